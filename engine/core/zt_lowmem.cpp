@@ -1,0 +1,1037 @@
+#include "engine/core/zt_lowmem.hpp"
+
+#include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/zt_driver.hpp"
+
+#include <cstring>
+
+zt_tlowmem ptr_tlowmem;
+
+namespace {
+const char* const OWNFILE = "zt_lowmem.cpp";
+constexpr int FILETAIL = 15;
+// Largest block size a request may take: a new heap of that block plus the slack must still
+// have a 32-bit size.
+constexpr uint64_t MAXNEED = UINT32_MAX - ZT_LOWMEM_HEAPHEADER - ZT_LOWMEM_HEAPSLACK;
+constexpr uint32_t CHUNK = 1u << 30;  // fills and moves go to zt_dsp in int-sized pieces
+
+// --- small helpers -------------------------------------------------------------------------
+
+bool checking() { return zt_sys_getdebugmode() != 0; }
+bool exhaustive() { return zt_sys_getdebugmode() == 2; }
+
+uint8_t* bytes(const void* p) { return static_cast<uint8_t*>(const_cast<void*>(p)); }
+zt_tlowmemblock* at(const void* p, uint32_t offset) { return reinterpret_cast<zt_tlowmemblock*>(bytes(p) + offset); }
+uint8_t* dataof(zt_tlowmemblock* block) { return bytes(block) + ZT_LOWMEM_BLOCKHEADER; }
+zt_tlowmemblock* blockof(const void* address) { return reinterpret_cast<zt_tlowmemblock*>(bytes(address) - ZT_LOWMEM_BLOCKHEADER); }
+zt_tlowmemblock* endof(zt_tlowmemblock* block) { return at(block, block->size); }
+uint32_t offsetin(zt_tlowmemheap* heap, const void* p) { return static_cast<uint32_t>(bytes(p) - bytes(heap)); }
+zt_tlowmemblock* firstblock(zt_tlowmemheap* heap) { return at(heap, ZT_LOWMEM_HEAPHEADER); }
+
+void fill(void* dst, int value, uint32_t n)
+{
+    for (uint32_t done = 0; done < n; done += CHUNK)
+        zt_dsp_fill(bytes(dst) + done, value, static_cast<int>(n - done < CHUNK ? n - done : CHUNK));
+}
+
+void copy(const void* src, void* dst, uint32_t n)
+{
+    for (uint32_t done = 0; done < n; done += CHUNK)
+        zt_dsp_move(bytes(src) + done, bytes(dst) + done, static_cast<int>(n - done < CHUNK ? n - done : CHUNK));
+}
+
+const char* tail(const char* file)
+{
+    if (!file)
+        return "";
+    size_t n = std::strlen(file);
+    return n > FILETAIL ? file + n - FILETAIL : file;
+}
+
+uint32_t crcof(zt_tlowmemblock* block) { return zt_dsp_getcrc(block, ZT_LOWMEM_CRCSIZE); }
+void seal(zt_tlowmemblock* block) { block->crc = crcof(block); }
+
+void settag(zt_tlowmemblock* block, const char* file, int line)
+{
+    const char* text = tail(file);
+    std::memset(block->file, 0, sizeof(block->file));
+    std::memcpy(block->file, text, std::strlen(text));
+    block->line = line;
+}
+
+// --- fatal reports -------------------------------------------------------------------------
+
+[[noreturn]] void failtagged(const char* prefix, const char* file, int line, zt_tlowmemblock* block)
+{
+    char text[512];
+    zt_str_copy(text, prefix);
+    zt_str_append(text, ", file:");
+    zt_str_append(text, tail(file));
+    zt_str_append(text, ", line:");
+    zt_str_appenddec(text, line);
+    zt_lowmem_error(text, block);
+}
+
+[[noreturn]] void nomemory(const char* file, int line) { failtagged("Not enough memory", file, line, nullptr); }
+
+[[noreturn]] void nomemory(const char* file, int line, uint64_t needed)
+{
+    char text[512];
+    zt_str_copy(text, "Not enough memory, file:");
+    zt_str_append(text, tail(file));
+    zt_str_append(text, ", line:");
+    zt_str_appenddec(text, line);
+    zt_str_append(text, ", needed:");
+    zt_str_appendlongdec(text, static_cast<int64_t>(needed));
+    zt_lowmem_error(text, nullptr);
+}
+
+[[noreturn]] void unknownblock(const char* prefix, const void* address)
+{
+    char text[512];
+    zt_str_copy(text, prefix);
+    zt_str_appendlonghex(text, static_cast<int64_t>(reinterpret_cast<uintptr_t>(address)));
+    zt_lowmem_error(text, nullptr);
+}
+
+void verify(zt_tlowmemblock* block, const char* file, int line)
+{
+    if (crcof(block) != block->crc)
+        failtagged("Crc check failled", file, line, block);
+}
+
+// Checks a header the operation touches (debug modes 1 and 2).
+void check(zt_tlowmemblock* block, const char* file, int line)
+{
+    if (block && checking())
+        verify(block, file, line);
+}
+
+// --- heaps -----------------------------------------------------------------------------------
+
+// Index of the heap with start < address < start + size, or -1.
+int findheap(const void* address)
+{
+    uintptr_t a = reinterpret_cast<uintptr_t>(address);
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++) {
+        uintptr_t start = reinterpret_cast<uintptr_t>(ptr_tlowmem.heaps[i]);
+        if (start < a && a < start + ptr_tlowmem.heaps[i]->size)
+            return i;
+    }
+    return -1;
+}
+
+void updatemaxused()
+{
+    uint32_t sum = 0;
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++)
+        sum += ptr_tlowmem.heaps[i]->highwater;
+    if (sum > ptr_tlowmem.maxused)
+        ptr_tlowmem.maxused = sum;
+}
+
+void raisemark(zt_tlowmemheap* heap, uint32_t end)
+{
+    if (end > heap->highwater)
+        heap->highwater = end;
+    updatemaxused();
+}
+
+// Resizes the heap table to count entries; null when the platform refuses.
+bool resizetable(int count)
+{
+    void* table = zt_driver_memrealloc(ptr_tlowmem.heaps, static_cast<unsigned int>(count * sizeof(zt_tlowmemheap*)));
+    if (!table)
+        return false;
+    ptr_tlowmem.heaps = static_cast<zt_tlowmemheap**>(table);
+    return true;
+}
+
+void growtable(const char* file, int line)
+{
+    int count = ptr_tlowmem.nbheap + 1;
+    if (!resizetable(count))
+        nomemory(file, line, static_cast<uint64_t>(count) * sizeof(zt_tlowmemheap*));
+}
+
+// Turns memory of size bytes into a heap with one free block and appends it to the table,
+// whose room the caller has made.
+zt_tlowmemheap* appendheap(void* memory, uint32_t size, uint32_t flags)
+{
+    fill(memory, ZT_LOWMEM_FILL, size);
+    auto* heap = static_cast<zt_tlowmemheap*>(memory);
+    heap->flags = flags;
+    heap->size = size;
+    heap->highwater = ZT_LOWMEM_FIRSTMARK;
+    heap->usedhead = nullptr;
+    ptr_tlowmem.heaps[ptr_tlowmem.nbheap++] = heap;
+    ptr_tlowmem.total += size;
+    if (ptr_tlowmem.total > ptr_tlowmem.totalmax)
+        ptr_tlowmem.totalmax = ptr_tlowmem.total;
+    updatemaxused();
+    zt_tlowmemblock* block = firstblock(heap);
+    block->listprev = block->listnext = block->physprev = block->physnext = nullptr;
+    block->size = size - ZT_LOWMEM_HEAPHEADER;
+    block->used = 0;
+    block->id = ptr_tlowmem.nextid++;
+    settag(block, OWNFILE, 0);
+    seal(block);
+    heap->freehead = block;
+    return heap;
+}
+
+// A platform heap for a request that fits in no heap.
+zt_tlowmemheap* newheap(uint32_t need, const char* file, int line)
+{
+    growtable(file, line);
+    uint64_t size = ptr_tlowmem.growsize;
+    if (size < static_cast<uint64_t>(need) + ZT_LOWMEM_HEAPHEADER)
+        size = need / 2 + static_cast<uint64_t>(need) + ZT_LOWMEM_GROWEXTRA + ZT_LOWMEM_HEAPHEADER;
+    void* memory = size <= UINT32_MAX ? zt_driver_memalloc(static_cast<uint32_t>(size)) : nullptr;
+    if (!memory) {
+        size = need + ZT_LOWMEM_HEAPHEADER + ZT_LOWMEM_HEAPSLACK;
+        memory = zt_driver_memalloc(static_cast<uint32_t>(size));
+        if (!memory)
+            nomemory(file, line, size);
+    }
+    return appendheap(memory, static_cast<uint32_t>(size), 0);
+}
+
+// Returns an empty platform heap (never heap 0, never a custom heap) to the platform.
+void releaseifempty(int index, const char* file, int line)
+{
+    zt_tlowmemheap* heap = ptr_tlowmem.heaps[index];
+    if (index == 0 || heap->usedhead || (heap->flags & ZT_LOWMEM_CUSTOM))
+        return;
+    if (ptr_tlowmem.primary == heap)
+        ptr_tlowmem.primary = nullptr;
+    ptr_tlowmem.total -= heap->size;
+    zt_driver_memdealloc(heap);
+    ptr_tlowmem.nbheap--;
+    for (int i = index; i < ptr_tlowmem.nbheap; i++)
+        ptr_tlowmem.heaps[i] = ptr_tlowmem.heaps[i + 1];
+    if (!resizetable(ptr_tlowmem.nbheap))
+        nomemory(file, line);
+}
+
+// --- lists -----------------------------------------------------------------------------------
+
+void linkphys(zt_tlowmemblock* block, zt_tlowmemblock* next)
+{
+    block->physnext = next;
+    if (next) {
+        next->physprev = block;
+        seal(next);
+    }
+}
+
+// Points the list neighbours of block (or the list head) at block, after it moved or took the
+// place of another block.
+void repoint(zt_tlowmemblock*& head, zt_tlowmemblock* block)
+{
+    if (block->listprev) {
+        block->listprev->listnext = block;
+        seal(block->listprev);
+    } else {
+        head = block;
+    }
+    if (block->listnext) {
+        block->listnext->listprev = block;
+        seal(block->listnext);
+    }
+}
+
+void unlink(zt_tlowmemblock*& head, zt_tlowmemblock* block)
+{
+    if (block->listprev) {
+        block->listprev->listnext = block->listnext;
+        seal(block->listprev);
+    } else {
+        head = block->listnext;
+    }
+    if (block->listnext) {
+        block->listnext->listprev = block->listprev;
+        seal(block->listnext);
+    }
+}
+
+// The free block in front of block in address order: searched outwards along the physical
+// links, alternately upwards and downwards. The caller knows a free block lies below.
+zt_tlowmemblock* freepredecessor(zt_tlowmemblock* block)
+{
+    zt_tlowmemblock* up = block->physnext;
+    zt_tlowmemblock* down = block->physprev;
+    for (;;) {
+        if (up) {
+            if (!up->used)
+                return up->listprev;
+            up = up->physnext;
+        }
+        if (down) {
+            if (!down->used)
+                return down;
+            down = down->physprev;
+        }
+    }
+}
+
+// Merges block with the physically adjacent block above it, which is its list next.
+void mergenext(zt_tlowmemblock* block)
+{
+    zt_tlowmemblock* next = block->listnext;
+    block->size += next->size;
+    block->listnext = next->listnext;
+    if (block->listnext) {
+        block->listnext->listprev = block;
+        seal(block->listnext);
+    }
+    linkphys(block, next->physnext);
+    seal(block);
+}
+
+// Puts a block whose used flag is already clear into the free list, merging it with free
+// neighbours.
+void insertfree(zt_tlowmemheap* heap, zt_tlowmemblock* block, const char* file, int line)
+{
+    block->listprev = block->listnext = nullptr;
+    zt_tlowmemblock* head = heap->freehead;
+    if (head) {
+        check(head, file, line);
+        check(head->listnext, file, line);
+    }
+    if (!head || head > block) {
+        block->listnext = head;
+        if (head) {
+            head->listprev = block;
+            seal(head);
+        }
+        heap->freehead = block;
+    } else {
+        zt_tlowmemblock* pred = freepredecessor(block);
+        if (endof(pred) == block) {
+            pred->size += block->size;
+            linkphys(pred, block->physnext);
+            block = pred;
+        } else {
+            block->listprev = pred;
+            block->listnext = pred->listnext;
+            repoint(heap->freehead, block);
+        }
+    }
+    seal(block);
+    if (block->listnext && endof(block) == block->listnext)
+        mergenext(block);
+}
+
+// Walks the heap's used list (checking each header) for block.
+bool inusedlist(zt_tlowmemheap* heap, zt_tlowmemblock* block, const char* file, int line)
+{
+    for (zt_tlowmemblock* b = heap->usedhead; b; b = b->listnext) {
+        check(b, file, line);
+        if (b == block)
+            return true;
+    }
+    return false;
+}
+
+// --- allocation ------------------------------------------------------------------------------
+
+// Block size of a request: data plus header, rounded to the alignment. Requests too large for
+// any heap are fatal here rather than wrapping around to a small block.
+uint32_t needof(uint64_t size, const char* file, int line)
+{
+    uint64_t need = (size + ZT_LOWMEM_BLOCKHEADER + ZT_LOWMEM_ALIGN - 1) & ~uint64_t(ZT_LOWMEM_ALIGN - 1);
+    if (need > MAXNEED)
+        nomemory(file, line, size);
+    return static_cast<uint32_t>(need);
+}
+
+void* platformalloc(unsigned int size, const char* file, int line)
+{
+    if (size == 0)
+        return nullptr;
+    void* memory = zt_driver_memalloc(size);
+    if (!memory)
+        nomemory(file, line, size);
+    fill(memory, ZT_LOWMEM_FILL, size);
+    return memory;
+}
+
+// Smallest free block of the heap that holds need bytes; the lowest address wins a tie.
+zt_tlowmemblock* bestfit(zt_tlowmemheap* heap, uint32_t need)
+{
+    zt_tlowmemblock* best = nullptr;
+    for (zt_tlowmemblock* b = heap->freehead; b; b = b->listnext)
+        if (b->size >= need && (!best || b->size < best->size))
+            best = b;
+    return best;
+}
+
+zt_tlowmemblock* findfit(uint32_t need, zt_tlowmemheap** found)
+{
+    zt_tlowmemheap* primary = ptr_tlowmem.primary;
+    if (primary) {
+        *found = primary;
+        if (zt_tlowmemblock* block = bestfit(primary, need))
+            return block;
+    }
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++) {
+        *found = ptr_tlowmem.heaps[i];
+        if (*found == primary)
+            continue;
+        if (zt_tlowmemblock* block = bestfit(*found, need))
+            return block;
+    }
+    return nullptr;
+}
+
+// Takes need bytes from the front of a free block, leaving the rest free in its place, or
+// takes the whole block when the rest could not hold more than a header.
+void takefree(zt_tlowmemheap* heap, zt_tlowmemblock* found, uint32_t need, const char* file, int line)
+{
+    if (found->size <= need + ZT_LOWMEM_BLOCKHEADER) {
+        unlink(heap->freehead, found);
+        return;
+    }
+    zt_tlowmemblock* rest = at(found, need);
+    rest->listprev = found->listprev;
+    rest->listnext = found->listnext;
+    repoint(heap->freehead, rest);
+    rest->size = found->size - need;
+    rest->used = 0;
+    rest->id = ptr_tlowmem.nextid++;
+    settag(rest, file, line);
+    rest->physprev = found;
+    linkphys(rest, found->physnext);
+    found->physnext = rest;
+    found->size = need;
+    seal(rest);
+}
+
+void pushused(zt_tlowmemheap* heap, zt_tlowmemblock* block, const char* file, int line)
+{
+    zt_tlowmemblock* head = heap->usedhead;
+    check(head, file, line);
+    block->used = 1;
+    block->listprev = nullptr;
+    block->listnext = head;
+    if (head) {
+        head->listprev = block;
+        seal(head);
+    }
+    heap->usedhead = block;
+    block->id = ptr_tlowmem.nextid++;
+    settag(block, file, line);
+    seal(block);
+}
+
+void watch(zt_tlowmemblock* block)
+{
+    if (ptr_tlowmem.idcallback && block->id == ptr_tlowmem.watchedid)
+        ptr_tlowmem.idcallback(block);
+}
+
+// --- reallocation ----------------------------------------------------------------------------
+
+void* moveblock(void* address, unsigned int size, const char* file, int line)
+{
+    uint32_t old = blockof(address)->size - ZT_LOWMEM_BLOCKHEADER;
+    void* moved = zt_lowmem_allocdebug(size, file, line);
+    copy(address, moved, old < size ? old : size);
+    zt_lowmem_deallocdebug(address, file, line);
+    return moved;
+}
+
+void shrink(zt_tlowmemheap* heap, zt_tlowmemblock* block, uint32_t need, const char* file, int line)
+{
+    uint32_t d = block->size - need;
+    zt_tlowmemblock* next = block->physnext;
+    if (next && !next->used) {
+        // The free block above moves down and takes the released bytes.
+        check(next, file, line);
+        zt_tlowmemblock* moved = at(block, need);
+        zt_dsp_move(next, moved, ZT_LOWMEM_BLOCKHEADER);
+        moved->size += d;
+        fill(dataof(moved), ZT_LOWMEM_FILL, moved->size - ZT_LOWMEM_BLOCKHEADER);
+        linkphys(moved, moved->physnext);
+        repoint(heap->freehead, moved);
+        seal(moved);
+    } else if (d < ZT_LOWMEM_MINBLOCK) {
+        return;
+    } else {
+        zt_tlowmemblock* rest = at(block, need);
+        rest->size = d;
+        rest->used = 0;
+        rest->id = ptr_tlowmem.nextid++;
+        settag(rest, file, line);
+        rest->physprev = block;
+        linkphys(rest, next);
+        fill(dataof(rest), ZT_LOWMEM_FILL, d - ZT_LOWMEM_BLOCKHEADER);
+        insertfree(heap, rest, file, line);
+    }
+    block->size = need;
+    block->physnext = at(block, need);
+    seal(block);
+}
+
+// Grows the block into the free block above it; false when that block cannot give enough.
+bool grow(zt_tlowmemheap* heap, zt_tlowmemblock* block, uint32_t need, const char* file, int line)
+{
+    uint32_t g = need - block->size;
+    zt_tlowmemblock* next = block->physnext;
+    if (!next || next->used || next->size <= g)
+        return false;
+    check(next, file, line);
+    if (next->size - g >= ZT_LOWMEM_MINBLOCK) {
+        // Move the free block's header up first: the fill below covers where it lay.
+        zt_tlowmemblock* moved = at(block, need);
+        zt_dsp_move(next, moved, ZT_LOWMEM_BLOCKHEADER);
+        fill(next, ZT_LOWMEM_FILL, g);
+        moved->size -= g;
+        linkphys(moved, moved->physnext);
+        repoint(heap->freehead, moved);
+        seal(moved);
+        block->size = need;
+        block->physnext = moved;
+        raisemark(heap, offsetin(heap, moved) + ZT_LOWMEM_BLOCKHEADER);
+    } else {
+        unlink(heap->freehead, next);
+        block->size += next->size;
+        linkphys(block, next->physnext);
+        raisemark(heap, offsetin(heap, endof(block)));
+    }
+    seal(block);
+    watch(block);
+    return true;
+}
+
+// --- statistics ------------------------------------------------------------------------------
+
+struct zt_tlowmemsums
+{
+    uint32_t free = 0;
+    uint32_t largest = 0;
+    uint32_t used = 0;
+    int nbused = 0;
+    int nbfree = 0;
+};
+
+// Full check in debug mode 2 before a query.
+void startquery()
+{
+    if (exhaustive())
+        zt_lowmem_checkalldebug(OWNFILE, __LINE__);
+}
+
+void addsums(zt_tlowmemheap* heap, zt_tlowmemsums& sums)
+{
+    for (zt_tlowmemblock* b = heap->freehead; b; b = b->listnext) {
+        check(b, OWNFILE, __LINE__);
+        sums.free += b->size;
+        if (b->size > sums.largest)
+            sums.largest = b->size;
+        sums.nbfree++;
+    }
+    for (zt_tlowmemblock* b = heap->usedhead; b; b = b->listnext) {
+        check(b, OWNFILE, __LINE__);
+        sums.used += b->size + ZT_LOWMEM_BLOCKHEADER;
+        sums.nbused++;
+    }
+}
+
+zt_tlowmemsums allsums()
+{
+    zt_tlowmemsums sums;
+    startquery();
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++)
+        addsums(ptr_tlowmem.heaps[i], sums);
+    return sums;
+}
+
+bool validheap(int index) { return index >= 0 && index < ptr_tlowmem.nbheap; }
+
+zt_tlowmemsums heapsums(int index)
+{
+    zt_tlowmemsums sums;
+    startquery();
+    addsums(ptr_tlowmem.heaps[index], sums);
+    return sums;
+}
+
+uint32_t databytes(uint32_t size) { return size > ZT_LOWMEM_BLOCKHEADER ? size - ZT_LOWMEM_BLOCKHEADER : 0; }
+
+// The used block of that enumeration index, or null.
+zt_tlowmemblock* usedblock(int index)
+{
+    if (!ptr_tlowmem.total || index < 0)
+        return nullptr;
+    startquery();
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++)
+        for (zt_tlowmemblock* b = ptr_tlowmem.heaps[i]->usedhead; b; b = b->listnext) {
+            check(b, OWNFILE, __LINE__);
+            if (index-- == 0)
+                return b;
+        }
+    return nullptr;
+}
+
+void printvalue(const char* label, uint32_t value)
+{
+    char text[512];
+    zt_str_copy(text, label);
+    zt_str_appendlongdec(text, value);
+    zt_winbox_printconsol(text);
+}
+
+void printcrashline(zt_tlowmemblock* block)
+{
+    char text[512];
+    zt_str_copy(text, "Crash address:");
+    zt_str_appendlonghex(text, static_cast<int64_t>(reinterpret_cast<uintptr_t>(block)));
+    // Only a header inside a heap is read: the address of an unknown block may point anywhere.
+    if (block && findheap(block) >= 0) {
+        block->file[sizeof(block->file) - 1] = 0;
+        zt_str_append(text, " Block id:");
+        zt_str_appendlongdec(text, block->id);
+        zt_str_append(text, " File:");
+        zt_str_append(text, block->file);
+        zt_str_append(text, " Line:");
+        zt_str_appenddec(text, block->line);
+    }
+    zt_winbox_printdirectconsol(text, 0);
+    zt_driver_messagebox(text);
+}
+
+void printdirectvalue(const char* label, uint32_t value)
+{
+    char text[512];
+    zt_str_copy(text, label);
+    zt_str_appendlongdec(text, value);
+    zt_winbox_printdirectconsol(text, 0);
+}
+} // namespace
+
+// --- life cycle ------------------------------------------------------------------------------
+
+void zt_lowmem_init(unsigned int size)
+{
+    ptr_tlowmem = zt_tlowmem{};
+    if (size == 0)
+        return;
+    // A heap holds at least its header and the header of its one free block.
+    if (size < ZT_LOWMEM_FIRSTMARK)
+        size = ZT_LOWMEM_FIRSTMARK;
+    void* memory = zt_driver_memalloc(size);
+    while (!memory && size - size / 8 > 1024) {
+        size -= size / 8;
+        memory = zt_driver_memalloc(size);
+    }
+    if (!memory)
+        nomemory(OWNFILE, __LINE__);
+    ptr_tlowmem.growsize = size;
+    growtable(OWNFILE, __LINE__);
+    appendheap(memory, size, 0);
+    zt_mem_install();
+}
+
+void zt_lowmem_reset()
+{
+    zt_mem_uninstall();
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++)
+        if (!(ptr_tlowmem.heaps[i]->flags & ZT_LOWMEM_CUSTOM))
+            zt_driver_memdealloc(ptr_tlowmem.heaps[i]);
+    if (ptr_tlowmem.heaps)
+        zt_driver_memdealloc(ptr_tlowmem.heaps);
+    ptr_tlowmem = zt_tlowmem{};
+}
+
+void zt_lowmem_addcustomheap(void* memory, unsigned int size)
+{
+    if (!ptr_tlowmem.total || !memory || size == 0)
+        return;
+    // The heap starts at the first aligned byte so that block data stays aligned; memory too
+    // small for a heap header and one block header is left alone.
+    uint32_t skip = static_cast<uint32_t>(-reinterpret_cast<uintptr_t>(memory) & (ZT_LOWMEM_ALIGN - 1));
+    if (size < skip || size - skip < ZT_LOWMEM_FIRSTMARK)
+        return;
+    growtable(OWNFILE, __LINE__);
+    appendheap(bytes(memory) + skip, size - skip, ZT_LOWMEM_CUSTOM);
+}
+
+zt_tlowmemheap* zt_lowmem_getprimaryheap() { return ptr_tlowmem.primary; }
+
+void zt_lowmem_setprimaryheap(zt_tlowmemheap* heap)
+{
+    ptr_tlowmem.primary = heap;
+    if (!ptr_tlowmem.total)
+        zt_lowmem_error("Error found in zt_lowmem_setprimaryheap(), heap not initialized", nullptr);
+    if (!heap)
+        return;
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++)
+        if (ptr_tlowmem.heaps[i] == heap)
+            return;
+    zt_lowmem_error("Error found in zt_lowmem_setprimaryheap(), unknow heap used", nullptr);
+}
+
+void zt_lowmem_setidcallback(zt_lowmem_idcallback callback, unsigned int id)
+{
+    if (!ptr_tlowmem.total)
+        return;
+    ptr_tlowmem.idcallback = callback;
+    ptr_tlowmem.watchedid = id;
+}
+
+void zt_lowmem_setcrccallback(zt_lowmem_errorcallback callback) { ptr_tlowmem.errorcallback = callback; }
+
+// --- allocation entry points -----------------------------------------------------------------
+
+void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
+{
+    if (!ptr_tlowmem.total)
+        return platformalloc(size, file, line);
+    if (exhaustive())
+        zt_lowmem_checkalldebug(file, line);
+    if (size == 0)
+        return nullptr;
+    uint32_t need = needof(size, file, line);
+    zt_tlowmemheap* heap = nullptr;
+    zt_tlowmemblock* block = findfit(need, &heap);
+    if (!block) {
+        heap = newheap(need, file, line);
+        block = heap->freehead;
+    }
+    check(block, file, line);
+    takefree(heap, block, need, file, line);
+    pushused(heap, block, file, line);
+    raisemark(heap, offsetin(heap, endof(block)));
+    watch(block);
+    if (checking())
+        fill(dataof(block), ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER);
+    return dataof(block);
+}
+
+void* zt_lowmem_clearallocdebug(unsigned int size, const char* file, int line)
+{
+    void* memory = zt_lowmem_allocdebug(size, file, line);
+    if (memory)
+        fill(memory, 0, size);
+    return memory;
+}
+
+void* zt_lowmem_copyallocdebug(const void* source, unsigned int size, const char* file, int line)
+{
+    void* memory = zt_lowmem_allocdebug(size, file, line);
+    if (memory)
+        copy(source, memory, size);
+    return memory;
+}
+
+void* zt_lowmem_allocaligndebug(unsigned int size, int align, const char* file, int line)
+{
+    if (align < 1)
+        return nullptr;
+    uint64_t total = uint64_t(size) + uint32_t(align);
+    if (total > UINT32_MAX)
+        nomemory(file, line, total);
+    uint8_t* p = static_cast<uint8_t*>(zt_lowmem_allocdebug(static_cast<uint32_t>(total), file, line));
+    if (!p)
+        return nullptr;
+    // One 0x00 byte, then 0xFF up to the next multiple of align: the aligned free finds the
+    // block again by stepping back over the 0xFF bytes.
+    *p++ = 0x00;
+    while (reinterpret_cast<uintptr_t>(p) % uint32_t(align) != 0)
+        *p++ = 0xFF;
+    return p;
+}
+
+namespace {
+// Data address of the block under an aligned allocation.
+void* alignedbase(const void* address)
+{
+    const uint8_t* p = bytes(address) - 1;
+    while (*p == 0xFF)
+        p--;
+    return bytes(p);
+}
+} // namespace
+
+void zt_lowmem_deallocaligndebug(void* address, const char* file, int line)
+{
+    if (!address)
+        return;
+    if (ptr_tlowmem.total && findheap(address) < 0)
+        zt_lowmem_error("Could not deallocate unknow block!", static_cast<zt_tlowmemblock*>(address));
+    zt_lowmem_deallocdebug(alignedbase(address), file, line);
+}
+
+void zt_lowmem_deallocdebug(void* address, const char* file, int line)
+{
+    if (!ptr_tlowmem.total) {
+        zt_driver_memdealloc(address);
+        return;
+    }
+    if (exhaustive())
+        zt_lowmem_checkalldebug(file, line);
+    if (!address)
+        return;
+    int index = findheap(address);
+    if (index < 0)
+        unknownblock("Could not deallocate unknow block: ", address);
+    zt_tlowmemheap* heap = ptr_tlowmem.heaps[index];
+    zt_tlowmemblock* block = blockof(address);
+    if (exhaustive() && !inusedlist(heap, block, file, line))
+        unknownblock("Could not deallocate unknow block: ", block);
+    if (checking()) {
+        // The header is checked before its size is trusted for the fill.
+        verify(block, file, line);
+        check(block->listprev, file, line);
+        check(block->listnext, file, line);
+        fill(address, ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER);
+    }
+    unlink(heap->usedhead, block);
+    block->used = 0;
+    insertfree(heap, block, file, line);
+    releaseifempty(index, file, line);
+}
+
+void* zt_lowmem_reallocdebug(void* address, unsigned int size, const char* file, int line)
+{
+    if (!ptr_tlowmem.total) {
+        void* memory = zt_driver_memrealloc(address, size);
+        if (size != 0 && !memory)
+            nomemory(file, line);
+        return memory;
+    }
+    if (size == 0) {
+        zt_lowmem_deallocdebug(address, file, line);
+        return nullptr;
+    }
+    if (!address)
+        return zt_lowmem_allocdebug(size, file, line);
+    if (exhaustive())
+        zt_lowmem_checkalldebug(file, line);
+    int index = findheap(address);
+    if (index < 0)
+        unknownblock("Could not reallocate unknow block: ", address);
+    if (ptr_tmem.flags & ZT_MEM_NOFREELIST)
+        return moveblock(address, size, file, line);
+    zt_tlowmemheap* heap = ptr_tlowmem.heaps[index];
+    zt_tlowmemblock* block = blockof(address);
+    uint32_t need = needof(size, file, line);
+    if (exhaustive() && !inusedlist(heap, block, file, line))
+        unknownblock("Could not reallocate unknow block: ", address);
+    check(block, file, line);
+    if (need == block->size)
+        return address;
+    if (need < block->size) {
+        shrink(heap, block, need, file, line);
+        return address;
+    }
+    if (grow(heap, block, need, file, line))
+        return address;
+    return moveblock(address, size, file, line);
+}
+
+unsigned int zt_lowmem_getsize(const void* address)
+{
+    if (!address || !ptr_tlowmem.total)
+        return 0;
+    if (checking() && findheap(address) < 0)
+        return 0;
+    return blockof(address)->size - ZT_LOWMEM_BLOCKHEADER;
+}
+
+unsigned int zt_lowmem_getsizealign(const void* address)
+{
+    if (!address || !ptr_tlowmem.total)
+        return 0;
+    if (checking() && findheap(address) < 0)
+        return 0;
+    return zt_lowmem_getsize(alignedbase(address));
+}
+
+void zt_lowmem_checkalldebug(const char* file, int line)
+{
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++) {
+        for (zt_tlowmemblock* b = ptr_tlowmem.heaps[i]->freehead; b; b = b->listnext)
+            verify(b, file, line);
+        for (zt_tlowmemblock* b = ptr_tlowmem.heaps[i]->usedhead; b; b = b->listnext)
+            verify(b, file, line);
+    }
+}
+
+void zt_lowmem_error(const char* message, zt_tlowmemblock* block)
+{
+    if (ptr_tlowmem.errorcallback) {
+        ptr_tlowmem.errorcallback(message, block);
+        zt_driver_exit();
+    }
+    zt_winbox_printdirectconsol("Quindral Zt memory manager error:", 0);
+    zt_winbox_printdirectconsol(message, 0);
+    printcrashline(block);
+    zt_winbox_printdirectconsol("Memory status:", 0);
+    printvalue("Heap:    ", static_cast<uint32_t>(ptr_tlowmem.nbheap));
+    printdirectvalue("Total: ", ptr_tlowmem.total);
+    printdirectvalue("Max used: ", ptr_tlowmem.maxused);
+    if (zt_driver_isconsolemode() == 0) {
+        zt_winbox_printdirectconsol("Click to quit program...", 0);
+        zt_winbox_directconsol();
+    }
+    zt_driver_exit();
+}
+
+// --- statistics ------------------------------------------------------------------------------
+
+int zt_lowmem_getnbheap() { return ptr_tlowmem.nbheap; }
+zt_tlowmemheap* zt_lowmem_getheap(int index) { return validheap(index) ? ptr_tlowmem.heaps[index] : nullptr; }
+unsigned int zt_lowmem_gettotal() { return ptr_tlowmem.total ? ptr_tlowmem.total : ZT_LOWMEM_NOTINIT; }
+unsigned int zt_lowmem_gettotalmax() { return ptr_tlowmem.total ? ptr_tlowmem.totalmax : ZT_LOWMEM_NOTINIT; }
+unsigned int zt_lowmem_getmaxused() { return ptr_tlowmem.maxused; }
+unsigned int zt_lowmem_getfree() { return ptr_tlowmem.total ? allsums().free : ZT_LOWMEM_NOTINIT; }
+unsigned int zt_lowmem_getlargest() { return ptr_tlowmem.total ? databytes(allsums().largest) : ZT_LOWMEM_NOTINIT; }
+unsigned int zt_lowmem_getused() { return ptr_tlowmem.total ? allsums().used : 0; }
+int zt_lowmem_getnbusedblock() { return ptr_tlowmem.total ? allsums().nbused : 0; }
+int zt_lowmem_getnbfreeblock() { return ptr_tlowmem.total ? allsums().nbfree : 0; }
+
+unsigned int zt_lowmem_getheapmaxused(int index) { return validheap(index) ? ptr_tlowmem.heaps[index]->highwater : 0; }
+
+unsigned int zt_lowmem_getheapfree(int index)
+{
+    if (!ptr_tlowmem.total)
+        return ZT_LOWMEM_NOTINIT;
+    return validheap(index) ? heapsums(index).free : 0;
+}
+
+unsigned int zt_lowmem_getheaplargest(int index)
+{
+    if (!ptr_tlowmem.total)
+        return ZT_LOWMEM_NOTINIT;
+    return validheap(index) ? databytes(heapsums(index).largest) : 0;
+}
+
+unsigned int zt_lowmem_getheapused(int index) { return validheap(index) ? heapsums(index).used : 0; }
+int zt_lowmem_getheapnbusedblock(int index) { return validheap(index) ? heapsums(index).nbused : 0; }
+int zt_lowmem_getheapnbfreeblock(int index) { return validheap(index) ? heapsums(index).nbfree : 0; }
+
+// --- enumeration -----------------------------------------------------------------------------
+
+void* zt_lowmem_getblock(int index)
+{
+    zt_tlowmemblock* block = usedblock(index);
+    return block ? dataof(block) : nullptr;
+}
+
+unsigned int zt_lowmem_getblocksize(int index)
+{
+    zt_tlowmemblock* block = usedblock(index);
+    return block ? block->size : 0;
+}
+
+int zt_lowmem_getblockid(int index)
+{
+    zt_tlowmemblock* block = usedblock(index);
+    return block ? static_cast<int>(block->id) : -1;
+}
+
+char* zt_lowmem_getblockfile(int index)
+{
+    zt_tlowmemblock* block = usedblock(index);
+    return block ? block->file : nullptr;
+}
+
+int zt_lowmem_getblockline(int index)
+{
+    zt_tlowmemblock* block = usedblock(index);
+    return block ? block->line : 0;
+}
+
+int zt_lowmem_getfile(char* destination, int index)
+{
+    if (!ptr_tlowmem.total) {
+        zt_str_clear(destination);
+        return -1;
+    }
+    zt_tlowmemblock* block = usedblock(index);
+    if (!block)
+        return -1;
+    zt_str_copy(destination, block->file);
+    return 0;
+}
+
+int zt_lowmem_getline(int index)
+{
+    zt_tlowmemblock* block = usedblock(index);
+    return block ? block->line : -1;
+}
+
+// --- reports ---------------------------------------------------------------------------------
+
+void zt_lowmem_printblock(unsigned int minimumsize)
+{
+    if (!ptr_tlowmem.total)
+        return;
+    startquery();
+    zt_winbox_printconsol("");
+    zt_winbox_printconsol("Quindral Zt memory manager used blocks:");
+    int index = 0;
+    for (int i = 0; i < ptr_tlowmem.nbheap; i++)
+        for (zt_tlowmemblock* b = ptr_tlowmem.heaps[i]->usedhead; b; b = b->listnext, index++) {
+            check(b, OWNFILE, __LINE__);
+            if (b->size < minimumsize)
+                continue;
+            char text[512];
+            zt_str_copy(text, "Block number:");
+            zt_str_appenddec(text, index);
+            zt_str_append(text, " id:");
+            zt_str_appendlongdec(text, b->id);
+            zt_str_append(text, " size:");
+            zt_str_appendlongdec(text, b->size);
+            zt_str_append(text, " file:");
+            zt_str_append(text, b->file);
+            zt_str_append(text, " line:");
+            zt_str_appenddec(text, b->line);
+            zt_winbox_printconsol(text);
+        }
+}
+
+void zt_lowmem_printstatus()
+{
+    uint32_t total = zt_lowmem_gettotal();
+    uint32_t free = zt_lowmem_getfree();
+    zt_winbox_printconsol("");
+    zt_winbox_printconsol("Memory status");
+    zt_winbox_printconsol("-------------");
+    printvalue("Nbheap:      ", static_cast<uint32_t>(zt_lowmem_getnbheap()));
+    printvalue("Total:       ", total);
+    printvalue("Current:     ", total - free);
+    printvalue("Max used:    ", zt_lowmem_getmaxused());
+    printvalue("Free:        ", free);
+    printvalue("Largest:     ", zt_lowmem_getlargest());
+    printvalue("Used blocks: ", static_cast<uint32_t>(zt_lowmem_getnbusedblock()));
+    printvalue("Free blocks: ", static_cast<uint32_t>(zt_lowmem_getnbfreeblock()));
+}
+
+void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length)
+{
+    if (exhaustive())
+        zt_lowmem_checkalldebug(OWNFILE, __LINE__);
+    int index = ptr_tlowmem.total && address ? findheap(address) : -1;
+    if (index < 0) {
+        *offset = *length = 0;
+        return;
+    }
+    // A window never starts below the address nor reaches past the heap's size.
+    int64_t size = ptr_tlowmem.heaps[index]->size;
+    int64_t off = *offset < 0 ? 0 : *offset;
+    int64_t len = *length < 0 ? 0 : *length;
+    if (off > size)
+        off = size;
+    if (off + len > size)
+        len = size - off;
+    *offset = static_cast<int>(off);
+    *length = static_cast<int>(len);
+}

@@ -1,0 +1,497 @@
+#include "engine/core/zt_stringarray.hpp"
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_xarray.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
+#include "engine/gui/zt_winbox.hpp"
+
+#include <cstring>
+
+namespace {
+constexpr const char* kFile = "zt_stringarray.cpp";
+constexpr uint32_t kBucketMask = ZT_STRINGARRAY_NBHEAD - 1;
+// Dark red (red 128, green 0, blue 0 in RGB565): the colour of loader errors on the console.
+constexpr int kErrorColour = 0x8000;
+// Entry records of the TEXT chunk: eight ints from this version on (the pool is stored as it
+// is); older files pack the pool with a method this build does not decode.
+constexpr int kVersionEntry8 = 5974;
+constexpr int kVersionPackedName = 6227;
+constexpr int kEntryWords = 8;
+
+zt_tstringarrayentry* entry(zt_tstringarray* table, int index)
+{
+    return static_cast<zt_tstringarrayentry*>(zt_xarray_getcell(table->entries, index, 0));
+}
+
+char* pooltext(zt_tstringarray* table, int offset)
+{
+    return static_cast<char*>(zt_xarray_getcell(table->pool, offset, 0));
+}
+
+int fold(int c)
+{
+    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+}
+
+// Appends the text and its terminator to the pool; returns its offset.
+int pool_append(zt_tstringarray* table, const char* text)
+{
+    int offset = zt_xarray_getnbcell(table->pool);
+    zt_xarray_insertblockdebug(table->pool, offset, zt_str_getsize(text) + 1, kFile, __LINE__);
+    zt_str_copy(pooltext(table, offset), text);
+    return offset;
+}
+
+// Links entry n into the bucket of its crc, right after the bucket's head.
+void bucket_link(zt_tstringarray* table, int n)
+{
+    zt_tstringarrayentry* e = entry(table, n);
+    int32_t& head = table->heads[e->crc & kBucketMask];
+    if (head == -1) {
+        e->bucketprev = e->bucketnext = -1;
+        head = n;
+        return;
+    }
+    zt_tstringarrayentry* h = entry(table, head);
+    e->bucketprev = head;
+    e->bucketnext = h->bucketnext;
+    h->bucketnext = n;
+    if (e->bucketnext != -1)
+        entry(table, e->bucketnext)->bucketprev = n;
+}
+
+// Takes entry index out of its duplicate chain and its bucket; removes its text from the pool
+// when no other entry holds it.
+void entry_unlink(zt_tstringarray* table, int index)
+{
+    zt_tstringarrayentry e = *entry(table, index);
+    if (e.dupprev != -1)
+        entry(table, e.dupprev)->dupnext = e.dupnext;
+    if (e.dupnext != -1)
+        entry(table, e.dupnext)->dupprev = e.dupprev;
+    if (e.bucketprev != -1)
+        entry(table, e.bucketprev)->bucketnext = e.bucketnext;
+    else
+        table->heads[e.crc & kBucketMask] = e.bucketnext;
+    if (e.bucketnext != -1)
+        entry(table, e.bucketnext)->bucketprev = e.bucketprev;
+    if (e.dupprev != -1 || e.dupnext != -1)
+        return;
+    int length = zt_str_getsize(pooltext(table, e.textoffset)) + 1;
+    zt_xarray_deleteblockdebug(table->pool, e.textoffset, length, kFile, __LINE__);
+    int count = zt_xarray_getnbcell(table->entries);
+    for (int i = 0; i < count; i++)
+        if (entry(table, i)->textoffset > e.textoffset)
+            entry(table, i)->textoffset -= length;
+}
+
+// Fills the zeroed entry n for text: a new pool text, or a duplicate placed after entry first.
+void entry_settext(zt_tstringarray* table, int n, const char* text, uint32_t crc, int first)
+{
+    zt_tstringarrayentry* e = entry(table, n);
+    e->crc = crc;
+    if (first == -1) {
+        e->dupprev = e->dupnext = -1;
+        e->textoffset = pool_append(table, text);
+        return;
+    }
+    zt_tstringarrayentry* f = entry(table, first);
+    e->textoffset = f->textoffset;
+    e->dupprev = first;
+    e->dupnext = f->dupnext;
+    f->dupnext = n;
+    if (e->dupnext != -1)
+        entry(table, e->dupnext)->dupprev = n;
+}
+
+void index_lower(int32_t& value, int index)
+{
+    if (value > index)
+        value--;
+}
+} // namespace
+
+zt_tstringarray* zt_stringarray_new()
+{
+    auto* table = static_cast<zt_tstringarray*>(zt_mem_clearallocdebug(sizeof(zt_tstringarray), kFile, __LINE__));
+    table->entries = zt_xarray_newarraydebug(sizeof(zt_tstringarrayentry), kFile, __LINE__);
+    table->pool = zt_xarray_newarraydebug(1, kFile, __LINE__);
+    for (int32_t& head : table->heads)
+        head = -1;
+    return table;
+}
+
+void zt_stringarray_free(zt_tstringarray* table)
+{
+    if (table == nullptr)
+        return;
+    if (table->parentclass != nullptr)
+        table->deleteclass(table->parentclass);
+    zt_xarray_freedebug(table->entries, kFile, __LINE__);
+    zt_xarray_freedebug(table->pool, kFile, __LINE__);
+    zt_mem_deallocdebug(table, kFile, __LINE__);
+}
+
+int zt_stringarray_insertstring(zt_tstringarray* table, const char* text)
+{
+    if (table == nullptr || text == nullptr || text[0] == 0)
+        return -1;
+    int first = zt_stringarray_getstringindex(table, text);
+    int n = zt_xarray_getnbcell(table->entries);
+    zt_xarray_insertcellenddebug(table->entries, kFile, __LINE__);
+    entry_settext(table, n, text, zt_str_getcrccase(text), first);
+    bucket_link(table, n);
+    return n;
+}
+
+int zt_stringarray_getstringindex(zt_tstringarray* table, const char* text)
+{
+    if (table == nullptr)
+        return -1;
+    uint32_t crc = zt_str_getcrccase(text);
+    int index = table->heads[crc & kBucketMask];
+    for (; index != -1; index = entry(table, index)->bucketnext) {
+        zt_tstringarrayentry* e = entry(table, index);
+        const char* candidate = pooltext(table, e->textoffset);
+        if (fold(candidate[0]) == fold(text[0]) && e->crc == crc && zt_str_cmpcase(text, candidate) == 0)
+            break;
+    }
+    while (index != -1 && entry(table, index)->dupprev != -1)
+        index = entry(table, index)->dupprev;
+    return index;
+}
+
+int zt_stringarray_getnextstringindex(zt_tstringarray* table, int index)
+{
+    zt_tstringarrayentry* e = table ? entry(table, index) : nullptr;
+    return e ? e->dupnext : -1;
+}
+
+char* zt_stringarray_getstring(zt_tstringarray* table, int index)
+{
+    zt_tstringarrayentry* e = table ? entry(table, index) : nullptr;
+    return e ? pooltext(table, e->textoffset) : nullptr;
+}
+
+int zt_stringarray_getnbstring(zt_tstringarray* table)
+{
+    return table ? zt_xarray_getnbcell(table->entries) : 0;
+}
+
+void zt_stringarray_replacestring(zt_tstringarray* table, int index, const char* text)
+{
+    if (table == nullptr || text == nullptr || text[0] == 0 || entry(table, index) == nullptr)
+        return;
+    entry_unlink(table, index);
+    uint32_t crc = zt_str_getcrccase(text);
+    int count = zt_xarray_getnbcell(table->entries);
+    int first = -1;
+    for (int j = 0; j < count && first == -1; j++) {
+        zt_tstringarrayentry* e = entry(table, j);
+        if (j != index && e->crc == crc && zt_str_cmpcase(text, pooltext(table, e->textoffset)) == 0)
+            first = j;
+    }
+    *entry(table, index) = zt_tstringarrayentry{};
+    entry_settext(table, index, text, crc, first);
+    bucket_link(table, index);
+}
+
+void zt_stringarray_deletestring(zt_tstringarray* table, int index)
+{
+    if (table == nullptr || entry(table, index) == nullptr)
+        return;
+    entry_unlink(table, index);
+    int count = zt_xarray_getnbcell(table->entries);
+    for (int i = 0; i < count; i++) {
+        zt_tstringarrayentry* e = entry(table, i);
+        index_lower(e->dupprev, index);
+        index_lower(e->dupnext, index);
+        index_lower(e->bucketprev, index);
+        index_lower(e->bucketnext, index);
+    }
+    for (int32_t& head : table->heads)
+        index_lower(head, index);
+    zt_xarray_deletecelldebug(table->entries, index, kFile, __LINE__);
+}
+
+uint32_t zt_stringarray_getuservalue(zt_tstringarray* table, int index)
+{
+    zt_tstringarrayentry* e = table ? entry(table, index) : nullptr;
+    return e ? e->uservalue : 0;
+}
+
+uint32_t zt_stringarray_getuserid(zt_tstringarray* table, int index)
+{
+    zt_tstringarrayentry* e = table ? entry(table, index) : nullptr;
+    return e ? e->userid : 0;
+}
+
+void zt_stringarray_setuservalue(zt_tstringarray* table, int index, uint32_t value)
+{
+    zt_tstringarrayentry* e = table ? entry(table, index) : nullptr;
+    if (e)
+        e->uservalue = value;
+}
+
+void zt_stringarray_setuserid(zt_tstringarray* table, int index, uint32_t id)
+{
+    zt_tstringarrayentry* e = table ? entry(table, index) : nullptr;
+    if (e)
+        e->userid = id;
+}
+
+namespace {
+// Bytes left in the innermost read chunk of the file.
+int chunck_left(int handle)
+{
+    return zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
+}
+
+// Reads the int of a "VERS" child; the current version when it is missing.
+int load_version(int handle, int limit)
+{
+    int version = ZT_FILECHUNCK_VERSION;
+    if (zt_filechunck_openread(handle, limit, "VERS", 0) >= 0) {
+        zt_filechunck_readint(handle, &version);
+        zt_filechunck_close(handle);
+    }
+    return version;
+}
+
+void load_name(zt_tstringarray* table, int handle, int limit, int version)
+{
+    if (zt_filechunck_openread(handle, limit, "NAME", 0) < 0)
+        return;
+    if (version >= kVersionPackedName)
+        zt_filechunck_readpackedstring(handle, table->name);
+    else
+        zt_filechunck_readstring(handle, table->name);
+    table->name[ZT_STR_MAXLENGTH] = 0;
+    zt_filechunck_close(handle);
+}
+
+// Entries: a count, then eight ints per entry; the count must fit the chunk.
+bool load_entries(zt_tstringarray* table, int handle, int limit)
+{
+    if (zt_filechunck_openread(handle, limit, "TEXT", 0) < 0)
+        return true;
+    int count = 0;
+    zt_filechunck_readint(handle, &count);
+    bool sound = count >= 0 && count <= chunck_left(handle) / (kEntryWords * 4);
+    if (sound && count > 0)
+        zt_xarray_insertblockdebug(table->entries, 0, count, kFile, __LINE__);
+    for (int i = 0; sound && i < count; i++) {
+        zt_tstringarrayentry* e = entry(table, i);
+        int32_t words[kEntryWords] = {};
+        for (int32_t& word : words)
+            zt_filechunck_readint(handle, &word);
+        *e = {words[0], words[1], words[2], static_cast<uint32_t>(words[3]), words[4], words[5], 0,
+              static_cast<uint32_t>(words[6]), static_cast<uint32_t>(words[7])};
+    }
+    zt_filechunck_close(handle);
+    return sound;
+}
+
+void load_pool(zt_tstringarray* table, int handle, int limit)
+{
+    if (zt_filechunck_openread(handle, limit, "TBUF", 0) < 0)
+        return;
+    int size = chunck_left(handle);
+    if (size > 0)
+        zt_filechunck_read(handle, zt_xarray_insertblockdebug(table->pool, 0, size, kFile, __LINE__), size);
+    zt_filechunck_close(handle);
+}
+
+// The 1024 heads; false when the chunk is missing.
+bool load_heads(zt_tstringarray* table, int handle, int limit, bool* sound)
+{
+    if (zt_filechunck_openread(handle, limit, "HCRC", 0) < 0)
+        return false;
+    *sound = chunck_left(handle) >= ZT_STRINGARRAY_NBHEAD * 4;
+    for (int b = 0; *sound && b < ZT_STRINGARRAY_NBHEAD; b++)
+        zt_filechunck_readint(handle, &table->heads[b]);
+    zt_filechunck_close(handle);
+    return true;
+}
+
+bool check_link(int32_t link, int count)
+{
+    return link >= -1 && link < count;
+}
+
+// Every entry names a whole pool text of at most 511 characters and links only entries.
+bool check_entries(zt_tstringarray* table)
+{
+    int count = zt_xarray_getnbcell(table->entries);
+    int size = zt_xarray_getnbcell(table->pool);
+    const char* pool = pooltext(table, 0);
+    for (int i = 0; i < count; i++) {
+        zt_tstringarrayentry* e = entry(table, i);
+        if (e->textoffset < 0 || e->textoffset >= size || (e->textoffset > 0 && pool[e->textoffset - 1] != 0))
+            return false;
+        int span = size - e->textoffset < ZT_STR_SIZE ? size - e->textoffset : ZT_STR_SIZE;
+        if (std::memchr(pool + e->textoffset, 0, span) == nullptr)
+            return false;
+        if (!check_link(e->dupprev, count) || !check_link(e->dupnext, count) ||
+            !check_link(e->bucketprev, count) || !check_link(e->bucketnext, count))
+            return false;
+    }
+    return true;
+}
+
+// Walks the duplicate chain that starts at first; the number of its entries, or -1 when its
+// links disagree or an entry holds another text.
+int check_chain(zt_tstringarray* table, int first)
+{
+    int steps = 1;
+    for (int i = first; entry(table, i)->dupnext != -1; i = entry(table, i)->dupnext, steps++) {
+        zt_tstringarrayentry* next = entry(table, entry(table, i)->dupnext);
+        if (next->dupprev != i || next->textoffset != entry(table, i)->textoffset)
+            return -1;
+    }
+    return steps;
+}
+
+// The duplicate chains cover every entry once, and no two chains share a pool text.
+bool check_chains(zt_tstringarray* table)
+{
+    int count = zt_xarray_getnbcell(table->entries);
+    int size = zt_xarray_getnbcell(table->pool);
+    auto* taken = static_cast<unsigned char*>(size > 0 ? zt_mem_clearallocdebug(size, kFile, __LINE__) : nullptr);
+    int covered = 0;
+    for (int i = 0; i < count && covered >= 0; i++) {
+        zt_tstringarrayentry* e = entry(table, i);
+        if (e->dupprev != -1)
+            continue;
+        int steps = check_chain(table, i);
+        covered = steps < 0 || taken[e->textoffset] ? -1 : covered + steps;
+        taken[e->textoffset] = 1;
+    }
+    if (taken)
+        zt_mem_deallocdebug(taken, kFile, __LINE__);
+    return covered == count;
+}
+
+// Walks bucket b from its head; the number of its entries, or -1 when its links disagree or an
+// entry belongs to another bucket.
+int check_bucket(zt_tstringarray* table, uint32_t b)
+{
+    int count = zt_xarray_getnbcell(table->entries);
+    int index = table->heads[b];
+    if (!check_link(index, count))
+        return -1;
+    int steps = 0;
+    for (int prev = -1; index != -1; prev = index, index = entry(table, index)->bucketnext, steps++) {
+        zt_tstringarrayentry* e = entry(table, index);
+        if (e->bucketprev != prev || (e->crc & kBucketMask) != b || steps == count)
+            return -1;
+    }
+    return steps;
+}
+
+bool check_buckets(zt_tstringarray* table)
+{
+    int covered = 0;
+    for (uint32_t b = 0; b < ZT_STRINGARRAY_NBHEAD && covered >= 0; b++) {
+        int steps = check_bucket(table, b);
+        covered = steps < 0 ? -1 : covered + steps;
+    }
+    return covered == zt_xarray_getnbcell(table->entries);
+}
+
+// Recomputes every crc from its text and links the entries into their buckets in index order.
+void rebuild_buckets(zt_tstringarray* table)
+{
+    for (int32_t& head : table->heads)
+        head = -1;
+    int count = zt_xarray_getnbcell(table->entries);
+    for (int i = 0; i < count; i++) {
+        entry(table, i)->crc = zt_str_getcrccase(pooltext(table, entry(table, i)->textoffset));
+        bucket_link(table, i);
+    }
+}
+
+// Reads the children of an open "SARR" chunk into table; false when they do not form a sound
+// table. Without "HCRC" the buckets are rebuilt from the texts.
+bool load_children(zt_tstringarray* table, int handle, int limit)
+{
+    int version = load_version(handle, limit);
+    if (version < kVersionEntry8)
+        return false;
+    load_name(table, handle, limit, version);
+    table->entries = zt_xarray_newarraydebug(sizeof(zt_tstringarrayentry), kFile, __LINE__);
+    table->pool = zt_xarray_newarraydebug(1, kFile, __LINE__);
+    if (!load_entries(table, handle, limit))
+        return false;
+    load_pool(table, handle, limit);
+    bool sound = true;
+    bool hashed = load_heads(table, handle, limit, &sound);
+    if (!sound || !check_entries(table) || !check_chains(table))
+        return false;
+    if (!hashed)
+        rebuild_buckets(table);
+    return check_buckets(table);
+}
+
+void save_int(int handle, const char* tag, int value)
+{
+    zt_filechunck_openwrite(handle, tag);
+    zt_filechunck_writeint(handle, value);
+    zt_filechunck_close(handle);
+}
+
+void save_entries(zt_tstringarray* table, int handle)
+{
+    int count = zt_xarray_getnbcell(table->entries);
+    zt_filechunck_openwrite(handle, "TEXT");
+    zt_filechunck_writeint(handle, count);
+    for (int i = 0; i < count; i++) {
+        zt_tstringarrayentry* e = entry(table, i);
+        const int32_t words[kEntryWords] = {e->textoffset, e->dupprev, e->dupnext, static_cast<int32_t>(e->crc),
+                                            e->bucketprev, e->bucketnext, static_cast<int32_t>(e->uservalue),
+                                            static_cast<int32_t>(e->userid)};
+        for (int32_t word : words)
+            zt_filechunck_writeint(handle, word);
+    }
+    zt_filechunck_close(handle);
+}
+} // namespace
+
+zt_tstringarray* zt_stringarray_loadchunck(int handle, int limit, int start)
+{
+    if (zt_filechunck_openread(handle, limit, "SARR", start) < 0) {
+        zt_winbox_printcolorconsol("zt_stringarray_loadchunck() error: [SARR] not found!", kErrorColour);
+        return nullptr;
+    }
+    auto* table = static_cast<zt_tstringarray*>(zt_mem_clearallocdebug(sizeof(zt_tstringarray), kFile, __LINE__));
+    bool sound = load_children(table, handle, limit);
+    zt_filechunck_close(handle);
+    if (sound)
+        return table;
+    zt_stringarray_free(table);
+    return nullptr;
+}
+
+int zt_stringarray_savechunck(zt_tstringarray* table, int handle)
+{
+    if (table == nullptr) {
+        zt_filechunck_openwrite(handle, "OBJE");
+        return zt_filechunck_close(handle);
+    }
+    zt_filechunck_openwrite(handle, "SARR");
+    save_int(handle, "VERS", ZT_FILECHUNCK_VERSION);
+    zt_filechunck_openwrite(handle, "NAME");
+    zt_filechunck_writepackedstring(handle, table->name);
+    zt_filechunck_close(handle);
+    save_entries(table, handle);
+    zt_filechunck_openwrite(handle, "TBUF");
+    zt_filechunck_write(handle, pooltext(table, 0), zt_xarray_getnbcell(table->pool));
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "HCRC");
+    for (int32_t head : table->heads)
+        zt_filechunck_writeint(handle, head);
+    zt_filechunck_close(handle);
+    return zt_filechunck_close(handle);
+}

@@ -1,0 +1,136 @@
+// File handles: one kind of handle over memory files, members of mounted virtual archives and
+// platform files. A handle is an int index of the handle table, -1 after a failed open;
+// zt_file_error is 0 after a successful call and -1 after a failed one. Small reads from
+// platform files go through a per-handle read-ahead cache, so that the many 1-, 2- and 4-byte
+// reads of the chunk formats cost few platform reads. Sizes and positions are signed 32-bit
+// byte counts.
+#pragma once
+#include <cstdint>
+
+// Kinds of handle record.
+constexpr int32_t ZT_FILE_NONE = 0;
+constexpr int32_t ZT_FILE_PLATFORM = 1;
+constexpr int32_t ZT_FILE_ARCHIVE = 2;
+constexpr int32_t ZT_FILE_MEMORY = 3;
+constexpr int32_t ZT_FILE_CLOSED = 4;
+
+struct zt_tfilehandle
+{
+    int32_t kind;           // ZT_FILE_NONE ... ZT_FILE_CLOSED
+    int32_t status;         // 0 good, -1 failed for good (only close is still accepted)
+    void* platformfile;     // the platform's file object (platform file)
+    int32_t archivefile;    // handle of the archive's own file (archive member)
+    int32_t entry;          // memory-file index, or directory entry of the archive member
+    int32_t position;       // 0 .. size
+    int32_t size;
+    int32_t memberoffset;   // file position of the member's first byte in the archive file
+    int32_t cachesize;      // copied from the module's cache size at open
+    int32_t cacheposition;  // position of the next cached byte; -1 while the cache is idle
+    int32_t cachestart;     // file position of the first byte of the cache buffer
+    uint8_t* cache;         // cachesize bytes, allocated at the first cached read
+};
+
+// Module state: the handle table, the memory files (newest last) and the cache size given to
+// handles opened from now on.
+struct zt_tfileglobal
+{
+    int32_t nbhandle;
+    void* handle;     // zt_tfilehandle cells
+    int32_t nbmemory;
+    void* memory;     // zt_tfilememory cells (zt_filememory)
+    int32_t cachesize;
+};
+
+extern zt_tfileglobal ptr_tfileglobal;
+extern int zt_file_error;
+
+// Background read, owned by the caller between start and stop.
+struct zt_tfileasync
+{
+    int32_t handle;
+    int32_t size;       // total bytes
+    int32_t done;       // bytes read so far (block-wise reading without a background engine)
+    uint8_t* buffer;    // destination
+    int32_t blocksize;
+};
+
+// The cache size of handles opened from now on, rounded down to a multiple of 4.
+void zt_file_setcachesize(int size);
+int zt_file_getcachesize();
+
+// mode 1 opens for reading, 0 for writing; *handle receives the new handle or -1.
+void zt_file_open(const char* name, int* handle, int mode);
+// Opens a member of an archive whose file is open as archivefile: size bytes at file position
+// offset, entry being its directory index. The member is positioned at 0.
+void zt_file_openmember(int archivefile, int entry, int offset, int size, int* handle);
+int zt_file_read(int handle, void* buffer, int size);
+// Reads a little-endian value of size bytes into host order (odd sizes are left as read).
+int zt_file_readcpu(int handle, void* buffer, int size);
+int zt_file_write(int handle, const void* buffer, int size);
+// Writes a host-order value of size bytes little-endian; the caller's buffer is left unchanged.
+int zt_file_writecpu(int handle, void* buffer, int size);
+// mode 0 from the start, 1 from the position, 2 from the end (offset 0 or below).
+void zt_file_seek(int handle, int offset, int mode);
+int zt_file_getpos(int handle);
+// Drops the read cache, leaving the platform file at the handle's position.
+void zt_file_resetcache(int handle);
+void zt_file_close(int handle);
+// A memory file was removed from the list: handles on later memory files follow their file,
+// handles on the removed one fail from now on.
+void zt_file_memoryremoved(int index);
+
+// Background reads: asyncread gives 0 once the read is complete, 1 while it is pending; stop
+// completes the read and frees the record.
+zt_tfileasync* zt_file_asyncstart(int handle, int size, void* buffer, int blocksize);
+int zt_file_asyncread(zt_tfileasync* record);
+void zt_file_asyncstop(zt_tfileasync* record);
+
+// Whole files by name. A size of 0 means that the file does not exist.
+int zt_file_getsize(const char* name);
+void zt_file_kill(const char* name);
+void zt_file_copy(const char* source, const char* target);
+void zt_file_append(const char* source, const char* target);
+void zt_file_middle(const char* source, const char* target, int start, int length);
+// Copies the file to its name followed by ".bak".
+void zt_file_backup(const char* name);
+
+// Single little-endian values; each returns the count of the underlying read or write.
+int zt_file_writeint8(int handle, int value);
+int zt_file_readuint8(int handle, unsigned int* out);
+int zt_file_readint16(int handle, int* out);
+int zt_file_readuint16(int handle, unsigned int* out);
+int zt_file_writeint16(int handle, int value);
+int zt_file_readint32(int handle, int* out);
+int zt_file_readuint32(int handle, unsigned int* out);
+int zt_file_readint(int handle, int* out);
+int zt_file_writeint32(int handle, int value);
+int zt_file_writeint(int handle, int value);
+
+// Directories and volumes of the platform. Listings write one name per call into a 512-byte
+// buffer, an empty name once exhausted, and end with the matching close call.
+void zt_file_getfirstfile(char* buffer);
+void zt_file_getnextfile(char* buffer);
+void zt_file_closegetfile();
+void zt_file_getfirstdirectory(char* buffer);
+void zt_file_getnextdirectory(char* buffer);
+void zt_file_closegetdirectory();
+void zt_file_getfirstvolume(char* buffer);
+void zt_file_getnextvolume(char* buffer);
+void zt_file_closegetvolume();
+void zt_file_getcurrentdirectory(char* buffer);
+int zt_file_setcurrentdirectory(const char* name);
+int zt_file_setrootdirectory();
+int zt_file_setparentdirectory();
+int zt_file_createdirectory(const char* name);
+int zt_file_deletedirectory(const char* name);
+void zt_file_getcurrentvolume(char* buffer);
+int zt_file_setcurrentvolume(const char* name);
+
+class zt_file
+{
+public:
+    static void open(char* name, int* handle, int mode) { zt_file_open(name, handle, mode); }
+    static int read(int handle, void* buffer, int size) { return zt_file_read(handle, buffer, size); }
+    static void close(int handle) { zt_file_close(handle); }
+    static int getsize(char* name) { return zt_file_getsize(name); }
+};

@@ -1,0 +1,51 @@
+// Chunk files: every engine format is a tree of chunks, each a 4-character tag (compared
+// without regard to case), a 32-bit little-endian size that counts the 8-byte header, and the
+// content. Open chunks of all files are kept on one stack, the newest last; reads and writes
+// go to the innermost read or write chunk of the handle's file.
+#pragma once
+#include <cstdint>
+
+// The engine version that every chunk writer stores in its "VERS" child.
+constexpr int ZT_FILECHUNCK_VERSION = 6400;
+constexpr int ZT_FILECHUNCK_HEADER = 8;
+
+constexpr int32_t ZT_FILECHUNCK_READ = 1;
+constexpr int32_t ZT_FILECHUNCK_WRITE = 2;
+
+// One open chunk on the stack.
+struct zt_tfilechunck
+{
+    int32_t flags;    // ZT_FILECHUNCK_READ or ZT_FILECHUNCK_WRITE
+    int32_t start;    // file position of the chunk's tag
+    int32_t end;      // read chunk: the position just past the chunk
+    int32_t written;  // write chunk: bytes written into it so far, its header included
+    int32_t file;     // handle of the file the chunk belongs to
+};
+
+// Searches the children of the innermost open chunk of the file (or, with none open, the file
+// from start up to limit) for the first chunk with tag, starting start bytes into the parent's
+// content. Returns the chunk's file position and leaves the file at its content, or -1.
+int zt_filechunck_openread(int handle, int limit, const char* tag, int start);
+void zt_filechunck_openwrite(int handle, const char* tag);
+// Closes the innermost chunk of the file. A write chunk gets its size written and returns it;
+// a read chunk returns the offset just past it in its parent's content (absolute without one).
+int zt_filechunck_close(int handle);
+void zt_filechunck_seek(int handle, int offset, int mode);
+int zt_filechunck_read(int handle, void* buffer, int size);
+int zt_filechunck_write(int handle, const void* buffer, int size);
+// Reads stored bytes and unpacks size bytes of them into destination with method; a stream
+// that does not unpack cleanly leaves the destination zero-filled.
+void zt_filechunck_readdata(int handle, int stored, int size, void* destination, int method);
+int zt_filechunck_readint(int handle, int* value);
+int zt_filechunck_writeint(int handle, int value);
+// 512-byte string field; the text read is cut at 511 characters.
+int zt_filechunck_readstring(int handle, char* buffer);
+// Packed string: 16-bit length (terminator included), 16-bit stored length, the text packed
+// with method 3. A length above 512 or a stream that does not unpack gives an empty text.
+int zt_filechunck_readpackedstring(int handle, char* buffer);
+int zt_filechunck_writepackedstring(int handle, const char* text);
+// Adds n to the written count of every open write chunk of the file.
+void zt_filechunck_update(int handle, int n);
+// Start and end file positions of the innermost read chunk of the file, 0 when none is open.
+int zt_filechunck_getcurrentstart(int handle);
+int zt_filechunck_getcurrentend(int handle);

@@ -1,0 +1,109 @@
+#include "engine/gui/zt_winbox.hpp"
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/platform/zt_driver.hpp"
+
+#include <cstring>
+
+zt_twinbox ptr_twinbox;
+
+namespace {
+constexpr int kRingBytes = ZT_WINBOX_CONSOLNBLINE * ZT_WINBOX_CONSOLLINESIZE;
+constexpr int kLastLine = ZT_WINBOX_CONSOLNBLINE - 1;
+
+char* ring_line(int index) { return ptr_twinbox.consoltext + index * ZT_WINBOX_CONSOLLINESIZE; }
+
+// Moves every ring line up by one (the oldest is lost) and gives the newest, now empty, line
+// the colour.
+void ring_newline(int colour)
+{
+    std::memmove(ptr_twinbox.consoltext, ring_line(1), kRingBytes - ZT_WINBOX_CONSOLLINESIZE);
+    std::memmove(ptr_twinbox.consolcolor, ptr_twinbox.consolcolor + 1, kLastLine * sizeof(uint16_t));
+    std::memset(ring_line(kLastLine), 0, ZT_WINBOX_CONSOLLINESIZE);
+    ptr_twinbox.consolcolor[kLastLine] = static_cast<uint16_t>(colour);
+}
+
+// Appends the first n bytes of text to the ring: every call opens a new line, a line feed ends
+// a line, carriage returns are dropped and lines are cut at 70 characters.
+void ring_print(const char* text, int n, int colour)
+{
+    if (!ptr_twinbox.consoltext)
+        return;
+    int column = 0;
+    if (n == 0)
+        ring_newline(colour);
+    for (int i = 0; i < n; i++) {
+        char b = text[i];
+        if (column == 0 || column == ZT_WINBOX_CONSOLLINESIZE) {
+            ring_newline(colour);
+            column = 0;
+        }
+        if (b == '\n')
+            column = 0;
+        else if (b != '\r')
+            ring_line(kLastLine)[column++] = b;
+    }
+}
+
+// Appends the first n bytes of text and a line feed to "console.log"; the file is opened and
+// closed for every text so that the log is complete even if the program stops abruptly.
+int log_print(const char* text, int n)
+{
+    int handle;
+    zt_file_open("console.log", &handle, 0);
+    zt_file_seek(handle, 0, 2);
+    zt_file_write(handle, text, n);
+    zt_file_write(handle, "\n", 1);
+    zt_file_close(handle);
+    return zt_file_error;
+}
+} // namespace
+
+void zt_winbox_install()
+{
+    ptr_twinbox.consoltext = static_cast<char*>(zt_mem_clearallocdebug(kRingBytes, "zt_winbox.cpp", __LINE__));
+    ptr_twinbox.consolcolor = static_cast<uint16_t*>(
+        zt_mem_clearallocdebug(ZT_WINBOX_CONSOLNBLINE * sizeof(uint16_t), "zt_winbox.cpp", __LINE__));
+}
+
+void zt_winbox_uninstall()
+{
+    zt_mem_deallocdebug(ptr_twinbox.consoltext, "zt_winbox.cpp", __LINE__);
+    zt_mem_deallocdebug(ptr_twinbox.consolcolor, "zt_winbox.cpp", __LINE__);
+    ptr_twinbox.consoltext = nullptr;
+    ptr_twinbox.consolcolor = nullptr;
+}
+
+void zt_winbox_printdirectconsol(const char* text, int colour)
+{
+    zt_driver_printconsol(text);
+    ring_print(text, zt_str_getsize(text), colour);
+}
+
+int zt_winbox_printcolorconsol(const char* text, int colour)
+{
+    zt_winbox_printdirectconsol(text, colour);
+    if (zt_sys_islogenabled() != 1)
+        return 0;
+    return log_print(text, zt_str_getsize(text));
+}
+
+int zt_winbox_printconsol(const char* text) { return zt_winbox_printcolorconsol(text, 0); }
+
+int zt_winbox_getconsolline(unsigned int index, char* out)
+{
+    if (index > static_cast<unsigned int>(kLastLine) || !ptr_twinbox.consoltext) {
+        out[0] = 0;
+        return 0;
+    }
+    std::memcpy(out, ring_line(static_cast<int>(index)), ZT_WINBOX_CONSOLLINESIZE);
+    out[ZT_WINBOX_CONSOLLINESIZE] = 0;
+    return ptr_twinbox.consolcolor[index];
+}
+
+// The full-screen console draws the ring's last lines on the 2D screen, which this build does
+// not have yet; every line it would show has already reached the platform console.
+void zt_winbox_directconsol() {}

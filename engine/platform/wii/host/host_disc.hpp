@@ -1,0 +1,55 @@
+// Host stand-in for the console's disc: a host folder whose files the driver opens by their
+// disc names. Unlike a pressed disc it can also be written, so that development tools and the
+// console log can create files. Names stay inside the folder: absolute names and ".." parts
+// are refused. Names are relative to the disc's current directory, the folder's top at start.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+struct host_disc_file;
+
+// The folder that holds the disc; "." (the current directory) by default. Setting it also
+// brings the current directory back to the disc's top.
+void host_disc_setroot(const char* folder);
+const char* host_disc_getroot();
+
+// mode 1 opens an existing file for reading, 0 opens or creates it for writing (keeping its
+// content, position at 0). Null when the file cannot be opened or the name is refused.
+host_disc_file* host_disc_open(const char* name, int mode, int* size);
+int host_disc_read(host_disc_file* file, void* buffer, int size);
+int host_disc_write(host_disc_file* file, const void* buffer, int size);
+// mode 0 from the start, 1 from the position, 2 from the end; the position stays within the file.
+int host_disc_seek(host_disc_file* file, int offset, int mode);
+int host_disc_tell(host_disc_file* file);
+void host_disc_close(host_disc_file* file);
+int host_disc_remove(const char* name);
+
+// Number of reads the disc has served (blocking and background), counted from program start.
+uint32_t host_disc_getreadcount();
+
+// Background reads. The bytes are taken from the file at once (the file position advances);
+// they land in the caller's buffer at once, or, while reads are held, only when the read is
+// completed (host_disc_asynccomplete, which is also what a wait for it does). At most one read
+// is pending: starting another completes the previous one first.
+void host_disc_readasync(host_disc_file* file, void* buffer, int size);
+void host_disc_setasynchold(bool hold);
+bool host_disc_asyncpending();
+void host_disc_asynccomplete();
+
+// Listings of the current directory, sorted by name: kind 0 lists files, 1 sub-directories.
+// first starts a listing and gives its first name; every call writes an empty name once the
+// listing is exhausted. Names are cut to max - 1 characters.
+void host_disc_listfirst(int kind, char* name, int max);
+void host_disc_listnext(int kind, char* name, int max);
+void host_disc_listclose(int kind);
+
+// The current directory as a disc path: "/" followed by the path from the disc's top.
+void host_disc_getcurrent(char* path, int max);
+// Changes the current directory to an existing directory: a name relative to the current
+// directory, or a path from the disc's top when it starts with '/'; null or empty goes to the
+// top. 0 on success, -1 (nothing changed) otherwise.
+int host_disc_setcurrent(const char* name);
+int host_disc_setparent();
+// 0 when the directory exists afterwards (create) or was removed (delete, empty directories only).
+int host_disc_createdirectory(const char* name);
+int host_disc_deletedirectory(const char* name);

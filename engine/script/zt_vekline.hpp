@@ -1,0 +1,36 @@
+// Source lines and statement fields: the engine's two text primitives. The line readers take one
+// line at a time from an open file, a block of memory or a text document, as 8-bit characters or
+// 16-bit little-endian units; the field splitters cut a statement or data line into its fields.
+//
+// Readers: the caller's line buffer (512 bytes, or 512 units for the 16-bit forms) is emptied and
+// receives the line without its line feed. position is a byte offset from the start of the file
+// or block (the 16-bit forms advance it by 2 per unit; the 16-bit memory forms work on whole units
+// and clear the lowest bit of an odd position); end is the byte offset where reading stops. One
+// call consumes at most 511 units, so a longer physical line comes back in pieces. Raw readers
+// drop carriage returns and zeros and turn tabs into spaces; interpreting readers also follow
+// quotes and drop comments (and everything after a carriage return). Result 0 when a line was read
+// (possibly empty), -1 when nothing is left (position negative or at/past the end, nothing
+// changed) or when a file read failed (position past the failed unit, line emptied).
+//
+// Splitters: field 0 is the first word, the later fields are separated from it by spaces (or an
+// opening bracket) and from each other by commas; quoted parts keep spaces, commas and brackets,
+// and a doubled quote stands for one. The result is -1 for a missing field, else the separator
+// code (0, 32 or 44) with 128 added when the field held a quoted part. out must hold as many
+// units as line plus the terminator.
+#pragma once
+
+#include "engine/core/zt_texteditor.hpp"
+
+int zt_vek_readrawline(int handle, int end, char* line, int* position);
+int zt_vek_unicodereadrawline(int handle, int end, unsigned short* line, int* position);
+int zt_vek_readvirtualrawline(const char* block, int end, char* line, int* position);
+int zt_vek_unicodereadvirtualrawline(const unsigned short* block, int end, unsigned short* line, int* position);
+int zt_vek_readline(int handle, int end, char* line, int* position);
+int zt_vek_unicodereadline(int handle, int end, unsigned short* line, int* position);
+int zt_vek_readvirtualline(const char* block, int end, char* line, int* position);
+int zt_vek_unicodereadvirtualline(const unsigned short* block, int end, unsigned short* line, int* position);
+// index: the document line to read, from 0; -1 once it reaches the document's line count.
+int zt_vek_readwbtexteditorline(zt_ttexteditor* document, char* line, int* index);
+
+int zt_vek_getfield(char* out, const char* line, int field);
+int zt_vek_unicodegetfield(unsigned short* out, const unsigned short* line, int field);

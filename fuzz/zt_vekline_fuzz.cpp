@@ -1,0 +1,140 @@
+// Line readers and field splitters over arbitrary bytes: every reader form runs through the
+// whole input (from memory, from a disc file and from a text document), every line it gives is
+// cut into fields, and the input itself is cut as one long line. Output buffers are sized to
+// what the functions may use, so that a write past them shows.
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/script/zt_vekline.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_folder;
+
+template <typename Unit> size_t length(const Unit* text)
+{
+    size_t n = 0;
+    while (text[n])
+        n++;
+    return n;
+}
+
+void check(bool condition)
+{
+    if (!condition)
+        __builtin_trap();
+}
+
+void cutfields(const char* line)
+{
+    std::vector<char> out(length(line) + 1);
+    for (int field = -1; field < 8; field++)
+        if (zt_vek_getfield(out.data(), line, field) >= 0)
+            check(length(out.data()) <= length(line));
+}
+
+void cutfields(const unsigned short* line)
+{
+    std::vector<unsigned short> out(length(line) + 1);
+    for (int field = -1; field < 8; field++)
+        if (zt_vek_unicodegetfield(out.data(), line, field) >= 0)
+            check(length(out.data()) <= length(line));
+}
+
+// Calls read until it reports the end; every line stays an engine string and is split.
+template <typename Unit, typename Read> void drain(Read read, int start)
+{
+    Unit line[512];
+    int position = start;
+    for (int guard = 0; guard < 1 << 20; guard++) {
+        int before = position;
+        if (read(line, &position) < 0)
+            return;
+        check(length(line) <= 511 && position > before - 2);
+        cutfields(line);
+    }
+    check(false);
+}
+
+void readmemory(const std::vector<char>& block, int start)
+{
+    int end = static_cast<int>(block.size());
+    const char* bytes = block.data();
+    auto units = reinterpret_cast<const unsigned short*>(bytes);
+    drain<char>([&](char* l, int* p) { return zt_vek_readvirtualrawline(bytes, end, l, p); }, start);
+    drain<char>([&](char* l, int* p) { return zt_vek_readvirtualline(bytes, end, l, p); }, start);
+    drain<unsigned short>([&](unsigned short* l, int* p) { return zt_vek_unicodereadvirtualrawline(units, end, l, p); },
+                          start);
+    drain<unsigned short>([&](unsigned short* l, int* p) { return zt_vek_unicodereadvirtualline(units, end, l, p); },
+                          start);
+}
+
+void readfile(const uint8_t* data, size_t size, int start)
+{
+    std::ofstream(g_folder + "/fuzz.txt", std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+    int handle = -1;
+    zt_file_open("fuzz.txt", &handle, 1);
+    check(handle >= 0);
+    int end = static_cast<int>(size);
+    drain<char>([&](char* l, int* p) { return zt_vek_readrawline(handle, end, l, p); }, start);
+    drain<char>([&](char* l, int* p) { return zt_vek_readline(handle, end, l, p); }, start);
+    drain<unsigned short>([&](unsigned short* l, int* p) { return zt_vek_unicodereadrawline(handle, end, l, p); },
+                          start);
+    drain<unsigned short>([&](unsigned short* l, int* p) { return zt_vek_unicodereadline(handle, end, l, p); }, start);
+    zt_file_close(handle);
+}
+
+void readdocument(const std::vector<char>& block)
+{
+    zt_ttexteditor* document = zt_winbox_texteditorcreatefrombuffer(block.data(), static_cast<int>(block.size()));
+    drain<char>([&](char* l, int* p) { return zt_vek_readwbtexteditorline(document, l, p); }, 0);
+    zt_winbox_texteditorfree(document);
+}
+
+// The input as one line of any length, 8-bit and 16-bit.
+void cutwhole(const uint8_t* data, size_t size)
+{
+    std::string line(reinterpret_cast<const char*>(data), size);
+    cutfields(line.c_str());
+    std::vector<unsigned short> units(size / 2 + 1, 0);
+    for (size_t i = 0; i + 1 < size; i += 2)
+        units[i / 2] = static_cast<unsigned short>(data[i] | data[i + 1] << 8);
+    cutfields(units.data());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    zt_lowmem_init(1048576);
+    zt_sys_install();
+    std::string pattern = (std::filesystem::temp_directory_path() / "zt_vekline_fuzz_XXXXXX").string();
+    g_folder = mkdtemp(pattern.data());
+    host_disc_setroot(g_folder.c_str());
+    std::atexit([] { std::filesystem::remove_all(g_folder); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0 || size > 65536)
+        return 0;
+    // The first byte picks the start position (odd ones included); the rest is the text.
+    int start = data[0] % 5;
+    std::vector<char> block(data + 1, data + size);
+    readmemory(block, start);
+    readfile(data + 1, size - 1, start);
+    readdocument(block);
+    cutwhole(data + 1, size - 1);
+    return 0;
+}

@@ -1,0 +1,748 @@
+#include "engine/core/zt_lowmem.hpp"
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "tests/support/zt_lowmem_walker.hpp"
+#include "tests/support/zt_testenv.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace {
+constexpr uint32_t H = ZT_LOWMEM_BLOCKHEADER;
+constexpr uint32_t A = ZT_LOWMEM_ALIGN;
+constexpr uint32_t M = ZT_LOWMEM_MINBLOCK;
+constexpr uint32_t HH = ZT_LOWMEM_HEAPHEADER;
+const char* const TAG = "tests/core/zt_lowmem_test.cpp";  // kept as its last 15 characters
+const char* const TAGTAIL = "lowmem_test.cpp";
+
+uint32_t needof(uint32_t size) { return (size + H + A - 1) / A * A; }
+uint8_t* bytes(void* p) { return static_cast<uint8_t*>(p); }
+
+void* alloc(unsigned int size, int line = 1) { return zt_lowmem_allocdebug(size, TAG, line); }
+void dealloc(void* p, int line = 2) { zt_lowmem_deallocdebug(p, TAG, line); }
+void* resize(void* p, unsigned int size, int line = 3) { return zt_lowmem_reallocdebug(p, size, TAG, line); }
+
+bool allbytes(const void* p, int value, uint32_t n)
+{
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    return std::all_of(b, b + n, [value](uint8_t c) { return c == value; });
+}
+
+using LowmemTest = ZtLowmemTest;
+
+TEST_F(LowmemTest, RequestsRoundToTheAlignment)
+{
+    struct Case
+    {
+        unsigned int size;
+        uint32_t block;
+    } cases[] = {{1, H + A}, {A, H + A}, {A + 1, H + 2 * A}, {3 * A, H + 3 * A}, {1000, needof(1000)}};
+    for (const Case& c : cases) {
+        void* p = alloc(c.size);
+        EXPECT_EQ(header(p)->size, c.block) << c.size;
+        EXPECT_EQ(zt_lowmem_getsize(p), c.block - H) << c.size;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % A, 0u);
+    }
+    EXPECT_EQ(alloc(0), nullptr);
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+TEST_F(LowmemTest, BestFitTakesTheSmallestLowestBlock)
+{
+    void* a = alloc(5 * A);
+    alloc(1);
+    void* b = alloc(2 * A);
+    alloc(1);
+    void* c = alloc(2 * A);
+    alloc(1);
+    dealloc(a);
+    dealloc(b);
+    dealloc(c);
+    ASSERT_EQ(zt_lowmem_getnbfreeblock(), 4);
+    void* p = alloc(2 * A);
+    EXPECT_EQ(p, b);
+    EXPECT_EQ(header(p)->size, H + 2 * A);  // equal to need: taken whole
+    EXPECT_EQ(zt_lowmem_getnbfreeblock(), 3);
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+TEST_F(LowmemTest, SplitsOnlyWhenTheRestHoldsMoreThanAHeader)
+{
+    const uint32_t need = needof(2 * A);
+    struct Case
+    {
+        uint32_t freesize;
+        uint32_t taken;
+    } cases[] = {{need + H, need + H}, {need + M, need}};
+    for (const Case& c : cases) {
+        start(1048576, 1);
+        void* x = alloc(c.freesize - H);
+        alloc(1);
+        dealloc(x);
+        void* p = alloc(2 * A);
+        ASSERT_EQ(p, x);
+        EXPECT_EQ(header(p)->size, c.taken);
+        if (c.taken == need) {
+            EXPECT_EQ(header(p)->physnext->size, M);
+            EXPECT_EQ(header(p)->physnext->used, 0u);
+        }
+        EXPECT_TRUE(zt_lowmem_walk());
+    }
+}
+
+TEST_F(LowmemTest, FreeMergesNeighboursInAnyOrder)
+{
+    std::array<int, 3> order = {0, 1, 2};
+    do {
+        start(1048576, 1);
+        void* blocks[3] = {alloc(A), alloc(2 * A), alloc(3 * A)};
+        alloc(1);
+        for (int i : order) {
+            dealloc(blocks[i]);
+            ASSERT_TRUE(zt_lowmem_walk()) << order[0] << order[1] << order[2];
+        }
+        zt_tlowmemblock* merged = ptr_tlowmem.heaps[0]->freehead;
+        EXPECT_EQ(merged, header(blocks[0]));
+        EXPECT_EQ(merged->size, 3 * H + 6 * A);
+        EXPECT_EQ(zt_lowmem_getnbfreeblock(), 2);
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(LowmemTest, FreeFindsThePredecessorAcrossUsedBlocks)
+{
+    void* p[8];
+    for (void*& q : p)
+        q = alloc(A);
+    dealloc(p[1]);
+    dealloc(p[6]);
+    dealloc(p[3]);  // between two free blocks, neither adjacent
+    dealloc(p[4]);  // merges with 3 below
+    EXPECT_TRUE(zt_lowmem_walk());
+    EXPECT_EQ(zt_lowmem_getnbfreeblock(), 4);
+    EXPECT_EQ(header(p[3])->size, 2 * (H + A));
+}
+
+TEST_F(LowmemTest, EmptyPlatformHeapsGoBackAndLaterHeapsMoveDown)
+{
+    start(4096, 1);
+    alignas(16) static uint8_t custom[8192];
+    // Each request is larger than what the heaps made before have left.
+    void* big1 = alloc(8192);
+    void* big2 = alloc(80000);
+    void* big3 = alloc(200000);
+    zt_lowmem_addcustomheap(custom, sizeof(custom));
+    ASSERT_EQ(zt_lowmem_getnbheap(), 5);
+    zt_tlowmemheap* h2 = zt_lowmem_getheap(2);
+    zt_tlowmemheap* h3 = zt_lowmem_getheap(3);
+    zt_tlowmemheap* hc = zt_lowmem_getheap(4);
+    uint32_t total = ptr_tlowmem.total;
+    uint32_t size1 = zt_lowmem_getheap(1)->size;
+    zt_lowmem_setprimaryheap(zt_lowmem_getheap(1));
+
+    dealloc(big1);
+    EXPECT_EQ(zt_lowmem_getnbheap(), 4);
+    EXPECT_EQ(zt_lowmem_getheap(1), h2);
+    EXPECT_EQ(zt_lowmem_getheap(2), h3);
+    EXPECT_EQ(zt_lowmem_getheap(3), hc);
+    EXPECT_EQ(zt_lowmem_getprimaryheap(), nullptr);
+    EXPECT_EQ(ptr_tlowmem.total, total - size1);
+    EXPECT_EQ(ptr_tlowmem.totalmax, total);
+
+    zt_lowmem_setprimaryheap(hc);
+    void* inside = alloc(16);
+    EXPECT_GT(bytes(inside), custom);
+    dealloc(inside);
+    dealloc(big3);
+    dealloc(big2);
+    EXPECT_EQ(zt_lowmem_getnbheap(), 2);  // heap 0 and the custom heap stay, empty
+    EXPECT_EQ(zt_lowmem_getheap(1), hc);
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+TEST_F(LowmemTest, NewHeapSizeFollowsTheRequest)
+{
+    const uint32_t grow = 65536;
+    start(grow, 1);
+    const uint32_t large = grow;  // need + heap header above the grow size
+    alloc(large);
+    const uint32_t need = needof(large);
+    EXPECT_EQ(zt_lowmem_getheap(1)->size, need / 2 + need + ZT_LOWMEM_GROWEXTRA + HH);
+
+    alloc(zt_lowmem_getheaplargest(0));  // heap 0 full
+    alloc(zt_lowmem_getheaplargest(1) / A * A);  // heap 1 full
+    alloc(A);
+    EXPECT_EQ(zt_lowmem_getheap(2)->size, grow);
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+TEST_F(LowmemTest, RefusedHeapFallsBackToTheSmallSize)
+{
+    start(65536, 1);
+    const uint32_t need = needof(100000);
+    const uint32_t fallback = need + HH + ZT_LOWMEM_HEAPSLACK;
+    host_mem_setlimit(fallback);
+    alloc(100000);
+    EXPECT_EQ(zt_lowmem_getheap(1)->size, fallback);
+
+    host_mem_setlimit(fallback - 1);
+    EXPECT_THROW(alloc(100000, 77), host_exit);
+    EXPECT_EQ(lasterror(), std::string("Not enough memory, file:") + TAGTAIL + ", line:77, needed:" + std::to_string(fallback));
+}
+
+TEST_F(LowmemTest, SizesNearTheTopOfTheRangeAreRefused)
+{
+    const unsigned int sizes[] = {0xFFFFFFFFu, 0xFFFFFFFFu - H, 0xFFFFFFFFu - HH - ZT_LOWMEM_HEAPSLACK - H + 1};
+    for (unsigned int size : sizes) {
+        EXPECT_THROW(alloc(size, 5), host_exit) << size;
+        EXPECT_EQ(lasterror(), std::string("Not enough memory, file:") + TAGTAIL + ", line:5, needed:" + std::to_string(size));
+    }
+    void* p = alloc(A);
+    EXPECT_THROW(resize(p, 0xFFFFFFFFu, 6), host_exit);
+    EXPECT_THROW(zt_lowmem_allocaligndebug(0xFFFFFFF8u, 16, TAG, 7), host_exit);
+    EXPECT_EQ(lasterror(), std::string("Not enough memory, file:") + TAGTAIL + ", line:7, needed:" + std::to_string(0xFFFFFFF8ull + 16));
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+TEST_F(LowmemTest, AlignedAllocationLeavesAMarkedGap)
+{
+    struct Case
+    {
+        unsigned int size;
+        int align;
+    } cases[] = {{40, 16}, {40, 64}, {7, 3}, {1, 1}, {100, 256}};
+    for (const Case& c : cases) {
+        int before = zt_lowmem_getnbusedblock();
+        uint8_t* p = static_cast<uint8_t*>(zt_lowmem_allocaligndebug(c.size, c.align, TAG, 9));
+        ASSERT_NE(p, nullptr);
+        uint8_t* base = zt_lowmem_getblock(0) ? static_cast<uint8_t*>(zt_lowmem_getblock(0)) : nullptr;
+        ASSERT_LT(base, p);
+        EXPECT_LE(p - base, c.align);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % c.align, 0u);
+        EXPECT_EQ(base[0], 0x00);
+        EXPECT_TRUE(allbytes(base + 1, 0xFF, static_cast<uint32_t>(p - base - 1)));
+        EXPECT_EQ(zt_lowmem_getsizealign(p), needof(c.size + c.align) - H);
+        zt_lowmem_deallocaligndebug(p, TAG, 10);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), before);
+    }
+    // Block data is aligned to 16, so an alignment of 16 always skips a whole unit.
+    uint8_t* p = static_cast<uint8_t*>(zt_lowmem_allocaligndebug(40, 16, TAG, 9));
+    EXPECT_EQ(p, static_cast<uint8_t*>(zt_lowmem_getblock(0)) + 16);
+    EXPECT_EQ(zt_lowmem_allocaligndebug(40, 0, TAG, 9), nullptr);
+    EXPECT_EQ(zt_lowmem_allocaligndebug(40, -4, TAG, 9), nullptr);
+    EXPECT_TRUE(zt_lowmem_walk());
+
+    uint8_t outside[32] = {};
+    EXPECT_THROW(zt_lowmem_deallocaligndebug(outside + 16, TAG, 11), host_exit);
+    EXPECT_EQ(lasterror(), "Could not deallocate unknow block!");
+    EXPECT_EQ(lasterrorblock(), reinterpret_cast<zt_tlowmemblock*>(outside + 16));
+}
+
+TEST_F(LowmemTest, ReallocKeepsOrShrinksInPlace)
+{
+    void* p = alloc(H + 4 * A);
+    void* above = alloc(1);
+    std::memset(p, 0x5A, H + 4 * A);
+    const uint32_t size = header(p)->size;
+
+    EXPECT_EQ(resize(p, H + 4 * A - 1), p);  // same need
+    EXPECT_EQ(header(p)->size, size);
+    EXPECT_EQ(resize(p, 4 * A), p);  // shrinks by a header only: too little for a free block
+    EXPECT_EQ(header(p)->size, size);
+    EXPECT_EQ(zt_lowmem_getnbfreeblock(), 1);
+
+    EXPECT_EQ(resize(p, 4 * A - M + H), p);  // shrinks by a whole minimal block
+    EXPECT_EQ(header(p)->size, size - M);
+    EXPECT_EQ(zt_lowmem_getnbfreeblock(), 2);
+    EXPECT_TRUE(allbytes(p, 0x5A, 4 * A - M + H));
+    EXPECT_TRUE(zt_lowmem_walk());
+    EXPECT_EQ(alloc(A), bytes(p) + size - M);
+    EXPECT_NE(above, nullptr);
+}
+
+TEST_F(LowmemTest, ReallocShrinkMovesTheFreeBlockAboveDown)
+{
+    void* p = alloc(4 * A);
+    zt_tlowmemblock* tail = header(p)->physnext;
+    const uint32_t tailsize = tail->size;
+    EXPECT_EQ(resize(p, 2 * A), p);
+    EXPECT_EQ(header(p)->size, H + 2 * A);
+    EXPECT_EQ(header(p)->physnext, reinterpret_cast<zt_tlowmemblock*>(bytes(tail) - 2 * A));
+    EXPECT_EQ(header(p)->physnext->size, tailsize + 2 * A);
+    EXPECT_EQ(ptr_tlowmem.heaps[0]->freehead, header(p)->physnext);
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+// The free block's header lies in the bytes the grown block takes; it must move before the
+// debug fill covers them, also when the growth is smaller than a header.
+TEST_F(LowmemTest, ReallocGrowsIntoTheFreeBlockAbove)
+{
+    const uint32_t growths[] = {A, H, 3 * H};
+    for (uint32_t g : growths) {
+        for (int mode = 0; mode <= 2; mode++) {
+            start(1048576, mode);
+            void* p = alloc(2 * A);
+            std::memset(p, 0x11, 2 * A);
+            const uint32_t tailsize = header(p)->physnext->size;
+            const uint32_t mark = ptr_tlowmem.heaps[0]->highwater;
+            ASSERT_EQ(resize(p, 2 * A + g), p);
+            EXPECT_EQ(header(p)->size, H + 2 * A + g);
+            EXPECT_TRUE(allbytes(p, 0x11, 2 * A));
+            EXPECT_TRUE(allbytes(bytes(p) + 2 * A, ZT_LOWMEM_FILL, g));
+            EXPECT_EQ(header(p)->physnext->size, tailsize - g);
+            EXPECT_GT(ptr_tlowmem.heaps[0]->highwater, mark);
+            EXPECT_EQ(ptr_tlowmem.heaps[0]->highwater, HH + H + 2 * A + g + H);  // the moved header's end
+            EXPECT_TRUE(zt_lowmem_walk()) << "growth " << g << " mode " << mode;
+        }
+    }
+}
+
+TEST_F(LowmemTest, ReallocAbsorbsASmallFreeBlockOrMoves)
+{
+    void* p = alloc(2 * A);
+    void* q = alloc(2 * A);
+    void* r = alloc(A);
+    dealloc(q);
+    std::memset(p, 0x22, 2 * A);
+    EXPECT_EQ(resize(p, 4 * A), p);  // the rest above would be below a minimal block
+    EXPECT_EQ(header(p)->size, 2 * (H + 2 * A));
+    EXPECT_EQ(zt_lowmem_getnbfreeblock(), 1);
+    EXPECT_TRUE(zt_lowmem_walk());
+
+    void* moved = resize(p, 16 * A);  // the used block r is above
+    EXPECT_NE(moved, p);
+    EXPECT_TRUE(allbytes(moved, 0x22, 2 * A));
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), 2);
+    EXPECT_NE(r, nullptr);
+    EXPECT_TRUE(zt_lowmem_walk());
+
+    EXPECT_EQ(resize(moved, 0), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), 1);
+    void* fresh = resize(nullptr, A);
+    EXPECT_EQ(zt_lowmem_getsize(fresh), A);
+}
+
+TEST_F(LowmemTest, NoFreeListFlagAlwaysMoves)
+{
+    zt_mem_nofreelist();
+    void* p = alloc(4 * A);
+    std::memset(p, 0x33, 4 * A);
+    for (unsigned int size : {4 * A, 2 * A, 8 * A}) {
+        void* q = resize(p, size);
+        EXPECT_NE(q, p) << size;
+        EXPECT_TRUE(allbytes(q, 0x33, std::min(size, 2 * A)));
+        p = q;
+    }
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), 1);
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+TEST_F(LowmemTest, DebugModeOneFillsAndChecks)
+{
+    void* p = alloc(3 * A);
+    EXPECT_TRUE(allbytes(p, ZT_LOWMEM_FILL, 3 * A));
+    std::memset(p, 0, 3 * A);
+    void* keep = alloc(A);
+    dealloc(p);
+    EXPECT_TRUE(allbytes(p, ZT_LOWMEM_FILL, 3 * A));
+    EXPECT_TRUE(allbytes(zt_lowmem_clearallocdebug(5, TAG, 4), 0, 5));
+    const char text[] = "copied";
+    EXPECT_STREQ(static_cast<char*>(zt_lowmem_copyallocdebug(text, sizeof(text), TAG, 4)), text);
+
+    header(keep)->crc ^= 1;
+    EXPECT_THROW(dealloc(keep, 42), host_exit);
+    EXPECT_EQ(lasterror(), std::string("Crc check failled, file:") + TAGTAIL + ", line:42");
+    EXPECT_EQ(lasterrorblock(), header(keep));
+}
+
+TEST_F(LowmemTest, DebugModeTwoChecksEveryHeaderAndTheUsedList)
+{
+    start(1048576, 2);
+    void* p = alloc(A);
+    void* q = alloc(A);
+    dealloc(p);
+    EXPECT_THROW(dealloc(p, 8), host_exit);  // freed twice: no longer in the used list
+    EXPECT_EQ(lasterror().rfind("Could not deallocate unknow block: 0x", 0), 0u);
+    EXPECT_EQ(lasterror().size(), std::strlen("Could not deallocate unknow block: 0x") + 16);
+
+    start(1048576, 2);
+    p = alloc(A);
+    q = alloc(A);
+    header(p)->line ^= 1;  // any later call finds it
+    EXPECT_THROW(zt_lowmem_getfree(), host_exit);
+    EXPECT_EQ(lasterrorblock(), header(p));
+    EXPECT_THROW(alloc(A, 12), host_exit);
+    EXPECT_EQ(lasterror(), std::string("Crc check failled, file:") + TAGTAIL + ", line:12");
+    EXPECT_NE(q, nullptr);
+}
+
+TEST_F(LowmemTest, UnknownAddressesAreFatal)
+{
+    uint8_t outside[64];
+    EXPECT_THROW(dealloc(outside + 32), host_exit);
+    EXPECT_EQ(lasterror().rfind("Could not deallocate unknow block: 0x", 0), 0u);
+    EXPECT_EQ(lasterrorblock(), nullptr);
+    EXPECT_THROW(resize(outside + 32, 8), host_exit);
+    EXPECT_EQ(lasterror().rfind("Could not reallocate unknow block: 0x", 0), 0u);
+    EXPECT_EQ(zt_lowmem_getsize(outside + 32), 0u);  // debug mode 1 checks the heap
+
+    EXPECT_THROW(zt_lowmem_setprimaryheap(reinterpret_cast<zt_tlowmemheap*>(outside)), host_exit);
+    EXPECT_EQ(lasterror(), "Error found in zt_lowmem_setprimaryheap(), unknow heap used");
+    zt_lowmem_reset();
+    zt_lowmem_setcrccallback([](const char* message, zt_tlowmemblock*) { EXPECT_STREQ(message, "Error found in zt_lowmem_setprimaryheap(), heap not initialized"); });
+    EXPECT_THROW(zt_lowmem_setprimaryheap(nullptr), host_exit);
+}
+
+TEST_F(LowmemTest, PrimaryHeapIsSearchedFirst)
+{
+    start(65536, 1);
+    void* big = alloc(65536);
+    zt_lowmem_setprimaryheap(zt_lowmem_getheap(1));
+    void* small = alloc(A);
+    EXPECT_EQ(zt_lowmem_getblock(0), small);  // newest of heap 1; heap 0 holds none
+    zt_lowmem_setprimaryheap(nullptr);
+    void* other = alloc(A);
+    EXPECT_EQ(zt_lowmem_getblock(0), other);
+    EXPECT_NE(big, nullptr);
+}
+
+TEST_F(LowmemTest, IdCallbackWatchesAllocationAndGrowth)
+{
+    static std::vector<zt_tlowmemblock*> seen;
+    seen.clear();
+    // A split allocation writes the rest's header first, then the block's.
+    zt_lowmem_setidcallback([](zt_tlowmemblock* block) { seen.push_back(block); }, ptr_tlowmem.nextid + 1);
+    void* p = alloc(A);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0], header(p));
+    resize(p, 2 * A);
+    EXPECT_EQ(seen.size(), 2u);
+    alloc(A);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(LowmemTest, FatalReportWithoutCallback)
+{
+    zt_lowmem_setcrccallback(nullptr);
+    void* p = alloc(A, 99);
+    header(p)->crc ^= 1;
+    EXPECT_THROW(dealloc(p, 7), host_exit);
+    const zt_testoutput& out = zt_testcapture();
+    EXPECT_TRUE(out.printed("Quindral Zt memory manager error:"));
+    EXPECT_TRUE(out.printed(std::string("Crc check failled, file:") + TAGTAIL + ", line:7"));
+    char address[32];
+    std::snprintf(address, sizeof(address), "0x%016llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(header(p))));
+    std::string crash = std::string("Crash address:") + address + " Block id:" + std::to_string(header(p)->id) + " File:" + TAGTAIL + " Line:99";
+    EXPECT_TRUE(out.printed(crash));
+    ASSERT_EQ(out.messagebox.size(), 1u);
+    EXPECT_EQ(out.messagebox[0], crash);
+    EXPECT_TRUE(out.printed("Memory status:"));
+    EXPECT_TRUE(out.printed("Heap:    1"));
+    EXPECT_TRUE(out.printed("Total: 1048576"));
+    EXPECT_TRUE(out.printed("Max used: "));
+    EXPECT_TRUE(out.printed("Click to quit program..."));
+}
+
+TEST_F(LowmemTest, BeforeInitialisationThePlatformServes)
+{
+    zt_lowmem_reset();
+    uint8_t* p = static_cast<uint8_t*>(alloc(10));
+    EXPECT_TRUE(allbytes(p, ZT_LOWMEM_FILL, 10));
+    EXPECT_EQ(zt_lowmem_getsize(p), 0u);
+    p = static_cast<uint8_t*>(resize(p, 20));
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(allbytes(p, ZT_LOWMEM_FILL, 10));
+    dealloc(p);
+    EXPECT_EQ(alloc(0), nullptr);
+
+    alignas(16) static uint8_t custom[4096];
+    zt_lowmem_addcustomheap(custom, sizeof(custom));
+    EXPECT_EQ(zt_lowmem_getnbheap(), 0);
+
+    EXPECT_EQ(zt_lowmem_gettotal(), ZT_LOWMEM_NOTINIT);
+    EXPECT_EQ(zt_lowmem_gettotalmax(), ZT_LOWMEM_NOTINIT);
+    EXPECT_EQ(zt_lowmem_getfree(), ZT_LOWMEM_NOTINIT);
+    EXPECT_EQ(zt_lowmem_getlargest(), ZT_LOWMEM_NOTINIT);
+    EXPECT_EQ(zt_lowmem_getheapfree(0), ZT_LOWMEM_NOTINIT);
+    EXPECT_EQ(zt_lowmem_getheaplargest(0), ZT_LOWMEM_NOTINIT);
+    EXPECT_EQ(zt_lowmem_getmaxused(), 0u);
+    EXPECT_EQ(zt_lowmem_getused(), 0u);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), 0);
+    EXPECT_EQ(zt_lowmem_getheapused(0), 0u);
+    EXPECT_EQ(zt_lowmem_getblock(0), nullptr);
+    EXPECT_EQ(zt_lowmem_getblockid(0), -1);
+    EXPECT_EQ(zt_lowmem_getline(0), -1);
+    char file[512] = "unchanged";
+    EXPECT_EQ(zt_lowmem_getfile(file, 0), -1);
+    EXPECT_STREQ(file, "");
+    int offset = 5, length = 5;
+    zt_lowmem_getvalidaddress(custom, &offset, &length);
+    EXPECT_EQ(offset, 0);
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(LowmemTest, InitialisationStartsIdsAndMarks)
+{
+    zt_tlowmemblock* first = ptr_tlowmem.heaps[0]->freehead;
+    EXPECT_EQ(first->id, 0u);
+    EXPECT_EQ(first->line, 0);
+    EXPECT_EQ(ptr_tlowmem.growsize, 1048576u);
+    EXPECT_EQ(ptr_tlowmem.maxused, ZT_LOWMEM_FIRSTMARK);
+    EXPECT_EQ(ptr_tlowmem.heaps[0]->highwater, ZT_LOWMEM_FIRSTMARK);
+
+    // A platform that refuses the whole first heap gets asked for less.
+    zt_lowmem_reset();
+    host_mem_setlimit(800000);
+    zt_lowmem_init(1048576);
+    EXPECT_LE(ptr_tlowmem.total, 800000u);
+    EXPECT_GT(ptr_tlowmem.total, 800000u * 7 / 8);
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+TEST_F(LowmemTest, StatisticsCountBlocks)
+{
+    const uint32_t heapsize = 1048576;
+    void* p = alloc(1);
+    EXPECT_EQ(zt_lowmem_getused(), (H + A) + H);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), 1);
+    EXPECT_EQ(zt_lowmem_getnbfreeblock(), 1);
+    EXPECT_EQ(zt_lowmem_getfree(), heapsize - HH - (H + A));
+    EXPECT_EQ(zt_lowmem_getlargest(), heapsize - HH - (H + A) - H);
+    EXPECT_EQ(zt_lowmem_getheapfree(0), zt_lowmem_getfree());
+    EXPECT_EQ(zt_lowmem_getheapused(0), zt_lowmem_getused());
+    EXPECT_EQ(zt_lowmem_getheapnbusedblock(0), 1);
+    EXPECT_EQ(zt_lowmem_getheapnbfreeblock(0), 1);
+    EXPECT_EQ(zt_lowmem_getheapmaxused(0), HH + H + A);
+    EXPECT_EQ(zt_lowmem_getmaxused(), HH + H + A);
+    for (int bad : {-1, 1}) {
+        EXPECT_EQ(zt_lowmem_getheapfree(bad), 0u);
+        EXPECT_EQ(zt_lowmem_getheaplargest(bad), 0u);
+        EXPECT_EQ(zt_lowmem_getheapused(bad), 0u);
+        EXPECT_EQ(zt_lowmem_getheapnbusedblock(bad), 0);
+        EXPECT_EQ(zt_lowmem_getheapnbfreeblock(bad), 0);
+        EXPECT_EQ(zt_lowmem_getheap(bad), nullptr);
+    }
+    dealloc(p);
+    EXPECT_EQ(zt_lowmem_getmaxused(), HH + H + A);  // the mark stays
+
+    start(HH + M, 1);  // one block that an allocation takes whole
+    alloc(1);
+    EXPECT_EQ(zt_lowmem_getnbfreeblock(), 0);
+    EXPECT_EQ(zt_lowmem_getlargest(), 0u);
+    EXPECT_EQ(zt_lowmem_getfree(), 0u);
+}
+
+TEST_F(LowmemTest, EnumerationGoesNewestFirstHeapByHeap)
+{
+    start(65536, 1);
+    void* a = zt_lowmem_allocdebug(A, "a.cpp", 10);
+    void* b = zt_lowmem_allocdebug(2 * A, "some/very/long/path/b.cpp", 20);
+    void* c = zt_lowmem_allocdebug(70000, "c.cpp", 30);  // heap 1
+    EXPECT_EQ(zt_lowmem_getblock(0), b);
+    EXPECT_EQ(zt_lowmem_getblock(1), a);
+    EXPECT_EQ(zt_lowmem_getblock(2), c);
+    EXPECT_EQ(zt_lowmem_getblocksize(0), H + 2 * A);
+    EXPECT_EQ(zt_lowmem_getblockid(0), static_cast<int>(header(b)->id));
+    EXPECT_STREQ(zt_lowmem_getblockfile(0), "/long/path/b.cpp" + 1);
+    EXPECT_EQ(zt_lowmem_getblockline(0), 20);
+    EXPECT_EQ(zt_lowmem_getline(1), 10);
+    char file[512] = "unchanged";
+    EXPECT_EQ(zt_lowmem_getfile(file, 2), 0);
+    EXPECT_STREQ(file, "c.cpp");
+
+    std::strcpy(file, "unchanged");
+    EXPECT_EQ(zt_lowmem_getfile(file, 3), -1);
+    EXPECT_STREQ(file, "unchanged");
+    EXPECT_EQ(zt_lowmem_getblock(3), nullptr);
+    EXPECT_EQ(zt_lowmem_getblocksize(3), 0u);
+    EXPECT_EQ(zt_lowmem_getblockid(3), -1);
+    EXPECT_EQ(zt_lowmem_getblockfile(-1), nullptr);
+    EXPECT_EQ(zt_lowmem_getblockline(3), 0);
+    EXPECT_EQ(zt_lowmem_getline(3), -1);
+}
+
+TEST_F(LowmemTest, PrintBlockListsBySizeKeepingTheNumbers)
+{
+    void* small = zt_lowmem_allocdebug(A, "small.cpp", 1);
+    void* large = zt_lowmem_allocdebug(2000, "large.cpp", 2);
+    const std::string largeline = "Block number:0 id:" + std::to_string(header(large)->id) + " size:" +
+                                  std::to_string(header(large)->size) + " file:large.cpp line:2";
+    const std::string smallline = "Block number:1 id:" + std::to_string(header(small)->id) + " size:" +
+                                  std::to_string(H + A) + " file:small.cpp line:1";
+    zt_lowmem_printblock(0);
+    const zt_testoutput& out = zt_testcapture();
+    EXPECT_TRUE(out.printed("Quindral Zt memory manager used blocks:"));
+    EXPECT_TRUE(out.printed(largeline));
+    EXPECT_TRUE(out.printed(smallline));
+
+    zt_testcapture().clear();
+    zt_lowmem_printblock(1000);
+    EXPECT_TRUE(out.printed(largeline));
+    EXPECT_FALSE(out.printed("small.cpp"));
+}
+
+TEST_F(LowmemTest, PrintStatusReportsTheTotals)
+{
+    alloc(A);
+    zt_lowmem_printstatus();
+    const zt_testoutput& out = zt_testcapture();
+    const std::string expected[] = {"Memory status",
+                                    "-------------",
+                                    "Nbheap:      1",
+                                    "Total:       1048576",
+                                    "Current:     " + std::to_string(1048576 - zt_lowmem_getfree()),
+                                    "Max used:    " + std::to_string(zt_lowmem_getmaxused()),
+                                    "Free:        " + std::to_string(zt_lowmem_getfree()),
+                                    "Largest:     " + std::to_string(zt_lowmem_getlargest()),
+                                    "Used blocks: 1",
+                                    "Free blocks: 1"};
+    for (const std::string& line : expected)
+        EXPECT_NE(std::find(out.console.begin(), out.console.end(), line), out.console.end()) << line;
+}
+
+TEST_F(LowmemTest, ValidAddressClampsTheWindowToTheHeap)
+{
+    void* p = alloc(A);
+    const int size = static_cast<int>(ptr_tlowmem.heaps[0]->size);
+    struct Case
+    {
+        int offset, length, clampedoffset, clampedlength;
+    } cases[] = {{10, 20, 10, 20}, {size + 5, 10, size, 0}, {size - 10, 50, size - 10, 10}, {-5, -5, 0, 0}};
+    for (const Case& c : cases) {
+        int offset = c.offset, length = c.length;
+        zt_lowmem_getvalidaddress(p, &offset, &length);
+        EXPECT_EQ(offset, c.clampedoffset) << c.offset;
+        EXPECT_EQ(length, c.clampedlength) << c.offset;
+    }
+    int offset = 3, length = 3;
+    zt_lowmem_getvalidaddress(nullptr, &offset, &length);
+    EXPECT_EQ(offset + length, 0);
+}
+
+TEST_F(LowmemTest, CustomHeapsAreAlignedAndTooSmallOnesIgnored)
+{
+    alignas(16) static uint8_t custom[4096 + 16];
+    zt_lowmem_addcustomheap(custom + 3, 4096);
+    ASSERT_EQ(zt_lowmem_getnbheap(), 2);
+    zt_tlowmemheap* heap = zt_lowmem_getheap(1);
+    EXPECT_EQ(bytes(heap), custom + 16);
+    EXPECT_EQ(heap->size, 4096u - 13);
+    EXPECT_EQ(heap->flags, ZT_LOWMEM_CUSTOM);
+    zt_lowmem_addcustomheap(custom, ZT_LOWMEM_FIRSTMARK - 1);
+    zt_lowmem_addcustomheap(nullptr, 4096);
+    zt_lowmem_addcustomheap(custom, 0);
+    EXPECT_EQ(zt_lowmem_getnbheap(), 2);
+    EXPECT_TRUE(zt_lowmem_walk());
+}
+
+// Long seeded sequences of every operation; the walker checks all invariants after each step
+// and every live block keeps its content.
+struct Live
+{
+    uint8_t* data;
+    uint32_t size;
+    bool aligned;
+    uint8_t tag;
+};
+
+class LowmemRandomTest : public ZtLowmemTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    std::mt19937 mRandom{12345};
+    std::vector<Live> mLive;
+    uint8_t mNextTag = 1;
+    alignas(16) static inline uint8_t mCustom[32768];
+
+    uint32_t pick(uint32_t n) { return static_cast<uint32_t>(mRandom() % n); }
+
+    uint32_t randomsize()
+    {
+        uint32_t kind = pick(100);
+        if (kind < 70)
+            return 1 + pick(64);
+        if (kind < 95)
+            return 1 + pick(4000);
+        return 1 + pick(90000);
+    }
+
+    void remember(void* p, uint32_t size, bool aligned)
+    {
+        std::memset(p, mNextTag, size);
+        mLive.push_back({static_cast<uint8_t*>(p), size, aligned, mNextTag});
+        mNextTag = static_cast<uint8_t>(mNextTag % 250 + 1);
+    }
+
+    bool intact(const Live& l, uint32_t n) { return allbytes(l.data, l.tag, n); }
+
+    void step()
+    {
+        uint32_t op = pick(100);
+        if (mLive.size() >= 300 && op < 45)
+            op += 45;  // keep the population bounded
+        if (mLive.empty() || op < 35) {
+            uint32_t size = randomsize();
+            remember(alloc(size), size, false);
+        } else if (op < 45) {
+            static const int aligns[] = {1, 2, 8, 16, 32, 64, 256};
+            uint32_t size = randomsize();
+            remember(zt_lowmem_allocaligndebug(size, aligns[pick(7)], TAG, 1), size, true);
+        } else if (op < 75) {
+            size_t i = pick(static_cast<uint32_t>(mLive.size()));
+            Live l = mLive[i];
+            ASSERT_TRUE(intact(l, l.size));
+            mLive.erase(mLive.begin() + static_cast<long>(i));
+            l.aligned ? zt_lowmem_deallocaligndebug(l.data, TAG, 2) : dealloc(l.data);
+        } else if (op < 97) {
+            size_t i = pick(static_cast<uint32_t>(mLive.size()));
+            Live& l = mLive[i];
+            if (l.aligned)
+                return;
+            uint32_t size = pick(3) == 0 ? randomsize() : static_cast<uint32_t>(std::max(1, static_cast<int>(l.size + pick(200)) - 100));
+            l.data = static_cast<uint8_t*>(resize(l.data, size));
+            ASSERT_TRUE(intact(l, std::min(size, l.size)));
+            std::memset(l.data, l.tag, size);
+            l.size = size;
+        } else {
+            int n = zt_lowmem_getnbheap();
+            zt_lowmem_setprimaryheap(pick(2) ? zt_lowmem_getheap(static_cast<int>(pick(static_cast<uint32_t>(n)))) : nullptr);
+        }
+    }
+};
+
+TEST_P(LowmemRandomTest, InvariantsHoldThroughLongSequences)
+{
+    const int mode = GetParam();
+    start(65536, mode);
+    zt_lowmem_addcustomheap(mCustom, sizeof(mCustom));
+    const int steps = mode == 2 ? 1500 : 5000;
+    for (int i = 0; i < steps; i++) {
+        try {
+            step();
+        } catch (const host_exit&) {
+            FAIL() << "step " << i << ": " << lasterror();
+        }
+        ASSERT_FALSE(HasFatalFailure()) << "step " << i;
+        ASSERT_TRUE(zt_lowmem_walk()) << "step " << i;
+        if (i % 1000 == 999) {
+            ASSERT_EQ(zt_lowmem_getnbusedblock(), static_cast<int>(mLive.size()));
+        }
+    }
+    while (!mLive.empty()) {
+        Live l = mLive.back();
+        mLive.pop_back();
+        l.aligned ? zt_lowmem_deallocaligndebug(l.data, TAG, 2) : dealloc(l.data);
+    }
+    ASSERT_TRUE(zt_lowmem_walk());
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), 0);
+    EXPECT_EQ(zt_lowmem_getnbheap(), 2);  // heap 0 and the custom heap
+    EXPECT_EQ(zt_lowmem_getnbfreeblock(), 2);
+    EXPECT_EQ(lasterror(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(DebugModes, LowmemRandomTest, ::testing::Values(0, 1, 2));
+} // namespace

@@ -1,0 +1,382 @@
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_crunch.hpp"
+#include "engine/files/zt_file.hpp"
+#include "tests/support/zt_chunckbytes.hpp"
+#include "tests/support/zt_testenv.hpp"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+class TextEditorTest : public ZtEngineTest
+{
+protected:
+    void TearDown() override
+    {
+        for (zt_ttexteditor* document : documents)
+            zt_winbox_texteditorfree(document);
+        ZtEngineTest::TearDown();
+    }
+
+    // The document is freed at the end of the test.
+    zt_ttexteditor* keep(zt_ttexteditor* document)
+    {
+        documents.push_back(document);
+        return document;
+    }
+    zt_ttexteditor* make(const std::vector<std::string>& lines)
+    {
+        zt_ttexteditor* document = keep(zt_winbox_texteditornew());
+        for (const std::string& line : lines)
+            zt_winbox_texteditorinsertline(document, line.c_str(), -1, -1, -1);
+        return document;
+    }
+    std::vector<std::string> lines(zt_ttexteditor* document)
+    {
+        std::vector<std::string> result;
+        for (int i = 0; i < zt_winbox_texteditorgetnbline(document); i++) {
+            char* text = nullptr;
+            zt_winbox_texteditorgetline(document, &text, nullptr, nullptr, i);
+            result.push_back(text);
+        }
+        return result;
+    }
+    std::pair<int, int> attributes(zt_ttexteditor* document, int index)
+    {
+        int color = 0, bitmap = 0;
+        zt_winbox_texteditorgetline(document, nullptr, &color, &bitmap, index);
+        return {color, bitmap};
+    }
+
+    std::string save(zt_ttexteditor* document)
+    {
+        zt_winbox_texteditorsave(document, "doc.etx");
+        return folder.read("doc.etx");
+    }
+    zt_ttexteditor* load(const std::string& bytes)
+    {
+        folder.write("in.etx", bytes);
+        return zt_winbox_texteditorload("in.etx");
+    }
+
+    zt_testfolder folder;
+    std::vector<zt_ttexteditor*> documents;
+};
+
+struct TextCase
+{
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> file;    // lines read from a plain text file
+    std::vector<std::string> buffer;  // lines made from the same bytes in memory
+};
+
+const TextCase kTextCases[] = {
+    {"tab", "a\tb", {"a  \tb"}, {"a\tb"}},
+    {"carriage returns dropped", "x\r\ny\r\n", {"x", "y", ""}, {"x", "y", ""}},
+    {"carriage return inside a line", "a\rb", {"ab"}, {"ab"}},
+    // A file keeps the bytes after a zero in the cell, unseen; a buffer ends at the zero.
+    {"zero byte", std::string("ab\0cd\ne", 7), {"ab", "e"}, {"ab"}},
+    {"long line cut", std::string(600, 'q') + "\nz", {std::string(511, 'q'), "z"}, {std::string(511, 'q'), "z"}},
+    {"empty", "", {}, {}},
+};
+
+TEST_F(TextEditorTest, PlainTextAndBufferReading)
+{
+    for (const TextCase& c : kTextCases) {
+        folder.write("t.txt", c.bytes);
+        zt_ttexteditor* fromfile = keep(zt_winbox_texteditorloadtxt("t.txt"));
+        zt_ttexteditor* frombuffer =
+            keep(zt_winbox_texteditorcreatefrombuffer(c.bytes.data(), static_cast<int>(c.bytes.size())));
+        EXPECT_EQ(lines(fromfile), c.file) << c.what;
+        EXPECT_EQ(lines(frombuffer), c.buffer) << c.what;
+        for (int i = 0; i < zt_winbox_texteditorgetnbline(fromfile); i++)
+            EXPECT_EQ(attributes(fromfile, i), std::make_pair(-1, -1)) << c.what;
+    }
+    EXPECT_EQ(zt_winbox_texteditorgetnbline(keep(zt_winbox_texteditorloadtxt("absent.txt"))), 0);
+    EXPECT_EQ(zt_winbox_texteditorgetnbline(keep(zt_winbox_texteditorcreatefrombuffer(nullptr, 4))), 0);
+}
+
+TEST_F(TextEditorTest, TextOutput)
+{
+    zt_ttexteditor* document = make({"x", "y"});
+    char* buffer = nullptr;
+    int size = 0;
+    zt_winbox_texteditorconverttobuffer(document, &buffer, &size);
+    EXPECT_EQ(std::string(buffer, size), "x\ny\n");
+    zt_mem_deallocdebug(buffer, "test", __LINE__);
+    zt_winbox_texteditorsavetxt(document, "out.txt");
+    EXPECT_EQ(folder.read("out.txt"), "x\ny");
+
+    // Three lines read from x CR LF y CR LF: the empty last line adds nothing after its line feed.
+    folder.write("in.txt", "x\r\ny\r\n");
+    zt_winbox_texteditorsavetxt(keep(zt_winbox_texteditorloadtxt("in.txt")), "out.txt");
+    EXPECT_EQ(folder.read("out.txt"), "x\ny\n");
+
+    zt_winbox_texteditorconverttobuffer(make({}), &buffer, &size);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(size, 0);
+}
+
+TEST_F(TextEditorTest, LinesAndColours)
+{
+    zt_ttexteditor* document = make({});
+    zt_winbox_texteditorinsertline(document, "b", 0x1234, 5, -1);  // no picture 5: stored as -1
+    zt_winbox_texteditorinsertline(document, "a", 7, -1, 0);
+    zt_winbox_texteditorinsertline(document, "c", 8, -1, 2);
+    zt_winbox_texteditorinsertline(document, "ignored", 0, -1, 4);
+    zt_winbox_texteditorinsertline(document, std::string(600, 'w').c_str(), 0, -1, -1);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"a", "b", "c", std::string(511, 'w')}));
+    EXPECT_EQ(attributes(document, 0), std::make_pair(7, -1));
+    EXPECT_EQ(attributes(document, 1), std::make_pair(0x1234, -1));
+
+    char* text = reinterpret_cast<char*>(1);
+    int color = 1, bitmap = 1;
+    zt_winbox_texteditorgetline(document, &text, &color, &bitmap, 4);
+    EXPECT_EQ(text, nullptr);
+    EXPECT_EQ(color, 0);
+    EXPECT_EQ(bitmap, 0);
+
+    zt_winbox_texteditorsetline(document, "B", 9, 0, 1);
+    EXPECT_EQ(lines(document)[1], "B");
+    EXPECT_EQ(attributes(document, 1), std::make_pair(9, -1));
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(document, 0), nullptr);
+}
+
+TEST_F(TextEditorTest, InsertDeleteAndCutBlocks)
+{
+    zt_ttexteditor* document = make({"0", "1", "2", "3", "4"});
+    zt_winbox_texteditordeleteblock(document, 1, 2);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"0", "3", "4"}));
+    zt_winbox_texteditordeleteblock(document, 2, 5);  // past the end: nothing
+    zt_winbox_texteditordeleteline(document, 0);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"3", "4"}));
+    zt_winbox_texteditorinsertblock(document, 1, 2);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"3", "", "", "4"}));
+    EXPECT_EQ(attributes(document, 1), std::make_pair(0, 0));
+    EXPECT_EQ(document->nbattribute, 4);
+    zt_winbox_texteditordeleteallline(document);
+    EXPECT_EQ(zt_winbox_texteditorgetnbline(document), 0);
+    EXPECT_EQ(document->line, nullptr);
+}
+
+TEST_F(TextEditorTest, NamesAndComparison)
+{
+    zt_ttexteditor* a = make({"Line", "two"});
+    zt_ttexteditor* b = keep(zt_winbox_texteditorcopy(a));
+    EXPECT_EQ(zt_winbox_texteditorcmp(a, b), 0);
+    zt_winbox_texteditorsetname(a, "Doc");
+    zt_winbox_texteditorsetname(b, "other");
+    EXPECT_STREQ(zt_winbox_texteditorgetname(a), "Doc");
+    EXPECT_EQ(zt_winbox_texteditorcmp(a, b), -1);
+    EXPECT_EQ(zt_winbox_texteditorcmpcase(a, b), -1);
+    zt_winbox_texteditorsetname(b, "DOC");
+    EXPECT_EQ(zt_winbox_texteditorcmp(a, b), -1);
+    EXPECT_EQ(zt_winbox_texteditorcmpcase(a, b), 0);
+    zt_winbox_texteditorsetline(b, "line", -1, -1, 0);
+    EXPECT_EQ(zt_winbox_texteditorcmpcase(a, b), 0);
+    zt_winbox_texteditorsetline(b, "line", 3, -1, 0);
+    EXPECT_EQ(zt_winbox_texteditorcmpcase(a, b), -1);
+    EXPECT_EQ(zt_winbox_texteditorcmp(a, nullptr), -1);
+}
+
+TEST_F(TextEditorTest, PackingKeepsTheLines)
+{
+    zt_ttexteditor* document = make({"first line", "second", "first line"});
+    std::strcpy(static_cast<char*>(document->line) + 20, "stale tail");
+    zt_winbox_texteditorcrunch(document, 3);
+    EXPECT_EQ(document->pack, 3);
+    EXPECT_LT(document->packtextsize, 3 * ZT_TEXTEDITOR_LINESIZE);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"first line", "second", "first line"}));
+    EXPECT_EQ(document->pack, 0);
+    EXPECT_EQ(document->packtextsize, 3 * ZT_TEXTEDITOR_LINESIZE);
+    const char* cell = static_cast<const char*>(document->line);
+    EXPECT_EQ(std::string(cell + 10, ZT_TEXTEDITOR_LINESIZE - 10), std::string(ZT_TEXTEDITOR_LINESIZE - 10, '\0'));
+    EXPECT_EQ(attributes(document, 2), std::make_pair(-1, -1));
+
+    zt_winbox_texteditorcrunch(document, 1);  // a method this build does not pack with
+    EXPECT_EQ(document->pack, 0);
+    zt_ttexteditor* empty = make({});
+    zt_winbox_texteditorcrunch(empty, 3);
+    EXPECT_EQ(empty->pack, 0);
+}
+
+TEST_F(TextEditorTest, CipherRoundTrip)
+{
+    const std::vector<std::string> text = {"Hello, World!", "tab\there \x01\xC8", ""};
+    zt_ttexteditor* document = make(text);
+    for (const char* password : {"key", "\xFF\x80\x7F", "a"}) {
+        zt_winbox_texteditorencrypt(document, password);
+        std::vector<std::string> hidden = lines(document);
+        EXPECT_NE(hidden[0], text[0]);
+        EXPECT_EQ(hidden[1].substr(3, 1), "\t");
+        EXPECT_EQ(hidden[1].substr(9), "\x01\xC8");
+        for (unsigned char c : hidden[0])
+            EXPECT_TRUE(c >= 32 && c <= 126);
+        zt_winbox_texteditordecrypt(document, password);
+        EXPECT_EQ(lines(document), text) << password;
+    }
+    zt_winbox_texteditorencrypt(document, "");
+    EXPECT_EQ(lines(document), text);
+}
+
+TEST_F(TextEditorTest, StartupCursor)
+{
+    zt_winbox_texteditorsetstartupcursor(12, 34);
+    int x = 0, y = 0;
+    zt_winbox_texteditorgetstartupcursor(&x, &y);
+    EXPECT_EQ(x, 12);
+    EXPECT_EQ(y, 34);
+}
+
+TEST_F(TextEditorTest, EtxtRoundTripByteForByte)
+{
+    for (int level : {0, 3}) {
+        zt_ttexteditor* document = make({"alpha", "", "gamma gamma gamma"});
+        zt_winbox_texteditorsetname(document, "script.vek");
+        zt_winbox_texteditorsetline(document, "beta", 0x7E0, -1, 1);
+        zt_winbox_texteditorcrunch(document, level);
+        std::string saved = save(document);
+        int before = zt_lowmem_getnbusedblock();
+        zt_ttexteditor* loaded = load(saved);
+        ASSERT_NE(loaded, nullptr) << level;
+        EXPECT_EQ(loaded->pack, level);
+        EXPECT_EQ(save(loaded), saved) << level;
+        EXPECT_EQ(zt_winbox_texteditorcmp(loaded, document), 0) << level;
+        EXPECT_EQ(attributes(loaded, 1), std::make_pair(0x7E0, -1));
+        zt_winbox_texteditorfree(loaded);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), before);
+    }
+}
+
+TEST_F(TextEditorTest, EmptyAndMissingFiles)
+{
+    EXPECT_EQ(zt_winbox_texteditorgetnbline(keep(zt_winbox_texteditorload("absent.etx"))), 0);
+    EXPECT_EQ(load(zt_testchunck("OBJE", "")), nullptr);
+    EXPECT_TRUE(output().printed("zt_winbox_texteditorloadchunck() error: [ETXT] not found!"));
+    folder.write("empty.etx", "");
+    EXPECT_NE(keep(zt_winbox_texteditorload("empty.etx")), nullptr);
+    // A null document saves as an empty ETXT chunk.
+    zt_file_kill("null.etx");
+    int handle = -1;
+    zt_file_open("null.etx", &handle, 0);
+    zt_winbox_texteditorsavechunck(nullptr, handle);
+    zt_file_close(handle);
+    EXPECT_EQ(folder.read("null.etx"), zt_testchunck("ETXT", ""));
+}
+
+// Children of an ETXT chunk of an older layout.
+std::string old_etxt(int version, int pack, const std::string& text, const std::string& xlin)
+{
+    std::string name(512, '\0');
+    name.replace(0, 3, "old");
+    return zt_testchunck("ETXT", zt_testchunck("VERS", zt_testle32(version)) + zt_testchunck("PACK", zt_testle32(pack)) +
+                                     zt_testchunck("NAME", name) + zt_testchunck("TEXT", text) +
+                                     zt_testchunck("XLIN", xlin) + zt_testchunck("BITM", zt_testle32(0)));
+}
+
+TEST_F(TextEditorTest, OlderLayoutsUnpackWhileReading)
+{
+    std::string cells(2 * ZT_TEXTEDITOR_LINESIZE, '\0');
+    cells.replace(0, 3, "one");
+    cells.replace(ZT_TEXTEDITOR_LINESIZE, 3, "two");
+    std::vector<unsigned char> packed(zt_crunch_getsize(static_cast<int>(cells.size())));
+    int stored = static_cast<int>(cells.size());
+    zt_crunch_pack(cells.data(), nullptr, packed.data(), 0, &stored, 3);
+    std::string text = zt_testle32(2) + std::string(packed.begin(), packed.begin() + stored);
+    std::string xlin = zt_testle32(2) + zt_testle32(5) + zt_testle32(-1) + zt_testle32(6) + zt_testle32(-1);
+
+    for (int version : {4436, 5456}) {
+        zt_ttexteditor* document = keep(load(old_etxt(version, 3, text, xlin)));
+        ASSERT_NE(document, nullptr) << version;
+        EXPECT_EQ(document->pack, 0);
+        EXPECT_STREQ(document->name, "old");
+        EXPECT_EQ(lines(document), (std::vector<std::string>{"one", "two"}));
+        EXPECT_EQ(attributes(document, 1), std::make_pair(6, -1));
+    }
+    EXPECT_EQ(load(old_etxt(2051, 3, text, xlin)), nullptr);
+}
+
+struct EtxtCorruption
+{
+    const char* what;
+    void (*damage)(std::string& bytes);
+};
+
+void set_child_int(std::string& b, const char* tag, int offset, int value)
+{
+    zt_testwritele32(b, zt_testfindchunck(b, tag) + offset, value);
+}
+
+// Removes the child tagged tag and fixes the root's size.
+void drop_child(std::string& b, const char* tag)
+{
+    size_t at = b.find(tag);
+    b.erase(at, zt_testreadle32(b, at + 4));
+    zt_testwritele32(b, 4, static_cast<int32_t>(b.size()));
+}
+
+const EtxtCorruption kEtxtCorruptions[] = {
+    {"no VERS", [](std::string& b) { drop_child(b, "VERS"); }},
+    {"no PACK", [](std::string& b) { drop_child(b, "PACK"); }},
+    {"no NAME", [](std::string& b) { drop_child(b, "NAME"); }},
+    {"no TEXT", [](std::string& b) { drop_child(b, "TEXT"); }},
+    {"no XLIN", [](std::string& b) { drop_child(b, "XLIN"); }},
+    {"no BITM", [](std::string& b) { drop_child(b, "BITM"); }},
+    {"unknown pack method", [](std::string& b) { set_child_int(b, "PACK", 0, 11); }},
+    {"pack method not built", [](std::string& b) { set_child_int(b, "PACK", 0, 5); }},
+    {"line count beyond the chunk", [](std::string& b) { set_child_int(b, "TEXT", 0, 3); }},
+    {"negative line count", [](std::string& b) { set_child_int(b, "TEXT", 0, -2); }},
+    {"attribute count differs", [](std::string& b) { set_child_int(b, "XLIN", 4, 1); }},
+    {"attributes beyond the chunk", [](std::string& b) {
+         set_child_int(b, "TEXT", 0, 3);
+         set_child_int(b, "XLIN", 4, 3);
+     }},
+    {"pictures", [](std::string& b) { set_child_int(b, "BITM", 0, 1); }},
+    {"child larger than its parent", [](std::string& b) { zt_testwritele32(b, b.find("XLIN") + 4, 4096); }},
+};
+
+const EtxtCorruption kPackedCorruptions[] = {
+    {"packed lines garbled", [](std::string& b) { b[zt_testfindchunck(b, "TEXT") + 4] = '\xC5'; }},
+    {"packed lines too few", [](std::string& b) { set_child_int(b, "TEXT", 0, 9); }},
+    {"packed lines far too many", [](std::string& b) {
+         set_child_int(b, "TEXT", 0, 1 << 24);
+         set_child_int(b, "XLIN", 4, 1 << 24);
+     }},
+    {"packed attribute size beyond the chunk", [](std::string& b) { set_child_int(b, "XLIN", 0, 1000); }},
+    {"packed attributes garbled", [](std::string& b) { b[zt_testfindchunck(b, "XLIN") + 8] = '\xFF'; }},
+};
+
+TEST_F(TextEditorTest, CorruptDocumentsAreRefused)
+{
+    for (int level : {0, 3}) {
+        zt_ttexteditor* document = make({"first", "second"});
+        zt_winbox_texteditorcrunch(document, level);
+        const std::string saved = save(document);
+        ASSERT_NE(keep(load(saved)), nullptr);
+        std::vector<EtxtCorruption> cases(std::begin(kEtxtCorruptions), std::end(kEtxtCorruptions));
+        if (level != 0)
+            cases.assign(std::begin(kPackedCorruptions), std::end(kPackedCorruptions));
+        for (const EtxtCorruption& c : cases) {
+            std::string bytes = saved;
+            c.damage(bytes);
+            int before = zt_lowmem_getnbusedblock();
+            EXPECT_EQ(load(bytes), nullptr) << c.what;
+            EXPECT_EQ(zt_lowmem_getnbusedblock(), before) << c.what;
+        }
+    }
+}
+
+TEST_F(TextEditorTest, LineWithoutTerminatorIsCut)
+{
+    std::string saved = save(make({"ab"}));
+    size_t cell = zt_testfindchunck(saved, "TEXT") + 4;
+    saved.replace(cell, ZT_TEXTEDITOR_LINESIZE, std::string(ZT_TEXTEDITOR_LINESIZE, 'z'));
+    zt_ttexteditor* document = keep(load(saved));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{std::string(511, 'z')}));
+}
+} // namespace

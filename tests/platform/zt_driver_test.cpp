@@ -1,0 +1,123 @@
+#include "engine/core/zt_sys.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "tests/support/zt_testenv.hpp"
+
+#include <cstring>
+
+namespace {
+using DriverTest = ZtEngineTest;
+
+TEST_F(DriverTest, FilesRoundTripInsideTheDiscFolder)
+{
+    zt_testfolder disc;
+    int size = -1;
+    void* file = zt_driver_fileopen("data.bin", 0, &size);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(zt_driver_filewrite(file, "hello world", 11), 11);
+    zt_driver_fileclose(file);
+
+    file = zt_driver_fileopen("data.bin", 1, &size);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(size, 11);
+    char buffer[16] = {};
+    EXPECT_EQ(zt_driver_fileseek(file, -5, 2), 0);
+    EXPECT_EQ(zt_driver_fileread(file, buffer, 16), 5);
+    EXPECT_STREQ(buffer, "world");
+    // The position is kept within the file.
+    EXPECT_EQ(zt_driver_fileseek(file, 100, 0), 0);
+    EXPECT_EQ(zt_driver_filetell(file), 11);
+    EXPECT_EQ(zt_driver_fileseek(file, -100, 1), 0);
+    EXPECT_EQ(zt_driver_filetell(file), 0);
+    zt_driver_fileclose(file);
+
+    EXPECT_EQ(zt_driver_filekill("data.bin"), 0);
+    EXPECT_EQ(zt_driver_fileopen("data.bin", 1, &size), nullptr);
+}
+
+TEST_F(DriverTest, NamesThatLeaveTheDiscFolderAreRefused)
+{
+    zt_testfolder disc;
+    int size;
+    for (const char* name : {"../escape.bin", "/etc/passwd", "a/../../b", "..", "", "\\root"})
+        EXPECT_EQ(zt_driver_fileopen(name, 0, &size), nullptr) << name;
+    EXPECT_NE(zt_driver_filekill("../x"), 0);
+}
+
+TEST_F(DriverTest, WritingKeepsExistingContent)
+{
+    zt_testfolder disc;
+    disc.write("log.txt", "abc");
+    int size;
+    void* file = zt_driver_fileopen("log.txt", 0, &size);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(size, 3);
+    zt_driver_fileseek(file, 0, 2);
+    zt_driver_filewrite(file, "de", 2);
+    zt_driver_fileclose(file);
+    EXPECT_EQ(disc.read("log.txt"), "abcde");
+}
+
+TEST_F(DriverTest, ForcedTimerWinsOverTheFrameTimer)
+{
+    host_os_setscriptedclock(true, 1000);
+    zt_lowdriver_endframe();
+    host_os_setscriptedclock(true, 1020);
+    zt_lowdriver_endframe();
+    EXPECT_EQ(zt_driver_gettimer(), 20);
+    EXPECT_EQ(zt_driver_getftimer(), 20.0f);
+    EXPECT_EQ(zt_driver_getfasttimer(), 1020u);
+    zt_sys_forcetimer(16.5f);
+    EXPECT_EQ(zt_driver_gettimer(), 16);
+    EXPECT_EQ(zt_driver_getftimer(), 16.5f);
+    zt_sys_forcetimer(0.0f);
+    EXPECT_EQ(zt_driver_gettimer(), 20);
+    host_os_setscriptedclock(false, 0);
+}
+
+TEST_F(DriverTest, ProgramEndsAreCatchable)
+{
+    EXPECT_THROW(zt_driver_exit(), host_exit);
+    EXPECT_THROW(zt_driver_exception(), host_exit);
+}
+
+TEST_F(DriverTest, MessageBoxReachesConsoleAndBox)
+{
+    zt_driver_messagebox("careful");
+    EXPECT_TRUE(output().printed("careful"));
+    ASSERT_EQ(output().messagebox.size(), 1u);
+    EXPECT_EQ(output().messagebox[0], "careful");
+}
+
+TEST_F(DriverTest, ConsoleServicesOfAHeadlessHost)
+{
+    char line[512] = "stale";
+    zt_driver_inputconsol("name?", line);
+    EXPECT_STREQ(line, "");
+    EXPECT_EQ(zt_driver_isconsolemode(), 0);
+    char serial[512] = "x";
+    zt_driver_gethardwareserial(serial);
+    EXPECT_STREQ(serial, "");
+    EXPECT_STREQ(zt_driver_getmachinename(), "ppc_wii_revolution");
+    int date = 1, time = 1;
+    zt_driver_getdate(&date, &time);
+    EXPECT_EQ(date, 0);
+    EXPECT_EQ(time, 0);
+    EXPECT_EQ(zt_driver_openlibrary("lib.so"), nullptr);
+    EXPECT_EQ(zt_driver_getlibrary(nullptr, "sym"), nullptr);
+}
+
+TEST_F(DriverTest, PlatformMemoryCanBeRefused)
+{
+    host_mem_setlimit(1024);
+    EXPECT_EQ(zt_driver_memalloc(4096), nullptr);
+    void* block = zt_driver_memalloc(512);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(zt_driver_memrealloc(block, 8192), nullptr);
+    zt_driver_memdealloc(block);
+    host_mem_setlimit(0);
+}
+} // namespace

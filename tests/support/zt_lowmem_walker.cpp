@@ -1,0 +1,188 @@
+#include "tests/support/zt_lowmem_walker.hpp"
+
+#include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "tests/support/zt_testenv.hpp"
+
+#include <cstdint>
+#include <sstream>
+
+namespace {
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+uint8_t* bytes(const void* p) { return static_cast<uint8_t*>(const_cast<void*>(p)); }
+
+std::string g_error;
+zt_tlowmemblock* g_errorblock = nullptr;
+
+void recorderror(const char* message, zt_tlowmemblock* block)
+{
+    g_error = message;
+    g_errorblock = block;
+}
+
+void capture(int stream, const char* text)
+{
+    auto& out = zt_testcapture();
+    (stream == 2 ? out.messagebox : out.console).push_back(text);
+}
+
+struct HeapCount
+{
+    int nbused = 0;
+    int nbfree = 0;
+};
+
+// Walks the physical chain of one heap.
+AssertionResult walktiles(zt_tlowmemheap* heap, HeapCount& count)
+{
+    uint8_t* end = bytes(heap) + heap->size;
+    zt_tlowmemblock* prev = nullptr;
+    auto* b = reinterpret_cast<zt_tlowmemblock*>(bytes(heap) + ZT_LOWMEM_HEAPHEADER);
+    for (; b; prev = b, b = b->physnext) {
+        std::ostringstream where;
+        where << "block at heap offset " << (bytes(b) - bytes(heap)) << ": ";
+        if (bytes(b) + ZT_LOWMEM_BLOCKHEADER > end || bytes(b) + b->size > end || b->size < ZT_LOWMEM_BLOCKHEADER)
+            return AssertionFailure() << where.str() << "outside the heap, size " << b->size;
+        if (zt_dsp_getcrc(b, ZT_LOWMEM_CRCSIZE) != b->crc)
+            return AssertionFailure() << where.str() << "bad crc";
+        if (b->physprev != prev)
+            return AssertionFailure() << where.str() << "physical previous link broken";
+        if (b->physnext && bytes(b->physnext) != bytes(b) + b->size)
+            return AssertionFailure() << where.str() << "physical next is not at its end";
+        if (!b->physnext && bytes(b) + b->size != end)
+            return AssertionFailure() << where.str() << "last block does not reach the heap end";
+        if (b->physnext && b->size % ZT_LOWMEM_ALIGN != 0)
+            return AssertionFailure() << where.str() << "size " << b->size << " not a multiple of the alignment";
+        if (b->used > 1)
+            return AssertionFailure() << where.str() << "used flag " << b->used;
+        if (b->used && bytes(b) + b->size - bytes(heap) > heap->highwater)
+            return AssertionFailure() << where.str() << "used block ends above the high-water mark";
+        if (!b->used && b->physnext && !b->physnext->used)
+            return AssertionFailure() << where.str() << "two adjacent free blocks";
+        (b->used ? count.nbused : count.nbfree)++;
+    }
+    return AssertionSuccess();
+}
+
+AssertionResult walkfree(zt_tlowmemheap* heap, int expected)
+{
+    int n = 0;
+    zt_tlowmemblock* prev = nullptr;
+    for (zt_tlowmemblock* b = heap->freehead; b; prev = b, b = b->listnext, n++) {
+        if (n > expected)
+            return AssertionFailure() << "free list longer than the free blocks (loop?)";
+        if (b->used || b->listprev != prev)
+            return AssertionFailure() << "free list entry " << n << " used or badly linked";
+        if (prev && prev >= b)
+            return AssertionFailure() << "free list not sorted by address at entry " << n;
+    }
+    if (n != expected)
+        return AssertionFailure() << "free list holds " << n << " of " << expected << " free blocks";
+    return AssertionSuccess();
+}
+
+AssertionResult walkused(zt_tlowmemheap* heap, int expected)
+{
+    int n = 0;
+    zt_tlowmemblock* prev = nullptr;
+    for (zt_tlowmemblock* b = heap->usedhead; b; prev = b, b = b->listnext, n++) {
+        if (n > expected)
+            return AssertionFailure() << "used list longer than the used blocks (loop?)";
+        if (!b->used || b->listprev != prev)
+            return AssertionFailure() << "used list entry " << n << " free or badly linked";
+        if (prev && prev->id <= b->id)
+            return AssertionFailure() << "used list not newest first at entry " << n;
+        if (reinterpret_cast<uintptr_t>(bytes(b) + ZT_LOWMEM_BLOCKHEADER) % ZT_LOWMEM_ALIGN != 0)
+            return AssertionFailure() << "used block data not aligned";
+    }
+    if (n != expected)
+        return AssertionFailure() << "used list holds " << n << " of " << expected << " used blocks";
+    return AssertionSuccess();
+}
+
+AssertionResult walkheap(zt_tlowmemheap* heap)
+{
+    if (reinterpret_cast<uintptr_t>(heap) % ZT_LOWMEM_ALIGN != 0)
+        return AssertionFailure() << "heap not aligned";
+    if (heap->highwater < ZT_LOWMEM_FIRSTMARK || heap->highwater > heap->size)
+        return AssertionFailure() << "high-water mark " << heap->highwater << " outside the heap";
+    HeapCount count;
+    if (auto r = walktiles(heap, count); !r)
+        return r;
+    if (auto r = walkfree(heap, count.nbfree); !r)
+        return r;
+    return walkused(heap, count.nbused);
+}
+} // namespace
+
+AssertionResult zt_lowmem_walk()
+{
+    const zt_tlowmem& s = ptr_tlowmem;
+    if (!s.total)
+        return s.nbheap == 0 ? AssertionSuccess() : AssertionFailure() << "heaps without a total";
+    uint64_t total = 0;
+    uint64_t marks = 0;
+    bool primaryfound = s.primary == nullptr;
+    for (int i = 0; i < s.nbheap; i++) {
+        zt_tlowmemheap* heap = s.heaps[i];
+        if (auto r = walkheap(heap); !r)
+            return r << " (heap " << i << ")";
+        total += heap->size;
+        marks += heap->highwater;
+        primaryfound |= heap == s.primary;
+        if (i > 0 && !heap->usedhead && !(heap->flags & ZT_LOWMEM_CUSTOM))
+            return AssertionFailure() << "empty platform heap " << i << " kept";
+    }
+    if (total != s.total || s.totalmax < s.total)
+        return AssertionFailure() << "total " << s.total << " against heap sizes " << total;
+    if (s.maxused < marks)
+        return AssertionFailure() << "max used " << s.maxused << " below the high-water sum " << marks;
+    if (!primaryfound)
+        return AssertionFailure() << "primary heap not in the table";
+    return AssertionSuccess();
+}
+
+void ZtLowmemTest::SetUp()
+{
+    mSavedMode = zt_sys_getdebugmode();
+    host_os_setexitthrows(true);
+    host_os_setsink(capture);
+    start(1048576, 1);
+}
+
+void ZtLowmemTest::TearDown()
+{
+    zt_lowmem_reset();
+    host_mem_setlimit(0);
+    ptr_tmem.flags = 0;
+    host_os_setsink(nullptr);
+    zt_sys_setdebugmode(mSavedMode);
+}
+
+void ZtLowmemTest::start(unsigned int size, int debugmode)
+{
+    zt_lowmem_reset();
+    host_mem_setlimit(0);
+    ptr_tmem.flags = 0;
+    zt_lowmem_init(size);
+    zt_sys_setdebugmode(debugmode);
+    zt_lowmem_setcrccallback(recorderror);
+    g_error.clear();
+    g_errorblock = nullptr;
+    zt_testcapture().clear();
+}
+
+const std::string& ZtLowmemTest::lasterror() { return g_error; }
+zt_tlowmemblock* ZtLowmemTest::lasterrorblock() { return g_errorblock; }
+
+zt_tlowmemblock* ZtLowmemTest::header(void* data)
+{
+    return reinterpret_cast<zt_tlowmemblock*>(bytes(data) - ZT_LOWMEM_BLOCKHEADER);
+}

@@ -1,0 +1,85 @@
+#include "tests/support/zt_testenv.hpp"
+
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+void capture_sink(int stream, const char* text)
+{
+    auto& out = zt_testcapture();
+    (stream == 2 ? out.messagebox : out.console).push_back(text);
+}
+} // namespace
+
+void zt_testoutput::clear()
+{
+    console.clear();
+    messagebox.clear();
+}
+
+bool zt_testoutput::printed(const std::string& text) const
+{
+    for (const auto& line : console)
+        if (line.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+zt_testoutput& zt_testcapture()
+{
+    static zt_testoutput output;
+    return output;
+}
+
+zt_testfolder::zt_testfolder()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "zt_test_XXXXXX").string();
+    mPath = mkdtemp(pattern.data());
+    host_disc_setroot(mPath.c_str());
+}
+
+zt_testfolder::~zt_testfolder()
+{
+    host_disc_setroot(".");
+    std::error_code ignored;
+    std::filesystem::remove_all(mPath, ignored);
+}
+
+std::string zt_testfolder::read(const std::string& name) const
+{
+    std::ifstream in(mPath + "/" + name, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void zt_testfolder::write(const std::string& name, const std::string& bytes) const
+{
+    std::ofstream(mPath + "/" + name, std::ios::binary) << bytes;
+}
+
+void ZtEngineTest::SetUp()
+{
+    host_os_setexitthrows(true);
+    host_os_setinputenabled(false);
+    host_os_setsink(capture_sink);
+    zt_testcapture().clear();
+    zt_lowmem_init(1048576);
+    zt_sys_install();
+    zt_winbox_install();
+}
+
+void ZtEngineTest::TearDown()
+{
+    zt_winbox_uninstall();
+    zt_lowmem_reset();
+    host_os_setsink(nullptr);
+}

@@ -1,0 +1,41 @@
+// Shared test environment: an installed engine foundation (allocator with a 1 MB heap, system
+// module, console ring), catchable program ends, captured console text and a scratch disc folder.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// Text that reached the platform console (stream 1) and message boxes (stream 2).
+struct zt_testoutput
+{
+    std::vector<std::string> console;
+    std::vector<std::string> messagebox;
+    void clear();
+    // True when some console line contains text.
+    bool printed(const std::string& text) const;
+};
+
+zt_testoutput& zt_testcapture();
+
+// A fresh folder that serves as the disc for one test; removed with everything in it.
+class zt_testfolder
+{
+public:
+    zt_testfolder();
+    ~zt_testfolder();
+    const std::string& path() const { return mPath; }
+    std::string read(const std::string& name) const;
+    void write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string mPath;
+};
+
+class ZtEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    zt_testoutput& output() { return zt_testcapture(); }
+};
