@@ -203,10 +203,45 @@ void zt_dsp_move8(const void* src, void* dst, int n)
         dsp_move<1, 8, 16>(src, dst, n);
 }
 
+namespace {
+// Tables for the CRC eight bytes at a time: row 0 is the byte-wise table of the system module,
+// row k advances a byte's remainder through k further zero bytes.
+struct crcslices
+{
+    uint32_t row[8][256];
+};
+
+constexpr crcslices make_crcslices()
+{
+    crcslices t{};
+    for (uint32_t i = 0; i < 256; i++) {
+        uint32_t r = i;
+        for (int bit = 0; bit < 8; bit++)
+            r = (r >> 1) ^ (0xEDB88320u & (0u - (r & 1u)));
+        t.row[0][i] = r;
+    }
+    for (int k = 1; k < 8; k++)
+        for (int i = 0; i < 256; i++)
+            t.row[k][i] = (t.row[k - 1][i] >> 8) ^ t.row[0][t.row[k - 1][i] & 255];
+    return t;
+}
+
+constexpr crcslices g_crcslices = make_crcslices();
+} // namespace
+
+// The engine's CRC-32 (start 0, no final inversion). Whole 8-byte groups are folded in at
+// once; the result is the same as stepping zt_sys_getcrc over every byte.
 uint32_t zt_dsp_getcrc(const void* buf, int n)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(buf);
+    const auto& t = g_crcslices.row;
     uint32_t crc = 0;
+    for (; n >= 8; n -= 8, bytes += 8) {
+        uint32_t lo = crc ^ (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+        uint32_t hi = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
+        crc = t[7][lo & 255] ^ t[6][(lo >> 8) & 255] ^ t[5][(lo >> 16) & 255] ^ t[4][lo >> 24] ^
+              t[3][hi & 255] ^ t[2][(hi >> 8) & 255] ^ t[1][(hi >> 16) & 255] ^ t[0][hi >> 24];
+    }
     for (int i = 0; i < n; i++)
         crc = zt_sys_getcrc(crc, bytes[i]);
     return crc;

@@ -1,21 +1,24 @@
 #include "engine/core/zt_mem.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_xarray.hpp"
 
 zt_tmem ptr_tmem;
 
-namespace {
-void clearreserved()
+void zt_mem_install()
 {
-    for (void*& word : ptr_tmem.reserved)
+    for (zt_txarray*& word : ptr_tmem.reserved)
         word = nullptr;
 }
-} // namespace
 
-void zt_mem_install() { clearreserved(); }
-
-// No module leaves cell arrays in the reserved words yet: clearing them is all there is to do.
-void zt_mem_uninstall() { clearreserved(); }
+void zt_mem_uninstall()
+{
+    for (zt_txarray*& word : ptr_tmem.reserved)
+        if (word && zt_xarray_getnbcell(word) == 0) {
+            zt_xarray_freedebug(word, "zt_mem.cpp", __LINE__);
+            word = nullptr;
+        }
+}
 
 void* zt_mem_allocdebug(unsigned int size, const char* file, int line) { return zt_lowmem_allocdebug(size, file, line); }
 

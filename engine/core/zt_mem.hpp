@@ -3,10 +3,12 @@
 #pragma once
 #include <cstdint>
 
+struct zt_txarray;
+
 struct zt_tmem
 {
-    uint32_t flags;      // bit 0: no free list, every reallocation moves the block
-    void* reserved[4];   // cleared by install; uninstall frees empty cell arrays left here
+    uint32_t flags;             // bit 0: no free list, every reallocation moves the block
+    zt_txarray* reserved[4];    // cleared by install; uninstall frees the empty cell arrays here
 };
 
 extern zt_tmem ptr_tmem;

@@ -1,6 +1,7 @@
 #include "engine/core/zt_texteditor.hpp"
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_crunch.hpp"
@@ -8,7 +9,6 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 
-#include <cstring>
 
 namespace {
 constexpr const char* kFile = "zt_texteditor.cpp";
@@ -52,8 +52,8 @@ void clear_tails(zt_ttexteditor* document)
     for (int i = 0; i < document->nbline; i++) {
         char* cell = line_at(document, i);
         cell[kLine - 1] = 0;
-        int length = static_cast<int>(std::strlen(cell));
-        std::memset(cell + length, 0, kLine - length);
+        int length = zt_str_getsize(cell);
+        zt_dsp_fill(cell + length, 0, kLine - length);
     }
 }
 
@@ -250,7 +250,7 @@ void zt_winbox_texteditorconverttobuffer(zt_ttexteditor* document, char** buffer
     *buffer = static_cast<char*>(zt_mem_allocdebug(total, kFile, __LINE__));
     for (int i = 0; i < document->nbline; i++) {
         int length = zt_str_getsize(line_at(document, i));
-        std::memcpy(*buffer + *size, line_at(document, i), length);
+        zt_dsp_move(line_at(document, i), *buffer + *size, length);
         (*buffer)[*size + length] = '\n';
         *size += length + 1;
     }

@@ -42,7 +42,12 @@ void fail(zt_tfilehandle* record)
     zt_file_error = -1;
 }
 
-int clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
+// The value capped at high, then raised to low: low wins when the two cross.
+int clamp(int value, int low, int high)
+{
+    value = value > high ? high : value;
+    return value < low ? low : value;
+}
 
 // End of the cache window; computed wide, as a window may reach past the largest position.
 long long window_end(const zt_tfilehandle* record)
@@ -186,7 +191,6 @@ int member_read(int handle, void* buffer, int n)
 {
     if (n == 0)
         return 0;
-    member_place(handle_at(handle));
     int archivefile = handle_at(handle)->archivefile;
     int count = zt_file_read(archivefile, buffer, n);
     zt_tfilehandle* record = handle_at(handle);
@@ -418,7 +422,7 @@ void platform_seek(zt_tfilehandle* record, int target, int offset, int mode)
     } else if (target <= record->cachestart) {
         result = zt_driver_fileseek(record->platformfile, target, 0);
         record->cacheposition = -1;
-    } else if (target < record->cacheposition || target < window_end(record)) {
+    } else if (target < window_end(record)) {
         record->cacheposition = target;
     } else {
         result = zt_driver_fileseek(record->platformfile, static_cast<int>(target - window_end(record)), 1);

@@ -133,7 +133,8 @@ struct CommentFilter
 };
 
 // Unit sources of the file and memory readers. start() prepares reading at a step position,
-// next() fetches one unit; only the file sources can fail.
+// next() fetches one unit; only the file sources can fail (a short read at the end of the file
+// counts as a failure).
 struct FileBytes
 {
     static constexpr int step = 1;
@@ -141,9 +142,9 @@ struct FileBytes
     void start(int position) { zt_file_seek(handle, position, 0); }
     bool next(int* c)
     {
-        unsigned char byte = 0;
-        int got = zt_file_read(handle, &byte, 1);
-        *c = byte;
+        unsigned int byte = 0;
+        int got = zt_file_readuint8(handle, &byte);
+        *c = static_cast<int>(byte);
         return got == 1 && zt_file_error == 0;
     }
 };
@@ -155,9 +156,9 @@ struct FileUnits
     void start(int position) { zt_file_seek(handle, position, 0); }
     bool next(int* c)
     {
-        unsigned char bytes[2] = {0, 0};
-        int got = zt_file_read(handle, bytes, 2);
-        *c = bytes[0] | bytes[1] << 8;
+        unsigned int unit = 0;
+        int got = zt_file_readuint16(handle, &unit);
+        *c = static_cast<int>(unit);
         return got == 2 && zt_file_error == 0;
     }
 };

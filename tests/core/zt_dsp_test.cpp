@@ -1,4 +1,5 @@
 #include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_sys.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,21 @@ TEST(DspCrc, StandardValues)
     EXPECT_EQ(zt_dsp_getcrc("abc", 0), 0u);
     EXPECT_EQ(zt_dsp_getcrc("abc", 3), 0xCA6598D0u);
     EXPECT_EQ(zt_dsp::getcrc("abc", -1), 0u);
+}
+
+// The CRC folds whole 8-byte groups at once; every length and offset must match the byte step.
+TEST(DspCrc, MatchesTheByteStepAtEveryLengthAndOffset)
+{
+    std::vector<uint8_t> bytes(64);
+    for (size_t i = 0; i < bytes.size(); i++)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (int offset = 0; offset < 8; offset++)
+        for (int n = 0; n + offset <= 64; n++) {
+            uint32_t expected = 0;
+            for (int i = 0; i < n; i++)
+                expected = zt_sys_getcrc(expected, bytes[offset + i]);
+            ASSERT_EQ(zt_dsp_getcrc(bytes.data() + offset, n), expected) << "offset " << offset << " n " << n;
+        }
 }
 
 TEST(DspPixels, BlurBlendsHalfOfEachField)

@@ -76,7 +76,9 @@ struct Layout
 };
 
 const Layout kLayouts[] = {
-    {"child after a sibling", zt_testchunck("ROOT", zt_testchunck("SKIP", "xy") + zt_testchunck("FIND", "")), 18},
+    {"child after a sibling", zt_testchunck("ROOT", zt_testchunck("SKIP", "xy") + zt_testchunck("FIND", "z")), 18},
+    // A later sibling is examined only while its header ends before the parent's end.
+    {"empty last sibling", zt_testchunck("ROOT", zt_testchunck("SKIP", "xy") + zt_testchunck("FIND", "")), -1},
     {"child larger than its parent", zt_testchunck("ROOT", "FIND" + zt_testle32(64)) + std::string(64, 'p'), -1},
     {"child with a size below its header", zt_testchunck("ROOT", "FIND" + zt_testle32(4)), -1},
     {"sibling with size 0", zt_testchunck("ROOT", "SKIP" + zt_testle32(0) + zt_testchunck("FIND", "")), -1},

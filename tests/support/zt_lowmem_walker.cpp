@@ -9,7 +9,6 @@
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstdint>
-#include <sstream>
 
 namespace {
 using ::testing::AssertionFailure;
@@ -46,26 +45,27 @@ AssertionResult walktiles(zt_tlowmemheap* heap, HeapCount& count)
     zt_tlowmemblock* prev = nullptr;
     auto* b = reinterpret_cast<zt_tlowmemblock*>(bytes(heap) + ZT_LOWMEM_HEAPHEADER);
     for (; b; prev = b, b = b->physnext) {
-        std::ostringstream where;
-        where << "block at heap offset " << (bytes(b) - bytes(heap)) << ": ";
+        auto fail = [&](const char* what) {
+            return AssertionFailure() << "block at heap offset " << (bytes(b) - bytes(heap)) << " size " << b->size << ": " << what;
+        };
         if (bytes(b) + ZT_LOWMEM_BLOCKHEADER > end || bytes(b) + b->size > end || b->size < ZT_LOWMEM_BLOCKHEADER)
-            return AssertionFailure() << where.str() << "outside the heap, size " << b->size;
+            return fail("outside the heap");
         if (zt_dsp_getcrc(b, ZT_LOWMEM_CRCSIZE) != b->crc)
-            return AssertionFailure() << where.str() << "bad crc";
+            return fail("bad crc");
         if (b->physprev != prev)
-            return AssertionFailure() << where.str() << "physical previous link broken";
+            return fail("physical previous link broken");
         if (b->physnext && bytes(b->physnext) != bytes(b) + b->size)
-            return AssertionFailure() << where.str() << "physical next is not at its end";
+            return fail("physical next is not at its end");
         if (!b->physnext && bytes(b) + b->size != end)
-            return AssertionFailure() << where.str() << "last block does not reach the heap end";
+            return fail("last block does not reach the heap end");
         if (b->physnext && b->size % ZT_LOWMEM_ALIGN != 0)
-            return AssertionFailure() << where.str() << "size " << b->size << " not a multiple of the alignment";
+            return fail("size not a multiple of the alignment");
         if (b->used > 1)
-            return AssertionFailure() << where.str() << "used flag " << b->used;
+            return fail("used flag neither 0 nor 1");
         if (b->used && bytes(b) + b->size - bytes(heap) > heap->highwater)
-            return AssertionFailure() << where.str() << "used block ends above the high-water mark";
+            return fail("used block ends above the high-water mark");
         if (!b->used && b->physnext && !b->physnext->used)
-            return AssertionFailure() << where.str() << "two adjacent free blocks";
+            return fail("two adjacent free blocks");
         (b->used ? count.nbused : count.nbfree)++;
     }
     return AssertionSuccess();
