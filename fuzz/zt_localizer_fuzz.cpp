@@ -1,20 +1,11 @@
 // The localizer's table loader over arbitrary file contents: load the bytes as a table file,
 // look every entry up by its ID, queue and show subtitles, and check that uninstalling returns
 // every block the localizer took.
-#include "engine/core/zt_lowmem.hpp"
-#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_localizer.hpp"
-#include "engine/platform/wii/host/host_disc.hpp"
-
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include "fuzz/zt_fuzzdisc.hpp"
 
 namespace {
 
-std::string g_folder;
 int g_font;
 
 void check(bool condition)
@@ -43,29 +34,18 @@ void showall()
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    zt_lowmem_init(1048576);
-    zt_sys_install();
-    zt_sys_forcetimer(500.0f);
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt_localizer_fuzz_XXXXXX").string();
-    g_folder = mkdtemp(pattern.data());
-    host_disc_setroot(g_folder.c_str());
-    std::atexit([] { std::filesystem::remove_all(g_folder); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 65536)
         return 0;
-    std::ofstream(g_folder + "/locales.txt", std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+    zt_fuzzdisc_put("locales.txt", data, size);
+    zt_sys_forcetimer(500.0f);
     int blocks = zt_lowmem_getnbusedblock();
     zt_localizer_install();
     zt_localizer_load("locales.txt");
     lookupall();
     showall();
     zt_localizer_uninstall();
-    check(zt_lowmem_getnbusedblock() == blocks);
+    zt_fuzzdisc_checkblocks(blocks);
     return 0;
 }

@@ -2,24 +2,14 @@
 // whole input (from memory, from a disc file and from a text document), every line it gives is
 // cut into fields, and the input itself is cut as one long line. Output buffers are sized to
 // what the functions may use, so that a write past them shows.
-#include "engine/core/zt_lowmem.hpp"
-#include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "fuzz/zt_fuzzdisc.hpp"
 
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
-
-std::string g_folder;
 
 template <typename Unit> size_t length(const Unit* text)
 {
@@ -81,9 +71,9 @@ void readmemory(const std::vector<char>& block, int start)
 
 void readfile(const uint8_t* data, size_t size, int start)
 {
-    std::ofstream(g_folder + "/fuzz.txt", std::ios::binary).write(reinterpret_cast<const char*>(data), size);
+    zt_fuzzdisc_put("lines.txt", data, size);
     int handle = -1;
-    zt_file_open("fuzz.txt", &handle, 1);
+    zt_file_open("lines.txt", &handle, 1);
     check(handle >= 0);
     int end = static_cast<int>(size);
     drain<char>([&](char* l, int* p) { return zt_vek_readrawline(handle, end, l, p); }, start);
@@ -114,17 +104,6 @@ void cutwhole(const uint8_t* data, size_t size)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    zt_lowmem_init(1048576);
-    zt_sys_install();
-    std::string pattern = (std::filesystem::temp_directory_path() / "zt_vekline_fuzz_XXXXXX").string();
-    g_folder = mkdtemp(pattern.data());
-    host_disc_setroot(g_folder.c_str());
-    std::atexit([] { std::filesystem::remove_all(g_folder); });
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0 || size > 65536)
@@ -132,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte picks the start position (odd ones included); the rest is the text.
     int start = data[0] % 5;
     std::vector<char> block(data + 1, data + size);
+    readfile(data + 1, size - 1, start);   // installs the engine on the first run
     readmemory(block, start);
-    readfile(data + 1, size - 1, start);
     readdocument(block);
     cutwhole(data + 1, size - 1);
     return 0;

@@ -2,6 +2,8 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 int32_t zt_memsecure_nballoc = 0;
 void** zt_memsecure_listalloc = nullptr;
@@ -93,4 +95,74 @@ void zt_memsecure_deallocall()
         if (zt_memsecure_listalloc[i])
             zt_mem_deallocdebug(zt_memsecure_listalloc[i], OWNFILE, __LINE__);
     zt_memsecure_reset();
+}
+
+// ---------------------------------------------------------------- script bindings
+
+namespace {
+
+unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
+
+int zt_gmemsecure_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(OWNFILE, __LINE__);
+        return 0;
+    }
+    return zt_memsecure_ginstall(vekclass);
+}
+
+int zt_gmemsecure_init()
+{
+    zt_memsecure_init();
+    return 0;
+}
+
+int zt_gmemsecure_reset()
+{
+    zt_memsecure_reset();
+    return 0;
+}
+
+void* zt_gmemsecure_alloc() { return zt_memsecure_alloc(sizeargument(0)); }
+
+int zt_gmemsecure_dealloc() { return zt_memsecure_dealloc(zt_vek_argumentvoid(0)); }
+
+void* zt_gmemsecure_clearalloc() { return zt_memsecure_clearalloc(sizeargument(0)); }
+
+void* zt_gmemsecure_realloc() { return zt_memsecure_realloc(zt_vek_argumentvoid(0), sizeargument(1)); }
+
+// A null source would be read from: it is reported instead.
+void* zt_gmemsecure_copyalloc()
+{
+    const void* source = zt_vek_argumentvoid(0);
+    const unsigned int size = sizeargument(1);
+    if (source == nullptr && size != 0) {
+        zt_vektools_error(OWNFILE, __LINE__);
+        return nullptr;
+    }
+    return zt_memsecure_copyalloc(source, size);
+}
+
+int zt_gmemsecure_deallocall()
+{
+    zt_memsecure_deallocall();
+    return 0;
+}
+
+} // namespace
+
+int zt_memsecure_ginstall(zt_tvek* vekclass)
+{
+    zt_vek_registerintfunction(vekclass, "zt_memsecure_ginstall", zt_gmemsecure_ginstall);
+    zt_vek_registerintfunction(vekclass, "zt_memsecure_init", zt_gmemsecure_init);
+    zt_vek_registerintfunction(vekclass, "zt_memsecure_reset", zt_gmemsecure_reset);
+    zt_vek_registervoidfunction(vekclass, "zt_memsecure_alloc", zt_gmemsecure_alloc);
+    zt_vek_registerintfunction(vekclass, "zt_memsecure_dealloc", zt_gmemsecure_dealloc);
+    zt_vek_registervoidfunction(vekclass, "zt_memsecure_clearalloc", zt_gmemsecure_clearalloc);
+    zt_vek_registervoidfunction(vekclass, "zt_memsecure_realloc", zt_gmemsecure_realloc);
+    zt_vek_registervoidfunction(vekclass, "zt_memsecure_copyalloc", zt_gmemsecure_copyalloc);
+    zt_vek_registerintfunction(vekclass, "zt_memsecure_deallocall", zt_gmemsecure_deallocall);
+    return 0;
 }

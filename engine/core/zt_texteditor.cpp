@@ -406,7 +406,7 @@ void zt_winbox_texteditorcrunch(zt_ttexteditor* document, int level)
         return;
     if (document->nbline == 0)
         level = 0;
-    if (level == document->pack || level < 0 || !zt_crunch_isavailable(level))
+    if (level == document->pack || level < 0 || level > ZT_CRUNCH_MAXMETHOD)
         return;
     if (document->pack != 0)
         unpack_blocks(document);
@@ -618,7 +618,7 @@ bool read_children(etxt_reader& r)
     zt_ttexteditor* d = r.document;
     if (!read_intchild(r, "PACK", &r.pack) || !read_name(r) || r.version < kVersionOldest)
         return false;
-    if (r.pack < 0 || r.pack > kLatestPack || !zt_crunch_isavailable(r.pack))
+    if (r.pack < 0 || r.pack > kLatestPack)
         return false;
     bool held = r.pack != 0 && r.version >= kVersionPackedXlin;
     if (!read_lines(r, held) || !read_attributes(r, held) || !read_bitmaps(r))

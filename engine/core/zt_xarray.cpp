@@ -7,6 +7,8 @@
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -592,4 +594,383 @@ void zt_xarray_bubblesort(zt_txarray* array, zt_array_compare compare, void* tem
         freelistbubblesort(array, compare, temporary, user);
     else
         zt_array_bubblesort(array->nbcell, array->data, array->cellsize, compare, temporary, user);
+}
+
+// ---------------------------------------------------------------- script bindings
+
+namespace {
+
+const char* const kFile = "zt_xarray.cpp";
+
+zt_txarray* arrayargument() { return static_cast<zt_txarray*>(zt_vek_argumentvoid(0)); }
+int intargument(int index) { return zt_vek_argumentint(index); }
+void* pointerargument(int index) { return zt_vek_argumentvoid(index); }
+
+// Argument 0 as an array that must not be null; a null one is reported for the binding's line.
+zt_txarray* requiredarray(int line)
+{
+    zt_txarray* array = arrayargument();
+    if (!array)
+        zt_vektools_error(kFile, line);
+    return array;
+}
+
+// Argument 1 as a cell of a required array; a null array or cell is reported.
+void* requiredcell(int line, zt_txarray** array)
+{
+    *array = requiredarray(line);
+    void* cell = *array ? pointerargument(1) : nullptr;
+    if (*array && !cell)
+        zt_vektools_error(kFile, line);
+    return cell;
+}
+
+// Typed access to the cell at argument 1 of the array, at the byte offset of argument 2.
+template <typename R, typename V>
+R getcell(V (*get)(const void* base, int offset))
+{
+    return static_cast<R>(get(zt_xarray_getcell(arrayargument(), intargument(1), 0), intargument(2)));
+}
+
+template <typename V>
+int setcell(void (*set)(void* base, int offset, V value), V value)
+{
+    set(zt_xarray_getcell(arrayargument(), intargument(1), 0), intargument(2), value);
+    return 0;
+}
+
+int zt_gxarray_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
+    if (!vekclass) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_xarray_ginstall(vekclass);
+}
+
+void* zt_gxarray_getparentclass() { return zt_xarray_getparentclass(arrayargument()); }
+
+int zt_gxarray_setparentclass()
+{
+    zt_xarray_setparentclass(arrayargument(), pointerargument(1), reinterpret_cast<void (*)(void*)>(pointerargument(2)));
+    return 0;
+}
+
+void* zt_gxarray_newarray()
+{
+    const zt_tmemscripttag tag;
+    return zt_xarray_newarraydebug(intargument(0), tag.file, tag.line);
+}
+
+void* zt_gxarray_newfreelist()
+{
+    const zt_tmemscripttag tag;
+    return zt_xarray_newfreelistdebug(intargument(0), tag.file, tag.line);
+}
+
+void* zt_gxarray_newdynamicfreelist() { return zt_xarray_newdynamicfreelistdebug(intargument(0), kFile, __LINE__); }
+
+int zt_gxarray_getnbcell() { return zt_xarray_getnbcell(arrayargument()); }
+void* zt_gxarray_getptrcell() { return zt_xarray_getptrcell(arrayargument()); }
+int zt_gxarray_getsize() { return zt_xarray_getsize(arrayargument()); }
+
+int zt_gxarray_gettype()
+{
+    zt_txarray* array = requiredarray(__LINE__);
+    return array ? zt_xarray_gettype(array) : 0;
+}
+
+int zt_gxarray_incref()
+{
+    zt_txarray* array = requiredarray(__LINE__);
+    return array ? zt_xarray_incref(array) : 0;
+}
+
+int zt_gxarray_getref()
+{
+    zt_txarray* array = requiredarray(__LINE__);
+    return array ? zt_xarray_getref(array) : 0;
+}
+
+int zt_gxarray_purge()
+{
+    if (zt_txarray* array = requiredarray(__LINE__)) {
+        const zt_tmemscripttag tag;
+        zt_xarray_purgedebug(array, tag.file, tag.line);
+    }
+    return 0;
+}
+
+int zt_gxarray_deleteall()
+{
+    if (zt_txarray* array = requiredarray(__LINE__)) {
+        const zt_tmemscripttag tag;
+        zt_xarray_deletealldebug(array, tag.file, tag.line);
+    }
+    return 0;
+}
+
+void* zt_gxarray_insertblock()
+{
+    const zt_tmemscripttag tag;
+    return zt_xarray_insertblockdebug(arrayargument(), intargument(1), intargument(2), tag.file, tag.line);
+}
+
+void* zt_gxarray_insertcell()
+{
+    const zt_tmemscripttag tag;
+    return zt_xarray_insertcelldebug(arrayargument(), intargument(1), tag.file, tag.line);
+}
+
+void* zt_gxarray_insertcellfirst()
+{
+    const zt_tmemscripttag tag;
+    return zt_xarray_insertcellfirstdebug(arrayargument(), tag.file, tag.line);
+}
+
+void* zt_gxarray_insertcellend()
+{
+    const zt_tmemscripttag tag;
+    return zt_xarray_insertcellenddebug(arrayargument(), tag.file, tag.line);
+}
+
+// A null cell is valid here: it inserts into an empty array.
+void* zt_gxarray_insertlastcurrentcell()
+{
+    zt_txarray* array = requiredarray(__LINE__);
+    if (!array)
+        return nullptr;
+    const zt_tmemscripttag tag;
+    return zt_xarray_insertlastcurrentcelldebug(array, pointerargument(1), tag.file, tag.line);
+}
+
+void* zt_gxarray_insertnextcurrentcell()
+{
+    zt_txarray* array = requiredarray(__LINE__);
+    if (!array)
+        return nullptr;
+    const zt_tmemscripttag tag;
+    return zt_xarray_insertnextcurrentcelldebug(array, pointerargument(1), tag.file, tag.line);
+}
+
+void* zt_gxarray_insertxarray()
+{
+    const zt_tmemscripttag tag;
+    return zt_xarray_insertxarraydebug(arrayargument(), intargument(1), static_cast<zt_txarray*>(pointerargument(2)),
+                                       tag.file, tag.line);
+}
+
+int zt_gxarray_deleteblock()
+{
+    const zt_tmemscripttag tag;
+    zt_xarray_deleteblockdebug(arrayargument(), intargument(1), intargument(2), tag.file, tag.line);
+    return 0;
+}
+
+int zt_gxarray_deletecell()
+{
+    const zt_tmemscripttag tag;
+    zt_xarray_deletecelldebug(arrayargument(), intargument(1), tag.file, tag.line);
+    return 0;
+}
+
+int zt_gxarray_deletecellfirst()
+{
+    const zt_tmemscripttag tag;
+    zt_xarray_deletecelldebug(arrayargument(), 0, tag.file, tag.line);
+    return 0;
+}
+
+int zt_gxarray_deletecellend()
+{
+    const zt_tmemscripttag tag;
+    zt_xarray_deletecellenddebug(arrayargument(), tag.file, tag.line);
+    return 0;
+}
+
+int zt_gxarray_deletecurrentcell()
+{
+    zt_txarray* array = nullptr;
+    if (void* cell = requiredcell(__LINE__, &array)) {
+        const zt_tmemscripttag tag;
+        zt_xarray_deletecurrentcelldebug(array, cell, tag.file, tag.line);
+    }
+    return 0;
+}
+
+void* zt_gxarray_copy()
+{
+    const zt_tmemscripttag tag;
+    return zt_xarray_copydebug(arrayargument(), tag.file, tag.line);
+}
+
+// The comparison must be the address of a native function.
+int sortbinding(void (*sort)(zt_txarray*, zt_array_compare, void*, void*))
+{
+    sort(arrayargument(), reinterpret_cast<zt_array_compare>(pointerargument(1)), pointerargument(2),
+         pointerargument(3));
+    return 0;
+}
+
+int zt_gxarray_sort() { return sortbinding(zt_xarray_sort); }
+int zt_gxarray_bubblesort() { return sortbinding(zt_xarray_bubblesort); }
+
+int zt_gxarray_free()
+{
+    const zt_tmemscripttag tag;
+    zt_xarray_freedebug(arrayargument(), tag.file, tag.line);
+    return 0;
+}
+
+void* zt_gxarray_getcell() { return zt_xarray_getcell(arrayargument(), intargument(1), intargument(2)); }
+void* zt_gxarray_getcellfirst() { return zt_xarray_getcellfirst(arrayargument(), intargument(1)); }
+void* zt_gxarray_getcellend() { return zt_xarray_getcellend(arrayargument(), intargument(1)); }
+
+int zt_gxarray_getcellindex()
+{
+    zt_txarray* array = requiredarray(__LINE__);
+    return array ? zt_xarray_getcellindex(array, pointerargument(1)) : 0;
+}
+
+void* zt_gxarray_getlastcell()
+{
+    zt_txarray* array = nullptr;
+    void* cell = requiredcell(__LINE__, &array);
+    return cell ? zt_xarray_getlastcell(array, cell) : nullptr;
+}
+
+void* zt_gxarray_getnextcell()
+{
+    zt_txarray* array = nullptr;
+    void* cell = requiredcell(__LINE__, &array);
+    return cell ? zt_xarray_getnextcell(array, cell) : nullptr;
+}
+
+int zt_gxarray_currentcellincref()
+{
+    zt_txarray* array = nullptr;
+    void* cell = requiredcell(__LINE__, &array);
+    return cell ? zt_xarray_currentcellincref(array, cell) : 0;
+}
+
+int zt_gxarray_currentcellgetref()
+{
+    zt_txarray* array = nullptr;
+    void* cell = requiredcell(__LINE__, &array);
+    return cell ? zt_xarray_currentcellgetref(array, cell) : 0;
+}
+
+int zt_gxarray_getcellint8() { return getcell<int>(zt_sys_getint8); }
+int zt_gxarray_setcellint8() { return setcell(zt_sys_setint8, intargument(3)); }
+int zt_gxarray_getcelluint8() { return getcell<int>(zt_sys_getuint8); }
+int zt_gxarray_getcellint16() { return getcell<int>(zt_sys_getint16); }
+int zt_gxarray_setcellint16() { return setcell(zt_sys_setint16, intargument(3)); }
+int zt_gxarray_getcelluint16() { return getcell<int>(zt_sys_getuint16); }
+int zt_gxarray_getcellint32() { return getcell<int>(zt_sys_getint32); }
+int zt_gxarray_setcellint32() { return setcell(zt_sys_setint32, intargument(3)); }
+int zt_gxarray_getcelluint32() { return getcell<int>(zt_sys_getuint32); }
+int64_t zt_gxarray_getcellint64() { return getcell<int64_t>(zt_sys_getint64); }
+int zt_gxarray_setcellint64() { return setcell(zt_sys_setint64, zt_vek_argumentlong(3)); }
+int64_t zt_gxarray_getcelluint64() { return getcell<int64_t>(zt_sys_getuint64); }
+float zt_gxarray_getcellfloat32() { return getcell<float>(zt_sys_getfloat32); }
+int zt_gxarray_setcellfloat32() { return setcell(zt_sys_setfloat32, zt_vek_argumentfloat(3)); }
+float zt_gxarray_getcellfloat64() { return getcell<float>(zt_sys_getfloat64); }
+int zt_gxarray_setcellfloat64() { return setcell(zt_sys_setfloat64, zt_vek_argumentfloat(3)); }
+int zt_gxarray_getcellint() { return zt_xarray_getcellint(arrayargument(), intargument(1), intargument(2)); }
+
+int zt_gxarray_setcellint()
+{
+    zt_xarray_setcellint(arrayargument(), intargument(1), intargument(2), intargument(3));
+    return 0;
+}
+
+float zt_gxarray_getcellfloat() { return getcell<float>(zt_sys_getfloat); }
+int zt_gxarray_setcellfloat() { return setcell(zt_sys_setfloat, zt_vek_argumentfloat(3)); }
+
+int64_t zt_gxarray_getcelllong()
+{
+    return requiredarray(__LINE__) ? getcell<int64_t>(zt_sys_getlong) : 0;
+}
+
+int zt_gxarray_setcelllong()
+{
+    return requiredarray(__LINE__) ? setcell(zt_sys_setlong, zt_vek_argumentlong(3)) : 0;
+}
+
+void* zt_gxarray_getcellvoid() { return zt_xarray_getcellvoid(arrayargument(), intargument(1), intargument(2)); }
+
+int zt_gxarray_setcellvoid()
+{
+    zt_xarray_setcellvoid(arrayargument(), intargument(1), intargument(2), pointerargument(3));
+    return 0;
+}
+
+} // namespace
+
+int zt_xarray_ginstall(zt_tvek* vekclass)
+{
+    zt_vek_registerintfunction(vekclass, "zt_xarray_ginstall", zt_gxarray_ginstall);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_getparentclass", zt_gxarray_getparentclass);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setparentclass", zt_gxarray_setparentclass);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_newarray", zt_gxarray_newarray);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_newfreelist", zt_gxarray_newfreelist);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_newdynamicfreelist", zt_gxarray_newdynamicfreelist);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getnbcell", zt_gxarray_getnbcell);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_getptrcell", zt_gxarray_getptrcell);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getsize", zt_gxarray_getsize);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_gettype", zt_gxarray_gettype);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_incref", zt_gxarray_incref);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getref", zt_gxarray_getref);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_purge", zt_gxarray_purge);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_deleteall", zt_gxarray_deleteall);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertblock", zt_gxarray_insertblock);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertcell", zt_gxarray_insertcell);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertcellfirst", zt_gxarray_insertcellfirst);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertcellend", zt_gxarray_insertcellend);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertlastcurrentcell", zt_gxarray_insertlastcurrentcell);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertnextcurrentcell", zt_gxarray_insertnextcurrentcell);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertxarray", zt_gxarray_insertxarray);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_deleteblock", zt_gxarray_deleteblock);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_deletecell", zt_gxarray_deletecell);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_deletecellfirst", zt_gxarray_deletecellfirst);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_deletecellend", zt_gxarray_deletecellend);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_deletecurrentcell", zt_gxarray_deletecurrentcell);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_copy", zt_gxarray_copy);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_sort", zt_gxarray_sort);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_bubblesort", zt_gxarray_bubblesort);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_free", zt_gxarray_free);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_getcell", zt_gxarray_getcell);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_getcellfirst", zt_gxarray_getcellfirst);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_getcellend", zt_gxarray_getcellend);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellindex", zt_gxarray_getcellindex);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_getlastcell", zt_gxarray_getlastcell);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_getnextcell", zt_gxarray_getnextcell);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_currentcellincref", zt_gxarray_currentcellincref);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_currentcellgetref", zt_gxarray_currentcellgetref);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellint8", zt_gxarray_getcellint8);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint8", zt_gxarray_setcellint8);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getcelluint8", zt_gxarray_getcelluint8);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellint16", zt_gxarray_getcellint16);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint16", zt_gxarray_setcellint16);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getcelluint16", zt_gxarray_getcelluint16);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellint32", zt_gxarray_getcellint32);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint32", zt_gxarray_setcellint32);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getcelluint32", zt_gxarray_getcelluint32);
+    zt_vek_registerlongfunction(vekclass, "zt_xarray_getcellint64", zt_gxarray_getcellint64);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint64", zt_gxarray_setcellint64);
+    zt_vek_registerlongfunction(vekclass, "zt_xarray_getcelluint64", zt_gxarray_getcelluint64);
+    zt_vek_registerfloatfunction(vekclass, "zt_xarray_getcellfloat32", zt_gxarray_getcellfloat32);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellfloat32", zt_gxarray_setcellfloat32);
+    zt_vek_registerfloatfunction(vekclass, "zt_xarray_getcellfloat64", zt_gxarray_getcellfloat64);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellfloat64", zt_gxarray_setcellfloat64);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellint", zt_gxarray_getcellint);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint", zt_gxarray_setcellint);
+    zt_vek_registerfloatfunction(vekclass, "zt_xarray_getcellfloat", zt_gxarray_getcellfloat);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellfloat", zt_gxarray_setcellfloat);
+    zt_vek_registerlongfunction(vekclass, "zt_xarray_getcelllong", zt_gxarray_getcelllong);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcelllong", zt_gxarray_setcelllong);
+    zt_vek_registervoidfunction(vekclass, "zt_xarray_getcellvoid", zt_gxarray_getcellvoid);
+    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellvoid", zt_gxarray_setcellvoid);
+    return 0;
 }

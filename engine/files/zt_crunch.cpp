@@ -4,12 +4,49 @@
 #include "engine/core/zt_mem.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 constexpr const char* kFile = "zt_crunch.cpp";
 
+constexpr int kSymbols = 256;
+
+// ---------------------------------------------------------------------------------------------
+// Method 1: literal groups (control 0x80 | count - 1) and runs (control count - 1), 1 to 128.
+
+constexpr int kRleMaxGroup = 128;
+
+int rle_runlength(const unsigned char* input, int p, int size)
+{
+    int limit = size - p < kRleMaxGroup ? size - p : kRleMaxGroup;
+    int length = 1;
+    while (length < limit && input[p + length] == input[p])
+        length++;
+    return length;
+}
+
+struct rle_packer
+{
+    const unsigned char* input;
+    unsigned char* out;
+    int written;
+    int pending;   // literals waiting in front of the current position
+};
+
+void rle_flushliterals(rle_packer& rle, int p)
+{
+    if (rle.pending == 0)
+        return;
+    rle.out[rle.written++] = static_cast<unsigned char>((rle.pending - 1) | 0x80);
+    std::memcpy(rle.out + rle.written, rle.input + p - rle.pending, static_cast<size_t>(rle.pending));
+    rle.written += rle.pending;
+    rle.pending = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Method 3: literal groups of 1 to 128 bytes, matches of 1 to 64 bytes at distances of 1 to 256
 // (short form) or up to 65,536 (long form).
+
 constexpr int kLzMaxLiteral = 128;
 constexpr int kLzMaxMatch = 64;
 constexpr int kLzShortDistance = 256;
@@ -46,18 +83,29 @@ void lz_buildindex(lz_packer& lz)
     }
 }
 
-// Length of the match of the input at p against the candidate c, at most limit bytes. A
-// candidate closer than the match limit repeats its bytes, as the decoder will produce them.
-int lz_matchlength(const lz_packer& lz, int c, int p, int limit)
+// Length of the match of the input at p against the earlier position c, at most limit bytes
+// (p + limit stays inside the input). Comparing overlapping input bytes gives exactly what the
+// decoder produces when the distance is shorter than the match: each byte it copies is an
+// input byte that already matched.
+int lz_matchlength(const unsigned char* input, int c, int p, int limit)
 {
-    int d = p - c;
     int length = 0;
-    while (length < limit && lz.input[p + length] == lz.input[c + (d > kLzMaxMatch ? length : length % d)])
+    while (length + 8 <= limit) {
+        uint64_t a = 0;
+        uint64_t b = 0;
+        std::memcpy(&a, input + c + length, 8);
+        std::memcpy(&b, input + p + length, 8);
+        if (a != b)
+            return length + __builtin_ctzll(a ^ b) / 8;
+        length += 8;
+    }
+    while (length < limit && input[c + length] == input[p + length])
         length++;
     return length;
 }
 
-// Finds the longest match at p (the nearest among equally long ones); returns its length.
+// Finds the longest match at p; among equally long ones the nearest, except that the walk
+// (oldest candidate first) stops at the first match of the full limit. Returns its length.
 int lz_findmatch(lz_packer& lz, int p, int* distance)
 {
     int key = lz_key(lz, p);
@@ -68,7 +116,10 @@ int lz_findmatch(lz_packer& lz, int p, int* distance)
     int limit = lz.total - p < kLzMaxMatch ? lz.total - p : kLzMaxMatch;
     int best = 0;
     for (; c != -1 && c < p; c = lz.links[c]) {
-        int length = lz_matchlength(lz, c, p, limit);
+        // A candidate that differs at the last byte of the best match cannot equal or beat it.
+        if (best > 0 && lz.input[c + best - 1] != lz.input[p + best - 1])
+            continue;
+        int length = lz_matchlength(lz.input, c, p, limit);
         if (length >= best) {
             best = length;
             *distance = p - c;
@@ -91,7 +142,7 @@ void lz_flushliterals(lz_packer& lz, int p)
     if (lz.pending == 0)
         return;
     lz.out[lz.written++] = static_cast<unsigned char>(lz.pending - 1);
-    zt_dsp_move(lz.input + p - lz.pending, lz.out + lz.written, lz.pending);
+    std::memcpy(lz.out + lz.written, lz.input + p - lz.pending, static_cast<size_t>(lz.pending));
     lz.written += lz.pending;
     lz.pending = 0;
 }
@@ -127,81 +178,459 @@ void lz_code(lz_packer& lz, int history)
     lz_flushliterals(lz, p);
 }
 
-// Decoding, shared by the trusting and the checking decoders. A checking stream keeps its
-// reads before srcend and its matches after dstbegin; a trusting one trusts the source length
-// and lets matches reach the history bytes in front of the destination.
-struct lz_stream
+// ---------------------------------------------------------------------------------------------
+// Checked decoding: every read stays before srcend, every write before dstend, and no
+// back-reference reaches before lowest (the history in front of the destination).
+
+struct out_cursor
 {
-    bool checked;
-    const unsigned char* src;
-    const unsigned char* srcend;
     unsigned char* dst;
-    const unsigned char* dstbegin;
-    const unsigned char* dstend;
+    const unsigned char* lowest;
+    unsigned char* dstend;
 };
 
-bool stream_has(const lz_stream& s, long n)
+int out_match(out_cursor& o, int length, int distance)
 {
-    return !s.checked || s.srcend - s.src >= n;
-}
-
-int lz_literals(lz_stream& s, int count)
-{
-    if (!stream_has(s, count) || s.dstend - s.dst < count)
+    if (o.dstend - o.dst < length || o.dst - o.lowest < distance)
         return -1;
-    zt_dsp_move(s.src, s.dst, count);
-    s.src += count;
-    s.dst += count;
+    for (int i = 0; i < length; i++, o.dst++)
+        *o.dst = *(o.dst - distance);
     return 0;
 }
 
-int lz_match(lz_stream& s, int length, int distance)
+int rle_decode(const unsigned char*& src, const unsigned char* srcend, out_cursor& o)
 {
-    if (s.dstend - s.dst < length || (s.checked && s.dst - s.dstbegin < distance))
-        return -1;
-    for (int i = 0; i < length; i++, s.dst++)
-        *s.dst = *(s.dst - distance);
+    while (o.dst < o.dstend) {
+        if (src == srcend)
+            return -1;
+        int c = *src++;
+        int count = (c & 0x7F) + 1;
+        bool literal = (c & 0x80) != 0;
+        if (o.dstend - o.dst < count || srcend - src < (literal ? count : 1))
+            return -1;
+        if (literal) {
+            std::memcpy(o.dst, src, static_cast<size_t>(count));
+            src += count;
+        } else {
+            std::memset(o.dst, *src++, static_cast<size_t>(count));
+        }
+        o.dst += count;
+    }
     return 0;
 }
 
-int lz_group(lz_stream& s)
+int lz_group(const unsigned char*& src, const unsigned char* srcend, out_cursor& o)
 {
-    if (!stream_has(s, 1))
+    if (src == srcend)
         return -1;
-    int c = *s.src++;
-    if (c < 0x80)
-        return lz_literals(s, c + 1);
-    int length = (c & 0x3F) + 1;
+    int c = *src++;
+    if (c < 0x80) {
+        int count = c + 1;
+        if (srcend - src < count || o.dstend - o.dst < count)
+            return -1;
+        std::memcpy(o.dst, src, static_cast<size_t>(count));
+        src += count;
+        o.dst += count;
+        return 0;
+    }
     int extra = c >= 0xC0 ? 1 : 2;
-    if (!stream_has(s, extra))
+    if (srcend - src < extra)
         return -1;
-    int distance = extra == 1 ? s.src[0] + 1 : s.src[0] * 256 + s.src[1] + 1;
-    s.src += extra;
-    return lz_match(s, length, distance);
+    int distance = extra == 1 ? src[0] + 1 : src[0] * 256 + src[1] + 1;
+    src += extra;
+    return out_match(o, (c & 0x3F) + 1, distance);
 }
 
-int lz_decode(lz_stream& s)
+int lz_decode(const unsigned char*& src, const unsigned char* srcend, out_cursor& o)
 {
-    while (s.dst < s.dstend)
-        if (lz_group(s) != 0)
+    while (o.dst < o.dstend)
+        if (lz_group(src, srcend, o) != 0)
             return -1;
     return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Method 4: bits most significant first; the weight table, then one code per byte.
+
+// Per symbol, the code as 32-bit pieces from the root down; the last piece holds the remaining
+// length % 32 bits (or 32) right-aligned. A code is at most 255 bits long (256 leaves).
+struct huff_code
+{
+    uint32_t piece[8];
+    int32_t length;
+};
+
+struct bit_writer
+{
+    unsigned char* out;
+    int written;
+    uint64_t acc;
+    int nbits;   // bits in acc not yet written, at most 7 between calls
+};
+
+void bits_put(bit_writer& w, uint32_t value, int count)
+{
+    w.acc = (w.acc << count) | value;
+    w.nbits += count;
+    while (w.nbits >= 8) {
+        w.nbits -= 8;
+        w.out[w.written++] = static_cast<unsigned char>(w.acc >> w.nbits);
+    }
+}
+
+void bits_flush(bit_writer& w)
+{
+    if (w.nbits > 0)
+        w.out[w.written++] = static_cast<unsigned char>(w.acc << (8 - w.nbits));
+    w.nbits = 0;
+}
+
+// Bits are taken from the top of acc. Past the end of the source the reader feeds zero bytes
+// and counts them, so that a stream that used more bits than it has is found at the end.
+struct bit_reader
+{
+    const unsigned char* start;
+    const unsigned char* pos;
+    const unsigned char* end;
+    uint64_t acc;
+    int nbits;
+    int64_t padding;   // zero bytes fed past the end
+};
+
+void bits_refill(bit_reader& r)
+{
+    while (r.nbits <= 56) {
+        uint64_t byte = 0;
+        if (r.pos < r.end)
+            byte = *r.pos++;
+        else
+            r.padding++;
+        r.acc |= byte << (56 - r.nbits);
+        r.nbits += 8;
+    }
+}
+
+// count is 1 to 32.
+uint32_t bits_get(bit_reader& r, int count)
+{
+    if (r.nbits < count)
+        bits_refill(r);
+    auto value = static_cast<uint32_t>(r.acc >> (64 - count));
+    r.acc <<= count;
+    r.nbits -= count;
+    return value;
+}
+
+int64_t bits_used(const bit_reader& r)
+{
+    return (static_cast<int64_t>(r.pos - r.start) + r.padding) * 8 - r.nbits;
+}
+
+bool bits_overrun(const bit_reader& r)
+{
+    return r.padding * 8 > r.nbits;
+}
+
+void weight_write(bit_writer& w, uint32_t weight)
+{
+    if (weight == 0) {
+        bits_put(w, 0, 1);
+        return;
+    }
+    uint32_t kind = weight <= 0xFF ? 0 : weight <= 0xFFFF ? 1 : weight <= 0xFFFFFF ? 2 : 3;
+    bits_put(w, 4 | kind, 3);
+    bits_put(w, weight, 8 * static_cast<int>(kind + 1));
+}
+
+uint32_t weight_read(bit_reader& r)
+{
+    if (bits_get(r, 1) == 0)
+        return 0;
+    int kind = static_cast<int>(bits_get(r, 2));
+    return bits_get(r, 8 * (kind + 1));
+}
+
+// Sets the leaves from the weights, links them in symbol order and builds the tree; returns
+// the root.
+zt_tcrunchnode* tree_build(zt_tcrunchtree* tree, const uint32_t* weights)
+{
+    for (int s = 0; s < kSymbols; s++) {
+        zt_tcrunchnode& leaf = tree->leaf[s];
+        leaf = zt_tcrunchnode{s, weights[s], 0, {nullptr, nullptr}, nullptr, nullptr, nullptr};
+        leaf.previous = s > 0 ? &tree->leaf[s - 1] : nullptr;
+        leaf.next = s + 1 < kSymbols ? &tree->leaf[s + 1] : nullptr;
+    }
+    tree->nbinner = 0;
+    zt_tcrunchnode* list = &tree->leaf[0];
+    zt_crunch_pack4_buildtree(&list, tree);
+    return list;
+}
+
+zt_tcrunchnode* list_lightest(zt_tcrunchnode* head)
+{
+    zt_tcrunchnode* lightest = head;
+    for (zt_tcrunchnode* n = head->next; n != nullptr; n = n->next)
+        if (n->weight < lightest->weight)
+            lightest = n;
+    return lightest;
+}
+
+void list_unlink(zt_tcrunchnode** head, zt_tcrunchnode* node)
+{
+    if (node->previous != nullptr)
+        node->previous->next = node->next;
+    else
+        *head = node->next;
+    if (node->next != nullptr)
+        node->next->previous = node->previous;
+}
+
+void list_replace(zt_tcrunchnode** head, zt_tcrunchnode* old, zt_tcrunchnode* node)
+{
+    node->previous = old->previous;
+    node->next = old->next;
+    if (old->previous != nullptr)
+        old->previous->next = node;
+    else
+        *head = node;
+    if (old->next != nullptr)
+        old->next->previous = node;
+}
+
+// The code of every symbol that occurs, read from the leaf up to the root.
+void codes_build(const zt_tcrunchtree* tree, const uint32_t* weights, huff_code* codes)
+{
+    for (int s = 0; s < kSymbols; s++) {
+        huff_code& code = codes[s];
+        code = huff_code{};
+        if (weights[s] == 0)
+            continue;
+        unsigned char path[kSymbols];   // path[i]: the bit taken at depth i from the leaf up
+        int length = 0;
+        for (const zt_tcrunchnode* n = &tree->leaf[s]; n->parent != nullptr; n = n->parent)
+            path[length++] = n->parent->child[1] == n ? 1 : 0;
+        code.length = length;
+        for (int i = 0; i < length; i++)
+            code.piece[i / 32] = (code.piece[i / 32] << 1) | path[length - 1 - i];
+    }
+}
+
+void code_write(bit_writer& w, const huff_code& code)
+{
+    int left = code.length;
+    for (int i = 0; left > 0; i++, left -= 32)
+        bits_put(w, code.piece[i], left < 32 ? left : 32);
+}
+
+// Work memory of the Huffman packer.
+struct huff_work
+{
+    zt_tcrunchtree tree;
+    huff_code codes[kSymbols];
+    uint32_t weights[kSymbols];
+};
+
+// Fills the decoding table below node, whose code so far is depth bits long.
+void table_fill(zt_tcrunchtree* tree, const zt_tcrunchnode* node, uint32_t code, int depth)
+{
+    if (node->symbol >= 0) {
+        int span = 1 << (ZT_CRUNCH_TABLEBITS - depth);
+        zt_tcrunchentry entry{static_cast<uint16_t>(node->symbol), static_cast<uint8_t>(depth), 1};
+        for (int i = 0; i < span; i++)
+            tree->table[(code << (ZT_CRUNCH_TABLEBITS - depth)) + static_cast<uint32_t>(i)] = entry;
+        return;
+    }
+    if (depth == ZT_CRUNCH_TABLEBITS) {
+        tree->table[code] = zt_tcrunchentry{static_cast<uint16_t>(node - tree->inner), ZT_CRUNCH_TABLEBITS, 0};
+        return;
+    }
+    table_fill(tree, node->child[0], code << 1, depth + 1);
+    table_fill(tree, node->child[1], (code << 1) | 1, depth + 1);
+}
+
+// Reads the weight table and makes the tree and decoding table; false when the table runs past
+// the source.
+bool huff_start(zt_tcrunchtree* tree, bit_reader& r)
+{
+    uint32_t weights[kSymbols];
+    for (int s = 0; s < kSymbols; s++)
+        weights[s] = weight_read(r);
+    if (bits_overrun(r))
+        return false;
+    table_fill(tree, tree_build(tree, weights), 0, 0);
+    return true;
+}
+
+int huff_symbol(const zt_tcrunchtree* tree, bit_reader& r)
+{
+    if (r.nbits < ZT_CRUNCH_TABLEBITS)
+        bits_refill(r);
+    const zt_tcrunchentry& entry = tree->table[r.acc >> (64 - ZT_CRUNCH_TABLEBITS)];
+    r.acc <<= entry.length;
+    r.nbits -= entry.length;
+    if (entry.leaf)
+        return entry.value;
+    const zt_tcrunchnode* node = &tree->inner[entry.value];
+    while (node->symbol < 0)
+        node = node->child[bits_get(r, 1)];
+    return node->symbol;
+}
+
+bit_reader reader_make(const unsigned char* source, int stored)
+{
+    return bit_reader{source, source, source + stored, 0, 0, 0};
+}
+
+// Where the source ends: the byte that holds the first unread bit.
+const unsigned char* reader_position(const bit_reader& r)
+{
+    return r.start + bits_used(r) / 8;
+}
+
+int huff_decode(zt_tcrunchtree* tree, bit_reader& r, unsigned char* dst, int size)
+{
+    if (!huff_start(tree, r))
+        return -1;
+    for (int i = 0; i < size; i++)
+        dst[i] = static_cast<unsigned char>(huff_symbol(tree, r));
+    return bits_overrun(r) ? -1 : 0;
+}
+
+int huff_lzgroup(const zt_tcrunchtree* tree, bit_reader& r, out_cursor& o)
+{
+    int c = huff_symbol(tree, r);
+    if (c < 0x80) {
+        int count = c + 1;
+        if (o.dstend - o.dst < count)
+            return -1;
+        for (int i = 0; i < count; i++)
+            *o.dst++ = static_cast<unsigned char>(huff_symbol(tree, r));
+        return 0;
+    }
+    int distance = huff_symbol(tree, r);
+    if (c < 0xC0)
+        distance = distance * 256 + huff_symbol(tree, r);
+    return out_match(o, (c & 0x3F) + 1, distance + 1);
+}
+
+int huff_lzdecode(zt_tcrunchtree* tree, bit_reader& r, out_cursor& o)
+{
+    if (!huff_start(tree, r))
+        return -1;
+    while (o.dst < o.dstend)
+        if (huff_lzgroup(tree, r, o) != 0)
+            return -1;
+    return bits_overrun(r) ? -1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared by the decoders: a refused stream leaves a zero-filled destination and the pointers
+// where they were; a good one moves the source to end and the destination past size bytes.
+int decode_finish(int result, const unsigned char** source, const unsigned char* end, unsigned char** destination,
+                  int size)
+{
+    if (result != 0) {
+        zt_dsp_fill(*destination, 0, size);
+        return -1;
+    }
+    *source = end;
+    *destination += size;
+    return 0;
+}
+
+out_cursor cursor_make(unsigned char* destination, int history, int size)
+{
+    return out_cursor{destination, destination - (history > 0 ? history : 0), destination + size};
+}
+
+zt_tcrunchtree* tree_new()
+{
+    return static_cast<zt_tcrunchtree*>(zt_mem_allocdebug(sizeof(zt_tcrunchtree), kFile, __LINE__));
+}
+
+uint32_t read_le32(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void write_le32(unsigned char* p, uint32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        p[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Length of the method-1 stream inside a method-2 stream when it is plausible: it fits the
+// intermediate buffer of the unpacked size and needs no more than one bit per byte; else -1.
+int64_t rle_streamlength(const unsigned char* source, int stored, int size)
+{
+    if (stored < 4)
+        return -1;
+    int64_t length = read_le32(source);
+    int64_t capacity = 2 * static_cast<int64_t>(size) + 65536;
+    if (length == 0 || length > capacity || length > (static_cast<int64_t>(stored) - 4) * 8)
+        return -1;
+    return length;
 }
 } // namespace
 
 int zt_crunch_getsize(int n)
 {
-    return 2 * n + 65536;
+    int64_t size = 2 * static_cast<int64_t>(n) + 65536;
+    if (size > INT32_MAX)
+        return INT32_MAX;
+    return size < INT32_MIN ? INT32_MIN : static_cast<int>(size);
 }
 
 int zt_crunch_isavailable(int method)
 {
-    return method == 0 || method == 3 ? 1 : 0;
+    return method >= 0 && method <= ZT_CRUNCH_MAXMETHOD ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Packers
+
+void zt_crunch_pack1(const unsigned char* source, unsigned char* destination, int* size)
+{
+    int n = *size;
+    if (n <= 0 || n > ZT_CRUNCH_MAXSIZE)
+        return;
+    rle_packer rle{source, destination, 0, 0};
+    int p = 0;
+    while (p < n) {
+        // The first byte is never measured, so every stream opens with a literal group.
+        int length = p == 0 ? 0 : rle_runlength(source, p, n);
+        if (length >= 3 || (length >= 2 && rle.pending >= 125)) {
+            rle_flushliterals(rle, p);
+            rle.out[rle.written++] = static_cast<unsigned char>(length - 1);
+            rle.out[rle.written++] = source[p];
+            p += length;
+            continue;
+        }
+        p++;
+        if (++rle.pending == kRleMaxGroup)
+            rle_flushliterals(rle, p);
+    }
+    rle_flushliterals(rle, p);
+    *size = rle.written;
+}
+
+void zt_crunch_pack2(const unsigned char* source, unsigned char* destination, int* size)
+{
+    if (*size <= 0 || *size > ZT_CRUNCH_MAXSIZE)
+        return;
+    auto* runs = static_cast<unsigned char*>(zt_mem_allocdebug(zt_crunch_getsize(*size), kFile, __LINE__));
+    int length = *size;
+    zt_crunch_pack1(source, runs, &length);
+    write_le32(destination, static_cast<uint32_t>(length));
+    int coded = length;
+    zt_crunch_pack4(runs, destination + 4, &coded);
+    zt_mem_deallocdebug(runs, kFile, __LINE__);
+    *size = 4 + coded;
 }
 
 void zt_crunch_pack3(const unsigned char* source, unsigned char* destination, int history, int* size)
 {
-    if (*size <= 0)
+    if (*size <= 0 || *size > ZT_CRUNCH_MAXSIZE || history < 0 || history > ZT_CRUNCH_MAXSIZE - *size)
         return;
     lz_packer lz{source, history + *size, nullptr, nullptr, destination, 0, 0};
     lz.heads = static_cast<int32_t*>(zt_mem_allocdebug(kLzKeys * sizeof(int32_t), kFile, __LINE__));
@@ -214,55 +643,201 @@ void zt_crunch_pack3(const unsigned char* source, unsigned char* destination, in
     *size = lz.written;
 }
 
-void zt_crunch_unpack3(const unsigned char** source, unsigned char** destination, int size)
+void zt_crunch_pack4(const unsigned char* source, unsigned char* destination, int* size)
 {
-    if (size <= 0)
+    int n = *size;
+    if (n <= 0 || n > ZT_CRUNCH_MAXSIZE)
         return;
-    lz_stream s{false, *source, nullptr, *destination, nullptr, *destination + size};
-    lz_decode(s);
-    *source = s.src;
-    *destination = s.dst;
+    auto* work = static_cast<huff_work*>(zt_mem_allocdebug(sizeof(huff_work), kFile, __LINE__));
+    std::memset(work->weights, 0, sizeof(work->weights));
+    for (int i = 0; i < n; i++)
+        work->weights[source[i]]++;
+    tree_build(&work->tree, work->weights);
+    codes_build(&work->tree, work->weights, work->codes);
+    bit_writer w{destination, 0, 0, 0};
+    for (int s = 0; s < kSymbols; s++)
+        weight_write(w, work->weights[s]);
+    for (int i = 0; i < n; i++)
+        code_write(w, work->codes[source[i]]);
+    bits_flush(w);
+    zt_mem_deallocdebug(work, kFile, __LINE__);
+    *size = w.written;
+}
+
+void zt_crunch_pack5(const unsigned char* source, unsigned char* destination, int history, int* size)
+{
+    if (*size <= 0 || *size > ZT_CRUNCH_MAXSIZE || history < 0 || history > ZT_CRUNCH_MAXSIZE - *size)
+        return;
+    auto* groups = static_cast<unsigned char*>(zt_mem_allocdebug(zt_crunch_getsize(*size), kFile, __LINE__));
+    int length = *size;
+    zt_crunch_pack3(source, groups, history, &length);
+    zt_crunch_pack4(groups, destination, &length);
+    zt_mem_deallocdebug(groups, kFile, __LINE__);
+    *size = length;
+}
+
+void zt_crunch_pack4_buildtree(zt_tcrunchnode** list, zt_tcrunchtree* tree)
+{
+    zt_tcrunchnode* head = *list;
+    while (head != nullptr && head->next != nullptr) {
+        // A: the first lightest node, then the last node lighter than B; B: the first node, or
+        // the second when the first is A.
+        zt_tcrunchnode* a = list_lightest(head);
+        zt_tcrunchnode* b = head == a ? head->next : head;
+        for (zt_tcrunchnode* n = head; n != nullptr; n = n->next)
+            if (n != a && n->weight < b->weight)
+                a = n;
+        zt_tcrunchnode* node = &tree->inner[tree->nbinner++];
+        *node = zt_tcrunchnode{-1, a->weight + b->weight, 0, {a, b}, nullptr, nullptr, nullptr};
+        list_unlink(&head, b);
+        list_replace(&head, a, node);
+        a->parent = node;
+        b->parent = node;
+    }
+    *list = head;
 }
 
 void zt_crunch_pack(const void* source, void*, void* destination, int history, int* size, int method)
 {
-    if (*size <= 0)
-        return;
-    if (method == 0)
-        zt_dsp_move(source, destination, *size);
-    else if (method == 3)
-        zt_crunch_pack3(static_cast<const unsigned char*>(source), static_cast<unsigned char*>(destination),
-                        history, size);
+    const auto* src = static_cast<const unsigned char*>(source);
+    auto* dst = static_cast<unsigned char*>(destination);
+    switch (method) {
+    case 0:
+        zt_dsp_move(src, dst, *size);
+        break;
+    case 1:
+        zt_crunch_pack1(src, dst, size);
+        break;
+    case 2:
+        zt_crunch_pack2(src, dst, size);
+        break;
+    case 3:
+        zt_crunch_pack3(src, dst, history, size);
+        break;
+    case 4:
+        zt_crunch_pack4(src, dst, size);
+        break;
+    case 5:
+        zt_crunch_pack5(src, dst, history, size);
+        break;
+    default:
+        break;
+    }
 }
 
-void zt_crunch_unpack(const unsigned char** source, unsigned char** destination, int size, int method)
+// ---------------------------------------------------------------------------------------------
+// Decoders
+
+int zt_crunch_unpack1(const unsigned char** source, int stored, unsigned char** destination, int size)
 {
     if (size <= 0)
-        return;
-    if (method == 0) {
+        return 0;
+    const unsigned char* src = *source;
+    out_cursor o = cursor_make(*destination, 0, size);
+    int result = stored < 0 ? -1 : rle_decode(src, src + stored, o);
+    return decode_finish(result, source, src, destination, size);
+}
+
+int zt_crunch_unpack2(const unsigned char** source, int stored, unsigned char** destination, int size)
+{
+    if (size <= 0)
+        return 0;
+    int64_t length = rle_streamlength(*source, stored, size);
+    if (length < 0)
+        return decode_finish(-1, source, *source, destination, size);
+    auto* runs = static_cast<unsigned char*>(zt_mem_allocdebug(static_cast<unsigned>(length), kFile, __LINE__));
+    const unsigned char* src = *source + 4;
+    unsigned char* middle = runs;
+    int result = zt_crunch_unpack4(&src, stored - 4, &middle, static_cast<int>(length));
+    const unsigned char* run = runs;
+    if (result == 0)
+        result = zt_crunch_unpack1(&run, static_cast<int>(length), destination, size);
+    zt_mem_deallocdebug(runs, kFile, __LINE__);
+    if (result != 0)
+        return decode_finish(-1, source, src, destination, size);
+    *source = src;
+    return 0;
+}
+
+int zt_crunch_unpack3(const unsigned char** source, int stored, unsigned char** destination, int history, int size)
+{
+    if (size <= 0)
+        return 0;
+    const unsigned char* src = *source;
+    out_cursor o = cursor_make(*destination, history, size);
+    int result = stored < 0 ? -1 : lz_decode(src, src + stored, o);
+    return decode_finish(result, source, src, destination, size);
+}
+
+int zt_crunch_fastunpack4(zt_tcrunchtree* tree, const unsigned char** source, int stored, unsigned char** destination,
+                          int size)
+{
+    if (size <= 0)
+        return 0;
+    bit_reader r = reader_make(*source, stored);
+    int result = stored < 0 ? -1 : huff_decode(tree, r, *destination, size);
+    return decode_finish(result, source, reader_position(r), destination, size);
+}
+
+int zt_crunch_fastunpack5(zt_tcrunchtree* tree, const unsigned char** source, int stored, unsigned char** destination,
+                          int history, int size)
+{
+    if (size <= 0)
+        return 0;
+    bit_reader r = reader_make(*source, stored);
+    out_cursor o = cursor_make(*destination, history, size);
+    int result = stored < 0 ? -1 : huff_lzdecode(tree, r, o);
+    return decode_finish(result, source, reader_position(r), destination, size);
+}
+
+int zt_crunch_unpack4(const unsigned char** source, int stored, unsigned char** destination, int size)
+{
+    if (size <= 0)
+        return 0;
+    zt_tcrunchtree* tree = tree_new();
+    int result = zt_crunch_fastunpack4(tree, source, stored, destination, size);
+    zt_mem_deallocdebug(tree, kFile, __LINE__);
+    return result;
+}
+
+int zt_crunch_unpack5(const unsigned char** source, int stored, unsigned char** destination, int history, int size)
+{
+    if (size <= 0)
+        return 0;
+    zt_tcrunchtree* tree = tree_new();
+    int result = zt_crunch_fastunpack5(tree, source, stored, destination, history, size);
+    zt_mem_deallocdebug(tree, kFile, __LINE__);
+    return result;
+}
+
+int zt_crunch_unpack(const unsigned char** source, int stored, unsigned char** destination, int size, int method)
+{
+    if (size <= 0)
+        return 0;
+    switch (method) {
+    case 0:
+        if (stored < size)
+            return decode_finish(-1, source, *source, destination, size);
         zt_dsp_move(*source, *destination, size);
-        *source += size;
-        *destination += size;
-    } else if (method == 3) {
-        zt_crunch_unpack3(source, destination, size);
+        return decode_finish(0, source, *source + size, destination, size);
+    case 1:
+        return zt_crunch_unpack1(source, stored, destination, size);
+    case 2:
+        return zt_crunch_unpack2(source, stored, destination, size);
+    case 3:
+        return zt_crunch_unpack3(source, stored, destination, 0, size);
+    case 4:
+        return zt_crunch_unpack4(source, stored, destination, size);
+    case 5:
+        return zt_crunch_unpack5(source, stored, destination, 0, size);
+    default:
+        return decode_finish(-1, source, *source, destination, size);
     }
 }
 
 int zt_crunch_unpackcheck(const void* source, int stored, void* destination, int size, int method)
 {
-    if (size <= 0)
-        return 0;
     const auto* src = static_cast<const unsigned char*>(source);
     auto* dst = static_cast<unsigned char*>(destination);
-    int result = -1;
-    if (stored >= 0 && method == 0 && stored >= size) {
-        zt_dsp_move(src, dst, size);
-        result = 0;
-    } else if (stored >= 0 && method == 3) {
-        lz_stream s{true, src, src + stored, dst, dst, dst + size};
-        result = lz_decode(s);
-    }
-    if (result != 0)
-        zt_dsp_fill(dst, 0, size);
-    return result;
+    return zt_crunch_unpack(&src, stored, &dst, size, method);
 }

@@ -10,7 +10,9 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 
@@ -888,4 +890,565 @@ zt_field::~zt_field()
 void zt_field::deleteclass(void* wrapper)
 {
     delete static_cast<zt_field*>(wrapper);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings: the field first, as a pointer; indexes, components and ids as ints; names,
+// values and controls as strings. A null field is reported and the binding returns 0.
+
+namespace {
+zt_tfield* fieldargument(int line)
+{
+    auto* field = static_cast<zt_tfield*>(zt_vek_argumentvoid(0));
+    if (field == nullptr)
+        zt_vektools_error(kFile, line);
+    return field;
+}
+
+struct textargument
+{
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
+
+int intargument(int index) { return zt_vek_argumentint(index); }
+
+// Stores value in decimal text under the key, as the value setter does with any text.
+void setindexedint(zt_tfield* field, int index, int value)
+{
+    char text[ZT_STR_SIZE];
+    zt_str_inttodec(text, value);
+    zt_field_setindexedkeyvalue(field, index, text);
+}
+
+void setindexedfloat(zt_tfield* field, int index, float value)
+{
+    char text[ZT_STR_SIZE];
+    zt_str_floattodec(text, value);
+    zt_field_setindexedkeyvalue(field, index, text);
+}
+
+// Writes the four colour components into arguments 2 to 5.
+void setcolorarguments(int c1, int c2, int c3, int c4)
+{
+    zt_vek_setargumentint(2, c1);
+    zt_vek_setargumentint(3, c2);
+    zt_vek_setargumentint(4, c3);
+    zt_vek_setargumentint(5, c4);
+}
+} // namespace
+
+int zt_gfield_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_field_ginstall(vekclass);
+}
+
+void* zt_gfield_new() { return zt_field_new(); }
+
+int zt_gfield_free()
+{
+    zt_field_free(static_cast<zt_tfield*>(zt_vek_argumentvoid(0)));
+    return 0;
+}
+
+int zt_gfield_deleteall()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_deleteall(field);
+    return 0;
+}
+
+void* zt_gfield_copy()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_copy(field) : nullptr;
+}
+
+void* zt_gfield_getname()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getname(field) : nullptr;
+}
+
+int zt_gfield_setname()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setname(field, textargument(1).text);
+    return 0;
+}
+
+void* zt_gfield_getparentclass()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getparentclass(field) : nullptr;
+}
+
+int zt_gfield_setparentclass()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setparentclass(field, zt_vek_argumentvoid(1),
+                                reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
+    return 0;
+}
+
+void* zt_gfield_gettexteditor()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_gettexteditor(field) : nullptr;
+}
+
+int zt_gfield_settexteditor()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_settexteditor(field, static_cast<zt_ttexteditor*>(zt_vek_argumentvoid(1)));
+    return 0;
+}
+
+void* zt_gfield_getgrapheditor()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getgrapheditor(field) : nullptr;
+}
+
+int zt_gfield_setgrapheditor()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setgrapheditor(field, static_cast<zt_tgrapheditor*>(zt_vek_argumentvoid(1)));
+    return 0;
+}
+
+void* zt_gfield_load() { return zt_field_load(textargument(0).text); }
+
+int zt_gfield_save()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_save(field, textargument(1).text);
+    return 0;
+}
+
+void* zt_gfield_loadchunck() { return zt_field_loadchunck(intargument(0), intargument(1), intargument(2)); }
+
+int zt_gfield_savechunck()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_savechunck(field, intargument(1)) : 0;
+}
+
+int zt_gfield_importfromtexteditor()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_importfromtexteditor(field, static_cast<zt_ttexteditor*>(zt_vek_argumentvoid(1)));
+    return 0;
+}
+
+void* zt_gfield_exporttotexteditor()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_exporttotexteditor(field) : nullptr;
+}
+
+int zt_gfield_insertkey()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    if (field == nullptr)
+        return 0;
+    return zt_field_insertkey(field, textargument(1).text, textargument(2).text, textargument(3).text);
+}
+
+int zt_gfield_insertindexedkey()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_insertindexedkey(field, intargument(1), textargument(2).text, textargument(3).text,
+                                  textargument(4).text);
+    return 0;
+}
+
+int zt_gfield_deletekey()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_deletekey(field, intargument(1));
+    return 0;
+}
+
+int zt_gfield_renamekey()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_renamekey(field, intargument(1), textargument(2).text, textargument(3).text, textargument(4).text);
+    return 0;
+}
+
+int zt_gfield_getnbkey()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getnbkey(field) : 0;
+}
+
+void* zt_gfield_getindexedkeyname()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeyname(field, intargument(1)) : nullptr;
+}
+
+int zt_gfield_setindexedkeyname()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeyname(field, intargument(1), textargument(2).text);
+    return 0;
+}
+
+void* zt_gfield_getindexedkeyvalue()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeyvalue(field, intargument(1)) : nullptr;
+}
+
+int zt_gfield_setindexedkeyvalue()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeyvalue(field, intargument(1), textargument(2).text);
+    return 0;
+}
+
+void* zt_gfield_getindexedkeycontrol()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeycontrol(field, intargument(1)) : nullptr;
+}
+
+int zt_gfield_setindexedkeycontrol()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeycontrol(field, intargument(1), textargument(2).text);
+    return 0;
+}
+
+int zt_gfield_getindexedkeyint()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeyint(field, intargument(1), intargument(2)) : 0;
+}
+
+int zt_gfield_getindexedkeyid()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeyid(field, intargument(1)) : 0;
+}
+
+int zt_gfield_setindexedkeyid()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeyid(field, intargument(1), intargument(2));
+    return 0;
+}
+
+int zt_gfield_getindexedkeycolor()
+{
+    if (zt_tfield* field = fieldargument(__LINE__)) {
+        int c[4];
+        zt_field_getindexedkeycolor(field, intargument(1), &c[0], &c[1], &c[2], &c[3]);
+        setcolorarguments(c[0], c[1], c[2], c[3]);
+    }
+    return 0;
+}
+
+int zt_gfield_setindexedkeycolor()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeycolor(field, intargument(1), intargument(2), intargument(3), intargument(4),
+                                    intargument(5));
+    return 0;
+}
+
+void* zt_gfield_getindexedkeyfield()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeyfield(field, intargument(1)) : nullptr;
+}
+
+int zt_gfield_setindexedkeyfield()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeyfield(field, intargument(1), static_cast<zt_tfield*>(zt_vek_argumentvoid(2)));
+    return 0;
+}
+
+int zt_gfield_moveindexedkeyup()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_moveindexedkeyup(field, intargument(1));
+    return 0;
+}
+
+int zt_gfield_moveindexedkeydown()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_moveindexedkeydown(field, intargument(1));
+    return 0;
+}
+
+int zt_gfield_moveindexedkeytopos()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_moveindexedkeytopos(field, intargument(1), intargument(2));
+    return 0;
+}
+
+int zt_gfield_controlkey()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_controlkey(field, intargument(1));
+    return 0;
+}
+
+int zt_gfield_getkeyindex()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getkeyindex(field, textargument(1).text) : 0;
+}
+
+void* zt_gfield_getnamedkeyvalue()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getnamedkeyvalue(field, textargument(1).text) : nullptr;
+}
+
+int zt_gfield_setnamedkeyvalue()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setnamedkeyvalue(field, textargument(1).text, textargument(2).text);
+    return 0;
+}
+
+int zt_gfield_getnamedkeyint()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getnamedkeyint(field, textargument(1).text, intargument(2)) : 0;
+}
+
+float zt_gfield_getnamedkeyfloat()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getnamedkeyfloat(field, textargument(1).text, intargument(2)) : 0.0f;
+}
+
+int zt_gfield_getnamedkeycolor()
+{
+    if (zt_tfield* field = fieldargument(__LINE__)) {
+        int c[4];
+        zt_field_getnamedkeycolor(field, textargument(1).text, &c[0], &c[1], &c[2], &c[3]);
+        setcolorarguments(c[0], c[1], c[2], c[3]);
+    }
+    return 0;
+}
+
+int zt_gfield_setnamedkeycolor()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setnamedkeycolor(field, textargument(1).text, intargument(2), intargument(3), intargument(4),
+                                  intargument(5));
+    return 0;
+}
+
+void* zt_gfield_getnamedkeyfield()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getnamedkeyfield(field, textargument(1).text) : nullptr;
+}
+
+int zt_gfield_setnamedkeyfield()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setnamedkeyfield(field, textargument(1).text, static_cast<zt_tfield*>(zt_vek_argumentvoid(2)));
+    return 0;
+}
+
+int zt_gfield_movenamedkeytopos()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_movenamedkeytopos(field, textargument(1).text, intargument(2));
+    return 0;
+}
+
+int zt_gfield_setindexedkeyint()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        setindexedint(field, intargument(1), intargument(2));
+    return 0;
+}
+
+float zt_gfield_getindexedkeyfloat()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeyfloat(field, intargument(1), intargument(2)) : 0.0f;
+}
+
+int zt_gfield_setindexedkeyfloat()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        setindexedfloat(field, intargument(1), zt_vek_argumentfloat(2));
+    return 0;
+}
+
+int zt_gfield_setnamedkeyname()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeyname(field, zt_field_getkeyindex(field, textargument(1).text), textargument(2).text);
+    return 0;
+}
+
+int zt_gfield_setnamedkeyint()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        setindexedint(field, zt_field_getkeyindex(field, textargument(1).text), intargument(2));
+    return 0;
+}
+
+int zt_gfield_setnamedkeyfloat()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        setindexedfloat(field, zt_field_getkeyindex(field, textargument(1).text), zt_vek_argumentfloat(2));
+    return 0;
+}
+
+void* zt_gfield_getnamedkeycontrol()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeycontrol(field, zt_field_getkeyindex(field, textargument(1).text))
+                            : nullptr;
+}
+
+int zt_gfield_setnamedkeycontrol()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeycontrol(field, zt_field_getkeyindex(field, textargument(1).text), textargument(2).text);
+    return 0;
+}
+
+int zt_gfield_getnamedkeyid()
+{
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_getindexedkeyid(field, zt_field_getkeyindex(field, textargument(1).text)) : 0;
+}
+
+int zt_gfield_setnamedkeyid()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_setindexedkeyid(field, zt_field_getkeyindex(field, textargument(1).text), intargument(2));
+    return 0;
+}
+
+int zt_gfield_movenamedkeyup()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_moveindexedkeyup(field, zt_field_getkeyindex(field, textargument(1).text));
+    return 0;
+}
+
+int zt_gfield_movenamedkeydown()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        zt_field_moveindexedkeydown(field, zt_field_getkeyindex(field, textargument(1).text));
+    return 0;
+}
+
+int zt_gfield_controlallkey()
+{
+    if (zt_tfield* field = fieldargument(__LINE__))
+        for (int i = 0; i < field->nbkey; i++)
+            zt_field_controlkey(field, i);
+    return 0;
+}
+
+int zt_field_ginstall(zt_tvek* vekclass)
+{
+    struct binding
+    {
+        const char* name;
+        zt_vek_intfunction intfunction = nullptr;
+        zt_vek_floatfunction floatfunction = nullptr;
+        zt_vek_voidfunction voidfunction = nullptr;
+        binding(const char* n, zt_vek_intfunction f) : name(n), intfunction(f) {}
+        binding(const char* n, zt_vek_floatfunction f) : name(n), floatfunction(f) {}
+        binding(const char* n, zt_vek_voidfunction f) : name(n), voidfunction(f) {}
+    };
+    static const binding bindings[] = {
+        {"zt_field_ginstall", zt_gfield_ginstall},
+        {"zt_field_new", zt_gfield_new},
+        {"zt_field_free", zt_gfield_free},
+        {"zt_field_deleteall", zt_gfield_deleteall},
+        {"zt_field_copy", zt_gfield_copy},
+        {"zt_field_getname", zt_gfield_getname},
+        {"zt_field_setname", zt_gfield_setname},
+        {"zt_field_getparentclass", zt_gfield_getparentclass},
+        {"zt_field_setparentclass", zt_gfield_setparentclass},
+        {"zt_field_gettexteditor", zt_gfield_gettexteditor},
+        {"zt_field_settexteditor", zt_gfield_settexteditor},
+        {"zt_field_getgrapheditor", zt_gfield_getgrapheditor},
+        {"zt_field_setgrapheditor", zt_gfield_setgrapheditor},
+        {"zt_field_load", zt_gfield_load},
+        {"zt_field_save", zt_gfield_save},
+        {"zt_field_loadchunck", zt_gfield_loadchunck},
+        {"zt_field_savechunck", zt_gfield_savechunck},
+        {"zt_field_importfromtexteditor", zt_gfield_importfromtexteditor},
+        {"zt_field_exporttotexteditor", zt_gfield_exporttotexteditor},
+        {"zt_field_insertkey", zt_gfield_insertkey},
+        {"zt_field_insertindexedkey", zt_gfield_insertindexedkey},
+        {"zt_field_deletekey", zt_gfield_deletekey},
+        {"zt_field_renamekey", zt_gfield_renamekey},
+        {"zt_field_getnbkey", zt_gfield_getnbkey},
+        {"zt_field_getindexedkeyname", zt_gfield_getindexedkeyname},
+        {"zt_field_setindexedkeyname", zt_gfield_setindexedkeyname},
+        {"zt_field_getindexedkeyvalue", zt_gfield_getindexedkeyvalue},
+        {"zt_field_setindexedkeyvalue", zt_gfield_setindexedkeyvalue},
+        {"zt_field_getindexedkeycontrol", zt_gfield_getindexedkeycontrol},
+        {"zt_field_setindexedkeycontrol", zt_gfield_setindexedkeycontrol},
+        {"zt_field_getindexedkeyint", zt_gfield_getindexedkeyint},
+        {"zt_field_getindexedkeyid", zt_gfield_getindexedkeyid},
+        {"zt_field_setindexedkeyid", zt_gfield_setindexedkeyid},
+        {"zt_field_getindexedkeycolor", zt_gfield_getindexedkeycolor},
+        {"zt_field_setindexedkeycolor", zt_gfield_setindexedkeycolor},
+        {"zt_field_getindexedkeyfield", zt_gfield_getindexedkeyfield},
+        {"zt_field_setindexedkeyfield", zt_gfield_setindexedkeyfield},
+        {"zt_field_moveindexedkeyup", zt_gfield_moveindexedkeyup},
+        {"zt_field_moveindexedkeydown", zt_gfield_moveindexedkeydown},
+        {"zt_field_moveindexedkeytopos", zt_gfield_moveindexedkeytopos},
+        {"zt_field_controlkey", zt_gfield_controlkey},
+        {"zt_field_getkeyindex", zt_gfield_getkeyindex},
+        {"zt_field_getnamedkeyvalue", zt_gfield_getnamedkeyvalue},
+        {"zt_field_setnamedkeyvalue", zt_gfield_setnamedkeyvalue},
+        {"zt_field_getnamedkeyint", zt_gfield_getnamedkeyint},
+        {"zt_field_getnamedkeyfloat", zt_gfield_getnamedkeyfloat},
+        {"zt_field_getnamedkeycolor", zt_gfield_getnamedkeycolor},
+        {"zt_field_setnamedkeycolor", zt_gfield_setnamedkeycolor},
+        {"zt_field_getnamedkeyfield", zt_gfield_getnamedkeyfield},
+        {"zt_field_setnamedkeyfield", zt_gfield_setnamedkeyfield},
+        {"zt_field_movenamedkeytopos", zt_gfield_movenamedkeytopos},
+        {"zt_field_setindexedkeyint", zt_gfield_setindexedkeyint},
+        {"zt_field_getindexedkeyfloat", zt_gfield_getindexedkeyfloat},
+        {"zt_field_setindexedkeyfloat", zt_gfield_setindexedkeyfloat},
+        {"zt_field_setnamedkeyname", zt_gfield_setnamedkeyname},
+        {"zt_field_setnamedkeyint", zt_gfield_setnamedkeyint},
+        {"zt_field_setnamedkeyfloat", zt_gfield_setnamedkeyfloat},
+        {"zt_field_getnamedkeycontrol", zt_gfield_getnamedkeycontrol},
+        {"zt_field_setnamedkeycontrol", zt_gfield_setnamedkeycontrol},
+        {"zt_field_getnamedkeyid", zt_gfield_getnamedkeyid},
+        {"zt_field_setnamedkeyid", zt_gfield_setnamedkeyid},
+        {"zt_field_movenamedkeyup", zt_gfield_movenamedkeyup},
+        {"zt_field_movenamedkeydown", zt_gfield_movenamedkeydown},
+        {"zt_field_controlallkey", zt_gfield_controlallkey},
+    };
+    for (const binding& b : bindings) {
+        if (b.intfunction != nullptr)
+            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
+        else if (b.floatfunction != nullptr)
+            zt_vek_registerfloatfunction(vekclass, b.name, b.floatfunction);
+        else
+            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
+    }
+    return 0;
 }

@@ -1,14 +1,19 @@
 #include "engine/files/zt_file.hpp"
 
 #include <climits>
+#include <cstring>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filevirtual.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 zt_tfileglobal ptr_tfileglobal = {};
 int zt_file_error = 0;
@@ -142,7 +147,7 @@ int platform_cachedread(zt_tfilehandle* record, uint8_t* buffer, int n, platform
     if (n < (record->cachesize >> 2))
         return cache_fill(record, buffer, n, read);
     int count = read(record->platformfile, buffer, n);
-    record->position += count;
+    record->position += count > 0 ? count : 0;
     return count;
 }
 
@@ -191,6 +196,7 @@ int member_read(int handle, void* buffer, int n)
 {
     if (n == 0)
         return 0;
+    member_place(handle_at(handle));
     int archivefile = handle_at(handle)->archivefile;
     int count = zt_file_read(archivefile, buffer, n);
     zt_tfilehandle* record = handle_at(handle);
@@ -200,9 +206,8 @@ int member_read(int handle, void* buffer, int n)
     return count;
 }
 
-// The mounted virtual archives, in mount order, searched for a member of that name: the one
-// place where the file layer asks them. No archive module is built in yet, so no archive
-// answers.
+// Where a member of a mounted virtual archive lies: the one place where the file layer asks
+// the archives.
 struct archive_member
 {
     int archivefile;
@@ -211,7 +216,17 @@ struct archive_member
     int size;
 };
 
-bool archive_find(const char*, archive_member*) { return false; }
+// Finds the member of a mounted archive that holds name.
+bool archive_find(const char* name, archive_member* member)
+{
+    int index = 0;
+    zt_tfilevirtual* archive = zt_filevirtual_findfile(name, &index);
+    if (archive == nullptr)
+        return false;
+    *member = {zt_filevirtual_gethandle(archive), index, zt_filevirtual_getfileoffset(archive, index),
+               zt_filevirtual_getfilesize(archive, index)};
+    return true;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Opening.
@@ -759,3 +774,529 @@ int zt_file_createdirectory(const char* name) { return zt_driver_createdirectory
 int zt_file_deletedirectory(const char* name) { return zt_driver_deletedirectory(name); }
 void zt_file_getcurrentvolume(char* buffer) { zt_driver_getcurrentvolume(buffer); }
 int zt_file_setcurrentvolume(const char* name) { return zt_driver_setcurrentvolume(name); }
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings. Handles, sizes, offsets and modes are ints, names strings, buffers and
+// records pointers. Buffers that a binding reads or writes through are reported when null.
+
+namespace {
+struct textargument
+{
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
+
+int intargument(int index) { return zt_vek_argumentint(index); }
+
+void* pointerargument(int index, int line)
+{
+    void* pointer = zt_vek_argumentvoid(index);
+    if (pointer == nullptr)
+        zt_vektools_error(kFile, line);
+    return pointer;
+}
+
+// read, readcpu, write and writecpu: handle, buffer, size; -1 for a null buffer.
+template <auto Transfer>
+int transferbinding(int line)
+{
+    void* buffer = pointerargument(1, line);
+    return buffer != nullptr ? Transfer(intargument(0), buffer, intargument(2)) : -1;
+}
+
+// Reads one value of the handle in argument 0 and hands it to store, which writes it back
+// into argument 1; returns the count of the read.
+template <class Value, class Read, class Store>
+int readbinding(Read read, Store store)
+{
+    Value value{};
+    const int count = read(intargument(0), &value);
+    store(value);
+    return count;
+}
+
+float floatofbits(unsigned bits)
+{
+    float value;
+    static_assert(sizeof value == sizeof bits);
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+int bitsoffloat(float value)
+{
+    int32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// Packed data of the handle: stored bytes, unpacked into size bytes of destination by method.
+// Method 0 copies at most size stored bytes and passes over the rest.
+void readdata(int handle, int stored, int size, void* destination, int method)
+{
+    if (method == 0) {
+        const int count = zt_file_read(handle, destination, stored < size ? stored : size);
+        if (stored > count)
+            zt_file_seek(handle, stored - count, 1);
+        return;
+    }
+    const zt_tfilehandle* record = handle_at(handle);
+    const int left = record != nullptr ? record->size - record->position : 0;
+    stored = clamp(stored, 0, left);
+    auto* packed = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(stored), kFile, __LINE__));
+    const int count = zt_file_read(handle, packed, stored);
+    zt_crunch_unpackcheck(packed, count, destination, size, method);
+    zt_mem_deallocdebug(packed, kFile, __LINE__);
+}
+
+// Writes size bytes of source packed by method; returns the stored size (0 for a method this
+// build cannot pack).
+int writedata(int handle, int size, const void* source, int method)
+{
+    if (method == 0)
+        return zt_file_write(handle, source, size);
+    if (size <= 0 || size > ZT_CRUNCH_MAXSIZE || zt_crunch_isavailable(method) == 0)
+        return 0;
+    auto* packed = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(size)), kFile,
+                                                            __LINE__));
+    int stored = size;
+    zt_crunch_pack(source, nullptr, packed, 0, &stored, method);
+    zt_file_write(handle, packed, stored);
+    zt_mem_deallocdebug(packed, kFile, __LINE__);
+    return stored;
+}
+
+// Packed string: 16-bit length (terminator included), 16-bit stored length and the text packed
+// by method 3. A length above 512 or a stream that does not unpack gives an empty text.
+constexpr int kStringMethod = 3;
+
+int readpackedstring(int handle, char* text)
+{
+    unsigned length = 0;
+    unsigned stored = 0;
+    zt_file_readuint16(handle, &length);
+    zt_file_readuint16(handle, &stored);
+    auto* packed = static_cast<uint8_t*>(zt_mem_allocdebug(stored, kFile, __LINE__));
+    const int count = zt_file_read(handle, packed, static_cast<int>(stored));
+    zt_str_clear(text);
+    if (length <= ZT_STR_SIZE &&
+        zt_crunch_unpackcheck(packed, count, text, static_cast<int>(length), kStringMethod) != 0)
+        zt_str_clear(text);
+    text[ZT_STR_MAXLENGTH] = 0;
+    zt_mem_deallocdebug(packed, kFile, __LINE__);
+    return 4 + static_cast<int>(stored);
+}
+
+int writepackedstring(int handle, const char* text)
+{
+    const int length = zt_str_getsize(text) + 1;
+    auto* packed = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(length)), kFile,
+                                                            __LINE__));
+    int stored = length;
+    zt_crunch_pack(text, nullptr, packed, 0, &stored, kStringMethod);
+    zt_file_writeint16(handle, length);
+    zt_file_writeint16(handle, stored);
+    zt_file_write(handle, packed, stored);
+    zt_mem_deallocdebug(packed, kFile, __LINE__);
+    return 4 + stored;
+}
+
+// Calls action with every prefix of path that ends with a '/', shortest first or longest first.
+void eachdirectory(const char* path, bool longestfirst, int (*action)(const char*))
+{
+    char prefix[ZT_STR_SIZE];
+    const int size = zt_str_getsize(path);
+    for (int k = 0; k < size; k++) {
+        const int i = longestfirst ? size - 1 - k : k;
+        if (path[i] != '/')
+            continue;
+        zt_str_middle(prefix, path, 0, i + 1);
+        action(prefix);
+    }
+}
+
+// Listings and the current directory or volume: the 512-byte buffer of argument 0.
+template <void (*List)(char*)>
+int listbinding(int line)
+{
+    if (auto* buffer = static_cast<char*>(pointerargument(0, line)))
+        List(buffer);
+    return 0;
+}
+} // namespace
+
+int zt_gfile_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0, __LINE__));
+    return vekclass != nullptr ? zt_file_ginstall(vekclass) : 0;
+}
+
+int zt_gfile_getcachesize() { return zt_file_getcachesize(); }
+
+int zt_gfile_setcachesize()
+{
+    zt_file_setcachesize(intargument(0));
+    return 0;
+}
+
+int zt_gfile_open()
+{
+    int handle = -1;
+    zt_file_open(textargument(0).text, &handle, intargument(2));
+    zt_vek_setargumentint(1, handle);
+    return 0;
+}
+
+int zt_gfile_read() { return transferbinding<zt_file_read>(__LINE__); }
+int zt_gfile_readcpu() { return transferbinding<zt_file_readcpu>(__LINE__); }
+
+void* zt_gfile_asyncstart()
+{
+    void* buffer = pointerargument(2, __LINE__);
+    return buffer != nullptr ? zt_file_asyncstart(intargument(0), intargument(1), buffer, intargument(3)) : nullptr;
+}
+
+int zt_gfile_asyncread()
+{
+    auto* record = static_cast<zt_tfileasync*>(pointerargument(0, __LINE__));
+    return record != nullptr ? zt_file_asyncread(record) : 0;
+}
+
+int zt_gfile_asyncstop()
+{
+    if (auto* record = static_cast<zt_tfileasync*>(pointerargument(0, __LINE__)))
+        zt_file_asyncstop(record);
+    return 0;
+}
+
+int zt_gfile_write() { return transferbinding<zt_file_write>(__LINE__); }
+int zt_gfile_writecpu() { return transferbinding<zt_file_writecpu>(__LINE__); }
+
+int zt_gfile_readdata()
+{
+    if (void* destination = pointerargument(3, __LINE__))
+        readdata(intargument(0), intargument(1), intargument(2), destination, intargument(4));
+    return 0;
+}
+
+int zt_gfile_writedata()
+{
+    const void* source = pointerargument(2, __LINE__);
+    return source != nullptr ? writedata(intargument(0), intargument(1), source, intargument(3)) : 0;
+}
+
+int zt_gfile_readint8()
+{
+    return readbinding<unsigned>(zt_file_readuint8, [](unsigned v) { zt_vek_setargumentint(1, static_cast<int8_t>(v)); });
+}
+
+int zt_gfile_writeint8() { return zt_file_writeint8(intargument(0), intargument(1)); }
+
+int zt_gfile_readuint8()
+{
+    return readbinding<unsigned>(zt_file_readuint8, [](unsigned v) { zt_vek_setargumentint(1, static_cast<int>(v)); });
+}
+
+int zt_gfile_readint16()
+{
+    return readbinding<int>(zt_file_readint16, [](int v) { zt_vek_setargumentint(1, v); });
+}
+
+int zt_gfile_writeint16() { return zt_file_writeint16(intargument(0), intargument(1)); }
+
+int zt_gfile_readuint16()
+{
+    return readbinding<unsigned>(zt_file_readuint16, [](unsigned v) { zt_vek_setargumentint(1, static_cast<int>(v)); });
+}
+
+int zt_gfile_readint32()
+{
+    return readbinding<int>(zt_file_readint32, [](int v) { zt_vek_setargumentint(1, v); });
+}
+
+int zt_gfile_writeint32() { return zt_file_writeint32(intargument(0), intargument(1)); }
+
+int zt_gfile_readuint32()
+{
+    return readbinding<unsigned>(zt_file_readuint32, [](unsigned v) { zt_vek_setargumentint(1, static_cast<int>(v)); });
+}
+
+// The 64-bit forms move 4 bytes, as the engine's files store them.
+int zt_gfile_readint64()
+{
+    return readbinding<int>(zt_file_readint32, [](int v) { zt_vek_setargumentlong(1, v); });
+}
+
+int zt_gfile_writeint64() { return zt_file_writeint32(intargument(0), static_cast<int>(zt_vek_argumentlong(1))); }
+
+int zt_gfile_readuint64()
+{
+    return readbinding<unsigned>(zt_file_readuint32, [](unsigned v) { zt_vek_setargumentlong(1, v); });
+}
+
+int zt_gfile_readfloat32()
+{
+    return readbinding<unsigned>(zt_file_readuint32, [](unsigned v) { zt_vek_setargumentfloat(1, floatofbits(v)); });
+}
+
+int zt_gfile_writefloat32() { return zt_file_writeint32(intargument(0), bitsoffloat(zt_vek_argumentfloat(1))); }
+
+int zt_gfile_readfloat64()
+{
+    double value = 0.0;
+    const int count = zt_file_readcpu(intargument(0), &value, sizeof value);
+    zt_vek_setargumentfloat(1, static_cast<float>(value));
+    return count;
+}
+
+int zt_gfile_writefloat64()
+{
+    double value = zt_vek_argumentfloat(1);
+    return zt_file_writecpu(intargument(0), &value, sizeof value);
+}
+
+int zt_gfile_readint() { return zt_gfile_readint32(); }
+int zt_gfile_writeint() { return zt_file_writeint(intargument(0), intargument(1)); }
+int zt_gfile_readfloat() { return zt_gfile_readfloat32(); }
+int zt_gfile_writefloat() { return zt_gfile_writefloat32(); }
+int zt_gfile_readlong() { return zt_gfile_readint64(); }
+int zt_gfile_writelong() { return zt_gfile_writeint64(); }
+
+// A pointer travels as its low 32 bits and comes back sign-extended.
+int zt_gfile_readvoid()
+{
+    return readbinding<int>(zt_file_readint32, [](int v) {
+        zt_vek_setargumentvoid(1, reinterpret_cast<void*>(static_cast<intptr_t>(v)));
+    });
+}
+
+int zt_gfile_writevoid()
+{
+    const auto bits = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(zt_vek_argumentvoid(1)));
+    return zt_file_writeint32(intargument(0), static_cast<int>(bits));
+}
+
+// The string variable of argument 1 points to the script's 512-byte text, which receives the
+// text read.
+int zt_gfile_readstring()
+{
+    auto* target = static_cast<char*>(pointerargument(1, __LINE__));
+    if (target == nullptr)
+        return -1;
+    char field[ZT_STR_SIZE] = "";
+    const int count = zt_file_read(intargument(0), field, ZT_STR_SIZE);
+    field[ZT_STR_MAXLENGTH] = 0;
+    zt_str_copy(target, field);
+    return count;
+}
+
+// The whole 512-byte field is written, zeros after the text.
+int zt_gfile_writestring()
+{
+    textargument text(1);
+    return zt_file_write(intargument(0), text.text, ZT_STR_SIZE);
+}
+
+int zt_gfile_readpackedstring()
+{
+    auto* target = static_cast<char*>(pointerargument(1, __LINE__));
+    if (target == nullptr)
+        return -1;
+    char text[ZT_STR_SIZE];
+    const int count = readpackedstring(intargument(0), text);
+    zt_str_copy(target, text);
+    return count;
+}
+
+int zt_gfile_writepackedstring() { return writepackedstring(intargument(0), textargument(1).text); }
+
+int zt_gfile_seek()
+{
+    zt_file_seek(intargument(0), intargument(1), intargument(2));
+    return 0;
+}
+
+int zt_gfile_getpos() { return zt_file_getpos(intargument(0)); }
+
+int zt_gfile_resetcache()
+{
+    zt_file_resetcache(intargument(0));
+    return 0;
+}
+
+int zt_gfile_close()
+{
+    zt_file_close(intargument(0));
+    return 0;
+}
+
+int zt_gfile_kill()
+{
+    zt_file_kill(textargument(0).text);
+    return 0;
+}
+
+int zt_gfile_getsize() { return zt_file_getsize(textargument(0).text); }
+
+int zt_gfile_copy()
+{
+    zt_file_copy(textargument(0).text, textargument(1).text);
+    return 0;
+}
+
+int zt_gfile_append()
+{
+    zt_file_append(textargument(0).text, textargument(1).text);
+    return 0;
+}
+
+int zt_gfile_middle()
+{
+    zt_file_middle(textargument(0).text, textargument(1).text, intargument(2), intargument(3));
+    return 0;
+}
+
+int zt_gfile_backup()
+{
+    zt_file_backup(textargument(0).text);
+    return 0;
+}
+
+int zt_gfile_getfirstfile() { return listbinding<zt_file_getfirstfile>(__LINE__); }
+int zt_gfile_getnextfile() { return listbinding<zt_file_getnextfile>(__LINE__); }
+
+int zt_gfile_closegetfile()
+{
+    zt_file_closegetfile();
+    return 0;
+}
+
+int zt_gfile_getfirstdirectory() { return listbinding<zt_file_getfirstdirectory>(__LINE__); }
+int zt_gfile_getnextdirectory() { return listbinding<zt_file_getnextdirectory>(__LINE__); }
+
+int zt_gfile_closegetdirectory()
+{
+    zt_file_closegetdirectory();
+    return 0;
+}
+
+int zt_gfile_getfirstvolume() { return listbinding<zt_file_getfirstvolume>(__LINE__); }
+int zt_gfile_getnextvolume() { return listbinding<zt_file_getnextvolume>(__LINE__); }
+
+int zt_gfile_closegetvolume()
+{
+    zt_file_closegetvolume();
+    return 0;
+}
+
+int zt_gfile_getcurrentdirectory() { return listbinding<zt_file_getcurrentdirectory>(__LINE__); }
+int zt_gfile_setcurrentdirectory() { return zt_file_setcurrentdirectory(textargument(0).text); }
+int zt_gfile_setrootdirectory() { return zt_file_setrootdirectory(); }
+int zt_gfile_setparentdirectory() { return zt_file_setparentdirectory(); }
+int zt_gfile_createdirectory() { return zt_file_createdirectory(textargument(0).text); }
+int zt_gfile_deletedirectory() { return zt_file_deletedirectory(textargument(0).text); }
+
+int zt_gfile_createdirectoryrecursive()
+{
+    eachdirectory(textargument(0).text, false, zt_file_createdirectory);
+    return 0;
+}
+
+int zt_gfile_deletedirectoryrecursive()
+{
+    eachdirectory(textargument(0).text, true, zt_file_deletedirectory);
+    return 0;
+}
+
+int zt_gfile_getcurrentvolume() { return listbinding<zt_file_getcurrentvolume>(__LINE__); }
+int zt_gfile_setcurrentvolume() { return zt_file_setcurrentvolume(textargument(0).text); }
+
+// All int functions but asyncstart, whose record is a pointer.
+int zt_file_ginstall(zt_tvek* vekclass)
+{
+    struct binding
+    {
+        const char* name;
+        zt_vek_intfunction intfunction;
+        zt_vek_voidfunction voidfunction;
+    };
+    static const binding bindings[] = {
+        {"zt_file_ginstall", zt_gfile_ginstall, nullptr},
+        {"zt_file_getcachesize", zt_gfile_getcachesize, nullptr},
+        {"zt_file_setcachesize", zt_gfile_setcachesize, nullptr},
+        {"zt_file_open", zt_gfile_open, nullptr},
+        {"zt_file_read", zt_gfile_read, nullptr},
+        {"zt_file_readcpu", zt_gfile_readcpu, nullptr},
+        {"zt_file_asyncstart", nullptr, zt_gfile_asyncstart},
+        {"zt_file_asyncread", zt_gfile_asyncread, nullptr},
+        {"zt_file_asyncstop", zt_gfile_asyncstop, nullptr},
+        {"zt_file_write", zt_gfile_write, nullptr},
+        {"zt_file_writecpu", zt_gfile_writecpu, nullptr},
+        {"zt_file_readdata", zt_gfile_readdata, nullptr},
+        {"zt_file_writedata", zt_gfile_writedata, nullptr},
+        {"zt_file_readint8", zt_gfile_readint8, nullptr},
+        {"zt_file_writeint8", zt_gfile_writeint8, nullptr},
+        {"zt_file_readuint8", zt_gfile_readuint8, nullptr},
+        {"zt_file_readint16", zt_gfile_readint16, nullptr},
+        {"zt_file_writeint16", zt_gfile_writeint16, nullptr},
+        {"zt_file_readuint16", zt_gfile_readuint16, nullptr},
+        {"zt_file_readint32", zt_gfile_readint32, nullptr},
+        {"zt_file_writeint32", zt_gfile_writeint32, nullptr},
+        {"zt_file_readuint32", zt_gfile_readuint32, nullptr},
+        {"zt_file_readint64", zt_gfile_readint64, nullptr},
+        {"zt_file_writeint64", zt_gfile_writeint64, nullptr},
+        {"zt_file_readuint64", zt_gfile_readuint64, nullptr},
+        {"zt_file_readfloat32", zt_gfile_readfloat32, nullptr},
+        {"zt_file_writefloat32", zt_gfile_writefloat32, nullptr},
+        {"zt_file_readfloat64", zt_gfile_readfloat64, nullptr},
+        {"zt_file_writefloat64", zt_gfile_writefloat64, nullptr},
+        {"zt_file_readint", zt_gfile_readint, nullptr},
+        {"zt_file_writeint", zt_gfile_writeint, nullptr},
+        {"zt_file_readfloat", zt_gfile_readfloat, nullptr},
+        {"zt_file_writefloat", zt_gfile_writefloat, nullptr},
+        {"zt_file_readlong", zt_gfile_readlong, nullptr},
+        {"zt_file_writelong", zt_gfile_writelong, nullptr},
+        {"zt_file_readvoid", zt_gfile_readvoid, nullptr},
+        {"zt_file_writevoid", zt_gfile_writevoid, nullptr},
+        {"zt_file_readstring", zt_gfile_readstring, nullptr},
+        {"zt_file_writestring", zt_gfile_writestring, nullptr},
+        {"zt_file_readpackedstring", zt_gfile_readpackedstring, nullptr},
+        {"zt_file_writepackedstring", zt_gfile_writepackedstring, nullptr},
+        {"zt_file_seek", zt_gfile_seek, nullptr},
+        {"zt_file_getpos", zt_gfile_getpos, nullptr},
+        {"zt_file_resetcache", zt_gfile_resetcache, nullptr},
+        {"zt_file_close", zt_gfile_close, nullptr},
+        {"zt_file_kill", zt_gfile_kill, nullptr},
+        {"zt_file_getsize", zt_gfile_getsize, nullptr},
+        {"zt_file_copy", zt_gfile_copy, nullptr},
+        {"zt_file_append", zt_gfile_append, nullptr},
+        {"zt_file_middle", zt_gfile_middle, nullptr},
+        {"zt_file_backup", zt_gfile_backup, nullptr},
+        {"zt_file_getfirstfile", zt_gfile_getfirstfile, nullptr},
+        {"zt_file_getnextfile", zt_gfile_getnextfile, nullptr},
+        {"zt_file_closegetfile", zt_gfile_closegetfile, nullptr},
+        {"zt_file_getfirstdirectory", zt_gfile_getfirstdirectory, nullptr},
+        {"zt_file_getnextdirectory", zt_gfile_getnextdirectory, nullptr},
+        {"zt_file_closegetdirectory", zt_gfile_closegetdirectory, nullptr},
+        {"zt_file_getfirstvolume", zt_gfile_getfirstvolume, nullptr},
+        {"zt_file_getnextvolume", zt_gfile_getnextvolume, nullptr},
+        {"zt_file_closegetvolume", zt_gfile_closegetvolume, nullptr},
+        {"zt_file_getcurrentdirectory", zt_gfile_getcurrentdirectory, nullptr},
+        {"zt_file_setcurrentdirectory", zt_gfile_setcurrentdirectory, nullptr},
+        {"zt_file_setrootdirectory", zt_gfile_setrootdirectory, nullptr},
+        {"zt_file_setparentdirectory", zt_gfile_setparentdirectory, nullptr},
+        {"zt_file_createdirectory", zt_gfile_createdirectory, nullptr},
+        {"zt_file_deletedirectory", zt_gfile_deletedirectory, nullptr},
+        {"zt_file_createdirectoryrecursive", zt_gfile_createdirectoryrecursive, nullptr},
+        {"zt_file_deletedirectoryrecursive", zt_gfile_deletedirectoryrecursive, nullptr},
+        {"zt_file_getcurrentvolume", zt_gfile_getcurrentvolume, nullptr},
+        {"zt_file_setcurrentvolume", zt_gfile_setcurrentvolume, nullptr},
+    };
+    for (const binding& b : bindings) {
+        if (b.intfunction != nullptr)
+            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
+        else
+            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
+    }
+    return 0;
+}

@@ -10,6 +10,7 @@
 namespace {
 constexpr const char* kFile = "zt_filechunck.cpp";
 constexpr int kPackedStringMethod = 3;
+constexpr int32_t kAnyChunck = ZT_FILECHUNCK_READ | ZT_FILECHUNCK_WRITE;
 
 // The stack of open chunks of all files, the newest last.
 int g_nbchunck = 0;
@@ -29,53 +30,31 @@ int chunck_innermost(int handle, int32_t mask)
     return -1;
 }
 
-constexpr int32_t kAnyChunck = ZT_FILECHUNCK_READ | ZT_FILECHUNCK_WRITE;
+bool chunck_isopen(int handle, int32_t mask) { return chunck_innermost(handle, mask) >= 0; }
 
 void chunck_push(int32_t flags, int start, int end, int handle)
 {
-    void* data = g_chunck;
     auto* record = static_cast<zt_tfilechunck*>(zt_array_insertcelldebug(
-        &g_nbchunck, &data, sizeof(zt_tfilechunck), g_nbchunck, kFile, __LINE__));
-    g_chunck = data;
+        &g_nbchunck, &g_chunck, sizeof(zt_tfilechunck), g_nbchunck, kFile, __LINE__));
     *record = {flags, start, end, 0, handle};
 }
 
 void chunck_pop(int index)
 {
-    void* data = g_chunck;
-    zt_array_deletecelldebug(&g_nbchunck, &data, sizeof(zt_tfilechunck), index, kFile, __LINE__);
-    g_chunck = data;
-}
-
-// Little-endian values, read and written byte by byte. A short read gives 0 bytes.
-int32_t read_le(int handle, int bytes)
-{
-    unsigned char b[4] = {0, 0, 0, 0};
-    zt_file_read(handle, b, bytes);
-    uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; i--)
-        value = (value << 8) | b[i];
-    return static_cast<int32_t>(value);
-}
-
-void write_le(int handle, uint32_t value, int bytes)
-{
-    unsigned char b[4];
-    for (int i = 0; i < bytes; i++)
-        b[i] = static_cast<unsigned char>(value >> (8 * i));
-    zt_file_write(handle, b, bytes);
+    zt_array_deletecelldebug(&g_nbchunck, &g_chunck, sizeof(zt_tfilechunck), index, kFile, __LINE__);
 }
 
 // Bytes left in the innermost read chunk of the file from the file's position.
 int chunck_left(int handle)
 {
     int index = chunck_innermost(handle, ZT_FILECHUNCK_READ);
-    int left = index < 0 ? 0 : chunck_at(index)->end - zt_file_getpos(handle);
-    return left < 0 ? 0 : left;
+    int64_t left = index < 0 ? 0 : int64_t(chunck_at(index)->end) - zt_file_getpos(handle);
+    return left < 0 ? 0 : static_cast<int>(left);
 }
 
-// Walks the sibling chunks from position from to end for tag. A found chunk must hold its own
-// header and lie inside the range; it is pushed and its position returned.
+// Walks the sibling chunks from position from to end for tag. Every size met must cover its
+// own header and keep the chunk inside the range: anything else is corrupt and ends the search.
+// A found chunk is pushed and its position returned.
 int chunck_search(int handle, const char* tag, int64_t from, int64_t end)
 {
     int64_t position = from;
@@ -85,20 +64,30 @@ int chunck_search(int handle, const char* tag, int64_t from, int64_t end)
     for (;;) {
         char found[5] = {0, 0, 0, 0, 0};
         zt_file_read(handle, found, 4);
-        int64_t size = read_le(handle, 4);
+        int size = 0;
+        zt_file_readint32(handle, &size);
+        if (size < ZT_FILECHUNCK_HEADER || size > end - position)
+            return -1;
         if (zt_str_cmpcase(found, tag) == 0) {
-            if (size < ZT_FILECHUNCK_HEADER || size > end - position)
-                return -1;
             chunck_push(ZT_FILECHUNCK_READ, static_cast<int>(position), static_cast<int>(position + size), handle);
             return static_cast<int>(position);
         }
-        if (size <= 0)
-            return -1;
         position += size;
         if (position + ZT_FILECHUNCK_HEADER >= end)
             return -1;
         zt_file_seek(handle, static_cast<int>(position), 0);
     }
+}
+
+// Packs size bytes into a new buffer of zt_crunch_getsize(size) bytes; *stored receives the
+// packed size. The caller frees the buffer.
+unsigned char* pack(const void* source, int size, int method, int* stored)
+{
+    auto* packed = static_cast<unsigned char*>(
+        zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(size)), kFile, __LINE__));
+    *stored = size;
+    zt_crunch_pack(source, nullptr, packed, 0, stored, method);
+    return packed;
 }
 } // namespace
 
@@ -110,7 +99,7 @@ int zt_filechunck_openread(int handle, int limit, const char* tag, int start)
     int64_t from = start;
     int64_t end = limit;
     if (parent >= 0) {
-        from += static_cast<int64_t>(chunck_at(parent)->start) + ZT_FILECHUNCK_HEADER;
+        from += int64_t(chunck_at(parent)->start) + ZT_FILECHUNCK_HEADER;
         end = chunck_at(parent)->end;
         if (end > limit)
             return -1;
@@ -138,26 +127,26 @@ int zt_filechunck_close(int handle)
     if (record.flags & ZT_FILECHUNCK_WRITE) {
         int position = zt_file_getpos(handle);
         zt_file_seek(handle, record.start + 4, 0);
-        write_le(handle, static_cast<uint32_t>(record.written), 4);
+        zt_file_writeint32(handle, record.written);
         zt_file_seek(handle, position, 0);
         return record.written;
     }
     int parent = chunck_innermost(handle, kAnyChunck);
     int64_t result = record.end;
     if (parent >= 0)
-        result -= static_cast<int64_t>(chunck_at(parent)->start) + ZT_FILECHUNCK_HEADER;
+        result -= int64_t(chunck_at(parent)->start) + ZT_FILECHUNCK_HEADER;
     return result < 0 ? 0 : static_cast<int>(result);
 }
 
 void zt_filechunck_seek(int handle, int offset, int mode)
 {
-    if (chunck_innermost(handle, ZT_FILECHUNCK_READ) >= 0)
+    if (chunck_isopen(handle, ZT_FILECHUNCK_READ))
         zt_file_seek(handle, offset, mode);
 }
 
 int zt_filechunck_read(int handle, void* buffer, int size)
 {
-    if (chunck_innermost(handle, ZT_FILECHUNCK_READ) < 0 || size <= 0)
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_READ) || size <= 0)
         return 0;
     zt_file_read(handle, buffer, size);
     return size;
@@ -165,47 +154,96 @@ int zt_filechunck_read(int handle, void* buffer, int size)
 
 int zt_filechunck_write(int handle, const void* buffer, int size)
 {
-    if (chunck_innermost(handle, ZT_FILECHUNCK_WRITE) < 0 || size <= 0)
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_WRITE) || size <= 0)
         return 0;
     zt_file_write(handle, buffer, size);
     zt_filechunck_update(handle, size);
     return size;
 }
 
-void zt_filechunck_readdata(int handle, int stored, int size, void* destination, int method)
-{
-    if (chunck_innermost(handle, ZT_FILECHUNCK_READ) < 0 || size <= 0)
-        return;
-    if (stored < 0 || stored > chunck_left(handle)) {
-        zt_dsp_fill(destination, 0, size);
-        return;
-    }
-    void* packed = zt_mem_clearallocdebug(static_cast<unsigned>(stored), kFile, __LINE__);
-    zt_file_read(handle, packed, stored);
-    zt_crunch_unpackcheck(packed, stored, destination, size, method);
-    zt_mem_deallocdebug(packed, kFile, __LINE__);
-}
-
 int zt_filechunck_readint(int handle, int* value)
 {
-    if (chunck_innermost(handle, ZT_FILECHUNCK_READ) < 0)
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_READ))
         return 0;
-    *value = read_le(handle, 4);
+    zt_file_readint32(handle, value);
+    return 4;
+}
+
+int zt_filechunck_readfloat(int handle, float* value)
+{
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_READ))
+        return 0;
+    *value = 0.0f;
+    zt_file_readcpu(handle, value, 4);
     return 4;
 }
 
 int zt_filechunck_writeint(int handle, int value)
 {
-    if (chunck_innermost(handle, ZT_FILECHUNCK_WRITE) < 0)
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_WRITE))
         return 0;
-    write_le(handle, static_cast<uint32_t>(value), 4);
+    zt_file_writeint32(handle, value);
     zt_filechunck_update(handle, 4);
     return 4;
 }
 
+int zt_filechunck_writefloat(int handle, float value)
+{
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_WRITE))
+        return 0;
+    zt_file_writecpu(handle, &value, 4);
+    zt_filechunck_update(handle, 4);
+    return 4;
+}
+
+int zt_filechunck_writeint8(int handle, int value)
+{
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_WRITE))
+        return 0;
+    zt_file_writeint8(handle, value);
+    zt_filechunck_update(handle, 1);
+    return 1;
+}
+
+int zt_filechunck_writedata(int handle, int size, const void* source, int method)
+{
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_WRITE) || size <= 0)
+        return 0;
+    if (method == 0)
+        return zt_filechunck_write(handle, source, size);
+    if (zt_crunch_isavailable(method) == 0)
+        return 0;
+    int stored = 0;
+    unsigned char* packed = pack(source, size, method, &stored);
+    zt_filechunck_write(handle, packed, stored);
+    zt_mem_deallocdebug(packed, kFile, __LINE__);
+    return stored;
+}
+
+void zt_filechunck_readdata(int handle, int stored, int size, void* destination, int method)
+{
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_READ) || size <= 0)
+        return;
+    if (stored < 0 || stored > chunck_left(handle) || (stored == 0 && method != 0)) {
+        zt_dsp_fill(destination, 0, size);
+        return;
+    }
+    if (method == 0) {
+        int n = stored < size ? stored : size;
+        zt_file_read(handle, destination, n);
+        zt_dsp_fill(static_cast<unsigned char*>(destination) + n, 0, size - n);
+        zt_file_seek(handle, stored - n, 1);
+        return;
+    }
+    void* packed = zt_mem_allocdebug(static_cast<unsigned>(stored), kFile, __LINE__);
+    int count = zt_file_read(handle, packed, stored);
+    zt_crunch_unpackcheck(packed, count, destination, size, method);
+    zt_mem_deallocdebug(packed, kFile, __LINE__);
+}
+
 int zt_filechunck_readstring(int handle, char* buffer)
 {
-    if (chunck_innermost(handle, ZT_FILECHUNCK_READ) < 0)
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_READ))
         return 0;
     zt_str_clear(buffer);
     zt_file_read(handle, buffer, ZT_STR_SIZE);
@@ -215,33 +253,34 @@ int zt_filechunck_readstring(int handle, char* buffer)
 
 int zt_filechunck_readpackedstring(int handle, char* buffer)
 {
-    if (chunck_innermost(handle, ZT_FILECHUNCK_READ) < 0)
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_READ))
         return 0;
-    int length = read_le(handle, 2);
-    int stored = read_le(handle, 2);
+    unsigned int length = 0;
+    unsigned int stored = 0;
+    zt_file_readuint16(handle, &length);
+    zt_file_readuint16(handle, &stored);
     zt_str_clear(buffer);
-    if (length < 1 || length > ZT_STR_SIZE) {
-        zt_file_seek(handle, stored, 1);
-        return 4 + stored;
+    if (length < 1 || length > unsigned(ZT_STR_SIZE)) {
+        zt_file_seek(handle, static_cast<int>(stored), 1);
+        return 4 + static_cast<int>(stored);
     }
-    zt_filechunck_readdata(handle, stored, length, buffer, kPackedStringMethod);
+    zt_filechunck_readdata(handle, static_cast<int>(stored), static_cast<int>(length), buffer, kPackedStringMethod);
     buffer[length - 1] = 0;
-    return 4 + stored;
+    return 4 + static_cast<int>(stored);
 }
 
 int zt_filechunck_writepackedstring(int handle, const char* text)
 {
-    if (chunck_innermost(handle, ZT_FILECHUNCK_WRITE) < 0)
+    if (!chunck_isopen(handle, ZT_FILECHUNCK_WRITE))
         return 0;
     char copy[ZT_STR_SIZE];
     zt_str_copy(copy, text);
     int length = zt_str_getsize(copy) + 1;
-    int stored = length;
-    auto* packed = static_cast<unsigned char*>(zt_mem_allocdebug(zt_crunch_getsize(length), kFile, __LINE__));
-    zt_crunch_pack(copy, nullptr, packed, 0, &stored, kPackedStringMethod);
-    write_le(handle, static_cast<uint32_t>(length), 2);
+    int stored = 0;
+    unsigned char* packed = pack(copy, length, kPackedStringMethod, &stored);
+    zt_file_writeint16(handle, length);
     zt_filechunck_update(handle, 2);
-    write_le(handle, static_cast<uint32_t>(stored) & 0xFFFF, 2);
+    zt_file_writeint16(handle, stored);
     zt_filechunck_update(handle, 2);
     zt_filechunck_write(handle, packed, stored);
     zt_mem_deallocdebug(packed, kFile, __LINE__);
@@ -265,4 +304,14 @@ int zt_filechunck_getcurrentend(int handle)
 {
     int index = chunck_innermost(handle, ZT_FILECHUNCK_READ);
     return index < 0 ? 0 : chunck_at(index)->end;
+}
+
+int zt_filechunck_getsize(int handle)
+{
+    for (int i = 0; i < g_nbchunck; i++) {
+        zt_tfilechunck* record = chunck_at(i);
+        if (record->file == handle)
+            return (record->flags & ZT_FILECHUNCK_WRITE) ? record->written : record->end - record->start;
+    }
+    return 0;
 }

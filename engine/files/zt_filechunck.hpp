@@ -1,11 +1,14 @@
 // Chunk files: every engine format is a tree of chunks, each a 4-character tag (compared
 // without regard to case), a 32-bit little-endian size that counts the 8-byte header, and the
 // content. Open chunks of all files are kept on one stack, the newest last; reads and writes
-// go to the innermost read or write chunk of the handle's file.
+// go to the innermost read or write chunk of the handle's file, and every write adds its bytes
+// to the size of all write chunks of that file. Sizes read from a file are never trusted: a
+// chunk must hold its own header and lie inside its parent (or the given limit).
 #pragma once
 #include <cstdint>
 
-// The engine version that every chunk writer stores in its "VERS" child.
+// The version that chunk writers store in their "VERS" child; zt_quindral_getversion() gives
+// it at run time, and new writers take it from there.
 constexpr int ZT_FILECHUNCK_VERSION = 6400;
 constexpr int ZT_FILECHUNCK_HEADER = 8;
 
@@ -28,24 +31,44 @@ struct zt_tfilechunck
 int zt_filechunck_openread(int handle, int limit, const char* tag, int start);
 void zt_filechunck_openwrite(int handle, const char* tag);
 // Closes the innermost chunk of the file. A write chunk gets its size written and returns it;
-// a read chunk returns the offset just past it in its parent's content (absolute without one).
+// a read chunk returns the offset just past it in its parent's content (absolute without one),
+// the start with which the next openread finds the following sibling.
 int zt_filechunck_close(int handle);
+
+// Reads and writes inside the innermost read or write chunk of the file; without one they do
+// nothing and return 0. Values are little-endian in the file.
 void zt_filechunck_seek(int handle, int offset, int mode);
+// Returns size, the count asked for.
 int zt_filechunck_read(int handle, void* buffer, int size);
 int zt_filechunck_write(int handle, const void* buffer, int size);
-// Reads stored bytes and unpacks size bytes of them into destination with method; a stream
-// that does not unpack cleanly leaves the destination zero-filled.
-void zt_filechunck_readdata(int handle, int stored, int size, void* destination, int method);
 int zt_filechunck_readint(int handle, int* value);
+int zt_filechunck_readfloat(int handle, float* value);
 int zt_filechunck_writeint(int handle, int value);
+int zt_filechunck_writefloat(int handle, float value);
+// Writes the low 8 bits of value.
+int zt_filechunck_writeint8(int handle, int value);
+
+// Packed data: the caller stores the method and both sizes. writedata returns the stored size
+// (0 when nothing was written: no write chunk, or a method this build cannot pack). readdata
+// fills size bytes of destination from stored bytes of the chunk: method 0 copies at most size
+// of them (zeros after fewer) and skips the rest; a packed stream that does not unpack to
+// exactly size bytes, or stored bytes reaching past the chunk, leave the destination zeroed.
+int zt_filechunck_writedata(int handle, int size, const void* source, int method);
+void zt_filechunck_readdata(int handle, int stored, int size, void* destination, int method);
+
 // 512-byte string field; the text read is cut at 511 characters.
 int zt_filechunck_readstring(int handle, char* buffer);
 // Packed string: 16-bit length (terminator included), 16-bit stored length, the text packed
-// with method 3. A length above 512 or a stream that does not unpack gives an empty text.
+// with method 3. Returns the bytes consumed or written (4 + stored length). A length above 512
+// or a stream that does not unpack gives an empty text; the buffer holds 512 bytes.
 int zt_filechunck_readpackedstring(int handle, char* buffer);
 int zt_filechunck_writepackedstring(int handle, const char* text);
-// Adds n to the written count of every open write chunk of the file.
+
+// Adds n to the written count of every open write chunk of the file; writers that put raw
+// bytes into a chunk through the file layer call it themselves.
 void zt_filechunck_update(int handle, int n);
 // Start and end file positions of the innermost read chunk of the file, 0 when none is open.
 int zt_filechunck_getcurrentstart(int handle);
 int zt_filechunck_getcurrentend(int handle);
+// Size of the outermost open chunk of the file (written count or end - start); 0 when none.
+int zt_filechunck_getsize(int handle);

@@ -5,6 +5,8 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 namespace {
 constexpr const char* kFile = "zt_filememory.cpp";
@@ -92,4 +94,80 @@ void zt_filememory_uninstall(const char* name)
     zt_array_deletecelldebug(&ptr_tfileglobal.nbmemory, &ptr_tfileglobal.memory, sizeof(zt_tfilememory), index,
                              kFile, __LINE__);
     zt_file_memoryremoved(index);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings: names are read as strings, data as pointers, sizes as ints.
+
+namespace {
+struct nameargument
+{
+    explicit nameargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
+} // namespace
+
+int zt_gfilememory_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_filememory_ginstall(vekclass);
+}
+
+int zt_gfilememory_install()
+{
+    zt_filememory_install(nameargument(0).text);
+    return 0;
+}
+
+int zt_gfilememory_directinstall()
+{
+    nameargument name(0);
+    zt_filememory_directinstall(name.text, zt_vek_argumentvoid(1), zt_vek_argumentint(2));
+    return 0;
+}
+
+int zt_gfilememory_directcreate()
+{
+    zt_filememory_directcreate(nameargument(0).text);
+    return 0;
+}
+
+int zt_gfilememory_getbuffer()
+{
+    void* data = nullptr;
+    int size = 0;
+    zt_filememory_getbuffer(nameargument(0).text, &data, &size);
+    zt_vek_setargumentvoid(1, data);
+    zt_vek_setargumentint(2, size);
+    return 0;
+}
+
+int zt_gfilememory_uninstall()
+{
+    zt_filememory_uninstall(nameargument(0).text);
+    return 0;
+}
+
+int zt_filememory_ginstall(zt_tvek* vekclass)
+{
+    struct binding
+    {
+        const char* name;
+        zt_vek_intfunction function;
+    };
+    static const binding bindings[] = {
+        {"zt_filememory_ginstall", zt_gfilememory_ginstall},
+        {"zt_filememory_install", zt_gfilememory_install},
+        {"zt_filememory_directinstall", zt_gfilememory_directinstall},
+        {"zt_filememory_directcreate", zt_gfilememory_directcreate},
+        {"zt_filememory_getbuffer", zt_gfilememory_getbuffer},
+        {"zt_filememory_uninstall", zt_gfilememory_uninstall},
+    };
+    for (const binding& b : bindings)
+        zt_vek_registerintfunction(vekclass, b.name, b.function);
+    return 0;
 }

@@ -5,7 +5,9 @@
 #include "engine/core/zt_unicode.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <climits>
 
@@ -271,4 +273,240 @@ void zt_localizer_deleteallactivesubtitle()
 int zt_localizer_getcurrentsubtitle()
 {
     return ringempty() ? -1 : slot(ptr_tlocalizer.currentslot)->index;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings. The subtitle settings have no native operations: their bindings read and
+// write the module state directly.
+
+namespace {
+struct textargument
+{
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
+} // namespace
+
+int zt_glocalizer_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (!vekclass) {
+        zt_vektools_error(kSource, __LINE__);
+        return 0;
+    }
+    return zt_localizer_ginstall(vekclass);
+}
+
+int zt_glocalizer_install()
+{
+    zt_localizer_install();
+    return 0;
+}
+
+int zt_glocalizer_uninstall()
+{
+    zt_localizer_uninstall();
+    return 0;
+}
+
+int zt_glocalizer_free()
+{
+    zt_localizer_free();
+    return 0;
+}
+
+int zt_glocalizer_displaysubtitle()
+{
+    zt_localizer_displaysubtitle();
+    return 0;
+}
+
+int zt_glocalizer_deletecurrentsubtitle()
+{
+    zt_localizer_deletecurrentsubtitle();
+    return 0;
+}
+
+int zt_glocalizer_deleteallactivesubtitle()
+{
+    zt_localizer_deleteallactivesubtitle();
+    return 0;
+}
+
+int zt_glocalizer_load()
+{
+    zt_localizer_load(textargument(0).text);
+    return 0;
+}
+
+void* zt_glocalizer_getprefix() { return ptr_tlocalizer.prefix; }
+
+int zt_glocalizer_setprefix()
+{
+    zt_str_copy(ptr_tlocalizer.prefix, textargument(0).text);
+    return 0;
+}
+
+int zt_glocalizer_getflag() { return ptr_tlocalizer.flag; }
+int zt_glocalizer_getsubtitlealign() { return ptr_tlocalizer.align; }
+int zt_glocalizer_getsubtitlemaxsize() { return ptr_tlocalizer.maxsize; }
+
+int zt_glocalizer_setflag()
+{
+    ptr_tlocalizer.flag = zt_vek_argumentint(0);
+    return 0;
+}
+
+int zt_glocalizer_setsubtitlealign()
+{
+    ptr_tlocalizer.align = zt_vek_argumentint(0);
+    return 0;
+}
+
+int zt_glocalizer_setsubtitlemaxsize()
+{
+    ptr_tlocalizer.maxsize = zt_vek_argumentint(0);
+    return 0;
+}
+
+void* zt_glocalizer_getsubtitlefont() { return ptr_tlocalizer.subtitlefont; }
+
+int zt_glocalizer_setsubtitlefont()
+{
+    ptr_tlocalizer.subtitlefont = zt_vek_argumentvoid(0);
+    return 0;
+}
+
+int zt_glocalizer_getsubtitlepos()
+{
+    zt_vek_setargumentfloat(0, ptr_tlocalizer.posx);
+    zt_vek_setargumentfloat(1, ptr_tlocalizer.posy);
+    return 0;
+}
+
+int zt_glocalizer_setsubtitlepos()
+{
+    ptr_tlocalizer.posx = zt_vek_argumentfloat(0);
+    ptr_tlocalizer.posy = zt_vek_argumentfloat(1);
+    return 0;
+}
+
+int zt_glocalizer_getsubtitlecolor()
+{
+    zt_vek_setargumentint(0, ptr_tlocalizer.red);
+    zt_vek_setargumentint(1, ptr_tlocalizer.green);
+    zt_vek_setargumentint(2, ptr_tlocalizer.blue);
+    zt_vek_setargumentint(3, ptr_tlocalizer.alpha);
+    return 0;
+}
+
+int zt_glocalizer_setsubtitlecolor()
+{
+    ptr_tlocalizer.red = zt_vek_argumentint(0);
+    ptr_tlocalizer.green = zt_vek_argumentint(1);
+    ptr_tlocalizer.blue = zt_vek_argumentint(2);
+    ptr_tlocalizer.alpha = zt_vek_argumentint(3);
+    return 0;
+}
+
+int zt_glocalizer_getnbid() { return zt_localizer_getnbid(); }
+void* zt_glocalizer_getidname() { return zt_localizer_getidname(zt_vek_argumentint(0)); }
+
+int zt_glocalizer_setidname()
+{
+    textargument text(1);
+    zt_localizer_setidname(zt_vek_argumentint(0), text.text);
+    return 0;
+}
+
+int zt_glocalizer_getnamedid() { return zt_localizer_getnamedid(textargument(0).text); }
+void* zt_glocalizer_getsound() { return zt_localizer_getsound(zt_vek_argumentint(0)); }
+
+int zt_glocalizer_setsound()
+{
+    textargument text(1);
+    zt_localizer_setsound(zt_vek_argumentint(0), text.text);
+    return 0;
+}
+
+void* zt_glocalizer_getunicode() { return zt_localizer_getunicode(zt_vek_argumentint(0)); }
+
+int zt_glocalizer_setunicode()
+{
+    zt_localizer_setunicode(zt_vek_argumentint(0), static_cast<const unsigned short*>(zt_vek_argumentvoid(1)));
+    return 0;
+}
+
+int zt_glocalizer_gettime() { return zt_localizer_gettime(zt_vek_argumentint(0)); }
+
+int zt_glocalizer_settime()
+{
+    zt_localizer_settime(zt_vek_argumentint(0), zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_glocalizer_newsubtitle()
+{
+    void* actor = zt_vek_argumentvoid(0);
+    if (!actor) {
+        zt_vektools_error(kSource, __LINE__);
+        return 0;
+    }
+    zt_localizer_newsubtitle(actor, zt_vek_argumentint(1), zt_vek_argumentint(2));
+    return 0;
+}
+
+int zt_glocalizer_getcurrentsubtitle() { return zt_localizer_getcurrentsubtitle(); }
+
+int zt_localizer_ginstall(zt_tvek* vekclass)
+{
+    struct binding
+    {
+        const char* name;
+        zt_vek_intfunction intfunction;
+        zt_vek_voidfunction voidfunction;
+    };
+    static const binding bindings[] = {
+        {"zt_localizer_ginstall", zt_glocalizer_ginstall, nullptr},
+        {"zt_localizer_install", zt_glocalizer_install, nullptr},
+        {"zt_localizer_uninstall", zt_glocalizer_uninstall, nullptr},
+        {"zt_localizer_free", zt_glocalizer_free, nullptr},
+        {"zt_localizer_displaysubtitle", zt_glocalizer_displaysubtitle, nullptr},
+        {"zt_localizer_deletecurrentsubtitle", zt_glocalizer_deletecurrentsubtitle, nullptr},
+        {"zt_localizer_deleteallactivesubtitle", zt_glocalizer_deleteallactivesubtitle, nullptr},
+        {"zt_localizer_load", zt_glocalizer_load, nullptr},
+        {"zt_localizer_getprefix", nullptr, zt_glocalizer_getprefix},
+        {"zt_localizer_setprefix", zt_glocalizer_setprefix, nullptr},
+        {"zt_localizer_getflag", zt_glocalizer_getflag, nullptr},
+        {"zt_localizer_getsubtitlealign", zt_glocalizer_getsubtitlealign, nullptr},
+        {"zt_localizer_getsubtitlemaxsize", zt_glocalizer_getsubtitlemaxsize, nullptr},
+        {"zt_localizer_setflag", zt_glocalizer_setflag, nullptr},
+        {"zt_localizer_setsubtitlealign", zt_glocalizer_setsubtitlealign, nullptr},
+        {"zt_localizer_setsubtitlemaxsize", zt_glocalizer_setsubtitlemaxsize, nullptr},
+        {"zt_localizer_getsubtitlefont", nullptr, zt_glocalizer_getsubtitlefont},
+        {"zt_localizer_setsubtitlefont", zt_glocalizer_setsubtitlefont, nullptr},
+        {"zt_localizer_getsubtitlepos", zt_glocalizer_getsubtitlepos, nullptr},
+        {"zt_localizer_setsubtitlepos", zt_glocalizer_setsubtitlepos, nullptr},
+        {"zt_localizer_getsubtitlecolor", zt_glocalizer_getsubtitlecolor, nullptr},
+        {"zt_localizer_setsubtitlecolor", zt_glocalizer_setsubtitlecolor, nullptr},
+        {"zt_localizer_getnbid", zt_glocalizer_getnbid, nullptr},
+        {"zt_localizer_getidname", nullptr, zt_glocalizer_getidname},
+        {"zt_localizer_setidname", zt_glocalizer_setidname, nullptr},
+        {"zt_localizer_getnamedid", zt_glocalizer_getnamedid, nullptr},
+        {"zt_localizer_getsound", nullptr, zt_glocalizer_getsound},
+        {"zt_localizer_setsound", zt_glocalizer_setsound, nullptr},
+        {"zt_localizer_getunicode", nullptr, zt_glocalizer_getunicode},
+        {"zt_localizer_setunicode", zt_glocalizer_setunicode, nullptr},
+        {"zt_localizer_gettime", zt_glocalizer_gettime, nullptr},
+        {"zt_localizer_settime", zt_glocalizer_settime, nullptr},
+        {"zt_localizer_newsubtitle", zt_glocalizer_newsubtitle, nullptr},
+        {"zt_localizer_getcurrentsubtitle", zt_glocalizer_getcurrentsubtitle, nullptr},
+    };
+    for (const binding& b : bindings) {
+        if (b.intfunction)
+            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
+        else
+            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
+    }
+    return 0;
 }

@@ -5,6 +5,8 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -301,14 +303,20 @@ void clearout(char* name, void** function)
 }
 
 // Runs a callback in plugin-argument mode; only the outermost run switches the mode off again.
-template <class R, class F>
+// Native runs hand the callback the script runtime state and the plug-in state; the script
+// runners call it without arguments.
+template <class R, bool kWithStates>
 R run(zt_tplugincallback* record)
 {
     if (ptr_tplugin.callbacks == nullptr || record == nullptr)
         return R{};
     const int wason = zt_vek_ispluginargument();
     zt_tvekcontainer* vek = zt_vek_pluginargumentbegin();
-    R result = reinterpret_cast<F>(record->function)(vek, &ptr_tplugin);
+    R result;
+    if constexpr (kWithStates)
+        result = reinterpret_cast<R (*)(zt_tvekcontainer*, zt_tplugin*)>(record->function)(vek, &ptr_tplugin);
+    else
+        result = reinterpret_cast<R (*)()>(record->function)();
     if (wason == 0)
         zt_vek_pluginargumentend();
     return result;
@@ -347,29 +355,6 @@ void zt_plugin_uninstall()
         releaselibrary(zt_xarray_getcellvoid(ptr_tplugin.libraries, i, 0));
     freelibraries();
     zt_plugin_callbackfree();
-}
-
-// Runs every "zt_externplugin_ginstallcb" callback with the class in slot 0, then lets each
-// library, last loaded first, register its own functions in the class.
-int zt_plugin_ginstall(zt_tvek* vekclass)
-{
-    for (zt_tplugincallback* r = firstrecord(); r != nullptr;)
-    {
-        zt_tplugincallback* next = nextrecord(r);
-        if (r->name != nullptr && zt_str_cmpcase(r->name, kGinstallName) == 0)
-        {
-            zt_plugin_callbacksetvoidparameter(0, vekclass);
-            zt_plugin_callbackrunintfunction(r);
-        }
-        r = next;
-    }
-    for (int i = zt_xarray_getnbcell(ptr_tplugin.libraries) - 1; i >= 0; i--)
-    {
-        void* library = zt_xarray_getcellvoid(ptr_tplugin.libraries, i, 0);
-        if (void* entry = zt_driver_getlibrary(library, "zt_externplugin_ginstall"))
-            reinterpret_cast<zt_externplugin_ginstall>(entry)(vekclass);
-    }
-    return 0;
 }
 
 int zt_plugin_callbackgetintparameter(int slot)
@@ -506,23 +491,31 @@ zt_tplugincallback* zt_plugin_callbackgetnamedfunction(const char* name)
 
 int zt_plugin_callbackrunintfunction(zt_tplugincallback* record)
 {
-    return run<int, zt_plugin_intfunction>(record);
+    return run<int, true>(record);
 }
 
 float zt_plugin_callbackrunfloatfunction(zt_tplugincallback* record)
 {
-    return run<float, zt_plugin_floatfunction>(record);
+    return run<float, true>(record);
 }
 
 void* zt_plugin_callbackrunvoidfunction(zt_tplugincallback* record)
 {
-    return run<void*, zt_plugin_voidfunction>(record);
+    return run<void*, true>(record);
 }
 
-// Words 1 to 8 (the script argument accessors) stay 0 until the script runtime offers them.
+// Words 1 to 8 are the script argument accessors, 9 to 24 the registry functions.
 zt_texternplugin* zt_plugin_newexternplugin(void* library)
 {
-    void* const registry[] = {
+    void* const functions[] = {
+        reinterpret_cast<void*>(&zt_vek_getargumentstringonly),
+        reinterpret_cast<void*>(&zt_vek_getargumentstring),
+        reinterpret_cast<void*>(&zt_vek_getargumentint),
+        reinterpret_cast<void*>(&zt_vek_getargumentfloat),
+        reinterpret_cast<void*>(&zt_vek_getargumentvoid),
+        reinterpret_cast<void*>(&zt_vek_setargumentint),
+        reinterpret_cast<void*>(&zt_vek_setargumentfloat),
+        reinterpret_cast<void*>(&zt_vek_setargumentvoid),
         reinterpret_cast<void*>(&zt_plugin_callbackgetintparameter),
         reinterpret_cast<void*>(&zt_plugin_callbacksetintparameter),
         reinterpret_cast<void*>(&zt_plugin_callbackgetfloatparameter),
@@ -540,11 +533,11 @@ zt_texternplugin* zt_plugin_newexternplugin(void* library)
         reinterpret_cast<void*>(&zt_plugin_callbackrunfloatfunction),
         reinterpret_cast<void*>(&zt_plugin_callbackrunvoidfunction),
     };
-    constexpr int kFirstRegistryWord = 9;
-    static_assert(kFirstRegistryWord + std::size(registry) == ZT_EXTERNPLUGIN_NBWORD);
+    constexpr int kFirstFunctionWord = 1;
+    static_assert(kFirstFunctionWord + std::size(functions) == ZT_EXTERNPLUGIN_NBWORD);
     auto* table = static_cast<zt_texternplugin*>(zt_mem_clearallocdebug(sizeof(zt_texternplugin), kFile, __LINE__));
     table->word[0] = library;
-    std::copy(std::begin(registry), std::end(registry), table->word + kFirstRegistryWord);
+    std::copy(std::begin(functions), std::end(functions), table->word + kFirstFunctionWord);
     return table;
 }
 
@@ -581,3 +574,257 @@ void zt_plugin_uninstalllibrary(void* library)
         freelibraries();
     releaselibrary(library);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings. Records travel as pointers; the bindings that need one report a null record.
+
+namespace {
+zt_tplugincallback* recordargument(int line)
+{
+    auto* record = static_cast<zt_tplugincallback*>(zt_vek_argumentvoid(0));
+    if (record == nullptr)
+        zt_vektools_error(kFile, line);
+    return record;
+}
+
+struct nameargument
+{
+    explicit nameargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
+
+// The neighbour lookups: argument 1 receives the name, argument 2 the function.
+template <zt_tplugincallback* (*Lookup)(zt_tplugincallback*, char*, void**)>
+void* neighbourbinding(int line)
+{
+    zt_tplugincallback* record = recordargument(line);
+    if (record == nullptr)
+        return nullptr;
+    void* function = nullptr;
+    zt_tplugincallback* found = Lookup(record, static_cast<char*>(zt_vek_argumentvoid(1)), &function);
+    zt_vek_setargumentvoid(2, function);
+    return found;
+}
+
+template <class R>
+R runbinding(int line)
+{
+    zt_tplugincallback* record = recordargument(line);
+    return record != nullptr ? run<R, false>(record) : R{};
+}
+} // namespace
+
+int zt_gplugin_ginstall() { return zt_plugin_ginstall(static_cast<zt_tvek*>(zt_vek_argumentvoid(0))); }
+
+int zt_gplugin_install()
+{
+    zt_plugin_install();
+    return 0;
+}
+
+int zt_gplugin_uninstall()
+{
+    zt_plugin_uninstall();
+    return 0;
+}
+
+int zt_gplugin_callbackgetintparameter() { return zt_plugin_callbackgetintparameter(zt_vek_argumentint(0)); }
+
+int zt_gplugin_callbacksetintparameter()
+{
+    zt_plugin_callbacksetintparameter(zt_vek_argumentint(0), zt_vek_argumentint(1));
+    return 0;
+}
+
+float zt_gplugin_callbackgetfloatparameter() { return zt_plugin_callbackgetfloatparameter(zt_vek_argumentint(0)); }
+
+int zt_gplugin_callbacksetfloatparameter()
+{
+    zt_plugin_callbacksetfloatparameter(zt_vek_argumentint(0), zt_vek_argumentfloat(1));
+    return 0;
+}
+
+int64_t zt_gplugin_callbackgetlongparameter() { return zt_plugin_callbackgetlongparameter(zt_vek_argumentint(0)); }
+
+int zt_gplugin_callbacksetlongparameter()
+{
+    zt_plugin_callbacksetlongparameter(zt_vek_argumentint(0), zt_vek_argumentlong(1));
+    return 0;
+}
+
+void* zt_gplugin_callbackgetvoidparameter() { return zt_plugin_callbackgetvoidparameter(zt_vek_argumentint(0)); }
+
+int zt_gplugin_callbacksetvoidparameter()
+{
+    zt_plugin_callbacksetvoidparameter(zt_vek_argumentint(0), zt_vek_argumentvoid(1));
+    return 0;
+}
+
+void* zt_gplugin_callbackinsert()
+{
+    nameargument name(0);
+    return zt_plugin_callbackinsert(name.text, zt_vek_argumentvoid(1));
+}
+
+int zt_gplugin_callbackdelete()
+{
+    if (zt_tplugincallback* record = recordargument(__LINE__))
+        zt_plugin_callbackdelete(record);
+    return 0;
+}
+
+// The record stays in the list with its function, but no name lookup finds it any more. Only a
+// record of the list is touched, so a stale handle cannot free a name twice.
+int zt_gplugin_callbackremovename()
+{
+    zt_tplugincallback* record = recordargument(__LINE__);
+    if (record != nullptr && ptr_tplugin.callbacks != nullptr && islisted(record))
+    {
+        zt_mem_deallocdebug(record->name, kFile, __LINE__);
+        record->name = nullptr;
+    }
+    return 0;
+}
+
+int zt_gplugin_callbackfree()
+{
+    zt_plugin_callbackfree();
+    return 0;
+}
+
+int zt_gplugin_callbackgetnbfunction() { return zt_plugin_callbackgetnbfunction(); }
+
+void* zt_gplugin_callbackgetindexedfunction()
+{
+    void* function = nullptr;
+    zt_tplugincallback* found = zt_plugin_callbackgetindexedfunction(
+        zt_vek_argumentint(0), static_cast<char*>(zt_vek_argumentvoid(1)), &function);
+    zt_vek_setargumentvoid(2, function);
+    return found;
+}
+
+void* zt_gplugin_callbackgetlastfunction() { return neighbourbinding<zt_plugin_callbackgetlastfunction>(__LINE__); }
+
+void* zt_gplugin_callbackgetnextfunction() { return neighbourbinding<zt_plugin_callbackgetnextfunction>(__LINE__); }
+
+void* zt_gplugin_callbackgetnamedfunction() { return zt_plugin_callbackgetnamedfunction(nameargument(0).text); }
+
+void* zt_gplugin_callbackgetname()
+{
+    auto* record = static_cast<zt_tplugincallback*>(zt_vek_argumentvoid(0));
+    return record != nullptr ? record->name : nullptr;
+}
+
+int zt_gplugin_callbackgetindex()
+{
+    auto* record = static_cast<zt_tplugincallback*>(zt_vek_argumentvoid(0));
+    if (record == nullptr || ptr_tplugin.callbacks == nullptr)
+        return 0;
+    int index = 0;
+    for (zt_tplugincallback* r = firstrecord(); r != nullptr; r = nextrecord(r), index++)
+        if (r == record)
+            return index;
+    return -1;
+}
+
+int zt_gplugin_callbackrunintfunction() { return runbinding<int>(__LINE__); }
+float zt_gplugin_callbackrunfloatfunction() { return runbinding<float>(__LINE__); }
+int64_t zt_gplugin_callbackrunlongfunction() { return runbinding<int64_t>(__LINE__); }
+void* zt_gplugin_callbackrunvoidfunction() { return runbinding<void*>(__LINE__); }
+
+void* zt_gplugin_installlibrary() { return zt_plugin_installlibrary(nameargument(0).text); }
+
+int zt_gplugin_uninstalllibrary()
+{
+    zt_plugin_uninstalllibrary(zt_vek_argumentvoid(0));
+    return 0;
+}
+
+namespace {
+struct binding
+{
+    const char* name;
+    zt_vek_intfunction intfunction = nullptr;
+    zt_vek_floatfunction floatfunction = nullptr;
+    zt_vek_longfunction longfunction = nullptr;
+    zt_vek_voidfunction voidfunction = nullptr;
+    binding(const char* n, zt_vek_intfunction f) : name(n), intfunction(f) {}
+    binding(const char* n, zt_vek_floatfunction f) : name(n), floatfunction(f) {}
+    binding(const char* n, zt_vek_longfunction f) : name(n), longfunction(f) {}
+    binding(const char* n, zt_vek_voidfunction f) : name(n), voidfunction(f) {}
+};
+
+void registerbinding(zt_tvek* vekclass, const binding& b)
+{
+    if (b.intfunction != nullptr)
+        zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
+    else if (b.floatfunction != nullptr)
+        zt_vek_registerfloatfunction(vekclass, b.name, b.floatfunction);
+    else if (b.longfunction != nullptr)
+        zt_vek_registerlongfunction(vekclass, b.name, b.longfunction);
+    else
+        zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
+}
+
+void registerbindings(zt_tvek* vekclass)
+{
+    static const binding bindings[] = {
+        {"zt_plugin_ginstall", zt_gplugin_ginstall},
+        {"zt_plugin_install", zt_gplugin_install},
+        {"zt_plugin_uninstall", zt_gplugin_uninstall},
+        {"zt_plugin_callbackgetintparameter", zt_gplugin_callbackgetintparameter},
+        {"zt_plugin_callbacksetintparameter", zt_gplugin_callbacksetintparameter},
+        {"zt_plugin_callbackgetfloatparameter", zt_gplugin_callbackgetfloatparameter},
+        {"zt_plugin_callbacksetfloatparameter", zt_gplugin_callbacksetfloatparameter},
+        {"zt_plugin_callbackgetlongparameter", zt_gplugin_callbackgetlongparameter},
+        {"zt_plugin_callbacksetlongparameter", zt_gplugin_callbacksetlongparameter},
+        {"zt_plugin_callbackgetvoidparameter", zt_gplugin_callbackgetvoidparameter},
+        {"zt_plugin_callbacksetvoidparameter", zt_gplugin_callbacksetvoidparameter},
+        {"zt_plugin_callbackinsert", zt_gplugin_callbackinsert},
+        {"zt_plugin_callbackdelete", zt_gplugin_callbackdelete},
+        {"zt_plugin_callbackremovename", zt_gplugin_callbackremovename},
+        {"zt_plugin_callbackfree", zt_gplugin_callbackfree},
+        {"zt_plugin_callbackgetnbfunction", zt_gplugin_callbackgetnbfunction},
+        {"zt_plugin_callbackgetindexedfunction", zt_gplugin_callbackgetindexedfunction},
+        {"zt_plugin_callbackgetlastfunction", zt_gplugin_callbackgetlastfunction},
+        {"zt_plugin_callbackgetnextfunction", zt_gplugin_callbackgetnextfunction},
+        {"zt_plugin_callbackgetnamedfunction", zt_gplugin_callbackgetnamedfunction},
+        {"zt_plugin_callbackgetname", zt_gplugin_callbackgetname},
+        {"zt_plugin_callbackgetindex", zt_gplugin_callbackgetindex},
+        {"zt_plugin_callbackrunintfunction", zt_gplugin_callbackrunintfunction},
+        {"zt_plugin_callbackrunfloatfunction", zt_gplugin_callbackrunfloatfunction},
+        {"zt_plugin_callbackrunlongfunction", zt_gplugin_callbackrunlongfunction},
+        {"zt_plugin_callbackrunvoidfunction", zt_gplugin_callbackrunvoidfunction},
+        {"zt_plugin_installlibrary", zt_gplugin_installlibrary},
+        {"zt_plugin_uninstalllibrary", zt_gplugin_uninstalllibrary},
+    };
+    for (const binding& b : bindings)
+        registerbinding(vekclass, b);
+}
+} // namespace
+
+// Registers the module's bindings, runs every "zt_externplugin_ginstallcb" callback with the
+// class in slot 0, then lets each library, last loaded first, register its own functions in the
+// class.
+int zt_plugin_ginstall(zt_tvek* vekclass)
+{
+    registerbindings(vekclass);
+    for (zt_tplugincallback* r = firstrecord(); r != nullptr;)
+    {
+        zt_tplugincallback* next = nextrecord(r);
+        if (r->name != nullptr && zt_str_cmpcase(r->name, kGinstallName) == 0)
+        {
+            zt_plugin_callbacksetvoidparameter(0, vekclass);
+            zt_plugin_callbackrunintfunction(r);
+        }
+        r = next;
+    }
+    for (int i = zt_xarray_getnbcell(ptr_tplugin.libraries) - 1; i >= 0; i--)
+    {
+        void* library = zt_xarray_getcellvoid(ptr_tplugin.libraries, i, 0);
+        if (void* entry = zt_driver_getlibrary(library, "zt_externplugin_ginstall"))
+            reinterpret_cast<zt_externplugin_ginstall>(entry)(vekclass);
+    }
+    return 0;
+}
+

@@ -7,6 +7,8 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstring>
 #include <iterator>
@@ -303,4 +305,181 @@ void zt_profile_unlock()
     if (zt_sys_getdebugmode() != 0)
         zt_sys_assert("zt_profile_unlock(): Error, profile not locked!", kFile, __LINE__);
     ptr_tprofile.lock = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings: indexes, counts and types as ints, names and texts as strings.
+
+namespace {
+struct textargument
+{
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
+} // namespace
+
+int zt_gprofile_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr)
+    {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_profile_ginstall(vekclass);
+}
+
+int zt_gprofile_install()
+{
+    zt_profile_install();
+    return 0;
+}
+
+int zt_gprofile_uninstall()
+{
+    zt_profile_uninstall();
+    return 0;
+}
+
+int zt_gprofile_insertelement()
+{
+    textargument name(0);
+    zt_profile_insertelement(name.text, zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_gprofile_getnamedelement() { return zt_profile_getnamedelement(textargument(0).text); }
+int zt_gprofile_getelementvalue() { return zt_profile_getelementvalue(zt_vek_argumentint(0)); }
+
+int zt_gprofile_beginelementtime()
+{
+    zt_profile_beginelementtime(zt_vek_argumentint(0));
+    return 0;
+}
+
+int zt_gprofile_endelementtime()
+{
+    zt_profile_endelementtime(zt_vek_argumentint(0));
+    return 0;
+}
+
+int zt_gprofile_addelementcount()
+{
+    zt_profile_addelementcount(zt_vek_argumentint(0), zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_gprofile_setelementcount()
+{
+    zt_profile_setelementcount(zt_vek_argumentint(0), zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_gprofile_setelementstring()
+{
+    textargument text(1);
+    zt_profile_setelementstring(zt_vek_argumentint(0), text.text);
+    return 0;
+}
+
+// Argument 1 is the script's 512-byte buffer.
+int zt_gprofile_generatedisplaystring()
+{
+    auto* dst = static_cast<char*>(zt_vek_argumentvoid(1));
+    if (dst == nullptr)
+    {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    zt_profile_generatedisplaystring(zt_vek_argumentint(0), dst);
+    return 0;
+}
+
+int zt_gprofile_clear()
+{
+    zt_profile_clear();
+    return 0;
+}
+
+int zt_gprofile_enable()
+{
+    zt_profile_enable();
+    return 0;
+}
+
+int zt_gprofile_disable()
+{
+    zt_profile_disable();
+    return 0;
+}
+
+int zt_gprofile_isenabled() { return zt_profile_isenabled(); }
+
+int zt_gprofile_lock()
+{
+    zt_profile_lock();
+    return 0;
+}
+
+int zt_gprofile_unlock()
+{
+    zt_profile_unlock();
+    return 0;
+}
+
+int zt_gprofile_getnbelement() { return nbelement(); }
+
+void* zt_gprofile_getelementname()
+{
+    zt_tprofileelement* e = element(zt_vek_argumentint(0));
+    return e != nullptr ? e->name : nullptr;
+}
+
+int zt_gprofile_getelementtype()
+{
+    const zt_tprofileelement* e = element(zt_vek_argumentint(0));
+    return e != nullptr ? e->type : 0;
+}
+
+// The display bindings join the list once the 2D screen, the 3D pipeline and the fonts that
+// the overlays draw with are part of the engine.
+int zt_profile_ginstall(zt_tvek* vekclass)
+{
+    struct binding
+    {
+        const char* name;
+        zt_vek_intfunction intfunction;
+        zt_vek_voidfunction voidfunction;
+    };
+    static const binding bindings[] = {
+        {"zt_profile_ginstall", zt_gprofile_ginstall, nullptr},
+        {"zt_profile_install", zt_gprofile_install, nullptr},
+        {"zt_profile_uninstall", zt_gprofile_uninstall, nullptr},
+        {"zt_profile_insertelement", zt_gprofile_insertelement, nullptr},
+        {"zt_profile_getnamedelement", zt_gprofile_getnamedelement, nullptr},
+        {"zt_profile_getelementvalue", zt_gprofile_getelementvalue, nullptr},
+        {"zt_profile_beginelementtime", zt_gprofile_beginelementtime, nullptr},
+        {"zt_profile_endelementtime", zt_gprofile_endelementtime, nullptr},
+        {"zt_profile_addelementcount", zt_gprofile_addelementcount, nullptr},
+        {"zt_profile_setelementcount", zt_gprofile_setelementcount, nullptr},
+        {"zt_profile_setelementstring", zt_gprofile_setelementstring, nullptr},
+        {"zt_profile_generatedisplaystring", zt_gprofile_generatedisplaystring, nullptr},
+        {"zt_profile_clear", zt_gprofile_clear, nullptr},
+        {"zt_profile_enable", zt_gprofile_enable, nullptr},
+        {"zt_profile_disable", zt_gprofile_disable, nullptr},
+        {"zt_profile_isenabled", zt_gprofile_isenabled, nullptr},
+        {"zt_profile_lock", zt_gprofile_lock, nullptr},
+        {"zt_profile_unlock", zt_gprofile_unlock, nullptr},
+        {"zt_profile_getnbelement", zt_gprofile_getnbelement, nullptr},
+        {"zt_profile_getelementname", nullptr, zt_gprofile_getelementname},
+        {"zt_profile_getelementtype", zt_gprofile_getelementtype, nullptr},
+    };
+    for (const binding& b : bindings)
+    {
+        if (b.intfunction != nullptr)
+            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
+        else
+            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
+    }
+    return 0;
 }

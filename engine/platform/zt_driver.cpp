@@ -217,6 +217,12 @@ int zt_driver_filekill(const char* name)
     return dispatch<zt_lowdriver_filekill>(ZT_PLUGIN_DRIVER_FILEKILLCB, name);
 }
 
+// A host addition without a hook slot: always the Wii driver's.
+int zt_driver_filerename(const char* oldname, const char* newname)
+{
+    return zt_lowdriver_filerename(oldname, newname);
+}
+
 void zt_driver_filereadasync(void* file, void* buffer, int size)
 {
     dispatch<zt_lowdriver_filereadasync>(ZT_PLUGIN_DRIVER_FILEREADASYNCCB, file, buffer, size);

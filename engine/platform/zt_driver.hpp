@@ -41,6 +41,9 @@ int zt_driver_fileseek(void* file, int offset, int mode);
 int zt_driver_filetell(void* file);
 void zt_driver_fileclose(void* file);
 int zt_driver_filekill(const char* name);
+// Renames the file oldname to newname, replacing a file of that name; 0 on success. Writers
+// that replace a file write a temporary file beside it and rename it over the old one.
+int zt_driver_filerename(const char* oldname, const char* newname);
 
 // Background reads: filereadasync starts a read at the file's position, whose bytes are in the
 // buffer once fileisasyncready answers 1 (0 while it runs, -1 on a platform without background

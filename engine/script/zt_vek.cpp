@@ -1,6 +1,346 @@
 #include "engine/script/zt_vek.hpp"
 
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_stringarray.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_xarray.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/script/zt_vekoperand.hpp"
+#include "engine/script/zt_vektools.hpp"
+
 zt_tvekcontainer ptr_tvekcontainer;
+zt_tvekthread ptr_tvekthread;
+
+namespace {
+
+const char* const kFile = "zt_vek.cpp";
+
+// True while the running loop is the debugger loop; kept and restored by every run.
+bool vek_debugloop = false;
+
+void printred(const char* text) { zt_winbox_printcolorconsol(text, ZT_VEK_ERRORCOLOR); }
+
+void printlinenumber(int line)
+{
+    char text[ZT_STR_SIZE];
+    char number[ZT_STR_SIZE];
+    zt_str_copy(text, "Line:");
+    zt_str_inttodec(number, line);
+    zt_str_append(text, number);
+    printred(text);
+}
+
+// The full diagnostic form: the message, the instruction's source line and the class name.
+void printdiagnostic(const char* message, const zt_tvekinstruction* instruction, const zt_tvek* vekclass)
+{
+    printred(message);
+    printlinenumber(instruction != nullptr ? instruction->linenumber : 0);
+    printred(vekclass != nullptr ? vekclass->name : "");
+}
+
+void* reallocate(void* block, int64_t size)
+{
+    return zt_mem_reallocdebug(block, static_cast<unsigned int>(size), kFile, __LINE__);
+}
+
+// New capacity: a quarter more plus extra, and never less than needed.
+int grownsize(int capacity, int extra, int needed)
+{
+    return std::max(capacity + capacity / 4 + extra, needed);
+}
+
+void growreturnstack(int count, int extra)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    vek.stacksize = grownsize(vek.stacksize, extra, vek.stackpos + count);
+    vek.stack = static_cast<int32_t*>(reallocate(vek.stack, int64_t{vek.stacksize} * int64_t{sizeof(int32_t)}));
+}
+
+void growdatastack(int count, int extra)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    vek.stackdatasize = grownsize(vek.stackdatasize, extra, vek.stackdatapos + count);
+    vek.stackdata = static_cast<zt_tvekvalue*>(reallocate(vek.stackdata, int64_t{vek.stackdatasize} * ZT_VEK_VALUESIZE));
+}
+
+void setposition(zt_tvek* vekclass, int address)
+{
+    ptr_tvekthread.vekclass = vekclass;
+    ptr_tvekthread.address = address;
+    ptr_tvekthread.instruction = vekclass != nullptr ? &vekclass->instruction[address] : nullptr;
+}
+
+// The result registers survive the debugger's call.
+int calldebugger()
+{
+    zt_tvekvalue* registers = ptr_tvekcontainer.variable;
+    const zt_tvekslot d = registers[0].value, f = registers[1].value, a = registers[2].value;
+    const int answer = zt_vektools_debugger(ptr_tvekthread.vekclass, ptr_tvekthread.address);
+    registers = ptr_tvekcontainer.variable;
+    registers[0].value = d;
+    registers[1].value = f;
+    registers[2].value = a;
+    return answer;
+}
+
+// Applies a debugger answer; false when the run must end before the current instruction.
+bool applyanswer(int answer, bool beforeinstruction)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    if (answer == ZT_VEK_DEBUGGERSTEPINTO)
+        return true;
+    if (answer == ZT_VEK_DEBUGGERSTEPOVER) {
+        vek.debuggerstate = ZT_VEK_DEBUGTRACEOVER;
+        vek.debuggermark = vek.stackpos;
+    } else if (answer == ZT_VEK_DEBUGGERRUN) {
+        vek.debuggerstate = ZT_VEK_DEBUGRUN;
+    } else if (answer == ZT_VEK_DEBUGGERTERMINATE && beforeinstruction) {
+        vek.debuggerstate = ZT_VEK_DEBUGRUN;
+        return false;
+    } else {
+        vek.debuggerstate = ZT_VEK_DEBUGRUNTO;
+        vek.debuggerclass = ptr_tvekthread.vekclass;
+        vek.debuggermark = answer;
+    }
+    return true;
+}
+
+bool atruntomark()
+{
+    return ptr_tvekthread.vekclass == ptr_tvekcontainer.debuggerclass &&
+           ptr_tvekthread.address == ptr_tvekcontainer.debuggermark;
+}
+
+// Debugger step before an instruction; false when the run ends here.
+bool debuggerstep()
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    for (;;) {
+        switch (vek.debuggerstate) {
+        case ZT_VEK_DEBUGTRACEINTO: return applyanswer(calldebugger(), true);
+        case ZT_VEK_DEBUGTRACEOVER:
+            if (vek.stackpos > vek.debuggermark)
+                return true;
+            vek.debuggerstate = ZT_VEK_DEBUGTRACEINTO;
+            return applyanswer(calldebugger(), true);
+        case ZT_VEK_DEBUGRUNTO:
+            if (!atruntomark())
+                return true;
+            vek.debuggerstate = ZT_VEK_DEBUGTRACEINTO;
+            break;
+        default: return true;
+        }
+    }
+}
+
+// Debugger step after a stopping instruction; true when the loop must go on (run-to mark hit).
+bool stopstep()
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    switch (vek.debuggerstate) {
+    case ZT_VEK_DEBUGTRACEINTO: applyanswer(calldebugger(), false); return false;
+    case ZT_VEK_DEBUGTRACEOVER:
+        if (vek.stackpos <= vek.debuggermark) {
+            vek.debuggerstate = ZT_VEK_DEBUGTRACEINTO;
+            applyanswer(calldebugger(), false);
+        }
+        return false;
+    case ZT_VEK_DEBUGRUNTO:
+        if (!atruntomark())
+            return false;
+        vek.debuggerstate = ZT_VEK_DEBUGTRACEINTO;
+        return true;
+    default: return false;
+    }
+}
+
+int executeinstruction()
+{
+    ptr_tvekcontainer.nbexecutedinstruction++;
+    zt_tvekinstruction* instruction = ptr_tvekthread.instruction;
+    return instruction->execute(instruction);
+}
+
+void plainloop()
+{
+    while (executeinstruction() == 0) {
+    }
+}
+
+void debuggerloop()
+{
+    for (;;) {
+        if (!debuggerstep())
+            return;
+        if (executeinstruction() == 0)
+            continue;
+        if (!stopstep())
+            return;
+    }
+}
+
+void restoreflag(int8_t kept)
+{
+    if (kept != 0)
+        ptr_tvekcontainer.pluginargument = 1;
+}
+
+// End of the outermost run: scratch strings still held are an error and are freed.
+int endoutermost(const zt_tvekinstruction* instruction, const zt_tvek* vekclass)
+{
+    zt_txarray*& strings = ptr_tvekthread.stringstack;
+    if (strings == nullptr)
+        return 0;
+    const int left = zt_xarray_getnbcell(strings);
+    if (left > 0)
+        printdiagnostic("Error: zt_vek_execute() stringstack not empty", instruction, vekclass);
+    zt_xarray_freedebug(strings, kFile, __LINE__);
+    strings = nullptr;
+    return left > 0 ? -1 : 0;
+}
+
+// Ends a run: drops its sentinel and puts the outer position back. The outer position is
+// restored from what the run kept, so a broken return stack cannot move the outer run.
+int endrun(zt_tvek* outer, int outeraddress, int8_t keptflag)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    const zt_tvekinstruction* instruction = ptr_tvekthread.instruction;
+    const zt_tvek* ran = ptr_tvekthread.vekclass;
+    int result = 0;
+    if (vek.stackpos == 0) {
+        printdiagnostic("Error: zt_vek_execute() stackdata empty", instruction, ran);
+        result = -1;
+    } else {
+        vek.stackpos--;
+        if (outer == nullptr) {
+            result = endoutermost(instruction, ran);
+        } else if (vek.stackpos == 0) {
+            printdiagnostic("Error: zt_vek_execute() stackdata empty", instruction, ran);
+            result = -1;
+        } else {
+            vek.stackpos--;
+        }
+    }
+    setposition(outer, outeraddress);
+    restoreflag(keptflag);
+    return result;
+}
+
+void nestedoverflowwarning(const zt_tvek* started)
+{
+    if (zt_sys_getdebugmode() == 0)
+        return;
+    printred("Warning: zt_vek_execute() stack overflow");
+    printlinenumber(ptr_tvekthread.instruction->linenumber);
+    printred(started->name);
+}
+
+bool registersexist() { return ptr_tvekcontainer.nbvariable >= ZT_VEK_NBREGISTERVARIABLE; }
+
+} // namespace
+
+void zt_vek_install()
+{
+    std::memset(&ptr_tvekcontainer, 0, sizeof(ptr_tvekcontainer));
+    std::memset(&ptr_tvekthread, 0, sizeof(ptr_tvekthread));
+    vek_debugloop = false;
+}
+
+void zt_vek_uninstall()
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    zt_mem_deallocdebug(vek.stack, kFile, __LINE__);
+    zt_mem_deallocdebug(vek.stackdata, kFile, __LINE__);
+    zt_mem_deallocdebug(vek.variable, kFile, __LINE__);
+    if (vek.variablename != nullptr)
+        zt_stringarray_free(vek.variablename);
+    if (ptr_tvekthread.stringstack != nullptr)
+        zt_xarray_freedebug(ptr_tvekthread.stringstack, kFile, __LINE__);
+    zt_vek_install();
+}
+
+int zt_vek_addvariable(const char* name, int type)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    if (vek.variablename == nullptr)
+        vek.variablename = zt_stringarray_new();
+    const int index = vek.nbvariable;
+    vek.variable = static_cast<zt_tvekvalue*>(reallocate(vek.variable, int64_t{index + 1} * ZT_VEK_VALUESIZE));
+    vek.variable[index] = zt_tvekvalue{};
+    vek.variable[index].type = type;
+    zt_stringarray_insertstring(vek.variablename, name);
+    vek.nbvariable = index + 1;
+    return index;
+}
+
+void zt_vek_createregisters()
+{
+    if (ptr_tvekcontainer.nbvariable != 0)
+        return;
+    static const char* const prefix[3] = {"$d", "$f", "$a"};
+    char name[ZT_STR_SIZE];
+    char number[ZT_STR_SIZE];
+    for (int n = 0; n < ZT_VEK_NBREGISTER; n++) {
+        zt_str_inttodec(number, n);
+        for (int type = ZT_VEK_TYPEINT; type <= ZT_VEK_TYPEPOINTER; type++) {
+            zt_str_copy(name, prefix[type]);
+            zt_str_append(name, number);
+            zt_vek_addvariable(name, type);
+        }
+    }
+}
+
+void zt_vek_createstacks(int stacksize, int stackdatasize)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    if (stacksize > vek.stacksize) {
+        vek.stack = static_cast<int32_t*>(reallocate(vek.stack, int64_t{stacksize} * int64_t{sizeof(int32_t)}));
+        std::memset(vek.stack + vek.stacksize, 0, sizeof(int32_t) * static_cast<size_t>(stacksize - vek.stacksize));
+        vek.stacksize = stacksize;
+    }
+    if (stackdatasize > vek.stackdatasize) {
+        vek.stackdata = static_cast<zt_tvekvalue*>(reallocate(vek.stackdata, int64_t{stackdatasize} * ZT_VEK_VALUESIZE));
+        for (int i = vek.stackdatasize; i < stackdatasize; i++)
+            vek.stackdata[i] = zt_tvekvalue{};
+        vek.stackdatasize = stackdatasize;
+    }
+}
+
+int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
+{
+    if (vekclass == nullptr || address < 0 || address >= vekclass->nbinstruction || !registersexist())
+        return -1;
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    zt_vek_execreservestackdata(1, 0, "Warning: zt_vek_pushexecute() stackdata overflow");
+    zt_tvek* outer = ptr_tvekthread.vekclass;
+    const int outeraddress = ptr_tvekthread.address;
+    if (outer != nullptr) {
+        if (vek.stackpos >= vek.stacksize) {
+            nestedoverflowwarning(vekclass);
+            growreturnstack(1, 0);
+        }
+        zt_vek_execpushaddress(outeraddress);
+    }
+    const int8_t keptflag = vek.pluginargument;
+    vek.pluginargument = 0;
+    zt_vek_execpushaddress(ZT_VEK_STACKSENTINEL);
+    setposition(vekclass, address);
+    vek.variable[0].value.i = d;
+    vek.variable[1].value.f = f;
+    vek.variable[2].value.l = reinterpret_cast<int64_t>(a);
+    const bool keptloop = vek_debugloop;
+    vek_debugloop = zt_sys_getdebugmode() != 0;
+    if (vek_debugloop)
+        debuggerloop();
+    else
+        plainloop();
+    vek_debugloop = keptloop;
+    return endrun(outer, outeraddress, keptflag);
+}
 
 zt_tvekcontainer* zt_vek_pluginargumentbegin()
 {
@@ -16,3 +356,102 @@ void zt_vek_resetnbexecutedinstruction() { ptr_tvekcontainer.nbexecutedinstructi
 
 // The counter wraps at 2^32; its int view keeps the same bits.
 int zt_vek_getnbexecutedinstruction() { return static_cast<int>(ptr_tvekcontainer.nbexecutedinstruction); }
+
+int zt_vek_execadvance()
+{
+    zt_tvekthread& thread = ptr_tvekthread;
+    if (thread.address + 1 >= thread.vekclass->nbinstruction)
+        return zt_vek_execfail("Error: zt_vek_execute() end of code reached");
+    thread.address++;
+    thread.instruction++;
+    return 0;
+}
+
+int zt_vek_execjump(int target, const char* keyword)
+{
+    if (target < 0 || target >= ptr_tvekthread.vekclass->nbinstruction) {
+        char message[ZT_STR_SIZE];
+        zt_str_copy(message, "Error: '");
+        zt_str_append(message, keyword);
+        zt_str_append(message, "' pointer to an invalid address");
+        return zt_vek_execfail(message);
+    }
+    setposition(ptr_tvekthread.vekclass, target);
+    return 0;
+}
+
+void zt_vek_execerror(const char* message)
+{
+    printdiagnostic(message, ptr_tvekthread.instruction, ptr_tvekthread.vekclass);
+}
+
+void zt_vek_execwarning(const char* message)
+{
+    if (zt_sys_getdebugmode() != 0)
+        zt_vek_execerror(message);
+}
+
+void zt_vek_execstackwarning(const char* message)
+{
+    if (zt_sys_getdebugmode() == 0)
+        return;
+    printred(message);
+    printlinenumber(0);
+}
+
+int zt_vek_execfail(const char* message)
+{
+    zt_vek_execerror(message);
+    ptr_tvekcontainer.debuggerstate = ZT_VEK_DEBUGTRACEINTO;
+    return -1;
+}
+
+int zt_vek_isdebugrun() { return vek_debugloop ? 1 : 0; }
+
+void zt_vek_execreservestack(int count, int extra, const char* warning)
+{
+    if (ptr_tvekcontainer.stackpos + count <= ptr_tvekcontainer.stacksize)
+        return;
+    if (warning != nullptr)
+        zt_vek_execwarning(warning);
+    growreturnstack(count, extra);
+}
+
+void zt_vek_execreservestackdata(int count, int extra, const char* warning)
+{
+    if (ptr_tvekcontainer.stackdatapos + count <= ptr_tvekcontainer.stackdatasize)
+        return;
+    if (warning != nullptr)
+        zt_vek_execstackwarning(warning);
+    growdatastack(count, extra);
+}
+
+void zt_vek_execpushaddress(int address)
+{
+    zt_vek_execreservestack(1, 0, nullptr);
+    ptr_tvekcontainer.stack[ptr_tvekcontainer.stackpos++] = address;
+}
+
+void zt_vek_execsetresultint(int value)
+{
+    zt_tvekvalue* registers = ptr_tvekcontainer.variable;
+    registers[0].value.i = value;
+    registers[1].value.f = zt_vek_inttofloat(value);
+    registers[2].value.l = zt_vek_inttolong(value);
+}
+
+void zt_vek_execsetresultfloat(float value)
+{
+    zt_tvekvalue* registers = ptr_tvekcontainer.variable;
+    registers[0].value.i = zt_vek_floattoint(value);
+    registers[1].value.f = value;
+    registers[2].value.l = zt_vek_floattolong(value);
+}
+
+void zt_vek_execsetresultlong(int64_t value)
+{
+    zt_tvekvalue* registers = ptr_tvekcontainer.variable;
+    registers[0].value.i = zt_vek_longtoint(value);
+    registers[1].value.f = zt_vek_longtofloat(value);
+    registers[2].value.l = value;
+}

@@ -1,6 +1,8 @@
 #include "engine/script/zt_vekline.hpp"
 
 #include "engine/files/zt_file.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -445,4 +447,100 @@ int zt_vek_getfield(char* out, const char* line, int field)
 int zt_vek_unicodegetfield(unsigned short* out, const unsigned short* line, int field)
 {
     return FieldCutter<unsigned short>(line, false).cut(out, field);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings. The readers take their arguments in the order of the engine functions and
+// write the new position back into the last one; buffers, blocks and documents are pointers,
+// and a null one is reported (result -1).
+
+namespace {
+constexpr const char* kSource = "zt_vekline.cpp";
+
+bool present(const void* pointer, int line)
+{
+    if (pointer == nullptr)
+        zt_vektools_error(kSource, line);
+    return pointer != nullptr;
+}
+
+// Runs a reader with the position of argument last and writes the new position back there.
+template <class Read>
+int readposition(int last, Read read)
+{
+    int position = zt_vek_argumentint(last);
+    const int result = read(&position);
+    zt_vek_setargumentint(last, position);
+    return result;
+}
+
+template <class Unit, int (*Reader)(int, int, Unit*, int*)>
+int filereader(int line)
+{
+    auto* text = static_cast<Unit*>(zt_vek_argumentvoid(2));
+    if (!present(text, line))
+        return -1;
+    const int handle = zt_vek_argumentint(0);
+    const int end = zt_vek_argumentint(1);
+    return readposition(3, [&](int* position) { return Reader(handle, end, text, position); });
+}
+
+template <class Unit, int (*Reader)(const Unit*, int, Unit*, int*)>
+int memoryreader(int line)
+{
+    const auto* block = static_cast<const Unit*>(zt_vek_argumentvoid(0));
+    auto* text = static_cast<Unit*>(zt_vek_argumentvoid(2));
+    if (!present(block, line) || !present(text, line))
+        return -1;
+    const int end = zt_vek_argumentint(1);
+    return readposition(3, [&](int* position) { return Reader(block, end, text, position); });
+}
+} // namespace
+
+int zt_gvek_readrawline() { return filereader<char, zt_vek_readrawline>(__LINE__); }
+int zt_gvek_unicodereadrawline() { return filereader<unsigned short, zt_vek_unicodereadrawline>(__LINE__); }
+int zt_gvek_readvirtualrawline() { return memoryreader<char, zt_vek_readvirtualrawline>(__LINE__); }
+
+int zt_gvek_unicodereadvirtualrawline()
+{
+    return memoryreader<unsigned short, zt_vek_unicodereadvirtualrawline>(__LINE__);
+}
+
+int zt_gvek_readwbtexteditorline()
+{
+    auto* document = static_cast<zt_ttexteditor*>(zt_vek_argumentvoid(0));
+    auto* text = static_cast<char*>(zt_vek_argumentvoid(1));
+    if (!present(document, __LINE__) || !present(text, __LINE__))
+        return -1;
+    return readposition(2, [&](int* index) { return zt_vek_readwbtexteditorline(document, text, index); });
+}
+
+int zt_gvek_readline() { return filereader<char, zt_vek_readline>(__LINE__); }
+int zt_gvek_unicodereadline() { return filereader<unsigned short, zt_vek_unicodereadline>(__LINE__); }
+int zt_gvek_readvirtualline() { return memoryreader<char, zt_vek_readvirtualline>(__LINE__); }
+
+int zt_gvek_unicodereadvirtualline()
+{
+    return memoryreader<unsigned short, zt_vek_unicodereadvirtualline>(__LINE__);
+}
+
+// The line is copied as a string, so a script may pass a literal; the output buffer holds 512
+// bytes, enough for any field of such a line.
+int zt_gvek_getfield()
+{
+    auto* out = static_cast<char*>(zt_vek_argumentvoid(0));
+    if (!present(out, __LINE__))
+        return -1;
+    char line[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+    zt_vek_getargumentstring(1, line);
+    return zt_vek_getfield(out, line, zt_vek_argumentint(2));
+}
+
+int zt_gvek_unicodegetfield()
+{
+    auto* out = static_cast<unsigned short*>(zt_vek_argumentvoid(0));
+    const auto* line = static_cast<const unsigned short*>(zt_vek_argumentvoid(1));
+    if (!present(out, __LINE__) || !present(line, __LINE__))
+        return -1;
+    return zt_vek_unicodegetfield(out, line, zt_vek_argumentint(2));
 }

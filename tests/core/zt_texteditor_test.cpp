@@ -197,7 +197,7 @@ TEST_F(TextEditorTest, PackingKeepsTheLines)
     EXPECT_EQ(std::string(cell + 10, ZT_TEXTEDITOR_LINESIZE - 10), std::string(ZT_TEXTEDITOR_LINESIZE - 10, '\0'));
     EXPECT_EQ(attributes(document, 2), std::make_pair(-1, -1));
 
-    zt_winbox_texteditorcrunch(document, 1);  // a method this build does not pack with
+    zt_winbox_texteditorcrunch(document, 6);  // not a byte method
     EXPECT_EQ(document->pack, 0);
     zt_ttexteditor* empty = make({});
     zt_winbox_texteditorcrunch(empty, 3);

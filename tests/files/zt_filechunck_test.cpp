@@ -1,9 +1,11 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/platform/zt_quindral.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -18,15 +20,32 @@ protected:
         zt_file_open(name, &handle, mode);
         return handle;
     }
+
+    // Opens name for reading inside its root chunk tagged tag.
+    int openroot(const char* name, const char* tag)
+    {
+        int handle = open(name, 1);
+        EXPECT_EQ(zt_filechunck_openread(handle, static_cast<int>(folder.read(name).size()), tag, 0), 0);
+        return handle;
+    }
+
+    void closeall(int handle)
+    {
+        while (zt_filechunck_getsize(handle) != 0)
+            zt_filechunck_close(handle);
+        zt_file_close(handle);
+    }
     zt_testfolder folder;
 };
 
 TEST_F(FileChunckTest, WritesVersionAndPackedName)
 {
+    EXPECT_EQ(zt_quindral_getversion(), 6400);
+    EXPECT_EQ(ZT_FILECHUNCK_VERSION, zt_quindral_getversion());
     int handle = open("a.bin", 0);
     zt_filechunck_openwrite(handle, "ROOT");
     zt_filechunck_openwrite(handle, "VERS");
-    zt_filechunck_writeint(handle, ZT_FILECHUNCK_VERSION);
+    zt_filechunck_writeint(handle, zt_quindral_getversion());
     EXPECT_EQ(zt_filechunck_close(handle), 12);
     zt_filechunck_openwrite(handle, "NAME");
     EXPECT_EQ(zt_filechunck_writepackedstring(handle, "ab"), 4 + 4);
@@ -45,17 +64,21 @@ TEST_F(FileChunckTest, NestedSizesAndSiblingSearch)
     zt_filechunck_openwrite(handle, "OUTR");
     zt_filechunck_openwrite(handle, "INNR");
     zt_filechunck_write(handle, "0123456789", 10);
+    EXPECT_EQ(zt_filechunck_getsize(handle), 26);
     EXPECT_EQ(zt_filechunck_close(handle), 18);
     zt_filechunck_openwrite(handle, "INNR");
     zt_filechunck_writeint(handle, 7);
     zt_filechunck_close(handle);
     EXPECT_EQ(zt_filechunck_close(handle), 8 + 18 + 12);
+    EXPECT_EQ(zt_filechunck_getsize(handle), 0);
     zt_file_close(handle);
+    EXPECT_EQ(zt_testreadle32(folder.read("b.bin"), 12), 18);
 
     handle = open("b.bin", 1);
     EXPECT_EQ(zt_filechunck_openread(handle, 38, "outr", 0), 0);
     EXPECT_EQ(zt_filechunck_openread(handle, 38, "INNR", 0), 8);
     EXPECT_EQ(zt_filechunck_getcurrentend(handle), 26);
+    EXPECT_EQ(zt_filechunck_getsize(handle), 38);
     int next = zt_filechunck_close(handle);
     EXPECT_EQ(next, 18);
     EXPECT_EQ(zt_filechunck_openread(handle, 38, "INNR", next), 26);
@@ -66,6 +89,54 @@ TEST_F(FileChunckTest, NestedSizesAndSiblingSearch)
     EXPECT_EQ(zt_filechunck_openread(handle, 38, "INNR", 30), -1);
     EXPECT_EQ(zt_filechunck_close(handle), 38);
     zt_file_close(handle);
+}
+
+// Two files with chunks open at once: each file's operations find its own records.
+TEST_F(FileChunckTest, InterleavedFilesKeepTheirOwnChunks)
+{
+    int a = open("a.bin", 0);
+    int b = open("b.bin", 0);
+    zt_filechunck_openwrite(a, "AAAA");
+    zt_filechunck_openwrite(b, "BBBB");
+    zt_filechunck_writeint8(a, 0x1FF);
+    zt_filechunck_writefloat(b, 1.5f);
+    EXPECT_EQ(zt_filechunck_close(a), 9);
+    EXPECT_EQ(zt_filechunck_close(b), 12);
+    zt_file_close(b);
+    zt_file_close(a);
+    EXPECT_EQ(folder.read("a.bin"), zt_testchunck("AAAA", "\xFF"));
+    EXPECT_EQ(folder.read("b.bin"), zt_testchunck("BBBB", std::string("\0\0\xC0\x3F", 4)));
+
+    int handle = openroot("b.bin", "BBBB");
+    float value = 0;
+    EXPECT_EQ(zt_filechunck_readfloat(handle, &value), 4);
+    EXPECT_EQ(value, 1.5f);
+    closeall(handle);
+}
+
+TEST_F(FileChunckTest, OperationsWithoutAChunkDoNothing)
+{
+    int handle = open("a.bin", 0);
+    int value = 5;
+    float real = 2;
+    char text[512];
+    EXPECT_EQ(zt_filechunck_write(handle, "abcd", 4), 0);
+    EXPECT_EQ(zt_filechunck_writeint(handle, 1), 0);
+    EXPECT_EQ(zt_filechunck_writeint8(handle, 1), 0);
+    EXPECT_EQ(zt_filechunck_writefloat(handle, 1), 0);
+    EXPECT_EQ(zt_filechunck_writedata(handle, 4, "abcd", 3), 0);
+    EXPECT_EQ(zt_filechunck_writepackedstring(handle, "ab"), 0);
+    EXPECT_EQ(zt_filechunck_readint(handle, &value), 0);
+    EXPECT_EQ(zt_filechunck_readfloat(handle, &real), 0);
+    EXPECT_EQ(zt_filechunck_readstring(handle, text), 0);
+    EXPECT_EQ(zt_filechunck_readpackedstring(handle, text), 0);
+    EXPECT_EQ(zt_filechunck_close(handle), 0);
+    EXPECT_EQ(zt_file_getpos(handle), 0);
+    EXPECT_EQ(value, 5);
+    // A write chunk holds no children to search.
+    zt_filechunck_openwrite(handle, "ROOT");
+    EXPECT_EQ(zt_filechunck_openread(handle, 1000, "ROOT", 0), -1);
+    closeall(handle);
 }
 
 struct Layout
@@ -82,6 +153,11 @@ const Layout kLayouts[] = {
     {"child larger than its parent", zt_testchunck("ROOT", "FIND" + zt_testle32(64)) + std::string(64, 'p'), -1},
     {"child with a size below its header", zt_testchunck("ROOT", "FIND" + zt_testle32(4)), -1},
     {"sibling with size 0", zt_testchunck("ROOT", "SKIP" + zt_testle32(0) + zt_testchunck("FIND", "")), -1},
+    {"sibling with a size below its header",
+     zt_testchunck("ROOT", "SKIP" + zt_testle32(4) + "FIND" + zt_testle32(8) + zt_testchunck("FIND", "")), -1},
+    {"sibling whose end passes 2^31",
+     zt_testchunck("ROOT", "SKIP" + zt_testle32(0x7FFFFFF8) + zt_testchunck("FIND", "")), -1},
+    {"negative sibling size", zt_testchunck("ROOT", "SKIP" + zt_testle32(-16) + zt_testchunck("FIND", "")), -1},
     {"root larger than the file", "ROOT" + zt_testle32(100) + zt_testchunck("FIND", ""), -1},
 };
 
@@ -91,36 +167,135 @@ TEST_F(FileChunckTest, SearchKeepsChildrenInsideTheirParent)
         folder.write("c.bin", c.bytes);
         int handle = open("c.bin", 1);
         int size = static_cast<int>(c.bytes.size());
-        if (zt_filechunck_openread(handle, size, "ROOT", 0) == 0) {
+        if (zt_filechunck_openread(handle, size, "root", 0) == 0) {
             int found = zt_filechunck_openread(handle, size, "FIND", 0);
             EXPECT_EQ(found, c.found) << c.what;
-            if (found >= 0)
-                zt_filechunck_close(handle);
-            zt_filechunck_close(handle);
         } else {
             EXPECT_EQ(c.found, -1) << c.what;
         }
-        zt_file_close(handle);
+        closeall(handle);
     }
+}
+
+TEST_F(FileChunckTest, PackedDataRoundTrips)
+{
+    std::string data(3000, 0);
+    for (size_t i = 0; i < data.size(); i++)
+        data[i] = static_cast<char>(i % 7 == 0 ? i : 'x');
+    int handle = open("p.bin", 0);
+    zt_filechunck_openwrite(handle, "DATA");
+    int stored = zt_filechunck_writedata(handle, 3000, data.data(), 3);
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, 3000);
+    EXPECT_EQ(zt_filechunck_writedata(handle, 5, "plain", 0), 5);
+    // A method this build cannot pack writes nothing.
+    for (int method = 1; method <= 10; method++) {
+        if (zt_crunch_isavailable(method) == 0) {
+            EXPECT_EQ(zt_filechunck_writedata(handle, 5, "plain", method), 0) << method;
+        }
+    }
+    EXPECT_EQ(zt_filechunck_close(handle), 8 + stored + 5);
+    zt_file_close(handle);
+
+    handle = openroot("p.bin", "DATA");
+    std::string back(3000, '?');
+    zt_filechunck_readdata(handle, stored, 3000, back.data(), 3);
+    EXPECT_EQ(back, data);
+    char plain[6] = {0};
+    zt_filechunck_readdata(handle, 5, 5, plain, 0);
+    EXPECT_STREQ(plain, "plain");
+    closeall(handle);
+}
+
+// Method 0 fills exactly the destination: fewer stored bytes leave zeros, more are skipped so
+// that the next read finds the data after them.
+TEST_F(FileChunckTest, StoredDataStaysInsideItsDestination)
+{
+    folder.write("s.bin", zt_testchunck("DATA", "abcdefgh" + zt_testle32(77)));
+    int handle = openroot("s.bin", "DATA");
+    char small[4] = {'?', '?', '?', '?'};
+    char guard[4] = {'!', '!', '!', '!'};
+    zt_filechunck_readdata(handle, 8, 3, small, 0);
+    EXPECT_EQ(std::string(small, 4), "abc?");
+    EXPECT_EQ(std::string(guard, 4), "!!!!");
+    int value = 0;
+    zt_filechunck_readint(handle, &value);
+    EXPECT_EQ(value, 77);
+
+    zt_filechunck_seek(handle, 8, 0);
+    char large[6];
+    std::memset(large, '?', sizeof(large));
+    zt_filechunck_readdata(handle, 2, 6, large, 0);
+    EXPECT_EQ(std::string(large, 6), std::string("ab\0\0\0\0", 6));
+
+    // Stored bytes reaching past the chunk are refused.
+    zt_filechunck_seek(handle, 8, 0);
+    std::memset(large, '?', sizeof(large));
+    zt_filechunck_readdata(handle, 100, 6, large, 0);
+    EXPECT_EQ(std::string(large, 6), std::string(6, '\0'));
+    closeall(handle);
+}
+
+TEST_F(FileChunckTest, LongestTextRoundTripsAsPackedString)
+{
+    std::string text(600, 'q');
+    for (size_t i = 0; i < text.size(); i += 5)
+        text[i] = static_cast<char>('a' + i % 26);
+    int handle = open("t.bin", 0);
+    zt_filechunck_openwrite(handle, "NAME");
+    int written = zt_filechunck_writepackedstring(handle, text.c_str());
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+
+    handle = openroot("t.bin", "NAME");
+    char back[512 + 8];
+    std::memset(back, '!', sizeof(back));
+    EXPECT_EQ(zt_filechunck_readpackedstring(handle, back), written);
+    EXPECT_EQ(std::string(back), text.substr(0, 511));
+    EXPECT_EQ(back[512], '!');
+    closeall(handle);
 }
 
 TEST_F(FileChunckTest, BadPackedStringsGiveAnEmptyText)
 {
     const std::string cases[] = {
-        std::string("\x00\x02\x02\0\x01" "a", 6),   // length 512 + 1: too long for the buffer
+        std::string("\x01\x02\x02\0\x01" "a", 6),   // length 513: too long for the buffer
         std::string("\x03\0\x02\0\x05" "a", 6),     // literal group past the stored bytes
         std::string("\x03\0\x40\0\x02" "ab", 7),    // stored length past the chunk
+        std::string("\x00\0\x00\0", 4),             // length 0
     };
     for (const std::string& packed : cases) {
         folder.write("d.bin", zt_testchunck("NAME", packed));
-        int handle = open("d.bin", 1);
-        ASSERT_EQ(zt_filechunck_openread(handle, 64, "NAME", 0), 0);
-        char text[512];
-        text[0] = 'x';
+        int handle = openroot("d.bin", "NAME");
+        char text[512 + 4];
+        std::memset(text, '!', sizeof(text));
         zt_filechunck_readpackedstring(handle, text);
         EXPECT_STREQ(text, "");
-        zt_filechunck_close(handle);
-        zt_file_close(handle);
+        EXPECT_EQ(text[512], '!');
+        closeall(handle);
     }
+}
+
+TEST_F(FileChunckTest, FixedStringFieldIsCut)
+{
+    folder.write("f.bin", zt_testchunck("NAME", std::string(512, 'z')));
+    int handle = openroot("f.bin", "NAME");
+    char text[512];
+    EXPECT_EQ(zt_filechunck_readstring(handle, text), 512);
+    EXPECT_EQ(std::string(text), std::string(511, 'z'));
+    closeall(handle);
+}
+
+TEST_F(FileChunckTest, ReadChunkSizeAndPositions)
+{
+    folder.write("g.bin", std::string(5, '-') + zt_testchunck("BODY", std::string(92, 'b')));
+    int handle = open("g.bin", 1);
+    EXPECT_EQ(zt_filechunck_openread(handle, 105, "BODY", 5), 5);
+    EXPECT_EQ(zt_filechunck_getsize(handle), 100);
+    EXPECT_EQ(zt_filechunck_getcurrentstart(handle), 5);
+    EXPECT_EQ(zt_filechunck_getcurrentend(handle), 105);
+    EXPECT_EQ(zt_file_getpos(handle), 13);
+    EXPECT_EQ(zt_filechunck_close(handle), 105);
+    zt_file_close(handle);
 }
 } // namespace

@@ -277,8 +277,9 @@ TEST_F(PluginTest, GinstallRunsEveryGinstallCallbackInListOrder)
     hook("Zt_externplugin_ginstallcb", fn(ginstallfirst));
     hook("unrelated", fn(ginstallsecond));
     hook("zt_EXTERNPLUGIN_ginstallcb", fn(ginstallsecond));
-    int vekclass = 0;
-    EXPECT_EQ(zt_plugin_ginstall(reinterpret_cast<zt_tvek*>(&vekclass)), 0);
+    zt_tvek* vekclass = zt_vek_newclass();
+    EXPECT_EQ(zt_plugin_ginstall(vekclass), 0);
+    zt_vek_freeclass(vekclass);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 1", "second"}));
 }
 

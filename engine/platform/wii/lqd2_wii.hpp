@@ -39,6 +39,7 @@ int zt_lowdriver_fileseek(void* file, int offset, int mode);
 int zt_lowdriver_filetell(void* file);
 void zt_lowdriver_fileclose(void* file);
 int zt_lowdriver_filekill(const char* name);
+int zt_lowdriver_filerename(const char* oldname, const char* newname);
 
 void zt_lowdriver_filereadasync(void* file, void* buffer, int size);
 int zt_lowdriver_fileisasyncready();

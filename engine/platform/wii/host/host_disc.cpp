@@ -184,6 +184,15 @@ int host_disc_remove(const char* name)
     return path.empty() ? -1 : std::remove(path.c_str());
 }
 
+int host_disc_rename(const char* oldname, const char* newname)
+{
+    std::string from = host_path(oldname);
+    std::string to = host_path(newname);
+    if (from.empty() || to.empty())
+        return -1;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+}
+
 uint32_t host_disc_getreadcount() { return g_readcount; }
 
 void host_disc_readasync(host_disc_file* file, void* buffer, int size)

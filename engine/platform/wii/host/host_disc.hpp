@@ -23,6 +23,9 @@ int host_disc_seek(host_disc_file* file, int offset, int mode);
 int host_disc_tell(host_disc_file* file);
 void host_disc_close(host_disc_file* file);
 int host_disc_remove(const char* name);
+// Gives the file oldname the name newname, replacing a file of that name; both names stay
+// inside the folder. 0 on success, -1 otherwise (nothing changed).
+int host_disc_rename(const char* oldname, const char* newname);
 
 // Number of reads the disc has served (blocking and background), counted from program start.
 uint32_t host_disc_getreadcount();

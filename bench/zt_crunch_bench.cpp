@@ -1,0 +1,173 @@
+// Compression methods 3 (LZ) and 5 (LZ then Huffman) beside zlib at levels 1 and 6, on one
+// mixed corpus made here: English-like text, tables of numbers and 16-bit pixels, a third each.
+// Pack and unpack speeds are MB/s of unpacked bytes; the counters give the packed size and the
+// packed size as a share of the input.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_crunch.hpp"
+
+namespace {
+using Bytes = std::vector<unsigned char>;
+
+constexpr size_t kPart = 384 * 1024;
+
+uint32_t next(uint32_t& seed)
+{
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+}
+
+void text(Bytes& out, uint32_t seed)
+{
+    static const char* words[] = {"the", "engine", "loads", "a", "level", "of", "blocks", "and", "draws",
+                                  "every", "frame", "with", "its", "scripts", "player", "score", "sound",
+                                  "camera", "moves", "slowly", "towards", "bright", "light", "in", "water"};
+    size_t start = out.size();
+    while (out.size() - start < kPart) {
+        int sentence = 4 + static_cast<int>(next(seed) % 12);
+        for (int i = 0; i < sentence; i++) {
+            std::string word = words[next(seed) % (sizeof(words) / sizeof(words[0]))];
+            if (i == 0)
+                word[0] = static_cast<char>(word[0] - 32);
+            out.insert(out.end(), word.begin(), word.end());
+            out.push_back(i + 1 == sentence ? '.' : ' ');
+        }
+        out.push_back(next(seed) % 5 == 0 ? '\n' : ' ');
+    }
+    out.resize(start + kPart);
+}
+
+void table(Bytes& out, uint32_t seed)
+{
+    size_t start = out.size();
+    for (int row = 0; out.size() - start < kPart; row++) {
+        std::string line = std::to_string(row) + "\t" + std::to_string(1000 + next(seed) % 9000) + "\t" +
+                           std::to_string(next(seed) % 100) + "." + std::to_string(next(seed) % 100) + "\t" +
+                           std::to_string(static_cast<int>(next(seed) % 2001) - 1000) + "\n";
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    out.resize(start + kPart);
+}
+
+// A 16-bit RGB565 picture: smooth gradients with a little noise, little-endian pixels.
+void pixels(Bytes& out, uint32_t seed)
+{
+    const int width = 512;
+    const int height = static_cast<int>(kPart / 2 / width);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++) {
+            unsigned r = static_cast<unsigned>((x * 31) / width);
+            unsigned g = static_cast<unsigned>((y * 63) / height + (next(seed) % 3)) & 63;
+            unsigned b = static_cast<unsigned>(((x + y) / 32) & 31);
+            unsigned v = (r << 11) | (g << 5) | b;
+            out.push_back(static_cast<unsigned char>(v));
+            out.push_back(static_cast<unsigned char>(v >> 8));
+        }
+}
+
+const Bytes& corpus()
+{
+    static Bytes all = [] {
+        zt_lowmem_init(1048576);
+        zt_sys_install();
+        Bytes bytes;
+        text(bytes, 1);
+        table(bytes, 2);
+        pixels(bytes, 3);
+        return bytes;
+    }();
+    return all;
+}
+
+int size() { return static_cast<int>(corpus().size()); }
+
+Bytes pack(int method)
+{
+    Bytes out(static_cast<size_t>(zt_crunch_getsize(size())));
+    int packed = size();
+    zt_crunch_pack(corpus().data(), nullptr, out.data(), 0, &packed, method);
+    out.resize(static_cast<size_t>(packed));
+    return out;
+}
+
+Bytes deflate(int level)
+{
+    uLongf packed = compressBound(static_cast<uLong>(size()));
+    Bytes out(packed);
+    compress2(out.data(), &packed, corpus().data(), static_cast<uLong>(size()), level);
+    out.resize(packed);
+    return out;
+}
+
+void report(benchmark::State& state, size_t packed)
+{
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * size());
+    state.counters["packed"] = static_cast<double>(packed);
+    state.counters["ratio"] = static_cast<double>(packed) / size();
+}
+
+void crunch_pack(benchmark::State& state)
+{
+    int method = static_cast<int>(state.range(0));
+    Bytes out(static_cast<size_t>(zt_crunch_getsize(size())));
+    int packed = 0;
+    for (auto _ : state) {
+        packed = size();
+        zt_crunch_pack(corpus().data(), nullptr, out.data(), 0, &packed, method);
+        benchmark::ClobberMemory();
+    }
+    report(state, static_cast<size_t>(packed));
+}
+
+void crunch_unpack(benchmark::State& state)
+{
+    int method = static_cast<int>(state.range(0));
+    Bytes packed = pack(method);
+    Bytes out(static_cast<size_t>(size()));
+    for (auto _ : state) {
+        if (zt_crunch_unpackcheck(packed.data(), static_cast<int>(packed.size()), out.data(), size(), method) != 0)
+            state.SkipWithError("unpack failed");
+        benchmark::ClobberMemory();
+    }
+    if (out != corpus())
+        state.SkipWithError("unpacked bytes differ");
+    report(state, packed.size());
+}
+
+void zlib_pack(benchmark::State& state)
+{
+    int level = static_cast<int>(state.range(0));
+    Bytes out;
+    for (auto _ : state) {
+        out = deflate(level);
+        benchmark::ClobberMemory();
+    }
+    report(state, out.size());
+}
+
+void zlib_unpack(benchmark::State& state)
+{
+    Bytes packed = deflate(static_cast<int>(state.range(0)));
+    Bytes out(static_cast<size_t>(size()));
+    for (auto _ : state) {
+        uLongf length = out.size();
+        uncompress(out.data(), &length, packed.data(), static_cast<uLong>(packed.size()));
+        benchmark::ClobberMemory();
+    }
+    if (out != corpus())
+        state.SkipWithError("unpacked bytes differ");
+    report(state, packed.size());
+}
+} // namespace
+
+BENCHMARK(crunch_pack)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(crunch_unpack)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(zlib_pack)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(zlib_unpack)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);

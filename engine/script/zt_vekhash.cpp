@@ -1,0 +1,309 @@
+#include "engine/script/zt_vekhash.hpp"
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_xarray.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
+
+namespace {
+
+const char* const kFile = "zt_hashtable";
+
+int nbbucket(const zt_thashtable* table) { return table->kind == ZT_HASHTABLE_KIND16 ? 65536 : 256; }
+
+bool validbucket(const zt_thashtable* table, int bucket)
+{
+    return table != nullptr && bucket >= 0 && bucket < nbbucket(table);
+}
+
+zt_thashtable* newtable(uint32_t kind)
+{
+    auto* table = static_cast<zt_thashtable*>(zt_mem_clearallocdebug(sizeof(zt_thashtable), kFile, __LINE__));
+    table->kind = kind;
+    const unsigned int size = static_cast<unsigned int>(nbbucket(table)) * sizeof(zt_txarray*);
+    table->buckets = static_cast<zt_txarray**>(zt_mem_clearallocdebug(size, kFile, __LINE__));
+    return table;
+}
+
+// The cell (bucket, index), or 0 when the bucket or the index is out of range.
+zt_thashtablecell* getcell(zt_thashtable* table, int bucket, int index)
+{
+    if (!validbucket(table, bucket))
+        return nullptr;
+    zt_txarray* cells = table->buckets[bucket];
+    if (cells == nullptr || index < 0 || index >= zt_xarray_getnbcell(cells))
+        return nullptr;
+    return static_cast<zt_thashtablecell*>(zt_xarray_getcell(cells, index, 0));
+}
+
+// Frees the nested tables of every cell of a bucket, then the bucket's array.
+void freebucket(zt_thashtable* table, int bucket)
+{
+    zt_txarray* cells = table->buckets[bucket];
+    if (cells == nullptr)
+        return;
+    const int count = zt_xarray_getnbcell(cells);
+    for (int index = 0; index < count; index++)
+        zt_hashtable_free(static_cast<zt_thashtablecell*>(zt_xarray_getcell(cells, index, 0))->child);
+    zt_xarray_freedebug(cells, kFile, __LINE__);
+    table->buckets[bucket] = nullptr;
+}
+
+}  // namespace
+
+zt_thashtable* zt_hashtable_new8() { return newtable(ZT_HASHTABLE_KIND8); }
+
+zt_thashtable* zt_hashtable_new16() { return newtable(ZT_HASHTABLE_KIND16); }
+
+void zt_hashtable_free(zt_thashtable* table)
+{
+    if (table == nullptr)
+        return;
+    zt_hashtable_deleteallcell(table);
+    zt_mem_deallocdebug(table->buckets, kFile, __LINE__);
+    if (table->parentclass != nullptr && table->deleteclass != nullptr)
+        table->deleteclass(table->parentclass);
+    zt_mem_deallocdebug(table, kFile, __LINE__);
+}
+
+void* zt_hashtable_getparentclass(zt_thashtable* table) { return table != nullptr ? table->parentclass : nullptr; }
+
+void zt_hashtable_setparentclass(zt_thashtable* table, void* parentclass, void (*deleteclass)(void*))
+{
+    if (table == nullptr)
+        return;
+    table->parentclass = parentclass;
+    table->deleteclass = deleteclass;
+}
+
+int zt_hashtable_getnbcell(zt_thashtable* table, int bucket)
+{
+    if (!validbucket(table, bucket) || table->buckets[bucket] == nullptr)
+        return 0;
+    return zt_xarray_getnbcell(table->buckets[bucket]);
+}
+
+void zt_hashtable_insertcell(zt_thashtable* table, int bucket, void* pointer)
+{
+    if (!validbucket(table, bucket))
+        return;
+    zt_txarray*& cells = table->buckets[bucket];
+    if (cells == nullptr)
+        cells = zt_xarray_newarraydebug(ZT_HASHTABLE_CELLSIZE, kFile, __LINE__);
+    auto* cell = static_cast<zt_thashtablecell*>(zt_xarray_insertcellenddebug(cells, kFile, __LINE__));
+    cell->pointer = pointer;
+    cell->child = nullptr;
+}
+
+void zt_hashtable_deletecell(zt_thashtable* table, int bucket, int index)
+{
+    zt_thashtablecell* cell = getcell(table, bucket, index);
+    if (cell == nullptr)
+        return;
+    zt_hashtable_free(cell->child);
+    zt_txarray* cells = table->buckets[bucket];
+    zt_xarray_deletecelldebug(cells, index, kFile, __LINE__);
+    if (zt_xarray_getnbcell(cells) == 0)
+        freebucket(table, bucket);
+}
+
+void zt_hashtable_deleteallcell(zt_thashtable* table)
+{
+    if (table == nullptr)
+        return;
+    const int count = nbbucket(table);
+    for (int bucket = 0; bucket < count; bucket++)
+        freebucket(table, bucket);
+}
+
+void* zt_hashtable_getpointer(zt_thashtable* table, int bucket, int index)
+{
+    zt_thashtablecell* cell = getcell(table, bucket, index);
+    return cell != nullptr ? cell->pointer : nullptr;
+}
+
+void zt_hashtable_setpointer(zt_thashtable* table, int bucket, int index, void* pointer)
+{
+    if (zt_thashtablecell* cell = getcell(table, bucket, index))
+        cell->pointer = pointer;
+}
+
+zt_thashtable* zt_hashtable_inserthashtable(zt_thashtable* table, int bucket, int index)
+{
+    zt_thashtablecell* cell = getcell(table, bucket, index);
+    if (cell == nullptr)
+        return nullptr;
+    cell->child = newtable(table->kind);
+    return cell->child;
+}
+
+void zt_hashtable_deletehashtable(zt_thashtable* table, int bucket, int index)
+{
+    zt_thashtablecell* cell = getcell(table, bucket, index);
+    if (cell == nullptr)
+        return;
+    zt_hashtable_free(cell->child);
+    cell->child = nullptr;
+}
+
+zt_thashtable* zt_hashtable_gethashtable(zt_thashtable* table, int bucket, int index)
+{
+    zt_thashtablecell* cell = getcell(table, bucket, index);
+    return cell != nullptr ? cell->child : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings
+
+namespace {
+
+void* pointerargument(int index)
+{
+    void* value = nullptr;
+    zt_vek_getargumentvoid(index, &value);
+    return value;
+}
+
+int intargument(int index)
+{
+    int value = 0;
+    zt_vek_getargumentint(index, &value);
+    return value;
+}
+
+// Argument 0 as a table; a null table is reported at the caller's line.
+zt_thashtable* tableargument(int line)
+{
+    auto* table = static_cast<zt_thashtable*>(pointerargument(0));
+    if (table == nullptr)
+        zt_vektools_error(kFile, line);
+    return table;
+}
+
+}  // namespace
+
+int zt_ghashtable_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_hashtable_ginstall(vekclass);
+}
+
+void* zt_ghashtable_getparentclass()
+{
+    zt_thashtable* table = tableargument(__LINE__);
+    return table != nullptr ? zt_hashtable_getparentclass(table) : nullptr;
+}
+
+int zt_ghashtable_setparentclass()
+{
+    if (zt_thashtable* table = tableargument(__LINE__))
+        zt_hashtable_setparentclass(table, pointerargument(1), reinterpret_cast<void (*)(void*)>(pointerargument(2)));
+    return 0;
+}
+
+void* zt_ghashtable_new8() { return zt_hashtable_new8(); }
+
+void* zt_ghashtable_new16() { return zt_hashtable_new16(); }
+
+int zt_ghashtable_free()
+{
+    if (zt_thashtable* table = tableargument(__LINE__))
+        zt_hashtable_free(table);
+    return 0;
+}
+
+int zt_ghashtable_getnbcell()
+{
+    zt_thashtable* table = tableargument(__LINE__);
+    return table != nullptr ? zt_hashtable_getnbcell(table, intargument(1)) : 0;
+}
+
+int zt_ghashtable_insertcell()
+{
+    if (zt_thashtable* table = tableargument(__LINE__))
+        zt_hashtable_insertcell(table, intargument(1), pointerargument(2));
+    return 0;
+}
+
+int zt_ghashtable_deletecell()
+{
+    if (zt_thashtable* table = tableargument(__LINE__))
+        zt_hashtable_deletecell(table, intargument(1), intargument(2));
+    return 0;
+}
+
+int zt_ghashtable_deleteallcell()
+{
+    if (zt_thashtable* table = tableargument(__LINE__))
+        zt_hashtable_deleteallcell(table);
+    return 0;
+}
+
+void* zt_ghashtable_getpointer()
+{
+    zt_thashtable* table = tableargument(__LINE__);
+    return table != nullptr ? zt_hashtable_getpointer(table, intargument(1), intargument(2)) : nullptr;
+}
+
+int zt_ghashtable_setpointer()
+{
+    if (zt_thashtable* table = tableargument(__LINE__))
+        zt_hashtable_setpointer(table, intargument(1), intargument(2), pointerargument(3));
+    return 0;
+}
+
+void* zt_ghashtable_inserthashtable()
+{
+    zt_thashtable* table = tableargument(__LINE__);
+    return table != nullptr ? zt_hashtable_inserthashtable(table, intargument(1), intargument(2)) : nullptr;
+}
+
+int zt_ghashtable_deletehashtable()
+{
+    if (zt_thashtable* table = tableargument(__LINE__))
+        zt_hashtable_deletehashtable(table, intargument(1), intargument(2));
+    return 0;
+}
+
+void* zt_ghashtable_gethashtable()
+{
+    zt_thashtable* table = tableargument(__LINE__);
+    return table != nullptr ? zt_hashtable_gethashtable(table, intargument(1), intargument(2)) : nullptr;
+}
+
+int zt_hashtable_ginstall(zt_tvek* vekclass)
+{
+    struct Binding
+    {
+        const char* name;
+        zt_vek_intfunction intfunction;
+        zt_vek_voidfunction voidfunction;
+    };
+    static const Binding bindings[] = {
+        {"zt_hashtable_getparentclass", nullptr, zt_ghashtable_getparentclass},
+        {"zt_hashtable_setparentclass", zt_ghashtable_setparentclass, nullptr},
+        {"zt_hashtable_new8", nullptr, zt_ghashtable_new8},
+        {"zt_hashtable_new16", nullptr, zt_ghashtable_new16},
+        {"zt_hashtable_free", zt_ghashtable_free, nullptr},
+        {"zt_hashtable_getnbcell", zt_ghashtable_getnbcell, nullptr},
+        {"zt_hashtable_insertcell", zt_ghashtable_insertcell, nullptr},
+        {"zt_hashtable_deletecell", zt_ghashtable_deletecell, nullptr},
+        {"zt_hashtable_deleteallcell", zt_ghashtable_deleteallcell, nullptr},
+        {"zt_hashtable_getpointer", nullptr, zt_ghashtable_getpointer},
+        {"zt_hashtable_setpointer", zt_ghashtable_setpointer, nullptr},
+        {"zt_hashtable_inserthashtable", nullptr, zt_ghashtable_inserthashtable},
+        {"zt_hashtable_deletehashtable", zt_ghashtable_deletehashtable, nullptr},
+        {"zt_hashtable_gethashtable", nullptr, zt_ghashtable_gethashtable},
+    };
+    for (const Binding& binding : bindings) {
+        if (binding.intfunction != nullptr)
+            zt_vek_registerintfunction(vekclass, binding.name, binding.intfunction);
+        else
+            zt_vek_registervoidfunction(vekclass, binding.name, binding.voidfunction);
+    }
+    return 0;
+}

@@ -1,0 +1,394 @@
+#include "engine/script/zt_vekrecord.hpp"
+
+#include <cstring>
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_stringarray.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekline.hpp"
+
+namespace {
+
+const char* const kFile = "zt_vekrecord.cpp";
+// Instructions are added in steps of this many records.
+constexpr int kInstructionStep = 64;
+constexpr int kMaxParameter = 511;
+constexpr int kBlank = 32;
+constexpr int kComma = 44;
+
+void* reallocate(void* block, int64_t size)
+{
+    return zt_mem_reallocdebug(block, static_cast<unsigned int>(size), kFile, __LINE__);
+}
+
+void release(void* block) { zt_mem_deallocdebug(block, kFile, __LINE__); }
+
+void releasetable(zt_tstringarray* table)
+{
+    if (table != nullptr)
+        zt_stringarray_free(table);
+}
+
+void releaseoperands(zt_tvek* vekclass)
+{
+    if (vekclass->operandstore != nullptr) {
+        release(vekclass->operandstore);
+        return;
+    }
+    for (int i = 0; i < vekclass->nbinstruction; i++)
+        release(vekclass->instruction[i].operand);
+}
+
+bool startswith(const char* text, const char* prefix) { return zt_str_findcase(text, prefix) == 0; }
+
+bool isdigit(int c) { return c >= '0' && c <= '9'; }
+
+bool has(zt_tstringarray* table, const char* name)
+{
+    return table != nullptr && zt_stringarray_getstringindex(table, name) >= 0;
+}
+
+// Separator code a parameter must have: a blank before the first, a comma before the others.
+bool goodseparator(int code, int parameter) { return (code & 127) == (parameter == 1 ? kBlank : kComma); }
+
+// Class of a variable or const type code: 0 int gives 1, 1 float 2, 2 pointer 3, others follow.
+int typeclass(int type) { return type + 1; }
+
+const char* const kSizeofNames[] = {
+    "sizeof::var",    "sizeof::int8",    "sizeof::uint8",  "sizeof::int16",   "sizeof::uint16",  "sizeof::int32",
+    "sizeof::uint32", "sizeof::int64",   "sizeof::uint64", "sizeof::float32", "sizeof::float64", "sizeof::int",
+    "sizeof::float",  "sizeof::long",    "sizeof::void",   "sizeof::string",  "sizeof::unicode",
+};
+
+bool isbasicsizeof(const char* name)
+{
+    for (const char* s : kSizeofNames)
+        if (zt_str_cmpcase(name, s) == 0)
+            return true;
+    return false;
+}
+
+bool iskeyword(const char* name)
+{
+    for (const zt_tvekkeyword& k : ptr_tvekcompiler)
+        if (zt_str_cmpcase(name, k.name) == 0)
+            return true;
+    return false;
+}
+
+bool isexpression(const char* name)
+{
+    for (const char* c = name; *c != 0; c++)
+        if (std::strchr("!%&()*+-/<=>[]^{|}~", *c) != nullptr)
+            return true;
+    return false;
+}
+
+// Classification of a variable-table entry: its type code plus 1; -1 when there is none.
+int variableclass(zt_tvek* vekclass, const char* base, int withclass)
+{
+    zt_tstringarray* names = ptr_tvekcontainer.variablename;
+    if (names == nullptr)
+        return -1;
+    int index = zt_stringarray_getstringindex(names, base);
+    if (index < 0 && withclass != 0) {
+        char qualified[ZT_STR_SIZE];
+        zt_str_copy(qualified, vekclass->name);
+        zt_str_append(qualified, "::");
+        zt_str_append(qualified, base);
+        index = zt_stringarray_getstringindex(names, qualified);
+    }
+    return index < 0 ? -1 : typeclass(ptr_tvekcontainer.variable[index].type);
+}
+
+// Member names of user types carry the member's type code as user value and its byte offset as
+// user id.
+int membertype(const char* member)
+{
+    return static_cast<int>(zt_stringarray_getuservalue(ptr_tvekcontainer.fieldname,
+                                                        zt_stringarray_getstringindex(ptr_tvekcontainer.fieldname, member)));
+}
+
+int memberclass(int code)
+{
+    if (code >= 14)
+        return code - 10;
+    if (code == 3)
+        return 3;
+    if (code == 2 || code == 12 || code == 13)
+        return 2;
+    return 1;
+}
+
+// Step 3 of the classification: what the base names.
+int classifybase(zt_tvek* vekclass, const char* base, int withclass)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    if (has(vekclass->labelname, base))
+        return 1;
+    if (has(vekclass->stringlabelname, base) || has(vekclass->datalabelname, base) || has(vekclass->bytelabelname, base))
+        return 3;
+    if (iskeyword(base))
+        return 0;
+    const int variable = variableclass(vekclass, base, withclass);
+    if (variable >= 0)
+        return variable;
+    if (startswith(base, "const::"))
+        return 0;
+    if (withclass != 0 && has(vek.constname, base))
+        return typeclass(static_cast<int>(
+            zt_stringarray_getuservalue(vek.constname, zt_stringarray_getstringindex(vek.constname, base))));
+    if (startswith(base, "string::") || zt_str_cmpcase(base, "this") == 0)
+        return 3;
+    if (isbasicsizeof(base) || has(vek.typesizename, base))
+        return 1;
+    if (has(vek.vektypename, base))
+        return 3;
+    if (has(vek.fieldname, base))
+        return 1;
+    return -1;
+}
+
+void appendinstruction(zt_tvek* vekclass, int opcode, int nboperand)
+{
+    const int n = vekclass->nbinstruction;
+    if (n % kInstructionStep == 0)
+        vekclass->instruction = static_cast<zt_tvekinstruction*>(
+            reallocate(vekclass->instruction, int64_t{n + kInstructionStep} * ZT_VEK_INSTRUCTIONSIZE));
+    zt_tvekinstruction& instruction = vekclass->instruction[n];
+    instruction = zt_tvekinstruction{};
+    instruction.linenumber = ptr_tvekcontainer.linenumber;
+    instruction.sourceline = ptr_tvekcontainer.sourceline;
+    instruction.opcode = opcode;
+    instruction.nboperand = nboperand;
+    vekclass->nbinstruction = n + 1;
+}
+
+// A member access "base.member" names the base, with the member's type and offset when the
+// member is known.
+void splitmember(char* text, zt_tvekoperand* operand)
+{
+    const int dot = zt_str_find(text, ".");
+    if (isdigit(text[0]) || startswith(text, "string::") || dot < 0)
+        return;
+    text[dot] = 0;
+    const char* member = text + dot + 1;
+    zt_tstringarray* names = ptr_tvekcontainer.fieldname;
+    const int index = names != nullptr ? zt_stringarray_getstringindex(names, member) : -1;
+    if (index < 0)
+        return;
+    const int code = static_cast<int>(zt_stringarray_getuservalue(names, index));
+    operand->fieldtype = code >= 14 ? ZT_VEK_FIELDVOID : code;
+    operand->fieldoffset = static_cast<int32_t>(zt_stringarray_getuserid(names, index));
+}
+
+// Fills operand i (field i + 1 of line); false when its text names nothing.
+bool addoperand(zt_tvek* vekclass, const char* line, int i, int linenumber, zt_tvekoperand* operand)
+{
+    char text[ZT_STR_SIZE];
+    zt_vek_getfield(text, line, i + 1);
+    const bool defined = zt_vek_compilecheckreference(vekclass, text, 1) != -1;
+    if (!defined) {
+        char message[ZT_STR_SIZE];
+        zt_str_copy(message, "Error: Argument undefined: ");
+        zt_str_append(message, text);
+        zt_vek_compileerror(message, linenumber, line);
+    }
+    if (startswith(text, "const::"))
+        std::memmove(text, text + 7, std::strlen(text + 7) + 1);
+    splitmember(text, operand);
+    operand->name = zt_stringarray_insertstring(vekclass->symbol, text);
+    zt_stringarray_setuservalue(vekclass->symbol, operand->name, static_cast<uint32_t>(vekclass->nbinstruction - 1));
+    zt_stringarray_setuserid(vekclass->symbol, operand->name, static_cast<uint32_t>(i));
+    return defined;
+}
+
+// Cleans a line in place: colons at the ends, comments, tabs; a lone colon outside quotes and
+// comments ends the line and the rest is pushed as a pending line.
+void cleanline(char* line)
+{
+    int size = zt_str_getsize(line);
+    if (size >= 1 && line[0] == ':' && line[1] != ':') {
+        std::memmove(line, line + 1, static_cast<size_t>(size));
+        size--;
+    }
+    if (size >= 2 && line[size - 1] == ':' && line[size - 2] != ':')
+        line[--size] = 0;
+    char out[ZT_STR_SIZE];
+    int n = 0;
+    int quote = 0;
+    bool comment = false;
+    for (int at = 0; line[at] != 0 && n < ZT_STR_MAXLENGTH; at++) {
+        const int c = line[at];
+        if (comment) {
+            if (c == '*' && line[at + 1] == '/') {
+                comment = false;
+                at++;
+            }
+            continue;
+        }
+        if (quote != 0) {
+            if (c == quote)
+                quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == ';' || (c == '/' && (line[at + 1] == '/' || line[at + 1] == '*'))) {
+            comment = true;
+            continue;
+        } else if (c == ':' && line[at + 1] != ':' && (at == 0 || line[at - 1] != ':')) {
+            zt_vek_compilepushmacroinstruction(line + at + 1);
+            break;
+        }
+        out[n++] = static_cast<char>(c == '\t' ? ' ' : c);
+    }
+    out[n] = 0;
+    zt_str_copy(line, out);
+}
+
+} // namespace
+
+zt_tvek* zt_vek_newclass()
+{
+    zt_tvek* vekclass = static_cast<zt_tvek*>(zt_mem_clearallocdebug(sizeof(zt_tvek), kFile, __LINE__));
+    vekclass->refcount = 1;
+    zt_sys_getnametmp(vekclass->name);
+    vekclass->labelname = zt_stringarray_new();
+    vekclass->symbol = zt_stringarray_new();
+    return vekclass;
+}
+
+void zt_vek_freeclass(zt_tvek* vekclass)
+{
+    if (vekclass == nullptr)
+        return;
+    releaseoperands(vekclass);
+    release(vekclass->instruction);
+    release(vekclass->variable);
+    release(vekclass->label);
+    release(vekclass->stringlabel);
+    release(vekclass->stringpool);
+    release(vekclass->datalabel);
+    release(vekclass->data);
+    release(vekclass->bytelabel);
+    release(vekclass->bytepool);
+    releasetable(vekclass->labelname);
+    releasetable(vekclass->symbol);
+    releasetable(vekclass->stringlabelname);
+    releasetable(vekclass->datalabelname);
+    releasetable(vekclass->bytelabelname);
+    if (vekclass->sourcetext != nullptr)
+        zt_winbox_texteditorfree(vekclass->sourcetext);
+    release(vekclass);
+}
+
+int zt_vek_addlabel(zt_tvek* vekclass, const char* name)
+{
+    const int n = vekclass->nblabel;
+    vekclass->label = static_cast<zt_tveklabel*>(reallocate(vekclass->label, int64_t{n + 1} * int64_t{sizeof(zt_tveklabel)}));
+    vekclass->label[n].address = vekclass->nbinstruction;
+    vekclass->label[n].line = ptr_tvekcontainer.linenumber;
+    zt_stringarray_insertstring(vekclass->labelname, name);
+    vekclass->nblabel = n + 1;
+    return n;
+}
+
+int zt_vek_compilecheckinstruction(const char* line, int n)
+{
+    char keyword[ZT_STR_SIZE];
+    if (zt_vek_getfield(keyword, line, 0) < 0)
+        return -1;
+    return zt_vek_compilegetnbparaminstruction(line) == n ? 0 : -1;
+}
+
+int zt_vek_compilegetnbparaminstruction(const char* line)
+{
+    char field[ZT_STR_SIZE];
+    if (zt_vek_getfield(field, line, 0) < 0)
+        return 0;
+    int count = 0;
+    while (count < kMaxParameter) {
+        const int code = zt_vek_getfield(field, line, count + 1);
+        if (code < 0)
+            break;
+        if (!goodseparator(code, count + 1))
+            return -1;
+        count++;
+    }
+    return count;
+}
+
+int zt_vek_compileaddinstruction(zt_tvek* vekclass, const char* line, int opcode, int nboperand, int linenumber)
+{
+    appendinstruction(vekclass, opcode, nboperand);
+    if (nboperand <= 0)
+        return 1;
+    zt_tvekoperand* operands = static_cast<zt_tvekoperand*>(
+        zt_mem_clearallocdebug(static_cast<unsigned int>(nboperand * ZT_VEK_OPERANDSIZE), kFile, __LINE__));
+    vekclass->instruction[vekclass->nbinstruction - 1].operand = operands;
+    int result = 1;
+    for (int i = 0; i < nboperand; i++)
+        if (!addoperand(vekclass, line, i, linenumber, &operands[i]))
+            result = 0;
+    return result;
+}
+
+int zt_vek_compilecheckreference(zt_tvek* vekclass, const char* name, int withclass)
+{
+    if (name[0] == 0)
+        return 0;
+    if (isdigit(name[0]))
+        return zt_str_find(name, ".") >= 0 ? 2 : 1;
+    if (isexpression(name))
+        return 0;
+    if (startswith(name, "string::"))
+        return 3;
+    char base[ZT_STR_SIZE];
+    zt_str_copy(base, name);
+    const int dot = zt_str_find(base, ".");
+    if (dot >= 0)
+        base[dot] = 0;
+    const int kind = classifybase(vekclass, base, withclass);
+    if (kind == -1 || dot < 0)
+        return kind;
+    if (!has(ptr_tvekcontainer.fieldname, name + dot + 1))
+        return -1;
+    return memberclass(membertype(name + dot + 1));
+}
+
+void zt_vek_compilepushmacroinstruction(const char* text)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    const int n = vek.nbpendingline;
+    vek.pendingline = static_cast<char**>(reallocate(vek.pendingline, int64_t{n + 1} * int64_t{sizeof(char*)}));
+    vek.pendingline[n] = static_cast<char*>(
+        zt_mem_copyallocdebug(text, static_cast<unsigned int>(std::strlen(text) + 1), kFile, __LINE__));
+    vek.nbpendingline = n + 1;
+}
+
+int zt_vek_compilereadvirtualline(zt_ttexteditor* source, char* line, int* pos)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    int result = 0;
+    if (vek.nbpendingline > 0) {
+        char* pending = vek.pendingline[--vek.nbpendingline];
+        zt_str_copy(line, pending);
+        release(pending);
+        result = 1;
+    } else if (vek.stringblocklevel > 0) {
+        zt_str_clear(line);
+        if (*pos < 0 || *pos >= zt_winbox_texteditorgetnbline(source))
+            return -1;
+        char* text = nullptr;
+        zt_winbox_texteditorgetline(source, &text, nullptr, nullptr, (*pos)++);
+        zt_str_copy(line, text);
+        return 0;
+    } else {
+        result = zt_vek_readwbtexteditorline(source, line, pos);
+    }
+    cleanline(line);
+    return result;
+}

@@ -1,0 +1,25 @@
+// Script error reporter and debugger of the Vek toolchain.
+//
+// Native bindings that receive a null engine record report it with zt_vektools_error: five
+// console lines name the script position and the native source position, and the script stops
+// in the debugger before its next instruction. The virtual machine calls
+// zt_vektools_debugger whenever its debugger state asks for a stop.
+#pragma once
+
+struct zt_tvek;
+
+// Colours of the debugger's notices and of the current instruction's line.
+constexpr int ZT_VEKTOOLS_NOTICECOLOR = 0xF800;
+constexpr int ZT_VEKTOOLS_CURRENTCOLOR = 0xC400;
+
+// Name of the plug-in hook that takes over every debugger stop: slot 0 holds the class
+// (pointer), slot 1 the instruction address (int); its int result is the debugger's result.
+constexpr const char* ZT_VEKTOOLS_DEBUGGERHOOK = "zt_vektools_debuggercb";
+
+// Reports a script error found by native code in source file cfile at line cline, and sets the
+// debugger to trace into so that the script stops before its next instruction.
+void zt_vektools_error(const char* cfile, int cline);
+
+// Stop of the script at address of vekclass. Answers 0 (trace into), -1 (trace over),
+// -2 (run), -3 (terminate), or an address of vekclass to run to when a host hook gives one.
+int zt_vektools_debugger(zt_tvek* vekclass, int address);

@@ -1,0 +1,61 @@
+// Feeds arbitrary bytes to the chunk reader: walks the tree of chunks of a few tags, reading
+// typed values, fixed and packed strings and packed data from every chunk it finds.
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
+#include "fuzz/zt_fuzzdisc.hpp"
+
+#include <vector>
+
+namespace {
+const char* const kTags[] = {"ROOT", "NAME", "DATA", "pack"};
+constexpr int kMaxDepth = 4;
+constexpr int kMaxSiblings = 64;
+constexpr int kMaxUnpacked = 1 << 16;
+
+void read_chunck(int handle)
+{
+    int value = 0;
+    zt_filechunck_readint(handle, &value);
+    int stored = 0;
+    int size = 0;
+    zt_filechunck_readint(handle, &stored);
+    zt_filechunck_readint(handle, &size);
+    size = static_cast<int>(static_cast<unsigned>(size) % kMaxUnpacked);
+    std::vector<unsigned char> unpacked(static_cast<size_t>(size) + 1);
+    zt_filechunck_readdata(handle, stored, size, unpacked.data(), value & 7);
+    char text[512];
+    zt_filechunck_readpackedstring(handle, text);
+    float real = 0;
+    zt_filechunck_readfloat(handle, &real);
+    zt_filechunck_seek(handle, zt_filechunck_getcurrentstart(handle) + 8, 0);
+    zt_filechunck_readstring(handle, text);
+}
+
+void walk(int handle, int limit, int depth)
+{
+    if (depth == kMaxDepth)
+        return;
+    for (const char* tag : kTags) {
+        int start = 0;
+        for (int n = 0; n < kMaxSiblings && zt_filechunck_openread(handle, limit, tag, start) >= 0; n++) {
+            walk(handle, limit, depth + 1);
+            read_chunck(handle);
+            start = zt_filechunck_close(handle);
+        }
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    zt_fuzzdisc_put("chunck.bin", data, size);
+    int before = zt_lowmem_getnbusedblock();
+    int handle = -1;
+    zt_file_open("chunck.bin", &handle, 1);
+    walk(handle, static_cast<int>(size), 0);
+    if (zt_filechunck_getsize(handle) != 0)
+        std::abort();
+    zt_file_close(handle);
+    zt_fuzzdisc_checkblocks(before);
+    return 0;
+}
