@@ -6,6 +6,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/zt_quindral.hpp"
 
 #include <cstring>
 
@@ -252,7 +253,7 @@ int chunck_left(int handle)
 // Reads the int of a "VERS" child; the current version when it is missing.
 int load_version(int handle, int limit)
 {
-    int version = ZT_FILECHUNCK_VERSION;
+    int version = zt_quindral_getversion();
     if (zt_filechunck_openread(handle, limit, "VERS", 0) >= 0) {
         zt_filechunck_readint(handle, &version);
         zt_filechunck_close(handle);
@@ -481,7 +482,7 @@ int zt_stringarray_savechunck(zt_tstringarray* table, int handle)
         return zt_filechunck_close(handle);
     }
     zt_filechunck_openwrite(handle, "SARR");
-    save_int(handle, "VERS", ZT_FILECHUNCK_VERSION);
+    save_int(handle, "VERS", zt_quindral_getversion());
     zt_filechunck_openwrite(handle, "NAME");
     zt_filechunck_writepackedstring(handle, table->name);
     zt_filechunck_close(handle);

@@ -8,6 +8,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/zt_quindral.hpp"
 
 
 namespace {
@@ -693,7 +694,7 @@ void zt_winbox_texteditorsavechunck(zt_ttexteditor* document, int file)
 {
     zt_filechunck_openwrite(file, "ETXT");
     if (document != nullptr) {
-        write_intchild(file, "VERS", ZT_FILECHUNCK_VERSION);
+        write_intchild(file, "VERS", zt_quindral_getversion());
         write_intchild(file, "PACK", document->pack);
         zt_filechunck_openwrite(file, "NAME");
         zt_filechunck_writepackedstring(file, document->name);

@@ -13,6 +13,7 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/platform/zt_quindral.hpp"
 
 #include <cstdint>
 
@@ -795,7 +796,7 @@ int zt_field_savechunck(zt_tfield* field, int handle)
 {
     zt_filechunck_openwrite(handle, "FIEL");
     if (field != nullptr) {
-        write_intchild(handle, "VERS", ZT_FILECHUNCK_VERSION);
+        write_intchild(handle, "VERS", zt_quindral_getversion());
         write_intchild(handle, "PACK", zt_sys_getpack());
         zt_filechunck_openwrite(handle, "NAME");
         zt_filechunck_writepackedstring(handle, field->name);

@@ -867,7 +867,8 @@ int writedata(int handle, int size, const void* source, int method)
 }
 
 // Packed string: 16-bit length (terminator included), 16-bit stored length and the text packed
-// by method 3. A length above 512 or a stream that does not unpack gives an empty text.
+// by method 3. A length above 512 or a stream that does not unpack gives an empty text; text is
+// a zero-filled 512-byte buffer, so the text read always ends inside it.
 constexpr int kStringMethod = 3;
 
 int readpackedstring(int handle, char* text)
@@ -878,8 +879,7 @@ int readpackedstring(int handle, char* text)
     zt_file_readuint16(handle, &stored);
     auto* packed = static_cast<uint8_t*>(zt_mem_allocdebug(stored, kFile, __LINE__));
     const int count = zt_file_read(handle, packed, static_cast<int>(stored));
-    zt_str_clear(text);
-    if (length <= ZT_STR_SIZE &&
+    if (length > ZT_STR_SIZE ||
         zt_crunch_unpackcheck(packed, count, text, static_cast<int>(length), kStringMethod) != 0)
         zt_str_clear(text);
     text[ZT_STR_MAXLENGTH] = 0;
@@ -1102,7 +1102,7 @@ int zt_gfile_readpackedstring()
     auto* target = static_cast<char*>(pointerargument(1, __LINE__));
     if (target == nullptr)
         return -1;
-    char text[ZT_STR_SIZE];
+    char text[ZT_STR_SIZE] = "";
     const int count = readpackedstring(intargument(0), text);
     zt_str_copy(target, text);
     return count;

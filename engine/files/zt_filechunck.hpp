@@ -7,9 +7,6 @@
 #pragma once
 #include <cstdint>
 
-// The version that chunk writers store in their "VERS" child; zt_quindral_getversion() gives
-// it at run time, and new writers take it from there.
-constexpr int ZT_FILECHUNCK_VERSION = 6400;
 constexpr int ZT_FILECHUNCK_HEADER = 8;
 
 constexpr int32_t ZT_FILECHUNCK_READ = 1;
@@ -47,6 +44,10 @@ int zt_filechunck_writeint(int handle, int value);
 int zt_filechunck_writefloat(int handle, float value);
 // Writes the low 8 bits of value.
 int zt_filechunck_writeint8(int handle, int value);
+// An item of size bytes between the file's little-endian order and the processor's (an
+// odd-sized item is moved as it is). Returns size, or 0 without a suitable chunk.
+int zt_filechunck_readcpu(int handle, void* buffer, int size);
+int zt_filechunck_writecpu(int handle, void* buffer, int size);
 
 // Packed data: the caller stores the method and both sizes. writedata returns the stored size
 // (0 when nothing was written: no write chunk, or a method this build cannot pack). readdata
@@ -72,3 +73,55 @@ int zt_filechunck_getcurrentstart(int handle);
 int zt_filechunck_getcurrentend(int handle);
 // Size of the outermost open chunk of the file (written count or end - start); 0 when none.
 int zt_filechunck_getsize(int handle);
+
+struct zt_tvek;
+// Publishes the script bindings zt_filechunck_<verb> in the class (class 0: as plug-in
+// callbacks). Answers 0.
+int zt_filechunck_ginstall(zt_tvek* vekclass);
+// Script bindings, all int functions; argument 0 is the file handle (the class for ginstall).
+// The typed reads write the value back into argument 1 (the int64, long and pointer forms move
+// 4 bytes, the float64 forms 8); readstring and readpackedstring read into the text that
+// argument 1 points to. A null class or buffer is reported and gives 0.
+int zt_gfilechunck_ginstall();
+int zt_gfilechunck_openread();
+int zt_gfilechunck_openwrite();
+int zt_gfilechunck_seek();
+int zt_gfilechunck_read();
+int zt_gfilechunck_readcpu();
+int zt_gfilechunck_readdata();
+int zt_gfilechunck_write();
+int zt_gfilechunck_writecpu();
+int zt_gfilechunck_writedata();
+int zt_gfilechunck_readint8();
+int zt_gfilechunck_writeint8();
+int zt_gfilechunck_readuint8();
+int zt_gfilechunck_readint16();
+int zt_gfilechunck_writeint16();
+int zt_gfilechunck_readuint16();
+int zt_gfilechunck_readint32();
+int zt_gfilechunck_writeint32();
+int zt_gfilechunck_readuint32();
+int zt_gfilechunck_readint64();
+int zt_gfilechunck_writeint64();
+int zt_gfilechunck_readuint64();
+int zt_gfilechunck_readfloat32();
+int zt_gfilechunck_writefloat32();
+int zt_gfilechunck_readfloat64();
+int zt_gfilechunck_writefloat64();
+int zt_gfilechunck_readint();
+int zt_gfilechunck_writeint();
+int zt_gfilechunck_readfloat();
+int zt_gfilechunck_writefloat();
+int zt_gfilechunck_readlong();
+int zt_gfilechunck_writelong();
+int zt_gfilechunck_readvoid();
+int zt_gfilechunck_writevoid();
+int zt_gfilechunck_readstring();
+int zt_gfilechunck_writestring();
+int zt_gfilechunck_readpackedstring();
+int zt_gfilechunck_writepackedstring();
+int zt_gfilechunck_update();
+int zt_gfilechunck_close();
+int zt_gfilechunck_getcurrentstart();
+int zt_gfilechunck_getcurrentend();
+int zt_gfilechunck_getsize();

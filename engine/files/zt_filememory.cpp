@@ -100,9 +100,9 @@ void zt_filememory_uninstall(const char* name)
 // Script bindings: names are read as strings, data as pointers, sizes as ints.
 
 namespace {
-struct nameargument
+struct textargument
 {
-    explicit nameargument(int index) { zt_vek_getargumentstring(index, text); }
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
     char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
 };
 } // namespace
@@ -119,20 +119,20 @@ int zt_gfilememory_ginstall()
 
 int zt_gfilememory_install()
 {
-    zt_filememory_install(nameargument(0).text);
+    zt_filememory_install(textargument(0).text);
     return 0;
 }
 
 int zt_gfilememory_directinstall()
 {
-    nameargument name(0);
+    textargument name(0);
     zt_filememory_directinstall(name.text, zt_vek_argumentvoid(1), zt_vek_argumentint(2));
     return 0;
 }
 
 int zt_gfilememory_directcreate()
 {
-    zt_filememory_directcreate(nameargument(0).text);
+    zt_filememory_directcreate(textargument(0).text);
     return 0;
 }
 
@@ -140,7 +140,7 @@ int zt_gfilememory_getbuffer()
 {
     void* data = nullptr;
     int size = 0;
-    zt_filememory_getbuffer(nameargument(0).text, &data, &size);
+    zt_filememory_getbuffer(textargument(0).text, &data, &size);
     zt_vek_setargumentvoid(1, data);
     zt_vek_setargumentint(2, size);
     return 0;
@@ -148,7 +148,7 @@ int zt_gfilememory_getbuffer()
 
 int zt_gfilememory_uninstall()
 {
-    zt_filememory_uninstall(nameargument(0).text);
+    zt_filememory_uninstall(textargument(0).text);
     return 0;
 }
 

@@ -9,7 +9,10 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 zt_txarray* filevirtual_txarray = nullptr;
 
@@ -266,6 +269,12 @@ zt_tfilevirtual* zt_filevirtual_findfile(const char* name, int* index)
 
 int zt_filevirtual_gethandle(zt_tfilevirtual* archive) { return archive ? archive->file : 0; }
 
+void zt_filevirtual_sethandle(zt_tfilevirtual* archive, int handle)
+{
+    if (archive != nullptr)
+        archive->file = handle;
+}
+
 int zt_filevirtual_getfileoffset(zt_tfilevirtual* archive, int index)
 {
     return valid_index(archive, index) ? static_cast<int>(zt_stringarray_getuserid(archive->directory, index)) : 0;
@@ -352,4 +361,191 @@ void zt_filevirtual_attach(const char* archive, const char* target)
     zt_mem_deallocdebug(buffer, kFile, __LINE__);
     zt_file_close(from);
     zt_filereplace_close(target, to);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings. Records travel as pointers; the bindings that need one report a null record
+// and answer 0.
+
+namespace {
+struct textargument
+{
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
+
+zt_tfilevirtual* recordargument(int line)
+{
+    auto* archive = static_cast<zt_tfilevirtual*>(zt_vek_argumentvoid(0));
+    if (archive == nullptr)
+        zt_vektools_error(kFile, line);
+    return archive;
+}
+} // namespace
+
+int zt_gfilevirtual_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_filevirtual_ginstall(vekclass);
+}
+
+int zt_gfilevirtual_install()
+{
+    zt_filevirtual_install();
+    return 0;
+}
+
+int zt_gfilevirtual_uninstall()
+{
+    zt_filevirtual_uninstall();
+    return 0;
+}
+
+void* zt_gfilevirtual_getparentclass()
+{
+    zt_tfilevirtual* archive = recordargument(__LINE__);
+    return archive != nullptr ? zt_filevirtual_getparentclass(archive) : nullptr;
+}
+
+int zt_gfilevirtual_setparentclass()
+{
+    if (zt_tfilevirtual* archive = recordargument(__LINE__))
+        zt_filevirtual_setparentclass(archive, zt_vek_argumentvoid(1),
+                                      reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
+    return 0;
+}
+
+void* zt_gfilevirtual_insert() { return zt_filevirtual_insert(textargument(0).text, zt_vek_argumentint(1)); }
+
+int zt_gfilevirtual_delete()
+{
+    if (zt_tfilevirtual* archive = recordargument(__LINE__))
+        zt_filevirtual_delete(archive);
+    return 0;
+}
+
+void* zt_gfilevirtual_getname()
+{
+    zt_tfilevirtual* archive = recordargument(__LINE__);
+    return archive != nullptr ? zt_filevirtual_getname(archive) : nullptr;
+}
+
+int zt_gfilevirtual_gethandle()
+{
+    zt_tfilevirtual* archive = recordargument(__LINE__);
+    return archive != nullptr ? zt_filevirtual_gethandle(archive) : 0;
+}
+
+int zt_gfilevirtual_sethandle()
+{
+    if (zt_tfilevirtual* archive = recordargument(__LINE__))
+        zt_filevirtual_sethandle(archive, zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_gfilevirtual_getnbfilevirtual() { return zt_filevirtual_getnbfilevirtual(); }
+
+void* zt_gfilevirtual_getindexedfilevirtual() { return zt_filevirtual_getindexedfilevirtual(zt_vek_argumentint(0)); }
+
+void* zt_gfilevirtual_getnamedfilevirtual() { return zt_filevirtual_getnamedfilevirtual(textargument(0).text); }
+
+int zt_gfilevirtual_getnbfile()
+{
+    zt_tfilevirtual* archive = recordargument(__LINE__);
+    return archive != nullptr ? zt_filevirtual_getnbfile(archive) : 0;
+}
+
+void* zt_gfilevirtual_getfilename()
+{
+    zt_tfilevirtual* archive = recordargument(__LINE__);
+    return archive != nullptr ? zt_filevirtual_getfilename(archive, zt_vek_argumentint(1)) : nullptr;
+}
+
+int zt_gfilevirtual_getnamedfile()
+{
+    zt_tfilevirtual* archive = recordargument(__LINE__);
+    return archive != nullptr ? zt_filevirtual_getnamedfile(archive, textargument(1).text) : 0;
+}
+
+int zt_gfilevirtual_getfileoffset()
+{
+    zt_tfilevirtual* archive = recordargument(__LINE__);
+    return archive != nullptr ? zt_filevirtual_getfileoffset(archive, zt_vek_argumentint(1)) : 0;
+}
+
+int zt_gfilevirtual_getfilesize()
+{
+    zt_tfilevirtual* archive = recordargument(__LINE__);
+    return archive != nullptr ? zt_filevirtual_getfilesize(archive, zt_vek_argumentint(1)) : 0;
+}
+
+void* zt_gfilevirtual_findfile()
+{
+    int index = 0;
+    zt_tfilevirtual* archive = zt_filevirtual_findfile(textargument(0).text, &index);
+    zt_vek_setargumentint(1, index);
+    return archive;
+}
+
+int zt_gfilevirtual_extract()
+{
+    zt_filevirtual_extract(textargument(0).text);
+    return 0;
+}
+
+int zt_gfilevirtual_attach()
+{
+    zt_filevirtual_attach(textargument(0).text, textargument(1).text);
+    return 0;
+}
+
+int zt_filevirtual_ginstall(zt_tvek* vekclass)
+{
+    // In publication order; each binding has an int or a pointer result.
+    struct binding
+    {
+        const char* name;
+        zt_vek_intfunction intfunction;
+        zt_vek_voidfunction voidfunction;
+    };
+    static const binding bindings[] = {
+        {"zt_filevirtual_ginstall", zt_gfilevirtual_ginstall, nullptr},
+        {"zt_filevirtual_install", zt_gfilevirtual_install, nullptr},
+        {"zt_filevirtual_uninstall", zt_gfilevirtual_uninstall, nullptr},
+        {"zt_filevirtual_getparentclass", nullptr, zt_gfilevirtual_getparentclass},
+        {"zt_filevirtual_setparentclass", zt_gfilevirtual_setparentclass, nullptr},
+        {"zt_filevirtual_insert", nullptr, zt_gfilevirtual_insert},
+        {"zt_filevirtual_delete", zt_gfilevirtual_delete, nullptr},
+        {"zt_filevirtual_getname", nullptr, zt_gfilevirtual_getname},
+        {"zt_filevirtual_gethandle", zt_gfilevirtual_gethandle, nullptr},
+        {"zt_filevirtual_sethandle", zt_gfilevirtual_sethandle, nullptr},
+        {"zt_filevirtual_getnbfilevirtual", zt_gfilevirtual_getnbfilevirtual, nullptr},
+        {"zt_filevirtual_getindexedfilevirtual", nullptr, zt_gfilevirtual_getindexedfilevirtual},
+        {"zt_filevirtual_getnamedfilevirtual", nullptr, zt_gfilevirtual_getnamedfilevirtual},
+        {"zt_filevirtual_getnbfile", zt_gfilevirtual_getnbfile, nullptr},
+        {"zt_filevirtual_getfilename", nullptr, zt_gfilevirtual_getfilename},
+        {"zt_filevirtual_getnamedfile", zt_gfilevirtual_getnamedfile, nullptr},
+        {"zt_filevirtual_getfileoffset", zt_gfilevirtual_getfileoffset, nullptr},
+        {"zt_filevirtual_getfilesize", zt_gfilevirtual_getfilesize, nullptr},
+        {"zt_filevirtual_findfile", nullptr, zt_gfilevirtual_findfile},
+        {"zt_filevirtual_extract", zt_gfilevirtual_extract, nullptr},
+        {"zt_filevirtual_attach", zt_gfilevirtual_attach, nullptr},
+        {"zt_filevirtual_createopen", zt_gfilevirtual_createopen, nullptr},
+        {"zt_filevirtual_createaddfile", zt_gfilevirtual_createaddfile, nullptr},
+        {"zt_filevirtual_createadddirectory", zt_gfilevirtual_createadddirectory, nullptr},
+        {"zt_filevirtual_createaddpackfile", zt_gfilevirtual_createaddpackfile, nullptr},
+        {"zt_filevirtual_createaddpackdirectory", zt_gfilevirtual_createaddpackdirectory, nullptr},
+        {"zt_filevirtual_createclose", zt_gfilevirtual_createclose, nullptr},
+    };
+    for (const binding& b : bindings) {
+        if (b.intfunction != nullptr)
+            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
+        else
+            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
+    }
+    return 0;
 }

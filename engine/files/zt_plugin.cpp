@@ -587,9 +587,9 @@ zt_tplugincallback* recordargument(int line)
     return record;
 }
 
-struct nameargument
+struct textargument
 {
-    explicit nameargument(int index) { zt_vek_getargumentstring(index, text); }
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
     char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
 };
 
@@ -662,7 +662,7 @@ int zt_gplugin_callbacksetvoidparameter()
 
 void* zt_gplugin_callbackinsert()
 {
-    nameargument name(0);
+    textargument name(0);
     return zt_plugin_callbackinsert(name.text, zt_vek_argumentvoid(1));
 }
 
@@ -707,7 +707,7 @@ void* zt_gplugin_callbackgetlastfunction() { return neighbourbinding<zt_plugin_c
 
 void* zt_gplugin_callbackgetnextfunction() { return neighbourbinding<zt_plugin_callbackgetnextfunction>(__LINE__); }
 
-void* zt_gplugin_callbackgetnamedfunction() { return zt_plugin_callbackgetnamedfunction(nameargument(0).text); }
+void* zt_gplugin_callbackgetnamedfunction() { return zt_plugin_callbackgetnamedfunction(textargument(0).text); }
 
 void* zt_gplugin_callbackgetname()
 {
@@ -732,7 +732,7 @@ float zt_gplugin_callbackrunfloatfunction() { return runbinding<float>(__LINE__)
 int64_t zt_gplugin_callbackrunlongfunction() { return runbinding<int64_t>(__LINE__); }
 void* zt_gplugin_callbackrunvoidfunction() { return runbinding<void*>(__LINE__); }
 
-void* zt_gplugin_installlibrary() { return zt_plugin_installlibrary(nameargument(0).text); }
+void* zt_gplugin_installlibrary() { return zt_plugin_installlibrary(textargument(0).text); }
 
 int zt_gplugin_uninstalllibrary()
 {

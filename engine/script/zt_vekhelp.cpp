@@ -6,17 +6,11 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
 
 zt_thelp ptr_thelp;
-
-// The engine name of the generator line; stands here until the engine shell provides it.
-char* zt_quindral_getname()
-{
-    static char name[ZT_STR_SIZE] = "Quindral Zt";
-    return name;
-}
 
 namespace {
 

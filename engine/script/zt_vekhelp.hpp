@@ -70,9 +70,6 @@ struct zt_thelp
     char title[ZT_STR_SIZE];      // HTML document title
 };
 
-// The engine name text, written in the generator line of HTML documents.
-char* zt_quindral_getname();
-
 // All zero when the program starts: every colour (0, 0, 0, 0), every tag empty.
 extern zt_thelp ptr_thelp;
 

@@ -41,7 +41,6 @@ protected:
 TEST_F(FileChunckTest, WritesVersionAndPackedName)
 {
     EXPECT_EQ(zt_quindral_getversion(), 6400);
-    EXPECT_EQ(ZT_FILECHUNCK_VERSION, zt_quindral_getversion());
     int handle = open("a.bin", 0);
     zt_filechunck_openwrite(handle, "ROOT");
     zt_filechunck_openwrite(handle, "VERS");

@@ -1,7 +1,6 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/script/zt_vekbind.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 namespace {

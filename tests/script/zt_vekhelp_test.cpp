@@ -1,4 +1,5 @@
 #include "engine/script/zt_vekhelp.hpp"
+#include "engine/platform/zt_quindral.hpp"
 
 #include "engine/files/zt_plugin.hpp"
 #include "engine/script/zt_vek.hpp"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/files/zt_plugin.hpp"
+#include "engine/script/zt_vekbind.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
 // One published binding: its script name and result kind (ZT_VEK_TYPEINT, ZT_VEK_TYPEFLOAT or
