@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -356,4 +359,148 @@ void zt_dsp_invert16(const uint16_t* src, uint16_t* dst, int nbytes)
 {
     for (int i = 0; i < nbytes / 2; i++)
         dst[i] = dsp_swap(src[i]);
+}
+
+// ---------------------------------------------------------------- script bindings
+
+namespace {
+
+const char* const kFile = "zt_dsp.cpp";
+
+template <typename T>
+T* pointerargument(int index)
+{
+    return static_cast<T*>(zt_vek_argumentvoid(index));
+}
+
+int intargument(int index) { return zt_vek_argumentint(index); }
+
+// The native functions trust their pointers; a script's null buffer is reported instead of
+// being written through. True when every pointer is set.
+bool present(int line, std::initializer_list<const void*> pointers)
+{
+    for (const void* pointer : pointers)
+        if (!pointer) {
+            zt_vektools_error(kFile, line);
+            return false;
+        }
+    return true;
+}
+
+int fillbinding(int line, void (*fill)(void*, int, int))
+{
+    void* dst = pointerargument<void>(0);
+    if (present(line, {dst}))
+        fill(dst, intargument(1), intargument(2));
+    return 0;
+}
+
+// Operations from the buffer of argument 0 into the buffer of argument 1 over a count.
+template <typename S, typename D>
+int transfer(int line, void (*operation)(const S*, D*, int))
+{
+    const S* src = pointerargument<const S>(0);
+    D* dst = pointerargument<D>(1);
+    if (present(line, {src, dst}))
+        operation(src, dst, intargument(2));
+    return 0;
+}
+
+// Table conversions: source, destination, table, pixel count.
+template <typename S, typename D, typename T>
+int convert(int line, void (*operation)(const S*, D*, const T*, int))
+{
+    const S* src = pointerargument<const S>(0);
+    D* dst = pointerargument<D>(1);
+    const T* table = pointerargument<const T>(2);
+    if (present(line, {src, dst, table}))
+        operation(src, dst, table, intargument(3));
+    return 0;
+}
+
+int boxdouble(int line, void (*operation)(const uint16_t*, uint16_t*, int, int))
+{
+    const auto* src = pointerargument<const uint16_t>(0);
+    auto* dst = pointerargument<uint16_t>(1);
+    if (present(line, {src, dst}))
+        operation(src, dst, intargument(2), intargument(3));
+    return 0;
+}
+
+int boxzoom(int line, void (*operation)(const uint16_t*, int, int, uint16_t*, int, int))
+{
+    const auto* src = pointerargument<const uint16_t>(0);
+    auto* dst = pointerargument<uint16_t>(3);
+    if (present(line, {src, dst}))
+        operation(src, intargument(1), intargument(2), dst, intargument(4), intargument(5));
+    return 0;
+}
+
+int zt_gdsp_ginstall()
+{
+    auto* vekclass = pointerargument<zt_tvek>(0);
+    return present(__LINE__, {vekclass}) ? zt_dsp_ginstall(vekclass) : 0;
+}
+
+int zt_gdsp_fill() { return fillbinding(__LINE__, zt_dsp_fill); }
+int zt_gdsp_fill64() { return fillbinding(__LINE__, zt_dsp_fill64); }
+int zt_gdsp_move() { return transfer(__LINE__, zt_dsp_move); }
+int zt_gdsp_move8() { return transfer(__LINE__, zt_dsp_move8); }
+int zt_gdsp_move16() { return transfer(__LINE__, zt_dsp_move16); }
+int zt_gdsp_move32() { return transfer(__LINE__, zt_dsp_move32); }
+int zt_gdsp_move64() { return transfer(__LINE__, zt_dsp_move); }
+
+int zt_gdsp_getcrc()
+{
+    const void* buffer = pointerargument<const void>(0);
+    return present(__LINE__, {buffer}) ? static_cast<int>(zt_dsp_getcrc(buffer, intargument(1))) : 0;
+}
+
+int zt_gdsp_flush8to16() { return convert(__LINE__, zt_dsp_flush8to16); }
+int zt_gdsp_flushdouble16() { return transfer(__LINE__, zt_dsp_flushdouble16); }
+int zt_gdsp_flush16to8() { return convert(__LINE__, zt_dsp_flush16to8); }
+int zt_gdsp_flushdouble16to8() { return convert(__LINE__, zt_dsp_flushdouble16to8); }
+int zt_gdsp_flush16to15() { return convert(__LINE__, zt_dsp_flush16to15); }
+int zt_gdsp_flushdouble16to15() { return convert(__LINE__, zt_dsp_flushdouble16to15); }
+int zt_gdsp_flush16to24() { return convert(__LINE__, zt_dsp_flush16to24); }
+int zt_gdsp_flushdouble16to24() { return convert(__LINE__, zt_dsp_flushdouble16to24); }
+int zt_gdsp_flush16to32() { return convert(__LINE__, zt_dsp_flush16to32); }
+int zt_gdsp_flushdouble16to32() { return convert(__LINE__, zt_dsp_flushdouble16to32); }
+int zt_gdsp_flushblur16() { return transfer(__LINE__, zt_dsp_flushblur16); }
+int zt_gdsp_boxdouble16() { return boxdouble(__LINE__, zt_dsp_boxdouble16); }
+int zt_gdsp_boxzoom16() { return boxzoom(__LINE__, zt_dsp_boxzoom16); }
+int zt_gdsp_invert16() { return transfer(__LINE__, zt_dsp_invert16); }
+int zt_gdsp_boxdoubleinvert16() { return boxdouble(__LINE__, zt_dsp_boxdoubleinvert16); }
+int zt_gdsp_boxzoominvert16() { return boxzoom(__LINE__, zt_dsp_boxzoominvert16); }
+
+} // namespace
+
+int zt_dsp_ginstall(zt_tvek* vekclass)
+{
+    zt_vek_registerintfunction(vekclass, "zt_dsp_ginstall", zt_gdsp_ginstall);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_fill", zt_gdsp_fill);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_fill64", zt_gdsp_fill64);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_move", zt_gdsp_move);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_move8", zt_gdsp_move8);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_move16", zt_gdsp_move16);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_move32", zt_gdsp_move32);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_move64", zt_gdsp_move64);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_getcrc", zt_gdsp_getcrc);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flush8to16", zt_gdsp_flush8to16);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16", zt_gdsp_flushdouble16);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to8", zt_gdsp_flush16to8);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to8", zt_gdsp_flushdouble16to8);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to15", zt_gdsp_flush16to15);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to15", zt_gdsp_flushdouble16to15);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to24", zt_gdsp_flush16to24);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to24", zt_gdsp_flushdouble16to24);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to32", zt_gdsp_flush16to32);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to32", zt_gdsp_flushdouble16to32);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_flushblur16", zt_gdsp_flushblur16);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_boxdouble16", zt_gdsp_boxdouble16);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_boxzoom16", zt_gdsp_boxzoom16);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_invert16", zt_gdsp_invert16);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_boxdoubleinvert16", zt_gdsp_boxdoubleinvert16);
+    zt_vek_registerintfunction(vekclass, "zt_dsp_boxzoominvert16", zt_gdsp_boxzoominvert16);
+    return 0;
 }

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+struct zt_tvek;
+
 void zt_dsp_fill(void* dst, int byte, int n);
 void zt_dsp_fill64(void* dst, int byte, int n);
 // Copies n bytes from src to dst; overlapping ranges are copied as memmove does.
@@ -36,6 +38,9 @@ void zt_dsp_boxzoom16(const uint16_t* src, int sw, int sh, uint16_t* dst, int dw
 void zt_dsp_boxzoominvert16(const uint16_t* src, int sw, int sh, uint16_t* dst, int dw, int dh);
 // Swaps the bytes of the nbytes / 2 whole 16-bit units.
 void zt_dsp_invert16(const uint16_t* src, uint16_t* dst, int nbytes);
+
+// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
+int zt_dsp_ginstall(zt_tvek* vekclass);
 
 // The three primitives for code outside the engine modules.
 class zt_dsp

@@ -100,6 +100,11 @@ float zt_sys_fabsolute(float value);
 // The most negative int stays as it is.
 int zt_sys_iabsolute(int value);
 
+// Registers the script bindings of the module in the class (class 0: as plug-in callbacks),
+// among them the script-only fixed-point helpers: fixed16 holds 10 fraction bits in a value
+// kept to 16 bits (sign-extended from bit 15), fixed32 holds 12 fraction bits in 32 bits.
+int zt_sys_ginstall(zt_tvek* vekclass);
+
 // Static facade for code outside the engine modules. The name of the assertion method is written
 // in parentheses so that the standard assert macro never expands it: call it as
 // (zt_sys::assert)(message, file, line).

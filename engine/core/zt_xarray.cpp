@@ -653,7 +653,8 @@ void* zt_gxarray_getparentclass() { return zt_xarray_getparentclass(arrayargumen
 
 int zt_gxarray_setparentclass()
 {
-    zt_xarray_setparentclass(arrayargument(), pointerargument(1), reinterpret_cast<void (*)(void*)>(pointerargument(2)));
+    auto deleteclass = reinterpret_cast<void (*)(void*)>(pointerargument(2));
+    zt_xarray_setparentclass(arrayargument(), pointerargument(1), deleteclass);
     return 0;
 }
 

@@ -583,11 +583,6 @@ int zt_crunch_getsize(int n)
     return size < INT32_MIN ? INT32_MIN : static_cast<int>(size);
 }
 
-int zt_crunch_isavailable(int method)
-{
-    return method >= 0 && method <= ZT_CRUNCH_MAXMETHOD ? 1 : 0;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Packers
 

@@ -63,9 +63,6 @@ struct zt_tcrunchtree
 
 int zt_crunch_getsize(int n);
 
-// 1 when this build packs and unpacks the method, 0 otherwise.
-int zt_crunch_isavailable(int method);
-
 // Packs *size bytes of source into destination; *size receives the packed size. For methods 3
 // and 5 the history bytes in front of the coded bytes are a preset dictionary (source points at
 // the history). reserved is unused. Unknown methods and sizes of 0 or less do nothing.

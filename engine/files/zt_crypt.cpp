@@ -2,10 +2,14 @@
 
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 
 namespace {
+constexpr const char* kFile = "zt_crypt.cpp";
+
 // Key bytes are (sum mod kModulus) + kAddend: the 94 printable codes from '!' to '~' while the
 // running sum is not negative.
 constexpr int32_t kModulus = 94;
@@ -101,4 +105,61 @@ void zt_crypt_generatepublickey(const char* password, char* key, int mode)
         key[i] = static_cast<char>(sum_term(sum) & 0xFF);
     }
     key[length] = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings: the password is read as a string, buffers as pointers, counts and modes as
+// ints; each returns 0. A null buffer is reported and left alone.
+
+namespace {
+int zt_gcrypt_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_crypt_ginstall(vekclass);
+}
+
+// 0: count, 1: data, 2: password, 3: mode.
+int crypt_binding(int (*operation)(int, void*, const char*, int), int line)
+{
+    void* data = zt_vek_argumentvoid(1);
+    if (data == nullptr) {
+        zt_vektools_error(kFile, line);
+        return 0;
+    }
+    char password[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+    zt_vek_getargumentstring(2, password);
+    operation(zt_vek_argumentint(0), data, password, zt_vek_argumentint(3));
+    return 0;
+}
+
+int zt_gcrypt_encrypt() { return crypt_binding(zt_crypt_encrypt, __LINE__); }
+
+int zt_gcrypt_decrypt() { return crypt_binding(zt_crypt_decrypt, __LINE__); }
+
+// 0: password, 1: key buffer, 2: mode.
+int zt_gcrypt_generatepublickey()
+{
+    auto* key = static_cast<char*>(zt_vek_argumentvoid(1));
+    if (key == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    char password[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+    zt_vek_getargumentstring(0, password);
+    zt_crypt_generatepublickey(password, key, zt_vek_argumentint(2));
+    return 0;
+}
+} // namespace
+
+int zt_crypt_ginstall(zt_tvek* vekclass)
+{
+    zt_vek_registerintfunction(vekclass, "zt_crypt_ginstall", zt_gcrypt_ginstall);
+    zt_vek_registerintfunction(vekclass, "zt_crypt_encrypt", zt_gcrypt_encrypt);
+    zt_vek_registerintfunction(vekclass, "zt_crypt_decrypt", zt_gcrypt_decrypt);
+    zt_vek_registerintfunction(vekclass, "zt_crypt_generatepublickey", zt_gcrypt_generatepublickey);
+    return 0;
 }

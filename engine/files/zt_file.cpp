@@ -855,7 +855,7 @@ int writedata(int handle, int size, const void* source, int method)
 {
     if (method == 0)
         return zt_file_write(handle, source, size);
-    if (size <= 0 || size > ZT_CRUNCH_MAXSIZE || zt_crunch_isavailable(method) == 0)
+    if (size <= 0 || size > ZT_CRUNCH_MAXSIZE || method < 0 || method > ZT_CRUNCH_MAXMETHOD)
         return 0;
     auto* packed = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(size)), kFile,
                                                             __LINE__));

@@ -230,7 +230,7 @@ int zt_filechunck_writedata(int handle, int size, const void* source, int method
         return 0;
     if (method == 0)
         return zt_filechunck_write(handle, source, size);
-    if (zt_crunch_isavailable(method) == 0)
+    if (method < 0 || method > ZT_CRUNCH_MAXMETHOD)
         return 0;
     int stored = 0;
     unsigned char* packed = pack(source, size, method, &stored);

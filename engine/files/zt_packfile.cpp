@@ -4,6 +4,8 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 
@@ -158,4 +160,59 @@ void zt_packfile_load(const char* filename, char* name, void** data, int* size)
         name_plain(name, h.name);
     *data = block;
     *size = h.unpacked;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings: file and package names are read as strings, buffers as pointers, the
+// method and sizes as ints.
+
+namespace {
+int zt_gpackfile_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_packfile_ginstall(vekclass);
+}
+
+// 0: file name, 1: name buffer (16 bytes, may be null); the block comes back in argument 2 and
+// its size in argument 3. Returns 0.
+int zt_gpackfile_load()
+{
+    char filename[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+    zt_vek_getargumentstring(0, filename);
+    void* data = nullptr;
+    int size = 0;
+    zt_packfile_load(filename, static_cast<char*>(zt_vek_argumentvoid(1)), &data, &size);
+    zt_vek_setargumentvoid(2, data);
+    zt_vek_setargumentint(3, size);
+    return 0;
+}
+
+// 0: file name, 1: package name, 2: data, 3: method, 4: size. 0, or -1 when nothing was saved;
+// null data with a size above 0 is reported.
+int zt_gpackfile_save()
+{
+    void* data = zt_vek_argumentvoid(2);
+    int size = zt_vek_argumentint(4);
+    if (data == nullptr && size > 0) {
+        zt_vektools_error(kFile, __LINE__);
+        return -1;
+    }
+    char filename[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+    char name[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+    zt_vek_getargumentstring(0, filename);
+    zt_vek_getargumentstring(1, name);
+    return zt_packfile_save(filename, name, data, zt_vek_argumentint(3), size);
+}
+} // namespace
+
+int zt_packfile_ginstall(zt_tvek* vekclass)
+{
+    zt_vek_registerintfunction(vekclass, "zt_packfile_ginstall", zt_gpackfile_ginstall);
+    zt_vek_registerintfunction(vekclass, "zt_packfile_load", zt_gpackfile_load);
+    zt_vek_registerintfunction(vekclass, "zt_packfile_save", zt_gpackfile_save);
+    return 0;
 }

@@ -553,6 +553,8 @@ void* zt_plugin_installlibrary(const char* filename)
         zt_driver_closelibrary(library);
         return nullptr;
     }
+    // The library finds and runs engine functions by name: publish them all first.
+    zt_vektools_registerplugincallback();
     zt_texternplugin* table = zt_plugin_newexternplugin(library);
     if (ptr_tplugin.libraries == nullptr)
         ptr_tplugin.libraries = zt_xarray_newarraydebug(sizeof(void*), kFile, __LINE__);

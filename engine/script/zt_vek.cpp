@@ -9,6 +9,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 #include "engine/script/zt_vektools.hpp"
 
@@ -342,6 +343,22 @@ int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
     return endrun(outer, outeraddress, keptflag);
 }
 
+// Arguments: class, address, d, f, a (f before a, unlike zt_vek_execute), all read before the
+// run moves the current instruction.
+int zt_gvek_execute()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    const int address = zt_vek_argumentint(1);
+    const int d = zt_vek_argumentint(2);
+    const float f = zt_vek_argumentfloat(3);
+    void* a = zt_vek_argumentvoid(4);
+    return zt_vek_execute(vekclass, address, d, a, f);
+}
+
 zt_tvekcontainer* zt_vek_pluginargumentbegin()
 {
     ptr_tvekcontainer.pluginargument = 1;
@@ -357,11 +374,26 @@ void zt_vek_resetnbexecutedinstruction() { ptr_tvekcontainer.nbexecutedinstructi
 // The counter wraps at 2^32; its int view keeps the same bits.
 int zt_vek_getnbexecutedinstruction() { return static_cast<int>(ptr_tvekcontainer.nbexecutedinstruction); }
 
+namespace {
+// The failures of advance and jump stay out of line, so that the normal path of every
+// instruction neither saves registers nor sets up the message buffer.
+[[gnu::noinline]] int failendofcode() { return zt_vek_execfail("Error: zt_vek_execute() end of code reached"); }
+
+[[gnu::noinline]] int failjump(const char* keyword)
+{
+    char message[ZT_STR_SIZE];
+    zt_str_copy(message, "Error: '");
+    zt_str_append(message, keyword);
+    zt_str_append(message, "' pointer to an invalid address");
+    return zt_vek_execfail(message);
+}
+} // namespace
+
 int zt_vek_execadvance()
 {
     zt_tvekthread& thread = ptr_tvekthread;
     if (thread.address + 1 >= thread.vekclass->nbinstruction)
-        return zt_vek_execfail("Error: zt_vek_execute() end of code reached");
+        return failendofcode();
     thread.address++;
     thread.instruction++;
     return 0;
@@ -369,13 +401,8 @@ int zt_vek_execadvance()
 
 int zt_vek_execjump(int target, const char* keyword)
 {
-    if (target < 0 || target >= ptr_tvekthread.vekclass->nbinstruction) {
-        char message[ZT_STR_SIZE];
-        zt_str_copy(message, "Error: '");
-        zt_str_append(message, keyword);
-        zt_str_append(message, "' pointer to an invalid address");
-        return zt_vek_execfail(message);
-    }
+    if (target < 0 || target >= ptr_tvekthread.vekclass->nbinstruction)
+        return failjump(keyword);
     setposition(ptr_tvekthread.vekclass, target);
     return 0;
 }

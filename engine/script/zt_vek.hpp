@@ -150,6 +150,9 @@ void zt_vek_createstacks(int stacksize, int stackdatasize);
 // Runs class from address with d, f and a in $d0, $f0 and $a0. 0 when the run ended
 // normally, -1 for a null class, an address outside the class, or a failed end-of-run check.
 int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f);
+// Script binding "zt_vek_execute": arguments class, address, d, f, a; a null class is
+// reported and gives 0, else the result of zt_vek_execute.
+int zt_gvek_execute();
 
 // Plugin-argument mode is a plain switch without nesting: begin sets it, end clears it.
 // Begin hands back the runtime state, which the plug-in runners pass to their callbacks.

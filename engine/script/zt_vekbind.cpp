@@ -123,9 +123,10 @@ bool symboloperand(zt_tvek* vekclass, int entry, zt_tvekinstruction** instructio
     return true;
 }
 
-// Which operands a name may bind: registration binds only the function operand of
-// "callcfunction" instructions, the constant change only constants, so that a variable or a
-// label that shares the name is never overwritten.
+// Which operands a name may bind: registration binds the function operand of "callcfunction"
+// instructions and constants (a function named as a value, such as a sort comparison), the
+// constant change only constants, so that a variable or a label that shares the name is never
+// overwritten.
 using operandfilter = bool (*)(const zt_tvekinstruction* instruction, int operand);
 
 bool nativeoperand(const zt_tvekinstruction* instruction, int operand)
@@ -136,6 +137,11 @@ bool nativeoperand(const zt_tvekinstruction* instruction, int operand)
 bool constoperand(const zt_tvekinstruction* instruction, int operand)
 {
     return zt_vek_isconstoperand(&instruction->operand[operand]) != 0;
+}
+
+bool nativeorconstoperand(const zt_tvekinstruction* instruction, int operand)
+{
+    return nativeoperand(instruction, operand) || constoperand(instruction, operand);
 }
 
 // Sets the three value forms of every operand of the class named name that the filter admits;
@@ -166,7 +172,7 @@ int registerfunction(zt_tvek* vekclass, const char* name, int kind, void* functi
         zt_plugin_callbackinsert(name, function);
         return -1;
     }
-    return setnamedoperands(vekclass, name, nativeoperand, kind, 0.0f, function);
+    return setnamedoperands(vekclass, name, nativeorconstoperand, kind, 0.0f, function);
 }
 
 // An operand standing for variable index, so that variable reads and writes convert exactly as

@@ -161,6 +161,13 @@ void store(zt_tvekoperand* operand, const zt_tvekvalue& v)
 
 bool isconstant(const zt_tvekoperand* operand) { return operand->kind < 0 && !isfield(operand); }
 
+// The run loop's common case, read and written without a typed value in between: a variable
+// (not a member) of the requested type.
+zt_tvekslot* plainslot(zt_tvekoperand* operand, int type)
+{
+    return operand->kind >= 0 && operand->ivalue == type && !isfield(operand) ? slotof(operand) : nullptr;
+}
+
 } // namespace
 
 float zt_vek_inttofloat(int value) { return static_cast<float>(value); }
@@ -190,11 +197,15 @@ int zt_vek_execgetparamtype(zt_tvekoperand* operand)
 
 int zt_vek_execgetparamint(zt_tvekoperand* operand)
 {
+    if (const zt_tvekslot* slot = plainslot(operand, ZT_VEK_TYPEINT))
+        return slot->i;
     return isconstant(operand) ? operand->ivalue : valuetoint(readvalue(operand));
 }
 
 float zt_vek_execgetparamfloat(zt_tvekoperand* operand)
 {
+    if (const zt_tvekslot* slot = plainslot(operand, ZT_VEK_TYPEFLOAT))
+        return slot->f;
     return isconstant(operand) ? operand->fvalue : valuetofloat(readvalue(operand));
 }
 
@@ -208,8 +219,21 @@ void* zt_vek_execgetparamvoid(zt_tvekoperand* operand)
     return reinterpret_cast<void*>(zt_vek_execgetparamlong(operand));
 }
 
-void zt_vek_execsetparamint(zt_tvekoperand* operand, int value) { store(operand, makeint(value)); }
-void zt_vek_execsetparamfloat(zt_tvekoperand* operand, float value) { store(operand, makefloat(value)); }
+void zt_vek_execsetparamint(zt_tvekoperand* operand, int value)
+{
+    if (zt_tvekslot* slot = plainslot(operand, ZT_VEK_TYPEINT))
+        slot->i = value;
+    else
+        store(operand, makeint(value));
+}
+
+void zt_vek_execsetparamfloat(zt_tvekoperand* operand, float value)
+{
+    if (zt_tvekslot* slot = plainslot(operand, ZT_VEK_TYPEFLOAT))
+        slot->f = value;
+    else
+        store(operand, makefloat(value));
+}
 void zt_vek_execsetparamlong(zt_tvekoperand* operand, int64_t value) { store(operand, makelong(value)); }
 
 void zt_vek_execsetparamvoid(zt_tvekoperand* operand, void* value)

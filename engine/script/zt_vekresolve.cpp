@@ -342,7 +342,9 @@ void resolveoperand(const resolution& r, zt_tvekinstruction& instruction, int in
     char empty[1] = {0};
     if (text == nullptr)
         text = empty;
-    if (resolvenumber(r, operand, text) || resolvecall(r, instruction, index, text) || resolvelabel(r, operand, text))
+    // The call operands come first: a class or function operand written as a number must never
+    // become a constant that the call would take for an address.
+    if (resolvecall(r, instruction, index, text) || resolvenumber(r, operand, text) || resolvelabel(r, operand, text))
         return;
     if (!r.first && isowntable(operand->kind))
         return;
@@ -805,6 +807,7 @@ const binding<int (*)()> kIntBindings[] = {
     {"zt_vek_poplong", zt_gvek_poplong},
     {"zt_vek_popvoid", zt_gvek_popvoid},
     {"zt_vek_displaystatus", zt_gvek_displaystatus},
+    {"zt_vek_execute", zt_gvek_execute},
 };
 
 } // namespace

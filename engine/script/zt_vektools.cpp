@@ -1,14 +1,41 @@
 #include "engine/script/zt_vektools.hpp"
 
+#include "engine/core/zt_array.hpp"
+#include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_list.hpp"
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_memarray.hpp"
+#include "engine/core/zt_memsecure.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_treenode.hpp"
+#include "engine/core/zt_unicode.hpp"
+#include "engine/core/zt_xarray.hpp"
+#include "engine/files/zt_crunch.hpp"
+#include "engine/files/zt_crypt.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filevirtual.hpp"
+#include "engine/files/zt_localizer.hpp"
+#include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclone.hpp"
+#include "engine/script/zt_vekhash.hpp"
+#include "engine/script/zt_vekhelp.hpp"
+#include "engine/script/zt_vekresolve.hpp"
 
 namespace {
+
+const char* const kFile = "zt_vektools.cpp";
 
 // Lines of the console disassembly before and after the stopped instruction.
 constexpr int kListBefore = 20;
@@ -105,3 +132,86 @@ int zt_vektools_debugger(zt_tvek* vekclass, int address)
     zt_winbox_printcolorconsol("Breakpoint detected, calling debugger.", ZT_VEKTOOLS_NOTICECOLOR);
     return ZT_VEK_DEBUGGERRUN;
 }
+
+// ---------------------------------------------------------------------------------------------
+// Master binding registration.
+
+namespace {
+
+// The value of zt_vektools_ginstall's argument that publishes everything in the plug-in registry.
+zt_tvek* const kPluginRegistry = reinterpret_cast<zt_tvek*>(1);
+
+using ginstallfunction = int (*)(zt_tvek*);
+
+// The modules' registration functions in the engine's fixed order. Modules of this build only:
+// the platform, pictures, 3D, levels, actors, sound, input, network, window toolkit and editor
+// modules take their places in this sequence as they are built.
+const ginstallfunction kModules[] = {
+    zt_array_ginstall,
+    zt_crunch_ginstall,
+    zt_crypt_ginstall,
+    zt_dsp_ginstall,
+    zt_file_ginstall,
+    zt_filechunck_ginstall,
+    zt_filememory_ginstall,
+    zt_filevirtual_ginstall,
+    zt_localizer_ginstall,
+    zt_vek_ginstall,
+    zt_help_ginstall,
+    zt_field_ginstall,
+    zt_list_ginstall,
+    zt_lowmem_ginstall,
+    zt_mem_ginstall,
+    zt_memarray_ginstall,
+    zt_memsecure_ginstall,
+    zt_packfile_ginstall,
+    zt_str_ginstall,
+    zt_unicode_ginstall,
+    zt_sys_ginstall,
+    zt_profile_ginstall,
+    zt_xarray_ginstall,
+    zt_hashtable_ginstall,
+    zt_treenode_ginstall,
+    zt_plugin_ginstall,
+};
+
+// The toolchain's own bindings, published after the modules'.
+void registertoolchain(zt_tvek* vekclass)
+{
+    zt_vek_registerintfunction(vekclass, "zt_vektools_ginstall", zt_gvektools_ginstall);
+    zt_vek_registerintfunction(vekclass, "zt_vektools_registerplugincallback", zt_gvektools_registerplugincallback);
+    zt_vek_registervoidfunction(vekclass, "zt_vektools_debugger", zt_gvektools_debugger);
+}
+
+} // namespace
+
+int zt_vektools_ginstall(zt_tvek* vekclass)
+{
+    if (vekclass == nullptr)
+        return 0;
+    zt_tvek* target = vekclass == kPluginRegistry ? nullptr : vekclass;
+    for (ginstallfunction ginstall : kModules)
+        ginstall(target);
+    registertoolchain(target);
+    return 0;
+}
+
+void zt_vektools_registerplugincallback() { zt_vektools_ginstall(kPluginRegistry); }
+
+int zt_gvektools_ginstall()
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
+    if (vekclass == nullptr) {
+        zt_vektools_error(kFile, __LINE__);
+        return 0;
+    }
+    return zt_vektools_ginstall(vekclass);
+}
+
+int zt_gvektools_registerplugincallback()
+{
+    zt_vektools_registerplugincallback();
+    return 0;
+}
+
+void* zt_gvektools_debugger() { return reinterpret_cast<void*>(zt_vektools_debugger); }

@@ -23,3 +23,18 @@ void zt_vektools_error(const char* cfile, int cline);
 // Stop of the script at address of vekclass. Answers 0 (trace into), -1 (trace over),
 // -2 (run), -3 (terminate), or an address of vekclass to run to when a host hook gives one.
 int zt_vektools_debugger(zt_tvek* vekclass, int address);
+
+// Master binding registration: every engine module publishes its script bindings into
+// vekclass. A null class registers nothing; the value 1 publishes them all as named callbacks
+// of the plug-in registry (class 0 of the modules' registration functions). The result carries
+// no meaning.
+int zt_vektools_ginstall(zt_tvek* vekclass);
+// zt_vektools_ginstall(1): the plug-in registry calls it when it installs a library, so that
+// the library can call every engine function by name.
+void zt_vektools_registerplugincallback();
+
+// Script bindings of the toolchain. ginstall reads the class (reported when null);
+// debugger answers the address of zt_vektools_debugger.
+int zt_gvektools_ginstall();
+int zt_gvektools_registerplugincallback();
+void* zt_gvektools_debugger();

@@ -288,9 +288,13 @@ zt_texternplugin* faketable;
 int fakehandle = 0;
 bool fakecomplete = true;
 
+// Whether the engine's bindings could be found by name when the library's install ran.
+bool fakesawengine = false;
+
 void fakeinstall(zt_texternplugin* table)
 {
     faketable = table;
+    fakesawengine = zt_plugin_callbackgetnamedfunction("zt_vektools_debugger") != nullptr;
     PluginTest::calls.push_back("install");
 }
 zt_texternplugin* fakeuninstall()
@@ -338,8 +342,10 @@ protected:
 TEST_F(PluginLibraryTest, InstalledLibraryGetsItsTableAndIsReleasedOnce)
 {
     EXPECT_EQ(zt_plugin_installlibrary("missing.so"), nullptr);
+    EXPECT_EQ(zt_plugin_callbackgetnamedfunction("zt_vektools_debugger"), nullptr);
     void* library = zt_plugin_installlibrary("fake.so");
     ASSERT_EQ(library, &fakehandle);
+    EXPECT_TRUE(fakesawengine);
     ASSERT_NE(faketable, nullptr);
     EXPECT_EQ(faketable->word[0], library);
     EXPECT_EQ(faketable->word[9], fn(zt_plugin_callbackgetintparameter));

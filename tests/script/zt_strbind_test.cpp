@@ -102,7 +102,8 @@ TEST_F(StrBind, ScriptCallsPassBuffersAndLiterals)
     char buffer[ZT_STR_SIZE] = "";
     zt_veka(5).l = reinterpret_cast<int64_t>(buffer);
     zt_vekbuilder b;
-    b.add("callcfunction const::zt_str_copy,$a5,string::Quindral").add("callcfunction const::zt_str_append,$a5,string::Zt");
+    b.add("callcfunction const::zt_str_copy,$a5,string::Quindral");
+    b.add("callcfunction const::zt_str_append,$a5,string::Zt");
     b.add("callcfunction const::zt_str_getsize,$a5").add("end $d0").build();
     zt_str_ginstall(b.vekclass);
     EXPECT_EQ(execute(b.vekclass), 0);

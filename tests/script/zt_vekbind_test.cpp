@@ -297,6 +297,19 @@ TEST_F(VekBind, RegistrationAndConstChangeSkipVariablesOfTheSameName)
     EXPECT_EQ(b.operand(2, 0)->pvalue, &zt_vekd(5));
 }
 
+// A native function named as a value (a comparison handed to a sort) is a constant operand:
+// registration gives it the function's address.
+TEST_F(VekBind, RegistrationBindsAFunctionNamedAsAValue)
+{
+    zt_vekbuilder b;
+    b.add("mov $a1,const::comparison").add("end 0");
+    b.build();
+    registerclass(b.vekclass);
+    EXPECT_EQ(zt_vek_registerintfunction(b.vekclass, "comparison", nativeint), 0);
+    EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(zt_veka(1).l, reinterpret_cast<int64_t>(nativeint));
+}
+
 TEST_F(VekBind, VariableTableReadsAndWritesByIndex)
 {
     EXPECT_EQ(zt_vek_getnbvariable(), ZT_VEK_NBREGISTERVARIABLE);

@@ -377,6 +377,23 @@ TEST_F(VekResolve, DeleteContainerChecksBothStacksOfTheLastClass)
     zt_vek_freeclass(c);
 }
 
+// The call operands of "callvekfunction" are bound only to a class and its label, whatever
+// their text: written as numbers they stay unbound, and the call is skipped instead of running
+// address 5 as a class.
+TEST_F(VekResolve, NumbersNeverBindTheOperandsOfACallToAClass)
+{
+    zt_vekbuilder b;
+    b.add("callvekfunction 5,7");
+    zt_tvek* c = finish(b, "A");
+    ASSERT_EQ(op(c, 0, 0)->kind, ZT_VEK_KINDVEKCLASS);
+    ASSERT_EQ(op(c, 0, 0)->pvalue, nullptr);
+    EXPECT_EQ(op(c, 0, 1)->kind, ZT_VEK_KINDVEKFUNCTION);
+    EXPECT_EQ(op(c, 0, 1)->pvalue, nullptr);
+    output().clear();
+    zt_vek_execute(c, 0, 0, nullptr, 0.0f);
+    EXPECT_TRUE(output().printed("Error: zt_vek_execute() end of code reached"));
+}
+
 // Natives and consts are bound by the host; later resolutions keep what it set, and only call
 // operands and constants qualify for it.
 TEST_F(VekResolve, HostBindingsSurviveLaterResolutions)

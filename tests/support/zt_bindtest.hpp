@@ -49,8 +49,14 @@ protected:
 private:
     zt_tvek* registry[1] = {};
     static void setslot(int slot, int value) { zt_plugin_callbacksetintparameter(slot, value); }
-    static void setslot(int slot, unsigned int value) { zt_plugin_callbacksetintparameter(slot, static_cast<int>(value)); }
+    static void setslot(int slot, unsigned int value)
+    {
+        zt_plugin_callbacksetintparameter(slot, static_cast<int>(value));
+    }
     static void setslot(int slot, float value) { zt_plugin_callbacksetfloatparameter(slot, value); }
     static void setslot(int slot, int64_t value) { zt_plugin_callbacksetlongparameter(slot, value); }
-    static void setslot(int slot, const void* value) { zt_plugin_callbacksetvoidparameter(slot, const_cast<void*>(value)); }
+    static void setslot(int slot, const void* value)
+    {
+        zt_plugin_callbacksetvoidparameter(slot, const_cast<void*>(value));
+    }
 };
