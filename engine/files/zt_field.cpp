@@ -1367,17 +1367,7 @@ int zt_gfield_controlallkey()
 
 int zt_field_ginstall(zt_tvek* vekclass)
 {
-    struct binding
-    {
-        const char* name;
-        zt_vek_intfunction intfunction = nullptr;
-        zt_vek_floatfunction floatfunction = nullptr;
-        zt_vek_voidfunction voidfunction = nullptr;
-        binding(const char* n, zt_vek_intfunction f) : name(n), intfunction(f) {}
-        binding(const char* n, zt_vek_floatfunction f) : name(n), floatfunction(f) {}
-        binding(const char* n, zt_vek_voidfunction f) : name(n), voidfunction(f) {}
-    };
-    static const binding bindings[] = {
+    static const zt_tvekbinding bindings[] = {
         {"zt_field_ginstall", zt_gfield_ginstall},
         {"zt_field_new", zt_gfield_new},
         {"zt_field_free", zt_gfield_free},
@@ -1443,13 +1433,6 @@ int zt_field_ginstall(zt_tvek* vekclass)
         {"zt_field_movenamedkeydown", zt_gfield_movenamedkeydown},
         {"zt_field_controlallkey", zt_gfield_controlallkey},
     };
-    for (const binding& b : bindings) {
-        if (b.intfunction != nullptr)
-            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
-        else if (b.floatfunction != nullptr)
-            zt_vek_registerfloatfunction(vekclass, b.name, b.floatfunction);
-        else
-            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
-    }
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -552,12 +552,7 @@ int zt_gfilechunck_getsize() { return zt_filechunck_getsize(handleargument()); }
 
 int zt_filechunck_ginstall(zt_tvek* vekclass)
 {
-    struct binding
-    {
-        const char* name;
-        zt_vek_intfunction function;
-    };
-    static const binding bindings[] = {
+    static const zt_tvekbinding bindings[] = {
         {"zt_filechunck_ginstall", zt_gfilechunck_ginstall},
         {"zt_filechunck_openread", zt_gfilechunck_openread},
         {"zt_filechunck_openwrite", zt_gfilechunck_openwrite},
@@ -602,7 +597,6 @@ int zt_filechunck_ginstall(zt_tvek* vekclass)
         {"zt_filechunck_getcurrentend", zt_gfilechunck_getcurrentend},
         {"zt_filechunck_getsize", zt_gfilechunck_getsize},
     };
-    for (const binding& b : bindings)
-        zt_vek_registerintfunction(vekclass, b.name, b.function);
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -154,12 +154,7 @@ int zt_gfilememory_uninstall()
 
 int zt_filememory_ginstall(zt_tvek* vekclass)
 {
-    struct binding
-    {
-        const char* name;
-        zt_vek_intfunction function;
-    };
-    static const binding bindings[] = {
+    static const zt_tvekbinding bindings[] = {
         {"zt_filememory_ginstall", zt_gfilememory_ginstall},
         {"zt_filememory_install", zt_gfilememory_install},
         {"zt_filememory_directinstall", zt_gfilememory_directinstall},
@@ -167,7 +162,6 @@ int zt_filememory_ginstall(zt_tvek* vekclass)
         {"zt_filememory_getbuffer", zt_gfilememory_getbuffer},
         {"zt_filememory_uninstall", zt_gfilememory_uninstall},
     };
-    for (const binding& b : bindings)
-        zt_vek_registerintfunction(vekclass, b.name, b.function);
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

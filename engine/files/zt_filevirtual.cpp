@@ -506,46 +506,35 @@ int zt_gfilevirtual_attach()
 int zt_filevirtual_ginstall(zt_tvek* vekclass)
 {
     // In publication order; each binding has an int or a pointer result.
-    struct binding
-    {
-        const char* name;
-        zt_vek_intfunction intfunction;
-        zt_vek_voidfunction voidfunction;
+    static const zt_tvekbinding bindings[] = {
+        {"zt_filevirtual_ginstall", zt_gfilevirtual_ginstall},
+        {"zt_filevirtual_install", zt_gfilevirtual_install},
+        {"zt_filevirtual_uninstall", zt_gfilevirtual_uninstall},
+        {"zt_filevirtual_getparentclass", zt_gfilevirtual_getparentclass},
+        {"zt_filevirtual_setparentclass", zt_gfilevirtual_setparentclass},
+        {"zt_filevirtual_insert", zt_gfilevirtual_insert},
+        {"zt_filevirtual_delete", zt_gfilevirtual_delete},
+        {"zt_filevirtual_getname", zt_gfilevirtual_getname},
+        {"zt_filevirtual_gethandle", zt_gfilevirtual_gethandle},
+        {"zt_filevirtual_sethandle", zt_gfilevirtual_sethandle},
+        {"zt_filevirtual_getnbfilevirtual", zt_gfilevirtual_getnbfilevirtual},
+        {"zt_filevirtual_getindexedfilevirtual", zt_gfilevirtual_getindexedfilevirtual},
+        {"zt_filevirtual_getnamedfilevirtual", zt_gfilevirtual_getnamedfilevirtual},
+        {"zt_filevirtual_getnbfile", zt_gfilevirtual_getnbfile},
+        {"zt_filevirtual_getfilename", zt_gfilevirtual_getfilename},
+        {"zt_filevirtual_getnamedfile", zt_gfilevirtual_getnamedfile},
+        {"zt_filevirtual_getfileoffset", zt_gfilevirtual_getfileoffset},
+        {"zt_filevirtual_getfilesize", zt_gfilevirtual_getfilesize},
+        {"zt_filevirtual_findfile", zt_gfilevirtual_findfile},
+        {"zt_filevirtual_extract", zt_gfilevirtual_extract},
+        {"zt_filevirtual_attach", zt_gfilevirtual_attach},
+        {"zt_filevirtual_createopen", zt_gfilevirtual_createopen},
+        {"zt_filevirtual_createaddfile", zt_gfilevirtual_createaddfile},
+        {"zt_filevirtual_createadddirectory", zt_gfilevirtual_createadddirectory},
+        {"zt_filevirtual_createaddpackfile", zt_gfilevirtual_createaddpackfile},
+        {"zt_filevirtual_createaddpackdirectory", zt_gfilevirtual_createaddpackdirectory},
+        {"zt_filevirtual_createclose", zt_gfilevirtual_createclose},
     };
-    static const binding bindings[] = {
-        {"zt_filevirtual_ginstall", zt_gfilevirtual_ginstall, nullptr},
-        {"zt_filevirtual_install", zt_gfilevirtual_install, nullptr},
-        {"zt_filevirtual_uninstall", zt_gfilevirtual_uninstall, nullptr},
-        {"zt_filevirtual_getparentclass", nullptr, zt_gfilevirtual_getparentclass},
-        {"zt_filevirtual_setparentclass", zt_gfilevirtual_setparentclass, nullptr},
-        {"zt_filevirtual_insert", nullptr, zt_gfilevirtual_insert},
-        {"zt_filevirtual_delete", zt_gfilevirtual_delete, nullptr},
-        {"zt_filevirtual_getname", nullptr, zt_gfilevirtual_getname},
-        {"zt_filevirtual_gethandle", zt_gfilevirtual_gethandle, nullptr},
-        {"zt_filevirtual_sethandle", zt_gfilevirtual_sethandle, nullptr},
-        {"zt_filevirtual_getnbfilevirtual", zt_gfilevirtual_getnbfilevirtual, nullptr},
-        {"zt_filevirtual_getindexedfilevirtual", nullptr, zt_gfilevirtual_getindexedfilevirtual},
-        {"zt_filevirtual_getnamedfilevirtual", nullptr, zt_gfilevirtual_getnamedfilevirtual},
-        {"zt_filevirtual_getnbfile", zt_gfilevirtual_getnbfile, nullptr},
-        {"zt_filevirtual_getfilename", nullptr, zt_gfilevirtual_getfilename},
-        {"zt_filevirtual_getnamedfile", zt_gfilevirtual_getnamedfile, nullptr},
-        {"zt_filevirtual_getfileoffset", zt_gfilevirtual_getfileoffset, nullptr},
-        {"zt_filevirtual_getfilesize", zt_gfilevirtual_getfilesize, nullptr},
-        {"zt_filevirtual_findfile", nullptr, zt_gfilevirtual_findfile},
-        {"zt_filevirtual_extract", zt_gfilevirtual_extract, nullptr},
-        {"zt_filevirtual_attach", zt_gfilevirtual_attach, nullptr},
-        {"zt_filevirtual_createopen", zt_gfilevirtual_createopen, nullptr},
-        {"zt_filevirtual_createaddfile", zt_gfilevirtual_createaddfile, nullptr},
-        {"zt_filevirtual_createadddirectory", zt_gfilevirtual_createadddirectory, nullptr},
-        {"zt_filevirtual_createaddpackfile", zt_gfilevirtual_createaddpackfile, nullptr},
-        {"zt_filevirtual_createaddpackdirectory", zt_gfilevirtual_createaddpackdirectory, nullptr},
-        {"zt_filevirtual_createclose", zt_gfilevirtual_createclose, nullptr},
-    };
-    for (const binding& b : bindings) {
-        if (b.intfunction != nullptr)
-            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
-        else
-            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
-    }
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

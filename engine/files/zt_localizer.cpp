@@ -460,53 +460,42 @@ int zt_glocalizer_getcurrentsubtitle() { return zt_localizer_getcurrentsubtitle(
 
 int zt_localizer_ginstall(zt_tvek* vekclass)
 {
-    struct binding
-    {
-        const char* name;
-        zt_vek_intfunction intfunction;
-        zt_vek_voidfunction voidfunction;
+    static const zt_tvekbinding bindings[] = {
+        {"zt_localizer_ginstall", zt_glocalizer_ginstall},
+        {"zt_localizer_install", zt_glocalizer_install},
+        {"zt_localizer_uninstall", zt_glocalizer_uninstall},
+        {"zt_localizer_free", zt_glocalizer_free},
+        {"zt_localizer_displaysubtitle", zt_glocalizer_displaysubtitle},
+        {"zt_localizer_deletecurrentsubtitle", zt_glocalizer_deletecurrentsubtitle},
+        {"zt_localizer_deleteallactivesubtitle", zt_glocalizer_deleteallactivesubtitle},
+        {"zt_localizer_load", zt_glocalizer_load},
+        {"zt_localizer_getprefix", zt_glocalizer_getprefix},
+        {"zt_localizer_setprefix", zt_glocalizer_setprefix},
+        {"zt_localizer_getflag", zt_glocalizer_getflag},
+        {"zt_localizer_getsubtitlealign", zt_glocalizer_getsubtitlealign},
+        {"zt_localizer_getsubtitlemaxsize", zt_glocalizer_getsubtitlemaxsize},
+        {"zt_localizer_setflag", zt_glocalizer_setflag},
+        {"zt_localizer_setsubtitlealign", zt_glocalizer_setsubtitlealign},
+        {"zt_localizer_setsubtitlemaxsize", zt_glocalizer_setsubtitlemaxsize},
+        {"zt_localizer_getsubtitlefont", zt_glocalizer_getsubtitlefont},
+        {"zt_localizer_setsubtitlefont", zt_glocalizer_setsubtitlefont},
+        {"zt_localizer_getsubtitlepos", zt_glocalizer_getsubtitlepos},
+        {"zt_localizer_setsubtitlepos", zt_glocalizer_setsubtitlepos},
+        {"zt_localizer_getsubtitlecolor", zt_glocalizer_getsubtitlecolor},
+        {"zt_localizer_setsubtitlecolor", zt_glocalizer_setsubtitlecolor},
+        {"zt_localizer_getnbid", zt_glocalizer_getnbid},
+        {"zt_localizer_getidname", zt_glocalizer_getidname},
+        {"zt_localizer_setidname", zt_glocalizer_setidname},
+        {"zt_localizer_getnamedid", zt_glocalizer_getnamedid},
+        {"zt_localizer_getsound", zt_glocalizer_getsound},
+        {"zt_localizer_setsound", zt_glocalizer_setsound},
+        {"zt_localizer_getunicode", zt_glocalizer_getunicode},
+        {"zt_localizer_setunicode", zt_glocalizer_setunicode},
+        {"zt_localizer_gettime", zt_glocalizer_gettime},
+        {"zt_localizer_settime", zt_glocalizer_settime},
+        {"zt_localizer_newsubtitle", zt_glocalizer_newsubtitle},
+        {"zt_localizer_getcurrentsubtitle", zt_glocalizer_getcurrentsubtitle},
     };
-    static const binding bindings[] = {
-        {"zt_localizer_ginstall", zt_glocalizer_ginstall, nullptr},
-        {"zt_localizer_install", zt_glocalizer_install, nullptr},
-        {"zt_localizer_uninstall", zt_glocalizer_uninstall, nullptr},
-        {"zt_localizer_free", zt_glocalizer_free, nullptr},
-        {"zt_localizer_displaysubtitle", zt_glocalizer_displaysubtitle, nullptr},
-        {"zt_localizer_deletecurrentsubtitle", zt_glocalizer_deletecurrentsubtitle, nullptr},
-        {"zt_localizer_deleteallactivesubtitle", zt_glocalizer_deleteallactivesubtitle, nullptr},
-        {"zt_localizer_load", zt_glocalizer_load, nullptr},
-        {"zt_localizer_getprefix", nullptr, zt_glocalizer_getprefix},
-        {"zt_localizer_setprefix", zt_glocalizer_setprefix, nullptr},
-        {"zt_localizer_getflag", zt_glocalizer_getflag, nullptr},
-        {"zt_localizer_getsubtitlealign", zt_glocalizer_getsubtitlealign, nullptr},
-        {"zt_localizer_getsubtitlemaxsize", zt_glocalizer_getsubtitlemaxsize, nullptr},
-        {"zt_localizer_setflag", zt_glocalizer_setflag, nullptr},
-        {"zt_localizer_setsubtitlealign", zt_glocalizer_setsubtitlealign, nullptr},
-        {"zt_localizer_setsubtitlemaxsize", zt_glocalizer_setsubtitlemaxsize, nullptr},
-        {"zt_localizer_getsubtitlefont", nullptr, zt_glocalizer_getsubtitlefont},
-        {"zt_localizer_setsubtitlefont", zt_glocalizer_setsubtitlefont, nullptr},
-        {"zt_localizer_getsubtitlepos", zt_glocalizer_getsubtitlepos, nullptr},
-        {"zt_localizer_setsubtitlepos", zt_glocalizer_setsubtitlepos, nullptr},
-        {"zt_localizer_getsubtitlecolor", zt_glocalizer_getsubtitlecolor, nullptr},
-        {"zt_localizer_setsubtitlecolor", zt_glocalizer_setsubtitlecolor, nullptr},
-        {"zt_localizer_getnbid", zt_glocalizer_getnbid, nullptr},
-        {"zt_localizer_getidname", nullptr, zt_glocalizer_getidname},
-        {"zt_localizer_setidname", zt_glocalizer_setidname, nullptr},
-        {"zt_localizer_getnamedid", zt_glocalizer_getnamedid, nullptr},
-        {"zt_localizer_getsound", nullptr, zt_glocalizer_getsound},
-        {"zt_localizer_setsound", zt_glocalizer_setsound, nullptr},
-        {"zt_localizer_getunicode", nullptr, zt_glocalizer_getunicode},
-        {"zt_localizer_setunicode", zt_glocalizer_setunicode, nullptr},
-        {"zt_localizer_gettime", zt_glocalizer_gettime, nullptr},
-        {"zt_localizer_settime", zt_glocalizer_settime, nullptr},
-        {"zt_localizer_newsubtitle", zt_glocalizer_newsubtitle, nullptr},
-        {"zt_localizer_getcurrentsubtitle", zt_glocalizer_getcurrentsubtitle, nullptr},
-    };
-    for (const binding& b : bindings) {
-        if (b.intfunction)
-            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
-        else
-            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
-    }
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

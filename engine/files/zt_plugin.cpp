@@ -743,34 +743,9 @@ int zt_gplugin_uninstalllibrary()
 }
 
 namespace {
-struct binding
-{
-    const char* name;
-    zt_vek_intfunction intfunction = nullptr;
-    zt_vek_floatfunction floatfunction = nullptr;
-    zt_vek_longfunction longfunction = nullptr;
-    zt_vek_voidfunction voidfunction = nullptr;
-    binding(const char* n, zt_vek_intfunction f) : name(n), intfunction(f) {}
-    binding(const char* n, zt_vek_floatfunction f) : name(n), floatfunction(f) {}
-    binding(const char* n, zt_vek_longfunction f) : name(n), longfunction(f) {}
-    binding(const char* n, zt_vek_voidfunction f) : name(n), voidfunction(f) {}
-};
-
-void registerbinding(zt_tvek* vekclass, const binding& b)
-{
-    if (b.intfunction != nullptr)
-        zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
-    else if (b.floatfunction != nullptr)
-        zt_vek_registerfloatfunction(vekclass, b.name, b.floatfunction);
-    else if (b.longfunction != nullptr)
-        zt_vek_registerlongfunction(vekclass, b.name, b.longfunction);
-    else
-        zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
-}
-
 void registerbindings(zt_tvek* vekclass)
 {
-    static const binding bindings[] = {
+    static const zt_tvekbinding bindings[] = {
         {"zt_plugin_ginstall", zt_gplugin_ginstall},
         {"zt_plugin_install", zt_gplugin_install},
         {"zt_plugin_uninstall", zt_gplugin_uninstall},
@@ -800,8 +775,7 @@ void registerbindings(zt_tvek* vekclass)
         {"zt_plugin_installlibrary", zt_gplugin_installlibrary},
         {"zt_plugin_uninstalllibrary", zt_gplugin_uninstalllibrary},
     };
-    for (const binding& b : bindings)
-        registerbinding(vekclass, b);
+    zt_vek_registerbindings(vekclass, bindings);
 }
 } // namespace
 

@@ -445,41 +445,29 @@ int zt_gprofile_getelementtype()
 // the overlays draw with are part of the engine.
 int zt_profile_ginstall(zt_tvek* vekclass)
 {
-    struct binding
-    {
-        const char* name;
-        zt_vek_intfunction intfunction;
-        zt_vek_voidfunction voidfunction;
+    static const zt_tvekbinding bindings[] = {
+        {"zt_profile_ginstall", zt_gprofile_ginstall},
+        {"zt_profile_install", zt_gprofile_install},
+        {"zt_profile_uninstall", zt_gprofile_uninstall},
+        {"zt_profile_insertelement", zt_gprofile_insertelement},
+        {"zt_profile_getnamedelement", zt_gprofile_getnamedelement},
+        {"zt_profile_getelementvalue", zt_gprofile_getelementvalue},
+        {"zt_profile_beginelementtime", zt_gprofile_beginelementtime},
+        {"zt_profile_endelementtime", zt_gprofile_endelementtime},
+        {"zt_profile_addelementcount", zt_gprofile_addelementcount},
+        {"zt_profile_setelementcount", zt_gprofile_setelementcount},
+        {"zt_profile_setelementstring", zt_gprofile_setelementstring},
+        {"zt_profile_generatedisplaystring", zt_gprofile_generatedisplaystring},
+        {"zt_profile_clear", zt_gprofile_clear},
+        {"zt_profile_enable", zt_gprofile_enable},
+        {"zt_profile_disable", zt_gprofile_disable},
+        {"zt_profile_isenabled", zt_gprofile_isenabled},
+        {"zt_profile_lock", zt_gprofile_lock},
+        {"zt_profile_unlock", zt_gprofile_unlock},
+        {"zt_profile_getnbelement", zt_gprofile_getnbelement},
+        {"zt_profile_getelementname", zt_gprofile_getelementname},
+        {"zt_profile_getelementtype", zt_gprofile_getelementtype},
     };
-    static const binding bindings[] = {
-        {"zt_profile_ginstall", zt_gprofile_ginstall, nullptr},
-        {"zt_profile_install", zt_gprofile_install, nullptr},
-        {"zt_profile_uninstall", zt_gprofile_uninstall, nullptr},
-        {"zt_profile_insertelement", zt_gprofile_insertelement, nullptr},
-        {"zt_profile_getnamedelement", zt_gprofile_getnamedelement, nullptr},
-        {"zt_profile_getelementvalue", zt_gprofile_getelementvalue, nullptr},
-        {"zt_profile_beginelementtime", zt_gprofile_beginelementtime, nullptr},
-        {"zt_profile_endelementtime", zt_gprofile_endelementtime, nullptr},
-        {"zt_profile_addelementcount", zt_gprofile_addelementcount, nullptr},
-        {"zt_profile_setelementcount", zt_gprofile_setelementcount, nullptr},
-        {"zt_profile_setelementstring", zt_gprofile_setelementstring, nullptr},
-        {"zt_profile_generatedisplaystring", zt_gprofile_generatedisplaystring, nullptr},
-        {"zt_profile_clear", zt_gprofile_clear, nullptr},
-        {"zt_profile_enable", zt_gprofile_enable, nullptr},
-        {"zt_profile_disable", zt_gprofile_disable, nullptr},
-        {"zt_profile_isenabled", zt_gprofile_isenabled, nullptr},
-        {"zt_profile_lock", zt_gprofile_lock, nullptr},
-        {"zt_profile_unlock", zt_gprofile_unlock, nullptr},
-        {"zt_profile_getnbelement", zt_gprofile_getnbelement, nullptr},
-        {"zt_profile_getelementname", nullptr, zt_gprofile_getelementname},
-        {"zt_profile_getelementtype", zt_gprofile_getelementtype, nullptr},
-    };
-    for (const binding& b : bindings)
-    {
-        if (b.intfunction != nullptr)
-            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
-        else
-            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
-    }
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

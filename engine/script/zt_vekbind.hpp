@@ -33,13 +33,36 @@ constexpr int ZT_VEK_ARGUMENTSTRINGSIZE = 512;
 using zt_vek_longfunction = int64_t (*)();
 
 // Registration. Binds function with its result kind to the function operand of every
-// "callcfunction" instruction of vekclass that names it (case ignored); variables and other
-// operands of the same name are left alone. 0 when at least one operand was bound, else -1. A null class inserts
-// the function into the plug-in callback registry under name instead and answers -1.
+// "callcfunction" instruction of vekclass that names it and to constants of that name (case
+// ignored); variables and other operands of the same name are left alone. 0 when at least one
+// operand was bound, else -1. A null class inserts the function into the plug-in callback
+// registry under name instead and answers -1.
 int zt_vek_registerintfunction(zt_tvek* vekclass, const char* name, zt_vek_intfunction function);
 int zt_vek_registerfloatfunction(zt_tvek* vekclass, const char* name, zt_vek_floatfunction function);
 int zt_vek_registerlongfunction(zt_tvek* vekclass, const char* name, zt_vek_longfunction function);
 int zt_vek_registervoidfunction(zt_tvek* vekclass, const char* name, zt_vek_voidfunction function);
+
+// One published function of a module: its public name and its binding, whose result kind
+// chooses the registration function. Modules list their bindings in publication order.
+struct zt_tvekbinding
+{
+    const char* name;
+    zt_vek_intfunction intfunction = nullptr;
+    zt_vek_floatfunction floatfunction = nullptr;
+    zt_vek_longfunction longfunction = nullptr;
+    zt_vek_voidfunction voidfunction = nullptr;
+    zt_tvekbinding(const char* n, zt_vek_intfunction f) : name(n), intfunction(f) {}
+    zt_tvekbinding(const char* n, zt_vek_floatfunction f) : name(n), floatfunction(f) {}
+    zt_tvekbinding(const char* n, zt_vek_longfunction f) : name(n), longfunction(f) {}
+    zt_tvekbinding(const char* n, zt_vek_voidfunction f) : name(n), voidfunction(f) {}
+};
+
+// Registers count bindings of table in order.
+void zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding* table, int count);
+template <int N> void zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding (&table)[N])
+{
+    zt_vek_registerbindings(vekclass, table, N);
+}
 
 // Argument reads, index from 0; 0 on success, -1 on failure. With no class loaded or running
 // out is left alone; with an index outside the call's arguments out gets 0 (0.0, "").

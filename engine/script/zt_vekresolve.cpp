@@ -690,13 +690,8 @@ zt_tvek* classargument(int index, int line)
     return vekclass;
 }
 
-template <class F> struct binding
-{
-    const char* name;
-    F function;
-};
-
-const binding<void* (*)()> kVoidBindings[] = {
+const zt_tvekbinding kBindings[] = {
+    // Pointer functions, then float, long and int functions, as the runtime publishes them.
     {"zt_vek_getparentclass", zt_gvek_getparentclass},
     {"zt_vek_finishprecompilation", zt_gvek_finishprecompilation},
     {"zt_vek_load", zt_gvek_load},
@@ -708,21 +703,12 @@ const binding<void* (*)()> kVoidBindings[] = {
     {"zt_vek_getvariablevoid", zt_gvek_getvariablevoid},
     {"zt_vek_getvariablearesult", zt_gvek_getvariablearesult},
     {"zt_vek_getclonedvarvoid", zt_gvek_getclonedvarvoid},
-};
-
-const binding<float (*)()> kFloatBindings[] = {
     {"zt_vek_getvariablefloat", zt_gvek_getvariablefloat},
     {"zt_vek_getvariablefresult", zt_gvek_getvariablefresult},
     {"zt_vek_getclonedvarfloat", zt_gvek_getclonedvarfloat},
-};
-
-const binding<int64_t (*)()> kLongBindings[] = {
     {"zt_vek_getvariablelong", zt_gvek_getvariablelong},
     {"zt_vek_getvariablelresult", zt_gvek_getvariablelresult},
     {"zt_vek_getclonedvarlong", zt_gvek_getclonedvarlong},
-};
-
-const binding<int (*)()> kIntBindings[] = {
     {"zt_vek_ginstall", zt_gvek_ginstall},
     {"zt_vek_install", zt_gvek_install},
     {"zt_vek_uninstall", zt_gvek_uninstall},
@@ -810,20 +796,15 @@ const binding<int (*)()> kIntBindings[] = {
     {"zt_vek_execute", zt_gvek_execute},
 };
 
+
+
+
 } // namespace
 
 int zt_vek_ginstall(zt_tvek* vekclass)
 {
-    int result = -1;
-    for (const auto& b : kVoidBindings)
-        result = zt_vek_registervoidfunction(vekclass, b.name, b.function);
-    for (const auto& b : kFloatBindings)
-        result = zt_vek_registerfloatfunction(vekclass, b.name, b.function);
-    for (const auto& b : kLongBindings)
-        result = zt_vek_registerlongfunction(vekclass, b.name, b.function);
-    for (const auto& b : kIntBindings)
-        result = zt_vek_registerintfunction(vekclass, b.name, b.function);
-    return result;
+    zt_vek_registerbindings(vekclass, kBindings);
+    return 0;
 }
 
 int zt_gvek_ginstall()
