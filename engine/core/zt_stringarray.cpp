@@ -4,6 +4,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_quindral.hpp"
@@ -15,11 +16,14 @@ constexpr const char* kFile = "zt_stringarray.cpp";
 constexpr uint32_t kBucketMask = ZT_STRINGARRAY_NBHEAD - 1;
 // Dark red (red 128, green 0, blue 0 in RGB565): the colour of loader errors on the console.
 constexpr int kErrorColour = 0x8000;
-// Entry records of the TEXT chunk: eight ints from this version on (the pool is stored as it
-// is); older files pack the pool with a method this build does not decode.
+// Entry records of the TEXT chunk: eight ints from this version on, with the pool stored as it
+// is; older files have five ints a record (no crc and bucket links) and pack the pool with
+// method 5.
 constexpr int kVersionEntry8 = 5974;
 constexpr int kVersionPackedName = 6227;
 constexpr int kEntryWords = 8;
+constexpr int kOldEntryWords = 5;
+constexpr int kOldPoolMethod = 5;
 
 zt_tstringarrayentry* entry(zt_tstringarray* table, int index)
 {
@@ -273,36 +277,65 @@ void load_name(zt_tstringarray* table, int handle, int limit, int version)
     zt_filechunck_close(handle);
 }
 
-// Entries: a count, then eight ints per entry; the count must fit the chunk.
-bool load_entries(zt_tstringarray* table, int handle, int limit)
+// One entry record in the form of the file's version.
+zt_tstringarrayentry read_entry(int handle, bool old)
+{
+    int32_t w[kEntryWords] = {};
+    for (int i = 0; i < (old ? kOldEntryWords : kEntryWords); i++)
+        zt_filechunck_readint(handle, &w[i]);
+    if (old)
+        return {w[0], w[1], w[2], 0, -1, -1, 0, static_cast<uint32_t>(w[3]), static_cast<uint32_t>(w[4])};
+    return {w[0], w[1], w[2], static_cast<uint32_t>(w[3]), w[4], w[5], 0, static_cast<uint32_t>(w[6]),
+            static_cast<uint32_t>(w[7])};
+}
+
+// Entries: a count, then one record per entry; the count must fit the chunk.
+bool load_entries(zt_tstringarray* table, int handle, int limit, bool old)
 {
     if (zt_filechunck_openread(handle, limit, "TEXT", 0) < 0)
         return true;
     int count = 0;
     zt_filechunck_readint(handle, &count);
-    bool sound = count >= 0 && count <= chunck_left(handle) / (kEntryWords * 4);
+    bool sound = count >= 0 && count <= chunck_left(handle) / ((old ? kOldEntryWords : kEntryWords) * 4);
     if (sound && count > 0)
         zt_xarray_insertblockdebug(table->entries, 0, count, kFile, __LINE__);
-    for (int i = 0; sound && i < count; i++) {
-        zt_tstringarrayentry* e = entry(table, i);
-        int32_t words[kEntryWords] = {};
-        for (int32_t& word : words)
-            zt_filechunck_readint(handle, &word);
-        *e = {words[0], words[1], words[2], static_cast<uint32_t>(words[3]), words[4], words[5], 0,
-              static_cast<uint32_t>(words[6]), static_cast<uint32_t>(words[7])};
-    }
+    for (int i = 0; sound && i < count; i++)
+        *entry(table, i) = read_entry(handle, old);
     zt_filechunck_close(handle);
     return sound;
 }
 
-void load_pool(zt_tstringarray* table, int handle, int limit)
+// The packed pool of older files: its size, then the method-5 stream of the rest of the chunk.
+bool load_packedpool(zt_tstringarray* table, int handle)
+{
+    int size = 0;
+    zt_filechunck_readint(handle, &size);
+    int stored = chunck_left(handle);
+    if (size < 0 || stored < 0 || static_cast<int64_t>(size) > static_cast<int64_t>(stored) * ZT_CRUNCH_MAXRATIO)
+        return false;
+    if (size == 0)
+        return true;
+    auto* packed = static_cast<unsigned char*>(zt_mem_allocdebug(stored, kFile, __LINE__));
+    zt_filechunck_read(handle, packed, stored);
+    const unsigned char* source = packed;
+    auto* cells = static_cast<unsigned char*>(zt_xarray_insertblockdebug(table->pool, 0, size, kFile, __LINE__));
+    bool sound = zt_crunch_unpack(&source, stored, &cells, size, kOldPoolMethod) == 0;
+    zt_mem_deallocdebug(packed, kFile, __LINE__);
+    return sound;
+}
+
+bool load_pool(zt_tstringarray* table, int handle, int limit, bool old)
 {
     if (zt_filechunck_openread(handle, limit, "TBUF", 0) < 0)
-        return;
-    int size = chunck_left(handle);
-    if (size > 0)
+        return true;
+    bool sound = true;
+    if (old) {
+        sound = load_packedpool(table, handle);
+    } else if (int size = chunck_left(handle); size > 0) {
         zt_filechunck_read(handle, zt_xarray_insertblockdebug(table->pool, 0, size, kFile, __LINE__), size);
+    }
     zt_filechunck_close(handle);
+    return sound;
 }
 
 // The 1024 heads; false when the chunk is missing.
@@ -415,20 +448,18 @@ void rebuild_buckets(zt_tstringarray* table)
 }
 
 // Reads the children of an open "SARR" chunk into table; false when they do not form a sound
-// table. Without "HCRC" the buckets are rebuilt from the texts.
+// table. Older files, and files without "HCRC", have their buckets rebuilt from the texts.
 bool load_children(zt_tstringarray* table, int handle, int limit)
 {
     int version = load_version(handle, limit);
-    if (version < kVersionEntry8)
-        return false;
+    bool old = version < kVersionEntry8;
     load_name(table, handle, limit, version);
     table->entries = zt_xarray_newarraydebug(sizeof(zt_tstringarrayentry), kFile, __LINE__);
     table->pool = zt_xarray_newarraydebug(1, kFile, __LINE__);
-    if (!load_entries(table, handle, limit))
+    if (!load_entries(table, handle, limit, old) || !load_pool(table, handle, limit, old))
         return false;
-    load_pool(table, handle, limit);
     bool sound = true;
-    bool hashed = load_heads(table, handle, limit, &sound);
+    bool hashed = !old && load_heads(table, handle, limit, &sound);
     if (!sound || !check_entries(table) || !check_chains(table))
         return false;
     if (!hashed)

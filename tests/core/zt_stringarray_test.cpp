@@ -2,6 +2,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
@@ -237,6 +238,45 @@ TEST_F(StringArrayTest, OlderVersionReadsTheNameFromAFixedField)
     zt_stringarray_free(loaded);
 }
 
+// Before version 5974 a record is five ints and the pool is packed with method 5; the crc
+// values and buckets are rebuilt from the texts.
+std::string oldtable(const std::string& pool, int poolsize)
+{
+    std::vector<unsigned char> packed(zt_crunch_getsize(static_cast<int>(pool.size())));
+    int stored = static_cast<int>(pool.size());
+    zt_crunch_pack(pool.data(), nullptr, packed.data(), 0, &stored, 5);
+    std::string records = zt_testle32(3);
+    const int32_t words[3][5] = {{0, -1, 1, 7, 70}, {0, 0, -1, 8, 80}, {2, -1, -1, 9, 90}};
+    for (const auto& record : words)
+        for (int32_t word : record)
+            records += zt_testle32(word);
+    std::string name = "old";
+    name.resize(512, '\0');
+    return zt_testchunck("SARR", zt_testchunck("VERS", zt_testle32(5973)) + zt_testchunck("NAME", name) +
+                                     zt_testchunck("TEXT", records) +
+                                     zt_testchunck("TBUF", zt_testle32(poolsize) +
+                                                               std::string(packed.begin(), packed.begin() + stored)));
+}
+
+TEST_F(StringArrayTest, OldestLayoutUnpacksThePoolAndRebuildsTheBuckets)
+{
+    const std::string pool("a\0bc\0", 5);
+    zt_tstringarray* loaded = load(oldtable(pool, 5));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_STREQ(loaded->name, "old");
+    EXPECT_EQ(zt_stringarray_getstringindex(loaded, "A"), 0);
+    EXPECT_EQ(zt_stringarray_getnextstringindex(loaded, 0), 1);
+    EXPECT_EQ(zt_stringarray_getstringindex(loaded, "BC"), 2);
+    EXPECT_EQ(zt_stringarray_getuservalue(loaded, 1), 8u);
+    EXPECT_EQ(zt_stringarray_getuserid(loaded, 2), 90u);
+    zt_stringarray_free(loaded);
+
+    // A pool size the packed stream does not deliver is refused without a leak.
+    int used = zt_lowmem_getnbusedblock();
+    EXPECT_EQ(load(oldtable(pool, 6)), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), used);
+}
+
 TEST_F(StringArrayTest, MissingHashChunkRebuildsTheBuckets)
 {
     zt_stringarray_insertstring(table, "a");
@@ -267,7 +307,7 @@ size_t word(const std::string& bytes, int e, int w)
 }
 
 const Corruption kCorruptions[] = {
-    {"older pool packing", [](std::string& b) { zt_testwritele32(b, zt_testfindchunck(b, "VERS"), 5973); }},
+    {"current table read as the older layout", [](std::string& b) { zt_testwritele32(b, zt_testfindchunck(b, "VERS"), 5973); }},
     {"count beyond the chunk", [](std::string& b) { zt_testwritele32(b, zt_testfindchunck(b, "TEXT"), 4); }},
     {"negative count", [](std::string& b) { zt_testwritele32(b, zt_testfindchunck(b, "TEXT"), -1); }},
     {"text offset past the pool", [](std::string& b) { zt_testwritele32(b, word(b, 1, 0), 100); }},
