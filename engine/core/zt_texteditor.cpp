@@ -9,6 +9,7 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "engine/files/zt_filereplace.hpp"
 
 
 namespace {
@@ -264,14 +265,13 @@ void zt_winbox_texteditorsavetxt(zt_ttexteditor* document, const char* filename)
     char* text = nullptr;
     int size = 0;
     zt_winbox_texteditorconverttobuffer(document, &text, &size);
-    zt_file_kill(filename);
     int handle = -1;
-    zt_file_open(filename, &handle, 0);
-    if (zt_file_error == 0) {
+    zt_filereplace_open(filename, &handle, false);
+    if (handle >= 0) {
         // Every line but the last ends with a line feed.
         if (size > 1)
             zt_file_write(handle, text, size - 1);
-        zt_file_close(handle);
+        zt_filereplace_close(filename, handle);
     }
     zt_mem_deallocdebug(text, kFile, __LINE__);
 }
@@ -724,11 +724,10 @@ void zt_winbox_texteditorsave(zt_ttexteditor* document, const char* filename)
 {
     if (document == nullptr)
         return;
-    zt_file_kill(filename);
     int handle = -1;
-    zt_file_open(filename, &handle, 0);
-    if (zt_file_error != 0)
+    zt_filereplace_open(filename, &handle, false);
+    if (handle < 0)
         return;
     zt_winbox_texteditorsavechunck(document, handle);
-    zt_file_close(handle);
+    zt_filereplace_close(filename, handle);
 }

@@ -14,6 +14,7 @@
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "engine/files/zt_filereplace.hpp"
 
 #include <cstdint>
 
@@ -828,13 +829,12 @@ void zt_field_save(zt_tfield* field, const char* filename)
 {
     if (field == nullptr)
         return;
-    zt_file_kill(filename);
     int handle = -1;
-    zt_file_open(filename, &handle, 0);
-    if (zt_file_error != 0 || handle < 0)
+    zt_filereplace_open(filename, &handle, false);
+    if (handle < 0)
         return;
     zt_field_savechunck(field, handle);
-    zt_file_close(handle);
+    zt_filereplace_close(filename, handle);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/files/zt_filereplace.hpp"
 
 namespace {
 
@@ -574,9 +575,8 @@ void zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename)
 {
     if (vekclass == nullptr)
         return;
-    zt_file_kill(filename);
     int handle = -1;
-    zt_file_open(filename, &handle, 0);
+    zt_filereplace_open(filename, &handle, false);
     if (handle == -1)
         return;
     char line[ZT_STR_SIZE];
@@ -589,7 +589,7 @@ void zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename)
         writelabels(handle, vekclass, address);
         writeinstruction(handle, vekclass, address);
     }
-    zt_file_close(handle);
+    zt_filereplace_close(filename, handle);
 }
 
 // ---------------------------------------------------------------- script bindings
