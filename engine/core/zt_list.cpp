@@ -87,10 +87,7 @@ const char* const kFile = "zt_list.cpp";
 template <typename T = zt_tlist>
 T* required(int index, int line)
 {
-    auto* pointer = static_cast<T*>(zt_vek_argumentvoid(index));
-    if (pointer == nullptr)
-        zt_vektools_error(kFile, line);
-    return pointer;
+    return static_cast<T*>(zt_vek_requiredargument(index, kFile, line));
 }
 
 int zt_glist_ginstall()

@@ -788,13 +788,7 @@ struct textargument
 
 int intargument(int index) { return zt_vek_argumentint(index); }
 
-void* pointerargument(int index, int line)
-{
-    void* pointer = zt_vek_argumentvoid(index);
-    if (pointer == nullptr)
-        zt_vektools_error(kFile, line);
-    return pointer;
-}
+void* pointerargument(int index, int line) { return zt_vek_requiredargument(index, kFile, line); }
 
 // read, readcpu, write and writecpu: handle, buffer, size; -1 for a null buffer.
 template <auto Transfer>

@@ -349,13 +349,7 @@ struct textargument
 
 int handleargument() { return zt_vek_argumentint(0); }
 
-void* bufferargument(int index, int line)
-{
-    void* buffer = zt_vek_argumentvoid(index);
-    if (buffer == nullptr)
-        zt_vektools_error(kFile, line);
-    return buffer;
-}
+void* bufferargument(int index, int line) { return zt_vek_requiredargument(index, kFile, line); }
 
 // read, readcpu, write and writecpu: handle, buffer, size.
 template <auto Transfer>

@@ -323,6 +323,14 @@ void* zt_vek_argumentvoid(int index)
     return value;
 }
 
+void* zt_vek_requiredargument(int index, const char* file, int line)
+{
+    void* pointer = zt_vek_argumentvoid(index);
+    if (pointer == nullptr)
+        zt_vektools_error(file, line);
+    return pointer;
+}
+
 int zt_vek_setargumentint(int index, int value)
 {
     return writeargument(index, value, zt_plugin_callbacksetintparameter, zt_vek_execsetparamint);

@@ -81,6 +81,9 @@ int zt_vek_argumentint(int index);
 float zt_vek_argumentfloat(int index);
 int64_t zt_vek_argumentlong(int index);
 void* zt_vek_argumentvoid(int index);
+// Pointer argument index that a binding needs (an engine record, a buffer): a null one is
+// reported through zt_vektools_error with the binding's source file and line.
+void* zt_vek_requiredargument(int index, const char* file, int line);
 
 // Argument writes, converted to the type of the variable passed; a constant argument is left
 // unchanged and the call still answers 0. -1 outside a call or outside its arguments.

@@ -597,13 +597,7 @@ void zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename)
 namespace {
 
 // Argument index as a class; a null class is reported as the script's error.
-zt_tvek* classargument(int index, int line)
-{
-    zt_tvek* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(index));
-    if (vekclass == nullptr)
-        zt_vektools_error(kFile, line);
-    return vekclass;
-}
+zt_tvek* classargument(int index, int line) { return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line)); }
 
 void copyout(void* buffer, const char* text)
 {

@@ -682,13 +682,8 @@ void zt_vek_error(const char* message, const char* text, int line)
 
 namespace {
 
-zt_tvek* classargument(int index, int line)
-{
-    zt_tvek* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(index));
-    if (vekclass == nullptr)
-        zt_vektools_error(kFile, line);
-    return vekclass;
-}
+// Argument index as a class; a null class is reported as the script's error.
+zt_tvek* classargument(int index, int line) { return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line)); }
 
 const zt_tvekbinding kBindings[] = {
     // Pointer functions, then float, long and int functions, as the runtime publishes them.
