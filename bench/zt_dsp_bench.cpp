@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_sys.hpp"
 
 namespace {
 
@@ -49,15 +50,12 @@ void fill(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
 
-uint32_t reference_crc(const uint8_t* bytes, int n)
+// The same CRC one byte per table step.
+uint32_t bytewise_crc(const uint8_t* bytes, int n)
 {
     uint32_t crc = 0;
     for (int i = 0; i < n; i++)
-    {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; bit++)
-            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
+        crc = zt_sys_getcrc(crc, bytes[i]);
     return crc;
 }
 
@@ -69,7 +67,7 @@ void crc(benchmark::State& state)
     for (size_t i = 0; i < buffer.size(); i++)
         buffer[i] = static_cast<uint8_t>(i * 31);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ENGINE ? zt_dsp_getcrc(buffer.data(), n) : reference_crc(buffer.data(), n));
+        benchmark::DoNotOptimize(ENGINE ? zt_dsp_getcrc(buffer.data(), n) : bytewise_crc(buffer.data(), n));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
 
@@ -78,6 +76,6 @@ BENCHMARK(move<false>)->Name("memmove")->Apply(sizes);
 BENCHMARK(fill<true>)->Name("zt_dsp_fill")->Apply(sizes);
 BENCHMARK(fill<false>)->Name("memset")->Apply(sizes);
 BENCHMARK(crc<true>)->Name("zt_dsp_getcrc")->Arg(64)->Arg(65536);
-BENCHMARK(crc<false>)->Name("reference_crc")->Arg(64)->Arg(65536);
+BENCHMARK(crc<false>)->Name("bytewise_crc")->Arg(64)->Arg(65536);
 
 } // namespace
