@@ -143,6 +143,7 @@ void dsp_doubleoddrow(const uint16_t* up, const uint16_t* down, uint16_t* row, i
     row[width - 1] = dsp_average(up[width - 1], down[width - 1]);
 }
 
+// An empty source box has no pixel to sample, so it writes nothing, as an empty destination does.
 template <bool INVERT>
 void dsp_boxzoom(const uint16_t* src, int sw, int sh, uint16_t* dst, int dw, int dh)
 {

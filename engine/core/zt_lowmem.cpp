@@ -635,7 +635,8 @@ void zt_lowmem_init(unsigned int size)
     if (!memory)
         nomemory(OWNFILE, __LINE__);
     ptr_tlowmem.growsize = size;
-    growtable(OWNFILE, __LINE__);
+    if (!resizetable(1))
+        nomemory(OWNFILE, __LINE__);
     appendheap(memory, size, 0);
     zt_mem_install();
 }

@@ -261,7 +261,9 @@ template <class C> void rtrim(C* str)
     }
 }
 
-// CRC-32 step of the system module over the low byte of each character of the text.
+// CRC-32 step of the system module over the low byte of each character of the text. The text
+// is measured like every other (at most 511 characters), so a full buffer without a terminator
+// is never read past its end.
 template <class C> uint32_t getcrc(const C* str, bool nocase, uint32_t (*step)(uint32_t, uint32_t))
 {
     uint32_t crc = 0;
@@ -273,7 +275,9 @@ template <class C> uint32_t getcrc(const C* str, bool nocase, uint32_t (*step)(u
 }
 
 // Copies characters from one width to the other until a character whose narrowed value is 0
-// has been stored; a source without one among its first 511 characters is cut at 511.
+// has been stored; a source without one among its first 511 characters is cut at 511, so the
+// result always ends with a terminator inside its 512-character buffer and later reads of it
+// stay in bounds.
 template <class D, class S> void convert(D* dst, const S* src)
 {
     for (int i = 0; i < MAXLENGTH; i++) {

@@ -11,7 +11,9 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 zt_tsys ptr_tsys;
@@ -297,10 +299,13 @@ void zt_sys_setprogressbar(zt_tvek* vekclass, int function, void (*callback)(cha
     ptr_tsys.progresscallback = callback;
 }
 
-// The script hook (progress class and function) is run once the script runtime exists; the
-// native callback is served now.
+// The script hook finds the text on the data stack; the native callback follows it.
 void zt_sys_launchprogressbar(char* text)
 {
+    if (ptr_tsys.progressclass != nullptr) {
+        zt_vek_pushvoid(text);
+        zt_vek_execute(ptr_tsys.progressclass, ptr_tsys.progressfunction, 0, nullptr, 0.0f);
+    }
     if (ptr_tsys.progresscallback != nullptr)
         ptr_tsys.progresscallback(text);
 }
@@ -320,6 +325,16 @@ void zt_sys_assert(const char* message, const char* file, int line)
     zt_winbox_printdirectconsol("Click to continue or exit program...", 0);
     zt_winbox_directconsol();
     zt_driver_exception();
+}
+
+zt_field* zt_sys::getfield()
+{
+    zt_tfield* field = ptr_tsys.field;
+    if (field == nullptr)
+        return nullptr;
+    if (void* wrapper = zt_field_getparentclass(field))
+        return static_cast<zt_field*>(wrapper);
+    return new zt_field(field);
 }
 
 // The engine's files are little-endian, as is this processor: nothing to convert.

@@ -6,6 +6,7 @@
 
 struct zt_tfield;
 struct zt_tvek;
+class zt_field;
 
 struct zt_tsys
 {
@@ -118,4 +119,7 @@ public:
     static void setdebugmode(int mode) { zt_sys_setdebugmode(mode); }
     static void(assert)(const char* message, const char* file, int line) { zt_sys_assert(message, file, line); }
     static void launchprogressbar(char* text) { zt_sys_launchprogressbar(text); }
+    // The wrapper of the system field (the one registered in the field, else a new one that
+    // registers itself and is freed with the field); 0 when there is no system field.
+    static zt_field* getfield();
 };

@@ -46,6 +46,8 @@ void freenode(zt_ttreenode* node)
     int count = zt_xarray_getnbcell(node->children);
     for (int i = 0; i < count; ++i)
         zt_treenode_link(node->parent, static_cast<zt_ttreenode*>(zt_xarray_getcellvoid(node->children, 0, 0)));
+    // Only taken out of its parent's children: moving it under the root first, as an unlink
+    // would, left the root holding a pointer to the freed cell.
     detach(node);
     zt_xarray_deletecurrentcelldebug(root->nodes, node, ZT_TREENODE_FILE, __LINE__);
     if (zt_xarray_getnbcell(root->nodes) == 0) {
@@ -83,6 +85,7 @@ void zt_treenode_free(zt_ttreenode* node)
 
 zt_ttreenode* zt_treenode_insertnode(zt_ttreenode* root)
 {
+    // Only a root owns nodes: a node given a node array of its own would never free it.
     if (!root || root->root)
         return nullptr;
     if (!root->nodes)
@@ -140,6 +143,8 @@ void zt_treenode_link(zt_ttreenode* parent, zt_ttreenode* node)
     // A node never goes under itself or under one of its own descendants.
     if (parent == node || zt_treenode_isparent(node, parent))
         return;
+    // The node leaves its old parent's children (the root's too), so it is never the child of
+    // two nodes.
     detach(node);
     attach(parent, node);
 }

@@ -30,14 +30,16 @@ struct zt_tfilehandle
     uint8_t* cache;         // cachesize bytes, allocated at the first cached read
 };
 
-// Module state: the handle table, the memory files (newest last) and the cache size given to
-// handles opened from now on.
+// Module state: the handle table, the memory files (newest last), the stack of open chunks of
+// all files (newest last) and the cache size given to handles opened from now on.
 struct zt_tfileglobal
 {
     int32_t nbhandle;
     void* handle;     // zt_tfilehandle cells
     int32_t nbmemory;
     void* memory;     // zt_tfilememory cells (zt_filememory)
+    int32_t nbchunck;
+    void* chunck;     // zt_tfilechunck cells (zt_filechunck)
     int32_t cachesize;
 };
 

@@ -14,19 +14,17 @@ constexpr const char* kFile = "zt_filechunck.cpp";
 constexpr int kPackedStringMethod = 3;
 constexpr int32_t kAnyChunck = ZT_FILECHUNCK_READ | ZT_FILECHUNCK_WRITE;
 
-// The stack of open chunks of all files, the newest last.
-int g_nbchunck = 0;
-void* g_chunck = nullptr;
-
+// The stack of open chunks of all files, the newest last, is held in the file module's state
+// (ptr_tfileglobal.nbchunck and chunck).
 zt_tfilechunck* chunck_at(int index)
 {
-    return static_cast<zt_tfilechunck*>(g_chunck) + index;
+    return static_cast<zt_tfilechunck*>(ptr_tfileglobal.chunck) + index;
 }
 
 // Index of the newest record of the file whose flags hold any of mask; -1 when none.
 int chunck_innermost(int handle, int32_t mask)
 {
-    for (int i = g_nbchunck - 1; i >= 0; i--)
+    for (int i = ptr_tfileglobal.nbchunck - 1; i >= 0; i--)
         if (chunck_at(i)->file == handle && (chunck_at(i)->flags & mask) != 0)
             return i;
     return -1;
@@ -36,14 +34,15 @@ bool chunck_isopen(int handle, int32_t mask) { return chunck_innermost(handle, m
 
 void chunck_push(int32_t flags, int start, int end, int handle)
 {
-    auto* record = static_cast<zt_tfilechunck*>(zt_array_insertcelldebug(
-        &g_nbchunck, &g_chunck, sizeof(zt_tfilechunck), g_nbchunck, kFile, __LINE__));
+    auto* record = static_cast<zt_tfilechunck*>(zt_array_insertcelldebug(&ptr_tfileglobal.nbchunck,
+        &ptr_tfileglobal.chunck, sizeof(zt_tfilechunck), ptr_tfileglobal.nbchunck, kFile, __LINE__));
     *record = {flags, start, end, 0, handle};
 }
 
 void chunck_pop(int index)
 {
-    zt_array_deletecelldebug(&g_nbchunck, &g_chunck, sizeof(zt_tfilechunck), index, kFile, __LINE__);
+    zt_array_deletecelldebug(&ptr_tfileglobal.nbchunck, &ptr_tfileglobal.chunck, sizeof(zt_tfilechunck), index,
+                             kFile, __LINE__);
 }
 
 // Bytes left in the innermost read chunk of the file from the file's position.
@@ -308,7 +307,7 @@ int zt_filechunck_writepackedstring(int handle, const char* text)
 
 void zt_filechunck_update(int handle, int n)
 {
-    for (int i = 0; i < g_nbchunck; i++)
+    for (int i = 0; i < ptr_tfileglobal.nbchunck; i++)
         if (chunck_at(i)->file == handle && (chunck_at(i)->flags & ZT_FILECHUNCK_WRITE) != 0)
             chunck_at(i)->written += n;
 }
@@ -327,7 +326,7 @@ int zt_filechunck_getcurrentend(int handle)
 
 int zt_filechunck_getsize(int handle)
 {
-    for (int i = 0; i < g_nbchunck; i++) {
+    for (int i = 0; i < ptr_tfileglobal.nbchunck; i++) {
         zt_tfilechunck* record = chunck_at(i);
         if (record->file == handle)
             return (record->flags & ZT_FILECHUNCK_WRITE) ? record->written : record->end - record->start;

@@ -185,6 +185,9 @@ void copy_pieces(int from, int to, int size, void* buffer)
     }
 }
 
+// The member is read from this archive itself, not through the name lookup: a memory file or
+// an earlier archive holding the same name would otherwise be written out in its place (and a
+// memory file, emptied by the replacement of its name, would lose its bytes).
 void extract_member(zt_tfilevirtual* archive, int index, void* buffer)
 {
     char name[ZT_STR_SIZE];

@@ -106,6 +106,9 @@ zt_txarray* directory_files(const char* sourcedirectory)
     return names;
 }
 
+// An empty archive directory puts the files at the archive's top: a separator in front of the
+// name would make every entry an absolute path that no lookup of the plain name finds and that
+// extraction refuses.
 void entry_name(char* entry, const char* archivedirectory, const char* name)
 {
     zt_str_copy(entry, archivedirectory);

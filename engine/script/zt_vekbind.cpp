@@ -233,19 +233,21 @@ int zt_vek_registervoidfunction(zt_tvek* vekclass, const char* name, zt_vek_void
     return registerfunction(vekclass, name, ZT_VEK_TYPEPOINTER, reinterpret_cast<void*>(function));
 }
 
-void zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding* table, int count)
+int zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding* table, int count)
 {
+    int result = -1;
     for (int i = 0; i < count; i++) {
         const zt_tvekbinding& b = table[i];
         if (b.intfunction != nullptr)
-            zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
+            result = zt_vek_registerintfunction(vekclass, b.name, b.intfunction);
         else if (b.floatfunction != nullptr)
-            zt_vek_registerfloatfunction(vekclass, b.name, b.floatfunction);
+            result = zt_vek_registerfloatfunction(vekclass, b.name, b.floatfunction);
         else if (b.longfunction != nullptr)
-            zt_vek_registerlongfunction(vekclass, b.name, b.longfunction);
+            result = zt_vek_registerlongfunction(vekclass, b.name, b.longfunction);
         else
-            zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
+            result = zt_vek_registervoidfunction(vekclass, b.name, b.voidfunction);
     }
+    return result;
 }
 
 int zt_vek_getargumentint(int index, int* out)

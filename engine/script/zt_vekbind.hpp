@@ -57,11 +57,12 @@ struct zt_tvekbinding
     zt_tvekbinding(const char* n, zt_vek_voidfunction f) : name(n), voidfunction(f) {}
 };
 
-// Registers count bindings of table in order.
-void zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding* table, int count);
-template <int N> void zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding (&table)[N])
+// Registers count bindings of table in order; answers the result of the last registration
+// (-1 for an empty table).
+int zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding* table, int count);
+template <int N> int zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding (&table)[N])
 {
-    zt_vek_registerbindings(vekclass, table, N);
+    return zt_vek_registerbindings(vekclass, table, N);
 }
 
 // Argument reads, index from 0; 0 on success, -1 on failure. With no class loaded or running

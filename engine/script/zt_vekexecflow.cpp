@@ -32,6 +32,10 @@ int returnstep(bool isend, const char* keyword)
     return isend ? -1 : zt_vek_execjump(address, keyword);
 }
 
+// Calls grow the data stack as soon as its depth plus their operand count n reaches the
+// capacity (one entry more than the arguments need), by a quarter plus n entries.
+void reservearguments(int n, const char* warning) { zt_vek_execreservestackdata(n + 1, n, warning); }
+
 // Fills data-stack entries from operands first to nboperand - 1, the last one on top.
 void pusharguments(zt_tvekinstruction* instruction, int first)
 {
@@ -137,7 +141,7 @@ int zt_vek_execcallfunction(zt_tvekinstruction* instruction)
 {
     const int n = instruction->nboperand;
     zt_vek_execreservestack(1, 0, "Warning: 'callfunction' stack overflow");
-    zt_vek_execreservestackdata(n, n, "Warning: callfunction() stackdata overflow");
+    reservearguments(n, "Warning: callfunction() stackdata overflow");
     pusharguments(instruction, 1);
     const int target = zt_vek_execgetparamint(op(instruction, 0));
     if (!inside(ptr_tvekthread.vekclass, target))
@@ -158,7 +162,7 @@ int zt_vek_execcallvekfunction(zt_tvekinstruction* instruction)
     zt_tvek* caller = ptr_tvekthread.vekclass;
     const int calleraddress = ptr_tvekthread.address;
     zt_vek_execreservestack(1, 0, "Warning: 'callvekfunction' stack overflow");
-    zt_vek_execreservestackdata(n, n, "Warning: callvekfunction() stackdata overflow");
+    reservearguments(n, "Warning: callvekfunction() stackdata overflow");
     zt_vek_execpushaddress(calleraddress);
     pusharguments(instruction, 2);
     zt_vek_execute(callee, label, 0, nullptr, 0.0f);

@@ -716,6 +716,8 @@ void commit(loadstate& s, zt_tvek* vekclass)
 bool readclass(int file, int limit, zt_tvek** vekclass)
 {
     *vekclass = nullptr;
+    // An empty class chunk (a null class, or one kept out of files) is passed over rather than
+    // taken for a damaged one, so that the classes saved after it by saveall still load.
     if (zt_filechunck_getcurrentend(file) - zt_filechunck_getcurrentstart(file) == ZT_FILECHUNCK_HEADER)
         return true;
     loadstate s{file, limit, 0, 0, nullptr, nullptr, false, 0, 0, 0, nullptr, nullptr};
@@ -839,12 +841,30 @@ zt_tvek* zt_vek_load(const char* name)
     return vekclass != nullptr ? vekclass : loadpackage(name);
 }
 
-int zt_vek_save(zt_tvek* vekclass, const char* name)
+namespace {
+
+// Writes a new file through a temporary one that replaces name once complete.
+template <typename Write> int writefile(const char* name, Write write)
 {
     int file = -1;
     zt_filereplace_open(name, &file, false);
     if (file < 0)
         return -1;
-    zt_vek_savechunck(vekclass, file);
+    write(file);
     return zt_filereplace_close(name, file);
 }
+
+} // namespace
+
+int zt_vek_save(zt_tvek* vekclass, const char* name)
+{
+    return writefile(name, [vekclass](int file) { zt_vek_savechunck(vekclass, file); });
+}
+
+void zt_vek_saveallchunck(int file)
+{
+    for (int i = 0; i < zt_vek_getnbclass(); i++)
+        zt_vek_savechunck(zt_vek_getindexedclass(i), file);
+}
+
+int zt_vek_saveall(const char* name) { return writefile(name, zt_vek_saveallchunck); }

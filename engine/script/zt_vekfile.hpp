@@ -22,3 +22,8 @@ zt_tvek* zt_vek_load(const char* name);
 // it is complete: 0 on success, -1 when the file could not be written (name keeps its old
 // content).
 int zt_vek_save(zt_tvek* vekclass, const char* name);
+// Writes one VEKX chunk for every registered class, in registry order, into a file being
+// written.
+void zt_vek_saveallchunck(int file);
+// Writes every registered class into one executable file, as zt_vek_save does for one class.
+int zt_vek_saveall(const char* name);

@@ -284,6 +284,7 @@ int zt_hashtable_ginstall(zt_tvek* vekclass)
         zt_vek_voidfunction voidfunction;
     };
     static const Binding bindings[] = {
+        {"zt_hashtable_ginstall", zt_ghashtable_ginstall, nullptr},
         {"zt_hashtable_getparentclass", nullptr, zt_ghashtable_getparentclass},
         {"zt_hashtable_setparentclass", zt_ghashtable_setparentclass, nullptr},
         {"zt_hashtable_new8", nullptr, zt_ghashtable_new8},

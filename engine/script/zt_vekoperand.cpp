@@ -256,8 +256,9 @@ int zt_vek_execisfield(const zt_tvekoperand* operand)
     return operand->fieldtype >= ZT_VEK_FIELDINT && operand->fieldtype <= ZT_VEK_FIELDFLOAT64 ? 1 : 0;
 }
 
+// Computed on integers, so that a null base gives the member's offset.
 void* zt_vek_execgetfieldaddress(zt_tvekoperand* operand)
 {
-    char* base = static_cast<char*>(fieldbase(operand));
-    return base == nullptr ? nullptr : base + operand->fieldoffset;
+    const uintptr_t base = reinterpret_cast<uintptr_t>(fieldbase(operand));
+    return reinterpret_cast<void*>(base + static_cast<uintptr_t>(static_cast<intptr_t>(operand->fieldoffset)));
 }

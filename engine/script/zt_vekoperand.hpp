@@ -23,7 +23,7 @@ void zt_vek_execputstack(zt_tvekvalue* entry, zt_tvekoperand* operand);
 
 // 1 when the operand names a member of a record (field types 1 to 13).
 int zt_vek_execisfield(const zt_tvekoperand* operand);
-// Address of a member operand: its base plus the member offset (null base stays null).
+// Address of a member operand: its base plus the member offset (a null base gives the offset).
 void* zt_vek_execgetfieldaddress(zt_tvekoperand* operand);
 
 // The shared conversions between the three value types.

@@ -487,6 +487,8 @@ void freependinglines()
 void freedeclarationtables()
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
+    freetable(vek.templatename);
+    freetable(vek.declarationname);
     freetable(vek.constname);
     freetable(vek.definename);
     if (vek.definevalue != nullptr)
@@ -721,6 +723,8 @@ const zt_tvekbinding kBindings[] = {
     {"zt_vek_unicodegetfield", zt_gvek_unicodegetfield},
     {"zt_vek_save", zt_gvek_save},
     {"zt_vek_savechunck", zt_gvek_savechunck},
+    {"zt_vek_saveall", zt_gvek_saveall},
+    {"zt_vek_saveallchunck", zt_gvek_saveallchunck},
     {"zt_vek_free", zt_gvek_free},
     {"zt_vek_freelink", zt_gvek_freelink},
     {"zt_vek_freeall", zt_gvek_freeall},
@@ -796,11 +800,7 @@ const zt_tvekbinding kBindings[] = {
 
 } // namespace
 
-int zt_vek_ginstall(zt_tvek* vekclass)
-{
-    zt_vek_registerbindings(vekclass, kBindings);
-    return 0;
-}
+int zt_vek_ginstall(zt_tvek* vekclass) { return zt_vek_registerbindings(vekclass, kBindings); }
 
 int zt_gvek_ginstall()
 {
@@ -858,5 +858,19 @@ int zt_gvek_savechunck()
 {
     if (zt_tvek* vekclass = classargument(0, __LINE__))
         zt_vek_savechunck(vekclass, zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_gvek_saveall()
+{
+    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
+    zt_vek_getargumentstring(0, name);
+    zt_vek_saveall(name);
+    return 0;
+}
+
+int zt_gvek_saveallchunck()
+{
+    zt_vek_saveallchunck(zt_vek_argumentint(0));
     return 0;
 }

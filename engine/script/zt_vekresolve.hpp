@@ -43,7 +43,7 @@ int zt_vek_isconstoperand(const zt_tvekoperand* operand);
 void zt_vek_error(const char* message, const char* text, int line);
 
 // Registers the script bindings of the Vek module in the class (class 0: as plug-in callbacks);
-// the result of the last registration.
+// answers the result of the last registration.
 int zt_vek_ginstall(zt_tvek* vekclass);
 
 // Script bindings of the module's install, parent classes, compilation and files.
@@ -57,3 +57,5 @@ void* zt_gvek_load();
 void* zt_gvek_loadchunck();
 int zt_gvek_save();
 int zt_gvek_savechunck();
+int zt_gvek_saveall();
+int zt_gvek_saveallchunck();

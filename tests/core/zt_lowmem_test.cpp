@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "tests/support/zt_lowmem_walker.hpp"
@@ -193,6 +194,55 @@ TEST_F(LowmemTest, RefusedHeapFallsBackToTheSmallSize)
     host_mem_setlimit(fallback - 1);
     EXPECT_THROW(alloc(100000, 77), host_exit);
     EXPECT_EQ(lasterror(), std::string("Not enough memory, file:") + TAGTAIL + ", line:77, needed:" + std::to_string(fallback));
+}
+
+// Platform memory for the heap tests below: one arena for heaps, and a table that cannot grow.
+alignas(16) uint8_t g_arena[4096];
+void* arenaalloc(unsigned int) { return g_arena; }
+void* refusedrealloc(void*, unsigned int) { return nullptr; }
+
+// The message line that follows the report's title on the console.
+std::string reportedmessage()
+{
+    const std::vector<std::string>& lines = zt_testcapture().console;
+    auto title = std::find(lines.begin(), lines.end(), "Quindral Zt memory manager error:");
+    return title != lines.end() && title + 1 != lines.end() ? *(title + 1) : std::string();
+}
+
+TEST_F(LowmemTest, RefusedHeapTableNamesTheBytesOnlyWhenGrowing)
+{
+    alignas(16) static uint8_t custom[4096];
+    struct Case
+    {
+        const char* what;
+        void (*run)();
+        const char* suffix;  // what follows ", line:" and the line number
+    } cases[] = {
+        {"first heap's table", [] { zt_lowmem_init(sizeof(g_arena)); }, ""},
+        {"custom heap's table", [] { zt_lowmem_addcustomheap(custom, sizeof(custom)); },
+         ", needed:16"},  // two table entries of 8 bytes
+    };
+    zt_tpluginword& platformalloc = zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION);
+    zt_tpluginword& platformrealloc = zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION);
+    const zt_tpluginword savedalloc = platformalloc;
+    const zt_tpluginword savedrealloc = platformrealloc;
+    for (const Case& c : cases) {
+        start(65536, 1);
+        zt_lowmem_setcrccallback(nullptr);
+        if (c.suffix[0] == 0)
+            zt_lowmem_reset();
+        platformalloc.memalloc = arenaalloc;
+        platformrealloc.memrealloc = refusedrealloc;
+        EXPECT_THROW(c.run(), host_exit) << c.what;
+        platformalloc = savedalloc;
+        platformrealloc = savedrealloc;
+        const std::string message = reportedmessage();
+        const std::string prefix = "Not enough memory, file:zt_lowmem.cpp, line:";
+        ASSERT_EQ(message.compare(0, prefix.size(), prefix), 0) << c.what << ": " << message;
+        const size_t digits = message.find_first_not_of("0123456789", prefix.size());
+        EXPECT_GT(digits, prefix.size()) << c.what;
+        EXPECT_EQ(digits == std::string::npos ? "" : message.substr(digits), c.suffix) << c.what;
+    }
 }
 
 TEST_F(LowmemTest, SizesNearTheTopOfTheRangeAreRefused)

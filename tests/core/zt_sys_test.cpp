@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/zt_field.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_testenv.hpp"
@@ -249,6 +250,56 @@ TEST(SysMemory, NullBaseReadsZeroAndWritesNothing)
     zt_sys_setint32(nullptr, 4, 1);
     zt_sys_setfloat64(nullptr, 4, 1.0f);
     zt_sys_setvoid(nullptr, 4, nullptr);
+}
+
+// The engine install's view of the system field: the options this module reads and writes.
+class SysField : public ZtEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtEngineTest::SetUp();
+        zt_sys_install();
+        field = zt_field_new();
+        zt_field_insertkey(field, "quindral_logfile", "0", "bool");
+        zt_field_insertkey(field, "quindral_pack", "5", "int1limit(0,5)");
+        zt_sys_setfield(field);
+    }
+    void TearDown() override
+    {
+        zt_sys_setfield(nullptr);
+        zt_field_free(field);
+        ZtEngineTest::TearDown();
+    }
+    zt_tfield* field = nullptr;
+};
+
+TEST_F(SysField, PackAndLogOptionsGoThroughTheField)
+{
+    struct
+    {
+        int level;
+        int stored;
+    } cases[] = {{3, 3}, {9, 5}, {-2, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        zt_sys_setpack(c.level);
+        EXPECT_EQ(zt_sys_getpack(), c.stored) << c.level;
+    }
+    zt_sys_enablelog();
+    EXPECT_EQ(zt_field_getnamedkeyint(field, "quindral_logfile", -1), 1);
+    zt_sys_disablelog();
+    EXPECT_EQ(zt_field_getnamedkeyint(field, "quindral_logfile", -1), 0);
+}
+
+TEST_F(SysField, FacadeHandsOutTheFieldsOneWrapper)
+{
+    zt_field* wrapper = zt_sys::getfield();
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(zt_field_getparentclass(field), wrapper);
+    EXPECT_EQ(zt_sys::getfield(), wrapper);
+    EXPECT_EQ(wrapper->getnamedkeyint("quindral_pack", -1), 5);
+    zt_sys_setfield(nullptr);
+    EXPECT_EQ(zt_sys::getfield(), nullptr);
 }
 
 class SysAssert : public ZtEngineTest

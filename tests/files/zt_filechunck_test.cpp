@@ -5,6 +5,7 @@
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -292,6 +293,31 @@ TEST_F(FileChunckTest, ReadChunkSizeAndPositions)
     EXPECT_EQ(zt_filechunck_getcurrentend(handle), 105);
     EXPECT_EQ(zt_file_getpos(handle), 13);
     EXPECT_EQ(zt_filechunck_close(handle), 105);
+    zt_file_close(handle);
+}
+} // namespace
+
+namespace {
+// The open chunks are records of the file module's state, between the memory files and the
+// cache size, and every open pushes one of them.
+static_assert(offsetof(zt_tfileglobal, nbchunck) > offsetof(zt_tfileglobal, memory));
+static_assert(offsetof(zt_tfileglobal, chunck) > offsetof(zt_tfileglobal, nbchunck));
+static_assert(offsetof(zt_tfileglobal, cachesize) > offsetof(zt_tfileglobal, chunck));
+
+TEST_F(FileChunckTest, OpenChunksAreRecordsOfTheFileState)
+{
+    int handle = open("s.bin", 0);
+    zt_filechunck_openwrite(handle, "ROOT");
+    zt_filechunck_openwrite(handle, "LEAF");
+    ASSERT_EQ(ptr_tfileglobal.nbchunck, 2);
+    const auto* records = static_cast<const zt_tfilechunck*>(ptr_tfileglobal.chunck);
+    EXPECT_EQ(records[0].flags, ZT_FILECHUNCK_WRITE);
+    EXPECT_EQ(records[1].start, 8);
+    EXPECT_EQ(records[1].file, handle);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    EXPECT_EQ(ptr_tfileglobal.nbchunck, 0);
+    EXPECT_EQ(ptr_tfileglobal.chunck, nullptr);
     zt_file_close(handle);
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include <climits>
 #include <cstring>
+#include <string>
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -172,6 +173,29 @@ TEST_F(SysBind, AssertNamesTheScriptPosition)
     EXPECT_EQ(name[0], 'n');
     EXPECT_TRUE(output().printed("Message: boom"));
     EXPECT_TRUE(output().printed("File: hero.vek, line 2"));
+}
+
+std::string g_progressorder;
+
+// The script hook runs first, finding the text on the data stack; the native callback follows.
+TEST_F(SysBind, ProgressRunsTheScriptHookThenTheCallback)
+{
+    zt_vekbuilder b;
+    b.add("end 0").label("progress").add("pop $a1").add("mov $d1,1").add("end 0").build();
+    EXPECT_EQ(execute(b.vekclass), 0);
+    char text[] = "loading";
+    zt_veka(1).l = 0;
+    zt_vekd(1).i = 0;
+    g_progressorder.clear();
+    zt_sys_setprogressbar(b.vekclass, b.labeladdress("progress"), [](char* t) {
+        g_progressorder += zt_vekd(1).i == 1 ? "script," : "none,";
+        g_progressorder += t;
+    });
+    zt_sys_launchprogressbar(text);
+    EXPECT_EQ(zt_veka(1).l, reinterpret_cast<int64_t>(text));
+    EXPECT_EQ(g_progressorder, "script,loading");
+    EXPECT_EQ(ptr_tvekcontainer.stackdatapos, 0);
+    zt_sys_setprogressbar(nullptr, 0, nullptr);
 }
 
 } // namespace

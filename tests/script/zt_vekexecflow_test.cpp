@@ -237,6 +237,33 @@ TEST_F(VekFlow, CallvekfunctionToABadLabelStops)
     EXPECT_EQ(ptr_tvekcontainer.stackpos, 0);
 }
 
+// Both calls grow the data stack as soon as its depth plus their operand count reaches the
+// capacity, by a quarter plus the operand count, with the warning in debug mode.
+TEST_F(VekFlow, CallsGrowTheDataStackWhenDepthPlusOperandsReachesTheCapacity)
+{
+    zt_vekbuilder other;
+    other.add("end 0").build();
+    const char* const cases[][2] = {
+        {"callfunction const::f,7,8", "Warning: callfunction() stackdata overflow"},
+        {"callvekfunction 0,0,8", "Warning: callvekfunction() stackdata overflow"},
+    };
+    zt_sys_setdebugmode(1);
+    for (const auto& c : cases) {
+        output().clear();
+        zt_vekbuilder b;
+        b.add(c[0]).add("end 0").label("f").add("end 0");
+        b.build();
+        if (std::string(c[0]).rfind("callvekfunction", 0) == 0)
+            b.setpointer(0, 0, ZT_VEK_KINDVEKCLASS, other.vekclass);
+        const int size = ptr_tvekcontainer.stackdatasize;
+        ptr_tvekcontainer.stackdatapos = size - 3;
+        EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0) << c[0];
+        EXPECT_EQ(ptr_tvekcontainer.stackdatasize, size + size / 4 + 3) << c[0];
+        EXPECT_TRUE(output().printed(c[1])) << c[0];
+    }
+    zt_sys_setdebugmode(0);
+}
+
 TEST_F(VekFlow, BreakpointSetsTraceInto)
 {
     zt_vekbuilder b;

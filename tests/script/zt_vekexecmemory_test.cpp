@@ -119,16 +119,20 @@ TEST_F(VekMemory, AddressofAVariableLetsAPokeChangeIt)
     EXPECT_STREQ(reinterpret_cast<const char*>(zt_veka(0).l), "hi");
 }
 
+// Through a null record the address is the member's offset.
 TEST_F(VekMemory, AddressofAFieldIsItsRecordPlusTheOffset)
 {
     char record[16] = {};
-    zt_veka(1).l = reinterpret_cast<int64_t>(record);
-    zt_vekbuilder b;
-    b.add("addressof $a1").add("end $a0");
-    b.build();
-    b.setfield(0, 0, ZT_VEK_FIELDINT, 12);
-    EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0);
-    EXPECT_EQ(zt_veka(0).l, reinterpret_cast<int64_t>(record + 12));
+    for (char* base : {record, static_cast<char*>(nullptr)}) {
+        zt_veka(1).l = reinterpret_cast<int64_t>(base);
+        zt_vekbuilder b;
+        b.add("addressof $a1").add("end $a0");
+        b.build();
+        b.setfield(0, 0, ZT_VEK_FIELDINT, 12);
+        EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0);
+        EXPECT_EQ(zt_veka(0).l, reinterpret_cast<int64_t>(base) + 12);
+        EXPECT_EQ(zt_vekd(0).i, static_cast<int>(reinterpret_cast<int64_t>(base) + 12));
+    }
 }
 
 struct CastCase

@@ -292,6 +292,25 @@ TEST_F(VekFile, ClassesOfOneFileFormOneLinkGroup)
     EXPECT_EQ(zt_vek_getnbclass(), 0);
 }
 
+TEST_F(VekFile, SaveAllWritesEveryRegisteredClass)
+{
+    {
+        zt_vekbuilder a, b;
+        makesmall(a, "A", 1);
+        makesmall(b, "B", 2);
+        ASSERT_NE(loadbytes(saved(a.vekclass) + saved(b.vekclass)), nullptr);
+    }
+    ASSERT_EQ(zt_vek_saveall("all.vex"), 0);
+    restart();
+    zt_tvek* first = zt_vek_load("all.vex");
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->name, "A");
+    ASSERT_EQ(zt_vek_getnbclass(), 2);
+    EXPECT_STREQ(zt_vek_getindexedclass(1)->name, "B");
+    ASSERT_EQ(ptr_tvekcontainer.nblink, 1);
+    EXPECT_EQ(ptr_tvekcontainer.link[0].nbclass, 2);
+}
+
 TEST_F(VekFile, LoadingARegisteredClassSharesIt)
 {
     disc.write("game.vex", gamebytes());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
 namespace {
@@ -285,9 +287,11 @@ TEST_F(VekResolve, OptimiseDropsAndMergesGeneratedLabels)
 
 TEST_F(VekResolve, FinishRegistersTheClassInAGroupOfItsOwn)
 {
-    ptr_tvekcontainer.constname = zt_stringarray_new();
-    ptr_tvekcontainer.keywordname = zt_stringarray_new();
-    ptr_tvekcontainer.fieldname = zt_stringarray_new();
+    zt_tstringarray** tables[] = {&ptr_tvekcontainer.templatename, &ptr_tvekcontainer.declarationname,
+                                  &ptr_tvekcontainer.constname, &ptr_tvekcontainer.keywordname,
+                                  &ptr_tvekcontainer.fieldname};
+    for (zt_tstringarray** table : tables)
+        *table = zt_stringarray_new();
     ptr_tvekcontainer.currentfunction = 3;
     ptr_tvekcontainer.nextdregister = 70;
     zt_vekbuilder b;
@@ -300,9 +304,8 @@ TEST_F(VekResolve, FinishRegistersTheClassInAGroupOfItsOwn)
     EXPECT_EQ(ptr_tvekcontainer.link[0].vekclass[0], c);
     EXPECT_NE(c->operandstore, nullptr);
     EXPECT_EQ(ptr_tvekcontainer.compileclass, nullptr);
-    EXPECT_EQ(ptr_tvekcontainer.constname, nullptr);
-    EXPECT_EQ(ptr_tvekcontainer.keywordname, nullptr);
-    EXPECT_EQ(ptr_tvekcontainer.fieldname, nullptr);
+    for (zt_tstringarray** table : tables)
+        EXPECT_EQ(*table, nullptr) << "every name table of the compilation is freed";
     EXPECT_EQ(ptr_tvekcontainer.currentfunction, -1);
     EXPECT_EQ(ptr_tvekcontainer.currenttype, -1);
     EXPECT_EQ(ptr_tvekcontainer.nextdregister, 64);
@@ -433,6 +436,26 @@ TEST_F(VekResolve, HostBindingsSurviveLaterResolutions)
     zt_vek_compilesetreferenceall();
     EXPECT_EQ(op(c, 0)->kind, ZT_VEK_KINDCFUNCTION);
     EXPECT_EQ(op(c, 0)->pvalue, reinterpret_cast<void*>(twice));
+}
+
+using VekInstall = ZtBindTest;
+
+// The file writers are published together, and the install answers its last registration, which
+// with class 0 is the plug-in registry's -1.
+TEST_F(VekInstall, PublishesTheFileWritersInOrder)
+{
+    EXPECT_EQ(zt_vek_ginstall(nullptr), -1);
+    std::vector<std::string> names;
+    char name[ZT_STR_SIZE];
+    void* function = nullptr;
+    for (int i = 0; zt_plugin_callbackgetindexedfunction(i, name, &function) != nullptr; i++)
+        names.push_back(name);
+    const std::vector<std::string> writers = {"zt_vek_save", "zt_vek_savechunck", "zt_vek_saveall",
+                                              "zt_vek_saveallchunck", "zt_vek_free"};
+    auto at = std::find(names.begin(), names.end(), writers[0]);
+    ASSERT_LE(at + static_cast<long>(writers.size()), names.end());
+    EXPECT_EQ(std::vector<std::string>(at, at + static_cast<long>(writers.size())), writers);
+    EXPECT_EQ(zt_plugin_callbackgetnamedfunction("zt_vek_saveall")->function, reinterpret_cast<void*>(zt_gvek_saveall));
 }
 
 } // namespace
