@@ -15,25 +15,9 @@
 
 namespace {
 
-class VekClass : public ZtVekTest
+class VekClass : public ZtVekClassTest
 {
 protected:
-    void TearDown() override
-    {
-        zt_vek_freeall();
-        ZtVekTest::TearDown();
-    }
-
-    // Finishes the builder's class as the compile driver leaves it: registered, resolved, in a group of
-    // its own.
-    static zt_tvek* finish(zt_vekbuilder& b, const char* name)
-    {
-        zt_str_copy(b.vekclass->name, name);
-        ptr_tvekcontainer.compileclass = b.vekclass;
-        ptr_tvekcontainer.currenttype = -1;
-        b.vekclass = nullptr;
-        return zt_vek_finishprecompilation();
-    }
 
     static zt_tvek* simple(const char* name)
     {

@@ -18,24 +18,9 @@
 
 namespace {
 
-class VekResolve : public ZtVekTest
+class VekResolve : public ZtVekClassTest
 {
 protected:
-    void TearDown() override
-    {
-        zt_vek_freeall();
-        ZtVekTest::TearDown();
-    }
-
-    // Hands the builder's class to the end of compilation, as the compile driver leaves it.
-    static zt_tvek* finish(zt_vekbuilder& b, const char* name)
-    {
-        zt_str_copy(b.vekclass->name, name);
-        ptr_tvekcontainer.compileclass = b.vekclass;
-        ptr_tvekcontainer.currenttype = -1;
-        b.vekclass = nullptr;
-        return zt_vek_finishprecompilation();
-    }
 
     // A class "B" with the label foo at address 1 and the string label msg.
     static zt_tvek* classb()

@@ -6,7 +6,9 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekresolve.hpp"
 
 namespace {
 
@@ -146,4 +148,19 @@ void ZtVekTest::TearDown()
 {
     zt_vek_uninstall();
     ZtEngineTest::TearDown();
+}
+
+void ZtVekClassTest::TearDown()
+{
+    zt_vek_freeall();
+    ZtVekTest::TearDown();
+}
+
+zt_tvek* ZtVekClassTest::finish(zt_vekbuilder& b, const char* name)
+{
+    zt_str_copy(b.vekclass->name, name);
+    ptr_tvekcontainer.compileclass = b.vekclass;
+    ptr_tvekcontainer.currenttype = -1;
+    b.vekclass = nullptr;
+    return zt_vek_finishprecompilation();
 }

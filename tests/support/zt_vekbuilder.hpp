@@ -47,3 +47,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// The same with registered classes, freed after each test.
+class ZtVekClassTest : public ZtVekTest
+{
+protected:
+    void TearDown() override;
+    // Hands the builder's class to the end of compilation as the compile driver leaves it:
+    // registered, resolved, in a link group of its own.
+    static zt_tvek* finish(zt_vekbuilder& b, const char* name);
+};
