@@ -62,11 +62,9 @@ unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_a
 
 int zt_gmem_ginstall()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    if (vekclass == nullptr)
         return 0;
-    }
     return zt_mem_ginstall(vekclass);
 }
 

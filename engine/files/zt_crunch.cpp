@@ -846,11 +846,9 @@ int zt_crunch_unpackcheck(const void* source, int stored, void* destination, int
 namespace {
 int zt_gcrunch_ginstall()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    if (vekclass == nullptr)
         return 0;
-    }
     return zt_crunch_ginstall(vekclass);
 }
 

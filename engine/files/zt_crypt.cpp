@@ -114,11 +114,9 @@ void zt_crypt_generatepublickey(const char* password, char* key, int mode)
 namespace {
 int zt_gcrypt_ginstall()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    if (vekclass == nullptr)
         return 0;
-    }
     return zt_crypt_ginstall(vekclass);
 }
 
@@ -143,11 +141,9 @@ int zt_gcrypt_decrypt() { return crypt_binding(zt_crypt_decrypt, __LINE__); }
 // 0: password, 1: key buffer, 2: mode.
 int zt_gcrypt_generatepublickey()
 {
-    auto* key = static_cast<char*>(zt_vek_argumentvoid(1));
-    if (key == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* key = static_cast<char*>(zt_vek_requiredargument(1, kFile, __LINE__));
+    if (key == nullptr)
         return 0;
-    }
     char password[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
     zt_vek_getargumentstring(0, password);
     zt_crypt_generatepublickey(password, key, zt_vek_argumentint(2));

@@ -941,11 +941,9 @@ void setcolorarguments(int c1, int c2, int c3, int c4)
 
 int zt_gfield_ginstall()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    if (vekclass == nullptr)
         return 0;
-    }
     return zt_field_ginstall(vekclass);
 }
 

@@ -388,11 +388,9 @@ zt_tfilevirtual* recordargument(int line)
 
 int zt_gfilevirtual_ginstall()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    if (vekclass == nullptr)
         return 0;
-    }
     return zt_filevirtual_ginstall(vekclass);
 }
 

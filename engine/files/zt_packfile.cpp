@@ -169,11 +169,9 @@ void zt_packfile_load(const char* filename, char* name, void** data, int* size)
 namespace {
 int zt_gpackfile_ginstall()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    if (vekclass == nullptr)
         return 0;
-    }
     return zt_packfile_ginstall(vekclass);
 }
 

@@ -347,11 +347,9 @@ int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
 // run moves the current instruction.
 int zt_gvek_execute()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    if (vekclass == nullptr)
         return 0;
-    }
     const int address = zt_vek_argumentint(1);
     const int d = zt_vek_argumentint(2);
     const float f = zt_vek_argumentfloat(3);

@@ -200,11 +200,9 @@ void zt_vektools_registerplugincallback() { zt_vektools_ginstall(kPluginRegistry
 
 int zt_gvektools_ginstall()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    if (vekclass == nullptr)
         return 0;
-    }
     return zt_vektools_ginstall(vekclass);
 }
 
