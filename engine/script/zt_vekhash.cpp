@@ -157,24 +157,10 @@ zt_thashtable* zt_hashtable_gethashtable(zt_thashtable* table, int bucket, int i
 
 namespace {
 
-void* pointerargument(int index)
-{
-    void* value = nullptr;
-    zt_vek_getargumentvoid(index, &value);
-    return value;
-}
-
-int intargument(int index)
-{
-    int value = 0;
-    zt_vek_getargumentint(index, &value);
-    return value;
-}
-
 // Argument 0 as a table; a null table is reported at the caller's line.
 zt_thashtable* tableargument(int line)
 {
-    auto* table = static_cast<zt_thashtable*>(pointerargument(0));
+    auto* table = static_cast<zt_thashtable*>(zt_vek_argumentvoid(0));
     if (table == nullptr)
         zt_vektools_error(kFile, line);
     return table;
@@ -184,7 +170,7 @@ zt_thashtable* tableargument(int line)
 
 int zt_ghashtable_ginstall()
 {
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
     if (vekclass == nullptr) {
         zt_vektools_error(kFile, __LINE__);
         return 0;
@@ -201,7 +187,7 @@ void* zt_ghashtable_getparentclass()
 int zt_ghashtable_setparentclass()
 {
     if (zt_thashtable* table = tableargument(__LINE__))
-        zt_hashtable_setparentclass(table, pointerargument(1), reinterpret_cast<void (*)(void*)>(pointerargument(2)));
+        zt_hashtable_setparentclass(table, zt_vek_argumentvoid(1), reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
     return 0;
 }
 
@@ -219,20 +205,20 @@ int zt_ghashtable_free()
 int zt_ghashtable_getnbcell()
 {
     zt_thashtable* table = tableargument(__LINE__);
-    return table != nullptr ? zt_hashtable_getnbcell(table, intargument(1)) : 0;
+    return table != nullptr ? zt_hashtable_getnbcell(table, zt_vek_argumentint(1)) : 0;
 }
 
 int zt_ghashtable_insertcell()
 {
     if (zt_thashtable* table = tableargument(__LINE__))
-        zt_hashtable_insertcell(table, intargument(1), pointerargument(2));
+        zt_hashtable_insertcell(table, zt_vek_argumentint(1), zt_vek_argumentvoid(2));
     return 0;
 }
 
 int zt_ghashtable_deletecell()
 {
     if (zt_thashtable* table = tableargument(__LINE__))
-        zt_hashtable_deletecell(table, intargument(1), intargument(2));
+        zt_hashtable_deletecell(table, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
@@ -246,33 +232,33 @@ int zt_ghashtable_deleteallcell()
 void* zt_ghashtable_getpointer()
 {
     zt_thashtable* table = tableargument(__LINE__);
-    return table != nullptr ? zt_hashtable_getpointer(table, intargument(1), intargument(2)) : nullptr;
+    return table != nullptr ? zt_hashtable_getpointer(table, zt_vek_argumentint(1), zt_vek_argumentint(2)) : nullptr;
 }
 
 int zt_ghashtable_setpointer()
 {
     if (zt_thashtable* table = tableargument(__LINE__))
-        zt_hashtable_setpointer(table, intargument(1), intargument(2), pointerargument(3));
+        zt_hashtable_setpointer(table, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentvoid(3));
     return 0;
 }
 
 void* zt_ghashtable_inserthashtable()
 {
     zt_thashtable* table = tableargument(__LINE__);
-    return table != nullptr ? zt_hashtable_inserthashtable(table, intargument(1), intargument(2)) : nullptr;
+    return table != nullptr ? zt_hashtable_inserthashtable(table, zt_vek_argumentint(1), zt_vek_argumentint(2)) : nullptr;
 }
 
 int zt_ghashtable_deletehashtable()
 {
     if (zt_thashtable* table = tableargument(__LINE__))
-        zt_hashtable_deletehashtable(table, intargument(1), intargument(2));
+        zt_hashtable_deletehashtable(table, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
 void* zt_ghashtable_gethashtable()
 {
     zt_thashtable* table = tableargument(__LINE__);
-    return table != nullptr ? zt_hashtable_gethashtable(table, intargument(1), intargument(2)) : nullptr;
+    return table != nullptr ? zt_hashtable_gethashtable(table, zt_vek_argumentint(1), zt_vek_argumentint(2)) : nullptr;
 }
 
 int zt_hashtable_ginstall(zt_tvek* vekclass)
