@@ -26,9 +26,10 @@ uint32_t next(uint32_t& seed)
 
 void text(Bytes& out, uint32_t seed)
 {
-    static const char* words[] = {"the", "engine", "loads", "a", "level", "of", "blocks", "and", "draws",
-                                  "every", "frame", "with", "its", "scripts", "player", "score", "sound",
-                                  "camera", "moves", "slowly", "towards", "bright", "light", "in", "water"};
+    static const char* words[] = {"the",    "engine", "loads", "a",      "level", "of",     "blocks",
+                                  "and",    "draws",  "every", "frame",  "with",  "its",    "scripts",
+                                  "player", "score",  "sound", "camera", "moves", "slowly", "towards",
+                                  "bright", "light",  "in",    "water"};
     size_t start = out.size();
     while (out.size() - start < kPart) {
         int sentence = 4 + static_cast<int>(next(seed) % 12);

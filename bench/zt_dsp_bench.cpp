@@ -23,8 +23,7 @@ void move(benchmark::State& state)
 {
     int n = static_cast<int>(state.range(0));
     std::vector<uint8_t> buffer(2 * static_cast<size_t>(n) + 64, 1);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         if (ENGINE)
             zt_dsp_move(buffer.data() + 4, buffer.data() + n + 32, n);
         else
@@ -39,8 +38,7 @@ void fill(benchmark::State& state)
 {
     int n = static_cast<int>(state.range(0));
     std::vector<uint8_t> buffer(static_cast<size_t>(n) + 8);
-    for (auto _ : state)
-    {
+    for (auto _ : state) {
         if (ENGINE)
             zt_dsp_fill(buffer.data() + 1, 0x88, n);
         else

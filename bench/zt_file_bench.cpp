@@ -44,10 +44,7 @@ struct bench_disc
     }
 };
 
-void prepare()
-{
-    static bench_disc disc;
-}
+void prepare() { static bench_disc disc; }
 
 // Reads 4 bytes at a time, going back to the start at the end of the file.
 void readsmall(benchmark::State& state, const char* name)

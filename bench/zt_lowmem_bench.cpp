@@ -14,7 +14,12 @@
 #include <vector>
 
 namespace {
-enum Kind : uint8_t { ALLOC, FREE, REALLOC };
+enum Kind : uint8_t
+{
+    ALLOC,
+    FREE,
+    REALLOC
+};
 
 struct Op
 {
@@ -87,12 +92,8 @@ void replay(Alloc alloc, Free free, Realloc realloc)
             slots[op.slot] = alloc(op.size);
             static_cast<char*>(slots[op.slot])[0] = 1;
             break;
-        case FREE:
-            free(slots[op.slot]);
-            break;
-        case REALLOC:
-            slots[op.slot] = realloc(slots[op.slot], op.size);
-            break;
+        case FREE: free(slots[op.slot]); break;
+        case REALLOC: slots[op.slot] = realloc(slots[op.slot], op.size); break;
         }
         benchmark::DoNotOptimize(slots[op.slot]);
     }

@@ -92,7 +92,8 @@ zt_tvek* compileclass(const char* name, const std::vector<std::string>& lines)
         }
         const int opcode = opcodeof(line.c_str());
         const int n = zt_vek_compilegetnbparaminstruction(line.c_str());
-        if (opcode == 0 || n < 0 || zt_vek_compileaddinstruction(vekclass, line.c_str(), opcode, n, vek.linenumber) != 1)
+        if (opcode == 0 || n < 0 ||
+            zt_vek_compileaddinstruction(vekclass, line.c_str(), opcode, n, vek.linenumber) != 1)
             vek.error = 1;
     }
     return zt_vek_finishprecompilation();
@@ -101,19 +102,40 @@ zt_tvek* compileclass(const char* name, const std::vector<std::string>& lines)
 // 16 instructions a pass, 2 of them the loop's own.
 std::vector<std::string> arithmeticclass()
 {
-    return {"label main", "mov $d1,0", "mov $d2,7", "mov $f1,0.0", "mov $f2,1.0", "label loop",
-            "mov $d3,$d1", "add $d3,$d2", "mul $d3,3", "sub $d3,$d2", "mov $d2,$d3", "mov $f3,$f2",
-            "add $f3,1.5", "mul $f3,0.5", "sub $f3,$f1", "mov $f2,$f3", "add $f1,0.25", "mov $f4,$d3",
-            "mov $d4,$f3", "add $d4,$d3", "add $d1,1", "iflow $d1," + kPassCount + ",loop", "ret"};
+    return {"label main",   "mov $d1,0",
+            "mov $d2,7",    "mov $f1,0.0",
+            "mov $f2,1.0",  "label loop",
+            "mov $d3,$d1",  "add $d3,$d2",
+            "mul $d3,3",    "sub $d3,$d2",
+            "mov $d2,$d3",  "mov $f3,$f2",
+            "add $f3,1.5",  "mul $f3,0.5",
+            "sub $f3,$f1",  "mov $f2,$f3",
+            "add $f1,0.25", "mov $f4,$d3",
+            "mov $d4,$f3",  "add $d4,$d3",
+            "add $d1,1",    "iflow $d1," + kPassCount + ",loop",
+            "ret"};
 }
 
 // 7 instructions a pass, all but "add" jumps: gosub and ret, an untaken and a taken
 // conditional jump, a goto and the loop's conditional jump back.
 std::vector<std::string> jumpclass()
 {
-    return {"label sub", "ret", "label main", "mov $d1,0", "label loop", "gosub sub", "ifequ $d1,-1,loop",
-            "ifnotequ $d1,-1,const::over", "nop", "label over", "goto const::step", "nop", "label step",
-            "add $d1,1", "iflow $d1," + kPassCount + ",loop", "ret"};
+    return {"label sub",
+            "ret",
+            "label main",
+            "mov $d1,0",
+            "label loop",
+            "gosub sub",
+            "ifequ $d1,-1,loop",
+            "ifnotequ $d1,-1,const::over",
+            "nop",
+            "label over",
+            "goto const::step",
+            "nop",
+            "label step",
+            "add $d1,1",
+            "iflow $d1," + kPassCount + ",loop",
+            "ret"};
 }
 
 // The loop of the native-call classes, with body at the top of each pass.
@@ -173,10 +195,7 @@ int nativeargument()
 }
 
 // Processor time rather than wall time: the machine may be shared.
-double cpuns(std::clock_t start)
-{
-    return static_cast<double>(std::clock() - start) * 1e9 / CLOCKS_PER_SEC;
-}
+double cpuns(std::clock_t start) { return static_cast<double>(std::clock() - start) * 1e9 / CLOCKS_PER_SEC; }
 
 // Processor time of one run, averaged over runs runs.
 double runns(zt_tvek* vekclass, int address, int64_t runs)
@@ -222,5 +241,11 @@ void nativecall(benchmark::State& state, const char* call, zt_vek_intfunction fu
 
 BENCHMARK(arithmetic)->ArgName("debugmode")->Arg(0)->Arg(1);
 BENCHMARK(jumps)->ArgName("debugmode")->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(nativecall, noargument, "callcfunction const::bench_native", nativenothing)->ArgName("debugmode")->Arg(0)->Arg(1);
-BENCHMARK_CAPTURE(nativecall, oneargument, "callcfunction const::bench_native,$d1", nativeargument)->ArgName("debugmode")->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(nativecall, noargument, "callcfunction const::bench_native", nativenothing)
+    ->ArgName("debugmode")
+    ->Arg(0)
+    ->Arg(1);
+BENCHMARK_CAPTURE(nativecall, oneargument, "callcfunction const::bench_native,$d1", nativeargument)
+    ->ArgName("debugmode")
+    ->Arg(0)
+    ->Arg(1);

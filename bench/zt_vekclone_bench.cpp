@@ -27,7 +27,8 @@ zt_tvek* makeclass(int count)
     zt_tvek* vekclass = zt_vek_newclass();
     zt_str_copy(vekclass->name, "bench");
     vekclass->nbvariable = count;
-    vekclass->variable = static_cast<int32_t*>(zt_mem_allocdebug(static_cast<unsigned int>(count) * 4u, __FILE__, __LINE__));
+    vekclass->variable =
+        static_cast<int32_t*>(zt_mem_allocdebug(static_cast<unsigned int>(count) * 4u, __FILE__, __LINE__));
     for (int i = 0; i < count; i++) {
         const std::string name = "bench::v" + std::to_string(i);
         vekclass->variable[i] = zt_vek_addvariable(name.c_str(), i % 3);

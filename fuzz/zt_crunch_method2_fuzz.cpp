@@ -1,7 +1,4 @@
 // Method-2 streams of arbitrary bytes through the checked decoder.
 #include "fuzz/zt_crunchfuzz.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    return zt_crunchfuzz_run(2, data, size);
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return zt_crunchfuzz_run(2, data, size); }

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the field text form: the input is loaded as a plain text document,
 // imported into a field, exported and imported again, and a field imports its own attached
 // document. Every key text must keep within its buffer and every block must come back.
-#include "engine/files/zt_field.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_field.hpp"
 #include "fuzz/zt_fuzzdisc.hpp"
 
 namespace {

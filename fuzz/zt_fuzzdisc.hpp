@@ -28,8 +28,8 @@ inline void zt_fuzzdisc_put(const char* name, const uint8_t* data, size_t size)
         zt_winbox_install();
         return folder;
     }();
-    std::ofstream(root + "/" + name, std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                            static_cast<std::streamsize>(size));
+    std::ofstream(root + "/" + name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 // A loader run must give back every block it took.

@@ -11,7 +11,8 @@
 
 namespace {
 
-template <typename Unit> size_t length(const Unit* text)
+template <typename Unit>
+size_t length(const Unit* text)
 {
     size_t n = 0;
     while (text[n])
@@ -42,7 +43,8 @@ void cutfields(const unsigned short* line)
 }
 
 // Calls read until it reports the end; every line stays an engine string and is split.
-template <typename Unit, typename Read> void drain(Read read, int start)
+template <typename Unit, typename Read>
+void drain(Read read, int start)
 {
     Unit line[512];
     int position = start;
@@ -111,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The first byte picks the start position (odd ones included); the rest is the text.
     int start = data[0] % 5;
     std::vector<char> block(data + 1, data + size);
-    readfile(data + 1, size - 1, start);   // installs the engine on the first run
+    readfile(data + 1, size - 1, start); // installs the engine on the first run
     readmemory(block, start);
     readdocument(block);
     cutwhole(data + 1, size - 1);

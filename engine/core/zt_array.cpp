@@ -71,15 +71,13 @@ void zt_array_aquiredebug(int count, void** data, int cellsize, const char* file
         *data = nullptr;
         return;
     }
-    if (count < 0 || cellsize < 1 || !*data || zt_array_getcapacity(count) == count ||
-        blocksize(count, cellsize) == 0)
+    if (count < 0 || cellsize < 1 || !*data || zt_array_getcapacity(count) == count || blocksize(count, cellsize) == 0)
         return;
     *data = zt_mem_reallocdebug(*data, blocksize(count, cellsize), file, line);
     fillspare(*data, count, cellsize);
 }
 
-void* zt_array_insertblockdebug(int* count, void** data, int cellsize, int index, int n, const char* file,
-                                int line)
+void* zt_array_insertblockdebug(int* count, void** data, int cellsize, int index, int n, const char* file, int line)
 {
     int oldcount = *count;
     if (cellsize < 1 || n < 1 || index < 0 || index > oldcount || n > INT_MAX - oldcount ||
@@ -115,8 +113,7 @@ void* zt_array_insertarraydebug(int* count, void** data, int cellsize, int index
     return first;
 }
 
-void zt_array_deleteblockdebug(int* count, void** data, int cellsize, int index, int n, const char* file,
-                               int line)
+void zt_array_deleteblockdebug(int* count, void** data, int cellsize, int index, int n, const char* file, int line)
 {
     int oldcount = *count;
     if (oldcount <= 0 || index < 0 || n < 1 || cellsize < 1 || n > oldcount - index)
@@ -201,8 +198,7 @@ void zt_array_sort(int count, void* data, int cellsize, zt_array_compare compare
     }
 }
 
-void zt_array_bubblesort(int count, void* data, int cellsize, zt_array_compare compare, void* temporary,
-                         void* user)
+void zt_array_bubblesort(int count, void* data, int cellsize, zt_array_compare compare, void* temporary, void* user)
 {
     if (!data || cellsize < 1 || !compare || !temporary)
         return;
@@ -216,7 +212,7 @@ void zt_array_bubblesort(int count, void* data, int cellsize, zt_array_compare c
 
 namespace {
 
-const char* const kFile = "zt_array.cpp";
+constexpr const char kFile[] = "zt_array.cpp";
 
 int intargument(int index) { return zt_vek_argumentint(index); }
 void* pointerargument(int index) { return zt_vek_argumentvoid(index); }

@@ -15,13 +15,11 @@ constexpr int zt_array_getcapacity(int count) { return count | 31; }
 
 void zt_array_createdebug(int* count, void** data, int cellsize, int number, const char* file, int line);
 void zt_array_aquiredebug(int count, void** data, int cellsize, const char* file, int line);
-void* zt_array_insertblockdebug(int* count, void** data, int cellsize, int index, int n, const char* file,
-                                int line);
+void* zt_array_insertblockdebug(int* count, void** data, int cellsize, int index, int n, const char* file, int line);
 void* zt_array_insertcelldebug(int* count, void** data, int cellsize, int index, const char* file, int line);
 void* zt_array_insertarraydebug(int* count, void** data, int cellsize, int index, int n, const void* source,
                                 const char* file, int line);
-void zt_array_deleteblockdebug(int* count, void** data, int cellsize, int index, int n, const char* file,
-                               int line);
+void zt_array_deleteblockdebug(int* count, void** data, int cellsize, int index, int n, const char* file, int line);
 void zt_array_deletecelldebug(int* count, void** data, int cellsize, int index, const char* file, int line);
 void zt_array_deletecellenddebug(int* count, void** data, int cellsize, const char* file, int line);
 void zt_array_copydebug(int* count, void** data, int cellsize, int number, const void* source, const char* file,
@@ -35,8 +33,7 @@ int zt_array_getcellindex(int count, void* data, int cellsize, const void* cell)
 // Insertion sort: cells that compare as 0 keep their order. temporary holds one cell.
 void zt_array_sort(int count, void* data, int cellsize, zt_array_compare compare, void* temporary, void* user);
 // Exchange sort over every pair i < j; equal cells may change order.
-void zt_array_bubblesort(int count, void* data, int cellsize, zt_array_compare compare, void* temporary,
-                         void* user);
+void zt_array_bubblesort(int count, void* data, int cellsize, zt_array_compare compare, void* temporary, void* user);
 
 // Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
 // Every binding takes the count and the data address as arguments 0 and 1 and writes them back

@@ -109,10 +109,7 @@ inline uint16_t dsp_average(uint32_t p, uint32_t q)
     return static_cast<uint16_t>(((p & 0xF7DFu) + (q & 0xF7DFu)) >> 1);
 }
 
-inline uint16_t dsp_swap(uint16_t pixel)
-{
-    return static_cast<uint16_t>((pixel >> 8) | ((pixel & 0xFF) << 8));
-}
+inline uint16_t dsp_swap(uint16_t pixel) { return static_cast<uint16_t>((pixel >> 8) | ((pixel & 0xFF) << 8)); }
 
 inline void dsp_put24(uint8_t* dst, uint32_t value)
 {
@@ -125,8 +122,7 @@ inline void dsp_put24(uint8_t* dst, uint32_t value)
 // with its right neighbour; the last source pixel twice.
 void dsp_doubleevenrow(const uint16_t* src, uint16_t* row, int w)
 {
-    for (int x = 0; x < w - 1; x++)
-    {
+    for (int x = 0; x < w - 1; x++) {
         row[2 * x] = src[x];
         row[2 * x + 1] = dsp_average(src[x], src[x + 1]);
     }
@@ -152,8 +148,7 @@ void dsp_boxzoom(const uint16_t* src, int sw, int sh, uint16_t* dst, int dw, int
     int64_t xstep = (static_cast<int64_t>(sw) << 16) / dw;
     int64_t ystep = (static_cast<int64_t>(sh) << 16) / dh;
     int64_t yacc = 0;
-    for (int r = 0; r < dh; r++, yacc += ystep, dst += dw)
-    {
+    for (int r = 0; r < dh; r++, yacc += ystep, dst += dw) {
         const uint16_t* row = src + static_cast<ptrdiff_t>(yacc >> 16) * sw;
         int64_t xacc = 0;
         for (int x = 0; x < dw; x++, xacc += xstep)
@@ -243,8 +238,8 @@ uint32_t zt_dsp_getcrc(const void* buf, int n)
     for (; n >= 8; n -= 8, bytes += 8) {
         uint32_t lo = crc ^ (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
         uint32_t hi = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
-        crc = t[7][lo & 255] ^ t[6][(lo >> 8) & 255] ^ t[5][(lo >> 16) & 255] ^ t[4][lo >> 24] ^
-              t[3][hi & 255] ^ t[2][(hi >> 8) & 255] ^ t[1][(hi >> 16) & 255] ^ t[0][hi >> 24];
+        crc = t[7][lo & 255] ^ t[6][(lo >> 8) & 255] ^ t[5][(lo >> 16) & 255] ^ t[4][lo >> 24] ^ t[3][hi & 255] ^
+              t[2][(hi >> 8) & 255] ^ t[1][(hi >> 16) & 255] ^ t[0][hi >> 24];
     }
     for (int i = 0; i < n; i++)
         crc = zt_sys_getcrc(crc, bytes[i]);
@@ -295,8 +290,7 @@ void zt_dsp_flush16to24(const uint16_t* src, uint8_t* dst, const uint32_t* table
 
 void zt_dsp_flushdouble16to24(const uint16_t* src, uint8_t* dst, const uint32_t* table, int n)
 {
-    for (int i = 0; i < n; i++)
-    {
+    for (int i = 0; i < n; i++) {
         dsp_put24(dst + 6 * i, table[src[i]]);
         dsp_put24(dst + 6 * i + 3, table[src[i]]);
     }
@@ -337,8 +331,7 @@ void zt_dsp_boxdoubleinvert16(const uint16_t* src, uint16_t* dst, int w, int h)
     if (w <= 0 || h <= 0)
         return;
     ptrdiff_t width = 2 * static_cast<ptrdiff_t>(w);
-    for (int y = 0; y < h; y++, src += w)
-    {
+    for (int y = 0; y < h; y++, src += w) {
         uint16_t* row = dst + 2 * y * width;
         for (int x = 0; x < w; x++)
             row[2 * x] = row[2 * x + 1] = dsp_swap(src[x]);
@@ -366,7 +359,7 @@ void zt_dsp_invert16(const uint16_t* src, uint16_t* dst, int nbytes)
 
 namespace {
 
-const char* const kFile = "zt_dsp.cpp";
+constexpr const char kFile[] = "zt_dsp.cpp";
 
 template <typename T>
 T* pointerargument(int index)

@@ -15,10 +15,7 @@ void zt_list_setpointer(zt_tlist* node, void* object)
         node->pointer = object;
 }
 
-void* zt_list_getpointer(zt_tlist* node)
-{
-    return node ? node->pointer : nullptr;
-}
+void* zt_list_getpointer(zt_tlist* node) { return node ? node->pointer : nullptr; }
 
 void zt_list_add(zt_tlist** head, zt_tlist* node)
 {
@@ -67,21 +64,15 @@ void zt_list_delete(zt_tlist** head, zt_tlist* node)
         node->next->last = node->last;
 }
 
-zt_tlist* zt_list_getlast(zt_tlist* node)
-{
-    return node ? node->last : nullptr;
-}
+zt_tlist* zt_list_getlast(zt_tlist* node) { return node ? node->last : nullptr; }
 
-zt_tlist* zt_list_getnext(zt_tlist* node)
-{
-    return node ? node->next : nullptr;
-}
+zt_tlist* zt_list_getnext(zt_tlist* node) { return node ? node->next : nullptr; }
 
 // ---------------------------------------------------------------- script bindings
 
 namespace {
 
-const char* const kFile = "zt_list.cpp";
+constexpr const char kFile[] = "zt_list.cpp";
 
 // Argument index as a node (or head); a null one is reported for the binding's line.
 template <typename T = zt_tlist>

@@ -8,9 +8,9 @@ struct zt_tvek;
 
 struct zt_tlist
 {
-    void* pointer;   // the owner's object, usually the record that embeds the node
-    zt_tlist* last;  // previous node, null for the first
-    zt_tlist* next;  // next node, null for the last
+    void* pointer;  // the owner's object, usually the record that embeds the node
+    zt_tlist* last; // previous node, null for the first
+    zt_tlist* next; // next node, null for the last
 };
 
 void zt_list_init(zt_tlist** head);

@@ -14,12 +14,12 @@
 zt_tlowmem ptr_tlowmem;
 
 namespace {
-const char* const OWNFILE = "zt_lowmem.cpp";
+constexpr const char kFile[] = "zt_lowmem.cpp";
 constexpr int FILETAIL = 15;
 // Largest block size a request may take: a new heap of that block plus the slack must still
 // have a 32-bit size.
 constexpr uint64_t MAXNEED = UINT32_MAX - ZT_LOWMEM_HEAPHEADER - ZT_LOWMEM_HEAPSLACK;
-constexpr uint32_t CHUNK = 1u << 30;  // fills and moves go to zt_dsp in int-sized pieces
+constexpr uint32_t CHUNK = 1u << 30; // fills and moves go to zt_dsp in int-sized pieces
 
 // --- small helpers -------------------------------------------------------------------------
 
@@ -29,7 +29,10 @@ bool exhaustive() { return zt_sys_getdebugmode() == 2; }
 uint8_t* bytes(const void* p) { return static_cast<uint8_t*>(const_cast<void*>(p)); }
 zt_tlowmemblock* at(const void* p, uint32_t offset) { return reinterpret_cast<zt_tlowmemblock*>(bytes(p) + offset); }
 uint8_t* dataof(zt_tlowmemblock* block) { return bytes(block) + ZT_LOWMEM_BLOCKHEADER; }
-zt_tlowmemblock* blockof(const void* address) { return reinterpret_cast<zt_tlowmemblock*>(bytes(address) - ZT_LOWMEM_BLOCKHEADER); }
+zt_tlowmemblock* blockof(const void* address)
+{
+    return reinterpret_cast<zt_tlowmemblock*>(bytes(address) - ZT_LOWMEM_BLOCKHEADER);
+}
 zt_tlowmemblock* endof(zt_tlowmemblock* block) { return at(block, block->size); }
 uint32_t offsetin(zt_tlowmemheap* heap, const void* p) { return static_cast<uint32_t>(bytes(p) - bytes(heap)); }
 zt_tlowmemblock* firstblock(zt_tlowmemheap* heap) { return at(heap, ZT_LOWMEM_HEAPHEADER); }
@@ -180,7 +183,7 @@ zt_tlowmemheap* appendheap(void* memory, uint32_t size, uint32_t flags)
     block->size = size - ZT_LOWMEM_HEAPHEADER;
     block->used = 0;
     block->id = ptr_tlowmem.nextid++;
-    settag(block, OWNFILE, 0);
+    settag(block, kFile, 0);
     seal(block);
     heap->freehead = block;
     return heap;
@@ -526,20 +529,20 @@ struct zt_tlowmemsums
 void startquery()
 {
     if (exhaustive())
-        zt_lowmem_checkalldebug(OWNFILE, __LINE__);
+        zt_lowmem_checkalldebug(kFile, __LINE__);
 }
 
 void addsums(zt_tlowmemheap* heap, zt_tlowmemsums& sums)
 {
     for (zt_tlowmemblock* b = heap->freehead; b; b = b->listnext) {
-        check(b, OWNFILE, __LINE__);
+        check(b, kFile, __LINE__);
         sums.free += b->size;
         if (b->size > sums.largest)
             sums.largest = b->size;
         sums.nbfree++;
     }
     for (zt_tlowmemblock* b = heap->usedhead; b; b = b->listnext) {
-        check(b, OWNFILE, __LINE__);
+        check(b, kFile, __LINE__);
         sums.used += b->size + ZT_LOWMEM_BLOCKHEADER;
         sums.nbused++;
     }
@@ -574,7 +577,7 @@ zt_tlowmemblock* usedblock(int index)
     startquery();
     for (int i = 0; i < ptr_tlowmem.nbheap; i++)
         for (zt_tlowmemblock* b = ptr_tlowmem.heaps[i]->usedhead; b; b = b->listnext) {
-            check(b, OWNFILE, __LINE__);
+            check(b, kFile, __LINE__);
             if (index-- == 0)
                 return b;
         }
@@ -633,10 +636,10 @@ void zt_lowmem_init(unsigned int size)
         memory = zt_driver_memalloc(size);
     }
     if (!memory)
-        nomemory(OWNFILE, __LINE__);
+        nomemory(kFile, __LINE__);
     ptr_tlowmem.growsize = size;
     if (!resizetable(1))
-        nomemory(OWNFILE, __LINE__);
+        nomemory(kFile, __LINE__);
     appendheap(memory, size, 0);
     zt_mem_install();
 }
@@ -661,7 +664,7 @@ void zt_lowmem_addcustomheap(void* memory, unsigned int size)
     uint32_t skip = static_cast<uint32_t>(-reinterpret_cast<uintptr_t>(memory) & (ZT_LOWMEM_ALIGN - 1));
     if (size < skip || size - skip < ZT_LOWMEM_FIRSTMARK)
         return;
-    growtable(OWNFILE, __LINE__);
+    growtable(kFile, __LINE__);
     appendheap(bytes(memory) + skip, size - skip, ZT_LOWMEM_CUSTOM);
 }
 
@@ -983,7 +986,7 @@ void zt_lowmem_printblock(unsigned int minimumsize)
     int index = 0;
     for (int i = 0; i < ptr_tlowmem.nbheap; i++)
         for (zt_tlowmemblock* b = ptr_tlowmem.heaps[i]->usedhead; b; b = b->listnext, index++) {
-            check(b, OWNFILE, __LINE__);
+            check(b, kFile, __LINE__);
             if (b->size < minimumsize)
                 continue;
             char text[512];
@@ -1021,7 +1024,7 @@ void zt_lowmem_printstatus()
 void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length)
 {
     if (exhaustive())
-        zt_lowmem_checkalldebug(OWNFILE, __LINE__);
+        zt_lowmem_checkalldebug(kFile, __LINE__);
     int index = ptr_tlowmem.total && address ? findheap(address) : -1;
     if (index < 0) {
         *offset = *length = 0;
@@ -1052,7 +1055,7 @@ int zt_glowmem_ginstall()
 {
     auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
     if (!vekclass) {
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return 0;
     }
     return zt_lowmem_ginstall(vekclass);
@@ -1146,7 +1149,7 @@ void* zt_glowmem_copyalloc()
     const void* source = pointerargument(0);
     const unsigned int size = sizeargument(1);
     if (!source && size) {
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return nullptr;
     }
     const zt_tmemscripttag tag;
@@ -1205,7 +1208,7 @@ int zt_glowmem_idcallback()
 {
     auto* block = static_cast<zt_tlowmemblock*>(pointerargument(0));
     if (!block) {
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return 0;
     }
     char text[ZT_STR_SIZE];
@@ -1230,7 +1233,7 @@ int zt_glowmem_getfile()
 {
     auto* destination = static_cast<char*>(pointerargument(0));
     if (!destination) {
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return -1;
     }
     return zt_lowmem_getfile(destination, intargument(1));

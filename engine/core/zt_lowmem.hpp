@@ -12,26 +12,26 @@ struct zt_tvek;
 // Block header, directly in front of the caller's data.
 struct alignas(16) zt_tlowmemblock
 {
-    zt_tlowmemblock* listprev;  // neighbours in the heap's used list or free list
+    zt_tlowmemblock* listprev; // neighbours in the heap's used list or free list
     zt_tlowmemblock* listnext;
-    zt_tlowmemblock* physprev;  // the block directly below in the heap, null for the first
-    zt_tlowmemblock* physnext;  // the block directly above, null for the last
-    uint32_t size;              // bytes of the block including this header
-    uint32_t used;              // 1 used, 0 free
+    zt_tlowmemblock* physprev; // the block directly below in the heap, null for the first
+    zt_tlowmemblock* physnext; // the block directly above, null for the last
+    uint32_t size;             // bytes of the block including this header
+    uint32_t used;             // 1 used, 0 free
     uint32_t id;
-    char file[16];              // tag of the allocating call: its last 15 characters
+    char file[16]; // tag of the allocating call: its last 15 characters
     int32_t line;
-    uint32_t crc;               // CRC-32 of the header bytes in front of this field
+    uint32_t crc; // CRC-32 of the header bytes in front of this field
 };
 
 // Heap header, at the start of every heap.
 struct alignas(16) zt_tlowmemheap
 {
-    uint32_t flags;             // bit 0: custom heap, never returned to the platform
-    uint32_t size;              // bytes of the heap including this header
-    uint32_t highwater;         // highest end offset ever reached by a used block
-    zt_tlowmemblock* usedhead;  // most recently allocated used block
-    zt_tlowmemblock* freehead;  // free block with the lowest address
+    uint32_t flags;            // bit 0: custom heap, never returned to the platform
+    uint32_t size;             // bytes of the heap including this header
+    uint32_t highwater;        // highest end offset ever reached by a used block
+    zt_tlowmemblock* usedhead; // most recently allocated used block
+    zt_tlowmemblock* freehead; // free block with the lowest address
 };
 
 using zt_lowmem_errorcallback = void (*)(const char* message, zt_tlowmemblock* block);
@@ -39,17 +39,17 @@ using zt_lowmem_idcallback = void (*)(zt_tlowmemblock* block);
 
 struct zt_tlowmem
 {
-    uint32_t total;             // sum of the heap sizes; 0 while not initialised
+    uint32_t total; // sum of the heap sizes; 0 while not initialised
     uint32_t totalmax;
-    uint32_t maxused;           // highest sum of the heaps' high-water marks
+    uint32_t maxused; // highest sum of the heaps' high-water marks
     uint32_t nextid;
     zt_lowmem_errorcallback errorcallback;
     uint32_t watchedid;
     zt_lowmem_idcallback idcallback;
-    uint32_t growsize;          // size of the first heap, default size of later heaps
+    uint32_t growsize; // size of the first heap, default size of later heaps
     int32_t nbheap;
-    zt_tlowmemheap** heaps;     // heap table, taken from the platform
-    zt_tlowmemheap* primary;    // searched before all other heaps
+    zt_tlowmemheap** heaps;  // heap table, taken from the platform
+    zt_tlowmemheap* primary; // searched before all other heaps
 };
 
 extern zt_tlowmem ptr_tlowmem;

@@ -9,6 +9,10 @@
 
 zt_tmem ptr_tmem;
 
+namespace {
+constexpr const char kFile[] = "zt_mem.cpp";
+} // namespace
+
 void zt_mem_install()
 {
     for (zt_txarray*& word : ptr_tmem.reserved)
@@ -19,12 +23,15 @@ void zt_mem_uninstall()
 {
     for (zt_txarray*& word : ptr_tmem.reserved)
         if (word && zt_xarray_getnbcell(word) == 0) {
-            zt_xarray_freedebug(word, "zt_mem.cpp", __LINE__);
+            zt_xarray_freedebug(word, kFile, __LINE__);
             word = nullptr;
         }
 }
 
-void* zt_mem_allocdebug(unsigned int size, const char* file, int line) { return zt_lowmem_allocdebug(size, file, line); }
+void* zt_mem_allocdebug(unsigned int size, const char* file, int line)
+{
+    return zt_lowmem_allocdebug(size, file, line);
+}
 
 void* zt_mem_clearallocdebug(unsigned int size, const char* file, int line)
 {
@@ -55,8 +62,6 @@ zt_tmemscripttag::zt_tmemscripttag()
 // ---------------------------------------------------------------- script bindings
 
 namespace {
-
-const char* const kFile = "zt_mem.cpp";
 
 unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
 

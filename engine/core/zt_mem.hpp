@@ -10,8 +10,8 @@ struct zt_tvek;
 
 struct zt_tmem
 {
-    uint32_t flags;             // bit 0: no free list, every reallocation moves the block
-    zt_txarray* reserved[4];    // cleared by install; uninstall frees the empty cell arrays here
+    uint32_t flags;          // bit 0: no free list, every reallocation moves the block
+    zt_txarray* reserved[4]; // cleared by install; uninstall frees the empty cell arrays here
 };
 
 extern zt_tmem ptr_tmem;

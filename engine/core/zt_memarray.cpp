@@ -7,7 +7,7 @@
 #include "engine/script/zt_vektools.hpp"
 
 namespace {
-const char* const OWNFILE = "zt_memarray.cpp";
+constexpr const char kFile[] = "zt_memarray.cpp";
 
 // Byte count of count items of size bytes; a product beyond 32 bits asks for the largest size,
 // which the allocator refuses with its fatal report instead of handing out a short block.
@@ -22,11 +22,11 @@ zt_tmemarray* zt_memarray_new(unsigned int cellsize, int count)
 {
     if (count < 0)
         count = 0;
-    auto* pool = static_cast<zt_tmemarray*>(zt_mem_clearallocdebug(sizeof(zt_tmemarray), OWNFILE, __LINE__));
+    auto* pool = static_cast<zt_tmemarray*>(zt_mem_clearallocdebug(sizeof(zt_tmemarray), kFile, __LINE__));
     pool->cellsize = cellsize;
     pool->count = count;
-    pool->cells = static_cast<uint8_t*>(zt_mem_clearallocdebug(bytesfor(cellsize, count), OWNFILE, __LINE__));
-    pool->freestack = static_cast<void**>(zt_mem_allocdebug(bytesfor(sizeof(void*), count), OWNFILE, __LINE__));
+    pool->cells = static_cast<uint8_t*>(zt_mem_clearallocdebug(bytesfor(cellsize, count), kFile, __LINE__));
+    pool->freestack = static_cast<void**>(zt_mem_allocdebug(bytesfor(sizeof(void*), count), kFile, __LINE__));
     zt_memarray_reinit(pool);
     return pool;
 }
@@ -40,9 +40,9 @@ void zt_memarray_reinit(zt_tmemarray* pool)
 
 void zt_memarray_free(zt_tmemarray* pool)
 {
-    zt_mem_deallocdebug(pool->freestack, OWNFILE, __LINE__);
-    zt_mem_deallocdebug(pool->cells, OWNFILE, __LINE__);
-    zt_mem_deallocdebug(pool, OWNFILE, __LINE__);
+    zt_mem_deallocdebug(pool->freestack, kFile, __LINE__);
+    zt_mem_deallocdebug(pool->cells, kFile, __LINE__);
+    zt_mem_deallocdebug(pool, kFile, __LINE__);
 }
 
 void* zt_memarray_alloc(zt_tmemarray* pool)
@@ -80,7 +80,7 @@ zt_tmemarray* poolargument(int line)
 {
     auto* pool = static_cast<zt_tmemarray*>(zt_vek_argumentvoid(0));
     if (pool == nullptr)
-        zt_vektools_error(OWNFILE, line);
+        zt_vektools_error(kFile, line);
     return pool;
 }
 
@@ -88,7 +88,7 @@ int zt_gmemarray_ginstall()
 {
     auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
     if (vekclass == nullptr) {
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return 0;
     }
     return zt_memarray_ginstall(vekclass);
@@ -116,7 +116,7 @@ int zt_gmemarray_new()
     const int cellsize = zt_vek_argumentint(1);
     if (cellsize < 1) {
         zt_vek_setargumentvoid(0, nullptr);
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return -1;
     }
     zt_vek_setargumentvoid(0, zt_memarray_new(static_cast<unsigned int>(cellsize), zt_vek_argumentint(2)));
@@ -161,7 +161,7 @@ int zt_gmemarray_dealloc()
         return -1;
     void* cell = zt_vek_argumentvoid(1);
     if (cell == nullptr) {
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return -1;
     }
     zt_memarray_dealloc(pool, cell);

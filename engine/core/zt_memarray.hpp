@@ -7,11 +7,11 @@ struct zt_tvek;
 
 struct zt_tmemarray
 {
-    void* parentclass;               // wrapper object of the script bindings, 0 when none
-    void (*deleteclass)(void*);      // the wrapper's delete callback; the pool never calls it
-    void** freestack;                // count entries; the first nbfree are the free cells
+    void* parentclass;          // wrapper object of the script bindings, 0 when none
+    void (*deleteclass)(void*); // the wrapper's delete callback; the pool never calls it
+    void** freestack;           // count entries; the first nbfree are the free cells
     int32_t nbfree;
-    uint8_t* cells;                  // count * cellsize bytes
+    uint8_t* cells; // count * cellsize bytes
     uint32_t cellsize;
     int32_t count;
 };

@@ -9,7 +9,7 @@ int32_t zt_memsecure_nballoc = 0;
 void** zt_memsecure_listalloc = nullptr;
 
 namespace {
-const char* const OWNFILE = "zt_memsecure.cpp";
+constexpr const char kFile[] = "zt_memsecure.cpp";
 
 [[noreturn]] void notallocated() { zt_lowmem_error("Memsecure: Block not allocated!", nullptr); }
 
@@ -18,7 +18,8 @@ int addslot(const char* file, int line)
 {
     int count = zt_memsecure_nballoc + 1;
     unsigned int size = static_cast<unsigned int>(count * sizeof(void*));
-    void* list = count == 1 ? zt_mem_allocdebug(size, file, line) : zt_mem_reallocdebug(zt_memsecure_listalloc, size, file, line);
+    void* list = count == 1 ? zt_mem_allocdebug(size, file, line)
+                            : zt_mem_reallocdebug(zt_memsecure_listalloc, size, file, line);
     zt_memsecure_listalloc = static_cast<void**>(list);
     zt_memsecure_listalloc[count - 1] = nullptr;
     zt_memsecure_nballoc = count;
@@ -44,31 +45,31 @@ void zt_memsecure_init()
 void zt_memsecure_reset()
 {
     if (zt_memsecure_nballoc > 0)
-        zt_mem_deallocdebug(zt_memsecure_listalloc, OWNFILE, __LINE__);
+        zt_mem_deallocdebug(zt_memsecure_listalloc, kFile, __LINE__);
     zt_memsecure_init();
 }
 
 void* zt_memsecure_alloc(unsigned int size)
 {
-    int slot = addslot(OWNFILE, __LINE__);
-    return zt_memsecure_listalloc[slot] = zt_mem_allocdebug(size, OWNFILE, __LINE__);
+    int slot = addslot(kFile, __LINE__);
+    return zt_memsecure_listalloc[slot] = zt_mem_allocdebug(size, kFile, __LINE__);
 }
 
 void* zt_memsecure_clearalloc(unsigned int size)
 {
-    int slot = addslot(OWNFILE, __LINE__);
-    return zt_memsecure_listalloc[slot] = zt_mem_clearallocdebug(size, OWNFILE, __LINE__);
+    int slot = addslot(kFile, __LINE__);
+    return zt_memsecure_listalloc[slot] = zt_mem_clearallocdebug(size, kFile, __LINE__);
 }
 
 void* zt_memsecure_copyalloc(const void* source, unsigned int size)
 {
-    int slot = addslot(OWNFILE, __LINE__);
-    return zt_memsecure_listalloc[slot] = zt_mem_copyallocdebug(source, size, OWNFILE, __LINE__);
+    int slot = addslot(kFile, __LINE__);
+    return zt_memsecure_listalloc[slot] = zt_mem_copyallocdebug(source, size, kFile, __LINE__);
 }
 
 void* zt_memsecure_realloc(void* address, unsigned int size)
 {
-    return zt_memsecure_reallocdebug(address, size, OWNFILE, __LINE__);
+    return zt_memsecure_reallocdebug(address, size, kFile, __LINE__);
 }
 
 void* zt_memsecure_reallocdebug(void* address, unsigned int size, const char* file, int line)
@@ -82,7 +83,7 @@ void* zt_memsecure_reallocdebug(void* address, unsigned int size, const char* fi
 int zt_memsecure_dealloc(void* address)
 {
     int slot = slotof(address);
-    zt_mem_deallocdebug(address, OWNFILE, __LINE__);
+    zt_mem_deallocdebug(address, kFile, __LINE__);
     zt_memsecure_listalloc[slot] = nullptr;
     return 0;
 }
@@ -93,7 +94,7 @@ void zt_memsecure_deallocall()
         notallocated();
     for (int i = 0; i < zt_memsecure_nballoc; i++)
         if (zt_memsecure_listalloc[i])
-            zt_mem_deallocdebug(zt_memsecure_listalloc[i], OWNFILE, __LINE__);
+            zt_mem_deallocdebug(zt_memsecure_listalloc[i], kFile, __LINE__);
     zt_memsecure_reset();
 }
 
@@ -107,7 +108,7 @@ int zt_gmemsecure_ginstall()
 {
     auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
     if (vekclass == nullptr) {
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return 0;
     }
     return zt_memsecure_ginstall(vekclass);
@@ -139,7 +140,7 @@ void* zt_gmemsecure_copyalloc()
     const void* source = zt_vek_argumentvoid(0);
     const unsigned int size = sizeargument(1);
     if (source == nullptr && size != 0) {
-        zt_vektools_error(OWNFILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return nullptr;
     }
     return zt_memsecure_copyalloc(source, size);

@@ -68,7 +68,7 @@ void zt_str_getfileextension(char* dst, const char* path) { w::getfileextension(
 
 namespace {
 
-const char* const kFile = "zt_str.cpp";
+constexpr const char kFile[] = "zt_str.cpp";
 
 // A text the operation only reads: copied from argument index into a buffer of its own.
 struct textargument

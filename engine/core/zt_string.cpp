@@ -3,39 +3,19 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
 
-zt_string::zt_string() : mode(0)
-{
-    text.str[0] = 0;
-}
+zt_string::zt_string() : mode(0) { text.str[0] = 0; }
 
-zt_string::zt_string(const zt_string* source) : zt_string(*source)
-{
-}
+zt_string::zt_string(const zt_string* source) : zt_string(*source) {}
 
-zt_string::zt_string(const zt_string& source) : mode(source.mode == 1 ? 1 : 0)
-{
-    copy(source);
-}
+zt_string::zt_string(const zt_string& source) : mode(source.mode == 1 ? 1 : 0) { copy(source); }
 
-zt_string::zt_string(const char* value) : zt_string()
-{
-    copy(value);
-}
+zt_string::zt_string(const char* value) : zt_string() { copy(value); }
 
-zt_string::zt_string(const unsigned short* value) : zt_string()
-{
-    copy(value);
-}
+zt_string::zt_string(const unsigned short* value) : zt_string() { copy(value); }
 
-zt_string::zt_string(int value) : zt_string()
-{
-    copy(value);
-}
+zt_string::zt_string(int value) : zt_string() { copy(value); }
 
-void zt_string::copy(const zt_string* source)
-{
-    copy(*source);
-}
+void zt_string::copy(const zt_string* source) { copy(*source); }
 
 void zt_string::copy(const zt_string& source)
 {
@@ -146,10 +126,7 @@ void zt_string::append(const zt_string* source)
         zt_unicode_append(text.unicode, same->text.unicode);
 }
 
-void zt_string::append(const zt_string& source)
-{
-    append(&source);
-}
+void zt_string::append(const zt_string& source) { append(&source); }
 
 zt_string& zt_string::operator+=(const zt_string& source)
 {
@@ -159,12 +136,9 @@ zt_string& zt_string::operator+=(const zt_string& source)
 
 void zt_string::append(const char* value)
 {
-    if (mode == 0)
-    {
+    if (mode == 0) {
         zt_str_append(text.str, value);
-    }
-    else if (mode == 1)
-    {
+    } else if (mode == 1) {
         unsigned short widened[ZT_STR_SIZE];
         zt_str_convertunicode(widened, value);
         zt_unicode_append(text.unicode, widened);
@@ -173,22 +147,16 @@ void zt_string::append(const char* value)
 
 void zt_string::append(const unsigned short* value)
 {
-    if (mode == 1)
-    {
+    if (mode == 1) {
         zt_unicode_append(text.unicode, value);
-    }
-    else if (mode == 0)
-    {
+    } else if (mode == 0) {
         char narrowed[ZT_STR_SIZE];
         zt_unicode_convertstr(narrowed, value);
         zt_str_append(text.str, narrowed);
     }
 }
 
-void zt_string::append(char c)
-{
-    appendchar(static_cast<signed char>(c));
-}
+void zt_string::append(char c) { appendchar(static_cast<signed char>(c)); }
 
 void zt_string::appendchar(int c)
 {
@@ -198,10 +166,7 @@ void zt_string::appendchar(int c)
         zt_unicode_appendchar(text.unicode, c);
 }
 
-void zt_string::append(int value)
-{
-    appenddec(value);
-}
+void zt_string::append(int value) { appenddec(value); }
 
 void zt_string::appenddec(int value)
 {
@@ -211,10 +176,7 @@ void zt_string::appenddec(int value)
         zt_unicode_appenddec(text.unicode, value);
 }
 
-void zt_string::append(float value)
-{
-    appendfloat(value);
-}
+void zt_string::append(float value) { appendfloat(value); }
 
 void zt_string::appendfloat(float value)
 {
@@ -257,10 +219,7 @@ int zt_string::find(const zt_string* other) const
     return zt_unicode_find(text.unicode, same->text.unicode);
 }
 
-bool zt_string::operator==(const zt_string& other) const
-{
-    return cmpcase(&other) == 0;
-}
+bool zt_string::operator==(const zt_string& other) const { return cmpcase(&other) == 0; }
 
 bool zt_string::operator==(const char* other) const
 {

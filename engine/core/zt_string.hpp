@@ -88,5 +88,5 @@ private:
         char str[1024];
         unsigned short unicode[512];
     } text;
-    int mode;  // 0 8-bit text, 1 16-bit text
+    int mode; // 0 8-bit text, 1 16-bit text
 };

@@ -3,8 +3,8 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/files/zt_file.hpp"
 #include "engine/files/zt_crunch.hpp"
+#include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_quindral.hpp"
@@ -12,7 +12,7 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kFile = "zt_stringarray.cpp";
+constexpr const char kFile[] = "zt_stringarray.cpp";
 constexpr uint32_t kBucketMask = ZT_STRINGARRAY_NBHEAD - 1;
 // Dark red (red 128, green 0, blue 0 in RGB565): the colour of loader errors on the console.
 constexpr int kErrorColour = 0x8000;
@@ -35,10 +35,7 @@ char* pooltext(zt_tstringarray* table, int offset)
     return static_cast<char*>(zt_xarray_getcell(table->pool, offset, 0));
 }
 
-int fold(int c)
-{
-    return c >= 'A' && c <= 'Z' ? c + 32 : c;
-}
+int fold(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
 
 // Appends the text and its terminator to the pool; returns its offset.
 int pool_append(zt_tstringarray* table, const char* text)
@@ -180,10 +177,7 @@ char* zt_stringarray_getstring(zt_tstringarray* table, int index)
     return e ? pooltext(table, e->textoffset) : nullptr;
 }
 
-int zt_stringarray_getnbstring(zt_tstringarray* table)
-{
-    return table ? zt_xarray_getnbcell(table->entries) : 0;
-}
+int zt_stringarray_getnbstring(zt_tstringarray* table) { return table ? zt_xarray_getnbcell(table->entries) : 0; }
 
 void zt_stringarray_replacestring(zt_tstringarray* table, int index, const char* text)
 {
@@ -249,10 +243,7 @@ void zt_stringarray_setuserid(zt_tstringarray* table, int index, uint32_t id)
 
 namespace {
 // Bytes left in the innermost read chunk of the file.
-int chunck_left(int handle)
-{
-    return zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
-}
+int chunck_left(int handle) { return zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle); }
 
 // Reads the int of a "VERS" child; the current version when it is missing.
 int load_version(int handle, int limit)
@@ -285,7 +276,14 @@ zt_tstringarrayentry read_entry(int handle, bool old)
         zt_filechunck_readint(handle, &w[i]);
     if (old)
         return {w[0], w[1], w[2], 0, -1, -1, 0, static_cast<uint32_t>(w[3]), static_cast<uint32_t>(w[4])};
-    return {w[0], w[1], w[2], static_cast<uint32_t>(w[3]), w[4], w[5], 0, static_cast<uint32_t>(w[6]),
+    return {w[0],
+            w[1],
+            w[2],
+            static_cast<uint32_t>(w[3]),
+            w[4],
+            w[5],
+            0,
+            static_cast<uint32_t>(w[6]),
             static_cast<uint32_t>(w[7])};
 }
 
@@ -350,10 +348,7 @@ bool load_heads(zt_tstringarray* table, int handle, int limit, bool* sound)
     return true;
 }
 
-bool check_link(int32_t link, int count)
-{
-    return link >= -1 && link < count;
-}
+bool check_link(int32_t link, int count) { return link >= -1 && link < count; }
 
 // Every entry names a whole pool text of at most 511 characters and links only entries.
 bool check_entries(zt_tstringarray* table)
@@ -368,8 +363,8 @@ bool check_entries(zt_tstringarray* table)
         int span = size - e->textoffset < ZT_STR_SIZE ? size - e->textoffset : ZT_STR_SIZE;
         if (std::memchr(pool + e->textoffset, 0, span) == nullptr)
             return false;
-        if (!check_link(e->dupprev, count) || !check_link(e->dupnext, count) ||
-            !check_link(e->bucketprev, count) || !check_link(e->bucketnext, count))
+        if (!check_link(e->dupprev, count) || !check_link(e->dupnext, count) || !check_link(e->bucketprev, count) ||
+            !check_link(e->bucketnext, count))
             return false;
     }
     return true;
@@ -481,8 +476,13 @@ void save_entries(zt_tstringarray* table, int handle)
     zt_filechunck_writeint(handle, count);
     for (int i = 0; i < count; i++) {
         zt_tstringarrayentry* e = entry(table, i);
-        const int32_t words[kEntryWords] = {e->textoffset, e->dupprev, e->dupnext, static_cast<int32_t>(e->crc),
-                                            e->bucketprev, e->bucketnext, static_cast<int32_t>(e->uservalue),
+        const int32_t words[kEntryWords] = {e->textoffset,
+                                            e->dupprev,
+                                            e->dupnext,
+                                            static_cast<int32_t>(e->crc),
+                                            e->bucketprev,
+                                            e->bucketnext,
+                                            static_cast<int32_t>(e->uservalue),
                                             static_cast<int32_t>(e->userid)};
         for (int32_t word : words)
             zt_filechunck_writeint(handle, word);

@@ -12,13 +12,13 @@ constexpr int ZT_STRINGARRAY_NBHEAD = 1024;
 // One entry: nine 32-bit words. Indices are -1 when they name no entry.
 struct zt_tstringarrayentry
 {
-    int32_t textoffset;   // byte offset of the text in the pool
-    int32_t dupprev;      // duplicate chain; -1 before the chain's first entry
+    int32_t textoffset; // byte offset of the text in the pool
+    int32_t dupprev;    // duplicate chain; -1 before the chain's first entry
     int32_t dupnext;
-    uint32_t crc;         // zt_str_getcrccase of the text
-    int32_t bucketprev;   // bucket list; -1 for the bucket's head
+    uint32_t crc;       // zt_str_getcrccase of the text
+    int32_t bucketprev; // bucket list; -1 for the bucket's head
     int32_t bucketnext;
-    int32_t reserved;     // always 0, never stored
+    int32_t reserved; // always 0, never stored
     uint32_t uservalue;
     uint32_t userid;
 };
@@ -26,10 +26,10 @@ struct zt_tstringarrayentry
 struct zt_tstringarray
 {
     char name[512];
-    void* parentclass;                  // wrapper object, or null
-    void (*deleteclass)(void* parent);  // frees the wrapper object
-    zt_txarray* entries;                // cells of zt_tstringarrayentry
-    zt_txarray* pool;                   // 1-byte cells: the texts and their terminators
+    void* parentclass;                 // wrapper object, or null
+    void (*deleteclass)(void* parent); // frees the wrapper object
+    zt_txarray* entries;               // cells of zt_tstringarrayentry
+    zt_txarray* pool;                  // 1-byte cells: the texts and their terminators
     int32_t heads[ZT_STRINGARRAY_NBHEAD];
 };
 

@@ -9,11 +9,15 @@
 #include "engine/core/zt_strwidth.hpp"
 #include "engine/core/zt_unicode.hpp"
 
-namespace
-{
+namespace {
 namespace w = zt_strwidth;
 
-enum class numform { decimal, hexadecimal, binary };
+enum class numform
+{
+    decimal,
+    hexadecimal,
+    binary
+};
 
 bool issign(unsigned c) { return c == '-' || c == '+' || c == '~'; }
 bool isdigit(unsigned c) { return c >= '0' && c <= '9'; }
@@ -33,7 +37,8 @@ int digitvalue(unsigned c, unsigned base)
 
 // A text as the parsers see it: its characters and its length (at most 511); characters at or
 // past the end read as 0, so no parser looks beyond the text.
-template <class C> struct numtext
+template <class C>
+struct numtext
 {
     const C* text;
     int size;
@@ -41,11 +46,16 @@ template <class C> struct numtext
     numtext after(int i) const { return {text + i, size - i}; }
 };
 
-template <class C> numtext<C> numtextof(const C* text) { return {text, w::getsize(text)}; }
+template <class C>
+numtext<C> numtextof(const C* text)
+{
+    return {text, w::getsize(text)};
+}
 
 // Form of the number and the index of its first digit. The second hexadecimal test does not
 // look at the first character, so "10x5" is hexadecimal from index 2.
-template <class C> numform formof(const numtext<C>& t, int* first)
+template <class C>
+numform formof(const numtext<C>& t, int* first)
 {
     unsigned s0 = t.at(0), s1 = t.at(1), s2 = t.at(2);
     if ((t.size > 2 && s0 == '0' && s1 == 'x') || (t.size > 3 && s1 == '0' && s2 == 'x')) {
@@ -62,7 +72,8 @@ template <class C> numform formof(const numtext<C>& t, int* first)
 
 // Reads digits of the form from *pos on, wrapping around at the width of U; *pos ends on the
 // first character that does not fit.
-template <class U, class C> U readdigits(const numtext<C>& t, numform form, int* pos)
+template <class U, class C>
+U readdigits(const numtext<C>& t, numform form, int* pos)
 {
     unsigned base = form == numform::hexadecimal ? 16u : form == numform::binary ? 2u : 10u;
     U value = 0;
@@ -75,17 +86,20 @@ template <class U, class C> U readdigits(const numtext<C>& t, numform form, int*
     return value;
 }
 
-template <class U> U applysign(U value, unsigned s0)
+template <class U>
+U applysign(U value, unsigned s0)
 {
     if (s0 == '-')
         return static_cast<U>(U(0) - value);
     return s0 == '~' ? static_cast<U>(~value) : value;
 }
 
-template <class C> float parsefloat(const numtext<C>& t);
+template <class C>
+float parsefloat(const numtext<C>& t);
 
 // Integer parser; a text holding a full stop is read as a float and truncated toward zero.
-template <class S, class C> S parseint(const numtext<C>& t, S (*fromfloat)(float))
+template <class S, class C>
+S parseint(const numtext<C>& t, S (*fromfloat)(float))
 {
     using U = std::make_unsigned_t<S>;
     for (int i = 0; i < t.size; i++) {
@@ -120,7 +134,8 @@ float scalefloat(float f, int32_t n)
 
 // Decimal float from index pos: integer digits, at most six fraction digits (reading stops on the
 // sixth, so an exponent after it is not read) and an exponent, all in single precision.
-template <class C> float parsedecimal(const numtext<C>& t, int pos)
+template <class C>
+float parsedecimal(const numtext<C>& t, int pos)
 {
     float f = 0.0f;
     for (; isdigit(t.at(pos)); pos++)
@@ -144,7 +159,8 @@ template <class C> float parsedecimal(const numtext<C>& t, int pos)
     return s0 == '~' ? static_cast<float>(~zt_str_floattoint(f)) : f;
 }
 
-template <class C> float parsefloat(const numtext<C>& t)
+template <class C>
+float parsefloat(const numtext<C>& t)
 {
     int pos = 0;
     numform form = formof(t, &pos);
@@ -156,20 +172,27 @@ template <class C> float parsefloat(const numtext<C>& t)
     return static_cast<float>(static_cast<int32_t>(applysign(value, t.at(0))));
 }
 
-template <class C> int32_t dectoint(const C* text)
+template <class C>
+int32_t dectoint(const C* text)
 {
     return text == nullptr ? 0 : parseint<int32_t>(numtextof(text), zt_str_floattoint);
 }
 
-template <class C> int64_t dectolong(const C* text)
+template <class C>
+int64_t dectolong(const C* text)
 {
     return text == nullptr ? 0 : parseint<int64_t>(numtextof(text), zt_str_floattolong);
 }
 
-template <class C> float dectofloat(const C* text) { return text == nullptr ? 0.0f : parsefloat(numtextof(text)); }
+template <class C>
+float dectofloat(const C* text)
+{
+    return text == nullptr ? 0.0f : parsefloat(numtextof(text));
+}
 
 // Decimal text; the most negative value is written with the magnitude of the most positive one.
-template <class C, class S> void writedec(C* dst, S value)
+template <class C, class S>
+void writedec(C* dst, S value)
 {
     if (dst == nullptr)
         return;
@@ -190,7 +213,8 @@ template <class C, class S> void writedec(C* dst, S value)
 }
 
 // "0x" and every 4-bit digit of the pattern, most significant first, in small letters.
-template <class C, class U> void writehex(C* dst, U pattern)
+template <class C, class U>
+void writehex(C* dst, U pattern)
 {
     if (dst == nullptr)
         return;
@@ -203,7 +227,8 @@ template <class C, class U> void writehex(C* dst, U pattern)
 }
 
 // "0b" and every bit of the pattern, most significant first.
-template <class C, class U> void writebin(C* dst, U pattern)
+template <class C, class U>
+void writebin(C* dst, U pattern)
 {
     if (dst == nullptr)
         return;
@@ -216,7 +241,8 @@ template <class C, class U> void writebin(C* dst, U pattern)
 }
 
 // Writes the number's text into a temporary buffer and appends it, cut at 511 characters.
-template <class C, class V> void appendnumber(C* str, V value, void (*write)(C*, V))
+template <class C, class V>
+void appendnumber(C* str, V value, void (*write)(C*, V))
 {
     C text[w::SIZE];
     write(text, value);

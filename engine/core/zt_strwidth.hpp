@@ -5,8 +5,7 @@
 #pragma once
 #include <cstdint>
 
-namespace zt_strwidth
-{
+namespace zt_strwidth {
 constexpr int SIZE = 512;
 constexpr int MAXLENGTH = SIZE - 1;
 
@@ -31,7 +30,8 @@ inline bool isword(unsigned u)
 inline bool isblank(unsigned u) { return u == ' ' || u == '\t'; }
 inline bool isseparator(unsigned u) { return u == '\\' || u == '/' || u == ':'; }
 
-template <class C> int getsize(const C* str)
+template <class C>
+int getsize(const C* str)
 {
     int n = 0;
     while (n < MAXLENGTH && str[n] != 0)
@@ -39,12 +39,14 @@ template <class C> int getsize(const C* str)
     return n;
 }
 
-template <class C> int getchar(const C* str, int index)
+template <class C>
+int getchar(const C* str, int index)
 {
     return static_cast<unsigned>(index) <= static_cast<unsigned>(MAXLENGTH) ? static_cast<int>(unit(str[index])) : 0;
 }
 
-template <class C> void setchar(C* str, int index, int c)
+template <class C>
+void setchar(C* str, int index, int c)
 {
     if (static_cast<unsigned>(index) <= static_cast<unsigned>(MAXLENGTH))
         str[index] = static_cast<C>(c);
@@ -52,7 +54,8 @@ template <class C> void setchar(C* str, int index, int c)
 
 // Copies up to and including the terminator; a source without one among its first 512
 // characters is cut at 511. The copy runs forward, so a source later in the same buffer is safe.
-template <class C> void copy(C* dst, const C* src)
+template <class C>
+void copy(C* dst, const C* src)
 {
     if (src == nullptr) {
         dst[0] = 0;
@@ -68,7 +71,8 @@ template <class C> void copy(C* dst, const C* src)
 
 // Where an append may write: the index of the terminator, or -1 when the text is full (511
 // characters) or has no terminator in its buffer (then it gets one at index 511).
-template <class C> int appendstart(C* dst)
+template <class C>
+int appendstart(C* dst)
 {
     int n = 0;
     while (n < SIZE && dst[n] != 0)
@@ -78,7 +82,8 @@ template <class C> int appendstart(C* dst)
     return n >= MAXLENGTH ? -1 : n;
 }
 
-template <class C> void append(C* dst, const C* src)
+template <class C>
+void append(C* dst, const C* src)
 {
     int start = appendstart(dst);
     if (start < 0)
@@ -91,7 +96,8 @@ template <class C> void append(C* dst, const C* src)
     dst[MAXLENGTH] = 0;
 }
 
-template <class C> void appendchar(C* str, C c)
+template <class C>
+void appendchar(C* str, C c)
 {
     int start = appendstart(str);
     if (start < 0)
@@ -100,7 +106,8 @@ template <class C> void appendchar(C* str, C c)
     str[start + 1] = 0;
 }
 
-template <class C> void appenddirseparator(C* str)
+template <class C>
+void appenddirseparator(C* str)
 {
     int start = appendstart(str);
     if (start < 0 || (start > 0 && unit(str[start - 1]) == '/'))
@@ -109,7 +116,8 @@ template <class C> void appenddirseparator(C* str)
     str[start + 1] = 0;
 }
 
-template <class C> int cmp(const C* a, const C* b)
+template <class C>
+int cmp(const C* a, const C* b)
 {
     if (a == nullptr || b == nullptr)
         return -1;
@@ -122,7 +130,8 @@ template <class C> int cmp(const C* a, const C* b)
     return -1;
 }
 
-template <class C> int cmpcase(const C* a, const C* b)
+template <class C>
+int cmpcase(const C* a, const C* b)
 {
     if (b == nullptr)
         return a == nullptr ? 0 : -1;
@@ -141,7 +150,8 @@ template <class C> int cmpcase(const C* a, const C* b)
     return -1;
 }
 
-template <class C> bool matchat(const C* str, const C* sub, int length, bool nocase)
+template <class C>
+bool matchat(const C* str, const C* sub, int length, bool nocase)
 {
     for (int i = 0; i < length; i++) {
         bool same = nocase ? fold(unit(str[i])) == fold(unit(sub[i])) : str[i] == sub[i];
@@ -153,7 +163,8 @@ template <class C> bool matchat(const C* str, const C* sub, int length, bool noc
 
 // First occurrence of sub in the text that starts at index from of str (an index of str), or
 // -1. An empty sub is found at once in a non-empty text; nothing is found in an empty text.
-template <class C> int findfrom(const C* str, const C* sub, bool nocase, int from)
+template <class C>
+int findfrom(const C* str, const C* sub, bool nocase, int from)
 {
     int subsize = getsize(sub);
     int size = getsize(str);
@@ -166,11 +177,16 @@ template <class C> int findfrom(const C* str, const C* sub, bool nocase, int fro
     return -1;
 }
 
-template <class C> int find(const C* str, const C* sub, bool nocase) { return findfrom(str, sub, nocase, 0); }
+template <class C>
+int find(const C* str, const C* sub, bool nocase)
+{
+    return findfrom(str, sub, nocase, 0);
+}
 
 // First occurrence with a non-word character (or the start) before it and a non-word character
 // (or the terminator) after it.
-template <class C> int findwordonly(const C* str, const C* sub, bool nocase)
+template <class C>
+int findwordonly(const C* str, const C* sub, bool nocase)
 {
     int subsize = getsize(sub);
     int size = getsize(str);
@@ -188,7 +204,8 @@ template <class C> int findwordonly(const C* str, const C* sub, bool nocase)
 
 // Puts newtext in place of the oldtext found at index p (nothing when p is -1); the result is
 // cut at 511 characters. Returns p.
-template <class C> int replaceat(C* str, int p, const C* oldtext, const C* newtext)
+template <class C>
+int replaceat(C* str, int p, const C* oldtext, const C* newtext)
 {
     if (p < 0)
         return -1;
@@ -205,7 +222,8 @@ template <class C> int replaceat(C* str, int p, const C* oldtext, const C* newte
 
 // count characters of src from start into dst; returns the number copied minus 1, or 0 when
 // nothing was copied. src may lie in dst itself.
-template <class C> int middle(C* dst, const C* src, int start, int count)
+template <class C>
+int middle(C* dst, const C* src, int start, int count)
 {
     if (dst == nullptr)
         return 0;
@@ -221,7 +239,8 @@ template <class C> int middle(C* dst, const C* src, int start, int count)
     return n - 1;
 }
 
-template <class C> void ucase(C* str)
+template <class C>
+void ucase(C* str)
 {
     if (str == nullptr)
         return;
@@ -231,7 +250,8 @@ template <class C> void ucase(C* str)
     }
 }
 
-template <class C> void lcase(C* str)
+template <class C>
+void lcase(C* str)
 {
     if (str == nullptr)
         return;
@@ -240,7 +260,8 @@ template <class C> void lcase(C* str)
 }
 
 // Removes the blanks (space and TAB) at the start of the text.
-template <class C> void ltrim(C* str)
+template <class C>
+void ltrim(C* str)
 {
     int size = getsize(str);
     int skip = 0;
@@ -253,7 +274,8 @@ template <class C> void ltrim(C* str)
 
 // Every blank from the end down to the start becomes a terminator, so the text ends before its
 // first blank wherever it stands.
-template <class C> void rtrim(C* str)
+template <class C>
+void rtrim(C* str)
 {
     for (int i = getsize(str) - 1; i >= 0; i--) {
         if (isblank(unit(str[i])))
@@ -264,7 +286,8 @@ template <class C> void rtrim(C* str)
 // CRC-32 step of the system module over the low byte of each character of the text. The text
 // is measured like every other (at most 511 characters), so a full buffer without a terminator
 // is never read past its end.
-template <class C> uint32_t getcrc(const C* str, bool nocase, uint32_t (*step)(uint32_t, uint32_t))
+template <class C>
+uint32_t getcrc(const C* str, bool nocase, uint32_t (*step)(uint32_t, uint32_t))
 {
     uint32_t crc = 0;
     for (int i = 0, size = getsize(str); i < size; i++) {
@@ -278,7 +301,8 @@ template <class C> uint32_t getcrc(const C* str, bool nocase, uint32_t (*step)(u
 // has been stored; a source without one among its first 511 characters is cut at 511, so the
 // result always ends with a terminator inside its 512-character buffer and later reads of it
 // stay in bounds.
-template <class D, class S> void convert(D* dst, const S* src)
+template <class D, class S>
+void convert(D* dst, const S* src)
 {
     for (int i = 0; i < MAXLENGTH; i++) {
         dst[i] = static_cast<D>(unit(src[i]));
@@ -288,7 +312,8 @@ template <class D, class S> void convert(D* dst, const S* src)
     dst[MAXLENGTH] = 0;
 }
 
-template <class C> void getfiledirectory(C* dst, const C* path)
+template <class C>
+void getfiledirectory(C* dst, const C* path)
 {
     copy(dst, path);
     for (int i = getsize(dst); i >= 0; i--) {
@@ -300,7 +325,8 @@ template <class C> void getfiledirectory(C* dst, const C* path)
     dst[0] = 0;
 }
 
-template <class C> void getfilename(C* dst, const C* path)
+template <class C>
+void getfilename(C* dst, const C* path)
 {
     int start = 0;
     for (int i = getsize(path); i >= 0; i--) {
@@ -317,7 +343,8 @@ template <class C> void getfilename(C* dst, const C* path)
     dst[MAXLENGTH] = 0;
 }
 
-template <class C> void getfileextension(C* dst, const C* path)
+template <class C>
+void getfileextension(C* dst, const C* path)
 {
     if (dst == nullptr || path == nullptr)
         return;

@@ -20,6 +20,7 @@ zt_tsys ptr_tsys;
 
 // The standard CRC-32 table of the reflected polynomial 0xEDB88320: entry i is the reflected
 // remainder of i (entry 1 is 0x77073096).
+// clang-format off
 const uint32_t zt_sys_crctable[256] = {
     0x00000000, 0x77073096, 0xee0e612c, 0x990951ba, 0x076dc419, 0x706af48f,
     0xe963a535, 0x9e6495a3, 0x0edb8832, 0x79dcb8a4, 0xe0d5e91e, 0x97d2d988,
@@ -65,6 +66,7 @@ const uint32_t zt_sys_crctable[256] = {
     0x54de5729, 0x23d967bf, 0xb3667a2e, 0xc4614ab8, 0x5d681b02, 0x2a6f2b94,
     0xb40bbe37, 0xc30c8ea1, 0x5a05df1b, 0x2d02ef8d,
 };
+// clang-format on
 
 namespace {
 
@@ -79,6 +81,7 @@ int32_t sys_tmpcounter = 0;
 // the values not yet used, run from the last position down to position 1, where the swap
 // partner of position i is (x >> 16) % (i + 1) and x is the 32-bit generator
 // x = x * 1664525 + 1013904223 stepped before each swap, started from the table number (1 to 4).
+// clang-format off
 constexpr uint32_t sys_randomtable[4][256] = {
     {
         220, 154, 233, 117, 219, 125, 242, 229, 122,  18,  99, 111, 203,  73, 138, 213,
@@ -153,6 +156,7 @@ constexpr uint32_t sys_randomtable[4][256] = {
         155, 165,  21, 186, 209, 104, 135,  43, 211,  97,  58, 106,  65, 193,  44, 204,
     },
 };
+// clang-format on
 
 void sys_setfieldkey(const char* key, const char* value)
 {
@@ -171,8 +175,7 @@ void sys_reverse(void* data, int n)
 {
     uint8_t* low = static_cast<uint8_t*>(data);
     uint8_t* high = low + n - 1;
-    for (; low < high; low++, high--)
-    {
+    for (; low < high; low++, high--) {
         uint8_t byte = *low;
         *low = *high;
         *high = byte;
@@ -180,15 +183,9 @@ void sys_reverse(void* data, int n)
 }
 
 // Address of base + offset for the raw memory access.
-const uint8_t* sys_at(const void* base, int offset)
-{
-    return static_cast<const uint8_t*>(base) + offset;
-}
+const uint8_t* sys_at(const void* base, int offset) { return static_cast<const uint8_t*>(base) + offset; }
 
-uint8_t* sys_at(void* base, int offset)
-{
-    return static_cast<uint8_t*>(base) + offset;
-}
+uint8_t* sys_at(void* base, int offset) { return static_cast<uint8_t*>(base) + offset; }
 
 template <typename T>
 T sys_peek(const void* base, int offset)
@@ -220,14 +217,9 @@ void zt_sys_install()
     ptr_tsys.progresscallback = nullptr;
 }
 
-void zt_sys_uninstall()
-{
-}
+void zt_sys_uninstall() {}
 
-char* zt_sys_getcommandline()
-{
-    return ptr_tsys.commandline;
-}
+char* zt_sys_getcommandline() { return ptr_tsys.commandline; }
 
 void zt_sys_setcommandline(const char* text)
 {
@@ -237,15 +229,9 @@ void zt_sys_setcommandline(const char* text)
     ptr_tsys.commandline[length] = 0;
 }
 
-zt_tfield* zt_sys_getfield()
-{
-    return ptr_tsys.field;
-}
+zt_tfield* zt_sys_getfield() { return ptr_tsys.field; }
 
-void zt_sys_setfield(zt_tfield* field)
-{
-    ptr_tsys.field = field;
-}
+void zt_sys_setfield(zt_tfield* field) { ptr_tsys.field = field; }
 
 int zt_sys_getpack()
 {
@@ -254,20 +240,11 @@ int zt_sys_getpack()
     return zt_field_getnamedkeyint(ptr_tsys.field, "quindral_pack", -1);
 }
 
-void zt_sys_setpack(int level)
-{
-    sys_setfieldkey("quindral_pack", std::to_string(level).c_str());
-}
+void zt_sys_setpack(int level) { sys_setfieldkey("quindral_pack", std::to_string(level).c_str()); }
 
-int zt_sys_getdebugmode()
-{
-    return ptr_tsys.debugmode;
-}
+int zt_sys_getdebugmode() { return ptr_tsys.debugmode; }
 
-void zt_sys_setdebugmode(int mode)
-{
-    ptr_tsys.debugmode = mode;
-}
+void zt_sys_setdebugmode(int mode) { ptr_tsys.debugmode = mode; }
 
 void zt_sys_enablelog()
 {
@@ -281,10 +258,7 @@ void zt_sys_disablelog()
     sys_setfieldkey("quindral_logfile", "0");
 }
 
-int zt_sys_islogenabled()
-{
-    return (ptr_tsys.flags & ZT_SYS_FLAGLOG) != 0 ? 1 : 0;
-}
+int zt_sys_islogenabled() { return (ptr_tsys.flags & ZT_SYS_FLAGLOG) != 0 ? 1 : 0; }
 
 void zt_sys_forcetimer(float ms)
 {
@@ -338,9 +312,7 @@ zt_field* zt_sys::getfield()
 }
 
 // The engine's files are little-endian, as is this processor: nothing to convert.
-void zt_sys_invertdata(void*, int)
-{
-}
+void zt_sys_invertdata(void*, int) {}
 
 void zt_sys_forceinvertdata(void* data, int n)
 {
@@ -348,16 +320,13 @@ void zt_sys_forceinvertdata(void* data, int n)
         sys_reverse(data, n);
 }
 
-void zt_sys_initrandom(uint32_t seed)
-{
-    sys_random = seed;
-}
+void zt_sys_initrandom(uint32_t seed) { sys_random = seed; }
 
 uint32_t zt_sys_getrandom()
 {
     uint32_t s = sys_random;
-    sys_random = s + sys_randomtable[0][s >> 24] + 1u + (sys_randomtable[1][s & 255] << 8)
-        + (sys_randomtable[2][(s >> 8) & 255] << 16) + (sys_randomtable[3][(s >> 16) & 255] << 24);
+    sys_random = s + sys_randomtable[0][s >> 24] + 1u + (sys_randomtable[1][s & 255] << 8) +
+                 (sys_randomtable[2][(s >> 8) & 255] << 16) + (sys_randomtable[3][(s >> 16) & 255] << 24);
     return sys_random;
 }
 
@@ -371,15 +340,9 @@ int zt_sys_getsegmentrandom(int a, int b)
     return static_cast<int>(lo + value % (hi - lo + 1));
 }
 
-void zt_sys_getfiletmp(char* dst)
-{
-    sys_writetmp(dst, "f", ".tmp");
-}
+void zt_sys_getfiletmp(char* dst) { sys_writetmp(dst, "f", ".tmp"); }
 
-void zt_sys_getnametmp(char* dst)
-{
-    sys_writetmp(dst, "n", "");
-}
+void zt_sys_getnametmp(char* dst) { sys_writetmp(dst, "n", ""); }
 
 int zt_sys_getint8(const void* base, int offset) { return sys_peek<int8_t>(base, offset); }
 int zt_sys_getuint8(const void* base, int offset) { return sys_peek<uint8_t>(base, offset); }
@@ -407,21 +370,15 @@ void zt_sys_setfloat(void* base, int offset, float value) { sys_poke(base, offse
 void zt_sys_setlong(void* base, int offset, int64_t value) { sys_poke(base, offset, value); }
 void zt_sys_setvoid(void* base, int offset, void* value) { sys_poke(base, offset, value); }
 
-float zt_sys_fabsolute(float value)
-{
-    return std::fabs(value);
-}
+float zt_sys_fabsolute(float value) { return std::fabs(value); }
 
-int zt_sys_iabsolute(int value)
-{
-    return value < 0 ? static_cast<int>(0u - static_cast<unsigned int>(value)) : value;
-}
+int zt_sys_iabsolute(int value) { return value < 0 ? static_cast<int>(0u - static_cast<unsigned int>(value)) : value; }
 
 // ---------------------------------------------------------------- script bindings
 
 namespace {
 
-const char* const kFile = "zt_sys.cpp";
+constexpr const char kFile[] = "zt_sys.cpp";
 
 int intargument(int index) { return zt_vek_argumentint(index); }
 float floatargument(int index) { return zt_vek_argumentfloat(index); }

@@ -10,13 +10,13 @@ class zt_field;
 
 struct zt_tsys
 {
-    uint32_t flags;          // bit 1: console log to "console.log" is on
-    int32_t debugmode;       // 0 off, 1 after install, 2 exhaustive allocator checks
+    uint32_t flags;    // bit 1: console log to "console.log" is on
+    int32_t debugmode; // 0 off, 1 after install, 2 exhaustive allocator checks
     char commandline[512];
-    int32_t forcedtimer;     // forced frame duration in ms, 0 when not forced
+    int32_t forcedtimer; // forced frame duration in ms, 0 when not forced
     float forcedftimer;
-    zt_tfield* field;        // the system field, holding the engine options
-    zt_tvek* progressclass;  // script class of the progress hook
+    zt_tfield* field;       // the system field, holding the engine options
+    zt_tvek* progressclass; // script class of the progress hook
     int32_t progressfunction;
     void (*progresscallback)(char* text);
 };
@@ -58,10 +58,7 @@ int zt_sys_getsegmentrandom(int a, int b);
 // One step of the reflected table-driven CRC-32 (polynomial 0xEDB88320); the caller chooses the
 // start value and any final inversion.
 extern const uint32_t zt_sys_crctable[256];
-inline uint32_t zt_sys_getcrc(uint32_t crc, uint32_t byte)
-{
-    return (crc >> 8) ^ zt_sys_crctable[(crc ^ byte) & 255];
-}
+inline uint32_t zt_sys_getcrc(uint32_t crc, uint32_t byte) { return (crc >> 8) ^ zt_sys_crctable[(crc ^ byte) & 255]; }
 
 // Temporary names from one counter kept for the whole run: "f<n>.tmp" and "n<n>" into a
 // 512-byte buffer.

@@ -7,13 +7,12 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_quindral.hpp"
-#include "engine/files/zt_filereplace.hpp"
-
 
 namespace {
-constexpr const char* kFile = "zt_texteditor.cpp";
+constexpr const char kFile[] = "zt_texteditor.cpp";
 constexpr int kLine = ZT_TEXTEDITOR_LINESIZE;
 constexpr int kAttribute = sizeof(zt_ttexteditorattribute);
 // The cipher turns the printable codes 32 to 126 among themselves.
@@ -38,10 +37,7 @@ void sync_sizes(zt_ttexteditor* document)
     document->packattributesize = document->nbattribute * kAttribute;
 }
 
-void unpack(zt_ttexteditor* document)
-{
-    zt_winbox_texteditorcrunch(document, 0);
-}
+void unpack(zt_ttexteditor* document) { zt_winbox_texteditorcrunch(document, 0); }
 
 int valid_bitmap(zt_ttexteditor* document, int bitmap)
 {
@@ -82,8 +78,8 @@ int unpack_into(zt_ttexteditor* document, void** lines, void** attributes)
     int count = 0;
     zt_array_createdebug(&count, lines, kLine, document->nbline, kFile, __LINE__);
     zt_array_createdebug(&count, attributes, kAttribute, document->nbattribute, kFile, __LINE__);
-    int text = zt_crunch_unpackcheck(document->line, document->packtextsize, *lines, document->nbline * kLine,
-                                     document->pack);
+    int text =
+        zt_crunch_unpackcheck(document->line, document->packtextsize, *lines, document->nbline * kLine, document->pack);
     int attribute = zt_crunch_unpackcheck(document->attribute, document->packattributesize, *attributes,
                                           document->nbattribute * kAttribute, document->pack);
     return text == 0 && attribute == 0 ? 0 : -1;
@@ -210,8 +206,8 @@ zt_ttexteditor* zt_winbox_texteditorcopy(zt_ttexteditor* document)
     zt_ttexteditor* copy = zt_winbox_texteditornew();
     zt_str_copy(copy->name, document->name);
     zt_array_copydebug(&copy->nbline, &copy->line, kLine, document->nbline, document->line, kFile, __LINE__);
-    zt_array_copydebug(&copy->nbattribute, &copy->attribute, kAttribute, document->nbattribute,
-                       document->attribute, kFile, __LINE__);
+    zt_array_copydebug(&copy->nbattribute, &copy->attribute, kAttribute, document->nbattribute, document->attribute,
+                       kFile, __LINE__);
     sync_sizes(copy);
     return copy;
 }
@@ -276,15 +272,9 @@ void zt_winbox_texteditorsavetxt(zt_ttexteditor* document, const char* filename)
     zt_mem_deallocdebug(text, kFile, __LINE__);
 }
 
-int zt_winbox_texteditorgetnbline(zt_ttexteditor* document)
-{
-    return document ? document->nbline : 0;
-}
+int zt_winbox_texteditorgetnbline(zt_ttexteditor* document) { return document ? document->nbline : 0; }
 
-int zt_winbox_texteditorgetnbbitmap(zt_ttexteditor* document)
-{
-    return document ? document->nbbitmap : 0;
-}
+int zt_winbox_texteditorgetnbbitmap(zt_ttexteditor* document) { return document ? document->nbbitmap : 0; }
 
 void zt_winbox_texteditorgetline(zt_ttexteditor* document, char** text, int* color, int* bitmap, int index)
 {
@@ -299,8 +289,7 @@ void zt_winbox_texteditorgetline(zt_ttexteditor* document, char** text, int* col
         *bitmap = valid ? attribute_at(document, index)->bitmap : 0;
 }
 
-void zt_winbox_texteditorinsertline(zt_ttexteditor* document, const char* text, int color, int bitmap,
-                                    int position)
+void zt_winbox_texteditorinsertline(zt_ttexteditor* document, const char* text, int color, int bitmap, int position)
 {
     if (document == nullptr)
         return;
@@ -380,10 +369,7 @@ zt_tbitmap* zt_winbox_texteditorgetptrbitmap(zt_ttexteditor* document, int index
     return document->bitmap[index];
 }
 
-char* zt_winbox_texteditorgetname(zt_ttexteditor* document)
-{
-    return document ? document->name : nullptr;
-}
+char* zt_winbox_texteditorgetname(zt_ttexteditor* document) { return document ? document->name : nullptr; }
 
 void zt_winbox_texteditorsetname(zt_ttexteditor* document, const char* name)
 {
@@ -391,15 +377,9 @@ void zt_winbox_texteditorsetname(zt_ttexteditor* document, const char* name)
         zt_str_copy(document->name, name);
 }
 
-int zt_winbox_texteditorcmp(zt_ttexteditor* a, zt_ttexteditor* b)
-{
-    return compare(a, b, zt_str_cmp);
-}
+int zt_winbox_texteditorcmp(zt_ttexteditor* a, zt_ttexteditor* b) { return compare(a, b, zt_str_cmp); }
 
-int zt_winbox_texteditorcmpcase(zt_ttexteditor* a, zt_ttexteditor* b)
-{
-    return compare(a, b, zt_str_cmpcase);
-}
+int zt_winbox_texteditorcmpcase(zt_ttexteditor* a, zt_ttexteditor* b) { return compare(a, b, zt_str_cmpcase); }
 
 void zt_winbox_texteditorcrunch(zt_ttexteditor* document, int level)
 {
@@ -420,15 +400,9 @@ void zt_winbox_texteditorcrunch(zt_ttexteditor* document, int level)
         pack_block(&document->attribute, document->nbattribute, document->nbattribute * kAttribute, level);
 }
 
-void zt_winbox_texteditorencrypt(zt_ttexteditor* document, const char* password)
-{
-    cipher(document, password, 1);
-}
+void zt_winbox_texteditorencrypt(zt_ttexteditor* document, const char* password) { cipher(document, password, 1); }
 
-void zt_winbox_texteditordecrypt(zt_ttexteditor* document, const char* password)
-{
-    cipher(document, password, -1);
-}
+void zt_winbox_texteditordecrypt(zt_ttexteditor* document, const char* password) { cipher(document, password, -1); }
 
 void zt_winbox_texteditorgetstartupcursor(int* x, int* y)
 {
@@ -446,13 +420,13 @@ namespace {
 // Dark red (red 128, green 0, blue 0 in RGB565): the colour of loader errors on the console.
 constexpr int kErrorColour = 0x8000;
 // Layouts of older files, by the version that wrote them.
-constexpr int kVersionName = 258;          // NAME child from here on
-constexpr int kVersionOldest = 2052;       // older files are refused
+constexpr int kVersionName = 258;    // NAME child from here on
+constexpr int kVersionOldest = 2052; // older files are refused
 // XLIN with its packed size field from here on. Packed lines of older files are unpacked while
 // reading, as their attributes never are packed (before 4437 TEXT is packed whatever PACK says
 // of the rest, and PACK 0 means stored).
 constexpr int kVersionPackedXlin = 5457;
-constexpr int kVersionPackedName = 6227;   // NAME as a packed string, before as a 512-byte field
+constexpr int kVersionPackedName = 6227; // NAME as a packed string, before as a 512-byte field
 constexpr int kLatestPack = 5;
 
 // State of one ETXT read: the version and pack method of the file, and the pack level at which
@@ -466,10 +440,7 @@ struct etxt_reader
     zt_ttexteditor* document;
 };
 
-int chunck_left(int handle)
-{
-    return zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
-}
+int chunck_left(int handle) { return zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle); }
 
 bool open_child(const etxt_reader& r, const char* tag)
 {

@@ -13,22 +13,22 @@ constexpr int ZT_TEXTEDITOR_LINESIZE = 512;
 // Attributes of one line; held little-endian when packed.
 struct zt_ttexteditorattribute
 {
-    int32_t color;    // -1 when none was given
-    int32_t bitmap;   // index into the pictures, -1 for none
+    int32_t color;  // -1 when none was given
+    int32_t bitmap; // index into the pictures, -1 for none
 };
 
 struct zt_ttexteditor
 {
-    char name[512];             // first, so the record's address is the name's
+    char name[512]; // first, so the record's address is the name's
     int32_t nbline;
-    void* line;                 // nbline cells of 512 bytes, or the packed block
-    int32_t nbattribute;        // equal to nbline
-    void* attribute;            // nbattribute zt_ttexteditorattribute, or the packed block
+    void* line;          // nbline cells of 512 bytes, or the packed block
+    int32_t nbattribute; // equal to nbline
+    void* attribute;     // nbattribute zt_ttexteditorattribute, or the packed block
     int32_t nbbitmap;
-    zt_tbitmap** bitmap;        // the pictures, owned by the document
-    int32_t pack;               // 0 unpacked, else the method that packed lines and attributes
-    int32_t packtextsize;       // bytes of line data as held
-    int32_t packattributesize;  // bytes of attribute data as held
+    zt_tbitmap** bitmap;       // the pictures, owned by the document
+    int32_t pack;              // 0 unpacked, else the method that packed lines and attributes
+    int32_t packtextsize;      // bytes of line data as held
+    int32_t packattributesize; // bytes of attribute data as held
 };
 
 zt_ttexteditor* zt_winbox_texteditornew();
@@ -49,8 +49,7 @@ int zt_winbox_texteditorgetnbline(zt_ttexteditor* document);
 int zt_winbox_texteditorgetnbbitmap(zt_ttexteditor* document);
 void zt_winbox_texteditorgetline(zt_ttexteditor* document, char** text, int* color, int* bitmap, int index);
 // position -1 appends; other positions outside 0 to the line count are ignored.
-void zt_winbox_texteditorinsertline(zt_ttexteditor* document, const char* text, int color, int bitmap,
-                                    int position);
+void zt_winbox_texteditorinsertline(zt_ttexteditor* document, const char* text, int color, int bitmap, int position);
 void zt_winbox_texteditorsetline(zt_ttexteditor* document, const char* text, int color, int bitmap, int index);
 void zt_winbox_texteditordeleteline(zt_ttexteditor* document, int index);
 // count zeroed lines (colour 0, picture 0) at position.

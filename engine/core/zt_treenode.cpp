@@ -7,7 +7,7 @@
 
 namespace {
 
-const char ZT_TREENODE_FILE[] = "zt_treenode.cpp";
+constexpr const char kFile[] = "zt_treenode.cpp";
 
 // Removes the first entry equal to node from its parent's children, freeing the array when it
 // becomes empty. A node that is not an entry there is left alone.
@@ -20,9 +20,9 @@ void detach(zt_ttreenode* node)
     for (int i = 0; i < count; ++i) {
         if (zt_xarray_getcellvoid(parent->children, i, 0) != node)
             continue;
-        zt_xarray_deletecelldebug(parent->children, i, ZT_TREENODE_FILE, __LINE__);
+        zt_xarray_deletecelldebug(parent->children, i, kFile, __LINE__);
         if (zt_xarray_getnbcell(parent->children) == 0) {
-            zt_xarray_freedebug(parent->children, ZT_TREENODE_FILE, __LINE__);
+            zt_xarray_freedebug(parent->children, kFile, __LINE__);
             parent->children = nullptr;
         }
         return;
@@ -33,8 +33,8 @@ void detach(zt_ttreenode* node)
 void attach(zt_ttreenode* parent, zt_ttreenode* node)
 {
     if (!parent->children)
-        parent->children = zt_xarray_newarraydebug(sizeof(zt_ttreenode*), ZT_TREENODE_FILE, __LINE__);
-    void* cell = zt_xarray_insertcellenddebug(parent->children, ZT_TREENODE_FILE, __LINE__);
+        parent->children = zt_xarray_newarraydebug(sizeof(zt_ttreenode*), kFile, __LINE__);
+    void* cell = zt_xarray_insertcellenddebug(parent->children, kFile, __LINE__);
     zt_sys_setvoid(cell, 0, node);
     node->parent = parent;
 }
@@ -49,9 +49,9 @@ void freenode(zt_ttreenode* node)
     // Only taken out of its parent's children: moving it under the root first, as an unlink
     // would, left the root holding a pointer to the freed cell.
     detach(node);
-    zt_xarray_deletecurrentcelldebug(root->nodes, node, ZT_TREENODE_FILE, __LINE__);
+    zt_xarray_deletecurrentcelldebug(root->nodes, node, kFile, __LINE__);
     if (zt_xarray_getnbcell(root->nodes) == 0) {
-        zt_xarray_freedebug(root->nodes, ZT_TREENODE_FILE, __LINE__);
+        zt_xarray_freedebug(root->nodes, kFile, __LINE__);
         root->nodes = nullptr;
     }
 }
@@ -63,14 +63,14 @@ void freeroot(zt_ttreenode* root)
         freenode(static_cast<zt_ttreenode*>(zt_xarray_getcellfirst(root->nodes, 0)));
     if (root->parentclass && root->deleteclass)
         root->deleteclass(root->parentclass);
-    zt_mem_deallocdebug(root, ZT_TREENODE_FILE, __LINE__);
+    zt_mem_deallocdebug(root, kFile, __LINE__);
 }
 
 } // namespace
 
 zt_ttreenode* zt_treenode_new()
 {
-    return static_cast<zt_ttreenode*>(zt_mem_clearallocdebug(sizeof(zt_ttreenode), ZT_TREENODE_FILE, __LINE__));
+    return static_cast<zt_ttreenode*>(zt_mem_clearallocdebug(sizeof(zt_ttreenode), kFile, __LINE__));
 }
 
 void zt_treenode_free(zt_ttreenode* node)
@@ -89,8 +89,8 @@ zt_ttreenode* zt_treenode_insertnode(zt_ttreenode* root)
     if (!root || root->root)
         return nullptr;
     if (!root->nodes)
-        root->nodes = zt_xarray_newdynamicfreelistdebug(sizeof(zt_ttreenode), ZT_TREENODE_FILE, __LINE__);
-    auto* node = static_cast<zt_ttreenode*>(zt_xarray_insertcellenddebug(root->nodes, ZT_TREENODE_FILE, __LINE__));
+        root->nodes = zt_xarray_newdynamicfreelistdebug(sizeof(zt_ttreenode), kFile, __LINE__);
+    auto* node = static_cast<zt_ttreenode*>(zt_xarray_insertcellenddebug(root->nodes, kFile, __LINE__));
     node->root = root;
     node->parent = root;
     return node;
@@ -101,10 +101,7 @@ void zt_treenode_deletenode(zt_ttreenode* root, int index)
     zt_treenode_free(zt_treenode_getindexednode(root, index));
 }
 
-int zt_treenode_getnbnode(zt_ttreenode* root)
-{
-    return root ? zt_xarray_getnbcell(root->nodes) : 0;
-}
+int zt_treenode_getnbnode(zt_ttreenode* root) { return root ? zt_xarray_getnbcell(root->nodes) : 0; }
 
 zt_ttreenode* zt_treenode_getindexednode(zt_ttreenode* root, int index)
 {
@@ -116,10 +113,7 @@ int zt_treenode_getnodeindex(zt_ttreenode* node)
     return node && node->root ? zt_xarray_getcellindex(node->root->nodes, node) : 0;
 }
 
-int zt_treenode_getnbchild(zt_ttreenode* node)
-{
-    return node ? zt_xarray_getnbcell(node->children) : 0;
-}
+int zt_treenode_getnbchild(zt_ttreenode* node) { return node ? zt_xarray_getnbcell(node->children) : 0; }
 
 void* zt_treenode_getchild(zt_ttreenode* node, int index)
 {
@@ -166,7 +160,7 @@ zt_ttreenode* nodeargument(int line)
 {
     auto* node = static_cast<zt_ttreenode*>(zt_vek_argumentvoid(0));
     if (!node)
-        zt_vektools_error(ZT_TREENODE_FILE, line);
+        zt_vektools_error(kFile, line);
     return node;
 }
 
@@ -176,7 +170,7 @@ int zt_gtreenode_ginstall()
 {
     auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
     if (!vekclass) {
-        zt_vektools_error(ZT_TREENODE_FILE, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return 0;
     }
     return zt_treenode_ginstall(vekclass);

@@ -10,14 +10,14 @@ struct zt_tvek;
 
 struct zt_ttreenode
 {
-    void* parentclass;           // wrapper object, set by scripts
-    void (*deleteclass)(void*);  // called with parentclass when the root is freed
-    int32_t type;                // free for the script
-    void* pointer;               // free for the script
-    zt_ttreenode* root;          // the root that owns this node; null for a root
+    void* parentclass;          // wrapper object, set by scripts
+    void (*deleteclass)(void*); // called with parentclass when the root is freed
+    int32_t type;               // free for the script
+    void* pointer;              // free for the script
+    zt_ttreenode* root;         // the root that owns this node; null for a root
     zt_ttreenode* parent;
-    zt_txarray* nodes;           // root only: the tree's nodes (free list), null while none
-    zt_txarray* children;        // pointers to child nodes, null while none
+    zt_txarray* nodes;    // root only: the tree's nodes (free list), null while none
+    zt_txarray* children; // pointers to child nodes, null while none
 };
 
 zt_ttreenode* zt_treenode_new();

@@ -80,7 +80,7 @@ void zt_unicode_getfileextension(unsigned short* dst, const unsigned short* path
 
 namespace {
 
-const char* const kFile = "zt_unicode.cpp";
+constexpr const char kFile[] = "zt_unicode.cpp";
 
 using text16 = unsigned short;
 

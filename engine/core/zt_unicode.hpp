@@ -34,8 +34,7 @@ int zt_unicode_findcasewordonly(const unsigned short* str, const unsigned short*
 int zt_unicode_replace(unsigned short* str, const unsigned short* oldtext, const unsigned short* newtext);
 int zt_unicode_replacecase(unsigned short* str, const unsigned short* oldtext, const unsigned short* newtext);
 int zt_unicode_replacewordonly(unsigned short* str, const unsigned short* oldtext, const unsigned short* newtext);
-int zt_unicode_replacecasewordonly(unsigned short* str, const unsigned short* oldtext,
-                                   const unsigned short* newtext);
+int zt_unicode_replacecasewordonly(unsigned short* str, const unsigned short* oldtext, const unsigned short* newtext);
 
 // Pieces, case and blanks.
 int zt_unicode_middle(unsigned short* dst, const unsigned short* src, int start, int count);

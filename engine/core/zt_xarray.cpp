@@ -12,14 +12,14 @@
 
 namespace {
 
-const char ZT_XARRAY_FILE[] = "zt_xarray.cpp";
+constexpr const char kFile[] = "zt_xarray.cpp";
 
 // A block of free-list cells; its node's pointer is the block itself.
 struct zt_txarrayblock
 {
     zt_tlist node;
     int32_t nbused;
-    uint8_t* cells;   // cellsperblock cells of ZT_XARRAY_CELLHEADER + stride bytes
+    uint8_t* cells; // cellsperblock cells of ZT_XARRAY_CELLHEADER + stride bytes
 };
 
 // Header in front of every free-list cell's data; its node's pointer is the header itself and
@@ -27,7 +27,7 @@ struct zt_txarrayblock
 struct zt_txarraycell
 {
     zt_txarrayblock* block;
-    int32_t ref;      // 0 when inserted; -1 once the cell has gone
+    int32_t ref; // 0 when inserted; -1 once the cell has gone
     zt_tlist node;
 };
 
@@ -40,10 +40,7 @@ constexpr int ZT_XARRAY_DYNAMICBLOCK = 16;
 // Largest free-list cell whose block size still fits in an int.
 constexpr int ZT_XARRAY_MAXCELL = INT_MAX / ZT_XARRAY_LARGEBLOCK - 2 * ZT_XARRAY_CELLHEADER;
 
-bool isfreelist(const zt_txarray* array)
-{
-    return array->type == ZT_XARRAY_TYPEFREELIST;
-}
+bool isfreelist(const zt_txarray* array) { return array->type == ZT_XARRAY_TYPEFREELIST; }
 
 // Distance from one free-list cell header to the next: the data is padded so that every
 // header stays aligned for its pointers.
@@ -53,20 +50,11 @@ int stride(const zt_txarray* array)
     return ZT_XARRAY_CELLHEADER + (array->cellsize + align - 1) / align * align;
 }
 
-uint8_t* celldata(zt_txarraycell* cell)
-{
-    return reinterpret_cast<uint8_t*>(cell) + ZT_XARRAY_CELLHEADER;
-}
+uint8_t* celldata(zt_txarraycell* cell) { return reinterpret_cast<uint8_t*>(cell) + ZT_XARRAY_CELLHEADER; }
 
-zt_txarraycell* nodecell(zt_tlist* node)
-{
-    return static_cast<zt_txarraycell*>(zt_list_getpointer(node));
-}
+zt_txarraycell* nodecell(zt_tlist* node) { return static_cast<zt_txarraycell*>(zt_list_getpointer(node)); }
 
-uint8_t* nodedata(zt_tlist* node)
-{
-    return node ? celldata(nodecell(node)) : nullptr;
-}
+uint8_t* nodedata(zt_tlist* node) { return node ? celldata(nodecell(node)) : nullptr; }
 
 // The header of a free-list cell in use, null for a null cell or one that has gone.
 zt_txarraycell* livecell(void* cell)
@@ -251,7 +239,7 @@ void freelistbubblesort(zt_txarray* array, zt_array_compare compare, void* tempo
 // Inserts copies of the cells of another record at index, cell by cell.
 void insertcopies(zt_txarray* array, int index, zt_txarray* source)
 {
-    void* cell = zt_xarray_insertblockdebug(array, index, source->nbcell, ZT_XARRAY_FILE, __LINE__);
+    void* cell = zt_xarray_insertblockdebug(array, index, source->nbcell, kFile, __LINE__);
     int size = array->cellsize < source->cellsize ? array->cellsize : source->cellsize;
     for (void* from = zt_xarray_getcellfirst(source, 0); from && cell; from = zt_xarray_getnextcell(source, from)) {
         zt_dsp_move(from, cell, size);
@@ -303,25 +291,13 @@ void zt_xarray_setparentclass(zt_txarray* array, void* parentclass, void (*delet
     array->deleteclass = deleteclass;
 }
 
-void* zt_xarray_getparentclass(zt_txarray* array)
-{
-    return array ? array->parentclass : nullptr;
-}
+void* zt_xarray_getparentclass(zt_txarray* array) { return array ? array->parentclass : nullptr; }
 
-int zt_xarray_getnbcell(zt_txarray* array)
-{
-    return array ? array->nbcell : 0;
-}
+int zt_xarray_getnbcell(zt_txarray* array) { return array ? array->nbcell : 0; }
 
-int zt_xarray_gettype(zt_txarray* array)
-{
-    return array ? array->type : 0;
-}
+int zt_xarray_gettype(zt_txarray* array) { return array ? array->type : 0; }
 
-int zt_xarray_getsize(zt_txarray* array)
-{
-    return array ? array->cellsize : 0;
-}
+int zt_xarray_getsize(zt_txarray* array) { return array ? array->cellsize : 0; }
 
 void* zt_xarray_getptrcell(zt_txarray* array)
 {
@@ -330,15 +306,9 @@ void* zt_xarray_getptrcell(zt_txarray* array)
     return isfreelist(array) ? nodedata(array->cells) : array->data;
 }
 
-int zt_xarray_incref(zt_txarray* array)
-{
-    return array ? ++array->ref : 0;
-}
+int zt_xarray_incref(zt_txarray* array) { return array ? ++array->ref : 0; }
 
-int zt_xarray_getref(zt_txarray* array)
-{
-    return array ? array->ref : 0;
-}
+int zt_xarray_getref(zt_txarray* array) { return array ? array->ref : 0; }
 
 int zt_xarray_currentcellincref(zt_txarray* array, void* cell)
 {
@@ -509,10 +479,7 @@ void* zt_xarray_getcell(zt_txarray* array, int index, int offset)
     return cell ? cell + offset : nullptr;
 }
 
-void* zt_xarray_getcellfirst(zt_txarray* array, int offset)
-{
-    return zt_xarray_getcell(array, 0, offset);
-}
+void* zt_xarray_getcellfirst(zt_txarray* array, int offset) { return zt_xarray_getcell(array, 0, offset); }
 
 void* zt_xarray_getcellend(zt_txarray* array, int offset)
 {
@@ -599,8 +566,6 @@ void zt_xarray_bubblesort(zt_txarray* array, zt_array_compare compare, void* tem
 // ---------------------------------------------------------------- script bindings
 
 namespace {
-
-const char* const kFile = "zt_xarray.cpp";
 
 zt_txarray* arrayargument() { return static_cast<zt_txarray*>(zt_vek_argumentvoid(0)); }
 int intargument(int index) { return zt_vek_argumentint(index); }
@@ -889,15 +854,9 @@ int zt_gxarray_setcellint()
 float zt_gxarray_getcellfloat() { return getcell<float>(zt_sys_getfloat); }
 int zt_gxarray_setcellfloat() { return setcell(zt_sys_setfloat, zt_vek_argumentfloat(3)); }
 
-int64_t zt_gxarray_getcelllong()
-{
-    return requiredarray(__LINE__) ? getcell<int64_t>(zt_sys_getlong) : 0;
-}
+int64_t zt_gxarray_getcelllong() { return requiredarray(__LINE__) ? getcell<int64_t>(zt_sys_getlong) : 0; }
 
-int zt_gxarray_setcelllong()
-{
-    return requiredarray(__LINE__) ? setcell(zt_sys_setlong, zt_vek_argumentlong(3)) : 0;
-}
+int zt_gxarray_setcelllong() { return requiredarray(__LINE__) ? setcell(zt_sys_setlong, zt_vek_argumentlong(3)) : 0; }
 
 void* zt_gxarray_getcellvoid() { return zt_xarray_getcellvoid(arrayargument(), intargument(1), intargument(2)); }
 

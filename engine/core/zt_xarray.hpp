@@ -22,19 +22,19 @@ constexpr int ZT_XARRAY_TYPEFREELIST = 2;
 
 struct zt_txarray
 {
-    void* parentclass;             // wrapper object, or 0
-    void (*deleteclass)(void*);    // called with parentclass when the record is finally freed
-    int32_t type;                  // ZT_XARRAY_TYPEARRAY or ZT_XARRAY_TYPEFREELIST
+    void* parentclass;          // wrapper object, or 0
+    void (*deleteclass)(void*); // called with parentclass when the record is finally freed
+    int32_t type;               // ZT_XARRAY_TYPEARRAY or ZT_XARRAY_TYPEFREELIST
     int32_t reserved;
     int32_t nbcell;
-    void* data;                    // plain array: the cell block, null while empty
-    int32_t cellsize;              // free list: rounded up to a multiple of 4
-    int32_t ref;                   // the record goes when a free takes it below 0
-    int32_t cellsperblock;         // free list only
-    zt_tlist* freeblocks;          // free list: blocks with no cell in use
-    zt_tlist* usedblocks;          // free list: blocks with at least one cell in use
-    zt_tlist* freecells;           // free list: cells not in use, most recently freed first
-    zt_tlist* cells;               // free list: cells in use, in array order
+    void* data;            // plain array: the cell block, null while empty
+    int32_t cellsize;      // free list: rounded up to a multiple of 4
+    int32_t ref;           // the record goes when a free takes it below 0
+    int32_t cellsperblock; // free list only
+    zt_tlist* freeblocks;  // free list: blocks with no cell in use
+    zt_tlist* usedblocks;  // free list: blocks with at least one cell in use
+    zt_tlist* freecells;   // free list: cells not in use, most recently freed first
+    zt_tlist* cells;       // free list: cells in use, in array order
 };
 
 zt_txarray* zt_xarray_newarraydebug(int cellsize, const char* file, int line);

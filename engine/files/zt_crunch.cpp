@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kFile = "zt_crunch.cpp";
+constexpr const char kFile[] = "zt_crunch.cpp";
 
 constexpr int kSymbols = 256;
 
@@ -32,7 +32,7 @@ struct rle_packer
     const unsigned char* input;
     unsigned char* out;
     int written;
-    int pending;   // literals waiting in front of the current position
+    int pending; // literals waiting in front of the current position
 };
 
 void rle_flushliterals(rle_packer& rle, int p)
@@ -58,13 +58,13 @@ constexpr int kLzKeys = 65536;
 // State of one method-3 packing run.
 struct lz_packer
 {
-    const unsigned char* input;  // history bytes first, then the bytes to code
-    int total;                   // history + size
-    int32_t* heads;              // per two-byte key, the earliest position not yet pruned
-    int32_t* links;              // per position, the next later position with the same key
+    const unsigned char* input; // history bytes first, then the bytes to code
+    int total;                  // history + size
+    int32_t* heads;             // per two-byte key, the earliest position not yet pruned
+    int32_t* links;             // per position, the next later position with the same key
     unsigned char* out;
     int written;
-    int pending;                 // literals waiting in front of the current position
+    int pending; // literals waiting in front of the current position
 };
 
 int lz_key(const lz_packer& lz, int p)
@@ -267,7 +267,7 @@ struct bit_writer
     unsigned char* out;
     int written;
     uint64_t acc;
-    int nbits;   // bits in acc not yet written, at most 7 between calls
+    int nbits; // bits in acc not yet written, at most 7 between calls
 };
 
 void bits_put(bit_writer& w, uint32_t value, int count)
@@ -296,7 +296,7 @@ struct bit_reader
     const unsigned char* end;
     uint64_t acc;
     int nbits;
-    int64_t padding;   // zero bytes fed past the end
+    int64_t padding; // zero bytes fed past the end
 };
 
 void bits_refill(bit_reader& r)
@@ -323,15 +323,9 @@ uint32_t bits_get(bit_reader& r, int count)
     return value;
 }
 
-int64_t bits_used(const bit_reader& r)
-{
-    return (static_cast<int64_t>(r.pos - r.start) + r.padding) * 8 - r.nbits;
-}
+int64_t bits_used(const bit_reader& r) { return (static_cast<int64_t>(r.pos - r.start) + r.padding) * 8 - r.nbits; }
 
-bool bits_overrun(const bit_reader& r)
-{
-    return r.padding * 8 > r.nbits;
-}
+bool bits_overrun(const bit_reader& r) { return r.padding * 8 > r.nbits; }
 
 void weight_write(bit_writer& w, uint32_t weight)
 {
@@ -407,7 +401,7 @@ void codes_build(const zt_tcrunchtree* tree, const uint32_t* weights, huff_code*
         code = huff_code{};
         if (weights[s] == 0)
             continue;
-        unsigned char path[kSymbols];   // path[i]: the bit taken at depth i from the leaf up
+        unsigned char path[kSymbols]; // path[i]: the bit taken at depth i from the leaf up
         int length = 0;
         for (const zt_tcrunchnode* n = &tree->leaf[s]; n->parent != nullptr; n = n->parent)
             path[length++] = n->parent->child[1] == n ? 1 : 0;
@@ -484,10 +478,7 @@ bit_reader reader_make(const unsigned char* source, int stored)
 }
 
 // Where the source ends: the byte that holds the first unread bit.
-const unsigned char* reader_position(const bit_reader& r)
-{
-    return r.start + bits_used(r) / 8;
-}
+const unsigned char* reader_position(const bit_reader& r) { return r.start + bits_used(r) / 8; }
 
 int huff_decode(zt_tcrunchtree* tree, bit_reader& r, unsigned char* dst, int size)
 {
@@ -631,8 +622,8 @@ void zt_crunch_pack3(const unsigned char* source, unsigned char* destination, in
         return;
     lz_packer lz{source, history + *size, nullptr, nullptr, destination, 0, 0};
     lz.heads = static_cast<int32_t*>(zt_mem_allocdebug(kLzKeys * sizeof(int32_t), kFile, __LINE__));
-    lz.links = static_cast<int32_t*>(zt_mem_allocdebug(static_cast<unsigned>(lz.total) * sizeof(int32_t), kFile,
-                                                       __LINE__));
+    lz.links =
+        static_cast<int32_t*>(zt_mem_allocdebug(static_cast<unsigned>(lz.total) * sizeof(int32_t), kFile, __LINE__));
     lz_buildindex(lz);
     lz_code(lz, history);
     zt_mem_deallocdebug(lz.links, kFile, __LINE__);
@@ -699,26 +690,13 @@ void zt_crunch_pack(const void* source, void*, void* destination, int history, i
     const auto* src = static_cast<const unsigned char*>(source);
     auto* dst = static_cast<unsigned char*>(destination);
     switch (method) {
-    case 0:
-        zt_dsp_move(src, dst, *size);
-        break;
-    case 1:
-        zt_crunch_pack1(src, dst, size);
-        break;
-    case 2:
-        zt_crunch_pack2(src, dst, size);
-        break;
-    case 3:
-        zt_crunch_pack3(src, dst, history, size);
-        break;
-    case 4:
-        zt_crunch_pack4(src, dst, size);
-        break;
-    case 5:
-        zt_crunch_pack5(src, dst, history, size);
-        break;
-    default:
-        break;
+    case 0: zt_dsp_move(src, dst, *size); break;
+    case 1: zt_crunch_pack1(src, dst, size); break;
+    case 2: zt_crunch_pack2(src, dst, size); break;
+    case 3: zt_crunch_pack3(src, dst, history, size); break;
+    case 4: zt_crunch_pack4(src, dst, size); break;
+    case 5: zt_crunch_pack5(src, dst, history, size); break;
+    default: break;
     }
 }
 
@@ -817,18 +795,12 @@ int zt_crunch_unpack(const unsigned char** source, int stored, unsigned char** d
             return decode_finish(-1, source, *source, destination, size);
         zt_dsp_move(*source, *destination, size);
         return decode_finish(0, source, *source + size, destination, size);
-    case 1:
-        return zt_crunch_unpack1(source, stored, destination, size);
-    case 2:
-        return zt_crunch_unpack2(source, stored, destination, size);
-    case 3:
-        return zt_crunch_unpack3(source, stored, destination, 0, size);
-    case 4:
-        return zt_crunch_unpack4(source, stored, destination, size);
-    case 5:
-        return zt_crunch_unpack5(source, stored, destination, 0, size);
-    default:
-        return decode_finish(-1, source, *source, destination, size);
+    case 1: return zt_crunch_unpack1(source, stored, destination, size);
+    case 2: return zt_crunch_unpack2(source, stored, destination, size);
+    case 3: return zt_crunch_unpack3(source, stored, destination, 0, size);
+    case 4: return zt_crunch_unpack4(source, stored, destination, size);
+    case 5: return zt_crunch_unpack5(source, stored, destination, 0, size);
+    default: return decode_finish(-1, source, *source, destination, size);
     }
 }
 
@@ -881,8 +853,8 @@ int zt_gcrunch_unpack()
         zt_vektools_error(kFile, __LINE__);
         return -1;
     }
-    int result = zt_crunch_unpack(&source, zt_vek_argumentint(4), &destination, zt_vek_argumentint(2),
-                                  zt_vek_argumentint(3));
+    int result =
+        zt_crunch_unpack(&source, zt_vek_argumentint(4), &destination, zt_vek_argumentint(2), zt_vek_argumentint(3));
     zt_vek_setargumentvoid(0, const_cast<unsigned char*>(source));
     zt_vek_setargumentvoid(1, destination);
     return result;

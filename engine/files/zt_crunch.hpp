@@ -31,11 +31,11 @@ constexpr int ZT_CRUNCH_MAXSIZE = 1 << 29;
 struct zt_tcrunchnode
 {
     int32_t symbol;
-    uint32_t weight;                // occurrences (leaf) or the sum of the two children
-    int32_t length;                 // code length in bits (packer)
+    uint32_t weight; // occurrences (leaf) or the sum of the two children
+    int32_t length;  // code length in bits (packer)
     zt_tcrunchnode* child[2];
     zt_tcrunchnode* parent;
-    zt_tcrunchnode* previous;       // links of the working list while the tree is built
+    zt_tcrunchnode* previous; // links of the working list while the tree is built
     zt_tcrunchnode* next;
 };
 
@@ -46,7 +46,7 @@ constexpr int ZT_CRUNCH_TABLEBITS = 10;
 // its length, or (leaf 0) the inner node reached after ZT_CRUNCH_TABLEBITS bits.
 struct zt_tcrunchentry
 {
-    uint16_t value;   // symbol, or index into inner
+    uint16_t value; // symbol, or index into inner
     uint8_t length;
     uint8_t leaf;
 };

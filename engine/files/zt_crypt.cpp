@@ -8,28 +8,19 @@
 #include <cstdint>
 
 namespace {
-constexpr const char* kFile = "zt_crypt.cpp";
+constexpr const char kFile[] = "zt_crypt.cpp";
 
 // Key bytes are (sum mod kModulus) + kAddend: the 94 printable codes from '!' to '~' while the
 // running sum is not negative.
 constexpr int32_t kModulus = 94;
 constexpr uint32_t kAddend = 33;
 
-int password_length(const char* password)
-{
-    return password == nullptr ? 0 : zt_str_getsize(password);
-}
+int password_length(const char* password) { return password == nullptr ? 0 : zt_str_getsize(password); }
 
-uint32_t password_checksum(const char* password, int length)
-{
-    return zt_dsp_getcrc(password, length);
-}
+uint32_t password_checksum(const char* password, int length) { return zt_dsp_getcrc(password, length); }
 
 // The running sum's remainder, taken on its signed 32-bit value (negative for a negative sum).
-uint32_t sum_term(uint32_t sum)
-{
-    return static_cast<uint32_t>(static_cast<int32_t>(sum) % kModulus) + kAddend;
-}
+uint32_t sum_term(uint32_t sum) { return static_cast<uint32_t>(static_cast<int32_t>(sum) % kModulus) + kAddend; }
 
 // Mode 1: the keystream byte is the running sum of the password bytes, each taken as a signed
 // 8-bit value; direction is +1 to encipher, -1 to decipher.

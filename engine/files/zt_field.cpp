@@ -9,17 +9,17 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
-#include "engine/platform/zt_quindral.hpp"
-#include "engine/files/zt_filereplace.hpp"
 
 #include <cstdint>
 
 namespace {
-constexpr const char* kFile = "zt_field.cpp";
+constexpr const char kFile[] = "zt_field.cpp";
 constexpr int kKey = sizeof(zt_tfieldkey);
 constexpr int kErrorColour = 0x8000;
 
@@ -58,10 +58,7 @@ void key_swap(zt_tfield* field, int a, int b)
 
 // Component k of a text into a 512-byte buffer, which reads as empty when it does not exist;
 // true when it exists.
-bool component(char* out, const char* text, int k)
-{
-    return zt_vek_getfield(out, text, k) >= 0;
-}
+bool component(char* out, const char* text, int k) { return zt_vek_getfield(out, text, k) >= 0; }
 
 int text_int(const zt_tfieldkey* key, int k)
 {
@@ -82,16 +79,27 @@ float text_float(const zt_tfieldkey* key, int k)
 // ---------------------------------------------------------------------------------------------
 // Normalisation under the control word.
 
-enum class control_kind { boolean, number, list, id };
-enum class control_limit { none, control, byte };
+enum class control_kind
+{
+    boolean,
+    number,
+    list,
+    id
+};
+enum class control_limit
+{
+    none,
+    control,
+    byte
+};
 
 struct control_word
 {
     const char* word;
     control_kind kind;
-    bool real;             // number: float rather than int
-    int count;             // number: items of the value
-    control_limit limit;   // number: where the bounds come from
+    bool real;           // number: float rather than int
+    int count;           // number: items of the value
+    control_limit limit; // number: where the bounds come from
 };
 
 // "string" and any word that is not here leave the value as it is.
@@ -429,10 +437,7 @@ void export_line(char* line, const zt_tfieldkey* key)
     zt_str_append(line, "\")");
 }
 
-uint32_t color_byte(int c)
-{
-    return static_cast<uint32_t>(clamp(c, 0, 255));
-}
+uint32_t color_byte(int c) { return static_cast<uint32_t>(clamp(c, 0, 255)); }
 
 void color_split(const zt_tfieldkey* key, int* c1, int* c2, int* c3, int* c4)
 {
@@ -492,10 +497,7 @@ zt_tfield* zt_field_copy(zt_tfield* field)
     return copy;
 }
 
-char* zt_field_getname(zt_tfield* field)
-{
-    return field != nullptr ? field->name : nullptr;
-}
+char* zt_field_getname(zt_tfield* field) { return field != nullptr ? field->name : nullptr; }
 
 void zt_field_setname(zt_tfield* field, const char* name)
 {
@@ -503,10 +505,7 @@ void zt_field_setname(zt_tfield* field, const char* name)
         copy_cut(field->name, name, ZT_STR_SIZE);
 }
 
-void* zt_field_getparentclass(zt_tfield* field)
-{
-    return field != nullptr ? field->parentclass : nullptr;
-}
+void* zt_field_getparentclass(zt_tfield* field) { return field != nullptr ? field->parentclass : nullptr; }
 
 void zt_field_setparentclass(zt_tfield* field, void* parentclass, void (*deleteclass)(void*))
 {
@@ -516,10 +515,7 @@ void zt_field_setparentclass(zt_tfield* field, void* parentclass, void (*deletec
     field->deleteclass = deleteclass;
 }
 
-zt_ttexteditor* zt_field_gettexteditor(zt_tfield* field)
-{
-    return field != nullptr ? field->texteditor : nullptr;
-}
+zt_ttexteditor* zt_field_gettexteditor(zt_tfield* field) { return field != nullptr ? field->texteditor : nullptr; }
 
 void zt_field_settexteditor(zt_tfield* field, zt_ttexteditor* document)
 {
@@ -527,10 +523,7 @@ void zt_field_settexteditor(zt_tfield* field, zt_ttexteditor* document)
         field->texteditor = document;
 }
 
-zt_tgrapheditor* zt_field_getgrapheditor(zt_tfield* field)
-{
-    return field != nullptr ? field->grapheditor : nullptr;
-}
+zt_tgrapheditor* zt_field_getgrapheditor(zt_tfield* field) { return field != nullptr ? field->grapheditor : nullptr; }
 
 void zt_field_setgrapheditor(zt_tfield* field, zt_tgrapheditor* graph)
 {
@@ -550,8 +543,7 @@ int zt_field_insertkey(zt_tfield* field, const char* name, const char* value, co
     return key_at(field, index) != nullptr ? index : -1;
 }
 
-void zt_field_insertindexedkey(zt_tfield* field, int index, const char* name, const char* value,
-                               const char* control)
+void zt_field_insertindexedkey(zt_tfield* field, int index, const char* name, const char* value, const char* control)
 {
     if (field == nullptr || index < 0 || index > field->nbkey)
         return;
@@ -579,10 +571,7 @@ void zt_field_renamekey(zt_tfield* field, int index, const char* name, const cha
     zt_field_controlkey(field, index);
 }
 
-int zt_field_getnbkey(zt_tfield* field)
-{
-    return field != nullptr ? field->nbkey : 0;
-}
+int zt_field_getnbkey(zt_tfield* field) { return field != nullptr ? field->nbkey : 0; }
 
 char* zt_field_getindexedkeyname(zt_tfield* field, int index)
 {
@@ -710,18 +699,10 @@ void zt_field_controlkey(zt_tfield* field, int index)
         return;
     char result[ZT_STR_SIZE] = {0};
     switch (word->kind) {
-    case control_kind::boolean:
-        zt_str_copy(result, zt_str_cmp(key->value, "1") == 0 ? "1" : "0");
-        break;
-    case control_kind::number:
-        normalise_number(result, key, *word);
-        break;
-    case control_kind::list:
-        normalise_list(result, key);
-        break;
-    case control_kind::id:
-        zt_str_inttohex(result, zt_str_dectoint(key->value));
-        break;
+    case control_kind::boolean: zt_str_copy(result, zt_str_cmp(key->value, "1") == 0 ? "1" : "0"); break;
+    case control_kind::number: normalise_number(result, key, *word); break;
+    case control_kind::list: normalise_list(result, key); break;
+    case control_kind::id: zt_str_inttohex(result, zt_str_dectoint(key->value)); break;
     }
     copy_cut(key->value, result, ZT_FIELD_VALUESIZE);
 }
@@ -875,10 +856,7 @@ zt_ttexteditor* zt_field_exporttotexteditor(zt_tfield* field)
 // ---------------------------------------------------------------------------------------------
 // Wrapper.
 
-zt_field::zt_field(zt_tfield* field) : handle(field)
-{
-    zt_field_setparentclass(field, this, deleteclass);
-}
+zt_field::zt_field(zt_tfield* field) : handle(field) { zt_field_setparentclass(field, this, deleteclass); }
 
 zt_field::~zt_field()
 {
@@ -888,10 +866,7 @@ zt_field::~zt_field()
         zt_field_setparentclass(handle, nullptr, nullptr);
 }
 
-void zt_field::deleteclass(void* wrapper)
-{
-    delete static_cast<zt_field*>(wrapper);
-}
+void zt_field::deleteclass(void* wrapper) { delete static_cast<zt_field*>(wrapper); }
 
 // ---------------------------------------------------------------------------------------------
 // Script bindings: the field first, as a pointer; indexes, components and ids as ints; names,

@@ -20,21 +20,21 @@ struct zt_tfieldkey
 {
     char name[ZT_FIELD_NAMESIZE];
     char value[ZT_FIELD_VALUESIZE];
-    char control[ZT_FIELD_CONTROLSIZE];  // empty: no control
+    char control[ZT_FIELD_CONTROLSIZE]; // empty: no control
     int32_t id;
-    uint32_t color;                      // components 1 to 4 from the most significant byte down
-    zt_tfield* field;                    // nested field owned by the key, or 0
+    uint32_t color;   // components 1 to 4 from the most significant byte down
+    zt_tfield* field; // nested field owned by the key, or 0
 };
 
 struct zt_tfield
 {
-    void* parentclass;               // the zt_field wrapper, or 0
-    void (*deleteclass)(void*);      // frees the wrapper; called when the record is freed
+    void* parentclass;          // the zt_field wrapper, or 0
+    void (*deleteclass)(void*); // frees the wrapper; called when the record is freed
     char name[512];
     int32_t nbkey;
-    void* key;                       // growable array of nbkey zt_tfieldkey cells
-    zt_ttexteditor* texteditor;      // attached document, owned, or 0
-    zt_tgrapheditor* grapheditor;    // attached graph, owned, or 0
+    void* key;                    // growable array of nbkey zt_tfieldkey cells
+    zt_ttexteditor* texteditor;   // attached document, owned, or 0
+    zt_tgrapheditor* grapheditor; // attached graph, owned, or 0
 };
 
 // Record and attachments.
@@ -58,8 +58,7 @@ void zt_field_setgrapheditor(zt_tfield* field, zt_tgrapheditor* graph);
 // Keys by index: a null field or an index outside 0 .. key count - 1 does nothing and reads 0.
 // Texts are cut at 63 (name), 127 (value) and 63 (control) characters.
 int zt_field_insertkey(zt_tfield* field, const char* name, const char* value, const char* control);
-void zt_field_insertindexedkey(zt_tfield* field, int index, const char* name, const char* value,
-                               const char* control);
+void zt_field_insertindexedkey(zt_tfield* field, int index, const char* name, const char* value, const char* control);
 void zt_field_deletekey(zt_tfield* field, int index);
 void zt_field_renamekey(zt_tfield* field, int index, const char* name, const char* value, const char* control);
 int zt_field_getnbkey(zt_tfield* field);

@@ -19,7 +19,7 @@ zt_tfileglobal ptr_tfileglobal = {};
 int zt_file_error = 0;
 
 namespace {
-constexpr const char* kFile = "zt_file.cpp";
+constexpr const char kFile[] = "zt_file.cpp";
 // Whole-file copies move the data in pieces of this size.
 constexpr int kCopyPiece = 65536;
 
@@ -175,8 +175,7 @@ int memory_write(zt_tfilehandle* record, const void* buffer, int n)
     n = n < INT_MAX - record->position ? n : INT_MAX - record->position;
     int need = record->position + n;
     if (memory->size < need)
-        zt_array_insertblockdebug(&memory->size, &memory->data, 1, memory->size, need - memory->size, kFile,
-                                  __LINE__);
+        zt_array_insertblockdebug(&memory->size, &memory->data, 1, memory->size, need - memory->size, kFile, __LINE__);
     zt_dsp_move(buffer, static_cast<uint8_t*>(memory->data) + record->position, n);
     record->position += n;
     return n;
@@ -286,10 +285,7 @@ void open_source(const char* name, int* handle, int mode)
 }
 } // namespace
 
-void zt_file_setcachesize(int size)
-{
-    ptr_tfileglobal.cachesize = static_cast<int>(static_cast<unsigned>(size) & ~3u);
-}
+void zt_file_setcachesize(int size) { ptr_tfileglobal.cachesize = static_cast<int>(static_cast<unsigned>(size) & ~3u); }
 
 int zt_file_getcachesize() { return ptr_tfileglobal.cachesize; }
 
@@ -338,12 +334,9 @@ int zt_file_read(int handle, void* buffer, int size)
     case ZT_FILE_PLATFORM:
         zt_driver_fileasyncstop();
         return platform_cachedread(record, static_cast<uint8_t*>(buffer), n, read_blocking);
-    case ZT_FILE_ARCHIVE:
-        return member_read(handle, buffer, n);
-    case ZT_FILE_MEMORY:
-        return memory_read(record, buffer, n);
-    default:
-        return 0;
+    case ZT_FILE_ARCHIVE: return member_read(handle, buffer, n);
+    case ZT_FILE_MEMORY: return memory_read(record, buffer, n);
+    default: return 0;
     }
 }
 
@@ -510,8 +503,8 @@ void zt_file_close(int handle)
     }
     record->kind = ZT_FILE_CLOSED;
     while (ptr_tfileglobal.nbhandle > 0 && handle_at(ptr_tfileglobal.nbhandle - 1)->kind == ZT_FILE_CLOSED)
-        zt_array_deletecellenddebug(&ptr_tfileglobal.nbhandle, &ptr_tfileglobal.handle, sizeof(zt_tfilehandle),
-                                    kFile, __LINE__);
+        zt_array_deletecellenddebug(&ptr_tfileglobal.nbhandle, &ptr_tfileglobal.handle, sizeof(zt_tfilehandle), kFile,
+                                    __LINE__);
 }
 
 void zt_file_memoryremoved(int index)
@@ -851,8 +844,8 @@ int writedata(int handle, int size, const void* source, int method)
         return zt_file_write(handle, source, size);
     if (size <= 0 || size > ZT_CRUNCH_MAXSIZE || method < 0 || method > ZT_CRUNCH_MAXMETHOD)
         return 0;
-    auto* packed = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(size)), kFile,
-                                                            __LINE__));
+    auto* packed =
+        static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(size)), kFile, __LINE__));
     int stored = size;
     zt_crunch_pack(source, nullptr, packed, 0, &stored, method);
     zt_file_write(handle, packed, stored);
@@ -884,8 +877,8 @@ int readpackedstring(int handle, char* text)
 int writepackedstring(int handle, const char* text)
 {
     const int length = zt_str_getsize(text) + 1;
-    auto* packed = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(length)), kFile,
-                                                            __LINE__));
+    auto* packed =
+        static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(length)), kFile, __LINE__));
     int stored = length;
     zt_crunch_pack(text, nullptr, packed, 0, &stored, kStringMethod);
     zt_file_writeint16(handle, length);
@@ -981,7 +974,8 @@ int zt_gfile_writedata()
 
 int zt_gfile_readint8()
 {
-    return readbinding<unsigned>(zt_file_readuint8, [](unsigned v) { zt_vek_setargumentint(1, static_cast<int8_t>(v)); });
+    return readbinding<unsigned>(zt_file_readuint8,
+                                 [](unsigned v) { zt_vek_setargumentint(1, static_cast<int8_t>(v)); });
 }
 
 int zt_gfile_writeint8() { return zt_file_writeint8(intargument(0), intargument(1)); }
@@ -1059,9 +1053,8 @@ int zt_gfile_writelong() { return zt_gfile_writeint64(); }
 // A pointer travels as its low 32 bits and comes back sign-extended.
 int zt_gfile_readvoid()
 {
-    return readbinding<int>(zt_file_readint32, [](int v) {
-        zt_vek_setargumentvoid(1, reinterpret_cast<void*>(static_cast<intptr_t>(v)));
-    });
+    return readbinding<int>(
+        zt_file_readint32, [](int v) { zt_vek_setargumentvoid(1, reinterpret_cast<void*>(static_cast<intptr_t>(v))); });
 }
 
 int zt_gfile_writevoid()

@@ -16,18 +16,18 @@ constexpr int32_t ZT_FILE_CLOSED = 4;
 
 struct zt_tfilehandle
 {
-    int32_t kind;           // ZT_FILE_NONE ... ZT_FILE_CLOSED
-    int32_t status;         // 0 good, -1 failed for good (only close is still accepted)
-    void* platformfile;     // the platform's file object (platform file)
-    int32_t archivefile;    // handle of the archive's own file (archive member)
-    int32_t entry;          // memory-file index, or directory entry of the archive member
-    int32_t position;       // 0 .. size
+    int32_t kind;        // ZT_FILE_NONE ... ZT_FILE_CLOSED
+    int32_t status;      // 0 good, -1 failed for good (only close is still accepted)
+    void* platformfile;  // the platform's file object (platform file)
+    int32_t archivefile; // handle of the archive's own file (archive member)
+    int32_t entry;       // memory-file index, or directory entry of the archive member
+    int32_t position;    // 0 .. size
     int32_t size;
-    int32_t memberoffset;   // file position of the member's first byte in the archive file
-    int32_t cachesize;      // copied from the module's cache size at open
-    int32_t cacheposition;  // position of the next cached byte; -1 while the cache is idle
-    int32_t cachestart;     // file position of the first byte of the cache buffer
-    uint8_t* cache;         // cachesize bytes, allocated at the first cached read
+    int32_t memberoffset;  // file position of the member's first byte in the archive file
+    int32_t cachesize;     // copied from the module's cache size at open
+    int32_t cacheposition; // position of the next cached byte; -1 while the cache is idle
+    int32_t cachestart;    // file position of the first byte of the cache buffer
+    uint8_t* cache;        // cachesize bytes, allocated at the first cached read
 };
 
 // Module state: the handle table, the memory files (newest last), the stack of open chunks of
@@ -35,11 +35,11 @@ struct zt_tfilehandle
 struct zt_tfileglobal
 {
     int32_t nbhandle;
-    void* handle;     // zt_tfilehandle cells
+    void* handle; // zt_tfilehandle cells
     int32_t nbmemory;
-    void* memory;     // zt_tfilememory cells (zt_filememory)
+    void* memory; // zt_tfilememory cells (zt_filememory)
     int32_t nbchunck;
-    void* chunck;     // zt_tfilechunck cells (zt_filechunck)
+    void* chunck; // zt_tfilechunck cells (zt_filechunck)
     int32_t cachesize;
 };
 
@@ -50,9 +50,9 @@ extern int zt_file_error;
 struct zt_tfileasync
 {
     int32_t handle;
-    int32_t size;       // total bytes
-    int32_t done;       // bytes read so far (block-wise reading without a background engine)
-    uint8_t* buffer;    // destination
+    int32_t size;    // total bytes
+    int32_t done;    // bytes read so far (block-wise reading without a background engine)
+    uint8_t* buffer; // destination
     int32_t blocksize;
 };
 

@@ -10,16 +10,13 @@
 #include "engine/script/zt_vektools.hpp"
 
 namespace {
-constexpr const char* kFile = "zt_filechunck.cpp";
+constexpr const char kFile[] = "zt_filechunck.cpp";
 constexpr int kPackedStringMethod = 3;
 constexpr int32_t kAnyChunck = ZT_FILECHUNCK_READ | ZT_FILECHUNCK_WRITE;
 
 // The stack of open chunks of all files, the newest last, is held in the file module's state
 // (ptr_tfileglobal.nbchunck and chunck).
-zt_tfilechunck* chunck_at(int index)
-{
-    return static_cast<zt_tfilechunck*>(ptr_tfileglobal.chunck) + index;
-}
+zt_tfilechunck* chunck_at(int index) { return static_cast<zt_tfilechunck*>(ptr_tfileglobal.chunck) + index; }
 
 // Index of the newest record of the file whose flags hold any of mask; -1 when none.
 int chunck_innermost(int handle, int32_t mask)
@@ -34,15 +31,16 @@ bool chunck_isopen(int handle, int32_t mask) { return chunck_innermost(handle, m
 
 void chunck_push(int32_t flags, int start, int end, int handle)
 {
-    auto* record = static_cast<zt_tfilechunck*>(zt_array_insertcelldebug(&ptr_tfileglobal.nbchunck,
-        &ptr_tfileglobal.chunck, sizeof(zt_tfilechunck), ptr_tfileglobal.nbchunck, kFile, __LINE__));
+    auto* record = static_cast<zt_tfilechunck*>(
+        zt_array_insertcelldebug(&ptr_tfileglobal.nbchunck, &ptr_tfileglobal.chunck, sizeof(zt_tfilechunck),
+                                 ptr_tfileglobal.nbchunck, kFile, __LINE__));
     *record = {flags, start, end, 0, handle};
 }
 
 void chunck_pop(int index)
 {
-    zt_array_deletecelldebug(&ptr_tfileglobal.nbchunck, &ptr_tfileglobal.chunck, sizeof(zt_tfilechunck), index,
-                             kFile, __LINE__);
+    zt_array_deletecelldebug(&ptr_tfileglobal.nbchunck, &ptr_tfileglobal.chunck, sizeof(zt_tfilechunck), index, kFile,
+                             __LINE__);
 }
 
 // Bytes left in the innermost read chunk of the file from the file's position.
@@ -84,8 +82,8 @@ int chunck_search(int handle, const char* tag, int64_t from, int64_t end)
 // packed size. The caller frees the buffer.
 unsigned char* pack(const void* source, int size, int method, int* stored)
 {
-    auto* packed = static_cast<unsigned char*>(
-        zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(size)), kFile, __LINE__));
+    auto* packed =
+        static_cast<unsigned char*>(zt_mem_allocdebug(static_cast<unsigned>(zt_crunch_getsize(size)), kFile, __LINE__));
     *stored = size;
     zt_crunch_pack(source, nullptr, packed, 0, stored, method);
     return packed;
@@ -386,8 +384,7 @@ int zt_gfilechunck_ginstall()
 
 int zt_gfilechunck_openread()
 {
-    return zt_filechunck_openread(handleargument(), zt_vek_argumentint(1), textargument(2).text,
-                                  zt_vek_argumentint(3));
+    return zt_filechunck_openread(handleargument(), zt_vek_argumentint(1), textargument(2).text, zt_vek_argumentint(3));
 }
 
 int zt_gfilechunck_openwrite()
@@ -419,9 +416,9 @@ int zt_gfilechunck_writecpu() { return transferbinding<zt_filechunck_writecpu>(_
 int zt_gfilechunck_writedata()
 {
     const void* source = bufferargument(2, __LINE__);
-    return source != nullptr ? zt_filechunck_writedata(handleargument(), zt_vek_argumentint(1), source,
-                                                       zt_vek_argumentint(3))
-                             : 0;
+    return source != nullptr
+               ? zt_filechunck_writedata(handleargument(), zt_vek_argumentint(1), source, zt_vek_argumentint(3))
+               : 0;
 }
 
 int zt_gfilechunck_readint8()

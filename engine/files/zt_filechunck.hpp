@@ -15,11 +15,11 @@ constexpr int32_t ZT_FILECHUNCK_WRITE = 2;
 // One open chunk on the stack.
 struct zt_tfilechunck
 {
-    int32_t flags;    // ZT_FILECHUNCK_READ or ZT_FILECHUNCK_WRITE
-    int32_t start;    // file position of the chunk's tag
-    int32_t end;      // read chunk: the position just past the chunk
-    int32_t written;  // write chunk: bytes written into it so far, its header included
-    int32_t file;     // handle of the file the chunk belongs to
+    int32_t flags;   // ZT_FILECHUNCK_READ or ZT_FILECHUNCK_WRITE
+    int32_t start;   // file position of the chunk's tag
+    int32_t end;     // read chunk: the position just past the chunk
+    int32_t written; // write chunk: bytes written into it so far, its header included
+    int32_t file;    // handle of the file the chunk belongs to
 };
 
 // Searches the children of the innermost open chunk of the file (or, with none open, the file

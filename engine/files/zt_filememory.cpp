@@ -9,14 +9,14 @@
 #include "engine/script/zt_vektools.hpp"
 
 namespace {
-constexpr const char* kFile = "zt_filememory.cpp";
+constexpr const char kFile[] = "zt_filememory.cpp";
 
 // Appends a memory file named name with size zero-filled bytes (none for a size of 0 or less).
 zt_tfilememory* memory_append(const char* name, int size)
 {
-    auto* file = static_cast<zt_tfilememory*>(zt_array_insertcelldebug(
-        &ptr_tfileglobal.nbmemory, &ptr_tfileglobal.memory, sizeof(zt_tfilememory), ptr_tfileglobal.nbmemory,
-        kFile, __LINE__));
+    auto* file = static_cast<zt_tfilememory*>(zt_array_insertcelldebug(&ptr_tfileglobal.nbmemory,
+                                                                       &ptr_tfileglobal.memory, sizeof(zt_tfilememory),
+                                                                       ptr_tfileglobal.nbmemory, kFile, __LINE__));
     int length = zt_str_getsize(name);
     file->name = static_cast<char*>(zt_mem_allocdebug(length + 1, kFile, __LINE__));
     zt_dsp_move(name, file->name, length);
@@ -91,8 +91,8 @@ void zt_filememory_uninstall(const char* name)
         return;
     zt_mem_deallocdebug(file->name, kFile, __LINE__);
     zt_array_freedebug(&file->size, &file->data, kFile, __LINE__);
-    zt_array_deletecelldebug(&ptr_tfileglobal.nbmemory, &ptr_tfileglobal.memory, sizeof(zt_tfilememory), index,
-                             kFile, __LINE__);
+    zt_array_deletecelldebug(&ptr_tfileglobal.nbmemory, &ptr_tfileglobal.memory, sizeof(zt_tfilememory), index, kFile,
+                             __LINE__);
     zt_file_memoryremoved(index);
 }
 

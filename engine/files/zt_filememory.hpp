@@ -8,8 +8,8 @@
 // The list lives in the file module's state (ptr_tfileglobal), in creation order, newest last.
 struct zt_tfilememory
 {
-    char* name;    // owned copy
-    void* data;    // growable array of size 1-byte cells; null when empty
+    char* name; // owned copy
+    void* data; // growable array of size 1-byte cells; null when empty
     int32_t size;
 };
 

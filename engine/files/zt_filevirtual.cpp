@@ -17,7 +17,7 @@
 zt_txarray* filevirtual_txarray = nullptr;
 
 namespace {
-constexpr const char* kFile = "zt_filevirtual.cpp";
+constexpr const char kFile[] = "zt_filevirtual.cpp";
 constexpr int kLoaderColour = 0x8000;
 // Older archives: the directory follows a header of this size.
 constexpr int kLegacyHeader = 80;
@@ -26,7 +26,12 @@ constexpr int kLegacyNameMax = 510;
 constexpr int kTrailer = 4;
 constexpr int kCopyPiece = 65536;
 
-enum class mount { done, failed, nolayout };
+enum class mount
+{
+    done,
+    failed,
+    nolayout
+};
 
 zt_tfilevirtual* archive_append(const char* name, int file)
 {
@@ -151,10 +156,7 @@ int archive_start(int file, int size, int start)
     return start >= 0 && start < size ? start : -1;
 }
 
-zt_tstringarray* directory_of(zt_tfilevirtual* archive)
-{
-    return archive ? archive->directory : nullptr;
-}
+zt_tstringarray* directory_of(zt_tfilevirtual* archive) { return archive ? archive->directory : nullptr; }
 
 bool valid_index(zt_tfilevirtual* archive, int index)
 {
@@ -170,7 +172,8 @@ bool inside_folder(const char* name)
     for (int i = 0; name[i] != 0; i++) {
         bool partstart = i == 0 || name[i - 1] == '/' || name[i - 1] == '\\';
         char after = name[i + 1] == '.' ? name[i + 2] : 1;
-        if (name[i] == ':' || (partstart && name[i] == '.' && name[i + 1] == '.' && (after == 0 || after == '/' || after == '\\')))
+        if (name[i] == ':' ||
+            (partstart && name[i] == '.' && name[i + 1] == '.' && (after == 0 || after == '/' || after == '\\')))
             return false;
     }
     return true;

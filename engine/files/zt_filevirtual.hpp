@@ -17,11 +17,11 @@ struct zt_txarray;
 
 struct zt_tfilevirtual
 {
-    char* name;                         // owned copy of the archive's file name
-    void* parentclass;                  // owner handed back to the owner, or null
-    void (*deleteclass)(void* parent);  // called with parentclass when the archive is unmounted
+    char* name;                        // owned copy of the archive's file name
+    void* parentclass;                 // owner handed back to the owner, or null
+    void (*deleteclass)(void* parent); // called with parentclass when the archive is unmounted
     zt_tstringarray* directory;
-    int32_t file;                       // handle of the open archive file
+    int32_t file; // handle of the open archive file
 };
 
 // The mounted archives, in mount order (a free list of zt_tfilevirtual cells).

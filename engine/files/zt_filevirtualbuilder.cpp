@@ -23,7 +23,7 @@ constexpr zt_tfilevirtualmake kClosed = {nullptr, -1, 0, {0}};
 zt_tfilevirtualmake ptr_tfilevirtualmake = kClosed;
 
 namespace {
-constexpr const char* kFile = "zt_filevirtualbuilder.cpp";
+constexpr const char kFile[] = "zt_filevirtualbuilder.cpp";
 constexpr int kErrorColour = 0x8000;
 constexpr int kCopyPiece = 65536;
 // The first member starts after the "FVRT" header, the "VERS" chunk and the "FILE" header.
@@ -292,10 +292,7 @@ int zt_gfilevirtual_createopen()
     return 0;
 }
 
-int zt_gfilevirtual_createaddfile()
-{
-    return zt_filevirtual_createaddfile(textargument(0).text, textargument(1).text);
-}
+int zt_gfilevirtual_createaddfile() { return zt_filevirtual_createaddfile(textargument(0).text, textargument(1).text); }
 
 int zt_gfilevirtual_createadddirectory()
 {

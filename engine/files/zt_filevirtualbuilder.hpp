@@ -9,10 +9,10 @@ struct zt_tstringarray;
 
 struct zt_tfilevirtualmake
 {
-    zt_tstringarray* directory;  // one entry per member: size, position from the archive start
-    int32_t output;              // handle of the archive being written
-    int32_t next;                // where the next member's bytes start, from the archive start
-    char name[512];              // the output file name, given to the archive when it is closed
+    zt_tstringarray* directory; // one entry per member: size, position from the archive start
+    int32_t output;             // handle of the archive being written
+    int32_t next;               // where the next member's bytes start, from the archive start
+    char name[512];             // the output file name, given to the archive when it is closed
 };
 
 extern zt_tfilevirtualmake ptr_tfilevirtualmake;

@@ -15,8 +15,8 @@ zt_tlocalizer ptr_tlocalizer;
 
 namespace {
 
-constexpr const char* kSource = "zt_localizer.cpp";
-constexpr int kTextSize = 512;   // units of a subtitle slot's text buffer
+constexpr const char kFile[] = "zt_localizer.cpp";
+constexpr int kTextSize = 512; // units of a subtitle slot's text buffer
 constexpr int kByteOrderMark = 2;
 
 zt_tlocalizerentry* entry(int index)
@@ -29,22 +29,16 @@ zt_tlocalizerentry* slot(int number)
     return static_cast<zt_tlocalizerentry*>(zt_xarray_getcell(ptr_tlocalizer.ring, number, 0));
 }
 
-int nextslot(int number)
-{
-    return number == ZT_LOCALIZER_NBSLOT - 1 ? 0 : number + 1;
-}
+int nextslot(int number) { return number == ZT_LOCALIZER_NBSLOT - 1 ? 0 : number + 1; }
 
-bool ringempty()
-{
-    return ptr_tlocalizer.currentslot == ptr_tlocalizer.freeslot;
-}
+bool ringempty() { return ptr_tlocalizer.currentslot == ptr_tlocalizer.freeslot; }
 
 // A new heap copy of a 16-bit text: exactly its length + 1 units.
 unsigned short* copytext(const unsigned short* text)
 {
     int size = text ? zt_unicode_getsize(text) : 0;
     unsigned bytes = static_cast<unsigned>(size + 1) * sizeof(unsigned short);
-    auto* copy = static_cast<unsigned short*>(zt_mem_allocdebug(bytes, kSource, __LINE__));
+    auto* copy = static_cast<unsigned short*>(zt_mem_allocdebug(bytes, kFile, __LINE__));
     for (int i = 0; i < size; i++)
         copy[i] = text[i];
     copy[size] = 0;
@@ -53,7 +47,7 @@ unsigned short* copytext(const unsigned short* text)
 
 void freetext(zt_tlocalizerentry* cell)
 {
-    zt_mem_deallocdebug(cell->text, kSource, __LINE__);
+    zt_mem_deallocdebug(cell->text, kFile, __LINE__);
     cell->text = nullptr;
 }
 
@@ -77,7 +71,7 @@ void addentry(const unsigned short* line)
     unsigned short field[kTextSize];
     if (zt_vek_unicodegetfield(field, line, 0) < 0)
         return;
-    auto* cell = static_cast<zt_tlocalizerentry*>(zt_xarray_insertcellenddebug(ptr_tlocalizer.table, kSource, __LINE__));
+    auto* cell = static_cast<zt_tlocalizerentry*>(zt_xarray_insertcellenddebug(ptr_tlocalizer.table, kFile, __LINE__));
     cell->index = zt_xarray_getnbcell(ptr_tlocalizer.table) - 1;
     narrowfield(cell->id, ZT_LOCALIZER_IDSIZE, field);
     readfield(field, line, 1);
@@ -90,11 +84,11 @@ void addentry(const unsigned short* line)
 
 void createring()
 {
-    ptr_tlocalizer.ring = zt_xarray_newarraydebug(sizeof(zt_tlocalizerentry), kSource, __LINE__);
-    zt_xarray_insertblockdebug(ptr_tlocalizer.ring, 0, ZT_LOCALIZER_NBSLOT, kSource, __LINE__);
+    ptr_tlocalizer.ring = zt_xarray_newarraydebug(sizeof(zt_tlocalizerentry), kFile, __LINE__);
+    zt_xarray_insertblockdebug(ptr_tlocalizer.ring, 0, ZT_LOCALIZER_NBSLOT, kFile, __LINE__);
     for (int i = 0; i < ZT_LOCALIZER_NBSLOT; i++)
-        slot(i)->text = static_cast<unsigned short*>(
-            zt_mem_clearallocdebug(kTextSize * sizeof(unsigned short), kSource, __LINE__));
+        slot(i)->text =
+            static_cast<unsigned short*>(zt_mem_clearallocdebug(kTextSize * sizeof(unsigned short), kFile, __LINE__));
 }
 
 // Adds the last frame's duration to the time the current subtitle has been shown.
@@ -121,17 +115,17 @@ void zt_localizer_install()
     // A new ring has no queued subtitle: its fresh buffers were never filled.
     ptr_tlocalizer.currentslot = 0;
     ptr_tlocalizer.freeslot = 0;
-    ptr_tlocalizer.table = zt_xarray_newarraydebug(sizeof(zt_tlocalizerentry), kSource, __LINE__);
+    ptr_tlocalizer.table = zt_xarray_newarraydebug(sizeof(zt_tlocalizerentry), kFile, __LINE__);
     createring();
 }
 
 void zt_localizer_uninstall()
 {
     zt_localizer_free();
-    zt_xarray_freedebug(ptr_tlocalizer.table, kSource, __LINE__);
+    zt_xarray_freedebug(ptr_tlocalizer.table, kFile, __LINE__);
     for (int i = 0; i < zt_xarray_getnbcell(ptr_tlocalizer.ring); i++)
         freetext(slot(i));
-    zt_xarray_freedebug(ptr_tlocalizer.ring, kSource, __LINE__);
+    zt_xarray_freedebug(ptr_tlocalizer.ring, kFile, __LINE__);
     ptr_tlocalizer.table = nullptr;
     ptr_tlocalizer.ring = nullptr;
 }
@@ -156,7 +150,7 @@ void zt_localizer_free()
 {
     for (int i = 0; i < zt_xarray_getnbcell(ptr_tlocalizer.table); i++)
         freetext(entry(i));
-    zt_xarray_deletealldebug(ptr_tlocalizer.table, kSource, __LINE__);
+    zt_xarray_deletealldebug(ptr_tlocalizer.table, kFile, __LINE__);
 }
 
 int zt_localizer_getnamedid(const char* id)
@@ -167,10 +161,7 @@ int zt_localizer_getnamedid(const char* id)
     return -1;
 }
 
-int zt_localizer_getnbid()
-{
-    return zt_xarray_getnbcell(ptr_tlocalizer.table);
-}
+int zt_localizer_getnbid() { return zt_xarray_getnbcell(ptr_tlocalizer.table); }
 
 char* zt_localizer_getidname(int index)
 {
@@ -207,7 +198,7 @@ void zt_localizer_setunicode(int index, const unsigned short* text)
     zt_tlocalizerentry* cell = entry(index);
     if (!cell)
         return;
-    unsigned short* copy = copytext(text);   // before the free: text may be the entry's own
+    unsigned short* copy = copytext(text); // before the free: text may be the entry's own
     freetext(cell);
     cell->text = copy;
 }
@@ -270,10 +261,7 @@ void zt_localizer_deleteallactivesubtitle()
     // The voices of the level's actors stop here once the level module is connected.
 }
 
-int zt_localizer_getcurrentsubtitle()
-{
-    return ringempty() ? -1 : slot(ptr_tlocalizer.currentslot)->index;
-}
+int zt_localizer_getcurrentsubtitle() { return ringempty() ? -1 : slot(ptr_tlocalizer.currentslot)->index; }
 
 // ---------------------------------------------------------------------------------------------
 // Script bindings. The subtitle settings have no native operations: their bindings read and
@@ -291,7 +279,7 @@ int zt_glocalizer_ginstall()
 {
     auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
     if (!vekclass) {
-        zt_vektools_error(kSource, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return 0;
     }
     return zt_localizer_ginstall(vekclass);
@@ -449,7 +437,7 @@ int zt_glocalizer_newsubtitle()
 {
     void* actor = zt_vek_argumentvoid(0);
     if (!actor) {
-        zt_vektools_error(kSource, __LINE__);
+        zt_vektools_error(kFile, __LINE__);
         return 0;
     }
     zt_localizer_newsubtitle(actor, zt_vek_argumentint(1), zt_vek_argumentint(2));

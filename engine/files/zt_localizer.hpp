@@ -7,8 +7,8 @@
 
 #include "engine/core/zt_xarray.hpp"
 
-constexpr int ZT_LOCALIZER_IDSIZE = 16;      // at most 15 characters and a terminator
-constexpr int ZT_LOCALIZER_SOUNDSIZE = 32;   // at most 31 characters and a terminator
+constexpr int ZT_LOCALIZER_IDSIZE = 16;    // at most 15 characters and a terminator
+constexpr int ZT_LOCALIZER_SOUNDSIZE = 32; // at most 31 characters and a terminator
 constexpr int ZT_LOCALIZER_NBSLOT = 16;
 
 // Flags of the subtitle display.
@@ -20,31 +20,31 @@ struct zt_tlocalizerentry
 {
     char id[ZT_LOCALIZER_IDSIZE];
     char sound[ZT_LOCALIZER_SOUNDSIZE];
-    unsigned short* text;   // table: exactly its length + 1 units; slot: a 512-unit buffer
-    int32_t index;          // the entry's own index; in a slot, the index of the queued entry
-    int32_t time;           // display time in milliseconds
-    void* actor;            // the actor that speaks a subtitle (slots only)
+    unsigned short* text; // table: exactly its length + 1 units; slot: a 512-unit buffer
+    int32_t index;        // the entry's own index; in a slot, the index of the queued entry
+    int32_t time;         // display time in milliseconds
+    void* actor;          // the actor that speaks a subtitle (slots only)
 };
 
 struct zt_tlocalizer
 {
-    char prefix[512];        // kept for scripts
-    void* subtitlefont;      // font record of the subtitle printer; 0: subtitles are not shown
-    int32_t flag;            // ZT_LOCALIZER_PRINTTEXT | ZT_LOCALIZER_PLAYVOICE
+    char prefix[512];   // kept for scripts
+    void* subtitlefont; // font record of the subtitle printer; 0: subtitles are not shown
+    int32_t flag;       // ZT_LOCALIZER_PRINTTEXT | ZT_LOCALIZER_PLAYVOICE
     float posx;
     float posy;
     int32_t red;
     int32_t green;
     int32_t blue;
     int32_t alpha;
-    int32_t align;           // handed to the font printer
-    int32_t maxsize;         // wrapping width handed to the font printer
-    int32_t currentslot;     // 0 to 15
-    int32_t freeslot;        // 0 to 15; the ring is empty when it equals currentslot
-    int32_t elapsed;         // milliseconds the current subtitle has been shown
-    void* level;             // level base whose actors speak subtitles
-    zt_txarray* table;       // zt_tlocalizerentry cells
-    zt_txarray* ring;        // 16 zt_tlocalizerentry slots
+    int32_t align;       // handed to the font printer
+    int32_t maxsize;     // wrapping width handed to the font printer
+    int32_t currentslot; // 0 to 15
+    int32_t freeslot;    // 0 to 15; the ring is empty when it equals currentslot
+    int32_t elapsed;     // milliseconds the current subtitle has been shown
+    void* level;         // level base whose actors speak subtitles
+    zt_txarray* table;   // zt_tlocalizerentry cells
+    zt_txarray* ring;    // 16 zt_tlocalizerentry slots
 };
 
 extern zt_tlocalizer ptr_tlocalizer;

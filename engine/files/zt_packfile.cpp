@@ -10,7 +10,7 @@
 #include <cstdint>
 
 namespace {
-constexpr const char* kFile = "zt_packfile.cpp";
+constexpr const char kFile[] = "zt_packfile.cpp";
 
 // "PAKF" in file order, read as a little-endian integer.
 constexpr uint32_t kMagic = 0x464B4150;

@@ -268,8 +268,7 @@ bool matches(const zt_tplugincallback* record, const char* name)
 void cachehook(zt_tplugincallback* record, const char* name)
 {
     for (const zt_tpluginhookname& hook : kHookNames)
-        if (zt_str_cmpcase(hook.name, name) == 0)
-        {
+        if (zt_str_cmpcase(hook.name, name) == 0) {
             zt_plugin_getword(hook.word).callback = record;
             return;
         }
@@ -379,8 +378,7 @@ float zt_plugin_callbackgetfloatparameter(int slot)
 // A float clears the rest of the slot.
 void zt_plugin_callbacksetfloatparameter(int slot, float value)
 {
-    if (zt_tpluginparameter* p = parameter(slot))
-    {
+    if (zt_tpluginparameter* p = parameter(slot)) {
         p->l = 0;
         p->f = value;
     }
@@ -419,8 +417,7 @@ zt_tplugincallback* zt_plugin_callbackinsert(const char* name, void* function)
     if (ptr_tplugin.callbacks == nullptr)
         ptr_tplugin.callbacks = zt_xarray_newfreelistdebug(sizeof(zt_tplugincallback), kFile, __LINE__);
     zt_tplugincallback* record = zt_plugin_callbackgetnamedfunction(name);
-    if (record == nullptr)
-    {
+    if (record == nullptr) {
         record = static_cast<zt_tplugincallback*>(zt_xarray_insertcellenddebug(ptr_tplugin.callbacks, kFile, __LINE__));
         const unsigned int size = static_cast<unsigned int>(std::strlen(name) + 1);
         record->name = static_cast<char*>(zt_mem_copyallocdebug(name, size, kFile, __LINE__));
@@ -489,20 +486,11 @@ zt_tplugincallback* zt_plugin_callbackgetnamedfunction(const char* name)
     return nullptr;
 }
 
-int zt_plugin_callbackrunintfunction(zt_tplugincallback* record)
-{
-    return run<int, true>(record);
-}
+int zt_plugin_callbackrunintfunction(zt_tplugincallback* record) { return run<int, true>(record); }
 
-float zt_plugin_callbackrunfloatfunction(zt_tplugincallback* record)
-{
-    return run<float, true>(record);
-}
+float zt_plugin_callbackrunfloatfunction(zt_tplugincallback* record) { return run<float, true>(record); }
 
-void* zt_plugin_callbackrunvoidfunction(zt_tplugincallback* record)
-{
-    return run<void*, true>(record);
-}
+void* zt_plugin_callbackrunvoidfunction(zt_tplugincallback* record) { return run<void*, true>(record); }
 
 // Words 1 to 8 are the script argument accessors, 9 to 24 the registry functions.
 zt_texternplugin* zt_plugin_newexternplugin(void* library)
@@ -548,8 +536,7 @@ void* zt_plugin_installlibrary(const char* filename)
         return nullptr;
     void* install = zt_driver_getlibrary(library, "zt_externplugin_install");
     if (install == nullptr || zt_driver_getlibrary(library, "zt_externplugin_uninstall") == nullptr ||
-        zt_driver_getlibrary(library, "zt_externplugin_ginstall") == nullptr)
-    {
+        zt_driver_getlibrary(library, "zt_externplugin_ginstall") == nullptr) {
         zt_driver_closelibrary(library);
         return nullptr;
     }
@@ -680,8 +667,7 @@ int zt_gplugin_callbackdelete()
 int zt_gplugin_callbackremovename()
 {
     zt_tplugincallback* record = recordargument(__LINE__);
-    if (record != nullptr && ptr_tplugin.callbacks != nullptr && islisted(record))
-    {
+    if (record != nullptr && ptr_tplugin.callbacks != nullptr && islisted(record)) {
         zt_mem_deallocdebug(record->name, kFile, __LINE__);
         record->name = nullptr;
     }
@@ -785,22 +771,18 @@ void registerbindings(zt_tvek* vekclass)
 int zt_plugin_ginstall(zt_tvek* vekclass)
 {
     registerbindings(vekclass);
-    for (zt_tplugincallback* r = firstrecord(); r != nullptr;)
-    {
+    for (zt_tplugincallback* r = firstrecord(); r != nullptr;) {
         zt_tplugincallback* next = nextrecord(r);
-        if (r->name != nullptr && zt_str_cmpcase(r->name, kGinstallName) == 0)
-        {
+        if (r->name != nullptr && zt_str_cmpcase(r->name, kGinstallName) == 0) {
             zt_plugin_callbacksetvoidparameter(0, vekclass);
             zt_plugin_callbackrunintfunction(r);
         }
         r = next;
     }
-    for (int i = zt_xarray_getnbcell(ptr_tplugin.libraries) - 1; i >= 0; i--)
-    {
+    for (int i = zt_xarray_getnbcell(ptr_tplugin.libraries) - 1; i >= 0; i--) {
         void* library = zt_xarray_getcellvoid(ptr_tplugin.libraries, i, 0);
         if (void* entry = zt_driver_getlibrary(library, "zt_externplugin_ginstall"))
             reinterpret_cast<zt_externplugin_ginstall>(entry)(vekclass);
     }
     return 0;
 }
-

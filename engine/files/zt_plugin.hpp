@@ -247,9 +247,9 @@ union zt_tpluginword
 struct zt_tplugin
 {
     zt_tpluginparameter parameters[ZT_PLUGIN_NBPARAMETER];
-    zt_txarray* callbacks;   // free list of zt_tplugincallback, 0 until the first insertion
-    zt_txarray* libraries;   // plain array of library handles, 0 while none is loaded
-    zt_tpluginword words[ZT_PLUGIN_NBWORD];  // words ZT_PLUGIN_FIRSTWORD to ZT_PLUGIN_LASTWORD
+    zt_txarray* callbacks;                  // free list of zt_tplugincallback, 0 until the first insertion
+    zt_txarray* libraries;                  // plain array of library handles, 0 while none is loaded
+    zt_tpluginword words[ZT_PLUGIN_NBWORD]; // words ZT_PLUGIN_FIRSTWORD to ZT_PLUGIN_LASTWORD
 };
 
 extern zt_tplugin ptr_tplugin;

@@ -27,17 +27,28 @@ struct zt_tprofilebuiltin
 };
 
 constexpr zt_tprofilebuiltin kBuiltins[] = {
-    {"Fasttimer", ZT_PROFILE_TYPECOUNT},   {"Timer", ZT_PROFILE_TYPECOUNT},
-    {"Fps", ZT_PROFILE_TYPECOUNT},         {"Nb facefan", ZT_PROFILE_TYPECOUNT},
-    {"Nb triangle", ZT_PROFILE_TYPECOUNT}, {"Transform", ZT_PROFILE_TYPETIME},
-    {"Light", ZT_PROFILE_TYPETIME},        {"Render", ZT_PROFILE_TYPETIME},
-    {"Flush", ZT_PROFILE_TYPETIME},        {"Nb collision", ZT_PROFILE_TYPECOUNT},
-    {"Nb colprimitive", ZT_PROFILE_TYPECOUNT}, {"Nb colfailed", ZT_PROFILE_TYPECOUNT},
-    {"Collision", ZT_PROFILE_TYPETIME},    {"Shadow", ZT_PROFILE_TYPETIME},
-    {"Shadow primitive", ZT_PROFILE_TYPECOUNT}, {"Other", ZT_PROFILE_TYPETIME},
-    {"Sector", ZT_PROFILE_TYPECOUNT},      {"Vek instructions", ZT_PROFILE_TYPECOUNT},
-    {"Sound voices", ZT_PROFILE_TYPECOUNT}, {"Memory", ZT_PROFILE_TYPECOUNT},
-    {"Campos", ZT_PROFILE_TYPETEXT},       {"Camang", ZT_PROFILE_TYPETEXT},
+    {"Fasttimer", ZT_PROFILE_TYPECOUNT},
+    {"Timer", ZT_PROFILE_TYPECOUNT},
+    {"Fps", ZT_PROFILE_TYPECOUNT},
+    {"Nb facefan", ZT_PROFILE_TYPECOUNT},
+    {"Nb triangle", ZT_PROFILE_TYPECOUNT},
+    {"Transform", ZT_PROFILE_TYPETIME},
+    {"Light", ZT_PROFILE_TYPETIME},
+    {"Render", ZT_PROFILE_TYPETIME},
+    {"Flush", ZT_PROFILE_TYPETIME},
+    {"Nb collision", ZT_PROFILE_TYPECOUNT},
+    {"Nb colprimitive", ZT_PROFILE_TYPECOUNT},
+    {"Nb colfailed", ZT_PROFILE_TYPECOUNT},
+    {"Collision", ZT_PROFILE_TYPETIME},
+    {"Shadow", ZT_PROFILE_TYPETIME},
+    {"Shadow primitive", ZT_PROFILE_TYPECOUNT},
+    {"Other", ZT_PROFILE_TYPETIME},
+    {"Sector", ZT_PROFILE_TYPECOUNT},
+    {"Vek instructions", ZT_PROFILE_TYPECOUNT},
+    {"Sound voices", ZT_PROFILE_TYPECOUNT},
+    {"Memory", ZT_PROFILE_TYPECOUNT},
+    {"Campos", ZT_PROFILE_TYPETEXT},
+    {"Camang", ZT_PROFILE_TYPETEXT},
 };
 static_assert(std::size(kBuiltins) == ZT_PROFILE_NBBUILTIN);
 
@@ -110,8 +121,7 @@ void closeframe(uint32_t frameticks)
 {
     uint32_t sum = 0;
     element(ZT_PROFILE_OTHER)->value = 0;
-    for (int i = 0; i < nbelement(); i++)
-    {
+    for (int i = 0; i < nbelement(); i++) {
         const zt_tprofileelement* e = element(i);
         if (e->type != ZT_PROFILE_TYPETIME)
             continue;
@@ -124,8 +134,7 @@ void closeframe(uint32_t frameticks)
 
 void resetvalues()
 {
-    for (int i = 0; i < nbelement(); i++)
-    {
+    for (int i = 0; i < nbelement(); i++) {
         element(i)->value = 0;
         element(i)->text[0] = 0;
     }
@@ -136,16 +145,12 @@ void refreshdisplay()
 {
     ptr_tprofile.period = 0;
     element(ZT_PROFILE_MEMORY)->value = static_cast<int32_t>(zt_lowmem_getused());
-    for (int i = 0; i < nbelement(); i++)
-    {
+    for (int i = 0; i < nbelement(); i++) {
         zt_tprofileelement* e = element(i);
-        if (e->type == ZT_PROFILE_TYPETEXT)
-        {
+        if (e->type == ZT_PROFILE_TYPETEXT) {
             std::memcpy(e->showntext, e->text, sizeof e->text);
             e->text[0] = 0;
-        }
-        else
-        {
+        } else {
             e->shownvalue = e->value;
             e->value = 0;
         }
@@ -215,8 +220,7 @@ void zt_profile_endelementtime(int index)
     e->flags &= ~ZT_PROFILE_RUNNING;
     e->value = wrapadd(e->value, ticks(zt_lowdriver_getfasttimer(), e->start));
     const uint32_t nested = ticks(zt_lowdriver_getfasttimer(), e->start);
-    for (int i = 0; i < nbelement(); i++)
-    {
+    for (int i = 0; i < nbelement(); i++) {
         zt_tprofileelement* outer = element(i);
         if (isrunningtime(outer))
             outer->start += nested;
@@ -254,8 +258,7 @@ char* zt_profile_generatedisplaystring(int index, char* dst)
         return dst;
     zt_str_copy(dst, e->name);
     zt_str_append(dst, ": ");
-    if (e->type == ZT_PROFILE_TYPETEXT)
-    {
+    if (e->type == ZT_PROFILE_TYPETEXT) {
         zt_str_append(dst, e->showntext);
         return dst;
     }
@@ -321,8 +324,7 @@ struct textargument
 int zt_gprofile_ginstall()
 {
     auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr)
-    {
+    if (vekclass == nullptr) {
         zt_vektools_error(kFile, __LINE__);
         return 0;
     }
@@ -386,8 +388,7 @@ int zt_gprofile_setelementstring()
 int zt_gprofile_generatedisplaystring()
 {
     auto* dst = static_cast<char*>(zt_vek_argumentvoid(1));
-    if (dst == nullptr)
-    {
+    if (dst == nullptr) {
         zt_vektools_error(kFile, __LINE__);
         return 0;
     }

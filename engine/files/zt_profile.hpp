@@ -9,8 +9,8 @@
 struct zt_txarray;
 
 constexpr int ZT_PROFILE_NAMESIZE = 64;
-constexpr uint32_t ZT_PROFILE_ENABLED = 1;   // state flag
-constexpr uint32_t ZT_PROFILE_RUNNING = 1;   // element flag: a timing is running
+constexpr uint32_t ZT_PROFILE_ENABLED = 1; // state flag
+constexpr uint32_t ZT_PROFILE_RUNNING = 1; // element flag: a timing is running
 // Milliseconds between two display refreshes.
 constexpr int ZT_PROFILE_DISPLAYPERIOD = 256;
 
@@ -51,7 +51,7 @@ enum zt_tprofileindex : int
 
 struct zt_tprofileelement
 {
-    int32_t type;                        // zt_tprofiletype
+    int32_t type; // zt_tprofiletype
     char name[ZT_PROFILE_NAMESIZE];
     uint32_t flags;                      // ZT_PROFILE_RUNNING
     int32_t value;                       // this frame's count, or its time in fast-timer ticks
@@ -63,10 +63,10 @@ struct zt_tprofileelement
 
 struct zt_tprofile
 {
-    uint32_t flags;         // ZT_PROFILE_ENABLED
-    int32_t lock;           // nothing is recorded while above 0
-    int32_t period;         // milliseconds since the last display refresh
-    zt_txarray* elements;   // plain array of zt_tprofileelement
+    uint32_t flags;       // ZT_PROFILE_ENABLED
+    int32_t lock;         // nothing is recorded while above 0
+    int32_t period;       // milliseconds since the last display refresh
+    zt_txarray* elements; // plain array of zt_tprofileelement
 };
 
 extern zt_tprofile ptr_tprofile;

@@ -11,6 +11,7 @@
 zt_twinbox ptr_twinbox;
 
 namespace {
+constexpr const char kFile[] = "zt_winbox.cpp";
 constexpr int kRingBytes = ZT_WINBOX_CONSOLNBLINE * ZT_WINBOX_CONSOLLINESIZE;
 constexpr int kLastLine = ZT_WINBOX_CONSOLNBLINE - 1;
 
@@ -64,15 +65,15 @@ int log_print(const char* text, int n)
 
 void zt_winbox_install()
 {
-    ptr_twinbox.consoltext = static_cast<char*>(zt_mem_clearallocdebug(kRingBytes, "zt_winbox.cpp", __LINE__));
-    ptr_twinbox.consolcolor = static_cast<uint16_t*>(
-        zt_mem_clearallocdebug(ZT_WINBOX_CONSOLNBLINE * sizeof(uint16_t), "zt_winbox.cpp", __LINE__));
+    ptr_twinbox.consoltext = static_cast<char*>(zt_mem_clearallocdebug(kRingBytes, kFile, __LINE__));
+    ptr_twinbox.consolcolor =
+        static_cast<uint16_t*>(zt_mem_clearallocdebug(ZT_WINBOX_CONSOLNBLINE * sizeof(uint16_t), kFile, __LINE__));
 }
 
 void zt_winbox_uninstall()
 {
-    zt_mem_deallocdebug(ptr_twinbox.consoltext, "zt_winbox.cpp", __LINE__);
-    zt_mem_deallocdebug(ptr_twinbox.consolcolor, "zt_winbox.cpp", __LINE__);
+    zt_mem_deallocdebug(ptr_twinbox.consoltext, kFile, __LINE__);
+    zt_mem_deallocdebug(ptr_twinbox.consolcolor, kFile, __LINE__);
     ptr_twinbox.consoltext = nullptr;
     ptr_twinbox.consolcolor = nullptr;
 }

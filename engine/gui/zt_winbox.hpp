@@ -9,9 +9,9 @@ constexpr int ZT_WINBOX_CONSOLLINESIZE = 70;
 
 struct zt_twinbox
 {
-    char* consoltext;        // 500 lines of 70 bytes, line 499 the newest
-    uint16_t* consolcolor;   // one RGB565 colour per line
-    int32_t editorcursorx;   // start cursor of the text editor window
+    char* consoltext;      // 500 lines of 70 bytes, line 499 the newest
+    uint16_t* consolcolor; // one RGB565 colour per line
+    int32_t editorcursorx; // start cursor of the text editor window
     int32_t editorcursory;
 };
 

@@ -115,10 +115,7 @@ void zt_driver_exit()
     zt_lowdriver_exit();
 }
 
-unsigned int zt_driver_getfasttimer()
-{
-    return dispatch<zt_lowdriver_getfasttimer>(ZT_PLUGIN_DRIVER_GETFASTTIMERCB);
-}
+unsigned int zt_driver_getfasttimer() { return dispatch<zt_lowdriver_getfasttimer>(ZT_PLUGIN_DRIVER_GETFASTTIMERCB); }
 
 // A forced frame timer wins over hooks and the driver.
 int zt_driver_gettimer()
@@ -146,10 +143,7 @@ void zt_driver_getdate(int* date, int* time)
     *time = zt_plugin_callbackgetintparameter(1);
 }
 
-char* zt_driver_getmachinename()
-{
-    return dispatch<zt_lowdriver_getmachinename>(ZT_PLUGIN_DRIVER_GETMACHINENAMECB);
-}
+char* zt_driver_getmachinename() { return dispatch<zt_lowdriver_getmachinename>(ZT_PLUGIN_DRIVER_GETMACHINENAMECB); }
 
 void zt_driver_gethardwareserial(char* out)
 {
@@ -212,16 +206,10 @@ int zt_driver_filetell(void* file) { return dispatch<zt_lowdriver_filetell>(ZT_P
 
 void zt_driver_fileclose(void* file) { dispatch<zt_lowdriver_fileclose>(ZT_PLUGIN_DRIVER_FILECLOSECB, file); }
 
-int zt_driver_filekill(const char* name)
-{
-    return dispatch<zt_lowdriver_filekill>(ZT_PLUGIN_DRIVER_FILEKILLCB, name);
-}
+int zt_driver_filekill(const char* name) { return dispatch<zt_lowdriver_filekill>(ZT_PLUGIN_DRIVER_FILEKILLCB, name); }
 
 // A host addition without a hook slot: always the Wii driver's.
-int zt_driver_filerename(const char* oldname, const char* newname)
-{
-    return zt_lowdriver_filerename(oldname, newname);
-}
+int zt_driver_filerename(const char* oldname, const char* newname) { return zt_lowdriver_filerename(oldname, newname); }
 
 void zt_driver_filereadasync(void* file, void* buffer, int size)
 {
@@ -253,10 +241,7 @@ void zt_driver_getnextdirectory(char* buffer)
     dispatch<zt_lowdriver_getnextdirectory>(ZT_PLUGIN_DRIVER_GETNEXTDIRECTORYCB, buffer);
 }
 
-void zt_driver_closegetdirectory()
-{
-    dispatch<zt_lowdriver_closegetdirectory>(ZT_PLUGIN_DRIVER_CLOSEGETDIRECTORYCB);
-}
+void zt_driver_closegetdirectory() { dispatch<zt_lowdriver_closegetdirectory>(ZT_PLUGIN_DRIVER_CLOSEGETDIRECTORYCB); }
 
 void zt_driver_getfirstvolume(char* buffer)
 {

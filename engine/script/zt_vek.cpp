@@ -18,7 +18,7 @@ zt_tvekthread ptr_tvekthread;
 
 namespace {
 
-const char* const kFile = "zt_vek.cpp";
+constexpr const char kFile[] = "zt_vek.cpp";
 
 // True while the running loop is the debugger loop; kept and restored by every run.
 bool vek_debugloop = false;
@@ -49,10 +49,7 @@ void* reallocate(void* block, int64_t size)
 }
 
 // New capacity: a quarter more plus extra, and never less than needed.
-int grownsize(int capacity, int extra, int needed)
-{
-    return std::max(capacity + capacity / 4 + extra, needed);
-}
+int grownsize(int capacity, int extra, int needed) { return std::max(capacity + capacity / 4 + extra, needed); }
 
 void growreturnstack(int count, int extra)
 {
@@ -65,7 +62,8 @@ void growdatastack(int count, int extra)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     vek.stackdatasize = grownsize(vek.stackdatasize, extra, vek.stackdatapos + count);
-    vek.stackdata = static_cast<zt_tvekvalue*>(reallocate(vek.stackdata, int64_t{vek.stackdatasize} * ZT_VEK_VALUESIZE));
+    vek.stackdata =
+        static_cast<zt_tvekvalue*>(reallocate(vek.stackdata, int64_t{vek.stackdatasize} * ZT_VEK_VALUESIZE));
 }
 
 void setposition(zt_tvek* vekclass, int address)
@@ -168,8 +166,7 @@ int executeinstruction()
 
 void plainloop()
 {
-    while (executeinstruction() == 0) {
-    }
+    while (executeinstruction() == 0) {}
 }
 
 void debuggerloop()
@@ -304,7 +301,8 @@ void zt_vek_createstacks(int stacksize, int stackdatasize)
         vek.stacksize = stacksize;
     }
     if (stackdatasize > vek.stackdatasize) {
-        vek.stackdata = static_cast<zt_tvekvalue*>(reallocate(vek.stackdata, int64_t{stackdatasize} * ZT_VEK_VALUESIZE));
+        vek.stackdata =
+            static_cast<zt_tvekvalue*>(reallocate(vek.stackdata, int64_t{stackdatasize} * ZT_VEK_VALUESIZE));
         for (int i = vek.stackdatasize; i < stackdatasize; i++)
             vek.stackdata[i] = zt_tvekvalue{};
         vek.stackdatasize = stackdatasize;

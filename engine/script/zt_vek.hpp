@@ -41,43 +41,43 @@ struct zt_tveklink
 
 struct zt_tvekcontainer
 {
-    zt_tvek* compileclass;           // class being compiled
-    int32_t debuggerstate;           // ZT_VEK_DEBUG*; survives from one run to the next
-    zt_tvek* debuggerclass;          // run-to class of state 3
-    int32_t debuggermark;            // state 3: run-to address; state 2: return-stack depth
-    uint32_t nbexecutedinstruction;  // handler calls since the last reset, wraps at 2^32
-    int32_t nbclass;                 // class registry
+    zt_tvek* compileclass;          // class being compiled
+    int32_t debuggerstate;          // ZT_VEK_DEBUG*; survives from one run to the next
+    zt_tvek* debuggerclass;         // run-to class of state 3
+    int32_t debuggermark;           // state 3: run-to address; state 2: return-stack depth
+    uint32_t nbexecutedinstruction; // handler calls since the last reset, wraps at 2^32
+    int32_t nbclass;                // class registry
     zt_tvek** vekclass;
-    int32_t nblink;                  // link groups
+    int32_t nblink; // link groups
     zt_tveklink* link;
-    int32_t nbvariable;              // variable table, registers first
+    int32_t nbvariable; // variable table, registers first
     zt_tvekvalue* variable;
-    zt_tstringarray* variablename;   // index of a name = variable number
-    int8_t pluginargument;           // non-zero while arguments travel through the plug-in slots
-    int32_t stacksize;               // return stack: instruction addresses and run sentinels
+    zt_tstringarray* variablename; // index of a name = variable number
+    int8_t pluginargument;         // non-zero while arguments travel through the plug-in slots
+    int32_t stacksize;             // return stack: instruction addresses and run sentinels
     int32_t* stack;
     int32_t stackpos;
-    int32_t stackdatasize;           // data stack: entry 0 is the bottom
+    int32_t stackdatasize; // data stack: entry 0 is the bottom
     zt_tvekvalue* stackdata;
     int32_t stackdatapos;
 
     // Working state of the compiler; the runtime never touches it.
-    zt_ttexteditor* source;          // document being compiled
-    int32_t sourcepos;               // next document line to read
-    int32_t linenumber;              // current line number, 1-based
-    int32_t sourceline;              // document lines read so far
+    zt_ttexteditor* source; // document being compiled
+    int32_t sourcepos;      // next document line to read
+    int32_t linenumber;     // current line number, 1-based
+    int32_t sourceline;     // document lines read so far
     int32_t ifdefskip;
     int32_t ifdefskiplevel;
     int32_t ifdeflevel;
     int32_t stringblocklevel;
     int32_t firstdefine;
     zt_tstringarray* definename;
-    zt_txarray* definevalue;         // 512-byte replacement texts
+    zt_txarray* definevalue; // 512-byte replacement texts
     int32_t firstconst;
-    zt_tstringarray* constname;      // user value: the const's type code
+    zt_tstringarray* constname; // user value: the const's type code
     int32_t enummode;
     int32_t enumvalue;
-    int32_t nbpendingline;           // generated lines, the last pushed is read first
+    int32_t nbpendingline; // generated lines, the last pushed is read first
     char** pendingline;
     int32_t firsttemplate;
     int32_t nbtemplate;
@@ -87,16 +87,16 @@ struct zt_tvekcontainer
     int32_t nbdeclaration;
     void* declaration;
     zt_tstringarray* declarationname;
-    int32_t currentfunction;         // declaration of the open function body, -1 outside
+    int32_t currentfunction; // declaration of the open function body, -1 outside
     int32_t functionreturned;
     void* localtable;
-    int32_t nextdregister;           // registers of locals: 64 to 127
+    int32_t nextdregister; // registers of locals: 64 to 127
     int32_t nextfregister;
     int32_t nextaregister;
     int32_t nbstringlocal;
     int32_t nexttemporary;
-    int32_t error;                   // non-zero stops the compilation
-    int32_t nblabel;                 // next generated "label@" number
+    int32_t error;   // non-zero stops the compilation
+    int32_t nblabel; // next generated "label@" number
     int32_t bracketdepth;
     int32_t nbfor;
     void* forstack;
@@ -112,14 +112,14 @@ struct zt_tvekcontainer
     void* type;
     zt_tstringarray* vektypename;
     zt_tstringarray* typesizename;
-    zt_tstringarray* fieldname;      // member names: user value the type code, user id the offset
-    int32_t currenttype;             // -1 outside a type
+    zt_tstringarray* fieldname; // member names: user value the type code, user id the offset
+    int32_t currenttype;        // -1 outside a type
     int32_t firstclasstype;
     zt_tstringarray* classtypename;
     void* classtypetype;
     int32_t firstclassuse;
     void* classuse;
-    zt_tstringarray* keywordname;    // keyword names, index = keyword-table row
+    zt_tstringarray* keywordname; // keyword names, index = keyword-table row
 };
 
 extern zt_tvekcontainer ptr_tvekcontainer;
@@ -129,8 +129,8 @@ struct zt_tvekthread
 {
     zt_tvek* vekclass;
     int32_t address;
-    zt_tvekinstruction* instruction;  // always the address-th instruction of vekclass
-    zt_txarray* stringstack;          // scratch strings, newest first; null when unused
+    zt_tvekinstruction* instruction; // always the address-th instruction of vekclass
+    zt_txarray* stringstack;         // scratch strings, newest first; null when unused
 };
 
 extern zt_tvekthread ptr_tvekthread;

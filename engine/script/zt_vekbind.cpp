@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kFile = "zt_vekbind.cpp";
+constexpr const char kFile[] = "zt_vekbind.cpp";
 constexpr char kStringPrefix[] = "string::";
 constexpr int kStringPrefixSize = 8;
 
@@ -146,8 +146,7 @@ bool nativeorconstoperand(const zt_tvekinstruction* instruction, int operand)
 
 // Sets the three value forms of every operand of the class named name that the filter admits;
 // 0 when one was set.
-int setnamedoperands(zt_tvek* vekclass, const char* name, operandfilter admits, int ivalue, float fvalue,
-                     void* pvalue)
+int setnamedoperands(zt_tvek* vekclass, const char* name, operandfilter admits, int ivalue, float fvalue, void* pvalue)
 {
     int result = -1;
     zt_tstringarray* symbol = vekclass->symbol;

@@ -60,7 +60,8 @@ struct zt_tvekbinding
 // Registers count bindings of table in order; answers the result of the last registration
 // (-1 for an empty table).
 int zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding* table, int count);
-template <int N> int zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding (&table)[N])
+template <int N>
+int zt_vek_registerbindings(zt_tvek* vekclass, const zt_tvekbinding (&table)[N])
 {
     return zt_vek_registerbindings(vekclass, table, N);
 }

@@ -7,21 +7,21 @@
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_vektools.hpp"
-#include "engine/files/zt_filereplace.hpp"
 
 namespace {
 
-const char* const kFile = "zt_vekclass.cpp";
+constexpr const char kFile[] = "zt_vekclass.cpp";
 
 // Listing layout: keyword column and source-comment column.
 constexpr int kKeywordWidth = 21;
 constexpr int kLabelWidth = 57;
-constexpr int kPrefixSize = 8;  // "string::"
+constexpr int kPrefixSize = 8; // "string::"
 
 constexpr int kOpcodeCallFunction = 4;
 constexpr int kOpcodeCallVekFunction = 5;
@@ -32,8 +32,8 @@ constexpr int kOpcodeIfLast = 47;
 constexpr int kOpcodeCallCFunction = 77;
 
 const char* const kFieldWords[] = {
-    "",       ".int",   ".float", ".longvoid", ".int8",   ".uint8",   ".int16",
-    ".uint16", ".int32", ".uint32", ".int64",  ".uint64", ".float32", ".float64",
+    "",        ".int",   ".float",  ".longvoid", ".int8",   ".uint8",   ".int16",
+    ".uint16", ".int32", ".uint32", ".int64",    ".uint64", ".float32", ".float64",
 };
 constexpr int kNbFieldWord = static_cast<int>(sizeof(kFieldWords) / sizeof(kFieldWords[0]));
 
@@ -51,7 +51,8 @@ zt_tveklink detachlink(int link)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     const zt_tveklink group = vek.link[link];
-    std::memmove(&vek.link[link], &vek.link[link + 1], sizeof(zt_tveklink) * static_cast<size_t>(vek.nblink - link - 1));
+    std::memmove(&vek.link[link], &vek.link[link + 1],
+                 sizeof(zt_tveklink) * static_cast<size_t>(vek.nblink - link - 1));
     if (--vek.nblink == 0) {
         release(vek.link);
         vek.link = nullptr;
@@ -170,10 +171,7 @@ void dropreference(zt_tvek* vekclass)
 
 // ---------------------------------------------------------------- disassembly
 
-const char* keyword(int opcode)
-{
-    return opcode >= 0 && opcode < ZT_VEK_NBOPCODE ? ptr_tvekcompiler[opcode].name : "";
-}
+const char* keyword(int opcode) { return opcode >= 0 && opcode < ZT_VEK_NBOPCODE ? ptr_tvekcompiler[opcode].name : ""; }
 
 const char* symbolname(zt_tvek* vekclass, const zt_tvekoperand* operand)
 {
@@ -415,7 +413,8 @@ void zt_vek_addlink(int link, zt_tvek* vekclass)
     if (link < 0 || link >= ptr_tvekcontainer.nblink)
         return;
     zt_tveklink& group = ptr_tvekcontainer.link[link];
-    group.vekclass = static_cast<zt_tvek**>(reallocate(group.vekclass, int64_t{group.nbclass + 1} * int64_t{sizeof(zt_tvek*)}));
+    group.vekclass =
+        static_cast<zt_tvek**>(reallocate(group.vekclass, int64_t{group.nbclass + 1} * int64_t{sizeof(zt_tvek*)}));
     group.vekclass[group.nbclass++] = vekclass;
 }
 
@@ -597,7 +596,10 @@ void zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename)
 namespace {
 
 // Argument index as a class; a null class is reported as the script's error.
-zt_tvek* classargument(int index, int line) { return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line)); }
+zt_tvek* classargument(int index, int line)
+{
+    return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line));
+}
 
 void copyout(void* buffer, const char* text)
 {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kFile = "zt_vekclone.cpp";
+constexpr const char kFile[] = "zt_vekclone.cpp";
 // Allocation tag of wrapper objects.
 const char* const kWrapperFile = "zt_vek_hpp";
 constexpr int kWrapperLine = 26;
@@ -430,7 +430,8 @@ int zt_gvek_getclonedvarint()
 float zt_gvek_getclonedvarfloat()
 {
     zt_tvek* vekclass = classargument(__LINE__);
-    return vekclass != nullptr ? zt_vek_getclonedvarfloat(vekclass, zt_vek_argumentvoid(1), zt_vek_argumentint(2)) : 0.0f;
+    return vekclass != nullptr ? zt_vek_getclonedvarfloat(vekclass, zt_vek_argumentvoid(1), zt_vek_argumentint(2))
+                               : 0.0f;
 }
 
 int64_t zt_gvek_getclonedvarlong()
@@ -471,7 +472,8 @@ int zt_gvek_setclonedvarlong()
 int zt_gvek_setclonedvarvoid()
 {
     if (zt_tvek* vekclass = classargument(__LINE__))
-        zt_vek_setclonedvarlong(vekclass, zt_vek_argumentvoid(1), zt_vek_argumentint(2), reinterpret_cast<int64_t>(zt_vek_argumentvoid(3)));
+        zt_vek_setclonedvarlong(vekclass, zt_vek_argumentvoid(1), zt_vek_argumentint(2),
+                                reinterpret_cast<int64_t>(zt_vek_argumentvoid(3)));
     return 0;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/script/zt_vekcompiler.hpp"
 
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekexecdata.hpp"
 #include "engine/script/zt_vekexecflow.hpp"

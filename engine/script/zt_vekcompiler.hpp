@@ -17,8 +17,8 @@ struct zt_tvekkeyword
 {
     const char* name;
     int32_t opcode;
-    zt_vek_compilefunction compile;  // null until the keyword's statement compiler is linked in
-    zt_vek_executefunction execute;  // the handler of a machine instruction; null for "rem" and statements
+    zt_vek_compilefunction compile; // null until the keyword's statement compiler is linked in
+    zt_vek_executefunction execute; // the handler of a machine instruction; null for "rem" and statements
 };
 
 extern const zt_tvekkeyword ptr_tvekcompiler[ZT_VEK_NBKEYWORD];

@@ -10,7 +10,7 @@
 
 namespace {
 
-const char* const kFile = "zt_vekexecdata.cpp";
+constexpr const char kFile[] = "zt_vekexecdata.cpp";
 
 zt_tvekoperand* op(zt_tvekinstruction* instruction, int index) { return &instruction->operand[index]; }
 
@@ -61,18 +61,52 @@ zt_tvekoperand registeroperand(int variable)
 }
 
 // Integer arithmetic wraps in two's complement; computed in unsigned to stay defined.
-template <class T> using U = std::make_unsigned_t<T>;
+template <class T>
+using U = std::make_unsigned_t<T>;
 
-template <class T> T wrapadd(T a, T b) { return static_cast<T>(static_cast<U<T>>(a) + static_cast<U<T>>(b)); }
-template <class T> T wrapsub(T a, T b) { return static_cast<T>(static_cast<U<T>>(a) - static_cast<U<T>>(b)); }
-template <class T> T wrapmul(T a, T b) { return static_cast<T>(static_cast<U<T>>(a) * static_cast<U<T>>(b)); }
-template <class T> T wrapneg(T a, T) { return static_cast<T>(U<T>{0} - static_cast<U<T>>(a)); }
-template <class T> T bitnot(T a, T) { return static_cast<T>(~a); }
-template <class T> T bitor_(T a, T b) { return static_cast<T>(a | b); }
-template <class T> T bitand_(T a, T b) { return static_cast<T>(a & b); }
-template <class T> T bitxor_(T a, T b) { return static_cast<T>(a ^ b); }
+template <class T>
+T wrapadd(T a, T b)
+{
+    return static_cast<T>(static_cast<U<T>>(a) + static_cast<U<T>>(b));
+}
+template <class T>
+T wrapsub(T a, T b)
+{
+    return static_cast<T>(static_cast<U<T>>(a) - static_cast<U<T>>(b));
+}
+template <class T>
+T wrapmul(T a, T b)
+{
+    return static_cast<T>(static_cast<U<T>>(a) * static_cast<U<T>>(b));
+}
+template <class T>
+T wrapneg(T a, T)
+{
+    return static_cast<T>(U<T>{0} - static_cast<U<T>>(a));
+}
+template <class T>
+T bitnot(T a, T)
+{
+    return static_cast<T>(~a);
+}
+template <class T>
+T bitor_(T a, T b)
+{
+    return static_cast<T>(a | b);
+}
+template <class T>
+T bitand_(T a, T b)
+{
+    return static_cast<T>(a & b);
+}
+template <class T>
+T bitxor_(T a, T b)
+{
+    return static_cast<T>(a ^ b);
+}
 
-template <class T> T guardeddiv(T a, T b)
+template <class T>
+T guardeddiv(T a, T b)
 {
     if (b == 0)
         return 0;
@@ -81,7 +115,8 @@ template <class T> T guardeddiv(T a, T b)
     return static_cast<T>(a / b);
 }
 
-template <class T> T guardedmod(T a, T b)
+template <class T>
+T guardedmod(T a, T b)
 {
     if (b == 0 || b == -1)
         return 0;
@@ -89,7 +124,8 @@ template <class T> T guardedmod(T a, T b)
 }
 
 // Shift counts use the low 6 bits; ints shifted by 32 or more give 0 (left) or the sign.
-template <class T> T shiftleft(T a, T b)
+template <class T>
+T shiftleft(T a, T b)
 {
     const int count = static_cast<int>(b & 63);
     if (count >= std::numeric_limits<U<T>>::digits)
@@ -97,7 +133,8 @@ template <class T> T shiftleft(T a, T b)
     return static_cast<T>(static_cast<U<T>>(a) << count);
 }
 
-template <class T> T shiftright(T a, T b)
+template <class T>
+T shiftright(T a, T b)
 {
     const int count = static_cast<int>(b & 63);
     if (count >= std::numeric_limits<U<T>>::digits)
@@ -130,12 +167,15 @@ int compute(zt_tvekinstruction* instruction, zt_tvekoperand* source, const arith
         break;
     case ZT_VEK_TYPEFLOAT:
         if (a.f != nullptr)
-            zt_vek_execsetparamfloat(destination, a.f(zt_vek_execgetparamfloat(destination), zt_vek_execgetparamfloat(source)));
+            zt_vek_execsetparamfloat(destination,
+                                     a.f(zt_vek_execgetparamfloat(destination), zt_vek_execgetparamfloat(source)));
         else
-            zt_vek_execsetparamint(destination, a.i(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
+            zt_vek_execsetparamint(destination,
+                                   a.i(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
         break;
     case ZT_VEK_TYPEPOINTER:
-        zt_vek_execsetparamlong(destination, a.l(zt_vek_execgetparamlong(destination), zt_vek_execgetparamlong(source)));
+        zt_vek_execsetparamlong(destination,
+                                a.l(zt_vek_execgetparamlong(destination), zt_vek_execgetparamlong(source)));
         break;
     default: break;
     }

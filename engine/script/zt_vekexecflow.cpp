@@ -85,18 +85,66 @@ int conditionaljump(zt_tvekinstruction* instruction, const condition& c, const c
     return zt_vek_execadvance();
 }
 
-template <class T> bool equ(T a, T b) { return a == b; }
-template <class T> bool notequ(T a, T b) { return a != b; }
-template <class T> bool great(T a, T b) { return a > b; }
-template <class T> bool greatequ(T a, T b) { return a >= b; }
-template <class T> bool low(T a, T b) { return a < b; }
-template <class T> bool lowequ(T a, T b) { return a <= b; }
-template <class T> bool anyor(T a, T b) { return (a | b) != 0; }
-template <class T> bool noneor(T a, T b) { return (a | b) == 0; }
-template <class T> bool anyand(T a, T b) { return (a & b) != 0; }
-template <class T> bool noneand(T a, T b) { return (a & b) == 0; }
-template <class T> bool anyxor(T a, T b) { return (a ^ b) != 0; }
-template <class T> bool nonexor(T a, T b) { return (a ^ b) == 0; }
+template <class T>
+bool equ(T a, T b)
+{
+    return a == b;
+}
+template <class T>
+bool notequ(T a, T b)
+{
+    return a != b;
+}
+template <class T>
+bool great(T a, T b)
+{
+    return a > b;
+}
+template <class T>
+bool greatequ(T a, T b)
+{
+    return a >= b;
+}
+template <class T>
+bool low(T a, T b)
+{
+    return a < b;
+}
+template <class T>
+bool lowequ(T a, T b)
+{
+    return a <= b;
+}
+template <class T>
+bool anyor(T a, T b)
+{
+    return (a | b) != 0;
+}
+template <class T>
+bool noneor(T a, T b)
+{
+    return (a | b) == 0;
+}
+template <class T>
+bool anyand(T a, T b)
+{
+    return (a & b) != 0;
+}
+template <class T>
+bool noneand(T a, T b)
+{
+    return (a & b) == 0;
+}
+template <class T>
+bool anyxor(T a, T b)
+{
+    return (a ^ b) != 0;
+}
+template <class T>
+bool nonexor(T a, T b)
+{
+    return (a ^ b) == 0;
+}
 
 } // namespace
 
@@ -179,12 +227,8 @@ int zt_vek_execcallcfunction(zt_tvekinstruction* instruction)
     const int calleraddress = ptr_tvekthread.address;
     zt_vek_execpushaddress(calleraddress);
     switch (function->ivalue) {
-    case ZT_VEK_TYPEINT:
-        zt_vek_execsetresultint(reinterpret_cast<zt_vek_intfunction>(function->pvalue)());
-        break;
-    case ZT_VEK_TYPEFLOAT:
-        zt_vek_execsetresultfloat(reinterpret_cast<zt_vek_floatfunction>(function->pvalue)());
-        break;
+    case ZT_VEK_TYPEINT: zt_vek_execsetresultint(reinterpret_cast<zt_vek_intfunction>(function->pvalue)()); break;
+    case ZT_VEK_TYPEFLOAT: zt_vek_execsetresultfloat(reinterpret_cast<zt_vek_floatfunction>(function->pvalue)()); break;
     case ZT_VEK_TYPEPOINTER:
         zt_vek_execsetresultlong(reinterpret_cast<int64_t>(reinterpret_cast<zt_vek_voidfunction>(function->pvalue)()));
         break;
@@ -196,7 +240,10 @@ int zt_vek_execcallcfunction(zt_tvekinstruction* instruction)
 int zt_vek_execifequ(zt_tvekinstruction* i) { return conditionaljump(i, {equ, equ, equ}, "ifequ"); }
 int zt_vek_execifnotequ(zt_tvekinstruction* i) { return conditionaljump(i, {notequ, notequ, notequ}, "ifnotequ"); }
 int zt_vek_execifgreat(zt_tvekinstruction* i) { return conditionaljump(i, {great, great, great}, "ifgreat"); }
-int zt_vek_execifgreatequ(zt_tvekinstruction* i) { return conditionaljump(i, {greatequ, greatequ, greatequ}, "ifgreatequ"); }
+int zt_vek_execifgreatequ(zt_tvekinstruction* i)
+{
+    return conditionaljump(i, {greatequ, greatequ, greatequ}, "ifgreatequ");
+}
 int zt_vek_execiflow(zt_tvekinstruction* i) { return conditionaljump(i, {low, low, low}, "iflow"); }
 int zt_vek_execiflowequ(zt_tvekinstruction* i) { return conditionaljump(i, {lowequ, lowequ, lowequ}, "iflowequ"); }
 int zt_vek_execifor(zt_tvekinstruction* i) { return conditionaljump(i, {anyor, anyor, nullptr}, "ifor"); }

@@ -14,14 +14,14 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vek.hpp"
-#include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 
 namespace {
 
-const char* const kFile = "zt_vekfile.cpp";
+constexpr const char kFile[] = "zt_vekfile.cpp";
 const char* const kInfo = "Quindral Zt engine, Vek script executable";
 
 // Oldest version read, and the first that stores the class name packed.
@@ -45,16 +45,16 @@ constexpr uint64_t kMaxBlock = INT32_MAX;
 // Operands the handler of each opcode reads by position: an instruction with fewer would make
 // its handler read past its operands.
 constexpr int8_t kMinOperand[ZT_VEK_NBOPCODE] = {
-    0,                                      // rem
-    0, 1, 1, 1, 2,                          // nop goto gosub callfunction callvekfunction
-    1, 1, 2, 1, 0, 1, 0,                    // pushreg popreg setreg return ret end breakpoint
-    1, 1, 1, 1, 0, 2, 2,                    // getstackpointer push pop pushstring popstring get put
-    2, 2, 1, 2, 2, 2, 1,                    // mov xchg not or and xor neg
-    2, 2, 2, 2, 2, 2, 1, 2, 2,              // add sub mul div mod abs sqrt sal sar
-    3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,     // ifequ ... ifnotxor
+    0,                                        // rem
+    0, 1, 1, 1, 2,                            // nop goto gosub callfunction callvekfunction
+    1, 1, 2, 1, 0, 1, 0,                      // pushreg popreg setreg return ret end breakpoint
+    1, 1, 1, 1, 0, 2, 2,                      // getstackpointer push pop pushstring popstring get put
+    2, 2, 1, 2, 2, 2, 1,                      // mov xchg not or and xor neg
+    2, 2, 2, 2, 2, 2, 1, 2, 2,                // add sub mul div mod abs sqrt sal sar
+    3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3,       // ifequ ... ifnotxor
     2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, // peekint8 ... peekvoid
-    3, 3, 3, 3, 3, 3, 3, 3, 3, 3,           // pokeint8 ... pokevoid
-    1, 1, 1, 1, 1, 1,                       // addressof casttoint casttofloat casttolong casttovoid callcfunction
+    3, 3, 3, 3, 3, 3, 3, 3, 3, 3,             // pokeint8 ... pokevoid
+    1, 1, 1, 1, 1, 1,                         // addressof casttoint casttofloat casttolong casttovoid callcfunction
 };
 constexpr int kOpcodeCallVek = 5;
 constexpr int kOpcodeCallC = 77;
@@ -217,15 +217,15 @@ void writeclass(const zt_tvek* vekclass, int file)
 struct loadstate
 {
     int file;
-    int limit;             // end handed to zt_vek_loadchunck
+    int limit; // end handed to zt_vek_loadchunck
     int version;
-    int left;              // unread bytes of the open chunk
-    const char* tag;       // the open chunk
-    const char* fault;     // chunk at fault, null while all is well
-    bool missing;          // the chunk at fault was not found
-    int stacksize;         // capacities asked for by the file
+    int left;          // unread bytes of the open chunk
+    const char* tag;   // the open chunk
+    const char* fault; // chunk at fault, null while all is well
+    bool missing;      // the chunk at fault was not found
+    int stacksize;     // capacities asked for by the file
     int stackdatasize;
-    int nbvariable;        // class variables, appended to the variable table once all is read
+    int nbvariable; // class variables, appended to the variable table once all is read
     zt_tstringarray* variablename;
     zt_tvekvalue* variable;
 };
@@ -618,7 +618,8 @@ bool validoperand(zt_tvek* vekclass, const zt_tvekinstruction& instruction, int 
         return false;
     const char* text = zt_stringarray_getstring(vekclass->symbol, operand.name);
     return validkind(vekclass, operand, text) && validcall(instruction, index, operand) &&
-           operand.fieldtype >= ZT_VEK_FIELDNONE && operand.fieldtype <= ZT_VEK_FIELDFLOAT64 && operand.fieldoffset >= 0;
+           operand.fieldtype >= ZT_VEK_FIELDNONE && operand.fieldtype <= ZT_VEK_FIELDFLOAT64 &&
+           operand.fieldoffset >= 0;
 }
 
 bool validinstructions(zt_tvek* vekclass)
@@ -662,10 +663,7 @@ void report(const char* text, const char* tag, const char* tail)
     zt_vek_error("Internal error", message, 0);
 }
 
-void reportfault(const loadstate& s)
-{
-    report("[", s.fault, s.missing ? "] not found!" : "] not valid!");
-}
+void reportfault(const loadstate& s) { report("[", s.fault, s.missing ? "] not found!" : "] not valid!"); }
 
 void freestaged(loadstate& s)
 {
@@ -844,7 +842,8 @@ zt_tvek* zt_vek_load(const char* name)
 namespace {
 
 // Writes a new file through a temporary one that replaces name once complete.
-template <typename Write> int writefile(const char* name, Write write)
+template <typename Write>
+int writefile(const char* name, Write write)
 {
     int file = -1;
     zt_filereplace_open(name, &file, false);

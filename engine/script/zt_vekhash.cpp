@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kFile = "zt_hashtable";
+constexpr const char kFile[] = "zt_hashtable"; // the module name its error reports carry
 
 int nbbucket(const zt_thashtable* table) { return table->kind == ZT_HASHTABLE_KIND16 ? 65536 : 256; }
 
@@ -49,7 +49,7 @@ void freebucket(zt_thashtable* table, int bucket)
     table->buckets[bucket] = nullptr;
 }
 
-}  // namespace
+} // namespace
 
 zt_thashtable* zt_hashtable_new8() { return newtable(ZT_HASHTABLE_KIND8); }
 
@@ -166,7 +166,7 @@ zt_thashtable* tableargument(int line)
     return table;
 }
 
-}  // namespace
+} // namespace
 
 int zt_ghashtable_ginstall()
 {
@@ -187,7 +187,8 @@ void* zt_ghashtable_getparentclass()
 int zt_ghashtable_setparentclass()
 {
     if (zt_thashtable* table = tableargument(__LINE__))
-        zt_hashtable_setparentclass(table, zt_vek_argumentvoid(1), reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
+        zt_hashtable_setparentclass(table, zt_vek_argumentvoid(1),
+                                    reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
     return 0;
 }
 
@@ -245,7 +246,8 @@ int zt_ghashtable_setpointer()
 void* zt_ghashtable_inserthashtable()
 {
     zt_thashtable* table = tableargument(__LINE__);
-    return table != nullptr ? zt_hashtable_inserthashtable(table, zt_vek_argumentint(1), zt_vek_argumentint(2)) : nullptr;
+    return table != nullptr ? zt_hashtable_inserthashtable(table, zt_vek_argumentint(1), zt_vek_argumentint(2))
+                            : nullptr;
 }
 
 int zt_ghashtable_deletehashtable()

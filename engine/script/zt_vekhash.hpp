@@ -10,21 +10,21 @@
 struct zt_txarray;
 struct zt_tvek;
 
-constexpr uint32_t ZT_HASHTABLE_KIND8 = 0;   // 256 buckets
-constexpr uint32_t ZT_HASHTABLE_KIND16 = 1;  // 65,536 buckets
+constexpr uint32_t ZT_HASHTABLE_KIND8 = 0;  // 256 buckets
+constexpr uint32_t ZT_HASHTABLE_KIND16 = 1; // 65,536 buckets
 
 struct zt_thashtable
 {
-    void* parentclass;             // wrapper object, or 0
-    void (*deleteclass)(void*);    // called with parentclass when the table is freed
-    uint32_t kind;                 // ZT_HASHTABLE_KIND8 or ZT_HASHTABLE_KIND16
-    zt_txarray** buckets;          // 256 or 65,536 bucket arrays, 0 while a bucket is unused
+    void* parentclass;          // wrapper object, or 0
+    void (*deleteclass)(void*); // called with parentclass when the table is freed
+    uint32_t kind;              // ZT_HASHTABLE_KIND8 or ZT_HASHTABLE_KIND16
+    zt_txarray** buckets;       // 256 or 65,536 bucket arrays, 0 while a bucket is unused
 };
 
 struct zt_thashtablecell
 {
-    void* pointer;                 // the script's value
-    zt_thashtable* child;          // nested table, or 0
+    void* pointer;        // the script's value
+    zt_thashtable* child; // nested table, or 0
 };
 constexpr int ZT_HASHTABLE_CELLSIZE = static_cast<int>(sizeof(zt_thashtablecell));
 

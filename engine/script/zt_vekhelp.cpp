@@ -14,7 +14,7 @@ zt_thelp ptr_thelp;
 
 namespace {
 
-const char* const kFile = "zt_help";
+constexpr const char kFile[] = "zt_vekhelp.cpp";
 
 // Lines per page of the counters; the page number is printed in the index.
 constexpr int kPageLines = 63;
@@ -245,7 +245,8 @@ void htmlparagraph(int style, const char* text, const zt_thelpcolor& given)
 // Included files
 
 // Calls each(line) for every raw line of the file name.
-template <typename Each> void eachline(const char* name, int end, Each each)
+template <typename Each>
+void eachline(const char* name, int end, Each each)
 {
     int handle = -1;
     zt_file_open(name, &handle, 1);
@@ -323,28 +324,25 @@ void writehtmlindex()
 
 std::string htmlheader(const char* title)
 {
-    return std::string("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n") +
-           "<head>\n" +
+    return std::string("<!DOCTYPE html PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n<html>\n") + "<head>\n" +
            "   <meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\n" +
-           "   <meta name=\"GENERATOR\" content=\"" + zt_quindral_getname() + "\">\n" +
-           "   <title>" + (title[0] != 0 ? title : "Html4.01") + "</title>\n" +
-           "<STYLE type=\"text/css\">\n" +
+           "   <meta name=\"GENERATOR\" content=\"" + zt_quindral_getname() + "\">\n" + "   <title>" +
+           (title[0] != 0 ? title : "Html4.01") + "</title>\n" + "<STYLE type=\"text/css\">\n" +
            "h1,h2{font-family:sans-serif;font-style:normal;font-weight:normal;font-size:100%;text-align:center;"
            "text-decoration:none;text-transform:none;margin-top:0px;margin-bottom:0px;margin-left:0px;"
            "margin-right:0px}\n" +
            "h3,h4{font-family:sans-serif;font-style:normal;font-weight:normal;font-size:100%;text-align:left;"
            "text-decoration:none;text-transform:none;margin-top:0px;margin-bottom:0px;margin-left:0px;"
            "margin-right:0px}\n" +
-           "</STYLE>\n</head>\n" +
-           "<body text=\"#" + colortext(ptr_thelp.style[ZT_HELP_PRINT].color) + "\" bgcolor=\"#" +
-           colortext(ptr_thelp.background) +
+           "</STYLE>\n</head>\n" + "<body text=\"#" + colortext(ptr_thelp.style[ZT_HELP_PRINT].color) +
+           "\" bgcolor=\"#" + colortext(ptr_thelp.background) +
            "\" topmargin=\"4\" leftmargin=\"4\" link=\"#000000\" vlink=\"#000000\" alink=\"#000000\">\n" +
            "<font face=\"sans-serif\">\n";
 }
 
 void setcolor(zt_thelpcolor& colour, int a, int r, int g, int b) { colour = {a, r, g, b}; }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Styles
@@ -553,7 +551,7 @@ int paragraphbinding(int style)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int zt_ghelp_setflagcreateindex()
 {
@@ -574,95 +572,41 @@ int zt_ghelp_setbackgroundcolor()
     return 0;
 }
 
-int zt_ghelp_setprintcolor()
-{
-    return stylecolorbinding(ZT_HELP_PRINT);
-}
+int zt_ghelp_setprintcolor() { return stylecolorbinding(ZT_HELP_PRINT); }
 
-int zt_ghelp_setprinthtmltag()
-{
-    return styletagbinding(ZT_HELP_PRINT);
-}
+int zt_ghelp_setprinthtmltag() { return styletagbinding(ZT_HELP_PRINT); }
 
-int zt_ghelp_settitl0color()
-{
-    return stylecolorbinding(ZT_HELP_TITL0);
-}
+int zt_ghelp_settitl0color() { return stylecolorbinding(ZT_HELP_TITL0); }
 
-int zt_ghelp_settitl0htmltag()
-{
-    return styletagbinding(ZT_HELP_TITL0);
-}
+int zt_ghelp_settitl0htmltag() { return styletagbinding(ZT_HELP_TITL0); }
 
-int zt_ghelp_settitl1color()
-{
-    return stylecolorbinding(ZT_HELP_TITL1);
-}
+int zt_ghelp_settitl1color() { return stylecolorbinding(ZT_HELP_TITL1); }
 
-int zt_ghelp_settitl1htmltag()
-{
-    return styletagbinding(ZT_HELP_TITL1);
-}
+int zt_ghelp_settitl1htmltag() { return styletagbinding(ZT_HELP_TITL1); }
 
-int zt_ghelp_settitl2color()
-{
-    return stylecolorbinding(ZT_HELP_TITL2);
-}
+int zt_ghelp_settitl2color() { return stylecolorbinding(ZT_HELP_TITL2); }
 
-int zt_ghelp_settitl2htmltag()
-{
-    return styletagbinding(ZT_HELP_TITL2);
-}
+int zt_ghelp_settitl2htmltag() { return styletagbinding(ZT_HELP_TITL2); }
 
-int zt_ghelp_settitl3color()
-{
-    return stylecolorbinding(ZT_HELP_TITL3);
-}
+int zt_ghelp_settitl3color() { return stylecolorbinding(ZT_HELP_TITL3); }
 
-int zt_ghelp_settitl3htmltag()
-{
-    return styletagbinding(ZT_HELP_TITL3);
-}
+int zt_ghelp_settitl3htmltag() { return styletagbinding(ZT_HELP_TITL3); }
 
-int zt_ghelp_setindexcolor()
-{
-    return stylecolorbinding(ZT_HELP_INDEX);
-}
+int zt_ghelp_setindexcolor() { return stylecolorbinding(ZT_HELP_INDEX); }
 
-int zt_ghelp_setindexhtmltag()
-{
-    return styletagbinding(ZT_HELP_INDEX);
-}
+int zt_ghelp_setindexhtmltag() { return styletagbinding(ZT_HELP_INDEX); }
 
-int zt_ghelp_setcomntcolor()
-{
-    return stylecolorbinding(ZT_HELP_COMNT);
-}
+int zt_ghelp_setcomntcolor() { return stylecolorbinding(ZT_HELP_COMNT); }
 
-int zt_ghelp_setcomnthtmltag()
-{
-    return styletagbinding(ZT_HELP_COMNT);
-}
+int zt_ghelp_setcomnthtmltag() { return styletagbinding(ZT_HELP_COMNT); }
 
-int zt_ghelp_setcodescolor()
-{
-    return stylecolorbinding(ZT_HELP_CODES);
-}
+int zt_ghelp_setcodescolor() { return stylecolorbinding(ZT_HELP_CODES); }
 
-int zt_ghelp_setcodeshtmltag()
-{
-    return styletagbinding(ZT_HELP_CODES);
-}
+int zt_ghelp_setcodeshtmltag() { return styletagbinding(ZT_HELP_CODES); }
 
-int zt_ghelp_setwarngcolor()
-{
-    return stylecolorbinding(ZT_HELP_WARNG);
-}
+int zt_ghelp_setwarngcolor() { return stylecolorbinding(ZT_HELP_WARNG); }
 
-int zt_ghelp_setwarnghtmltag()
-{
-    return styletagbinding(ZT_HELP_WARNG);
-}
+int zt_ghelp_setwarnghtmltag() { return styletagbinding(ZT_HELP_WARNG); }
 
 int zt_ghelp_sethlinecolor()
 {
@@ -702,25 +646,13 @@ int zt_ghelp_htmlclose()
     return 0;
 }
 
-int zt_ghelp_titl0()
-{
-    return titlbinding(0);
-}
+int zt_ghelp_titl0() { return titlbinding(0); }
 
-int zt_ghelp_titl1()
-{
-    return titlbinding(1);
-}
+int zt_ghelp_titl1() { return titlbinding(1); }
 
-int zt_ghelp_titl2()
-{
-    return titlbinding(2);
-}
+int zt_ghelp_titl2() { return titlbinding(2); }
 
-int zt_ghelp_titl3()
-{
-    return titlbinding(3);
-}
+int zt_ghelp_titl3() { return titlbinding(3); }
 
 int zt_ghelp_pictr()
 {
@@ -728,25 +660,13 @@ int zt_ghelp_pictr()
     return 0;
 }
 
-int zt_ghelp_print()
-{
-    return paragraphbinding(ZT_HELP_PRINT);
-}
+int zt_ghelp_print() { return paragraphbinding(ZT_HELP_PRINT); }
 
-int zt_ghelp_comnt()
-{
-    return paragraphbinding(ZT_HELP_COMNT);
-}
+int zt_ghelp_comnt() { return paragraphbinding(ZT_HELP_COMNT); }
 
-int zt_ghelp_codes()
-{
-    return paragraphbinding(ZT_HELP_CODES);
-}
+int zt_ghelp_codes() { return paragraphbinding(ZT_HELP_CODES); }
 
-int zt_ghelp_warng()
-{
-    return paragraphbinding(ZT_HELP_WARNG);
-}
+int zt_ghelp_warng() { return paragraphbinding(ZT_HELP_WARNG); }
 
 int zt_ghelp_hline()
 {

@@ -43,17 +43,17 @@ struct zt_thelpcolor
 struct zt_thelpstyle
 {
     zt_thelpcolor color;
-    char opentag[ZT_STR_SIZE];    // custom HTML tags, empty for the built-in form
+    char opentag[ZT_STR_SIZE]; // custom HTML tags, empty for the built-in form
     char closetag[ZT_STR_SIZE];
 };
 
 struct zt_thelpdocument
 {
-    char name[ZT_STR_SIZE];       // the file being written
+    char name[ZT_STR_SIZE]; // the file being written
     int32_t handle;
-    int32_t line;                 // line counter, 1 at open
-    int32_t page;                 // page counter, 1 at open
-    int32_t nbindex;              // index: growable array of 512-byte entries in title order
+    int32_t line;    // line counter, 1 at open
+    int32_t page;    // page counter, 1 at open
+    int32_t nbindex; // index: growable array of 512-byte entries in title order
     void* index;
 };
 
@@ -66,8 +66,8 @@ struct zt_thelp
     zt_thelpcolor hlinecolor;
     zt_thelpdocument text;
     zt_thelpdocument html;
-    char content[ZT_STR_SIZE];    // contents file of the HTML side, empty for none
-    char title[ZT_STR_SIZE];      // HTML document title
+    char content[ZT_STR_SIZE]; // contents file of the HTML side, empty for none
+    char title[ZT_STR_SIZE];   // HTML document title
 };
 
 // All zero when the program starts: every colour (0, 0, 0, 0), every tag empty.

@@ -27,13 +27,10 @@ constexpr int kQuoted = 128;
 // Comment markers an interpreting reader knows; a carriage return always starts dropping.
 constexpr unsigned kMarkSemicolon = 1;
 constexpr unsigned kMarkHash = 2;
-constexpr unsigned kMarkSlashes = 4;   // "//" to the end of the line, "/*" up to "*/"
+constexpr unsigned kMarkSlashes = 4; // "//" to the end of the line, "/*" up to "*/"
 constexpr unsigned kMarkAll = kMarkSemicolon | kMarkHash | kMarkSlashes;
 
-bool is_quote(int c)
-{
-    return c == kDoubleQuote || c == kSingleQuote;
-}
+bool is_quote(int c) { return c == kDoubleQuote || c == kSingleQuote; }
 
 // The caller's line buffer, filled up to the 511-unit limit of engine strings.
 template <typename Unit>
@@ -83,9 +80,9 @@ struct CommentFilter
 {
     LineSink<Unit> sink;
     unsigned markers;
-    int quote = 0;         // 0, or the quote character that opened the current part
+    int quote = 0; // 0, or the quote character that opened the current part
     bool dropping = false;
-    int previous = 0;      // the previous unit as it stood after the changes below
+    int previous = 0; // the previous unit as it stood after the changes below
 
     CommentFilter(Unit* line, unsigned known) : sink(line), markers(known) {}
 
@@ -116,7 +113,7 @@ struct CommentFilter
         if (!dropping && startscomment(c)) {
             dropping = true;
             if (c == kSlash || c == kAsterisk)
-                sink.removelast();   // the first slash of the marker was already appended
+                sink.removelast(); // the first slash of the marker was already appended
         }
         return c;
     }
@@ -264,9 +261,9 @@ public:
 
 private:
     const Unit* line;
-    bool hash;              // "#" starts a comment (8-bit lines only)
-    int at = 0;             // index of the unit under examination
-    int quote = 0;          // 0, or the quote character that opened the current part
+    bool hash;     // "#" starts a comment (8-bit lines only)
+    int at = 0;    // index of the unit under examination
+    int quote = 0; // 0, or the quote character that opened the current part
     bool bracketcall = false;
 
     bool commentstart() const
@@ -439,10 +436,7 @@ int zt_vek_readwbtexteditorline(zt_ttexteditor* document, char* line, int* index
     return 0;
 }
 
-int zt_vek_getfield(char* out, const char* line, int field)
-{
-    return FieldCutter<char>(line, true).cut(out, field);
-}
+int zt_vek_getfield(char* out, const char* line, int field) { return FieldCutter<char>(line, true).cut(out, field); }
 
 int zt_vek_unicodegetfield(unsigned short* out, const unsigned short* line, int field)
 {
@@ -455,12 +449,12 @@ int zt_vek_unicodegetfield(unsigned short* out, const unsigned short* line, int 
 // and a null one is reported (result -1).
 
 namespace {
-constexpr const char* kSource = "zt_vekline.cpp";
+constexpr const char kFile[] = "zt_vekline.cpp";
 
 bool present(const void* pointer, int line)
 {
     if (pointer == nullptr)
-        zt_vektools_error(kSource, line);
+        zt_vektools_error(kFile, line);
     return pointer != nullptr;
 }
 
@@ -519,10 +513,7 @@ int zt_gvek_readline() { return filereader<char, zt_vek_readline>(__LINE__); }
 int zt_gvek_unicodereadline() { return filereader<unsigned short, zt_vek_unicodereadline>(__LINE__); }
 int zt_gvek_readvirtualline() { return memoryreader<char, zt_vek_readvirtualline>(__LINE__); }
 
-int zt_gvek_unicodereadvirtualline()
-{
-    return memoryreader<unsigned short, zt_vek_unicodereadvirtualline>(__LINE__);
-}
+int zt_gvek_unicodereadvirtualline() { return memoryreader<unsigned short, zt_vek_unicodereadvirtualline>(__LINE__); }
 
 // The line is copied as a string, so a script may pass a literal; the output buffer holds 512
 // bytes, enough for any field of such a line.

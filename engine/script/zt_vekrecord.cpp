@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kFile = "zt_vekrecord.cpp";
+constexpr const char kFile[] = "zt_vekrecord.cpp";
 // Instructions are added in steps of this many records.
 constexpr int kInstructionStep = 64;
 constexpr int kMaxParameter = 511;
@@ -59,9 +59,9 @@ bool goodseparator(int code, int parameter) { return (code & 127) == (parameter 
 int typeclass(int type) { return type + 1; }
 
 const char* const kSizeofNames[] = {
-    "sizeof::var",    "sizeof::int8",    "sizeof::uint8",  "sizeof::int16",   "sizeof::uint16",  "sizeof::int32",
-    "sizeof::uint32", "sizeof::int64",   "sizeof::uint64", "sizeof::float32", "sizeof::float64", "sizeof::int",
-    "sizeof::float",  "sizeof::long",    "sizeof::void",   "sizeof::string",  "sizeof::unicode",
+    "sizeof::var",    "sizeof::int8",  "sizeof::uint8",  "sizeof::int16",   "sizeof::uint16",  "sizeof::int32",
+    "sizeof::uint32", "sizeof::int64", "sizeof::uint64", "sizeof::float32", "sizeof::float64", "sizeof::int",
+    "sizeof::float",  "sizeof::long",  "sizeof::void",   "sizeof::string",  "sizeof::unicode",
 };
 
 bool isbasicsizeof(const char* name)
@@ -109,8 +109,8 @@ int variableclass(zt_tvek* vekclass, const char* base, int withclass)
 // user id.
 int membertype(const char* member)
 {
-    return static_cast<int>(zt_stringarray_getuservalue(ptr_tvekcontainer.fieldname,
-                                                        zt_stringarray_getstringindex(ptr_tvekcontainer.fieldname, member)));
+    return static_cast<int>(zt_stringarray_getuservalue(
+        ptr_tvekcontainer.fieldname, zt_stringarray_getstringindex(ptr_tvekcontainer.fieldname, member)));
 }
 
 int memberclass(int code)
@@ -130,7 +130,8 @@ int classifybase(zt_tvek* vekclass, const char* base, int withclass)
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (has(vekclass->labelname, base))
         return 1;
-    if (has(vekclass->stringlabelname, base) || has(vekclass->datalabelname, base) || has(vekclass->bytelabelname, base))
+    if (has(vekclass->stringlabelname, base) || has(vekclass->datalabelname, base) ||
+        has(vekclass->bytelabelname, base))
         return 3;
     if (iskeyword(base))
         return 0;
@@ -288,7 +289,8 @@ void zt_vek_freeclass(zt_tvek* vekclass)
 int zt_vek_addlabel(zt_tvek* vekclass, const char* name)
 {
     const int n = vekclass->nblabel;
-    vekclass->label = static_cast<zt_tveklabel*>(reallocate(vekclass->label, int64_t{n + 1} * int64_t{sizeof(zt_tveklabel)}));
+    vekclass->label =
+        static_cast<zt_tveklabel*>(reallocate(vekclass->label, int64_t{n + 1} * int64_t{sizeof(zt_tveklabel)}));
     vekclass->label[n].address = vekclass->nbinstruction;
     vekclass->label[n].line = ptr_tvekcontainer.linenumber;
     zt_stringarray_insertstring(vekclass->labelname, name);

@@ -29,28 +29,28 @@ union zt_tvekslot
 
 struct zt_tvekvalue
 {
-    int32_t type;  // ZT_VEK_TYPEINT, ZT_VEK_TYPEFLOAT or ZT_VEK_TYPEPOINTER
+    int32_t type; // ZT_VEK_TYPEINT, ZT_VEK_TYPEFLOAT or ZT_VEK_TYPEPOINTER
     zt_tvekslot value;
 };
 constexpr int ZT_VEK_VALUESIZE = static_cast<int>(sizeof(zt_tvekvalue));
 
 // Operand kinds below 0 (0 and above: index of a variable-table entry).
-constexpr int ZT_VEK_KINDINT = -1;            // integer constant
-constexpr int ZT_VEK_KINDFLOAT = -2;          // float constant
-constexpr int ZT_VEK_KINDLABEL = -4;          // label of this class
-constexpr int ZT_VEK_KINDSTRING = -5;         // "string::" literal
-constexpr int ZT_VEK_KINDTHIS = -6;           // the class itself
+constexpr int ZT_VEK_KINDINT = -1;    // integer constant
+constexpr int ZT_VEK_KINDFLOAT = -2;  // float constant
+constexpr int ZT_VEK_KINDLABEL = -4;  // label of this class
+constexpr int ZT_VEK_KINDSTRING = -5; // "string::" literal
+constexpr int ZT_VEK_KINDTHIS = -6;   // the class itself
 constexpr int ZT_VEK_KINDDATALABEL = -7;
 constexpr int ZT_VEK_KINDSTRINGLABEL = -8;
 constexpr int ZT_VEK_KINDBYTELABEL = -9;
-constexpr int ZT_VEK_KINDCLASS = -10;         // "class::" + name
-constexpr int ZT_VEK_KINDCLASSLABEL = -11;    // label of another class
+constexpr int ZT_VEK_KINDCLASS = -10;      // "class::" + name
+constexpr int ZT_VEK_KINDCLASSLABEL = -11; // label of another class
 constexpr int ZT_VEK_KINDCLASSSTRINGLABEL = -12;
 constexpr int ZT_VEK_KINDCLASSDATALABEL = -13;
 constexpr int ZT_VEK_KINDCLASSBYTELABEL = -14;
-constexpr int ZT_VEK_KINDCFUNCTION = -15;     // native function of "callcfunction"
-constexpr int ZT_VEK_KINDVEKCLASS = -16;      // class operand of "callvekfunction"
-constexpr int ZT_VEK_KINDVEKFUNCTION = -17;   // label operand of "callvekfunction"
+constexpr int ZT_VEK_KINDCFUNCTION = -15;   // native function of "callcfunction"
+constexpr int ZT_VEK_KINDVEKCLASS = -16;    // class operand of "callvekfunction"
+constexpr int ZT_VEK_KINDVEKFUNCTION = -17; // label operand of "callvekfunction"
 
 // Field types of an operand that names a member of a record.
 enum zt_tvekfieldtype : int
@@ -73,13 +73,13 @@ enum zt_tvekfieldtype : int
 
 struct zt_tvekoperand
 {
-    int32_t name;         // index of the operand's text in the class's symbol table
-    int32_t kind;         // variable index (0 and above) or a ZT_VEK_KIND* code
-    int32_t ivalue;       // constant: its int value; variable: its type; native: result type
-    float fvalue;         // constant: its float value
-    void* pvalue;         // constant: long value or address; variable: address of its slot
-    int32_t fieldtype;    // zt_tvekfieldtype
-    int32_t fieldoffset;  // byte offset of the member from the operand's value
+    int32_t name;        // index of the operand's text in the class's symbol table
+    int32_t kind;        // variable index (0 and above) or a ZT_VEK_KIND* code
+    int32_t ivalue;      // constant: its int value; variable: its type; native: result type
+    float fvalue;        // constant: its float value
+    void* pvalue;        // constant: long value or address; variable: address of its slot
+    int32_t fieldtype;   // zt_tvekfieldtype
+    int32_t fieldoffset; // byte offset of the member from the operand's value
 };
 constexpr int ZT_VEK_OPERANDSIZE = static_cast<int>(sizeof(zt_tvekoperand));
 
@@ -94,19 +94,19 @@ using zt_vek_voidfunction = void* (*)();
 
 struct zt_tvekinstruction
 {
-    int32_t linenumber;               // source line shown in diagnostics
-    int32_t sourceline;               // 1-based line of the class's debug copy of the source
-    zt_vek_executefunction execute;   // handler of the opcode, filled when the class is built
-    int32_t opcode;                   // keyword-table row, 0 to 77
+    int32_t linenumber;             // source line shown in diagnostics
+    int32_t sourceline;             // 1-based line of the class's debug copy of the source
+    zt_vek_executefunction execute; // handler of the opcode, filled when the class is built
+    int32_t opcode;                 // keyword-table row, 0 to 77
     int32_t nboperand;
-    zt_tvekoperand* operand;          // nboperand consecutive records, null when none
+    zt_tvekoperand* operand; // nboperand consecutive records, null when none
 };
 constexpr int ZT_VEK_INSTRUCTIONSIZE = static_cast<int>(sizeof(zt_tvekinstruction));
 
 struct zt_tveklabel
 {
-    int32_t address;  // index of the instruction the label stands before
-    int32_t line;     // line number of the label's definition
+    int32_t address; // index of the instruction the label stands before
+    int32_t line;    // line number of the label's definition
 };
 
 // Class flags.
@@ -119,35 +119,35 @@ constexpr int ZT_VEK_NAMESIZE = 512;
 struct zt_tvek
 {
     uint32_t flags;
-    void* parent;                      // wrapper object of the class, or null
+    void* parent; // wrapper object of the class, or null
     void (*parentdelete)(void* parent);
     char name[ZT_VEK_NAMESIZE];
     int32_t refcount;
     int32_t nbvariable;
-    int32_t* variable;                 // variable-table index of each class variable
+    int32_t* variable; // variable-table index of each class variable
     int32_t nblabel;
     zt_tveklabel* label;
     zt_tstringarray* labelname;
     int32_t nbinstruction;
     zt_tvekinstruction* instruction;
-    zt_tvekoperand* operandstore;      // all operands in one block once the class is complete
-    zt_tstringarray* symbol;           // operand texts; user value: instruction, user id: operand
+    zt_tvekoperand* operandstore; // all operands in one block once the class is complete
+    zt_tstringarray* symbol;      // operand texts; user value: instruction, user id: operand
     int32_t nbstringlabel;
-    int32_t* stringlabel;              // byte offsets in the string pool
+    int32_t* stringlabel; // byte offsets in the string pool
     zt_tstringarray* stringlabelname;
     int32_t stringpoolsize;
     char* stringpool;
     int32_t nbdatalabel;
-    int32_t* datalabel;                // first data cell of each data label
+    int32_t* datalabel; // first data cell of each data label
     zt_tstringarray* datalabelname;
     int32_t nbdata;
-    int64_t* data;                     // 8-byte data cells
+    int64_t* data; // 8-byte data cells
     int32_t nbbytelabel;
-    int32_t* bytelabel;                // byte offsets in the byte pool
+    int32_t* bytelabel; // byte offsets in the byte pool
     zt_tstringarray* bytelabelname;
     int32_t bytepoolsize;
     char* bytepool;
-    zt_ttexteditor* sourcetext;        // debug copy of the source, or null
+    zt_ttexteditor* sourcetext; // debug copy of the source, or null
 };
 
 // A new class record: zeroed, reference count 1, temporary name "n" + counter, empty label and

@@ -9,23 +9,23 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekline.hpp"
-#include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 namespace {
 
-const char* const kFile = "zt_vekresolve.cpp";
+constexpr const char kFile[] = "zt_vekresolve.cpp";
 
 constexpr int kOpcodeCallVekFunction = 5;
 constexpr int kOpcodeCallCFunction = 77;
-constexpr int kPrefixSize = 8;         // "string::"
-constexpr int kGeneratedPrefixSize = 6;  // "label@"
+constexpr int kPrefixSize = 8;          // "string::"
+constexpr int kGeneratedPrefixSize = 6; // "label@"
 constexpr int kFirstLocalRegister = 64;
 
 void* reallocate(void* block, int64_t size)
@@ -162,8 +162,8 @@ bool resolvenumber(const resolution& r, zt_tvekoperand* operand, const char* tex
         operand->ivalue = ivalue;
         operand->fvalue = fvalue;
         operand->pvalue = reinterpret_cast<void*>(zt_str_dectolong(text));
-        operand->kind = point && (startswithdigit(text) || ivalue != zt_str_floattoint(fvalue)) ? ZT_VEK_KINDFLOAT
-                                                                                                 : ZT_VEK_KINDINT;
+        operand->kind =
+            point && (startswithdigit(text) || ivalue != zt_str_floattoint(fvalue)) ? ZT_VEK_KINDFLOAT : ZT_VEK_KINDINT;
     }
     return startswithdigit(text) || text[0] == '-';
 }
@@ -251,7 +251,9 @@ bool resolveownkind(zt_tvek* vekclass, zt_tvekoperand* operand, char* text)
     switch (operand->kind) {
     case ZT_VEK_KINDSTRING: setpointer(operand, ZT_VEK_KINDSTRING, literal(text)); return true;
     case ZT_VEK_KINDTHIS: setpointer(operand, ZT_VEK_KINDTHIS, vekclass); return true;
-    case ZT_VEK_KINDSTRINGLABEL: setvalue(operand, ZT_VEK_KINDSTRINGLABEL, index, stringat(vekclass, index)); return true;
+    case ZT_VEK_KINDSTRINGLABEL:
+        setvalue(operand, ZT_VEK_KINDSTRINGLABEL, index, stringat(vekclass, index));
+        return true;
     case ZT_VEK_KINDDATALABEL: setvalue(operand, ZT_VEK_KINDDATALABEL, index, dataat(vekclass, index)); return true;
     case ZT_VEK_KINDBYTELABEL: setvalue(operand, ZT_VEK_KINDBYTELABEL, index, byteat(vekclass, index)); return true;
     default: return false;
@@ -389,7 +391,10 @@ void unbindreference(zt_tvekoperand* operand)
 
 // ---------------------------------------------------------------- optimisation
 
-bool isgenerated(const char* name) { return zt_str_getsize(name) >= kGeneratedPrefixSize && zt_str_findcase(name, "label@") == 0; }
+bool isgenerated(const char* name)
+{
+    return zt_str_getsize(name) >= kGeneratedPrefixSize && zt_str_findcase(name, "label@") == 0;
+}
 
 void removelabel(zt_tvek* vekclass, int index)
 {
@@ -618,7 +623,8 @@ void zt_vek_deletecontainer(zt_tvek* vekclass)
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     const int index = zt_vek_getclassindex(vekclass);
     if (index >= 0) {
-        std::memmove(&vek.vekclass[index], &vek.vekclass[index + 1], sizeof(zt_tvek*) * static_cast<size_t>(vek.nbclass - index - 1));
+        std::memmove(&vek.vekclass[index], &vek.vekclass[index + 1],
+                     sizeof(zt_tvek*) * static_cast<size_t>(vek.nbclass - index - 1));
         vek.nbclass--;
     }
     if (vek.nbclass != 0)
@@ -685,7 +691,10 @@ void zt_vek_error(const char* message, const char* text, int line)
 namespace {
 
 // Argument index as a class; a null class is reported as the script's error.
-zt_tvek* classargument(int index, int line) { return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line)); }
+zt_tvek* classargument(int index, int line)
+{
+    return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line));
+}
 
 const zt_tvekbinding kBindings[] = {
     // Pointer functions, then float, long and int functions, as the runtime publishes them.
@@ -795,9 +804,6 @@ const zt_tvekbinding kBindings[] = {
     {"zt_vek_execute", zt_gvek_execute},
 };
 
-
-
-
 } // namespace
 
 int zt_vek_ginstall(zt_tvek* vekclass) { return zt_vek_registerbindings(vekclass, kBindings); }
@@ -842,7 +848,10 @@ void* zt_gvek_load()
     return zt_vek_load(name);
 }
 
-void* zt_gvek_loadchunck() { return zt_vek_loadchunck(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2)); }
+void* zt_gvek_loadchunck()
+{
+    return zt_vek_loadchunck(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2));
+}
 
 int zt_gvek_save()
 {

@@ -138,7 +138,10 @@ TEST_F(ArrayTest, InvalidInsertionsReturnZeroAndChangeNothing)
 {
     growto(3);
     void* before = data;
-    struct Case { int cellsize, index, n; };
+    struct Case
+    {
+        int cellsize, index, n;
+    };
     const Case cases[] = {{4, 4, 1}, {4, -1, 1}, {4, 0, 0}, {4, 0, -2}, {0, 0, 1}, {-4, 0, 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(zt_array_insertblockdebug(&count, &data, c.cellsize, c.index, c.n, TAG, __LINE__), nullptr)
@@ -169,7 +172,10 @@ TEST_F(ArrayTest, InsertArrayCopiesTheSourceCells)
 TEST_F(ArrayTest, InvalidDeletionsChangeNothing)
 {
     growto(5);
-    struct Case { int cellsize, index, n; };
+    struct Case
+    {
+        int cellsize, index, n;
+    };
     const Case cases[] = {{4, 3, 3}, {4, -1, 1}, {4, 5, 1}, {4, 0, 0}, {0, 0, 1}};
     for (const Case& c : cases)
         zt_array_deleteblockdebug(&count, &data, c.cellsize, c.index, c.n, TAG, __LINE__);
@@ -186,8 +192,8 @@ TEST_F(ArrayTest, CellAddressesAndIndices)
     EXPECT_EQ(zt_array_getcell(count, data, 4, 8, 0), nullptr);
     EXPECT_EQ(zt_array_getcell(count, data, 4, -1, 0), nullptr);
     EXPECT_EQ(zt_array_getcell(count, nullptr, 4, 0, 0), nullptr);
-    const std::pair<const void*, int> cases[] = {
-        {base, 0}, {base + 20, 5}, {base + 23, 5}, {base + 28, 7}, {base + 32, 0}, {base - 1, 0}, {nullptr, 0}};
+    const std::pair<const void*, int> cases[] = {{base, 0},      {base + 20, 5}, {base + 23, 5}, {base + 28, 7},
+                                                 {base + 32, 0}, {base - 1, 0},  {nullptr, 0}};
     for (auto [cell, index] : cases)
         EXPECT_EQ(zt_array_getcellindex(count, data, 4, cell), index) << (static_cast<const uint8_t*>(cell) - base);
 }

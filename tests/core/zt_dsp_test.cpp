@@ -36,8 +36,7 @@ TEST(DspMove, MatchesMemmoveForEveryOverlapAndAlignment)
     for (const NamedMover& mover : kMovers)
         for (int n : sizes)
             for (int src = 0; src < 8; src++)
-                for (int dst = 0; dst < 80; dst++)
-                {
+                for (int dst = 0; dst < 80; dst++) {
                     std::vector<uint8_t> expected = pattern(400), actual = expected;
                     std::memmove(expected.data() + dst, expected.data() + src, n);
                     mover.move(actual.data() + src, actual.data() + dst, n);
@@ -48,8 +47,7 @@ TEST(DspMove, MatchesMemmoveForEveryOverlapAndAlignment)
 TEST(DspMove, DisjointBuffersAtMixedAlignments)
 {
     for (const NamedMover& mover : kMovers)
-        for (int offset = 0; offset < 8; offset++)
-        {
+        for (int offset = 0; offset < 8; offset++) {
             std::vector<uint8_t> source = pattern(300), target(300, 0), expected(300, 0);
             std::memcpy(expected.data() + offset, source.data() + 2, 290);
             mover.move(source.data() + 2, target.data() + offset, 290);
@@ -68,8 +66,7 @@ TEST(DspFill, StoresTheLowByteOverExactlyTheRange)
 {
     for (int offset = 0; offset < 8; offset++)
         for (int n : {-1, 0, 1, 3, 4, 7, 8, 31, 32, 33, 64, 65, 130})
-            for (auto fill : {zt_dsp_fill, zt_dsp_fill64})
-            {
+            for (auto fill : {zt_dsp_fill, zt_dsp_fill64}) {
                 std::vector<uint8_t> bytes(160, 0x55), expected(160, 0x55);
                 if (n > 0)
                     std::memset(expected.data() + offset, 0x34, n);
@@ -102,11 +99,16 @@ TEST(DspCrc, MatchesTheByteStepAtEveryLengthAndOffset)
 
 TEST(DspPixels, BlurBlendsHalfOfEachField)
 {
-    struct Case { uint16_t src, dst, expected; };
-    const Case cases[] = {{0xFFFF, 0x0000, 0x7BEF}, {0x0000, 0xFFFF, 0x7BEF}, {0xF800, 0xF800, 0xF000},
-                          {0x07E0, 0x0000, 0x03E0}, {0x001F, 0x001F, 0x001F}};
-    for (const Case& c : cases)
+    struct Case
     {
+        uint16_t src, dst, expected;
+    };
+    const Case cases[] = {{0xFFFF, 0x0000, 0x7BEF},
+                          {0x0000, 0xFFFF, 0x7BEF},
+                          {0xF800, 0xF800, 0xF000},
+                          {0x07E0, 0x0000, 0x03E0},
+                          {0x001F, 0x001F, 0x001F}};
+    for (const Case& c : cases) {
         uint16_t dst = c.dst;
         zt_dsp_flushblur16(&c.src, &dst, 1);
         EXPECT_EQ(dst, c.expected) << std::hex << c.src << " onto " << c.dst;
@@ -192,7 +194,8 @@ TEST(DspBox, DoubleInterpolatesRowsAndDiagonals)
     auto avg = [](uint16_t p, uint16_t q) { return static_cast<uint16_t>(((p & 0xF7DF) + (q & 0xF7DF)) >> 1); };
     const uint16_t row0[4] = {0x0000, avg(0x0000, 0xFFFF), 0xFFFF, 0xFFFF};
     const uint16_t row2[4] = {0xF800, avg(0xF800, 0x001F), 0x001F, 0x001F};
-    const uint16_t row1[4] = {avg(row0[0], row2[1]), avg(row0[1], row2[2]), avg(row0[2], row2[3]), avg(row0[3], row2[3])};
+    const uint16_t row1[4] = {avg(row0[0], row2[1]), avg(row0[1], row2[2]), avg(row0[2], row2[3]),
+                              avg(row0[3], row2[3])};
     EXPECT_EQ(0, std::memcmp(dst, row0, 8));
     EXPECT_EQ(0, std::memcmp(dst + 4, row1, 8));
     EXPECT_EQ(0, std::memcmp(dst + 8, row2, 8));
@@ -225,8 +228,7 @@ TEST(DspBox, ZoomNearestNeighbour)
     uint16_t twice[8 * 6] = {};
     zt_dsp_boxzoominvert16(src, 4, 3, twice, 8, 6);
     for (int y = 0; y < 6; y++)
-        for (int x = 0; x < 8; x++)
-        {
+        for (int x = 0; x < 8; x++) {
             uint16_t pixel = src[(y / 2) * 4 + x / 2];
             ASSERT_EQ(twice[y * 8 + x], static_cast<uint16_t>((pixel >> 8) | (pixel << 8))) << x << "," << y;
         }

@@ -36,7 +36,7 @@ protected:
     }
 
     zt_tlist stale = {};
-    zt_tlist* head = &stale;  // init must clear it
+    zt_tlist* head = &stale; // init must clear it
     Item items[5] = {{'A', {}}, {'B', {}}, {'C', {}}, {'D', {}}, {'E', {}}};
 };
 

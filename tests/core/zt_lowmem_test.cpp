@@ -19,7 +19,7 @@ constexpr uint32_t H = ZT_LOWMEM_BLOCKHEADER;
 constexpr uint32_t A = ZT_LOWMEM_ALIGN;
 constexpr uint32_t M = ZT_LOWMEM_MINBLOCK;
 constexpr uint32_t HH = ZT_LOWMEM_HEAPHEADER;
-const char* const TAG = "tests/core/zt_lowmem_test.cpp";  // kept as its last 15 characters
+const char* const TAG = "tests/core/zt_lowmem_test.cpp"; // kept as its last 15 characters
 const char* const TAGTAIL = "lowmem_test.cpp";
 
 uint32_t needof(uint32_t size) { return (size + H + A - 1) / A * A; }
@@ -68,7 +68,7 @@ TEST_F(LowmemTest, BestFitTakesTheSmallestLowestBlock)
     ASSERT_EQ(zt_lowmem_getnbfreeblock(), 4);
     void* p = alloc(2 * A);
     EXPECT_EQ(p, b);
-    EXPECT_EQ(header(p)->size, H + 2 * A);  // equal to need: taken whole
+    EXPECT_EQ(header(p)->size, H + 2 * A); // equal to need: taken whole
     EXPECT_EQ(zt_lowmem_getnbfreeblock(), 3);
     EXPECT_TRUE(zt_lowmem_walk());
 }
@@ -122,8 +122,8 @@ TEST_F(LowmemTest, FreeFindsThePredecessorAcrossUsedBlocks)
         q = alloc(A);
     dealloc(p[1]);
     dealloc(p[6]);
-    dealloc(p[3]);  // between two free blocks, neither adjacent
-    dealloc(p[4]);  // merges with 3 below
+    dealloc(p[3]); // between two free blocks, neither adjacent
+    dealloc(p[4]); // merges with 3 below
     EXPECT_TRUE(zt_lowmem_walk());
     EXPECT_EQ(zt_lowmem_getnbfreeblock(), 4);
     EXPECT_EQ(header(p[3])->size, 2 * (H + A));
@@ -161,7 +161,7 @@ TEST_F(LowmemTest, EmptyPlatformHeapsGoBackAndLaterHeapsMoveDown)
     dealloc(inside);
     dealloc(big3);
     dealloc(big2);
-    EXPECT_EQ(zt_lowmem_getnbheap(), 2);  // heap 0 and the custom heap stay, empty
+    EXPECT_EQ(zt_lowmem_getnbheap(), 2); // heap 0 and the custom heap stay, empty
     EXPECT_EQ(zt_lowmem_getheap(1), hc);
     EXPECT_TRUE(zt_lowmem_walk());
 }
@@ -170,13 +170,13 @@ TEST_F(LowmemTest, NewHeapSizeFollowsTheRequest)
 {
     const uint32_t grow = 65536;
     start(grow, 1);
-    const uint32_t large = grow;  // need + heap header above the grow size
+    const uint32_t large = grow; // need + heap header above the grow size
     alloc(large);
     const uint32_t need = needof(large);
     EXPECT_EQ(zt_lowmem_getheap(1)->size, need / 2 + need + ZT_LOWMEM_GROWEXTRA + HH);
 
-    alloc(zt_lowmem_getheaplargest(0));  // heap 0 full
-    alloc(zt_lowmem_getheaplargest(1) / A * A);  // heap 1 full
+    alloc(zt_lowmem_getheaplargest(0));         // heap 0 full
+    alloc(zt_lowmem_getheaplargest(1) / A * A); // heap 1 full
     alloc(A);
     EXPECT_EQ(zt_lowmem_getheap(2)->size, grow);
     EXPECT_TRUE(zt_lowmem_walk());
@@ -193,7 +193,8 @@ TEST_F(LowmemTest, RefusedHeapFallsBackToTheSmallSize)
 
     host_mem_setlimit(fallback - 1);
     EXPECT_THROW(alloc(100000, 77), host_exit);
-    EXPECT_EQ(lasterror(), std::string("Not enough memory, file:") + TAGTAIL + ", line:77, needed:" + std::to_string(fallback));
+    EXPECT_EQ(lasterror(),
+              std::string("Not enough memory, file:") + TAGTAIL + ", line:77, needed:" + std::to_string(fallback));
 }
 
 // Platform memory for the heap tests below: one arena for heaps, and a table that cannot grow.
@@ -216,11 +217,11 @@ TEST_F(LowmemTest, RefusedHeapTableNamesTheBytesOnlyWhenGrowing)
     {
         const char* what;
         void (*run)();
-        const char* suffix;  // what follows ", line:" and the line number
+        const char* suffix; // what follows ", line:" and the line number
     } cases[] = {
         {"first heap's table", [] { zt_lowmem_init(sizeof(g_arena)); }, ""},
         {"custom heap's table", [] { zt_lowmem_addcustomheap(custom, sizeof(custom)); },
-         ", needed:16"},  // two table entries of 8 bytes
+         ", needed:16"}, // two table entries of 8 bytes
     };
     zt_tpluginword& platformalloc = zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION);
     zt_tpluginword& platformrealloc = zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION);
@@ -250,12 +251,14 @@ TEST_F(LowmemTest, SizesNearTheTopOfTheRangeAreRefused)
     const unsigned int sizes[] = {0xFFFFFFFFu, 0xFFFFFFFFu - H, 0xFFFFFFFFu - HH - ZT_LOWMEM_HEAPSLACK - H + 1};
     for (unsigned int size : sizes) {
         EXPECT_THROW(alloc(size, 5), host_exit) << size;
-        EXPECT_EQ(lasterror(), std::string("Not enough memory, file:") + TAGTAIL + ", line:5, needed:" + std::to_string(size));
+        EXPECT_EQ(lasterror(),
+                  std::string("Not enough memory, file:") + TAGTAIL + ", line:5, needed:" + std::to_string(size));
     }
     void* p = alloc(A);
     EXPECT_THROW(resize(p, 0xFFFFFFFFu, 6), host_exit);
     EXPECT_THROW(zt_lowmem_allocaligndebug(0xFFFFFFF8u, 16, TAG, 7), host_exit);
-    EXPECT_EQ(lasterror(), std::string("Not enough memory, file:") + TAGTAIL + ", line:7, needed:" + std::to_string(0xFFFFFFF8ull + 16));
+    EXPECT_EQ(lasterror(), std::string("Not enough memory, file:") + TAGTAIL +
+                               ", line:7, needed:" + std::to_string(0xFFFFFFF8ull + 16));
     EXPECT_TRUE(zt_lowmem_walk());
 }
 
@@ -300,13 +303,13 @@ TEST_F(LowmemTest, ReallocKeepsOrShrinksInPlace)
     std::memset(p, 0x5A, H + 4 * A);
     const uint32_t size = header(p)->size;
 
-    EXPECT_EQ(resize(p, H + 4 * A - 1), p);  // same need
+    EXPECT_EQ(resize(p, H + 4 * A - 1), p); // same need
     EXPECT_EQ(header(p)->size, size);
-    EXPECT_EQ(resize(p, 4 * A), p);  // shrinks by a header only: too little for a free block
+    EXPECT_EQ(resize(p, 4 * A), p); // shrinks by a header only: too little for a free block
     EXPECT_EQ(header(p)->size, size);
     EXPECT_EQ(zt_lowmem_getnbfreeblock(), 1);
 
-    EXPECT_EQ(resize(p, 4 * A - M + H), p);  // shrinks by a whole minimal block
+    EXPECT_EQ(resize(p, 4 * A - M + H), p); // shrinks by a whole minimal block
     EXPECT_EQ(header(p)->size, size - M);
     EXPECT_EQ(zt_lowmem_getnbfreeblock(), 2);
     EXPECT_TRUE(allbytes(p, 0x5A, 4 * A - M + H));
@@ -346,7 +349,7 @@ TEST_F(LowmemTest, ReallocGrowsIntoTheFreeBlockAbove)
             EXPECT_TRUE(allbytes(bytes(p) + 2 * A, ZT_LOWMEM_FILL, g));
             EXPECT_EQ(header(p)->physnext->size, tailsize - g);
             EXPECT_GT(ptr_tlowmem.heaps[0]->highwater, mark);
-            EXPECT_EQ(ptr_tlowmem.heaps[0]->highwater, HH + H + 2 * A + g + H);  // the moved header's end
+            EXPECT_EQ(ptr_tlowmem.heaps[0]->highwater, HH + H + 2 * A + g + H); // the moved header's end
             EXPECT_TRUE(zt_lowmem_walk()) << "growth " << g << " mode " << mode;
         }
     }
@@ -359,12 +362,12 @@ TEST_F(LowmemTest, ReallocAbsorbsASmallFreeBlockOrMoves)
     void* r = alloc(A);
     dealloc(q);
     std::memset(p, 0x22, 2 * A);
-    EXPECT_EQ(resize(p, 4 * A), p);  // the rest above would be below a minimal block
+    EXPECT_EQ(resize(p, 4 * A), p); // the rest above would be below a minimal block
     EXPECT_EQ(header(p)->size, 2 * (H + 2 * A));
     EXPECT_EQ(zt_lowmem_getnbfreeblock(), 1);
     EXPECT_TRUE(zt_lowmem_walk());
 
-    void* moved = resize(p, 16 * A);  // the used block r is above
+    void* moved = resize(p, 16 * A); // the used block r is above
     EXPECT_NE(moved, p);
     EXPECT_TRUE(allbytes(moved, 0x22, 2 * A));
     EXPECT_EQ(zt_lowmem_getnbusedblock(), 2);
@@ -416,14 +419,14 @@ TEST_F(LowmemTest, DebugModeTwoChecksEveryHeaderAndTheUsedList)
     void* p = alloc(A);
     void* q = alloc(A);
     dealloc(p);
-    EXPECT_THROW(dealloc(p, 8), host_exit);  // freed twice: no longer in the used list
+    EXPECT_THROW(dealloc(p, 8), host_exit); // freed twice: no longer in the used list
     EXPECT_EQ(lasterror().rfind("Could not deallocate unknow block: 0x", 0), 0u);
     EXPECT_EQ(lasterror().size(), std::strlen("Could not deallocate unknow block: 0x") + 16);
 
     start(1048576, 2);
     p = alloc(A);
     q = alloc(A);
-    header(p)->line ^= 1;  // any later call finds it
+    header(p)->line ^= 1; // any later call finds it
     EXPECT_THROW(zt_lowmem_getfree(), host_exit);
     EXPECT_EQ(lasterrorblock(), header(p));
     EXPECT_THROW(alloc(A, 12), host_exit);
@@ -439,12 +442,14 @@ TEST_F(LowmemTest, UnknownAddressesAreFatal)
     EXPECT_EQ(lasterrorblock(), nullptr);
     EXPECT_THROW(resize(outside + 32, 8), host_exit);
     EXPECT_EQ(lasterror().rfind("Could not reallocate unknow block: 0x", 0), 0u);
-    EXPECT_EQ(zt_lowmem_getsize(outside + 32), 0u);  // debug mode 1 checks the heap
+    EXPECT_EQ(zt_lowmem_getsize(outside + 32), 0u); // debug mode 1 checks the heap
 
     EXPECT_THROW(zt_lowmem_setprimaryheap(reinterpret_cast<zt_tlowmemheap*>(outside)), host_exit);
     EXPECT_EQ(lasterror(), "Error found in zt_lowmem_setprimaryheap(), unknow heap used");
     zt_lowmem_reset();
-    zt_lowmem_setcrccallback([](const char* message, zt_tlowmemblock*) { EXPECT_STREQ(message, "Error found in zt_lowmem_setprimaryheap(), heap not initialized"); });
+    zt_lowmem_setcrccallback([](const char* message, zt_tlowmemblock*) {
+        EXPECT_STREQ(message, "Error found in zt_lowmem_setprimaryheap(), heap not initialized");
+    });
     EXPECT_THROW(zt_lowmem_setprimaryheap(nullptr), host_exit);
 }
 
@@ -454,7 +459,7 @@ TEST_F(LowmemTest, PrimaryHeapIsSearchedFirst)
     void* big = alloc(65536);
     zt_lowmem_setprimaryheap(zt_lowmem_getheap(1));
     void* small = alloc(A);
-    EXPECT_EQ(zt_lowmem_getblock(0), small);  // newest of heap 1; heap 0 holds none
+    EXPECT_EQ(zt_lowmem_getblock(0), small); // newest of heap 1; heap 0 holds none
     zt_lowmem_setprimaryheap(nullptr);
     void* other = alloc(A);
     EXPECT_EQ(zt_lowmem_getblock(0), other);
@@ -486,8 +491,10 @@ TEST_F(LowmemTest, FatalReportWithoutCallback)
     EXPECT_TRUE(out.printed("Quindral Zt memory manager error:"));
     EXPECT_TRUE(out.printed(std::string("Crc check failled, file:") + TAGTAIL + ", line:7"));
     char address[32];
-    std::snprintf(address, sizeof(address), "0x%016llx", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(header(p))));
-    std::string crash = std::string("Crash address:") + address + " Block id:" + std::to_string(header(p)->id) + " File:" + TAGTAIL + " Line:99";
+    std::snprintf(address, sizeof(address), "0x%016llx",
+                  static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(header(p))));
+    std::string crash = std::string("Crash address:") + address + " Block id:" + std::to_string(header(p)->id) +
+                        " File:" + TAGTAIL + " Line:99";
     EXPECT_TRUE(out.printed(crash));
     ASSERT_EQ(out.messagebox.size(), 1u);
     EXPECT_EQ(out.messagebox[0], crash);
@@ -578,9 +585,9 @@ TEST_F(LowmemTest, StatisticsCountBlocks)
         EXPECT_EQ(zt_lowmem_getheap(bad), nullptr);
     }
     dealloc(p);
-    EXPECT_EQ(zt_lowmem_getmaxused(), HH + H + A);  // the mark stays
+    EXPECT_EQ(zt_lowmem_getmaxused(), HH + H + A); // the mark stays
 
-    start(HH + M, 1);  // one block that an allocation takes whole
+    start(HH + M, 1); // one block that an allocation takes whole
     alloc(1);
     EXPECT_EQ(zt_lowmem_getnbfreeblock(), 0);
     EXPECT_EQ(zt_lowmem_getlargest(), 0u);
@@ -592,7 +599,7 @@ TEST_F(LowmemTest, EnumerationGoesNewestFirstHeapByHeap)
     start(65536, 1);
     void* a = zt_lowmem_allocdebug(A, "a.cpp", 10);
     void* b = zt_lowmem_allocdebug(2 * A, "some/very/long/path/b.cpp", 20);
-    void* c = zt_lowmem_allocdebug(70000, "c.cpp", 30);  // heap 1
+    void* c = zt_lowmem_allocdebug(70000, "c.cpp", 30); // heap 1
     EXPECT_EQ(zt_lowmem_getblock(0), b);
     EXPECT_EQ(zt_lowmem_getblock(1), a);
     EXPECT_EQ(zt_lowmem_getblock(2), c);
@@ -620,10 +627,10 @@ TEST_F(LowmemTest, PrintBlockListsBySizeKeepingTheNumbers)
 {
     void* small = zt_lowmem_allocdebug(A, "small.cpp", 1);
     void* large = zt_lowmem_allocdebug(2000, "large.cpp", 2);
-    const std::string largeline = "Block number:0 id:" + std::to_string(header(large)->id) + " size:" +
-                                  std::to_string(header(large)->size) + " file:large.cpp line:2";
-    const std::string smallline = "Block number:1 id:" + std::to_string(header(small)->id) + " size:" +
-                                  std::to_string(H + A) + " file:small.cpp line:1";
+    const std::string largeline = "Block number:0 id:" + std::to_string(header(large)->id) +
+                                  " size:" + std::to_string(header(large)->size) + " file:large.cpp line:2";
+    const std::string smallline = "Block number:1 id:" + std::to_string(header(small)->id) +
+                                  " size:" + std::to_string(H + A) + " file:small.cpp line:1";
     zt_lowmem_printblock(0);
     const zt_testoutput& out = zt_testcapture();
     EXPECT_TRUE(out.printed("Quindral Zt memory manager used blocks:"));
@@ -733,7 +740,7 @@ protected:
     {
         uint32_t op = pick(100);
         if (mLive.size() >= 300 && op < 45)
-            op += 45;  // keep the population bounded
+            op += 45; // keep the population bounded
         if (mLive.empty() || op < 35) {
             uint32_t size = randomsize();
             remember(alloc(size), size, false);
@@ -752,14 +759,17 @@ protected:
             Live& l = mLive[i];
             if (l.aligned)
                 return;
-            uint32_t size = pick(3) == 0 ? randomsize() : static_cast<uint32_t>(std::max(1, static_cast<int>(l.size + pick(200)) - 100));
+            uint32_t size = pick(3) == 0
+                                ? randomsize()
+                                : static_cast<uint32_t>(std::max(1, static_cast<int>(l.size + pick(200)) - 100));
             l.data = static_cast<uint8_t*>(resize(l.data, size));
             ASSERT_TRUE(intact(l, std::min(size, l.size)));
             std::memset(l.data, l.tag, size);
             l.size = size;
         } else {
             int n = zt_lowmem_getnbheap();
-            zt_lowmem_setprimaryheap(pick(2) ? zt_lowmem_getheap(static_cast<int>(pick(static_cast<uint32_t>(n)))) : nullptr);
+            zt_lowmem_setprimaryheap(pick(2) ? zt_lowmem_getheap(static_cast<int>(pick(static_cast<uint32_t>(n))))
+                                             : nullptr);
         }
     }
 };
@@ -789,7 +799,7 @@ TEST_P(LowmemRandomTest, InvariantsHoldThroughLongSequences)
     }
     ASSERT_TRUE(zt_lowmem_walk());
     EXPECT_EQ(zt_lowmem_getnbusedblock(), 0);
-    EXPECT_EQ(zt_lowmem_getnbheap(), 2);  // heap 0 and the custom heap
+    EXPECT_EQ(zt_lowmem_getnbheap(), 2); // heap 0 and the custom heap
     EXPECT_EQ(zt_lowmem_getnbfreeblock(), 2);
     EXPECT_EQ(lasterror(), "");
 }

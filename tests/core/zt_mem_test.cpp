@@ -14,7 +14,7 @@ TEST_F(MemTest, EntryPointsTagTheBlocks)
     void* b = zt_mem_clearallocdebug(8, "b.cpp", 2);
     void* c = zt_mem_copyallocdebug(text, sizeof(text), "c.cpp", 3);
     a = zt_mem_reallocdebug(a, 200, "d.cpp", 4);
-    EXPECT_STREQ(zt_lowmem_getblockfile(0), "d.cpp");  // moved: a new block
+    EXPECT_STREQ(zt_lowmem_getblockfile(0), "d.cpp"); // moved: a new block
     EXPECT_EQ(zt_lowmem_getblockline(1), 3);
     EXPECT_STREQ(static_cast<char*>(c), text);
     EXPECT_EQ(static_cast<uint8_t*>(b)[7], 0);

@@ -32,7 +32,7 @@ TEST_F(MemarrayTest, HandsOutCellsFromTheTopAndTakesThemBack)
 
     zt_memarray_dealloc(pool, pool->cells);
     zt_memarray_dealloc(pool, pool->cells + 32);
-    zt_memarray_reinit(pool);  // address order again, whatever came back before
+    zt_memarray_reinit(pool); // address order again, whatever came back before
     EXPECT_EQ(offsets(pool, 3), (std::vector<long>{32, 16, 0}));
     zt_memarray_free(pool);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), 0);

@@ -32,7 +32,7 @@ TEST_F(MemsecureTest, ReleasedSlotsStayAsZero)
     ASSERT_EQ(zt_memsecure_nballoc, 2);
     EXPECT_EQ(zt_memsecure_listalloc[0], nullptr);
     EXPECT_EQ(zt_memsecure_listalloc[1], b);
-    EXPECT_EQ(zt_lowmem_getnbusedblock(), 2);  // b and the list
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), 2); // b and the list
     zt_memsecure_deallocall();
     EXPECT_EQ(zt_memsecure_nballoc, 0);
     EXPECT_EQ(zt_memsecure_listalloc, nullptr);

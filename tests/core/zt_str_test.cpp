@@ -6,8 +6,7 @@
 
 #include "engine/core/zt_str.hpp"
 
-namespace
-{
+namespace {
 // A 512-byte text buffer with guard bytes behind it, so a write past index 511 is seen.
 struct textbuffer
 {
@@ -41,7 +40,7 @@ TEST(StrAccess, GetcharAndSetcharStayInsideTheBuffer)
     EXPECT_EQ(zt_str_getchar(b.text, 3), 233);
     EXPECT_EQ(zt_str_getchar(b.text, -1), 0);
     EXPECT_EQ(zt_str_getchar(b.text, 512), 0);
-    zt_str_setchar(b.text, 1, 0x158);  // low byte 'X'
+    zt_str_setchar(b.text, 1, 0x158); // low byte 'X'
     zt_str_setchar(b.text, 512, 'z');
     zt_str_setchar(b.text, -1, 'z');
     EXPECT_EQ(b.str(), "aXc\xe9");
@@ -103,8 +102,8 @@ TEST(StrAppend, SingleCharacters)
     zt_str_appendchar(b.text, 'c');
     zt_str_appendcr(b.text);
     zt_str_appendtab(b.text);
-    zt_str_appendchar(b.text, 0);  // a zero byte leaves the text as it is
-    zt_str_appendchar(b.text, 0x141);  // low byte 'A'
+    zt_str_appendchar(b.text, 0);     // a zero byte leaves the text as it is
+    zt_str_appendchar(b.text, 0x141); // low byte 'A'
     EXPECT_EQ(b.str(), "abc\n\tA");
 
     textbuffer last(std::string(510, 'a'));
@@ -136,9 +135,9 @@ TEST(StrCompare, ExactAndCaseInsensitive)
         int cmp;
         int cmpcase;
     } cases[] = {
-        {"abc", "abc", 0, 0},  {"abc", "ABC", -1, 0}, {"b", "a", -1, 1},   {"a", "b", -1, -1},
-        {"a", "ab", -1, -1},   {"ab", "a", -1, 1},    {"", "", 0, 0},      {"\xe9", "a", -1, -1},
-        {"a", "\xe9", -1, 1},  {"[", "a", -1, -1},    {"Z", "[", -1, 1},   {"", "a", -1, -1},
+        {"abc", "abc", 0, 0}, {"abc", "ABC", -1, 0}, {"b", "a", -1, 1}, {"a", "b", -1, -1},
+        {"a", "ab", -1, -1},  {"ab", "a", -1, 1},    {"", "", 0, 0},    {"\xe9", "a", -1, -1},
+        {"a", "\xe9", -1, 1}, {"[", "a", -1, -1},    {"Z", "[", -1, 1}, {"", "a", -1, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(zt_str_cmp(c.a, c.b), c.cmp) << c.a << " / " << c.b;
@@ -184,7 +183,9 @@ TEST(StrSearch, FindTable)
         {"cat.dog", "cat", 0, 0, 0, 0},
         {"ab", "abc", -1, -1, -1, -1},
         {"x\xe9y", "\xe9", 1, 1, -1, -1},
-        {"\xe9" "cat\xe9", "cat", 1, 1, 1, 1},
+        {"\xe9"
+         "cat\xe9",
+         "cat", 1, 1, 1, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(zt_str_find(c.str, c.sub), c.find) << c.str << " / " << c.sub;
@@ -233,7 +234,7 @@ TEST(StrReplace, FirstOccurrenceOfEachSearch)
 TEST(StrReplace, FullTextIsCutAt511)
 {
     int (*replaces[])(char*, const char*, const char*) = {zt_str_replace, zt_str_replacecase, zt_str_replacewordonly,
-                                                           zt_str_replacecasewordonly};
+                                                          zt_str_replacecasewordonly};
     for (auto replace : replaces) {
         textbuffer b("key " + std::string(507, 'v'));
         ASSERT_EQ(b.str().size(), 511u);
@@ -257,9 +258,9 @@ TEST(StrPieces, Middle)
         int result;
         const char* dst;
     } cases[] = {
-        {"hello", 3, 10, 1, "lo"}, {"hello", 5, 1, 0, ""},  {"hello", 0, 1, 0, "h"},  {"hello", 1, 3, 2, "ell"},
-        {"hello", -1, 2, 0, ""},   {"hello", 1, 0, 0, ""},  {"hello", 1, 0x7fffffff, 3, "ello"},
-        {"", 0, 1, 0, ""},
+        {"hello", 3, 10, 1, "lo"},           {"hello", 5, 1, 0, ""},  {"hello", 0, 1, 0, "h"},
+        {"hello", 1, 3, 2, "ell"},           {"hello", -1, 2, 0, ""}, {"hello", 1, 0, 0, ""},
+        {"hello", 1, 0x7fffffff, 3, "ello"}, {"", 0, 1, 0, ""},
     };
     for (const auto& c : cases) {
         textbuffer b("junk");
@@ -295,9 +296,14 @@ TEST(StrPieces, CaseAndTrim)
         const char* text;
         const char* result;
     } cases[] = {
-        {zt_str_rtrim, "a b  ", "a"}, {zt_str_rtrim, "ab", "ab"},       {zt_str_rtrim, "ab\t", "ab"},
-        {zt_str_rtrim, "", ""},       {zt_str_ltrim, " \t ab c ", "ab c "}, {zt_str_ltrim, "ab", "ab"},
-        {zt_str_ltrim, "   ", ""},    {zt_str_ltrim, "", ""},
+        {zt_str_rtrim, "a b  ", "a"},
+        {zt_str_rtrim, "ab", "ab"},
+        {zt_str_rtrim, "ab\t", "ab"},
+        {zt_str_rtrim, "", ""},
+        {zt_str_ltrim, " \t ab c ", "ab c "},
+        {zt_str_ltrim, "ab", "ab"},
+        {zt_str_ltrim, "   ", ""},
+        {zt_str_ltrim, "", ""},
     };
     for (const auto& c : cases) {
         textbuffer t(c.text);

@@ -119,8 +119,7 @@ TEST(String, AppendAcrossModes)
 TEST(String, AppendStopsAt511InEitherMode)
 {
     std::string full(511, 'q');
-    for (bool unicode : {false, true})
-    {
+    for (bool unicode : {false, true}) {
         zt_string text(full.c_str());
         if (unicode)
             text.converttounicode();
@@ -179,12 +178,16 @@ TEST(String, FindIsExactAndCrossesModes)
 
 TEST(String, NumberConversions)
 {
-    struct Case { const char* text; int integer; float real; };
+    struct Case
+    {
+        const char* text;
+        int integer;
+        float real;
+    };
     const Case cases[] = {
         {"42", 42, 42.0f}, {"-17", -17, -17.0f}, {"1.5", 1, 1.5f}, {"0x10", 16, 16.0f}, {"", 0, 0.0f},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         zt_string narrow(c.text);
         zt_string widened(narrow);
         widened.converttounicode();

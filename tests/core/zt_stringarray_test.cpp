@@ -201,10 +201,10 @@ TEST_F(StringArrayTest, SaveAndLoadRoundTripByteForByte)
     for (int i = 0; i < zt_stringarray_getnbstring(table); i++) {
         auto* a = static_cast<zt_tstringarrayentry*>(zt_xarray_getcell(loaded->entries, i, 0));
         const zt_tstringarrayentry& b = entry(i);
-        EXPECT_EQ(std::vector<int64_t>({a->textoffset, a->dupprev, a->dupnext, a->crc, a->bucketprev,
-                                        a->bucketnext, a->uservalue, a->userid}),
-                  std::vector<int64_t>({b.textoffset, b.dupprev, b.dupnext, b.crc, b.bucketprev, b.bucketnext,
-                                        b.uservalue, b.userid}));
+        EXPECT_EQ(std::vector<int64_t>({a->textoffset, a->dupprev, a->dupnext, a->crc, a->bucketprev, a->bucketnext,
+                                        a->uservalue, a->userid}),
+                  std::vector<int64_t>(
+                      {b.textoffset, b.dupprev, b.dupnext, b.crc, b.bucketprev, b.bucketnext, b.uservalue, b.userid}));
     }
     EXPECT_EQ(zt_stringarray_getstringindex(loaded, "ALPHA"), 0);
     EXPECT_EQ(save(loaded), saved);
@@ -212,10 +212,7 @@ TEST_F(StringArrayTest, SaveAndLoadRoundTripByteForByte)
     EXPECT_EQ(zt_lowmem_getnbusedblock(), before);
 }
 
-TEST_F(StringArrayTest, NullTableSavesAnEmptyObjeChunk)
-{
-    EXPECT_EQ(save(nullptr), std::string("OBJE\x08\0\0\0", 8));
-}
+TEST_F(StringArrayTest, NullTableSavesAnEmptyObjeChunk) { EXPECT_EQ(save(nullptr), std::string("OBJE\x08\0\0\0", 8)); }
 
 TEST_F(StringArrayTest, MissingSarrIsReported)
 {
@@ -252,10 +249,10 @@ std::string oldtable(const std::string& pool, int poolsize)
             records += zt_testle32(word);
     std::string name = "old";
     name.resize(512, '\0');
-    return zt_testchunck("SARR", zt_testchunck("VERS", zt_testle32(5973)) + zt_testchunck("NAME", name) +
-                                     zt_testchunck("TEXT", records) +
-                                     zt_testchunck("TBUF", zt_testle32(poolsize) +
-                                                               std::string(packed.begin(), packed.begin() + stored)));
+    return zt_testchunck(
+        "SARR",
+        zt_testchunck("VERS", zt_testle32(5973)) + zt_testchunck("NAME", name) + zt_testchunck("TEXT", records) +
+            zt_testchunck("TBUF", zt_testle32(poolsize) + std::string(packed.begin(), packed.begin() + stored)));
 }
 
 TEST_F(StringArrayTest, OldestLayoutUnpacksThePoolAndRebuildsTheBuckets)
@@ -301,13 +298,11 @@ struct Corruption
 };
 
 // Offset of word w of entry e in the TEXT chunk (after the count).
-size_t word(const std::string& bytes, int e, int w)
-{
-    return zt_testfindchunck(bytes, "TEXT") + 4 + e * 32 + w * 4;
-}
+size_t word(const std::string& bytes, int e, int w) { return zt_testfindchunck(bytes, "TEXT") + 4 + e * 32 + w * 4; }
 
 const Corruption kCorruptions[] = {
-    {"current table read as the older layout", [](std::string& b) { zt_testwritele32(b, zt_testfindchunck(b, "VERS"), 5973); }},
+    {"current table read as the older layout",
+     [](std::string& b) { zt_testwritele32(b, zt_testfindchunck(b, "VERS"), 5973); }},
     {"count beyond the chunk", [](std::string& b) { zt_testwritele32(b, zt_testfindchunck(b, "TEXT"), 4); }},
     {"negative count", [](std::string& b) { zt_testwritele32(b, zt_testfindchunck(b, "TEXT"), -1); }},
     {"text offset past the pool", [](std::string& b) { zt_testwritele32(b, word(b, 1, 0), 100); }},
@@ -315,22 +310,24 @@ const Corruption kCorruptions[] = {
     {"negative text offset", [](std::string& b) { zt_testwritele32(b, word(b, 0, 0), -4); }},
     {"duplicate link out of range", [](std::string& b) { zt_testwritele32(b, word(b, 0, 2), 3); }},
     {"duplicate links disagree", [](std::string& b) { zt_testwritele32(b, word(b, 2, 1), -1); }},
-    {"duplicate ring", [](std::string& b) {
+    {"duplicate ring",
+     [](std::string& b) {
          zt_testwritele32(b, word(b, 0, 1), 2);
          zt_testwritele32(b, word(b, 2, 2), 0);
      }},
     {"two chains share a text", [](std::string& b) { zt_testwritele32(b, word(b, 1, 0), 0); }},
     {"bucket link out of range", [](std::string& b) { zt_testwritele32(b, word(b, 1, 5), 9); }},
-    {"crc of another bucket", [](std::string& b) {
-         zt_testwritele32(b, word(b, 1, 3), zt_testreadle32(b, word(b, 1, 3)) + 1);
-     }},
-    {"head out of range", [](std::string& b) {
+    {"crc of another bucket",
+     [](std::string& b) { zt_testwritele32(b, word(b, 1, 3), zt_testreadle32(b, word(b, 1, 3)) + 1); }},
+    {"head out of range",
+     [](std::string& b) {
          size_t heads = zt_testfindchunck(b, "HCRC");
          for (int i = 0; i < ZT_STRINGARRAY_NBHEAD; i++)
              if (zt_testreadle32(b, heads + 4 * i) == -1)
                  zt_testwritele32(b, heads + 4 * i, 7);
      }},
-    {"head lost", [](std::string& b) {
+    {"head lost",
+     [](std::string& b) {
          size_t heads = zt_testfindchunck(b, "HCRC");
          for (int i = 0; i < ZT_STRINGARRAY_NBHEAD; i++)
              if (zt_testreadle32(b, heads + 4 * i) == 1)

@@ -11,8 +11,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
 
-namespace
-{
+namespace {
 // An 8-bit text widened into a 512-unit buffer.
 struct widetext
 {
@@ -54,14 +53,38 @@ TEST(StrNumberParse, IntegerTableInBothWidths)
         const char* text;
         int value;
     } cases[] = {
-        {"123", 123},        {"-123", -123},    {"+7", 7},           {"~0", -1},         {"~", -1},
-        {"-", 0},            {"", 0},           {"12abc", 12},       {" 5", 0},          {"0x1F", 31},
-        {"0xff", 255},       {"0XFF", 0},       {"-0x10", -16},      {"~0x0", -1},       {"10x5", 0},
-        {"0b101", 5},        {"-0b11", -3},     {"+0b11", 0},        {"~0b11", -1},      {"4294967295", -1},
-        {"2147483648", std::numeric_limits<int>::min()},             {"3.9", 3},         {"-3.9", -3},
-        {"~5", -6},          {"0x", 0},         {"0b", 0},           {"0x7fffffff", 2147483647},
-        {"0xfffffffff", -1}, {"99999999999.0", 2147483647},          {"-99999999999.0", -2147483647 - 1},
-        {"1.5e2", 150},      {"0b12", 1},
+        {"123", 123},
+        {"-123", -123},
+        {"+7", 7},
+        {"~0", -1},
+        {"~", -1},
+        {"-", 0},
+        {"", 0},
+        {"12abc", 12},
+        {" 5", 0},
+        {"0x1F", 31},
+        {"0xff", 255},
+        {"0XFF", 0},
+        {"-0x10", -16},
+        {"~0x0", -1},
+        {"10x5", 0},
+        {"0b101", 5},
+        {"-0b11", -3},
+        {"+0b11", 0},
+        {"~0b11", -1},
+        {"4294967295", -1},
+        {"2147483648", std::numeric_limits<int>::min()},
+        {"3.9", 3},
+        {"-3.9", -3},
+        {"~5", -6},
+        {"0x", 0},
+        {"0b", 0},
+        {"0x7fffffff", 2147483647},
+        {"0xfffffffff", -1},
+        {"99999999999.0", 2147483647},
+        {"-99999999999.0", -2147483647 - 1},
+        {"1.5e2", 150},
+        {"0b12", 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(zt_str_dectoint(c.text), c.value) << '\'' << c.text << '\'';
@@ -104,12 +127,28 @@ TEST(StrNumberParse, FloatTableInBothWidths)
         const char* text;
         float value;
     } cases[] = {
-        {"1.5", 1.5f},         {"-0.25", -0.25f},     {"2e3", 2000.0f},     {"1.5e2", 150.0f},
-        {"0x10", 16.0f},       {"0b11e2", 300.0f},    {"~2.5", -3.0f},      {".5", 0.5f},
-        {"e5", 0.0f},          {"", 0.0f},            {"-0b101e1", -50.0f}, {"0b111e-1", 0.0f},
-        {"0xffffffff", -1.0f}, {"12abc", 12.0f},      {"1e99", INFINITY},   {"-1e99", -INFINITY},
-        {"1e-99", 0.0f},       {"0b1e2000000000", 0.0f},                    {"1e-2147483648", 0.0f},
-        {"~", -1.0f},          {"+4", 4.0f},          {"0.5.5", 0.5f},
+        {"1.5", 1.5f},
+        {"-0.25", -0.25f},
+        {"2e3", 2000.0f},
+        {"1.5e2", 150.0f},
+        {"0x10", 16.0f},
+        {"0b11e2", 300.0f},
+        {"~2.5", -3.0f},
+        {".5", 0.5f},
+        {"e5", 0.0f},
+        {"", 0.0f},
+        {"-0b101e1", -50.0f},
+        {"0b111e-1", 0.0f},
+        {"0xffffffff", -1.0f},
+        {"12abc", 12.0f},
+        {"1e99", INFINITY},
+        {"-1e99", -INFINITY},
+        {"1e-99", 0.0f},
+        {"0b1e2000000000", 0.0f},
+        {"1e-2147483648", 0.0f},
+        {"~", -1.0f},
+        {"+4", 4.0f},
+        {"0.5.5", 0.5f},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bits(zt_str_dectofloat(c.text)), bits(c.value)) << '\'' << c.text << '\'';
@@ -128,7 +167,7 @@ TEST(StrNumberParse, SixFractionDigitsAndSinglePrecision)
     EXPECT_EQ(bits(zt_str_dectofloat("2E-2")), bits(twohundredths));
 
     EXPECT_FLOAT_EQ(zt_str_dectofloat("1.1234567"), 1.123456f);
-    EXPECT_FLOAT_EQ(zt_str_dectofloat("1.234567e3"), 1.234567f);  // the sixth digit stops the reading
+    EXPECT_FLOAT_EQ(zt_str_dectofloat("1.234567e3"), 1.234567f); // the sixth digit stops the reading
     EXPECT_FLOAT_EQ(zt_str_dectofloat("1.123456e2"), 1.123456f);
     EXPECT_FLOAT_EQ(zt_str_dectofloat("1.12345e2"), 112.345f);
     EXPECT_EQ(zt_str_dectoint("1.5e2"), 150);
@@ -220,7 +259,7 @@ TEST(StrNumberPrint, FloatPrinterTable)
         {NAN, "0.00000"},
         {0.000001f, "0.00000"},
         {7.0f, "7.00000"},
-        {100.25f, "100.24999"},  // 1,002,500,000 rounds down in single precision
+        {100.25f, "100.24999"}, // 1,002,500,000 rounds down in single precision
         {-1.0f, "-1.00000"},
     };
     for (const auto& c : cases) {
@@ -281,7 +320,8 @@ TEST(StrNumberAppend, EachAppendAddsItsText)
     zt_str_appendlongdec(text, 5000000000LL);
     zt_str_appendlonghex(text, 1);
     zt_str_appendfloat(text, 0.5f);
-    EXPECT_EQ(std::string(text), "v=-50x000000105000000000""0x00000000000000010.50000");
+    EXPECT_EQ(std::string(text), "v=-50x000000105000000000"
+                                 "0x00000000000000010.50000");
 
     widetext wide("v=");
     zt_unicode_appenddec(wide.units, -5);

@@ -35,15 +35,23 @@ TEST(SysRandom, SameSeedRepeatsTheSequence)
 
 TEST(SysRandom, SegmentStaysInsideEitherOrderOfBounds)
 {
-    struct Case { int a, b; };
-    const Case cases[] = {{10, 3}, {3, 10}, {5, 5}, {-7, -2}, {0, 1}, {INT_MIN, INT_MAX}, {INT_MAX, INT_MIN},
-                          {INT_MAX - 1, INT_MAX}, {INT_MIN, INT_MIN + 1}};
-    zt_sys_initrandom(99);
-    for (const Case& c : cases)
+    struct Case
     {
+        int a, b;
+    };
+    const Case cases[] = {{10, 3},
+                          {3, 10},
+                          {5, 5},
+                          {-7, -2},
+                          {0, 1},
+                          {INT_MIN, INT_MAX},
+                          {INT_MAX, INT_MIN},
+                          {INT_MAX - 1, INT_MAX},
+                          {INT_MIN, INT_MIN + 1}};
+    zt_sys_initrandom(99);
+    for (const Case& c : cases) {
         int lo = std::min(c.a, c.b), hi = std::max(c.a, c.b);
-        for (int i = 0; i < 200; i++)
-        {
+        for (int i = 0; i < 200; i++) {
             int value = zt_sys_getsegmentrandom(c.a, c.b);
             ASSERT_GE(value, lo) << c.a << ".." << c.b;
             ASSERT_LE(value, hi) << c.a << ".." << c.b;
@@ -63,15 +71,20 @@ TEST(SysRandom, SegmentReachesEveryValueOfASmallRange)
 
 TEST(SysCrc, StepGivesTheStandardCrc32)
 {
-    struct Case { const char* text; uint32_t start; bool invert; uint32_t expected; };
+    struct Case
+    {
+        const char* text;
+        uint32_t start;
+        bool invert;
+        uint32_t expected;
+    };
     const Case cases[] = {
         {"abc", 0xFFFFFFFFu, true, 0x352441C2u},
         {"123456789", 0xFFFFFFFFu, true, 0xCBF43926u},
         {"abc", 0, false, 0xCA6598D0u},
         {"", 0, false, 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         uint32_t crc = c.start;
         for (const char* p = c.text; *p != 0; p++)
             crc = zt_sys_getcrc(crc, static_cast<uint8_t>(*p));
@@ -89,14 +102,17 @@ TEST(SysByteOrder, InvertDataIsANoOpOnLittleEndianHost)
 
 TEST(SysByteOrder, ForceInvertReversesInPlace)
 {
-    struct Case { int n; const char* expected; };
+    struct Case
+    {
+        int n;
+        const char* expected;
+    };
     const Case cases[] = {
         {4, "\x04\x03\x02\x01\x05"}, {3, "\x03\x02\x01\x04\x05"}, {2, "\x02\x01\x03\x04\x05"},
         {1, "\x01\x02\x03\x04\x05"}, {0, "\x01\x02\x03\x04\x05"}, {-3, "\x01\x02\x03\x04\x05"},
         {5, "\x05\x04\x03\x02\x01"},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         uint8_t bytes[5] = {1, 2, 3, 4, 5};
         zt_sys_forceinvertdata(bytes, c.n);
         EXPECT_EQ(0, std::memcmp(bytes, c.expected, 5)) << "n = " << c.n;
@@ -303,8 +319,7 @@ TEST_F(SysField, FacadeHandsOutTheFieldsOneWrapper)
 }
 
 class SysAssert : public ZtEngineTest
-{
-};
+{};
 
 TEST_F(SysAssert, DebugModeZeroOnlyPrints)
 {
@@ -318,14 +333,10 @@ TEST_F(SysAssert, DebugModeZeroOnlyPrints)
 
 TEST_F(SysAssert, DebugModeShowsMessageBoxAndEndsTheProgram)
 {
-    try
-    {
+    try {
         (zt_sys::assert)("bad index", "zt_array.cpp", 42);
         FAIL() << "assertion returned";
-    }
-    catch (const host_exit&)
-    {
-    }
+    } catch (const host_exit&) {}
     ASSERT_EQ(output().messagebox.size(), 1u);
     EXPECT_EQ(output().messagebox[0], "Assertion error: Message: bad index\nFile: zt_array.cpp, line 42");
     EXPECT_TRUE(output().printed("Click to continue or exit program..."));

@@ -70,8 +70,8 @@ struct TextCase
 {
     const char* what;
     std::string bytes;
-    std::vector<std::string> file;    // lines read from a plain text file
-    std::vector<std::string> buffer;  // lines made from the same bytes in memory
+    std::vector<std::string> file;   // lines read from a plain text file
+    std::vector<std::string> buffer; // lines made from the same bytes in memory
 };
 
 const TextCase kTextCases[] = {
@@ -124,7 +124,7 @@ TEST_F(TextEditorTest, TextOutput)
 TEST_F(TextEditorTest, LinesAndColours)
 {
     zt_ttexteditor* document = make({});
-    zt_winbox_texteditorinsertline(document, "b", 0x1234, 5, -1);  // no picture 5: stored as -1
+    zt_winbox_texteditorinsertline(document, "b", 0x1234, 5, -1); // no picture 5: stored as -1
     zt_winbox_texteditorinsertline(document, "a", 7, -1, 0);
     zt_winbox_texteditorinsertline(document, "c", 8, -1, 2);
     zt_winbox_texteditorinsertline(document, "ignored", 0, -1, 4);
@@ -151,7 +151,7 @@ TEST_F(TextEditorTest, InsertDeleteAndCutBlocks)
     zt_ttexteditor* document = make({"0", "1", "2", "3", "4"});
     zt_winbox_texteditordeleteblock(document, 1, 2);
     EXPECT_EQ(lines(document), (std::vector<std::string>{"0", "3", "4"}));
-    zt_winbox_texteditordeleteblock(document, 2, 5);  // past the end: nothing
+    zt_winbox_texteditordeleteblock(document, 2, 5); // past the end: nothing
     zt_winbox_texteditordeleteline(document, 0);
     EXPECT_EQ(lines(document), (std::vector<std::string>{"3", "4"}));
     zt_winbox_texteditorinsertblock(document, 1, 2);
@@ -197,7 +197,7 @@ TEST_F(TextEditorTest, PackingKeepsTheLines)
     EXPECT_EQ(std::string(cell + 10, ZT_TEXTEDITOR_LINESIZE - 10), std::string(ZT_TEXTEDITOR_LINESIZE - 10, '\0'));
     EXPECT_EQ(attributes(document, 2), std::make_pair(-1, -1));
 
-    zt_winbox_texteditorcrunch(document, 6);  // not a byte method
+    zt_winbox_texteditorcrunch(document, 6); // not a byte method
     EXPECT_EQ(document->pack, 0);
     zt_ttexteditor* empty = make({});
     zt_winbox_texteditorcrunch(empty, 3);
@@ -273,9 +273,10 @@ std::string old_etxt(int version, int pack, const std::string& text, const std::
 {
     std::string name(512, '\0');
     name.replace(0, 3, "old");
-    return zt_testchunck("ETXT", zt_testchunck("VERS", zt_testle32(version)) + zt_testchunck("PACK", zt_testle32(pack)) +
-                                     zt_testchunck("NAME", name) + zt_testchunck("TEXT", text) +
-                                     zt_testchunck("XLIN", xlin) + zt_testchunck("BITM", zt_testle32(0)));
+    return zt_testchunck("ETXT", zt_testchunck("VERS", zt_testle32(version)) +
+                                     zt_testchunck("PACK", zt_testle32(pack)) + zt_testchunck("NAME", name) +
+                                     zt_testchunck("TEXT", text) + zt_testchunck("XLIN", xlin) +
+                                     zt_testchunck("BITM", zt_testle32(0)));
 }
 
 TEST_F(TextEditorTest, OlderLayoutsUnpackWhileReading)
@@ -331,7 +332,8 @@ const EtxtCorruption kEtxtCorruptions[] = {
     {"line count beyond the chunk", [](std::string& b) { set_child_int(b, "TEXT", 0, 3); }},
     {"negative line count", [](std::string& b) { set_child_int(b, "TEXT", 0, -2); }},
     {"attribute count differs", [](std::string& b) { set_child_int(b, "XLIN", 4, 1); }},
-    {"attributes beyond the chunk", [](std::string& b) {
+    {"attributes beyond the chunk",
+     [](std::string& b) {
          set_child_int(b, "TEXT", 0, 3);
          set_child_int(b, "XLIN", 4, 3);
      }},
@@ -342,7 +344,8 @@ const EtxtCorruption kEtxtCorruptions[] = {
 const EtxtCorruption kPackedCorruptions[] = {
     {"packed lines garbled", [](std::string& b) { b[zt_testfindchunck(b, "TEXT") + 4] = '\xC5'; }},
     {"packed lines too few", [](std::string& b) { set_child_int(b, "TEXT", 0, 9); }},
-    {"packed lines far too many", [](std::string& b) {
+    {"packed lines far too many",
+     [](std::string& b) {
          set_child_int(b, "TEXT", 0, 1 << 24);
          set_child_int(b, "XLIN", 4, 1 << 24);
      }},

@@ -138,10 +138,7 @@ TEST_F(TreeNodeTest, FreeingANodeHandsItsChildrenToItsParent)
 
 std::vector<void*> g_deleted;
 
-void recorddelete(void* wrapper)
-{
-    g_deleted.push_back(wrapper);
-}
+void recorddelete(void* wrapper) { g_deleted.push_back(wrapper); }
 
 TEST_F(TreeNodeTest, FreeingARootFreesEveryNodeAndCallsItsDeleteClass)
 {

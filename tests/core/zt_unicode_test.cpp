@@ -10,8 +10,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
 
-namespace
-{
+namespace {
 constexpr unsigned short GUARD = 0x5A5A;
 
 // A 512-unit text buffer with guard units behind it, so a write past index 511 is seen.
@@ -56,7 +55,7 @@ TEST(UnicodeAccess, GetSetCopyAndSize)
     EXPECT_EQ(zt_unicode_getchar(b.text, 0), 0x4E00);
     EXPECT_EQ(zt_unicode_getchar(b.text, 512), 0);
     EXPECT_EQ(zt_unicode_getchar(b.text, -1), 0);
-    zt_unicode_setchar(b.text, 1, 0x12345);  // low 16 bits
+    zt_unicode_setchar(b.text, 1, 0x12345); // low 16 bits
     zt_unicode_setchar(b.text, 512, 1);
     EXPECT_EQ(b.units(), (std::vector<unsigned short>{0x4E00, 0x2345}));
     EXPECT_TRUE(b.guardintact());
@@ -172,7 +171,7 @@ TEST(UnicodeChecksum, OnlyLowBytesEnterTheCrc)
     EXPECT_EQ(zt_unicode_getcrc(abc.text), 0xCA6598D0u);
     EXPECT_EQ(zt_unicode_getcrc(high.text), zt_str_getcrc("abc"));
     EXPECT_EQ(zt_unicode_getcrccase(caps.text), 0xCA6598D0u);
-    unitbuffer notcap({0x0141});  // low byte 'A', but the unit is no capital: not folded
+    unitbuffer notcap({0x0141}); // low byte 'A', but the unit is no capital: not folded
     EXPECT_EQ(zt_unicode_getcrccase(notcap.text), zt_str_getcrc("A"));
 }
 

@@ -16,7 +16,12 @@ namespace {
 
 const char TAG[] = "zt_xarray_test";
 
-enum class Kind { array, freelist, dynamic };
+enum class Kind
+{
+    array,
+    freelist,
+    dynamic
+};
 
 zt_txarray* make(Kind kind, int cellsize)
 {
@@ -90,8 +95,7 @@ std::string kindname(const ::testing::TestParamInfo<Kind>& info)
     return names[int(info.param)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Storage, XarrayKinds, ::testing::Values(Kind::array, Kind::freelist, Kind::dynamic),
-                         kindname);
+INSTANTIATE_TEST_SUITE_P(Storage, XarrayKinds, ::testing::Values(Kind::array, Kind::freelist, Kind::dynamic), kindname);
 
 TEST_P(XarrayKinds, InsertionByIndexAndNextToACell)
 {
@@ -217,10 +221,7 @@ struct Keyed
     int tag;
 };
 
-int keyafter(void* a, void* b, void*)
-{
-    return static_cast<Keyed*>(a)->key > static_cast<Keyed*>(b)->key;
-}
+int keyafter(void* a, void* b, void*) { return static_cast<Keyed*>(a)->key > static_cast<Keyed*>(b)->key; }
 
 std::vector<Keyed> keyed(zt_txarray* array)
 {
@@ -319,10 +320,7 @@ TEST_P(XarrayKinds, InsertXarrayCopiesOnlyTheSmallerCellSize)
 
 std::vector<void*> g_deleted;
 
-void recorddelete(void* wrapper)
-{
-    g_deleted.push_back(wrapper);
-}
+void recorddelete(void* wrapper) { g_deleted.push_back(wrapper); }
 
 TEST_P(XarrayKinds, FreeHonoursTheRecordReferenceCount)
 {
@@ -344,9 +342,12 @@ TEST_P(XarrayKinds, FreeHonoursTheRecordReferenceCount)
 
 TEST_F(XarrayTest, FreeListGeometry)
 {
-    struct Case { int cellsize, rounded, perblock; };
-    const Case cases[] = {{5, 8, 8192}, {1, 4, 16384}, {3000, 3000, 32}, {2048, 2048, 32}, {2047, 2048, 32},
-                          {2049, 2052, 32}, {100, 100, 655}};
+    struct Case
+    {
+        int cellsize, rounded, perblock;
+    };
+    const Case cases[] = {{5, 8, 8192},     {1, 4, 16384},    {3000, 3000, 32}, {2048, 2048, 32},
+                          {2047, 2048, 32}, {2049, 2052, 32}, {100, 100, 655}};
     for (const Case& c : cases) {
         zt_txarray* array = zt_xarray_newfreelistdebug(c.cellsize, TAG, __LINE__);
         EXPECT_EQ(zt_xarray_getsize(array), c.rounded) << c.cellsize;

@@ -60,8 +60,8 @@ struct Unpacked
 {
     int result;
     Bytes data;
-    long consumed;   // how far the source pointer moved
-    long produced;   // how far the destination pointer moved
+    long consumed; // how far the source pointer moved
+    long produced; // how far the destination pointer moved
 };
 
 Unpacked unpack(const Bytes& stream, int size, int method, Bytes prefix = {})
@@ -75,10 +75,10 @@ Unpacked unpack(const Bytes& stream, int size, int method, Bytes prefix = {})
         // The per-method form lets back-references reach the prefix.
         src = stream.data();
         dst = out.data() + prefix.size();
-        result = method == 3 ? zt_crunch_unpack3(&src, static_cast<int>(stream.size()), &dst,
-                                                 static_cast<int>(prefix.size()), size)
-                             : zt_crunch_unpack5(&src, static_cast<int>(stream.size()), &dst,
-                                                 static_cast<int>(prefix.size()), size);
+        result =
+            method == 3
+                ? zt_crunch_unpack3(&src, static_cast<int>(stream.size()), &dst, static_cast<int>(prefix.size()), size)
+                : zt_crunch_unpack5(&src, static_cast<int>(stream.size()), &dst, static_cast<int>(prefix.size()), size);
     }
     long produced = dst - (out.data() + prefix.size());
     out.erase(out.begin(), out.begin() + static_cast<long>(prefix.size()));
@@ -159,8 +159,8 @@ TEST_F(CrunchTest, ChainedMethodsJoinTheirStreams)
     Bytes input = join({repeat("chained ", 40), Bytes(200, 0), noise(500, 9, 16)});
     Bytes runs = pack(input, 1);
     int length = static_cast<int>(runs.size());
-    Bytes expected2 = join({Bytes{static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8), 0, 0},
-                            pack(runs, 4)});
+    Bytes expected2 =
+        join({Bytes{static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8), 0, 0}, pack(runs, 4)});
     EXPECT_EQ(pack(input, 2), expected2);
     EXPECT_EQ(pack(input, 5), pack(pack(input, 3), 4));
 }
@@ -268,8 +268,9 @@ TEST_F(CrunchTest, OneContextServesManyDecodes)
             const unsigned char* src = packed.data();
             unsigned char* dst = out.data();
             int size = static_cast<int>(out.size());
-            int result = method == 4 ? zt_crunch_fastunpack4(tree, &src, static_cast<int>(packed.size()), &dst, size)
-                                     : zt_crunch_fastunpack5(tree, &src, static_cast<int>(packed.size()), &dst, 0, size);
+            int result = method == 4
+                             ? zt_crunch_fastunpack4(tree, &src, static_cast<int>(packed.size()), &dst, size)
+                             : zt_crunch_fastunpack5(tree, &src, static_cast<int>(packed.size()), &dst, 0, size);
             EXPECT_EQ(result, 0) << c.what;
             EXPECT_TRUE(out == c.data) << c.what;
         }

@@ -1,5 +1,5 @@
-#include "engine/files/zt_crypt.hpp"
 #include "engine/core/zt_dsp.hpp"
+#include "engine/files/zt_crypt.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <string>

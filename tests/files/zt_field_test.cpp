@@ -21,10 +21,7 @@ std::string fdec(float value)
     return text;
 }
 
-std::string text(const char* value)
-{
-    return value != nullptr ? value : "<null>";
-}
+std::string text(const char* value) { return value != nullptr ? value : "<null>"; }
 
 // A fixed-size text buffer as it lies in a chunk: the text, then zeros.
 std::string buffer(const std::string& content, size_t size)
@@ -45,14 +42,10 @@ std::string packedstring(const std::string& content)
     return bytes + std::string(packed.begin(), packed.begin() + stored);
 }
 
-std::string intchunck(const char* tag, int value)
-{
-    return zt_testchunck(tag, zt_testle32(value));
-}
+std::string intchunck(const char* tag, int value) { return zt_testchunck(tag, zt_testle32(value)); }
 
 // The children of one key in the current layout, with an empty sub-field.
-std::string keychuncks(const std::string& name, const std::string& value, const std::string& control, int id,
-                       int color)
+std::string keychuncks(const std::string& name, const std::string& value, const std::string& control, int id, int color)
 {
     return zt_testchunck("KEY_", buffer(name, 64)) + zt_testchunck("VALU", buffer(value, 128)) +
            zt_testchunck("CTRL", buffer(control, 64)) + intchunck("IDEN", id) + intchunck("COLO", color) +
@@ -60,10 +53,7 @@ std::string keychuncks(const std::string& name, const std::string& value, const 
 }
 
 int countdeleted = 0;
-void countdelete(void*)
-{
-    countdeleted++;
-}
+void countdelete(void*) { countdeleted++; }
 
 class FieldTest : public ZtEngineTest
 {
@@ -403,10 +393,10 @@ TEST_F(FieldTest, SaveLoadSaveIsIdenticalAndKeepsEverything)
 TEST_F(FieldTest, LoadFindsTheFieldAfterOtherChunksAndSkipsUnknownChildren)
 {
     std::string node = zt_testle32(1) + zt_testchunck("XTRA", "zz") + keychuncks("k", "v", "", 3, 0);
-    std::string bytes = zt_testchunck("JUNK", "1234") +
-                        zt_testchunck("FIEL", intchunck("VERS", 6400) + zt_testchunck("MORE", "") +
-                                                  intchunck("PACK", 0) + zt_testchunck("NODE", node) +
-                                                  zt_testchunck("GRPH", intchunck("VERS", 6400)));
+    std::string bytes =
+        zt_testchunck("JUNK", "1234") +
+        zt_testchunck("FIEL", intchunck("VERS", 6400) + zt_testchunck("MORE", "") + intchunck("PACK", 0) +
+                                  zt_testchunck("NODE", node) + zt_testchunck("GRPH", intchunck("VERS", 6400)));
     zt_tfield* loaded = loadbytes(bytes);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(text(zt_field_getnamedkeyvalue(loaded, "k")), "v");
@@ -417,7 +407,7 @@ TEST_F(FieldTest, LoadFindsTheFieldAfterOtherChunksAndSkipsUnknownChildren)
 
 TEST_F(FieldTest, OldLayoutReadsPackedNameAndValueTables)
 {
-    std::string names = buffer("first", 64) + std::string(64, 'n');  // the second lacks a terminator
+    std::string names = buffer("first", 64) + std::string(64, 'n'); // the second lacks a terminator
     std::string values = buffer("1", 128) + buffer("2", 128) + buffer("extra", 128);
     std::string content = intchunck("VERS", 2066) + intchunck("PACK", 0) +
                           zt_testchunck("KEY_", zt_testle32(2) + names) +
@@ -452,8 +442,8 @@ TEST_F(FieldTest, ShortKeyChunksAreNotReadPastTheirEnd)
 {
     std::string key = zt_testchunck("KEY_", "ab") + zt_testchunck("VALU", "cd") + zt_testchunck("CTRL", "") +
                       zt_testchunck("IDEN", "\x01") + intchunck("COLO", 9) + zt_testchunck("FIEL", "");
-    std::string bytes = zt_testchunck(
-        "FIEL", intchunck("VERS", 6400) + intchunck("PACK", 0) + zt_testchunck("NODE", zt_testle32(1) + key));
+    std::string bytes = zt_testchunck("FIEL", intchunck("VERS", 6400) + intchunck("PACK", 0) +
+                                                  zt_testchunck("NODE", zt_testle32(1) + key));
     zt_tfield* loaded = loadbytes(bytes);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(text(zt_field_getindexedkeyname(loaded, 0)), "ab");
@@ -468,11 +458,11 @@ TEST_F(FieldTest, BrokenChunksFailCleanly)
     std::string pack = intchunck("PACK", 0);
     std::string node = zt_testchunck("NODE", zt_testle32(1) + keychuncks("k", "v", "", 0, 0));
     const std::vector<std::string> broken = {
-        zt_testchunck("FIEL", pack + node),                                      // no VERS
-        zt_testchunck("FIEL", intchunck("VERS", 255) + pack + node),             // too old
-        zt_testchunck("FIEL", vers + node),                                      // no PACK
-        zt_testchunck("FIEL", zt_testchunck("VERS", "") + pack + node),          // VERS without its int
-        zt_testchunck("FIEL", vers + pack),                                      // no NODE
+        zt_testchunck("FIEL", pack + node),                             // no VERS
+        zt_testchunck("FIEL", intchunck("VERS", 255) + pack + node),    // too old
+        zt_testchunck("FIEL", vers + node),                             // no PACK
+        zt_testchunck("FIEL", zt_testchunck("VERS", "") + pack + node), // VERS without its int
+        zt_testchunck("FIEL", vers + pack),                             // no NODE
         zt_testchunck("FIEL", vers + pack + zt_testchunck("NODE", zt_testle32(-1))),
         zt_testchunck("FIEL", vers + pack + zt_testchunck("NODE", zt_testle32(0x7fffffff))),
         zt_testchunck("FIEL", vers + pack + zt_testchunck("NODE", zt_testle32(3) + std::string(16, 'x'))),

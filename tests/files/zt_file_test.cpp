@@ -200,11 +200,11 @@ TEST_F(FileTest, SeeksLandOnTheRightByteWithOrWithoutTheCache)
         int position;
     };
     const Case cases[] = {
-        {false, -4, 2, 996}, {true, -4, 2, 996},   // from the end
-        {true, 2, 0, 2},     {true, 0, 0, 0},      // backwards inside the window, to its start
-        {true, 40, 1, 48},   {true, 100, 1, 108},  // forwards inside, past the window
-        {true, 5000, 0, 1000}, {false, -50, 1, 0}, // clamped to the file
-        {true, 8, 2, 1000},  {false, -5000, 2, 0},
+        {false, -4, 2, 996},   {true, -4, 2, 996},  // from the end
+        {true, 2, 0, 2},       {true, 0, 0, 0},     // backwards inside the window, to its start
+        {true, 40, 1, 48},     {true, 100, 1, 108}, // forwards inside, past the window
+        {true, 5000, 0, 1000}, {false, -50, 1, 0},  // clamped to the file
+        {true, 8, 2, 1000},    {false, -5000, 2, 0},
     };
     for (const Case& c : cases) {
         int handle = open("a.bin", 1);
@@ -581,7 +581,7 @@ TEST_F(FileTest, DirectoriesListAndChangeInsideTheDisc)
     EXPECT_EQ(zt_file_setrootdirectory(), 0);
     zt_file_getcurrentdirectory(name);
     EXPECT_STREQ(name, "/");
-    EXPECT_EQ(zt_file_deletedirectory("sub"), -1);  // not empty
+    EXPECT_EQ(zt_file_deletedirectory("sub"), -1); // not empty
 
     zt_file_getfirstvolume(name);
     std::string volume = name;

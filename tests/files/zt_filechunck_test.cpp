@@ -53,9 +53,11 @@ TEST_F(FileChunckTest, WritesVersionAndPackedName)
     EXPECT_EQ(zt_filechunck_close(handle), 8 + 12 + 16);
     zt_file_close(handle);
     // "ab" and its terminator pack with method 3 as one literal group of 3 bytes.
-    std::string name = std::string("\x03\0\x04\0\x02" "ab\0", 8);
-    EXPECT_EQ(folder.read("a.bin"), zt_testchunck("ROOT", zt_testchunck("VERS", std::string("\0\x19\0\0", 4)) +
-                                                              zt_testchunck("NAME", name)));
+    std::string name = std::string("\x03\0\x04\0\x02"
+                                   "ab\0",
+                                   8);
+    EXPECT_EQ(folder.read("a.bin"),
+              zt_testchunck("ROOT", zt_testchunck("VERS", std::string("\0\x19\0\0", 4)) + zt_testchunck("NAME", name)));
 }
 
 TEST_F(FileChunckTest, NestedSizesAndSiblingSearch)
@@ -143,7 +145,7 @@ struct Layout
 {
     const char* what;
     std::string bytes;
-    int found;  // position of the chunk tagged "FIND", or -1
+    int found; // position of the chunk tagged "FIND", or -1
 };
 
 const Layout kLayouts[] = {
@@ -256,10 +258,16 @@ TEST_F(FileChunckTest, LongestTextRoundTripsAsPackedString)
 TEST_F(FileChunckTest, BadPackedStringsGiveAnEmptyText)
 {
     const std::string cases[] = {
-        std::string("\x01\x02\x02\0\x01" "a", 6),   // length 513: too long for the buffer
-        std::string("\x03\0\x02\0\x05" "a", 6),     // literal group past the stored bytes
-        std::string("\x03\0\x40\0\x02" "ab", 7),    // stored length past the chunk
-        std::string("\x00\0\x00\0", 4),             // length 0
+        std::string("\x01\x02\x02\0\x01"
+                    "a",
+                    6), // length 513: too long for the buffer
+        std::string("\x03\0\x02\0\x05"
+                    "a",
+                    6), // literal group past the stored bytes
+        std::string("\x03\0\x40\0\x02"
+                    "ab",
+                    7),                 // stored length past the chunk
+        std::string("\x00\0\x00\0", 4), // length 0
     };
     for (const std::string& packed : cases) {
         folder.write("d.bin", zt_testchunck("NAME", packed));

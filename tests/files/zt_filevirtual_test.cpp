@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace {
-using Members = std::vector<std::pair<std::string, std::string>>;  // entry name, bytes
+using Members = std::vector<std::pair<std::string, std::string>>; // entry name, bytes
 
 class FileVirtualTest : public ZtFileTest
 {
@@ -127,8 +127,8 @@ TEST_F(FileVirtualTest, AttachedArchiveMountsFromItsTrailer)
 // Older archives: an 80-byte header, then names with size and offset, a zero byte, the data.
 std::string legacy_archive()
 {
-    std::string directory = std::string("one.txt\0", 8) + zt_testle32(5) + zt_testle32(3) +
-                            std::string("Two\0", 4) + zt_testle32(3) + zt_testle32(0) + std::string(1, '\0');
+    std::string directory = std::string("one.txt\0", 8) + zt_testle32(5) + zt_testle32(3) + std::string("Two\0", 4) +
+                            zt_testle32(3) + zt_testle32(0) + std::string(1, '\0');
     return std::string(80, 'h') + directory + "abcHELLO";
 }
 
@@ -160,7 +160,7 @@ TEST_F(FileVirtualTest, MountFailuresLeaveNothingBehind)
     build("good.dsk", {{"m.bin", pattern(10)}});
     std::string good = disc.read("good.dsk");
     std::string outside = good;
-    zt_testwritele32(outside, 24, 8);  // "FILE" now holds none of the member's bytes
+    zt_testwritele32(outside, 24, 8); // "FILE" now holds none of the member's bytes
     std::string unterminated = std::string(80, 'h') + std::string(600, 'n');
     const BadArchive cases[] = {
         {"no FILE", fvrt(vers()), 0},
@@ -176,8 +176,8 @@ TEST_F(FileVirtualTest, MountFailuresLeaveNothingBehind)
         {"older directory without its last zero byte",
          std::string(80, 'h') + std::string("n\0", 2) + zt_testle32(0) + zt_testle32(0), 0},
         {"older header alone", std::string(80, 'h'), 0},
-        {"older entry past the end", std::string(80, 'h') + std::string("n\0", 2) + zt_testle32(50) +
-                                         zt_testle32(0) + std::string(1, '\0'), 0},
+        {"older entry past the end",
+         std::string(80, 'h') + std::string("n\0", 2) + zt_testle32(50) + zt_testle32(0) + std::string(1, '\0'), 0},
     };
     for (const BadArchive& c : cases) {
         disc.write("bad.dsk", c.bytes);
@@ -244,8 +244,12 @@ TEST_F(FileVirtualTest, MembersReadInTurnsGetTheirOwnBytes)
 
 TEST_F(FileVirtualTest, ExtractionWritesMembersInsideTheFolder)
 {
-    build("ARCH.DAT", {{"a.bin", pattern(70000)}, {"../evil.bin", "out"}, {"/abs.bin", "abs"},
-                       {"sub/../../evil2.bin", "out"}, {"c:evil3.bin", "drive"}, {"b..c.bin", "dots"}});
+    build("ARCH.DAT", {{"a.bin", pattern(70000)},
+                       {"../evil.bin", "out"},
+                       {"/abs.bin", "abs"},
+                       {"sub/../../evil2.bin", "out"},
+                       {"c:evil3.bin", "drive"},
+                       {"b..c.bin", "dots"}});
     build("other.dsk", {{"A.BIN", "another archive's member"}});
     zt_tfilevirtual* other = zt_filevirtual_insert("other.dsk", 0);
     zt_filevirtual_extract("ARCH.DAT");

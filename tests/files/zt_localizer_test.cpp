@@ -129,7 +129,7 @@ TEST_F(LocalizerTest, MissingEmptyAndBrokenFilesAddNothing)
     zt_localizer_load("empty.txt");
     mFolder.write("mark.txt", "\xFF\xFE");
     zt_localizer_load("mark.txt");
-    mFolder.write("odd.txt", std::string("\xFF\xFE\"\0A\0\"", 7));   // the last unit is cut in half
+    mFolder.write("odd.txt", std::string("\xFF\xFE\"\0A\0\"", 7)); // the last unit is cut in half
     zt_localizer_load("odd.txt");
     EXPECT_EQ(zt_localizer_getnbid(), 0);
     EXPECT_EQ(zt_localizer_getunicode(0), nullptr);
@@ -183,7 +183,7 @@ protected:
     {
         LocalizerTest::SetUp();
         load(u"\"A\",\"a.wav\",\"first\",2000\n\"B\",\"\",\"second\",100\n\"C\",\"\",\"third\",40\n");
-        ptr_tlocalizer.subtitlefont = &mFont;   // any font record turns the display on
+        ptr_tlocalizer.subtitlefont = &mFont; // any font record turns the display on
         zt_sys_forcetimer(20.0f);
     }
     int mFont = 0;
@@ -194,7 +194,7 @@ TEST_F(LocalizerSubtitleTest, QueueCopiesTheEntryIntoASlot)
 {
     zt_localizer_newsubtitle(&mActor, 0, 0);
     zt_localizer_newsubtitle(&mActor, 1, 500);
-    zt_localizer_newsubtitle(&mActor, 7, 0);   // no such entry
+    zt_localizer_newsubtitle(&mActor, 7, 0); // no such entry
     EXPECT_EQ(ptr_tlocalizer.freeslot - ptr_tlocalizer.currentslot, 2);
     zt_tlocalizerentry* first = slot(ptr_tlocalizer.currentslot);
     EXPECT_EQ(text16(first->text), u"first");
@@ -229,13 +229,13 @@ TEST_F(LocalizerSubtitleTest, RingHoldsFifteenWaitingSubtitles)
 
 TEST_F(LocalizerSubtitleTest, SubtitleStaysForItsTimeThenTheNextFollows)
 {
-    zt_localizer_newsubtitle(&mActor, 0, 0);   // 2000 ms
-    zt_localizer_newsubtitle(&mActor, 2, 0);   // 40 ms
+    zt_localizer_newsubtitle(&mActor, 0, 0); // 2000 ms
+    zt_localizer_newsubtitle(&mActor, 2, 0); // 40 ms
     for (int frame = 1; frame <= 101; frame++)
         zt_localizer_displaysubtitle();
     EXPECT_EQ(zt_localizer_getcurrentsubtitle(), 0);
     EXPECT_EQ(ptr_tlocalizer.elapsed, 2020);
-    zt_localizer_displaysubtitle();   // frame 102 shows the next one
+    zt_localizer_displaysubtitle(); // frame 102 shows the next one
     EXPECT_EQ(zt_localizer_getcurrentsubtitle(), 2);
     EXPECT_EQ(ptr_tlocalizer.elapsed, 20);
     for (int frame = 0; frame < 2; frame++)
@@ -251,7 +251,7 @@ TEST_F(LocalizerSubtitleTest, SubtitleStaysForItsTimeThenTheNextFollows)
 TEST_F(LocalizerSubtitleTest, TimingDoesNotDependOnThePrintFlag)
 {
     ptr_tlocalizer.flag = 0;
-    zt_localizer_newsubtitle(&mActor, 1, 0);   // 100 ms
+    zt_localizer_newsubtitle(&mActor, 1, 0); // 100 ms
     for (int frame = 0; frame < 6; frame++)
         zt_localizer_displaysubtitle();
     EXPECT_EQ(zt_localizer_getcurrentsubtitle(), 1);

@@ -1,6 +1,6 @@
-#include "engine/files/zt_packfile.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/files/zt_packfile.hpp"
 #include "tests/support/zt_filetestenv.hpp"
 
 #include <filesystem>
@@ -12,7 +12,7 @@ class PackfileTest : public ZtFileTest
 protected:
     struct Loaded
     {
-        std::string data;   // "<null>" when no block came back
+        std::string data; // "<null>" when no block came back
         int size;
         std::string name;
     };
@@ -115,7 +115,9 @@ TEST_F(PackfileTest, BadPackagesLoadAsNothing)
         {"negative packed size", header(name16, 3, -4, 4) + "abcd"},
         {"stored bytes short of the size", header(name16, 0, 4, 5) + "abcd"},
         {"unpacked size beyond any stream", header(name16, 3, 4, 4 * 512 + 1) + "abcd"},
-        {"stream that does not unpack", header(name16, 3, 2, 4) + std::string("\x05" "a", 2)},
+        {"stream that does not unpack", header(name16, 3, 2, 4) + std::string("\x05"
+                                                                              "a",
+                                                                              2)},
     };
     int blocks = zt_lowmem_getnbusedblock();
     for (const BadPackage& c : cases) {
@@ -134,7 +136,7 @@ TEST_F(PackfileTest, BadPackagesLoadAsNothing)
 TEST_F(PackfileTest, HandedBackNamesHaveNoFolder)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"../../etc/x", "x"}, {"/abs/y", "y"}, {"C:\\dir\\z", "z"}, {"..", ""}, {".", ""},
+        {"../../etc/x", "x"}, {"/abs/y", "y"},      {"C:\\dir\\z", "z"},        {"..", ""}, {".", ""},
         {"sub/..", ""},       {"..name", "..name"}, {"plain.txt", "plain.txt"},
     };
     for (const auto& [stored, handed] : cases) {

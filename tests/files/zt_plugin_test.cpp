@@ -63,8 +63,7 @@ TEST_F(PluginTest, ParameterSlotsShareTheirStorageAndIgnoreSlotsOutOfRange)
     zt_plugin_callbacksetvoidparameter(15, &target);
     EXPECT_EQ(zt_plugin_callbackgetvoidparameter(15), &target);
 
-    for (int slot : {-1, 16, 1000})
-    {
+    for (int slot : {-1, 16, 1000}) {
         zt_plugin_callbacksetintparameter(slot, 5);
         zt_plugin_callbacksetfloatparameter(slot, 5.0f);
         zt_plugin_callbacksetlongparameter(slot, 5);
@@ -115,26 +114,31 @@ TEST_F(PluginTest, WellKnownNamesLandInTheirNumberedSlots)
         const char* name;
         int word;
     } cases[] = {
-        {"zt_winbox_systemcb", 34},           {"zt_winbox_texteditorcb", 57},
-        {"zt_vektools_debuggercb", 58},       {"zt_base_display3dactorendcb", 68},
-        {"zt_world3d_testcol3dspherecb", 70}, {"zt_skin_setanimnamecb", 75},
-        {"zt_driver_ginstallcb", 76},         {"zt_driver_memalloccb", 107},
-        {"zt_driver_memdealloccb", 109},      {"zt_driver_memrealloccb", 111},
-        {"zt_driver_convertnametofilesystemcb", 113}, {"zt_driver_exitcb", 150},
-        {"zt_driver_dspmovecb", 179},         {"zt_driver_render3dunloadmaterialcb", 211},
-        {"zt_driver_render3dgettexturesizecb", 212}, {"zt_driver_extsetvoidcb", 225},
+        {"zt_winbox_systemcb", 34},
+        {"zt_winbox_texteditorcb", 57},
+        {"zt_vektools_debuggercb", 58},
+        {"zt_base_display3dactorendcb", 68},
+        {"zt_world3d_testcol3dspherecb", 70},
+        {"zt_skin_setanimnamecb", 75},
+        {"zt_driver_ginstallcb", 76},
+        {"zt_driver_memalloccb", 107},
+        {"zt_driver_memdealloccb", 109},
+        {"zt_driver_memrealloccb", 111},
+        {"zt_driver_convertnametofilesystemcb", 113},
+        {"zt_driver_exitcb", 150},
+        {"zt_driver_dspmovecb", 179},
+        {"zt_driver_render3dunloadmaterialcb", 211},
+        {"zt_driver_render3dgettexturesizecb", 212},
+        {"zt_driver_extsetvoidcb", 225},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         zt_tplugincallback* record = hook(c.name, fn(returnone));
         EXPECT_EQ(zt_plugin_gethook(c.word), record) << c.name;
     }
     // A name that is not well known is listed but cached nowhere.
     zt_tplugincallback* other = hook("my_own_callback", fn(returnone));
-    for (int word = ZT_PLUGIN_FIRSTWORD; word <= ZT_PLUGIN_LASTWORD; word++)
-    {
-        if (word != 108 && word != 110 && word != 112)
-        {
+    for (int word = ZT_PLUGIN_FIRSTWORD; word <= ZT_PLUGIN_LASTWORD; word++) {
+        if (word != 108 && word != 110 && word != 112) {
             EXPECT_NE(zt_plugin_gethook(word), other) << word;
         }
     }

@@ -119,8 +119,7 @@ TEST_F(ProfileTest, NothingIsRecordedWhileDisabledOrLockedOrForBadIndexes)
     EXPECT_EQ(element(ZT_PROFILE_RENDER)->flags, 0u);
     EXPECT_STREQ(element(ZT_PROFILE_CAMPOS)->text, "");
 
-    for (int index : {-1, int{ZT_PROFILE_NBBUILTIN}, 1 << 30})
-    {
+    for (int index : {-1, int{ZT_PROFILE_NBBUILTIN}, 1 << 30}) {
         zt_profile_addelementcount(index, 1);
         zt_profile_beginelementtime(index);
         zt_profile_endelementtime(index);

@@ -30,11 +30,11 @@ TEST_F(CrunchBind, PublishesItsBindings)
 {
     zt_plugin_callbackfree();
     checkinstall(zt_crunch_ginstall, {
-        {"zt_crunch_ginstall", ZT_VEK_TYPEINT},
-        {"zt_crunch_getsize", ZT_VEK_TYPEINT},
-        {"zt_crunch_pack", ZT_VEK_TYPEINT},
-        {"zt_crunch_unpack", ZT_VEK_TYPEINT},
-    });
+                                         {"zt_crunch_ginstall", ZT_VEK_TYPEINT},
+                                         {"zt_crunch_getsize", ZT_VEK_TYPEINT},
+                                         {"zt_crunch_pack", ZT_VEK_TYPEINT},
+                                         {"zt_crunch_unpack", ZT_VEK_TYPEINT},
+                                     });
 }
 
 TEST_F(CrunchBind, PackAndUnpackMoveSizesAndPointersBack)
@@ -54,7 +54,8 @@ TEST_F(CrunchBind, PackAndUnpackMoveSizesAndPointersBack)
         zt_crunch_pack(input.data(), nullptr, expected.data(), 0, &size, method);
         ASSERT_EQ(stored, size) << method;
         EXPECT_EQ(std::vector<unsigned char>(packed.begin(), packed.begin() + stored),
-                  std::vector<unsigned char>(expected.begin(), expected.begin() + size)) << method;
+                  std::vector<unsigned char>(expected.begin(), expected.begin() + size))
+            << method;
 
         std::vector<unsigned char> output(input.size());
         args(static_cast<const void*>(packed.data()), static_cast<const void*>(output.data()), n, method, stored);

@@ -20,11 +20,11 @@ TEST_F(CryptBind, PublishesItsBindings)
 {
     zt_plugin_callbackfree();
     checkinstall(zt_crypt_ginstall, {
-        {"zt_crypt_ginstall", ZT_VEK_TYPEINT},
-        {"zt_crypt_encrypt", ZT_VEK_TYPEINT},
-        {"zt_crypt_decrypt", ZT_VEK_TYPEINT},
-        {"zt_crypt_generatepublickey", ZT_VEK_TYPEINT},
-    });
+                                        {"zt_crypt_ginstall", ZT_VEK_TYPEINT},
+                                        {"zt_crypt_encrypt", ZT_VEK_TYPEINT},
+                                        {"zt_crypt_decrypt", ZT_VEK_TYPEINT},
+                                        {"zt_crypt_generatepublickey", ZT_VEK_TYPEINT},
+                                    });
 }
 
 TEST_F(CryptBind, BindingsCipherInPlaceAndDeriveTheKey)

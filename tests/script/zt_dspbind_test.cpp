@@ -11,32 +11,32 @@ using DspBind = ZtBindTest;
 TEST_F(DspBind, InstallPublishesEveryBindingWithItsKind)
 {
     checkinstall(zt_dsp_ginstall, {
-        {"zt_dsp_ginstall", ZT_VEK_TYPEINT},
-        {"zt_dsp_fill", ZT_VEK_TYPEINT},
-        {"zt_dsp_fill64", ZT_VEK_TYPEINT},
-        {"zt_dsp_move", ZT_VEK_TYPEINT},
-        {"zt_dsp_move8", ZT_VEK_TYPEINT},
-        {"zt_dsp_move16", ZT_VEK_TYPEINT},
-        {"zt_dsp_move32", ZT_VEK_TYPEINT},
-        {"zt_dsp_move64", ZT_VEK_TYPEINT},
-        {"zt_dsp_getcrc", ZT_VEK_TYPEINT},
-        {"zt_dsp_flush8to16", ZT_VEK_TYPEINT},
-        {"zt_dsp_flushdouble16", ZT_VEK_TYPEINT},
-        {"zt_dsp_flush16to8", ZT_VEK_TYPEINT},
-        {"zt_dsp_flushdouble16to8", ZT_VEK_TYPEINT},
-        {"zt_dsp_flush16to15", ZT_VEK_TYPEINT},
-        {"zt_dsp_flushdouble16to15", ZT_VEK_TYPEINT},
-        {"zt_dsp_flush16to24", ZT_VEK_TYPEINT},
-        {"zt_dsp_flushdouble16to24", ZT_VEK_TYPEINT},
-        {"zt_dsp_flush16to32", ZT_VEK_TYPEINT},
-        {"zt_dsp_flushdouble16to32", ZT_VEK_TYPEINT},
-        {"zt_dsp_flushblur16", ZT_VEK_TYPEINT},
-        {"zt_dsp_boxdouble16", ZT_VEK_TYPEINT},
-        {"zt_dsp_boxzoom16", ZT_VEK_TYPEINT},
-        {"zt_dsp_invert16", ZT_VEK_TYPEINT},
-        {"zt_dsp_boxdoubleinvert16", ZT_VEK_TYPEINT},
-        {"zt_dsp_boxzoominvert16", ZT_VEK_TYPEINT},
-    });
+                                      {"zt_dsp_ginstall", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_fill", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_fill64", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_move", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_move8", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_move16", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_move32", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_move64", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_getcrc", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flush8to16", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flushdouble16", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flush16to8", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flushdouble16to8", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flush16to15", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flushdouble16to15", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flush16to24", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flushdouble16to24", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flush16to32", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flushdouble16to32", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_flushblur16", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_boxdouble16", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_boxzoom16", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_invert16", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_boxdoubleinvert16", ZT_VEK_TYPEINT},
+                                      {"zt_dsp_boxzoominvert16", ZT_VEK_TYPEINT},
+                                  });
 }
 
 TEST_F(DspBind, BindingsTakeTheNativeArgumentOrder)
@@ -83,8 +83,8 @@ TEST_F(DspBind, NullBuffersAreReportedNotWrittenThrough)
         const void* b;
         const void* c;
     } cases[] = {
-        {"zt_dsp_move", nullptr, pixels, nullptr},   {"zt_dsp_move16", pixels, nullptr, nullptr},
-        {"zt_dsp_fill64", nullptr, nullptr, nullptr}, {"zt_dsp_getcrc", nullptr, nullptr, nullptr},
+        {"zt_dsp_move", nullptr, pixels, nullptr},       {"zt_dsp_move16", pixels, nullptr, nullptr},
+        {"zt_dsp_fill64", nullptr, nullptr, nullptr},    {"zt_dsp_getcrc", nullptr, nullptr, nullptr},
         {"zt_dsp_flush16to32", pixels, pixels, nullptr}, {"zt_dsp_boxdouble16", pixels, nullptr, nullptr},
         {"zt_dsp_ginstall", nullptr, nullptr, nullptr},
     };

@@ -21,13 +21,13 @@ protected:
 TEST_F(FileMemoryBind, PublishesItsBindings)
 {
     checkinstall(zt_filememory_ginstall, {
-        {"zt_filememory_ginstall", ZT_VEK_TYPEINT},
-        {"zt_filememory_install", ZT_VEK_TYPEINT},
-        {"zt_filememory_directinstall", ZT_VEK_TYPEINT},
-        {"zt_filememory_directcreate", ZT_VEK_TYPEINT},
-        {"zt_filememory_getbuffer", ZT_VEK_TYPEINT},
-        {"zt_filememory_uninstall", ZT_VEK_TYPEINT},
-    });
+                                             {"zt_filememory_ginstall", ZT_VEK_TYPEINT},
+                                             {"zt_filememory_install", ZT_VEK_TYPEINT},
+                                             {"zt_filememory_directinstall", ZT_VEK_TYPEINT},
+                                             {"zt_filememory_directcreate", ZT_VEK_TYPEINT},
+                                             {"zt_filememory_getbuffer", ZT_VEK_TYPEINT},
+                                             {"zt_filememory_uninstall", ZT_VEK_TYPEINT},
+                                         });
 }
 
 TEST_F(FileMemoryBind, BindingsReachTheMemoryFiles)

@@ -38,34 +38,34 @@ TEST_F(FileVirtualBind, PublishesItsBindings)
     constexpr int I = ZT_VEK_TYPEINT;
     constexpr int P = ZT_VEK_TYPEPOINTER;
     checkinstall(zt_filevirtual_ginstall, {
-        {"zt_filevirtual_ginstall", I},
-        {"zt_filevirtual_install", I},
-        {"zt_filevirtual_uninstall", I},
-        {"zt_filevirtual_getparentclass", P},
-        {"zt_filevirtual_setparentclass", I},
-        {"zt_filevirtual_insert", P},
-        {"zt_filevirtual_delete", I},
-        {"zt_filevirtual_getname", P},
-        {"zt_filevirtual_gethandle", I},
-        {"zt_filevirtual_sethandle", I},
-        {"zt_filevirtual_getnbfilevirtual", I},
-        {"zt_filevirtual_getindexedfilevirtual", P},
-        {"zt_filevirtual_getnamedfilevirtual", P},
-        {"zt_filevirtual_getnbfile", I},
-        {"zt_filevirtual_getfilename", P},
-        {"zt_filevirtual_getnamedfile", I},
-        {"zt_filevirtual_getfileoffset", I},
-        {"zt_filevirtual_getfilesize", I},
-        {"zt_filevirtual_findfile", P},
-        {"zt_filevirtual_extract", I},
-        {"zt_filevirtual_attach", I},
-        {"zt_filevirtual_createopen", I},
-        {"zt_filevirtual_createaddfile", I},
-        {"zt_filevirtual_createadddirectory", I},
-        {"zt_filevirtual_createaddpackfile", I},
-        {"zt_filevirtual_createaddpackdirectory", I},
-        {"zt_filevirtual_createclose", I},
-    });
+                                              {"zt_filevirtual_ginstall", I},
+                                              {"zt_filevirtual_install", I},
+                                              {"zt_filevirtual_uninstall", I},
+                                              {"zt_filevirtual_getparentclass", P},
+                                              {"zt_filevirtual_setparentclass", I},
+                                              {"zt_filevirtual_insert", P},
+                                              {"zt_filevirtual_delete", I},
+                                              {"zt_filevirtual_getname", P},
+                                              {"zt_filevirtual_gethandle", I},
+                                              {"zt_filevirtual_sethandle", I},
+                                              {"zt_filevirtual_getnbfilevirtual", I},
+                                              {"zt_filevirtual_getindexedfilevirtual", P},
+                                              {"zt_filevirtual_getnamedfilevirtual", P},
+                                              {"zt_filevirtual_getnbfile", I},
+                                              {"zt_filevirtual_getfilename", P},
+                                              {"zt_filevirtual_getnamedfile", I},
+                                              {"zt_filevirtual_getfileoffset", I},
+                                              {"zt_filevirtual_getfilesize", I},
+                                              {"zt_filevirtual_findfile", P},
+                                              {"zt_filevirtual_extract", I},
+                                              {"zt_filevirtual_attach", I},
+                                              {"zt_filevirtual_createopen", I},
+                                              {"zt_filevirtual_createaddfile", I},
+                                              {"zt_filevirtual_createadddirectory", I},
+                                              {"zt_filevirtual_createaddpackfile", I},
+                                              {"zt_filevirtual_createaddpackdirectory", I},
+                                              {"zt_filevirtual_createclose", I},
+                                          });
 }
 
 // An archive built, mounted, queried and unmounted through the bindings alone.
@@ -139,8 +139,8 @@ TEST_F(FileVirtualBind, BuildsMountsAndQueriesArchives)
 TEST_F(FileVirtualBind, NullRecordsAreReported)
 {
     zt_filevirtual_ginstall(nullptr);
-    for (const char* name : {"zt_filevirtual_gethandle", "zt_filevirtual_getnbfile", "zt_filevirtual_delete",
-                             "zt_filevirtual_ginstall"}) {
+    for (const char* name :
+         {"zt_filevirtual_gethandle", "zt_filevirtual_getnbfile", "zt_filevirtual_delete", "zt_filevirtual_ginstall"}) {
         args(nullptr, 0);
         EXPECT_EQ(runint(name), 0) << name;
         EXPECT_TRUE(reported("zt_filevirtual.cpp")) << name;

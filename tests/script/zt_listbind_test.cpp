@@ -8,17 +8,17 @@ using ListBind = ZtBindTest;
 TEST_F(ListBind, InstallPublishesEveryBindingWithItsKind)
 {
     checkinstall(zt_list_ginstall, {
-        {"zt_list_ginstall", ZT_VEK_TYPEINT},
-        {"zt_list_init", ZT_VEK_TYPEINT},
-        {"zt_list_setpointer", ZT_VEK_TYPEINT},
-        {"zt_list_getpointer", ZT_VEK_TYPEPOINTER},
-        {"zt_list_add", ZT_VEK_TYPEINT},
-        {"zt_list_addlast", ZT_VEK_TYPEINT},
-        {"zt_list_addnext", ZT_VEK_TYPEINT},
-        {"zt_list_delete", ZT_VEK_TYPEINT},
-        {"zt_list_getlast", ZT_VEK_TYPEPOINTER},
-        {"zt_list_getnext", ZT_VEK_TYPEPOINTER},
-    });
+                                       {"zt_list_ginstall", ZT_VEK_TYPEINT},
+                                       {"zt_list_init", ZT_VEK_TYPEINT},
+                                       {"zt_list_setpointer", ZT_VEK_TYPEINT},
+                                       {"zt_list_getpointer", ZT_VEK_TYPEPOINTER},
+                                       {"zt_list_add", ZT_VEK_TYPEINT},
+                                       {"zt_list_addlast", ZT_VEK_TYPEINT},
+                                       {"zt_list_addnext", ZT_VEK_TYPEINT},
+                                       {"zt_list_delete", ZT_VEK_TYPEINT},
+                                       {"zt_list_getlast", ZT_VEK_TYPEPOINTER},
+                                       {"zt_list_getnext", ZT_VEK_TYPEPOINTER},
+                                   });
 }
 
 TEST_F(ListBind, HeadsAreWrittenBackAndNullsReported)
@@ -55,8 +55,8 @@ TEST_F(ListBind, HeadsAreWrittenBackAndNullsReported)
     EXPECT_EQ(runvoid("zt_list_getpointer"), &object);
     EXPECT_FALSE(reported("zt_list.cpp"));
 
-    const char* const names[] = {"zt_list_init", "zt_list_add", "zt_list_addlast", "zt_list_addnext",
-                                 "zt_list_delete", "zt_list_ginstall"};
+    const char* const names[] = {"zt_list_init",    "zt_list_add",    "zt_list_addlast",
+                                 "zt_list_addnext", "zt_list_delete", "zt_list_ginstall"};
     for (const char* name : names) {
         args(nullptr, &a, &b);
         EXPECT_EQ(runint(name), 0) << name;

@@ -8,19 +8,19 @@ using MemArrayBind = ZtBindTest;
 TEST_F(MemArrayBind, InstallPublishesEveryBindingWithItsKind)
 {
     checkinstall(zt_memarray_ginstall, {
-        {"zt_memarray_ginstall", ZT_VEK_TYPEINT},
-        {"zt_memarray_getparentclass", ZT_VEK_TYPEPOINTER},
-        {"zt_memarray_setparentclass", ZT_VEK_TYPEINT},
-        {"zt_memarray_new", ZT_VEK_TYPEINT},
-        {"zt_memarray_reinit", ZT_VEK_TYPEINT},
-        {"zt_memarray_free", ZT_VEK_TYPEINT},
-        {"zt_memarray_alloc", ZT_VEK_TYPEINT},
-        {"zt_memarray_clearalloc", ZT_VEK_TYPEINT},
-        {"zt_memarray_dealloc", ZT_VEK_TYPEINT},
-        {"zt_memarray_getnbtotalcell", ZT_VEK_TYPEINT},
-        {"zt_memarray_getnbusedcell", ZT_VEK_TYPEINT},
-        {"zt_memarray_getnbfreecell", ZT_VEK_TYPEINT},
-    });
+                                           {"zt_memarray_ginstall", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_getparentclass", ZT_VEK_TYPEPOINTER},
+                                           {"zt_memarray_setparentclass", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_new", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_reinit", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_free", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_alloc", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_clearalloc", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_dealloc", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_getnbtotalcell", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_getnbusedcell", ZT_VEK_TYPEINT},
+                                           {"zt_memarray_getnbfreecell", ZT_VEK_TYPEINT},
+                                       });
 }
 
 TEST_F(MemArrayBind, PoolLifeThroughTheBindings)
@@ -67,8 +67,8 @@ TEST_F(MemArrayBind, NullPoolsAndEmptyCellsAreReported)
         const char* name;
         int result;
     } cases[] = {
-        {"zt_memarray_reinit", -1},     {"zt_memarray_free", -1},          {"zt_memarray_alloc", -1},
-        {"zt_memarray_clearalloc", -1}, {"zt_memarray_dealloc", -1},       {"zt_memarray_getnbtotalcell", 0},
+        {"zt_memarray_reinit", -1},       {"zt_memarray_free", -1},         {"zt_memarray_alloc", -1},
+        {"zt_memarray_clearalloc", -1},   {"zt_memarray_dealloc", -1},      {"zt_memarray_getnbtotalcell", 0},
         {"zt_memarray_getnbusedcell", 0}, {"zt_memarray_getnbfreecell", 0}, {"zt_memarray_ginstall", 0},
     };
     for (const auto& c : cases) {

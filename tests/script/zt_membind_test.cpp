@@ -10,19 +10,19 @@ using MemBind = ZtBindTest;
 TEST_F(MemBind, InstallPublishesEveryBindingWithItsKind)
 {
     checkinstall(zt_mem_ginstall, {
-        {"zt_mem_ginstall", ZT_VEK_TYPEINT},
-        {"zt_mem_install", ZT_VEK_TYPEINT},
-        {"zt_mem_uninstall", ZT_VEK_TYPEINT},
-        {"zt_mem_usefreelist", ZT_VEK_TYPEINT},
-        {"zt_mem_nofreelist", ZT_VEK_TYPEINT},
-        {"zt_mem_isfreelistused", ZT_VEK_TYPEINT},
-        {"zt_mem_alloc", ZT_VEK_TYPEPOINTER},
-        {"zt_mem_dealloc", ZT_VEK_TYPEINT},
-        {"zt_mem_clearalloc", ZT_VEK_TYPEPOINTER},
-        {"zt_mem_realloc", ZT_VEK_TYPEPOINTER},
-        {"zt_mem_copyalloc", ZT_VEK_TYPEPOINTER},
-        {"zt_mem_getsize", ZT_VEK_TYPEINT},
-    });
+                                      {"zt_mem_ginstall", ZT_VEK_TYPEINT},
+                                      {"zt_mem_install", ZT_VEK_TYPEINT},
+                                      {"zt_mem_uninstall", ZT_VEK_TYPEINT},
+                                      {"zt_mem_usefreelist", ZT_VEK_TYPEINT},
+                                      {"zt_mem_nofreelist", ZT_VEK_TYPEINT},
+                                      {"zt_mem_isfreelistused", ZT_VEK_TYPEINT},
+                                      {"zt_mem_alloc", ZT_VEK_TYPEPOINTER},
+                                      {"zt_mem_dealloc", ZT_VEK_TYPEINT},
+                                      {"zt_mem_clearalloc", ZT_VEK_TYPEPOINTER},
+                                      {"zt_mem_realloc", ZT_VEK_TYPEPOINTER},
+                                      {"zt_mem_copyalloc", ZT_VEK_TYPEPOINTER},
+                                      {"zt_mem_getsize", ZT_VEK_TYPEINT},
+                                  });
 }
 
 TEST_F(MemBind, ScriptAllocationsCarryTheScriptPosition)

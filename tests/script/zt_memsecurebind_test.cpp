@@ -18,16 +18,16 @@ TEST_F(MemSecureBind, InstallPublishesEveryBindingWithItsKind)
 {
     zt_plugin_callbackfree();
     checkinstall(zt_memsecure_ginstall, {
-        {"zt_memsecure_ginstall", ZT_VEK_TYPEINT},
-        {"zt_memsecure_init", ZT_VEK_TYPEINT},
-        {"zt_memsecure_reset", ZT_VEK_TYPEINT},
-        {"zt_memsecure_alloc", ZT_VEK_TYPEPOINTER},
-        {"zt_memsecure_dealloc", ZT_VEK_TYPEINT},
-        {"zt_memsecure_clearalloc", ZT_VEK_TYPEPOINTER},
-        {"zt_memsecure_realloc", ZT_VEK_TYPEPOINTER},
-        {"zt_memsecure_copyalloc", ZT_VEK_TYPEPOINTER},
-        {"zt_memsecure_deallocall", ZT_VEK_TYPEINT},
-    });
+                                            {"zt_memsecure_ginstall", ZT_VEK_TYPEINT},
+                                            {"zt_memsecure_init", ZT_VEK_TYPEINT},
+                                            {"zt_memsecure_reset", ZT_VEK_TYPEINT},
+                                            {"zt_memsecure_alloc", ZT_VEK_TYPEPOINTER},
+                                            {"zt_memsecure_dealloc", ZT_VEK_TYPEINT},
+                                            {"zt_memsecure_clearalloc", ZT_VEK_TYPEPOINTER},
+                                            {"zt_memsecure_realloc", ZT_VEK_TYPEPOINTER},
+                                            {"zt_memsecure_copyalloc", ZT_VEK_TYPEPOINTER},
+                                            {"zt_memsecure_deallocall", ZT_VEK_TYPEINT},
+                                        });
 }
 
 TEST_F(MemSecureBind, TrackedBlocksThroughTheBindings)

@@ -23,10 +23,10 @@ TEST_F(PackfileBind, PublishesItsBindings)
 {
     zt_plugin_callbackfree();
     checkinstall(zt_packfile_ginstall, {
-        {"zt_packfile_ginstall", ZT_VEK_TYPEINT},
-        {"zt_packfile_load", ZT_VEK_TYPEINT},
-        {"zt_packfile_save", ZT_VEK_TYPEINT},
-    });
+                                           {"zt_packfile_ginstall", ZT_VEK_TYPEINT},
+                                           {"zt_packfile_load", ZT_VEK_TYPEINT},
+                                           {"zt_packfile_save", ZT_VEK_TYPEINT},
+                                       });
 }
 
 TEST_F(PackfileBind, SaveThenLoadHandsBackBlockSizeAndName)

@@ -16,35 +16,35 @@ TEST_F(PluginBind, PublishesItsBindings)
     constexpr int F = ZT_VEK_TYPEFLOAT;
     constexpr int P = ZT_VEK_TYPEPOINTER;
     checkinstall(zt_plugin_ginstall, {
-        {"zt_plugin_ginstall", I},
-        {"zt_plugin_install", I},
-        {"zt_plugin_uninstall", I},
-        {"zt_plugin_callbackgetintparameter", I},
-        {"zt_plugin_callbacksetintparameter", I},
-        {"zt_plugin_callbackgetfloatparameter", F},
-        {"zt_plugin_callbacksetfloatparameter", I},
-        {"zt_plugin_callbackgetlongparameter", P},
-        {"zt_plugin_callbacksetlongparameter", I},
-        {"zt_plugin_callbackgetvoidparameter", P},
-        {"zt_plugin_callbacksetvoidparameter", I},
-        {"zt_plugin_callbackinsert", P},
-        {"zt_plugin_callbackdelete", I},
-        {"zt_plugin_callbackremovename", I},
-        {"zt_plugin_callbackfree", I},
-        {"zt_plugin_callbackgetnbfunction", I},
-        {"zt_plugin_callbackgetindexedfunction", P},
-        {"zt_plugin_callbackgetlastfunction", P},
-        {"zt_plugin_callbackgetnextfunction", P},
-        {"zt_plugin_callbackgetnamedfunction", P},
-        {"zt_plugin_callbackgetname", P},
-        {"zt_plugin_callbackgetindex", I},
-        {"zt_plugin_callbackrunintfunction", I},
-        {"zt_plugin_callbackrunfloatfunction", F},
-        {"zt_plugin_callbackrunlongfunction", P},
-        {"zt_plugin_callbackrunvoidfunction", P},
-        {"zt_plugin_installlibrary", P},
-        {"zt_plugin_uninstalllibrary", I},
-    });
+                                         {"zt_plugin_ginstall", I},
+                                         {"zt_plugin_install", I},
+                                         {"zt_plugin_uninstall", I},
+                                         {"zt_plugin_callbackgetintparameter", I},
+                                         {"zt_plugin_callbacksetintparameter", I},
+                                         {"zt_plugin_callbackgetfloatparameter", F},
+                                         {"zt_plugin_callbacksetfloatparameter", I},
+                                         {"zt_plugin_callbackgetlongparameter", P},
+                                         {"zt_plugin_callbacksetlongparameter", I},
+                                         {"zt_plugin_callbackgetvoidparameter", P},
+                                         {"zt_plugin_callbacksetvoidparameter", I},
+                                         {"zt_plugin_callbackinsert", P},
+                                         {"zt_plugin_callbackdelete", I},
+                                         {"zt_plugin_callbackremovename", I},
+                                         {"zt_plugin_callbackfree", I},
+                                         {"zt_plugin_callbackgetnbfunction", I},
+                                         {"zt_plugin_callbackgetindexedfunction", P},
+                                         {"zt_plugin_callbackgetlastfunction", P},
+                                         {"zt_plugin_callbackgetnextfunction", P},
+                                         {"zt_plugin_callbackgetnamedfunction", P},
+                                         {"zt_plugin_callbackgetname", P},
+                                         {"zt_plugin_callbackgetindex", I},
+                                         {"zt_plugin_callbackrunintfunction", I},
+                                         {"zt_plugin_callbackrunfloatfunction", F},
+                                         {"zt_plugin_callbackrunlongfunction", P},
+                                         {"zt_plugin_callbackrunvoidfunction", P},
+                                         {"zt_plugin_installlibrary", P},
+                                         {"zt_plugin_uninstalllibrary", I},
+                                     });
 }
 
 int gArgumentMode = -1;
@@ -108,8 +108,8 @@ TEST_F(PluginBind, BindingsReachTheRegistry)
 TEST_F(PluginBind, NullRecordsAreReported)
 {
     zt_plugin_ginstall(nullptr);
-    for (const char* name : {"zt_plugin_callbackdelete", "zt_plugin_callbackremovename",
-                             "zt_plugin_callbackrunintfunction"}) {
+    for (const char* name :
+         {"zt_plugin_callbackdelete", "zt_plugin_callbackremovename", "zt_plugin_callbackrunintfunction"}) {
         args(static_cast<const void*>(nullptr));
         EXPECT_EQ(runint(name), 0) << name;
         EXPECT_TRUE(reported("zt_plugin.cpp")) << name;

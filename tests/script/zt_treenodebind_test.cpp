@@ -13,14 +13,18 @@ TEST_F(TreeNodeBind, InstallPublishesEveryBindingWithItsKind)
     const int i = ZT_VEK_TYPEINT;
     const int p = ZT_VEK_TYPEPOINTER;
     checkinstall(zt_treenode_ginstall, {
-        {"zt_treenode_ginstall", i},       {"zt_treenode_getparentclass", p}, {"zt_treenode_setparentclass", i},
-        {"zt_treenode_new", p},            {"zt_treenode_free", i},           {"zt_treenode_gettype", i},
-        {"zt_treenode_settype", i},        {"zt_treenode_getpointer", p},     {"zt_treenode_setpointer", i},
-        {"zt_treenode_insertnode", p},     {"zt_treenode_deletenode", i},     {"zt_treenode_getnbnode", i},
-        {"zt_treenode_getindexednode", p}, {"zt_treenode_getnodeindex", i},   {"zt_treenode_getroot", p},
-        {"zt_treenode_getparent", p},      {"zt_treenode_getnbchild", i},     {"zt_treenode_getchild", p},
-        {"zt_treenode_isparent", i},       {"zt_treenode_link", i},           {"zt_treenode_unlink", i},
-    });
+                                           {"zt_treenode_ginstall", i},       {"zt_treenode_getparentclass", p},
+                                           {"zt_treenode_setparentclass", i}, {"zt_treenode_new", p},
+                                           {"zt_treenode_free", i},           {"zt_treenode_gettype", i},
+                                           {"zt_treenode_settype", i},        {"zt_treenode_getpointer", p},
+                                           {"zt_treenode_setpointer", i},     {"zt_treenode_insertnode", p},
+                                           {"zt_treenode_deletenode", i},     {"zt_treenode_getnbnode", i},
+                                           {"zt_treenode_getindexednode", p}, {"zt_treenode_getnodeindex", i},
+                                           {"zt_treenode_getroot", p},        {"zt_treenode_getparent", p},
+                                           {"zt_treenode_getnbchild", i},     {"zt_treenode_getchild", p},
+                                           {"zt_treenode_isparent", i},       {"zt_treenode_link", i},
+                                           {"zt_treenode_unlink", i},
+                                       });
 }
 
 TEST_F(TreeNodeBind, TreeBuiltAndFreedThroughTheBindings)
@@ -60,9 +64,9 @@ TEST_F(TreeNodeBind, NullFirstArgumentsAreReported)
 {
     zt_treenode_ginstall(nullptr);
     const char* const names[] = {
-        "zt_treenode_ginstall",  "zt_treenode_setparentclass", "zt_treenode_free",     "zt_treenode_gettype",
-        "zt_treenode_settype",   "zt_treenode_setpointer",     "zt_treenode_deletenode", "zt_treenode_getnbnode",
-        "zt_treenode_getnodeindex", "zt_treenode_getnbchild",  "zt_treenode_isparent", "zt_treenode_link",
+        "zt_treenode_ginstall",     "zt_treenode_setparentclass", "zt_treenode_free",       "zt_treenode_gettype",
+        "zt_treenode_settype",      "zt_treenode_setpointer",     "zt_treenode_deletenode", "zt_treenode_getnbnode",
+        "zt_treenode_getnodeindex", "zt_treenode_getnbchild",     "zt_treenode_isparent",   "zt_treenode_link",
         "zt_treenode_unlink",
     };
     for (const char* name : names) {

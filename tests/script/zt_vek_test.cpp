@@ -125,7 +125,7 @@ std::vector<int> answers;
 int debuggerhook(zt_tvekcontainer*, zt_tplugin*)
 {
     stops.push_back(zt_plugin_callbackgetintparameter(1));
-    zt_vekd(0).i = 999;  // the run must not see the debugger's use of the registers
+    zt_vekd(0).i = 999; // the run must not see the debugger's use of the registers
     if (answers.empty())
         return ZT_VEK_DEBUGGERRUN;
     const int answer = answers.front();

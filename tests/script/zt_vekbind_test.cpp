@@ -84,12 +84,12 @@ TEST_F(VekBind, TypedReadsConvertEveryArgumentKind)
     zt_veka(5).l = kBigPointer;
     zt_vekbuilder b;
     const ReadCase cases[] = {
-        {0, 0, -2, -2.7f, -2},  // float variable: truncated toward zero
-        {1, 0, 3, 3.0f, 3},     // int constant
-        {2, 0, -1, -1.0f, -1},  // int variable: sign-extended to a long
-        {3, 0, 5, 5.0f, kBigPointer},  // pointer variable: low 32 bits as int, whole as long
-        {4, 0, 2, 2.5f, 2},     // float constant
-        {5, -1, 0, 0.0f, 0},    // beyond the arguments
+        {0, 0, -2, -2.7f, -2},        // float variable: truncated toward zero
+        {1, 0, 3, 3.0f, 3},           // int constant
+        {2, 0, -1, -1.0f, -1},        // int variable: sign-extended to a long
+        {3, 0, 5, 5.0f, kBigPointer}, // pointer variable: low 32 bits as int, whole as long
+        {4, 0, 2, 2.5f, 2},           // float constant
+        {5, -1, 0, 0.0f, 0},          // beyond the arguments
         {-1, -1, 0, 0.0f, 0},
     };
     call(b, "$f5,3,$d5,$a5,2.5", [&] {
@@ -129,11 +129,10 @@ TEST_F(VekBind, StringReadsGiveValuesOrTextsAsWritten)
             const char* value;
             const char* written;
         } cases[] = {
-            {0, "abc", "abc"},
-            {1, "hello", "$a6"},
-            {2, "bareword", "bareword"},  // a null pointer value gives the word itself
-            {3, "count", "count"},        // an int variable holding 0 reads as a null pointer
-            {5, "Str", "Str"},            // fewer than 8 characters stay as they are
+            {0, "abc", "abc"},           {1, "hello", "$a6"},
+            {2, "bareword", "bareword"}, // a null pointer value gives the word itself
+            {3, "count", "count"},       // an int variable holding 0 reads as a null pointer
+            {5, "Str", "Str"},           // fewer than 8 characters stay as they are
         };
         char out[ZT_VEK_ARGUMENTSTRINGSIZE];
         for (const auto& c : cases) {
@@ -156,25 +155,28 @@ TEST_F(VekBind, WritesConvertToTheVariableAndSkipConstants)
     zt_vekbuilder b;
     // Argument 5 names the second int of the record $a8 points to.
     auto member = [](zt_vekbuilder& built) { built.setfield(0, 6, ZT_VEK_FIELDINT, 4); };
-    call(b, "$d5,$f5,$a5,3,$d6,$a8", [&] {
-        EXPECT_EQ(zt_vek_setargumentfloat(0, 2.5f), 0);
-        EXPECT_EQ(zt_vek_setargumentfloat(1, 2.5f), 0);
-        EXPECT_EQ(zt_vek_setargumentvoid(2, reinterpret_cast<void*>(kBigPointer)), 0);
-        EXPECT_EQ(zt_vek_setargumentint(3, 77), 0);
-        EXPECT_EQ(zt_vek_setargumentlong(6, 1), -1);
-        const int64_t raw = (int64_t{7} << 32) | 9;
-        EXPECT_EQ(zt_vek_setargument(4, &raw), 0);
-        EXPECT_EQ(zt_vek_setargument(3, &raw), 0);
-        int64_t back = 0;
-        EXPECT_EQ(zt_vek_getargument(4, &back), 0);
-        EXPECT_EQ(back, raw);
-        EXPECT_EQ(zt_vek_getargument(3, &back), 0);
-        EXPECT_EQ(back, 3);
-        EXPECT_EQ(zt_vek_setargument(5, &raw), 0);
-        EXPECT_EQ(zt_vek_setargumentint(5, 11), 0);
-        EXPECT_EQ(zt_vek_getargument(5, &back), 0);
-        EXPECT_EQ(static_cast<int32_t>(back), 11);
-    }, member);
+    call(
+        b, "$d5,$f5,$a5,3,$d6,$a8",
+        [&] {
+            EXPECT_EQ(zt_vek_setargumentfloat(0, 2.5f), 0);
+            EXPECT_EQ(zt_vek_setargumentfloat(1, 2.5f), 0);
+            EXPECT_EQ(zt_vek_setargumentvoid(2, reinterpret_cast<void*>(kBigPointer)), 0);
+            EXPECT_EQ(zt_vek_setargumentint(3, 77), 0);
+            EXPECT_EQ(zt_vek_setargumentlong(6, 1), -1);
+            const int64_t raw = (int64_t{7} << 32) | 9;
+            EXPECT_EQ(zt_vek_setargument(4, &raw), 0);
+            EXPECT_EQ(zt_vek_setargument(3, &raw), 0);
+            int64_t back = 0;
+            EXPECT_EQ(zt_vek_getargument(4, &back), 0);
+            EXPECT_EQ(back, raw);
+            EXPECT_EQ(zt_vek_getargument(3, &back), 0);
+            EXPECT_EQ(back, 3);
+            EXPECT_EQ(zt_vek_setargument(5, &raw), 0);
+            EXPECT_EQ(zt_vek_setargumentint(5, 11), 0);
+            EXPECT_EQ(zt_vek_getargument(5, &back), 0);
+            EXPECT_EQ(static_cast<int32_t>(back), 11);
+        },
+        member);
     EXPECT_EQ(record[1], 11);
     EXPECT_EQ(zt_veka(8).l, reinterpret_cast<int64_t>(record));
     EXPECT_EQ(zt_vekd(5).i, 2);
@@ -386,7 +388,7 @@ TEST_F(VekBind, StockParamGathersOperandsInOneBlock)
     EXPECT_EQ(b.vekclass->instruction[2].operand, store + 3);
     EXPECT_EQ(store[1].ivalue, 4);
     EXPECT_EQ(store[3].kind, 3 * 5);
-    zt_vek_compilestockparam(b.vekclass);  // a second call keeps the block
+    zt_vek_compilestockparam(b.vekclass); // a second call keeps the block
     EXPECT_EQ(b.vekclass->operandstore, store);
     registerclass(b.vekclass);
     EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0);
@@ -397,10 +399,14 @@ TEST_F(VekBind, ExternTableCarriesTheArgumentAccessors)
 {
     zt_texternplugin* table = zt_plugin_newexternplugin(nullptr);
     void* const expected[] = {
-        reinterpret_cast<void*>(zt_vek_getargumentstringonly), reinterpret_cast<void*>(zt_vek_getargumentstring),
-        reinterpret_cast<void*>(zt_vek_getargumentint),        reinterpret_cast<void*>(zt_vek_getargumentfloat),
-        reinterpret_cast<void*>(zt_vek_getargumentvoid),       reinterpret_cast<void*>(zt_vek_setargumentint),
-        reinterpret_cast<void*>(zt_vek_setargumentfloat),      reinterpret_cast<void*>(zt_vek_setargumentvoid),
+        reinterpret_cast<void*>(zt_vek_getargumentstringonly),
+        reinterpret_cast<void*>(zt_vek_getargumentstring),
+        reinterpret_cast<void*>(zt_vek_getargumentint),
+        reinterpret_cast<void*>(zt_vek_getargumentfloat),
+        reinterpret_cast<void*>(zt_vek_getargumentvoid),
+        reinterpret_cast<void*>(zt_vek_setargumentint),
+        reinterpret_cast<void*>(zt_vek_setargumentfloat),
+        reinterpret_cast<void*>(zt_vek_setargumentvoid),
         reinterpret_cast<void*>(zt_plugin_callbackgetintparameter),
     };
     for (int word = 1; word <= 9; word++)

@@ -18,7 +18,6 @@ namespace {
 class VekClass : public ZtVekClassTest
 {
 protected:
-
     static zt_tvek* simple(const char* name)
     {
         zt_vekbuilder b;
@@ -193,7 +192,7 @@ TEST_F(VekClass, LastClassTakesTablesAndStacksWithIt)
     EXPECT_EQ(ptr_tvekcontainer.stackdatasize, 0);
     EXPECT_EQ(ptr_tvekcontainer.stack, nullptr);
     EXPECT_EQ(output().console, (std::vector<std::string>{"Error: zt_vek_deletecontainer() stackdata not empty",
-                                                           "Line:0", "No classes"}));
+                                                          "Line:0", "No classes"}));
 }
 
 TEST_F(VekClass, FreeAllEmptiesRegistryGroupsAndVariables)
@@ -227,6 +226,8 @@ TEST_F(VekClass, CurrentClassOnlyWhileAScriptRuns)
     ASSERT_EQ(zt_vek_registerintfunction(c, "probe", probe), 0);
 
     zt_str_copy(currentname, "untouched");
+    currentclass = nullptr;
+    currentaddress = currentline = -1;
     probe();
     EXPECT_STREQ(currentname, "untouched");
     EXPECT_EQ(currentclass, nullptr);

@@ -273,9 +273,9 @@ TEST_F(VekClone, StatusReportListsClassesStacksAndVariables)
     char address[ZT_STR_SIZE];
     std::snprintf(address, sizeof(address), "Loaded class: 0x%016llx \"hero\"",
                   static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(hero)));
-    for (const char* line : std::initializer_list<const char*>{"Vek state informations", address, "Current class: 0x0000000000000000 \"\"",
-                             "Stack state", "(Empty)", "Index:(1)=(void)0x0000010000000007", "Index:(0)=(int)5",
-                             "hero::i=(int)12", "hero::f=(float)"})
+    for (const char* line : std::initializer_list<const char*>{
+             "Vek state informations", address, "Current class: 0x0000000000000000 \"\"", "Stack state", "(Empty)",
+             "Index:(1)=(void)0x0000010000000007", "Index:(0)=(int)5", "hero::i=(int)12", "hero::f=(float)"})
         EXPECT_TRUE(output().printed(line)) << line;
 }
 
@@ -293,7 +293,7 @@ TEST_F(VekClone, WrapperBelongsToItsClass)
     EXPECT_EQ(zt_vek::getnamedclass("named"), wrapper);
     EXPECT_EQ(named->parent, wrapper);
     EXPECT_EQ(named->parentdelete, &zt_vek::deleteclass);
-    EXPECT_EQ(wrapper->execute(0, 0, 0.0f, nullptr), -1);  // a class without code does not run
+    EXPECT_EQ(wrapper->execute(0, 0, 0.0f, nullptr), -1); // a class without code does not run
     const int blocks = zt_lowmem_getnbusedblock();
     zt_vek::deleteclass(nullptr);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);

@@ -45,7 +45,8 @@ TEST_F(VekCompiler, ErrorIsThreeRedLines)
 TEST_F(VekCompiler, ParameterCounts)
 {
     const std::pair<const char*, int> lines[] = {
-        {"add $d1", -1}, {"add $d1 $d2", -1}, {"add $d1,$d2,$d3", -1}, {"add $d1,$d2", 0}, {"add($d1,$d2)", 0}, {"", -1},
+        {"add $d1", -1},    {"add $d1 $d2", -1}, {"add $d1,$d2,$d3", -1},
+        {"add $d1,$d2", 0}, {"add($d1,$d2)", 0}, {"", -1},
     };
     for (const auto& l : lines)
         EXPECT_EQ(zt_vek_compilecheckinstruction(l.first, 2), l.second) << l.first;
@@ -63,9 +64,9 @@ TEST_F(VekCompiler, CheckReferenceClassifiesOperandTexts)
     b.label("start");
     zt_vek_addvariable((std::string(b.vekclass->name) + "::count").c_str(), ZT_VEK_TYPEINT);
     const std::pair<const char*, int> names[] = {
-        {"", 0},       {"1.5", 2},       {"15", 1},          {"a+1", 0},         {"-3", 0},          {"nothing", -1},
-        {"start", 1},  {"$d4", 1},       {"$f4", 2},         {"$a4", 3},         {"speed", 2},       {"count", 1},
-        {"mov", 0},    {"const::x", 0},  {"string::hi", 3},  {"this", 3},        {"sizeof::long", 1}, {"speed.x", -1},
+        {"", 0},      {"1.5", 2},      {"15", 1},         {"a+1", 0},  {"-3", 0},           {"nothing", -1},
+        {"start", 1}, {"$d4", 1},      {"$f4", 2},        {"$a4", 3},  {"speed", 2},        {"count", 1},
+        {"mov", 0},   {"const::x", 0}, {"string::hi", 3}, {"this", 3}, {"sizeof::long", 1}, {"speed.x", -1},
     };
     for (const auto& n : names)
         EXPECT_EQ(zt_vek_compilecheckreference(b.vekclass, n.first, 1), n.second) << n.first;
@@ -140,7 +141,8 @@ TEST_F(VekCompiler, VirtualLinesSplitAtColonsAndDropComments)
 {
     const char text[] = "a: b\nx::y\nprint \"p:q\"\nmov a,b ; note\nadd\ta,b\nlabel:\n:go\nc /* x */ d // e";
     zt_ttexteditor* document = zt_winbox_texteditorcreatefrombuffer(text, static_cast<int>(sizeof(text) - 1));
-    const std::vector<std::string> expected = {"a", " b", "x::y", "print \"p:q\"", "mov a,b ", "add a,b", "label", "go", "c  d "};
+    const std::vector<std::string> expected = {"a",       " b",    "x::y", "print \"p:q\"", "mov a,b ",
+                                               "add a,b", "label", "go",   "c  d "};
     EXPECT_EQ(readall(document), expected);
     zt_winbox_texteditorfree(document);
 }

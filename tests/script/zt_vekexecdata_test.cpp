@@ -30,14 +30,29 @@ struct IntCase
 TEST_F(VekData, IntArithmeticWrapsAndGuardsDivision)
 {
     const IntCase cases[] = {
-        {"add", 5, 7, 12},          {"add", INT_MAX, 1, INT_MIN}, {"sub", INT_MIN, 1, INT_MAX},
-        {"mul", 65536, 65536, 0},   {"mul", -3, 4, -12},          {"div", 7, -2, -3},
-        {"mod", 7, -2, 1},          {"mod", -7, 2, -1},           {"div", 7, 0, 0},
-        {"mod", 7, 0, 0},           {"div", INT_MIN, -1, INT_MIN}, {"mod", INT_MIN, -1, 0},
-        {"or", 12, 3, 15},          {"and", 12, 6, 4},            {"xor", 12, 6, 10},
-        {"sal", 1, 33, 0},          {"sal", 1, 31, INT_MIN},      {"sal", 3, 64 + 2, 12},
-        {"sar", -8, 40, -1},        {"sar", 8, 40, 0},            {"sar", -8, 1, -4},
-        {"abs", 0, -9, 9},          {"abs", 0, INT_MIN, INT_MIN},
+        {"add", 5, 7, 12},
+        {"add", INT_MAX, 1, INT_MIN},
+        {"sub", INT_MIN, 1, INT_MAX},
+        {"mul", 65536, 65536, 0},
+        {"mul", -3, 4, -12},
+        {"div", 7, -2, -3},
+        {"mod", 7, -2, 1},
+        {"mod", -7, 2, -1},
+        {"div", 7, 0, 0},
+        {"mod", 7, 0, 0},
+        {"div", INT_MIN, -1, INT_MIN},
+        {"mod", INT_MIN, -1, 0},
+        {"or", 12, 3, 15},
+        {"and", 12, 6, 4},
+        {"xor", 12, 6, 10},
+        {"sal", 1, 33, 0},
+        {"sal", 1, 31, INT_MIN},
+        {"sal", 3, 64 + 2, 12},
+        {"sar", -8, 40, -1},
+        {"sar", 8, 40, 0},
+        {"sar", -8, 1, -4},
+        {"abs", 0, -9, 9},
+        {"abs", 0, INT_MIN, INT_MIN},
     };
     for (const IntCase& c : cases) {
         zt_vekd(1).i = c.x;

@@ -39,10 +39,10 @@ TEST_F(VekMemory, PeeksSetAllThreeResultRegisters)
     const double d = 0.5;
     std::memcpy(memory + 16, &d, 8);
     const PeekCase cases[] = {
-        {"peekint8", 0, -1, -1.0f},   {"peekuint8", 0, 255, 255.0f}, {"peekint16", 0, 255, 255.0f},
-        {"peekuint16", 4, 65531, 65531.0f}, {"peekint32", 4, -5, -5.0f}, {"peekuint32", 4, -5, -5.0f},
-        {"peekint64", 4, -5, -5.0f},  {"peekuint64", 4, -5, -5.0f},  {"peekint", 4, -5, -5.0f},
-        {"peekfloat32", 8, 2, 2.75f}, {"peekfloat", 8, 2, 2.75f},    {"peekfloat64", 16, 0, 0.5f},
+        {"peekint8", 0, -1, -1.0f},         {"peekuint8", 0, 255, 255.0f}, {"peekint16", 0, 255, 255.0f},
+        {"peekuint16", 4, 65531, 65531.0f}, {"peekint32", 4, -5, -5.0f},   {"peekuint32", 4, -5, -5.0f},
+        {"peekint64", 4, -5, -5.0f},        {"peekuint64", 4, -5, -5.0f},  {"peekint", 4, -5, -5.0f},
+        {"peekfloat32", 8, 2, 2.75f},       {"peekfloat", 8, 2, 2.75f},    {"peekfloat64", 16, 0, 0.5f},
     };
     for (const PeekCase& c : cases) {
         runone(std::string(c.keyword) + " $a1," + std::to_string(c.offset), memory);

@@ -22,7 +22,8 @@ namespace {
 
 const char* const kTestFile = "zt_vekfile_test.cpp";
 
-template <class T> T* block(int count)
+template <class T>
+T* block(int count)
 {
     return static_cast<T*>(zt_mem_clearallocdebug(static_cast<unsigned>(count * sizeof(T)), kTestFile, __LINE__));
 }

@@ -284,11 +284,11 @@ TEST_F(HashTableBindingTest, InstallPublishesTheBindings)
 {
     EXPECT_EQ(zt_hashtable_ginstall(nullptr), 0);
     EXPECT_EQ(zt_plugin_callbackgetnbfunction(), 15);
-    for (const char* name : {"zt_hashtable_ginstall", "zt_hashtable_getparentclass", "zt_hashtable_new8",
-                             "zt_hashtable_gethashtable"})
+    for (const char* name :
+         {"zt_hashtable_ginstall", "zt_hashtable_getparentclass", "zt_hashtable_new8", "zt_hashtable_gethashtable"})
         EXPECT_NE(zt_plugin_callbackgetnamedfunction(name), nullptr) << name;
     EXPECT_EQ(zt_plugin_callbackgetnamedfunction("zt_hashtable_getpointer")->function,
               reinterpret_cast<void*>(zt_ghashtable_getpointer));
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,5 @@
-#include "engine/script/zt_vekhelp.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "engine/script/zt_vekhelp.hpp"
 
 #include "engine/files/zt_plugin.hpp"
 #include "engine/script/zt_vek.hpp"
@@ -13,7 +13,7 @@ namespace {
 
 using Steps = std::function<void()>;
 
-constexpr int kNo[4] = {255, 0, 0, 0};  // "no colour given"
+constexpr int kNo[4] = {255, 0, 0, 0}; // "no colour given"
 
 std::string repeat(const std::string& text, int count)
 {
@@ -77,8 +77,8 @@ struct TextRow
 {
     const char* name;
     Steps steps;
-    std::string body;   // what stands before the index heading
-    std::string index;  // the index lines
+    std::string body;  // what stands before the index heading
+    std::string index; // the index lines
 };
 
 const std::string kIndexHeading = "==============\nDocument index\n==============\n";
@@ -96,10 +96,9 @@ std::vector<TextRow> text_rows()
              zt_help_titl(3, "Ef", 0, 1, 2, 3);
          },
          b20 + "=====\n" + b20 + "Intro\n" + b20 + "=====\n" + "==\nAb\n==\n" + "Cd\n==\n" + "Ef\n--\n",
-         "  Intro ." + std::string(58, '.') + ". 1\n" + "    Ab ." + std::string(59, '.') + ". 1\n" +
-             "      Cd ." + std::string(57, '.') + ". 1\n" + "        Ef ." + std::string(55, '.') + ". 1\n"},
-        {"a long title gets no padding dots",
-         [] { zt_help_titl(1, std::string(70, 'T').c_str(), 0, 0, 0, 0); },
+         "  Intro ." + std::string(58, '.') + ". 1\n" + "    Ab ." + std::string(59, '.') + ". 1\n" + "      Cd ." +
+             std::string(57, '.') + ". 1\n" + "        Ef ." + std::string(55, '.') + ". 1\n"},
+        {"a long title gets no padding dots", [] { zt_help_titl(1, std::string(70, 'T').c_str(), 0, 0, 0, 0); },
          std::string(70, '=') + "\n" + std::string(70, 'T') + "\n" + std::string(70, '=') + "\n",
          "    " + std::string(70, 'T') + " .. 1\n"},
         {"paragraphs, lines and pictures",
@@ -118,8 +117,8 @@ std::vector<TextRow> text_rows()
          [] {
              for (int i = 0; i < 62; i++)
                  print("x");
-             zt_help_titl(3, "A", 0, 0, 0, 0);  // line 63 + 2 = 65, still page 1
-             print("x");                         // line 66 wraps to 2, page 2
+             zt_help_titl(3, "A", 0, 0, 0, 0); // line 63 + 2 = 65, still page 1
+             print("x");                       // line 66 wraps to 2, page 2
              zt_help_titl(3, "B", 0, 0, 0, 0);
          },
          repeat("    x\n", 62) + "A\n-\n" + "    x\n" + "B\n-\n",
@@ -157,11 +156,11 @@ TEST_F(HelpTest, IncludedFileInBothDocuments)
     EXPECT_EQ(folder.read("doc.txt"), "    a b\n    c;d<\n    a b\n    c;d<\n" + kIndexHeading);
     const std::string blue = "<font size=\"3\" color=\"#0000ff\">";
     const std::string blank = blue + "&nbsp;</font>";
-    EXPECT_EQ(folder.read("doc.html"),
-              header("T") + "<tt>" + blue + "&nbsp;&nbsp;&nbsp;&nbsp;a&nbsp;b</font></tt><br>\n" + "<tt>" + blue +
-                  "&nbsp;&nbsp;&nbsp;&nbsp;c&#59;d&lt;</font></tt><br>\n" + repeat(blank, 4) + "a" + blank + "b" +
-                  "</tt><br>\n" + repeat(blank, 4) + "c" + blue + "&#59;</font>d" + blue + "&lt;</font>" +
-                  "</tt><br>\n" + end());
+    EXPECT_EQ(folder.read("doc.html"), header("T") + "<tt>" + blue +
+                                           "&nbsp;&nbsp;&nbsp;&nbsp;a&nbsp;b</font></tt><br>\n" + "<tt>" + blue +
+                                           "&nbsp;&nbsp;&nbsp;&nbsp;c&#59;d&lt;</font></tt><br>\n" + repeat(blank, 4) +
+                                           "a" + blank + "b" + "</tt><br>\n" + repeat(blank, 4) + "c" + blue +
+                                           "&#59;</font>d" + blue + "&lt;</font>" + "</tt><br>\n" + end());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -386,9 +385,15 @@ TEST_F(HelpBindingTest, InstallPublishesThe39BindingsInOrder)
     EXPECT_EQ(zt_help_ginstall(nullptr), 0);
     ASSERT_EQ(zt_plugin_callbackgetnbfunction(), 39);
     const std::pair<int, const char*> expected[] = {
-        {0, "zt_help_setflagcreateindex"}, {3, "zt_help_setprintcolor"}, {4, "zt_help_setprinthtmltag"},
-        {20, "zt_help_setwarnghtmltag"},   {21, "zt_help_sethlinecolor"}, {27, "zt_help_titl0"},
-        {31, "zt_help_pictr"},             {36, "zt_help_hline"},         {38, "zt_help_phtml"},
+        {0, "zt_help_setflagcreateindex"},
+        {3, "zt_help_setprintcolor"},
+        {4, "zt_help_setprinthtmltag"},
+        {20, "zt_help_setwarnghtmltag"},
+        {21, "zt_help_sethlinecolor"},
+        {27, "zt_help_titl0"},
+        {31, "zt_help_pictr"},
+        {36, "zt_help_hline"},
+        {38, "zt_help_phtml"},
     };
     char name[ZT_STR_SIZE];
     void* function = nullptr;
@@ -410,8 +415,8 @@ TEST_F(HelpBindingTest, BindingsWriteTheDocument)
     EXPECT_EQ(zt_ghelp_comnt(), 0);
     EXPECT_EQ(zt_ghelp_textclose(), 0);
     EXPECT_EQ(folder.read("doc.txt"), std::string(20, ' ') + "=====\n" + std::string(20, ' ') + "Intro\n" +
-                                          std::string(20, ' ') + "=====\n    a b\n" + kIndexHeading +
-                                          "  Intro ." + std::string(58, '.') + ". 1\n");
+                                          std::string(20, ' ') + "=====\n    a b\n" + kIndexHeading + "  Intro ." +
+                                          std::string(58, '.') + ". 1\n");
     zt_plugin_callbacksetintparameter(0, 1);
     zt_plugin_callbacksetintparameter(1, 2);
     zt_plugin_callbacksetintparameter(2, 3);
@@ -421,4 +426,4 @@ TEST_F(HelpBindingTest, BindingsWriteTheDocument)
     EXPECT_EQ((std::vector<int>{codes.a, codes.r, codes.g, codes.b}), (std::vector<int>{1, 2, 3, 4}));
 }
 
-}  // namespace
+} // namespace

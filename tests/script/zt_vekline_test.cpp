@@ -24,15 +24,15 @@ struct FieldResult
 struct FieldRow
 {
     const char* line;
-    FieldResult fields[4];   // fields 0 to 3
-    bool hash = false;       // holds "#", which only the 8-bit splitter reads as a comment
+    FieldResult fields[4]; // fields 0 to 3
+    bool hash = false;     // holds "#", which only the 8-bit splitter reads as a comment
 };
 
 const std::string k511(511, 'x');
 const std::string k507(507, 'q');
 const std::string k508(508, 'z');
-const std::string kLong = "a \"" + k507 + "\"";   // 511 characters in all
-const std::string kCallLong = "f(" + k508 + ")";  // 511 characters in all
+const std::string kLong = "a \"" + k507 + "\"";  // 511 characters in all
+const std::string kCallLong = "f(" + k508 + ")"; // 511 characters in all
 
 const std::vector<FieldRow>& field_rows()
 {
@@ -200,22 +200,29 @@ TEST(VeklineGetField, NegativeIndexCopiesFromTheStartAsALaterField)
 // ---------------------------------------------------------------------------------------------
 // File and memory line readers
 
-enum Form { kRawFile, kRawUnicodeFile, kRawVirtual, kRawUnicodeVirtual, kFile, kUnicodeFile, kVirtual, kUnicodeVirtual };
+enum Form
+{
+    kRawFile,
+    kRawUnicodeFile,
+    kRawVirtual,
+    kRawUnicodeVirtual,
+    kFile,
+    kUnicodeFile,
+    kVirtual,
+    kUnicodeVirtual
+};
 const Form kForms[] = {kRawFile, kRawUnicodeFile, kRawVirtual, kRawUnicodeVirtual,
                        kFile,    kUnicodeFile,    kVirtual,    kUnicodeVirtual};
-const char* const kFormNames[] = {"readrawline", "unicodereadrawline", "readvirtualrawline",
-                                  "unicodereadvirtualrawline", "readline", "unicodereadline",
-                                  "readvirtualline", "unicodereadvirtualline"};
+const char* const kFormNames[] = {
+    "readrawline", "unicodereadrawline", "readvirtualrawline", "unicodereadvirtualrawline",
+    "readline",    "unicodereadline",    "readvirtualline",    "unicodereadvirtualline"};
 
 bool is_wide(Form form)
 {
     return form == kRawUnicodeFile || form == kRawUnicodeVirtual || form == kUnicodeFile || form == kUnicodeVirtual;
 }
 
-bool is_file(Form form)
-{
-    return form == kRawFile || form == kRawUnicodeFile || form == kFile || form == kUnicodeFile;
-}
+bool is_file(Form form) { return form == kRawFile || form == kRawUnicodeFile || form == kFile || form == kUnicodeFile; }
 
 // Little-endian 16-bit encoding of units.
 std::string encode16(const std::u16string& units)
@@ -239,14 +246,17 @@ protected:
 
     // Makes text (widened for the 16-bit forms) the file or memory block that form reads.
     // Returns the end: the size in bytes.
-    int load(Form form, const std::string& text) { return loadbytes(form, is_wide(form) ? encode16(widen(text)) : text); }
+    int load(Form form, const std::string& text)
+    {
+        return loadbytes(form, is_wide(form) ? encode16(widen(text)) : text);
+    }
 
     int loadbytes(Form form, const std::string& bytes)
     {
         close();
         mForm = form;
         mBlock.assign(bytes.begin(), bytes.end());
-        mBlock.resize(bytes.size() + 2);   // the memory forms never read here
+        mBlock.resize(bytes.size() + 2); // the memory forms never read here
         if (is_file(form)) {
             mFolder.write("lines.txt", bytes);
             zt_file_open("lines.txt", &mHandle, 1);
@@ -334,29 +344,71 @@ TEST_F(VeklineReader, LineEndsTabsAndCommentsPerForm)
     const ReaderRow rows[] = {
         {"ab\r\n\tc;x\n", {raw, raw, raw, raw, cooked, cooked, cooked, cooked}},
         {"\n", {{""}, {""}, {""}, {""}, {""}, {""}, {""}, {""}}},
-        {"\n\nz", {{"", "", "z"}, {"", "", "z"}, {"", "", "z"}, {"", "", "z"},
-                   {"", "", "z"}, {"", "", "z"}, {"", "", "z"}, {"", "", "z"}}},
+        {"\n\nz",
+         {{"", "", "z"},
+          {"", "", "z"},
+          {"", "", "z"},
+          {"", "", "z"},
+          {"", "", "z"},
+          {"", "", "z"},
+          {"", "", "z"},
+          {"", "", "z"}}},
         {"", {{}, {}, {}, {}, {}, {}, {}, {}}},
         {"a\0b\n"s, {{"ab"}, {"ab"}, {"ab"}, {"ab"}, {"ab"}, {"ab"}, {"ab"}, {"ab"}}},
         {"ab\rcd\n", {{"abcd"}, {"abcd"}, {"abcd"}, {"abcd"}, {"ab"}, {"ab"}, {"ab"}, {"ab"}}},
-        {"a /* b */ c", {{"a /* b */ c"}, {"a /* b */ c"}, {"a /* b */ c"}, {"a /* b */ c"},
-                         {"a  c"}, {"a  c"}, {"a /* b */ c"}, {"a /* b */ c"}}},
+        {"a /* b */ c",
+         {{"a /* b */ c"},
+          {"a /* b */ c"},
+          {"a /* b */ c"},
+          {"a /* b */ c"},
+          {"a  c"},
+          {"a  c"},
+          {"a /* b */ c"},
+          {"a /* b */ c"}}},
         {a, {{a}, {a}, {a}, {a}, {"a  b"}, {"a  b"}, {"a "}, {"a "}}},
         {"a // b", {{"a // b"}, {"a // b"}, {"a // b"}, {"a // b"}, {"a "}, {"a "}, {"a // b"}, {"a // b"}}},
         {"a # b", {{"a # b"}, {"a # b"}, {"a # b"}, {"a # b"}, {"a "}, {"a # b"}, {"a # b"}, {"a # b"}}},
-        {"s = 'a;b' ; c", {{"s = 'a;b' ; c"}, {"s = 'a;b' ; c"}, {"s = 'a;b' ; c"}, {"s = 'a;b' ; c"},
-                           {"s = 'a;b' "}, {"s = 'a;b' "}, {"s = 'a;b' "}, {"s = 'a;b' "}}},
-        {"\"x'//\" y", {{"\"x'//\" y"}, {"\"x'//\" y"}, {"\"x'//\" y"}, {"\"x'//\" y"},
-                        {"\"x'//\" y"}, {"\"x'//\" y"}, {"\"x'//\" y"}, {"\"x'//\" y"}}},
+        {"s = 'a;b' ; c",
+         {{"s = 'a;b' ; c"},
+          {"s = 'a;b' ; c"},
+          {"s = 'a;b' ; c"},
+          {"s = 'a;b' ; c"},
+          {"s = 'a;b' "},
+          {"s = 'a;b' "},
+          {"s = 'a;b' "},
+          {"s = 'a;b' "}}},
+        {"\"x'//\" y",
+         {{"\"x'//\" y"},
+          {"\"x'//\" y"},
+          {"\"x'//\" y"},
+          {"\"x'//\" y"},
+          {"\"x'//\" y"},
+          {"\"x'//\" y"},
+          {"\"x'//\" y"},
+          {"\"x'//\" y"}}},
         // A carriage return drops the rest of the line unless "*/" ends the dropped stretch.
         {"a\r */b\n", {{"a */b"}, {"a */b"}, {"a */b"}, {"a */b"}, {"ab"}, {"ab"}, {"a"}, {"a"}}},
         // Comment state lasts for one call only.
-        {"a /* b\nc */ d", {{"a /* b", "c */ d"}, {"a /* b", "c */ d"}, {"a /* b", "c */ d"}, {"a /* b", "c */ d"},
-                            {"a ", "c */ d"}, {"a ", "c */ d"}, {"a /* b", "c */ d"}, {"a /* b", "c */ d"}}},
+        {"a /* b\nc */ d",
+         {{"a /* b", "c */ d"},
+          {"a /* b", "c */ d"},
+          {"a /* b", "c */ d"},
+          {"a /* b", "c */ d"},
+          {"a ", "c */ d"},
+          {"a ", "c */ d"},
+          {"a /* b", "c */ d"},
+          {"a /* b", "c */ d"}}},
         // The marker's first slash is removed; its asterisk cannot close it again.
         {"/*/x", {{"/*/x"}, {"/*/x"}, {"/*/x"}, {"/*/x"}, {"x"}, {"x"}, {"/*/x"}, {"/*/x"}}},
-        {"\xe9\xff\n", {{"\xe9\xff"}, {"\xe9\xff"}, {"\xe9\xff"}, {"\xe9\xff"},
-                        {"\xe9\xff"}, {"\xe9\xff"}, {"\xe9\xff"}, {"\xe9\xff"}}},
+        {"\xe9\xff\n",
+         {{"\xe9\xff"},
+          {"\xe9\xff"},
+          {"\xe9\xff"},
+          {"\xe9\xff"},
+          {"\xe9\xff"},
+          {"\xe9\xff"},
+          {"\xe9\xff"},
+          {"\xe9\xff"}}},
     };
     for (const ReaderRow& row : rows)
         for (Form form : kForms)
@@ -412,7 +464,7 @@ TEST_F(VeklineReader, SixteenBitMemoryFormsWorkInWholeUnits)
     for (Form form : {kRawUnicodeVirtual, kUnicodeVirtual}) {
         int end = loadbytes(form, encode16(u"ab\ncd"));
         std::string line;
-        int position = 3;   // an odd position loses its lowest bit
+        int position = 3; // an odd position loses its lowest bit
         ASSERT_EQ(next(end, &line, &position), 0);
         EXPECT_EQ(line, "b");
         EXPECT_EQ(position, 6);
@@ -445,7 +497,7 @@ TEST_F(VeklineReader, SixteenBitUnitsKeepTheirHighByte)
     for (Form form : {kRawUnicodeFile, kRawUnicodeVirtual, kUnicodeFile, kUnicodeVirtual}) {
         int end = loadbytes(form, encode16(text));
         std::string ignored;
-        int position = 2;   // past the byte-order mark
+        int position = 2; // past the byte-order mark
         ASSERT_EQ(next(end, &ignored, &position), 0);
         std::u16string line(reinterpret_cast<char16_t*>(line16()));
         bool raw = form == kRawUnicodeFile || form == kRawUnicodeVirtual;
@@ -478,8 +530,7 @@ TEST_F(VeklineReader, FailedFileReadEmptiesTheLine)
 // Text document reader
 
 class VeklineDocument : public ZtEngineTest
-{
-};
+{};
 
 TEST_F(VeklineDocument, ReadsOneInterpretedLinePerDocumentLine)
 {

@@ -16,10 +16,17 @@ namespace {
 using VekLineBind = ZtBindTest;
 
 const std::vector<std::string> kNames = {
-    "zt_vek_readrawline",       "zt_vek_unicodereadrawline", "zt_vek_readvirtualrawline",
-    "zt_vek_unicodereadvirtualrawline", "zt_vek_readwbtexteditorline", "zt_vek_readline",
-    "zt_vek_unicodereadline",   "zt_vek_readvirtualline",    "zt_vek_unicodereadvirtualline",
-    "zt_vek_getfield",          "zt_vek_unicodegetfield",
+    "zt_vek_readrawline",
+    "zt_vek_unicodereadrawline",
+    "zt_vek_readvirtualrawline",
+    "zt_vek_unicodereadvirtualrawline",
+    "zt_vek_readwbtexteditorline",
+    "zt_vek_readline",
+    "zt_vek_unicodereadline",
+    "zt_vek_readvirtualline",
+    "zt_vek_unicodereadvirtualline",
+    "zt_vek_getfield",
+    "zt_vek_unicodegetfield",
 };
 
 // The readers and splitters follow "zt_vek_setparentclass" among the Vek bindings, as int

@@ -33,7 +33,8 @@ zt_tvekoperand constant(int kind, int i, float f, int64_t l)
 
 TEST_F(VekOperand, TypesOfConstantKindsVariablesAndFields)
 {
-    const int kinds[][2] = {{-1, 0}, {-2, 1}, {-3, 2}, {-4, 0}, {-5, 2}, {-10, 2}, {-11, 0}, {-15, 2}, {-17, 0}, {-18, 0}};
+    const int kinds[][2] = {{-1, 0},  {-2, 1},  {-3, 2},  {-4, 0},  {-5, 2},
+                            {-10, 2}, {-11, 0}, {-15, 2}, {-17, 0}, {-18, 0}};
     for (const auto& k : kinds) {
         zt_tvekoperand o = constant(k[0], 0, 0.0f, 0);
         EXPECT_EQ(zt_vek_execgetparamtype(&o), k[1]) << k[0];
@@ -83,8 +84,8 @@ TEST_F(VekOperand, FloatVariableThroughTheIntAndLongGetters)
 
 TEST_F(VekOperand, PointerIntConversions)
 {
-    zt_tvekoperand a = variable(5);  // $a1
-    zt_tvekoperand d = variable(3);  // $d1
+    zt_tvekoperand a = variable(5); // $a1
+    zt_tvekoperand d = variable(3); // $d1
     zt_veka(1).l = (int64_t{5} << 32) | 0xFFFFFFFEu;
     EXPECT_EQ(zt_vek_execgetparamint(&a), -2);
     EXPECT_EQ(zt_vek_execgetparamfloat(&a), -2.0f);
@@ -137,9 +138,11 @@ TEST_F(VekOperand, FieldsAreReadThroughTheRecordPointer)
     const uint32_t big = 0xFFFFFFFFu;
     std::memcpy(record + 16, &big, 4);
     const FieldCase cases[] = {
-        {ZT_VEK_FIELDUINT8, 0, 200, 200.0f},   {ZT_VEK_FIELDINT8, 0, -56, -56.0f}, {ZT_VEK_FIELDINT16, 2, -2, -2.0f},
-        {ZT_VEK_FIELDUINT16, 2, 65534, 65534.0f}, {ZT_VEK_FIELDFLOAT32, 4, 2, 2.75f}, {ZT_VEK_FIELDFLOAT, 4, 2, 2.75f},
-        {ZT_VEK_FIELDFLOAT64, 8, 0, -0.5f},    {ZT_VEK_FIELDUINT32, 16, -1, -1.0f}, {ZT_VEK_FIELDUINT64, 16, -1, -1.0f},
+        {ZT_VEK_FIELDUINT8, 0, 200, 200.0f}, {ZT_VEK_FIELDINT8, 0, -56, -56.0f},
+        {ZT_VEK_FIELDINT16, 2, -2, -2.0f},   {ZT_VEK_FIELDUINT16, 2, 65534, 65534.0f},
+        {ZT_VEK_FIELDFLOAT32, 4, 2, 2.75f},  {ZT_VEK_FIELDFLOAT, 4, 2, 2.75f},
+        {ZT_VEK_FIELDFLOAT64, 8, 0, -0.5f},  {ZT_VEK_FIELDUINT32, 16, -1, -1.0f},
+        {ZT_VEK_FIELDUINT64, 16, -1, -1.0f},
     };
     zt_veka(1).l = reinterpret_cast<int64_t>(record);
     for (const FieldCase& c : cases) {

@@ -21,7 +21,6 @@ namespace {
 class VekResolve : public ZtVekClassTest
 {
 protected:
-
     // A class "B" with the label foo at address 1 and the string label msg.
     static zt_tvek* classb()
     {
@@ -31,7 +30,10 @@ protected:
         return finish(b, "B");
     }
 
-    static void* allocate(int size) { return zt_mem_clearallocdebug(static_cast<unsigned int>(size), "test", __LINE__); }
+    static void* allocate(int size)
+    {
+        return zt_mem_clearallocdebug(static_cast<unsigned int>(size), "test", __LINE__);
+    }
 
     static zt_tstringarray* names(const char* name)
     {
@@ -50,7 +52,10 @@ protected:
         c->nbstringlabel = 1;
     }
 
-    static zt_tvekoperand* op(zt_tvek* c, int instruction, int index = 0) { return &c->instruction[instruction].operand[index]; }
+    static zt_tvekoperand* op(zt_tvek* c, int instruction, int index = 0)
+    {
+        return &c->instruction[instruction].operand[index];
+    }
 };
 
 struct NameCase
@@ -65,7 +70,7 @@ TEST_F(VekResolve, BindsEveryKindOfName)
 {
     const int v = zt_vek_addvariable("A::v", ZT_VEK_TYPEINT);
     const int g = zt_vek_addvariable("g", ZT_VEK_TYPEFLOAT);
-    const int s = zt_vek_addvariable("s", 5);  // a user type: becomes a pointer
+    const int s = zt_vek_addvariable("s", 5); // a user type: becomes a pointer
     const NameCase cases[] = {
         {"push 5", ZT_VEK_KINDINT, 5, 5.0f},
         {"push 2.5", ZT_VEK_KINDFLOAT, 2, 2.5f},
@@ -146,7 +151,7 @@ TEST_F(VekResolve, ReferencesBetweenClassesFollowLoadsAndFrees)
     EXPECT_EQ(op(a, 2, 0)->pvalue, nullptr);
     EXPECT_EQ(op(a, 2, 1)->kind, ZT_VEK_KINDVEKFUNCTION);
     EXPECT_EQ(op(a, 2, 1)->pvalue, nullptr);
-    EXPECT_EQ(zt_vek_execute(a, 2, 0, nullptr, 0.0f), 0);  // an unbound call is skipped
+    EXPECT_EQ(zt_vek_execute(a, 2, 0, nullptr, 0.0f), 0); // an unbound call is skipped
 
     for (int round = 0; round < 2; round++) {
         zt_tvek* b = classb();
@@ -243,7 +248,8 @@ std::vector<std::string> labels(zt_tvek* c)
 {
     std::vector<std::string> out;
     for (int i = 0; i < c->nblabel; i++)
-        out.push_back(std::string(zt_stringarray_getstring(c->labelname, i)) + "@" + std::to_string(c->label[i].address));
+        out.push_back(std::string(zt_stringarray_getstring(c->labelname, i)) + "@" +
+                      std::to_string(c->label[i].address));
     return out;
 }
 
@@ -342,7 +348,7 @@ TEST_F(VekResolve, OpcodeWithoutHandlerIsAnInternalError)
     zt_tvek* c = finish(b, "A");
     EXPECT_EQ(c->instruction[0].execute, nullptr);
     EXPECT_EQ(output().console, (std::vector<std::string>{"Internal error", "Line:0",
-                                                           "In function zt_vek_compilesetreference(), error #0"}));
+                                                          "In function zt_vek_compilesetreference(), error #0"}));
 }
 
 TEST_F(VekResolve, DeleteContainerChecksBothStacksOfTheLastClass)

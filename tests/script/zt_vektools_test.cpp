@@ -122,7 +122,7 @@ struct TransitionRow
     const char* name;
     std::vector<int> answers;
     std::vector<int> stops;
-    int d1, d2, d3;  // registers at the end of the run
+    int d1, d2, d3; // registers at the end of the run
 };
 
 const TransitionRow kTransitions[] = {
@@ -204,8 +204,8 @@ std::string ringtext(int colour)
 
 struct ListingRow
 {
-    int address;  // of the stop
-    int line;     // of the 40 listed
+    int address; // of the stop
+    int line;    // of the 40 listed
     std::string text;
 };
 
@@ -255,4 +255,4 @@ TEST_F(VekTools, WithoutHookOrConsoleTheScriptRunsOn)
     EXPECT_EQ(output().console, std::vector<std::string>{"Breakpoint detected, calling debugger."});
 }
 
-}  // namespace
+} // namespace

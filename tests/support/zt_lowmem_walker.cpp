@@ -46,7 +46,8 @@ AssertionResult walktiles(zt_tlowmemheap* heap, HeapCount& count)
     auto* b = reinterpret_cast<zt_tlowmemblock*>(bytes(heap) + ZT_LOWMEM_HEAPHEADER);
     for (; b; prev = b, b = b->physnext) {
         auto fail = [&](const char* what) {
-            return AssertionFailure() << "block at heap offset " << (bytes(b) - bytes(heap)) << " size " << b->size << ": " << what;
+            return AssertionFailure() << "block at heap offset " << (bytes(b) - bytes(heap)) << " size " << b->size
+                                      << ": " << what;
         };
         if (bytes(b) + ZT_LOWMEM_BLOCKHEADER > end || bytes(b) + b->size > end || b->size < ZT_LOWMEM_BLOCKHEADER)
             return fail("outside the heap");

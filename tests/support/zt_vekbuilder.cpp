@@ -110,7 +110,10 @@ zt_tvek* zt_vekbuilder::build()
     return vekclass;
 }
 
-zt_tvekoperand* zt_vekbuilder::operand(int instruction, int index) { return &vekclass->instruction[instruction].operand[index]; }
+zt_tvekoperand* zt_vekbuilder::operand(int instruction, int index)
+{
+    return &vekclass->instruction[instruction].operand[index];
+}
 
 void zt_vekbuilder::bindnative(int instruction, void* function, int resulttype)
 {

@@ -78,10 +78,7 @@ void zt_lowdriver_closelibrary(void*) {}
 int zt_lowdriver_execute(const char*, const char*) { return 0; }
 int zt_lowdriver_run(const char*, const char*) { return 0; }
 
-void* zt_lowdriver_fileopen(const char* name, int mode, int* size)
-{
-    return host_disc_open(name, mode, size);
-}
+void* zt_lowdriver_fileopen(const char* name, int mode, int* size) { return host_disc_open(name, mode, size); }
 
 int zt_lowdriver_fileread(void* file, void* buffer, int size)
 {
@@ -102,10 +99,7 @@ int zt_lowdriver_filetell(void* file) { return host_disc_tell(static_cast<host_d
 void zt_lowdriver_fileclose(void* file) { host_disc_close(static_cast<host_disc_file*>(file)); }
 int zt_lowdriver_filekill(const char* name) { return host_disc_remove(name); }
 
-int zt_lowdriver_filerename(const char* oldname, const char* newname)
-{
-    return host_disc_rename(oldname, newname);
-}
+int zt_lowdriver_filerename(const char* oldname, const char* newname) { return host_disc_rename(oldname, newname); }
 
 // Background reads are the disc's own: the disc reports each one finished once it has landed.
 void zt_lowdriver_filereadasync(void* file, void* buffer, int size)

@@ -60,10 +60,7 @@ bool inside(const std::string& path)
     return true;
 }
 
-std::string folder_of(const std::string& relative)
-{
-    return relative.empty() ? g_root : g_root + "/" + relative;
-}
+std::string folder_of(const std::string& relative) { return relative.empty() ? g_root : g_root + "/" + relative; }
 
 // The path from the disc's top of a name relative to the current directory, or "" when the
 // name is refused.
