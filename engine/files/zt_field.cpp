@@ -914,13 +914,7 @@ void setcolorarguments(int c1, int c2, int c3, int c4)
 }
 } // namespace
 
-int zt_gfield_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_field_ginstall(vekclass);
-}
+int zt_gfield_ginstall() { return zt_vek_ginstallbinding(zt_field_ginstall, kFile, __LINE__); }
 
 void* zt_gfield_new() { return zt_field_new(); }
 

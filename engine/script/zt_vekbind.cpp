@@ -332,6 +332,12 @@ void* zt_vek_requiredargument(int index, const char* file, int line)
     return pointer;
 }
 
+int zt_vek_ginstallbinding(int (*install)(zt_tvek*), const char* file, int line)
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, file, line));
+    return vekclass != nullptr ? install(vekclass) : 0;
+}
+
 int zt_vek_setargumentint(int index, int value)
 {
     return writeargument(index, value, zt_plugin_callbacksetintparameter, zt_vek_execsetparamint);
