@@ -1,5 +1,6 @@
 #include "engine/script/zt_vektools.hpp"
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,37 @@ const ginstallfunction kOrder[] = {
     zt_treenode_ginstall,  zt_plugin_ginstall,
 };
 
+// The toolchain's own bindings, in publication order, with their result kinds.
+const zt_bindname kToolchain[] = {
+    {"zt_vektools_install", ZT_VEK_TYPEINT},
+    {"zt_vektools_uninstall", ZT_VEK_TYPEINT},
+    {"zt_vektools_ginstall", ZT_VEK_TYPEINT},
+    {"zt_vektools_command", ZT_VEK_TYPEINT},
+    {"zt_vektools_registerplugincallback", ZT_VEK_TYPEINT},
+    {"zt_vektools_readline", ZT_VEK_TYPEINT},
+    {"zt_vektools_readvek", ZT_VEK_TYPEINT},
+    {"zt_vektools_compile", ZT_VEK_TYPEPOINTER},
+    {"zt_vektools_loadvek", ZT_VEK_TYPEPOINTER},
+    {"zt_vektools_setflag", ZT_VEK_TYPEINT},
+    {"zt_vektools_getnberrorfound", ZT_VEK_TYPEINT},
+    {"zt_vektools_print", ZT_VEK_TYPEINT},
+    {"zt_vektools_printint", ZT_VEK_TYPEINT},
+    {"zt_vektools_printfloat", ZT_VEK_TYPEINT},
+    {"zt_vektools_printvoid", ZT_VEK_TYPEINT},
+    {"zt_vektools_includevek", ZT_VEK_TYPEINT},
+    {"zt_vektools_includevph", ZT_VEK_TYPEINT},
+    {"zt_vektools_loadstandardprecompiledheader", ZT_VEK_TYPEINT},
+    {"zt_vektools_precompilevph", ZT_VEK_TYPEINT},
+    {"zt_vektools_compilevek", ZT_VEK_TYPEINT},
+    {"zt_vektools_linkvex", ZT_VEK_TYPEINT},
+    {"zt_vektools_printvexmemory", ZT_VEK_TYPEINT},
+    {"zt_vektools_packvez", ZT_VEK_TYPEINT},
+    {"zt_vektools_killfile", ZT_VEK_TYPEINT},
+    {"zt_vektools_convertbintoc", ZT_VEK_TYPEINT},
+    {"zt_vektools_convertbintovek", ZT_VEK_TYPEINT},
+    {"zt_vektools_debugger", ZT_VEK_TYPEPOINTER},
+};
+
 // Argument 1 publishes every module's names, module by module in the engine's order, then the
 // toolchain's own; argument 0 publishes nothing.
 TEST_F(VekToolsBind, PublishesEveryModuleInOrder)
@@ -76,8 +108,8 @@ TEST_F(VekToolsBind, PublishesEveryModuleInOrder)
         EXPECT_FALSE(module.empty());
         expected.insert(expected.end(), module.begin(), module.end());
     }
-    expected.insert(expected.end(),
-                    {"zt_vektools_ginstall", "zt_vektools_registerplugincallback", "zt_vektools_debugger"});
+    for (const zt_bindname& binding : kToolchain)
+        expected.push_back(binding.name);
 
     zt_vektools_ginstall(nullptr);
     EXPECT_EQ(zt_plugin_callbackgetnbfunction(), 0);
@@ -110,6 +142,64 @@ TEST_F(VekToolsBind, BindsTheCallsOfAClass)
     args(nullptr);
     EXPECT_EQ(runint("zt_vektools_ginstall"), 0);
     EXPECT_TRUE(reported("zt_vektools.cpp"));
+}
+
+TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
+{
+    zt_vekbuilder b;
+    for (const zt_bindname& binding : kToolchain)
+        b.add((std::string("callcfunction const::") + binding.name).c_str());
+    b.build();
+    zt_vektools_ginstall(b.vekclass);
+    for (int i = 0; i < static_cast<int>(std::size(kToolchain)); i++) {
+        EXPECT_EQ(b.operand(i, 0)->ivalue, kToolchain[i].kind) << kToolchain[i].name;
+        EXPECT_NE(b.operand(i, 0)->pvalue, nullptr) << kToolchain[i].name;
+    }
+}
+
+TEST_F(VekToolsBind, ToolchainBindingsReadAndWriteTheirArguments)
+{
+    zt_testfolder disc;
+    zt_vektools_install();
+    zt_vektools_registerplugincallback();
+    disc.write("two.txt", "ab\ncd");
+    char line[ZT_STR_SIZE];
+    int handle = -1;
+    zt_file_open("two.txt", &handle, 1);
+    args(handle, 5, static_cast<void*>(line), 3);
+    EXPECT_EQ(runint("zt_vektools_readline"), 0);
+    EXPECT_STREQ(line, "cd");
+    EXPECT_EQ(zt_plugin_callbackgetintparameter(3), 5);
+    zt_file_close(handle);
+    args(0, 5, nullptr, 0);
+    EXPECT_EQ(runint("zt_vektools_readline"), -1);
+    EXPECT_TRUE(reported("zt_vektools.cpp"));
+
+    args(static_cast<const void*>("two.txt"), 0, nullptr);
+    EXPECT_EQ(runint("zt_vektools_readvek"), 0);
+    ASSERT_EQ(zt_plugin_callbackgetintparameter(1), 6);
+    auto* text = static_cast<char*>(zt_plugin_callbackgetvoidparameter(2));
+    EXPECT_EQ(std::string(text, 6), "ab\ncd\n");
+    zt_mem_deallocdebug(text, __FILE__, __LINE__);
+
+    args(static_cast<const void*>("f"), 2.5f);
+    runint("zt_vektools_printfloat");
+    args(static_cast<const void*>("v"), int64_t{1} << 40);
+    runint("zt_vektools_printvoid");
+    args(static_cast<const void*>("i"), -3);
+    runint("zt_vektools_printint");
+    EXPECT_EQ(std::vector<std::string>(output().console.end() - 3, output().console.end()),
+              (std::vector<std::string>{"f:2.50000", "v:1099511627776", "i:-3"}));
+
+    args(static_cast<const void*>("two.txt"));
+    runint("zt_vektools_killfile");
+    EXPECT_TRUE(output().printed("Deleting file:\"two.txt\"..."));
+    EXPECT_EQ(zt_file_getsize("two.txt"), 0);
+    args(static_cast<const void*>("none.vez"), static_cast<const void*>("none.vex"));
+    EXPECT_EQ(runint("zt_vektools_packvez"), -1);
+    zt_vektools_compilevek("none.vex");
+    EXPECT_EQ(runint("zt_vektools_getnberrorfound"), 1);
+    zt_vektools_uninstall();
 }
 
 // A script runs a label of a class through "zt_vek_execute": class, address, d, f, a.

@@ -1,0 +1,130 @@
+// compil: the stand-alone Vek compiler and command shell. Its command line names a script to
+// run ("compil hello.vek"), one shell command ("compil echo Hello"), or nothing for the
+// interactive shell, which reads commands from standard input until "exit" or its end. The disc
+// is the current directory. The exit status is 1 when the named script does not compile or load
+// (or the one command fails), else 0.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filevirtual.hpp"
+#include "engine/files/zt_plugin.hpp"
+#include "engine/files/zt_profile.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_process.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vektools.hpp"
+
+namespace {
+
+constexpr unsigned int kHeapSize = 1048576;
+constexpr int kFileCacheSize = 8192;
+constexpr int kLineSize = 512;
+
+// The arguments joined by blanks; one that holds a blank, a comma or a double quote is written
+// in double quotes (a double quote inside doubled), so that the shell reads it as one field.
+std::string commandline(int argc, char** argv)
+{
+    std::string line;
+    for (int i = 1; i < argc; i++) {
+        const std::string argument = argv[i];
+        if (i > 1)
+            line += ' ';
+        if (argument.find_first_of(" ,\"") == std::string::npos) {
+            line += argument;
+            continue;
+        }
+        line += '"';
+        for (char c : argument)
+            line += c == '"' ? std::string("\"\"") : std::string(1, c);
+        line += '"';
+    }
+    return line;
+}
+
+// Host hooks of the platform operations. The program runs on a text console.
+int isconsolemode(zt_tvekcontainer*, zt_tplugin*) { return 1; }
+
+// Shows the prompt and reads one line of standard input into the 512-byte line buffer (a longer
+// line is cut); -1 at the end of the input.
+int inputconsol(zt_tvekcontainer*, zt_tplugin*)
+{
+    const auto* prompt = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
+    auto* line = static_cast<char*>(zt_plugin_callbackgetvoidparameter(1));
+    std::fputs(prompt != nullptr ? prompt : "", stdout);
+    std::fflush(stdout);
+    line[0] = 0;
+    char text[kLineSize];
+    if (std::fgets(text, sizeof text, stdin) == nullptr)
+        return -1;
+    const size_t length = std::strcspn(text, "\r\n");
+    const bool whole = text[length] != 0 || std::feof(stdin);
+    text[length] = 0;
+    std::memcpy(line, text, length + 1);
+    for (int c = 0; !whole && c != '\n' && c != EOF;)
+        c = std::fgetc(stdin);
+    return 0;
+}
+
+// Processes: program in slot 0, its arguments as one text in slot 1.
+int startprocess(bool wait)
+{
+    const auto* program = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
+    const auto* arguments = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(1));
+    return host_process_start(program, arguments, wait);
+}
+
+int execute(zt_tvekcontainer*, zt_tplugin*) { return startprocess(false); }
+int run(zt_tvekcontainer*, zt_tplugin*) { return startprocess(true); }
+
+void registerhook(const char* name, int (*hook)(zt_tvekcontainer*, zt_tplugin*))
+{
+    zt_plugin_callbackinsert(name, reinterpret_cast<void*>(hook));
+}
+
+void starthost(const char* line)
+{
+    zt_plugin_install();
+    zt_lowmem_init(kHeapSize);
+    zt_sys_install();
+    zt_sys_setcommandline(line);
+    host_disc_setroot(".");
+    zt_filevirtual_install();
+    zt_profile_install();
+    zt_file_setcachesize(kFileCacheSize);
+    zt_vek_install();
+    zt_winbox_install();
+    zt_vektools_install();
+    registerhook("zt_driver_isconsolemodecb", isconsolemode);
+    registerhook("zt_driver_inputconsolcb", inputconsol);
+    registerhook("zt_driver_executecb", execute);
+    registerhook("zt_driver_runcb", run);
+}
+
+void stophost()
+{
+    zt_vektools_uninstall();
+    zt_winbox_uninstall();
+    zt_vek_freeall();
+    zt_vek_uninstall();
+    zt_profile_uninstall();
+    zt_filevirtual_uninstall();
+    zt_sys_uninstall();
+    zt_plugin_uninstall();
+    zt_lowmem_reset();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    starthost(commandline(argc, argv).c_str());
+    const int result = zt_vektools_main();
+    stophost();
+    return result < 0 ? 1 : 0;
+}

@@ -1,0 +1,28 @@
+# One run of compil for CTest: COMPIL with the arguments ARGS, standard input from INPUT (empty
+# when not given), in the folder WORKDIR. The run passes when its exit status is STATUS and its
+# standard output holds every text of EXPECT and none of REFUSE. Lists are separated by "|".
+string(REPLACE "|" ";" args "${ARGS}")
+string(REPLACE "|" ";" expect "${EXPECT}")
+string(REPLACE "|" ";" refuse "${REFUSE}")
+if(NOT INPUT)
+  set(INPUT /dev/null)
+endif()
+file(MAKE_DIRECTORY ${WORKDIR})
+execute_process(COMMAND ${COMPIL} ${args} WORKING_DIRECTORY ${WORKDIR} INPUT_FILE ${INPUT}
+                OUTPUT_VARIABLE out RESULT_VARIABLE status)
+message("${out}")
+if(NOT status EQUAL STATUS)
+  message(FATAL_ERROR "compil ended with status ${status}, expected ${STATUS}")
+endif()
+foreach(text IN LISTS expect)
+  string(FIND "${out}" "${text}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "compil did not print: ${text}")
+  endif()
+endforeach()
+foreach(text IN LISTS refuse)
+  string(FIND "${out}" "${text}" at)
+  if(NOT at EQUAL -1)
+    message(FATAL_ERROR "compil printed: ${text}")
+  endif()
+endforeach()
