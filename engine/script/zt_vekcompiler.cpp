@@ -1,7 +1,6 @@
 #include "engine/script/zt_vekcompiler.hpp"
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekexecdata.hpp"
@@ -205,15 +204,3 @@ void zt_vek_compileerror(const char* message, int linenumber, const char* line)
     zt_winbox_printcolorconsol(line, ZT_VEK_ERRORCOLOR);
     ptr_tvekcontainer.error = 1;
 }
-
-// The compiler's text front end is not built yet: a source compiles to nothing and no header
-// loads or saves.
-int zt_vek_precompile(zt_ttexteditor* document)
-{
-    zt_winbox_texteditorfree(document);
-    return 0;
-}
-
-zt_tvek* zt_vek_compile(const char*) { return nullptr; }
-int zt_vek_loadprecompiledheader(const char*) { return 0; }
-int zt_vek_saveprecompiledheader(const char*) { return 0; }

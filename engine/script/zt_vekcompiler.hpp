@@ -6,8 +6,6 @@
 
 #include "engine/script/zt_vekrecord.hpp"
 
-struct zt_ttexteditor;
-
 constexpr int ZT_VEK_NBKEYWORD = 174;
 // Rows 0 to 77: machine instructions.
 constexpr int ZT_VEK_NBOPCODE = 78;
@@ -31,16 +29,3 @@ zt_vek_executefunction zt_vek_compilegetexecute(int opcode);
 // Prints a compile error in red: the message, "Line:" + linenumber, the line; then sets the
 // compiler's error flag, which stops the compilation.
 void zt_vek_compileerror(const char* message, int linenumber, const char* line);
-
-// Compile driver: compiles the lines of document into the class being compiled, with the
-// precompiled headers loaded so far; 1 when no error was found, else 0 (the compiler prints its
-// own diagnostics). The document belongs to the compiler from this call on.
-int zt_vek_precompile(zt_ttexteditor* document);
-// Loads the file as an executable when it is one, else compiles its text against the headers
-// already loaded; the class, or 0.
-zt_tvek* zt_vek_compile(const char* name);
-// Precompiled headers: load adds the declarations of the file to the compile state (non-zero on
-// success, 0 when the file is missing or no header); save writes the declarations of the current
-// compilation (0 on failure).
-int zt_vek_loadprecompiledheader(const char* name);
-int zt_vek_saveprecompiledheader(const char* name);
