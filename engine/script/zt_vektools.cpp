@@ -35,9 +35,9 @@
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vekdriver.hpp"
-#include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekhash.hpp"
+#include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekhelp.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
@@ -711,6 +711,26 @@ struct textargument
     explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
 };
 
+// Bindings that hand their text arguments 0, 1, ... to an operation and answer 0.
+template <typename R>
+int withtext(R (*operation)(const char*))
+{
+    operation(textargument(0).text);
+    return 0;
+}
+
+int withtext(void (*operation)(const char*, const char*))
+{
+    operation(textargument(0).text, textargument(1).text);
+    return 0;
+}
+
+int withtext(void (*operation)(const char*, const char*, const char*))
+{
+    operation(textargument(0).text, textargument(1).text, textargument(2).text);
+    return 0;
+}
+
 // Prints text argument 0, ":" and the number made text by write.
 template <typename Write>
 int printnumberargument(Write write)
@@ -780,11 +800,7 @@ int zt_gvektools_setflag()
 
 int zt_gvektools_getnberrorfound() { return zt_vektools_getnberrorfound(); }
 
-int zt_gvektools_print()
-{
-    zt_vektools_print(textargument(0).text);
-    return 0;
-}
+int zt_gvektools_print() { return withtext(zt_vektools_print); }
 
 int zt_gvektools_printint()
 {
@@ -802,17 +818,9 @@ int zt_gvektools_printvoid()
     return printnumberargument([](char* line) { zt_str_appendlongdec(line, zt_vek_argumentlong(1)); });
 }
 
-int zt_gvektools_includevek()
-{
-    zt_vektools_includevek(textargument(0).text);
-    return 0;
-}
+int zt_gvektools_includevek() { return withtext(zt_vektools_includevek); }
 
-int zt_gvektools_includevph()
-{
-    zt_vektools_includevph(textargument(0).text);
-    return 0;
-}
+int zt_gvektools_includevph() { return withtext(zt_vektools_includevph); }
 
 int zt_gvektools_loadstandardprecompiledheader()
 {
@@ -820,29 +828,13 @@ int zt_gvektools_loadstandardprecompiledheader()
     return 0;
 }
 
-int zt_gvektools_precompilevph()
-{
-    zt_vektools_precompilevph(textargument(0).text);
-    return 0;
-}
+int zt_gvektools_precompilevph() { return withtext(zt_vektools_precompilevph); }
 
-int zt_gvektools_compilevek()
-{
-    zt_vektools_compilevek(textargument(0).text);
-    return 0;
-}
+int zt_gvektools_compilevek() { return withtext(zt_vektools_compilevek); }
 
-int zt_gvektools_linkvex()
-{
-    zt_vektools_linkvex(textargument(0).text, textargument(1).text);
-    return 0;
-}
+int zt_gvektools_linkvex() { return withtext(zt_vektools_linkvex); }
 
-int zt_gvektools_printvexmemory()
-{
-    zt_vektools_printvexmemory(textargument(0).text);
-    return 0;
-}
+int zt_gvektools_printvexmemory() { return withtext(zt_vektools_printvexmemory); }
 
 int zt_gvektools_packvez() { return zt_vektools_packvez(textargument(0).text, textargument(1).text); }
 
@@ -854,17 +846,9 @@ int zt_gvektools_killfile()
     return 0;
 }
 
-int zt_gvektools_convertbintoc()
-{
-    zt_vektools_convertbintoc(textargument(0).text, textargument(1).text, textargument(2).text);
-    return 0;
-}
+int zt_gvektools_convertbintoc() { return withtext(zt_vektools_convertbintoc); }
 
-int zt_gvektools_convertbintovek()
-{
-    zt_vektools_convertbintovek(textargument(0).text, textargument(1).text, textargument(2).text);
-    return 0;
-}
+int zt_gvektools_convertbintovek() { return withtext(zt_vektools_convertbintovek); }
 
 void* zt_gvektools_debugger() { return reinterpret_cast<void*>(zt_vektools_debugger); }
 
@@ -1106,8 +1090,4 @@ int zt_vektools_main()
     return zt_vektools_command(line);
 }
 
-int zt_gvektools_command()
-{
-    zt_vektools_command(textargument(0).text);
-    return 0;
-}
+int zt_gvektools_command() { return withtext(zt_vektools_command); }
