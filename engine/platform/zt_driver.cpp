@@ -762,8 +762,6 @@ char* buffer(int index, char* scratch)
     return given != nullptr ? static_cast<char*>(given) : scratch;
 }
 
-void* required(int index, int line) { return zt_vek_requiredargument(index, kFile, line); }
-
 int zt_gdriver_ginstall() { return zt_vek_ginstallbinding(zt_driver_ginstall, kFile, __LINE__); }
 
 void* zt_gdriver_start()
