@@ -144,6 +144,19 @@ TEST(UnicodeSearch, WholeUnitsDecideWordsAndCase)
     EXPECT_EQ(zt_unicode_find(words.text, empty.text), 0);
 }
 
+TEST(UnicodeSearch, AnUnterminatedTextIsNeverFoundInAFullOne)
+{
+    const std::string full511(511, 'q');
+    unitbuffer str(full511), sub511(full511), sub512;
+    sub512.fill('q'); // 512 units, no terminator
+    EXPECT_EQ(zt_unicode_find(str.text, sub511.text), 0);
+    EXPECT_EQ(zt_unicode_findcase(str.text, sub511.text), 0);
+    EXPECT_EQ(zt_unicode_find(str.text, sub512.text), -1);
+    EXPECT_EQ(zt_unicode_findcase(str.text, sub512.text), -1);
+    EXPECT_EQ(zt_unicode_findwordonly(str.text, sub512.text), -1);
+    EXPECT_EQ(zt_unicode_findcasewordonly(str.text, sub512.text), -1);
+}
+
 TEST(UnicodeReplace, FirstOccurrenceAndCutOfAFullText)
 {
     unitbuffer b(std::string("a.b.c")), dot(std::string(".")), dashes(std::string("--"));
