@@ -81,8 +81,7 @@ int unpack_attributes(zt_ttexteditor* document, zt_ttexteditorattribute* attribu
 {
     int size = document->nbattribute * kAttributeRecord;
     auto* records = static_cast<unsigned char*>(zt_mem_allocdebug(size > 0 ? size : 1, kFile, __LINE__));
-    int result =
-        zt_crunch_unpackcheck(document->attribute, document->packattributesize, records, size, document->pack);
+    int result = zt_crunch_unpackcheck(document->attribute, document->packattributesize, records, size, document->pack);
     for (int i = 0; i < document->nbattribute; i++) {
         attributes[i].color = static_cast<int32_t>(zt_sys_readle32(records + i * kAttributeRecord));
         attributes[i].bitmap = static_cast<int32_t>(zt_sys_readle32(records + i * kAttributeRecord + 4));
@@ -610,7 +609,8 @@ bool read_attributes(etxt_reader& r, bool packed)
     zt_filechunck_readint(r.handle, &d->nbattribute);
     bool sound = d->nbattribute == d->nbline;
     if (sound && packed) {
-        sound = stored >= 0 && stored <= chunck_left(r.handle) && unpacked_fits(d->nbattribute, kAttributeRecord, stored);
+        sound =
+            stored >= 0 && stored <= chunck_left(r.handle) && unpacked_fits(d->nbattribute, kAttributeRecord, stored);
         d->attribute = sound ? read_block(r, stored) : nullptr;
         d->packattributesize = stored;
     } else if (sound) {

@@ -298,11 +298,11 @@ TEST_F(TextEditorTest, PackedAttributesOfEarlierFilesLoad)
     cells[ZT_TEXTEDITOR_LINESIZE] = 'b';
     std::string records = pack(kAttributeBytes, 1);
     std::string bytes = zt_testchunck(
-        "ETXT", zt_testchunck("VERS", zt_testle32(6400)) + zt_testchunck("PACK", zt_testle32(1)) +
-                    zt_testchunck("NAME", std::string(4, '\0')) +
-                    zt_testchunck("TEXT", zt_testle32(2) + pack(cells, 1)) +
-                    zt_testchunck("XLIN", zt_testle32(static_cast<int32_t>(records.size())) + zt_testle32(2) + records) +
-                    zt_testchunck("BITM", zt_testle32(0)));
+        "ETXT",
+        zt_testchunck("VERS", zt_testle32(6400)) + zt_testchunck("PACK", zt_testle32(1)) +
+            zt_testchunck("NAME", std::string(4, '\0')) + zt_testchunck("TEXT", zt_testle32(2) + pack(cells, 1)) +
+            zt_testchunck("XLIN", zt_testle32(static_cast<int32_t>(records.size())) + zt_testle32(2) + records) +
+            zt_testchunck("BITM", zt_testle32(0)));
     zt_ttexteditor* document = keep(load(bytes));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(document->pack, 1);

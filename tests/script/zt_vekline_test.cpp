@@ -68,7 +68,8 @@ const std::vector<FieldRow>& field_rows()
         // Text glued to a closing quote belongs to the field when it is copied; skipping ends the
         // field at the closing quote, so that text is also the next field, with no separator.
         {"a \"b\"c, d", {{0, "a"}, {160, "bc"}, {0, "c"}, {44, "d"}}},
-        {"title(\"hello, \"world\"\",\"string\")", {{0, "title"}, {160, "hello, world"}, {128, "world"}, {172, "string"}}},
+        {"title(\"hello, \"world\"\",\"string\")",
+         {{0, "title"}, {160, "hello, world"}, {128, "world"}, {172, "string"}}},
         {"q(\"v\") ; c", {{0, "q"}, {160, "v)"}, {0, ")"}, {-1, ""}}},
         // Comments end the line outside quotes; a lone slash is text.
         {"a ; comment", {{0, "a"}, {-1, ""}, {-1, ""}, {-1, ""}}},
