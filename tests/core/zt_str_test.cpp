@@ -208,12 +208,10 @@ TEST(StrSearch, AnUnterminatedTextIsNeverFoundInAFullOne)
 {
     textbuffer str(full511), sub511(full511), sub512;
     sub512.fill('q'); // 512 characters, no terminator
-    EXPECT_EQ(zt_str_find(str.text, sub511.text), 0);
-    EXPECT_EQ(zt_str_findcase(str.text, sub511.text), 0);
-    EXPECT_EQ(zt_str_find(str.text, sub512.text), -1);
-    EXPECT_EQ(zt_str_findcase(str.text, sub512.text), -1);
-    EXPECT_EQ(zt_str_findwordonly(str.text, sub512.text), -1);
-    EXPECT_EQ(zt_str_findcasewordonly(str.text, sub512.text), -1);
+    for (auto find : {zt_str_find, zt_str_findcase, zt_str_findwordonly, zt_str_findcasewordonly}) {
+        EXPECT_EQ(find(str.text, sub511.text), 0);
+        EXPECT_EQ(find(str.text, sub512.text), -1);
+    }
     EXPECT_EQ(zt_str_replace(str.text, sub512.text, "x"), -1);
     EXPECT_EQ(str.str(), full511);
 }

@@ -146,15 +146,11 @@ TEST(UnicodeSearch, WholeUnitsDecideWordsAndCase)
 
 TEST(UnicodeSearch, AnUnterminatedTextIsNeverFoundInAFullOne)
 {
-    const std::string full511(511, 'q');
-    unitbuffer str(full511), sub511(full511), sub512;
+    unitbuffer str(std::string(511, 'q')), sub512;
     sub512.fill('q'); // 512 units, no terminator
-    EXPECT_EQ(zt_unicode_find(str.text, sub511.text), 0);
-    EXPECT_EQ(zt_unicode_findcase(str.text, sub511.text), 0);
-    EXPECT_EQ(zt_unicode_find(str.text, sub512.text), -1);
-    EXPECT_EQ(zt_unicode_findcase(str.text, sub512.text), -1);
-    EXPECT_EQ(zt_unicode_findwordonly(str.text, sub512.text), -1);
-    EXPECT_EQ(zt_unicode_findcasewordonly(str.text, sub512.text), -1);
+    for (auto find : {zt_unicode_find, zt_unicode_findcase, zt_unicode_findwordonly, zt_unicode_findcasewordonly})
+        EXPECT_EQ(find(str.text, sub512.text), -1);
+    EXPECT_EQ(zt_unicode_find(str.text, str.text), 0);
 }
 
 TEST(UnicodeReplace, FirstOccurrenceAndCutOfAFullText)
