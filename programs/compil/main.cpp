@@ -7,23 +7,17 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/zt_lowmem.hpp"
-#include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_file.hpp"
-#include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_plugin.hpp"
-#include "engine/files/zt_profile.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_process.hpp"
-#include "engine/script/zt_vek.hpp"
-#include "engine/script/zt_vekclass.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 namespace {
 
-constexpr unsigned int kHeapSize = 1048576;
-constexpr int kFileCacheSize = 8192;
+constexpr int kHeapSize = 1048576;
 constexpr int kLineSize = 512;
 
 // The arguments joined by blanks; one that holds a blank, a comma or a double quote is written
@@ -87,44 +81,28 @@ void registerhook(const char* name, int (*hook)(zt_tvekcontainer*, zt_tplugin*))
     zt_plugin_callbackinsert(name, reinterpret_cast<void*>(hook));
 }
 
-void starthost(const char* line)
-{
-    zt_plugin_install();
-    zt_lowmem_init(kHeapSize);
-    zt_sys_install();
-    zt_sys_setcommandline(line);
-    host_disc_setroot(".");
-    zt_filevirtual_install();
-    zt_profile_install();
-    zt_file_setcachesize(kFileCacheSize);
-    zt_vek_install();
-    zt_winbox_install();
-    zt_vektools_install();
-    registerhook("zt_driver_isconsolemodecb", isconsolemode);
-    registerhook("zt_driver_inputconsolcb", inputconsol);
-    registerhook("zt_driver_executecb", execute);
-    registerhook("zt_driver_runcb", run);
-}
-
-void stophost()
-{
-    zt_vektools_uninstall();
-    zt_winbox_uninstall();
-    zt_vek_freeall();
-    zt_vek_uninstall();
-    zt_profile_uninstall();
-    zt_filevirtual_uninstall();
-    zt_sys_uninstall();
-    zt_plugin_uninstall();
-    zt_lowmem_reset();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    starthost(commandline(argc, argv).c_str());
-    const int result = zt_vektools_main();
-    stophost();
+    host_disc_setroot(".");
+    zt_texternplugin* table =
+        zt_driver_start(-1, commandline(argc, argv).c_str(), kHeapSize, nullptr, nullptr, nullptr, nullptr, nullptr);
+    zt_driver_setexternplugin(table);
+    registerhook("zt_driver_isconsolemodecb", isconsolemode);
+    registerhook("zt_driver_inputconsolcb", inputconsol);
+    registerhook("zt_driver_executecb", execute);
+    registerhook("zt_driver_runcb", run);
+    int result = 0;
+    // In console mode the install stops before boot scripts, banner and splash.
+    if (zt_quindral_install(0) != 0) {
+        result = zt_vektools_main();
+        zt_quindral_uninstall();
+    }
+    // The platform's stop ends the program; compil takes that end back to give its own status.
+    host_os_setexitthrows(true);
+    try {
+        zt_driver_stop(table, nullptr);
+    } catch (const host_exit&) {}
     return result < 0 ? 1 : 0;
 }
