@@ -291,15 +291,7 @@ int setcell(void (*set)(void* base, int offset, V value), V value)
     return 0;
 }
 
-int zt_garray_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_array_ginstall(vekclass);
-}
+int zt_garray_ginstall() { return zt_vek_ginstallbinding(zt_array_ginstall, kFile, __LINE__); }
 
 // A cell size or number below 1 is reported and nothing is written back.
 int zt_garray_create()
@@ -465,49 +457,52 @@ int zt_garray_setcellvoid() { return setcell(zt_sys_setvoid, pointerargument(5))
 
 int zt_array_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_array_ginstall", zt_garray_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_array_create", zt_garray_create);
-    zt_vek_registerintfunction(vekclass, "zt_array_aquire", zt_garray_aquire);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertcell", zt_garray_insertcell);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertcellfirst", zt_garray_insertcellfirst);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertcellend", zt_garray_insertcellend);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertblock", zt_garray_insertblock);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertarray", zt_garray_insertarray);
-    zt_vek_registerintfunction(vekclass, "zt_array_deletecell", zt_garray_deletecell);
-    zt_vek_registerintfunction(vekclass, "zt_array_deletecellfirst", zt_garray_deletecellfirst);
-    zt_vek_registerintfunction(vekclass, "zt_array_deletecellend", zt_garray_deletecellend);
-    zt_vek_registerintfunction(vekclass, "zt_array_deleteblock", zt_garray_deleteblock);
-    zt_vek_registerintfunction(vekclass, "zt_array_copy", zt_garray_copy);
-    zt_vek_registerintfunction(vekclass, "zt_array_sort", zt_garray_sort);
-    zt_vek_registerintfunction(vekclass, "zt_array_bubblesort", zt_garray_bubblesort);
-    zt_vek_registerintfunction(vekclass, "zt_array_free", zt_garray_free);
-    zt_vek_registervoidfunction(vekclass, "zt_array_getcell", zt_garray_getcell);
-    zt_vek_registervoidfunction(vekclass, "zt_array_getcellfirst", zt_garray_getcellfirst);
-    zt_vek_registervoidfunction(vekclass, "zt_array_getcellend", zt_garray_getcellend);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellindex", zt_garray_getcellindex);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellint8", zt_garray_getcellint8);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint8", zt_garray_setcellint8);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcelluint8", zt_garray_getcelluint8);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellint16", zt_garray_getcellint16);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint16", zt_garray_setcellint16);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcelluint16", zt_garray_getcelluint16);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellint32", zt_garray_getcellint32);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint32", zt_garray_setcellint32);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcelluint32", zt_garray_getcelluint32);
-    zt_vek_registerlongfunction(vekclass, "zt_array_getcellint64", zt_garray_getcellint64);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint64", zt_garray_setcellint64);
-    zt_vek_registerlongfunction(vekclass, "zt_array_getcelluint64", zt_garray_getcelluint64);
-    zt_vek_registerfloatfunction(vekclass, "zt_array_getcellfloat32", zt_garray_getcellfloat32);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellfloat32", zt_garray_setcellfloat32);
-    zt_vek_registerfloatfunction(vekclass, "zt_array_getcellfloat64", zt_garray_getcellfloat64);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellfloat64", zt_garray_setcellfloat64);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellint", zt_garray_getcellint);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint", zt_garray_setcellint);
-    zt_vek_registerfloatfunction(vekclass, "zt_array_getcellfloat", zt_garray_getcellfloat);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellfloat", zt_garray_setcellfloat);
-    zt_vek_registerlongfunction(vekclass, "zt_array_getcelllong", zt_garray_getcelllong);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcelllong", zt_garray_setcelllong);
-    zt_vek_registervoidfunction(vekclass, "zt_array_getcellvoid", zt_garray_getcellvoid);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellvoid", zt_garray_setcellvoid);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_array_ginstall", zt_garray_ginstall},
+        {"zt_array_create", zt_garray_create},
+        {"zt_array_aquire", zt_garray_aquire},
+        {"zt_array_insertcell", zt_garray_insertcell},
+        {"zt_array_insertcellfirst", zt_garray_insertcellfirst},
+        {"zt_array_insertcellend", zt_garray_insertcellend},
+        {"zt_array_insertblock", zt_garray_insertblock},
+        {"zt_array_insertarray", zt_garray_insertarray},
+        {"zt_array_deletecell", zt_garray_deletecell},
+        {"zt_array_deletecellfirst", zt_garray_deletecellfirst},
+        {"zt_array_deletecellend", zt_garray_deletecellend},
+        {"zt_array_deleteblock", zt_garray_deleteblock},
+        {"zt_array_copy", zt_garray_copy},
+        {"zt_array_sort", zt_garray_sort},
+        {"zt_array_bubblesort", zt_garray_bubblesort},
+        {"zt_array_free", zt_garray_free},
+        {"zt_array_getcell", zt_garray_getcell},
+        {"zt_array_getcellfirst", zt_garray_getcellfirst},
+        {"zt_array_getcellend", zt_garray_getcellend},
+        {"zt_array_getcellindex", zt_garray_getcellindex},
+        {"zt_array_getcellint8", zt_garray_getcellint8},
+        {"zt_array_setcellint8", zt_garray_setcellint8},
+        {"zt_array_getcelluint8", zt_garray_getcelluint8},
+        {"zt_array_getcellint16", zt_garray_getcellint16},
+        {"zt_array_setcellint16", zt_garray_setcellint16},
+        {"zt_array_getcelluint16", zt_garray_getcelluint16},
+        {"zt_array_getcellint32", zt_garray_getcellint32},
+        {"zt_array_setcellint32", zt_garray_setcellint32},
+        {"zt_array_getcelluint32", zt_garray_getcelluint32},
+        {"zt_array_getcellint64", zt_garray_getcellint64},
+        {"zt_array_setcellint64", zt_garray_setcellint64},
+        {"zt_array_getcelluint64", zt_garray_getcelluint64},
+        {"zt_array_getcellfloat32", zt_garray_getcellfloat32},
+        {"zt_array_setcellfloat32", zt_garray_setcellfloat32},
+        {"zt_array_getcellfloat64", zt_garray_getcellfloat64},
+        {"zt_array_setcellfloat64", zt_garray_setcellfloat64},
+        {"zt_array_getcellint", zt_garray_getcellint},
+        {"zt_array_setcellint", zt_garray_setcellint},
+        {"zt_array_getcellfloat", zt_garray_getcellfloat},
+        {"zt_array_setcellfloat", zt_garray_setcellfloat},
+        {"zt_array_getcelllong", zt_garray_getcelllong},
+        {"zt_array_setcelllong", zt_garray_setcelllong},
+        {"zt_array_getcellvoid", zt_garray_getcellvoid},
+        {"zt_array_setcellvoid", zt_garray_setcellvoid},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -430,11 +430,7 @@ int boxzoom(int line, void (*operation)(const uint16_t*, int, int, uint16_t*, in
     return 0;
 }
 
-int zt_gdsp_ginstall()
-{
-    auto* vekclass = pointerargument<zt_tvek>(0);
-    return present(__LINE__, {vekclass}) ? zt_dsp_ginstall(vekclass) : 0;
-}
+int zt_gdsp_ginstall() { return zt_vek_ginstallbinding(zt_dsp_ginstall, kFile, __LINE__); }
 
 int zt_gdsp_fill() { return fillbinding(__LINE__, zt_dsp_fill); }
 int zt_gdsp_fill64() { return fillbinding(__LINE__, zt_dsp_fill64); }
@@ -471,30 +467,33 @@ int zt_gdsp_boxzoominvert16() { return boxzoom(__LINE__, zt_dsp_boxzoominvert16)
 
 int zt_dsp_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_dsp_ginstall", zt_gdsp_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_fill", zt_gdsp_fill);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_fill64", zt_gdsp_fill64);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move", zt_gdsp_move);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move8", zt_gdsp_move8);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move16", zt_gdsp_move16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move32", zt_gdsp_move32);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move64", zt_gdsp_move64);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_getcrc", zt_gdsp_getcrc);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush8to16", zt_gdsp_flush8to16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16", zt_gdsp_flushdouble16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to8", zt_gdsp_flush16to8);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to8", zt_gdsp_flushdouble16to8);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to15", zt_gdsp_flush16to15);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to15", zt_gdsp_flushdouble16to15);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to24", zt_gdsp_flush16to24);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to24", zt_gdsp_flushdouble16to24);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to32", zt_gdsp_flush16to32);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to32", zt_gdsp_flushdouble16to32);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushblur16", zt_gdsp_flushblur16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_boxdouble16", zt_gdsp_boxdouble16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_boxzoom16", zt_gdsp_boxzoom16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_invert16", zt_gdsp_invert16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_boxdoubleinvert16", zt_gdsp_boxdoubleinvert16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_boxzoominvert16", zt_gdsp_boxzoominvert16);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_dsp_ginstall", zt_gdsp_ginstall},
+        {"zt_dsp_fill", zt_gdsp_fill},
+        {"zt_dsp_fill64", zt_gdsp_fill64},
+        {"zt_dsp_move", zt_gdsp_move},
+        {"zt_dsp_move8", zt_gdsp_move8},
+        {"zt_dsp_move16", zt_gdsp_move16},
+        {"zt_dsp_move32", zt_gdsp_move32},
+        {"zt_dsp_move64", zt_gdsp_move64},
+        {"zt_dsp_getcrc", zt_gdsp_getcrc},
+        {"zt_dsp_flush8to16", zt_gdsp_flush8to16},
+        {"zt_dsp_flushdouble16", zt_gdsp_flushdouble16},
+        {"zt_dsp_flush16to8", zt_gdsp_flush16to8},
+        {"zt_dsp_flushdouble16to8", zt_gdsp_flushdouble16to8},
+        {"zt_dsp_flush16to15", zt_gdsp_flush16to15},
+        {"zt_dsp_flushdouble16to15", zt_gdsp_flushdouble16to15},
+        {"zt_dsp_flush16to24", zt_gdsp_flush16to24},
+        {"zt_dsp_flushdouble16to24", zt_gdsp_flushdouble16to24},
+        {"zt_dsp_flush16to32", zt_gdsp_flush16to32},
+        {"zt_dsp_flushdouble16to32", zt_gdsp_flushdouble16to32},
+        {"zt_dsp_flushblur16", zt_gdsp_flushblur16},
+        {"zt_dsp_boxdouble16", zt_gdsp_boxdouble16},
+        {"zt_dsp_boxzoom16", zt_gdsp_boxzoom16},
+        {"zt_dsp_invert16", zt_gdsp_invert16},
+        {"zt_dsp_boxdoubleinvert16", zt_gdsp_boxdoubleinvert16},
+        {"zt_dsp_boxzoominvert16", zt_gdsp_boxzoominvert16},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

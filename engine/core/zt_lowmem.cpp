@@ -1051,15 +1051,7 @@ unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_a
 void* pointerargument(int index) { return zt_vek_argumentvoid(index); }
 int asint(unsigned int value) { return static_cast<int>(value); }
 
-int zt_glowmem_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_lowmem_ginstall(vekclass);
-}
+int zt_glowmem_ginstall() { return zt_vek_ginstallbinding(zt_lowmem_ginstall, kFile, __LINE__); }
 
 int zt_glowmem_init()
 {
@@ -1262,51 +1254,54 @@ int zt_glowmem_getvalidaddress()
 
 int zt_lowmem_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_ginstall", zt_glowmem_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_init", zt_glowmem_init);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_reset", zt_glowmem_reset);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_addcustomheap", zt_glowmem_addcustomheap);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_getprimaryheap", zt_glowmem_getprimaryheap);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_setprimaryheap", zt_glowmem_setprimaryheap);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_checkall", zt_glowmem_checkall);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_alloc", zt_glowmem_alloc);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_allocalign", zt_glowmem_allocalign);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_dealloc", zt_glowmem_dealloc);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_deallocalign", zt_glowmem_deallocalign);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_clearalloc", zt_glowmem_clearalloc);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_clearallocalign", zt_glowmem_clearallocalign);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_realloc", zt_glowmem_realloc);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_copyalloc", zt_glowmem_copyalloc);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getsize", zt_glowmem_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getsizealign", zt_glowmem_getsizealign);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getnbheap", zt_glowmem_getnbheap);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheap", zt_glowmem_getheap);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_gettotal", zt_glowmem_gettotal);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_gettotalmax", zt_glowmem_gettotalmax);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getmaxused", zt_glowmem_getmaxused);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getfree", zt_glowmem_getfree);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getlargest", zt_glowmem_getlargest);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getused", zt_glowmem_getused);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getnbusedblock", zt_glowmem_getnbusedblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getnbfreeblock", zt_glowmem_getnbfreeblock);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_getblock", zt_glowmem_getblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getblocksize", zt_glowmem_getblocksize);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getblockid", zt_glowmem_getblockid);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_getblockfile", zt_glowmem_getblockfile);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getblockline", zt_glowmem_getblockline);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_printblock", zt_glowmem_printblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapmaxused", zt_glowmem_getheapmaxused);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapfree", zt_glowmem_getheapfree);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheaplargest", zt_glowmem_getheaplargest);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapused", zt_glowmem_getheapused);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapnbusedblock", zt_glowmem_getheapnbusedblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapnbfreeblock", zt_glowmem_getheapnbfreeblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_setidcallback", zt_glowmem_setidcallback);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_idcallback", zt_glowmem_idcallback);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_setcrccallback", zt_glowmem_setcrccallback);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getfile", zt_glowmem_getfile);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getline", zt_glowmem_getline);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_printstatus", zt_glowmem_printstatus);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getvalidaddress", zt_glowmem_getvalidaddress);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_lowmem_ginstall", zt_glowmem_ginstall},
+        {"zt_lowmem_init", zt_glowmem_init},
+        {"zt_lowmem_reset", zt_glowmem_reset},
+        {"zt_lowmem_addcustomheap", zt_glowmem_addcustomheap},
+        {"zt_lowmem_getprimaryheap", zt_glowmem_getprimaryheap},
+        {"zt_lowmem_setprimaryheap", zt_glowmem_setprimaryheap},
+        {"zt_lowmem_checkall", zt_glowmem_checkall},
+        {"zt_lowmem_alloc", zt_glowmem_alloc},
+        {"zt_lowmem_allocalign", zt_glowmem_allocalign},
+        {"zt_lowmem_dealloc", zt_glowmem_dealloc},
+        {"zt_lowmem_deallocalign", zt_glowmem_deallocalign},
+        {"zt_lowmem_clearalloc", zt_glowmem_clearalloc},
+        {"zt_lowmem_clearallocalign", zt_glowmem_clearallocalign},
+        {"zt_lowmem_realloc", zt_glowmem_realloc},
+        {"zt_lowmem_copyalloc", zt_glowmem_copyalloc},
+        {"zt_lowmem_getsize", zt_glowmem_getsize},
+        {"zt_lowmem_getsizealign", zt_glowmem_getsizealign},
+        {"zt_lowmem_getnbheap", zt_glowmem_getnbheap},
+        {"zt_lowmem_getheap", zt_glowmem_getheap},
+        {"zt_lowmem_gettotal", zt_glowmem_gettotal},
+        {"zt_lowmem_gettotalmax", zt_glowmem_gettotalmax},
+        {"zt_lowmem_getmaxused", zt_glowmem_getmaxused},
+        {"zt_lowmem_getfree", zt_glowmem_getfree},
+        {"zt_lowmem_getlargest", zt_glowmem_getlargest},
+        {"zt_lowmem_getused", zt_glowmem_getused},
+        {"zt_lowmem_getnbusedblock", zt_glowmem_getnbusedblock},
+        {"zt_lowmem_getnbfreeblock", zt_glowmem_getnbfreeblock},
+        {"zt_lowmem_getblock", zt_glowmem_getblock},
+        {"zt_lowmem_getblocksize", zt_glowmem_getblocksize},
+        {"zt_lowmem_getblockid", zt_glowmem_getblockid},
+        {"zt_lowmem_getblockfile", zt_glowmem_getblockfile},
+        {"zt_lowmem_getblockline", zt_glowmem_getblockline},
+        {"zt_lowmem_printblock", zt_glowmem_printblock},
+        {"zt_lowmem_getheapmaxused", zt_glowmem_getheapmaxused},
+        {"zt_lowmem_getheapfree", zt_glowmem_getheapfree},
+        {"zt_lowmem_getheaplargest", zt_glowmem_getheaplargest},
+        {"zt_lowmem_getheapused", zt_glowmem_getheapused},
+        {"zt_lowmem_getheapnbusedblock", zt_glowmem_getheapnbusedblock},
+        {"zt_lowmem_getheapnbfreeblock", zt_glowmem_getheapnbfreeblock},
+        {"zt_lowmem_setidcallback", zt_glowmem_setidcallback},
+        {"zt_lowmem_idcallback", zt_glowmem_idcallback},
+        {"zt_lowmem_setcrccallback", zt_glowmem_setcrccallback},
+        {"zt_lowmem_getfile", zt_glowmem_getfile},
+        {"zt_lowmem_getline", zt_glowmem_getline},
+        {"zt_lowmem_printstatus", zt_glowmem_printstatus},
+        {"zt_lowmem_getvalidaddress", zt_glowmem_getvalidaddress},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -65,13 +65,7 @@ namespace {
 
 unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
 
-int zt_gmem_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_mem_ginstall(vekclass);
-}
+int zt_gmem_ginstall() { return zt_vek_ginstallbinding(zt_mem_ginstall, kFile, __LINE__); }
 
 int zt_gmem_install()
 {
@@ -144,17 +138,14 @@ int zt_gmem_getsize() { return static_cast<int>(zt_lowmem_getsize(zt_vek_argumen
 
 int zt_mem_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_mem_ginstall", zt_gmem_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_mem_install", zt_gmem_install);
-    zt_vek_registerintfunction(vekclass, "zt_mem_uninstall", zt_gmem_uninstall);
-    zt_vek_registerintfunction(vekclass, "zt_mem_usefreelist", zt_gmem_usefreelist);
-    zt_vek_registerintfunction(vekclass, "zt_mem_nofreelist", zt_gmem_nofreelist);
-    zt_vek_registerintfunction(vekclass, "zt_mem_isfreelistused", zt_gmem_isfreelistused);
-    zt_vek_registervoidfunction(vekclass, "zt_mem_alloc", zt_gmem_alloc);
-    zt_vek_registerintfunction(vekclass, "zt_mem_dealloc", zt_gmem_dealloc);
-    zt_vek_registervoidfunction(vekclass, "zt_mem_clearalloc", zt_gmem_clearalloc);
-    zt_vek_registervoidfunction(vekclass, "zt_mem_realloc", zt_gmem_realloc);
-    zt_vek_registervoidfunction(vekclass, "zt_mem_copyalloc", zt_gmem_copyalloc);
-    zt_vek_registerintfunction(vekclass, "zt_mem_getsize", zt_gmem_getsize);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_mem_ginstall", zt_gmem_ginstall},     {"zt_mem_install", zt_gmem_install},
+        {"zt_mem_uninstall", zt_gmem_uninstall},   {"zt_mem_usefreelist", zt_gmem_usefreelist},
+        {"zt_mem_nofreelist", zt_gmem_nofreelist}, {"zt_mem_isfreelistused", zt_gmem_isfreelistused},
+        {"zt_mem_alloc", zt_gmem_alloc},           {"zt_mem_dealloc", zt_gmem_dealloc},
+        {"zt_mem_clearalloc", zt_gmem_clearalloc}, {"zt_mem_realloc", zt_gmem_realloc},
+        {"zt_mem_copyalloc", zt_gmem_copyalloc},   {"zt_mem_getsize", zt_gmem_getsize},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -84,15 +84,7 @@ zt_tmemarray* poolargument(int line)
     return pool;
 }
 
-int zt_gmemarray_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_memarray_ginstall(vekclass);
-}
+int zt_gmemarray_ginstall() { return zt_vek_ginstallbinding(zt_memarray_ginstall, kFile, __LINE__); }
 
 void* zt_gmemarray_getparentclass()
 {
@@ -182,17 +174,20 @@ int zt_gmemarray_getnbfreecell() { return countbinding(__LINE__, zt_memarray_get
 
 int zt_memarray_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_memarray_ginstall", zt_gmemarray_ginstall);
-    zt_vek_registervoidfunction(vekclass, "zt_memarray_getparentclass", zt_gmemarray_getparentclass);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_setparentclass", zt_gmemarray_setparentclass);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_new", zt_gmemarray_new);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_reinit", zt_gmemarray_reinit);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_free", zt_gmemarray_free);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_alloc", zt_gmemarray_alloc);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_clearalloc", zt_gmemarray_clearalloc);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_dealloc", zt_gmemarray_dealloc);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_getnbtotalcell", zt_gmemarray_getnbtotalcell);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_getnbusedcell", zt_gmemarray_getnbusedcell);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_getnbfreecell", zt_gmemarray_getnbfreecell);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_memarray_ginstall", zt_gmemarray_ginstall},
+        {"zt_memarray_getparentclass", zt_gmemarray_getparentclass},
+        {"zt_memarray_setparentclass", zt_gmemarray_setparentclass},
+        {"zt_memarray_new", zt_gmemarray_new},
+        {"zt_memarray_reinit", zt_gmemarray_reinit},
+        {"zt_memarray_free", zt_gmemarray_free},
+        {"zt_memarray_alloc", zt_gmemarray_alloc},
+        {"zt_memarray_clearalloc", zt_gmemarray_clearalloc},
+        {"zt_memarray_dealloc", zt_gmemarray_dealloc},
+        {"zt_memarray_getnbtotalcell", zt_gmemarray_getnbtotalcell},
+        {"zt_memarray_getnbusedcell", zt_gmemarray_getnbusedcell},
+        {"zt_memarray_getnbfreecell", zt_gmemarray_getnbfreecell},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -104,15 +104,7 @@ namespace {
 
 unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
 
-int zt_gmemsecure_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_memsecure_ginstall(vekclass);
-}
+int zt_gmemsecure_ginstall() { return zt_vek_ginstallbinding(zt_memsecure_ginstall, kFile, __LINE__); }
 
 int zt_gmemsecure_init()
 {
@@ -156,14 +148,13 @@ int zt_gmemsecure_deallocall()
 
 int zt_memsecure_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_ginstall", zt_gmemsecure_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_init", zt_gmemsecure_init);
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_reset", zt_gmemsecure_reset);
-    zt_vek_registervoidfunction(vekclass, "zt_memsecure_alloc", zt_gmemsecure_alloc);
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_dealloc", zt_gmemsecure_dealloc);
-    zt_vek_registervoidfunction(vekclass, "zt_memsecure_clearalloc", zt_gmemsecure_clearalloc);
-    zt_vek_registervoidfunction(vekclass, "zt_memsecure_realloc", zt_gmemsecure_realloc);
-    zt_vek_registervoidfunction(vekclass, "zt_memsecure_copyalloc", zt_gmemsecure_copyalloc);
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_deallocall", zt_gmemsecure_deallocall);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_memsecure_ginstall", zt_gmemsecure_ginstall},     {"zt_memsecure_init", zt_gmemsecure_init},
+        {"zt_memsecure_reset", zt_gmemsecure_reset},           {"zt_memsecure_alloc", zt_gmemsecure_alloc},
+        {"zt_memsecure_dealloc", zt_gmemsecure_dealloc},       {"zt_memsecure_clearalloc", zt_gmemsecure_clearalloc},
+        {"zt_memsecure_realloc", zt_gmemsecure_realloc},       {"zt_memsecure_copyalloc", zt_gmemsecure_copyalloc},
+        {"zt_memsecure_deallocall", zt_gmemsecure_deallocall},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

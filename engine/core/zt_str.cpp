@@ -147,11 +147,7 @@ int replacement(int line, int (*operation)(char*, const char*, const char*))
     return operation(str, oldtext.text, newtext.text);
 }
 
-int zt_gstr_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    return missing(vekclass, __LINE__) ? 0 : zt_str_ginstall(vekclass);
-}
+int zt_gstr_ginstall() { return zt_vek_ginstallbinding(zt_str_ginstall, kFile, __LINE__); }
 
 int zt_gstr_getchar()
 {
@@ -238,54 +234,57 @@ int zt_gstr_appendfloat() { return number(__LINE__, -1, zt_str_appendfloat, zt_v
 
 int zt_str_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_str_ginstall", zt_gstr_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_str_getchar", zt_gstr_getchar);
-    zt_vek_registerintfunction(vekclass, "zt_str_setchar", zt_gstr_setchar);
-    zt_vek_registerintfunction(vekclass, "zt_str_clear", zt_gstr_clear);
-    zt_vek_registerintfunction(vekclass, "zt_str_copy", zt_gstr_copy);
-    zt_vek_registerintfunction(vekclass, "zt_str_getsize", zt_gstr_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_str_getcrc", zt_gstr_getcrc);
-    zt_vek_registerintfunction(vekclass, "zt_str_getcrccase", zt_gstr_getcrccase);
-    zt_vek_registerintfunction(vekclass, "zt_str_append", zt_gstr_append);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendcr", zt_gstr_appendcr);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendtab", zt_gstr_appendtab);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendchar", zt_gstr_appendchar);
-    zt_vek_registerintfunction(vekclass, "zt_str_appenddirseparator", zt_gstr_appenddirseparator);
-    zt_vek_registerintfunction(vekclass, "zt_str_cmp", zt_gstr_cmp);
-    zt_vek_registerintfunction(vekclass, "zt_str_cmpcase", zt_gstr_cmpcase);
-    zt_vek_registerintfunction(vekclass, "zt_str_find", zt_gstr_find);
-    zt_vek_registerintfunction(vekclass, "zt_str_findcase", zt_gstr_findcase);
-    zt_vek_registerintfunction(vekclass, "zt_str_findwordonly", zt_gstr_findwordonly);
-    zt_vek_registerintfunction(vekclass, "zt_str_findcasewordonly", zt_gstr_findcasewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_str_replace", zt_gstr_replace);
-    zt_vek_registerintfunction(vekclass, "zt_str_replacecase", zt_gstr_replacecase);
-    zt_vek_registerintfunction(vekclass, "zt_str_replacewordonly", zt_gstr_replacewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_str_replacecasewordonly", zt_gstr_replacecasewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_str_middle", zt_gstr_middle);
-    zt_vek_registerintfunction(vekclass, "zt_str_ucase", zt_gstr_ucase);
-    zt_vek_registerintfunction(vekclass, "zt_str_lcase", zt_gstr_lcase);
-    zt_vek_registerintfunction(vekclass, "zt_str_ltrim", zt_gstr_ltrim);
-    zt_vek_registerintfunction(vekclass, "zt_str_rtrim", zt_gstr_rtrim);
-    zt_vek_registerintfunction(vekclass, "zt_str_convertunicode", zt_gstr_convertunicode);
-    zt_vek_registerintfunction(vekclass, "zt_str_getfiledirectory", zt_gstr_getfiledirectory);
-    zt_vek_registerintfunction(vekclass, "zt_str_getfilename", zt_gstr_getfilename);
-    zt_vek_registerintfunction(vekclass, "zt_str_getfileextension", zt_gstr_getfileextension);
-    zt_vek_registerintfunction(vekclass, "zt_str_dectoint", zt_gstr_dectoint);
-    zt_vek_registerlongfunction(vekclass, "zt_str_dectolong", zt_gstr_dectolong);
-    zt_vek_registerfloatfunction(vekclass, "zt_str_dectofloat", zt_gstr_dectofloat);
-    zt_vek_registerintfunction(vekclass, "zt_str_inttodec", zt_gstr_inttodec);
-    zt_vek_registerintfunction(vekclass, "zt_str_inttohex", zt_gstr_inttohex);
-    zt_vek_registerintfunction(vekclass, "zt_str_inttobin", zt_gstr_inttobin);
-    zt_vek_registerintfunction(vekclass, "zt_str_longtodec", zt_gstr_longtodec);
-    zt_vek_registerintfunction(vekclass, "zt_str_longtohex", zt_gstr_longtohex);
-    zt_vek_registerintfunction(vekclass, "zt_str_longtobin", zt_gstr_longtobin);
-    zt_vek_registerintfunction(vekclass, "zt_str_floattodec", zt_gstr_floattodec);
-    zt_vek_registerintfunction(vekclass, "zt_str_appenddec", zt_gstr_appenddec);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendhex", zt_gstr_appendhex);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendbin", zt_gstr_appendbin);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendlongdec", zt_gstr_appendlongdec);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendlonghex", zt_gstr_appendlonghex);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendlongbin", zt_gstr_appendlongbin);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendfloat", zt_gstr_appendfloat);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_str_ginstall", zt_gstr_ginstall},
+        {"zt_str_getchar", zt_gstr_getchar},
+        {"zt_str_setchar", zt_gstr_setchar},
+        {"zt_str_clear", zt_gstr_clear},
+        {"zt_str_copy", zt_gstr_copy},
+        {"zt_str_getsize", zt_gstr_getsize},
+        {"zt_str_getcrc", zt_gstr_getcrc},
+        {"zt_str_getcrccase", zt_gstr_getcrccase},
+        {"zt_str_append", zt_gstr_append},
+        {"zt_str_appendcr", zt_gstr_appendcr},
+        {"zt_str_appendtab", zt_gstr_appendtab},
+        {"zt_str_appendchar", zt_gstr_appendchar},
+        {"zt_str_appenddirseparator", zt_gstr_appenddirseparator},
+        {"zt_str_cmp", zt_gstr_cmp},
+        {"zt_str_cmpcase", zt_gstr_cmpcase},
+        {"zt_str_find", zt_gstr_find},
+        {"zt_str_findcase", zt_gstr_findcase},
+        {"zt_str_findwordonly", zt_gstr_findwordonly},
+        {"zt_str_findcasewordonly", zt_gstr_findcasewordonly},
+        {"zt_str_replace", zt_gstr_replace},
+        {"zt_str_replacecase", zt_gstr_replacecase},
+        {"zt_str_replacewordonly", zt_gstr_replacewordonly},
+        {"zt_str_replacecasewordonly", zt_gstr_replacecasewordonly},
+        {"zt_str_middle", zt_gstr_middle},
+        {"zt_str_ucase", zt_gstr_ucase},
+        {"zt_str_lcase", zt_gstr_lcase},
+        {"zt_str_ltrim", zt_gstr_ltrim},
+        {"zt_str_rtrim", zt_gstr_rtrim},
+        {"zt_str_convertunicode", zt_gstr_convertunicode},
+        {"zt_str_getfiledirectory", zt_gstr_getfiledirectory},
+        {"zt_str_getfilename", zt_gstr_getfilename},
+        {"zt_str_getfileextension", zt_gstr_getfileextension},
+        {"zt_str_dectoint", zt_gstr_dectoint},
+        {"zt_str_dectolong", zt_gstr_dectolong},
+        {"zt_str_dectofloat", zt_gstr_dectofloat},
+        {"zt_str_inttodec", zt_gstr_inttodec},
+        {"zt_str_inttohex", zt_gstr_inttohex},
+        {"zt_str_inttobin", zt_gstr_inttobin},
+        {"zt_str_longtodec", zt_gstr_longtodec},
+        {"zt_str_longtohex", zt_gstr_longtohex},
+        {"zt_str_longtobin", zt_gstr_longtobin},
+        {"zt_str_floattodec", zt_gstr_floattodec},
+        {"zt_str_appenddec", zt_gstr_appenddec},
+        {"zt_str_appendhex", zt_gstr_appendhex},
+        {"zt_str_appendbin", zt_gstr_appendbin},
+        {"zt_str_appendlongdec", zt_gstr_appendlongdec},
+        {"zt_str_appendlonghex", zt_gstr_appendlonghex},
+        {"zt_str_appendlongbin", zt_gstr_appendlongbin},
+        {"zt_str_appendfloat", zt_gstr_appendfloat},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

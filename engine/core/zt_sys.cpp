@@ -445,15 +445,7 @@ int quotient(int a, int b)
     return a / b;
 }
 
-int zt_gsys_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_sys_ginstall(vekclass);
-}
+int zt_gsys_ginstall() { return zt_vek_ginstallbinding(zt_sys_ginstall, kFile, __LINE__); }
 
 int zt_gsys_install()
 {
@@ -622,77 +614,80 @@ int zt_gsys_fixed32div() { return static_cast<int>(bits(quotient(intargument(0),
 
 int zt_sys_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_sys_ginstall", zt_gsys_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_sys_install", zt_gsys_install);
-    zt_vek_registerintfunction(vekclass, "zt_sys_uninstall", zt_gsys_uninstall);
-    zt_vek_registervoidfunction(vekclass, "zt_sys_getcommandline", zt_gsys_getcommandline);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setcommandline", zt_gsys_setcommandline);
-    zt_vek_registervoidfunction(vekclass, "zt_sys_getfield", zt_gsys_getfield);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setfield", zt_gsys_setfield);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getpack", zt_gsys_getpack);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setpack", zt_gsys_setpack);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getdebugmode", zt_gsys_getdebugmode);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setdebugmode", zt_gsys_setdebugmode);
-    zt_vek_registerintfunction(vekclass, "zt_sys_enablelog", zt_gsys_enablelog);
-    zt_vek_registerintfunction(vekclass, "zt_sys_disablelog", zt_gsys_disablelog);
-    zt_vek_registerintfunction(vekclass, "zt_sys_islogenabled", zt_gsys_islogenabled);
-    zt_vek_registerintfunction(vekclass, "zt_sys_forcetimer", zt_gsys_forcetimer);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setprogressbar", zt_gsys_setprogressbar);
-    zt_vek_registerintfunction(vekclass, "zt_sys_launchprogressbar", zt_gsys_launchprogressbar);
-    zt_vek_registerintfunction(vekclass, "zt_sys_assert", zt_gsys_assert);
-    zt_vek_registerintfunction(vekclass, "zt_sys_invertdata", zt_gsys_invertdata);
-    zt_vek_registerintfunction(vekclass, "zt_sys_forceinvertdata", zt_gsys_forceinvertdata);
-    zt_vek_registerintfunction(vekclass, "zt_sys_initrandom", zt_gsys_initrandom);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getrandom", zt_gsys_getrandom);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getsegmentrandom", zt_gsys_getsegmentrandom);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getcrc", zt_gsys_getcrc);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getfiletmp", zt_gsys_getfiletmp);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getnametmp", zt_gsys_getnametmp);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getint8", zt_gsys_getint8);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getuint8", zt_gsys_getuint8);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getint16", zt_gsys_getint16);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getuint16", zt_gsys_getuint16);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getint32", zt_gsys_getint32);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getuint32", zt_gsys_getuint32);
-    zt_vek_registerlongfunction(vekclass, "zt_sys_getint64", zt_gsys_getint64);
-    zt_vek_registerlongfunction(vekclass, "zt_sys_getuint64", zt_gsys_getuint64);
-    zt_vek_registerfloatfunction(vekclass, "zt_sys_getfloat32", zt_gsys_getfloat32);
-    zt_vek_registerfloatfunction(vekclass, "zt_sys_getfloat64", zt_gsys_getfloat64);
-    zt_vek_registerintfunction(vekclass, "zt_sys_getint", zt_gsys_getint);
-    zt_vek_registerfloatfunction(vekclass, "zt_sys_getfloat", zt_gsys_getfloat);
-    zt_vek_registerlongfunction(vekclass, "zt_sys_getlong", zt_gsys_getlong);
-    zt_vek_registervoidfunction(vekclass, "zt_sys_getvoid", zt_gsys_getvoid);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setint8", zt_gsys_setint8);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setint16", zt_gsys_setint16);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setint32", zt_gsys_setint32);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setint64", zt_gsys_setint64);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setfloat32", zt_gsys_setfloat32);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setfloat64", zt_gsys_setfloat64);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setint", zt_gsys_setint);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setfloat", zt_gsys_setfloat);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setlong", zt_gsys_setlong);
-    zt_vek_registerintfunction(vekclass, "zt_sys_setvoid", zt_gsys_setvoid);
-    zt_vek_registerfloatfunction(vekclass, "zt_sys_fabsolute", zt_gsys_fabsolute);
-    zt_vek_registerintfunction(vekclass, "zt_sys_iabsolute", zt_gsys_iabsolute);
-    zt_vek_registerintfunction(vekclass, "zt_sys_clearlog", zt_gsys_clearlog);
-    zt_vek_registervoidfunction(vekclass, "zt_sys_getaddress", zt_gsys_getaddress);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed16tofixed32", zt_gsys_fixed16tofixed32);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed32tofixed16", zt_gsys_fixed32tofixed16);
-    zt_vek_registerintfunction(vekclass, "zt_sys_floattofixed16", zt_gsys_floattofixed16);
-    zt_vek_registerfloatfunction(vekclass, "zt_sys_fixed16tofloat", zt_gsys_fixed16tofloat);
-    zt_vek_registerintfunction(vekclass, "zt_sys_inttofixed16", zt_gsys_inttofixed16);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed16toint", zt_gsys_fixed16toint);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed16add", zt_gsys_fixed16add);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed16sub", zt_gsys_fixed16sub);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed16mul", zt_gsys_fixed16mul);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed16div", zt_gsys_fixed16div);
-    zt_vek_registerintfunction(vekclass, "zt_sys_floattofixed32", zt_gsys_floattofixed32);
-    zt_vek_registerfloatfunction(vekclass, "zt_sys_fixed32tofloat", zt_gsys_fixed32tofloat);
-    zt_vek_registerintfunction(vekclass, "zt_sys_inttofixed32", zt_gsys_inttofixed32);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed32toint", zt_gsys_fixed32toint);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed32add", zt_gsys_fixed32add);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed32sub", zt_gsys_fixed32sub);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed32mul", zt_gsys_fixed32mul);
-    zt_vek_registerintfunction(vekclass, "zt_sys_fixed32div", zt_gsys_fixed32div);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_sys_ginstall", zt_gsys_ginstall},
+        {"zt_sys_install", zt_gsys_install},
+        {"zt_sys_uninstall", zt_gsys_uninstall},
+        {"zt_sys_getcommandline", zt_gsys_getcommandline},
+        {"zt_sys_setcommandline", zt_gsys_setcommandline},
+        {"zt_sys_getfield", zt_gsys_getfield},
+        {"zt_sys_setfield", zt_gsys_setfield},
+        {"zt_sys_getpack", zt_gsys_getpack},
+        {"zt_sys_setpack", zt_gsys_setpack},
+        {"zt_sys_getdebugmode", zt_gsys_getdebugmode},
+        {"zt_sys_setdebugmode", zt_gsys_setdebugmode},
+        {"zt_sys_enablelog", zt_gsys_enablelog},
+        {"zt_sys_disablelog", zt_gsys_disablelog},
+        {"zt_sys_islogenabled", zt_gsys_islogenabled},
+        {"zt_sys_forcetimer", zt_gsys_forcetimer},
+        {"zt_sys_setprogressbar", zt_gsys_setprogressbar},
+        {"zt_sys_launchprogressbar", zt_gsys_launchprogressbar},
+        {"zt_sys_assert", zt_gsys_assert},
+        {"zt_sys_invertdata", zt_gsys_invertdata},
+        {"zt_sys_forceinvertdata", zt_gsys_forceinvertdata},
+        {"zt_sys_initrandom", zt_gsys_initrandom},
+        {"zt_sys_getrandom", zt_gsys_getrandom},
+        {"zt_sys_getsegmentrandom", zt_gsys_getsegmentrandom},
+        {"zt_sys_getcrc", zt_gsys_getcrc},
+        {"zt_sys_getfiletmp", zt_gsys_getfiletmp},
+        {"zt_sys_getnametmp", zt_gsys_getnametmp},
+        {"zt_sys_getint8", zt_gsys_getint8},
+        {"zt_sys_getuint8", zt_gsys_getuint8},
+        {"zt_sys_getint16", zt_gsys_getint16},
+        {"zt_sys_getuint16", zt_gsys_getuint16},
+        {"zt_sys_getint32", zt_gsys_getint32},
+        {"zt_sys_getuint32", zt_gsys_getuint32},
+        {"zt_sys_getint64", zt_gsys_getint64},
+        {"zt_sys_getuint64", zt_gsys_getuint64},
+        {"zt_sys_getfloat32", zt_gsys_getfloat32},
+        {"zt_sys_getfloat64", zt_gsys_getfloat64},
+        {"zt_sys_getint", zt_gsys_getint},
+        {"zt_sys_getfloat", zt_gsys_getfloat},
+        {"zt_sys_getlong", zt_gsys_getlong},
+        {"zt_sys_getvoid", zt_gsys_getvoid},
+        {"zt_sys_setint8", zt_gsys_setint8},
+        {"zt_sys_setint16", zt_gsys_setint16},
+        {"zt_sys_setint32", zt_gsys_setint32},
+        {"zt_sys_setint64", zt_gsys_setint64},
+        {"zt_sys_setfloat32", zt_gsys_setfloat32},
+        {"zt_sys_setfloat64", zt_gsys_setfloat64},
+        {"zt_sys_setint", zt_gsys_setint},
+        {"zt_sys_setfloat", zt_gsys_setfloat},
+        {"zt_sys_setlong", zt_gsys_setlong},
+        {"zt_sys_setvoid", zt_gsys_setvoid},
+        {"zt_sys_fabsolute", zt_gsys_fabsolute},
+        {"zt_sys_iabsolute", zt_gsys_iabsolute},
+        {"zt_sys_clearlog", zt_gsys_clearlog},
+        {"zt_sys_getaddress", zt_gsys_getaddress},
+        {"zt_sys_fixed16tofixed32", zt_gsys_fixed16tofixed32},
+        {"zt_sys_fixed32tofixed16", zt_gsys_fixed32tofixed16},
+        {"zt_sys_floattofixed16", zt_gsys_floattofixed16},
+        {"zt_sys_fixed16tofloat", zt_gsys_fixed16tofloat},
+        {"zt_sys_inttofixed16", zt_gsys_inttofixed16},
+        {"zt_sys_fixed16toint", zt_gsys_fixed16toint},
+        {"zt_sys_fixed16add", zt_gsys_fixed16add},
+        {"zt_sys_fixed16sub", zt_gsys_fixed16sub},
+        {"zt_sys_fixed16mul", zt_gsys_fixed16mul},
+        {"zt_sys_fixed16div", zt_gsys_fixed16div},
+        {"zt_sys_floattofixed32", zt_gsys_floattofixed32},
+        {"zt_sys_fixed32tofloat", zt_gsys_fixed32tofloat},
+        {"zt_sys_inttofixed32", zt_gsys_inttofixed32},
+        {"zt_sys_fixed32toint", zt_gsys_fixed32toint},
+        {"zt_sys_fixed32add", zt_gsys_fixed32add},
+        {"zt_sys_fixed32sub", zt_gsys_fixed32sub},
+        {"zt_sys_fixed32mul", zt_gsys_fixed32mul},
+        {"zt_sys_fixed32div", zt_gsys_fixed32div},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -161,11 +161,7 @@ R parse(int line, R fallback, R (*operation)(const text16*))
     return missing(text, line) ? fallback : operation(text);
 }
 
-int zt_gunicode_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    return missing(vekclass, __LINE__) ? 0 : zt_unicode_ginstall(vekclass);
-}
+int zt_gunicode_ginstall() { return zt_vek_ginstallbinding(zt_unicode_ginstall, kFile, __LINE__); }
 
 int zt_gunicode_getchar()
 {
@@ -242,54 +238,57 @@ int zt_gunicode_appendfloat() { return number(__LINE__, -1, zt_unicode_appendflo
 
 int zt_unicode_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_unicode_ginstall", zt_gunicode_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_getchar", zt_gunicode_getchar);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_setchar", zt_gunicode_setchar);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_clear", zt_gunicode_clear);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_copy", zt_gunicode_copy);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_getsize", zt_gunicode_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_getcrc", zt_gunicode_getcrc);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_getcrccase", zt_gunicode_getcrccase);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_append", zt_gunicode_append);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendcr", zt_gunicode_appendcr);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendtab", zt_gunicode_appendtab);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendchar", zt_gunicode_appendchar);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appenddirseparator", zt_gunicode_appenddirseparator);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_cmp", zt_gunicode_cmp);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_cmpcase", zt_gunicode_cmpcase);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_find", zt_gunicode_find);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_findcase", zt_gunicode_findcase);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_findwordonly", zt_gunicode_findwordonly);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_findcasewordonly", zt_gunicode_findcasewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_replace", zt_gunicode_replace);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_replacecase", zt_gunicode_replacecase);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_replacewordonly", zt_gunicode_replacewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_replacecasewordonly", zt_gunicode_replacecasewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_middle", zt_gunicode_middle);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_ucase", zt_gunicode_ucase);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_lcase", zt_gunicode_lcase);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_ltrim", zt_gunicode_ltrim);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_rtrim", zt_gunicode_rtrim);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_convertstr", zt_gunicode_convertstr);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_getfiledirectory", zt_gunicode_getfiledirectory);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_getfilename", zt_gunicode_getfilename);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_getfileextension", zt_gunicode_getfileextension);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_dectoint", zt_gunicode_dectoint);
-    zt_vek_registerlongfunction(vekclass, "zt_unicode_dectolong", zt_gunicode_dectolong);
-    zt_vek_registerfloatfunction(vekclass, "zt_unicode_dectofloat", zt_gunicode_dectofloat);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_inttodec", zt_gunicode_inttodec);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_inttohex", zt_gunicode_inttohex);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_inttobin", zt_gunicode_inttobin);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_longtodec", zt_gunicode_longtodec);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_longtohex", zt_gunicode_longtohex);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_longtobin", zt_gunicode_longtobin);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_floattodec", zt_gunicode_floattodec);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appenddec", zt_gunicode_appenddec);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendhex", zt_gunicode_appendhex);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendbin", zt_gunicode_appendbin);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendlongdec", zt_gunicode_appendlongdec);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendlonghex", zt_gunicode_appendlonghex);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendlongbin", zt_gunicode_appendlongbin);
-    zt_vek_registerintfunction(vekclass, "zt_unicode_appendfloat", zt_gunicode_appendfloat);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_unicode_ginstall", zt_gunicode_ginstall},
+        {"zt_unicode_getchar", zt_gunicode_getchar},
+        {"zt_unicode_setchar", zt_gunicode_setchar},
+        {"zt_unicode_clear", zt_gunicode_clear},
+        {"zt_unicode_copy", zt_gunicode_copy},
+        {"zt_unicode_getsize", zt_gunicode_getsize},
+        {"zt_unicode_getcrc", zt_gunicode_getcrc},
+        {"zt_unicode_getcrccase", zt_gunicode_getcrccase},
+        {"zt_unicode_append", zt_gunicode_append},
+        {"zt_unicode_appendcr", zt_gunicode_appendcr},
+        {"zt_unicode_appendtab", zt_gunicode_appendtab},
+        {"zt_unicode_appendchar", zt_gunicode_appendchar},
+        {"zt_unicode_appenddirseparator", zt_gunicode_appenddirseparator},
+        {"zt_unicode_cmp", zt_gunicode_cmp},
+        {"zt_unicode_cmpcase", zt_gunicode_cmpcase},
+        {"zt_unicode_find", zt_gunicode_find},
+        {"zt_unicode_findcase", zt_gunicode_findcase},
+        {"zt_unicode_findwordonly", zt_gunicode_findwordonly},
+        {"zt_unicode_findcasewordonly", zt_gunicode_findcasewordonly},
+        {"zt_unicode_replace", zt_gunicode_replace},
+        {"zt_unicode_replacecase", zt_gunicode_replacecase},
+        {"zt_unicode_replacewordonly", zt_gunicode_replacewordonly},
+        {"zt_unicode_replacecasewordonly", zt_gunicode_replacecasewordonly},
+        {"zt_unicode_middle", zt_gunicode_middle},
+        {"zt_unicode_ucase", zt_gunicode_ucase},
+        {"zt_unicode_lcase", zt_gunicode_lcase},
+        {"zt_unicode_ltrim", zt_gunicode_ltrim},
+        {"zt_unicode_rtrim", zt_gunicode_rtrim},
+        {"zt_unicode_convertstr", zt_gunicode_convertstr},
+        {"zt_unicode_getfiledirectory", zt_gunicode_getfiledirectory},
+        {"zt_unicode_getfilename", zt_gunicode_getfilename},
+        {"zt_unicode_getfileextension", zt_gunicode_getfileextension},
+        {"zt_unicode_dectoint", zt_gunicode_dectoint},
+        {"zt_unicode_dectolong", zt_gunicode_dectolong},
+        {"zt_unicode_dectofloat", zt_gunicode_dectofloat},
+        {"zt_unicode_inttodec", zt_gunicode_inttodec},
+        {"zt_unicode_inttohex", zt_gunicode_inttohex},
+        {"zt_unicode_inttobin", zt_gunicode_inttobin},
+        {"zt_unicode_longtodec", zt_gunicode_longtodec},
+        {"zt_unicode_longtohex", zt_gunicode_longtohex},
+        {"zt_unicode_longtobin", zt_gunicode_longtobin},
+        {"zt_unicode_floattodec", zt_gunicode_floattodec},
+        {"zt_unicode_appenddec", zt_gunicode_appenddec},
+        {"zt_unicode_appendhex", zt_gunicode_appendhex},
+        {"zt_unicode_appendbin", zt_gunicode_appendbin},
+        {"zt_unicode_appendlongdec", zt_gunicode_appendlongdec},
+        {"zt_unicode_appendlonghex", zt_gunicode_appendlonghex},
+        {"zt_unicode_appendlongbin", zt_gunicode_appendlongbin},
+        {"zt_unicode_appendfloat", zt_gunicode_appendfloat},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -604,15 +604,7 @@ int setcell(void (*set)(void* base, int offset, V value), V value)
     return 0;
 }
 
-int zt_gxarray_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_xarray_ginstall(vekclass);
-}
+int zt_gxarray_ginstall() { return zt_vek_ginstallbinding(zt_xarray_ginstall, kFile, __LINE__); }
 
 void* zt_gxarray_getparentclass() { return zt_xarray_getparentclass(arrayargument()); }
 
@@ -870,67 +862,70 @@ int zt_gxarray_setcellvoid()
 
 int zt_xarray_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_xarray_ginstall", zt_gxarray_ginstall);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_getparentclass", zt_gxarray_getparentclass);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setparentclass", zt_gxarray_setparentclass);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_newarray", zt_gxarray_newarray);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_newfreelist", zt_gxarray_newfreelist);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_newdynamicfreelist", zt_gxarray_newdynamicfreelist);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getnbcell", zt_gxarray_getnbcell);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_getptrcell", zt_gxarray_getptrcell);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getsize", zt_gxarray_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_gettype", zt_gxarray_gettype);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_incref", zt_gxarray_incref);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getref", zt_gxarray_getref);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_purge", zt_gxarray_purge);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_deleteall", zt_gxarray_deleteall);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertblock", zt_gxarray_insertblock);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertcell", zt_gxarray_insertcell);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertcellfirst", zt_gxarray_insertcellfirst);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertcellend", zt_gxarray_insertcellend);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertlastcurrentcell", zt_gxarray_insertlastcurrentcell);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertnextcurrentcell", zt_gxarray_insertnextcurrentcell);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_insertxarray", zt_gxarray_insertxarray);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_deleteblock", zt_gxarray_deleteblock);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_deletecell", zt_gxarray_deletecell);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_deletecellfirst", zt_gxarray_deletecellfirst);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_deletecellend", zt_gxarray_deletecellend);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_deletecurrentcell", zt_gxarray_deletecurrentcell);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_copy", zt_gxarray_copy);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_sort", zt_gxarray_sort);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_bubblesort", zt_gxarray_bubblesort);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_free", zt_gxarray_free);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_getcell", zt_gxarray_getcell);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_getcellfirst", zt_gxarray_getcellfirst);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_getcellend", zt_gxarray_getcellend);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellindex", zt_gxarray_getcellindex);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_getlastcell", zt_gxarray_getlastcell);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_getnextcell", zt_gxarray_getnextcell);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_currentcellincref", zt_gxarray_currentcellincref);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_currentcellgetref", zt_gxarray_currentcellgetref);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellint8", zt_gxarray_getcellint8);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint8", zt_gxarray_setcellint8);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getcelluint8", zt_gxarray_getcelluint8);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellint16", zt_gxarray_getcellint16);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint16", zt_gxarray_setcellint16);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getcelluint16", zt_gxarray_getcelluint16);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellint32", zt_gxarray_getcellint32);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint32", zt_gxarray_setcellint32);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getcelluint32", zt_gxarray_getcelluint32);
-    zt_vek_registerlongfunction(vekclass, "zt_xarray_getcellint64", zt_gxarray_getcellint64);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint64", zt_gxarray_setcellint64);
-    zt_vek_registerlongfunction(vekclass, "zt_xarray_getcelluint64", zt_gxarray_getcelluint64);
-    zt_vek_registerfloatfunction(vekclass, "zt_xarray_getcellfloat32", zt_gxarray_getcellfloat32);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellfloat32", zt_gxarray_setcellfloat32);
-    zt_vek_registerfloatfunction(vekclass, "zt_xarray_getcellfloat64", zt_gxarray_getcellfloat64);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellfloat64", zt_gxarray_setcellfloat64);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_getcellint", zt_gxarray_getcellint);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellint", zt_gxarray_setcellint);
-    zt_vek_registerfloatfunction(vekclass, "zt_xarray_getcellfloat", zt_gxarray_getcellfloat);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellfloat", zt_gxarray_setcellfloat);
-    zt_vek_registerlongfunction(vekclass, "zt_xarray_getcelllong", zt_gxarray_getcelllong);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcelllong", zt_gxarray_setcelllong);
-    zt_vek_registervoidfunction(vekclass, "zt_xarray_getcellvoid", zt_gxarray_getcellvoid);
-    zt_vek_registerintfunction(vekclass, "zt_xarray_setcellvoid", zt_gxarray_setcellvoid);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_xarray_ginstall", zt_gxarray_ginstall},
+        {"zt_xarray_getparentclass", zt_gxarray_getparentclass},
+        {"zt_xarray_setparentclass", zt_gxarray_setparentclass},
+        {"zt_xarray_newarray", zt_gxarray_newarray},
+        {"zt_xarray_newfreelist", zt_gxarray_newfreelist},
+        {"zt_xarray_newdynamicfreelist", zt_gxarray_newdynamicfreelist},
+        {"zt_xarray_getnbcell", zt_gxarray_getnbcell},
+        {"zt_xarray_getptrcell", zt_gxarray_getptrcell},
+        {"zt_xarray_getsize", zt_gxarray_getsize},
+        {"zt_xarray_gettype", zt_gxarray_gettype},
+        {"zt_xarray_incref", zt_gxarray_incref},
+        {"zt_xarray_getref", zt_gxarray_getref},
+        {"zt_xarray_purge", zt_gxarray_purge},
+        {"zt_xarray_deleteall", zt_gxarray_deleteall},
+        {"zt_xarray_insertblock", zt_gxarray_insertblock},
+        {"zt_xarray_insertcell", zt_gxarray_insertcell},
+        {"zt_xarray_insertcellfirst", zt_gxarray_insertcellfirst},
+        {"zt_xarray_insertcellend", zt_gxarray_insertcellend},
+        {"zt_xarray_insertlastcurrentcell", zt_gxarray_insertlastcurrentcell},
+        {"zt_xarray_insertnextcurrentcell", zt_gxarray_insertnextcurrentcell},
+        {"zt_xarray_insertxarray", zt_gxarray_insertxarray},
+        {"zt_xarray_deleteblock", zt_gxarray_deleteblock},
+        {"zt_xarray_deletecell", zt_gxarray_deletecell},
+        {"zt_xarray_deletecellfirst", zt_gxarray_deletecellfirst},
+        {"zt_xarray_deletecellend", zt_gxarray_deletecellend},
+        {"zt_xarray_deletecurrentcell", zt_gxarray_deletecurrentcell},
+        {"zt_xarray_copy", zt_gxarray_copy},
+        {"zt_xarray_sort", zt_gxarray_sort},
+        {"zt_xarray_bubblesort", zt_gxarray_bubblesort},
+        {"zt_xarray_free", zt_gxarray_free},
+        {"zt_xarray_getcell", zt_gxarray_getcell},
+        {"zt_xarray_getcellfirst", zt_gxarray_getcellfirst},
+        {"zt_xarray_getcellend", zt_gxarray_getcellend},
+        {"zt_xarray_getcellindex", zt_gxarray_getcellindex},
+        {"zt_xarray_getlastcell", zt_gxarray_getlastcell},
+        {"zt_xarray_getnextcell", zt_gxarray_getnextcell},
+        {"zt_xarray_currentcellincref", zt_gxarray_currentcellincref},
+        {"zt_xarray_currentcellgetref", zt_gxarray_currentcellgetref},
+        {"zt_xarray_getcellint8", zt_gxarray_getcellint8},
+        {"zt_xarray_setcellint8", zt_gxarray_setcellint8},
+        {"zt_xarray_getcelluint8", zt_gxarray_getcelluint8},
+        {"zt_xarray_getcellint16", zt_gxarray_getcellint16},
+        {"zt_xarray_setcellint16", zt_gxarray_setcellint16},
+        {"zt_xarray_getcelluint16", zt_gxarray_getcelluint16},
+        {"zt_xarray_getcellint32", zt_gxarray_getcellint32},
+        {"zt_xarray_setcellint32", zt_gxarray_setcellint32},
+        {"zt_xarray_getcelluint32", zt_gxarray_getcelluint32},
+        {"zt_xarray_getcellint64", zt_gxarray_getcellint64},
+        {"zt_xarray_setcellint64", zt_gxarray_setcellint64},
+        {"zt_xarray_getcelluint64", zt_gxarray_getcelluint64},
+        {"zt_xarray_getcellfloat32", zt_gxarray_getcellfloat32},
+        {"zt_xarray_setcellfloat32", zt_gxarray_setcellfloat32},
+        {"zt_xarray_getcellfloat64", zt_gxarray_getcellfloat64},
+        {"zt_xarray_setcellfloat64", zt_gxarray_setcellfloat64},
+        {"zt_xarray_getcellint", zt_gxarray_getcellint},
+        {"zt_xarray_setcellint", zt_gxarray_setcellint},
+        {"zt_xarray_getcellfloat", zt_gxarray_getcellfloat},
+        {"zt_xarray_setcellfloat", zt_gxarray_setcellfloat},
+        {"zt_xarray_getcelllong", zt_gxarray_getcelllong},
+        {"zt_xarray_setcelllong", zt_gxarray_setcelllong},
+        {"zt_xarray_getcellvoid", zt_gxarray_getcellvoid},
+        {"zt_xarray_setcellvoid", zt_gxarray_setcellvoid},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

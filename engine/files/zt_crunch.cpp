@@ -816,13 +816,7 @@ int zt_crunch_unpackcheck(const void* source, int stored, void* destination, int
 // reported and nothing is packed or unpacked.
 
 namespace {
-int zt_gcrunch_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_crunch_ginstall(vekclass);
-}
+int zt_gcrunch_ginstall() { return zt_vek_ginstallbinding(zt_crunch_ginstall, kFile, __LINE__); }
 
 int zt_gcrunch_getsize() { return zt_crunch_getsize(zt_vek_argumentint(0)); }
 
@@ -863,9 +857,12 @@ int zt_gcrunch_unpack()
 
 int zt_crunch_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_crunch_ginstall", zt_gcrunch_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_getsize", zt_gcrunch_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_pack", zt_gcrunch_pack);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_unpack", zt_gcrunch_unpack);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_crunch_ginstall", zt_gcrunch_ginstall},
+        {"zt_crunch_getsize", zt_gcrunch_getsize},
+        {"zt_crunch_pack", zt_gcrunch_pack},
+        {"zt_crunch_unpack", zt_gcrunch_unpack},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -103,13 +103,7 @@ void zt_crypt_generatepublickey(const char* password, char* key, int mode)
 // ints; each returns 0. A null buffer is reported and left alone.
 
 namespace {
-int zt_gcrypt_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_crypt_ginstall(vekclass);
-}
+int zt_gcrypt_ginstall() { return zt_vek_ginstallbinding(zt_crypt_ginstall, kFile, __LINE__); }
 
 // 0: count, 1: data, 2: password, 3: mode.
 int crypt_binding(int (*operation)(int, void*, const char*, int), int line)
@@ -144,9 +138,12 @@ int zt_gcrypt_generatepublickey()
 
 int zt_crypt_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_crypt_ginstall", zt_gcrypt_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_crypt_encrypt", zt_gcrypt_encrypt);
-    zt_vek_registerintfunction(vekclass, "zt_crypt_decrypt", zt_gcrypt_decrypt);
-    zt_vek_registerintfunction(vekclass, "zt_crypt_generatepublickey", zt_gcrypt_generatepublickey);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_crypt_ginstall", zt_gcrypt_ginstall},
+        {"zt_crypt_encrypt", zt_gcrypt_encrypt},
+        {"zt_crypt_decrypt", zt_gcrypt_decrypt},
+        {"zt_crypt_generatepublickey", zt_gcrypt_generatepublickey},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -912,11 +912,7 @@ int listbinding(int line)
 }
 } // namespace
 
-int zt_gfile_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0, __LINE__));
-    return vekclass != nullptr ? zt_file_ginstall(vekclass) : 0;
-}
+int zt_gfile_ginstall() { return zt_vek_ginstallbinding(zt_file_ginstall, kFile, __LINE__); }
 
 int zt_gfile_getcachesize() { return zt_file_getcachesize(); }
 

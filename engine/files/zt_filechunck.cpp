@@ -376,11 +376,7 @@ int writebinding(Value value)
 int32_t lowbits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 } // namespace
 
-int zt_gfilechunck_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(bufferargument(0, __LINE__));
-    return vekclass != nullptr ? zt_filechunck_ginstall(vekclass) : 0;
-}
+int zt_gfilechunck_ginstall() { return zt_vek_ginstallbinding(zt_filechunck_ginstall, kFile, __LINE__); }
 
 int zt_gfilechunck_openread()
 {

@@ -107,13 +107,7 @@ struct textargument
 };
 } // namespace
 
-int zt_gfilememory_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_filememory_ginstall(vekclass);
-}
+int zt_gfilememory_ginstall() { return zt_vek_ginstallbinding(zt_filememory_ginstall, kFile, __LINE__); }
 
 int zt_gfilememory_install()
 {

@@ -389,13 +389,7 @@ zt_tfilevirtual* recordargument(int line)
 }
 } // namespace
 
-int zt_gfilevirtual_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_filevirtual_ginstall(vekclass);
-}
+int zt_gfilevirtual_ginstall() { return zt_vek_ginstallbinding(zt_filevirtual_ginstall, kFile, __LINE__); }
 
 int zt_gfilevirtual_install()
 {

@@ -275,15 +275,7 @@ struct textargument
 };
 } // namespace
 
-int zt_glocalizer_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_localizer_ginstall(vekclass);
-}
+int zt_glocalizer_ginstall() { return zt_vek_ginstallbinding(zt_localizer_ginstall, kFile, __LINE__); }
 
 int zt_glocalizer_install()
 {

@@ -167,13 +167,7 @@ void zt_packfile_load(const char* filename, char* name, void** data, int* size)
 // method and sizes as ints.
 
 namespace {
-int zt_gpackfile_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_packfile_ginstall(vekclass);
-}
+int zt_gpackfile_ginstall() { return zt_vek_ginstallbinding(zt_packfile_ginstall, kFile, __LINE__); }
 
 // 0: file name, 1: name buffer (16 bytes, may be null); the block comes back in argument 2 and
 // its size in argument 3. Returns 0.
@@ -209,8 +203,11 @@ int zt_gpackfile_save()
 
 int zt_packfile_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_packfile_ginstall", zt_gpackfile_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_packfile_load", zt_gpackfile_load);
-    zt_vek_registerintfunction(vekclass, "zt_packfile_save", zt_gpackfile_save);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_packfile_ginstall", zt_gpackfile_ginstall},
+        {"zt_packfile_load", zt_gpackfile_load},
+        {"zt_packfile_save", zt_gpackfile_save},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

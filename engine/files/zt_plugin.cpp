@@ -603,7 +603,7 @@ R runbinding(int line)
 }
 } // namespace
 
-int zt_gplugin_ginstall() { return zt_plugin_ginstall(static_cast<zt_tvek*>(zt_vek_argumentvoid(0))); }
+int zt_gplugin_ginstall() { return zt_vek_ginstallbinding(zt_plugin_ginstall, kFile, __LINE__); }
 
 int zt_gplugin_install()
 {

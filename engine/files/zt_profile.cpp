@@ -321,15 +321,7 @@ struct textargument
 };
 } // namespace
 
-int zt_gprofile_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_profile_ginstall(vekclass);
-}
+int zt_gprofile_ginstall() { return zt_vek_ginstallbinding(zt_profile_ginstall, kFile, __LINE__); }
 
 int zt_gprofile_install()
 {

@@ -334,8 +334,9 @@ void* zt_vek_requiredargument(int index, const char* file, int line)
 
 int zt_vek_ginstallbinding(int (*install)(zt_tvek*), const char* file, int line)
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, file, line));
-    return vekclass != nullptr ? install(vekclass) : 0;
+    if (auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, file, line)))
+        install(vekclass);
+    return 0;
 }
 
 int zt_vek_setargumentint(int index, int value)

@@ -88,8 +88,8 @@ void* zt_vek_argumentvoid(int index);
 void* zt_vek_requiredargument(int index, const char* file, int line);
 
 // The binding of a module's ginstall: reads the class from argument 0 (a null one is reported
-// with the binding's file and line) and publishes the module's bindings into it through install.
-// Every module's zt_g<module>_ginstall is this one call.
+// with the binding's file and line) and publishes the module's bindings into it through install;
+// the result is 0. Every module's zt_g<module>_ginstall is this one call.
 int zt_vek_ginstallbinding(int (*install)(zt_tvek*), const char* file, int line);
 
 // Argument writes, converted to the type of the variable passed; a constant argument is left

@@ -691,12 +691,7 @@ int zt_ghelp_phtml()
 
 int zt_help_ginstall(zt_tvek* vekclass)
 {
-    struct Binding
-    {
-        const char* name;
-        zt_vek_intfunction function;
-    };
-    static const Binding bindings[] = {
+    static const zt_tvekbinding bindings[] = {
         {"zt_help_setflagcreateindex", zt_ghelp_setflagcreateindex},
         {"zt_help_resetflagcreateindex", zt_ghelp_resetflagcreateindex},
         {"zt_help_setbackgroundcolor", zt_ghelp_setbackgroundcolor},
@@ -737,7 +732,6 @@ int zt_help_ginstall(zt_tvek* vekclass)
         {"zt_help_ifile", zt_ghelp_ifile},
         {"zt_help_phtml", zt_ghelp_phtml},
     };
-    for (const Binding& binding : bindings)
-        zt_vek_registerintfunction(vekclass, binding.name, binding.function);
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

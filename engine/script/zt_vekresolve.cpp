@@ -808,12 +808,7 @@ const zt_tvekbinding kBindings[] = {
 
 int zt_vek_ginstall(zt_tvek* vekclass) { return zt_vek_registerbindings(vekclass, kBindings); }
 
-int zt_gvek_ginstall()
-{
-    if (zt_tvek* vekclass = classargument(0, __LINE__))
-        zt_vek_ginstall(vekclass);
-    return 0;
-}
+int zt_gvek_ginstall() { return zt_vek_ginstallbinding(zt_vek_ginstall, kFile, __LINE__); }
 
 int zt_gvek_install()
 {

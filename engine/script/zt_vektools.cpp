@@ -159,9 +159,12 @@ const ginstallfunction kModules[] = {
 // The toolchain's own bindings, published after the modules'.
 void registertoolchain(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_vektools_ginstall", zt_gvektools_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_vektools_registerplugincallback", zt_gvektools_registerplugincallback);
-    zt_vek_registervoidfunction(vekclass, "zt_vektools_debugger", zt_gvektools_debugger);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_vektools_ginstall", zt_gvektools_ginstall},
+        {"zt_vektools_registerplugincallback", zt_gvektools_registerplugincallback},
+        {"zt_vektools_debugger", zt_gvektools_debugger},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
 }
 
 } // namespace
@@ -179,13 +182,7 @@ int zt_vektools_ginstall(zt_tvek* vekclass)
 
 void zt_vektools_registerplugincallback() { zt_vektools_ginstall(kPluginRegistry); }
 
-int zt_gvektools_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_vektools_ginstall(vekclass);
-}
+int zt_gvektools_ginstall() { return zt_vek_ginstallbinding(zt_vektools_ginstall, kFile, __LINE__); }
 
 int zt_gvektools_registerplugincallback()
 {
