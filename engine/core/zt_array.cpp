@@ -214,15 +214,12 @@ namespace {
 
 constexpr const char kFile[] = "zt_array.cpp";
 
-int intargument(int index) { return zt_vek_argumentint(index); }
-void* pointerargument(int index) { return zt_vek_argumentvoid(index); }
-
 // Copies of the count and data of arguments 0 and 1 and the cell size of argument 2.
 struct arrayarguments
 {
-    int count = intargument(0);
-    void* data = pointerargument(1);
-    int cellsize = intargument(2);
+    int count = zt_vek_argumentint(0);
+    void* data = zt_vek_argumentvoid(1);
+    int cellsize = zt_vek_argumentint(2);
 
     void writeback() const
     {
@@ -259,14 +256,12 @@ int zt_garray_processsor(void* a, void* b, void*)
 int sortbinding(int line, void (*sort)(int, void*, int, zt_array_compare, void*, void*))
 {
     const arrayarguments a;
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(3));
-    if (!vekclass) {
-        zt_vektools_error(kFile, line);
+    auto* vekclass = zt_vek_requiredargument<zt_tvek>(3, kFile, line);
+    if (!vekclass)
         return 0;
-    }
     zt_garray_processsor_ptrvek = vekclass;
-    zt_garray_processsor_adress = intargument(4);
-    sort(a.count, a.data, a.cellsize, zt_garray_processsor, pointerargument(5), pointerargument(6));
+    zt_garray_processsor_adress = zt_vek_argumentint(4);
+    sort(a.count, a.data, a.cellsize, zt_garray_processsor, zt_vek_argumentvoid(5), zt_vek_argumentvoid(6));
     return 0;
 }
 
@@ -275,19 +270,19 @@ int sortbinding(int line, void (*sort)(int, void*, int, zt_array_compare, void*,
 void* typedcell()
 {
     const arrayarguments a;
-    return zt_array_getcell(a.count, a.data, a.cellsize, intargument(3), 0);
+    return zt_array_getcell(a.count, a.data, a.cellsize, zt_vek_argumentint(3), 0);
 }
 
 template <typename R, typename V>
 R getcell(V (*get)(const void* base, int offset))
 {
-    return static_cast<R>(get(typedcell(), intargument(4)));
+    return static_cast<R>(get(typedcell(), zt_vek_argumentint(4)));
 }
 
 template <typename V>
 int setcell(void (*set)(void* base, int offset, V value), V value)
 {
-    set(typedcell(), intargument(4), value);
+    set(typedcell(), zt_vek_argumentint(4), value);
     return 0;
 }
 
@@ -297,7 +292,7 @@ int zt_garray_ginstall() { return zt_vek_ginstallbinding(zt_array_ginstall, kFil
 int zt_garray_create()
 {
     arrayarguments a;
-    const int number = intargument(3);
+    const int number = zt_vek_argumentint(3);
     if (a.cellsize < 1 || number < 1) {
         zt_vektools_error(kFile, __LINE__);
         return -1;
@@ -320,7 +315,7 @@ int zt_garray_aquire()
 void* zt_garray_insertcell()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        return zt_array_insertcelldebug(&a.count, &a.data, a.cellsize, intargument(3), file, line);
+        return zt_array_insertcelldebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), file, line);
     });
 }
 
@@ -341,22 +336,23 @@ void* zt_garray_insertcellend()
 void* zt_garray_insertblock()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        return zt_array_insertblockdebug(&a.count, &a.data, a.cellsize, intargument(3), intargument(4), file, line);
+        return zt_array_insertblockdebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentint(4),
+                                         file, line);
     });
 }
 
 void* zt_garray_insertarray()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        return zt_array_insertarraydebug(&a.count, &a.data, a.cellsize, intargument(3), intargument(4),
-                                         pointerargument(5), file, line);
+        return zt_array_insertarraydebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentint(4),
+                                         zt_vek_argumentvoid(5), file, line);
     });
 }
 
 int zt_garray_deletecell()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        zt_array_deletecelldebug(&a.count, &a.data, a.cellsize, intargument(3), file, line);
+        zt_array_deletecelldebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), file, line);
         return 0;
     });
 }
@@ -380,7 +376,8 @@ int zt_garray_deletecellend()
 int zt_garray_deleteblock()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        zt_array_deleteblockdebug(&a.count, &a.data, a.cellsize, intargument(3), intargument(4), file, line);
+        zt_array_deleteblockdebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentint(4), file,
+                                  line);
         return 0;
     });
 }
@@ -388,7 +385,7 @@ int zt_garray_deleteblock()
 int zt_garray_copy()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        zt_array_copydebug(&a.count, &a.data, a.cellsize, intargument(3), pointerargument(4), file, line);
+        zt_array_copydebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentvoid(4), file, line);
         return 0;
     });
 }
@@ -407,35 +404,35 @@ int zt_garray_free()
 void* zt_garray_getcell()
 {
     const arrayarguments a;
-    return zt_array_getcell(a.count, a.data, a.cellsize, intargument(3), intargument(4));
+    return zt_array_getcell(a.count, a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentint(4));
 }
 
 void* zt_garray_getcellfirst()
 {
     const arrayarguments a;
-    return zt_array_getcell(a.count, a.data, a.cellsize, 0, intargument(3));
+    return zt_array_getcell(a.count, a.data, a.cellsize, 0, zt_vek_argumentint(3));
 }
 
 void* zt_garray_getcellend()
 {
     const arrayarguments a;
-    return zt_array_getcell(a.count, a.data, a.cellsize, a.count - 1, intargument(3));
+    return zt_array_getcell(a.count, a.data, a.cellsize, a.count - 1, zt_vek_argumentint(3));
 }
 
 int zt_garray_getcellindex()
 {
     const arrayarguments a;
-    return zt_array_getcellindex(a.count, a.data, a.cellsize, pointerargument(3));
+    return zt_array_getcellindex(a.count, a.data, a.cellsize, zt_vek_argumentvoid(3));
 }
 
 int zt_garray_getcellint8() { return getcell<int>(zt_sys_getint8); }
-int zt_garray_setcellint8() { return setcell(zt_sys_setint8, intargument(5)); }
+int zt_garray_setcellint8() { return setcell(zt_sys_setint8, zt_vek_argumentint(5)); }
 int zt_garray_getcelluint8() { return getcell<int>(zt_sys_getuint8); }
 int zt_garray_getcellint16() { return getcell<int>(zt_sys_getint16); }
-int zt_garray_setcellint16() { return setcell(zt_sys_setint16, intargument(5)); }
+int zt_garray_setcellint16() { return setcell(zt_sys_setint16, zt_vek_argumentint(5)); }
 int zt_garray_getcelluint16() { return getcell<int>(zt_sys_getuint16); }
 int zt_garray_getcellint32() { return getcell<int>(zt_sys_getint32); }
-int zt_garray_setcellint32() { return setcell(zt_sys_setint32, intargument(5)); }
+int zt_garray_setcellint32() { return setcell(zt_sys_setint32, zt_vek_argumentint(5)); }
 int zt_garray_getcelluint32() { return getcell<int>(zt_sys_getuint32); }
 int64_t zt_garray_getcellint64() { return getcell<int64_t>(zt_sys_getint64); }
 int zt_garray_setcellint64() { return setcell(zt_sys_setint64, zt_vek_argumentlong(5)); }
@@ -445,13 +442,13 @@ int zt_garray_setcellfloat32() { return setcell(zt_sys_setfloat32, zt_vek_argume
 float zt_garray_getcellfloat64() { return getcell<float>(zt_sys_getfloat64); }
 int zt_garray_setcellfloat64() { return setcell(zt_sys_setfloat64, zt_vek_argumentfloat(5)); }
 int zt_garray_getcellint() { return getcell<int>(zt_sys_getint); }
-int zt_garray_setcellint() { return setcell(zt_sys_setint, intargument(5)); }
+int zt_garray_setcellint() { return setcell(zt_sys_setint, zt_vek_argumentint(5)); }
 float zt_garray_getcellfloat() { return getcell<float>(zt_sys_getfloat); }
 int zt_garray_setcellfloat() { return setcell(zt_sys_setfloat, zt_vek_argumentfloat(5)); }
 int64_t zt_garray_getcelllong() { return getcell<int64_t>(zt_sys_getlong); }
 int zt_garray_setcelllong() { return setcell(zt_sys_setlong, zt_vek_argumentlong(5)); }
 void* zt_garray_getcellvoid() { return getcell<void*>(zt_sys_getvoid); }
-int zt_garray_setcellvoid() { return setcell(zt_sys_setvoid, pointerargument(5)); }
+int zt_garray_setcellvoid() { return setcell(zt_sys_setvoid, zt_vek_argumentvoid(5)); }
 
 } // namespace
 

@@ -2,12 +2,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -361,31 +359,12 @@ namespace {
 
 constexpr const char kFile[] = "zt_dsp.cpp";
 
-template <typename T>
-T* pointerargument(int index)
-{
-    return static_cast<T*>(zt_vek_argumentvoid(index));
-}
-
-int intargument(int index) { return zt_vek_argumentint(index); }
-
-// The native functions trust their pointers; a script's null buffer is reported instead of
-// being written through. True when every pointer is set.
-bool present(int line, std::initializer_list<const void*> pointers)
-{
-    for (const void* pointer : pointers)
-        if (!pointer) {
-            zt_vektools_error(kFile, line);
-            return false;
-        }
-    return true;
-}
-
+// The native functions trust their pointers: a script's null buffer is reported instead of
+// being written through, and the binding stops at the first one.
 int fillbinding(int line, void (*fill)(void*, int, int))
 {
-    void* dst = pointerargument<void>(0);
-    if (present(line, {dst}))
-        fill(dst, intargument(1), intargument(2));
+    if (void* dst = zt_vek_requiredargument(0, kFile, line))
+        fill(dst, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
@@ -393,10 +372,10 @@ int fillbinding(int line, void (*fill)(void*, int, int))
 template <typename S, typename D>
 int transfer(int line, void (*operation)(const S*, D*, int))
 {
-    const S* src = pointerargument<const S>(0);
-    D* dst = pointerargument<D>(1);
-    if (present(line, {src, dst}))
-        operation(src, dst, intargument(2));
+    const S* src = zt_vek_requiredargument<const S>(0, kFile, line);
+    D* dst = src ? zt_vek_requiredargument<D>(1, kFile, line) : nullptr;
+    if (dst)
+        operation(src, dst, zt_vek_argumentint(2));
     return 0;
 }
 
@@ -404,29 +383,29 @@ int transfer(int line, void (*operation)(const S*, D*, int))
 template <typename S, typename D, typename T>
 int convert(int line, void (*operation)(const S*, D*, const T*, int))
 {
-    const S* src = pointerargument<const S>(0);
-    D* dst = pointerargument<D>(1);
-    const T* table = pointerargument<const T>(2);
-    if (present(line, {src, dst, table}))
-        operation(src, dst, table, intargument(3));
+    const S* src = zt_vek_requiredargument<const S>(0, kFile, line);
+    D* dst = src ? zt_vek_requiredargument<D>(1, kFile, line) : nullptr;
+    const T* table = dst ? zt_vek_requiredargument<const T>(2, kFile, line) : nullptr;
+    if (table)
+        operation(src, dst, table, zt_vek_argumentint(3));
     return 0;
 }
 
 int boxdouble(int line, void (*operation)(const uint16_t*, uint16_t*, int, int))
 {
-    const auto* src = pointerargument<const uint16_t>(0);
-    auto* dst = pointerargument<uint16_t>(1);
-    if (present(line, {src, dst}))
-        operation(src, dst, intargument(2), intargument(3));
+    const auto* src = zt_vek_requiredargument<const uint16_t>(0, kFile, line);
+    auto* dst = src ? zt_vek_requiredargument<uint16_t>(1, kFile, line) : nullptr;
+    if (dst)
+        operation(src, dst, zt_vek_argumentint(2), zt_vek_argumentint(3));
     return 0;
 }
 
 int boxzoom(int line, void (*operation)(const uint16_t*, int, int, uint16_t*, int, int))
 {
-    const auto* src = pointerargument<const uint16_t>(0);
-    auto* dst = pointerargument<uint16_t>(3);
-    if (present(line, {src, dst}))
-        operation(src, intargument(1), intargument(2), dst, intargument(4), intargument(5));
+    const auto* src = zt_vek_requiredargument<const uint16_t>(0, kFile, line);
+    auto* dst = src ? zt_vek_requiredargument<uint16_t>(3, kFile, line) : nullptr;
+    if (dst)
+        operation(src, zt_vek_argumentint(1), zt_vek_argumentint(2), dst, zt_vek_argumentint(4), zt_vek_argumentint(5));
     return 0;
 }
 
@@ -442,8 +421,8 @@ int zt_gdsp_move64() { return transfer(__LINE__, zt_dsp_move); }
 
 int zt_gdsp_getcrc()
 {
-    const void* buffer = pointerargument<const void>(0);
-    return present(__LINE__, {buffer}) ? static_cast<int>(zt_dsp_getcrc(buffer, intargument(1))) : 0;
+    const void* buffer = zt_vek_requiredargument<const void>(0, kFile, __LINE__);
+    return buffer ? static_cast<int>(zt_dsp_getcrc(buffer, zt_vek_argumentint(1))) : 0;
 }
 
 int zt_gdsp_flush8to16() { return convert(__LINE__, zt_dsp_flush8to16); }

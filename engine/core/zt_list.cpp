@@ -1,7 +1,6 @@
 #include "engine/core/zt_list.hpp"
 
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 void zt_list_init(zt_tlist** head)
 {

@@ -7,7 +7,6 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <cstring>
 
@@ -1046,16 +1045,13 @@ void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length)
 
 namespace {
 
-int intargument(int index) { return zt_vek_argumentint(index); }
-unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
-void* pointerargument(int index) { return zt_vek_argumentvoid(index); }
 int asint(unsigned int value) { return static_cast<int>(value); }
 
 int zt_glowmem_ginstall() { return zt_vek_ginstallbinding(zt_lowmem_ginstall, kFile, __LINE__); }
 
 int zt_glowmem_init()
 {
-    zt_lowmem_init(sizeargument(0));
+    zt_lowmem_init(zt_vek_argumentsize(0));
     return 0;
 }
 
@@ -1067,7 +1063,7 @@ int zt_glowmem_reset()
 
 int zt_glowmem_addcustomheap()
 {
-    zt_lowmem_addcustomheap(pointerargument(0), sizeargument(1));
+    zt_lowmem_addcustomheap(zt_vek_argumentvoid(0), zt_vek_argumentsize(1));
     return 0;
 }
 
@@ -1075,7 +1071,7 @@ void* zt_glowmem_getprimaryheap() { return zt_lowmem_getprimaryheap(); }
 
 int zt_glowmem_setprimaryheap()
 {
-    zt_lowmem_setprimaryheap(static_cast<zt_tlowmemheap*>(pointerargument(0)));
+    zt_lowmem_setprimaryheap(static_cast<zt_tlowmemheap*>(zt_vek_argumentvoid(0)));
     return 0;
 }
 
@@ -1089,41 +1085,41 @@ int zt_glowmem_checkall()
 void* zt_glowmem_alloc()
 {
     const zt_tmemscripttag tag;
-    return zt_lowmem_allocdebug(sizeargument(0), tag.file, tag.line);
+    return zt_lowmem_allocdebug(zt_vek_argumentsize(0), tag.file, tag.line);
 }
 
 void* zt_glowmem_allocalign()
 {
     const zt_tmemscripttag tag;
-    return zt_lowmem_allocaligndebug(sizeargument(0), intargument(1), tag.file, tag.line);
+    return zt_lowmem_allocaligndebug(zt_vek_argumentsize(0), zt_vek_argumentint(1), tag.file, tag.line);
 }
 
 int zt_glowmem_dealloc()
 {
     const zt_tmemscripttag tag;
-    zt_lowmem_deallocdebug(pointerargument(0), tag.file, tag.line);
+    zt_lowmem_deallocdebug(zt_vek_argumentvoid(0), tag.file, tag.line);
     return 0;
 }
 
 int zt_glowmem_deallocalign()
 {
     const zt_tmemscripttag tag;
-    zt_lowmem_deallocaligndebug(pointerargument(0), tag.file, tag.line);
+    zt_lowmem_deallocaligndebug(zt_vek_argumentvoid(0), tag.file, tag.line);
     return 0;
 }
 
 void* zt_glowmem_clearalloc()
 {
     const zt_tmemscripttag tag;
-    return zt_lowmem_clearallocdebug(sizeargument(0), tag.file, tag.line);
+    return zt_lowmem_clearallocdebug(zt_vek_argumentsize(0), tag.file, tag.line);
 }
 
 // Aligned allocation whose size bytes from the aligned address are zero-filled.
 void* zt_glowmem_clearallocalign()
 {
     const zt_tmemscripttag tag;
-    const unsigned int size = sizeargument(0);
-    void* memory = zt_lowmem_allocaligndebug(size, intargument(1), tag.file, tag.line);
+    const unsigned int size = zt_vek_argumentsize(0);
+    void* memory = zt_lowmem_allocaligndebug(size, zt_vek_argumentint(1), tag.file, tag.line);
     if (memory)
         fill(memory, 0, size);
     return memory;
@@ -1132,30 +1128,27 @@ void* zt_glowmem_clearallocalign()
 void* zt_glowmem_realloc()
 {
     const zt_tmemscripttag tag;
-    return zt_lowmem_reallocdebug(pointerargument(0), sizeargument(1), tag.file, tag.line);
+    return zt_lowmem_reallocdebug(zt_vek_argumentvoid(0), zt_vek_argumentsize(1), tag.file, tag.line);
 }
 
-// A null source would be read from: it is reported instead.
+// A null source would be read from: it is reported instead (with no bytes to copy it is fine).
 void* zt_glowmem_copyalloc()
 {
-    const void* source = pointerargument(0);
-    const unsigned int size = sizeargument(1);
-    if (!source && size) {
-        zt_vektools_error(kFile, __LINE__);
+    const unsigned int size = zt_vek_argumentsize(1);
+    if (size != 0 && zt_vek_requiredargument(0, kFile, __LINE__) == nullptr)
         return nullptr;
-    }
     const zt_tmemscripttag tag;
-    return zt_lowmem_copyallocdebug(source, size, tag.file, tag.line);
+    return zt_lowmem_copyallocdebug(zt_vek_argumentvoid(0), size, tag.file, tag.line);
 }
 
-int zt_glowmem_getsize() { return asint(zt_lowmem_getsize(pointerargument(0))); }
-int zt_glowmem_getsizealign() { return asint(zt_lowmem_getsizealign(pointerargument(0))); }
+int zt_glowmem_getsize() { return asint(zt_lowmem_getsize(zt_vek_argumentvoid(0))); }
+int zt_glowmem_getsizealign() { return asint(zt_lowmem_getsizealign(zt_vek_argumentvoid(0))); }
 int zt_glowmem_getnbheap() { return zt_lowmem_getnbheap(); }
 
 // Writes the heap's address and size into arguments 1 and 2; both 0 outside the heap table.
 int zt_glowmem_getheap()
 {
-    zt_tlowmemheap* heap = zt_lowmem_getheap(intargument(0));
+    zt_tlowmemheap* heap = zt_lowmem_getheap(zt_vek_argumentint(0));
     zt_vek_setargumentvoid(1, heap);
     zt_vek_setargumentint(2, heap ? asint(heap->size) : 0);
     return 0;
@@ -1169,40 +1162,38 @@ int zt_glowmem_getlargest() { return asint(zt_lowmem_getlargest()); }
 int zt_glowmem_getused() { return asint(zt_lowmem_getused()); }
 int zt_glowmem_getnbusedblock() { return zt_lowmem_getnbusedblock(); }
 int zt_glowmem_getnbfreeblock() { return zt_lowmem_getnbfreeblock(); }
-void* zt_glowmem_getblock() { return zt_lowmem_getblock(intargument(0)); }
-int zt_glowmem_getblocksize() { return asint(zt_lowmem_getblocksize(intargument(0))); }
-int zt_glowmem_getblockid() { return zt_lowmem_getblockid(intargument(0)); }
-void* zt_glowmem_getblockfile() { return zt_lowmem_getblockfile(intargument(0)); }
-int zt_glowmem_getblockline() { return zt_lowmem_getblockline(intargument(0)); }
+void* zt_glowmem_getblock() { return zt_lowmem_getblock(zt_vek_argumentint(0)); }
+int zt_glowmem_getblocksize() { return asint(zt_lowmem_getblocksize(zt_vek_argumentint(0))); }
+int zt_glowmem_getblockid() { return zt_lowmem_getblockid(zt_vek_argumentint(0)); }
+void* zt_glowmem_getblockfile() { return zt_lowmem_getblockfile(zt_vek_argumentint(0)); }
+int zt_glowmem_getblockline() { return zt_lowmem_getblockline(zt_vek_argumentint(0)); }
 
 int zt_glowmem_printblock()
 {
-    zt_lowmem_printblock(sizeargument(0));
+    zt_lowmem_printblock(zt_vek_argumentsize(0));
     return 0;
 }
 
-int zt_glowmem_getheapmaxused() { return asint(zt_lowmem_getheapmaxused(intargument(0))); }
-int zt_glowmem_getheapfree() { return asint(zt_lowmem_getheapfree(intargument(0))); }
-int zt_glowmem_getheaplargest() { return asint(zt_lowmem_getheaplargest(intargument(0))); }
-int zt_glowmem_getheapused() { return asint(zt_lowmem_getheapused(intargument(0))); }
-int zt_glowmem_getheapnbusedblock() { return zt_lowmem_getheapnbusedblock(intargument(0)); }
-int zt_glowmem_getheapnbfreeblock() { return zt_lowmem_getheapnbfreeblock(intargument(0)); }
+int zt_glowmem_getheapmaxused() { return asint(zt_lowmem_getheapmaxused(zt_vek_argumentint(0))); }
+int zt_glowmem_getheapfree() { return asint(zt_lowmem_getheapfree(zt_vek_argumentint(0))); }
+int zt_glowmem_getheaplargest() { return asint(zt_lowmem_getheaplargest(zt_vek_argumentint(0))); }
+int zt_glowmem_getheapused() { return asint(zt_lowmem_getheapused(zt_vek_argumentint(0))); }
+int zt_glowmem_getheapnbusedblock() { return zt_lowmem_getheapnbusedblock(zt_vek_argumentint(0)); }
+int zt_glowmem_getheapnbfreeblock() { return zt_lowmem_getheapnbfreeblock(zt_vek_argumentint(0)); }
 
 // The callback addresses are native functions handed over as plain pointers.
 int zt_glowmem_setidcallback()
 {
-    zt_lowmem_setidcallback(reinterpret_cast<zt_lowmem_idcallback>(pointerargument(0)), sizeargument(1));
+    zt_lowmem_setidcallback(reinterpret_cast<zt_lowmem_idcallback>(zt_vek_argumentvoid(0)), zt_vek_argumentsize(1));
     return 0;
 }
 
 // A ready-made id callback: names the watched block on the console and shows it full screen.
 int zt_glowmem_idcallback()
 {
-    auto* block = static_cast<zt_tlowmemblock*>(pointerargument(0));
-    if (!block) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* block = zt_vek_requiredargument<zt_tlowmemblock>(0, kFile, __LINE__);
+    if (!block)
         return 0;
-    }
     char text[ZT_STR_SIZE];
     zt_str_copy(text, "Id address:");
     zt_str_appendlonghex(text, reinterpret_cast<int64_t>(block));
@@ -1217,21 +1208,17 @@ int zt_glowmem_idcallback()
 
 int zt_glowmem_setcrccallback()
 {
-    zt_lowmem_setcrccallback(reinterpret_cast<zt_lowmem_errorcallback>(pointerargument(0)));
+    zt_lowmem_setcrccallback(reinterpret_cast<zt_lowmem_errorcallback>(zt_vek_argumentvoid(0)));
     return 0;
 }
 
 int zt_glowmem_getfile()
 {
-    auto* destination = static_cast<char*>(pointerargument(0));
-    if (!destination) {
-        zt_vektools_error(kFile, __LINE__);
-        return -1;
-    }
-    return zt_lowmem_getfile(destination, intargument(1));
+    auto* destination = zt_vek_requiredargument<char>(0, kFile, __LINE__);
+    return destination ? zt_lowmem_getfile(destination, zt_vek_argumentint(1)) : -1;
 }
 
-int zt_glowmem_getline() { return zt_lowmem_getline(intargument(0)); }
+int zt_glowmem_getline() { return zt_lowmem_getline(zt_vek_argumentint(0)); }
 
 int zt_glowmem_printstatus()
 {
@@ -1242,9 +1229,9 @@ int zt_glowmem_printstatus()
 // Writes the clamped offset and length back into arguments 1 and 2.
 int zt_glowmem_getvalidaddress()
 {
-    int offset = intargument(1);
-    int length = intargument(2);
-    zt_lowmem_getvalidaddress(pointerargument(0), &offset, &length);
+    int offset = zt_vek_argumentint(1);
+    int length = zt_vek_argumentint(2);
+    zt_lowmem_getvalidaddress(zt_vek_argumentvoid(0), &offset, &length);
     zt_vek_setargumentint(1, offset);
     zt_vek_setargumentint(2, length);
     return 0;

@@ -76,13 +76,7 @@ int zt_memarray_getnbfreecell(zt_tmemarray* pool) { return pool->nbfree; }
 namespace {
 
 // Argument 0 as a pool; a null pool is reported for the binding's line.
-zt_tmemarray* poolargument(int line)
-{
-    auto* pool = static_cast<zt_tmemarray*>(zt_vek_argumentvoid(0));
-    if (pool == nullptr)
-        zt_vektools_error(kFile, line);
-    return pool;
-}
+zt_tmemarray* poolargument(int line) { return zt_vek_requiredargument<zt_tmemarray>(0, kFile, line); }
 
 int zt_gmemarray_ginstall() { return zt_vek_ginstallbinding(zt_memarray_ginstall, kFile, __LINE__); }
 
@@ -151,11 +145,9 @@ int zt_gmemarray_dealloc()
     zt_tmemarray* pool = poolargument(__LINE__);
     if (pool == nullptr)
         return -1;
-    void* cell = zt_vek_argumentvoid(1);
-    if (cell == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    void* cell = zt_vek_requiredargument(1, kFile, __LINE__);
+    if (cell == nullptr)
         return -1;
-    }
     zt_memarray_dealloc(pool, cell);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -156,13 +155,7 @@ void zt_treenode_unlink(zt_ttreenode* node)
 namespace {
 
 // Argument 0 as a node; a null node is reported for the binding's line.
-zt_ttreenode* nodeargument(int line)
-{
-    auto* node = static_cast<zt_ttreenode*>(zt_vek_argumentvoid(0));
-    if (!node)
-        zt_vektools_error(kFile, line);
-    return node;
-}
+zt_ttreenode* nodeargument(int line) { return zt_vek_requiredargument<zt_ttreenode>(0, kFile, line); }
 
 zt_ttreenode* secondnode() { return static_cast<zt_ttreenode*>(zt_vek_argumentvoid(1)); }
 

@@ -6,7 +6,6 @@
 #include "engine/core/zt_strwidth.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace w = zt_strwidth;
 
@@ -84,23 +83,11 @@ constexpr const char kFile[] = "zt_unicode.cpp";
 
 using text16 = unsigned short;
 
-text16* textargument(int index) { return static_cast<text16*>(zt_vek_argumentvoid(index)); }
-int intargument(int index) { return zt_vek_argumentint(index); }
-
-// Reports a null text for the binding's line; true when it was null.
-bool missing(const void* text, int line)
-{
-    if (text)
-        return false;
-    zt_vektools_error(kFile, line);
-    return true;
-}
-
 // An operation on the text of argument 0 alone.
 int edit(int line, int fallback, void (*operation)(text16*))
 {
-    text16* str = textargument(0);
-    if (missing(str, line))
+    text16* str = zt_vek_requiredargument<text16>(0, kFile, line);
+    if (!str)
         return fallback;
     operation(str);
     return 0;
@@ -110,9 +97,9 @@ int edit(int line, int fallback, void (*operation)(text16*))
 template <typename A, typename B, typename R>
 int pair(int line, R (*operation)(A*, const B*))
 {
-    auto* a = static_cast<A*>(zt_vek_argumentvoid(0));
-    const auto* b = static_cast<const B*>(zt_vek_argumentvoid(1));
-    if (missing(a, line) || missing(b, line))
+    auto* a = zt_vek_requiredargument<A>(0, kFile, line);
+    const auto* b = a ? zt_vek_requiredargument<const B>(1, kFile, line) : nullptr;
+    if (!b)
         return -1;
     if constexpr (std::is_void_v<R>) {
         operation(a, b);
@@ -126,8 +113,8 @@ int pair(int line, R (*operation)(A*, const B*))
 template <typename T>
 int number(int line, int fallback, void (*operation)(text16*, T), T value)
 {
-    text16* str = textargument(0);
-    if (missing(str, line))
+    text16* str = zt_vek_requiredargument<text16>(0, kFile, line);
+    if (!str)
         return fallback;
     operation(str, value);
     return 0;
@@ -136,19 +123,19 @@ int number(int line, int fallback, void (*operation)(text16*, T), T value)
 // A search reports a null text as 0 and a null sub-text as -1.
 int search(int line, int (*operation)(const text16*, const text16*))
 {
-    const text16* str = textargument(0);
-    if (missing(str, line))
+    const text16* str = zt_vek_requiredargument<text16>(0, kFile, line);
+    if (!str)
         return 0;
-    const text16* sub = textargument(1);
-    return missing(sub, line) ? -1 : operation(str, sub);
+    const text16* sub = zt_vek_requiredargument<text16>(1, kFile, line);
+    return !sub ? -1 : operation(str, sub);
 }
 
 int replacement(int line, int (*operation)(text16*, const text16*, const text16*))
 {
-    text16* str = textargument(0);
-    const text16* oldtext = textargument(1);
-    const text16* newtext = textargument(2);
-    if (missing(str, line) || missing(oldtext, line) || missing(newtext, line))
+    text16* str = zt_vek_requiredargument<text16>(0, kFile, line);
+    const text16* oldtext = str ? zt_vek_requiredargument<text16>(1, kFile, line) : nullptr;
+    const text16* newtext = oldtext ? zt_vek_requiredargument<text16>(2, kFile, line) : nullptr;
+    if (!newtext)
         return -1;
     return operation(str, oldtext, newtext);
 }
@@ -157,23 +144,23 @@ int replacement(int line, int (*operation)(text16*, const text16*, const text16*
 template <typename R>
 R parse(int line, R fallback, R (*operation)(const text16*))
 {
-    const text16* text = textargument(0);
-    return missing(text, line) ? fallback : operation(text);
+    const text16* text = zt_vek_requiredargument<text16>(0, kFile, line);
+    return !text ? fallback : operation(text);
 }
 
 int zt_gunicode_ginstall() { return zt_vek_ginstallbinding(zt_unicode_ginstall, kFile, __LINE__); }
 
 int zt_gunicode_getchar()
 {
-    const text16* str = textargument(0);
-    return missing(str, __LINE__) ? 0 : zt_unicode_getchar(str, intargument(1));
+    const text16* str = zt_vek_requiredargument<text16>(0, kFile, __LINE__);
+    return !str ? 0 : zt_unicode_getchar(str, zt_vek_argumentint(1));
 }
 
 int zt_gunicode_setchar()
 {
-    text16* str = textargument(0);
-    if (!missing(str, __LINE__))
-        zt_unicode_setchar(str, intargument(1), intargument(2));
+    text16* str = zt_vek_requiredargument<text16>(0, kFile, __LINE__);
+    if (str)
+        zt_unicode_setchar(str, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
@@ -185,7 +172,7 @@ int zt_gunicode_getcrccase() { return static_cast<int>(parse(__LINE__, 0u, zt_un
 int zt_gunicode_append() { return pair(__LINE__, zt_unicode_append); }
 int zt_gunicode_appendcr() { return edit(__LINE__, -1, zt_unicode_appendcr); }
 int zt_gunicode_appendtab() { return edit(__LINE__, -1, zt_unicode_appendtab); }
-int zt_gunicode_appendchar() { return number(__LINE__, -1, zt_unicode_appendchar, intargument(1)); }
+int zt_gunicode_appendchar() { return number(__LINE__, -1, zt_unicode_appendchar, zt_vek_argumentint(1)); }
 int zt_gunicode_appenddirseparator() { return edit(__LINE__, -1, zt_unicode_appenddirseparator); }
 int zt_gunicode_cmp() { return pair(__LINE__, zt_unicode_cmp); }
 int zt_gunicode_cmpcase() { return pair(__LINE__, zt_unicode_cmpcase); }
@@ -200,11 +187,11 @@ int zt_gunicode_replacecasewordonly() { return replacement(__LINE__, zt_unicode_
 
 int zt_gunicode_middle()
 {
-    text16* dst = textargument(0);
-    if (missing(dst, __LINE__))
+    text16* dst = zt_vek_requiredargument<text16>(0, kFile, __LINE__);
+    if (!dst)
         return 0;
-    const text16* src = textargument(1);
-    return missing(src, __LINE__) ? -1 : zt_unicode_middle(dst, src, intargument(2), intargument(3));
+    const text16* src = zt_vek_requiredargument<text16>(1, kFile, __LINE__);
+    return !src ? -1 : zt_unicode_middle(dst, src, zt_vek_argumentint(2), zt_vek_argumentint(3));
 }
 
 int zt_gunicode_ucase() { return edit(__LINE__, 0, zt_unicode_ucase); }
@@ -219,16 +206,16 @@ int zt_gunicode_getfileextension() { return pair(__LINE__, zt_unicode_getfileext
 int zt_gunicode_dectoint() { return parse(__LINE__, -1, zt_unicode_dectoint); }
 int64_t zt_gunicode_dectolong() { return parse(__LINE__, int64_t{-1}, zt_unicode_dectolong); }
 float zt_gunicode_dectofloat() { return parse(__LINE__, -1.0f, zt_unicode_dectofloat); }
-int zt_gunicode_inttodec() { return number(__LINE__, 0, zt_unicode_inttodec, intargument(1)); }
-int zt_gunicode_inttohex() { return number(__LINE__, 0, zt_unicode_inttohex, intargument(1)); }
-int zt_gunicode_inttobin() { return number(__LINE__, 0, zt_unicode_inttobin, intargument(1)); }
+int zt_gunicode_inttodec() { return number(__LINE__, 0, zt_unicode_inttodec, zt_vek_argumentint(1)); }
+int zt_gunicode_inttohex() { return number(__LINE__, 0, zt_unicode_inttohex, zt_vek_argumentint(1)); }
+int zt_gunicode_inttobin() { return number(__LINE__, 0, zt_unicode_inttobin, zt_vek_argumentint(1)); }
 int zt_gunicode_longtodec() { return number(__LINE__, 0, zt_unicode_longtodec, zt_vek_argumentlong(1)); }
 int zt_gunicode_longtohex() { return number(__LINE__, 0, zt_unicode_longtohex, zt_vek_argumentlong(1)); }
 int zt_gunicode_longtobin() { return number(__LINE__, 0, zt_unicode_longtobin, zt_vek_argumentlong(1)); }
 int zt_gunicode_floattodec() { return number(__LINE__, 0, zt_unicode_floattodec, zt_vek_argumentfloat(1)); }
-int zt_gunicode_appenddec() { return number(__LINE__, -1, zt_unicode_appenddec, intargument(1)); }
-int zt_gunicode_appendhex() { return number(__LINE__, -1, zt_unicode_appendhex, intargument(1)); }
-int zt_gunicode_appendbin() { return number(__LINE__, -1, zt_unicode_appendbin, intargument(1)); }
+int zt_gunicode_appenddec() { return number(__LINE__, -1, zt_unicode_appenddec, zt_vek_argumentint(1)); }
+int zt_gunicode_appendhex() { return number(__LINE__, -1, zt_unicode_appendhex, zt_vek_argumentint(1)); }
+int zt_gunicode_appendbin() { return number(__LINE__, -1, zt_unicode_appendbin, zt_vek_argumentint(1)); }
 int zt_gunicode_appendlongdec() { return number(__LINE__, -1, zt_unicode_appendlongdec, zt_vek_argumentlong(1)); }
 int zt_gunicode_appendlonghex() { return number(__LINE__, -1, zt_unicode_appendlonghex, zt_vek_argumentlong(1)); }
 int zt_gunicode_appendlongbin() { return number(__LINE__, -1, zt_unicode_appendlongbin, zt_vek_argumentlong(1)); }

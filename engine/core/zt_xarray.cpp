@@ -8,7 +8,6 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -568,39 +567,28 @@ void zt_xarray_bubblesort(zt_txarray* array, zt_array_compare compare, void* tem
 namespace {
 
 zt_txarray* arrayargument() { return static_cast<zt_txarray*>(zt_vek_argumentvoid(0)); }
-int intargument(int index) { return zt_vek_argumentint(index); }
-void* pointerargument(int index) { return zt_vek_argumentvoid(index); }
 
 // Argument 0 as an array that must not be null; a null one is reported for the binding's line.
-zt_txarray* requiredarray(int line)
-{
-    zt_txarray* array = arrayargument();
-    if (!array)
-        zt_vektools_error(kFile, line);
-    return array;
-}
+zt_txarray* requiredarray(int line) { return zt_vek_requiredargument<zt_txarray>(0, kFile, line); }
 
 // Argument 1 as a cell of a required array; a null array or cell is reported.
 void* requiredcell(int line, zt_txarray** array)
 {
     *array = requiredarray(line);
-    void* cell = *array ? pointerargument(1) : nullptr;
-    if (*array && !cell)
-        zt_vektools_error(kFile, line);
-    return cell;
+    return *array ? zt_vek_requiredargument(1, kFile, line) : nullptr;
 }
 
 // Typed access to the cell at argument 1 of the array, at the byte offset of argument 2.
 template <typename R, typename V>
 R getcell(V (*get)(const void* base, int offset))
 {
-    return static_cast<R>(get(zt_xarray_getcell(arrayargument(), intargument(1), 0), intargument(2)));
+    return static_cast<R>(get(zt_xarray_getcell(arrayargument(), zt_vek_argumentint(1), 0), zt_vek_argumentint(2)));
 }
 
 template <typename V>
 int setcell(void (*set)(void* base, int offset, V value), V value)
 {
-    set(zt_xarray_getcell(arrayargument(), intargument(1), 0), intargument(2), value);
+    set(zt_xarray_getcell(arrayargument(), zt_vek_argumentint(1), 0), zt_vek_argumentint(2), value);
     return 0;
 }
 
@@ -610,24 +598,27 @@ void* zt_gxarray_getparentclass() { return zt_xarray_getparentclass(arrayargumen
 
 int zt_gxarray_setparentclass()
 {
-    auto deleteclass = reinterpret_cast<void (*)(void*)>(pointerargument(2));
-    zt_xarray_setparentclass(arrayargument(), pointerargument(1), deleteclass);
+    auto deleteclass = reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2));
+    zt_xarray_setparentclass(arrayargument(), zt_vek_argumentvoid(1), deleteclass);
     return 0;
 }
 
 void* zt_gxarray_newarray()
 {
     const zt_tmemscripttag tag;
-    return zt_xarray_newarraydebug(intargument(0), tag.file, tag.line);
+    return zt_xarray_newarraydebug(zt_vek_argumentint(0), tag.file, tag.line);
 }
 
 void* zt_gxarray_newfreelist()
 {
     const zt_tmemscripttag tag;
-    return zt_xarray_newfreelistdebug(intargument(0), tag.file, tag.line);
+    return zt_xarray_newfreelistdebug(zt_vek_argumentint(0), tag.file, tag.line);
 }
 
-void* zt_gxarray_newdynamicfreelist() { return zt_xarray_newdynamicfreelistdebug(intargument(0), kFile, __LINE__); }
+void* zt_gxarray_newdynamicfreelist()
+{
+    return zt_xarray_newdynamicfreelistdebug(zt_vek_argumentint(0), kFile, __LINE__);
+}
 
 int zt_gxarray_getnbcell() { return zt_xarray_getnbcell(arrayargument()); }
 void* zt_gxarray_getptrcell() { return zt_xarray_getptrcell(arrayargument()); }
@@ -672,13 +663,14 @@ int zt_gxarray_deleteall()
 void* zt_gxarray_insertblock()
 {
     const zt_tmemscripttag tag;
-    return zt_xarray_insertblockdebug(arrayargument(), intargument(1), intargument(2), tag.file, tag.line);
+    return zt_xarray_insertblockdebug(arrayargument(), zt_vek_argumentint(1), zt_vek_argumentint(2), tag.file,
+                                      tag.line);
 }
 
 void* zt_gxarray_insertcell()
 {
     const zt_tmemscripttag tag;
-    return zt_xarray_insertcelldebug(arrayargument(), intargument(1), tag.file, tag.line);
+    return zt_xarray_insertcelldebug(arrayargument(), zt_vek_argumentint(1), tag.file, tag.line);
 }
 
 void* zt_gxarray_insertcellfirst()
@@ -700,7 +692,7 @@ void* zt_gxarray_insertlastcurrentcell()
     if (!array)
         return nullptr;
     const zt_tmemscripttag tag;
-    return zt_xarray_insertlastcurrentcelldebug(array, pointerargument(1), tag.file, tag.line);
+    return zt_xarray_insertlastcurrentcelldebug(array, zt_vek_argumentvoid(1), tag.file, tag.line);
 }
 
 void* zt_gxarray_insertnextcurrentcell()
@@ -709,27 +701,27 @@ void* zt_gxarray_insertnextcurrentcell()
     if (!array)
         return nullptr;
     const zt_tmemscripttag tag;
-    return zt_xarray_insertnextcurrentcelldebug(array, pointerargument(1), tag.file, tag.line);
+    return zt_xarray_insertnextcurrentcelldebug(array, zt_vek_argumentvoid(1), tag.file, tag.line);
 }
 
 void* zt_gxarray_insertxarray()
 {
     const zt_tmemscripttag tag;
-    return zt_xarray_insertxarraydebug(arrayargument(), intargument(1), static_cast<zt_txarray*>(pointerargument(2)),
-                                       tag.file, tag.line);
+    return zt_xarray_insertxarraydebug(arrayargument(), zt_vek_argumentint(1),
+                                       static_cast<zt_txarray*>(zt_vek_argumentvoid(2)), tag.file, tag.line);
 }
 
 int zt_gxarray_deleteblock()
 {
     const zt_tmemscripttag tag;
-    zt_xarray_deleteblockdebug(arrayargument(), intargument(1), intargument(2), tag.file, tag.line);
+    zt_xarray_deleteblockdebug(arrayargument(), zt_vek_argumentint(1), zt_vek_argumentint(2), tag.file, tag.line);
     return 0;
 }
 
 int zt_gxarray_deletecell()
 {
     const zt_tmemscripttag tag;
-    zt_xarray_deletecelldebug(arrayargument(), intargument(1), tag.file, tag.line);
+    zt_xarray_deletecelldebug(arrayargument(), zt_vek_argumentint(1), tag.file, tag.line);
     return 0;
 }
 
@@ -766,8 +758,8 @@ void* zt_gxarray_copy()
 // The comparison must be the address of a native function.
 int sortbinding(void (*sort)(zt_txarray*, zt_array_compare, void*, void*))
 {
-    sort(arrayargument(), reinterpret_cast<zt_array_compare>(pointerargument(1)), pointerargument(2),
-         pointerargument(3));
+    sort(arrayargument(), reinterpret_cast<zt_array_compare>(zt_vek_argumentvoid(1)), zt_vek_argumentvoid(2),
+         zt_vek_argumentvoid(3));
     return 0;
 }
 
@@ -781,14 +773,14 @@ int zt_gxarray_free()
     return 0;
 }
 
-void* zt_gxarray_getcell() { return zt_xarray_getcell(arrayargument(), intargument(1), intargument(2)); }
-void* zt_gxarray_getcellfirst() { return zt_xarray_getcellfirst(arrayargument(), intargument(1)); }
-void* zt_gxarray_getcellend() { return zt_xarray_getcellend(arrayargument(), intargument(1)); }
+void* zt_gxarray_getcell() { return zt_xarray_getcell(arrayargument(), zt_vek_argumentint(1), zt_vek_argumentint(2)); }
+void* zt_gxarray_getcellfirst() { return zt_xarray_getcellfirst(arrayargument(), zt_vek_argumentint(1)); }
+void* zt_gxarray_getcellend() { return zt_xarray_getcellend(arrayargument(), zt_vek_argumentint(1)); }
 
 int zt_gxarray_getcellindex()
 {
     zt_txarray* array = requiredarray(__LINE__);
-    return array ? zt_xarray_getcellindex(array, pointerargument(1)) : 0;
+    return array ? zt_xarray_getcellindex(array, zt_vek_argumentvoid(1)) : 0;
 }
 
 void* zt_gxarray_getlastcell()
@@ -820,13 +812,13 @@ int zt_gxarray_currentcellgetref()
 }
 
 int zt_gxarray_getcellint8() { return getcell<int>(zt_sys_getint8); }
-int zt_gxarray_setcellint8() { return setcell(zt_sys_setint8, intargument(3)); }
+int zt_gxarray_setcellint8() { return setcell(zt_sys_setint8, zt_vek_argumentint(3)); }
 int zt_gxarray_getcelluint8() { return getcell<int>(zt_sys_getuint8); }
 int zt_gxarray_getcellint16() { return getcell<int>(zt_sys_getint16); }
-int zt_gxarray_setcellint16() { return setcell(zt_sys_setint16, intargument(3)); }
+int zt_gxarray_setcellint16() { return setcell(zt_sys_setint16, zt_vek_argumentint(3)); }
 int zt_gxarray_getcelluint16() { return getcell<int>(zt_sys_getuint16); }
 int zt_gxarray_getcellint32() { return getcell<int>(zt_sys_getint32); }
-int zt_gxarray_setcellint32() { return setcell(zt_sys_setint32, intargument(3)); }
+int zt_gxarray_setcellint32() { return setcell(zt_sys_setint32, zt_vek_argumentint(3)); }
 int zt_gxarray_getcelluint32() { return getcell<int>(zt_sys_getuint32); }
 int64_t zt_gxarray_getcellint64() { return getcell<int64_t>(zt_sys_getint64); }
 int zt_gxarray_setcellint64() { return setcell(zt_sys_setint64, zt_vek_argumentlong(3)); }
@@ -835,11 +827,14 @@ float zt_gxarray_getcellfloat32() { return getcell<float>(zt_sys_getfloat32); }
 int zt_gxarray_setcellfloat32() { return setcell(zt_sys_setfloat32, zt_vek_argumentfloat(3)); }
 float zt_gxarray_getcellfloat64() { return getcell<float>(zt_sys_getfloat64); }
 int zt_gxarray_setcellfloat64() { return setcell(zt_sys_setfloat64, zt_vek_argumentfloat(3)); }
-int zt_gxarray_getcellint() { return zt_xarray_getcellint(arrayargument(), intargument(1), intargument(2)); }
+int zt_gxarray_getcellint()
+{
+    return zt_xarray_getcellint(arrayargument(), zt_vek_argumentint(1), zt_vek_argumentint(2));
+}
 
 int zt_gxarray_setcellint()
 {
-    zt_xarray_setcellint(arrayargument(), intargument(1), intargument(2), intargument(3));
+    zt_xarray_setcellint(arrayargument(), zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3));
     return 0;
 }
 
@@ -850,11 +845,14 @@ int64_t zt_gxarray_getcelllong() { return requiredarray(__LINE__) ? getcell<int6
 
 int zt_gxarray_setcelllong() { return requiredarray(__LINE__) ? setcell(zt_sys_setlong, zt_vek_argumentlong(3)) : 0; }
 
-void* zt_gxarray_getcellvoid() { return zt_xarray_getcellvoid(arrayargument(), intargument(1), intargument(2)); }
+void* zt_gxarray_getcellvoid()
+{
+    return zt_xarray_getcellvoid(arrayargument(), zt_vek_argumentint(1), zt_vek_argumentint(2));
+}
 
 int zt_gxarray_setcellvoid()
 {
-    zt_xarray_setcellvoid(arrayargument(), intargument(1), intargument(2), pointerargument(3));
+    zt_xarray_setcellvoid(arrayargument(), zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentvoid(3));
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -824,12 +823,10 @@ int zt_gcrunch_getsize() { return zt_crunch_getsize(zt_vek_argumentint(0)); }
 // it), 5: method.
 int zt_gcrunch_pack()
 {
-    void* source = zt_vek_argumentvoid(0);
-    void* destination = zt_vek_argumentvoid(2);
-    if (source == nullptr || destination == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    void* source = zt_vek_requiredargument(0, kFile, __LINE__);
+    void* destination = source != nullptr ? zt_vek_requiredargument(2, kFile, __LINE__) : nullptr;
+    if (destination == nullptr)
         return 0;
-    }
     int size = zt_vek_argumentint(4);
     zt_crunch_pack(source, zt_vek_argumentvoid(1), destination, zt_vek_argumentint(3), &size, zt_vek_argumentint(5));
     zt_vek_setargumentint(4, size);
@@ -841,12 +838,10 @@ int zt_gcrunch_pack()
 // 0, or -1 when the stream is refused.
 int zt_gcrunch_unpack()
 {
-    const auto* source = static_cast<const unsigned char*>(zt_vek_argumentvoid(0));
-    auto* destination = static_cast<unsigned char*>(zt_vek_argumentvoid(1));
-    if (source == nullptr || destination == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    const auto* source = zt_vek_requiredargument<const unsigned char>(0, kFile, __LINE__);
+    auto* destination = source != nullptr ? zt_vek_requiredargument<unsigned char>(1, kFile, __LINE__) : nullptr;
+    if (destination == nullptr)
         return -1;
-    }
     int result =
         zt_crunch_unpack(&source, zt_vek_argumentint(4), &destination, zt_vek_argumentint(2), zt_vek_argumentint(3));
     zt_vek_setargumentvoid(0, const_cast<unsigned char*>(source));

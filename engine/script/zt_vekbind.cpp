@@ -324,6 +324,8 @@ void* zt_vek_argumentvoid(int index)
     return value;
 }
 
+unsigned int zt_vek_argumentsize(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
+
 void* zt_vek_requiredargument(int index, const char* file, int line)
 {
     void* pointer = zt_vek_argumentvoid(index);
@@ -334,7 +336,7 @@ void* zt_vek_requiredargument(int index, const char* file, int line)
 
 int zt_vek_ginstallbinding(int (*install)(zt_tvek*), const char* file, int line)
 {
-    if (auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, file, line)))
+    if (auto* vekclass = zt_vek_requiredargument<zt_tvek>(0, file, line))
         install(vekclass);
     return 0;
 }
@@ -510,19 +512,12 @@ int zt_vek_modifyconstvoid(zt_tvek* vekclass, const char* name, void* value)
 namespace {
 
 // Argument 0 of the bindings that need a class; a null class is reported for the binding's line.
-zt_tvek* classargument(int line)
-{
-    zt_tvek* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr)
-        zt_vektools_error(kFile, line);
-    return vekclass;
-}
+zt_tvek* classargument(int line) { return zt_vek_requiredargument<zt_tvek>(0, kFile, line); }
 
 // Argument 1 of the bindings that take a name: the symbol as written in the script.
-struct nameargument
+struct nameargument : zt_tvekstringargument
 {
-    nameargument() { zt_vek_getargumentstringonly(1, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+    nameargument() : zt_tvekstringargument(1, zt_vek_getargumentstringonly) {}
 };
 
 template <typename Function>
@@ -556,12 +551,8 @@ int copyargument(int (*get)(int, T*), int (*set)(int, T))
 // The string getters into the buffer passed second.
 int stringbinding(int line, int (*get)(int, char*))
 {
-    char* buffer = static_cast<char*>(zt_vek_argumentvoid(1));
-    if (buffer == nullptr) {
-        zt_vektools_error(kFile, line);
-        return -1;
-    }
-    return get(zt_vek_argumentint(0), buffer);
+    auto* buffer = zt_vek_requiredargument<char>(1, kFile, line);
+    return buffer != nullptr ? get(zt_vek_argumentint(0), buffer) : -1;
 }
 
 } // namespace

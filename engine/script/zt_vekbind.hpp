@@ -83,9 +83,24 @@ int zt_vek_argumentint(int index);
 float zt_vek_argumentfloat(int index);
 int64_t zt_vek_argumentlong(int index);
 void* zt_vek_argumentvoid(int index);
+// An int argument taken as a size or count (its 32 bits unsigned).
+unsigned int zt_vek_argumentsize(int index);
 // Pointer argument index that a binding needs (an engine record, a buffer): a null one is
 // reported through zt_vektools_error with the binding's source file and line.
 void* zt_vek_requiredargument(int index, const char* file, int line);
+template <typename T>
+T* zt_vek_requiredargument(int index, const char* file, int line)
+{
+    return static_cast<T*>(zt_vek_requiredargument(index, file, line));
+}
+
+// A text argument that a binding only reads, copied into a buffer of its own: the string value
+// by default, or what another string getter (zt_vek_getargumentstringonly) gives.
+struct zt_tvekstringargument
+{
+    explicit zt_tvekstringargument(int index, int (*read)(int, char*) = zt_vek_getargumentstring) { read(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
 
 // The binding of a module's ginstall: reads the class from argument 0 (a null one is reported
 // with the binding's file and line) and publishes the module's bindings into it through install;

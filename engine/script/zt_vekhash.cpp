@@ -3,7 +3,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -158,13 +157,7 @@ zt_thashtable* zt_hashtable_gethashtable(zt_thashtable* table, int bucket, int i
 namespace {
 
 // Argument 0 as a table; a null table is reported at the caller's line.
-zt_thashtable* tableargument(int line)
-{
-    auto* table = static_cast<zt_thashtable*>(zt_vek_argumentvoid(0));
-    if (table == nullptr)
-        zt_vektools_error(kFile, line);
-    return table;
-}
+zt_thashtable* tableargument(int line) { return zt_vek_requiredargument<zt_thashtable>(0, kFile, line); }
 
 } // namespace
 

@@ -16,7 +16,6 @@
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekoperand.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -691,10 +690,7 @@ void zt_vek_error(const char* message, const char* text, int line)
 namespace {
 
 // Argument index as a class; a null class is reported as the script's error.
-zt_tvek* classargument(int index, int line)
-{
-    return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line));
-}
+zt_tvek* classargument(int index, int line) { return zt_vek_requiredargument<zt_tvek>(index, kFile, line); }
 
 const zt_tvekbinding kBindings[] = {
     // Pointer functions, then float, long and int functions, as the runtime publishes them.
@@ -836,12 +832,7 @@ int zt_gvek_setparentclass()
 
 void* zt_gvek_finishprecompilation() { return zt_vek_finishprecompilation(); }
 
-void* zt_gvek_load()
-{
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstring(0, name);
-    return zt_vek_load(name);
-}
+void* zt_gvek_load() { return zt_vek_load(zt_tvekstringargument(0).text); }
 
 void* zt_gvek_loadchunck()
 {
@@ -851,10 +842,9 @@ void* zt_gvek_loadchunck()
 int zt_gvek_save()
 {
     zt_tvek* vekclass = classargument(0, __LINE__);
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstring(1, name);
+    const zt_tvekstringargument name(1);
     if (vekclass != nullptr)
-        zt_vek_save(vekclass, name);
+        zt_vek_save(vekclass, name.text);
     return 0;
 }
 
@@ -867,9 +857,7 @@ int zt_gvek_savechunck()
 
 int zt_gvek_saveall()
 {
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstring(0, name);
-    zt_vek_saveall(name);
+    zt_vek_saveall(zt_tvekstringargument(0).text);
     return 0;
 }
 
