@@ -144,9 +144,11 @@ bool nativeorconstoperand(const zt_tvekinstruction* instruction, int operand)
     return nativeoperand(instruction, operand) || constoperand(instruction, operand);
 }
 
-// Sets the three value forms of every operand of the class named name that the filter admits;
-// 0 when one was set.
-int setnamedoperands(zt_tvek* vekclass, const char* name, operandfilter admits, int ivalue, float fvalue, void* pvalue)
+// Sets the three value forms of every operand of the class named name that the filter admits,
+// and the long function a long native is called through (null for anything else); 0 when one
+// was set.
+int setnamedoperands(zt_tvek* vekclass, const char* name, operandfilter admits, int ivalue, float fvalue, void* pvalue,
+                     zt_vek_longfunction longfunction = nullptr)
 {
     int result = -1;
     zt_tstringarray* symbol = vekclass->symbol;
@@ -160,18 +162,20 @@ int setnamedoperands(zt_tvek* vekclass, const char* name, operandfilter admits, 
         operand.ivalue = ivalue;
         operand.fvalue = fvalue;
         operand.pvalue = pvalue;
+        operand.longfunction = longfunction;
         result = 0;
     }
     return result;
 }
 
-int registerfunction(zt_tvek* vekclass, const char* name, int kind, void* function)
+int registerfunction(zt_tvek* vekclass, const char* name, int kind, void* function,
+                     zt_vek_longfunction longfunction = nullptr)
 {
     if (vekclass == nullptr) {
         zt_plugin_callbackinsert(name, function);
         return -1;
     }
-    return setnamedoperands(vekclass, name, nativeorconstoperand, kind, 0.0f, function);
+    return setnamedoperands(vekclass, name, nativeorconstoperand, kind, 0.0f, function, longfunction);
 }
 
 // An operand standing for variable index, so that variable reads and writes convert exactly as
@@ -224,7 +228,7 @@ int zt_vek_registerfloatfunction(zt_tvek* vekclass, const char* name, zt_vek_flo
 
 int zt_vek_registerlongfunction(zt_tvek* vekclass, const char* name, zt_vek_longfunction function)
 {
-    return registerfunction(vekclass, name, ZT_VEK_TYPEPOINTER, reinterpret_cast<void*>(function));
+    return registerfunction(vekclass, name, ZT_VEK_TYPEPOINTER, reinterpret_cast<void*>(function), function);
 }
 
 int zt_vek_registervoidfunction(zt_tvek* vekclass, const char* name, zt_vek_voidfunction function)

@@ -48,6 +48,7 @@ void setvalue(zt_tvekoperand* operand, int kind, int ivalue, void* pvalue)
     operand->ivalue = ivalue;
     operand->fvalue = zt_vek_inttofloat(ivalue);
     operand->pvalue = pvalue;
+    operand->longfunction = nullptr;
 }
 
 void setpointer(zt_tvekoperand* operand, int kind, void* pvalue) { setvalue(operand, kind, lowbits(pvalue), pvalue); }
@@ -62,6 +63,7 @@ void unbindcall(zt_tvekoperand* operand, int kind)
     operand->ivalue = -1;
     operand->fvalue = -1.0f;
     operand->pvalue = nullptr;
+    operand->longfunction = nullptr;
 }
 
 // Targets inside a class; null when the position lies outside the code or the table, so that
