@@ -1020,6 +1020,14 @@ void zt_lowmem_printstatus()
     printvalue("Free blocks: ", static_cast<uint32_t>(zt_lowmem_getnbfreeblock()));
 }
 
+// The graph is drawn into the 2D screen's back buffer, which this build does not have yet: the
+// call checks the heaps as the other reports do and draws nothing.
+void zt_lowmem_drawheap()
+{
+    if (ptr_tlowmem.total && exhaustive())
+        zt_lowmem_checkalldebug(kFile, __LINE__);
+}
+
 void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length)
 {
     if (exhaustive())
@@ -1237,6 +1245,12 @@ int zt_glowmem_getvalidaddress()
     return 0;
 }
 
+int zt_glowmem_drawheap()
+{
+    zt_lowmem_drawheap();
+    return 0;
+}
+
 } // namespace
 
 int zt_lowmem_ginstall(zt_tvek* vekclass)
@@ -1288,6 +1302,7 @@ int zt_lowmem_ginstall(zt_tvek* vekclass)
         {"zt_lowmem_getline", zt_glowmem_getline},
         {"zt_lowmem_printstatus", zt_glowmem_printstatus},
         {"zt_lowmem_getvalidaddress", zt_glowmem_getvalidaddress},
+        {"zt_lowmem_drawheap", zt_glowmem_drawheap},
     };
     zt_vek_registerbindings(vekclass, bindings);
     return 0;
