@@ -77,7 +77,7 @@ constexpr const char kFile[] = "zt_list.cpp";
 template <typename T = zt_tlist>
 T* required(int index, int line)
 {
-    return static_cast<T*>(zt_vek_requiredargument(index, kFile, line));
+    return zt_vek_requiredargument<T>(index, kFile, line);
 }
 
 int zt_glist_ginstall() { return zt_vek_ginstallbinding(zt_list_ginstall, kFile, __LINE__); }
