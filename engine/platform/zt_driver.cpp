@@ -753,8 +753,6 @@ void zt_driver_extsetvoid(int a, void* b) { dispatch<zt_lowdriver_extsetvoid>(ZT
 // null is replaced by a scratch buffer, so that no operation writes through a null pointer.
 
 namespace {
-using arguments = char[8][ZT_STR_SIZE];
-
 char* buffer(int index, char* scratch)
 {
     void* given = zt_vek_argumentvoid(index);
@@ -766,18 +764,16 @@ int zt_gdriver_ginstall() { return zt_vek_ginstallbinding(zt_driver_ginstall, kF
 
 void* zt_gdriver_start()
 {
-    arguments text;
-    zt_vek_getargumentstring(1, text[1]);
-    return zt_driver_start(zt_vek_argumentint(0), text[1], zt_vek_argumentint(2), nullptr, nullptr, nullptr, nullptr,
-                           zt_vek_argumentvoid(7));
+    return zt_driver_start(zt_vek_argumentint(0), zt_tvekstringargument(1).text, zt_vek_argumentint(2), nullptr,
+                           nullptr, nullptr, nullptr, zt_vek_argumentvoid(7));
 }
 
 int zt_gdriver_stop()
 {
-    void* table = zt_vek_requiredargument(0, kFile, __LINE__);
+    auto* table = zt_vek_requiredargument<zt_texternplugin>(0, kFile, __LINE__);
     if (table == nullptr)
         return 0;
-    zt_driver_stop(static_cast<zt_texternplugin*>(table), zt_vek_argumentvoid(1));
+    zt_driver_stop(table, zt_vek_argumentvoid(1));
 }
 
 int zt_gdriver_getdate()
@@ -792,9 +788,7 @@ int zt_gdriver_getdate()
 
 int zt_gdriver_messagebox()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_messagebox(text[0]);
+    zt_driver_messagebox(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -802,7 +796,7 @@ int zt_gdriver_exception() { zt_driver_exception(); }
 int zt_gdriver_exit() { return zt_driver_exit(); }
 int zt_gdriver_gettimer() { return zt_driver_gettimer(); }
 float zt_gdriver_getftimer() { return zt_driver_getftimer(); }
-void* zt_gdriver_memalloc() { return zt_driver_memalloc(static_cast<unsigned int>(zt_vek_argumentint(0))); }
+void* zt_gdriver_memalloc() { return zt_driver_memalloc(zt_vek_argumentsize(0)); }
 
 int zt_gdriver_memdealloc()
 {
@@ -810,27 +804,17 @@ int zt_gdriver_memdealloc()
     return 0;
 }
 
-void* zt_gdriver_memrealloc()
-{
-    return zt_driver_memrealloc(zt_vek_argumentvoid(0), static_cast<unsigned int>(zt_vek_argumentint(1)));
-}
+void* zt_gdriver_memrealloc() { return zt_driver_memrealloc(zt_vek_argumentvoid(0), zt_vek_argumentsize(1)); }
 
 void* zt_gdriver_fileopen()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
     int size = 0;
-    void* file = zt_driver_fileopen(text[0], zt_vek_argumentint(1), &size);
+    void* file = zt_driver_fileopen(zt_tvekstringargument(0).text, zt_vek_argumentint(1), &size);
     zt_vek_setargumentint(2, size);
     return file;
 }
 
-void* zt_gdriver_networkserverconnect()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_networkserverconnect(text[0]);
-}
+void* zt_gdriver_networkserverconnect() { return zt_driver_networkserverconnect(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_render3dsetstaticcamera()
 {
@@ -879,10 +863,8 @@ void* zt_gdriver_getexternplugin() { return zt_driver_getexternplugin(); }
 
 int zt_gdriver_setexternplugin()
 {
-    void* p0 = zt_vek_requiredargument(0, kFile, __LINE__);
-    if (p0 == nullptr)
-        return 0;
-    zt_driver_setexternplugin(static_cast<zt_texternplugin*>(p0));
+    if (auto* table = zt_vek_requiredargument<zt_texternplugin>(0, kFile, __LINE__))
+        zt_driver_setexternplugin(table);
     return 0;
 }
 
@@ -950,18 +932,14 @@ int zt_gdriver_uninstallkeyboard()
 
 int zt_gdriver_printconsol()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_printconsol(text[0]);
+    zt_driver_printconsol(zt_tvekstringargument(0).text);
     return 0;
 }
 
 int zt_gdriver_inputconsol()
 {
-    arguments text;
     char scratch[ZT_STR_SIZE];
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_inputconsol(text[0], buffer(1, scratch));
+    zt_driver_inputconsol(zt_tvekstringargument(0).text, buffer(1, scratch));
     return 0;
 }
 
@@ -1050,12 +1028,7 @@ int zt_gdriver_fileclose()
     return 0;
 }
 
-int zt_gdriver_filekill()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_filekill(text[0]);
-}
+int zt_gdriver_filekill() { return zt_driver_filekill(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_getfirstfile()
 {
@@ -1124,12 +1097,7 @@ int zt_gdriver_getcurrentdirectory()
     return 0;
 }
 
-int zt_gdriver_setcurrentdirectory()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_setcurrentdirectory(text[0]);
-}
+int zt_gdriver_setcurrentdirectory() { return zt_driver_setcurrentdirectory(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_setrootdirectory()
 {
@@ -1145,17 +1113,13 @@ int zt_gdriver_setparentdirectory()
 
 int zt_gdriver_createdirectory()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_createdirectory(text[0]);
+    zt_driver_createdirectory(zt_tvekstringargument(0).text);
     return 0;
 }
 
 int zt_gdriver_deletedirectory()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_deletedirectory(text[0]);
+    zt_driver_deletedirectory(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -1166,28 +1130,16 @@ int zt_gdriver_getcurrentvolume()
     return 0;
 }
 
-int zt_gdriver_setcurrentvolume()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_setcurrentvolume(text[0]);
-}
+int zt_gdriver_setcurrentvolume() { return zt_driver_setcurrentvolume(zt_tvekstringargument(0).text); }
 
-void* zt_gdriver_openlibrary()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_openlibrary(text[0]);
-}
+void* zt_gdriver_openlibrary() { return zt_driver_openlibrary(zt_tvekstringargument(0).text); }
 
 void* zt_gdriver_getlibrary()
 {
-    arguments text;
-    zt_vek_getargumentstring(1, text[1]);
     void* p0 = zt_vek_requiredargument(0, kFile, __LINE__);
     if (p0 == nullptr)
         return 0;
-    return zt_driver_getlibrary(p0, text[1]);
+    return zt_driver_getlibrary(p0, zt_tvekstringargument(1).text);
 }
 
 int zt_gdriver_closelibrary()
@@ -1199,21 +1151,9 @@ int zt_gdriver_closelibrary()
     return 0;
 }
 
-int zt_gdriver_execute()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_vek_getargumentstring(1, text[1]);
-    return zt_driver_execute(text[0], text[1]);
-}
+int zt_gdriver_execute() { return zt_driver_execute(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
 
-int zt_gdriver_run()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_vek_getargumentstring(1, text[1]);
-    return zt_driver_run(text[0], text[1]);
-}
+int zt_gdriver_run() { return zt_driver_run(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
 
 int zt_gdriver_threadcreate() { return zt_driver_threadcreate(zt_vek_argumentvoid(0), zt_vek_argumentvoid(1)); }
 
@@ -1304,12 +1244,7 @@ int zt_gdriver_networkuninstall()
 
 int zt_gdriver_networkisenabled() { return zt_driver_networkisenabled(); }
 
-void* zt_gdriver_networkclientconnect()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_networkclientconnect(text[0]);
-}
+void* zt_gdriver_networkclientconnect() { return zt_driver_networkclientconnect(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_networkdisconnect()
 {
