@@ -132,7 +132,7 @@ int zt_gstr_ginstall() { return zt_vek_ginstallbinding(zt_str_ginstall, kFile, _
 int zt_gstr_getchar()
 {
     const char* str = zt_vek_requiredargument<char>(0, kFile, __LINE__);
-    return !str ? 0 : zt_str_getchar(str, zt_vek_argumentint(1));
+    return str ? zt_str_getchar(str, zt_vek_argumentint(1)) : 0;
 }
 
 int zt_gstr_setchar()

@@ -127,7 +127,7 @@ int search(int line, int (*operation)(const text16*, const text16*))
     if (!str)
         return 0;
     const text16* sub = zt_vek_requiredargument<text16>(1, kFile, line);
-    return !sub ? -1 : operation(str, sub);
+    return sub ? operation(str, sub) : -1;
 }
 
 int replacement(int line, int (*operation)(text16*, const text16*, const text16*))
@@ -145,7 +145,7 @@ template <typename R>
 R parse(int line, R fallback, R (*operation)(const text16*))
 {
     const text16* text = zt_vek_requiredargument<text16>(0, kFile, line);
-    return !text ? fallback : operation(text);
+    return text ? operation(text) : fallback;
 }
 
 int zt_gunicode_ginstall() { return zt_vek_ginstallbinding(zt_unicode_ginstall, kFile, __LINE__); }
@@ -153,7 +153,7 @@ int zt_gunicode_ginstall() { return zt_vek_ginstallbinding(zt_unicode_ginstall, 
 int zt_gunicode_getchar()
 {
     const text16* str = zt_vek_requiredargument<text16>(0, kFile, __LINE__);
-    return !str ? 0 : zt_unicode_getchar(str, zt_vek_argumentint(1));
+    return str ? zt_unicode_getchar(str, zt_vek_argumentint(1)) : 0;
 }
 
 int zt_gunicode_setchar()
@@ -191,7 +191,7 @@ int zt_gunicode_middle()
     if (!dst)
         return 0;
     const text16* src = zt_vek_requiredargument<text16>(1, kFile, __LINE__);
-    return !src ? -1 : zt_unicode_middle(dst, src, zt_vek_argumentint(2), zt_vek_argumentint(3));
+    return src ? zt_unicode_middle(dst, src, zt_vek_argumentint(2), zt_vek_argumentint(3)) : -1;
 }
 
 int zt_gunicode_ucase() { return edit(__LINE__, 0, zt_unicode_ucase); }
