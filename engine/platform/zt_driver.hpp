@@ -73,3 +73,38 @@ int zt_driver_createdirectory(const char* name);
 int zt_driver_deletedirectory(const char* name);
 void zt_driver_getcurrentvolume(char* buffer);
 int zt_driver_setcurrentvolume(const char* name);
+
+// Waits milliseconds.
+int zt_driver_sleep(int milliseconds);
+
+// Console saves. Every save travels in the "SAVE" container built and checked here: a 20-byte
+// header (the magic, a checksum of the rest, the unpacked size, the compression method 0 to 5
+// and the packed size, each a little-endian word) and the packed bytes. The platform (hook or
+// Wii driver) only stores a container under a name and hands one back.
+constexpr int ZT_DRIVER_SAVEHEADER = 20;
+// Packs size bytes with method (clamped to 0..5) and stores the container under name; the
+// platform's result (1 saved, 0 no room, -1 error on the Wii).
+int zt_driver_memorycardsave(const char* name, const void* data, int size, int method);
+// 1: data receives a new engine block (freed with zt_mem_deallocdebug) of size bytes, exactly
+// as saved; 0: nothing saved (or no container); -1: the platform failed; -2: the container is
+// damaged. Every result but 1 leaves data null and size 0.
+int zt_driver_memorycardload(const char* name, void** data, int* size);
+
+// Network connections for scripts; the console has none (no transport, every answer 0).
+// Reads and writes answer non-zero once the whole transfer is done; a connection's status is
+// non-zero while it stands.
+void zt_driver_networkinstall();
+void zt_driver_networkuninstall();
+int zt_driver_networkisenabled();
+void* zt_driver_networkserverconnect(const char* address);
+void* zt_driver_networkclientconnect(const char* address);
+void zt_driver_networkdisconnect(void* connection);
+int zt_driver_networkread(void* connection, void* buffer, int size);
+int zt_driver_networkwrite(void* connection, const void* buffer, int size);
+int zt_driver_networkgetstatus(void* connection);
+
+// Script bindings of the console saves: memorycardsave(name, data, size, method) reports a null
+// data pointer; memorycardload(name, data, size) writes the block and its size into arguments
+// 1 and 2.
+int zt_gdriver_memorycardsave();
+int zt_gdriver_memorycardload();

@@ -4,6 +4,9 @@
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 // Frame timing: the tick at which the current frame began and the last frame's duration.
 unsigned int g_framestart = 0;
@@ -160,3 +163,53 @@ int zt_lowdriver_setcurrentvolume(const char* name)
     }
     return *name == *volume ? 0 : -1;
 }
+
+int zt_lowdriver_sleep(int milliseconds)
+{
+    host_os_sleep(milliseconds > 0 ? static_cast<uint32_t>(milliseconds) : 0u);
+    return 0;
+}
+
+// Saves in the console's internal memory: until its library is in place nothing is stored,
+// and there is nothing to load.
+int zt_lowdriver_memorycardload(const char*, void** data, int* size)
+{
+    *data = nullptr;
+    *size = 0;
+    return 0;
+}
+
+int zt_lowdriver_memorycardsave(const char*, const void*, int) { return -1; }
+
+namespace {
+// The internal memory counts its room in blocks of 16 KB; the save banner is a header and a
+// picture followed by its icons.
+constexpr int64_t kNandBlock = 16384;
+constexpr int64_t kBannerBase = 24736;
+constexpr int64_t kBannerIcon = 4608;
+// A save file and its banner: two inodes.
+constexpr int kSaveInodes = 2;
+
+int64_t nandblocks(int64_t bytes) { return (bytes + kNandBlock - 1) / kNandBlock; }
+} // namespace
+
+void zt_lowdriver_memorycardroom(int size, int oldsize, int iconcount, int* inodes, int* bytes)
+{
+    int64_t blocks = nandblocks(std::max(size, 0)) + nandblocks(kBannerBase + kBannerIcon * std::max(iconcount, 0));
+    *inodes = kSaveInodes;
+    if (oldsize >= 0) {
+        blocks = std::max<int64_t>(blocks - nandblocks(oldsize), 0);
+        *inodes -= 1;
+    }
+    *bytes = static_cast<int>(std::min<int64_t>(blocks * kNandBlock, INT32_MAX));
+}
+
+// No network on the console.
+void zt_lowdriver_networkinstall() {}
+void zt_lowdriver_networkuninstall() {}
+int zt_lowdriver_networkisenabled() { return 0; }
+void* zt_lowdriver_networkclientconnect(const char*) { return nullptr; }
+void zt_lowdriver_networkdisconnect(void*) {}
+int zt_lowdriver_networkread(void*, void*, int) { return 0; }
+int zt_lowdriver_networkwrite(void*, const void*, int) { return 0; }
+int zt_lowdriver_networkgetstatus(void*) { return 0; }

@@ -62,3 +62,23 @@ int zt_lowdriver_createdirectory(const char* name);
 int zt_lowdriver_deletedirectory(const char* name);
 void zt_lowdriver_getcurrentvolume(char* buffer);
 int zt_lowdriver_setcurrentvolume(const char* name);
+
+int zt_lowdriver_sleep(int milliseconds);
+
+int zt_lowdriver_memorycardload(const char* name, void** data, int* size);
+int zt_lowdriver_memorycardsave(const char* name, const void* data, int size);
+// Room the save of a file of size bytes needs, for the room check: inodes and bytes in whole
+// 16 KB blocks, for the file and for the save banner of iconcount icons beside it. A file that
+// replaces an old one of oldsize bytes (-1: no old file) counts the old file's inode and blocks
+// as free, so the check can run before the old file is deleted: a save that does not fit then
+// leaves the old one in place.
+void zt_lowdriver_memorycardroom(int size, int oldsize, int iconcount, int* inodes, int* bytes);
+
+void zt_lowdriver_networkinstall();
+void zt_lowdriver_networkuninstall();
+int zt_lowdriver_networkisenabled();
+void* zt_lowdriver_networkclientconnect(const char* address);
+void zt_lowdriver_networkdisconnect(void* connection);
+int zt_lowdriver_networkread(void* connection, void* buffer, int size);
+int zt_lowdriver_networkwrite(void* connection, const void* buffer, int size);
+int zt_lowdriver_networkgetstatus(void* connection);

@@ -30,3 +30,5 @@ void host_os_setexitthrows(bool throws);
 // Monotonic milliseconds since the first call, or the scripted clock while one is set.
 uint32_t host_os_getmilliseconds();
 void host_os_setscriptedclock(bool scripted, uint32_t milliseconds);
+// Waits: the scripted clock moves on by the time given, the real one is waited for.
+void host_os_sleep(uint32_t milliseconds);
