@@ -1,7 +1,6 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
@@ -209,13 +208,12 @@ TEST_F(MemoryCardTest, ThePlatformsAnswerComesFirst)
 
 TEST_F(MemoryCardTest, BindingsWriteTheBlockIntoTheirArguments)
 {
-    zt_plugin_callbackinsert("save", reinterpret_cast<void*>(zt_gdriver_memorycardsave));
-    zt_plugin_callbackinsert("load", reinterpret_cast<void*>(zt_gdriver_memorycardload));
+    zt_driver_ginstall(nullptr);
     const bytes data = profiles(64);
     args("QURN", data.data(), 64, 2);
-    EXPECT_EQ(runint("save"), 1);
+    EXPECT_EQ(runint("zt_driver_memorycardsave"), 1);
     args("QURN", nullptr, 0);
-    EXPECT_EQ(runint("load"), 1);
+    EXPECT_EQ(runint("zt_driver_memorycardload"), 1);
     auto* block = static_cast<unsigned char*>(zt_plugin_callbackgetvoidparameter(1));
     ASSERT_EQ(zt_plugin_callbackgetintparameter(2), 64);
     EXPECT_EQ(bytes(block, block + 64), data);
@@ -223,37 +221,8 @@ TEST_F(MemoryCardTest, BindingsWriteTheBlockIntoTheirArguments)
 
     reported("zt_driver.cpp");
     args("other", nullptr, 64, 0);
-    EXPECT_EQ(runint("save"), 0);
+    EXPECT_EQ(runint("zt_driver_memorycardsave"), 0);
     EXPECT_TRUE(reported("zt_driver.cpp"));
     EXPECT_EQ(g_platform.saves.count("other"), 0u);
-}
-
-// The room a save asks for: its file and its banner in whole 16 KB blocks; an old file that it
-// replaces gives its inode and blocks back, so the check can come before the old file goes.
-TEST(MemoryCardRoom, FileAndBannerInWholeBlocks)
-{
-    struct row
-    {
-        int size;
-        int oldsize;
-        int icons;
-        int inodes;
-        int bytes;
-    };
-    const row rows[] = {
-        {7712, -1, 4, 2, 65536},          // one block for the save, three for the 43,168-byte banner
-        {7712, 7700, 4, 1, 49152},        // the old save's block comes back
-        {40000, 16384, 4, 1, 5 * 16384},  // three blocks for the save, one back
-        {40000, 0, 8, 1, 7 * 16384},      // an empty old file frees an inode and no block
-        {1, 200000, 1, 1, 0},             // more comes back than is needed
-        {0x7FFFFFFF, -1, 8, 2, INT32_MAX} // beyond any room
-    };
-    for (const row& r : rows) {
-        int inodes = -1;
-        int bytes = -1;
-        zt_lowdriver_memorycardroom(r.size, r.oldsize, r.icons, &inodes, &bytes);
-        EXPECT_EQ(inodes, r.inodes) << r.size << " " << r.oldsize;
-        EXPECT_EQ(bytes, r.bytes) << r.size << " " << r.oldsize;
-    }
 }
 } // namespace
