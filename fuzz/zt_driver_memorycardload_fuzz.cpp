@@ -4,15 +4,11 @@
 // word made right, as if the whole container were stored bytes, so that hostile sizes, methods and
 // streams reach the unpacking.
 #include "engine/core/zt_dsp.hpp"
-#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
-#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "fuzz/zt_fuzzplatform.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -26,14 +22,6 @@ constexpr size_t kChecksumEnd = 8;
 // The bytes the platform hands back.
 std::vector<unsigned char> g_stored;
 
-void quiet(int, const char*) {}
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 int loadhook()
 {
     const int size = static_cast<int>(g_stored.size());
@@ -45,26 +33,15 @@ int loadhook()
     return 1;
 }
 
-void install()
-{
-    static bool installed = [] {
-        host_os_setsink(quiet);
-        zt_lowmem_init(1048576);
-        zt_sys_install();
-        zt_plugin_install();
-        zt_plugin_callbackinsert("zt_driver_memorycardloadcb", reinterpret_cast<void*>(loadhook));
-        return true;
-    }();
-    (void)installed;
-}
+void hooks() { zt_plugin_callbackinsert("zt_driver_memorycardloadcb", reinterpret_cast<void*>(loadhook)); }
 
 void load()
 {
     void* block = nullptr;
     int loaded = 0;
     const int result = zt_driver_memorycardload("fuzz", &block, &loaded);
-    check(result == 1 || result == 0 || result == -2);
-    check(result == 1 ? block != nullptr && loaded > 0 : block == nullptr && loaded == 0);
+    zt_fuzzplatform_check(result == 1 || result == 0 || result == -2);
+    zt_fuzzplatform_check(result == 1 ? block != nullptr && loaded > 0 : block == nullptr && loaded == 0);
     if (result == 1)
         zt_mem_deallocdebug(block, kFile, __LINE__);
 }
@@ -72,7 +49,7 @@ void load()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    install();
+    zt_fuzzplatform_install(hooks);
     if (size > 65536)
         return 0;
     const int blocks = zt_lowmem_getnbusedblock();
@@ -84,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             g_stored[kChecksum + i] = static_cast<unsigned char>(checksum >> (8 * i));
         load();
     }
-    check(zt_lowmem_getnbusedblock() == blocks);
+    zt_fuzzplatform_check(zt_lowmem_getnbusedblock() == blocks);
     return 0;
 }

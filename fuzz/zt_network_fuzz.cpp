@@ -7,15 +7,11 @@
 // unpacked size), then the peer's bytes. Operation bits 0-3 choose the read (0 to 8: int8,
 // uint8, int16, uint16, int, float, long, void, string; 9: raw read; 10 to 15: data block with
 // method 0 to 5), bits 4-5 the transfers the peer answers "not yet" first, bit 7 the wait flag.
-#include "engine/core/zt_lowmem.hpp"
-#include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
-#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/zt_network.hpp"
+#include "fuzz/zt_fuzzplatform.hpp"
 #include "tests/support/zt_networkpeer.hpp"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -30,28 +26,12 @@ constexpr int kRawOp = 9;
 constexpr int kFirstDataOp = 10;
 constexpr int kStringBytes = 512;
 
-void quiet(int, const char*) {}
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
 zt_networkpeer g_peer;
 
-void install()
+void hooks()
 {
-    static bool installed = [] {
-        host_os_setsink(quiet);
-        zt_lowmem_init(1048576);
-        zt_sys_install();
-        zt_plugin_install();
-        zt_network_ginstall(nullptr);
-        zt_networkpeer_install(&g_peer);
-        return true;
-    }();
-    (void)installed;
+    zt_network_ginstall(nullptr);
+    zt_networkpeer_install(&g_peer);
 }
 
 int run(const char* name) { return zt_plugin_callbackrunintfunction(zt_plugin_callbackgetnamedfunction(name)); }
@@ -62,7 +42,7 @@ void readvalue(int op, int wait)
     zt_plugin_callbacksetintparameter(1, 0);
     zt_plugin_callbacksetintparameter(2, wait);
     const int result = run(kReads[op]);
-    check(result == 0 || result == kValueBytes[op]);
+    zt_fuzzplatform_check(result == 0 || result == kValueBytes[op]);
 }
 
 void readstring(int wait)
@@ -73,8 +53,8 @@ void readstring(int wait)
     zt_plugin_callbacksetintparameter(2, wait);
     const int result = run("zt_network_readstring");
     const void* end = std::memchr(text.data(), 0, text.size());
-    check(end != nullptr);
-    check(result == 0 ? text[0] == 0 : result > 4 && result <= 4 + kStringBytes);
+    zt_fuzzplatform_check(end != nullptr);
+    zt_fuzzplatform_check(result == 0 ? text[0] == 0 : result > 4 && result <= 4 + kStringBytes);
 }
 
 void readraw(int size, int wait)
@@ -85,20 +65,20 @@ void readraw(int size, int wait)
     zt_plugin_callbacksetintparameter(2, size);
     zt_plugin_callbacksetintparameter(3, wait);
     const int result = run("zt_network_read");
-    check(result == 0 || result == size);
+    zt_fuzzplatform_check(result == 0 || result == size);
 }
 
 void readdata(int method, int size, int unpacked, int wait)
 {
     std::vector<unsigned char> buffer(static_cast<size_t>(method == 0 ? size : unpacked));
     const int result = zt_network_readdata(&g_peer, size, unpacked, buffer.data(), method, wait);
-    check(result == 0 || result == size);
+    zt_fuzzplatform_check(result == 0 || result == size);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    install();
+    zt_fuzzplatform_install(hooks);
     if (size < 1 || size > 65536)
         return 0;
     const int calls = data[0] % 16 + 1;
@@ -124,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             readdata(read - kFirstDataOp, length, unpacked, wait);
     }
-    check(zt_lowmem_getnbusedblock() == blocks);
-    check(g_peer.position <= g_peer.inbound.size());
+    zt_fuzzplatform_check(zt_lowmem_getnbusedblock() == blocks);
+    zt_fuzzplatform_check(g_peer.position <= g_peer.inbound.size());
     return 0;
 }
