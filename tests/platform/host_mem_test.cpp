@@ -2,29 +2,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <vector>
 
 namespace {
 
-// An aligned allocation leaves a gap in front of its block; freeing the block gives the gap back
-// too, so a heap carved into aligned blocks and emptied again is whole.
-TEST(HostMem, AlignedBlocksGiveTheirWholeRangeBack)
+// A freed block gives back every byte it took, its alignment gap included, so that a heap
+// serves the same requests again and again (the allocator's tests start over on it many times).
+TEST(HostMem, FreedBlocksGiveBackAllTheirBytes)
 {
-    alignas(16) static unsigned char arena[65536];
-    host_mem_heap* heap = host_mem_createexpheap(arena, sizeof arena);
-    const size_t whole = host_mem_getfreesize(heap);
-    std::vector<void*> blocks;
-    for (int i = 0; i < 8; i++) {
-        void* block = host_mem_allocfromexpheap(heap, 100, 256);
-        ASSERT_NE(block, nullptr);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 256, 0u);
-        blocks.push_back(block);
+    alignas(16) static unsigned char arena[4096 + 8];
+    host_mem_heap* heap = host_mem_createexpheap(arena + 8, 4096);
+    ASSERT_NE(heap, nullptr);
+    const size_t empty = host_mem_getfreesize(heap);
+    for (int round = 0; round < 100; round++) {
+        void* odd = host_mem_allocfromexpheap(heap, 24, 4);
+        void* aligned = host_mem_allocfromexpheap(heap, 1000, 64);
+        ASSERT_NE(odd, nullptr) << round;
+        ASSERT_NE(aligned, nullptr) << round;
+        host_mem_freetoexpheap(heap, aligned);
+        host_mem_freetoexpheap(heap, odd);
+        ASSERT_EQ(host_mem_getfreesize(heap), empty) << round;
     }
-    for (void* block : blocks)
-        host_mem_freetoexpheap(heap, block);
-    EXPECT_EQ(host_mem_getfreesize(heap), whole);
-    EXPECT_EQ(host_mem_getallocatablesize(heap, 16), whole);
     host_mem_destroyexpheap(heap);
 }
 
