@@ -2,7 +2,7 @@
 // typed values, fixed and packed strings and packed data from every chunk it finds.
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
 #include <vector>
 
@@ -44,18 +44,18 @@ void walk(int handle, int limit, int depth)
         }
     }
 }
+
+void run(int size)
+{
+    int handle = -1;
+    zt_file_open("chunck.bin", &handle, 1);
+    walk(handle, size, 0);
+    zt_fuzzmemory_check(zt_filechunck_getsize(handle) == 0);
+    zt_file_close(handle);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    zt_fuzzdisc_put("chunck.bin", data, size);
-    int before = zt_lowmem_getnbusedblock();
-    int handle = -1;
-    zt_file_open("chunck.bin", &handle, 1);
-    walk(handle, static_cast<int>(size), 0);
-    if (zt_filechunck_getsize(handle) != 0)
-        std::abort();
-    zt_file_close(handle);
-    zt_fuzzdisc_checkblocks(before);
-    return 0;
+    return zt_fuzzmemory_run("chunck.bin", data, size, run);
 }
