@@ -74,10 +74,12 @@ int lz_key(const lz_packer& lz, int p)
     return lz.input[p] * 256 + second;
 }
 
+// Only the heads of keys that occur in the input are ever read, so only those are cleared: a
+// short input (a packed string) does not pay for clearing all 65,536 of them.
 void lz_buildindex(lz_packer& lz)
 {
-    for (int k = 0; k < kLzKeys; k++)
-        lz.heads[k] = -1;
+    for (int p = 0; p < lz.total; p++)
+        lz.heads[lz_key(lz, p)] = -1;
     for (int p = lz.total - 1; p >= 0; p--) {
         int key = lz_key(lz, p);
         lz.links[p] = lz.heads[key];
