@@ -4,13 +4,15 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
-#include <vector>
+#include <memory>
 
 namespace {
 const char* const kTags[] = {"ROOT", "NAME", "DATA", "pack"};
 constexpr int kMaxDepth = 4;
 constexpr int kMaxSiblings = 64;
-constexpr int kMaxUnpacked = 1 << 16;
+// Claimed unpacked sizes are taken modulo this: a refused stream zero-fills its whole
+// destination, and sizes far above what small inputs can unpack to only cost time.
+constexpr int kMaxUnpacked = 1 << 13;
 
 void read_chunck(int handle)
 {
@@ -21,8 +23,9 @@ void read_chunck(int handle)
     zt_filechunck_readint(handle, &stored);
     zt_filechunck_readint(handle, &size);
     size = static_cast<int>(static_cast<unsigned>(size) % kMaxUnpacked);
-    std::vector<unsigned char> unpacked(static_cast<size_t>(size) + 1);
-    zt_filechunck_readdata(handle, stored, size, unpacked.data(), value & 7);
+    // Left uninitialised: the reader fills it.
+    std::unique_ptr<unsigned char[]> unpacked(new unsigned char[static_cast<size_t>(size) + 1]);
+    zt_filechunck_readdata(handle, stored, size, unpacked.get(), value & 7);
     char text[512];
     zt_filechunck_readpackedstring(handle, text);
     float real = 0;

@@ -342,8 +342,14 @@ bool load_heads(zt_tstringarray* table, int handle, int limit, bool* sound)
     if (zt_filechunck_openread(handle, limit, "HCRC", 0) < 0)
         return false;
     *sound = chunck_left(handle) >= ZT_STRINGARRAY_NBHEAD * 4;
-    for (int b = 0; *sound && b < ZT_STRINGARRAY_NBHEAD; b++)
-        zt_filechunck_readint(handle, &table->heads[b]);
+    if (*sound) {
+        // The whole table in one read rather than 1,024 through the chunk layer.
+        uint8_t bytes[ZT_STRINGARRAY_NBHEAD * 4] = {};
+        zt_filechunck_read(handle, bytes, sizeof(bytes));
+        for (int b = 0; b < ZT_STRINGARRAY_NBHEAD; b++)
+            table->heads[b] = static_cast<int32_t>(bytes[4 * b] | bytes[4 * b + 1] << 8 | bytes[4 * b + 2] << 16 |
+                                                   static_cast<uint32_t>(bytes[4 * b + 3]) << 24);
+    }
     zt_filechunck_close(handle);
     return true;
 }
