@@ -524,8 +524,13 @@ int huff_decode(zt_tcrunchtree* tree, bit_reader& r, unsigned char* dst, int siz
 {
     if (!huff_start(tree, r))
         return -1;
-    for (int i = 0; i < size; i++)
+    // A stream that has used more bits than it holds is refused at once, rather than after
+    // decoding the rest of the size from padding (long codes made that cost seconds).
+    for (int i = 0; i < size; i++) {
+        if (bits_overrun(r))
+            return -1;
         dst[i] = static_cast<unsigned char>(huff_symbol(tree, r));
+    }
     return bits_overrun(r) ? -1 : 0;
 }
 
@@ -551,7 +556,7 @@ int huff_lzdecode(zt_tcrunchtree* tree, bit_reader& r, out_cursor& o)
     if (!huff_start(tree, r))
         return -1;
     while (o.dst < o.dstend)
-        if (huff_lzgroup(tree, r, o) != 0)
+        if (bits_overrun(r) || huff_lzgroup(tree, r, o) != 0)
             return -1;
     return bits_overrun(r) ? -1 : 0;
 }
