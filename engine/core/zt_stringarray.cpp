@@ -409,8 +409,10 @@ bool check_chains(zt_tstringarray* table)
     return covered == count;
 }
 
-// Walks bucket b from its head; the number of its entries, or -1 when its links disagree or an
-// entry belongs to another bucket.
+// Walks bucket b from its head; the number of its entries, or -1 when its links disagree, an
+// entry belongs to another bucket or its stored crc is not that of its text. The crc is only a
+// check value beside the text, so a mismatch means the table was damaged: it is refused rather
+// than given a new crc, which would make a damaged name look sound.
 int check_bucket(zt_tstringarray* table, uint32_t b)
 {
     int count = zt_xarray_getnbcell(table->entries);
@@ -420,7 +422,8 @@ int check_bucket(zt_tstringarray* table, uint32_t b)
     int steps = 0;
     for (int prev = -1; index != -1; prev = index, index = entry(table, index)->bucketnext, steps++) {
         zt_tstringarrayentry* e = entry(table, index);
-        if (e->bucketprev != prev || (e->crc & kBucketMask) != b || steps == count)
+        if (e->bucketprev != prev || (e->crc & kBucketMask) != b || steps == count ||
+            e->crc != zt_str_getcrccase(pooltext(table, e->textoffset)))
             return -1;
     }
     return steps;

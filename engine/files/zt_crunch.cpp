@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vektools.hpp"
 
@@ -586,24 +587,13 @@ zt_tcrunchtree* tree_new()
     return static_cast<zt_tcrunchtree*>(zt_mem_allocdebug(sizeof(zt_tcrunchtree), kFile, __LINE__));
 }
 
-uint32_t read_le32(const unsigned char* p)
-{
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void write_le32(unsigned char* p, uint32_t value)
-{
-    for (int i = 0; i < 4; i++)
-        p[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
 // Length of the method-1 stream inside a method-2 stream when it is plausible: it fits the
 // intermediate buffer of the unpacked size and needs no more than one bit per byte; else -1.
 int64_t rle_streamlength(const unsigned char* source, int stored, int size)
 {
     if (stored < 4)
         return -1;
-    int64_t length = read_le32(source);
+    int64_t length = zt_sys_readle32(source);
     int64_t capacity = 2 * static_cast<int64_t>(size) + 65536;
     if (length == 0 || length > capacity || length > (static_cast<int64_t>(stored) - 4) * 8)
         return -1;
@@ -654,7 +644,7 @@ void zt_crunch_pack2(const unsigned char* source, unsigned char* destination, in
     auto* runs = static_cast<unsigned char*>(zt_mem_allocdebug(zt_crunch_getsize(*size), kFile, __LINE__));
     int length = *size;
     zt_crunch_pack1(source, runs, &length);
-    write_le32(destination, static_cast<uint32_t>(length));
+    zt_sys_writele32(destination, static_cast<uint32_t>(length));
     int coded = length;
     zt_crunch_pack4(runs, destination + 4, &coded);
     zt_mem_deallocdebug(runs, kFile, __LINE__);

@@ -298,8 +298,9 @@ private:
         return k == 0 && separator == kComma ? -1 : separator;
     }
 
-    // Passes over the body of field k up to its end, as copying would run. False when the line
-    // ends or a comment starts first.
+    // Passes over the body of field k up to its end. False when the line ends or a comment
+    // starts first. A closing quote ends the field just after it, so text glued to it starts
+    // the next field (with no separator) where copying would have kept it.
     bool skip(int k)
     {
         for (;; at++) {
@@ -309,8 +310,11 @@ private:
             if (quote != 0) {
                 if (doubledquote())
                     at++;
-                else if (c == quote)
+                else if (c == quote) {
                     quote = 0;
+                    at++;
+                    return true;
+                }
                 continue;
             }
             if (is_quote(c))
