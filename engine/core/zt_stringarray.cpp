@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
@@ -347,8 +348,7 @@ bool load_heads(zt_tstringarray* table, int handle, int limit, bool* sound)
         uint8_t bytes[ZT_STRINGARRAY_NBHEAD * 4] = {};
         zt_filechunck_read(handle, bytes, sizeof(bytes));
         for (int b = 0; b < ZT_STRINGARRAY_NBHEAD; b++)
-            table->heads[b] = static_cast<int32_t>(bytes[4 * b] | bytes[4 * b + 1] << 8 | bytes[4 * b + 2] << 16 |
-                                                   static_cast<uint32_t>(bytes[4 * b + 3]) << 24);
+            table->heads[b] = static_cast<int32_t>(zt_sys_readle32(bytes + 4 * b));
     }
     zt_filechunck_close(handle);
     return true;
