@@ -2,7 +2,7 @@
 // engine's own writers into memory files and checked to load before they are written out as
 // <folder>/<target>/<name>. Run once; its output is checked in under fuzz/corpus/.
 //
-//     build/tools/fuzzcorpus/zt_fuzzcorpus fuzz/corpus
+//     build/tools/fuzzcorpus fuzz/corpus
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
