@@ -1,44 +1,28 @@
 // The toolchain's source reader over arbitrary sources that include one another: the input is
 // cut at its zero bytes into the memory files "f0.vek", "f1.vek", ... and "f0.vek" is read with
-// its includes. The reader must give back a text of the size it reports, leave the sources'
-// memory files as they were, close every file it opened and keep no block of its own.
+// its includes (an include may also name a precompiled header). The reader must give back a text
+// of the size it reports, leave the sources' memory files as they were, close every file it
+// opened and keep no block of its own.
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_file.hpp"
-#include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
-#include "engine/gui/zt_winbox.hpp"
-#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {
 
 constexpr int kMaxFiles = 8;
 
-void quiet(int, const char*) {}
-
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
+// The foundation, then the script runtime and the toolchain that reading a source needs.
 void install()
 {
+    zt_fuzzmemory_install();
     static const bool installed = [] {
-        host_os_setsink(quiet);
-        zt_plugin_install();
-        zt_lowmem_init(1048576);
-        zt_sys_install();
         zt_file_setcachesize(8192);
-        zt_winbox_install();
         zt_vek_install();
         zt_vektools_install();
         return true;
@@ -75,14 +59,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int textsize = -1;
     char* text = nullptr;
     zt_vektools_readvek("f0.vek", &textsize, &text);
-    check((text == nullptr) == (textsize == 0));
+    zt_fuzzmemory_check((text == nullptr) == (textsize == 0));
     for (int i = 0; i < textsize; i++)
-        check(text[i] != '\r');
+        zt_fuzzmemory_check(text[i] != '\r');
     zt_mem_deallocdebug(text, __FILE__, __LINE__);
-    check(ptr_tfileglobal.nbmemory == static_cast<int>(names.size()) && ptr_tfileglobal.nbhandle == 0);
-    check(zt_lowmem_getnbusedblock() == blocks);
+    // An include that names a precompiled header fills the compiler's tables: they go again.
+    zt_vek_finishprecompilation();
+    zt_fuzzmemory_check(ptr_tfileglobal.nbmemory == static_cast<int>(names.size()) && ptr_tfileglobal.nbhandle == 0);
+    zt_fuzzmemory_check(zt_lowmem_getnbusedblock() == blocks);
     for (const std::string& name : names)
         zt_filememory_uninstall(name.c_str());
-    check(ptr_tfileglobal.nbmemory == 0);
+    zt_fuzzmemory_check(ptr_tfileglobal.nbmemory == 0);
     return 0;
 }
