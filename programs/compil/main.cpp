@@ -76,11 +76,6 @@ int startprocess(bool wait)
 int execute(zt_tvekcontainer*, zt_tplugin*) { return startprocess(false); }
 int run(zt_tvekcontainer*, zt_tplugin*) { return startprocess(true); }
 
-void registerhook(const char* name, int (*hook)(zt_tvekcontainer*, zt_tplugin*))
-{
-    zt_plugin_callbackinsert(name, reinterpret_cast<void*>(hook));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,10 +84,10 @@ int main(int argc, char** argv)
     zt_texternplugin* table =
         zt_driver_start(-1, commandline(argc, argv).c_str(), kHeapSize, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);
-    registerhook("zt_driver_isconsolemodecb", isconsolemode);
-    registerhook("zt_driver_inputconsolcb", inputconsol);
-    registerhook("zt_driver_executecb", execute);
-    registerhook("zt_driver_runcb", run);
+    zt_plugin_callbackinsert("zt_driver_isconsolemodecb", isconsolemode);
+    zt_plugin_callbackinsert("zt_driver_inputconsolcb", inputconsol);
+    zt_plugin_callbackinsert("zt_driver_executecb", execute);
+    zt_plugin_callbackinsert("zt_driver_runcb", run);
     int result = 0;
     // In console mode the install stops before boot scripts, banner and splash.
     if (zt_quindral_install(0) != 0) {

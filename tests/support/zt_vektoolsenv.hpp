@@ -38,7 +38,7 @@ protected:
     // Registers a hook of the plug-in registry under its well-known name.
     static void hook(const char* name, int (*function)(zt_tvekcontainer*, zt_tplugin*))
     {
-        zt_plugin_callbackinsert(name, reinterpret_cast<void*>(function));
+        zt_plugin_callbackinsert(name, function);
     }
 
     // Writes a compiled script file holding a class named name whose label "main" runs body.
