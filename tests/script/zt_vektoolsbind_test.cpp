@@ -16,6 +16,7 @@
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_crunch.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/files/zt_crypt.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
@@ -57,7 +58,7 @@ std::vector<std::string> namesof(int (*ginstall)(zt_tvek*))
 // The modules of this build in the engine's registration order.
 using ginstallfunction = int (*)(zt_tvek*);
 const ginstallfunction kOrder[] = {
-    zt_array_ginstall,     zt_crunch_ginstall,     zt_crypt_ginstall,      zt_dsp_ginstall,
+    zt_array_ginstall,     zt_bitmap_ginstall,     zt_crunch_ginstall,     zt_crypt_ginstall,      zt_dsp_ginstall,
     zt_file_ginstall,      zt_filechunck_ginstall, zt_filememory_ginstall, zt_filevirtual_ginstall,
     zt_localizer_ginstall, zt_vek_ginstall,        zt_help_ginstall,       zt_field_ginstall,
     zt_list_ginstall,      zt_lowmem_ginstall,     zt_mem_ginstall,        zt_memarray_ginstall,
