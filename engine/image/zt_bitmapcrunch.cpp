@@ -38,7 +38,8 @@ unsigned char* packdata(const void* data, int* size, int method)
 void packmethod(zt_tbitmap* b, int level)
 {
     int size = b->size;
-    takepacked(b, packdata(b->picture, &size, level), size, level);
+    unsigned char* packed = packdata(b->picture, &size, level);
+    takepacked(b, packed, size, level);
 }
 
 // The codec reads the raw picture, so the alpha test that sizes the stream and the one that
