@@ -91,12 +91,6 @@ int alphatest(zt_tbitmap* b, bool fast)
 
 bool inside(const zt_tbitmap* b, int x, int y) { return x >= 0 && y >= 0 && x < b->sizex && y < b->sizey; }
 
-// Argument index of a binding as a picture; a null one is reported for the binding's line.
-zt_tbitmap* bitmapargument(int index, int line)
-{
-    return static_cast<zt_tbitmap*>(zt_vek_requiredargument(index, kFile, line));
-}
-
 struct textargument
 {
     explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
@@ -112,6 +106,11 @@ void setchannelarguments(int first, int alpha, int red, int green, int blue)
     zt_vek_setargumentint(first + 3, blue);
 }
 } // namespace
+
+zt_tbitmap* zt_bitmap_argument(int index, int line)
+{
+    return static_cast<zt_tbitmap*>(zt_vek_requiredargument(index, kFile, line));
+}
 
 bool zt_bitmap_isvalidsize(int sizex, int sizey, int bits)
 {
@@ -387,13 +386,13 @@ int zt_gbitmap_ginstall() { return zt_vek_ginstallbinding(zt_bitmap_ginstall, kF
 
 void* zt_gbitmap_getparentclass()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getparentclass(b) : nullptr;
 }
 
 int zt_gbitmap_setparentclass()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_setparentclass(b, zt_vek_argumentvoid(1), reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
     return 0;
 }
@@ -419,14 +418,14 @@ void* zt_gbitmap_create()
 
 void* zt_gbitmap_copy()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_copy(b) : nullptr;
 }
 
 int zt_gbitmap_merge()
 {
-    zt_tbitmap* destination = bitmapargument(0, __LINE__);
-    zt_tbitmap* source = bitmapargument(1, __LINE__);
+    zt_tbitmap* destination = zt_bitmap_argument(0, __LINE__);
+    zt_tbitmap* source = zt_bitmap_argument(1, __LINE__);
     if (destination && source)
         zt_bitmap_merge(destination, source);
     return 0;
@@ -442,50 +441,50 @@ int zt_gbitmap_setquantization()
 
 int zt_gbitmap_getcrunch()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getcrunch(b) : -1;
 }
 
 void* zt_gbitmap_getname()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getname(b) : nullptr;
 }
 
 int zt_gbitmap_setname()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_setname(b, textargument(1).text);
     return 0;
 }
 
 int zt_gbitmap_getsizex()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getsizex(b) : -1;
 }
 
 int zt_gbitmap_getsizey()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getsizey(b) : -1;
 }
 
 int zt_gbitmap_getsize()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getsize(b) : -1;
 }
 
 int zt_gbitmap_getrawpixel()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getrawpixel(b, zt_vek_argumentint(1), zt_vek_argumentint(2)) : -1;
 }
 
 int zt_gbitmap_setrawpixel()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_setrawpixel(b, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3));
@@ -494,7 +493,7 @@ int zt_gbitmap_setrawpixel()
 
 int zt_gbitmap_getpixel()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     int a = 0, r = 0, g = 0, bl = 0;
@@ -505,19 +504,19 @@ int zt_gbitmap_getpixel()
 
 void* zt_gbitmap_getpicture()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getpicture(b) : nullptr;
 }
 
 void* zt_gbitmap_getptrpalette()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getptrpalette(b) : nullptr;
 }
 
 int zt_gbitmap_getpalette()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     int a = 0, r = 0, g = 0, bl = 0;
@@ -528,7 +527,7 @@ int zt_gbitmap_getpalette()
 
 int zt_gbitmap_updatepalette()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_updatepalette(b);
@@ -537,7 +536,7 @@ int zt_gbitmap_updatepalette()
 
 int zt_gbitmap_setpalette()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_setpalette(b, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3),
                              zt_vek_argumentint(4), zt_vek_argumentint(5));
     return 0;
@@ -545,14 +544,14 @@ int zt_gbitmap_setpalette()
 
 int zt_gbitmap_setallpalette()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_setallpalette(b, zt_vek_argumentvoid(1));
     return 0;
 }
 
 int zt_gbitmap_changepalette()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_changepalette(b, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3),
                                 zt_vek_argumentint(4), zt_vek_argumentint(5));
     return 0;
@@ -560,26 +559,26 @@ int zt_gbitmap_changepalette()
 
 int zt_gbitmap_changeallpalette()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_changeallpalette(b, zt_vek_argumentvoid(1));
     return 0;
 }
 
 int zt_gbitmap_isalphapresent()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_isalphapresent(b) : -1;
 }
 
 int zt_gbitmap_isalphapresentfast()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_isalphapresentfast(b) : -1;
 }
 
 int zt_gbitmap_getbitpixel()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getbitpixel(b) : -1;
 }
 

@@ -137,6 +137,10 @@ private:
     zt_tbitmap* handle;
 };
 
+// Argument index of a binding as a picture; a null one is reported as a script error of this
+// module at the binding's line.
+zt_tbitmap* zt_bitmap_argument(int index, int line);
+
 // Script bindings of the core operations.
 int zt_gbitmap_install();
 int zt_gbitmap_ginstall();

@@ -135,7 +135,7 @@ int setfour(int first, int a, int b, int c, int d)
 // A picture binding that runs a conversion; a null picture is reported for the binding's line.
 int convertbinding(void (*convert)(zt_tbitmap*), int line)
 {
-    if (auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, line)))
+    if (auto* b = zt_bitmap_argument(0, line))
         convert(b);
     return 0;
 }
@@ -177,7 +177,7 @@ void zt_bitmap_pixelconvertyuvtorgb(int y, int u, int v, int* red, int* green, i
 
 int zt_gbitmap_convert()
 {
-    if (auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, __LINE__)))
+    if (auto* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_convert(b, arg(1));
     return 0;
 }

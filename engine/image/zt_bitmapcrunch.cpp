@@ -194,7 +194,7 @@ void zt_bitmap_decrunch(zt_tbitmap* b)
 
 int zt_gbitmap_crunch()
 {
-    auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_crunch(b, zt_vek_argumentint(1));

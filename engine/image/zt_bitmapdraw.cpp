@@ -196,11 +196,6 @@ int zoomsample(const zoomaxis& z, int64_t i, int slimit)
     return static_cast<int>(v < 0 ? 0 : v >= slimit ? slimit - 1 : v);
 }
 
-zt_tbitmap* bitmapargument(int index, int line)
-{
-    return static_cast<zt_tbitmap*>(zt_vek_requiredargument(index, kFile, line));
-}
-
 zt_tbitmap* pictureargument(int index) { return static_cast<zt_tbitmap*>(zt_vek_argumentvoid(index)); }
 int intargument(int index) { return zt_vek_argumentint(index); }
 float floatargument(int index) { return zt_vek_argumentfloat(index); }
@@ -450,7 +445,7 @@ void zt_bitmap_drawtext(zt_tbitmap* d, int x, int y, const char* text, int font,
 
 int zt_gbitmap_drawpixel()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_drawpixel(b, intargument(1), intargument(2), intargument(3), intargument(4), intargument(5),
@@ -461,7 +456,7 @@ int zt_gbitmap_drawpixel()
 
 int zt_gbitmap_drawline()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_drawline(b, floatargument(1), floatargument(2), floatargument(3), floatargument(4), intargument(5),
                            intargument(6), intargument(7), intargument(8), intargument(9), intargument(10),
                            intargument(11), intargument(12), intargument(13));
@@ -470,7 +465,7 @@ int zt_gbitmap_drawline()
 
 int zt_gbitmap_drawbox()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_drawbox(b, intargument(1), intargument(2), intargument(3), intargument(4), intargument(5),
                           intargument(6), intargument(7), intargument(8), intargument(9), intargument(10),
                           intargument(11), intargument(12), intargument(13));
@@ -479,8 +474,8 @@ int zt_gbitmap_drawbox()
 
 int zt_gbitmap_drawbitmap()
 {
-    zt_tbitmap* d = bitmapargument(0, __LINE__);
-    zt_tbitmap* s = d ? bitmapargument(3, __LINE__) : nullptr;
+    zt_tbitmap* d = zt_bitmap_argument(0, __LINE__);
+    zt_tbitmap* s = d ? zt_bitmap_argument(3, __LINE__) : nullptr;
     if (d && s)
         zt_bitmap_drawbitmapblock(d, intargument(1), intargument(2), 0, 0, s->sizex, s->sizey, s, intargument(4),
                                   intargument(5), intargument(6), intargument(7), intargument(8));
@@ -489,8 +484,8 @@ int zt_gbitmap_drawbitmap()
 
 int zt_gbitmap_drawbitmapblock()
 {
-    zt_tbitmap* d = bitmapargument(0, __LINE__);
-    zt_tbitmap* s = d ? bitmapargument(7, __LINE__) : nullptr;
+    zt_tbitmap* d = zt_bitmap_argument(0, __LINE__);
+    zt_tbitmap* s = d ? zt_bitmap_argument(7, __LINE__) : nullptr;
     if (d && s)
         zt_bitmap_drawbitmapblock(d, intargument(1), intargument(2), intargument(3), intargument(4), intargument(5),
                                   intargument(6), s, intargument(8), intargument(9), intargument(10), intargument(11),
@@ -500,7 +495,7 @@ int zt_gbitmap_drawbitmapblock()
 
 int zt_gbitmap_drawbitmapzoom()
 {
-    if (zt_tbitmap* d = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* d = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_drawbitmapzoom(d, intargument(1), intargument(2), intargument(3), intargument(4), intargument(5),
                                  intargument(6), intargument(7), intargument(8), pictureargument(9), intargument(10),
                                  intargument(11), intargument(12), intargument(13), intargument(14));
@@ -509,7 +504,7 @@ int zt_gbitmap_drawbitmapzoom()
 
 int zt_gbitmap_drawbitmapline()
 {
-    if (zt_tbitmap* d = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* d = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_drawbitmapline(d, floatargument(1), floatargument(2), floatargument(3), floatargument(4),
                                  pictureargument(5), intargument(6), intargument(7), intargument(8), intargument(9),
                                  intargument(10));
@@ -518,7 +513,7 @@ int zt_gbitmap_drawbitmapline()
 
 int zt_gbitmap_drawtext()
 {
-    if (zt_tbitmap* d = bitmapargument(0, __LINE__)) {
+    if (zt_tbitmap* d = zt_bitmap_argument(0, __LINE__)) {
         char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
         zt_vek_getargumentstring(3, text);
         zt_bitmap_drawtext(d, intargument(1), intargument(2), text, intargument(4), intargument(5), intargument(6),

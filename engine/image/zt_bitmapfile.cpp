@@ -290,7 +290,7 @@ void* zt_gbitmap_loadtxc() { return zt_bitmap_loadtxc(textargument(0).text); }
 
 int zt_gbitmap_savetxc()
 {
-    auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_savetxc(b, textargument(1).text);

@@ -328,7 +328,7 @@ void* zt_gbitmap_loadgif() { return zt_bitmap_loadgif(textargument(0).text); }
 
 int zt_gbitmap_savegif()
 {
-    auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_savegif(b, textargument(1).text);

@@ -253,7 +253,7 @@ zt_tbitmap* zt_bitmap_load(const char* name)
 
 int zt_gbitmap_save()
 {
-    auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_save(b, textargument(1).text);
@@ -262,7 +262,7 @@ int zt_gbitmap_save()
 
 int zt_gbitmap_savechunck()
 {
-    auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_savechunck(b, zt_vek_argumentint(1)) : -1;
 }
 

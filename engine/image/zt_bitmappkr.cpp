@@ -106,7 +106,7 @@ void* zt_gbitmap_loadpkr() { return zt_bitmap_loadpkr(textargument(0).text); }
 
 int zt_gbitmap_savepkr()
 {
-    auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_savepkr(b, textargument(1).text);

@@ -355,11 +355,6 @@ void limit(zt_tbitmap* b, int n)
 
 int clampterm(int v) { return v < -16 ? -16 : v > 16 ? 16 : v; }
 int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
-zt_tbitmap* bitmapargument(int index, int line)
-{
-    return static_cast<zt_tbitmap*>(zt_vek_requiredargument(index, kFile, line));
-}
 } // namespace
 
 void zt_bitmap_convert8(zt_tbitmap* b)
@@ -446,15 +441,15 @@ int zt_bitmap_getnbcolor(zt_tbitmap* b)
 
 int zt_gbitmap_limitcolor()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_limitcolor(b, zt_vek_argumentint(1));
     return 0;
 }
 
 int zt_gbitmap_dither()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
-    zt_tbitmap* reference = b ? bitmapargument(1, __LINE__) : nullptr;
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    zt_tbitmap* reference = b ? zt_bitmap_argument(1, __LINE__) : nullptr;
     if (b && reference)
         zt_bitmap_dither(b, reference);
     return 0;
@@ -462,6 +457,6 @@ int zt_gbitmap_dither()
 
 int zt_gbitmap_getnbcolor()
 {
-    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     return b ? zt_bitmap_getnbcolor(b) : 0;
 }

@@ -190,7 +190,7 @@ void* zt_gbitmap_loadtga() { return zt_bitmap_loadtga(textargument(0).text); }
 
 int zt_gbitmap_savetga()
 {
-    auto* b = static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_savetga(b, textargument(1).text);

@@ -127,12 +127,10 @@ void block(zt_tbitmap* d, int x, int y, int sx, int sy, int w, int h, zt_tbitmap
     zt_bitmap_drawbitmapblock(d, x, y, sx, sy, w, h, s, 0, 255, 255, 255, 255);
 }
 
-zt_tbitmap* bitmapargument(int line) { return static_cast<zt_tbitmap*>(zt_vek_requiredargument(0, kFile, line)); }
-
 // A transform binding: -1 after reporting a null picture, else 0.
 int transformbinding(void (*transform)(zt_tbitmap*), int line, int failure)
 {
-    zt_tbitmap* b = bitmapargument(line);
+    zt_tbitmap* b = zt_bitmap_argument(0, line);
     if (b == nullptr)
         return failure;
     transform(b);
@@ -258,7 +256,7 @@ void zt_bitmap_rotateright(zt_tbitmap* b)
 
 int zt_gbitmap_setsize()
 {
-    zt_tbitmap* b = bitmapargument(__LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_setsize(b, zt_vek_argumentint(1), zt_vek_argumentint(2));
@@ -267,7 +265,7 @@ int zt_gbitmap_setsize()
 
 int zt_gbitmap_changesize()
 {
-    zt_tbitmap* b = bitmapargument(__LINE__);
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
     zt_bitmap_changesize(b, zt_vek_argumentint(1), zt_vek_argumentint(2));
@@ -281,7 +279,7 @@ int zt_gbitmap_normaltoheightmap() { return transformbinding(zt_bitmap_normaltoh
 
 int zt_gbitmap_shift()
 {
-    if (zt_tbitmap* b = bitmapargument(__LINE__))
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
         zt_bitmap_shift(b, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }

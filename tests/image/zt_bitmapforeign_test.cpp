@@ -91,8 +91,9 @@ TEST_F(Foreign, FilesOfAnotherProgramReadToTheirColours)
         // The TGA files of that program hold their rows upside down for their header.
         const std::string name = f.name;
         expectsource(b, f.alpha, name.find(".tga") != std::string::npos, name == "interlaced.gif" ? 4 : 1, f.name);
-        if (b != nullptr)
+        if (b != nullptr) {
             EXPECT_EQ(zt_bitmap_getbitpixel(b), f.bits) << f.name;
+        }
         zt_bitmap_free(b);
     }
 }

@@ -167,7 +167,7 @@ TEST_F(TransformBind, FlipsReverseRowsAndColumns)
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 1, 1), 1);
     args(static_cast<void*>(nullptr));
     EXPECT_EQ(runint("zt_bitmap_hflip"), 0);
-    EXPECT_TRUE(reported("zt_bitmaptransform.cpp"));
+    EXPECT_TRUE(reported("zt_bitmap.cpp"));
     zt_bitmap_free(b);
 }
 } // namespace
