@@ -115,7 +115,8 @@ zt_tbitmap* zt_bitmap_argument(int index, int line)
 bool zt_bitmap_isvalidsize(int sizex, int sizey, int bits)
 {
     bool depth = bits == 8 || bits == 16 || bits == 24 || bits == 32;
-    return depth && sizex >= 1 && sizey >= 1 && zt_bitmap_rawsize(sizex, sizey, bits) <= ZT_CRUNCH_MAXSIZE;
+    bool sides = sizex >= 1 && sizey >= 1 && sizex <= ZT_CRUNCH_MAXSIZE && sizey <= ZT_CRUNCH_MAXSIZE;
+    return depth && sides && zt_bitmap_rawsize(sizex, sizey, bits) <= ZT_CRUNCH_MAXSIZE;
 }
 
 void zt_bitmap_install() { ptr_tglobalbitmap.flag = 15; }

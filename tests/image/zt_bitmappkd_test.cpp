@@ -169,6 +169,7 @@ TEST_F(Pkd, UnsoundFilesLoadAsNull)
         {"SIZE past PICT", zt_testchunck("PKRD", name + ints(6226, 8, 8, 32, 5, 200) + pict4)},
         {"huge raw from few bytes", zt_testchunck("PKRD", name + ints(6226, 8000, 8000, 32, 5, 4) + pict4)},
         {"too large to exist", zt_testchunck("PKRD", name + ints(6226, 16384, 16384, 32, 5, 4) + pict4)},
+        {"sides whose product wraps", zt_testchunck("PKRD", name + ints(6226, 2147483647, 2147483647, 32, 5, 4) + pict4)},
         {"name longer than its chunk", zt_testchunck("PKRD", zt_testchunck("NAME", zt_testle32(400)) +
                                                                  ints(6226, 1, 1, 32, 0, 4))},
         {"8 bits without PALE", zt_testchunck("PKRD", name + ints(6226, 2, 2, 8, 0, 4) + pict4)},
