@@ -62,35 +62,21 @@ void megapixels(benchmark::State& state)
                                                     benchmark::Counter::kIsRate);
 }
 
-void Convert565To8888(benchmark::State& state)
+// A copy of a picture of the first depth converted to the second: 16 to 32 and 32 to 16 bits.
+void Convert(benchmark::State& state)
 {
     install();
-    zt_tbitmap* source = scene(16);
+    zt_tbitmap* source = scene(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         zt_tbitmap* b = zt_bitmap_copy(source);
-        zt_bitmap_convert(b, 32);
+        zt_bitmap_convert(b, static_cast<int>(state.range(1)));
         benchmark::DoNotOptimize(b->picture);
         zt_bitmap_free(b);
     }
     megapixels(state);
     zt_bitmap_free(source);
 }
-BENCHMARK(Convert565To8888);
-
-void Convert8888To565(benchmark::State& state)
-{
-    install();
-    zt_tbitmap* source = scene(32);
-    for (auto _ : state) {
-        zt_tbitmap* b = zt_bitmap_copy(source);
-        zt_bitmap_convert(b, 16);
-        benchmark::DoNotOptimize(b->picture);
-        zt_bitmap_free(b);
-    }
-    megapixels(state);
-    zt_bitmap_free(source);
-}
-BENCHMARK(Convert8888To565);
+BENCHMARK(Convert)->Args({16, 32})->Args({32, 16});
 
 // Mode 0 (copy) and mode 8 (alpha blend) of a 32-bit picture over a 16-bit one.
 void BlockOver565(benchmark::State& state)

@@ -7,8 +7,8 @@
 // the stream length. The destination holds zt_crunch_getsize(width x height x 2) bytes.
 void zt_crunch_pack9(const void* source, const void* reference, void* destination, int width, int height, int* size,
                      int quantization);
-void zt_crunch_pack10(const void* source, const void* reference, void* destination, int width, int height,
-                      int* size, int quantization);
+void zt_crunch_pack10(const void* source, const void* reference, void* destination, int width, int height, int* size,
+                      int quantization);
 // Decodes at most stored bytes into width x height pixels (size above 0 asks for decoding) and
 // advances the source past the stream and the destination by width x height x 2: 0, or -1.
 int zt_crunch_unpack9(const unsigned char** source, int stored, const void* reference, unsigned char** destination,

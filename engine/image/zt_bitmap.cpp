@@ -174,7 +174,8 @@ zt_tbitmap* zt_bitmap_copy(const zt_tbitmap* b)
     auto* copy = static_cast<zt_tbitmap*>(zt_mem_copyallocdebug(b, sizeof(zt_tbitmap), kFile, __LINE__));
     copy->wrapper = nullptr;
     copy->deletecallback = nullptr;
-    copy->palette = static_cast<unsigned char*>(zt_mem_copyallocdebug(b->palette, ZT_BITMAP_PALETTEBLOCK, kFile, __LINE__));
+    copy->palette =
+        static_cast<unsigned char*>(zt_mem_copyallocdebug(b->palette, ZT_BITMAP_PALETTEBLOCK, kFile, __LINE__));
     copy->picture = static_cast<unsigned char*>(zt_mem_copyallocdebug(b->picture, b->size, kFile, __LINE__));
     return copy;
 }

@@ -33,21 +33,6 @@ void readrows(const zt_tbitmapreader& r, zt_tbitmap* b, const bmpheader& h)
     }
 }
 
-void convertpixels(zt_tbitmap* b)
-{
-    const int64_t count = static_cast<int64_t>(b->sizex) * b->sizey;
-    for (int64_t i = 0; i < count; i++) {
-        unsigned char* p = b->picture + i * (b->bitpixel / 8);
-        if (b->bitpixel == 16) {
-            const int v = zt_bitmap_convert15to16(p[0] | p[1] << 8);
-            p[0] = static_cast<unsigned char>(v);
-            p[1] = static_cast<unsigned char>(v >> 8);
-        } else if (b->bitpixel == 24) {
-            std::swap(p[0], p[2]);
-        }
-    }
-}
-
 zt_tbitmap* readbmp(const char* name, const zt_tbitmapfile& file)
 {
     zt_tbitmapreader r{file.data, file.size};
@@ -65,8 +50,8 @@ zt_tbitmap* readbmp(const char* name, const zt_tbitmapfile& file)
     r.skip(12);
     h.colours = static_cast<int>(r.u32le());
     const int64_t sizey = h.sizey < 0 ? -h.sizey : h.sizey;
-    if (r.overrun || (h.bits != 8 && h.bits != 16 && h.bits != 24) || h.compression != 0 || h.sizex < 1 ||
-        sizey < 1 || sizey > INT32_MAX || !zt_bitmap_isvalidsize(static_cast<int>(h.sizex), static_cast<int>(sizey), h.bits))
+    if (r.overrun || (h.bits != 8 && h.bits != 16 && h.bits != 24) || h.compression != 0 || h.sizex < 1 || sizey < 1 ||
+        sizey > INT32_MAX || !zt_bitmap_isvalidsize(static_cast<int>(h.sizex), static_cast<int>(sizey), h.bits))
         return nullptr;
     const int64_t raw = zt_bitmap_rawsize(static_cast<int>(h.sizex), static_cast<int>(sizey), h.bits);
     if (!zt_bitmap_fitsdata(raw, file.size, 1))
@@ -78,7 +63,8 @@ zt_tbitmap* readbmp(const char* name, const zt_tbitmapfile& file)
     b->size = static_cast<int32_t>(raw);
     b->picture = static_cast<unsigned char*>(zt_mem_clearallocdebug(b->size, kFile, __LINE__));
     if (h.bits == 8) {
-        const int colours = h.colours > 0 && h.colours < ZT_BITMAP_PALETTEENTRIES ? h.colours : ZT_BITMAP_PALETTEENTRIES;
+        const int colours =
+            h.colours > 0 && h.colours < ZT_BITMAP_PALETTEENTRIES ? h.colours : ZT_BITMAP_PALETTEENTRIES;
         r.seek(kFileHeader + h.headersize);
         for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
             zt_bitmap_setopaque(b, i, 0, 0, 0);
@@ -91,16 +77,11 @@ zt_tbitmap* readbmp(const char* name, const zt_tbitmapfile& file)
         zt_bitmap_setdefaultpalette(b, 0);
     }
     readrows(r, b, h);
-    convertpixels(b);
+    zt_bitmap_fromfileorder(b);
     return b;
 }
 } // namespace
 
 zt_tbitmap* zt_bitmap_loadbmp(const char* name) { return readbmp(name, zt_tbitmapfile(name)); }
 
-void* zt_gbitmap_loadbmp()
-{
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(0, name);
-    return zt_bitmap_loadbmp(name);
-}
+void* zt_gbitmap_loadbmp() { return zt_bitmap_loadbinding(zt_bitmap_loadbmp); }

@@ -47,11 +47,11 @@ void packmethod(zt_tbitmap* b, int level)
 void packcodec(zt_tbitmap* b, int level)
 {
     const int q = zt_bitmap_getquantization();
-    int size = level == 6 ? zt_bitmap_getzttcsize(b, ZT_BITMAP_ZTTCAUTO)
+    int size = level == 6   ? zt_bitmap_getzttcsize(b, ZT_BITMAP_ZTTCAUTO)
                : level == 7 ? zt_bitmap_getdctsize(b)
                             : zt_bitmap_getvqsize(b, side(q));
     auto* data = static_cast<unsigned char*>(zt_mem_clearallocdebug(size, kFile, __LINE__));
-    bool alpha = level == 6 ? zt_bitmap_converttozttc(b, data, ZT_BITMAP_ZTTCAUTO) != 0
+    bool alpha = level == 6   ? zt_bitmap_converttozttc(b, data, ZT_BITMAP_ZTTCAUTO) != 0
                  : level == 7 ? zt_bitmap_converttodct(b, data) != 0
                               : zt_bitmap_converttovq(b, side(q), data) != 0;
     unsigned char* packed = packdata(data, &size, kCodecMethod);

@@ -68,9 +68,4 @@ zt_tbitmap* readdds(const zt_tbitmapfile& file)
 
 zt_tbitmap* zt_bitmap_loaddds(const char* name) { return readdds(zt_tbitmapfile(name)); }
 
-void* zt_gbitmap_loaddds()
-{
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(0, name);
-    return zt_bitmap_loaddds(name);
-}
+void* zt_gbitmap_loaddds() { return zt_bitmap_loadbinding(zt_bitmap_loaddds); }

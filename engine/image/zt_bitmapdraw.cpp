@@ -26,8 +26,7 @@ struct factors
     factors(int alpha, int red, int green, int blue)
         : f{zt_bitmap_blendfactor(alpha), zt_bitmap_blendfactor(red), zt_bitmap_blendfactor(green),
             zt_bitmap_blendfactor(blue)}
-    {
-    }
+    {}
 };
 
 // The fixed colour of a line or a box with its blend weight, computed once per call.
@@ -120,8 +119,7 @@ void blockrows(zt_tbitmap* d, const zt_tbitmap* s, const zt_tbitmapblock& a, con
 
 using blockfn = void (*)(zt_tbitmap*, const zt_tbitmap*, const zt_tbitmapblock&, const int*);
 template <int Mode>
-constexpr blockfn kBlockDepths[4] = {blockrows<Mode, 8>, blockrows<Mode, 16>, blockrows<Mode, 24>,
-                                     blockrows<Mode, 32>};
+constexpr blockfn kBlockDepths[4] = {blockrows<Mode, 8>, blockrows<Mode, 16>, blockrows<Mode, 24>, blockrows<Mode, 32>};
 constexpr const blockfn* kBlock[10] = {kBlockDepths<0>, kBlockDepths<1>, kBlockDepths<2>, kBlockDepths<3>,
                                        kBlockDepths<4>, kBlockDepths<5>, kBlockDepths<6>, kBlockDepths<7>,
                                        kBlockDepths<8>, kBlockDepths<9>};
@@ -185,7 +183,11 @@ bool clipzoom(zoomaxis& z, int limit, int slimit)
 
 zoomaxis makezoomaxis(int at, int length, int source, int sourcelength)
 {
-    return {at, length, source, sourcelength, static_cast<int64_t>(sourcelength) * 4096 / length,
+    return {at,
+            length,
+            source,
+            sourcelength,
+            static_cast<int64_t>(sourcelength) * 4096 / length,
             static_cast<int64_t>(length) * 4096 / sourcelength};
 }
 
@@ -306,8 +308,8 @@ void zt_bitmap_drawpixel(zt_tbitmap* b, int x, int y, int alpha, int red, int gr
     zt_bitmap_writecolor(b, x, y, c);
 }
 
-void zt_bitmap_drawline(zt_tbitmap* b, float x1, float y1, float x2, float y2, int alpha, int red, int green,
-                        int blue, int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor)
+void zt_bitmap_drawline(zt_tbitmap* b, float x1, float y1, float x2, float y2, int alpha, int red, int green, int blue,
+                        int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor)
 {
     shape sh;
     if (!setupshape(b, mode, alpha, red, green, blue, factors(alphafactor, redfactor, greenfactor, bluefactor), sh))
@@ -359,8 +361,7 @@ void zt_bitmap_drawbitmap(zt_tbitmap* destination, int x, int y, zt_tbitmap* sou
 }
 
 void zt_bitmap_drawbitmapblock(zt_tbitmap* d, int x, int y, int sourcex, int sourcey, int width, int height,
-                               zt_tbitmap* s, int mode, int alphafactor, int redfactor, int greenfactor,
-                               int bluefactor)
+                               zt_tbitmap* s, int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor)
 {
     if (d == nullptr || s == nullptr)
         return;
@@ -394,8 +395,8 @@ void zt_bitmap_drawbitmapzoom(zt_tbitmap* d, int x, int y, int width, int height
         unsigned char* dp = zt_bitmap_pixeladdress(d, static_cast<int>(zx.at), static_cast<int>(zy.at + r));
         for (int64_t c = 0; c < zx.length; c++, dp += d->bitpixel / 8) {
             int sc[4];
-            zt_bitmap_readcolorat(s->palette, zt_bitmap_pixeladdress(s, zoomsample(zx, c, s->sizex), row),
-                                  s->bitpixel, sc);
+            zt_bitmap_readcolorat(s->palette, zt_bitmap_pixeladdress(s, zoomsample(zx, c, s->sizex), row), s->bitpixel,
+                                  sc);
             zoompixel(d, dp, sc, mode, fa.f);
         }
     }

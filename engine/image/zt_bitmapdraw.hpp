@@ -17,8 +17,8 @@ void zt_bitmap_drawpixel(zt_tbitmap* bitmap, int x, int y, int alpha, int red, i
 void zt_bitmap_drawline(zt_tbitmap* bitmap, float x1, float y1, float x2, float y2, int alpha, int red, int green,
                         int blue, int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor);
 // Filled box; a negative width or height extends it to the left or upwards.
-void zt_bitmap_drawbox(zt_tbitmap* bitmap, int x, int y, int width, int height, int alpha, int red, int green,
-                       int blue, int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor);
+void zt_bitmap_drawbox(zt_tbitmap* bitmap, int x, int y, int width, int height, int alpha, int red, int green, int blue,
+                       int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor);
 void zt_bitmap_drawbitmap(zt_tbitmap* destination, int x, int y, zt_tbitmap* source, int mode, int alphafactor,
                           int redfactor, int greenfactor, int bluefactor);
 void zt_bitmap_drawbitmapblock(zt_tbitmap* destination, int x, int y, int sourcex, int sourcey, int width, int height,

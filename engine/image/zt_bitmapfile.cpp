@@ -18,6 +18,8 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+#include <utility>
+
 namespace {
 constexpr const char kFile[] = "zt_bitmapfile.cpp";
 constexpr const char kLoadHook[] = "zt_bitmap_extensionload";
@@ -41,8 +43,11 @@ constexpr reader kReaders[] = {{"pkd", zt_bitmap_load},    {"pkr", zt_bitmap_loa
                                {"iff", zt_bitmap_loadiff}, {"lbm", zt_bitmap_loadiff}, {"pcx", zt_bitmap_loadpcx},
                                {"tga", zt_bitmap_loadtga}, {"gif", zt_bitmap_loadgif}, {"bmp", zt_bitmap_loadbmp},
                                {"dds", zt_bitmap_loaddds}};
-constexpr writer kWriters[] = {{"tga", zt_bitmap_savetga}, {"gif", zt_bitmap_savegif}, {"pkr", zt_bitmap_savepkr},
-                               {"txc", zt_bitmap_savetxc}, {"pkd", zt_bitmap_save}};
+constexpr writer kWriters[] = {{"tga", zt_bitmap_savetga},
+                               {"gif", zt_bitmap_savegif},
+                               {"pkr", zt_bitmap_savepkr},
+                               {"txc", zt_bitmap_savetxc},
+                               {"pkd", zt_bitmap_save}};
 
 // The order in which a picture that failed to load is looked for under other extensions.
 constexpr const char* kFallback[] = {"pkd", "pkr", "txc", "iff", "lbm", "pcx", "tga", "gif", "bmp", "dds"};
@@ -220,6 +225,48 @@ zt_tbitmap* zt_bitmap_newpalettepicture(const char* name, int sizex, int sizey)
     return b;
 }
 
+void zt_bitmap_writecopy(zt_tbitmap* bitmap, const char* name, int bits, int largest,
+                         std::string (*encode)(const zt_tbitmap* copy))
+{
+    if (bitmap == nullptr || bitmap->sizex > largest || bitmap->sizey > largest)
+        return;
+    zt_tbitmap* copy = zt_bitmap_copy(bitmap);
+    zt_bitmap_crunch(copy, 0);
+    zt_bitmap_convert(copy, bits);
+    if (copy->bitpixel == bits && copy->crunch == 0)
+        zt_bitmap_writefile(name, encode(copy));
+    zt_bitmap_free(copy);
+}
+
+void zt_bitmap_fromfileorder(zt_tbitmap* b)
+{
+    const int64_t count = static_cast<int64_t>(b->sizex) * b->sizey;
+    for (int64_t i = 0; i < count; i++) {
+        unsigned char* p = b->picture + i * (b->bitpixel / 8);
+        if (b->bitpixel == 16) {
+            const int v = zt_bitmap_convert15to16(p[0] | p[1] << 8);
+            p[0] = static_cast<unsigned char>(v);
+            p[1] = static_cast<unsigned char>(v >> 8);
+        } else if (b->bitpixel == 24) {
+            std::swap(p[0], p[2]);
+        } else if (b->bitpixel == 32) {
+            std::swap(p[0], p[3]);
+            std::swap(p[1], p[2]);
+        }
+    }
+}
+
+void* zt_bitmap_loadbinding(zt_tbitmap* (*load)(const char*)) { return load(textargument(0).text); }
+
+int zt_bitmap_savebinding(void (*save)(zt_tbitmap*, const char*), int line)
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, line);
+    if (b == nullptr)
+        return -1;
+    save(b, textargument(1).text);
+    return 0;
+}
+
 zt_tbitmap* zt_bitmap_loadall(const char* name)
 {
     if (name == nullptr)
@@ -277,7 +324,7 @@ void zt_bitmap_savetxc(zt_tbitmap* b, const char* name)
     zt_material3d_generatetxc(b, name);
 }
 
-void* zt_gbitmap_loadall() { return zt_bitmap_loadall(textargument(0).text); }
+void* zt_gbitmap_loadall() { return zt_bitmap_loadbinding(zt_bitmap_loadall); }
 
 int zt_gbitmap_saveall()
 {
@@ -286,16 +333,9 @@ int zt_gbitmap_saveall()
     return 0;
 }
 
-void* zt_gbitmap_loadtxc() { return zt_bitmap_loadtxc(textargument(0).text); }
+void* zt_gbitmap_loadtxc() { return zt_bitmap_loadbinding(zt_bitmap_loadtxc); }
 
-int zt_gbitmap_savetxc()
-{
-    auto* b = zt_bitmap_argument(0, __LINE__);
-    if (b == nullptr)
-        return -1;
-    zt_bitmap_savetxc(b, textargument(1).text);
-    return 0;
-}
+int zt_gbitmap_savetxc() { return zt_bitmap_savebinding(zt_bitmap_savetxc, __LINE__); }
 
 int zt_gbitmap_insertloadextension()
 {

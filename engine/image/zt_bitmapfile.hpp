@@ -100,6 +100,20 @@ void zt_bitmap_setopaque(zt_tbitmap* bitmap, int index, int red, int green, int 
 // that no picture may have.
 zt_tbitmap* zt_bitmap_newpalettepicture(const char* name, int sizex, int sizey);
 
+// Writes the file made by encode from a raw copy of the picture at bits, through a temporary
+// file; the picture itself stays as it is. Nothing for a null picture, sides above largest,
+// which the format's fields cannot hold, or a copy that cannot take the depth.
+void zt_bitmap_writecopy(zt_tbitmap* bitmap, const char* name, int bits, int largest,
+                         std::string (*encode)(const zt_tbitmap* copy));
+// Pixels of a TGA or BMP file to the engine's layouts: 1-5-5-5 to RGB565 (green moved up one
+// bit, the top bit dropped), blue, green, red to red, green, blue, and blue, green, red, alpha
+// to alpha, red, green, blue.
+void zt_bitmap_fromfileorder(zt_tbitmap* bitmap);
+// The bindings of a reader (file name) and of a writer (picture, file name: -1 after reporting
+// a null picture, else 0).
+void* zt_bitmap_loadbinding(zt_tbitmap* (*load)(const char*));
+int zt_bitmap_savebinding(void (*save)(zt_tbitmap*, const char*), int line);
+
 void* zt_gbitmap_loadall();
 int zt_gbitmap_saveall();
 void* zt_gbitmap_loadtxc();

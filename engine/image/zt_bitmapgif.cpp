@@ -275,11 +275,28 @@ void put16(std::string& out, int value)
     out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-struct textargument
+// A GIF87a file of an 8-bit picture: the screen with its 256-colour table, one image.
+std::string encodegif(const zt_tbitmap* copy)
 {
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
+    std::string out = "GIF87a";
+    put16(out, copy->sizex);
+    put16(out, copy->sizey);
+    out += '\xF7';
+    out += '\0';
+    out += '\0';
+    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
+        out.append(reinterpret_cast<const char*>(copy->palette + i * 4 + 1), 3);
+    out += static_cast<char>(kImageSeparator);
+    put16(out, 0);
+    put16(out, 0);
+    put16(out, copy->sizex);
+    put16(out, copy->sizey);
+    out += '\0';
+    out += '\x08';
+    encode(copy->picture, static_cast<int64_t>(copy->sizex) * copy->sizey, out);
+    out += '\0';
+    return out + static_cast<char>(kTrailer);
+}
 } // namespace
 
 zt_tbitmap* zt_bitmap_loadgif(const char* name) { return readgif(name, zt_tbitmapfile(name)); }
@@ -295,42 +312,8 @@ void zt_bitmap_gifdecrunch(const unsigned char** source, const unsigned char* en
 
 void zt_bitmap_savegif(zt_tbitmap* bitmap, const char* name)
 {
-    if (bitmap == nullptr || bitmap->sizex > kLargestSide || bitmap->sizey > kLargestSide)
-        return;
-    zt_tbitmap* copy = zt_bitmap_copy(bitmap);
-    zt_bitmap_crunch(copy, 0);
-    zt_bitmap_convert(copy, 8);
-    if (copy->bitpixel == 8) {
-        std::string out = "GIF87a";
-        put16(out, copy->sizex);
-        put16(out, copy->sizey);
-        out += '\xF7';
-        out += '\0';
-        out += '\0';
-        for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
-            out.append(reinterpret_cast<const char*>(copy->palette + i * 4 + 1), 3);
-        out += static_cast<char>(kImageSeparator);
-        put16(out, 0);
-        put16(out, 0);
-        put16(out, copy->sizex);
-        put16(out, copy->sizey);
-        out += '\0';
-        out += '\x08';
-        encode(copy->picture, static_cast<int64_t>(copy->sizex) * copy->sizey, out);
-        out += '\0';
-        out += static_cast<char>(kTrailer);
-        zt_bitmap_writefile(name, out);
-    }
-    zt_bitmap_free(copy);
+    zt_bitmap_writecopy(bitmap, name, 8, kLargestSide, encodegif);
 }
 
-void* zt_gbitmap_loadgif() { return zt_bitmap_loadgif(textargument(0).text); }
-
-int zt_gbitmap_savegif()
-{
-    auto* b = zt_bitmap_argument(0, __LINE__);
-    if (b == nullptr)
-        return -1;
-    zt_bitmap_savegif(b, textargument(1).text);
-    return 0;
-}
+void* zt_gbitmap_loadgif() { return zt_bitmap_loadbinding(zt_bitmap_loadgif); }
+int zt_gbitmap_savegif() { return zt_bitmap_savebinding(zt_bitmap_savegif, __LINE__); }

@@ -54,7 +54,8 @@ zt_tbitmap* readiff(const char* name, const zt_tbitmapfile& file)
         return nullptr;
     for (int i = 0, at = cmap + 8; i < ZT_BITMAP_PALETTEENTRIES && at + 3 <= cmapend; i++, at += 3)
         zt_bitmap_setopaque(b, i, file.data[at], file.data[at + 1], file.data[at + 2]);
-    auto* rows = static_cast<unsigned char*>(zt_mem_clearallocdebug(static_cast<unsigned int>(stored), kFile, __LINE__));
+    auto* rows =
+        static_cast<unsigned char*>(zt_mem_clearallocdebug(static_cast<unsigned int>(stored), kFile, __LINE__));
     const unsigned char* source = file.data + body + 8;
     unsigned char* destination = rows;
     if (h.compression != 0)
@@ -62,7 +63,8 @@ zt_tbitmap* readiff(const char* name, const zt_tbitmapfile& file)
     else
         std::memcpy(rows, source, static_cast<size_t>(available < stored ? available : stored));
     for (int y = 0; y < h.sizey; y++)
-        std::memcpy(zt_bitmap_pixeladdress(b, 0, y), rows + static_cast<int64_t>(y) * row, static_cast<size_t>(h.sizex));
+        std::memcpy(zt_bitmap_pixeladdress(b, 0, y), rows + static_cast<int64_t>(y) * row,
+                    static_cast<size_t>(h.sizex));
     zt_mem_deallocdebug(rows, kFile, __LINE__);
     return b;
 }
@@ -105,11 +107,6 @@ void zt_bitmap_iffdecrunch(const unsigned char** source, const unsigned char* en
     *destination = d;
 }
 
-void* zt_gbitmap_loadiff()
-{
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(0, name);
-    return zt_bitmap_loadiff(name);
-}
+void* zt_gbitmap_loadiff() { return zt_bitmap_loadbinding(zt_bitmap_loadiff); }
 
 zt_tbitmap* zt_bitmap_loadiff(const char* name) { return readiff(name, zt_tbitmapfile(name)); }

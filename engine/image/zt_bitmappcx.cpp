@@ -35,7 +35,8 @@ zt_tbitmap* readpcx(const char* name, const zt_tbitmapfile& file)
     const unsigned char* colours = file.data + file.size - kPaletteTail + 1;
     for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
         zt_bitmap_setopaque(b, i, colours[i * 3], colours[i * 3 + 1], colours[i * 3 + 2]);
-    auto* rows = static_cast<unsigned char*>(zt_mem_clearallocdebug(static_cast<unsigned int>(stored), kFile, __LINE__));
+    auto* rows =
+        static_cast<unsigned char*>(zt_mem_clearallocdebug(static_cast<unsigned int>(stored), kFile, __LINE__));
     const unsigned char* source = file.data + kHeader;
     unsigned char* destination = rows;
     if (encoding != 0)
@@ -77,9 +78,4 @@ void zt_bitmap_pcxdecrunch(const unsigned char** source, const unsigned char* en
     *destination = d;
 }
 
-void* zt_gbitmap_loadpcx()
-{
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(0, name);
-    return zt_bitmap_loadpcx(name);
-}
+void* zt_gbitmap_loadpcx() { return zt_bitmap_loadbinding(zt_bitmap_loadpcx); }

@@ -16,10 +16,10 @@ namespace {
 constexpr const char kFile[] = "zt_bitmappkd.cpp";
 // Layouts of older files, by the version that wrote them.
 constexpr int kNoVersion = 1280;
-constexpr int kNameVersion = 1282;       // NAME and the size chunks from here on, HEAD before
+constexpr int kNameVersion = 1282;         // NAME and the size chunks from here on, HEAD before
 constexpr int kBlockPaletteVersion = 1286; // PALE as the 1536-byte palette block from here on
-constexpr int kLengthNameVersion = 6225; // NAME as a length and bytes, PALE packed
-constexpr int kPackedNameVersion = 6227; // NAME as a packed string
+constexpr int kLengthNameVersion = 6225;   // NAME as a length and bytes, PALE packed
+constexpr int kPackedNameVersion = 6227;   // NAME as a packed string
 constexpr int kHeadNameSize = 16;
 constexpr int kPaletteMethod = 3;
 constexpr int kRGBPalette = ZT_BITMAP_PALETTEENTRIES * 3;
@@ -179,12 +179,6 @@ void writeint(int handle, const char* tag, int value)
     zt_filechunck_writeint(handle, value);
     zt_filechunck_close(handle);
 }
-
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
 } // namespace
 
 zt_tbitmap* zt_bitmap_loadchunck(int handle, int limit, int offset)
@@ -251,14 +245,7 @@ zt_tbitmap* zt_bitmap_load(const char* name)
     return b;
 }
 
-int zt_gbitmap_save()
-{
-    auto* b = zt_bitmap_argument(0, __LINE__);
-    if (b == nullptr)
-        return -1;
-    zt_bitmap_save(b, textargument(1).text);
-    return 0;
-}
+int zt_gbitmap_save() { return zt_bitmap_savebinding(zt_bitmap_save, __LINE__); }
 
 int zt_gbitmap_savechunck()
 {
@@ -266,7 +253,7 @@ int zt_gbitmap_savechunck()
     return b ? zt_bitmap_savechunck(b, zt_vek_argumentint(1)) : -1;
 }
 
-void* zt_gbitmap_load() { return zt_bitmap_load(textargument(0).text); }
+void* zt_gbitmap_load() { return zt_bitmap_loadbinding(zt_bitmap_load); }
 
 void* zt_gbitmap_loadchunck()
 {

@@ -74,41 +74,24 @@ std::string lastdigits(int value)
     return std::string(text + zt_str_getsize(text) - 4);
 }
 
-struct textargument
+// The file of an 8-bit picture: the header, the palette's colours, the pixels, the trailer.
+std::string encodepkr(const zt_tbitmap* copy)
 {
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
+    std::string bytes = "SKENO " + lastdigits(copy->sizex - 1) + "*" + lastdigits(copy->sizey - 1) +
+                        " 00FF NC 00000000" + std::string(17, ' ') + '\x1A';
+    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
+        bytes.append(reinterpret_cast<const char*>(copy->palette + i * 4 + 1), 3);
+    bytes.append(reinterpret_cast<const char*>(copy->picture), static_cast<size_t>(copy->size));
+    return bytes + kTrailer;
+}
 } // namespace
 
 zt_tbitmap* zt_bitmap_loadpkr(const char* name) { return readpkr(name, zt_tbitmapfile(name)); }
 
 void zt_bitmap_savepkr(zt_tbitmap* bitmap, const char* name)
 {
-    if (bitmap == nullptr || bitmap->sizex > kLargestSide || bitmap->sizey > kLargestSide)
-        return;
-    zt_tbitmap* copy = zt_bitmap_copy(bitmap);
-    zt_bitmap_crunch(copy, 0);
-    zt_bitmap_convert(copy, 8);
-    if (copy->bitpixel == 8) {
-        std::string bytes = "SKENO " + lastdigits(copy->sizex - 1) + "*" + lastdigits(copy->sizey - 1) +
-                            " 00FF NC 00000000" + std::string(17, ' ') + '\x1A';
-        for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
-            bytes.append(reinterpret_cast<const char*>(copy->palette + i * 4 + 1), 3);
-        bytes.append(reinterpret_cast<const char*>(copy->picture), static_cast<size_t>(copy->size));
-        bytes += kTrailer;
-        zt_bitmap_writefile(name, bytes);
-    }
-    zt_bitmap_free(copy);
+    zt_bitmap_writecopy(bitmap, name, 8, kLargestSide, encodepkr);
 }
 
-void* zt_gbitmap_loadpkr() { return zt_bitmap_loadpkr(textargument(0).text); }
-
-int zt_gbitmap_savepkr()
-{
-    auto* b = zt_bitmap_argument(0, __LINE__);
-    if (b == nullptr)
-        return -1;
-    zt_bitmap_savepkr(b, textargument(1).text);
-    return 0;
-}
+void* zt_gbitmap_loadpkr() { return zt_bitmap_loadbinding(zt_bitmap_loadpkr); }
+int zt_gbitmap_savepkr() { return zt_bitmap_savebinding(zt_bitmap_savepkr, __LINE__); }

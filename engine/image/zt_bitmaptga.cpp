@@ -68,28 +68,6 @@ void reverserows(zt_tbitmap* b)
                          zt_bitmap_pixeladdress(b, 0, bottom));
 }
 
-// File pixels to the engine's layouts.
-void convertpixels(zt_tbitmap* b)
-{
-    const int64_t count = static_cast<int64_t>(b->sizex) * b->sizey;
-    for (int64_t i = 0; i < count; i++) {
-        unsigned char* p = b->picture + i * (b->bitpixel / 8);
-        if (b->bitpixel == 16) {
-            const int v = zt_bitmap_convert15to16(p[0] | p[1] << 8);
-            p[0] = static_cast<unsigned char>(v);
-            p[1] = static_cast<unsigned char>(v >> 8);
-        } else if (b->bitpixel == 24) {
-            std::swap(p[0], p[2]);
-        } else if (b->bitpixel == 32) {
-            const unsigned char bgra[4] = {p[0], p[1], p[2], p[3]};
-            p[0] = bgra[3];
-            p[1] = bgra[2];
-            p[2] = bgra[1];
-            p[3] = bgra[0];
-        }
-    }
-}
-
 zt_tbitmap* readtga(const char* name, const zt_tbitmapfile& file)
 {
     zt_tbitmapreader r{file.data, file.size};
@@ -115,17 +93,44 @@ zt_tbitmap* readtga(const char* name, const zt_tbitmapfile& file)
     readpixels(r, b, h);
     if ((h.descriptor & kTopDown) == 0)
         reverserows(b);
-    convertpixels(b);
+    zt_bitmap_fromfileorder(b);
     if (b->bitpixel > 8)
         zt_bitmap_setdefaultpalette(b, 255);
     return b;
 }
 
-struct textargument
+// A 32-bit top-down true-colour file: the header, then blue, green, red, alpha of each pixel.
+std::string encodetga(const zt_tbitmap* copy)
 {
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
+    const unsigned char header[kHeader] = {0,
+                                           0,
+                                           2,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           2,
+                                           0,
+                                           0,
+                                           0,
+                                           0,
+                                           static_cast<unsigned char>(copy->sizex),
+                                           static_cast<unsigned char>(copy->sizex >> 8),
+                                           static_cast<unsigned char>(copy->sizey),
+                                           static_cast<unsigned char>(copy->sizey >> 8),
+                                           32,
+                                           kTopDown};
+    std::string out(reinterpret_cast<const char*>(header), kHeader);
+    const int64_t count = static_cast<int64_t>(copy->sizex) * copy->sizey;
+    out.reserve(static_cast<size_t>(kHeader + count * 4));
+    for (int64_t i = 0; i < count; i++) {
+        const unsigned char* p = copy->picture + i * 4;
+        const char bgra[4] = {static_cast<char>(p[3]), static_cast<char>(p[2]), static_cast<char>(p[1]),
+                              static_cast<char>(p[0])};
+        out.append(bgra, 4);
+    }
+    return out;
+}
 } // namespace
 
 zt_tbitmap* zt_bitmap_loadtga(const char* name)
@@ -161,38 +166,8 @@ void zt_bitmap_tgadecrunch(const unsigned char** source, const unsigned char* en
 
 void zt_bitmap_savetga(zt_tbitmap* bitmap, const char* name)
 {
-    if (bitmap == nullptr || bitmap->sizex > kLargestSide || bitmap->sizey > kLargestSide)
-        return;
-    zt_tbitmap* copy = zt_bitmap_copy(bitmap);
-    zt_bitmap_crunch(copy, 0);
-    zt_bitmap_convert(copy, 32);
-    if (copy->bitpixel == 32) {
-        const unsigned char header[kHeader] = {0, 0, 2, 0, 0, 0, 0, 2, 0, 0, 0, 0,
-                                               static_cast<unsigned char>(copy->sizex),
-                                               static_cast<unsigned char>(copy->sizex >> 8),
-                                               static_cast<unsigned char>(copy->sizey),
-                                               static_cast<unsigned char>(copy->sizey >> 8), 32, kTopDown};
-        std::string out(reinterpret_cast<const char*>(header), kHeader);
-        const int64_t count = static_cast<int64_t>(copy->sizex) * copy->sizey;
-        out.reserve(static_cast<size_t>(kHeader + count * 4));
-        for (int64_t i = 0; i < count; i++) {
-            const unsigned char* p = copy->picture + i * 4;
-            const char bgra[4] = {static_cast<char>(p[3]), static_cast<char>(p[2]), static_cast<char>(p[1]),
-                                  static_cast<char>(p[0])};
-            out.append(bgra, 4);
-        }
-        zt_bitmap_writefile(name, out);
-    }
-    zt_bitmap_free(copy);
+    zt_bitmap_writecopy(bitmap, name, 32, kLargestSide, encodetga);
 }
 
-void* zt_gbitmap_loadtga() { return zt_bitmap_loadtga(textargument(0).text); }
-
-int zt_gbitmap_savetga()
-{
-    auto* b = zt_bitmap_argument(0, __LINE__);
-    if (b == nullptr)
-        return -1;
-    zt_bitmap_savetga(b, textargument(1).text);
-    return 0;
-}
+void* zt_gbitmap_loadtga() { return zt_bitmap_loadbinding(zt_bitmap_loadtga); }
+int zt_gbitmap_savetga() { return zt_bitmap_savebinding(zt_bitmap_savetga, __LINE__); }

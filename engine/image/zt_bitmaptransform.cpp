@@ -22,7 +22,8 @@ void resize(zt_tbitmap* b, int sizex, int sizey, Fill fill)
         return;
     zt_bitmap_crunch(b, 0);
     const int64_t size = zt_bitmap_rawsize(sizex, sizey, b->bitpixel);
-    auto* pixels = static_cast<unsigned char*>(zt_mem_clearallocdebug(static_cast<unsigned int>(size), kFile, __LINE__));
+    auto* pixels =
+        static_cast<unsigned char*>(zt_mem_clearallocdebug(static_cast<unsigned int>(size), kFile, __LINE__));
     fill(pixels);
     zt_mem_deallocdebug(b->picture, kFile, __LINE__);
     b->picture = pixels;
@@ -76,11 +77,11 @@ void smoothwith(zt_tbitmap* b, const tap (&taps)[N], int total)
     zt_bitmap_free(copy);
 }
 
-constexpr tap kSmooth[] = {{0, 0, 8},  {-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 0, 1},
-                           {1, 0, 1},  {-1, 1, 1},  {0, 1, 1},  {1, 1, 1}};
-constexpr tap kSmoothMore[] = {{0, 0, 2},  {-1, -1, 1}, {0, -1, 1},  {1, -1, 1}, {-1, 0, 1}, {1, 0, 1},  {-1, 1, 1},
-                               {0, 1, 1},  {1, 1, 1},   {-2, 0, 1},  {2, 0, 1},  {0, -2, 1}, {0, 2, 1},  {-2, -2, 1},
-                               {2, -2, 1}, {-2, 2, 1},  {2, 2, 1}};
+constexpr tap kSmooth[] = {{0, 0, 8}, {-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 0, 1},
+                           {1, 0, 1}, {-1, 1, 1},  {0, 1, 1},  {1, 1, 1}};
+constexpr tap kSmoothMore[] = {{0, 0, 2},  {-1, -1, 1}, {0, -1, 1}, {1, -1, 1}, {-1, 0, 1}, {1, 0, 1},
+                               {-1, 1, 1}, {0, 1, 1},   {1, 1, 1},  {-2, 0, 1}, {2, 0, 1},  {0, -2, 1},
+                               {0, 2, 1},  {-2, -2, 1}, {2, -2, 1}, {-2, 2, 1}, {2, 2, 1}};
 
 int height(zt_tbitmap* b, int x, int y)
 {
@@ -159,8 +160,10 @@ void zt_bitmap_changesize(zt_tbitmap* b, int sizex, int sizey)
         unsigned char* p = pixels;
         for (int64_t j = 0; j < sizey; j++)
             for (int64_t i = 0; i < sizex; i++, p += bytes)
-                std::memcpy(p, zt_bitmap_pixeladdress(b, static_cast<int>((i * stepx) >> 8), static_cast<int>((j * stepy) >> 8)),
-                            static_cast<size_t>(bytes));
+                std::memcpy(
+                    p,
+                    zt_bitmap_pixeladdress(b, static_cast<int>((i * stepx) >> 8), static_cast<int>((j * stepy) >> 8)),
+                    static_cast<size_t>(bytes));
     });
 }
 

@@ -3,7 +3,10 @@
 #include "engine/image/zt_bitmap.hpp"
 
 namespace {
-int resolve(zt_tbitmap* b, int mode) { return mode == ZT_BITMAP_ZTTCAUTO ? (zt_bitmap_isalphapresent(b) ? 2 : 0) : mode; }
+int resolve(zt_tbitmap* b, int mode)
+{
+    return mode == ZT_BITMAP_ZTTCAUTO ? (zt_bitmap_isalphapresent(b) ? 2 : 0) : mode;
+}
 } // namespace
 
 int zt_bitmap_getzttcsize(zt_tbitmap* b, int mode)

@@ -1,6 +1,6 @@
 // The picture record: creation, raw and decoded pixels, palette operations, alpha tests,
 // copies, merges and the wrapper.
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_bitmaptest.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -9,16 +9,8 @@
 #include <cstring>
 
 namespace {
-class Bitmap : public ZtEngineTest
-{
-protected:
-    void SetUp() override
-    {
-        ZtEngineTest::SetUp();
-        zt_bitmap_install();
-        zt_bitmap_setquantization(0);
-    }
-};
+class Bitmap : public ZtBitmapTest
+{};
 
 struct createcase
 {
@@ -28,7 +20,7 @@ struct createcase
 
 TEST_F(Bitmap, CreateRoundsBitsRaisesSidesAndNamesAfterTheFile)
 {
-    const createcase cases[] = {{0, -3, 12, 1, 1, 16}, {4, 2, 0, 4, 2, 8},    {3, 3, 25, 3, 3, 32},
+    const createcase cases[] = {{0, -3, 12, 1, 1, 16}, {4, 2, 0, 4, 2, 8},   {3, 3, 25, 3, 3, 32},
                                 {2, 5, 100, 2, 5, 32}, {7, 1, 24, 7, 1, 24}, {1, 1, 17, 1, 1, 24}};
     for (const createcase& c : cases) {
         zt_tbitmap* b = zt_bitmap_create("disc/pictures/tree.pkd", c.sizex, c.sizey, c.bits);

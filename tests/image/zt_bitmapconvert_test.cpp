@@ -1,6 +1,6 @@
 // Depth conversion, texture formats, the script packers and colour reduction.
 #include "tests/support/zt_bindtest.hpp"
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_bitmaptest.hpp"
 
 #include "engine/image/zt_bitmap.hpp"
 
@@ -8,21 +8,8 @@
 #include <vector>
 
 namespace {
-class Convert : public ZtEngineTest
-{
-protected:
-    void SetUp() override
-    {
-        ZtEngineTest::SetUp();
-        zt_bitmap_install();
-    }
-    static std::vector<int> argb(zt_tbitmap* b, int x, int y)
-    {
-        int a, r, g, bl;
-        zt_bitmap_getpixel(b, x, y, &a, &r, &g, &bl);
-        return {a, r, g, bl};
-    }
-};
+class Convert : public ZtBitmapTest
+{};
 
 TEST_F(Convert, DepthsNarrowAndWidenWithoutRounding)
 {

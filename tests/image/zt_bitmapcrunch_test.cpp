@@ -1,6 +1,6 @@
 // Crunch levels: lossless packing, the depths the coded levels leave, and stored data that
 // does not decode.
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_bitmaptest.hpp"
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -9,16 +9,9 @@
 #include <string>
 
 namespace {
-class Crunch : public ZtEngineTest
+class Crunch : public ZtBitmapTest
 {
 protected:
-    void SetUp() override
-    {
-        ZtEngineTest::SetUp();
-        zt_bitmap_install();
-        zt_bitmap_setquantization(0);
-    }
-
     static zt_tbitmap* stripes(int sizex, int sizey, int bits)
     {
         zt_tbitmap* b = zt_bitmap_create("s", sizex, sizey, bits);
@@ -30,7 +23,8 @@ protected:
 
     static std::string bytes(const zt_tbitmap* b)
     {
-        return std::string(static_cast<const char*>(zt_bitmap_getpicture(b)), static_cast<size_t>(zt_bitmap_getsize(b)));
+        return std::string(static_cast<const char*>(zt_bitmap_getpicture(b)),
+                           static_cast<size_t>(zt_bitmap_getsize(b)));
     }
 };
 

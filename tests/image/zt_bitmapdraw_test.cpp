@@ -1,6 +1,6 @@
 // Blend modes and drawing into pictures: the factor rule, the per-mode formulas, the mask, the
 // palette match, and the clipping of every primitive.
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_bitmaptest.hpp"
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -11,22 +11,9 @@
 #include <vector>
 
 namespace {
-class Draw : public ZtEngineTest
+class Draw : public ZtBitmapTest
 {
 protected:
-    void SetUp() override
-    {
-        ZtEngineTest::SetUp();
-        zt_bitmap_install();
-    }
-
-    static std::vector<int> argb(zt_tbitmap* b, int x, int y)
-    {
-        int a, r, g, bl;
-        zt_bitmap_getpixel(b, x, y, &a, &r, &g, &bl);
-        return {a, r, g, bl};
-    }
-
     // The red channel of a one-row 32-bit picture.
     static std::vector<int> reds(zt_tbitmap* b)
     {
@@ -54,7 +41,7 @@ TEST_F(Draw, ChannelFormulas)
     struct blendcase
     {
         int mode, s, d, f, w, want;
-    } cases[] = {{2, 100, 200, 256, 0, 255}, {4, 100, 50, 256, 0, 0},   {5, 100, 50, 128, 0, 0},
+    } cases[] = {{2, 100, 200, 256, 0, 255}, {4, 100, 50, 256, 0, 0},  {5, 100, 50, 128, 0, 0},
                  {3, 100, 50, 128, 0, 100},  {1, 200, 9, 128, 0, 100}, {8, 100, 11, 0, 201, 80},
                  {8, 50, 213, 0, 201, 85},   {8, 25, 51, 0, 201, 30},  {9, 200, 0, 128, 256, 100}};
     for (const blendcase& c : cases)

@@ -82,9 +82,9 @@ TEST_F(Foreign, FilesOfAnotherProgramReadToTheirColours)
         const char* name;
         int bits;
         bool alpha;
-    } files[] = {{"tc24.tga", 24, false}, {"tc24rle.tga", 24, false}, {"tc32.tga", 32, true},
-                 {"tc32rle.tga", 32, true}, {"cm8.tga", 8, false},    {"tc24.bmp", 24, false},
-                 {"cm8.bmp", 8, false},     {"plain.gif", 8, false},  {"interlaced.gif", 8, false},
+    } files[] = {{"tc24.tga", 24, false},   {"tc24rle.tga", 24, false}, {"tc32.tga", 32, true},
+                 {"tc32rle.tga", 32, true}, {"cm8.tga", 8, false},      {"tc24.bmp", 24, false},
+                 {"cm8.bmp", 8, false},     {"plain.gif", 8, false},    {"interlaced.gif", 8, false},
                  {"pal8.pcx", 8, false}};
     for (const file& f : files) {
         zt_tbitmap* b = load(f.name, fixture(f.name));
@@ -218,7 +218,9 @@ std::string gif(const std::string& extensions, int sizex, int sizey, int flags)
 
 TEST_F(Foreign, GifSkipsExtensionsByLengthAndTakesTheImageSize)
 {
-    const std::string comment = "\x21\xFE\x05" "a,b,c" "\x00"s;
+    const std::string comment = "\x21\xFE\x05"
+                                "a,b,c"
+                                "\x00"s;
     zt_tbitmap* b = load("c.gif", gif(comment, 10, 10, 0));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(zt_bitmap_getsizex(b), 10);
@@ -393,8 +395,8 @@ TEST_F(Foreign, WritersRefuseSidesTheirFieldsCannotHold)
 
 TEST_F(Foreign, TruncatedFilesLoadWithoutReadingPastTheirData)
 {
-    const char* names[] = {"tc24.tga", "tc32rle.tga", "cm8.tga", "tc24.bmp", "cm8.bmp", "plain.gif",
-                           "interlaced.gif", "pal8.pcx", "dxt1.dds", "dxt5.dds"};
+    const char* names[] = {"tc24.tga",  "tc32rle.tga",    "cm8.tga",  "tc24.bmp", "cm8.bmp",
+                           "plain.gif", "interlaced.gif", "pal8.pcx", "dxt1.dds", "dxt5.dds"};
     for (const char* name : names) {
         const std::string whole = fixture(name);
         for (size_t keep = 0; keep < whole.size(); keep += 7) {

@@ -32,7 +32,8 @@ protected:
 
     static std::string bytesof(const zt_tbitmap* b)
     {
-        return std::string(static_cast<const char*>(zt_bitmap_getpicture(b)), static_cast<size_t>(zt_bitmap_getsize(b)));
+        return std::string(static_cast<const char*>(zt_bitmap_getpicture(b)),
+                           static_cast<size_t>(zt_bitmap_getsize(b)));
     }
 
     static std::string ints(int version, int x, int y, int bits, int level, int size)
@@ -128,7 +129,8 @@ TEST_F(Pkd, OldLayoutsLoad)
 
     // Version 1285: a 512-byte name field, colours without alpha.
     b = loadbytes(zt_testchunck("PKRD", zt_testchunck("NAME", namefield("old")) + ints(1285, 1, 1, 8, 0, 1) +
-                                            zt_testchunck("PALE", rgb) + zt_testchunck("PICT", std::string(1, '\x01'))));
+                                            zt_testchunck("PALE", rgb) +
+                                            zt_testchunck("PICT", std::string(1, '\x01'))));
     ASSERT_NE(b, nullptr);
     EXPECT_STREQ(zt_bitmap_getname(b), "old");
     for (int i = 0; i < 256; i++) {
@@ -169,9 +171,10 @@ TEST_F(Pkd, UnsoundFilesLoadAsNull)
         {"SIZE past PICT", zt_testchunck("PKRD", name + ints(6226, 8, 8, 32, 5, 200) + pict4)},
         {"huge raw from few bytes", zt_testchunck("PKRD", name + ints(6226, 8000, 8000, 32, 5, 4) + pict4)},
         {"too large to exist", zt_testchunck("PKRD", name + ints(6226, 16384, 16384, 32, 5, 4) + pict4)},
-        {"sides whose product wraps", zt_testchunck("PKRD", name + ints(6226, 2147483647, 2147483647, 32, 5, 4) + pict4)},
-        {"name longer than its chunk", zt_testchunck("PKRD", zt_testchunck("NAME", zt_testle32(400)) +
-                                                                 ints(6226, 1, 1, 32, 0, 4))},
+        {"sides whose product wraps",
+         zt_testchunck("PKRD", name + ints(6226, 2147483647, 2147483647, 32, 5, 4) + pict4)},
+        {"name longer than its chunk",
+         zt_testchunck("PKRD", zt_testchunck("NAME", zt_testle32(400)) + ints(6226, 1, 1, 32, 0, 4))},
         {"8 bits without PALE", zt_testchunck("PKRD", name + ints(6226, 2, 2, 8, 0, 4) + pict4)},
     };
     for (const damaged& c : cases) {

@@ -150,8 +150,7 @@ TEST_F(Transform, QuarterTurns)
 }
 
 class TransformBind : public ZtBindTest
-{
-};
+{};
 
 // The flips exist as script functions only: hflip reverses the rows, vflip the columns.
 TEST_F(TransformBind, FlipsReverseRowsAndColumns)

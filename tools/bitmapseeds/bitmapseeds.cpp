@@ -55,8 +55,8 @@ std::string be32(int v)
 // A 3 x 2 PBM picture, its rows packed with ByteRun1.
 std::string iff()
 {
-    const std::string header = std::string("\x00\x03\x00\x02", 4) + std::string(4, '\0') + "\x08\x00\x01" +
-                               std::string(13, '\0');
+    const std::string header =
+        std::string("\x00\x03\x00\x02", 4) + std::string(4, '\0') + "\x08\x00\x01" + std::string(13, '\0');
     const std::string cmap = "\x10\x20\x30\x40\x50\x60";
     const std::string body = std::string("\x03\x01\x02\x03\x00\xFD\x07", 7);
     const std::string chunks = "BMHD" + be32(20) + header + "CMAP" + be32(6) + cmap + "BODY" + be32(7) + body + '\0';
