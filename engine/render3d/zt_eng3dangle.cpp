@@ -7,8 +7,39 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+// The tables' data: the sines of a quarter turn, the tangents of 0 to 2047 units and the integer
+// tables, written from their formulas by tools/eng3dtables.
+#include "engine/render3d/zt_eng3dtables.inc"
+
 namespace {
-constexpr const char kFile[] = "zt_eng3dangle.cpp";
+// sin(2 pi i / 8192) from the quarter turn: sin(pi - a) = sin a and sin(a + pi) = -sin a. The
+// exact zeros stay +0.0.
+constexpr float sine(int i)
+{
+    if (i > ZT_ENG3D_HALFTURN)
+        return -sine(i - ZT_ENG3D_HALFTURN);
+    return kQuarterSine[i <= ZT_ENG3D_QUARTERTURN ? i : ZT_ENG3D_HALFTURN - i];
+}
+
+constexpr std::array<float, ZT_ENG3D_ANGLES> sinetable(int shift)
+{
+    std::array<float, ZT_ENG3D_ANGLES> table{};
+    for (int i = 0; i < ZT_ENG3D_ANGLES; i++)
+        table[i] = sine((i + shift) & ZT_ENG3D_ANGLEMASK);
+    return table;
+}
+
+// Entry i holds tan(2 pi (i - 2048) / 8192): tan(-a) = -tan a. Entry 0 (-90 degrees) holds the
+// value the engine has always had there, and entry 4095, which the lookup of 2047 units reaches,
+// tan(2047 units).
+constexpr std::array<float, ZT_ENG3D_TANGENTS> tangenttable()
+{
+    std::array<float, ZT_ENG3D_TANGENTS> table{};
+    table[0] = -1.6331778e16f;
+    for (int i = 1; i < ZT_ENG3D_TANGENTS; i++)
+        table[i] = i >= ZT_ENG3D_QUARTERTURN ? kTangent[i - ZT_ENG3D_QUARTERTURN] : -kTangent[ZT_ENG3D_QUARTERTURN - i];
+    return table;
+}
 
 // 2 pi as the engine has always written it.
 constexpr float kTwoPi = 6.2831855f;
@@ -73,6 +104,10 @@ float zt_geng3d_radtodeg() { return 360.0f * zt_vek_argumentfloat(0) / kTwoPi; }
 int zt_geng3d_convertanimationtofps() { return wrappedproduct(zt_vek_argumentint(0), 1000) >> 16; }
 int zt_geng3d_convertfpstoanimation() { return wrappedproduct(zt_vek_argumentint(0), 65536) / 1000; }
 } // namespace
+
+constinit const std::array<float, ZT_ENG3D_ANGLES> zt_eng3d_fsin = sinetable(0);
+constinit const std::array<float, ZT_ENG3D_ANGLES> zt_eng3d_fcos = sinetable(ZT_ENG3D_QUARTERTURN);
+constinit const std::array<float, ZT_ENG3D_TANGENTS> zt_eng3d_ftan = tangenttable();
 
 float zt_eng3d_getfsin(int32_t angle) { return zt_eng3d_fsin[angle & ZT_ENG3D_ANGLEMASK]; }
 

@@ -79,6 +79,23 @@ void segmentends(vec3 a, vec3 b, vec3 c, vec3 d, const closest& p, vec3* first, 
     }
 }
 
+// The closest points of the lines, or segments, A P1 and C P2, P1 and P2 given in the outputs;
+// parallel ones give the midpoints of A P1 and C P2.
+void closestpoints(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, vec3 a, vec3 c, bool segments)
+{
+    const vec3 p1 = {*x1, *y1, *z1}, p2 = {*x2, *y2, *z2};
+    const closest p(a, p1 - a, c, p2 - c);
+    vec3 first = along(a, p.s, p1 - a), second = along(c, p.t, p2 - c);
+    if (p.parallel) {
+        first = midpoint(a, p1);
+        second = midpoint(c, p2);
+    } else if (segments) {
+        segmentends(a, p1, c, p2, p, &first, &second);
+    }
+    put(x1, y1, z1, first);
+    put(x2, y2, z2, second);
+}
+
 vec3 argumentvec(int first)
 {
     return {zt_vek_argumentfloat(first), zt_vek_argumentfloat(first + 1), zt_vek_argumentfloat(first + 2)};
@@ -300,31 +317,13 @@ float zt_eng3d_projectpointtoplane(float* x, float* y, float* z, float px, float
 void zt_eng3d_projectlinetoline(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, float ax, float ay,
                                 float az, float cx, float cy, float cz)
 {
-    const vec3 a = {ax, ay, az}, p1 = {*x1, *y1, *z1}, c = {cx, cy, cz}, p2 = {*x2, *y2, *z2};
-    const closest p(a, p1 - a, c, p2 - c);
-    if (p.parallel) {
-        put(x1, y1, z1, midpoint(a, p1));
-        put(x2, y2, z2, midpoint(c, p2));
-        return;
-    }
-    put(x1, y1, z1, along(a, p.s, p1 - a));
-    put(x2, y2, z2, along(c, p.t, p2 - c));
+    closestpoints(x1, y1, z1, x2, y2, z2, {ax, ay, az}, {cx, cy, cz}, false);
 }
 
 void zt_eng3d_projectsegmenttosegment(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, float ax,
                                       float ay, float az, float cx, float cy, float cz)
 {
-    const vec3 a = {ax, ay, az}, p1 = {*x1, *y1, *z1}, c = {cx, cy, cz}, p2 = {*x2, *y2, *z2};
-    const closest p(a, p1 - a, c, p2 - c);
-    if (p.parallel) {
-        put(x1, y1, z1, midpoint(a, p1));
-        put(x2, y2, z2, midpoint(c, p2));
-        return;
-    }
-    vec3 first, second;
-    segmentends(a, p1, c, p2, p, &first, &second);
-    put(x1, y1, z1, first);
-    put(x2, y2, z2, second);
+    closestpoints(x1, y1, z1, x2, y2, z2, {ax, ay, az}, {cx, cy, cz}, true);
 }
 
 void zt_eng3d_getcrossproduct(float* x, float* y, float* z, float x1, float y1, float z1, float x2, float y2, float z2,

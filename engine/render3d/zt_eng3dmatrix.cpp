@@ -90,17 +90,17 @@ int zt_geng3d_matrixsetcell()
 
 int zt_geng3d_matrixcopy()
 {
-    zt_teng3dmatrix* source = matrixargument(0, __LINE__);
-    if (source != nullptr)
-        zt_eng3d_matrixcopy(source, matrixargument(1, __LINE__));
+    zt_teng3dmatrix *source, *destination;
+    if (zt_eng3d_requiredarguments(0, kFile, __LINE__, &source, &destination))
+        zt_eng3d_matrixcopy(source, destination);
     return 0;
 }
 
 int rotatebinding(void (*rotation)(const zt_teng3dmatrix*, zt_teng3dmatrix*, int32_t), int line)
 {
-    zt_teng3dmatrix* source = matrixargument(0, line);
-    if (source != nullptr)
-        rotation(source, matrixargument(1, line), zt_vek_argumentint(2));
+    zt_teng3dmatrix *source, *destination;
+    if (zt_eng3d_requiredarguments(0, kFile, line, &source, &destination))
+        rotation(source, destination, zt_vek_argumentint(2));
     return 0;
 }
 
@@ -223,10 +223,9 @@ int zt_geng3d_fitpos()
 
 int zt_geng3d_mulmatrix()
 {
-    zt_teng3dmatrix* a = matrixargument(0, __LINE__);
-    zt_teng3dmatrix* b = a != nullptr ? matrixargument(1, __LINE__) : nullptr;
-    if (b != nullptr)
-        zt_eng3d_mulmatrix(a, b, matrixargument(2, __LINE__));
+    zt_teng3dmatrix *a, *b, *destination;
+    if (zt_eng3d_requiredarguments(0, kFile, __LINE__, &a, &b, &destination))
+        zt_eng3d_mulmatrix(a, b, destination);
     return 0;
 }
 

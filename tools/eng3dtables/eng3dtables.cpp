@@ -1,8 +1,8 @@
-// Writes the angle tables of the 3D math library (engine/render3d/zt_eng3dtables.cpp) to the file
+// Writes the angle tables of the 3D math library (engine/render3d/zt_eng3dtables.inc) to the file
 // given, from their formulas, in 80-bit long double:
 // - sines of a quarter turn and tangents of 0 to 2047 units, each correctly rounded to six
-//   decimals and written as decimal literals, from which the compiler builds the 8192-entry sine
-//   and cosine tables and the 4096-entry tangent table by symmetry;
+//   decimals and written as decimal literals, from which zt_eng3dangle.cpp builds the 8192-entry
+//   sine and cosine tables and the 4096-entry tangent table by symmetry when it is compiled;
 // - the arc sine, arc cosine and three arc tangent tables as integers, with the seven entries
 //   that the engine has always held one unit above their formula.
 // Every value is checked to lie clear of the rounding or truncation boundary, so the long double
@@ -70,21 +70,20 @@ int rounded(const char* what, int index, long double value)
 
 void writefloats(std::FILE* out, const char* comment, const char* name, const std::vector<long long>& values)
 {
-    std::fprintf(out, "// %s\n// clang-format off\nconstexpr float %s[%zu] = {\n", comment, name, values.size());
+    std::fprintf(out, "\n// %s\nconstexpr float %s[%zu] = {\n", comment, name, values.size());
     for (size_t i = 0; i < values.size(); i++)
         std::fprintf(out, "%s%s,%s", i % 8 == 0 ? "    " : " ", decimal(values[i]).c_str(),
                      i % 8 == 7 || i + 1 == values.size() ? "\n" : "");
-    std::fprintf(out, "};\n// clang-format on\n");
+    std::fprintf(out, "};\n");
 }
 
 void writeints(std::FILE* out, const char* comment, const char* name, const std::vector<int>& values)
 {
-    std::fprintf(out, "// %s\n// clang-format off\nconstinit const int32_t %s[%zu] = {\n", comment, name,
-                 values.size());
+    std::fprintf(out, "\n// %s\nconstinit const int32_t %s[%zu] = {\n", comment, name, values.size());
     for (size_t i = 0; i < values.size(); i++)
         std::fprintf(out, "%s%d,%s", i % 16 == 0 ? "    " : " ", values[i],
                      i % 16 == 15 || i + 1 == values.size() ? "\n" : "");
-    std::fprintf(out, "};\n// clang-format on\n");
+    std::fprintf(out, "};\n");
 }
 
 std::vector<long long> quartersine()
@@ -157,48 +156,9 @@ std::vector<int> arctangent3()
 }
 
 const char kHead[] = R"(// The angle tables of the 3D math library, written by tools/eng3dtables from their formulas:
-// do not edit. The float tables are correctly rounded to six decimals; the sine and cosine
-// tables are built from the sines of a quarter turn and the tangent table from the tangents of
-// 0 to 2047 units, by the symmetries of the functions, when this file is compiled.
-#include "engine/render3d/zt_eng3dangle.hpp"
-
-namespace {
-)";
-
-const char kExpansion[] = R"(
-// sin(2 pi i / 8192) from the quarter turn: sin(pi - a) = sin a and sin(a + pi) = -sin a. The
-// exact zeros stay +0.0.
-constexpr float sine(int i)
-{
-    if (i > 4096)
-        return -sine(i - 4096);
-    return kQuarterSine[i <= 2048 ? i : 4096 - i];
-}
-
-constexpr std::array<float, ZT_ENG3D_ANGLES> sinetable(int shift)
-{
-    std::array<float, ZT_ENG3D_ANGLES> table{};
-    for (int i = 0; i < ZT_ENG3D_ANGLES; i++)
-        table[i] = sine((i + shift) & ZT_ENG3D_ANGLEMASK);
-    return table;
-}
-
-// Entry i holds tan(2 pi (i - 2048) / 8192): tan(-a) = -tan a; entry 0 (-90 degrees) holds the
-// value the engine has always had there.
-constexpr std::array<float, ZT_ENG3D_TANGENTS> tangenttable()
-{
-    std::array<float, ZT_ENG3D_TANGENTS> table{};
-    table[0] = -1.6331778e16f;
-    for (int i = 1; i < ZT_ENG3D_TANGENTS; i++)
-        table[i] = i >= 2048 ? kTangent[i - 2048] : -kTangent[2048 - i];
-    return table;
-}
-
-} // namespace
-
-constinit const std::array<float, ZT_ENG3D_ANGLES> zt_eng3d_fsin = sinetable(0);
-constinit const std::array<float, ZT_ENG3D_ANGLES> zt_eng3d_fcos = sinetable(2048);
-constinit const std::array<float, ZT_ENG3D_TANGENTS> zt_eng3d_ftan = tangenttable();
+// do not edit. Included by zt_eng3dangle.cpp, which builds the full sine, cosine and tangent
+// tables from the first two by the symmetries of the functions.
+// clang-format off
 )";
 
 } // namespace
@@ -206,7 +166,7 @@ constinit const std::array<float, ZT_ENG3D_TANGENTS> zt_eng3d_ftan = tangenttabl
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: eng3dtables engine/render3d/zt_eng3dtables.cpp\n");
+        std::fprintf(stderr, "usage: eng3dtables engine/render3d/zt_eng3dtables.inc\n");
         return 2;
     }
     std::FILE* out = std::fopen(argv[1], "w");
@@ -215,20 +175,15 @@ int main(int argc, char** argv)
         return 1;
     }
     std::fputs(kHead, out);
-    writefloats(out, "sin(2 pi i / 8192), i = 0 .. 2048.", "kQuarterSine", quartersine());
-    std::fputs("\n", out);
-    writefloats(out, "tan(2 pi i / 8192), i = 0 .. 2047.", "kTangent", tangent());
-    std::fputs(kExpansion, out);
-    std::fputs("\n", out);
+    writefloats(out, "sin(2 pi i / 8192), i = 0 .. 2048, correctly rounded to six decimals.", "kQuarterSine",
+                quartersine());
+    writefloats(out, "tan(2 pi i / 8192), i = 0 .. 2047, likewise.", "kTangent", tangent());
     writeints(out, "trunc(asin((i - 2048) / 2048) * 8192 / 2 pi).", "zt_eng3d_arcsin", arcsine());
-    std::fputs("\n", out);
     writeints(out, "trunc(acos((i - 2048) / 2048) * 8192 / 2 pi).", "zt_eng3d_arccos", arccosine());
-    std::fputs("\n", out);
     writeints(out, "round(atan(i / 2048) * 8192 / 2 pi), six entries one above.", "zt_eng3d_arctan1", arctangent1());
-    std::fputs("\n", out);
     writeints(out, "trunc(atan(1 + i / 64) * 8192 / 2 pi).", "zt_eng3d_arctan2", arctangent2());
-    std::fputs("\n", out);
     writeints(out, "trunc(atan(16 + i * 63 / 16) * 8192 / 2 pi), entry 18 one above.", "zt_eng3d_arctan3",
               arctangent3());
+    std::fputs("// clang-format on\n", out);
     return std::fclose(out) == 0 ? 0 : 1;
 }
