@@ -7,9 +7,11 @@
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/core/zt_xarray.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_veksubstitute.hpp"
 
 namespace {
 
@@ -74,6 +76,8 @@ bool isbasicsizeof(const char* name)
 
 bool iskeyword(const char* name)
 {
+    if (ptr_tvekcontainer.keywordname != nullptr)
+        return zt_stringarray_getstringindex(ptr_tvekcontainer.keywordname, name) >= 0;
     for (const zt_tvekkeyword& k : ptr_tvekcompiler)
         if (zt_str_cmpcase(name, k.name) == 0)
             return true;
@@ -106,11 +110,42 @@ int variableclass(zt_tvek* vekclass, const char* base, int withclass)
 }
 
 // Member names of user types carry the member's type code as user value and its byte offset as
-// user id.
+// user id; the latest member of a name counts.
 int membertype(const char* member)
 {
-    return static_cast<int>(zt_stringarray_getuservalue(
-        ptr_tvekcontainer.fieldname, zt_stringarray_getstringindex(ptr_tvekcontainer.fieldname, member)));
+    return static_cast<int>(zt_stringarray_getuservalue(ptr_tvekcontainer.fieldname,
+                                                        zt_vek_compilefind(ptr_tvekcontainer.fieldname, member)));
+}
+
+// A declared function whose code is elsewhere (another class, a native function) is a pointer.
+bool isexternaldeclaration(const char* name)
+{
+    const int index = zt_vek_compilegetdeclaration(name);
+    return index >= 0 && zt_vek_compiledeclaration(index)->kind != ZT_VEK_DECLAREFUNCTION;
+}
+
+// Classification of a local of the open function by its type text; -1 when none is named so or
+// its type text is no type.
+int localclass(const char* name)
+{
+    zt_txarray* table = ptr_tvekcontainer.localtable;
+    const int count = zt_xarray_getnbcell(table);
+    for (int i = 0; i < count; i++) {
+        const auto* local = static_cast<const zt_tveklocal*>(zt_xarray_getcell(table, i, 0));
+        if (zt_str_cmpcase(local->name, name) != 0)
+            continue;
+        const int type = zt_vek_compilegettype(local->type);
+        if (type >= 0)
+            return 4 + type;
+        if (zt_str_cmpcase(local->type, "int") == 0)
+            return 1;
+        if (zt_str_cmpcase(local->type, "float") == 0)
+            return 2;
+        if (zt_str_cmpcase(local->type, "long") == 0 || zt_str_cmpcase(local->type, "void") == 0 ||
+            zt_str_cmpcase(local->type, "string") == 0)
+            return 3;
+    }
+    return -1;
 }
 
 int memberclass(int code)
@@ -130,19 +165,22 @@ int classifybase(zt_tvek* vekclass, const char* base, int withclass)
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (has(vekclass->labelname, base))
         return 1;
-    if (has(vekclass->stringlabelname, base) || has(vekclass->datalabelname, base) ||
+    if (isexternaldeclaration(base) || has(vekclass->stringlabelname, base) || has(vekclass->datalabelname, base) ||
         has(vekclass->bytelabelname, base))
         return 3;
     if (iskeyword(base))
         return 0;
+    const int local = localclass(base);
+    if (local >= 0)
+        return local;
     const int variable = variableclass(vekclass, base, withclass);
     if (variable >= 0)
         return variable;
     if (startswith(base, "const::"))
         return 0;
     if (withclass != 0 && has(vek.constname, base))
-        return typeclass(static_cast<int>(
-            zt_stringarray_getuservalue(vek.constname, zt_stringarray_getstringindex(vek.constname, base))));
+        return typeclass(
+            static_cast<int>(zt_stringarray_getuservalue(vek.constname, zt_vek_compilefind(vek.constname, base))));
     if (startswith(base, "string::") || zt_str_cmpcase(base, "this") == 0)
         return 3;
     if (isbasicsizeof(base) || has(vek.typesizename, base))
@@ -154,57 +192,39 @@ int classifybase(zt_tvek* vekclass, const char* base, int withclass)
     return -1;
 }
 
-void appendinstruction(zt_tvek* vekclass, int opcode, int nboperand)
-{
-    const int n = vekclass->nbinstruction;
-    if (n % kInstructionStep == 0)
-        vekclass->instruction = static_cast<zt_tvekinstruction*>(
-            reallocate(vekclass->instruction, int64_t{n + kInstructionStep} * ZT_VEK_INSTRUCTIONSIZE));
-    zt_tvekinstruction& instruction = vekclass->instruction[n];
-    instruction = zt_tvekinstruction{};
-    instruction.linenumber = ptr_tvekcontainer.linenumber;
-    instruction.sourceline = ptr_tvekcontainer.sourceline;
-    instruction.opcode = opcode;
-    instruction.nboperand = nboperand;
-    vekclass->nbinstruction = n + 1;
-}
-
 // A member access "base.member" names the base, with the member's type and offset when the
-// member is known.
+// member is known. Numbers, signed ones included, and "string::" literals stay whole.
 void splitmember(char* text, zt_tvekoperand* operand)
 {
     const int dot = zt_str_find(text, ".");
-    if (isdigit(text[0]) || startswith(text, "string::") || dot < 0)
+    if (zt_vek_isnumbertext(text) || startswith(text, "string::") || dot < 0)
         return;
     text[dot] = 0;
     const char* member = text + dot + 1;
     zt_tstringarray* names = ptr_tvekcontainer.fieldname;
-    const int index = names != nullptr ? zt_stringarray_getstringindex(names, member) : -1;
+    const int index = zt_vek_compilefind(names, member);
     if (index < 0)
         return;
     const int code = static_cast<int>(zt_stringarray_getuservalue(names, index));
-    operand->fieldtype = code >= 14 ? ZT_VEK_FIELDVOID : code;
+    operand->fieldtype = code >= ZT_VEK_FIELDUSERTYPE ? ZT_VEK_FIELDVOID : code;
     operand->fieldoffset = static_cast<int32_t>(zt_stringarray_getuserid(names, index));
 }
 
-// Fills operand i (field i + 1 of line); false when its text names nothing.
-bool addoperand(zt_tvek* vekclass, const char* line, int i, int linenumber, zt_tvekoperand* operand)
+// Operand i (field i + 1 of line), expanded; false when its text names nothing.
+bool addoperand(zt_tvek* vekclass, const char* line, int i, int linenumber)
 {
     char text[ZT_STR_SIZE];
     zt_vek_getfield(text, line, i + 1);
-    const bool defined = zt_vek_compilecheckreference(vekclass, text, 1) != -1;
+    const bool changed = zt_vek_compilecheckalldefine(vekclass, text) != 0;
+    const bool defined =
+        !zt_vek_compileisexpression(text) && (changed || zt_vek_compilecheckreference(vekclass, text, 1) != -1);
     if (!defined) {
         char message[ZT_STR_SIZE];
         zt_str_copy(message, "Error: Argument undefined: ");
         zt_str_append(message, text);
         zt_vek_compileerror(message, linenumber, line);
     }
-    if (startswith(text, "const::"))
-        std::memmove(text, text + 7, std::strlen(text + 7) + 1);
-    splitmember(text, operand);
-    operand->name = zt_stringarray_insertstring(vekclass->symbol, text);
-    zt_stringarray_setuservalue(vekclass->symbol, operand->name, static_cast<uint32_t>(vekclass->nbinstruction - 1));
-    zt_stringarray_setuserid(vekclass->symbol, operand->name, static_cast<uint32_t>(i));
+    zt_vek_compileappendoperand(vekclass, text);
     return defined;
 }
 
@@ -323,19 +343,66 @@ int zt_vek_compilegetnbparaminstruction(const char* line)
     return count;
 }
 
+zt_tvekinstruction* zt_vek_compileappendinstruction(zt_tvek* vekclass, int opcode)
+{
+    const int n = vekclass->nbinstruction;
+    if (n % kInstructionStep == 0)
+        vekclass->instruction = static_cast<zt_tvekinstruction*>(
+            reallocate(vekclass->instruction, int64_t{n + kInstructionStep} * ZT_VEK_INSTRUCTIONSIZE));
+    zt_tvekinstruction& instruction = vekclass->instruction[n];
+    instruction = zt_tvekinstruction{};
+    instruction.linenumber = ptr_tvekcontainer.linenumber;
+    instruction.sourceline = ptr_tvekcontainer.sourceline;
+    instruction.opcode = opcode;
+    vekclass->nbinstruction = n + 1;
+    return &instruction;
+}
+
+void zt_vek_compileappendoperand(zt_tvek* vekclass, const char* text)
+{
+    zt_tvekinstruction& instruction = vekclass->instruction[vekclass->nbinstruction - 1];
+    const int i = instruction.nboperand;
+    instruction.operand =
+        static_cast<zt_tvekoperand*>(reallocate(instruction.operand, int64_t{i + 1} * ZT_VEK_OPERANDSIZE));
+    zt_tvekoperand* operand = &instruction.operand[i];
+    *operand = zt_tvekoperand{};
+    instruction.nboperand = i + 1;
+    char stored[ZT_STR_SIZE];
+    zt_str_copy(stored, startswith(text, "const::") ? text + 7 : text);
+    splitmember(stored, operand);
+    operand->name = zt_stringarray_insertstring(vekclass->symbol, stored);
+    zt_stringarray_setuservalue(vekclass->symbol, operand->name, static_cast<uint32_t>(vekclass->nbinstruction - 1));
+    zt_stringarray_setuserid(vekclass->symbol, operand->name, static_cast<uint32_t>(i));
+}
+
 int zt_vek_compileaddinstruction(zt_tvek* vekclass, const char* line, int opcode, int nboperand, int linenumber)
 {
-    appendinstruction(vekclass, opcode, nboperand);
-    if (nboperand <= 0)
-        return 1;
-    zt_tvekoperand* operands = static_cast<zt_tvekoperand*>(
-        zt_mem_clearallocdebug(static_cast<unsigned int>(nboperand * ZT_VEK_OPERANDSIZE), kFile, __LINE__));
-    vekclass->instruction[vekclass->nbinstruction - 1].operand = operands;
+    zt_vek_compileappendinstruction(vekclass, opcode);
     int result = 1;
     for (int i = 0; i < nboperand; i++)
-        if (!addoperand(vekclass, line, i, linenumber, &operands[i]))
+        if (!addoperand(vekclass, line, i, linenumber))
             result = 0;
     return result;
+}
+
+bool zt_vek_isregister(const char* text)
+{
+    zt_tstringarray* names = ptr_tvekcontainer.variablename;
+    const int index = names != nullptr ? zt_stringarray_getstringindex(names, text) : -1;
+    return index >= 0 && index < ZT_VEK_NBREGISTERVARIABLE;
+}
+
+bool zt_vek_isnumbertext(const char* text)
+{
+    const bool sign = text[0] == '-' || text[0] == '+' || text[0] == '~';
+    return isdigit(static_cast<unsigned char>(text[sign ? 1 : 0]));
+}
+
+bool zt_vek_compilehasoperator(const char* text) { return isexpression(text); }
+
+bool zt_vek_compileisexpression(const char* text)
+{
+    return isexpression(text) && !zt_vek_isnumbertext(text) && !startswith(text, "string::");
 }
 
 int zt_vek_compilecheckreference(zt_tvek* vekclass, const char* name, int withclass)

@@ -13,7 +13,10 @@
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekfile.hpp"
+#include "engine/script/zt_vekheader.hpp"
+#include "engine/script/zt_veklexical.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 #include "engine/script/zt_vektools.hpp"
@@ -150,11 +153,11 @@ const char* qualifiedrest(const zt_tvek* candidate, const char* text)
 
 // ---------------------------------------------------------------- the steps
 
-bool startswithdigit(const char* text) { return text[0] >= '0' && text[0] <= '9'; }
-
-// Numbers; the values of a final class stay as they are.
+// Numbers, signed ones included ("-3", "+3", "~3"); the values of a final class stay as they are.
+// A number with a "." is a float constant whatever its sign.
 bool resolvenumber(const resolution& r, zt_tvekoperand* operand, const char* text)
 {
+    const bool number = zt_vek_isnumbertext(text);
     if (!r.final) {
         const int ivalue = zt_str_dectoint(text);
         const float fvalue = zt_str_dectofloat(text);
@@ -162,10 +165,9 @@ bool resolvenumber(const resolution& r, zt_tvekoperand* operand, const char* tex
         operand->ivalue = ivalue;
         operand->fvalue = fvalue;
         operand->pvalue = reinterpret_cast<void*>(zt_str_dectolong(text));
-        operand->kind =
-            point && (startswithdigit(text) || ivalue != zt_str_floattoint(fvalue)) ? ZT_VEK_KINDFLOAT : ZT_VEK_KINDINT;
+        operand->kind = point && (number || ivalue != zt_str_floattoint(fvalue)) ? ZT_VEK_KINDFLOAT : ZT_VEK_KINDINT;
     }
-    return startswithdigit(text) || text[0] == '-';
+    return number || text[0] == '-';
 }
 
 // Operand 1 of "callvekfunction": the first candidate class with the named label binds both
@@ -472,13 +474,6 @@ void mergelabels(zt_tvek* vekclass)
 
 // ---------------------------------------------------------------- end of compilation
 
-void freetable(zt_tstringarray*& table)
-{
-    if (table != nullptr)
-        zt_stringarray_free(table);
-    table = nullptr;
-}
-
 void freependinglines()
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
@@ -487,18 +482,6 @@ void freependinglines()
     release(vek.pendingline);
     vek.pendingline = nullptr;
     vek.nbpendingline = 0;
-}
-
-void freedeclarationtables()
-{
-    zt_tvekcontainer& vek = ptr_tvekcontainer;
-    freetable(vek.templatename);
-    freetable(vek.declarationname);
-    freetable(vek.constname);
-    freetable(vek.definename);
-    if (vek.definevalue != nullptr)
-        zt_xarray_freedebug(vek.definevalue, kFile, __LINE__);
-    vek.definevalue = nullptr;
 }
 
 void checkopentype()
@@ -511,20 +494,9 @@ void checkopentype()
     vek.error = 1;
 }
 
-// The class-type tables are string tables like the type name tables.
-void freetypetables()
+void freesource()
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    freetable(vek.vektypename);
-    freetable(vek.typesizename);
-    freetable(vek.fieldname);
-    freetable(vek.classtypename);
-    zt_tstringarray* classtypetype = static_cast<zt_tstringarray*>(vek.classtypetype);
-    zt_tstringarray* classuse = static_cast<zt_tstringarray*>(vek.classuse);
-    freetable(classtypetype);
-    freetable(classuse);
-    vek.classtypetype = nullptr;
-    vek.classuse = nullptr;
     if (vek.source != nullptr)
         zt_winbox_texteditorfree(vek.source);
     vek.source = nullptr;
@@ -533,7 +505,6 @@ void freetypetables()
 void resetcompilestate()
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    freetable(vek.keywordname);
     vek.compileclass = nullptr;
     vek.sourcepos = vek.linenumber = vek.sourceline = 0;
     vek.ifdefskip = vek.ifdefskiplevel = vek.ifdeflevel = vek.stringblocklevel = 0;
@@ -542,11 +513,8 @@ void resetcompilestate()
     vek.enummode = vek.enumvalue = 0;
     vek.currentfunction = vek.currenttype = -1;
     vek.functionreturned = 0;
-    vek.localtable = nullptr;
     vek.nextdregister = vek.nextfregister = vek.nextaregister = kFirstLocalRegister;
     vek.nbstringlocal = vek.nexttemporary = vek.error = vek.nblabel = vek.bracketdepth = 0;
-    vek.nbfor = vek.nbif = vek.nbwhile = vek.nbdo = 0;
-    vek.forstack = vek.ifstack = vek.whilestack = vek.dostack = vek.grouplist = nullptr;
 }
 
 } // namespace
@@ -557,15 +525,18 @@ zt_tvek* zt_vek_finishprecompilation()
     zt_tvek* vekclass = vek.compileclass;
     if (vekclass != nullptr) {
         zt_vek_optimize(vekclass);
+        // Jumps of a compiled class must name their targets; a loaded one keeps its addresses.
+        if (vek.error == 0 && (vekclass->flags & ZT_VEK_FLAGFINAL) == 0)
+            zt_vek_compilecheckjumps(vekclass);
         zt_vek_addcontainer(vekclass);
         zt_vek_compilestockparam(vekclass);
         if (vek.error == 0)
             zt_vek_compilesetreferenceall();
     }
-    freedeclarationtables();
     if (vekclass != nullptr)
         checkopentype();
-    freetypetables();
+    zt_vek_compilefreetables();
+    freesource();
     freependinglines();
     if (vekclass != nullptr) {
         zt_vek_addlink(zt_vek_newlink(), vekclass);
@@ -700,6 +671,7 @@ const zt_tvekbinding kBindings[] = {
     // Pointer functions, then float, long and int functions, as the runtime publishes them.
     {"zt_vek_getparentclass", zt_gvek_getparentclass},
     {"zt_vek_finishprecompilation", zt_gvek_finishprecompilation},
+    {"zt_vek_compile", zt_gvek_compile},
     {"zt_vek_load", zt_gvek_load},
     {"zt_vek_loadchunck", zt_gvek_loadchunck},
     {"zt_vek_getindexedclass", zt_gvek_getindexedclass},
@@ -730,6 +702,11 @@ const zt_tvekbinding kBindings[] = {
     {"zt_vek_unicodereadvirtualline", zt_gvek_unicodereadvirtualline},
     {"zt_vek_getfield", zt_gvek_getfield},
     {"zt_vek_unicodegetfield", zt_gvek_unicodegetfield},
+    {"zt_vek_lexicalgetsymbol", zt_gvek_lexicalgetsymbol},
+    {"zt_vek_lexicalgetexpression", zt_gvek_lexicalgetexpression},
+    {"zt_vek_precompile", zt_gvek_precompile},
+    {"zt_vek_loadprecompiledheader", zt_gvek_loadprecompiledheader},
+    {"zt_vek_saveprecompiledheader", zt_gvek_saveprecompiledheader},
     {"zt_vek_save", zt_gvek_save},
     {"zt_vek_savechunck", zt_gvek_savechunck},
     {"zt_vek_saveall", zt_gvek_saveall},
