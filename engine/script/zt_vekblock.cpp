@@ -269,7 +269,7 @@ int zt_vek_compileif(zt_tvek* vekclass, char* line, int linenumber)
 template <int Row>
 int zt_vek_compileifn(zt_tvek* vekclass, char* line, int linenumber)
 {
-    constexpr int k = Row - ZT_VEK_ROWIF;
+    constexpr int k = Row - ZT_VEK_ROWIF + 1;
     if (zt_vek_compilecheckinstruction(line, 4 * k - 1) < 0)
         return fail(Row, "invalid argument", linenumber, line);
     zt_tveklines lines;
@@ -332,7 +332,7 @@ int zt_vek_compileelseif(zt_tvek* vekclass, char* line, int linenumber)
 template <int Row>
 int zt_vek_compileelseifn(zt_tvek* vekclass, char* line, int linenumber)
 {
-    constexpr int k = Row - ZT_VEK_ROWELSEIF;
+    constexpr int k = Row - ZT_VEK_ROWELSEIF + 1;
     if (zt_vek_compilecheckinstruction(line, 4 * k - 1) < 0)
         return fail(Row, "invalid argument", linenumber, line);
     if (innermostif() == nullptr)

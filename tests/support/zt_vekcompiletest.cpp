@@ -6,8 +6,10 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekdeclare.hpp"
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_veklexical.hpp"
+#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 
 void ZtVekCompileTest::SetUp()
@@ -69,6 +71,32 @@ std::vector<std::string> ZtVekCompileTest::rewrite(zt_tvek* vekclass, const std:
     return lines;
 }
 
+std::vector<std::string> ZtVekCompileTest::pending()
+{
+    std::vector<std::string> lines;
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    while (vek.nbpendingline > 0) {
+        char* line = vek.pendingline[--vek.nbpendingline];
+        lines.push_back(line);
+        zt_mem_deallocdebug(line, "zt_vekcompiletest.cpp", __LINE__);
+    }
+    return lines;
+}
+
+std::vector<std::string> ZtVekCompileTest::generated(const char* line)
+{
+    char text[ZT_STR_SIZE];
+    zt_str_copy(text, line);
+    char keyword[ZT_STR_SIZE];
+    zt_vek_getfield(keyword, text, 0);
+    zt_tvek* vekclass = ptr_tvekcontainer.compileclass;
+    const int row = zt_stringarray_getstringindex(ptr_tvekcontainer.keywordname, keyword);
+    const int result = row < 0 ? zt_vek_compileautofunction(vekclass, text, ptr_tvekcontainer.linenumber)
+                               : ptr_tvekcompiler[row].compile(vekclass, text, ptr_tvekcontainer.linenumber);
+    EXPECT_EQ(result, 1) << line;
+    return pending();
+}
+
 int ZtVekCompileTest::run(zt_tvek* vekclass, const char* label)
 {
     const int address = label != nullptr ? zt_vek_getlabeladress(vekclass, label) : 0;
@@ -86,4 +114,12 @@ std::vector<std::string> ZtVekCompileTest::printed()
     std::vector<std::string> lines = output().console;
     output().clear();
     return lines;
+}
+
+void ZtVekCompileTest::expectfault(const char* source, const char* message)
+{
+    EXPECT_EQ(compile(source), nullptr) << source;
+    const std::vector<std::string> lines = printed();
+    ASSERT_FALSE(lines.empty()) << source;
+    EXPECT_EQ(lines.front(), message) << source;
 }

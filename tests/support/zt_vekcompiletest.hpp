@@ -23,10 +23,17 @@ protected:
     // The lines the rewriting makes of line, each rewritten again as the driver does, until they
     // reach the keyword table.
     static std::vector<std::string> rewrite(zt_tvek* vekclass, const std::string& line);
+    // The pending generated lines, in the order the driver compiles them; the stack is emptied.
+    static std::vector<std::string> pending();
+    // Calls a statement's compile function through the keyword table (or as a call) on the
+    // class being compiled, expecting success; the lines it generated.
+    static std::vector<std::string> generated(const char* line);
     // Runs the class from its first instruction, or from label; $d0 afterwards.
     static int run(zt_tvek* vekclass, const char* label = nullptr);
     // The value of a class variable of vekclass.
     static zt_tvekslot& variable(zt_tvek* vekclass, const char* name);
     // The console lines printed since the last call.
     std::vector<std::string> printed();
+    // The compilation of source fails and message is the first line it printed.
+    void expectfault(const char* source, const char* message);
 };
