@@ -81,7 +81,8 @@ struct zt_tvekcontainer
     int32_t enummode;
     int32_t enumvalue;
     int32_t nbpendingline; // generated lines, the last pushed is read first
-    char** pendingline;
+    int32_t pendingcapacity;
+    char* pendingline; // 512-byte cells, kept for the next lines until the compilation ends
     int32_t firsttemplate;
     int32_t nbtemplate;
     zt_tvektemplate* vektemplate;

@@ -405,12 +405,9 @@ int zt_vek_compileendgroup(zt_tvek*, char* line, int linenumber)
 
 int zt_vek_compileconststring(zt_tvek* vekclass, char* line, int linenumber)
 {
-    if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return fail(kRowConstString, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
-    zt_vek_getfield(name, line, 1);
-    if (!zt_vek_compilenewname(vekclass, name))
-        return fail(kRowConstString, "string_name error", linenumber, line);
+    if (!zt_vek_compilenamingstatement(vekclass, line, linenumber, kRowConstString, 2, "string_name error", name))
+        return 0;
     appendlabel(vekclass->nbstringlabel, vekclass->stringlabel, vekclass->stringlabelname, name,
                 vekclass->stringpoolsize);
     char text[ZT_STR_SIZE];
@@ -421,24 +418,18 @@ int zt_vek_compileconststring(zt_tvek* vekclass, char* line, int linenumber)
 
 int zt_vek_compilelabeldata(zt_tvek* vekclass, char* line, int linenumber)
 {
-    if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowLabelData, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
-    zt_vek_getfield(name, line, 1);
-    if (!zt_vek_compilenewname(vekclass, name))
-        return fail(kRowLabelData, "data_name error", linenumber, line);
+    if (!zt_vek_compilenamingstatement(vekclass, line, linenumber, kRowLabelData, 1, "data_name error", name))
+        return 0;
     appendlabel(vekclass->nbdatalabel, vekclass->datalabel, vekclass->datalabelname, name, vekclass->nbdata);
     return 1;
 }
 
 int zt_vek_compilelabeldatabyte(zt_tvek* vekclass, char* line, int linenumber)
 {
-    if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowLabelDataByte, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
-    zt_vek_getfield(name, line, 1);
-    if (!zt_vek_compilenewname(vekclass, name))
-        return fail(kRowLabelDataByte, "data_name error", linenumber, line);
+    if (!zt_vek_compilenamingstatement(vekclass, line, linenumber, kRowLabelDataByte, 1, "data_name error", name))
+        return 0;
     appendlabel(vekclass->nbbytelabel, vekclass->bytelabel, vekclass->bytelabelname, name, vekclass->bytepoolsize);
     return 1;
 }

@@ -415,14 +415,22 @@ bool zt_vek_compilenewname(zt_tvek* vekclass, char* name)
     return true;
 }
 
-int zt_vek_compilelabel(zt_tvek* vekclass, char* line, int linenumber)
+bool zt_vek_compilenamingstatement(zt_tvek* vekclass, const char* line, int linenumber, int row, int operands,
+                                   const char* nametail, char* name)
 {
-    if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return zt_vek_compilefail(keyword(kRowLabel), "invalid argument", linenumber, line);
-    char name[ZT_STR_SIZE];
+    if (zt_vek_compilecheckinstruction(line, operands) < 0)
+        return zt_vek_compilefail(keyword(row), "invalid argument", linenumber, line) != 0;
     zt_vek_getfield(name, line, 1);
     if (!zt_vek_compilenewname(vekclass, name))
-        return zt_vek_compilefail(keyword(kRowLabel), "label_name error", linenumber, line);
+        return zt_vek_compilefail(keyword(row), nametail, linenumber, line) != 0;
+    return true;
+}
+
+int zt_vek_compilelabel(zt_tvek* vekclass, char* line, int linenumber)
+{
+    char name[ZT_STR_SIZE];
+    if (!zt_vek_compilenamingstatement(vekclass, line, linenumber, kRowLabel, 1, "label_name error", name))
+        return 0;
     zt_vek_addlabel(vekclass, name);
     return 1;
 }

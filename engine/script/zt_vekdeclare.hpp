@@ -16,6 +16,10 @@
 // character), and full substitution must leave it as define substitution did. On success name
 // holds the name to store and the result is true.
 bool zt_vek_compilenewname(zt_tvek* vekclass, char* name);
+// A statement of exactly operands operands whose first names something new: false after
+// "Error: '" + keyword + "', invalid argument" or the name's own tail; name holds the name to store.
+bool zt_vek_compilenamingstatement(zt_tvek* vekclass, const char* line, int linenumber, int row, int operands,
+                                   const char* nametail, char* name);
 
 int zt_vek_compilelabel(zt_tvek* vekclass, char* line, int linenumber);
 int zt_vek_compiledeclarefunction(zt_tvek* vekclass, char* line, int linenumber);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
@@ -16,8 +17,12 @@
 namespace {
 
 constexpr const char kFile[] = "zt_vekrecord.cpp";
-// Instructions are added in steps of this many records.
+// Instructions and labels are added in steps of this many records.
 constexpr int kInstructionStep = 64;
+// Pending lines the stack first holds, and operand records the operand store of a class being
+// compiled first holds; both double when full.
+constexpr int kPendingStep = 32;
+constexpr int kOperandStep = 256;
 constexpr int kMaxParameter = 511;
 constexpr int kBlank = 32;
 constexpr int kComma = 44;
@@ -228,6 +233,43 @@ bool addoperand(zt_tvek* vekclass, const char* line, int i, int linenumber)
     return defined;
 }
 
+// Operand records in use in the store: up to the end of the last instruction's operands.
+int storeused(const zt_tvek* vekclass)
+{
+    for (int i = vekclass->nbinstruction - 1; i >= 0; i--) {
+        const zt_tvekinstruction& instruction = vekclass->instruction[i];
+        if (instruction.nboperand > 0)
+            return static_cast<int>(instruction.operand - vekclass->operandstore) + instruction.nboperand;
+    }
+    return 0;
+}
+
+// The operands of a class being compiled lie in its operand store from the start, in instruction
+// order, so that a class of many instructions costs few allocations; the store doubles when full
+// and the instructions' operand pointers move with it. The record after the last one in use
+// becomes the next operand of instruction, the last instruction of the class.
+zt_tvekoperand* newoperand(zt_tvek* vekclass, zt_tvekinstruction& instruction)
+{
+    zt_tvekoperand* store = vekclass->operandstore;
+    const int used = storeused(vekclass);
+    const int capacity = static_cast<int>(zt_lowmem_getsize(store) / ZT_VEK_OPERANDSIZE);
+    if (used == capacity) {
+        const uintptr_t old = reinterpret_cast<uintptr_t>(store);
+        store = static_cast<zt_tvekoperand*>(
+            reallocate(store, int64_t{capacity > 0 ? 2 * capacity : kOperandStep} * ZT_VEK_OPERANDSIZE));
+        const uintptr_t moved = reinterpret_cast<uintptr_t>(store);
+        for (int i = 0; i < vekclass->nbinstruction; i++) {
+            zt_tvekoperand*& operand = vekclass->instruction[i].operand;
+            if (operand != nullptr)
+                operand = reinterpret_cast<zt_tvekoperand*>(reinterpret_cast<uintptr_t>(operand) - old + moved);
+        }
+        vekclass->operandstore = store;
+    }
+    if (instruction.operand == nullptr)
+        instruction.operand = store + used;
+    return store + used;
+}
+
 // Cleans a line in place: colons at the ends, comments, tabs; a lone colon outside quotes and
 // comments ends the line and the rest is pushed as a pending line.
 void cleanline(char* line)
@@ -309,8 +351,9 @@ void zt_vek_freeclass(zt_tvek* vekclass)
 int zt_vek_addlabel(zt_tvek* vekclass, const char* name)
 {
     const int n = vekclass->nblabel;
-    vekclass->label =
-        static_cast<zt_tveklabel*>(reallocate(vekclass->label, int64_t{n + 1} * int64_t{sizeof(zt_tveklabel)}));
+    if (n % kInstructionStep == 0)
+        vekclass->label = static_cast<zt_tveklabel*>(
+            reallocate(vekclass->label, int64_t{n + kInstructionStep} * int64_t{sizeof(zt_tveklabel)}));
     vekclass->label[n].address = vekclass->nbinstruction;
     vekclass->label[n].line = ptr_tvekcontainer.linenumber;
     zt_stringarray_insertstring(vekclass->labelname, name);
@@ -362,9 +405,7 @@ void zt_vek_compileappendoperand(zt_tvek* vekclass, const char* text)
 {
     zt_tvekinstruction& instruction = vekclass->instruction[vekclass->nbinstruction - 1];
     const int i = instruction.nboperand;
-    instruction.operand =
-        static_cast<zt_tvekoperand*>(reallocate(instruction.operand, int64_t{i + 1} * ZT_VEK_OPERANDSIZE));
-    zt_tvekoperand* operand = &instruction.operand[i];
+    zt_tvekoperand* operand = newoperand(vekclass, instruction);
     *operand = zt_tvekoperand{};
     instruction.nboperand = i + 1;
     char stored[ZT_STR_SIZE];
@@ -431,21 +472,35 @@ int zt_vek_compilecheckreference(zt_tvek* vekclass, const char* name, int withcl
 void zt_vek_compilepushmacroinstruction(const char* text)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    const int n = vek.nbpendingline;
-    vek.pendingline = static_cast<char**>(reallocate(vek.pendingline, int64_t{n + 1} * int64_t{sizeof(char*)}));
-    vek.pendingline[n] = static_cast<char*>(
-        zt_mem_copyallocdebug(text, static_cast<unsigned int>(std::strlen(text) + 1), kFile, __LINE__));
-    vek.nbpendingline = n + 1;
+    if (vek.nbpendingline == vek.pendingcapacity) {
+        vek.pendingcapacity = vek.pendingcapacity > 0 ? 2 * vek.pendingcapacity : kPendingStep;
+        vek.pendingline = static_cast<char*>(reallocate(vek.pendingline, int64_t{vek.pendingcapacity} * ZT_STR_SIZE));
+    }
+    zt_str_copy(vek.pendingline + int64_t{vek.nbpendingline++} * ZT_STR_SIZE, text);
+}
+
+bool zt_vek_compilepoppendingline(char* line)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    if (vek.nbpendingline == 0)
+        return false;
+    zt_str_copy(line, vek.pendingline + int64_t{--vek.nbpendingline} * ZT_STR_SIZE);
+    return true;
+}
+
+void zt_vek_compilefreependinglines()
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    release(vek.pendingline);
+    vek.pendingline = nullptr;
+    vek.nbpendingline = vek.pendingcapacity = 0;
 }
 
 int zt_vek_compilereadvirtualline(zt_ttexteditor* source, char* line, int* pos)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     int result = 0;
-    if (vek.nbpendingline > 0) {
-        char* pending = vek.pendingline[--vek.nbpendingline];
-        zt_str_copy(line, pending);
-        release(pending);
+    if (zt_vek_compilepoppendingline(line)) {
         result = 1;
     } else if (vek.stringblocklevel > 0) {
         zt_str_clear(line);

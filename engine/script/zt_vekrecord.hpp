@@ -192,8 +192,11 @@ bool zt_vek_compilehasoperator(const char* text);
 // "string::" literal.
 bool zt_vek_compileisexpression(const char* text);
 
-// Pending generated lines: pushed last, compiled first.
+// Pending generated lines: pushed last, compiled first. pop takes the last one into the 512-byte
+// line buffer (false when none is left); free empties the stack at the end of a compilation.
 void zt_vek_compilepushmacroinstruction(const char* text);
+bool zt_vek_compilepoppendingline(char* line);
+void zt_vek_compilefreependinglines();
 // The next line to compile into the 512-byte line buffer: 1 a pending line, 0 a document line
 // (*pos advanced), -1 the end of the document.
 int zt_vek_compilereadvirtualline(zt_ttexteditor* source, char* line, int* pos);

@@ -28,6 +28,8 @@ struct zt_tveksourcetext
 
     void append(const char* bytes, int n)
     {
+        if (n <= 0)
+            return;
         if (size + n > capacity) {
             capacity = (size + n) * 2;
             text = static_cast<char*>(zt_mem_reallocdebug(text, static_cast<unsigned int>(capacity), kFile, __LINE__));

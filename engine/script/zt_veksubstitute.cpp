@@ -181,7 +181,10 @@ int substitute(zt_tvek* vekclass, char* name, zt_tveksubstitution mode)
     char tail[ZT_STR_SIZE];
     zt_str_middle(head, name, 0, dot);
     zt_str_copy(tail, name + dot + 1);
-    const bool replaced = substitutepart(vekclass, head, mode, true) | substitutepart(vekclass, tail, mode, false);
+    // Both parts are substituted, whatever the first gave.
+    const bool first = substitutepart(vekclass, head, mode, true);
+    const bool second = substitutepart(vekclass, tail, mode, false);
+    const bool replaced = first || second;
     if (replaced) {
         zt_str_copy(name, head);
         zt_str_append(name, ".");

@@ -61,10 +61,9 @@ std::vector<std::string> ZtVekCompileTest::rewrite(zt_tvek* vekclass, const std:
     if (zt_vek_lexical(vekclass, text) == 0)
         return {text};
     std::vector<std::string> lines;
-    while (ptr_tvekcontainer.nbpendingline > before) {
-        char* pending = ptr_tvekcontainer.pendingline[--ptr_tvekcontainer.nbpendingline];
+    char pending[ZT_STR_SIZE];
+    while (ptr_tvekcontainer.nbpendingline > before && zt_vek_compilepoppendingline(pending)) {
         const std::string next = pending;
-        zt_mem_deallocdebug(pending, "zt_vekcompiletest.cpp", __LINE__);
         for (const std::string& l : rewrite(vekclass, next))
             lines.push_back(l);
     }
@@ -74,12 +73,9 @@ std::vector<std::string> ZtVekCompileTest::rewrite(zt_tvek* vekclass, const std:
 std::vector<std::string> ZtVekCompileTest::pending()
 {
     std::vector<std::string> lines;
-    zt_tvekcontainer& vek = ptr_tvekcontainer;
-    while (vek.nbpendingline > 0) {
-        char* line = vek.pendingline[--vek.nbpendingline];
+    char line[ZT_STR_SIZE];
+    while (zt_vek_compilepoppendingline(line))
         lines.push_back(line);
-        zt_mem_deallocdebug(line, "zt_vekcompiletest.cpp", __LINE__);
-    }
     return lines;
 }
 
