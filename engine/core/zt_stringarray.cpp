@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
@@ -342,8 +343,13 @@ bool load_heads(zt_tstringarray* table, int handle, int limit, bool* sound)
     if (zt_filechunck_openread(handle, limit, "HCRC", 0) < 0)
         return false;
     *sound = chunck_left(handle) >= ZT_STRINGARRAY_NBHEAD * 4;
-    for (int b = 0; *sound && b < ZT_STRINGARRAY_NBHEAD; b++)
-        zt_filechunck_readint(handle, &table->heads[b]);
+    if (*sound) {
+        // The whole table in one read rather than 1,024 through the chunk layer.
+        uint8_t bytes[ZT_STRINGARRAY_NBHEAD * 4] = {};
+        zt_filechunck_read(handle, bytes, sizeof(bytes));
+        for (int b = 0; b < ZT_STRINGARRAY_NBHEAD; b++)
+            table->heads[b] = static_cast<int32_t>(zt_sys_readle32(bytes + 4 * b));
+    }
     zt_filechunck_close(handle);
     return true;
 }
@@ -403,8 +409,10 @@ bool check_chains(zt_tstringarray* table)
     return covered == count;
 }
 
-// Walks bucket b from its head; the number of its entries, or -1 when its links disagree or an
-// entry belongs to another bucket.
+// Walks bucket b from its head; the number of its entries, or -1 when its links disagree, an
+// entry belongs to another bucket or its stored crc is not that of its text. The crc is only a
+// check value beside the text, so a mismatch means the table was damaged: it is refused rather
+// than given a new crc, which would make a damaged name look sound.
 int check_bucket(zt_tstringarray* table, uint32_t b)
 {
     int count = zt_xarray_getnbcell(table->entries);
@@ -414,7 +422,8 @@ int check_bucket(zt_tstringarray* table, uint32_t b)
     int steps = 0;
     for (int prev = -1; index != -1; prev = index, index = entry(table, index)->bucketnext, steps++) {
         zt_tstringarrayentry* e = entry(table, index);
-        if (e->bucketprev != prev || (e->crc & kBucketMask) != b || steps == count)
+        if (e->bucketprev != prev || (e->crc & kBucketMask) != b || steps == count ||
+            e->crc != zt_str_getcrccase(pooltext(table, e->textoffset)))
             return -1;
     }
     return steps;

@@ -163,12 +163,14 @@ bool matchat(const C* str, const C* sub, int length, bool nocase)
 
 // First occurrence of sub in the text that starts at index from of str (an index of str), or
 // -1. An empty sub is found at once in a non-empty text; nothing is found in an empty text.
+// A sub with no terminator among its first 511 characters is longer than any text and is
+// never found.
 template <class C>
 int findfrom(const C* str, const C* sub, bool nocase, int from)
 {
     int subsize = getsize(sub);
     int size = getsize(str);
-    if (size - from < subsize || size - from <= 0)
+    if (sub[subsize] != 0 || size - from < subsize || size - from <= 0)
         return -1;
     for (int p = from; p <= size - subsize; p++) {
         if (matchat(str + p, sub, subsize, nocase))

@@ -48,6 +48,18 @@ void zt_sys_assert(const char* message, const char* file, int line);
 void zt_sys_invertdata(void* data, int n);
 // Reverses the n bytes in place on any processor; nothing for n < 2.
 void zt_sys_forceinvertdata(void* data, int n);
+// One 32-bit word in the engine's file byte order (little-endian) at p, on any processor.
+inline uint32_t zt_sys_readle32(const void* p)
+{
+    const auto* b = static_cast<const unsigned char*>(p);
+    return b[0] | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+}
+inline void zt_sys_writele32(void* p, uint32_t value)
+{
+    auto* b = static_cast<unsigned char*>(p);
+    for (int i = 0; i < 4; i++)
+        b[i] = static_cast<unsigned char>(value >> (8 * i));
+}
 
 // Table-driven generator: getrandom advances the state and returns it; getsegmentrandom gives a
 // value between min(a, b) and max(a, b) inclusive.

@@ -4,6 +4,7 @@
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
@@ -15,6 +16,9 @@ namespace {
 constexpr const char kFile[] = "zt_texteditor.cpp";
 constexpr int kLine = ZT_TEXTEDITOR_LINESIZE;
 constexpr int kAttribute = sizeof(zt_ttexteditorattribute);
+// Stored form of one line's attributes, in files and in packed blocks: the colour and the
+// picture index as little-endian words.
+constexpr int kAttributeRecord = 8;
 // The cipher turns the printable codes 32 to 126 among themselves.
 constexpr int kCipherFirst = 32;
 constexpr int kCipherRange = 95;
@@ -34,7 +38,7 @@ void sync_sizes(zt_ttexteditor* document)
 {
     document->nbattribute = document->nbline;
     document->packtextsize = document->nbline * kLine;
-    document->packattributesize = document->nbattribute * kAttribute;
+    document->packattributesize = document->nbattribute * kAttributeRecord;
 }
 
 void unpack(zt_ttexteditor* document) { zt_winbox_texteditorcrunch(document, 0); }
@@ -71,6 +75,21 @@ void free_lines(zt_ttexteditor* document)
     sync_sizes(document);
 }
 
+// Unpacks the packed attribute records into the attribute array; -1 when the stream does not
+// unpack to the document's count (the attributes are then zero).
+int unpack_attributes(zt_ttexteditor* document, zt_ttexteditorattribute* attributes)
+{
+    int size = document->nbattribute * kAttributeRecord;
+    auto* records = static_cast<unsigned char*>(zt_mem_allocdebug(size > 0 ? size : 1, kFile, __LINE__));
+    int result = zt_crunch_unpackcheck(document->attribute, document->packattributesize, records, size, document->pack);
+    for (int i = 0; i < document->nbattribute; i++) {
+        attributes[i].color = static_cast<int32_t>(zt_sys_readle32(records + i * kAttributeRecord));
+        attributes[i].bitmap = static_cast<int32_t>(zt_sys_readle32(records + i * kAttributeRecord + 4));
+    }
+    zt_mem_deallocdebug(records, kFile, __LINE__);
+    return result;
+}
+
 // Unpacks the packed lines and attributes into new arrays; -1 when a stream does not unpack
 // to the document's counts (the arrays are then zero-filled).
 int unpack_into(zt_ttexteditor* document, void** lines, void** attributes)
@@ -80,8 +99,7 @@ int unpack_into(zt_ttexteditor* document, void** lines, void** attributes)
     zt_array_createdebug(&count, attributes, kAttribute, document->nbattribute, kFile, __LINE__);
     int text =
         zt_crunch_unpackcheck(document->line, document->packtextsize, *lines, document->nbline * kLine, document->pack);
-    int attribute = zt_crunch_unpackcheck(document->attribute, document->packattributesize, *attributes,
-                                          document->nbattribute * kAttribute, document->pack);
+    int attribute = unpack_attributes(document, static_cast<zt_ttexteditorattribute*>(*attributes));
     return text == 0 && attribute == 0 ? 0 : -1;
 }
 
@@ -98,15 +116,43 @@ void unpack_blocks(zt_ttexteditor* document)
     sync_sizes(document);
 }
 
-// Packs size bytes held in the growable array *data with method into a block of the packed
-// size, which replaces the array; returns the packed size.
-int pack_block(void** data, int count, int size, int method)
+// Packs size bytes of source with method into a new block of the packed size, whose size goes
+// to *stored.
+void* pack_bytes(const void* source, int size, int method, int* stored)
 {
     auto* packed = static_cast<unsigned char*>(zt_mem_allocdebug(zt_crunch_getsize(size), kFile, __LINE__));
-    int stored = size;
-    zt_crunch_pack(*data, nullptr, packed, 0, &stored, method);
-    zt_array_freedebug(&count, data, kFile, __LINE__);
-    *data = zt_mem_reallocdebug(packed, stored, kFile, __LINE__);
+    *stored = size;
+    zt_crunch_pack(source, nullptr, packed, 0, stored, method);
+    return zt_mem_reallocdebug(packed, *stored, kFile, __LINE__);
+}
+
+// Packs the line cells with method into a block that replaces their array; returns its size.
+int pack_lines(zt_ttexteditor* document, int method)
+{
+    int stored = 0;
+    void* packed = pack_bytes(document->line, document->nbline * kLine, method, &stored);
+    int count = document->nbline;
+    zt_array_freedebug(&count, &document->line, kFile, __LINE__);
+    document->line = packed;
+    return stored;
+}
+
+// Packs the attributes in their stored form (little-endian words, whatever the processor) with
+// method into a block that replaces their array; returns its size.
+int pack_attributes(zt_ttexteditor* document, int method)
+{
+    int size = document->nbattribute * kAttributeRecord;
+    auto* records = static_cast<unsigned char*>(zt_mem_allocdebug(size, kFile, __LINE__));
+    for (int i = 0; i < document->nbattribute; i++) {
+        zt_sys_writele32(records + i * kAttributeRecord, static_cast<uint32_t>(attribute_at(document, i)->color));
+        zt_sys_writele32(records + i * kAttributeRecord + 4, static_cast<uint32_t>(attribute_at(document, i)->bitmap));
+    }
+    int stored = 0;
+    void* packed = pack_bytes(records, size, method, &stored);
+    zt_mem_deallocdebug(records, kFile, __LINE__);
+    int count = document->nbattribute;
+    zt_array_freedebug(&count, &document->attribute, kFile, __LINE__);
+    document->attribute = packed;
     return stored;
 }
 
@@ -395,9 +441,8 @@ void zt_winbox_texteditorcrunch(zt_ttexteditor* document, int level)
     if (level == 0)
         return;
     document->pack = level;
-    document->packtextsize = pack_block(&document->line, document->nbline, document->nbline * kLine, level);
-    document->packattributesize =
-        pack_block(&document->attribute, document->nbattribute, document->nbattribute * kAttribute, level);
+    document->packtextsize = pack_lines(document, level);
+    document->packattributesize = pack_attributes(document, level);
 }
 
 void zt_winbox_texteditorencrypt(zt_ttexteditor* document, const char* password) { cipher(document, password, 1); }
@@ -540,7 +585,7 @@ bool read_lines(etxt_reader& r, bool keeppacked)
 bool read_plainattributes(etxt_reader& r)
 {
     zt_ttexteditor* d = r.document;
-    if (static_cast<int64_t>(d->nbattribute) * kAttribute > chunck_left(r.handle))
+    if (static_cast<int64_t>(d->nbattribute) * kAttributeRecord > chunck_left(r.handle))
         return false;
     int count = d->nbattribute;
     zt_array_createdebug(&count, &d->attribute, kAttribute, count, kFile, __LINE__);
@@ -564,7 +609,8 @@ bool read_attributes(etxt_reader& r, bool packed)
     zt_filechunck_readint(r.handle, &d->nbattribute);
     bool sound = d->nbattribute == d->nbline;
     if (sound && packed) {
-        sound = stored >= 0 && stored <= chunck_left(r.handle) && unpacked_fits(d->nbattribute, kAttribute, stored);
+        sound =
+            stored >= 0 && stored <= chunck_left(r.handle) && unpacked_fits(d->nbattribute, kAttributeRecord, stored);
         d->attribute = sound ? read_block(r, stored) : nullptr;
         d->packattributesize = stored;
     } else if (sound) {

@@ -1,75 +1,212 @@
-// Platform operations: the one road from the engine to the machine. Each operation is served
-// by the Wii low-level driver (zt_lowdriver_<verb>); host hooks registered in the plug-in
-// registry take precedence once that registry exists.
+// Platform operations: the one road from the engine to the machine. Each operation first looks
+// for a host hook registered in the plug-in registry under its name followed by "cb" and runs
+// it (arguments in the registry's parameter slots, argument i in slot i), and otherwise calls
+// the Wii low-level driver's function of the same verb (zt_lowdriver_<verb>). Operations that
+// take a file, directory or program name convert it to the platform's form first; those that
+// hand a name back convert it from that form afterwards.
 #pragma once
 
+struct zt_texternplugin;
+struct zt_tvek;
+
+// Start and stop of the whole platform. The start hook, when given, replaces the Wii driver's
+// start; the three memory functions feed the engine allocator before the driver's heap.
+using zt_driver_starthook = int (*)(int word, void* user);
+zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
+                                  void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
+                                  void* (*memrealloc)(void*, unsigned int), void* user);
+// Runs the stop hook or the Wii driver's stop, frees the table, uninstalls the plug-in registry
+// and the allocator (reporting blocks left in debug mode) and ends the program.
+[[noreturn]] void zt_driver_stop(zt_texternplugin* table, void* user);
+// Publishes the operations as script functions, then runs the ginstall hook or the driver's.
+int zt_driver_ginstall(zt_tvek* context);
+
 void* zt_driver_memalloc(unsigned int size);
-void zt_driver_memdealloc(void* memory);
+int zt_driver_memdealloc(void* memory);
 void* zt_driver_memrealloc(void* memory, unsigned int size);
-// Offers of a fill or a move: non-zero when the platform did all of it.
-int zt_driver_dspfill(void* dst, int byte, int n);
-int zt_driver_dspmove(const void* src, void* dst, int n);
-
-int zt_driver_printconsol(const char* text);
-int zt_driver_inputconsol(const char* prompt, char* line);
+// Prints the text on the console, runs the message-box hook, then always the driver's box.
 int zt_driver_messagebox(const char* text);
-int zt_driver_isconsolemode();
 [[noreturn]] void zt_driver_exception();
-[[noreturn]] void zt_driver_exit();
-
-unsigned int zt_driver_getfasttimer();
+[[noreturn]] int zt_driver_exit();
 // Duration of the last frame in milliseconds; a timer forced in the system module wins.
 int zt_driver_gettimer();
 float zt_driver_getftimer();
-
+// A hook hands the date back in int slot 0 and the time in int slot 1.
 void zt_driver_getdate(int* date, int* time);
-char* zt_driver_getmachinename();
-void zt_driver_gethardwareserial(char* out);
-
-void* zt_driver_openlibrary(const char* filename);
-void* zt_driver_getlibrary(void* library, const char* symbol);
-void zt_driver_closelibrary(void* library);
-int zt_driver_execute(const char* file, const char* arguments);
-int zt_driver_run(const char* file, const char* arguments);
-
 // Files: mode 1 reads, 0 writes; size receives the file's size. Null when it cannot be opened.
+// A hook takes the name in slot 0 and the mode in slot 1 and hands the size back in int slot 2.
 void* zt_driver_fileopen(const char* name, int mode, int* size);
-int zt_driver_fileread(void* file, void* buffer, int size);
-int zt_driver_filewrite(void* file, const void* buffer, int size);
-// mode 0 from the start, 1 from the position, 2 from the end; 0 on success.
-int zt_driver_fileseek(void* file, int offset, int mode);
-int zt_driver_filetell(void* file);
-void zt_driver_fileclose(void* file);
-int zt_driver_filekill(const char* name);
 // Renames the file oldname to newname, replacing a file of that name; 0 on success. Writers
-// that replace a file write a temporary file beside it and rename it over the old one.
+// that replace a file write a temporary file beside it and rename it over the old one. A host
+// addition: no hook, always the Wii driver's.
 int zt_driver_filerename(const char* oldname, const char* newname);
+// Always null: the platform offers no server connections, whatever hook is registered.
+void* zt_driver_networkserverconnect(const char* address);
+// The static camera and light: a hook gets the floats first (slots 0 to 2, or 0 to 3), then
+// the ints.
+int zt_driver_render3dsetstaticcamera(int ax, int ay, int az, float x, float y, float z);
+int zt_driver_render3daddstaticlight(int r, int g, int b, float x, float y, float z, float radius);
+// Collision of a shape with a static geometry: a hook gets the handle in slot 0, the int in
+// slot 1, the four floats in slots 2 to 5 and the values behind the first three pointers in
+// slots 6 to 8; the six pointers then receive float slots 6 to 11. Without a hook: no hit (0).
+int zt_driver_render3dteststaticcol3dcylinder(void* handle, int mode, float* x, float* y, float* z, float* nx,
+                                              float* ny, float* nz, float a, float b, float c, float d);
+int zt_driver_render3dteststaticcol3dsphere(void* handle, int mode, float* x, float* y, float* z, float* nx, float* ny,
+                                            float* nz, float a, float b, float c, float d);
 
-// Background reads: filereadasync starts a read at the file's position, whose bytes are in the
-// buffer once fileisasyncready answers 1 (0 while it runs, -1 on a platform without background
-// reads); fileasyncstop returns once no background read is pending.
-void zt_driver_filereadasync(void* file, void* buffer, int size);
+zt_texternplugin* zt_driver_getexternplugin();
+void zt_driver_setexternplugin(zt_texternplugin* a);
+int zt_driver_getmachinetype();
+char* zt_driver_getmachinename();
+void zt_driver_gethardwareserial(char* a);
+int zt_driver_isconsolemode();
+float zt_driver_getznearlimit();
+float zt_driver_getzfarlimit();
+void zt_driver_getexecutablefilename(char* a);
+void zt_driver_screensetmode(int a);
+int zt_driver_readinput();
+int zt_driver_screenflush2d();
+int zt_driver_screenflush3d();
+int zt_driver_inkey();
+int zt_driver_installkeyboard();
+int zt_driver_uninstallkeyboard();
+int zt_driver_printconsol(const char* a);
+int zt_driver_inputconsol(const char* a, char* b);
+unsigned int zt_driver_getfasttimer();
+int zt_driver_settimer();
+int zt_driver_resettimer();
+int zt_driver_sleep(int a);
+float zt_driver_sqrt(float a);
+float zt_driver_fastsqrt(float a);
+int zt_driver_dspfill(void* a, int b, int c);
+int zt_driver_dspmove(const void* a, void* b, int c);
+void zt_driver_convertnametofilesystem(char* a);
+void zt_driver_convertnamefromfilesystem(char* a);
+int zt_driver_fileread(void* a, void* b, int c);
+void zt_driver_filereadasync(void* a, void* b, int c);
 int zt_driver_fileisasyncready();
-void zt_driver_fileasyncstop();
-
-// Listings of the current directory's files, its sub-directories and the volumes: one name per
-// call into a 512-byte buffer, an empty name once exhausted; the close call ends the listing.
-void zt_driver_getfirstfile(char* buffer);
-void zt_driver_getnextfile(char* buffer);
-void zt_driver_closegetfile();
-void zt_driver_getfirstdirectory(char* buffer);
-void zt_driver_getnextdirectory(char* buffer);
-void zt_driver_closegetdirectory();
-void zt_driver_getfirstvolume(char* buffer);
-void zt_driver_getnextvolume(char* buffer);
+int zt_driver_fileasyncstop();
+int zt_driver_filewrite(void* a, const void* b, int c);
+int zt_driver_fileseek(void* a, int b, int c);
+int zt_driver_filetell(void* a);
+int zt_driver_fileclose(void* a);
+int zt_driver_filekill(const char* a);
+void zt_driver_getfirstfile(char* a);
+void zt_driver_getnextfile(char* a);
+int zt_driver_closegetfile();
+void zt_driver_getfirstdirectory(char* a);
+void zt_driver_getnextdirectory(char* a);
+int zt_driver_closegetdirectory();
+void zt_driver_getfirstvolume(char* a);
+void zt_driver_getnextvolume(char* a);
 void zt_driver_closegetvolume();
-
-// Current directory and volume; the changing operations return 0 on success.
-void zt_driver_getcurrentdirectory(char* buffer);
-int zt_driver_setcurrentdirectory(const char* name);
+void zt_driver_getcurrentdirectory(char* a);
+int zt_driver_setcurrentdirectory(const char* a);
 int zt_driver_setrootdirectory();
 int zt_driver_setparentdirectory();
-int zt_driver_createdirectory(const char* name);
-int zt_driver_deletedirectory(const char* name);
-void zt_driver_getcurrentvolume(char* buffer);
-int zt_driver_setcurrentvolume(const char* name);
+int zt_driver_createdirectory(const char* a);
+int zt_driver_deletedirectory(const char* a);
+void zt_driver_getcurrentvolume(char* a);
+int zt_driver_setcurrentvolume(const char* a);
+void* zt_driver_openlibrary(const char* a);
+void* zt_driver_getlibrary(void* a, const char* b);
+void zt_driver_closelibrary(void* a);
+int zt_driver_execute(const char* a, const char* b);
+int zt_driver_run(const char* a, const char* b);
+int zt_driver_threadcreate(void* a, void* b);
+int zt_driver_issoundenabled();
+int zt_driver_soundinit();
+int zt_driver_soundreset();
+int zt_driver_soundplay(void* a, int b, int c, int d, int e);
+int zt_driver_soundstop(int a);
+int zt_driver_soundupdate(int a, int b, int c, int d);
+void zt_driver_soundpause(int a);
+int zt_driver_soundresume(int a);
+void zt_driver_soundmixer();
+int zt_driver_soundgetstate(int a);
+int zt_driver_soundgetpos(int a);
+int zt_driver_soundgetvolume(int a);
+int zt_driver_soundgetpitch(int a);
+int zt_driver_soundgetpanning(int a);
+int zt_driver_soundinitdoublebuffer(void* a, int b, int c, int d, int e, int f);
+int zt_driver_soundwritedoublebuffer(void* a, int b, int c);
+void zt_driver_soundresetdoublebuffer();
+void zt_driver_networkinstall();
+void zt_driver_networkuninstall();
+int zt_driver_networkisenabled();
+void* zt_driver_networkclientconnect(const char* a);
+void zt_driver_networkdisconnect(void* a);
+int zt_driver_networkread(void* a, void* b, int c);
+int zt_driver_networkwrite(void* a, void* b, int c);
+int zt_driver_networkgetstatus(void* a);
+int zt_driver_render3dinstall();
+void zt_driver_render3duninstall();
+int zt_driver_render3dstart();
+void zt_driver_render3dstop();
+void zt_driver_render3dshader(void* a, int b, int c, int d);
+void zt_driver_render3dbegin(int a);
+int zt_driver_render3dvertex(float a, float b, float c, float d, float e, float f, float g, float h);
+int zt_driver_render3dend();
+void zt_driver_render3dclearscreen();
+void* zt_driver_render3dloadstaticgeom(void* a);
+int zt_driver_render3dunloadstaticgeom(void* a);
+int zt_driver_render3ddrawstaticgeom(void* a);
+void* zt_driver_render3dloaddynamicgeom(void* a);
+int zt_driver_render3dunloaddynamicgeom(void* a);
+int zt_driver_render3ddrawdynamicgeom(void* a);
+int zt_driver_render3dloadmaterial(int a, void* b);
+int zt_driver_render3dunloadmaterial(int a, void* b);
+int zt_driver_render3dgettexturesize(void* a);
+int zt_driver_render3dscreencapture(void* a, int b, int c);
+int zt_driver_render3dupdatematerial(void* a, void* b, int c, int d);
+void zt_driver_render3dscreentomaterial(void* a);
+int zt_driver_isextexist(int a);
+void zt_driver_extrun(int a);
+int zt_driver_extgetint(int a);
+float zt_driver_extgetfloat(int a);
+void* zt_driver_extgetvoid(int a);
+void zt_driver_extsetint(int a, int b);
+void zt_driver_extsetfloat(int a, float b);
+void zt_driver_extsetvoid(int a, void* b);
+
+// Console saves. Every save travels in the "SAVE" container built and checked here: a 20-byte
+// header (the magic, a checksum of the rest, the unpacked size, the compression method 0 to 5
+// and the packed size, each a little-endian word) and the packed bytes. The platform (hook or
+// Wii driver) only stores a container under a name and hands one back.
+constexpr int ZT_DRIVER_SAVEHEADER = 20;
+// Packs size bytes with method (clamped to 0..5) and stores the container under name; the
+// platform's result (1 saved, 0 no room, -1 error on the Wii).
+int zt_driver_memorycardsave(const char* name, const void* data, int size, int method);
+// 1: data receives a new engine block (freed with zt_mem_deallocdebug) of size bytes, exactly
+// as saved; 0: nothing saved (or no container); -1: the platform failed; -2: the container is
+// damaged. Every result but 1 leaves data null and size 0.
+int zt_driver_memorycardload(const char* name, void** data, int* size);
+
+// Wrapper through which the game reaches the layer.
+class zt_driver
+{
+public:
+    static zt_texternplugin* getexternplugin() { return zt_driver_getexternplugin(); }
+    static void setexternplugin(zt_texternplugin* table) { zt_driver_setexternplugin(table); }
+    static float getznearlimit() { return zt_driver_getznearlimit(); }
+    static int printconsol(char* text) { return zt_driver_printconsol(text); }
+    static int messagebox(char* text) { return zt_driver_messagebox(text); }
+    static int inkey() { return zt_driver_inkey(); }
+    static unsigned int getfasttimer() { return zt_driver_getfasttimer(); }
+    static int gettimer() { return zt_driver_gettimer(); }
+    static float getftimer() { return zt_driver_getftimer(); }
+    static int settimer() { return zt_driver_settimer(); }
+    static int resettimer() { return zt_driver_resettimer(); }
+    static float sqrt(float x) { return zt_driver_sqrt(x); }
+    static int memorycardload(char* name, void** data, int* size) { return zt_driver_memorycardload(name, data, size); }
+    static int memorycardsave(char* name, void* data, int size, int method)
+    {
+        return zt_driver_memorycardsave(name, data, size, method);
+    }
+    static int exit() { return zt_driver_exit(); }
+    static void extrun(int id) { zt_driver_extrun(id); }
+    static int extgetint(int id) { return zt_driver_extgetint(id); }
+    static void* extgetvoid(int id) { return zt_driver_extgetvoid(id); }
+    static void extsetint(int id, int value) { zt_driver_extsetint(id, value); }
+    static void extsetvoid(int id, void* value) { zt_driver_extsetvoid(id, value); }
+};

@@ -1,8 +1,52 @@
-// Engine shell.
+// Engine shell: brings the whole engine up and takes it down again, keeps the engine options,
+// and holds the script plug-ins and the engine's name, version and start-up directory.
 #pragma once
 
+struct zt_tvek;
+struct zt_txarray;
+
+// The mode word of embedded mode (the configuration comes from the host, no boot files are
+// read); the same word with its 16-bit halves exchanged is standalone mode without a splash.
+constexpr int zt_quindral_embeddedmode = 0x5A514E44;
+
+struct zt_tquindral
+{
+    char name[512];
+    char startupdirectory[512];
+    zt_txarray* plugins; // loaded script plug-ins, in insertion order; 0 while there is none
+};
+
+extern zt_tquindral ptr_tquindral;
+
+// Installs the engine's modules in their fixed order; 1 when the engine is up, 0 when the boot
+// script refused the start.
+int zt_quindral_install(int mode);
+void zt_quindral_uninstall();
 // The engine version, stored by every chunk writer in its "VERS" child.
 int zt_quindral_getversion();
-
 // The engine's name and version text, shown in banners and written by the help generator.
 char* zt_quindral_getname();
+char* zt_quindral_getstartupdirectory();
+// Completes the system field with every option key in its fixed position and applies the
+// options that take effect at once.
+void zt_quindral_updateoption();
+
+// Script plug-ins: programs with the labels "install", "uninstall", "getname" and "main".
+int zt_quindral_insertplugin(zt_tvek* program);
+void zt_quindral_deleteplugin(int index);
+int zt_quindral_getnbplugin();
+zt_tvek* zt_quindral_getindexedplugin(int index);
+zt_tvek* zt_quindral_getnamedplugin(const char* name);
+
+// Opens the file the command line names by its kind; non-zero when it handled the line.
+int zt_quindral_command(const char* line);
+
+int zt_quindral_ginstall(zt_tvek* vekclass);
+int zt_gquindral_ginstall();
+
+class zt_quindral
+{
+public:
+    static int install(int mode) { return zt_quindral_install(mode); }
+    static void uninstall() { zt_quindral_uninstall(); }
+};

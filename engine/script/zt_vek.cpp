@@ -345,7 +345,7 @@ int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
 // run moves the current instruction.
 int zt_gvek_execute()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* vekclass = zt_vek_requiredargument<zt_tvek>(0, kFile, __LINE__);
     if (vekclass == nullptr)
         return 0;
     const int address = zt_vek_argumentint(1);
@@ -455,26 +455,51 @@ void zt_vek_execpushaddress(int address)
     ptr_tvekcontainer.stack[ptr_tvekcontainer.stackpos++] = address;
 }
 
+// Register k of $d0, $f0 and $a0 (0, 1, 2), each set from a value by its type's rule.
+void zt_vek_execsetresultregisterint(int k, int value)
+{
+    zt_tvekvalue& result = ptr_tvekcontainer.variable[k];
+    switch (k) {
+    case 0: result.value.i = value; break;
+    case 1: result.value.f = zt_vek_inttofloat(value); break;
+    default: result.value.l = zt_vek_inttolong(value); break;
+    }
+}
+
+void zt_vek_execsetresultregisterfloat(int k, float value)
+{
+    zt_tvekvalue& result = ptr_tvekcontainer.variable[k];
+    switch (k) {
+    case 0: result.value.i = zt_vek_floattoint(value); break;
+    case 1: result.value.f = value; break;
+    default: result.value.l = zt_vek_floattolong(value); break;
+    }
+}
+
+void zt_vek_execsetresultregisterlong(int k, int64_t value)
+{
+    zt_tvekvalue& result = ptr_tvekcontainer.variable[k];
+    switch (k) {
+    case 0: result.value.i = zt_vek_longtoint(value); break;
+    case 1: result.value.f = zt_vek_longtofloat(value); break;
+    default: result.value.l = value; break;
+    }
+}
+
 void zt_vek_execsetresultint(int value)
 {
-    zt_tvekvalue* registers = ptr_tvekcontainer.variable;
-    registers[0].value.i = value;
-    registers[1].value.f = zt_vek_inttofloat(value);
-    registers[2].value.l = zt_vek_inttolong(value);
+    for (int k = 0; k < ZT_VEK_RESULTREGISTERS; k++)
+        zt_vek_execsetresultregisterint(k, value);
 }
 
 void zt_vek_execsetresultfloat(float value)
 {
-    zt_tvekvalue* registers = ptr_tvekcontainer.variable;
-    registers[0].value.i = zt_vek_floattoint(value);
-    registers[1].value.f = value;
-    registers[2].value.l = zt_vek_floattolong(value);
+    for (int k = 0; k < ZT_VEK_RESULTREGISTERS; k++)
+        zt_vek_execsetresultregisterfloat(k, value);
 }
 
 void zt_vek_execsetresultlong(int64_t value)
 {
-    zt_tvekvalue* registers = ptr_tvekcontainer.variable;
-    registers[0].value.i = zt_vek_longtoint(value);
-    registers[1].value.f = zt_vek_longtofloat(value);
-    registers[2].value.l = value;
+    for (int k = 0; k < ZT_VEK_RESULTREGISTERS; k++)
+        zt_vek_execsetresultregisterlong(k, value);
 }

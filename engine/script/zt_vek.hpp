@@ -191,3 +191,8 @@ void zt_vek_execpushaddress(int address);
 void zt_vek_execsetresultint(int value);
 void zt_vek_execsetresultfloat(float value);
 void zt_vek_execsetresultlong(int64_t value);
+// One result register, k = 0 ($d0), 1 ($f0) or 2 ($a0), by the same rules.
+constexpr int ZT_VEK_RESULTREGISTERS = 3;
+void zt_vek_execsetresultregisterint(int k, int value);
+void zt_vek_execsetresultregisterfloat(int k, float value);
+void zt_vek_execsetresultregisterlong(int k, int64_t value);

@@ -14,22 +14,31 @@ void* base(zt_tvekinstruction* instruction) { return zt_vek_execgetparamvoid(op(
 int offset(zt_tvekinstruction* instruction) { return zt_vek_execgetparamint(op(instruction, 1)); }
 zt_tvekoperand* value(zt_tvekinstruction* instruction) { return op(instruction, 2); }
 
+// The location is read once for each result register, $d0 first, then $f0 and $a0, so a peek
+// of one of the result registers themselves sees the writes made before each read.
+template <class T>
+int peek(zt_tvekinstruction* instruction, T (*read)(const void*, int), void (*set)(int, T))
+{
+    const void* address = base(instruction);
+    const int at = offset(instruction);
+    for (int k = 0; k < ZT_VEK_RESULTREGISTERS; k++)
+        set(k, read(address, at));
+    return zt_vek_execadvance();
+}
+
 int peekint(zt_tvekinstruction* instruction, int (*read)(const void*, int))
 {
-    zt_vek_execsetresultint(read(base(instruction), offset(instruction)));
-    return zt_vek_execadvance();
+    return peek(instruction, read, zt_vek_execsetresultregisterint);
 }
 
 int peekfloat(zt_tvekinstruction* instruction, float (*read)(const void*, int))
 {
-    zt_vek_execsetresultfloat(read(base(instruction), offset(instruction)));
-    return zt_vek_execadvance();
+    return peek(instruction, read, zt_vek_execsetresultregisterfloat);
 }
 
 int peeklong(zt_tvekinstruction* instruction, int64_t (*read)(const void*, int))
 {
-    zt_vek_execsetresultlong(read(base(instruction), offset(instruction)));
-    return zt_vek_execadvance();
+    return peek(instruction, read, zt_vek_execsetresultregisterlong);
 }
 
 int pokeint(zt_tvekinstruction* instruction, void (*write)(void*, int, int))

@@ -204,6 +204,18 @@ TEST(StrSearch, FindsAtTheEndOfAFullText)
     EXPECT_EQ(zt_str_findcasewordonly(text.c_str(), "END"), 508);
 }
 
+TEST(StrSearch, AnUnterminatedTextIsNeverFoundInAFullOne)
+{
+    textbuffer str(full511), sub511(full511), sub512;
+    sub512.fill('q'); // 512 characters, no terminator
+    for (auto find : {zt_str_find, zt_str_findcase, zt_str_findwordonly, zt_str_findcasewordonly}) {
+        EXPECT_EQ(find(str.text, sub511.text), 0);
+        EXPECT_EQ(find(str.text, sub512.text), -1);
+    }
+    EXPECT_EQ(zt_str_replace(str.text, sub512.text, "x"), -1);
+    EXPECT_EQ(str.str(), full511);
+}
+
 TEST(StrReplace, FirstOccurrenceOfEachSearch)
 {
     struct

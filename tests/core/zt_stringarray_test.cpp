@@ -319,6 +319,9 @@ const Corruption kCorruptions[] = {
     {"bucket link out of range", [](std::string& b) { zt_testwritele32(b, word(b, 1, 5), 9); }},
     {"crc of another bucket",
      [](std::string& b) { zt_testwritele32(b, word(b, 1, 3), zt_testreadle32(b, word(b, 1, 3)) + 1); }},
+    {"crc of another text in the same bucket",
+     [](std::string& b) { zt_testwritele32(b, word(b, 1, 3), zt_testreadle32(b, word(b, 1, 3)) + 1024); }},
+    {"text that does not give its crc", [](std::string& b) { b[b.find("TBUF") + 8 + 7] = 'x'; }},
     {"head out of range",
      [](std::string& b) {
          size_t heads = zt_testfindchunck(b, "HCRC");

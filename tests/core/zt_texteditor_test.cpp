@@ -252,6 +252,65 @@ TEST_F(TextEditorTest, EtxtRoundTripByteForByte)
     }
 }
 
+std::string pack(const std::string& bytes, int method)
+{
+    std::vector<unsigned char> packed(zt_crunch_getsize(static_cast<int>(bytes.size())));
+    int stored = static_cast<int>(bytes.size());
+    zt_crunch_pack(bytes.data(), nullptr, packed.data(), 0, &stored, method);
+    return std::string(packed.begin(), packed.begin() + stored);
+}
+
+// The XLIN child's data after its 8-byte header.
+std::string xlin_data(const std::string& etxt)
+{
+    size_t at = etxt.find("XLIN");
+    return etxt.substr(at + 8, zt_testreadle32(etxt, at + 4) - 8);
+}
+
+// Attributes of the lines (colour 0x01020304, no picture) and (colour -2, no picture), stored
+// as little-endian words whether the document is packed or not.
+const std::string kAttributeBytes("\x04\x03\x02\x01\xFF\xFF\xFF\xFF\xFE\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 16);
+
+TEST_F(TextEditorTest, AttributesAreWrittenAsLittleEndianWords)
+{
+    zt_ttexteditor* document = keep(zt_winbox_texteditornew());
+    zt_winbox_texteditorinsertline(document, "a", 0x01020304, -1, -1);
+    zt_winbox_texteditorinsertline(document, "b", -2, -1, -1);
+    EXPECT_EQ(xlin_data(save(document)), zt_testle32(16) + zt_testle32(2) + kAttributeBytes);
+
+    zt_winbox_texteditorcrunch(document, 1);
+    std::string packed = xlin_data(save(document));
+    ASSERT_GE(packed.size(), 8u);
+    EXPECT_EQ(zt_testreadle32(packed, 0), static_cast<int32_t>(packed.size() - 8));
+    EXPECT_EQ(zt_testreadle32(packed, 4), 2);
+    std::string unpacked(kAttributeBytes.size(), '\0');
+    EXPECT_EQ(zt_crunch_unpackcheck(packed.data() + 8, static_cast<int>(packed.size() - 8), unpacked.data(),
+                                    static_cast<int>(unpacked.size()), 1),
+              0);
+    EXPECT_EQ(unpacked, kAttributeBytes);
+}
+
+// A packed document stored before the attributes were written word by word loads unchanged.
+TEST_F(TextEditorTest, PackedAttributesOfEarlierFilesLoad)
+{
+    std::string cells(2 * ZT_TEXTEDITOR_LINESIZE, '\0');
+    cells[0] = 'a';
+    cells[ZT_TEXTEDITOR_LINESIZE] = 'b';
+    std::string records = pack(kAttributeBytes, 1);
+    std::string bytes = zt_testchunck(
+        "ETXT",
+        zt_testchunck("VERS", zt_testle32(6400)) + zt_testchunck("PACK", zt_testle32(1)) +
+            zt_testchunck("NAME", std::string(4, '\0')) + zt_testchunck("TEXT", zt_testle32(2) + pack(cells, 1)) +
+            zt_testchunck("XLIN", zt_testle32(static_cast<int32_t>(records.size())) + zt_testle32(2) + records) +
+            zt_testchunck("BITM", zt_testle32(0)));
+    zt_ttexteditor* document = keep(load(bytes));
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->pack, 1);
+    EXPECT_EQ(attributes(document, 0), std::make_pair(0x01020304, -1));
+    EXPECT_EQ(attributes(document, 1), std::make_pair(-2, -1));
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(TextEditorTest, EmptyAndMissingFiles)
 {
     EXPECT_EQ(zt_winbox_texteditorgetnbline(keep(zt_winbox_texteditorload("absent.etx"))), 0);

@@ -144,6 +144,15 @@ TEST(UnicodeSearch, WholeUnitsDecideWordsAndCase)
     EXPECT_EQ(zt_unicode_find(words.text, empty.text), 0);
 }
 
+TEST(UnicodeSearch, AnUnterminatedTextIsNeverFoundInAFullOne)
+{
+    unitbuffer str(std::string(511, 'q')), sub512;
+    sub512.fill('q'); // 512 units, no terminator
+    for (auto find : {zt_unicode_find, zt_unicode_findcase, zt_unicode_findwordonly, zt_unicode_findcasewordonly})
+        EXPECT_EQ(find(str.text, sub512.text), -1);
+    EXPECT_EQ(zt_unicode_find(str.text, str.text), 0);
+}
+
 TEST(UnicodeReplace, FirstOccurrenceAndCutOfAFullText)
 {
     unitbuffer b(std::string("a.b.c")), dot(std::string(".")), dashes(std::string("--"));

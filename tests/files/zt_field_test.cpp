@@ -583,6 +583,24 @@ TEST_F(FieldTest, ExportWritesCallFormLinesThatImportBack)
     EXPECT_EQ(zt_field_exporttotexteditor(nullptr), nullptr);
 }
 
+TEST_F(FieldTest, TextGluedToAClosingQuoteOfTheValueBecomesTheControl)
+{
+    zt_field_insertkey(field, "title", "hello, \"world\"", "string");
+    zt_ttexteditor* doc = zt_field_exporttotexteditor(field);
+    char* line = nullptr;
+    int colour = 0;
+    int picture = 0;
+    zt_winbox_texteditorgetline(doc, &line, &colour, &picture, 0);
+    EXPECT_EQ(text(line), "title(\"hello, \"world\"\",\"string\")");
+
+    zt_tfield* back = zt_field_new();
+    zt_field_importfromtexteditor(back, doc);
+    EXPECT_EQ(text(zt_field_getindexedkeyvalue(back, 0)), "hello, world");
+    EXPECT_EQ(text(zt_field_getindexedkeycontrol(back, 0)), "world");
+    zt_field_free(back);
+    zt_winbox_texteditorfree(doc);
+}
+
 TEST_F(FieldTest, ImportingTheFieldsOwnDocumentKeepsIt)
 {
     zt_ttexteditor* own = document({"speed(\"3\",\"int1\")", "name(\"car\",\"\")"});

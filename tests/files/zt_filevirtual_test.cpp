@@ -162,11 +162,14 @@ TEST_F(FileVirtualTest, MountFailuresLeaveNothingBehind)
     std::string outside = good;
     zt_testwritele32(outside, 24, 8); // "FILE" now holds none of the member's bytes
     std::string unterminated = std::string(80, 'h') + std::string(600, 'n');
+    std::string renamed = good; // a directory name that no longer gives its stored crc
+    renamed[renamed.find("m.bin") + 2] = '\x83';
     const BadArchive cases[] = {
         {"no FILE", fvrt(vers()), 0},
         {"no VERS", fvrt(zt_testchunck("FILE", "")), 0},
         {"no SARR", fvrt(vers() + zt_testchunck("FILE", "")), 0},
         {"member outside FILE", outside, 0},
+        {"damaged member name", renamed, 0},
         {"start past the end", good, static_cast<int>(good.size())},
         {"trailer pointing past the end", good + zt_testle32(100000), -1},
         {"negative trailer", good + zt_testle32(-8), -1},

@@ -26,18 +26,17 @@ protected:
     {
         zt_profile_uninstall();
         zt_sys_forcetimer(0.0f);
-        host_os_setscriptedclock(false, 0);
+        host_os_settime(0);
         ZtEngineTest::TearDown();
     }
 
-    static void settime(uint32_t ms) { host_os_setscriptedclock(true, ms); }
-    // Makes the Wii driver's last frame last ms milliseconds, ending at the scripted time now.
+    static void settime(uint32_t ticks) { host_os_settime(ticks); }
+    // Makes the Wii driver's last frame last ms milliseconds, at the clock time now.
     static void lastframe(uint32_t now, uint32_t ms)
     {
-        settime(now - ms);
-        zt_lowdriver_endframe();
         settime(now);
-        zt_lowdriver_endframe();
+        ptr_tlowdriverglobal.frameduration = static_cast<int32_t>(ms);
+        ptr_tlowdriverglobal.fframeduration = static_cast<float>(ms);
     }
     static zt_tprofileelement* element(int index)
     {

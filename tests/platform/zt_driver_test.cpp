@@ -63,19 +63,16 @@ TEST_F(DriverTest, WritingKeepsExistingContent)
 
 TEST_F(DriverTest, ForcedTimerWinsOverTheFrameTimer)
 {
-    host_os_setscriptedclock(true, 1000);
-    zt_lowdriver_endframe();
-    host_os_setscriptedclock(true, 1020);
-    zt_lowdriver_endframe();
+    zt_lowdriver_settimer();
+    host_os_settime(20 * HOST_OS_TICKSPERMILLISECOND);
+    zt_lowdriver::updatetimer();
     EXPECT_EQ(zt_driver_gettimer(), 20);
     EXPECT_EQ(zt_driver_getftimer(), 20.0f);
-    EXPECT_EQ(zt_driver_getfasttimer(), 1020u);
     zt_sys_forcetimer(16.5f);
     EXPECT_EQ(zt_driver_gettimer(), 16);
     EXPECT_EQ(zt_driver_getftimer(), 16.5f);
     zt_sys_forcetimer(0.0f);
     EXPECT_EQ(zt_driver_gettimer(), 20);
-    host_os_setscriptedclock(false, 0);
 }
 
 TEST_F(DriverTest, ProgramEndsAreCatchable)

@@ -62,6 +62,18 @@ TEST_F(VekMemory, PointerPeeksMoveTheWholePointer)
     }
 }
 
+// Each result register reads the location anew: peeking $f0 itself, $f0 gets the int read first
+// (0x3f800000, the bits of 1.0) converted, and $a0 reads those new bits.
+TEST_F(VekMemory, PeeksReadTheLocationOncePerResultRegister)
+{
+    zt_vekbuilder b;
+    b.add("addressof $f0").add("mov $a1,$a0").add("mov $f0,1.0").add("peekint $a1,0").add("ret");
+    EXPECT_EQ(zt_vek_execute(b.build(), 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(zt_vekd(0).i, 0x3f800000);
+    EXPECT_EQ(zt_vekf(0).f, 1065353216.0f);
+    EXPECT_EQ(zt_veka(0).l, 0x4e7e0000);
+}
+
 TEST_F(VekMemory, NullBasePeeksZeroAndPokesNothing)
 {
     zt_vekd(0).i = 5;

@@ -58,15 +58,19 @@ const std::vector<FieldRow>& field_rows()
         {"a 'it''s', \"q\"\"q\"", {{0, "a"}, {160, "it's"}, {172, "q\"q"}, {-1, ""}}},
         {"a \"it's\", 'say \"hi\"'", {{0, "a"}, {160, "it's"}, {172, "say \"hi\""}, {-1, ""}}},
         {"a \"x,y;z//w\"", {{0, "a"}, {160, "x,y;z//w"}, {-1, ""}, {-1, ""}}},
-        {"a b\"c d\"e", {{0, "a"}, {160, "bc de"}, {-1, ""}, {-1, ""}}},
+        {"a b\"c d\"e", {{0, "a"}, {160, "bc de"}, {0, "e"}, {-1, ""}}},
         {"\"a b\" c", {{128, "a b"}, {32, "c"}, {-1, ""}, {-1, ""}}},
         {"\"\" x", {{-1, ""}, {32, "x"}, {-1, ""}, {-1, ""}}},
         {"\"\"", {{128, ""}, {-1, ""}, {-1, ""}, {-1, ""}}},
         {"a \"b", {{0, "a"}, {-1, "b"}, {-1, ""}, {-1, ""}}},
         {"a 'b\"", {{0, "a"}, {-1, "b\""}, {-1, ""}, {-1, ""}}},
-        {"a \"b\" \"c\"", {{0, "a"}, {160, "bc"}, {-1, ""}, {-1, ""}}},
-        // Text glued to a closing quote stays in the field, when copied and when skipped alike.
-        {"a \"b\"c, d", {{0, "a"}, {160, "bc"}, {44, "d"}, {-1, ""}}},
+        {"a \"b\" \"c\"", {{0, "a"}, {160, "bc"}, {160, "c"}, {-1, ""}}},
+        // Text glued to a closing quote belongs to the field when it is copied; skipping ends the
+        // field at the closing quote, so that text is also the next field, with no separator.
+        {"a \"b\"c, d", {{0, "a"}, {160, "bc"}, {0, "c"}, {44, "d"}}},
+        {"title(\"hello, \"world\"\",\"string\")",
+         {{0, "title"}, {160, "hello, world"}, {128, "world"}, {172, "string"}}},
+        {"q(\"v\") ; c", {{0, "q"}, {160, "v)"}, {0, ")"}, {-1, ""}}},
         // Comments end the line outside quotes; a lone slash is text.
         {"a ; comment", {{0, "a"}, {-1, ""}, {-1, ""}, {-1, ""}}},
         {"a b;c", {{0, "a"}, {32, "b"}, {-1, ""}, {-1, ""}}},

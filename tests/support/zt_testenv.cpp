@@ -5,6 +5,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -72,6 +73,8 @@ void ZtEngineTest::SetUp()
     host_os_setinputenabled(false);
     host_os_setsink(capture_sink);
     zt_testcapture().clear();
+    host_os_settime(0);
+    zt_lowdriver_install();
     zt_lowmem_init(1048576);
     zt_sys_install();
     zt_winbox_install();

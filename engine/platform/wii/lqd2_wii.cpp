@@ -1,67 +1,227 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 
-#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/files/zt_plugin.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_sc.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_keyboard.hpp"
+#include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vekclone.hpp"
+
+#include <cmath>
+#include <cstring>
+
+zt_tlowdriverglobal ptr_tlowdriverglobal;
 
 namespace {
-// Frame timing: the tick at which the current frame began and the last frame's duration.
-unsigned int g_framestart = 0;
-int g_lastframe = 0;
+constexpr int kFifoSize = 262144;
+constexpr int kAudioMemory = 11904;
+constexpr int kAlign = 32;
+constexpr unsigned int kMem1Reserve = 65536;
+constexpr int kStartWait = 98;
+constexpr int kMinimumFrame = 7;
+constexpr int kMaximumFrame = 2000;
+constexpr int kMeasuredStart = 14;
+constexpr int kKeys = 82;
+
+// The expanded heap over the first arena, made on the first request when memory is asked for
+// before the driver's install (tools and tests that use the allocator alone).
+host_mem_heap* mem1heap()
+{
+    if (ptr_tlowdriverglobal.mem1heap == nullptr) {
+        char* lo = static_cast<char*>(host_os_getmem1arenalo());
+        char* hi = static_cast<char*>(host_os_getmem1arenahi());
+        ptr_tlowdriverglobal.mem1heap = host_mem_createexpheap(lo, static_cast<size_t>(hi - lo));
+        if (ptr_tlowdriverglobal.mem1heap == nullptr)
+            host_os_panic("MEM1 heap allocation error.\n");
+        host_os_setmem1arenalo(hi);
+    }
+    return ptr_tlowdriverglobal.mem1heap;
+}
+
+int32_t nowms() { return static_cast<int32_t>(host_os_getmilliseconds()); }
+
+// The heap the engine allocator made of the last custom heap it was given.
+zt_tlowmemheap* lastheap() { return zt_lowmem_getheap(zt_lowmem_getnbheap() - 1); }
+
+// Television format to render mode; true in the second when the start waits for the set.
+const host_gx_rendermode* rendermode(bool* wait)
+{
+    bool progressive = host_vi_getscanmode() == HOST_VI_PROGRESSIVE;
+    *wait = false;
+    switch (host_vi_gettvformat()) {
+    case HOST_VI_NTSC: return progressive ? &host_gx_ntsc480progsoft : &host_gx_ntsc480intdf;
+    case HOST_VI_PAL: *wait = progressive; return &host_gx_pal528intdf;
+    case HOST_VI_EURGB60: *wait = true; return &host_gx_pal528intdf;
+    case HOST_VI_MPAL: return progressive ? &host_gx_mpal480progsoft : &host_gx_mpal480intdf;
+    default: host_os_panic("Invalid monitor format.\n");
+    }
+}
+
+unsigned int framebuffersize(const host_gx_rendermode& mode)
+{
+    return static_cast<unsigned int>((mode.fbwidth + 15) / 16 * 16 * mode.xfbheight * 2);
+}
+
+void setupmemory()
+{
+    auto& d = ptr_tlowdriverglobal;
+    d.fifo = zt_lowmem::allocalign(kFifoSize, kAlign);
+    std::memset(d.fifo, 0, kFifoSize);
+    size_t size = host_mem_getallocatablesize(mem1heap(), 4);
+    size = size > kMem1Reserve ? size - kMem1Reserve : 0;
+    d.mem1custom = host_mem_allocfromexpheap(mem1heap(), size, 4);
+    zt_lowmem::addcustomheap(d.mem1custom, static_cast<unsigned int>(size));
+    d.mem1customheap = lastheap();
+    char* lo = static_cast<char*>(host_os_getmem2arenalo());
+    char* hi = static_cast<char*>(host_os_getmem2arenahi());
+    if (lo != hi) {
+        d.mem2custom = lo;
+        zt_lowmem::addcustomheap(lo, static_cast<unsigned int>(hi - lo));
+        d.mem2customheap = lastheap();
+        host_os_setmem2arenalo(hi);
+    }
+}
+
+void setupvideo()
+{
+    auto& d = ptr_tlowdriverglobal;
+    bool wait = false;
+    d.rendermode = *rendermode(&wait);
+    const host_gx_rendermode& m = d.rendermode;
+    unsigned int size = framebuffersize(m);
+    d.framebuffer2 = zt_lowmem::allocalign(size, kAlign);
+    d.framebuffer1 = zt_lowmem::allocalign(size, kAlign);
+    char name[] = "wii";
+    zt_screen::insertmode(m.fbwidth, m.xfbheight, 16, 0, d.framebuffer1, d.framebuffer2, name);
+    std::memset(d.framebuffer1, 0, size);
+    std::memset(d.framebuffer2, 0, size);
+    host_gx_init(d.fifo, kFifoSize);
+    host_gx_setviewport(0.0f, 0.0f, static_cast<float>(m.fbwidth), static_cast<float>(m.xfbheight), 0.0f, 1.0f);
+    host_gx_setscissor(0, 0, m.fbwidth, m.efbheight);
+    host_gx_setdispcopyyscale(host_gx_getyscalefactor(m.efbheight, m.xfbheight));
+    host_gx_setdispcopysrc(0, 0, m.fbwidth, m.efbheight);
+    host_gx_setdispcopydst(m.fbwidth, m.xfbheight);
+    host_gx_setcopyfilter(m.antialias, m.samplepattern, true, m.verticalfilter);
+    host_gx_setdispcopygamma(0);
+    host_gx_setpixelfmt(0, 0);
+    host_gx_copydisp(d.framebuffer2, true);
+    host_os_setresetcallback([] { ptr_tlowdriverglobal.flags |= ZT_LOWDRIVER_RESETPENDING; });
+    host_os_setpowercallback([] { ptr_tlowdriverglobal.flags |= ZT_LOWDRIVER_POWERPENDING; });
+    host_vi_waitforretrace();
+    host_vi_configure(&d.rendermode);
+    host_vi_setnextframebuffer(d.framebuffer1);
+    host_vi_flush();
+    host_vi_waitforretrace();
+    host_vi_waitforretrace();
+    for (int i = 0; wait && i < kStartWait; i++) {
+        zt_lowdriver::checkresetshutdown();
+        host_vi_waitforretrace();
+    }
+    host_vi_setblack(false);
+}
+
+void setupaudio()
+{
+    auto& d = ptr_tlowdriverglobal;
+    zt_lowmem::setprimaryheap(d.mem1customheap);
+    host_audio_aiinit();
+    d.audiomemory = zt_lowmem::allocalign(kAudioMemory, kAlign);
+    host_audio_axinitspecifymem(16, d.audiomemory);
+    int mode = host_sc_getsoundmode();
+    if (mode >= 0 && mode <= 2)
+        host_audio_axsetmode(0);
+}
+
+// The current frame in measured time, with its two corrections.
+int32_t measure(int32_t previous)
+{
+    int32_t duration = nowms() - previous;
+    if (duration < 0)
+        duration = ptr_tlowdriverglobal.frameduration;
+    if (duration > kMaximumFrame)
+        duration = kMaximumFrame;
+    return duration;
+}
+
+void freealigned(void*& block)
+{
+    if (block != nullptr)
+        zt_lowmem::deallocalign(block);
+    block = nullptr;
+}
 } // namespace
 
-void* zt_lowdriver_memalloc(unsigned int size) { return host_mem_alloc(size); }
-void zt_lowdriver_memdealloc(void* memory) { host_mem_free(memory); }
-void* zt_lowdriver_memrealloc(void* memory, unsigned int size) { return host_mem_realloc(memory, size); }
-
-// The console has no faster fill or move than the engine's own: it declines every offer.
-int zt_lowdriver_dspfill(void*, int, int) { return 0; }
-int zt_lowdriver_dspmove(const void*, void*, int) { return 0; }
-
-int zt_lowdriver_printconsol(const char* text)
+void zt_lowdriver_install()
 {
-    host_os_report(text);
+    host_mem_destroyexpheap(ptr_tlowdriverglobal.mem1heap);
+    ptr_tlowdriverglobal = zt_tlowdriverglobal{};
+    host_os_resetarenas();
+    host_vi_init();
+    host_pad_init();
+    mem1heap();
+}
+
+int zt_lowdriver_start(int mode, void* user) { return zt_lowdriver::start(mode, user); }
+
+int zt_lowdriver::start(int, void*)
+{
+    auto& d = ptr_tlowdriverglobal;
+    d.frameduration = ZT_LOWDRIVER_FIXEDSTEP;
+    d.fframeduration = static_cast<float>(ZT_LOWDRIVER_FIXEDSTEP);
+    for (int k = 0; k < kKeys; k++)
+        zt_keyboard::settranslation(k, k);
+    d.resethandling = 1;
+    d.saveicons = 8;
+    setupmemory();
+    setupvideo();
+    setupaudio();
+    zt_lowmem::setprimaryheap(d.mem2customheap);
     return 0;
 }
 
-int zt_lowdriver_inputconsol(const char* prompt, char* line)
+void zt_lowdriver_stop(void*)
 {
-    host_os_report(prompt);
-    host_os_readline(line, 512);
-    return 0;
+    auto& d = ptr_tlowdriverglobal;
+    zt_driver_extsetint(zt_driverext_preloadhomemenu, 0);
+    host_audio_axquit();
+    freealigned(d.audiomemory);
+    void* buffer1 = zt_screen::getmodebuffer1(0);
+    void* buffer2 = zt_screen::getmodebuffer2(0);
+    freealigned(buffer1);
+    freealigned(buffer2);
+    zt_screen::freemode();
+    if (void* back = zt_screen::getbuffer())
+        zt_mem::dealloc(back);
+    zt_screen::setbuffer(nullptr);
+    freealigned(d.fifo);
 }
 
-int zt_lowdriver_messagebox(const char* text)
+// The console's driver ends with a fatal stop; on the host the program ends normally.
+void zt_lowdriver_uninstall() { host_os_exit(HOST_EXIT_STOP); }
+
+// The driver publishes no script functions; the context gets its wrapper object.
+void* zt_lowdriver_ginstall(zt_tvek* context)
 {
-    host_os_report(text);
-    host_os_messagebox(text);
-    return 0;
+    if (context == nullptr)
+        return nullptr;
+    if (void* wrapper = zt_vek_getparentclass(context))
+        return wrapper;
+    void* memory = zt_mem::clearalloc(sizeof(zt_vek));
+    return new (memory) zt_vek(context);
 }
 
-int zt_lowdriver_isconsolemode() { return 0; }
+zt_texternplugin* zt_lowdriver_getexternplugin() { return ptr_tlowdriverglobal.externplugin; }
+void zt_lowdriver_setexternplugin(zt_texternplugin* table) { ptr_tlowdriverglobal.externplugin = table; }
 
-// The console's fatal exception ends the program with a failure code.
-void zt_lowdriver_exception() { host_os_exit(3); }
-void zt_lowdriver_exit() { host_os_exit(0); }
-
-// Raw ticks, kept to 31 bits as the console's counter is.
-unsigned int zt_lowdriver_getfasttimer() { return host_os_getmilliseconds() & 0x7FFFFFFFu; }
-int zt_lowdriver_gettimer() { return g_lastframe; }
-float zt_lowdriver_getftimer() { return static_cast<float>(g_lastframe); }
-
-void zt_lowdriver_endframe()
-{
-    unsigned int now = host_os_getmilliseconds();
-    g_lastframe = static_cast<int>(now - g_framestart);
-    g_framestart = now;
-}
-
-// The console knows no calendar, serial number or machine name of its own.
-void zt_lowdriver_getdate(int* date, int* time)
-{
-    *date = 0;
-    *time = 0;
-}
+int zt_lowdriver_getmachinetype() { return 39; }
 
 char* zt_lowdriver_getmachinename()
 {
@@ -71,92 +231,259 @@ char* zt_lowdriver_getmachinename()
 
 void zt_lowdriver_gethardwareserial(char* out) { out[0] = 0; }
 
-// No dynamic libraries and no processes on the console.
+void zt_lowdriver_getdate(int* date, int* time)
+{
+    *date = 0;
+    *time = 0;
+}
+
+int zt_lowdriver_isconsolemode() { return 0; }
+float zt_lowdriver_getznearlimit() { return 16.0f; }
+float zt_lowdriver_getzfarlimit() { return 8388607.0f; }
+void zt_lowdriver_getexecutablefilename(char* out) { zt_str_copy(out, ptr_tlowdriverglobal.executablename); }
+
+// The back buffer is taken from the MEM1 custom heap.
+void zt_lowdriver_screensetmode(int)
+{
+    zt_tlowmemheap* previous = zt_lowmem::getprimaryheap();
+    if (ptr_tlowdriverglobal.mem1customheap != nullptr)
+        zt_lowmem::setprimaryheap(ptr_tlowdriverglobal.mem1customheap);
+    if (void* back = zt_screen::getbuffer())
+        zt_mem::dealloc(back);
+    int size = zt_screen::getsizex() * zt_screen::getsizey() * 2;
+    zt_screen::setbuffer(size > 0 ? zt_mem::clearalloc(static_cast<unsigned int>(size)) : nullptr);
+    zt_lowmem::setprimaryheap(previous);
+}
+
+// A wait for input: one retrace, the timer and the remotes, so that a modal wait that polls
+// the input sees the event file advance.
+int zt_lowdriver_readinput()
+{
+    host_vi_waitforretrace();
+    zt_lowdriver::updatetimer();
+    zt_lowdriver::readjoystick();
+    zt_lowdriver::readmouse();
+    return 0;
+}
+
+int zt_lowdriver_screenflush2d() { return zt_lowdriver::screenflush2d(); }
+int zt_lowdriver_screenflush3d() { return zt_lowdriver::screenflush3d(); }
+
+namespace {
+void flipstart()
+{
+    zt_lowdriver::checkresetshutdown();
+    host_gx_invalidatevtxcache();
+    host_gx_invalidatetexall();
+}
+
+void commonflip()
+{
+    auto& d = ptr_tlowdriverglobal;
+    host_gx_setzmode(1, 7, 1);
+    host_gx_setzcomploc(1);
+    host_gx_setcolorupdate(1);
+    host_gx_setcopyclear(0, 0xFFFFFF);
+    void* target = d.fliptoggle == 0 ? d.framebuffer2 : d.framebuffer1;
+    host_gx_copydisp(target, true);
+    host_gx_drawdone();
+    host_vi_setnextframebuffer(target);
+    host_vi_flush();
+    if (d.flags & ZT_LOWDRIVER_WAITRETRACE)
+        host_vi_waitforretrace();
+    d.fliptoggle ^= 1;
+    zt_lowdriver::updatetimer();
+    zt_lowdriver::readjoystick();
+    zt_lowdriver::readmouse();
+}
+} // namespace
+
+int zt_lowdriver::screenflush2d()
+{
+    flipstart();
+    const auto* back = static_cast<const unsigned char*>(zt_screen::getbuffer());
+    int width = zt_screen::getsizex();
+    int height = zt_screen::getsizey();
+    for (int y = 0; back != nullptr && y < height; y++)
+        for (int x = 0; x < width; x++) {
+            const unsigned char* p = back + 2 * (y * width + x);
+            uint32_t v = static_cast<uint32_t>(p[0] | p[1] << 8);
+            uint32_t colour = 0xFF000000u | ((v >> 8) & 0xF8) << 16 | ((v >> 3) & 0xFC) << 8 | ((v << 3) & 0xF8);
+            host_gx_pokeargb(x, y, colour);
+        }
+    commonflip();
+    return 0;
+}
+
+int zt_lowdriver::screenflush3d()
+{
+    flipstart();
+    commonflip();
+    return 0;
+}
+
+void zt_lowdriver::updatetimer()
+{
+    auto& d = ptr_tlowdriverglobal;
+    if (d.timermode == 0) {
+        d.previoustime = d.currenttime;
+        d.frameduration = ZT_LOWDRIVER_FIXEDSTEP;
+        d.currenttime += ZT_LOWDRIVER_FIXEDSTEP;
+    } else {
+        d.previoustime = d.currenttime;
+        int32_t duration = measure(d.previoustime);
+        while (duration < kMinimumFrame) {
+            zt_driver_sleep(1);
+            duration = measure(d.previoustime);
+        }
+        d.currenttime = d.previoustime + duration;
+        d.frameduration = duration;
+    }
+    d.fframeduration = static_cast<float>(d.frameduration);
+}
+
+int zt_lowdriver_inkey() { return 0; }
+
+int zt_lowdriver_installkeyboard()
+{
+    zt_keyboard::cleartable();
+    ptr_tlowdriverglobal.keyboardinstalled = 1;
+    return 0;
+}
+
+int zt_lowdriver_uninstallkeyboard()
+{
+    ptr_tlowdriverglobal.keyboardinstalled = 0;
+    while (zt_driver::inkey() != 0) {}
+    return 0;
+}
+
+// The text is one console line, printed as it is.
+int zt_lowdriver_printconsol(const char* text)
+{
+    host_os_report(text);
+    return 0;
+}
+
+int zt_lowdriver_inputconsol(const char*, char* line)
+{
+    line[0] = 0;
+    return 0;
+}
+
+// The message box of this host: the console line, and the text on the terminal's error stream.
+int zt_lowdriver_messagebox(const char* text)
+{
+    zt_driver::printconsol(const_cast<char*>(text));
+    host_os_messagebox(text);
+    return 0;
+}
+
+unsigned int zt_lowdriver_getfasttimer() { return host_os_gettick() & 0x7FFFFFFFu; }
+int zt_lowdriver_gettimer() { return ptr_tlowdriverglobal.frameduration; }
+float zt_lowdriver_getftimer() { return ptr_tlowdriverglobal.fframeduration; }
+
+int zt_lowdriver_settimer()
+{
+    auto& d = ptr_tlowdriverglobal;
+    if (d.timermode == 0) {
+        d.timermode = 1;
+        d.frameduration = kMeasuredStart;
+        d.fframeduration = static_cast<float>(kMeasuredStart);
+        d.currenttime = d.previoustime = nowms();
+    }
+    return 0;
+}
+
+int zt_lowdriver_resettimer()
+{
+    ptr_tlowdriverglobal.timermode = 0;
+    return 0;
+}
+
+int zt_lowdriver_sleep(int milliseconds)
+{
+    if (milliseconds > 0)
+        host_os_sleepticks(static_cast<uint64_t>(milliseconds) * HOST_OS_TICKSPERMILLISECOND);
+    return 0;
+}
+
+float zt_lowdriver_sqrt(float x) { return x <= 0.0f ? 0.0f : std::sqrt(x); }
+
+float zt_lowdriver_fastsqrt(float x)
+{
+    if (x <= 0.0f)
+        return 0.0f;
+    uint32_t bits;
+    std::memcpy(&bits, &x, sizeof(bits));
+    bits = (bits >> 1) + 0x1FC00000u;
+    float result;
+    std::memcpy(&result, &bits, sizeof(result));
+    return result;
+}
+
+void* zt_lowdriver_memalloc(unsigned int size)
+{
+    return size == 0 ? nullptr : host_mem_allocfromexpheap(mem1heap(), size, 4);
+}
+
+int zt_lowdriver_memdealloc(void* memory)
+{
+    if (memory != nullptr)
+        host_mem_freetoexpheap(mem1heap(), memory);
+    return 0;
+}
+
+// A block that cannot grow and finds no new room stays as it was: the caller keeps it.
+void* zt_lowdriver_memrealloc(void* memory, unsigned int size)
+{
+    if (size == 0) {
+        zt_lowdriver_memdealloc(memory);
+        return nullptr;
+    }
+    if (memory != nullptr && host_mem_resizeforblock(mem1heap(), memory, size) != 0)
+        return memory;
+    void* block = host_mem_allocfromexpheap(mem1heap(), size, 4);
+    if (block == nullptr)
+        return nullptr;
+    if (memory != nullptr) {
+        size_t old = host_mem_getsizeforblock(mem1heap(), memory);
+        std::memcpy(block, memory, old < size ? old : size);
+        host_mem_freetoexpheap(mem1heap(), memory);
+    }
+    return block;
+}
+
+int zt_lowdriver_dspfill(void*, int, int) { return 0; }
+int zt_lowdriver_dspmove(const void*, void*, int) { return 0; }
+
 void* zt_lowdriver_openlibrary(const char*) { return nullptr; }
 void* zt_lowdriver_getlibrary(void*, const char*) { return nullptr; }
 void zt_lowdriver_closelibrary(void*) {}
 int zt_lowdriver_execute(const char*, const char*) { return 0; }
 int zt_lowdriver_run(const char*, const char*) { return 0; }
 
-void* zt_lowdriver_fileopen(const char* name, int mode, int* size) { return host_disc_open(name, mode, size); }
-
-int zt_lowdriver_fileread(void* file, void* buffer, int size)
+int zt_lowdriver_threadcreate(void* routine, void* argument)
 {
-    return host_disc_read(static_cast<host_disc_file*>(file), buffer, size);
+    if (routine != nullptr)
+        reinterpret_cast<void (*)(void*)>(routine)(argument);
+    return 0;
 }
 
-int zt_lowdriver_filewrite(void* file, const void* buffer, int size)
+void zt_lowdriver_exception() { host_os_exit(HOST_EXIT_EXCEPTION); }
+int zt_lowdriver_exit() { host_os_exit(HOST_EXIT_STOP); }
+
+void* zt_lowdriver::wpadalloc(unsigned int size)
 {
-    return host_disc_write(static_cast<host_disc_file*>(file), buffer, size);
+    zt_tlowmemheap* previous = zt_lowmem::getprimaryheap();
+    zt_lowmem::setprimaryheap(ptr_tlowdriverglobal.mem2customheap);
+    void* block = zt_lowmem::alloc(size);
+    zt_lowmem::setprimaryheap(previous);
+    return block;
 }
 
-int zt_lowdriver_fileseek(void* file, int offset, int mode)
+int zt_lowdriver::wpadfree(void* block)
 {
-    return host_disc_seek(static_cast<host_disc_file*>(file), offset, mode);
-}
-
-int zt_lowdriver_filetell(void* file) { return host_disc_tell(static_cast<host_disc_file*>(file)); }
-void zt_lowdriver_fileclose(void* file) { host_disc_close(static_cast<host_disc_file*>(file)); }
-int zt_lowdriver_filekill(const char* name) { return host_disc_remove(name); }
-
-int zt_lowdriver_filerename(const char* oldname, const char* newname) { return host_disc_rename(oldname, newname); }
-
-// Background reads are the disc's own: the disc reports each one finished once it has landed.
-void zt_lowdriver_filereadasync(void* file, void* buffer, int size)
-{
-    host_disc_readasync(static_cast<host_disc_file*>(file), buffer, size);
-}
-
-int zt_lowdriver_fileisasyncready() { return host_disc_asyncpending() ? 0 : 1; }
-void zt_lowdriver_fileasyncstop() { host_disc_asynccomplete(); }
-
-namespace {
-// Names handed to the engine fill its 512-byte text buffers.
-constexpr int kNameBuffer = 512;
-constexpr int kFiles = 0;
-constexpr int kDirectories = 1;
-// The console has one volume: its disc.
-constexpr const char* kVolume = "dvd";
-
-void writevolume(char* buffer, bool give)
-{
-    const char* name = give ? kVolume : "";
-    int i = 0;
-    for (; name[i] != 0 && i < kNameBuffer - 1; i++)
-        buffer[i] = name[i];
-    buffer[i] = 0;
-}
-} // namespace
-
-void zt_lowdriver_getfirstfile(char* buffer) { host_disc_listfirst(kFiles, buffer, kNameBuffer); }
-void zt_lowdriver_getnextfile(char* buffer) { host_disc_listnext(kFiles, buffer, kNameBuffer); }
-void zt_lowdriver_closegetfile() { host_disc_listclose(kFiles); }
-void zt_lowdriver_getfirstdirectory(char* buffer) { host_disc_listfirst(kDirectories, buffer, kNameBuffer); }
-void zt_lowdriver_getnextdirectory(char* buffer) { host_disc_listnext(kDirectories, buffer, kNameBuffer); }
-void zt_lowdriver_closegetdirectory() { host_disc_listclose(kDirectories); }
-
-// The listing of volumes has one name: the disc's.
-void zt_lowdriver_getfirstvolume(char* buffer) { writevolume(buffer, true); }
-void zt_lowdriver_getnextvolume(char* buffer) { writevolume(buffer, false); }
-void zt_lowdriver_closegetvolume() {}
-
-void zt_lowdriver_getcurrentdirectory(char* buffer) { host_disc_getcurrent(buffer, kNameBuffer); }
-int zt_lowdriver_setcurrentdirectory(const char* name) { return host_disc_setcurrent(name); }
-int zt_lowdriver_setrootdirectory() { return host_disc_setcurrent("/"); }
-int zt_lowdriver_setparentdirectory() { return host_disc_setparent(); }
-int zt_lowdriver_createdirectory(const char* name) { return host_disc_createdirectory(name); }
-int zt_lowdriver_deletedirectory(const char* name) { return host_disc_deletedirectory(name); }
-void zt_lowdriver_getcurrentvolume(char* buffer) { writevolume(buffer, true); }
-
-// Only the disc can be the current volume.
-int zt_lowdriver_setcurrentvolume(const char* name)
-{
-    if (name == nullptr)
-        return -1;
-    const char* volume = kVolume;
-    while (*name != 0 && *name == *volume) {
-        name++;
-        volume++;
-    }
-    return *name == *volume ? 0 : -1;
+    zt_lowmem::dealloc(block);
+    return 1;
 }

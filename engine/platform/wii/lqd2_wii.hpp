@@ -1,56 +1,251 @@
 // The Wii low-level driver: the default implementation of every platform operation
-// (zt_lowdriver_<verb> serves zt_driver_<verb> when no host hook replaces it). Built on the
-// stand-ins of the console's system libraries in wii/host/.
+// (zt_lowdriver_<verb> serves zt_driver_<verb> when no host hook replaces it), on top of the
+// stand-ins of the console's system libraries in wii/host/. One state record holds the whole
+// driver; the class zt_lowdriver gathers the driver's inner steps that its parts share (frame
+// flips, timer, remote reading, console events, saves, strap screens).
 #pragma once
+#include "engine/platform/wii/host/host_gx.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
 
-void* zt_lowdriver_memalloc(unsigned int size);
-void zt_lowdriver_memdealloc(void* memory);
-void* zt_lowdriver_memrealloc(void* memory, unsigned int size);
-int zt_lowdriver_dspfill(void* dst, int byte, int n);
-int zt_lowdriver_dspmove(const void* src, void* dst, int n);
+#include <cstdint>
+
+struct zt_tvek;
+struct zt_texternplugin;
+struct zt_tlowmemheap;
+struct host_mem_heap;
+
+// Extension ids of the driver channel.
+enum zt_driverext : int
+{
+    zt_driverext_hardware3d = 1,
+    zt_driverext_capability2 = 2,
+    zt_driverext_capability3 = 3,
+    zt_driverext_staticgeom = 4,
+    zt_driverext_capability5 = 5,
+    zt_driverext_dynamicgeom = 6,
+    zt_driverext_pointerx0 = 42,
+    zt_driverext_pointery0 = 43,
+    zt_driverext_pointerx3 = 48,
+    zt_driverext_pointery3 = 49,
+    zt_driverext_remotesamples0 = 50,
+    zt_driverext_remotesamples3 = 53,
+    zt_driverext_motoron = 54,
+    zt_driverext_motoroff = 55,
+    zt_driverext_mem1heap = 56,
+    zt_driverext_mem2heap = 57,
+    zt_driverext_clearerrorcallback = 58,
+    zt_driverext_dvderrorcallback = 59,
+    zt_driverext_inputenable = 60,
+    zt_driverext_remotecount = 61,
+    zt_driverext_nunchukcount = 62,
+    zt_driverext_inputcallback = 63,
+    zt_driverext_paderrorcallback = 64,
+    zt_driverext_savestatus = 65,
+    zt_driverext_saveerror = 66,
+    zt_driverext_errorui = 67,
+    zt_driverext_checkinodes = 68,
+    zt_driverext_checkbytes = 69,
+    zt_driverext_bannertitle = 70,
+    zt_driverext_bannersubtitle = 71,
+    zt_driverext_bannericons = 72,
+    zt_driverext_writebanner = 73,
+    zt_driverext_checkbanner = 74,
+    zt_driverext_deletesave = 75,
+    zt_driverext_datamanager = 76,
+    zt_driverext_language = 77,
+    zt_driverext_resethandling = 78,
+    zt_driverext_homemenuenable = 79,
+    zt_driverext_saveallowed = 80,
+    zt_driverext_preloadhomemenu = 81,
+    zt_driverext_pointeroff = 82,
+    zt_driverext_strapscreens = 83,
+    zt_driverext_waitretrace = 85,
+    zt_driverext_simulateerror = 86,
+};
+
+// Bits of the driver's flags word.
+constexpr uint32_t ZT_LOWDRIVER_RESETPENDING = 1;
+constexpr uint32_t ZT_LOWDRIVER_POWERPENDING = 2;
+constexpr uint32_t ZT_LOWDRIVER_HOMEBLOCKED = 4;
+constexpr uint32_t ZT_LOWDRIVER_WAITRETRACE = 8;
+constexpr uint32_t ZT_LOWDRIVER_INPUTFROZEN = 16;
+constexpr uint32_t ZT_LOWDRIVER_HOMELOADED = 32;
+constexpr uint32_t ZT_LOWDRIVER_SAVEALLOWED = 64;
+
+constexpr int ZT_LOWDRIVER_SAMPLES = 16;
+constexpr int ZT_LOWDRIVER_CHANNELS = 16;
+constexpr int ZT_LOWDRIVER_HOMERESOURCES = 5;
+constexpr int ZT_LOWDRIVER_FIXEDSTEP = 30;
+
+// A parameter word of the channel: an integer or a pointer, with what wrote it last. Only the
+// banner texts (ids 70, 71) and the save name (id 75) leave a text in it.
+struct zt_tlowdriverword
+{
+    int64_t value;
+    void* pointer;
+    bool text;
+};
+
+struct zt_tlowdriverglobal
+{
+    zt_texternplugin* externplugin;
+    char executablename[512];
+    // Frame timer (ms).
+    int32_t timermode;
+    int32_t currenttime;
+    int32_t previoustime;
+    int32_t frameduration;
+    float fframeduration;
+    int32_t keyboardinstalled;
+    int32_t fliptoggle;
+    // Memory.
+    host_mem_heap* mem1heap;
+    void* mem1custom;
+    void* mem2custom;
+    zt_tlowmemheap* mem1customheap;
+    zt_tlowmemheap* mem2customheap;
+    void* fifo;
+    host_gx_rendermode rendermode;
+    void* framebuffer1;
+    void* framebuffer2;
+    void* audiomemory;
+    // Remotes.
+    host_pad_status samples[4][ZT_LOWDRIVER_SAMPLES];
+    float previousacc[4][3];
+    float previousnacc[4][3];
+    int32_t pointer[4][2];
+    int32_t losttimer[4];
+    int32_t nunchuktimer[4];
+    int32_t paderrorrunning;
+    // Extension channel.
+    void (*clearerrorcallback)();
+    void (*dvderrorcallback)(int code);
+    int32_t remotecount;
+    int32_t nunchukcount;
+    void (*inputcallback)();
+    void (*paderrorcallback)(int code);
+    void (*errorui)();
+    int32_t resethandling;
+    int32_t saveicons;
+    int32_t pointeroff;
+    int32_t simulateerror;
+    zt_tlowdriverword worda;
+    zt_tlowdriverword wordb;
+    uint32_t flags;
+    // Saves.
+    int32_t savestatus;
+    int32_t saveerror;
+    void* expectedbanner;
+    // HOME menu and disc checks.
+    int32_t homestate;
+    int32_t dvdcheck;
+    void* homeresources[ZT_LOWDRIVER_HOMERESOURCES];
+    void* homesoundwork;
+    void* homework;
+    // Sound voices: on or off (the voices themselves come with the sound module).
+    int32_t soundenabled;
+};
+
+extern zt_tlowdriverglobal ptr_tlowdriverglobal;
+
+class zt_lowdriver
+{
+public:
+    static int start(int mode, void* user);
+    static int screenflush2d();
+    static int screenflush3d();
+    static void updatetimer();
+    static void readjoystick();
+    static void readmouse();
+    static void checkresetshutdown();
+    static void checkdvderror();
+    static void preloadhomemenu(int load);
+    static int isextexist(int id);
+    static int extgetint(int id);
+    static void extsetint(int id, int value);
+    static void extsetvoid(int id, void* value);
+    static int memorycardload(const char* name, void** data, int* size);
+    static int memorycardsave(const char* name, const void* data, int size);
+    static int memorycardchecksize(int bytes, int inodes);
+    static void memorycardsavebanner(int force);
+    static void memorycardchecksavebanner();
+    static void memorycarddeletesave(const char* name);
+    static void displaysplashscreen();
+    static void convertnamefromfilesystem(char* name);
+    // The engine's sound channels paused and their states remembered, and the four motors off,
+    // before an interruption; the channels that were playing resumed after it.
+    static void pauseforinterruption(int* states);
+    static void resumeafterinterruption(const int* states);
+    // The console's remote-library allocator: memory of the MEM2 custom heap.
+    static void* wpadalloc(unsigned int size);
+    static int wpadfree(void* block);
+};
+
+// Driver life.
+void zt_lowdriver_install();
+int zt_lowdriver_start(int mode, void* user);
+void zt_lowdriver_stop(void* user);
+[[noreturn]] void zt_lowdriver_uninstall();
+void* zt_lowdriver_ginstall(zt_tvek* context);
+zt_texternplugin* zt_lowdriver_getexternplugin();
+void zt_lowdriver_setexternplugin(zt_texternplugin* table);
+
+int zt_lowdriver_getmachinetype();
+char* zt_lowdriver_getmachinename();
+void zt_lowdriver_gethardwareserial(char* out);
+void zt_lowdriver_getdate(int* date, int* time);
+int zt_lowdriver_isconsolemode();
+float zt_lowdriver_getznearlimit();
+float zt_lowdriver_getzfarlimit();
+void zt_lowdriver_getexecutablefilename(char* out);
+
+void zt_lowdriver_screensetmode(int mode);
+int zt_lowdriver_readinput();
+int zt_lowdriver_screenflush2d();
+int zt_lowdriver_screenflush3d();
+int zt_lowdriver_inkey();
+int zt_lowdriver_installkeyboard();
+int zt_lowdriver_uninstallkeyboard();
 
 int zt_lowdriver_printconsol(const char* text);
 int zt_lowdriver_inputconsol(const char* prompt, char* line);
 int zt_lowdriver_messagebox(const char* text);
-int zt_lowdriver_isconsolemode();
-[[noreturn]] void zt_lowdriver_exception();
-[[noreturn]] void zt_lowdriver_exit();
 
 unsigned int zt_lowdriver_getfasttimer();
 int zt_lowdriver_gettimer();
 float zt_lowdriver_getftimer();
-// Ends a frame: the duration of the frame that ends becomes the last frame duration.
-void zt_lowdriver_endframe();
+int zt_lowdriver_settimer();
+int zt_lowdriver_resettimer();
+int zt_lowdriver_sleep(int milliseconds);
+float zt_lowdriver_sqrt(float x);
+float zt_lowdriver_fastsqrt(float x);
 
-void zt_lowdriver_getdate(int* date, int* time);
-char* zt_lowdriver_getmachinename();
-void zt_lowdriver_gethardwareserial(char* out);
+void* zt_lowdriver_memalloc(unsigned int size);
+int zt_lowdriver_memdealloc(void* memory);
+void* zt_lowdriver_memrealloc(void* memory, unsigned int size);
+int zt_lowdriver_dspfill(void* dst, int byte, int n);
+int zt_lowdriver_dspmove(const void* src, void* dst, int n);
 
-void* zt_lowdriver_openlibrary(const char* filename);
-void* zt_lowdriver_getlibrary(void* library, const char* symbol);
-void zt_lowdriver_closelibrary(void* library);
-int zt_lowdriver_execute(const char* file, const char* arguments);
-int zt_lowdriver_run(const char* file, const char* arguments);
-
+void zt_lowdriver_convertnametofilesystem(char* name);
+void zt_lowdriver_convertnamefromfilesystem(char* name);
 void* zt_lowdriver_fileopen(const char* name, int mode, int* size);
 int zt_lowdriver_fileread(void* file, void* buffer, int size);
 int zt_lowdriver_filewrite(void* file, const void* buffer, int size);
 int zt_lowdriver_fileseek(void* file, int offset, int mode);
 int zt_lowdriver_filetell(void* file);
-void zt_lowdriver_fileclose(void* file);
+int zt_lowdriver_fileclose(void* file);
 int zt_lowdriver_filekill(const char* name);
 int zt_lowdriver_filerename(const char* oldname, const char* newname);
-
 void zt_lowdriver_filereadasync(void* file, void* buffer, int size);
 int zt_lowdriver_fileisasyncready();
-void zt_lowdriver_fileasyncstop();
+int zt_lowdriver_fileasyncstop();
 
 void zt_lowdriver_getfirstfile(char* buffer);
 void zt_lowdriver_getnextfile(char* buffer);
-void zt_lowdriver_closegetfile();
+int zt_lowdriver_closegetfile();
 void zt_lowdriver_getfirstdirectory(char* buffer);
 void zt_lowdriver_getnextdirectory(char* buffer);
-void zt_lowdriver_closegetdirectory();
+int zt_lowdriver_closegetdirectory();
 void zt_lowdriver_getfirstvolume(char* buffer);
 void zt_lowdriver_getnextvolume(char* buffer);
 void zt_lowdriver_closegetvolume();
@@ -62,3 +257,84 @@ int zt_lowdriver_createdirectory(const char* name);
 int zt_lowdriver_deletedirectory(const char* name);
 void zt_lowdriver_getcurrentvolume(char* buffer);
 int zt_lowdriver_setcurrentvolume(const char* name);
+
+int zt_lowdriver_memorycardload(const char* name, void** data, int* size);
+int zt_lowdriver_memorycardsave(const char* name, const void* data, int size);
+
+void* zt_lowdriver_openlibrary(const char* filename);
+void* zt_lowdriver_getlibrary(void* library, const char* symbol);
+void zt_lowdriver_closelibrary(void* library);
+int zt_lowdriver_execute(const char* file, const char* arguments);
+int zt_lowdriver_run(const char* file, const char* arguments);
+int zt_lowdriver_threadcreate(void* routine, void* argument);
+[[noreturn]] void zt_lowdriver_exception();
+[[noreturn]] int zt_lowdriver_exit();
+
+int zt_lowdriver_issoundenabled();
+int zt_lowdriver_soundinit();
+int zt_lowdriver_soundreset();
+int zt_lowdriver_soundplay(void* sound, int volume, int pitch, int pan, int flags);
+int zt_lowdriver_soundstop(int channel);
+int zt_lowdriver_soundupdate(int channel, int volume, int pitch, int pan);
+void zt_lowdriver_soundpause(int channel);
+int zt_lowdriver_soundresume(int channel);
+void zt_lowdriver_soundmixer();
+int zt_lowdriver_soundgetstate(int channel);
+int zt_lowdriver_soundgetpos(int channel);
+int zt_lowdriver_soundgetvolume(int channel);
+int zt_lowdriver_soundgetpitch(int channel);
+int zt_lowdriver_soundgetpanning(int channel);
+int zt_lowdriver_soundinitdoublebuffer(void* buffer, int frequency, int stereo, int bytes, int volume, int flags);
+int zt_lowdriver_soundwritedoublebuffer(void* data, int volume, int flags);
+void zt_lowdriver_soundresetdoublebuffer();
+
+void zt_lowdriver_networkinstall();
+void zt_lowdriver_networkuninstall();
+int zt_lowdriver_networkisenabled();
+void* zt_lowdriver_networkclientconnect(const char* address);
+void zt_lowdriver_networkdisconnect(void* connection);
+int zt_lowdriver_networkread(void* connection, void* buffer, int size);
+int zt_lowdriver_networkwrite(void* connection, void* buffer, int size);
+int zt_lowdriver_networkgetstatus(void* connection);
+
+int zt_lowdriver_render3dinstall();
+void zt_lowdriver_render3duninstall();
+int zt_lowdriver_render3dstart();
+void zt_lowdriver_render3dstop();
+void zt_lowdriver_render3dshader(void* material, int alpha, int render, int twosided);
+void zt_lowdriver_render3dbegin(int mode);
+int zt_lowdriver_render3dvertex(float x, float y, float z, float r, float g, float b, float u, float v);
+int zt_lowdriver_render3dend();
+void zt_lowdriver_render3dclearscreen();
+int zt_lowdriver_render3dsetstaticcamera(int ax, int ay, int az, float x, float y, float z);
+int zt_lowdriver_render3daddstaticlight(int r, int g, int b, float x, float y, float z, float radius);
+void* zt_lowdriver_render3dloadstaticgeom(void* geometry);
+int zt_lowdriver_render3dunloadstaticgeom(void* handle);
+int zt_lowdriver_render3ddrawstaticgeom(void* handle);
+void* zt_lowdriver_render3dloaddynamicgeom(void* geometry);
+int zt_lowdriver_render3dunloaddynamicgeom(void* handle);
+int zt_lowdriver_render3ddrawdynamicgeom(void* handle);
+int zt_lowdriver_render3dloadmaterial(int count, void* materials);
+int zt_lowdriver_render3dunloadmaterial(int count, void* materials);
+int zt_lowdriver_render3dgettexturesize(void* material);
+int zt_lowdriver_render3dscreencapture(void* target, int width, int height);
+int zt_lowdriver_render3dupdatematerial(void* material, void* picture, int width, int height);
+void zt_lowdriver_render3dscreentomaterial(void* material);
+
+int zt_lowdriver_isextexist(int id);
+void zt_lowdriver_extrun(int id);
+int zt_lowdriver_extgetint(int id);
+float zt_lowdriver_extgetfloat(int id);
+void* zt_lowdriver_extgetvoid(int id);
+void zt_lowdriver_extsetint(int id, int value);
+void zt_lowdriver_extsetfloat(int id, float value);
+void zt_lowdriver_extsetvoid(int id, void* value);
+
+// The pad error watch of one remote: -1 when an error was reported, 0 when one is present but
+// another error screen is busy, 1 when the remote is usable or its errors are ignored.
+int zt_lowdriver_checkpaderror(int channel, host_pad_status* status);
+void zt_lowdriver_homemenu();
+
+// Whether the hardware 3D column answers yes (extension id 1): a host setting, off by default,
+// so that the engine draws 3D with its software renderer.
+void zt_lowdriver_sethardware3d(int enabled);

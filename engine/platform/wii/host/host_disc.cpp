@@ -1,6 +1,9 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 
+#include "engine/platform/wii/host/host_os.hpp"
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +25,7 @@ constexpr int kRead = 1;
 constexpr int kWrite = 2;
 
 std::string g_root = ".";
+int g_drivestatus = HOST_DISC_READY;
 // Path of the current directory from the disc's top, "" at the top, no trailing '/'.
 std::string g_current;
 uint32_t g_readcount = 0;
@@ -72,11 +76,39 @@ std::string disc_relative(const char* name)
     return g_current.empty() ? path : g_current + "/" + path;
 }
 
+bool sameletters(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A path that names nothing falls back to the first entry of its folder (in name order) whose
+// name differs only in letter case: the console's disc ignored case.
+std::string resolvecase(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        return path;
+    std::filesystem::path wanted(path);
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), error))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names)
+        if (sameletters(name, wanted.filename().string()))
+            return (wanted.parent_path() / name).string();
+    return path;
+}
+
 // The host path of a disc name, or an empty string for a name that would leave the folder.
 std::string host_path(const char* name)
 {
     std::string relative = disc_relative(name);
-    return relative.empty() ? std::string() : folder_of(relative);
+    return relative.empty() ? std::string() : resolvecase(folder_of(relative));
 }
 
 long stream_size(FILE* stream)
@@ -139,6 +171,7 @@ host_disc_file* host_disc_open(const char* name, int mode, int* size)
 int host_disc_read(host_disc_file* file, void* buffer, int size)
 {
     g_readcount++;
+    host_os_advance(HOST_DISC_READTICKS);
     if (size <= 0)
         return 0;
     turn(file, kRead);
@@ -289,3 +322,6 @@ int host_disc_deletedirectory(const char* name)
         return -1;
     return std::filesystem::remove(path, error) ? 0 : -1;
 }
+
+int host_disc_getdrivestatus() { return g_drivestatus; }
+void host_disc_setdrivestatus(int status) { g_drivestatus = status; }

@@ -2,11 +2,17 @@
 // disc names. Unlike a pressed disc it can also be written, so that development tools and the
 // console log can create files. Names stay inside the folder: absolute names and ".." parts
 // are refused. Names are relative to the disc's current directory, the folder's top at start.
+// A name that matches no file exactly falls back to a file of the same folder whose name differs
+// only in letter case, as on the console's disc. Each read takes about a microsecond of the
+// tick clock.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
 struct host_disc_file;
+
+// Virtual time a read takes: one microsecond.
+constexpr uint64_t HOST_DISC_READTICKS = 60;
 
 // The folder that holds the disc; "." (the current directory) by default. Setting it also
 // brings the current directory back to the disc's top.
@@ -56,3 +62,9 @@ int host_disc_setparent();
 // 0 when the directory exists afterwards (create) or was removed (delete, empty directories only).
 int host_disc_createdirectory(const char* name);
 int host_disc_deletedirectory(const char* name);
+
+// Drive status, as the disc library reports it: 0 ready, 1 busy, 4 no disc, 6 wrong disc,
+// 11 retry, -1 fatal error. Ready unless set (the event file's "disc status" lines).
+constexpr int HOST_DISC_READY = 0;
+int host_disc_getdrivestatus();
+void host_disc_setdrivestatus(int status);

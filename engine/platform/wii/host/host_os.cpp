@@ -1,16 +1,41 @@
 #include "engine/platform/wii/host/host_os.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace {
 host_os_sink g_sink = nullptr;
 bool g_exitthrows = false;
 bool g_inputenabled = true;
-bool g_clockscripted = false;
-uint32_t g_clock = 0;
+uint64_t g_time = 0;
+host_os_buttoncallback g_reset = nullptr;
+host_os_buttoncallback g_power = nullptr;
+
+// Arena sizes of the console: 24 MB of internal memory, 64 MB of external memory.
+constexpr uint32_t kMem1Size = 24u << 20;
+constexpr uint32_t kMem2Size = 64u << 20;
+constexpr uint32_t kMem2Physical = 0x10000000u;
+
+struct arena
+{
+    uint32_t size;
+    uint32_t physical;
+    std::unique_ptr<unsigned char[]> memory;
+    unsigned char* lo = nullptr;
+
+    unsigned char* base()
+    {
+        if (!memory) {
+            memory.reset(new unsigned char[size]);
+            lo = memory.get();
+        }
+        return memory.get();
+    }
+    unsigned char* hi() { return base() + size; }
+};
+arena g_arena[2] = {{kMem1Size, 0, nullptr}, {kMem2Size, kMem2Physical, nullptr}};
 
 void write_stream(int stream, const char* text)
 {
@@ -23,11 +48,25 @@ void write_stream(int stream, const char* text)
     std::fputc('\n', out);
     std::fflush(out);
 }
+
+void* arena_lo(arena& a)
+{
+    a.base();
+    return a.lo;
+}
+
+// A lo outside the arena is ignored: the arena keeps its bounds.
+void arena_setlo(arena& a, void* lo)
+{
+    auto* p = static_cast<unsigned char*>(lo);
+    if (p >= a.base() && p <= a.hi())
+        a.lo = p;
+}
 } // namespace
 
 void host_os_setsink(host_os_sink sink) { g_sink = sink; }
-void host_os_report(const char* text) { write_stream(1, text); }
-void host_os_messagebox(const char* text) { write_stream(2, text); }
+void host_os_report(const char* text) { write_stream(1, text ? text : ""); }
+void host_os_messagebox(const char* text) { write_stream(2, text ? text : ""); }
 
 void host_os_setinputenabled(bool enabled) { g_inputenabled = enabled; }
 
@@ -49,17 +88,58 @@ void host_os_exit(int code)
     std::exit(code);
 }
 
-void host_os_setscriptedclock(bool scripted, uint32_t milliseconds)
+void host_os_panic(const char* text)
 {
-    g_clockscripted = scripted;
-    g_clock = milliseconds;
+    host_os_report(text);
+    host_os_exit(HOST_EXIT_PANIC);
 }
 
-uint32_t host_os_getmilliseconds()
+uint64_t host_os_gettime() { return g_time; }
+uint32_t host_os_gettick() { return static_cast<uint32_t>(g_time); }
+void host_os_settime(uint64_t ticks) { g_time = ticks; }
+void host_os_advance(uint64_t ticks) { g_time += ticks; }
+void host_os_sleepticks(uint64_t ticks) { g_time += ticks; }
+uint32_t host_os_getmilliseconds() { return static_cast<uint32_t>(g_time / HOST_OS_TICKSPERMILLISECOND); }
+
+void* host_os_getmem1arenalo() { return arena_lo(g_arena[0]); }
+void* host_os_getmem1arenahi() { return g_arena[0].hi(); }
+void host_os_setmem1arenalo(void* lo) { arena_setlo(g_arena[0], lo); }
+void* host_os_getmem2arenalo() { return arena_lo(g_arena[1]); }
+void* host_os_getmem2arenahi() { return g_arena[1].hi(); }
+void host_os_setmem2arenalo(void* lo) { arena_setlo(g_arena[1], lo); }
+
+void host_os_resetarenas()
 {
-    if (g_clockscripted)
-        return g_clock;
-    static const auto start = std::chrono::steady_clock::now();
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+    for (arena& a : g_arena)
+        a.lo = a.base();
 }
+
+uint32_t host_os_virtualtophysical(const void* address)
+{
+    auto* p = static_cast<const unsigned char*>(address);
+    for (arena& a : g_arena)
+        if (p >= a.base() && p < a.hi())
+            return a.physical + static_cast<uint32_t>(p - a.base());
+    return 0;
+}
+
+void host_os_setresetcallback(host_os_buttoncallback callback) { g_reset = callback; }
+void host_os_setpowercallback(host_os_buttoncallback callback) { g_power = callback; }
+
+void host_os_pressreset()
+{
+    if (g_reset)
+        g_reset();
+}
+
+void host_os_presspower()
+{
+    if (g_power)
+        g_power();
+}
+
+void host_os_restart() { host_os_exit(HOST_EXIT_RESTART); }
+void host_os_shutdown() { host_os_exit(HOST_EXIT_SHUTDOWN); }
+void host_os_returntomenu() { host_os_exit(HOST_EXIT_RETURNTOMENU); }
+void host_os_returntodatamanager() { host_os_exit(HOST_EXIT_DATAMANAGER); }
+void host_os_halt() { host_os_exit(HOST_EXIT_HALT); }

@@ -1,0 +1,293 @@
+#include "engine/platform/wii/host/host_gx.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+// The render modes differ in size and scan only; their samples sit at the pixel centres and the
+// vertical filter passes one line unchanged (this host shows what the buffer holds).
+constexpr host_gx_rendermode mode(int tvmode, int height)
+{
+    host_gx_rendermode m{};
+    m.tvmode = tvmode;
+    m.fbwidth = 640;
+    m.efbheight = height;
+    m.xfbheight = height;
+    m.vixorigin = 40;
+    m.viyorigin = 0;
+    m.viwidth = 640;
+    m.viheight = height;
+    for (auto& sample : m.samplepattern)
+        sample[0] = sample[1] = 6;
+    m.verticalfilter[3] = 64;
+    return m;
+}
+
+constexpr int kMaxWidth = 640;
+constexpr int kMaxHeight = 576;
+
+host_gx_state g_state;
+std::vector<std::string> g_journal;
+uint32_t g_efb[kMaxWidth * kMaxHeight];
+
+void journal(const char* name, std::initializer_list<double> values)
+{
+    std::string line = name;
+    line += '(';
+    char number[32];
+    bool first = true;
+    for (double v : values) {
+        std::snprintf(number, sizeof(number), first ? "%g" : ",%g", v);
+        line += number;
+        first = false;
+    }
+    line += ')';
+    g_journal.push_back(line);
+}
+
+int efbwidth() { return std::clamp(g_state.copysource[2], 0, kMaxWidth); }
+int efbheight() { return std::clamp(g_state.copysource[3], 0, kMaxHeight); }
+
+uint16_t rgb565(uint32_t argb)
+{
+    return static_cast<uint16_t>(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
+}
+} // namespace
+
+const host_gx_rendermode host_gx_ntsc480progsoft = mode(0, 480);
+const host_gx_rendermode host_gx_ntsc480intdf = mode(0, 480);
+const host_gx_rendermode host_gx_pal528intdf = mode(1, 528);
+const host_gx_rendermode host_gx_mpal480progsoft = mode(2, 480);
+const host_gx_rendermode host_gx_mpal480intdf = mode(2, 480);
+
+void host_gx_init(void* fifo, uint32_t size)
+{
+    g_state = host_gx_state{};
+    g_state.initialised = true;
+    g_journal.clear();
+    std::memset(g_efb, 0, sizeof(g_efb));
+    journal("init", {fifo != nullptr ? 1.0 : 0.0, static_cast<double>(size)});
+}
+
+const host_gx_state& host_gx_getstate() { return g_state; }
+const std::vector<std::string>& host_gx_getjournal() { return g_journal; }
+void host_gx_clearjournal() { g_journal.clear(); }
+
+void host_gx_pokeargb(int x, int y, uint32_t argb)
+{
+    if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight())
+        g_efb[y * kMaxWidth + x] = argb;
+}
+
+uint32_t host_gx_peekargb(int x, int y)
+{
+    if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight())
+        return g_efb[y * kMaxWidth + x];
+    return 0;
+}
+
+void host_gx_fillargb(uint32_t argb)
+{
+    for (int y = 0; y < efbheight(); y++)
+        std::fill_n(g_efb + y * kMaxWidth, efbwidth(), argb);
+    journal("fillargb", {static_cast<double>(argb)});
+}
+
+// The copy keeps the source lines as they are: the driver's modes copy one embedded line to
+// one external line.
+void host_gx_copydisp(void* destination, bool clear)
+{
+    journal("copydisp", {clear ? 1.0 : 0.0});
+    auto* out = static_cast<uint16_t*>(destination);
+    int stride = (g_state.copydestination[0] + 15) / 16 * 16;
+    int width = std::min(efbwidth(), g_state.copydestination[0]);
+    int height = std::min(efbheight(), g_state.copydestination[1]);
+    if (out != nullptr)
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                out[y * stride + x] = rgb565(g_efb[y * kMaxWidth + x]);
+    if (clear)
+        for (int y = 0; y < efbheight(); y++)
+            std::fill_n(g_efb + y * kMaxWidth, efbwidth(), g_state.copyclearcolor);
+}
+
+void host_gx_setviewport(float x, float y, float width, float height, float nearz, float farz)
+{
+    float v[6] = {x, y, width, height, nearz, farz};
+    std::memcpy(g_state.viewport, v, sizeof(v));
+    journal("setviewport", {x, y, width, height, nearz, farz});
+}
+
+void host_gx_setscissor(int x, int y, int width, int height)
+{
+    int s[4] = {x, y, width, height};
+    std::memcpy(g_state.scissor, s, sizeof(s));
+    journal("setscissor", {double(x), double(y), double(width), double(height)});
+}
+
+float host_gx_getyscalefactor(int efbheight, int xfbheight)
+{
+    return efbheight > 0 ? static_cast<float>(xfbheight) / static_cast<float>(efbheight) : 1.0f;
+}
+
+void host_gx_setdispcopyyscale(float scale)
+{
+    g_state.dispcopyyscale = scale;
+    journal("setdispcopyyscale", {scale});
+}
+
+void host_gx_setdispcopysrc(int x, int y, int width, int height)
+{
+    int s[4] = {x, y, width, height};
+    std::memcpy(g_state.copysource, s, sizeof(s));
+    journal("setdispcopysrc", {double(x), double(y), double(width), double(height)});
+}
+
+void host_gx_setdispcopydst(int width, int height)
+{
+    g_state.copydestination[0] = width;
+    g_state.copydestination[1] = height;
+    journal("setdispcopydst", {double(width), double(height)});
+}
+
+void host_gx_setcopyfilter(bool antialias, const uint8_t[12][2], bool verticalfilter, const uint8_t[7])
+{
+    g_state.copyfilterantialias = antialias ? 1 : 0;
+    journal("setcopyfilter", {antialias ? 1.0 : 0.0, verticalfilter ? 1.0 : 0.0});
+}
+
+void host_gx_setdispcopygamma(int gamma)
+{
+    g_state.dispcopygamma = gamma;
+    journal("setdispcopygamma", {double(gamma)});
+}
+
+void host_gx_setpixelfmt(int format, int zformat)
+{
+    g_state.pixelformat[0] = format;
+    g_state.pixelformat[1] = zformat;
+    journal("setpixelfmt", {double(format), double(zformat)});
+}
+
+void host_gx_setzmode(int enable, int function, int update)
+{
+    g_state.zmode[0] = enable;
+    g_state.zmode[1] = function;
+    g_state.zmode[2] = update;
+    journal("setzmode", {double(enable), double(function), double(update)});
+}
+
+void host_gx_setzcomploc(int beforetexture)
+{
+    g_state.zcomploc = beforetexture;
+    journal("setzcomploc", {double(beforetexture)});
+}
+
+void host_gx_setcolorupdate(int enable)
+{
+    g_state.colorupdate = enable;
+    journal("setcolorupdate", {double(enable)});
+}
+
+void host_gx_setcopyclear(uint32_t argb, uint32_t depth)
+{
+    g_state.copyclearcolor = argb;
+    g_state.copycleardepth = depth;
+    journal("setcopyclear", {double(argb), double(depth)});
+}
+
+void host_gx_drawdone()
+{
+    g_state.drawdone++;
+    journal("drawdone", {});
+}
+
+void host_gx_invalidatevtxcache() { journal("invalidatevtxcache", {}); }
+void host_gx_invalidatetexall() { journal("invalidatetexall", {}); }
+
+void host_gx_setcullmode(int mode)
+{
+    g_state.cullmode = mode;
+    journal("setcullmode", {double(mode)});
+}
+
+void host_gx_setblendmode(int type, int source, int destination, int op)
+{
+    int b[4] = {type, source, destination, op};
+    std::memcpy(g_state.blendmode, b, sizeof(b));
+    journal("setblendmode", {double(type), double(source), double(destination), double(op)});
+}
+
+void host_gx_setprojection(const float matrix[4][4], int type)
+{
+    std::memcpy(g_state.projection, matrix, sizeof(g_state.projection));
+    g_state.projectiontype = type;
+    journal("setprojection", {double(type)});
+}
+
+void host_gx_loadposmtximm(const float matrix[3][4], int slot)
+{
+    if (slot >= 0 && slot < 10)
+        std::memcpy(g_state.positionmatrix[slot], matrix, sizeof(g_state.positionmatrix[slot]));
+    journal("loadposmtximm", {double(slot)});
+}
+
+void host_gx_setcurrentmtx(int slot)
+{
+    g_state.currentmatrix = slot;
+    journal("setcurrentmtx", {double(slot)});
+}
+
+void host_gx_setvtxfmt(int format)
+{
+    g_state.vertexformat = format;
+    journal("setvtxfmt", {double(format)});
+}
+
+void host_gx_setnumchans(int count)
+{
+    g_state.numchannels = count;
+    journal("setnumchans", {double(count)});
+}
+
+void host_gx_setnumtexgens(int count)
+{
+    g_state.numtexgens = count;
+    journal("setnumtexgens", {double(count)});
+}
+
+void host_gx_setnumtevstages(int count)
+{
+    g_state.numtevstages = count;
+    journal("setnumtevstages", {double(count)});
+}
+
+void host_gx_setclipmode(int mode)
+{
+    g_state.clipmode = mode;
+    journal("setclipmode", {double(mode)});
+}
+
+void host_mtx_identity(float matrix[3][4])
+{
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 4; c++)
+            matrix[r][c] = r == c ? 1.0f : 0.0f;
+}
+
+void host_mtx_ortho(float matrix[4][4], float top, float bottom, float left, float right, float nearz, float farz)
+{
+    std::memset(matrix, 0, sizeof(float) * 16);
+    float w = right - left;
+    float h = top - bottom;
+    float d = farz - nearz;
+    matrix[0][0] = 2.0f / w;
+    matrix[0][3] = -(right + left) / w;
+    matrix[1][1] = 2.0f / h;
+    matrix[1][3] = -(top + bottom) / h;
+    matrix[2][2] = -1.0f / d;
+    matrix[2][3] = -farz / d;
+    matrix[3][3] = 1.0f;
+}

@@ -1,0 +1,228 @@
+#include "engine/platform/wii/host/host_nand.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
+#include <vector>
+
+struct host_nand_file
+{
+    std::string path;
+    std::vector<unsigned char> bytes;
+    uint32_t position;
+    int mode;
+    bool dirty;
+};
+
+namespace {
+std::string g_root = "nand";
+uint32_t g_freeblocks = 0x7FFFFFFF;
+uint32_t g_freeinodes = 0x7FFFFFFF;
+
+// Host path of a name, or "" when the name is refused.
+std::string hostpath(const char* name)
+{
+    std::string text(name ? name : "");
+    while (!text.empty() && text[0] == '/')
+        text.erase(0, 1);
+    if (text.empty())
+        return {};
+    for (size_t start = 0; start <= text.size();) {
+        size_t end = text.find_first_of("/\\", start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string part = text.substr(start, end - start);
+        if (part == ".." || (part.empty() && end != text.size()))
+            return {};
+        start = end + 1;
+    }
+    return g_root + "/" + text;
+}
+
+bool readall(const std::string& path, std::vector<unsigned char>& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Writes the bytes beside the file and renames them over it.
+int commit(const host_nand_file* file)
+{
+    std::string temporary = file->path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file->bytes.data()), static_cast<std::streamsize>(file->bytes.size()));
+        if (!out)
+            return HOST_NAND_UNKNOWN;
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, file->path, error);
+    return error ? HOST_NAND_UNKNOWN : HOST_NAND_OK;
+}
+
+void putbig16(unsigned char* out, uint16_t value)
+{
+    out[0] = static_cast<unsigned char>(value >> 8);
+    out[1] = static_cast<unsigned char>(value);
+}
+
+void puttext(unsigned char* out, const uint16_t* text)
+{
+    for (int i = 0; text != nullptr && i < HOST_NAND_BANNERTITLE && text[i] != 0; i++)
+        putbig16(out + 2 * i, text[i]);
+}
+} // namespace
+
+void host_nand_setroot(const char* folder) { g_root = folder && folder[0] ? folder : "nand"; }
+const char* host_nand_getroot() { return g_root.c_str(); }
+
+void host_nand_setfree(uint32_t blocks, uint32_t inodes)
+{
+    g_freeblocks = blocks;
+    g_freeinodes = inodes;
+}
+
+int host_nand_gethomedir(char* path, int max)
+{
+    if (max < 2)
+        return HOST_NAND_INVALID;
+    std::strcpy(path, "/");
+    return HOST_NAND_OK;
+}
+
+// The home directory is the folder itself: changing to it (or to the top) always works, and the
+// folder is made on the way.
+int host_nand_changedir(const char* path)
+{
+    if (path == nullptr || std::strcmp(path, "/") != 0)
+        return HOST_NAND_NOEXISTS;
+    std::error_code error;
+    std::filesystem::create_directories(g_root + "/tmp", error);
+    return error ? HOST_NAND_UNKNOWN : HOST_NAND_OK;
+}
+
+int host_nand_open(const char* name, int mode, host_nand_file** file)
+{
+    *file = nullptr;
+    std::string path = hostpath(name);
+    if (path.empty() || mode < HOST_NAND_READ || mode > HOST_NAND_RW)
+        return HOST_NAND_INVALID;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return HOST_NAND_NOEXISTS;
+    auto* opened = new host_nand_file{path, {}, 0, mode, false};
+    if (!readall(path, opened->bytes)) {
+        delete opened;
+        return HOST_NAND_UNKNOWN;
+    }
+    *file = opened;
+    return HOST_NAND_OK;
+}
+
+int host_nand_read(host_nand_file* file, void* buffer, uint32_t size)
+{
+    if (file == nullptr || (file->mode & HOST_NAND_READ) == 0)
+        return HOST_NAND_INVALID;
+    uint32_t left = static_cast<uint32_t>(file->bytes.size()) - file->position;
+    uint32_t n = size < left ? size : left;
+    if (n > 0)
+        std::memcpy(buffer, file->bytes.data() + file->position, n);
+    file->position += n;
+    return static_cast<int>(n);
+}
+
+int host_nand_write(host_nand_file* file, const void* buffer, uint32_t size)
+{
+    if (file == nullptr || (file->mode & HOST_NAND_WRITE) == 0)
+        return HOST_NAND_INVALID;
+    if (file->position + size > file->bytes.size())
+        file->bytes.resize(file->position + size);
+    if (size > 0)
+        std::memcpy(file->bytes.data() + file->position, buffer, size);
+    file->position += size;
+    file->dirty = true;
+    return static_cast<int>(size);
+}
+
+int host_nand_getlength(host_nand_file* file, uint32_t* length)
+{
+    if (file == nullptr)
+        return HOST_NAND_INVALID;
+    *length = static_cast<uint32_t>(file->bytes.size());
+    return HOST_NAND_OK;
+}
+
+int host_nand_close(host_nand_file* file)
+{
+    if (file == nullptr)
+        return HOST_NAND_INVALID;
+    int result = file->dirty ? commit(file) : HOST_NAND_OK;
+    delete file;
+    return result;
+}
+
+int host_nand_create(const char* name, int, int)
+{
+    std::string path = hostpath(name);
+    if (path.empty())
+        return HOST_NAND_INVALID;
+    std::error_code error;
+    if (std::filesystem::exists(path, error))
+        return HOST_NAND_EXISTS;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    std::ofstream out(path, std::ios::binary);
+    return out ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
+}
+
+int host_nand_delete(const char* name)
+{
+    std::string path = hostpath(name);
+    if (path.empty())
+        return HOST_NAND_INVALID;
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return HOST_NAND_NOEXISTS;
+    return std::filesystem::remove(path, error) ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
+}
+
+int host_nand_move(const char* name, const char* directory)
+{
+    std::string from = hostpath(name);
+    bool home = directory != nullptr && std::strcmp(directory, ".") == 0;
+    std::string folder = home ? g_root : hostpath(directory);
+    if (from.empty() || folder.empty())
+        return HOST_NAND_INVALID;
+    std::error_code error;
+    if (!std::filesystem::exists(from, error))
+        return HOST_NAND_NOEXISTS;
+    std::filesystem::rename(from, folder + "/" + std::filesystem::path(from).filename().string(), error);
+    return error ? HOST_NAND_UNKNOWN : HOST_NAND_OK;
+}
+
+int host_nand_check(uint32_t blocks, uint32_t inodes, uint32_t* answer)
+{
+    *answer = 0;
+    if (blocks > g_freeblocks)
+        *answer |= HOST_NAND_HOMEBLOCKS;
+    if (inodes > g_freeinodes)
+        *answer |= HOST_NAND_HOMEINODES;
+    return HOST_NAND_OK;
+}
+
+void host_nand_initbanner(void* banner, uint32_t flags, const uint16_t* title, const uint16_t* subtitle)
+{
+    auto* out = static_cast<unsigned char*>(banner);
+    std::memset(out, 0, HOST_NAND_BANNERHEADER);
+    std::memcpy(out, "WIBN", 4);
+    putbig16(out + 4, static_cast<uint16_t>(flags >> 16));
+    putbig16(out + 6, static_cast<uint16_t>(flags));
+    puttext(out + 32, title);
+    puttext(out + 32 + 2 * HOST_NAND_BANNERTITLE, subtitle);
+}

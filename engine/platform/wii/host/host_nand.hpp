@@ -1,0 +1,57 @@
+// Host stand-in for the console's internal memory: a host folder (by default "nand" inside the
+// disc folder) that is the title's home directory, with its "tmp" sub-folder. Names are relative
+// to the home directory, or start with "/" for the folder's top; names that would leave the
+// folder are refused. A file opened for writing is held in memory and committed at its close:
+// the bytes go to a temporary file beside it, which is then renamed over the old one, so a run
+// that stops in the middle never leaves half a save. The free space that the room check answers
+// is a setting, plenty by default.
+#pragma once
+#include <cstdint>
+
+constexpr int HOST_NAND_OK = 0;
+constexpr int HOST_NAND_EXISTS = -6;
+constexpr int HOST_NAND_INVALID = -8;
+constexpr int HOST_NAND_NOEXISTS = -12;
+constexpr int HOST_NAND_UNKNOWN = -64;
+
+constexpr int HOST_NAND_READ = 1;
+constexpr int HOST_NAND_WRITE = 2;
+constexpr int HOST_NAND_RW = 3;
+
+// Room check answer bits: not enough blocks or inodes in the home area, or in the system.
+constexpr uint32_t HOST_NAND_HOMEBLOCKS = 1;
+constexpr uint32_t HOST_NAND_HOMEINODES = 2;
+constexpr uint32_t HOST_NAND_SYSBLOCKS = 4;
+constexpr uint32_t HOST_NAND_SYSINODES = 8;
+constexpr uint32_t HOST_NAND_BLOCKSIZE = 16384;
+
+// The banner: a 160-byte header, then the banner picture and the icons.
+constexpr int HOST_NAND_BANNERHEADER = 160;
+constexpr int HOST_NAND_BANNERTITLE = 32; // 32 characters of 16 bits
+
+struct host_nand_file;
+
+void host_nand_setroot(const char* folder);
+const char* host_nand_getroot();
+// Free blocks and inodes that the room check finds.
+void host_nand_setfree(uint32_t blocks, uint32_t inodes);
+
+// The home directory's name ("/").
+int host_nand_gethomedir(char* path, int max);
+int host_nand_changedir(const char* path);
+
+int host_nand_open(const char* name, int mode, host_nand_file** file);
+// Bytes read or written, or a negative result.
+int host_nand_read(host_nand_file* file, void* buffer, uint32_t size);
+int host_nand_write(host_nand_file* file, const void* buffer, uint32_t size);
+int host_nand_getlength(host_nand_file* file, uint32_t* length);
+int host_nand_close(host_nand_file* file);
+int host_nand_create(const char* name, int permission, int attribute);
+int host_nand_delete(const char* name);
+// Moves a file into a directory ("." is the home directory), keeping its name.
+int host_nand_move(const char* name, const char* directory);
+int host_nand_check(uint32_t blocks, uint32_t inodes, uint32_t* answer);
+
+// Fills the banner header: "WIBN", the flags, the icon speed word (0) and the two texts of at
+// most 32 characters, all big-endian.
+void host_nand_initbanner(void* banner, uint32_t flags, const uint16_t* title, const uint16_t* subtitle);

@@ -1,0 +1,90 @@
+// Host stand-in for the console's controller libraries: four Wii Remotes (pointer, buttons,
+// motion, an optional Nunchuk), the Balance Board on channel 3 with its calibration library, and
+// the old pad library's start. The state of every device is set from outside (the event file,
+// the window); the libraries read it back the way the console's do: one sample per read, the
+// held buttons and the buttons newly pressed or released since the previous read.
+#pragma once
+#include <cstdint>
+
+constexpr int HOST_PAD_REMOTES = 4;
+
+// Remote button masks of the held, pressed and released words.
+constexpr uint32_t HOST_PAD_LEFT = 0x0001;
+constexpr uint32_t HOST_PAD_RIGHT = 0x0002;
+constexpr uint32_t HOST_PAD_DOWN = 0x0004;
+constexpr uint32_t HOST_PAD_UP = 0x0008;
+constexpr uint32_t HOST_PAD_PLUS = 0x0010;
+constexpr uint32_t HOST_PAD_2 = 0x0100;
+constexpr uint32_t HOST_PAD_1 = 0x0200;
+constexpr uint32_t HOST_PAD_B = 0x0400;
+constexpr uint32_t HOST_PAD_A = 0x0800;
+constexpr uint32_t HOST_PAD_MINUS = 0x1000;
+constexpr uint32_t HOST_PAD_Z = 0x2000;
+constexpr uint32_t HOST_PAD_C = 0x4000;
+constexpr uint32_t HOST_PAD_HOME = 0x8000;
+
+// Device types a probe reports, and its error codes.
+constexpr uint32_t HOST_PAD_CORE = 0;
+constexpr uint32_t HOST_PAD_NUNCHUK = 1;
+constexpr uint32_t HOST_PAD_BOARD = 3;
+constexpr int HOST_PAD_NOCONTROLLER = -1;
+
+// One sample of a remote, as a read returns it.
+struct host_pad_status
+{
+    uint32_t hold;
+    uint32_t trigger;
+    uint32_t release;
+    float acc[3];     // remote acceleration in g
+    float pos[2];     // pointer: x -1 (left) to 1 (right), y 0 (top) to 1 (bottom)
+    float stick[2];   // Nunchuk stick, -1 to 1
+    float nacc[3];    // Nunchuk acceleration in g
+    uint8_t devtype;  // device type of the probe
+    int8_t wpaderr;   // error code of the probe
+    uint8_t dpdvalid; // 1 when the pointer sees the screen
+};
+
+// The state of one remote, as set from outside.
+struct host_pad_remote
+{
+    bool connected;
+    bool nunchuk;
+    uint32_t hold;
+    float acc[3];
+    float pos[2];
+    float stick[2];
+    float nacc[3];
+    int error;      // 0, or a forced error code of the probe
+    bool motor;     // rumble on
+    bool pointeron; // pointer sensing on
+    uint32_t lastread;
+};
+
+// The Balance Board: four sensor loads in kilograms (0 top right, 1 bottom right, 2 top left,
+// 3 bottom left) and its battery level 0 to 4.
+struct host_pad_board
+{
+    bool connected;
+    float weight[4];
+    int battery;
+    float zero[4];
+};
+
+// Back to a machine just switched on: remote 0 connected with nothing held, the others and the
+// board absent.
+void host_pad_init();
+host_pad_remote& host_pad_getremote(int channel);
+host_pad_board& host_pad_getboard();
+
+// Remote library: at most max samples (one per read here); 0 when the remote is absent.
+int host_pad_read(int channel, host_pad_status* samples, int max);
+// Error code (0, or negative) and device type of a channel.
+int host_pad_probe(int channel, uint32_t* type);
+void host_pad_disconnect(int channel);
+void host_pad_controlmotor(int channel, bool on);
+void host_pad_setpointer(int channel, bool on);
+
+// Balance Board calibration library: the weights of the four sensors less their zero points;
+// 0 when read, 1 while the board is absent.
+int host_pad_boardread(double weight[4]);
+void host_pad_boardsetzero(const double zero[4]);

@@ -1,0 +1,193 @@
+// quindral: the engine shell on this machine. It starts the platform, installs the engine
+// (standalone by default), hands it the command line, then shows frames with the pointer until
+// the scripted input ends, and stops. Frames can be written as PNG images.
+#include "engine/files/zt_plugin.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_nand.hpp"
+#include "engine/platform/wii/host/host_png.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_keyboard.hpp"
+#include "engine/platform/zt_mouse.hpp"
+#include "engine/platform/zt_quindral.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+constexpr int kHeap = 1048576;
+constexpr int kUsage = 2;
+
+struct options
+{
+    std::string disc = ".";
+    std::string nand;
+    std::string events;
+    std::string dump;
+    std::string command;
+    long frames = 0;
+    bool embedded = false;
+    bool console = false;
+};
+
+options g_options;
+
+void usage(FILE* out)
+{
+    std::fputs("usage: quindral [options] [file]\n"
+               "Runs the engine on a disc folder, headless, until the event file ends.\n"
+               "  --disc DIR     the disc folder (default: the current directory)\n"
+               "  --nand DIR     the internal-memory folder (default: nand/ inside the disc folder)\n"
+               "  --events FILE  the event file that scripts the input of the run\n"
+               "  --frames N     stop after N frames (retraces) at the latest\n"
+               "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png\n"
+               "  --embedded     start the engine in embedded mode (no boot files)\n"
+               "  --console      run as a text-console program (no splash, no banner)\n"
+               "  --help         show this text\n"
+               "file: a file on the disc for the engine's command handler\n",
+               out);
+}
+
+bool fail(const std::string& message)
+{
+    std::fprintf(stderr, "quindral: %s\n", message.c_str());
+    return false;
+}
+
+bool value(int argc, char** argv, int& i, std::string* out)
+{
+    if (i + 1 >= argc)
+        return fail(std::string("option ") + argv[i] + " needs a value");
+    *out = argv[++i];
+    return true;
+}
+
+bool parse(int argc, char** argv)
+{
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        std::string frames;
+        bool ok = true;
+        if (a == "--help") {
+            usage(stdout);
+            std::exit(0);
+        } else if (a == "--disc") {
+            ok = value(argc, argv, i, &g_options.disc);
+        } else if (a == "--nand") {
+            ok = value(argc, argv, i, &g_options.nand);
+        } else if (a == "--events") {
+            ok = value(argc, argv, i, &g_options.events);
+        } else if (a == "--dump") {
+            ok = value(argc, argv, i, &g_options.dump);
+        } else if (a == "--frames") {
+            ok = value(argc, argv, i, &frames);
+            char* end = nullptr;
+            g_options.frames = ok ? std::strtol(frames.c_str(), &end, 10) : 0;
+            if (ok && (frames.empty() || *end != 0 || g_options.frames < 1))
+                ok = fail("--frames needs a positive number");
+        } else if (a == "--embedded") {
+            g_options.embedded = true;
+        } else if (a == "--console") {
+            g_options.console = true;
+        } else if (!a.empty() && a[0] == '-') {
+            ok = fail("unknown option " + a);
+        } else {
+            g_options.command = a;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool hasbootscript(const std::string& disc)
+{
+    for (const char* name : {"init.vez", "init.vex", "init.vek"})
+        if (std::filesystem::is_regular_file(disc + "/" + name))
+            return true;
+    return false;
+}
+
+bool check()
+{
+    std::error_code error;
+    if (!std::filesystem::is_directory(g_options.disc, error))
+        return fail("the disc folder '" + g_options.disc + "' does not exist");
+    if (!g_options.embedded && !hasbootscript(g_options.disc))
+        return fail("no boot script (init.vez, init.vex or init.vek) in the disc folder '" + g_options.disc + "'");
+    if (g_options.nand.empty())
+        g_options.nand = g_options.disc + "/nand";
+    std::string message;
+    if (!g_options.events.empty() && !host_events_load(g_options.events.c_str(), &message))
+        return fail(message);
+    if (!g_options.dump.empty()) {
+        std::filesystem::create_directories(g_options.dump, error);
+        if (error)
+            return fail("cannot make the frame folder '" + g_options.dump + "'");
+    }
+    return true;
+}
+
+// At each retrace the event file moves on, and its key table reaches the engine's.
+void retrace(uint32_t count)
+{
+    host_events_apply(count);
+    for (int scan = 0; scan < ZT_KEYBOARD_KEYS; scan++)
+        ptr_tkeyboard.table[scan] = static_cast<int8_t>(host_events_getkeystate(scan));
+}
+
+void frame(uint32_t count)
+{
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%05u.png", count);
+    std::string path = g_options.dump + name;
+    if (!host_png_write(path.c_str(), host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(),
+                        host_vi_getheight()))
+        std::fprintf(stderr, "quindral: cannot write '%s'\n", path.c_str());
+}
+
+// The driver has no keys: the event file's key lines serve the engine's key reads.
+int inkey(zt_tvekcontainer*, zt_tplugin*) { return host_events_popkey(); }
+int consolemode(zt_tvekcontainer*, zt_tplugin*) { return 1; }
+
+bool running()
+{
+    uint32_t count = host_vi_getretracecount();
+    if (g_options.frames > 0 && count >= static_cast<uint32_t>(g_options.frames))
+        return false;
+    return !host_events_finished(count);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!parse(argc, argv)) {
+        usage(stderr);
+        return kUsage;
+    }
+    if (!check())
+        return kUsage;
+    host_disc_setroot(g_options.disc.c_str());
+    host_nand_setroot(g_options.nand.c_str());
+    host_vi_setretraceobserver(retrace);
+    if (!g_options.dump.empty())
+        host_vi_setframeobserver(frame);
+    zt_texternplugin* table =
+        zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
+    zt_driver_setexternplugin(table);
+    zt_plugin_callbackinsert("zt_driver_inkeycb", reinterpret_cast<void*>(inkey));
+    if (g_options.console)
+        zt_plugin_callbackinsert("zt_driver_isconsolemodecb", reinterpret_cast<void*>(consolemode));
+    int mode = g_options.embedded ? zt_quindral_embeddedmode : 0;
+    if (zt_quindral::install(mode) != 0) {
+        zt_quindral_command(g_options.command.c_str());
+        while (running())
+            zt_mouse_displaydynamic();
+        zt_quindral::uninstall();
+    }
+    zt_driver_stop(table, nullptr);
+}

@@ -1,0 +1,154 @@
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/wii/host/host_gx.hpp"
+#include "engine/platform/wii/host/host_nand.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_mouse.hpp"
+#include "engine/platform/zt_quindral.hpp"
+#include "tests/support/zt_testenv.hpp"
+
+#include <cstring>
+
+namespace {
+// The driver started on the stand-ins, with the game's screen mode selected.
+class LowdriverTest : public ZtEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtEngineTest::SetUp();
+        ptr_tscreenbase = zt_tscreenbase{};
+        zt_mouse_install();
+        zt_lowdriver_start(-1, nullptr);
+        zt_screen_setmode(640, 528, 16, -1, "");
+    }
+    void TearDown() override
+    {
+        zt_lowdriver_stop(nullptr);
+        ZtEngineTest::TearDown();
+    }
+};
+
+TEST_F(LowdriverTest, FlipWritesTheBackBufferAsShiftedChannels)
+{
+    auto* back = static_cast<unsigned char*>(zt_screen_getbuffer());
+    back[0] = 0xFF;
+    back[1] = 0xFF;
+    back[2] = 0x00;
+    back[3] = 0xF8;
+    zt_driver_extsetint(zt_driverext_waitretrace, 0);
+    uint32_t before = host_vi_getretracecount();
+    zt_lowdriver::screenflush2d();
+    const uint16_t* shown = host_vi_getshownframe();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown[0], 0xFFFF);
+    EXPECT_EQ(shown[1], 0xF800);
+    EXPECT_EQ(host_vi_getretracecount(), before + 1);
+    // Two flips show buffer 2, then buffer 1.
+    EXPECT_EQ(shown, ptr_tlowdriverglobal.framebuffer2);
+    zt_lowdriver::screenflush3d();
+    EXPECT_EQ(host_vi_getshownframe(), ptr_tlowdriverglobal.framebuffer1);
+}
+
+TEST_F(LowdriverTest, FrameTimerEdges)
+{
+    EXPECT_EQ(zt_driver_gettimer(), 30);
+    zt_lowdriver::updatetimer();
+    EXPECT_EQ(zt_driver_gettimer(), 30);
+    zt_driver_settimer();
+    EXPECT_EQ(zt_driver_gettimer(), 14);
+    uint64_t t = host_os_gettime();
+    host_os_settime(t + 3 * HOST_OS_TICKSPERMILLISECOND);
+    zt_lowdriver::updatetimer();
+    EXPECT_EQ(zt_driver_gettimer(), 7);
+    host_os_settime(host_os_gettime() + 5000 * HOST_OS_TICKSPERMILLISECOND);
+    zt_lowdriver::updatetimer();
+    EXPECT_EQ(zt_driver_gettimer(), 2000);
+    zt_driver_resettimer();
+}
+
+TEST_F(LowdriverTest, PointerSmoothsSmallMovesOnly)
+{
+    auto& d = ptr_tlowdriverglobal;
+    struct
+    {
+        int from, to, expected;
+    } cases[] = {{300, 330, 307}, {300, 400, 400}};
+    for (auto c : cases) {
+        host_pad_status s{};
+        d.pointer[1][0] = c.from;
+        s.pos[0] = (static_cast<float>(c.to) - 320.0f + 0.5f) / 320.0f;
+        host_pad_getremote(1) = host_pad_remote{};
+        host_pad_getremote(1).connected = true;
+        host_pad_getremote(1).pos[0] = s.pos[0];
+        zt_lowdriver::readjoystick();
+        EXPECT_EQ(d.pointer[1][0], c.expected) << c.to;
+    }
+}
+
+TEST_F(LowdriverTest, ChannelWordAHoldsATextOnlyAfterANameWasSet)
+{
+    zt_testfolder disc;
+    host_nand_setroot((disc.path() + "/nand").c_str());
+    host_nand_changedir("/");
+    disc.write("nand/x.sav", "keep");
+    zt_driver_extsetint(zt_driverext_checkbytes, 120);
+    zt_driver_extrun(zt_driverext_deletesave);
+    EXPECT_EQ(disc.read("nand/x.sav"), "keep");
+    char name[] = "x";
+    zt_driver_extsetvoid(zt_driverext_deletesave, name);
+    zt_driver_extrun(zt_driverext_deletesave);
+    EXPECT_EQ(disc.read("nand/x.sav"), "");
+    host_nand_setroot("nand");
+}
+
+TEST_F(LowdriverTest, SaveChecksRoomBeforeDeletingAnOldFileOfAnotherSize)
+{
+    zt_testfolder disc;
+    host_nand_setroot((disc.path() + "/nand").c_str());
+    zt_driver_extsetint(zt_driverext_bannericons, 4);
+    ASSERT_EQ(zt_lowdriver_memorycardsave("QURNPROFILE", "abcd", 4), 1);
+    EXPECT_EQ(disc.read("nand/QURNPROF.sav"), "abcd");
+    host_nand_setfree(3, 100);
+    EXPECT_EQ(zt_lowdriver_memorycardsave("QURNPROFILE", "abcdefgh", 8), 0);
+    EXPECT_EQ(zt_driver_extgetint(zt_driverext_savestatus), 3);
+    EXPECT_EQ(disc.read("nand/QURNPROF.sav"), "abcd");
+    host_nand_setfree(4, 100);
+    EXPECT_EQ(zt_lowdriver_memorycardsave("QURNPROFILE", "abcdefgh", 8), 1);
+    void* data = nullptr;
+    int size = 0;
+    EXPECT_EQ(zt_lowdriver_memorycardload("QURNPROFILE", &data, &size), 1);
+    EXPECT_EQ(std::string(static_cast<char*>(data), static_cast<size_t>(size)), "abcdefgh");
+    zt_mem_deallocdebug(data, __FILE__, __LINE__);
+    host_nand_setfree(0x7FFFFFFF, 0x7FFFFFFF);
+    host_nand_setroot("nand");
+}
+
+TEST_F(LowdriverTest, ReallocThatFailsKeepsTheOldBlock)
+{
+    void* block = zt_lowdriver_memalloc(64);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 7, 64);
+    EXPECT_EQ(zt_lowdriver_memrealloc(block, 0x7FFFFFF0u), nullptr);
+    EXPECT_EQ(static_cast<unsigned char*>(block)[63], 7);
+    zt_lowdriver_memdealloc(block);
+}
+
+TEST_F(LowdriverTest, OptionsFillAnEmptyFieldWithTheFiftySevenKeysInOrder)
+{
+    zt_sys_setfield(zt_field_new());
+    zt_quindral_updateoption();
+    zt_tfield* field = zt_sys_getfield();
+    EXPECT_EQ(zt_field_getnbkey(field), 57);
+    EXPECT_STREQ(zt_field_getindexedkeyname(field, 0), "quindral_startupscreen");
+    EXPECT_STREQ(zt_field_getindexedkeyname(field, 17), "render_fov");
+    EXPECT_STREQ(zt_field_getindexedkeyname(field, 56), "---------- 3 ----------");
+    zt_field_free(field);
+    zt_sys_setfield(nullptr);
+}
+} // namespace
