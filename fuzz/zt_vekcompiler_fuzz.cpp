@@ -6,7 +6,7 @@
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekresolve.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzvek.hpp"
 
 namespace {
 
@@ -24,11 +24,7 @@ void roundtrip(zt_tvek* vekclass)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool installed = [] {
-        zt_vek_install();
-        return true;
-    }();
-    (void)installed;
+    zt_fuzzvek_install();
     return zt_fuzzmemory_run("input.vek", data, size, [](int) {
         zt_vek_precompile(zt_winbox_texteditorloadtxt("input.vek"));
         if (zt_tvek* vekclass = zt_vek_finishprecompilation())

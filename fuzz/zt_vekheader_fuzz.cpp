@@ -6,7 +6,7 @@
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzvek.hpp"
 
 namespace {
 
@@ -23,11 +23,7 @@ void compile()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool installed = [] {
-        zt_vek_install();
-        return true;
-    }();
-    (void)installed;
+    zt_fuzzvek_install();
     return zt_fuzzmemory_run("input.vph", data, size, [](int) {
         if (zt_vek_loadprecompiledheader("input.vph") != 0) {
             zt_vek_precompile(zt_winbox_texteditornew());

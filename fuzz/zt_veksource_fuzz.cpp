@@ -9,7 +9,7 @@
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_veksource.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzvek.hpp"
 
 namespace {
 
@@ -35,11 +35,7 @@ void installparts(const uint8_t* data, int size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool installed = [] {
-        zt_vek_install();
-        return true;
-    }();
-    (void)installed;
+    zt_fuzzvek_install();
     return zt_fuzzmemory_run("input", data, size, [data](int total) {
         installparts(data, total);
         int length = 0;

@@ -47,12 +47,6 @@ struct zt_tveklines
     }
 };
 
-const char* keyword(int row) { return ptr_tvekcompiler[row].name; }
-int fail(int row, const char* tail, int linenumber, const char* line)
-{
-    return zt_vek_compilefail(keyword(row), tail, linenumber, line);
-}
-
 // ---------------------------------------------------------------- conditions
 
 struct zt_tvekcomparator
@@ -115,9 +109,9 @@ int thenform(zt_tvek* vekclass, const char* line, int linenumber, int row, int f
     zt_vek_compilegetoperand(vekclass, comparator, line, 2);
     const int form = comparatorform(comparator);
     if (form < 0)
-        return fail(row, "invalid comparator.", linenumber, line);
+        return zt_vek_compilefail(row, "invalid comparator.", linenumber, line);
     zt_tvektext& then = lines.add();
-    then << keyword(firstform + form) << " ";
+    then << zt_vek_compilekeyword(firstform + form) << " ";
     appendoperands(vekclass, then, line, 1, 1);
     then << ",";
     appendoperands(vekclass, then, line, 3, 3);
@@ -128,7 +122,7 @@ int thenform(zt_tvek* vekclass, const char* line, int linenumber, int row, int f
 void pushjump(zt_tvek* vekclass, const char* line, int form, int target)
 {
     zt_tvektext jump;
-    jump << keyword(kInverseJump[form]) << " ";
+    jump << zt_vek_compilekeyword(kInverseJump[form]) << " ";
     appendoperands(vekclass, jump, line, 1, 2);
     jump << ",const::label@" << target;
     zt_vek_compilepushmacroinstruction(jump.text);
@@ -184,7 +178,7 @@ bool checkinner(int row, int first, int linenumber, const char* line, int kind1,
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (vek.nbif > 0 && vek.ifstack[vek.nbif - 1].nextlabel > first) {
         zt_vek_compilefreestack(vek.nbif, vek.ifstack);
-        fail(row, "'if' used without 'endif'", linenumber, line);
+        zt_vek_compilefail(row, "'if' used without 'endif'", linenumber, line);
         return false;
     }
     for (int kind : {kind1, kind2}) {
@@ -196,7 +190,7 @@ bool checkinner(int row, int first, int linenumber, const char* line, int kind1,
         const char* tail = kind == kRowFor     ? "'for' used without 'next'"
                            : kind == kRowWhile ? "'while' used without 'wend'"
                                                : "'do' used without 'loopwhile'";
-        fail(row, tail, linenumber, line);
+        zt_vek_compilefail(row, tail, linenumber, line);
         return false;
     }
     return true;
@@ -219,10 +213,10 @@ int innermostloop(int offset)
 int jumpout(int row, const char* line, int linenumber, int offset)
 {
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(row, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(row, "invalid argument", linenumber, line);
     const int target = innermostloop(offset);
     if (target < 0)
-        return fail(row, "without 'for', 'while' or 'do' loop", linenumber, line);
+        return zt_vek_compilefail(row, "without 'for', 'while' or 'do' loop", linenumber, line);
     zt_vek_compilepushmacroinstruction(zt_vek_compilegotoline(target).text);
     return 1;
 }
@@ -252,7 +246,7 @@ int zt_vek_compileif(zt_tvek* vekclass, char* line, int linenumber)
 {
     const int n = conditionoperands(line);
     if (n < 0)
-        return fail(ZT_VEK_ROWIF, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(ZT_VEK_ROWIF, "invalid argument", linenumber, line);
     zt_tveklines lines;
     if (n == kConditionOperands) {
         if (thenform(vekclass, line, linenumber, ZT_VEK_ROWIF, ZT_VEK_ROWIFEQUTHEN, lines) == 0)
@@ -271,7 +265,7 @@ int zt_vek_compileifn(zt_tvek* vekclass, char* line, int linenumber)
 {
     constexpr int k = Row - ZT_VEK_ROWIF + 1;
     if (zt_vek_compilecheckinstruction(line, 4 * k - 1) < 0)
-        return fail(Row, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(Row, "invalid argument", linenumber, line);
     zt_tveklines lines;
     for (int j = 1; j <= k; j++) {
         conditionline(vekclass, lines.add(), "if", line, 4 * j - 3, 4 * j - 1);
@@ -301,7 +295,7 @@ template <int Row>
 int zt_vek_compileifthen(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return fail(Row, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(Row, "invalid argument", linenumber, line);
     const int next = takelabels(2);
     pushjump(vekclass, line, Row - ZT_VEK_ROWIFEQUTHEN, next);
     *zt_vek_compilepushentry(ptr_tvekcontainer.nbif, ptr_tvekcontainer.ifstack) = zt_tvekifblock{next, next + 1};
@@ -312,9 +306,9 @@ int zt_vek_compileelseif(zt_tvek* vekclass, char* line, int linenumber)
 {
     const int n = conditionoperands(line);
     if (n < 0)
-        return fail(ZT_VEK_ROWELSEIF, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(ZT_VEK_ROWELSEIF, "invalid argument", linenumber, line);
     if (innermostif() == nullptr)
-        return fail(ZT_VEK_ROWELSEIF, "without if", linenumber, line);
+        return zt_vek_compilefail(ZT_VEK_ROWELSEIF, "without if", linenumber, line);
     zt_tveklines lines;
     lines.count = zt_vek_compileseparation(vekclass, lines.line);
     if (n == kConditionOperands) {
@@ -334,9 +328,9 @@ int zt_vek_compileelseifn(zt_tvek* vekclass, char* line, int linenumber)
 {
     constexpr int k = Row - ZT_VEK_ROWELSEIF + 1;
     if (zt_vek_compilecheckinstruction(line, 4 * k - 1) < 0)
-        return fail(Row, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(Row, "invalid argument", linenumber, line);
     if (innermostif() == nullptr)
-        return fail(Row, "without if", linenumber, line);
+        return zt_vek_compilefail(Row, "without if", linenumber, line);
     zt_tveklines lines;
     lines.count = zt_vek_compileseparation(vekclass, lines.line);
     zt_tvektext prefix;
@@ -355,10 +349,10 @@ template <int Row>
 int zt_vek_compileelseifthen(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return fail(Row, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(Row, "invalid argument", linenumber, line);
     zt_tvekifblock* block = innermostif();
     if (block == nullptr)
-        return fail(Row, "without if", linenumber, line);
+        return zt_vek_compilefail(Row, "without if", linenumber, line);
     block->nextlabel = takelabels(1);
     pushjump(vekclass, line, Row - ZT_VEK_ROWELSEIFEQUTHEN, block->nextlabel);
     return 1;
@@ -406,10 +400,10 @@ template int zt_vek_compileelseifthen<155>(zt_tvek*, char*, int);
 int zt_vek_compileelse(zt_tvek*, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowElse, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowElse, "invalid argument", linenumber, line);
     const zt_tvekifblock* block = innermostif();
     if (block == nullptr)
-        return fail(kRowElse, "without if", linenumber, line);
+        return zt_vek_compilefail(kRowElse, "without if", linenumber, line);
     zt_vek_compilepushlines(
         {zt_vek_compilegotoline(block->endlabel).text, zt_vek_compilelabelline(block->nextlabel).text});
     return 1;
@@ -419,10 +413,10 @@ int zt_vek_compileendif(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowEndif, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowEndif, "invalid argument", linenumber, line);
     const zt_tvekifblock* block = innermostif();
     if (block == nullptr)
-        return fail(kRowEndif, "without if", linenumber, line);
+        return zt_vek_compilefail(kRowEndif, "without if", linenumber, line);
     const int next = block->nextlabel;
     const int end = block->endlabel;
     const struct
@@ -438,7 +432,7 @@ int zt_vek_compileendif(zt_tvek* vekclass, char* line, int linenumber)
     for (const auto& loop : loops)
         if (last(loop.count, loop.stack) > next) {
             zt_vek_compilefreestack(loop.count, loop.stack);
-            return fail(kRowEndif, loop.tail, linenumber, line);
+            return zt_vek_compilefail(kRowEndif, loop.tail, linenumber, line);
         }
     if (!zt_vek_compilehaslabel(vekclass, next))
         zt_vek_compilepushmacroinstruction(zt_vek_compilelabelline(next).text);
@@ -452,7 +446,7 @@ int zt_vek_compileselect(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowSelect, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowSelect, "invalid argument", linenumber, line);
     if (vek.select == nullptr)
         vek.select = zt_xarray_newarraydebug(sizeof(zt_tvekselect), kFile, __LINE__);
     auto* block = static_cast<zt_tvekselect*>(zt_xarray_insertcellenddebug(vek.select, kFile, __LINE__));
@@ -471,12 +465,12 @@ int zt_vek_compileselect(zt_tvek* vekclass, char* line, int linenumber)
 int zt_vek_compilecase(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowCase, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowCase, "invalid argument", linenumber, line);
     zt_tvekselect* block = innermostselect();
     if (block == nullptr)
-        return fail(kRowCase, "without select", linenumber, line);
+        return zt_vek_compilefail(kRowCase, "without select", linenumber, line);
     if (block->nbcase == -1)
-        return fail(kRowCase, "used after default", linenumber, line);
+        return zt_vek_compilefail(kRowCase, "used after default", linenumber, line);
     zt_tveklines lines;
     endbranch(lines, *block);
     char value[ZT_STR_SIZE];
@@ -490,14 +484,14 @@ int zt_vek_compilecase(zt_tvek* vekclass, char* line, int linenumber)
 int zt_vek_compiledefault(zt_tvek*, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowDefault, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowDefault, "invalid argument", linenumber, line);
     zt_tvekselect* block = innermostselect();
     if (block == nullptr)
-        return fail(kRowDefault, "without select", linenumber, line);
+        return zt_vek_compilefail(kRowDefault, "without select", linenumber, line);
     if (block->nbcase == -1)
-        return fail(kRowDefault, "allready used", linenumber, line);
+        return zt_vek_compilefail(kRowDefault, "allready used", linenumber, line);
     if (block->nbcase == 0)
-        return fail(kRowDefault, "used without case", linenumber, line);
+        return zt_vek_compilefail(kRowDefault, "used without case", linenumber, line);
     block->nbcase = -1;
     zt_tveklines lines;
     endbranch(lines, *block);
@@ -510,12 +504,12 @@ int zt_vek_compileendselect(zt_tvek*, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowEndSelect, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowEndSelect, "invalid argument", linenumber, line);
     const zt_tvekselect* block = innermostselect();
     if (block == nullptr)
-        return fail(kRowEndSelect, "used without select", linenumber, line);
+        return zt_vek_compilefail(kRowEndSelect, "used without select", linenumber, line);
     if (block->nbcase == 0)
-        return fail(kRowEndSelect, "used without case", linenumber, line);
+        return zt_vek_compilefail(kRowEndSelect, "used without case", linenumber, line);
     zt_vek_compilepushlines({"endif", zt_vek_compilelabelline(block->endlabel).text});
     zt_xarray_deletecellenddebug(vek.select, kFile, __LINE__);
     if (zt_xarray_getnbcell(vek.select) == 0) {
@@ -528,7 +522,7 @@ int zt_vek_compileendselect(zt_tvek*, char* line, int linenumber)
 int zt_vek_compilefor(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 5) < 0)
-        return fail(kRowFor, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowFor, "invalid argument", linenumber, line);
     char v[ZT_STR_SIZE], s[ZT_STR_SIZE], t[ZT_STR_SIZE];
     zt_vek_compilegetoperand(vekclass, v, line, 1);
     zt_vek_compilegetoperand(vekclass, s, line, 2);
@@ -556,9 +550,9 @@ int zt_vek_compilenext(zt_tvek*, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowNext, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowNext, "invalid argument", linenumber, line);
     if (vek.nbfor == 0)
-        return fail(kRowNext, "without for", linenumber, line);
+        return zt_vek_compilefail(kRowNext, "without for", linenumber, line);
     const int first = vek.forstack[vek.nbfor - 1];
     if (!checkinner(kRowNext, first, linenumber, line, kRowWhile, kRowDo))
         return 0;
@@ -572,7 +566,7 @@ int zt_vek_compilewhile(zt_tvek* vekclass, char* line, int linenumber)
 {
     const int n = conditionoperands(line);
     if (n < 0)
-        return fail(kRowWhile, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowWhile, "invalid argument", linenumber, line);
     const int first = takelabels(kLoopLabels);
     zt_tveklines lines;
     // A while written without parentheses has no loop-top label yet.
@@ -591,9 +585,9 @@ int zt_vek_compilewend(zt_tvek*, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowWend, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowWend, "invalid argument", linenumber, line);
     if (vek.nbwhile == 0)
-        return fail(kRowWend, "without while", linenumber, line);
+        return zt_vek_compilefail(kRowWend, "without while", linenumber, line);
     const int first = vek.whilestack[vek.nbwhile - 1];
     if (!checkinner(kRowWend, first, linenumber, line, kRowFor, kRowDo))
         return 0;
@@ -606,7 +600,7 @@ int zt_vek_compilewend(zt_tvek*, char* line, int linenumber)
 int zt_vek_compiledo(zt_tvek*, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowDo, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowDo, "invalid argument", linenumber, line);
     const int first = takelabels(kLoopLabels);
     zt_vek_compilepushmacroinstruction(zt_vek_compilelabelline(first).text);
     *zt_vek_compilepushentry(ptr_tvekcontainer.nbdo, ptr_tvekcontainer.dostack) = first;
@@ -618,9 +612,9 @@ int zt_vek_compileloopwhile(zt_tvek* vekclass, char* line, int linenumber)
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     const int n = conditionoperands(line);
     if (n < 0)
-        return fail(kRowLoopWhile, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowLoopWhile, "invalid argument", linenumber, line);
     if (vek.nbdo == 0)
-        return fail(kRowLoopWhile, "without 'do'", linenumber, line);
+        return zt_vek_compilefail(kRowLoopWhile, "without 'do'", linenumber, line);
     const int first = vek.dostack[vek.nbdo - 1];
     if (!checkinner(kRowLoopWhile, first, linenumber, line, kRowFor, kRowWhile))
         return 0;

@@ -285,10 +285,10 @@ void zt_vek_compileerror(const char* message, int linenumber, const char* line)
     ptr_tvekcontainer.error = 1;
 }
 
-int zt_vek_compilefail(const char* keyword, const char* tail, int linenumber, const char* line)
+int zt_vek_compilefail(int row, const char* tail, int linenumber, const char* line)
 {
     zt_tvektext message;
-    message << "Error: '" << keyword << "', " << tail;
+    message << "Error: '" << zt_vek_compilekeyword(row) << "', " << tail;
     zt_vek_compileerror(message.text, linenumber, line);
     return 0;
 }
@@ -318,6 +318,12 @@ bool zt_vek_compilehaslabel(zt_tvek* vekclass, int number)
     zt_tvektext name;
     name << "label@" << number;
     return vekclass->labelname != nullptr && zt_stringarray_getstringindex(vekclass->labelname, name.text) >= 0;
+}
+
+char* zt_vek_compilecopytext(const char* text)
+{
+    return static_cast<char*>(
+        zt_mem_copyallocdebug(text, static_cast<unsigned int>(zt_str_getsize(text) + 1), kFile, __LINE__));
 }
 
 int zt_vek_compilegetoperand(zt_tvek* vekclass, char* out, const char* line, int n)

@@ -52,6 +52,8 @@ enum : int
     ZT_VEK_ROWIFEQUTHEN = 124,
     ZT_VEK_ROWELSEIF = 136,
     ZT_VEK_ROWELSEIFEQUTHEN = 144,
+    ZT_VEK_ROWOPENBRACKET = 172,
+    ZT_VEK_ROWCLOSEBRACKET = 173,
 };
 
 // The handler of an opcode, null for "rem" and for numbers outside 1 to 77.
@@ -136,8 +138,11 @@ struct zt_tvekselect
 // Prints a compile error in red: the message, "Line:" + linenumber, the line; then sets the
 // compiler's error flag, which stops the compilation.
 void zt_vek_compileerror(const char* message, int linenumber, const char* line);
-// The report "Error: '" + keyword + "', " + tail; answers 0 for the compile function to return.
-int zt_vek_compilefail(const char* keyword, const char* tail, int linenumber, const char* line);
+// The keyword of a row of the keyword table.
+inline const char* zt_vek_compilekeyword(int row) { return ptr_tvekcompiler[row].name; }
+// The report "Error: '" + the row's keyword + "', " + tail; answers 0 for the compile function
+// to return.
+int zt_vek_compilefail(int row, const char* tail, int linenumber, const char* line);
 
 // A text built piece by piece within the 511-character limit of engine strings.
 struct zt_tvektext
@@ -162,6 +167,9 @@ zt_tvektext zt_vek_compilelabelline(int number);
 zt_tvektext zt_vek_compilegotoline(int number);
 // True when the class already holds the generated label "label@" + number.
 bool zt_vek_compilehaslabel(zt_tvek* vekclass, int number);
+
+// A heap copy of a text for the compile-time tables.
+char* zt_vek_compilecopytext(const char* text);
 
 // Field n of line after full substitution into out (a 512-byte buffer); the field's code.
 int zt_vek_compilegetoperand(zt_tvek* vekclass, char* out, const char* line, int n);

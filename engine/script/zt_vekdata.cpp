@@ -53,12 +53,7 @@ constexpr int kMaxField = 511;
 constexpr int kHandleSize = 8;
 constexpr int kStringSize = ZT_STR_SIZE;
 
-const char* keyword(int row) { return ptr_tvekcompiler[row].name; }
 bool is(const char* a, const char* b) { return zt_str_cmpcase(a, b) == 0; }
-int fail(int row, const char* tail, int linenumber, const char* line)
-{
-    return zt_vek_compilefail(keyword(row), tail, linenumber, line);
-}
 
 void* grow(void* block, int64_t size)
 {
@@ -126,7 +121,7 @@ int datavalues(zt_tvek* vekclass, const char* line, int linenumber, int row, uin
         count++;
     }
     if (zt_vek_compilecheckinstruction(line, count) < 0)
-        return fail(row, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(row, "invalid argument", linenumber, line);
     return 1;
 }
 
@@ -184,7 +179,7 @@ int enumerationvalue(zt_tvek* vekclass, const char* line, int linenumber)
         return 0;
     }
     if (!zt_vek_compilenewname(vekclass, name))
-        return fail(kRowDim, "name error", linenumber, line);
+        return zt_vek_compilefail(kRowDim, "name error", linenumber, line);
     zt_tvektext value;
     value << vek.enumvalue;
     zt_vek_compileadddefine(name, value.text);
@@ -203,7 +198,7 @@ int recordfield(zt_tvek* vekclass, const char* line, int linenumber)
     char name[ZT_STR_SIZE];
     zt_vek_getfield(name, line, 1);
     if (!zt_vek_compilenewname(vekclass, name))
-        return fail(kRowDim, "name error.", linenumber, line);
+        return zt_vek_compilefail(kRowDim, "name error.", linenumber, line);
     char word[ZT_STR_SIZE];
     zt_vek_getfield(word, line, 2);
     zt_vek_compilecheckdefine(vekclass, word);
@@ -211,7 +206,7 @@ int recordfield(zt_tvek* vekclass, const char* line, int linenumber)
     int size = 0;
     const zt_tvektype* record = zt_vek_compiletyperecord(vek.currenttype);
     if (!fieldtype(word, &code, &size) || int64_t{record->size} + size > INT32_MAX)
-        return fail(kRowDim, "invalid argument 2, must be a valid type.", linenumber, line);
+        return zt_vek_compilefail(kRowDim, "invalid argument 2, must be a valid type.", linenumber, line);
     zt_vek_compileaddfield(vek.currenttype, name, code, size, record->size);
     zt_vek_compiletyperecord(vek.currenttype)->size += size;
     zt_vek_compilebindclasstype(name, word);
@@ -231,7 +226,7 @@ int local(zt_tvek* vekclass, const char* line, int linenumber, const char* basic
     zt_vek_getfield(name, line, 1);
     if (name[0] == 0 || (name[0] >= '0' && name[0] <= '9') || zt_vek_compilehasoperator(name) ||
         zt_vek_isregister(name))
-        return fail(kRowDim, "name error.", linenumber, line);
+        return zt_vek_compilefail(kRowDim, "name error.", linenumber, line);
     zt_vek_compilecheckalldefine(vekclass, name);
     char type[ZT_STR_SIZE];
     zt_vek_getfield(type, line, 2);
@@ -272,7 +267,7 @@ int classvariable(zt_tvek* vekclass, const char* line, int linenumber, const cha
     zt_vek_getfield(name, line, 1);
     if (is(basic, "string")) {
         if (!zt_vek_compilenewname(vekclass, name))
-            return fail(kRowDim, "name error.", linenumber, line);
+            return zt_vek_compilefail(kRowDim, "name error.", linenumber, line);
         appendlabel(vekclass->nbstringlabel, vekclass->stringlabel, vekclass->stringlabelname, name,
                     vekclass->stringpoolsize);
         appendpool(vekclass->stringpool, vekclass->stringpoolsize, nullptr, kStringSize);
@@ -282,7 +277,7 @@ int classvariable(zt_tvek* vekclass, const char* line, int linenumber, const cha
     char qualified[ZT_STR_SIZE];
     zt_str_copy(qualified, (zt_tvektext() << vekclass->name << "::" << name).text);
     if (!zt_vek_compilenewname(vekclass, qualified))
-        return fail(kRowDim, "name error.", linenumber, line);
+        return zt_vek_compilefail(kRowDim, "name error.", linenumber, line);
     char word[ZT_STR_SIZE];
     zt_vek_getfield(word, line, 2);
     zt_vek_compilecheckdefine(vekclass, word);
@@ -325,15 +320,14 @@ int readtemplatebody(zt_tvek* vekclass, zt_tvektemplate* body, const char* line,
             depth++;
         if (is(word, "endtemplate")) {
             if (zt_vek_compilecheckinstruction(text, 0) < 0)
-                return fail(kRowEndTemplate, "invalid argument", linenumber, text);
+                return zt_vek_compilefail(kRowEndTemplate, "invalid argument", linenumber, text);
             if (--depth == 0)
                 return 1;
         }
         body->line = static_cast<char**>(grow(body->line, int64_t{body->nbline + 1} * int64_t{sizeof(char*)}));
-        body->line[body->nbline++] = static_cast<char*>(
-            zt_mem_copyallocdebug(text, static_cast<unsigned int>(zt_str_getsize(text) + 1), kFile, __LINE__));
+        body->line[body->nbline++] = zt_vek_compilecopytext(text);
     }
-    return fail(kRowTemplate, "'endtemplate' instruction missing", ptr_tvekcontainer.linenumber, line);
+    return zt_vek_compilefail(kRowTemplate, "'endtemplate' instruction missing", ptr_tvekcontainer.linenumber, line);
 }
 
 } // namespace
@@ -373,7 +367,7 @@ void zt_vek_compileaddfield(int type, const char* name, int code, int size, int 
 int zt_vek_compileresetlinecounter(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowResetLineCounter, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowResetLineCounter, "invalid argument", linenumber, line);
     char number[ZT_STR_SIZE];
     zt_vek_compilegetoperand(vekclass, number, line, 1);
     ptr_tvekcontainer.linenumber = zt_str_dectoint(number);
@@ -384,7 +378,7 @@ int zt_vek_compilegroup(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowGroup, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowGroup, "invalid argument", linenumber, line);
     if (vek.grouplist == nullptr)
         vek.grouplist = zt_xarray_newarraydebug(ZT_STR_SIZE, kFile, __LINE__);
     zt_vek_compilegetoperand(vekclass, static_cast<char*>(zt_xarray_insertcellenddebug(vek.grouplist, kFile, __LINE__)),
@@ -396,9 +390,9 @@ int zt_vek_compileendgroup(zt_tvek*, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowEndGroup, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowEndGroup, "invalid argument", linenumber, line);
     if (zt_xarray_getnbcell(vek.grouplist) == 0)
-        return fail(kRowEndGroup, "without 'group'", linenumber, line);
+        return zt_vek_compilefail(kRowEndGroup, "without 'group'", linenumber, line);
     zt_xarray_deletecellenddebug(vek.grouplist, kFile, __LINE__);
     return 1;
 }
@@ -462,7 +456,7 @@ int zt_vek_compiledatabyte(zt_tvek* vekclass, char* line, int linenumber)
 int zt_vek_compiledatastring(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowDataString, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowDataString, "invalid argument", linenumber, line);
     char text[kStringSize];
     zt_vek_compilegetoperand(vekclass, text, line, 1);
     const char* start = zt_str_findcase(text, "string::") == 0 ? text + 8 : text;
@@ -474,21 +468,21 @@ int zt_vek_compiledatastring(zt_tvek* vekclass, char* line, int linenumber)
 
 int zt_vek_compilestringblock(zt_tvek*, char* line, int linenumber)
 {
-    return fail(kRowStringBlock, "internal error", linenumber, line);
+    return zt_vek_compilefail(kRowStringBlock, "internal error", linenumber, line);
 }
 
 int zt_vek_compileendstringblock(zt_tvek*, char* line, int linenumber)
 {
-    return fail(kRowEndStringBlock, "internal error", linenumber, line);
+    return zt_vek_compilefail(kRowEndStringBlock, "internal error", linenumber, line);
 }
 
 int zt_vek_compiledim(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return fail(kRowDim, "invalid argument.", linenumber, line);
+        return zt_vek_compilefail(kRowDim, "invalid argument.", linenumber, line);
     if (vek.currentfunction != -1 && vek.functionreturned != 0)
-        return fail(kRowDim, "must be used at the begining of a function.", linenumber, line);
+        return zt_vek_compilefail(kRowDim, "must be used at the begining of a function.", linenumber, line);
     if (vek.enummode != 0)
         return enumerationvalue(vekclass, line, linenumber);
     if (vek.currenttype != -1)
@@ -496,7 +490,7 @@ int zt_vek_compiledim(zt_tvek* vekclass, char* line, int linenumber)
     char basic[ZT_STR_SIZE];
     zt_vek_compilegetoperand(vekclass, basic, line, 2);
     if (!is(basic, "int") && !is(basic, "float") && !is(basic, "long") && !is(basic, "void") && !is(basic, "string"))
-        return fail(kRowDim, "invalid argument 2, must be a valid type.", linenumber, line);
+        return zt_vek_compilefail(kRowDim, "invalid argument 2, must be a valid type.", linenumber, line);
     const int result = vek.currentfunction != -1 ? local(vekclass, line, linenumber, basic)
                                                  : classvariable(vekclass, line, linenumber, basic);
     if (result == 0)
@@ -514,15 +508,15 @@ int zt_vek_compiledim(zt_tvek* vekclass, char* line, int linenumber)
 int zt_vek_compiledefine(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return fail(kRowDefine, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowDefine, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
     zt_vek_getfield(name, line, 1);
     if (isdefine(name))
-        return fail(kRowDefine, "define_name allready defined", linenumber, line);
+        return zt_vek_compilefail(kRowDefine, "define_name allready defined", linenumber, line);
     if (!zt_vek_compilenewname(vekclass, name))
-        return fail(kRowDefine, "define_name error", linenumber, line);
+        return zt_vek_compilefail(kRowDefine, "define_name error", linenumber, line);
     if (isdefine(name))
-        return fail(kRowDefine, "define_name allready defined", linenumber, line);
+        return zt_vek_compilefail(kRowDefine, "define_name allready defined", linenumber, line);
     char value[ZT_STR_SIZE];
     zt_vek_compilegetoperand(vekclass, value, line, 2);
     zt_vek_compileadddefine(name, value);
@@ -533,12 +527,12 @@ int zt_vek_compileundefine(zt_tvek*, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowUndefine, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowUndefine, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
     zt_vek_getfield(name, line, 1);
     const int index = zt_vek_compilefind(vek.definename, name);
     if (index < 0)
-        return fail(kRowUndefine, "define_name not defined", linenumber, line);
+        return zt_vek_compilefail(kRowUndefine, "define_name not defined", linenumber, line);
     zt_stringarray_deletestring(vek.definename, index);
     zt_xarray_deletecelldebug(vek.definevalue, index, kFile, __LINE__);
     return 1;
@@ -548,15 +542,15 @@ int zt_vek_compileconst(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return fail(kRowConst, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowConst, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
     zt_vek_compilegetoperand(vekclass, name, line, 1);
     if (zt_vek_compilefind(vek.constname, name) >= 0)
-        return fail(kRowConst, "const_name error", linenumber, line);
+        return zt_vek_compilefail(kRowConst, "const_name error", linenumber, line);
     char raw[ZT_STR_SIZE];
     zt_vek_getfield(raw, line, 1);
     if (isdefine(raw))
-        return fail(kRowConst, "const_name allready defined", linenumber, line);
+        return zt_vek_compilefail(kRowConst, "const_name allready defined", linenumber, line);
     const int entry = zt_stringarray_insertstring(vek.constname, name);
     char word[ZT_STR_SIZE];
     zt_vek_getfield(word, line, 2);
@@ -564,7 +558,7 @@ int zt_vek_compileconst(zt_tvek* vekclass, char* line, int linenumber)
     zt_vek_compilechecklocal(vekclass, word);
     const int code = constcode(word);
     if (code < 0)
-        return fail(kRowConst, "const_type invalid", linenumber, line);
+        return zt_vek_compilefail(kRowConst, "const_type invalid", linenumber, line);
     zt_stringarray_setuservalue(vek.constname, entry, static_cast<uint32_t>(code));
     return 1;
 }
@@ -573,9 +567,9 @@ int zt_vek_compileenum(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowEnum, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowEnum, "invalid argument", linenumber, line);
     if (vek.enummode != 0)
-        return fail(kRowEnum, "can not be used in an 'enum'", linenumber, line);
+        return zt_vek_compilefail(kRowEnum, "can not be used in an 'enum'", linenumber, line);
     char start[ZT_STR_SIZE];
     zt_vek_compilegetoperand(vekclass, start, line, 1);
     vek.enumvalue = zt_str_dectoint(start);
@@ -587,9 +581,9 @@ int zt_vek_compileendenum(zt_tvek*, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowEndEnum, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowEndEnum, "invalid argument", linenumber, line);
     if (vek.enummode == 0)
-        return fail(kRowEndEnum, "used without 'enum'", linenumber, line);
+        return zt_vek_compilefail(kRowEndEnum, "used without 'enum'", linenumber, line);
     vek.enummode = 0;
     return 1;
 }
@@ -597,13 +591,13 @@ int zt_vek_compileendenum(zt_tvek*, char* line, int linenumber)
 int zt_vek_compiletypedef(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return fail(kRowTypedef, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowTypedef, "invalid argument", linenumber, line);
     if (ptr_tvekcontainer.currenttype != -1)
-        return fail(kRowTypedef, "can not be used in an other 'type'.", linenumber, line);
+        return zt_vek_compilefail(kRowTypedef, "can not be used in an other 'type'.", linenumber, line);
     char name[ZT_STR_SIZE];
     zt_vek_getfield(name, line, 1);
     if (!zt_vek_compilenewname(vekclass, name))
-        return fail(kRowTypedef, "type_name error", linenumber, line);
+        return zt_vek_compilefail(kRowTypedef, "type_name error", linenumber, line);
     zt_vek_compileaddtype(name, kHandleSize);
     return 1;
 }
@@ -612,13 +606,13 @@ int zt_vek_compiletype(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return fail(kRowType, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowType, "invalid argument", linenumber, line);
     if (vek.currenttype != -1)
-        return fail(kRowType, "can not be used in an other 'type'.", linenumber, line);
+        return zt_vek_compilefail(kRowType, "can not be used in an other 'type'.", linenumber, line);
     char name[ZT_STR_SIZE];
     zt_vek_getfield(name, line, 1);
     if (!zt_vek_compilenewname(vekclass, name))
-        return fail(kRowType, "type_name error", linenumber, line);
+        return zt_vek_compilefail(kRowType, "type_name error", linenumber, line);
     vek.currenttype = zt_vek_compileaddtype(name, 0);
     char parent[ZT_STR_SIZE];
     zt_vek_getfield(parent, line, 2);
@@ -627,7 +621,7 @@ int zt_vek_compiletype(zt_tvek* vekclass, char* line, int linenumber)
         return 1;
     const int base = zt_vek_compilegettype(parent);
     if (base < 0)
-        return fail(kRowType, "inherited_name error", linenumber, line);
+        return zt_vek_compilefail(kRowType, "inherited_name error", linenumber, line);
     const int size = zt_vek_compiletyperecord(base)->size;
     zt_tvektext field;
     field << name << "_@parent";
@@ -643,9 +637,9 @@ int zt_vek_compileendtype(zt_tvek*, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return fail(kRowEndType, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowEndType, "invalid argument", linenumber, line);
     if (vek.currenttype == -1)
-        return fail(kRowEndType, "used without 'type'.", linenumber, line);
+        return zt_vek_compilefail(kRowEndType, "used without 'type'.", linenumber, line);
     zt_tvektype* record = zt_vek_compiletyperecord(vek.currenttype);
     if (record->size == 0)
         record->size = kHandleSize;
@@ -658,7 +652,7 @@ int zt_vek_compiletemplate(zt_tvek* vekclass, char* line, int linenumber)
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     const int count = zt_vek_compilegetnbparaminstruction(line);
     if (count < 2)
-        return fail(kRowTemplate, "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowTemplate, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
     char raw[ZT_STR_SIZE];
     char first[ZT_STR_SIZE];
@@ -667,40 +661,38 @@ int zt_vek_compiletemplate(zt_tvek* vekclass, char* line, int linenumber)
     zt_vek_getfield(first, line, 2);
     zt_vek_compilecheckdefine(vekclass, first);
     zt_tvektemplate* body = zt_vek_compilepushentry(vek.nbtemplate, vek.vektemplate);
-    body->text = static_cast<char*>(
-        zt_mem_copyallocdebug(line, static_cast<unsigned int>(zt_str_getsize(line) + 1), kFile, __LINE__));
+    body->text = zt_vek_compilecopytext(line);
     body->nbparam = is(first, "nothing") ? 0 : count - 1;
     zt_stringarray_insertstring(vek.templatename, name);
     zt_tvektext header;
     header << "template " << raw;
     body->line = static_cast<char**>(grow(nullptr, sizeof(char*)));
-    body->line[0] = static_cast<char*>(zt_mem_copyallocdebug(
-        header.text, static_cast<unsigned int>(zt_str_getsize(header.text) + 1), kFile, __LINE__));
+    body->line[0] = zt_vek_compilecopytext(header.text);
     body->nbline = 1;
     return readtemplatebody(vekclass, body, line, linenumber);
 }
 
 int zt_vek_compileendtemplate(zt_tvek*, char* line, int linenumber)
 {
-    return fail(kRowEndTemplate, "'template' instruction missing", linenumber, line);
+    return zt_vek_compilefail(kRowEndTemplate, "'template' instruction missing", linenumber, line);
 }
 
 int zt_vek_compileifdef(zt_tvek*, char* line, int linenumber)
 {
-    return fail(kRowIfdef, "internal error", linenumber, line);
+    return zt_vek_compilefail(kRowIfdef, "internal error", linenumber, line);
 }
 
 int zt_vek_compileifndef(zt_tvek*, char* line, int linenumber)
 {
-    return fail(kRowIfndef, "internal error", linenumber, line);
+    return zt_vek_compilefail(kRowIfndef, "internal error", linenumber, line);
 }
 
 int zt_vek_compileelsedef(zt_tvek*, char* line, int linenumber)
 {
-    return fail(kRowElsedef, "internal error", linenumber, line);
+    return zt_vek_compilefail(kRowElsedef, "internal error", linenumber, line);
 }
 
 int zt_vek_compileenddef(zt_tvek*, char* line, int linenumber)
 {
-    return fail(kRowEnddef, "internal error", linenumber, line);
+    return zt_vek_compilefail(kRowEnddef, "internal error", linenumber, line);
 }

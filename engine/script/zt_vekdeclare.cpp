@@ -7,6 +7,7 @@
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekinstruction.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_veksubstitute.hpp"
@@ -28,8 +29,7 @@ constexpr int kRowClassType = 170;
 constexpr int kRowUseClass = 171;
 // A declaration reads parameter fields up to 511, so at most 255 parameters.
 constexpr int kMaxField = 512;
-// Fields a call reads, and replacements of one template parameter in one line.
-constexpr int kMaxOperand = 511;
+// Replacements of one template parameter in one line.
 constexpr int kMaxReplacement = 512;
 constexpr int kMaxTemplateUse = 65536;
 
@@ -38,7 +38,6 @@ int templateuses = 0;
 
 bool startswith(const char* text, const char* prefix) { return zt_str_findcase(text, prefix) == 0; }
 bool is(const char* a, const char* b) { return zt_str_cmpcase(a, b) == 0; }
-const char* keyword(int row) { return ptr_tvekcompiler[row].name; }
 
 void dropconstprefix(char* text)
 {
@@ -84,8 +83,7 @@ zt_tvekdeclaration* appenddeclaration(int kind, const char* line, const char* na
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     zt_tvekdeclaration* declaration = zt_vek_compilepushentry(vek.nbdeclaration, vek.declaration);
     declaration->kind = kind;
-    declaration->text = static_cast<char*>(
-        zt_mem_copyallocdebug(line, static_cast<unsigned int>(zt_str_getsize(line) + 1), kFile, __LINE__));
+    declaration->text = zt_vek_compilecopytext(line);
     zt_stringarray_insertstring(vek.declarationname, name);
     return declaration;
 }
@@ -110,14 +108,14 @@ int readparameters(zt_tvek* vekclass, const char* line, int linenumber, int row,
         if (is(type, "nothing")) {
             if (k == 3)
                 return 1;
-            zt_vek_compilefail(keyword(row), "param typeerror", linenumber, line);
+            zt_vek_compilefail(row, "param typeerror", linenumber, line);
         }
         char name[ZT_STR_SIZE];
         if (zt_vek_getfield(name, line, k + 1) < 0)
-            return zt_vek_compilefail(keyword(row), "param name not present error", linenumber, line);
+            return zt_vek_compilefail(row, "param name not present error", linenumber, line);
         zt_tvekparam param;
         if (!parameterof(type, &param))
-            return zt_vek_compilefail(keyword(row), "param type not valid.", linenumber, line);
+            return zt_vek_compilefail(row, "param type not valid.", linenumber, line);
         appendparameter(zt_vek_compiledeclaration(index), param);
     }
     return 1;
@@ -127,15 +125,15 @@ int declare(zt_tvek* vekclass, const char* line, int linenumber, int row, int ki
 {
     char name[ZT_STR_SIZE];
     if (zt_vek_getfield(name, line, 2) < 0)
-        return zt_vek_compilefail(keyword(row), "invalid argument", linenumber, line);
+        return zt_vek_compilefail(row, "invalid argument", linenumber, line);
     if (!zt_vek_compilenewname(vekclass, name))
-        return zt_vek_compilefail(keyword(row), "function_name error", linenumber, line);
+        return zt_vek_compilefail(row, "function_name error", linenumber, line);
     appenddeclaration(kind, line, name);
     const int index = ptr_tvekcontainer.nbdeclaration - 1;
     char result[ZT_STR_SIZE];
     zt_vek_compilegetoperand(vekclass, result, line, 1);
     if (!isbasictype(result) && !is(result, "nothing") && zt_vek_compilegettype(result) < 0)
-        return zt_vek_compilefail(keyword(row), "invalid returntype error", linenumber, line);
+        return zt_vek_compilefail(row, "invalid returntype error", linenumber, line);
     return readparameters(vekclass, line, linenumber, row, index);
 }
 
@@ -233,7 +231,7 @@ bool checkopenblocks(int linenumber, const char* line)
     }
     if (tail == nullptr)
         return true;
-    zt_vek_compilefail(keyword(kRowEndFunction), tail, linenumber, line);
+    zt_vek_compilefail(kRowEndFunction, tail, linenumber, line);
     return false;
 }
 
@@ -419,10 +417,10 @@ bool zt_vek_compilenamingstatement(zt_tvek* vekclass, const char* line, int line
                                    const char* nametail, char* name)
 {
     if (zt_vek_compilecheckinstruction(line, operands) < 0)
-        return zt_vek_compilefail(keyword(row), "invalid argument", linenumber, line) != 0;
+        return zt_vek_compilefail(row, "invalid argument", linenumber, line) != 0;
     zt_vek_getfield(name, line, 1);
     if (!zt_vek_compilenewname(vekclass, name))
-        return zt_vek_compilefail(keyword(row), nametail, linenumber, line) != 0;
+        return zt_vek_compilefail(row, nametail, linenumber, line) != 0;
     return true;
 }
 
@@ -459,16 +457,16 @@ int zt_vek_compilefunction(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (vek.currentfunction != -1)
-        return zt_vek_compilefail(keyword(kRowFunction), "can not be used in a function", linenumber, line);
+        return zt_vek_compilefail(kRowFunction, "can not be used in a function", linenumber, line);
     vek.functionreturned = 0;
     char name[ZT_STR_SIZE];
     zt_vek_compilegetoperand(vekclass, name, line, 1);
     const int index = zt_vek_compilegetdeclaration(name);
     if (index < 0)
-        return zt_vek_compilefail(keyword(kRowFunction), "function not declared.", linenumber, line);
+        return zt_vek_compilefail(kRowFunction, "function not declared.", linenumber, line);
     const zt_tvekdeclaration& declaration = *zt_vek_compiledeclaration(index);
     if (zt_vek_compilecheckinstruction(line, declaration.nbparam + 1) < 0)
-        return zt_vek_compilefail(keyword(kRowFunction), "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowFunction, "invalid argument", linenumber, line);
     if (vek.localtable == nullptr)
         vek.localtable = zt_xarray_newarraydebug(sizeof(zt_tveklocal), kFile, __LINE__);
     openparameters(vekclass, line, declaration);
@@ -481,9 +479,9 @@ int zt_vek_compileendfunction(zt_tvek*, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return zt_vek_compilefail(keyword(kRowEndFunction), "invalid argument.", linenumber, line);
+        return zt_vek_compilefail(kRowEndFunction, "invalid argument.", linenumber, line);
     if (vek.currentfunction == -1)
-        return zt_vek_compilefail(keyword(kRowEndFunction), "with no starting 'function'.", linenumber, line);
+        return zt_vek_compilefail(kRowEndFunction, "with no starting 'function'.", linenumber, line);
     if (!checkopenblocks(linenumber, line))
         return 0;
     pushepilogue(zt_stringarray_getstring(vek.declarationname, vek.currentfunction), linenumber, line);
@@ -493,39 +491,21 @@ int zt_vek_compileendfunction(zt_tvek*, char* line, int linenumber)
 
 int zt_vek_compilecallcfunction(zt_tvek* vekclass, char* line, int linenumber)
 {
-    zt_tvekinstruction* instruction = zt_vek_compileappendinstruction(vekclass, ZT_VEK_ROWCALLCFUNCTION);
-    const char* name = keyword(ZT_VEK_ROWCALLCFUNCTION);
-    char field[ZT_STR_SIZE];
-    for (int n = 1; n <= kMaxOperand; n++) {
-        const int code = zt_vek_getfield(field, line, n);
-        if (code < 0)
-            break;
-        if (zt_vek_compilecheckalldefine(vekclass, field) == 0 &&
-            zt_vek_compilecheckreference(vekclass, field, 1) == -1)
-            return zt_vek_compilefail(name, "function not found.", linenumber, line);
-        if ((code & 127) != (n == 1 ? ' ' : ','))
-            return zt_vek_compilefail(name, n == 1 ? "' ' not found" : "',' not found", linenumber, line);
-        zt_vek_compileappendoperand(vekclass, field);
-        instruction = &vekclass->instruction[vekclass->nbinstruction - 1];
-    }
-    if (instruction->nboperand == 0)
-        return zt_vek_compilefail(name, "fonction_name not found", linenumber, line);
-    return 1;
+    return zt_vek_compilecalloperands(vekclass, line, linenumber, ZT_VEK_ROWCALLCFUNCTION, 1);
 }
 
 int zt_vek_compileclass(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return zt_vek_compilefail(keyword(kRowClass), "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowClass, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
     zt_vek_getfield(name, line, 1);
     const bool loaded = zt_vek_getnamedclass(name) != nullptr;
     zt_vek_compilecheckalldefine(vekclass, name);
     if (loaded || zt_vek_getnamedclass(name) != nullptr)
-        return zt_vek_compilefail(keyword(kRowClass), "an other class with same name allready in memory.", linenumber,
-                                  line);
+        return zt_vek_compilefail(kRowClass, "an other class with same name allready in memory.", linenumber, line);
     if (is(vekclass->name, name))
-        return zt_vek_compilefail(keyword(kRowClass), "class allready defined.", linenumber, line);
+        return zt_vek_compilefail(kRowClass, "class allready defined.", linenumber, line);
     zt_str_copy(vekclass->name, name);
     zt_tvektext self;
     self << "define " << name << "::self,this";
@@ -536,7 +516,7 @@ int zt_vek_compileclass(zt_tvek* vekclass, char* line, int linenumber)
 int zt_vek_compileinclude(zt_tvek*, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return zt_vek_compilefail(keyword(kRowInclude), "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowInclude, "invalid argument", linenumber, line);
     return 1;
 }
 
@@ -562,7 +542,7 @@ int zt_vek_compileclasstype(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return zt_vek_compilefail(keyword(kRowClassType), "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowClassType, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
     char type[ZT_STR_SIZE];
     zt_vek_getfield(name, line, 1);
@@ -578,7 +558,7 @@ int zt_vek_compileuseclass(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
-        return zt_vek_compilefail(keyword(kRowUseClass), "invalid argument", linenumber, line);
+        return zt_vek_compilefail(kRowUseClass, "invalid argument", linenumber, line);
     char name[ZT_STR_SIZE];
     char classtype[ZT_STR_SIZE];
     zt_vek_getfield(name, line, 1);
@@ -586,7 +566,7 @@ int zt_vek_compileuseclass(zt_tvek* vekclass, char* line, int linenumber)
     zt_vek_compilecheckdefine(vekclass, classtype);
     const int index = zt_vek_compilegetclasstype(classtype);
     if (index < 0)
-        return zt_vek_compilefail(keyword(kRowUseClass), "classtype not found", linenumber, line);
+        return zt_vek_compilefail(kRowUseClass, "classtype not found", linenumber, line);
     zt_vek_compilecheckdefine(vekclass, name);
     int entry = zt_stringarray_getstringindex(vek.classuse, name);
     if (entry < 0)
@@ -598,7 +578,7 @@ int zt_vek_compileuseclass(zt_tvek* vekclass, char* line, int linenumber)
 int zt_vek_compilesymbol_openbracket(zt_tvek*, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
-        return zt_vek_compilefail("{", "invalid argument", linenumber, line);
+        return zt_vek_compilefail(ZT_VEK_ROWOPENBRACKET, "invalid argument", linenumber, line);
     ptr_tvekcontainer.bracketdepth++;
     return 1;
 }
@@ -611,7 +591,7 @@ int zt_vek_compilesymbol_closebracket(zt_tvek*, char* line, int linenumber)
         return 0;
     }
     if (vek.bracketdepth == 0)
-        return zt_vek_compilefail("}", "without '{'", linenumber, line);
+        return zt_vek_compilefail(ZT_VEK_ROWCLOSEBRACKET, "without '{'", linenumber, line);
     vek.bracketdepth--;
     return 1;
 }

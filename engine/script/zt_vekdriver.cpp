@@ -258,33 +258,45 @@ void totext(char* line)
     zt_str_copy(line, text.text);
 }
 
-// -1 after an error, 1 when the line is dropped, 0 when it goes on (perhaps replaced).
-int stringblock(const char* keyword, char* line)
+// What the string-block step makes of a line.
+enum class zt_tvekblockline
+{
+    keep,     // compiled as it is
+    replaced, // compiled as its replacement
+    drop,     // not compiled
+    fail,     // the compilation ends
+};
+
+zt_tvekblockline blockfault(const char* message, const char* line)
+{
+    report(message, line);
+    return zt_tvekblockline::fail;
+}
+
+zt_tvekblockline stringblock(const char* keyword, char* line)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (is(keyword, "stringblock")) {
         if (zt_vek_compilecheckinstruction(line, 1) < 0)
-            return report("Error: 'stringblock', invalid argument", line) ? 0 : -1;
-        if (++vek.stringblocklevel > 1) {
-            totext(line);
-            return 0;
+            return blockfault("Error: 'stringblock', invalid argument", line);
+        if (++vek.stringblocklevel == 1) {
+            char name[ZT_STR_SIZE];
+            zt_vek_getfield(name, line, 1);
+            zt_str_copy(line, (zt_tvektext() << "labeldatabyte " << name).text);
+            return zt_tvekblockline::replaced;
         }
-        char name[ZT_STR_SIZE];
-        zt_vek_getfield(name, line, 1);
-        zt_str_copy(line, (zt_tvektext() << "labeldatabyte " << name).text);
-        return 0;
-    }
-    if (is(keyword, "endstringblock")) {
+    } else if (is(keyword, "endstringblock")) {
         if (zt_vek_compilecheckinstruction(line, 0) < 0)
-            return report("Error: 'endstringblock', invalid argument", line) ? 0 : -1;
+            return blockfault("Error: 'endstringblock', invalid argument", line);
         if (vek.stringblocklevel == 0)
-            return report("Error: 'endstringblock', used without stringblock", line) ? 0 : -1;
+            return blockfault("Error: 'endstringblock', used without stringblock", line);
         if (--vek.stringblocklevel == 0)
-            return 1;
+            return zt_tvekblockline::drop;
+    } else if (vek.stringblocklevel == 0) {
+        return zt_tvekblockline::keep;
     }
-    if (vek.stringblocklevel > 0)
-        totext(line);
-    return 0;
+    totext(line);
+    return zt_tvekblockline::replaced;
 }
 
 // ---------------------------------------------------------------- lines
@@ -328,10 +340,12 @@ bool compileline(zt_tvek* vekclass, char* line)
     }
     if (vek.ifdefskip != 0)
         return true;
-    const int block = stringblock(keyword, line);
-    if (block != 0)
-        return block > 0;
-    zt_vek_compilegetoperand(vekclass, keyword, line, 0);
+    switch (stringblock(keyword, line)) {
+    case zt_tvekblockline::fail: return false;
+    case zt_tvekblockline::drop: return true;
+    case zt_tvekblockline::replaced: zt_vek_compilegetoperand(vekclass, keyword, line, 0); break;
+    case zt_tvekblockline::keep: break;
+    }
     return keyword[0] == 0 || dispatch(vekclass, keyword, line);
 }
 

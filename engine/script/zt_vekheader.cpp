@@ -30,12 +30,6 @@ constexpr int kParamBytes = 8;
 constexpr int kMaxParam = 255;
 constexpr int kMaxLine = 1 << 20;
 
-char* copytext(const char* text)
-{
-    return static_cast<char*>(
-        zt_mem_copyallocdebug(text, static_cast<unsigned int>(zt_str_getsize(text) + 1), kFile, __LINE__));
-}
-
 void release(void* block) { zt_mem_deallocdebug(block, kFile, __LINE__); }
 
 // ---------------------------------------------------------------- writing
@@ -385,13 +379,13 @@ void readtemplates(zt_tvekheaderreader& r)
             break;
         zt_tvektemplate* t = zt_vek_compilepushentry(vek.nbtemplate, vek.vektemplate);
         zt_stringarray_insertstring(vek.templatename, name);
-        t->text = copytext(text);
+        t->text = zt_vek_compilecopytext(text);
         t->nbparam = nbparam;
         t->line = static_cast<char**>(zt_mem_clearallocdebug(
             static_cast<unsigned int>(sizeof(char*) * static_cast<size_t>(nbline + 1)), kFile, __LINE__));
         for (int k = 0; k < nbline && r.good; k++) {
             r.text(text);
-            t->line[t->nbline++] = copytext(text);
+            t->line[t->nbline++] = zt_vek_compilecopytext(text);
         }
     }
     r.close();
@@ -446,7 +440,7 @@ void readdeclarations(zt_tvekheaderreader& r)
         zt_tvekdeclaration* d = zt_vek_compilepushentry(vek.nbdeclaration, vek.declaration);
         zt_stringarray_insertstring(vek.declarationname, name);
         d->kind = kind;
-        d->text = copytext(text);
+        d->text = zt_vek_compilecopytext(text);
         readparams(r, d, nbparam);
     }
     r.close();

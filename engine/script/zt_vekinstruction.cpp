@@ -70,39 +70,9 @@ constexpr int kOpcodeRet = 10;
 constexpr int kOpcodeAbs = 32;
 constexpr int kMaxField = 511;
 
-const char* keyword(int row) { return ptr_tvekcompiler[row].name; }
-
 // A function body whose entry saved registers (parameters or locals) must leave through its end
 // label, where they are restored.
 bool bodysavedregisters() { return zt_xarray_getnbcell(ptr_tvekcontainer.localtable) > 0; }
-
-// The operands of callfunction and callvekfunction: fields 1, 2 ... of the line, each expanded,
-// checked and appended to the last instruction. 0 after an error.
-int calloperands(zt_tvek* vekclass, const char* line, int linenumber, int row, int least)
-{
-    const char* name = keyword(row);
-    int count = 0;
-    char field[ZT_STR_SIZE];
-    for (int n = 1; n <= kMaxField; n++) {
-        const int code = zt_vek_getfield(field, line, n);
-        if (code < 0)
-            break;
-        const bool changed = zt_vek_compilecheckalldefine(vekclass, field) != 0;
-        if (zt_vek_compileisexpression(field) || (!changed && zt_vek_compilecheckreference(vekclass, field, 1) == -1)) {
-            zt_tvektext message;
-            message << "Error: 'callfunction' argument undefined: " << field;
-            zt_vek_compileerror(message.text, linenumber, line);
-            return 0;
-        }
-        if ((code & 127) != (n == 1 ? ' ' : ','))
-            return zt_vek_compilefail(name, n == 1 ? "' ' not found" : "',' not found", linenumber, line);
-        zt_vek_compileappendoperand(vekclass, field);
-        count++;
-    }
-    if (count < least)
-        return zt_vek_compilefail(name, "fonction does not exist", linenumber, line);
-    return 1;
-}
 
 } // namespace
 
@@ -111,7 +81,7 @@ int zt_vek_compileinstruction(zt_tvek* vekclass, char* line, int linenumber)
 {
     const zt_tvekinstructionform& form = kForms[Row];
     if (zt_vek_compilecheckinstruction(line, form.parameters) < 0)
-        return zt_vek_compilefail(keyword(Row), form.tail, linenumber, line);
+        return zt_vek_compilefail(Row, form.tail, linenumber, line);
     return zt_vek_compileaddinstruction(vekclass, line, Row, form.operands, linenumber);
 }
 
@@ -206,7 +176,7 @@ int zt_vek_compilereturn(zt_tvek* vekclass, char* line, int linenumber)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return zt_vek_compilefail(keyword(kOpcodeReturn), kInvalid, linenumber, line);
+        return zt_vek_compilefail(kOpcodeReturn, kInvalid, linenumber, line);
     vek.functionreturned |= 1;
     if (vek.currentfunction < 0 || !bodysavedregisters())
         return zt_vek_compileaddinstruction(vekclass, line, kOpcodeReturn, 1, linenumber);
@@ -223,7 +193,7 @@ int zt_vek_compilereturn(zt_tvek* vekclass, char* line, int linenumber)
 int zt_vek_compileabs(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 1) < 0)
-        return zt_vek_compilefail(keyword(kOpcodeAbs), kInvalid, linenumber, line);
+        return zt_vek_compilefail(kOpcodeAbs, kInvalid, linenumber, line);
     char value[ZT_STR_SIZE];
     zt_vek_getfield(value, line, 1);
     zt_tvektext both;
@@ -231,14 +201,42 @@ int zt_vek_compileabs(zt_tvek* vekclass, char* line, int linenumber)
     return zt_vek_compileaddinstruction(vekclass, both.text, kOpcodeAbs, 2, linenumber);
 }
 
+int zt_vek_compilecalloperands(zt_tvek* vekclass, const char* line, int linenumber, int row, int least)
+{
+    const bool native = row == ZT_VEK_ROWCALLCFUNCTION;
+    zt_vek_compileappendinstruction(vekclass, row);
+    int count = 0;
+    char field[ZT_STR_SIZE];
+    for (int n = 1; n <= kMaxField; n++) {
+        const int code = zt_vek_getfield(field, line, n);
+        if (code < 0)
+            break;
+        const bool changed = zt_vek_compilecheckalldefine(vekclass, field) != 0;
+        const bool undefined = !changed && zt_vek_compilecheckreference(vekclass, field, 1) == -1;
+        if (native && undefined)
+            return zt_vek_compilefail(row, "function not found.", linenumber, line);
+        if (!native && (undefined || zt_vek_compileisexpression(field))) {
+            zt_vek_compileerror((zt_tvektext() << "Error: 'callfunction' argument undefined: " << field).text,
+                                linenumber, line);
+            return 0;
+        }
+        if ((code & 127) != (n == 1 ? ' ' : ','))
+            return zt_vek_compilefail(row, n == 1 ? "' ' not found" : "',' not found", linenumber, line);
+        zt_vek_compileappendoperand(vekclass, field);
+        count++;
+    }
+    if (count < least)
+        return zt_vek_compilefail(row, native ? "fonction_name not found" : "fonction does not exist", linenumber,
+                                  line);
+    return 1;
+}
+
 int zt_vek_compilecallfunction(zt_tvek* vekclass, char* line, int linenumber)
 {
-    zt_vek_compileappendinstruction(vekclass, ZT_VEK_ROWCALLFUNCTION);
-    return calloperands(vekclass, line, linenumber, ZT_VEK_ROWCALLFUNCTION, 1);
+    return zt_vek_compilecalloperands(vekclass, line, linenumber, ZT_VEK_ROWCALLFUNCTION, 1);
 }
 
 int zt_vek_compilecallvekfunction(zt_tvek* vekclass, char* line, int linenumber)
 {
-    zt_vek_compileappendinstruction(vekclass, ZT_VEK_ROWCALLVEKFUNCTION);
-    return calloperands(vekclass, line, linenumber, ZT_VEK_ROWCALLVEKFUNCTION, 2);
+    return zt_vek_compilecalloperands(vekclass, line, linenumber, ZT_VEK_ROWCALLVEKFUNCTION, 2);
 }

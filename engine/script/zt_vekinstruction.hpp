@@ -25,4 +25,8 @@ int zt_vek_compileret(zt_tvek* vekclass, char* line, int linenumber);
 int zt_vek_compilereturn(zt_tvek* vekclass, char* line, int linenumber);
 int zt_vek_compileabs(zt_tvek* vekclass, char* line, int linenumber);
 int zt_vek_compilecallfunction(zt_tvek* vekclass, char* line, int linenumber);
+// An instruction of row (callfunction, callvekfunction or callcfunction) whose operands are all
+// fields of line, each expanded and checked, at least least of them. The arguments of a native
+// function may be expressions or bare words, which the function reads as text.
+int zt_vek_compilecalloperands(zt_tvek* vekclass, const char* line, int linenumber, int row, int least);
 int zt_vek_compilecallvekfunction(zt_tvek* vekclass, char* line, int linenumber);
