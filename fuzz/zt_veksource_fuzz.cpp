@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kFiles = 4;
 
-int quiet(const char*) { return 0; }
+void quiet(const char*) {}
 
 // The parts of the input as the files 0.vek to 3.vek.
 void installparts(const uint8_t* data, int size)

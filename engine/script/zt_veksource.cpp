@@ -124,7 +124,7 @@ void readfile(const char* name, zt_tveksourcetext& out, zt_tvekincludes& open, z
     zt_mem_deallocdebug(bytes, kFile, __LINE__);
 }
 
-int printconsole(const char* text) { return zt_winbox_printconsol(text); }
+void printconsole(const char* text) { zt_winbox_printconsol(text); }
 
 } // namespace
 

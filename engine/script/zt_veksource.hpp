@@ -9,7 +9,7 @@
 #pragma once
 
 // Paged console output of the toolchain, or any printer of one console line.
-using zt_vek_printfunction = int (*)(const char* text);
+using zt_vek_printfunction = void (*)(const char* text);
 
 constexpr int ZT_VEK_MAXINCLUDEDEPTH = 32;
 

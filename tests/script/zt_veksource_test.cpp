@@ -22,11 +22,7 @@ std::vector<std::string>& notices()
     return lines;
 }
 
-int collect(const char* text)
-{
-    notices().push_back(text);
-    return 0;
-}
+void collect(const char* text) { notices().push_back(text); }
 
 class VekSource : public ZtVekCompileTest
 {

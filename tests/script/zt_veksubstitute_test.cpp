@@ -104,6 +104,30 @@ TEST_F(VekSubstitute, LocalsBecomeTheirRegistersAndCountTheirUses)
     EXPECT_EQ(k->usecount, 2);
 }
 
+TEST_F(VekSubstitute, ReferencesOfDeclaredNamesAndLocals)
+{
+    zt_tvek* c = nullptr;
+    ASSERT_EQ(precompile("typedef handle\ndeclareexternfunction int,native,int,a\ndeclarefunction int,own,int,a\n"
+                         "const speed,float\ndim h,handle\n",
+                         &c),
+              1);
+    openbody();
+    const int handle = zt_vek_compilegettype("handle");
+    zt_tveklocal* p = static_cast<zt_tveklocal*>(zt_xarray_getcell(ptr_tvekcontainer.localtable, 2, 0));
+    zt_str_copy(p->type, "handle");
+    const struct
+    {
+        const char* name;
+        int reference;
+    } cases[] = {
+        {"native", 3}, {"own", -1},          {"k", 2},      {"p", 4 + handle}, {"h", 4 + handle},
+        {"speed", 2},  {"sizeof::handle", 1}, {"handle", 3}, {"0", 1},          {"-1.5", 0},
+    };
+    for (const auto& r : cases)
+        EXPECT_EQ(zt_vek_compilecheckreference(c, r.name, 1), r.reference) << r.name;
+    EXPECT_EQ(zt_vek_compilecheckreference(c, "speed", 0), -1);
+}
+
 struct zt_tvektypecase
 {
     const char* name;
