@@ -117,6 +117,7 @@ TEST_F(VekBlock, BlocksRunAsWritten)
     EXPECT_EQ(result("a=1\nb=0\nif a,==,0\nresult=1\nelseif2 a,==,1,or,b,==,1\nresult=2\nendif"), 2);
     EXPECT_EQ(result("for(i,0,<,10,1)\nresult+=i\nnext"), 45);
     EXPECT_EQ(result("for i,0,>=,10,1\nresult+=i\nnext"), 45);
+    EXPECT_EQ(result("for i,0,<,10,1\nresult+=1\nnext"), 0);
     EXPECT_EQ(result("for(i,0,<,10,1)\nif(i,==,5)\nbreak\nendif\nresult+=1\nnext"), 5);
     EXPECT_EQ(result("for(i,0,<,10,1)\nif(i,<,5)\ncontinue\nendif\nresult+=1\nnext"), 5);
     EXPECT_EQ(result("a=0\nwhile(a,<,4)\na+=1\nresult+=10\nwend"), 40);

@@ -120,6 +120,7 @@ TEST_F(VekDeclare, TemplatesExpandWithTheirArguments)
     zt_tvek* c = compile("template swap,a,b\nmov $d9,a\nmov a,b\nmov b,$d9\nendtemplate\n"
                          "template put$,$v\nmov $d$v,$v\ntemplate inner,nothing\nnop\nendtemplate\nendtemplate\n"
                          "template wrap,x\nadd x,1\nendtemplate\n"
+                         "declarefunction int,wrap,int,a\n"
                          "swap $d1,$d2\nput$ 3\nwrap $d1\n");
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(listing(c), (Lines{"mov $d9,$d1", "mov $d1,$d2", "mov $d2,$d9", "mov $d3,3", "add $d1,1"}));

@@ -106,6 +106,7 @@ TEST_F(VekLexical, TranslatorWorkedExamples)
         {"x = h(a)", {"h a", "mov $d1,$d2", "mov x,$d1"}, "$d1"},
         {"x = peekint(p)", {"peekint p", "mov $d2,$d0", "mov $d1,$d2", "mov x,$d1"}, "$d1"},
         {"f()", {"f ", "mov $d1,$d0"}, "$d1"},
+        {"x = f (a, b)", {"pushreg 1", "f a,b", "popreg 1", "mov $d2,$d0", "mov $d1,$d2", "mov x,$d1"}, "$d1"},
         {"a = b ; comment", {"mov $d1,b", "mov a,$d1"}, "$d1"},
         {"(a+b)", {"mov $d1,a", "add $d1,b"}, "$d1"},
         {"{a+b}", {"mov $d1,a", "add $d1,b"}, "$d1"},

@@ -120,7 +120,7 @@ TEST_F(VekSubstitute, ReferencesOfDeclaredNamesAndLocals)
         const char* name;
         int reference;
     } cases[] = {
-        {"native", 3}, {"own", -1},          {"k", 2},      {"p", 4 + handle}, {"h", 4 + handle},
+        {"native", 3}, {"own", -1},           {"k", 2},      {"p", 4 + handle}, {"h", 4 + handle},
         {"speed", 2},  {"sizeof::handle", 1}, {"handle", 3}, {"0", 1},          {"-1.5", 0},
     };
     for (const auto& r : cases)
