@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -32,12 +33,18 @@ constexpr int kLines = 100000;
 int printedlines = 0;
 void countline(int, const char*) { printedlines++; }
 
+// Memory for the compilation of the large source: a 100,000-line document alone takes 51 MB of
+// lines, more than the console's first arena that the engine's own heap comes from.
+constexpr unsigned int kArena = 768u * 1048576u;
+
 void startengine()
 {
+    static std::vector<char> arena(kArena);
     host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
-    zt_lowmem_init(64 * 1048576);
+    zt_lowmem_init(1048576);
+    zt_lowmem_addcustomheap(arena.data(), kArena);
     zt_sys_install();
     zt_sys_setdebugmode(0);
     zt_winbox_install();
