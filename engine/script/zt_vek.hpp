@@ -81,8 +81,9 @@ struct zt_tvekcontainer
     int32_t enummode;
     int32_t enumvalue;
     int32_t nbpendingline; // generated lines, the last pushed is read first
+    int32_t pendingsize;   // bytes of pendingline in use, and bytes it holds
     int32_t pendingcapacity;
-    char* pendingline; // 512-byte cells, kept for the next lines until the compilation ends
+    char* pendingline; // each line with its terminator and then its size; kept until the end
     int32_t firsttemplate;
     int32_t nbtemplate;
     zt_tvektemplate* vektemplate;

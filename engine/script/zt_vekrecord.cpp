@@ -1,5 +1,6 @@
 #include "engine/script/zt_vekrecord.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/zt_lowmem.hpp"
@@ -19,9 +20,9 @@ namespace {
 constexpr const char kFile[] = "zt_vekrecord.cpp";
 // Instructions and labels are added in steps of this many records.
 constexpr int kInstructionStep = 64;
-// Pending lines the stack first holds, and operand records the operand store of a class being
-// compiled first holds; both double when full.
-constexpr int kPendingStep = 32;
+// Bytes the pending-line stack first holds, and operand records the operand store of a class
+// being compiled first holds; both double when full.
+constexpr int kPendingStep = 16384;
 constexpr int kOperandStep = 256;
 constexpr int kMaxParameter = 511;
 constexpr int kBlank = 32;
@@ -472,11 +473,18 @@ int zt_vek_compilecheckreference(zt_tvek* vekclass, const char* name, int withcl
 void zt_vek_compilepushmacroinstruction(const char* text)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    if (vek.nbpendingline == vek.pendingcapacity) {
-        vek.pendingcapacity = vek.pendingcapacity > 0 ? 2 * vek.pendingcapacity : kPendingStep;
-        vek.pendingline = static_cast<char*>(reallocate(vek.pendingline, int64_t{vek.pendingcapacity} * ZT_STR_SIZE));
+    const int32_t size = zt_str_getsize(text);
+    const int32_t need = size + 1 + static_cast<int32_t>(sizeof(int32_t));
+    if (vek.pendingsize + need > vek.pendingcapacity) {
+        vek.pendingcapacity = std::max(2 * vek.pendingcapacity, vek.pendingcapacity + std::max(need, kPendingStep));
+        vek.pendingline = static_cast<char*>(reallocate(vek.pendingline, vek.pendingcapacity));
     }
-    zt_str_copy(vek.pendingline + int64_t{vek.nbpendingline++} * ZT_STR_SIZE, text);
+    char* at = vek.pendingline + vek.pendingsize;
+    std::memcpy(at, text, static_cast<size_t>(size));
+    at[size] = 0;
+    std::memcpy(at + size + 1, &size, sizeof(size));
+    vek.pendingsize += need;
+    vek.nbpendingline++;
 }
 
 bool zt_vek_compilepoppendingline(char* line)
@@ -484,7 +492,11 @@ bool zt_vek_compilepoppendingline(char* line)
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (vek.nbpendingline == 0)
         return false;
-    zt_str_copy(line, vek.pendingline + int64_t{--vek.nbpendingline} * ZT_STR_SIZE);
+    int32_t size = 0;
+    std::memcpy(&size, vek.pendingline + vek.pendingsize - sizeof(size), sizeof(size));
+    vek.pendingsize -= size + 1 + static_cast<int32_t>(sizeof(size));
+    zt_str_copy(line, vek.pendingline + vek.pendingsize);
+    vek.nbpendingline--;
     return true;
 }
 
@@ -493,7 +505,7 @@ void zt_vek_compilefreependinglines()
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     release(vek.pendingline);
     vek.pendingline = nullptr;
-    vek.nbpendingline = vek.pendingcapacity = 0;
+    vek.nbpendingline = vek.pendingsize = vek.pendingcapacity = 0;
 }
 
 int zt_vek_compilereadvirtualline(zt_ttexteditor* source, char* line, int* pos)
