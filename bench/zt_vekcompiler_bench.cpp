@@ -21,9 +21,7 @@
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 
-#ifdef ZT_BENCH_LUA
 #include <lua.hpp>
-#endif
 
 namespace {
 
@@ -165,7 +163,6 @@ void BM_CompileVek(benchmark::State& state)
 }
 BENCHMARK(BM_CompileVek)->Unit(benchmark::kMillisecond);
 
-#ifdef ZT_BENCH_LUA
 void BM_LoadLuaTwin(benchmark::State& state)
 {
     const std::string source = program(kLuaUnit, "total = 0", "total = total + 1");
@@ -180,7 +177,6 @@ void BM_LoadLuaTwin(benchmark::State& state)
         static_cast<double>(kLines) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LoadLuaTwin)->Unit(benchmark::kMillisecond);
-#endif
 
 // A header of the standard header's shape, made by compiling its declarations.
 std::string standardshape()
