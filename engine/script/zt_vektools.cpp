@@ -47,13 +47,13 @@
 #include "engine/script/zt_vekhelp.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "engine/script/zt_veksource.hpp"
 
 zt_tvektools ptr_tvektools;
 
 namespace {
 
 constexpr const char kFile[] = "zt_vektools.cpp";
-constexpr int kWarningColor = 0xF800;
 // Package method of executables packed in debug mode.
 constexpr int kDebugPackMethod = 2;
 
@@ -97,138 +97,11 @@ char* readfile(const char* name, int* size)
     return data;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Growing text buffers: the compile buffer and the text of a source with its includes.
-
-struct textbuffer
-{
-    char* data;
-    int size;
-    int capacity;
-};
-
-void appendbytes(textbuffer* buffer, const char* bytes, int n)
-{
-    if (n <= 0)
-        return;
-    if (buffer->size + n > buffer->capacity) {
-        buffer->capacity = buffer->size + n;
-        buffer->data = static_cast<char*>(
-            zt_mem_reallocdebug(buffer->data, static_cast<unsigned int>(buffer->capacity), kFile, __LINE__));
-    }
-    zt_dsp_move(bytes, buffer->data + buffer->size, n);
-    buffer->size += n;
-}
-
-// The buffer shrunk to its size; a size of 0 gives null.
-char* takebytes(textbuffer* buffer)
-{
-    if (buffer->size == 0) {
-        zt_mem_deallocdebug(buffer->data, kFile, __LINE__);
-        return nullptr;
-    }
-    if (buffer->size < buffer->capacity)
-        buffer->data = static_cast<char*>(
-            zt_mem_reallocdebug(buffer->data, static_cast<unsigned int>(buffer->size), kFile, __LINE__));
-    return buffer->data;
-}
-
 void freecompilebuffer()
 {
     zt_mem_deallocdebug(ptr_tvektools.text, kFile, __LINE__);
     ptr_tvektools.text = nullptr;
     ptr_tvektools.textsize = 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Sources with their includes.
-
-// The files being read, innermost first, so that an include loop is not followed.
-struct includechain
-{
-    const char* name;
-    const includechain* outer;
-    int depth;
-};
-
-bool isbeingread(const includechain* chain, const char* name)
-{
-    for (; chain != nullptr; chain = chain->outer)
-        if (zt_str_cmpcase(chain->name, name) == 0)
-            return true;
-    return false;
-}
-
-void includewarning(const char* message)
-{
-    zt_winbox_printcolorconsol(message, kWarningColor);
-    zt_winbox_showconsol(-1, -1);
-}
-
-char* readsource(const char* name, int* size, char** text, const includechain* outer);
-
-// The include line of a file being read: a precompiled header is loaded, a source file's text
-// follows the include line.
-void include(const char* line, const includechain* chain, textbuffer* buffer)
-{
-    char name[ZT_STR_SIZE];
-    zt_vek_getfield(name, line, 1);
-    paged({"Including:\"", name, "\"..."});
-    if (zt_vek_loadprecompiledheader(name) != 0)
-        return;
-    if (isbeingread(chain, name))
-        return includewarning("Warning, include file already being read!");
-    if (chain->depth >= ZT_VEKTOOLS_MAXINCLUDEDEPTH)
-        return includewarning("Warning, include files nested too deeply!");
-    int size = 0;
-    char* text = nullptr;
-    readsource(name, &size, &text, chain);
-    if (text == nullptr)
-        return includewarning("Warning, include file not found!");
-    appendbytes(buffer, text, size);
-    zt_mem_deallocdebug(text, kFile, __LINE__);
-}
-
-bool isincludeline(const char* line)
-{
-    char keyword[ZT_STR_SIZE];
-    return zt_vek_getfield(keyword, line, 0) >= 0 && zt_str_cmpcase(keyword, "include") == 0;
-}
-
-// The file is read from a memory copy, unless it is a memory file already (the copy would be
-// removed in its place).
-char* readsource(const char* name, int* size, char** text, const includechain* outer)
-{
-    *size = 0;
-    *text = nullptr;
-    const int end = zt_file_getsize(name);
-    if (end <= 0)
-        return nullptr;
-    const bool copied = zt_filememory_find(name, true) < 0;
-    if (copied)
-        zt_filememory_install(name);
-    const includechain chain = {name, outer, outer != nullptr ? outer->depth + 1 : 1};
-    textbuffer buffer = {static_cast<char*>(zt_mem_allocdebug(static_cast<unsigned int>(end), kFile, __LINE__)), 0,
-                         end};
-    int handle = -1;
-    zt_file_open(name, &handle, 1);
-    char line[ZT_STR_SIZE];
-    int position = 0;
-    while (zt_vektools_readline(handle, end, line, &position) == 0) {
-        appendbytes(&buffer, line, zt_str_getsize(line));
-        appendbytes(&buffer, "\n", 1);
-        if (!isincludeline(line))
-            continue;
-        zt_file_close(handle);
-        include(line, &chain, &buffer);
-        zt_file_open(name, &handle, 1);
-    }
-    zt_file_close(handle);
-    if (copied)
-        zt_filememory_uninstall(name);
-    *size = buffer.size;
-    *text = takebytes(&buffer);
-    return *text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -371,7 +244,11 @@ int zt_vektools_readline(int handle, int end, char* line, int* position)
     return 0;
 }
 
-char* zt_vektools_readvek(const char* name, int* size, char** text) { return readsource(name, size, text, nullptr); }
+// The compiler's source reader, its include notices paged.
+char* zt_vektools_readvek(const char* name, int* size, char** text)
+{
+    return zt_vek_readsource(name, size, text, zt_vektools_print);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Builds.
@@ -383,11 +260,10 @@ void zt_vektools_includevek(const char* name)
     char* text = nullptr;
     if (zt_vektools_readvek(name, &size, &text) == nullptr)
         return;
-    textbuffer buffer = {ptr_tvektools.text, static_cast<int>(ptr_tvektools.textsize),
-                         static_cast<int>(ptr_tvektools.textsize)};
-    appendbytes(&buffer, text, size);
-    ptr_tvektools.text = buffer.data;
-    ptr_tvektools.textsize = static_cast<uint32_t>(buffer.size);
+    const uint32_t total = ptr_tvektools.textsize + static_cast<uint32_t>(size);
+    ptr_tvektools.text = static_cast<char*>(zt_mem_reallocdebug(ptr_tvektools.text, total, kFile, __LINE__));
+    zt_dsp_move(text, ptr_tvektools.text + ptr_tvektools.textsize, size);
+    ptr_tvektools.textsize = total;
     zt_mem_deallocdebug(text, kFile, __LINE__);
 }
 

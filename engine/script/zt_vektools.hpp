@@ -34,8 +34,6 @@ extern zt_tvektools ptr_tvektools;
 constexpr uint32_t ZT_VEKTOOLS_FLAGNOSTANDARDHEADER = 1;
 // Paged output shows the console every this many lines.
 constexpr int ZT_VEKTOOLS_PAGELINES = 8;
-// Include lines followed inside one another at most this deep.
-constexpr int ZT_VEKTOOLS_MAXINCLUDEDEPTH = 32;
 
 // Colours of the debugger's notices and of the current instruction's line.
 constexpr int ZT_VEKTOOLS_NOTICECOLOR = 0xF800;
@@ -67,9 +65,8 @@ void zt_vektools_printint(const char* text, int value);
 // CR is dropped, at most 511 bytes a call. 0, or -1 at the end or on a read error (line empty).
 int zt_vektools_readline(int handle, int end, char* line, int* position);
 // Reads a source file with the files its include lines name into a new buffer (the caller frees
-// it; null and size 0 for a missing or empty file). An include names a precompiled header (it is
-// loaded) or a source file, whose text follows the include line; a file already being read, or
-// one nested deeper than ZT_VEKTOOLS_MAXINCLUDEDEPTH, is not followed.
+// it; null and size 0 for a missing or empty file), through the compiler's source reader
+// (zt_vek_readsource) with its "Including:" notices paged.
 char* zt_vektools_readvek(const char* name, int* size, char** text);
 
 // A build: the sources collected, then precompiled into a header or compiled into an executable

@@ -86,6 +86,8 @@ std::string readvek(const char* name)
     return bytes;
 }
 
+// readvek is the compiler's source reader (its cycles and depth are tested there), its notices
+// paged.
 TEST_F(VekToolsBuild, ReadVekInsertsIncludedSourcesAfterTheirLines)
 {
     disc.write("main.vek", "a\r\ninclude \"lib.vek\"\nINCLUDE \"missing.vek\"\nb");
@@ -96,37 +98,8 @@ TEST_F(VekToolsBuild, ReadVekInsertsIncludedSourcesAfterTheirLines)
     EXPECT_TRUE(output().printed("Including:\"lib.vek\"..."));
     EXPECT_TRUE(output().printed("Including:\"missing.vek\"..."));
     EXPECT_TRUE(output().printed("Warning, include file not found!"));
+    EXPECT_EQ(ptr_tvektools.consolline, 3);
     EXPECT_EQ(readvek("nothing.vek"), "");
-}
-
-TEST_F(VekToolsBuild, ReadVekFollowsNoIncludeLoop)
-{
-    disc.write("a.vek", "A\ninclude \"b.vek\"\n");
-    disc.write("b.vek", "B\ninclude \"A.VEK\"\ninclude \"b.vek\"\n");
-    EXPECT_EQ(readvek("a.vek"), "A\ninclude \"b.vek\"\nB\ninclude \"A.VEK\"\ninclude \"b.vek\"\n");
-    EXPECT_TRUE(output().printed("Warning, include file already being read!"));
-}
-
-TEST_F(VekToolsBuild, ReadVekFollowsIncludesThirtyTwoDeep)
-{
-    // f0 includes f1, which includes f2, ...: the first 32 files are read.
-    for (int i = 0; i < 40; i++)
-        disc.write("f" + std::to_string(i) + ".vek",
-                   std::to_string(i) + "\ninclude \"f" + std::to_string(i + 1) + ".vek\"\n");
-    std::string expected;
-    for (int i = 0; i < 32; i++)
-        expected += std::to_string(i) + "\ninclude \"f" + std::to_string(i + 1) + ".vek\"\n";
-    EXPECT_EQ(readvek("f0.vek"), expected);
-    EXPECT_TRUE(output().printed("Warning, include files nested too deeply!"));
-}
-
-// A source that is a memory file already is read in place and stays.
-TEST_F(VekToolsBuild, ReadVekLeavesAMemoryFileInPlace)
-{
-    zt_filememory_directinstall("mem.vek", "m\n", 2);
-    EXPECT_EQ(readvek("mem.vek"), "m\n");
-    EXPECT_EQ(zt_file_getsize("mem.vek"), 2);
-    zt_filememory_uninstall("mem.vek");
 }
 
 TEST_F(VekToolsBuild, IncludeVekCollectsSources)
