@@ -1,12 +1,14 @@
 // compil: the stand-alone Vek compiler and command shell. Its command line names a script to
 // run ("compil hello.vek"), one shell command ("compil echo Hello"), or nothing for the
 // interactive shell, which reads commands from standard input until "exit" or its end. The disc
-// is the current directory. The exit status is 1 when the named script does not compile or load
-// (or the one command fails), else 0.
+// is the current directory. The exit status is 1 when the named script is missing, does not
+// compile or load (or the one command fails), 2 for an option (compil takes none), else 0.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "engine/core/zt_str.hpp"
+#include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int kHeapSize = 1048576;
 constexpr int kLineSize = 512;
+constexpr int kOptionStatus = 2;
+constexpr const char* kUsage = "usage: compil [filename.vek | command]\n";
 
 // The arguments joined by blanks; one that holds a blank, a comma or a double quote is written
 // in double quotes (a double quote inside doubled), so that the shell reads it as one field.
@@ -76,10 +80,39 @@ int startprocess(bool wait)
 int execute(zt_tvekcontainer*, zt_tplugin*) { return startprocess(false); }
 int run(zt_tvekcontainer*, zt_tplugin*) { return startprocess(true); }
 
+// A first argument that starts with '-' is an option, and compil takes none: without this it
+// would be compiled as a one-line script and fail with a syntax error that names no option.
+bool isoption(int argc, char** argv)
+{
+    if (argc < 2 || argv[1][0] != '-' || argv[1][1] == 0)
+        return false;
+    std::fprintf(stderr, "compil: unknown option \"%s\"\n%s", argv[1], kUsage);
+    return true;
+}
+
+// A script named alone on the command line that is not on the disc is reported as missing, where
+// the shell would take its name for a one-line script.
+bool ismissingscript(int argc, char** argv)
+{
+    if (argc != 2)
+        return false;
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, argv[1]);
+    bool script = false;
+    for (const char* kind : {"vek", "vex", "vez"})
+        script = script || zt_str_cmpcase(extension, kind) == 0;
+    if (!script || zt_file_getsize(argv[1]) > 0)
+        return false;
+    std::fprintf(stderr, "compil: script file not found: \"%s\"\n", argv[1]);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (isoption(argc, argv))
+        return kOptionStatus;
     host_disc_setroot(".");
     zt_texternplugin* table =
         zt_driver_start(-1, commandline(argc, argv).c_str(), kHeapSize, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -91,7 +124,7 @@ int main(int argc, char** argv)
     int result = 0;
     // In console mode the install stops before boot scripts, banner and splash.
     if (zt_quindral_install(0) != 0) {
-        result = zt_vektools_main();
+        result = ismissingscript(argc, argv) ? -1 : zt_vektools_main();
         zt_quindral_uninstall();
     }
     // The platform's stop ends the program; compil takes that end back to give its own status.

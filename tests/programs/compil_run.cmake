@@ -1,28 +1,41 @@
 # One run of compil for CTest: COMPIL with the arguments ARGS, standard input from INPUT (empty
-# when not given), in the folder WORKDIR. The run passes when its exit status is STATUS and its
-# standard output holds every text of EXPECT and none of REFUSE. Lists are separated by "|".
+# when not given), in the folder WORKDIR, after COPY (files) was copied there. The run passes
+# when its exit status is STATUS, its output (standard output, then standard error) holds every
+# text of EXPECT and none of REFUSE, and standard output holds the text of the file OUTPUT as it
+# stands. Lists are separated by "|".
 string(REPLACE "|" ";" args "${ARGS}")
 string(REPLACE "|" ";" expect "${EXPECT}")
 string(REPLACE "|" ";" refuse "${REFUSE}")
+string(REPLACE "|" ";" copy "${COPY}")
 if(NOT INPUT)
   set(INPUT /dev/null)
 endif()
 file(MAKE_DIRECTORY ${WORKDIR})
+if(copy)
+  file(COPY ${copy} DESTINATION ${WORKDIR})
+endif()
 execute_process(COMMAND ${COMPIL} ${args} WORKING_DIRECTORY ${WORKDIR} INPUT_FILE ${INPUT}
-                OUTPUT_VARIABLE out RESULT_VARIABLE status)
-message("${out}")
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+message("${out}${err}")
 if(NOT status EQUAL STATUS)
   message(FATAL_ERROR "compil ended with status ${status}, expected ${STATUS}")
 endif()
 foreach(text IN LISTS expect)
-  string(FIND "${out}" "${text}" at)
+  string(FIND "${out}${err}" "${text}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "compil did not print: ${text}")
   endif()
 endforeach()
 foreach(text IN LISTS refuse)
-  string(FIND "${out}" "${text}" at)
+  string(FIND "${out}${err}" "${text}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "compil printed: ${text}")
   endif()
 endforeach()
+if(OUTPUT)
+  file(READ ${OUTPUT} whole)
+  string(FIND "${out}" "${whole}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "compil did not print the lines of ${OUTPUT}")
+  endif()
+endif()
