@@ -1,6 +1,8 @@
 #include "engine/script/zt_vektools.hpp"
 
+#include <algorithm>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,13 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vekhash.hpp"
 #include "engine/script/zt_vekhelp.hpp"
+#include "engine/core/zt_stringarray.hpp"
+#include "engine/core/zt_texteditor.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekdriver.hpp"
+#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
@@ -165,6 +174,74 @@ TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
         EXPECT_EQ(b.operand(i, 0)->ivalue, kToolchain[i].kind) << kToolchain[i].name;
         EXPECT_NE(b.operand(i, 0)->pvalue, nullptr) << kToolchain[i].name;
     }
+}
+
+// Modules whose script interface has no declaration source yet: the standard header leaves out
+// exactly their names.
+const ginstallfunction kUndeclared[] = {
+    zt_quindral_ginstall, zt_bitmap_ginstall,   zt_driver_ginstall,   zt_eng3d_ginstall,
+    zt_network_ginstall,  zt_joystick_ginstall, zt_keyboard_ginstall, zt_mouse_ginstall,
+};
+
+// The result kind a declaration's result type gives a call.
+int resultkind(const char* text)
+{
+    char type[ZT_STR_SIZE];
+    zt_vek_getfield(type, text, 1);
+    if (zt_str_cmpcase(type, "int") == 0)
+        return ZT_VEK_TYPEINT;
+    return zt_str_cmpcase(type, "float") == 0 ? ZT_VEK_TYPEFLOAT : ZT_VEK_TYPEPOINTER;
+}
+
+// The extern functions the standard header declares, with their result kinds.
+std::map<std::string, int> standarddeclarations()
+{
+    zt_vektools_loadstandardprecompiledheader();
+    const zt_tvekcontainer& vek = ptr_tvekcontainer;
+    std::map<std::string, int> declared;
+    for (int i = 0; i < vek.nbdeclaration; i++) {
+        const zt_tvekdeclaration& d = vek.declaration[i];
+        EXPECT_TRUE(d.kind == ZT_VEK_DECLAREEXTERNFUNCTION || d.kind == ZT_VEK_DECLAREVEKEXTERNFUNCTION) << d.text;
+        EXPECT_TRUE(declared.emplace(zt_stringarray_getstring(vek.declarationname, i), resultkind(d.text)).second)
+            << "declared twice: " << d.text;
+    }
+    zt_vek_precompile(zt_winbox_texteditornew());
+    zt_vek_free(zt_vek_finishprecompilation());
+    return declared;
+}
+
+// The standard header declares every name zt_vektools_ginstall binds, with the kind it binds it
+// with, and nothing else (but for the modules not declared yet).
+TEST_F(VekToolsBind, StandardHeaderDeclaresWhatIsBound)
+{
+    std::vector<std::string> undeclared;
+    for (ginstallfunction ginstall : kUndeclared) {
+        const std::vector<std::string> module = namesof(ginstall);
+        undeclared.insert(undeclared.end(), module.begin(), module.end());
+    }
+    zt_vektools_registerplugincallback();
+    const std::vector<std::string> published = publishednames();
+    zt_plugin_callbackfree();
+    zt_vekbuilder b;
+    for (const std::string& name : published)
+        b.add(("callcfunction const::" + name).c_str());
+    b.build();
+    zt_vektools_ginstall(b.vekclass);
+
+    std::map<std::string, int> declared = standarddeclarations();
+    ASSERT_FALSE(declared.empty());
+    for (int i = 0; i < static_cast<int>(published.size()); i++) {
+        const std::string& name = published[i];
+        const auto found = declared.find(name);
+        const bool expected = std::find(undeclared.begin(), undeclared.end(), name) == undeclared.end();
+        EXPECT_EQ(found != declared.end(), expected) << name;
+        if (found == declared.end())
+            continue;
+        EXPECT_EQ(found->second, b.operand(i, 0)->ivalue) << name;
+        declared.erase(found);
+    }
+    for (const auto& [name, kind] : declared)
+        ADD_FAILURE() << "declared but not bound: " << name;
 }
 
 TEST_F(VekToolsBind, ToolchainBindingsReadAndWriteTheirArguments)
