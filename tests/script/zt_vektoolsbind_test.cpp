@@ -14,7 +14,9 @@
 #include "engine/core/zt_memarray.hpp"
 #include "engine/core/zt_memsecure.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_treenode.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -28,6 +30,7 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
@@ -36,14 +39,11 @@
 #include "engine/platform/zt_network.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
-#include "engine/script/zt_vekhash.hpp"
-#include "engine/script/zt_vekhelp.hpp"
-#include "engine/core/zt_stringarray.hpp"
-#include "engine/core/zt_texteditor.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekdriver.hpp"
+#include "engine/script/zt_vekhash.hpp"
+#include "engine/script/zt_vekhelp.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "tests/support/zt_bindtest.hpp"
@@ -178,10 +178,7 @@ TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
 
 // Modules whose script interface has no declaration source yet: the standard header leaves out
 // exactly their names.
-const ginstallfunction kUndeclared[] = {
-    zt_quindral_ginstall, zt_bitmap_ginstall,   zt_driver_ginstall,   zt_eng3d_ginstall,
-    zt_network_ginstall,  zt_joystick_ginstall, zt_keyboard_ginstall, zt_mouse_ginstall,
-};
+const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_driver_ginstall, zt_eng3d_ginstall, zt_network_ginstall};
 
 // The result kind a declaration's result type gives a call.
 int resultkind(const char* text)
