@@ -178,7 +178,7 @@ TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
 
 // Modules whose script interface has no declaration source yet: the standard header leaves out
 // exactly their names.
-const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_driver_ginstall, zt_eng3d_ginstall, zt_network_ginstall};
+const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_driver_ginstall, zt_eng3d_ginstall};
 
 // The result kind a declaration's result type gives a call.
 int resultkind(const char* text)
