@@ -118,6 +118,7 @@ TEST_F(VekBind, StringReadsGiveValuesOrTextsAsWritten)
 {
     static char hello[] = "hello";
     std::string longtext(600, 'x');
+    zt_veka(5).l = 0;
     zt_veka(6).l = reinterpret_cast<int64_t>(hello);
     zt_veka(7).l = reinterpret_cast<int64_t>(longtext.c_str());
     zt_vek_addvariable("count", ZT_VEK_TYPEINT);
