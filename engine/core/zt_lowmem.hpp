@@ -120,6 +120,9 @@ int zt_lowmem_getline(int index);
 
 void zt_lowmem_printblock(unsigned int minimumsize);
 void zt_lowmem_printstatus();
+// The heap graph along the bottom 274 pixels of the 2D screen: one column per total / width
+// bytes of the heaps, as high as the share of its bytes in use (green and red heaps in turn).
+void zt_lowmem_drawheap();
 // Clamps the window offset/length inside the heap that holds address.
 void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length);
 

@@ -4,8 +4,21 @@
 #pragma once
 #include <cstdint>
 
+struct zt_tbitmap;
+
 constexpr int ZT_WINBOX_CONSOLNBLINE = 500;
 constexpr int ZT_WINBOX_CONSOLLINESIZE = 70;
+
+// A toolkit font: glyphs of the codes 32 to 127 in cells of sizex x sizey, row by row, and the
+// advance of each character code. (The fields text drawing into pictures reads; the toolkit's
+// font module completes the record and fills the table.)
+struct zt_twinboxfont
+{
+    zt_tbitmap* bitmap;
+    int32_t sizex;
+    int32_t sizey;
+    unsigned char cellsize[128];
+};
 
 struct zt_twinbox
 {
@@ -13,6 +26,8 @@ struct zt_twinbox
     uint16_t* consolcolor; // one RGB565 colour per line
     int32_t editorcursorx; // start cursor of the text editor window
     int32_t editorcursory;
+    int32_t nbfont;
+    zt_twinboxfont* font; // nbfont fonts, indexed from 0
 };
 
 extern zt_twinbox ptr_twinbox;

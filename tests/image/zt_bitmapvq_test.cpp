@@ -65,19 +65,19 @@ TEST_F(BitmapVqTest, FlatPictureUsesEntryZero)
 // Differences within one row cancel, in different rows or channels they add up.
 TEST_F(BitmapVqTest, BlockErrorSumsRowsOfDifferences)
 {
-    zt_tvqblock grey = {}, sameRow = {}, twoRows = {};
+    zt_tvqblock grey = {}, samerow = {}, tworows = {};
     for (int slot = 0; slot < 4; slot++)
         for (int k = 0; k < 4; k++)
-            grey.color[slot][k] = sameRow.color[slot][k] = twoRows.color[slot][k] = 100;
+            grey.color[slot][k] = samerow.color[slot][k] = tworows.color[slot][k] = 100;
     for (int k = 0; k < 4; k++) {
-        sameRow.color[0][k] = 110;
-        sameRow.color[1][k] = 90;
-        twoRows.color[0][k] = 110;
-        twoRows.color[2][k] = 90;
+        samerow.color[0][k] = 110;
+        samerow.color[1][k] = 90;
+        tworows.color[0][k] = 110;
+        tworows.color[2][k] = 90;
     }
-    EXPECT_EQ(zt_bitmap_generatevqgeterror(&grey, &sameRow, 2), 0);
-    EXPECT_EQ(zt_bitmap_generatevqgeterror(&grey, &twoRows, 2), 80);
-    EXPECT_EQ(zt_bitmap_generatevqgeterror(&twoRows, &grey, 2), 80);
+    EXPECT_EQ(zt_bitmap_generatevqgeterror(&grey, &samerow, 2), 0);
+    EXPECT_EQ(zt_bitmap_generatevqgeterror(&grey, &tworows, 2), 80);
+    EXPECT_EQ(zt_bitmap_generatevqgeterror(&tworows, &grey, 2), 80);
 }
 
 // Opaque 32-bit pictures get an RGB565 codebook and decode into 24 bits; pictures with alpha an
