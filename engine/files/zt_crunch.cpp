@@ -4,7 +4,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -806,13 +805,7 @@ int zt_crunch_unpackcheck(const void* source, int stored, void* destination, int
 // reported and nothing is packed or unpacked.
 
 namespace {
-int zt_gcrunch_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_crunch_ginstall(vekclass);
-}
+int zt_gcrunch_ginstall() { return zt_vek_ginstallbinding(zt_crunch_ginstall, kFile, __LINE__); }
 
 int zt_gcrunch_getsize() { return zt_crunch_getsize(zt_vek_argumentint(0)); }
 
@@ -820,12 +813,10 @@ int zt_gcrunch_getsize() { return zt_crunch_getsize(zt_vek_argumentint(0)); }
 // it), 5: method.
 int zt_gcrunch_pack()
 {
-    void* source = zt_vek_argumentvoid(0);
-    void* destination = zt_vek_argumentvoid(2);
-    if (source == nullptr || destination == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    void* source = zt_vek_requiredargument(0, kFile, __LINE__);
+    void* destination = source != nullptr ? zt_vek_requiredargument(2, kFile, __LINE__) : nullptr;
+    if (destination == nullptr)
         return 0;
-    }
     int size = zt_vek_argumentint(4);
     zt_crunch_pack(source, zt_vek_argumentvoid(1), destination, zt_vek_argumentint(3), &size, zt_vek_argumentint(5));
     zt_vek_setargumentint(4, size);
@@ -837,12 +828,10 @@ int zt_gcrunch_pack()
 // 0, or -1 when the stream is refused.
 int zt_gcrunch_unpack()
 {
-    const auto* source = static_cast<const unsigned char*>(zt_vek_argumentvoid(0));
-    auto* destination = static_cast<unsigned char*>(zt_vek_argumentvoid(1));
-    if (source == nullptr || destination == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    const auto* source = zt_vek_requiredargument<const unsigned char>(0, kFile, __LINE__);
+    auto* destination = source != nullptr ? zt_vek_requiredargument<unsigned char>(1, kFile, __LINE__) : nullptr;
+    if (destination == nullptr)
         return -1;
-    }
     int result =
         zt_crunch_unpack(&source, zt_vek_argumentint(4), &destination, zt_vek_argumentint(2), zt_vek_argumentint(3));
     zt_vek_setargumentvoid(0, const_cast<unsigned char*>(source));
@@ -853,9 +842,12 @@ int zt_gcrunch_unpack()
 
 int zt_crunch_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_crunch_ginstall", zt_gcrunch_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_getsize", zt_gcrunch_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_pack", zt_gcrunch_pack);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_unpack", zt_gcrunch_unpack);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_crunch_ginstall", zt_gcrunch_ginstall},
+        {"zt_crunch_getsize", zt_gcrunch_getsize},
+        {"zt_crunch_pack", zt_gcrunch_pack},
+        {"zt_crunch_unpack", zt_gcrunch_unpack},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -198,9 +198,7 @@ int showpicture(const char* name)
     return 1;
 }
 
-int arg(int index) { return zt_vek_argumentint(index); }
-
-int zt_gquindral_install() { return zt_quindral_install(arg(0)); }
+int zt_gquindral_install() { return zt_quindral_install(zt_vek_argumentint(0)); }
 
 int zt_gquindral_uninstall()
 {
@@ -212,12 +210,7 @@ void* zt_gquindral_getname() { return zt_quindral_getname(); }
 int zt_gquindral_getversion() { return zt_quindral_getversion(); }
 void* zt_gquindral_getstartupdirectory() { return zt_quindral_getstartupdirectory(); }
 
-int zt_gquindral_command()
-{
-    char line[ZT_STR_SIZE];
-    zt_vek_getargumentstring(0, line);
-    return zt_quindral_command(line);
-}
+int zt_gquindral_command() { return zt_quindral_command(zt_tvekstringargument(0).text); }
 
 int zt_gquindral_updateoption()
 {
@@ -227,25 +220,20 @@ int zt_gquindral_updateoption()
 
 int zt_gquindral_insertplugin()
 {
-    void* program = zt_vek_requiredargument(0, kFile, __LINE__);
-    return program != nullptr ? zt_quindral_insertplugin(static_cast<zt_tvek*>(program)) : 0;
+    auto* program = zt_vek_requiredargument<zt_tvek>(0, kFile, __LINE__);
+    return program != nullptr ? zt_quindral_insertplugin(program) : 0;
 }
 
 int zt_gquindral_deleteplugin()
 {
-    zt_quindral_deleteplugin(arg(0));
+    zt_quindral_deleteplugin(zt_vek_argumentint(0));
     return 0;
 }
 
 int zt_gquindral_getnbplugin() { return zt_quindral_getnbplugin(); }
-void* zt_gquindral_getindexedplugin() { return zt_quindral_getindexedplugin(arg(0)); }
+void* zt_gquindral_getindexedplugin() { return zt_quindral_getindexedplugin(zt_vek_argumentint(0)); }
 
-void* zt_gquindral_getnamedplugin()
-{
-    char name[ZT_STR_SIZE];
-    zt_vek_getargumentstring(0, name);
-    return zt_quindral_getnamedplugin(name);
-}
+void* zt_gquindral_getnamedplugin() { return zt_quindral_getnamedplugin(zt_tvekstringargument(0).text); }
 } // namespace
 
 int zt_quindral_getversion() { return kVersion; }

@@ -397,6 +397,7 @@ void readoperand(loadstate& s, zt_tvekoperand* operand)
     readint(s, &operand->fieldoffset);
     const bool constant = operand->kind == ZT_VEK_KINDINT || operand->kind == ZT_VEK_KINDFLOAT;
     operand->pvalue = constant ? reinterpret_cast<void*>(static_cast<intptr_t>(pvalue)) : nullptr;
+    operand->longfunction = nullptr;
 }
 
 void readinstruction(loadstate& s, zt_tvekinstruction* instruction)
