@@ -51,6 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         zt_sys_install();
         zt_bitmap_install();
         zt_font_install();
+        // The font list keeps the cells of its first font: make and free one before counting.
+        zt_font_free(zt_font_new("First", zt_bitmap_create("First", 8, 8, 32), nullptr, "", 0, 1, 8, 8, 1, 0, 0, 0));
         return true;
     }();
     if (!installed || size < 8 || size > 65536)
