@@ -6,6 +6,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "tests/support/zt_picturetest.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstring>
@@ -276,9 +277,7 @@ TEST_F(LocalizerSubtitleTest, TimingDoesNotDependOnThePrintFlag)
 // size (-1: the font's 512 cells) and centred on the subtitle position.
 TEST_F(LocalizerSubtitleTest, SubtitlesArePrintedCentredOnTheirPosition)
 {
-    ptr_tscreenbase = zt_tscreenbase{};
-    zt_screen_insertmode(320, 240, 16, 0, nullptr, nullptr, "test");
-    zt_screen_setmode(320, 240, 16, -1, "");
+    zt_testscreen_open(320, 240);
     zt_localizer_newsubtitle(&mActor, 0, 0); // "first", 40 pixels wide
     zt_localizer_displaysubtitle();
     int r = 0, g = 0, b = 0;
@@ -293,10 +292,7 @@ TEST_F(LocalizerSubtitleTest, SubtitlesArePrintedCentredOnTheirPosition)
     zt_localizer_displaysubtitle();
     zt_screen_getpixel(128, 225, &r, &g, &b);
     EXPECT_EQ(r, 0);
-    zt_mem_deallocdebug(zt_screen_getbuffer(), "test", 0);
-    zt_screen_setbuffer(nullptr);
-    zt_screen_freemode();
-    ptr_tscreenbase = zt_tscreenbase{};
+    zt_testscreen_close();
 }
 
 TEST_F(LocalizerSubtitleTest, WithoutAFontNothingMoves)

@@ -9,19 +9,9 @@
 #include <vector>
 
 namespace {
-class BitmapCrunchTest : public ZtEngineTest
+class BitmapCrunchTest : public ZtPictureTest
 {
 protected:
-    void SetUp() override
-    {
-        ZtEngineTest::SetUp();
-        zt_bitmap_setquantization(0);
-    }
-    void TearDown() override
-    {
-        zt_bitmap_setquantization(0);
-        ZtEngineTest::TearDown();
-    }
     static zt_tbitmap* smooth(int w, int h, int bits)
     {
         return zt_testpicture(w, h, bits, [](int x, int y) {

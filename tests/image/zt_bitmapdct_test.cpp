@@ -9,19 +9,9 @@
 namespace {
 using Bytes = std::vector<unsigned char>;
 
-class BitmapDctTest : public ZtEngineTest
+class BitmapDctTest : public ZtPictureTest
 {
 protected:
-    void SetUp() override
-    {
-        ZtEngineTest::SetUp();
-        zt_bitmap_setquantization(0);
-    }
-    void TearDown() override
-    {
-        zt_bitmap_setquantization(0);
-        ZtEngineTest::TearDown();
-    }
     static void fill(int (*sample)(int x, int y))
     {
         for (int i = 0; i < ZT_BITMAP_DCTBLOCK; i++)

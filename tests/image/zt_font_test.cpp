@@ -5,16 +5,6 @@
 #include "tests/support/zt_testenv.hpp"
 
 namespace {
-// A glyph sheet of 8 x 6 cells, 8 to a row: the glyph of code c is opaque in columns 0 to
-// c % 4 of its cell, every other pixel transparent.
-zt_tbitmap* sheet(int start, int count, int bits)
-{
-    return zt_testpicture(64, 6 * ((count + 7) / 8), bits, [=](int x, int y) {
-        const int code = start + x / 8 + y / 6 * 8;
-        return zt_argb{x % 8 <= code % 4 ? 255 : 0, 255, 255, 255};
-    });
-}
-
 class FontTest : public ZtEngineTest
 {
 protected:
@@ -30,7 +20,8 @@ protected:
     }
     static zt_tfont* make(int type, int start = 65, int count = 26, int bits = 32)
     {
-        return zt_font_new("Glyphs", sheet(start, count, bits), nullptr, "", start, count, 8, 6, 8, type, 0.0f, 0.0f);
+        return zt_font_new("Glyphs", zt_testglyphs(start, count, bits), nullptr, "", start, count, 8, 6, 8, type, 0.0f,
+                           0.0f);
     }
 };
 
@@ -38,7 +29,7 @@ protected:
 // and at least one cell per row; a refused font leaves nothing behind.
 TEST_F(FontTest, MakingAFont)
 {
-    zt_tbitmap* p = sheet(65, 26, 32);
+    zt_tbitmap* p = zt_testglyphs(65, 26, 32);
     struct Case
     {
         zt_tbitmap* picture;
@@ -129,7 +120,7 @@ TEST_F(FontTest, LinkedFontsAndLookup)
 TEST_F(FontTest, FontList)
 {
     zt_tfont* a = make(0);
-    zt_tfont* b = zt_font_new("Second", sheet(65, 26, 32), nullptr, "", 65, 26, 8, 6, 8, 0, 0, 0);
+    zt_tfont* b = zt_font_new("Second", zt_testglyphs(65, 26, 32), nullptr, "", 65, 26, 8, 6, 8, 0, 0, 0);
     EXPECT_EQ(zt_font_getnbfont(), 2);
     EXPECT_EQ(zt_font_getindexedfont(-4), a);
     EXPECT_EQ(zt_font_getindexedfont(1), b);
@@ -152,7 +143,7 @@ TEST_F(FontTest, HandlesAndOwnership)
     zt_font_install();
     zt_font_free(make(0)); // the font list's first cells stay with the list
     const int blocks = zt_lowmem_getnbusedblock();
-    auto* picture = new zt_bitmap(sheet(65, 26, 32));
+    auto* picture = new zt_bitmap(zt_testglyphs(65, 26, 32));
     zt_font* handle = zt_font::newfont("Handle", picture, nullptr, "", 65, 26, 8, 6, 1.0f, 1.0f, 8, 1);
     ASSERT_NE(handle, nullptr);
     zt_tfont* record = handle->getbaseclass();
@@ -162,7 +153,8 @@ TEST_F(FontTest, HandlesAndOwnership)
     handle->free();
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
     EXPECT_EQ(zt_font::newfont("None", nullptr, nullptr, "", 65, 26, 8, 6, 1.0f, 1.0f, 8, 0), nullptr);
-    zt_font* kept = zt_font::newfont("Kept", new zt_bitmap(sheet(65, 26, 32)), nullptr, "", 65, 26, 8, 6, 1, 1, 8, 0);
+    zt_font* kept =
+        zt_font::newfont("Kept", new zt_bitmap(zt_testglyphs(65, 26, 32)), nullptr, "", 65, 26, 8, 6, 1, 1, 8, 0);
     zt_font_linkfont(make(1), kept->getbaseclass());
     zt_font_seteffecttablesize(3);
     zt_font_uninstall();

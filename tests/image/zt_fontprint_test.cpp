@@ -10,35 +10,20 @@
 namespace {
 constexpr int W = 96, H = 40;
 
-// Glyph cells of 8 x 6, 8 to a row; the glyph of code c is white and opaque in columns 0 to
-// c % 4 of its cell.
-zt_tbitmap* sheet(int start, int count)
-{
-    return zt_testpicture(64, 6 * ((count + 7) / 8), 32, [=](int x, int y) {
-        const int code = start + x / 8 + y / 6 * 8;
-        return zt_argb{x % 8 <= code % 4 ? 255 : 0, 255, 255, 255};
-    });
-}
-
 class FontPrintTest : public ZtEngineTest
 {
 protected:
     void SetUp() override
     {
         ZtEngineTest::SetUp();
-        ptr_tscreenbase = zt_tscreenbase{};
-        zt_screen_insertmode(W, H, 16, 0, nullptr, nullptr, "test");
-        zt_screen_setmode(W, H, 16, -1, "");
+        zt_testscreen_open(W, H);
         zt_font_install();
-        upper = zt_font_new("Upper", sheet(65, 26), nullptr, "", 65, 26, 8, 6, 8, 0, 0, 0);
+        upper = zt_font_new("Upper", zt_testglyphs(65, 26, 32), nullptr, "", 65, 26, 8, 6, 8, 0, 0, 0);
     }
     void TearDown() override
     {
         zt_font_uninstall();
-        zt_mem_deallocdebug(zt_screen_getbuffer(), "test", 0);
-        zt_screen_setbuffer(nullptr);
-        zt_screen_freemode();
-        ptr_tscreenbase = zt_tscreenbase{};
+        zt_testscreen_close();
         ZtEngineTest::TearDown();
     }
     // Row y of the screen from x 0, "#" where something was printed.
@@ -94,7 +79,7 @@ TEST_F(FontPrintTest, MeasuringAndSymbolSpacing)
     zt_font_setsymbolspacing(0.0f);
     std::string longtext(600, 'D');
     EXPECT_EQ(zt_font_strgettextsize(upper, longtext.c_str()), 512 * 8);
-    zt_tfont* proportional = zt_font_new("P", sheet(65, 26), nullptr, "", 65, 26, 8, 6, 8, 1, 0, 0);
+    zt_tfont* proportional = zt_font_new("P", zt_testglyphs(65, 26, 32), nullptr, "", 65, 26, 8, 6, 8, 1, 0, 0);
     EXPECT_EQ(zt_font_strgettextsize(proportional, "ABCD "), 4 + 5 + 6 + 3 + 4);
 }
 

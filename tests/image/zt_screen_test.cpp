@@ -23,16 +23,11 @@ protected:
     void SetUp() override
     {
         ZtEngineTest::SetUp();
-        ptr_tscreenbase = zt_tscreenbase{};
-        zt_screen_insertmode(W, H, 16, 0, nullptr, nullptr, "test");
-        zt_screen_setmode(W, H, 16, -1, "");
+        zt_testscreen_open(W, H);
     }
     void TearDown() override
     {
-        zt_mem_deallocdebug(zt_screen_getbuffer(), "test", 0);
-        zt_screen_setbuffer(nullptr);
-        zt_screen_freemode();
-        ptr_tscreenbase = zt_tscreenbase{};
+        zt_testscreen_close();
         ZtEngineTest::TearDown();
     }
     static rgb3 pixel(int x, int y)
@@ -233,9 +228,12 @@ TEST_F(ScreenTest, BlocksBlendLikePixels)
                 }
             EXPECT_EQ(drawn, snapshot()) << bits << " bits, mode " << mode;
             restore(background);
+            // The scaled block takes its factors as given: the modes that use no factor agree.
             zt_screen_drawbitmapzoom(3, 2, 6, 5, 0, 0, 6, 5, p, mode, 255, 180, 120, 60);
-            if (mode != 1 && mode != 3 && mode != 5 && mode != 7 && mode != 9 && mode != 8)
+            const bool factorfree = mode == 0 || mode == 2 || mode == 4 || mode == 6;
+            if (factorfree) {
                 EXPECT_EQ(drawn, snapshot()) << "zoom " << bits << " bits, mode " << mode;
+            }
             zt_bitmap_free(p);
         }
 }

@@ -2,6 +2,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "tests/support/zt_bindtest.hpp"
+#include "tests/support/zt_picturetest.hpp"
 
 #include <tuple>
 
@@ -20,10 +21,7 @@ protected:
     }
     void TearDown() override
     {
-        zt_mem_deallocdebug(zt_screen_getbuffer(), "test", 0);
-        zt_screen_setbuffer(nullptr);
-        zt_screen_freemode();
-        ptr_tscreenbase = zt_tscreenbase{};
+        zt_testscreen_close();
         ZtBindTest::TearDown();
     }
     int buffer1 = 0, buffer2 = 0;

@@ -1,6 +1,8 @@
 #include "tests/support/zt_picturetest.hpp"
 
+#include "engine/core/zt_mem.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_screen.hpp"
 
 #include <cstdlib>
 
@@ -34,4 +36,39 @@ int zt_testmaxerror(zt_tbitmap* a, zt_tbitmap* b, bool withalpha)
                 worst = v > worst ? v : worst;
         }
     return worst;
+}
+
+zt_tbitmap* zt_testglyphs(int start, int count, int bits)
+{
+    return zt_testpicture(64, 6 * ((count + 7) / 8), bits, [=](int x, int y) {
+        const int code = start + x / 8 + y / 6 * 8;
+        return zt_argb{x % 8 <= code % 4 ? 255 : 0, 255, 255, 255};
+    });
+}
+
+void zt_testscreen_open(int width, int height)
+{
+    ptr_tscreenbase = zt_tscreenbase{};
+    zt_screen_insertmode(width, height, 16, 0, nullptr, nullptr, "test");
+    zt_screen_setmode(width, height, 16, -1, "");
+}
+
+void zt_testscreen_close()
+{
+    zt_mem_deallocdebug(zt_screen_getbuffer(), "test", 0);
+    zt_screen_setbuffer(nullptr);
+    zt_screen_freemode();
+    ptr_tscreenbase = zt_tscreenbase{};
+}
+
+void ZtPictureTest::SetUp()
+{
+    ZtEngineTest::SetUp();
+    zt_bitmap_setquantization(0);
+}
+
+void ZtPictureTest::TearDown()
+{
+    zt_bitmap_setquantization(0);
+    ZtEngineTest::TearDown();
 }

@@ -1,6 +1,10 @@
-// Pictures for tests: made from a colour function, read back and compared channel by channel.
+// Pictures for tests: made from a colour function, read back and compared channel by channel;
+// glyph sheets for fonts; a 2D screen of a given size; a fixture that resets the picture
+// module's quantization around each test.
 #pragma once
 #include <functional>
+
+#include "tests/support/zt_testenv.hpp"
 
 struct zt_tbitmap;
 
@@ -17,3 +21,18 @@ zt_argb zt_testpixel(zt_tbitmap* picture, int x, int y);
 // The largest difference of one channel between two pictures of the same size; alpha is
 // compared when withalpha.
 int zt_testmaxerror(zt_tbitmap* a, zt_tbitmap* b, bool withalpha);
+
+// A glyph sheet of 8 x 6 cells, 8 to a row, for the codes start to start + count - 1: the
+// glyph of code c is white and opaque in columns 0 to c % 4 of its cell, transparent elsewhere.
+zt_tbitmap* zt_testglyphs(int start, int count, int bits);
+
+// Selects a 16-bit screen mode of width x height with a zero-filled back buffer, and frees it.
+void zt_testscreen_open(int width, int height);
+void zt_testscreen_close();
+
+class ZtPictureTest : public ZtEngineTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
