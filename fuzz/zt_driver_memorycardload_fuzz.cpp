@@ -33,15 +33,15 @@ int loadhook()
     return 1;
 }
 
-void hooks() { zt_plugin_callbackinsert("zt_driver_memorycardloadcb", reinterpret_cast<void*>(loadhook)); }
+void hooks() { zt_plugin_callbackinsert("zt_driver_memorycardloadcb", loadhook); }
 
 void load()
 {
     void* block = nullptr;
     int loaded = 0;
     const int result = zt_driver_memorycardload("fuzz", &block, &loaded);
-    zt_fuzzplatform_check(result == 1 || result == 0 || result == -2);
-    zt_fuzzplatform_check(result == 1 ? block != nullptr && loaded > 0 : block == nullptr && loaded == 0);
+    zt_fuzzmemory_check(result == 1 || result == 0 || result == -2);
+    zt_fuzzmemory_check(result == 1 ? block != nullptr && loaded > 0 : block == nullptr && loaded == 0);
     if (result == 1)
         zt_mem_deallocdebug(block, kFile, __LINE__);
 }
@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             g_stored[kChecksum + i] = static_cast<unsigned char>(checksum >> (8 * i));
         load();
     }
-    zt_fuzzplatform_check(zt_lowmem_getnbusedblock() == blocks);
+    zt_fuzzmemory_check(zt_lowmem_getnbusedblock() == blocks);
     return 0;
 }

@@ -4,26 +4,20 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {
 
 int g_actor;
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 void lookupall()
 {
     for (int i = 0; i < zt_localizer_getnbid(); i++) {
-        check(zt_localizer_getnamedid(zt_localizer_getidname(i)) <= i);
-        check(zt_localizer_getunicode(i) != nullptr);
+        zt_fuzzmemory_check(zt_localizer_getnamedid(zt_localizer_getidname(i)) <= i);
+        zt_fuzzmemory_check(zt_localizer_getunicode(i) != nullptr);
         zt_localizer_newsubtitle(&g_actor, i, 0);
     }
-    check(zt_localizer_getunicode(zt_localizer_getnbid()) == nullptr);
+    zt_fuzzmemory_check(zt_localizer_getunicode(zt_localizer_getnbid()) == nullptr);
 }
 
 // The subtitle font, made once: glyphs of 8 x 8 for the codes 32 to 127. Without a screen the
@@ -45,21 +39,23 @@ void showall()
     ptr_tlocalizer.subtitlefont = nullptr;
 }
 
+void run(int)
+{
+    zt_sys_forcetimer(500.0f);
+    zt_localizer_install();
+    zt_localizer_load("locales.txt");
+    lookupall();
+    showall();
+    zt_localizer_uninstall();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > 65536)
         return 0;
-    zt_fuzzdisc_put("locales.txt", data, size);
-    zt_sys_forcetimer(500.0f);
+    zt_fuzzmemory_install();
     subtitlefont();
-    int blocks = zt_lowmem_getnbusedblock();
-    zt_localizer_install();
-    zt_localizer_load("locales.txt");
-    lookupall();
-    showall();
-    zt_localizer_uninstall();
-    zt_fuzzdisc_checkblocks(blocks);
-    return 0;
+    return zt_fuzzmemory_run("locales.txt", data, size, run);
 }

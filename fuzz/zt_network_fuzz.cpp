@@ -42,7 +42,7 @@ void readvalue(int op, int wait)
     zt_plugin_callbacksetintparameter(1, 0);
     zt_plugin_callbacksetintparameter(2, wait);
     const int result = run(kReads[op]);
-    zt_fuzzplatform_check(result == 0 || result == kValueBytes[op]);
+    zt_fuzzmemory_check(result == 0 || result == kValueBytes[op]);
 }
 
 void readstring(int wait)
@@ -53,8 +53,8 @@ void readstring(int wait)
     zt_plugin_callbacksetintparameter(2, wait);
     const int result = run("zt_network_readstring");
     const void* end = std::memchr(text.data(), 0, text.size());
-    zt_fuzzplatform_check(end != nullptr);
-    zt_fuzzplatform_check(result == 0 ? text[0] == 0 : result > 4 && result <= 4 + kStringBytes);
+    zt_fuzzmemory_check(end != nullptr);
+    zt_fuzzmemory_check(result == 0 ? text[0] == 0 : result > 4 && result <= 4 + kStringBytes);
 }
 
 void readraw(int size, int wait)
@@ -65,14 +65,14 @@ void readraw(int size, int wait)
     zt_plugin_callbacksetintparameter(2, size);
     zt_plugin_callbacksetintparameter(3, wait);
     const int result = run("zt_network_read");
-    zt_fuzzplatform_check(result == 0 || result == size);
+    zt_fuzzmemory_check(result == 0 || result == size);
 }
 
 void readdata(int method, int size, int unpacked, int wait)
 {
     std::vector<unsigned char> buffer(static_cast<size_t>(method == 0 ? size : unpacked));
     const int result = zt_network_readdata(&g_peer, size, unpacked, buffer.data(), method, wait);
-    zt_fuzzplatform_check(result == 0 || result == size);
+    zt_fuzzmemory_check(result == 0 || result == size);
 }
 } // namespace
 
@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             readdata(read - kFirstDataOp, length, unpacked, wait);
     }
-    zt_fuzzplatform_check(zt_lowmem_getnbusedblock() == blocks);
-    zt_fuzzplatform_check(g_peer.position <= g_peer.inbound.size());
+    zt_fuzzmemory_check(zt_lowmem_getnbusedblock() == blocks);
+    zt_fuzzmemory_check(g_peer.position <= g_peer.inbound.size());
     return 0;
 }
