@@ -4,19 +4,19 @@
 #pragma once
 #include <cstdint>
 
-struct zt_tbitmap;
-
 constexpr int ZT_WINBOX_CONSOLNBLINE = 500;
 constexpr int ZT_WINBOX_CONSOLLINESIZE = 70;
 
-// A toolkit font: glyphs of the codes 32 to 127 in cells of sizex x sizey, row by row, and the
-// advance of each character code. (The fields text drawing into pictures reads; the toolkit's
-// font module completes the record and fills the table.)
+struct zt_tbitmap;
+
+// A toolkit font: a picture of the characters 32 to 127 in cells of sizex by sizey pixels, row
+// by row, and the advance in pixels of each character code.
 struct zt_twinboxfont
 {
     zt_tbitmap* bitmap;
     int32_t sizex;
     int32_t sizey;
+    int32_t type; // 0 fixed, 1 proportional
     unsigned char cellsize[128];
 };
 

@@ -1,9 +1,13 @@
-// Pictures: the record every 2D image of the engine lives in, with its palette block and pixel
-// data (raw, packed with the general compression methods 1 to 5, coded with the block codecs at
-// levels 6 to 8 or with compression methods 9 and 10), the engine's picture file (.pkd, a PKRD
-// chunk), rescaling, depth conversion, drawing pictures into pictures, and the blend modes that
-// every 2D drawing primitive shares. The codecs live in zt_bitmapzttc, zt_bitmapdct and
-// zt_bitmapvq; the picture formats, transforms and colour reduction complete the module.
+// Pictures: the record every 2D image of the engine lives in (textures, sprites, glyph sheets,
+// the cursor, video frames), with its palette block and its pixel data, raw or packed at a
+// crunch level. This header holds the record, the module state and the core operations:
+// creating, freeing, copying and merging records, names and sizes, raw and decoded pixels, the
+// palette, the alpha tests, the thin wrapper class and the script registration. The rest of the
+// module is spread over headers by topic, all included at the end of this one: crunch levels,
+// picture files, transforms, blend modes and drawing, conversions and colour reduction.
+//
+// Every pixel accessor first brings a packed picture to crunch level 0 (raw pixels), so a
+// packed picture is unpacked in place on its first pixel access and stays raw afterwards.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -11,8 +15,11 @@
 struct zt_tvek;
 
 constexpr int ZT_BITMAP_PALETTEENTRIES = 256;
-// The palette block: 256 entries of alpha, red, green, blue, then their 256 RGB565 copies.
-constexpr int ZT_BITMAP_PALETTEBLOCK = ZT_BITMAP_PALETTEENTRIES * 4 + ZT_BITMAP_PALETTEENTRIES * 2;
+// Bytes of the 256 four-byte entries (alpha, red, green, blue) at the start of the palette block.
+constexpr int ZT_BITMAP_PALETTEENTRYBYTES = ZT_BITMAP_PALETTEENTRIES * 4;
+// The palette block: the entries, then their 256 RGB565 copies, each stored little-endian.
+constexpr int ZT_BITMAP_PALETTEBLOCK = ZT_BITMAP_PALETTEENTRYBYTES + ZT_BITMAP_PALETTEENTRIES * 2;
+constexpr int ZT_BITMAP_MAXCRUNCH = 10;
 
 struct zt_tbitmap
 {
@@ -21,135 +28,169 @@ struct zt_tbitmap
     void (*deletecallback)(void* wrapper);
     int32_t sizex;
     int32_t sizey;
-    int32_t bitpixel;
-    int32_t crunch;
-    int32_t size;
+    int32_t bitpixel; // 8, 16, 24 or 32
+    int32_t crunch;   // 0 raw to 10
+    int32_t size;     // bytes of pixel data as held
     unsigned char* palette;
     unsigned char* picture;
 };
 
+// Byte count of raw pixels of that size and depth, in 64 bits so that it never wraps.
+inline int64_t zt_bitmap_rawsize(int sizex, int sizey, int bits)
+{
+    return static_cast<int64_t>(sizex) * sizey * (bits / 8);
+}
+// True for sides of 1 or more, a depth of 8, 16, 24 or 32 bits and raw pixels that the
+// compression module can still pack (ZT_CRUNCH_MAXSIZE bytes at most): the pictures that may
+// exist. Creation, loaders and transforms refuse any other.
+bool zt_bitmap_isvalidsize(int sizex, int sizey, int bits);
+// Address of pixel (x, y) of a raw picture.
+inline unsigned char* zt_bitmap_pixeladdress(const zt_tbitmap* bitmap, int x, int y)
+{
+    return bitmap->picture + (static_cast<int64_t>(y) * bitmap->sizex + x) * (bitmap->bitpixel / 8);
+}
+
 void zt_bitmap_install();
+int zt_bitmap_ginstall(zt_tvek* vekclass);
+
+// A new zero-filled picture (black, index 0 or transparent black) with the default 3-2-3
+// palette; bits are rounded up to 8, 16, 24 or 32 and sides below 1 become 1. The name is the
+// file name part of the given one. Null when the raw pixels would be too large.
 zt_tbitmap* zt_bitmap_create(const char* name, int sizex, int sizey, int bits);
+// A zero-filled record named after the file name part of name, with a zero-filled palette
+// block and no pixel data: where the loaders start.
+zt_tbitmap* zt_bitmap_newrecord(const char* name);
+// The default colours in every palette entry (index bits 7..5 red, 4..3 green, 2..0 blue),
+// with this alpha.
+void zt_bitmap_setdefaultpalette(zt_tbitmap* bitmap, int alpha);
+// Deletes the wrapper through its callback, then frees pixels, palette block and record.
 void zt_bitmap_free(zt_tbitmap* bitmap);
-int zt_bitmap_getsizex(const zt_tbitmap* bitmap);
-int zt_bitmap_getsizey(const zt_tbitmap* bitmap);
-int zt_bitmap_getbitpixel(const zt_tbitmap* bitmap);
-int zt_bitmap_getcrunch(const zt_tbitmap* bitmap);
-int zt_bitmap_getsize(const zt_tbitmap* bitmap);
-void* zt_bitmap_getpicture(const zt_tbitmap* bitmap);
-void* zt_bitmap_getptrpalette(const zt_tbitmap* bitmap);
-void zt_bitmap_setquantization(int quantization);
-void zt_bitmap_updatepalette(zt_tbitmap* bitmap);
-void zt_bitmap_setpalette(zt_tbitmap* bitmap, int index, int alpha, int red, int green, int blue);
+// A copy with its own palette block and pixel data (as stored, crunch level kept) and no wrapper.
+zt_tbitmap* zt_bitmap_copy(const zt_tbitmap* bitmap);
+// Replaces destination by source in place: both wrappers are deleted, the destination takes
+// the source's fields, palette block and pixel data; the source keeps null blocks and the
+// caller frees its record memory alone. Nothing when both are the same record.
+void zt_bitmap_merge(zt_tbitmap* destination, zt_tbitmap* source);
 
 void* zt_bitmap_getparentclass(const zt_tbitmap* bitmap);
-void zt_bitmap_setparentclass(zt_tbitmap* bitmap, void* wrapper, void (*deletecallback)(void* wrapper));
-// A deep copy: palette block and pixel data as stored (crunch level kept), no wrapper.
-zt_tbitmap* zt_bitmap_copy(const zt_tbitmap* bitmap);
-char* zt_bitmap_getname(zt_tbitmap* bitmap);
+void zt_bitmap_setparentclass(zt_tbitmap* bitmap, void* wrapper, void (*deletecallback)(void*));
+// The channel-write mask of zt_bitmap_drawpixel: 1 alpha, 2 red, 4 green, 8 blue.
+int zt_bitmap_getglobalflag();
+void zt_bitmap_setglobalflag(int mask);
+// Quantization 0 to 64 of the lossy crunch levels and the DCT coder.
 int zt_bitmap_getquantization();
-void zt_bitmap_getpalette(const zt_tbitmap* bitmap, int index, int* alpha, int* red, int* green, int* blue);
-// 1 when the picture uses alpha: at levels 6 and 7 a 32-bit depth says so; 8-bit pictures scan
-// their palette alphas, 32-bit pictures their pixels' (one value strictly between 0 and 255, or
-// both 0 and another value); 16 and 24 bits never have alpha.
-int zt_bitmap_isalphapresent(zt_tbitmap* bitmap);
+void zt_bitmap_setquantization(int quantization);
 
-// Pixel data levels: 0 raw; 1 to 5 packed with that compression method; 6, 7 and 8 the zttc,
-// DCT and VQ codecs followed by method 5 (depth 32 when the codec kept alpha, else 24); 9 and 10
-// the 16-bit picture coded with compression method 9 or 10 against black.
-constexpr int ZT_BITMAP_MAXCRUNCH = 10;
-void zt_bitmap_crunch(zt_tbitmap* bitmap, int level);
-void zt_bitmap_decrunch(zt_tbitmap* bitmap);
+int zt_bitmap_getcrunch(const zt_tbitmap* bitmap);
+char* zt_bitmap_getname(zt_tbitmap* bitmap);
+void zt_bitmap_setname(zt_tbitmap* bitmap, const char* name);
+int zt_bitmap_getsizex(const zt_tbitmap* bitmap);
+int zt_bitmap_getsizey(const zt_tbitmap* bitmap);
+int zt_bitmap_getsize(const zt_tbitmap* bitmap);
+int zt_bitmap_getbitpixel(const zt_tbitmap* bitmap);
+void* zt_bitmap_getpicture(const zt_tbitmap* bitmap);
+void* zt_bitmap_getptrpalette(const zt_tbitmap* bitmap);
 
-// .pkd files: a PKRD chunk at the file's start.
-zt_tbitmap* zt_bitmap_load(const char* name);
-zt_tbitmap* zt_bitmap_loadchunck(int handle, int limit, int offset);
-void zt_bitmap_save(zt_tbitmap* bitmap, const char* name);
-int zt_bitmap_savechunck(zt_tbitmap* bitmap, int handle);
-
-// Rescales by nearest pixels; sizes of 0 or less are ignored.
-void zt_bitmap_changesize(zt_tbitmap* bitmap, int sizex, int sizey);
-
+// The stored value of a pixel: the index (8 bits), the RGB565 value (16), 0xFF000000 + red +
+// green << 8 + blue << 16 (24), alpha + red << 8 + green << 16 + blue << 24 (32); 0 outside.
+int zt_bitmap_getrawpixel(zt_tbitmap* bitmap, int x, int y);
+// Writes the value's bytes from the lowest up into the pixel; nothing outside.
+void zt_bitmap_setrawpixel(zt_tbitmap* bitmap, int x, int y, int value);
 // Alpha, red, green, blue of a pixel, coordinates held inside the picture.
 void zt_bitmap_getpixel(zt_tbitmap* bitmap, int x, int y, int* alpha, int* red, int* green, int* blue);
-// One pixel blended into the picture (the channel-write mask applies); nothing outside it.
-void zt_bitmap_drawpixel(zt_tbitmap* bitmap, int x, int y, int alpha, int red, int green, int blue, int mode,
-                         int alphafactor, int redfactor, int greenfactor, int bluefactor);
 
-// Depth change to 16, 24 or 32 bits (the raw pixels first); other depths do nothing.
-void zt_bitmap_convert(zt_tbitmap* bitmap, int bits);
-// The integer BT.601 colour space: forward without a clamp, back clamped to 0..255.
-void zt_bitmap_pixelconvertrgbtoyuv(int red, int green, int blue, int* y, int* u, int* v);
-void zt_bitmap_pixelconvertyuvtorgb(int y, int u, int v, int* red, int* green, int* blue);
+// Palette entries 0 to 255; other indices and null tables are ignored.
+void zt_bitmap_getpalette(const zt_tbitmap* bitmap, int index, int* alpha, int* red, int* green, int* blue);
+void zt_bitmap_setpalette(zt_tbitmap* bitmap, int index, int alpha, int red, int green, int blue);
+void zt_bitmap_updatepalette(zt_tbitmap* bitmap);
+void zt_bitmap_setallpalette(zt_tbitmap* bitmap, const void* entries);
+// As the setters, but the pixels of an 8-bit picture that used the changed entries move to the
+// nearest colour first.
+void zt_bitmap_changepalette(zt_tbitmap* bitmap, int index, int alpha, int red, int green, int blue);
+void zt_bitmap_changeallpalette(zt_tbitmap* bitmap, const void* entries);
 
-// A block of source (sourcex, sourcey, width, height) blended into destination at (x, y),
-// clipped to both pictures; drawbitmap draws the whole source.
-void zt_bitmap_drawbitmap(zt_tbitmap* destination, int x, int y, zt_tbitmap* source, int mode, int alphafactor,
-                          int redfactor, int greenfactor, int bluefactor);
-void zt_bitmap_drawbitmapblock(zt_tbitmap* destination, int x, int y, int sourcex, int sourcey, int width, int height,
-                               zt_tbitmap* source, int mode, int alphafactor, int redfactor, int greenfactor,
-                               int bluefactor);
+int zt_bitmap_isalphapresent(zt_tbitmap* bitmap);
+// The same test, but every 32-bit picture counts as having alpha without a look at its pixels.
+int zt_bitmap_isalphapresentfast(zt_tbitmap* bitmap);
 
-// Clipping of a picture block drawn into a target of targetw x targeth pixels from a picture of
-// sourcew x sourceh pixels, shared by the picture and screen blocks: on return the target area
-// is x <= px < *right, y <= py < *bottom and maps to source pixel (sourcex + px - x, sourcey +
-// py - y); false when nothing is left to draw.
-struct zt_tbitmapblock
-{
-    int x, y, sourcex, sourcey, right, bottom;
-};
-bool zt_bitmap_clipblock(zt_tbitmapblock* block, int width, int height, int targetw, int targeth, int sourcew,
-                         int sourceh);
-
-// Blend modes 0 to 9, shared by the picture and screen primitives. The factor rule: a negative
-// factor is 0, 0 to 192 stay, above 192 a factor acts as min(factor, 255) + 1.
-inline int zt_bitmap_blendfactor(int factor)
-{
-    if (factor < 0)
-        return 0;
-    if (factor <= 192)
-        return factor;
-    return (factor > 255 ? 255 : factor) + 1;
-}
-// The blend weight of modes 8 and 9: (alpha factor x alpha) >> 8, raised by one above 192.
-inline int zt_bitmap_blendweight(int alphafactor, int alpha)
-{
-    const int w = (alphafactor * alpha) >> 8;
-    return w > 192 ? w + 1 : w;
-}
-// The new value of one colour channel: source s, destination d, factor f, weight w. Inline, so
-// that the drawing loops, each built for one mode, fold it to that mode's formula.
-inline int zt_bitmap_blendchannel(int mode, int s, int d, int f, int w)
-{
-    switch (mode) {
-    case 1:
-    case 7: return (s * f) >> 8;
-    case 2: return d + s > 255 ? 255 : d + s;
-    case 3: return d + ((s * f) >> 8) > 255 ? 255 : d + ((s * f) >> 8);
-    case 4: return d - s < 0 ? 0 : d - s;
-    case 5: return d - ((s * f) >> 8) < 0 ? 0 : d - ((s * f) >> 8);
-    case 8: return d + ((w * (s - d)) >> 8);
-    case 9: return d + ((w * (((s * f) >> 8) - d)) >> 8);
-    default: return s;
-    }
-}
-
-// Publishes the picture module's script bindings in the class (class 0: as plug-in callbacks).
-int zt_bitmap_ginstall(zt_tvek* vekclass);
-int zt_gbitmap_ginstall();
-
-// The wrapper of a picture record: registers itself as the record's wrapper and is deleted by
-// the record's free.
+// The thin wrapper of a picture record; the record owns it. Wrappers live in the engine
+// allocator, so that the record's free can delete one made with new by any module.
 class zt_bitmap
 {
 public:
     explicit zt_bitmap(zt_tbitmap* bitmap);
-    static void deleteclass(void* wrapper);
-    zt_tbitmap* getbaseclass() { return handle; }
-    // Wrappers live in the engine allocator.
+    zt_bitmap(const zt_bitmap&) = delete;
+    zt_bitmap& operator=(const zt_bitmap&) = delete;
     static void* operator new(size_t size);
     static void operator delete(void* wrapper);
+    static void deleteclass(void* wrapper);
+    static zt_bitmap* load(const char* name);
+    static zt_bitmap* create(const char* name, int sizex, int sizey, int bits);
+    zt_tbitmap* getbaseclass() const { return handle; }
+    void free();
+    int getsizex() const { return zt_bitmap_getsizex(handle); }
+    int getsizey() const { return zt_bitmap_getsizey(handle); }
+    int getsize() const { return zt_bitmap_getsize(handle); }
+    void* getpicture() const { return zt_bitmap_getpicture(handle); }
+    void setsize(int sizex, int sizey);
+    void changesize(int sizex, int sizey);
 
 private:
+    // A new wrapper registered with the record, or null for a null record.
+    static zt_bitmap* wrap(zt_tbitmap* bitmap);
     zt_tbitmap* handle;
 };
+
+// Argument index of a binding as a picture; a null one is reported as a script error of this
+// module at the binding's line.
+zt_tbitmap* zt_bitmap_argument(int index, int line);
+
+// Script bindings of the core operations.
+int zt_gbitmap_install();
+int zt_gbitmap_ginstall();
+void* zt_gbitmap_getparentclass();
+int zt_gbitmap_setparentclass();
+int zt_gbitmap_getglobalflag();
+int zt_gbitmap_setglobalflag();
+int zt_gbitmap_free();
+void* zt_gbitmap_create();
+void* zt_gbitmap_copy();
+int zt_gbitmap_merge();
+int zt_gbitmap_getquantization();
+int zt_gbitmap_setquantization();
+int zt_gbitmap_getcrunch();
+void* zt_gbitmap_getname();
+int zt_gbitmap_setname();
+int zt_gbitmap_getsizex();
+int zt_gbitmap_getsizey();
+int zt_gbitmap_getsize();
+int zt_gbitmap_getrawpixel();
+int zt_gbitmap_setrawpixel();
+int zt_gbitmap_getpixel();
+void* zt_gbitmap_getpicture();
+void* zt_gbitmap_getptrpalette();
+int zt_gbitmap_getpalette();
+int zt_gbitmap_updatepalette();
+int zt_gbitmap_setpalette();
+int zt_gbitmap_setallpalette();
+int zt_gbitmap_changepalette();
+int zt_gbitmap_changeallpalette();
+int zt_gbitmap_isalphapresent();
+int zt_gbitmap_isalphapresentfast();
+int zt_gbitmap_getbitpixel();
+
+#include "engine/image/zt_bitmapblend.hpp"
+#include "engine/image/zt_bitmapbmp.hpp"
+#include "engine/image/zt_bitmapconvert.hpp"
+#include "engine/image/zt_bitmapcrunch.hpp"
+#include "engine/image/zt_bitmapdds.hpp"
+#include "engine/image/zt_bitmapdraw.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
+#include "engine/image/zt_bitmapgif.hpp"
+#include "engine/image/zt_bitmapiff.hpp"
+#include "engine/image/zt_bitmappcx.hpp"
+#include "engine/image/zt_bitmappkd.hpp"
+#include "engine/image/zt_bitmappkr.hpp"
+#include "engine/image/zt_bitmapreduce.hpp"
+#include "engine/image/zt_bitmaptga.hpp"
+#include "engine/image/zt_bitmaptransform.hpp"

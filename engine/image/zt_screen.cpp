@@ -200,46 +200,6 @@ boxfunction boxfor(int mode)
     }
 }
 
-// The line's ends clipped to the screen, in single precision; false when nothing is left.
-bool clipline(float* x1, float* y1, float* x2, float* y2, float w, float h)
-{
-    if (!std::isfinite(*x1) || !std::isfinite(*y1) || !std::isfinite(*x2) || !std::isfinite(*y2))
-        return false;
-    if (*y1 > *y2) {
-        std::swap(*x1, *x2);
-        std::swap(*y1, *y2);
-    }
-    if (*y2 < 0 || *y1 > h - 1)
-        return false;
-    if (*y1 < 0) {
-        *x1 = *x1 + (0 - *y1) * (*x2 - *x1) / (*y2 - *y1);
-        *y1 = 0;
-    }
-    if (*y2 > h - 1) {
-        *x2 = *x1 + (h - 1 - *y1) * (*x2 - *x1) / (*y2 - *y1);
-        *y2 = h - 1;
-    }
-    if (*x1 < 0) {
-        if (*x2 < 0)
-            return false;
-        *y1 = *y1 + (0 - *x1) * (*y2 - *y1) / (*x2 - *x1);
-        *x1 = 0;
-    } else if (*x2 < 0) {
-        *y2 = *y2 + (0 - *x2) * (*y2 - *y1) / (*x2 - *x1);
-        *x2 = 0;
-    }
-    if (*x1 > w - 1) {
-        if (*x2 > w - 1)
-            return false;
-        *y1 = *y2 + (w - 1 - *x2) * (*y2 - *y1) / (*x2 - *x1);
-        *x1 = w - 1;
-    } else if (*x2 > w - 1) {
-        *y2 = *y1 + (w - 1 - *x1) * (*y2 - *y1) / (*x2 - *x1);
-        *x2 = w - 1;
-    }
-    return std::isfinite(*x1) && std::isfinite(*y1) && std::isfinite(*x2) && std::isfinite(*y2);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Picture primitives: one loop per blend mode and picture depth.
 
@@ -517,8 +477,7 @@ void zt_screen_drawline(float x1, float y1, float x2, float y2, int alpha, int r
                         int alphafactor, int redfactor, int greenfactor, int bluefactor)
 {
     const int w = zt_screen_getsizex(), h = zt_screen_getsizey();
-    if (ptr_tscreenbase.buffer == nullptr ||
-        !clipline(&x1, &y1, &x2, &y2, static_cast<float>(w), static_cast<float>(h)))
+    if (ptr_tscreenbase.buffer == nullptr || !zt_bitmap_clipline(x1, y1, x2, y2, w, h))
         return;
     const int factors[4] = {alphafactor, redfactor, greenfactor, bluefactor};
     colourjob j;

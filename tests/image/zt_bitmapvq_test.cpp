@@ -10,7 +10,7 @@
 namespace {
 using Bytes = std::vector<unsigned char>;
 
-class BitmapVqTest : public ZtEngineTest
+class BitmapVqTest : public ZtPictureTest
 {
 protected:
     Bytes encode(zt_tbitmap* p, int side, int* alpha = nullptr)

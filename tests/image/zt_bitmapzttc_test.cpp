@@ -8,7 +8,7 @@
 namespace {
 using Bytes = std::vector<unsigned char>;
 
-class BitmapZttcTest : public ZtEngineTest
+class BitmapZttcTest : public ZtPictureTest
 {
 protected:
     Bytes encode(zt_tbitmap* p, int mode, int* used = nullptr)

@@ -5,30 +5,19 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_mouse.hpp"
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_drivertest.hpp"
 
 namespace {
 uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3); }
 
-class OverlayTest : public ZtEngineTest
+class OverlayTest : public ZtDriverTest
 {
 protected:
     void SetUp() override
     {
-        ZtEngineTest::SetUp();
-        ptr_tscreenbase = zt_tscreenbase{};
-        zt_mouse_install();
-        zt_lowdriver_start(-1, nullptr);
-        zt_screen_setmode(640, 528, 16, -1, "");
+        ZtDriverTest::SetUp();
         zt_driver_extsetint(zt_driverext_waitretrace, 0);
-    }
-    void TearDown() override
-    {
-        zt_lowdriver_stop(nullptr);
-        ZtEngineTest::TearDown();
     }
     // Pixel (x, y) of the frame the television shows after a 2D flush.
     static uint16_t shown(int x, int y) { return host_vi_getshownframe()[y * host_vi_getstride() + x]; }

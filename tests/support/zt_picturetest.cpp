@@ -64,6 +64,7 @@ void zt_testscreen_close()
 void ZtPictureTest::SetUp()
 {
     ZtEngineTest::SetUp();
+    zt_bitmap_install();
     zt_bitmap_setquantization(0);
 }
 

@@ -1,8 +1,9 @@
 // Pictures for tests: made from a colour function, read back and compared channel by channel;
-// glyph sheets for fonts; a 2D screen of a given size; a fixture that resets the picture
-// module's quantization around each test.
+// glyph sheets for fonts; a 2D screen of a given size; a fixture that installs the picture
+// module (channel mask 15) and resets its quantization around each test.
 #pragma once
 #include <functional>
+#include <ostream>
 
 #include "tests/support/zt_testenv.hpp"
 
@@ -13,6 +14,11 @@ struct zt_argb
     int a, r, g, b;
     bool operator==(const zt_argb&) const = default;
 };
+// How a failed comparison shows a colour.
+inline void PrintTo(const zt_argb& c, std::ostream* os)
+{
+    *os << "{" << c.a << ", " << c.r << ", " << c.g << ", " << c.b << "}";
+}
 
 // A picture whose pixel (x, y) is colour(x, y), drawn in blend mode 0 (an 8-bit picture takes
 // the nearest palette entry, a 16-bit one the top bits).
