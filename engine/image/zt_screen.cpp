@@ -105,8 +105,6 @@ uint16_t encode(const int* c)
     return static_cast<uint16_t>((c[0] & 0xF8) << 8 | (c[1] & 0xFC) << 3 | (c[2] & 0xFF) >> 3);
 }
 
-int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
 bool inside(int x, int y) { return x >= 0 && y >= 0 && x < zt_screen_getsizex() && y < zt_screen_getsizey(); }
 
 uint16_t* at(int x, int y) { return ptr_tscreenbase.buffer + y * ptr_tscreenbase.current.width + x; }
@@ -146,9 +144,9 @@ struct colourjob
 // False when the call draws nothing (a mode outside 0..9 or a failed alpha test).
 bool colourprepare(colourjob* j, int alpha, int red, int green, int blue, int mode, const int* factors)
 {
-    if (!knownmode(mode) || ((mode == 6 || mode == 7) && clamp255(alpha) < 128))
+    if (!knownmode(mode) || ((mode == 6 || mode == 7) && zt_bitmap_clampchannel(alpha) < 128))
         return false;
-    const int s[3] = {clamp255(red), clamp255(green), clamp255(blue)};
+    const int s[3] = {zt_bitmap_clampchannel(red), zt_bitmap_clampchannel(green), zt_bitmap_clampchannel(blue)};
     for (int k = 0; k < 4; k++)
         j->f[k] = zt_bitmap_blendfactor(factors[k]);
     const bool modulated = mode % 2 == 1;
@@ -156,7 +154,7 @@ bool colourprepare(colourjob* j, int alpha, int red, int green, int blue, int mo
         j->s[k] = modulated ? (s[k] * j->f[k + 1]) >> 8 : s[k];
     j->mode = mode == 6 || mode == 7 ? 0 : mode - (modulated ? 1 : 0);
     j->packed = encode(j->s);
-    j->w = zt_bitmap_blendweight(j->f[0], clamp255(alpha));
+    j->w = zt_bitmap_blendweight(j->f[0], zt_bitmap_clampchannel(alpha));
     return true;
 }
 
