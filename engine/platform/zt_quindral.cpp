@@ -12,6 +12,8 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_render.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -205,6 +207,14 @@ int zt_gquindral_uninstall()
     return 0;
 }
 
+int zt_gquindral_installeng3d() { return zt_quindral_installeng3d(zt_vek_argumentint(0)); }
+
+int zt_gquindral_uninstalleng3d()
+{
+    zt_quindral_uninstalleng3d();
+    return 0;
+}
+
 void* zt_gquindral_getname() { return zt_quindral_getname(); }
 int zt_gquindral_getversion() { return zt_quindral_getversion(); }
 void* zt_gquindral_getstartupdirectory() { return zt_quindral_getstartupdirectory(); }
@@ -261,6 +271,7 @@ int zt_quindral_install(int word)
     zt_vek_install();
     zt_bitmap_install();
     zt_winbox_install();
+    zt_render_install();
     if (zt_driver_isconsolemode() != 0)
         return 1;
     banner();
@@ -278,6 +289,7 @@ void zt_quindral_uninstall()
         zt_quindral_deleteplugin(i);
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
+    zt_render_uninstall();
     zt_profile_uninstall();
     zt_winbox_uninstall();
     zt_mouse_uninstall();
@@ -313,7 +325,36 @@ void zt_quindral_updateoption()
     else
         zt_sys_enablelog();
     zt_bitmap_setquantization(optionvalue("quindral_quantization"));
+    zt_eng3d_setweldingsize(static_cast<float>(optionvalue("importer_weldingsize")) / 256.0f);
 }
+
+int zt_quindral_installeng3d(int flags)
+{
+    uint32_t word = static_cast<uint32_t>(flags);
+    zt_tfield* field = zt_sys_getfield();
+    if (zt_str_cmpcase(zt_field_getnamedkeyvalue(field, "render_mode"), "wireframe") == 0)
+        word |= ZT_ENG3D_WIREFRAME;
+    if (zt_str_cmpcase(zt_field_getnamedkeyvalue(field, "render_multichannel"), "0") == 0)
+        word |= ZT_ENG3D_SINGLECHANNEL;
+    if (optionvalue("render_highquality") != 0)
+        word |= ZT_ENG3D_HIGHQUALITY;
+    // The option can only take hardware rendering away.
+    if (optionvalue("render_hardwarerender") == 0)
+        word &= ~ZT_ENG3D_HARDWARE;
+    if (optionvalue("render_hardwarestaticgeom") != 0)
+        word |= ZT_ENG3D_STATICGEOM;
+    if (optionvalue("render_hardwaredynamicgeom") != 0)
+        word |= ZT_ENG3D_DYNAMICGEOM;
+    const int result = zt_eng3d_install(word, optionvalue("render_facebuffer"));
+    zt_eng3d_setclipping(0, zt_screen_getsizex() - 1, 0, zt_screen_getsizey() - 1, optionvalue("render_farclipping"));
+    zt_eng3d_setfov(optionvalue("render_fov"));
+    zt_eng3d_setbackgroundcolor(zt_field_getnamedkeyint(field, "render_backgroundcolor", 1),
+                                zt_field_getnamedkeyint(field, "render_backgroundcolor", 2),
+                                zt_field_getnamedkeyint(field, "render_backgroundcolor", 3));
+    return result;
+}
+
+void zt_quindral_uninstalleng3d() { zt_eng3d_uninstall(); }
 
 int zt_quindral_insertplugin(zt_tvek* program)
 {
@@ -393,6 +434,8 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
         {"zt_quindral_getnbplugin", zt_gquindral_getnbplugin},
         {"zt_quindral_getindexedplugin", zt_gquindral_getindexedplugin},
         {"zt_quindral_getnamedplugin", zt_gquindral_getnamedplugin},
+        {"zt_quindral_installeng3d", zt_gquindral_installeng3d},
+        {"zt_quindral_uninstalleng3d", zt_gquindral_uninstalleng3d},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }
