@@ -26,6 +26,7 @@ constexpr int kDefaultFov = 2048;
 constexpr int kMinFov = 256;
 constexpr int kMaxFov = 3000;
 constexpr float kMaxWelding = 256.0f;
+constexpr const char kWeldingKey[] = "importer_weldingsize";
 constexpr int kBucketShiftMax = 8;
 
 // The platform operation when the host hooked it, else the Wii driver's own: both behave alike.
@@ -415,12 +416,16 @@ void zt_eng3d_setweldingsize(float size)
     ptr_teng3d.weldingsize = size;
     char text[ZT_STR_SIZE];
     zt_str_inttodec(text, zt_str_floattoint(size * 256.0f));
-    zt_field_setnamedkeyvalue(zt_sys_getfield(), "importer_weldingsize", text);
+    zt_tfield* field = zt_sys_getfield();
+    if (zt_field_getnamedkeyvalue(field, kWeldingKey) == nullptr)
+        zt_field_insertkey(field, kWeldingKey, text, "int1");
+    else
+        zt_field_setnamedkeyvalue(field, kWeldingKey, text);
 }
 
 float zt_eng3d_getweldingsize()
 {
-    const int32_t value = zt_field_getnamedkeyint(zt_sys_getfield(), "importer_weldingsize", -1);
+    const int32_t value = zt_field_getnamedkeyint(zt_sys_getfield(), kWeldingKey, -1);
     zt_eng3d_setweldingsize(static_cast<float>(value) / 256.0f);
     return ptr_teng3d.weldingsize;
 }

@@ -1,6 +1,7 @@
 #include "tests/render3d/zt_rendertest.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 
 namespace {
@@ -34,6 +35,8 @@ void RenderTest::SetUp()
 {
     Eng3dTest::SetUp();
     zt_lowmem_addcustomheap(g_heap, sizeof(g_heap));
+    // Assertions print and return.
+    zt_sys_setdebugmode(0);
     g_faces.clear();
     ptr_trenderpolygon = {};
     ptr_trenderdirect = {};
