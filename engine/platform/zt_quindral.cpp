@@ -18,6 +18,7 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -178,6 +179,22 @@ char* pluginname(zt_tvek* program)
     return static_cast<char*>(zt_vek_getvariablearesult());
 }
 
+// A label of the boot script; the script's integer result steers the rest of the start.
+int bootlabel(zt_tvek* program, const char* label)
+{
+    runlabel(program, label);
+    return zt_vek_getvariabledresult();
+}
+
+// The disc's boot script: the first of its three forms that loads.
+zt_tvek* bootscript()
+{
+    for (const char* name : {"init.vez", "init.vex", "init.vek"})
+        if (zt_tvek* program = zt_vektools_loadvek(name))
+            return program;
+    return nullptr;
+}
+
 // The picture kinds a command line can show.
 bool picturekind(const char* extension)
 {
@@ -274,9 +291,20 @@ int zt_quindral_install(int word)
     zt_render_install();
     if (zt_driver_isconsolemode() != 0)
         return 1;
+    zt_tvek* boot = embedded(word) ? nullptr : bootscript();
+    if (boot != nullptr)
+        word = bootlabel(boot, "startup");
     banner();
     if (!nosplash(word))
         splash();
+    if (boot != nullptr) {
+        word = bootlabel(boot, "main");
+        zt_vek_free(boot);
+        if (word == 0) {
+            unmount(kArchive);
+            return 0;
+        }
+    }
     if (embedded(word))
         return 1;
     unmount(kArchive);

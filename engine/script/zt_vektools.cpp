@@ -34,6 +34,8 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
+#include "engine/script/zt_vekdriver.hpp"
+#include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekhash.hpp"
 #include "engine/script/zt_vekhelp.hpp"
 #include "engine/script/zt_vekresolve.hpp"
@@ -187,6 +189,18 @@ int zt_vektools_ginstall(zt_tvek* vekclass)
 }
 
 void zt_vektools_registerplugincallback() { zt_vektools_ginstall(kPluginRegistry); }
+
+zt_tvek* zt_vektools_loadvek(const char* name)
+{
+    if (name == nullptr || zt_file_getsize(name) == 0)
+        return nullptr;
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, name);
+    zt_tvek* vekclass = zt_str_cmpcase(extension, "vek") == 0 ? zt_vek_compile(name) : zt_vek_load(name);
+    if (vekclass != nullptr)
+        zt_vektools_ginstall(vekclass);
+    return vekclass;
+}
 
 int zt_gvektools_ginstall() { return zt_vek_ginstallbinding(zt_vektools_ginstall, kFile, __LINE__); }
 

@@ -33,6 +33,11 @@ int zt_vektools_ginstall(zt_tvek* vekclass);
 // the library can call every engine function by name.
 void zt_vektools_registerplugincallback();
 
+// Loads a script by name: a ".vek" source is compiled, any other file loaded as an executable
+// (packed or not); the engine's bindings are bound into the class. The class, or null when the
+// file is missing or empty, or does not compile or load.
+zt_tvek* zt_vektools_loadvek(const char* name);
+
 // Script bindings of the toolchain. ginstall reads the class (reported when null);
 // debugger answers the address of zt_vektools_debugger.
 int zt_gvektools_ginstall();
