@@ -483,6 +483,21 @@ TEST_F(RenderSoft, LoadChoosesKindsFromTheFirstMaterial)
     zt_mem_deallocdebug(materials, __FILE__, __LINE__);
 }
 
+// Textures loaded before a switch to wire mode are still freed by the unload.
+TEST_F(RenderSoft, UnloadFreesTexturesWhateverTheWireMode)
+{
+    screen(8, 8);
+    install();
+    zt_tmaterial3d* m = zt_material3d_new();
+    zt_material3d_setbitmap(m, checker(16, 24, 4, kOrange, kBlue));
+    zt_render_loadmaterial(1, m);
+    ASSERT_NE(m->handle3d, nullptr);
+    zt_eng3d_switchtowireframe();
+    zt_render_unloadmaterial(1, m);
+    EXPECT_EQ(m->handle3d, nullptr);
+    zt_material3d_free(m);
+}
+
 TEST_F(RenderSoft, FreePictureFlagShrinksTheSource)
 {
     screen(8, 8);
