@@ -1,23 +1,10 @@
-#include <cmath>
-#include <functional>
-
 #include "engine/render3d/zt_eng3dface.hpp"
 #include "tests/render3d/zt_rendertest.hpp"
+#include <cmath>
 
 namespace {
 
 using FreeFace = RenderTest;
-
-const zt_teng3dmatrix kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-
-// A frame with the recorder as back end; faces are seen at end3d.
-void frame(const std::function<void()>& draw)
-{
-    zt_recordbackend();
-    zt_eng3d_begin3d();
-    draw();
-    zt_eng3d_end3d();
-}
 
 void vertex(float x, float y, float z) { zt_eng3d_insertrenderface2d(nullptr, nullptr, x, y, z, 255, 255, 255); }
 
@@ -40,7 +27,7 @@ TEST_F(FreeFace, SpriteCoversTheRectangleWithoutAMaterialOutsideTheArray)
 {
     screen(64, 48);
     install();
-    frame([] { zt_eng3d_rendersprite(5, 128, 128, 10, 256, 256, 200, 255, 255, 255, 2); });
+    zt_recordframe([] { zt_eng3d_rendersprite(5, 128, 128, 10, 256, 256, 200, 255, 255, 255, 2); });
     ASSERT_EQ(zt_recordedfaces().size(), 1u);
     const zt_recordedface& face = zt_recordedfaces()[0];
     EXPECT_EQ(face.material, nullptr);
@@ -57,7 +44,7 @@ TEST_F(FreeFace, RenderingKeepsTheVerticesUntilTheReset)
 {
     screen(64, 48);
     install();
-    frame([] {
+    zt_recordframe([] {
         zt_eng3d_resetrenderface();
         vertex(0, 0, 10);
         vertex(256, 0, 10);
@@ -83,7 +70,7 @@ TEST_F(FreeFace, NearAndFarDepthsOfScreenFaces)
     };
     for (const tcase& c : {tcase{0.5f, 0.5f, 0, 0}, tcase{3.5f, 7.75f, 1, 7}, tcase{0.5f, 6.0f, 1, 6}}) {
         SCOPED_TRACE(c.zfar);
-        frame([&] {
+        zt_recordframe([&] {
             zt_eng3d_resetrenderface();
             vertex(0, 0, c.znear);
             vertex(256, 0, c.zfar);
@@ -103,7 +90,7 @@ TEST_F(FreeFace, WorldFacesSeenFromBehindNeedTheTwoSidedOption)
     // Counter-clockwise on the screen (y down) faces the viewer.
     for (bool facing : {true, false})
         for (int32_t options : {0, ZT_ENG3D_TWOSIDED}) {
-            frame([&] {
+            zt_recordframe([&] {
                 zt_eng3d_resetrenderface();
                 zt_eng3d_insertrenderface3d(nullptr, nullptr, -1, -1, 5, 255, 255, 255);
                 zt_eng3d_insertrenderface3d(nullptr, nullptr, facing ? 0 : 1, facing ? 1 : -1, 5, 255, 255, 255);

@@ -1,5 +1,3 @@
-#include <functional>
-
 #include "engine/render3d/zt_fog.hpp"
 #include "tests/render3d/zt_rendertest.hpp"
 
@@ -7,21 +5,11 @@ namespace {
 
 using Fog = RenderTest;
 
-const zt_teng3dmatrix kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-
-void frame(const std::function<void()>& draw)
-{
-    zt_recordbackend();
-    zt_eng3d_begin3d();
-    draw();
-    zt_eng3d_end3d();
-}
-
 TEST_F(Fog, ScreenLayersStopAtFullAlpha)
 {
     screen(64, 48);
     install();
-    frame([] { zt_fog_display(3, 100, 100, 10, 10, 50, 60, 70); });
+    zt_recordframe([] { zt_fog_display(3, 100, 100, 10, 10, 50, 60, 70); });
     const auto& faces = zt_recordedfaces();
     ASSERT_EQ(faces.size(), 2u);
     // Far to near: the layer at depth 20 first.
@@ -37,7 +25,7 @@ TEST_F(Fog, NothingWithoutLayersOrAlpha)
 {
     screen(64, 48);
     install();
-    frame([] {
+    zt_recordframe([] {
         zt_fog_display(0, 100, 10, 10, 10, 0, 0, 0);
         zt_fog_display(3, 0, 10, 10, 10, 0, 0, 0);
         zt_fog_displayboxz(&kIdentity, 0, 100, 0, 0, 0, 0, 0, -100, 10, 10, 10);
@@ -55,7 +43,7 @@ TEST_F(Fog, BoxSlicesStopOneStepShortOfTheFarFace)
     install();
     // The camera 100 units in front of the box centre looks along +z at slices of z.
     for (int count : {1, 4}) {
-        frame([&] { zt_fog_displayboxz(&kIdentity, count, 80, 1, 2, 3, 0, 0, -100, 10, 10, 10); });
+        zt_recordframe([&] { zt_fog_displayboxz(&kIdentity, count, 80, 1, 2, 3, 0, 0, -100, 10, 10, 10); });
         const auto& faces = zt_recordedfaces();
         ASSERT_EQ(faces.size(), static_cast<size_t>(count));
         // The nearest slice lies at -half size, that is depth 90.
@@ -63,7 +51,7 @@ TEST_F(Fog, BoxSlicesStopOneStepShortOfTheFarFace)
         EXPECT_FLOAT_EQ(faces.front().vertices[0].w, 1.0f / (90.0f + 20.0f * (count - 1) / count));
     }
     // Slices along x and y seen edge-on from the same camera still make one face each.
-    frame([] {
+    zt_recordframe([] {
         zt_fog_displayboxx(&kIdentity, 2, 80, 1, 2, 3, 0, 0, -100, 10, 10, 10);
         zt_fog_displayboxy(&kIdentity, 2, 80, 1, 2, 3, 0, 0, -100, 10, 10, 10);
     });
@@ -75,7 +63,7 @@ TEST_F(Fog, SphereShellsShrinkUntilTheRadiusReachesOne)
     screen(64, 48);
     install(0, 8192);
     // Four segments make 4 x 4 polygons a shell; radius 10 in 20 shells leaves 18 above 1.0.
-    frame([] { zt_fog_displaysphere(&kIdentity, 20, 100, 4, 9, 9, 9, 0, 0, -100, 10); });
+    zt_recordframe([] { zt_fog_displaysphere(&kIdentity, 20, 100, 4, 9, 9, 9, 0, 0, -100, 10); });
     EXPECT_EQ(zt_recordedfaces().size(), 18u * 16u);
 }
 

@@ -1,27 +1,14 @@
-#include <cmath>
-#include <functional>
-
 #include "engine/core/zt_memarray.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_renderfast.hpp"
 #include "engine/render3d/zt_renderprimitive.hpp"
 #include "tests/render3d/zt_rendertest.hpp"
+#include <cmath>
 
 namespace {
 
 using Immediate = RenderTest;
-
-const zt_teng3dmatrix kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-
-// A frame on a 64 x 48 screen with the recorder as back end; faces are seen at end3d.
-void frame(const std::function<void()>& draw)
-{
-    zt_recordbackend();
-    zt_eng3d_begin3d();
-    draw();
-    zt_eng3d_end3d();
-}
 
 void screenquad(float z)
 {
@@ -38,7 +25,7 @@ TEST_F(Immediate, ScreenQuadCoversTheRectangle)
     screen(64, 48);
     install();
     zt_render_shader(0, 0, 100, 255, 255, 255, 3);
-    frame([] { screenquad(10.0f); });
+    zt_recordframe([] { screenquad(10.0f); });
     ASSERT_EQ(zt_recordedfaces().size(), 1u);
     const auto& v = zt_recordedfaces()[0].vertices;
     ASSERT_EQ(v.size(), 4u);
@@ -54,7 +41,7 @@ TEST_F(Immediate, DepthKeysAndFarPlane)
     screen(64, 48);
     install();
     zt_render_shader(0, 0, 100, 255, 255, 255, 3);
-    frame([] {
+    zt_recordframe([] {
         zt_render_begin(zt_renderkind_screen);
         zt_render_vertex(0, 0, 10, 255, 255, 255);
         zt_render_vertex(256, 0, 40000, 255, 255, 255);
@@ -73,7 +60,7 @@ TEST_F(Immediate, NearPlaneCutsAWorldTriangleIntoAQuad)
     install();
     zt_render_camera(0, 0, 0, &kIdentity);
     zt_render_shader(0, 0, 255, 255, 255, 255, 2);
-    frame([] {
+    zt_recordframe([] {
         zt_render_begin(zt_renderkind_twosided);
         zt_render_vertex(-1, -1, 5, 255, 255, 255);
         zt_render_vertex(1, -1, 5, 255, 255, 255);
@@ -102,7 +89,7 @@ TEST_F(Immediate, OneSidedPolygonsFacingAwayAreCulled)
     install();
     zt_render_camera(0, 0, 0, &kIdentity);
     zt_render_shader(0, 0, 255, 255, 255, 255, 2);
-    frame([] {
+    zt_recordframe([] {
         triangle(zt_renderkind_onesided, true);
         triangle(zt_renderkind_onesided, false);
         triangle(zt_renderkind_twosided, true);
@@ -142,7 +129,7 @@ TEST_F(Immediate, ShadingTakesSlotsModesAndMaterials)
     zt_render_shader(0, 0, 255, 1, 2, 3, 2);
     zt_render_shader(1, 5, 255, 1, 2, 3, 40);
     zt_render_shader(9, 5, 255, 1, 2, 3, 40);
-    frame([] {
+    zt_recordframe([] {
         screenquad(10.0f);
         zt_render_begin(zt_renderkind_screen);
         for (float x : {0.0f, 256.0f, 0.0f}) {
@@ -170,7 +157,7 @@ TEST_F(Immediate, BackEndThatClipsGetsViewSpacePolygons)
     install(32);
     zt_render_camera(0, 0, 0, &kIdentity);
     zt_render_shader(0, 0, 255, 255, 255, 255, 2);
-    frame([] {
+    zt_recordframe([] {
         zt_render_begin(zt_renderkind_twosided);
         zt_render_vertex(-1, -1, 5, 255, 255, 255);
         zt_render_vertex(1, -1, 5, 255, 255, 255);
@@ -191,7 +178,7 @@ TEST_F(Immediate, PolygonsThatWouldOverflowTheirReserveAreDropped)
     screen(64, 48);
     install(0, 400);
     zt_render_shader(0, 0, 255, 255, 255, 255, 2);
-    frame([] {
+    zt_recordframe([] {
         // A comb whose teeth cross the left edge 120 times.
         zt_render_begin(zt_renderkind_screen);
         for (int i = 0; i < 240; i++)
@@ -220,7 +207,7 @@ TEST_F(Immediate, SpriteCoversTheRectangle)
     screen(64, 48);
     install();
     zt_render_shader(0, 0, 255, 255, 255, 255, 2);
-    frame([] { zt_render_sprite(128, 128, 5, 256, 256); });
+    zt_recordframe([] { zt_render_sprite(128, 128, 5, 256, 256); });
     ASSERT_EQ(zt_recordedfaces().size(), 1u);
     const auto& v = zt_recordedfaces()[0].vertices;
     EXPECT_EQ(v[0].x, 0.0f);
@@ -235,17 +222,17 @@ TEST_F(Immediate, BoxAndSphereFaceOutwards)
     install(0, 400);
     zt_render_camera(0, 0, -20, &kIdentity);
     zt_render_shader(0, 0, 255, 255, 255, 255, 2);
-    frame([] { zt_render_box(0, 0, 0, 2, 2, 2); });
+    zt_recordframe([] { zt_render_box(0, 0, 0, 2, 2, 2); });
     ASSERT_EQ(zt_recordedfaces().size(), 1u);
     // The -z quad: (+ + -), (+ - -), (- - -), (- + -).
     EXPECT_EQ(zt_recordedfaces()[0].vertices[0].x, zt_recordedfaces()[0].vertices[1].x);
     EXPECT_GT(zt_recordedfaces()[0].vertices[0].x, zt_recordedfaces()[0].vertices[2].x);
-    frame([] {
+    zt_recordframe([] {
         zt_render_box(0, 0, -20, 2, 2, 2);
         zt_render_sphere(0, 0, -20, 3, 6);
     });
     EXPECT_TRUE(zt_recordedfaces().empty());
-    frame([] { zt_render_sphere(0, 0, 0, 3, 1); });
+    zt_recordframe([] { zt_render_sphere(0, 0, 0, 3, 1); });
     EXPECT_FALSE(zt_recordedfaces().empty());
     for (const auto& f : zt_recordedfaces())
         EXPECT_TRUE(f.vertices.size() == 3 || f.vertices.size() == 4);

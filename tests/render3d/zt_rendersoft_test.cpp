@@ -76,8 +76,8 @@ TEST_F(RenderSoft, GoldenFlat)
     install();
     face(nullptr, 255, 2, {flat(2, 3, 200, 100, 50), flat(60, 10, 200, 100, 50), flat(20, 45, 200, 100, 50)});
     face(nullptr, 128, 3, {flat(30, 0, 40, 200, 255), flat(63, 40, 40, 200, 255), flat(5, 30, 40, 200, 255)});
-    face(nullptr, 0, 4, {flat(0, 20, 60, 60, 60), flat(64, 20, 60, 60, 60), flat(64, 30, 60, 60, 60),
-                         flat(0, 30, 60, 60, 60)});
+    face(nullptr, 0, 4,
+         {flat(0, 20, 60, 60, 60), flat(64, 20, 60, 60, 60), flat(64, 30, 60, 60, 60), flat(0, 30, 60, 60, 60)});
     golden(pixels(), "flat");
 }
 
@@ -85,8 +85,7 @@ TEST_F(RenderSoft, GoldenGouraud)
 {
     screen(64, 48);
     install();
-    face(nullptr, 255, 7,
-         {shaded(1, 1, 255, 0, 0), shaded(62, 8, 0, 255, 0, 0.5f), shaded(10, 46, 0, 0, 255, 0.25f)});
+    face(nullptr, 255, 7, {shaded(1, 1, 255, 0, 0), shaded(62, 8, 0, 255, 0, 0.5f), shaded(10, 46, 0, 0, 255, 0.25f)});
     face(nullptr, 100, 8, {shaded(40, 2, 255, 255, 255), shaded(63, 47, 0, 0, 0), shaded(20, 40, 255, 255, 0)});
     golden(pixels(), "gouraud");
 }
@@ -123,7 +122,8 @@ TEST_F(RenderSoft, GoldenDepthTested)
     // Two faces crossing in depth, then a blended one that the depth buffer hides in part.
     face(nullptr, 255, 2, {flat(0, 0, 255, 0, 0, 1.0f), flat(63, 24, 255, 0, 0, 0.1f), flat(0, 47, 255, 0, 0, 1.0f)});
     face(nullptr, 255, 2, {flat(63, 0, 0, 255, 0, 1.0f), flat(0, 24, 0, 255, 0, 0.1f), flat(63, 47, 0, 255, 0, 1.0f)});
-    face(nullptr, 255, 4, {flat(10, 10, 0, 0, 200, 0.4f), flat(54, 10, 0, 0, 200, 0.4f), flat(32, 40, 0, 0, 200, 0.4f)});
+    face(nullptr, 255, 4,
+         {flat(10, 10, 0, 0, 200, 0.4f), flat(54, 10, 0, 0, 200, 0.4f), flat(32, 40, 0, 0, 200, 0.4f)});
     zt_render_wire16(255, 255, 255, 0.0f, 47.0f, 0.3f, 63.0f, 0.0f, 0.3f);
     golden(pixels(), "depthtested");
 }
@@ -144,8 +144,9 @@ TEST_F(RenderSoft, TrianglesFillRowsAndColumnsHalfOpen)
     screen(32, 32);
     install();
     // Rows of y 10.9 to 20.0 are 10 to 19; columns of x 5 to 15 are 5 to 14, whatever the winding.
-    face(nullptr, 255, 2, {flat(5, 10.9f, 255, 255, 255), flat(15, 10.9f, 255, 255, 255), flat(15, 20, 255, 255, 255),
-                           flat(5, 20, 255, 255, 255)});
+    face(nullptr, 255, 2,
+         {flat(5, 10.9f, 255, 255, 255), flat(15, 10.9f, 255, 255, 255), flat(15, 20, 255, 255, 255),
+          flat(5, 20, 255, 255, 255)});
     EXPECT_EQ(pixel(5, 10), 0xFFFF);
     EXPECT_EQ(pixel(14, 19), 0xFFFF);
     EXPECT_EQ(pixel(15, 15), 0);
@@ -153,8 +154,9 @@ TEST_F(RenderSoft, TrianglesFillRowsAndColumnsHalfOpen)
     EXPECT_EQ(pixel(10, 9), 0);
     EXPECT_EQ(painted(*this, 32, 32, 0), 10 * 10);
     zt_eng3d_clearscreen();
-    face(nullptr, 255, 2, {flat(5, 20, 255, 255, 255), flat(15, 20, 255, 255, 255), flat(15, 10.9f, 255, 255, 255),
-                           flat(5, 10.9f, 255, 255, 255)});
+    face(nullptr, 255, 2,
+         {flat(5, 20, 255, 255, 255), flat(15, 20, 255, 255, 255), flat(15, 10.9f, 255, 255, 255),
+          flat(5, 10.9f, 255, 255, 255)});
     EXPECT_EQ(painted(*this, 32, 32, 0), 10 * 10);
 }
 
@@ -216,7 +218,8 @@ TEST_F(RenderSoft, SpansStayInsideTheRectangle)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (int mode : {2, 3, 7, 9, 12, 16, 19, 23, 1}) {
         face(texture, 200, mode, {mapped(-1e9f, -3e9f, 0, 0), mapped(2e9f, 5, 9e9f, 0), mapped(8, 4e9f, 0, -9e9f)});
-        face(texture, 200, mode, {mapped(-40, -40, 0, 0, 0.001f), mapped(60, -10, 255, 0, 4.0f), mapped(5, 70, 0, 255)});
+        face(texture, 200, mode,
+             {mapped(-40, -40, 0, 0, 0.001f), mapped(60, -10, 255, 0, 4.0f), mapped(5, 70, 0, 255)});
         face(texture, 200, mode, {mapped(nan, 5, 0, 0), mapped(10, inf, 0, 0), mapped(8, 8, 0, 0)});
         face(texture, 200, mode, {mapped(5, 5, 0, 0, -1.0f), mapped(10, 5, 0, 0, 0.0f), mapped(8, 8, 0, 0, nan)});
     }
@@ -260,12 +263,14 @@ TEST_F(RenderSoft, BlendedFacesTestButNeverWriteDepth)
 {
     screen(16, 16);
     install();
-    face(nullptr, 128, 3, {flat(0, 0, 255, 255, 255, 0.5f), flat(16, 0, 255, 255, 255, 0.5f), flat(0, 16, 255, 255, 255, 0.5f)});
+    face(nullptr, 128, 3,
+         {flat(0, 0, 255, 255, 255, 0.5f), flat(16, 0, 255, 255, 255, 0.5f), flat(0, 16, 255, 255, 255, 0.5f)});
     EXPECT_EQ(zt_render_zbuffer[16 * 2 + 2], 0xFFFFFFFFu);
     face(nullptr, 255, 2, {flat(0, 0, 255, 0, 0, 0.25f), flat(16, 0, 255, 0, 0, 0.25f), flat(0, 16, 255, 0, 0, 0.25f)});
     EXPECT_EQ(zt_render_zbuffer[16 * 2 + 2], 2048u);
     // Nearer blended face shows, farther one not.
-    face(nullptr, 0, 4, {flat(0, 0, 0, 0, 255, 0.125f), flat(16, 0, 0, 0, 255, 0.125f), flat(0, 16, 0, 0, 255, 0.125f)});
+    face(nullptr, 0, 4,
+         {flat(0, 0, 0, 0, 255, 0.125f), flat(16, 0, 0, 0, 255, 0.125f), flat(0, 16, 0, 0, 255, 0.125f)});
     EXPECT_EQ(pixel(2, 2), 0xF800);
     face(nullptr, 0, 4, {flat(0, 0, 0, 0, 255, 1.0f), flat(16, 0, 0, 0, 255, 1.0f), flat(0, 16, 0, 0, 255, 1.0f)});
     EXPECT_EQ(pixel(2, 2), 0xF81F);
@@ -286,13 +291,13 @@ TEST_F(RenderSoft, FlatBlendsAndDither)
 {
     const uint16_t grey = rgb565(100, 100, 100);
     const tblendcase cases[] = {
-        {2, 255, 0, 0x1234, 0x0000},     // black stays black, dither dropped
-        {2, 255, 255, 0x1234, 0xFFFF},   // white everywhere
-        {4, 0, 200, grey, 0xFFFF},       // add saturates
-        {5, 0, 200, grey, 0x0000},       // sub saturates
-        {6, 0, 128, grey, grey},         // multiply by 128 keeps the destination
-        {3, 0, 255, grey, grey},         // trans alpha 0: nothing
-        {3, 255, 255, grey, 0xFFFF},     // trans alpha 255: the opaque routine
+        {2, 255, 0, 0x1234, 0x0000},   // black stays black, dither dropped
+        {2, 255, 255, 0x1234, 0xFFFF}, // white everywhere
+        {4, 0, 200, grey, 0xFFFF},     // add saturates
+        {5, 0, 200, grey, 0x0000},     // sub saturates
+        {6, 0, 128, grey, grey},       // multiply by 128 keeps the destination
+        {3, 0, 255, grey, grey},       // trans alpha 0: nothing
+        {3, 255, 255, grey, 0xFFFF},   // trans alpha 255: the opaque routine
     };
     for (const tblendcase& c : cases) {
         screen(8, 8, c.destination);
@@ -324,7 +329,8 @@ TEST_F(RenderSoft, TransparentWhiteOverBlack)
 {
     screen(4, 4);
     install();
-    face(nullptr, 128, 3, {flat(0, 0, 255, 255, 255), flat(4, 0, 255, 255, 255), flat(4, 4, 255, 255, 255), flat(0, 4, 255, 255, 255)});
+    face(nullptr, 128, 3,
+         {flat(0, 0, 255, 255, 255), flat(4, 0, 255, 255, 255), flat(4, 4, 255, 255, 255), flat(0, 4, 255, 255, 255)});
     // 127 + dither: red 127 + 0 at the first pixel of row 0.
     EXPECT_EQ(pixel(0, 0), rgb565(127, 127, 127));
     EXPECT_EQ(pixel(1, 0), rgb565(131, 129, 131));
@@ -335,7 +341,8 @@ TEST_F(RenderSoft, SharedEdgesNeitherOverlapNorLeaveGaps)
     screen(32, 32);
     install();
     face(nullptr, 0, 4, {flat(0, 0, 8, 8, 8), flat(17.6f, 0, 8, 8, 8), flat(3.3f, 32, 8, 8, 8), flat(0, 32, 8, 8, 8)});
-    face(nullptr, 0, 4, {flat(17.6f, 0, 8, 8, 8), flat(32, 0, 8, 8, 8), flat(32, 32, 8, 8, 8), flat(3.3f, 32, 8, 8, 8)});
+    face(nullptr, 0, 4,
+         {flat(17.6f, 0, 8, 8, 8), flat(32, 0, 8, 8, 8), flat(32, 32, 8, 8, 8), flat(3.3f, 32, 8, 8, 8)});
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++)
             ASSERT_EQ(pixel(x, y) >> 11, 1) << x << ", " << y;
@@ -418,7 +425,8 @@ TEST_F(RenderSoft, CoordinatesWrap)
     face(texture, 255, 12, {mapped(0, 0, 0, 0), mapped(8, 0, 0, 0), mapped(8, 8, 0, 0), mapped(0, 8, 0, 0)});
     const std::vector<uint16_t> atzero = pixels();
     zt_eng3d_clearscreen();
-    face(texture, 255, 12, {mapped(0, 0, 256, 256), mapped(8, 0, 256, 256), mapped(8, 8, 256, 256), mapped(0, 8, 256, 256)});
+    face(texture, 255, 12,
+         {mapped(0, 0, 256, 256), mapped(8, 0, 256, 256), mapped(8, 8, 256, 256), mapped(0, 8, 256, 256)});
     EXPECT_EQ(pixels(), atzero);
 }
 
@@ -427,8 +435,9 @@ TEST_F(RenderSoft, GouraudMapTransparentForms)
     screen(16, 16);
     install(ZT_ENG3D_HIGHQUALITY);
     zt_tmaterial3d* texture = material(checker(64, 16, 4, kOrange, kBlue));
-    const std::vector<zt_trendervertex> quad = {gourmapped(0, 0, 0, 0, 255, 200, 100), gourmapped(16, 0, 100, 0, 100, 255, 50),
-                                                gourmapped(16, 16, 100, 100, 50, 50, 255), gourmapped(0, 16, 0, 100, 255, 255, 255)};
+    const std::vector<zt_trendervertex> quad = {
+        gourmapped(0, 0, 0, 0, 255, 200, 100), gourmapped(16, 0, 100, 0, 100, 255, 50),
+        gourmapped(16, 16, 100, 100, 50, 50, 255), gourmapped(0, 16, 0, 100, 255, 255, 255)};
     face(texture, 255, 19, quad);
     const std::vector<uint16_t> opaque = pixels();
     const std::vector<uint32_t> depths(zt_render_zbuffer, zt_render_zbuffer + 256);
@@ -448,8 +457,9 @@ TEST_F(RenderSoft, GouraudMapIntensityWrapsAtOneFullTurn)
     install(ZT_ENG3D_HIGHQUALITY);
     zt_tmaterial3d* texture = material(checker(64, 16, 64, 0xFFFFFFFFu, 0xFFFFFFFFu));
     // Red exactly 256.0 is intensity 0 in the 16-bit form; the 8-bit form would limit it.
-    face(texture, 255, 19, {gourmapped(0, 0, 0, 0, 256, 10, 10), gourmapped(8, 0, 0, 0, 256, 10, 10),
-                            gourmapped(8, 8, 0, 0, 256, 10, 10), gourmapped(0, 8, 0, 0, 256, 10, 10)});
+    face(texture, 255, 19,
+         {gourmapped(0, 0, 0, 0, 256, 10, 10), gourmapped(8, 0, 0, 0, 256, 10, 10), gourmapped(8, 8, 0, 0, 256, 10, 10),
+          gourmapped(0, 8, 0, 0, 256, 10, 10)});
     EXPECT_EQ(pixel(0, 0), 0);
 }
 
@@ -459,7 +469,8 @@ TEST_F(RenderSoft, LoadChoosesKindsFromTheFirstMaterial)
 {
     screen(8, 8);
     install();
-    zt_tmaterial3d* materials = static_cast<zt_tmaterial3d*>(zt_mem_clearallocdebug(2 * sizeof(zt_tmaterial3d), __FILE__, __LINE__));
+    zt_tmaterial3d* materials =
+        static_cast<zt_tmaterial3d*>(zt_mem_clearallocdebug(2 * sizeof(zt_tmaterial3d), __FILE__, __LINE__));
     zt_material3d_setbitmap(&materials[0], checker(16, 24, 4, kOrange, kBlue));
     zt_material3d_setbitmap(&materials[1], checker(16, 32, 4, kOrange & 0xFFFFFF00u, kBlue));
     zt_render_loadmaterial(2, materials);

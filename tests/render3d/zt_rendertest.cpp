@@ -31,6 +31,14 @@ void zt_recordbackend()
     ptr_teng3d.render.end = recordend;
 }
 
+void zt_recordframe(const std::function<void()>& draw)
+{
+    zt_recordbackend();
+    zt_eng3d_begin3d();
+    draw();
+    zt_eng3d_end3d();
+}
+
 void RenderTest::SetUp()
 {
     Eng3dTest::SetUp();
@@ -71,10 +79,7 @@ void RenderTest::screen(int width, int height, uint16_t fill)
     zt_screen_setbuffer(mScreen.data());
 }
 
-void RenderTest::install(uint32_t flags, int faces)
-{
-    zt_eng3d_install(flags, faces);
-}
+void RenderTest::install(uint32_t flags, int faces) { zt_eng3d_install(flags, faces); }
 
 bool RenderTest::untouchedoutside(int xmin, int xmax, int ymin, int ymax, uint16_t fill) const
 {

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ struct zt_recordedface
 std::vector<zt_recordedface>& zt_recordedfaces();
 // Puts the recorder in the render function table's shader, begin, vertex and end slots.
 void zt_recordbackend();
+// A 3D frame with the recorder as back end: draw runs between begin3d and end3d, and the faces
+// are seen at end3d.
+void zt_recordframe(const std::function<void()>& draw);
+
+inline constexpr zt_teng3dmatrix kIdentity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
 
 class RenderTest : public Eng3dTest
 {
