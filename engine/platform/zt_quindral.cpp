@@ -9,6 +9,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -287,6 +288,7 @@ int zt_quindral_install(int word)
     startupscreen();
     zt_vek_install();
     zt_bitmap_install();
+    zt_font_install();
     zt_winbox_install();
     zt_render_install();
     if (zt_driver_isconsolemode() != 0)
@@ -320,6 +322,7 @@ void zt_quindral_uninstall()
     zt_render_uninstall();
     zt_profile_uninstall();
     zt_winbox_uninstall();
+    zt_font_uninstall();
     zt_mouse_uninstall();
     zt_vek_uninstall();
     zt_filevirtual_uninstall();
