@@ -13,6 +13,8 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_render.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -178,6 +180,23 @@ char* pluginname(zt_tvek* program)
     return static_cast<char*>(zt_vek_getvariablearesult());
 }
 
+// A label of the boot script; the script's integer result steers the rest of the start.
+int bootlabel(zt_tvek* program, const char* label)
+{
+    runlabel(program, label);
+    return zt_vek_getvariabledresult();
+}
+
+// The disc's boot script: the first of its three forms on the disc that loads.
+zt_tvek* bootscript()
+{
+    for (const char* name : {"init.vez", "init.vex", "init.vek"})
+        if (zt_file_getsize(name) > 0)
+            if (zt_tvek* program = zt_vektools_loadvek(name))
+                return program;
+    return nullptr;
+}
+
 // Kinds of file that a command line opens, by their extension.
 bool iskind(const char* extension, std::initializer_list<const char*> kinds)
 {
@@ -253,6 +272,14 @@ int zt_gquindral_uninstall()
     return 0;
 }
 
+int zt_gquindral_installeng3d() { return zt_quindral_installeng3d(zt_vek_argumentint(0)); }
+
+int zt_gquindral_uninstalleng3d()
+{
+    zt_quindral_uninstalleng3d();
+    return 0;
+}
+
 void* zt_gquindral_getname() { return zt_quindral_getname(); }
 int zt_gquindral_getversion() { return zt_quindral_getversion(); }
 void* zt_gquindral_getstartupdirectory() { return zt_quindral_getstartupdirectory(); }
@@ -311,11 +338,23 @@ int zt_quindral_install(int word)
     zt_font_install();
     zt_winbox_install();
     zt_vektools_install();
+    zt_render_install();
     if (zt_driver_isconsolemode() != 0)
         return 1;
+    zt_tvek* boot = embedded(word) ? nullptr : bootscript();
+    if (boot != nullptr)
+        word = bootlabel(boot, "startup");
     banner();
     if (!nosplash(word))
         splash();
+    if (boot != nullptr) {
+        word = bootlabel(boot, "main");
+        zt_vek_free(boot);
+        if (word == 0) {
+            unmount(kArchive);
+            return 0;
+        }
+    }
     if (embedded(word))
         return 1;
     unmount(kArchive);
@@ -328,6 +367,7 @@ void zt_quindral_uninstall()
         zt_quindral_deleteplugin(i);
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
+    zt_render_uninstall();
     zt_profile_uninstall();
     zt_vektools_uninstall();
     zt_winbox_uninstall();
@@ -365,7 +405,36 @@ void zt_quindral_updateoption()
     else
         zt_sys_enablelog();
     zt_bitmap_setquantization(optionvalue("quindral_quantization"));
+    zt_eng3d_setweldingsize(static_cast<float>(optionvalue("importer_weldingsize")) / 256.0f);
 }
+
+int zt_quindral_installeng3d(int flags)
+{
+    uint32_t word = static_cast<uint32_t>(flags);
+    zt_tfield* field = zt_sys_getfield();
+    if (zt_str_cmpcase(zt_field_getnamedkeyvalue(field, "render_mode"), "wireframe") == 0)
+        word |= ZT_ENG3D_WIREFRAME;
+    if (zt_str_cmpcase(zt_field_getnamedkeyvalue(field, "render_multichannel"), "0") == 0)
+        word |= ZT_ENG3D_SINGLECHANNEL;
+    if (optionvalue("render_highquality") != 0)
+        word |= ZT_ENG3D_HIGHQUALITY;
+    // The option can only take hardware rendering away.
+    if (optionvalue("render_hardwarerender") == 0)
+        word &= ~ZT_ENG3D_HARDWARE;
+    if (optionvalue("render_hardwarestaticgeom") != 0)
+        word |= ZT_ENG3D_STATICGEOM;
+    if (optionvalue("render_hardwaredynamicgeom") != 0)
+        word |= ZT_ENG3D_DYNAMICGEOM;
+    const int result = zt_eng3d_install(word, optionvalue("render_facebuffer"));
+    zt_eng3d_setclipping(0, zt_screen_getsizex() - 1, 0, zt_screen_getsizey() - 1, optionvalue("render_farclipping"));
+    zt_eng3d_setfov(optionvalue("render_fov"));
+    zt_eng3d_setbackgroundcolor(zt_field_getnamedkeyint(field, "render_backgroundcolor", 1),
+                                zt_field_getnamedkeyint(field, "render_backgroundcolor", 2),
+                                zt_field_getnamedkeyint(field, "render_backgroundcolor", 3));
+    return result;
+}
+
+void zt_quindral_uninstalleng3d() { zt_eng3d_uninstall(); }
 
 int zt_quindral_insertplugin(zt_tvek* program)
 {
@@ -447,6 +516,8 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
         {"zt_quindral_getnbplugin", zt_gquindral_getnbplugin},
         {"zt_quindral_getindexedplugin", zt_gquindral_getindexedplugin},
         {"zt_quindral_getnamedplugin", zt_gquindral_getnamedplugin},
+        {"zt_quindral_installeng3d", zt_gquindral_installeng3d},
+        {"zt_quindral_uninstalleng3d", zt_gquindral_uninstalleng3d},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }

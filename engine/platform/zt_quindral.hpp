@@ -31,6 +31,12 @@ char* zt_quindral_getstartupdirectory();
 // options that take effect at once.
 void zt_quindral_updateoption();
 
+// Installs the 3D pipeline with the caller's flags and the render_ options (wireframe, single
+// channel, high quality, stored geometry, face pool, far clipping, field of view, background
+// colour); the option "render_hardwarerender" can only take hardware rendering away.
+int zt_quindral_installeng3d(int flags);
+void zt_quindral_uninstalleng3d();
+
 // Script plug-ins: programs with the labels "install", "uninstall", "getname" and "main".
 int zt_quindral_insertplugin(zt_tvek* program);
 void zt_quindral_deleteplugin(int index);
@@ -54,4 +60,5 @@ class zt_quindral
 public:
     static int install(int mode) { return zt_quindral_install(mode); }
     static void uninstall() { zt_quindral_uninstall(); }
+    static int installeng3d(int flags) { return zt_quindral_installeng3d(flags); }
 };

@@ -38,6 +38,8 @@
 #include "engine/platform/zt_network.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_fog.hpp"
+#include "engine/render3d/zt_render.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -534,9 +536,10 @@ const ginstallfunction kModules[] = {
     zt_network_ginstall,  zt_localizer_ginstall,  zt_vek_ginstall,        zt_help_ginstall,
     zt_joystick_ginstall, zt_keyboard_ginstall,   zt_field_ginstall,      zt_list_ginstall,
     zt_lowmem_ginstall,   zt_mem_ginstall,        zt_memarray_ginstall,   zt_memsecure_ginstall,
-    zt_mouse_ginstall,    zt_packfile_ginstall,   zt_screen_ginstall,     zt_str_ginstall,
-    zt_unicode_ginstall,  zt_sys_ginstall,        zt_profile_ginstall,    zt_font_ginstall,
-    zt_xarray_ginstall,   zt_hashtable_ginstall,  zt_treenode_ginstall,   zt_plugin_ginstall,
+    zt_mouse_ginstall,    zt_packfile_ginstall,   zt_screen_ginstall,     zt_fog_ginstall,
+    zt_str_ginstall,      zt_unicode_ginstall,    zt_sys_ginstall,        zt_profile_ginstall,
+    zt_render_ginstall,   zt_font_ginstall,       zt_xarray_ginstall,     zt_hashtable_ginstall,
+    zt_treenode_ginstall, zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, published after the modules'.

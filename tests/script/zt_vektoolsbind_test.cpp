@@ -41,6 +41,8 @@
 #include "engine/platform/zt_network.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_fog.hpp"
+#include "engine/render3d/zt_render.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekdriver.hpp"
@@ -83,9 +85,10 @@ const ginstallfunction kOrder[] = {
     zt_network_ginstall,  zt_localizer_ginstall,  zt_vek_ginstall,        zt_help_ginstall,
     zt_joystick_ginstall, zt_keyboard_ginstall,   zt_field_ginstall,      zt_list_ginstall,
     zt_lowmem_ginstall,   zt_mem_ginstall,        zt_memarray_ginstall,   zt_memsecure_ginstall,
-    zt_mouse_ginstall,    zt_packfile_ginstall,   zt_screen_ginstall,     zt_str_ginstall,
-    zt_unicode_ginstall,  zt_sys_ginstall,        zt_profile_ginstall,    zt_font_ginstall,
-    zt_xarray_ginstall,   zt_hashtable_ginstall,  zt_treenode_ginstall,   zt_plugin_ginstall,
+    zt_mouse_ginstall,    zt_packfile_ginstall,   zt_screen_ginstall,     zt_fog_ginstall,
+    zt_str_ginstall,      zt_unicode_ginstall,    zt_sys_ginstall,        zt_profile_ginstall,
+    zt_render_ginstall,   zt_font_ginstall,       zt_xarray_ginstall,     zt_hashtable_ginstall,
+    zt_treenode_ginstall, zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, in publication order, with their result kinds.
@@ -181,7 +184,7 @@ TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
 // Modules whose script interface has no declaration source yet: the standard header leaves out
 // exactly their names.
 const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_driver_ginstall, zt_eng3d_ginstall, zt_screen_ginstall,
-                                        zt_font_ginstall};
+                                        zt_font_ginstall,   zt_fog_ginstall,    zt_render_ginstall};
 
 // The result kind a declaration's result type gives a call.
 int resultkind(const char* text)
