@@ -231,12 +231,21 @@ struct out_cursor
     unsigned char* dstend;
 };
 
+// A match repeats the bytes distance back; when the distance is shorter than the length the
+// copy reads bytes it has just written. Whole 8-byte words are copied while a word's source
+// lies wholly before its destination (a distance of 8 or more), single bytes otherwise.
 int out_match(out_cursor& o, int length, int distance)
 {
     if (o.dstend - o.dst < length || o.dst - o.lowest < distance)
         return -1;
-    for (int i = 0; i < length; i++, o.dst++)
-        *o.dst = *(o.dst - distance);
+    unsigned char* d = o.dst;
+    const unsigned char* s = d - distance;
+    o.dst += length;
+    if (distance >= 8)
+        for (; length >= 8; length -= 8, d += 8, s += 8)
+            std::memcpy(d, s, 8);
+    for (; length > 0; length--)
+        *d++ = *s++;
     return 0;
 }
 
@@ -341,6 +350,18 @@ struct bit_reader
 
 void bits_refill(bit_reader& r)
 {
+    // Eight bytes at once while they lie in the source. The bytes that do not fit whole are
+    // or-ed in again, at the same place, by the next refill: or-ing them twice changes nothing.
+    if (r.end - r.pos >= 8) {
+        uint64_t word = 0;
+        for (int i = 0; i < 8; i++)
+            word = word << 8 | r.pos[i];
+        r.acc |= word >> r.nbits;
+        int take = (63 - r.nbits) >> 3;
+        r.pos += take;
+        r.nbits += take * 8;
+        return;
+    }
     while (r.nbits <= 56) {
         uint64_t byte = 0;
         if (r.pos < r.end)
