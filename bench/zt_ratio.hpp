@@ -1,5 +1,6 @@
-// Side-by-side benchmark runs: the console output as usual, plus the best time of every
-// benchmark kept so that the program can print the engine's ratio to its anchor beside the goal.
+// Side-by-side benchmark runs: the console output as usual, plus the best CPU time of every
+// benchmark (the machine may be shared: time spent waiting for a processor is not the code's),
+// kept so that the program can print the engine's ratio to its anchor beside the goal.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -18,7 +19,7 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             std::string name = run.run_name.str();
-            double time = run.GetAdjustedRealTime();
+            double time = run.GetAdjustedCPUTime();
             auto found = times.find(name);
             if (found == times.end() || time < found->second)
                 times[name] = time;

@@ -78,20 +78,25 @@ void buildcrcpositions()
     built = true;
 }
 
-// Writes one field of a sealed header and brings its CRC up to date.
+// Writes n (at most 8) bytes at field, a part of a sealed header, and brings the header's CRC
+// up to date.
+void putbytes(zt_tlowmemblock* block, void* field, const void* value, size_t n)
+{
+    uint64_t before = 0;
+    uint64_t after = 0;
+    std::memcpy(&before, field, n);
+    std::memcpy(&after, value, n);
+    std::memcpy(field, value, n);
+    size_t offset = static_cast<size_t>(bytes(field) - bytes(block));
+    uint64_t change = before ^ after;
+    for (size_t i = 0; i < n; i++, change >>= 8)
+        block->crc ^= g_crcposition[offset + i][change & 255];
+}
+
 template <auto FIELD, class T>
 void put(zt_tlowmemblock* block, T value)
 {
-    T& field = block->*FIELD;
-    uint64_t before = 0;
-    uint64_t after = 0;
-    std::memcpy(&before, &field, sizeof(T));
-    std::memcpy(&after, &value, sizeof(T));
-    field = value;
-    size_t offset = static_cast<size_t>(bytes(&field) - bytes(block));
-    uint64_t change = before ^ after;
-    for (size_t i = 0; i < sizeof(T); i++, change >>= 8)
-        block->crc ^= g_crcposition[offset + i][change & 255];
+    putbytes(block, &(block->*FIELD), &value, sizeof(T));
 }
 
 void setlistprev(zt_tlowmemblock* b, zt_tlowmemblock* v) { put<&zt_tlowmemblock::listprev>(b, v); }
@@ -100,13 +105,17 @@ void setphysprev(zt_tlowmemblock* b, zt_tlowmemblock* v) { put<&zt_tlowmemblock:
 void setphysnext(zt_tlowmemblock* b, zt_tlowmemblock* v) { put<&zt_tlowmemblock::physnext>(b, v); }
 void setsize(zt_tlowmemblock* b, uint32_t v) { put<&zt_tlowmemblock::size>(b, v); }
 void setused(zt_tlowmemblock* b, uint32_t v) { put<&zt_tlowmemblock::used>(b, v); }
+void setid(zt_tlowmemblock* b, uint32_t v) { put<&zt_tlowmemblock::id>(b, v); }
 
+// The tag of the allocating call, written like any other field.
 void settag(zt_tlowmemblock* block, const char* file, int line)
 {
+    char tag[sizeof(block->file)] = {};
     const char* text = tail(file);
-    std::memset(block->file, 0, sizeof(block->file));
-    std::memcpy(block->file, text, std::strlen(text));
-    block->line = line;
+    std::memcpy(tag, text, std::strlen(text));
+    for (size_t half = 0; half < sizeof(tag); half += sizeof(uint64_t))
+        putbytes(block, block->file + half, tag + half, sizeof(uint64_t));
+    put<&zt_tlowmemblock::line>(block, static_cast<int32_t>(line));
 }
 
 // --- fatal reports -------------------------------------------------------------------------
@@ -173,7 +182,11 @@ bool fitbefore(const zt_tlowmemblock* a, const zt_tlowmemblock* b)
 
 uint32_t fitrank(uint32_t offset)
 {
-    uint32_t h = offset * 0x9E3779B1u;
+    uint32_t h = offset;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
     return h ^ (h >> 16);
 }
 
@@ -529,7 +542,6 @@ zt_tlowmemblock* findfit(uint32_t need, zt_tlowmemheap** found)
 
 // Takes need bytes from the front of a free block, leaving the rest free in its place, or
 // takes the whole block when the rest could not hold more than a header.
-// The found block is sealed whole when it is made used, right after.
 void takefree(zt_tlowmemheap* heap, zt_tlowmemblock* found, uint32_t need, const char* file, int line)
 {
     unindexfree(heap, found);
@@ -537,22 +549,20 @@ void takefree(zt_tlowmemheap* heap, zt_tlowmemblock* found, uint32_t need, const
         unlink(heap->freehead, found);
         return;
     }
+    // The rest starts as a copy of the found header (the same list links, physical next and
+    // used flag) with its CRC, and changes from there.
     zt_tlowmemblock* rest = at(found, need);
-    rest->listprev = found->listprev;
-    rest->listnext = found->listnext;
-    rest->physprev = found;
-    rest->physnext = found->physnext;
-    rest->size = found->size - need;
-    rest->used = 0;
-    rest->id = ptr_tlowmem.nextid++;
+    std::memcpy(rest, found, offsetof(zt_tlowmemblock, crc) + sizeof(found->crc));
+    setphysprev(rest, found);
+    setsize(rest, found->size - need);
+    setid(rest, ptr_tlowmem.nextid++);
     settag(rest, file, line);
-    seal(rest);
     rest->clean = cleanafter(found, need);
     repoint(heap->freehead, rest);
     if (rest->physnext)
         setphysprev(rest->physnext, rest);
-    found->physnext = rest;
-    found->size = need;
+    setphysnext(found, rest);
+    setsize(found, need);
     indexfree(heap, rest);
 }
 
@@ -560,15 +570,14 @@ void pushused(zt_tlowmemheap* heap, zt_tlowmemblock* block, const char* file, in
 {
     zt_tlowmemblock* head = heap->usedhead;
     check(head, file, line);
-    block->used = 1;
-    block->listprev = nullptr;
-    block->listnext = head;
+    setused(block, 1);
+    setlistprev(block, nullptr);
+    setlistnext(block, head);
     if (head)
         setlistprev(head, block);
     heap->usedhead = block;
-    block->id = ptr_tlowmem.nextid++;
+    setid(block, ptr_tlowmem.nextid++);
     settag(block, file, line);
-    seal(block);
 }
 
 void watch(zt_tlowmemblock* block)
