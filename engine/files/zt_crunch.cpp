@@ -348,7 +348,21 @@ struct bit_reader
     int64_t padding; // zero bytes fed past the end
 };
 
-void bits_refill(bit_reader& r)
+// Byte by byte near the end of the source.
+void bits_refilltail(bit_reader& r)
+{
+    while (r.nbits <= 56) {
+        uint64_t byte = 0;
+        if (r.pos < r.end)
+            byte = *r.pos++;
+        else
+            r.padding++;
+        r.acc |= byte << (56 - r.nbits);
+        r.nbits += 8;
+    }
+}
+
+inline void bits_refill(bit_reader& r)
 {
     // Eight bytes at once while they lie in the source. The bytes that do not fit whole are
     // or-ed in again, at the same place, by the next refill: or-ing them twice changes nothing.
@@ -362,15 +376,7 @@ void bits_refill(bit_reader& r)
         r.nbits += take * 8;
         return;
     }
-    while (r.nbits <= 56) {
-        uint64_t byte = 0;
-        if (r.pos < r.end)
-            byte = *r.pos++;
-        else
-            r.padding++;
-        r.acc |= byte << (56 - r.nbits);
-        r.nbits += 8;
-    }
+    bits_refilltail(r);
 }
 
 // count is 1 to 32.
@@ -518,7 +524,21 @@ bool huff_start(zt_tcrunchtree* tree, bit_reader& r)
     return true;
 }
 
-int huff_symbol(const zt_tcrunchtree* tree, bit_reader& r)
+// The rest of a code longer than the table resolves, from the inner node the table reached:
+// down the tree one bit at a time, taking the bits straight from the buffer.
+int huff_longsymbol(const zt_tcrunchnode* node, bit_reader& r)
+{
+    while (node->symbol < 0) {
+        if (r.nbits == 0)
+            bits_refill(r);
+        node = node->child[r.acc >> 63];
+        r.acc <<= 1;
+        r.nbits--;
+    }
+    return node->symbol;
+}
+
+inline int huff_symbol(const zt_tcrunchtree* tree, bit_reader& r)
 {
     if (r.nbits < ZT_CRUNCH_TABLEBITS)
         bits_refill(r);
@@ -527,10 +547,7 @@ int huff_symbol(const zt_tcrunchtree* tree, bit_reader& r)
     r.nbits -= entry.length;
     if (entry.leaf)
         return entry.value;
-    const zt_tcrunchnode* node = &tree->inner[entry.value];
-    while (node->symbol < 0)
-        node = node->child[bits_get(r, 1)];
-    return node->symbol;
+    return huff_longsymbol(&tree->inner[entry.value], r);
 }
 
 bit_reader reader_make(const unsigned char* source, int stored)
