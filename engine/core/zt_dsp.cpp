@@ -156,24 +156,10 @@ void dsp_boxzoom(const uint16_t* src, int sw, int sh, uint16_t* dst, int dw, int
 
 } // namespace
 
-void zt_dsp_fill(void* dst, int byte, int n)
-{
-    if (n <= 0 || (zt_driver_dspoffered(ZT_PLUGIN_DRIVER_DSPFILLCB) && zt_driver_dspfill(dst, byte, n) != 0))
-        return;
-    std::memset(dst, byte, static_cast<size_t>(n));
-}
-
 void zt_dsp_fill64(void* dst, int byte, int n)
 {
     if (n > 0)
         dsp_fillunits<uint64_t, 8>(dst, byte, n);
-}
-
-void zt_dsp_move(const void* src, void* dst, int n)
-{
-    if (n <= 0 || (zt_driver_dspoffered(ZT_PLUGIN_DRIVER_DSPMOVECB) && zt_driver_dspmove(src, dst, n) != 0))
-        return;
-    std::memmove(dst, src, static_cast<size_t>(n));
 }
 
 // Each mover copies in both directions: forward when dst lies below src or apart from it,
