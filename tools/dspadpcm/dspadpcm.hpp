@@ -9,6 +9,7 @@
 // A level-0 "SOUN" record holds the encoded bytes as 16-bit words in the console's order: word
 // k is bytes 2k (high half) and 2k + 1 (low half).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
