@@ -39,8 +39,9 @@ void check(const zt_tvirtualmem* r)
             ASSERT_EQ(b->used, used);
             ASSERT_EQ(b->previous, previous);
             ASSERT_TRUE(inlists.insert(b).second);
-            if (!used && previous != nullptr)
+            if (!used && previous != nullptr) {
                 ASSERT_LT(previous->address, b->address);
+            }
             previous = b;
         }
     }
