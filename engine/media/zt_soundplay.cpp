@@ -176,30 +176,11 @@ placement place(int yaw, int volume, float lx, float ly, float lz, float sx, flo
     return {(a * clampvolume(volume)) >> 8, panning};
 }
 
-// Reads the music data into the block from the current position, going back to the start of
-// the data as often as the block needs; true when it did.
+// The next block of music, going back to the start of the data as often as it needs; true
+// when it did.
 bool fillmusic()
 {
-    const zt_tsoundwavinfo& info = *g.musicinfo;
-    auto* block = static_cast<unsigned char*>(g.musicbuffer);
-    bool wrapped = false;
-    for (int done = 0; done < g.musicblocksize;) {
-        if (g.musicposition >= info.datasize) {
-            zt_file_seek(g.musicfile, info.dataoffset, 0);
-            g.musicposition = 0;
-            wrapped = true;
-        }
-        const int want = g.musicblocksize - done;
-        const int left = info.datasize - g.musicposition;
-        const int read = zt_file_read(g.musicfile, block + done, want < left ? want : left);
-        if (read <= 0) {
-            std::memset(block + done, 0, static_cast<size_t>(want));
-            break;
-        }
-        g.musicposition += read;
-        done += read;
-    }
-    return wrapped;
+    return zt_sound_readwavdata(g.musicfile, g.musicinfo, &g.musicposition, g.musicbuffer, g.musicblocksize, false);
 }
 
 template <class F>

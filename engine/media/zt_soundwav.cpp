@@ -153,6 +153,34 @@ bool zt_sound_isstreamable(const zt_tsoundwavinfo* info)
            info->datasize >= 2 * info->channels;
 }
 
+bool zt_sound_readwavdata(int file, const zt_tsoundwavinfo* info, int32_t* position, void* buffer, int count,
+                          bool rewind)
+{
+    auto* bytes = static_cast<unsigned char*>(buffer);
+    bool wrapped = false;
+    auto back = [&] {
+        zt_file_seek(file, info->dataoffset, 0);
+        *position = 0;
+        wrapped = true;
+    };
+    for (int done = 0; done < count;) {
+        if (*position >= info->datasize)
+            back();
+        const int want = count - done;
+        const int left = info->datasize - *position;
+        const int read = zt_file_read(file, bytes + done, want < left ? want : left);
+        if (read <= 0) {
+            std::memset(bytes + done, 0, static_cast<size_t>(want));
+            break;
+        }
+        *position += read;
+        done += read;
+    }
+    if (rewind && *position >= info->datasize)
+        back();
+    return wrapped;
+}
+
 zt_tsound* zt_sound_loadwav(const char* name)
 {
     zt_tsoundwavinfo info{};

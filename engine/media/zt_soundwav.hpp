@@ -33,6 +33,12 @@ zt_tsoundwavinfo* zt_sound_loadwavinfo(const char* name);
 void zt_sound_freewavinfo(zt_tsoundwavinfo* info);
 // True for data that can be streamed as they are: 16-bit samples in 1 or 2 channels, not empty.
 bool zt_sound_isstreamable(const zt_tsoundwavinfo* info);
+// Reads count bytes of the file's data into buffer from data byte *position on (the open file
+// standing there), going back to the start of the data as often as the count needs; with
+// rewind, a read that ends exactly at the end of the data goes back too. True when it went
+// back. Data that cannot be read leave the rest of the buffer silent.
+bool zt_sound_readwavdata(int file, const zt_tsoundwavinfo* info, int32_t* position, void* buffer, int count,
+                          bool rewind);
 // A raw sound of the file's 8-bit or 16-bit samples, named after the file; null otherwise.
 zt_tsound* zt_sound_loadwav(const char* name);
 // Writes the sound as a 16-bit PCM file (unpacking a packed sound first).
