@@ -3,6 +3,8 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstring>
@@ -116,5 +118,37 @@ TEST_F(DriverTest, PlatformMemoryCanBeRefused)
     EXPECT_EQ(zt_driver_memrealloc(block, 8192), nullptr);
     zt_driver_memdealloc(block);
     host_mem_setlimit(0);
+}
+
+int hookedtransform(zt_tvekcontainer*, zt_tplugin*)
+{
+    auto* job = static_cast<zt_tdrivertransform*>(zt_plugin_callbackgetvoidparameter(0));
+    job->source[0] = 42.0f;
+    return 7;
+}
+
+using DriverTransformTest = ZtBindTest;
+
+// The point transforms run the pipeline's own job unless a host hook takes it; the script forms
+// refuse a null job.
+TEST_F(DriverTransformTest, PointTransformsFallBackOnThePipeline)
+{
+    float source[3] = {1, 2, 3}, destination[3] = {};
+    zt_tdrivertransform job = {};
+    job.source = source;
+    job.destination3d = destination;
+    job.count = 1;
+    job.tx = 10.0f;
+    EXPECT_EQ(zt_driver_rotatepts3dfix(&job), 0);
+    EXPECT_EQ(destination[0], 11.0f);
+    zt_plugin_callbackinsert("zt_driver_rotatepts3dfixcb", hookedtransform);
+    EXPECT_EQ(zt_driver_rotatepts3dfix(&job), 7);
+    EXPECT_EQ(source[0], 42.0f);
+    zt_driver_ginstall(nullptr);
+    args(static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_driver_morph3d"), 0);
+    EXPECT_TRUE(reported("zt_driver.cpp"));
+    args(static_cast<const void*>(&job));
+    EXPECT_EQ(runint("zt_driver_rotatepts3dfix"), 7);
 }
 } // namespace
