@@ -13,6 +13,7 @@
 #include "engine/platform/zt_mouse.hpp"
 #include "tools/dspadpcm/dspadpcm.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -315,5 +316,39 @@ TEST_F(WiiSound, EncodedToneComesBackCloseToItsSamples)
         error += std::pow(out[i] - atvolume255(tone[i]), 2);
     EXPECT_LT(std::sqrt(error / tone.size()), 120.0) << "within 1 % of the tone's amplitude";
     EXPECT_EQ(out[3200], 0);
+}
+} // namespace
+
+namespace {
+// FNV-1a of the interleaved output samples.
+uint64_t hashed(const std::vector<int16_t>& samples)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (int16_t s : samples)
+        for (int b = 0; b < 2; b++) {
+            h ^= static_cast<uint16_t>(s) >> (8 * b) & 0xFF;
+            h *= 1099511628211ull;
+        }
+    return h;
+}
+
+// Three voices at their own rates, pitches and volumes, one of them looping, summed over 40
+// audio frames: the headless buffer is the same on every run and every build.
+TEST_F(WiiSound, MixOfSeveralVoicesHashesTheSameOnEveryRun)
+{
+    std::vector<int16_t> tone(2000);
+    for (size_t i = 0; i < tone.size(); i++)
+        tone[i] = static_cast<int16_t>((static_cast<int>(i) * 613 % 4001 - 2000) * 12);
+    const std::vector<uint8_t> once = dspadpcm::encode(tone.data(), 2000, 32000, false);
+    const std::vector<uint8_t> looping = dspadpcm::encode(tone.data(), 700, 32000, true);
+    zt_lowdriver_soundplay(record(once, 32000), 255, 256, 0, 0);
+    zt_lowdriver_soundplay(record(once, 22050), 128, 300, 0, 0);
+    zt_lowdriver_soundplay(record(looping, 16000), 200, 256, 0, 4);
+    host_os_advance(kAudioFrame * 40);
+    const std::vector<int16_t>& out = host_audio_getbuffer();
+    ASSERT_EQ(out.size(), 40u * 160 * 2);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 8000) << "the voices are heard";
+    EXPECT_NE(out[out.size() - 2], 0) << "the looping voice still plays";
+    EXPECT_EQ(hashed(out), 4640528991428724163ull);
 }
 } // namespace
