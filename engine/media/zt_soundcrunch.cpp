@@ -254,6 +254,44 @@ void packrecord(zt_tsound* s, int level)
     s->crunch = level;
     s->crunchsize = length > 0 ? length : 0;
 }
+// The code layouts of levels 2 and 3: bits a code, its magnitude limit and sign bit, and the
+// index table.
+struct adpcmlevel
+{
+    int level;
+    int bits;
+    int limit;
+    int sign;
+    const int32_t* indextable;
+};
+const adpcmlevel kLevel2{2, 4, 7, 8, zt_sound_crunch2indextable};
+const adpcmlevel kLevel3{3, 2, 1, 2, zt_sound_crunch3indextable};
+
+// The codes of every sample in sample order, each channel with its own predictor; the last
+// byte is filled up with code 0.
+void encodeadpcm(const int16_t* samples, unsigned char* output, int stereo, int* size, const adpcmlevel& l)
+{
+    const int64_t count = framesof(*size, stereo) << stereo;
+    const codestream out{l.bits, output};
+    adpcm channel[2];
+    for (int64_t i = 0; i < count; i++)
+        out.put(i, channel[i & stereo].encode(samples[i], l.limit, l.sign, l.indextable));
+    for (int64_t i = count; i % out.perbyte() != 0; i++)
+        out.put(i, 0);
+    *size = static_cast<int>(zt_sound_getcodecsize(l.level, *size, stereo));
+}
+
+void decodeadpcm(const unsigned char** source, int16_t** destination, int stereo, int size, const adpcmlevel& l)
+{
+    const int64_t count = framesof(size, stereo) << stereo;
+    adpcm channel[2];
+    for (int64_t i = 0; i < count; i++)
+        (*destination)[i] = static_cast<int16_t>(
+            channel[i & stereo].decode(getcode(*source, l.bits, i), l.limit, l.sign, l.indextable));
+    *source += zt_sound_getcodecsize(l.level, size, stereo);
+    *destination += count;
+}
+
 } // namespace
 
 const int32_t* const zt_sound_crunch1table = kCrunch1.data();
@@ -316,52 +354,26 @@ void zt_sound_decrunch1(const unsigned char** source, int16_t** destination, int
 }
 
 // Level 2: both layouts put the codes in sample order, two to a byte, the first in the high
-// four bits (stereo: left high, right low).
+// four bits (stereo: left high, right low). Level 3: four codes to a byte from bits 7-6 down, in
+// sample order.
 void zt_sound_crunch2(const int16_t* samples, unsigned char* output, int stereo, int* size)
 {
-    const int64_t count = framesof(*size, stereo) << stereo;
-    const codestream out{4, output};
-    adpcm channel[2];
-    for (int64_t i = 0; i < count; i++)
-        out.put(i, channel[i & stereo].encode(samples[i], 7, 8, zt_sound_crunch2indextable));
-    if (count % 2 != 0)
-        out.put(count, 0);
-    *size = static_cast<int>(zt_sound_getcodecsize(2, *size, stereo));
+    encodeadpcm(samples, output, stereo, size, kLevel2);
 }
 
 void zt_sound_decrunch2(const unsigned char** source, int16_t** destination, int stereo, int size)
 {
-    const int64_t count = framesof(size, stereo) << stereo;
-    adpcm channel[2];
-    for (int64_t i = 0; i < count; i++)
-        (*destination)[i] =
-            static_cast<int16_t>(channel[i & stereo].decode(getcode(*source, 4, i), 7, 8, zt_sound_crunch2indextable));
-    *source += zt_sound_getcodecsize(2, size, stereo);
-    *destination += count;
+    decodeadpcm(source, destination, stereo, size, kLevel2);
 }
 
-// Level 3: four codes to a byte from bits 7-6 down, in sample order.
 void zt_sound_crunch3(const int16_t* samples, unsigned char* output, int stereo, int* size)
 {
-    const int64_t count = framesof(*size, stereo) << stereo;
-    const codestream out{2, output};
-    adpcm channel[2];
-    for (int64_t i = 0; i < count; i++)
-        out.put(i, channel[i & stereo].encode(samples[i], 1, 2, zt_sound_crunch3indextable));
-    for (int64_t i = count; i % 4 != 0; i++)
-        out.put(i, 0);
-    *size = static_cast<int>(zt_sound_getcodecsize(3, *size, stereo));
+    encodeadpcm(samples, output, stereo, size, kLevel3);
 }
 
 void zt_sound_decrunch3(const unsigned char** source, int16_t** destination, int stereo, int size)
 {
-    const int64_t count = framesof(size, stereo) << stereo;
-    adpcm channel[2];
-    for (int64_t i = 0; i < count; i++)
-        (*destination)[i] =
-            static_cast<int16_t>(channel[i & stereo].decode(getcode(*source, 2, i), 1, 2, zt_sound_crunch3indextable));
-    *source += zt_sound_getcodecsize(3, size, stereo);
-    *destination += count;
+    decodeadpcm(source, destination, stereo, size, kLevel3);
 }
 
 void zt_sound_crunch4(const int16_t* samples, unsigned char* output, int stereo, int* size)

@@ -382,18 +382,13 @@ void zt_sound_initmusic(const char* name, int volume, int flags)
         return;
     zt_sound_resetmusic();
     g.musicblocksize = ZT_SOUND_MUSICBLOCK;
-    zt_tsoundwavinfo* info = zt_sound_loadwavinfo(name);
-    int file = -1;
-    if (zt_sound_isstreamable(info))
-        zt_file_open(name, &file, 1);
-    if (file < 0) {
-        zt_sound_freewavinfo(info);
+    zt_tsoundwavinfo* info = nullptr;
+    const int file = zt_sound_openwavdata(name, &info);
+    if (file < 0)
         return;
-    }
     g.musicinfo = info;
     g.musicfile = file;
     g.musicbuffer = zt_mem_clearallocdebug(static_cast<unsigned>(g.musicblocksize), kFile, __LINE__);
-    zt_file_seek(file, info->dataoffset, 0);
     g.musicposition = 0;
     fillmusic();
     zt_driver_soundinitdoublebuffer(g.musicbuffer, info->samplerate, info->channels - 1, 2 * g.musicblocksize,

@@ -153,6 +153,21 @@ bool zt_sound_isstreamable(const zt_tsoundwavinfo* info)
            info->datasize >= 2 * info->channels;
 }
 
+int zt_sound_openwavdata(const char* name, zt_tsoundwavinfo** info)
+{
+    *info = zt_sound_loadwavinfo(name);
+    int file = -1;
+    if (zt_sound_isstreamable(*info))
+        zt_file_open(name, &file, 1);
+    if (file < 0) {
+        zt_sound_freewavinfo(*info);
+        *info = nullptr;
+        return -1;
+    }
+    zt_file_seek(file, (*info)->dataoffset, 0);
+    return file;
+}
+
 bool zt_sound_readwavdata(int file, const zt_tsoundwavinfo* info, int32_t* position, void* buffer, int count,
                           bool rewind)
 {

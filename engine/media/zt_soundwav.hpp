@@ -33,6 +33,9 @@ zt_tsoundwavinfo* zt_sound_loadwavinfo(const char* name);
 void zt_sound_freewavinfo(zt_tsoundwavinfo* info);
 // True for data that can be streamed as they are: 16-bit samples in 1 or 2 channels, not empty.
 bool zt_sound_isstreamable(const zt_tsoundwavinfo* info);
+// Opens a streamable file for reading at its first data byte: the handle, *info receiving its
+// description; -1 (and *info null) when it cannot be streamed or opened.
+int zt_sound_openwavdata(const char* name, zt_tsoundwavinfo** info);
 // Reads count bytes of the file's data into buffer from data byte *position on (the open file
 // standing there), going back to the start of the data as often as the count needs; with
 // rewind, a read that ends exactly at the end of the data goes back too. True when it went

@@ -189,15 +189,10 @@ int zt_videostream_openwav(zt_tvideostream* s, const char* name, int mode)
 {
     if (mode != ZT_VIDEOSTREAM_READ)
         return 0;
-    zt_tsoundwavinfo* info = zt_sound_loadwavinfo(name);
-    int file = -1;
-    if (zt_sound_isstreamable(info))
-        zt_file_open(name, &file, 1);
-    if (file < 0) {
-        zt_sound_freewavinfo(info);
+    zt_tsoundwavinfo* info = nullptr;
+    const int file = zt_sound_openwavdata(name, &info);
+    if (file < 0)
         return 0;
-    }
-    zt_file_seek(file, info->dataoffset, 0);
     auto* w = static_cast<wavstate*>(zt_mem_clearallocdebug(sizeof(wavstate), kFile, __LINE__));
     *w = {info, file, 0};
     s->soundstate = w;
