@@ -43,14 +43,15 @@ protected:
                            static_cast<size_t>(zt_bitmap_getsize(b)));
     }
 
-    // Writes a vid of count frames of 32 x 24 pictures (method 5) and mono sound at 8000 Hz and
-    // 10 frames per second; each frame's picture and sound as written.
-    void writevid(const char* name, int count, std::vector<std::string>* frames, std::vector<std::vector<int>>* sounds)
+    // Writes a vid of count frames of 32 x 24 pictures (method 5 unless told) and mono sound at
+    // 8000 Hz and 10 frames per second; each frame's picture and sound as written.
+    void writevid(const char* name, int count, std::vector<std::string>* frames, std::vector<std::vector<int>>* sounds,
+                  int method = 5)
     {
         zt_tvideostream* s = zt_videostream_new();
         s->sizex = 32;
         s->sizey = 24;
-        s->videocrunch = 5;
+        s->videocrunch = method;
         s->framepersecond = 10;
         s->soundfrequency = 8000;
         ASSERT_EQ(zt_videostream_open(s, name, 0), 1);
@@ -99,6 +100,26 @@ TEST_F(VideoStream, VidFileRoundTripsItsFramesAndLoops)
     EXPECT_EQ(zt_videostream_read(s), 0) << "a closed stream reads nothing";
     EXPECT_EQ(zt_videostream_write(s), 0);
     zt_videostream_free(s);
+}
+
+// The lossy picture methods: the writer keeps the frame as decoded, which is what a reader sees;
+// methods 9 and 10 code each frame against the one before.
+TEST_F(VideoStream, LossyMethodsReadBackWhatTheWriterKept)
+{
+    for (int method : {6, 7, 8, 9, 10}) {
+        std::vector<std::string> frames;
+        std::vector<std::vector<int>> sounds;
+        writevid("lossy.vid", 3, &frames, &sounds, method);
+        zt_tvideostream* s = zt_videostream_new();
+        ASSERT_EQ(zt_videostream_open(s, "lossy.vid", 1), 1) << method;
+        for (int f : {0, 1, 2}) {
+            EXPECT_EQ(zt_videostream_read(s), f) << method;
+            EXPECT_EQ(pixels(s->bitmap), frames[f]) << method << " frame " << f;
+            EXPECT_NE(frames[f], std::string(frames[f].size(), '\0')) << method << " frame " << f;
+        }
+        zt_videostream_close(s);
+        zt_videostream_free(s);
+    }
 }
 
 TEST_F(VideoStream, QuantisationFollowsThePackedSize)
