@@ -93,6 +93,37 @@ const ginstallfunction kOrder[] = {
     zt_xarray_ginstall,    zt_hashtable_ginstall,  zt_treenode_ginstall,    zt_plugin_ginstall,
 };
 
+// The toolchain's own bindings, in publication order, with their result kinds.
+const zt_bindname kToolchain[] = {
+    {"zt_vektools_install", ZT_VEK_TYPEINT},
+    {"zt_vektools_uninstall", ZT_VEK_TYPEINT},
+    {"zt_vektools_ginstall", ZT_VEK_TYPEINT},
+    {"zt_vektools_command", ZT_VEK_TYPEINT},
+    {"zt_vektools_registerplugincallback", ZT_VEK_TYPEINT},
+    {"zt_vektools_readline", ZT_VEK_TYPEINT},
+    {"zt_vektools_readvek", ZT_VEK_TYPEINT},
+    {"zt_vektools_compile", ZT_VEK_TYPEPOINTER},
+    {"zt_vektools_loadvek", ZT_VEK_TYPEPOINTER},
+    {"zt_vektools_setflag", ZT_VEK_TYPEINT},
+    {"zt_vektools_getnberrorfound", ZT_VEK_TYPEINT},
+    {"zt_vektools_print", ZT_VEK_TYPEINT},
+    {"zt_vektools_printint", ZT_VEK_TYPEINT},
+    {"zt_vektools_printfloat", ZT_VEK_TYPEINT},
+    {"zt_vektools_printvoid", ZT_VEK_TYPEINT},
+    {"zt_vektools_includevek", ZT_VEK_TYPEINT},
+    {"zt_vektools_includevph", ZT_VEK_TYPEINT},
+    {"zt_vektools_loadstandardprecompiledheader", ZT_VEK_TYPEINT},
+    {"zt_vektools_precompilevph", ZT_VEK_TYPEINT},
+    {"zt_vektools_compilevek", ZT_VEK_TYPEINT},
+    {"zt_vektools_linkvex", ZT_VEK_TYPEINT},
+    {"zt_vektools_printvexmemory", ZT_VEK_TYPEINT},
+    {"zt_vektools_packvez", ZT_VEK_TYPEINT},
+    {"zt_vektools_killfile", ZT_VEK_TYPEINT},
+    {"zt_vektools_convertbintoc", ZT_VEK_TYPEINT},
+    {"zt_vektools_convertbintovek", ZT_VEK_TYPEINT},
+    {"zt_vektools_debugger", ZT_VEK_TYPEPOINTER},
+};
+
 // Argument 1 publishes every module's names, module by module in the engine's order, then the
 // toolchain's own; argument 0 publishes nothing.
 TEST_F(VekToolsBind, PublishesEveryModuleInOrder)
@@ -154,8 +185,9 @@ TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
 
 // Modules whose script interface has no declaration source yet: the standard header leaves out
 // exactly their names.
-const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_driver_ginstall, zt_eng3d_ginstall, zt_screen_ginstall,
-                                        zt_font_ginstall};
+const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall,      zt_driver_ginstall,     zt_eng3d_ginstall,
+                                        zt_videostream_ginstall, zt_screen_ginstall,     zt_sound_ginstall,
+                                        zt_soundmixer_ginstall,  zt_virtualmem_ginstall, zt_font_ginstall};
 
 // The result kind a declaration's result type gives a call.
 int resultkind(const char* text)
