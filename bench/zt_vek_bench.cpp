@@ -19,6 +19,7 @@
 // interface afterwards.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <ctime>
@@ -301,7 +302,8 @@ lua_Integer runlua(lua_State* lua, int chunk)
 }
 
 // Each iteration runs the Vek class and then the Lua chunk, timing each, so that both see the
-// same machine; the ratio is of the summed times.
+// same machine. The ratio is of the fastest run of each side, the one least disturbed on a
+// shared machine.
 void besidelua(benchmark::State& state, const twin& program)
 {
     startengine(0);
@@ -328,21 +330,20 @@ void besidelua(benchmark::State& state, const twin& program)
         return;
     }
     using clock = std::chrono::steady_clock;
-    clock::duration vektime{}, luatime{};
+    clock::duration vekbest = clock::duration::max(), luabest = clock::duration::max();
     bool failed = false;
     for (auto _ : state) {
         const clock::time_point start = clock::now();
         failed |= !run(vekclass, address);
         const clock::time_point middle = clock::now();
         failed |= runlua(lua, reference) != kPasses;
-        luatime += clock::now() - middle;
-        vektime += middle - start;
+        luabest = std::min(luabest, clock::now() - middle);
+        vekbest = std::min(vekbest, middle - start);
     }
     if (failed)
         state.SkipWithError("a run failed");
-    const double passes = static_cast<double>(state.iterations()) * kPasses;
-    const double vekns = std::chrono::duration<double, std::nano>(vektime).count() / passes;
-    const double luans = std::chrono::duration<double, std::nano>(luatime).count() / passes;
+    const double vekns = std::chrono::duration<double, std::nano>(vekbest).count() / kPasses;
+    const double luans = std::chrono::duration<double, std::nano>(luabest).count() / kPasses;
     state.counters["vek_ns_per_pass"] = vekns;
     state.counters["lua_ns_per_pass"] = luans;
     state.counters["ratio"] = vekns / luans;

@@ -149,42 +149,83 @@ float floatmul(float a, float b) { return a * b; }
 float floatdiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 float floatneg(float a, float) { return -a; }
 
-// One member of the arithmetic family: its int, long and float forms; a null float form
-// computes a float destination on the int values ("via int").
-struct arithmetic
-{
-    int32_t (*i)(int32_t, int32_t);
-    int64_t (*l)(int64_t, int64_t);
-    float (*f)(float, float);
-};
+// One member of the arithmetic family is its int, long and float forms, given as template
+// arguments so that each handler inlines its own; a null float form computes a float destination
+// on the int values ("via int").
+using intform = int32_t (*)(int32_t, int32_t);
+using longform = int64_t (*)(int64_t, int64_t);
+using floatform = float (*)(float, float);
 
-// Applies the member to op0 and source (op1, or op0 itself for the one-operand members).
-int compute(zt_tvekinstruction* instruction, zt_tvekoperand* source, const arithmetic& a)
+// Applies the member to op0 and source (op1, or op0 itself for the one-operand members), for
+// operands of any form.
+template <intform I, longform L, floatform F>
+[[gnu::noinline]] int computeany(zt_tvekinstruction* instruction, zt_tvekoperand* source)
 {
     zt_tvekoperand* destination = op(instruction, 0);
     switch (zt_vek_execgetparamtype(destination)) {
     case ZT_VEK_TYPEINT:
-        zt_vek_execsetparamint(destination, a.i(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
+        zt_vek_execsetparamint(destination, I(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
         break;
     case ZT_VEK_TYPEFLOAT:
-        if (a.f != nullptr)
+        if constexpr (F != nullptr)
             zt_vek_execsetparamfloat(destination,
-                                     a.f(zt_vek_execgetparamfloat(destination), zt_vek_execgetparamfloat(source)));
+                                     F(zt_vek_execgetparamfloat(destination), zt_vek_execgetparamfloat(source)));
         else
-            zt_vek_execsetparamint(destination,
-                                   a.i(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
+            zt_vek_execsetparamint(destination, I(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
         break;
     case ZT_VEK_TYPEPOINTER:
-        zt_vek_execsetparamlong(destination,
-                                a.l(zt_vek_execgetparamlong(destination), zt_vek_execgetparamlong(source)));
+        zt_vek_execsetparamlong(destination, L(zt_vek_execgetparamlong(destination), zt_vek_execgetparamlong(source)));
         break;
     default: break;
     }
     return zt_vek_execadvance();
 }
 
-int binary(zt_tvekinstruction* instruction, const arithmetic& a) { return compute(instruction, op(instruction, 1), a); }
-int unary(zt_tvekinstruction* instruction, const arithmetic& a) { return compute(instruction, op(instruction, 0), a); }
+// The common forms inline: an int or float variable destination and a source read inline.
+template <intform I, longform L, floatform F>
+int compute(zt_tvekinstruction* instruction, zt_tvekoperand* source)
+{
+    zt_tvekoperand* destination = op(instruction, 0);
+    if (zt_tvekslot* slot = zt_vek_execplainslot(destination, ZT_VEK_TYPEINT)) {
+        int value;
+        if (zt_vek_execquickint(source, &value)) {
+            slot->i = I(slot->i, value);
+            return zt_vek_execadvance();
+        }
+    } else if constexpr (F != nullptr) {
+        zt_tvekslot* real = zt_vek_execplainslot(destination, ZT_VEK_TYPEFLOAT);
+        float value;
+        if (real != nullptr && zt_vek_execquickfloat(source, &value)) {
+            real->f = F(real->f, value);
+            return zt_vek_execadvance();
+        }
+    }
+    return computeany<I, L, F>(instruction, source);
+}
+
+template <intform I, longform L, floatform F>
+int binary(zt_tvekinstruction* instruction)
+{
+    return compute<I, L, F>(instruction, op(instruction, 1));
+}
+
+template <intform I, longform L, floatform F>
+int unary(zt_tvekinstruction* instruction)
+{
+    return compute<I, L, F>(instruction, op(instruction, 0));
+}
+
+// "mov" for operands of any form: the destination's type decides the conversion.
+[[gnu::noinline]] int moveany(zt_tvekoperand* destination, zt_tvekoperand* source)
+{
+    switch (zt_vek_execgetparamtype(destination)) {
+    case ZT_VEK_TYPEINT: zt_vek_execsetparamint(destination, zt_vek_execgetparamint(source)); break;
+    case ZT_VEK_TYPEFLOAT: zt_vek_execsetparamfloat(destination, zt_vek_execgetparamfloat(source)); break;
+    case ZT_VEK_TYPEPOINTER: zt_vek_execsetparamlong(destination, zt_vek_execgetparamlong(source)); break;
+    default: break;
+    }
+    return zt_vek_execadvance();
+}
 
 } // namespace
 
@@ -296,13 +337,14 @@ int zt_vek_execmov(zt_tvekinstruction* instruction)
 {
     zt_tvekoperand* destination = op(instruction, 0);
     zt_tvekoperand* source = op(instruction, 1);
-    switch (zt_vek_execgetparamtype(destination)) {
-    case ZT_VEK_TYPEINT: zt_vek_execsetparamint(destination, zt_vek_execgetparamint(source)); break;
-    case ZT_VEK_TYPEFLOAT: zt_vek_execsetparamfloat(destination, zt_vek_execgetparamfloat(source)); break;
-    case ZT_VEK_TYPEPOINTER: zt_vek_execsetparamlong(destination, zt_vek_execgetparamlong(source)); break;
-    default: break;
+    if (zt_tvekslot* slot = zt_vek_execplainslot(destination, ZT_VEK_TYPEINT)) {
+        if (zt_vek_execquickint(source, &slot->i))
+            return zt_vek_execadvance();
+    } else if (zt_tvekslot* real = zt_vek_execplainslot(destination, ZT_VEK_TYPEFLOAT)) {
+        if (zt_vek_execquickfloat(source, &real->f))
+            return zt_vek_execadvance();
     }
-    return zt_vek_execadvance();
+    return moveany(destination, source);
 }
 
 int zt_vek_execxchg(zt_tvekinstruction* instruction)
@@ -333,18 +375,54 @@ int zt_vek_execxchg(zt_tvekinstruction* instruction)
     return zt_vek_execadvance();
 }
 
-int zt_vek_execnot(zt_tvekinstruction* instruction) { return unary(instruction, {bitnot, bitnot, nullptr}); }
-int zt_vek_execor(zt_tvekinstruction* instruction) { return binary(instruction, {bitor_, bitor_, nullptr}); }
-int zt_vek_execand(zt_tvekinstruction* instruction) { return binary(instruction, {bitand_, bitand_, nullptr}); }
-int zt_vek_execxor(zt_tvekinstruction* instruction) { return binary(instruction, {bitxor_, bitxor_, nullptr}); }
-int zt_vek_execneg(zt_tvekinstruction* instruction) { return unary(instruction, {wrapneg, wrapneg, floatneg}); }
-int zt_vek_execadd(zt_tvekinstruction* instruction) { return binary(instruction, {wrapadd, wrapadd, floatadd}); }
-int zt_vek_execsub(zt_tvekinstruction* instruction) { return binary(instruction, {wrapsub, wrapsub, floatsub}); }
-int zt_vek_execmul(zt_tvekinstruction* instruction) { return binary(instruction, {wrapmul, wrapmul, floatmul}); }
-int zt_vek_execdiv(zt_tvekinstruction* instruction) { return binary(instruction, {guardeddiv, guardeddiv, floatdiv}); }
-int zt_vek_execmod(zt_tvekinstruction* instruction) { return binary(instruction, {guardedmod, guardedmod, nullptr}); }
-int zt_vek_execsal(zt_tvekinstruction* instruction) { return binary(instruction, {shiftleft, shiftleft, nullptr}); }
-int zt_vek_execsar(zt_tvekinstruction* instruction) { return binary(instruction, {shiftright, shiftright, nullptr}); }
+int zt_vek_execnot(zt_tvekinstruction* instruction)
+{
+    return unary<bitnot<int32_t>, bitnot<int64_t>, nullptr>(instruction);
+}
+int zt_vek_execor(zt_tvekinstruction* instruction)
+{
+    return binary<bitor_<int32_t>, bitor_<int64_t>, nullptr>(instruction);
+}
+int zt_vek_execand(zt_tvekinstruction* instruction)
+{
+    return binary<bitand_<int32_t>, bitand_<int64_t>, nullptr>(instruction);
+}
+int zt_vek_execxor(zt_tvekinstruction* instruction)
+{
+    return binary<bitxor_<int32_t>, bitxor_<int64_t>, nullptr>(instruction);
+}
+int zt_vek_execneg(zt_tvekinstruction* instruction)
+{
+    return unary<wrapneg<int32_t>, wrapneg<int64_t>, floatneg>(instruction);
+}
+int zt_vek_execadd(zt_tvekinstruction* instruction)
+{
+    return binary<wrapadd<int32_t>, wrapadd<int64_t>, floatadd>(instruction);
+}
+int zt_vek_execsub(zt_tvekinstruction* instruction)
+{
+    return binary<wrapsub<int32_t>, wrapsub<int64_t>, floatsub>(instruction);
+}
+int zt_vek_execmul(zt_tvekinstruction* instruction)
+{
+    return binary<wrapmul<int32_t>, wrapmul<int64_t>, floatmul>(instruction);
+}
+int zt_vek_execdiv(zt_tvekinstruction* instruction)
+{
+    return binary<guardeddiv<int32_t>, guardeddiv<int64_t>, floatdiv>(instruction);
+}
+int zt_vek_execmod(zt_tvekinstruction* instruction)
+{
+    return binary<guardedmod<int32_t>, guardedmod<int64_t>, nullptr>(instruction);
+}
+int zt_vek_execsal(zt_tvekinstruction* instruction)
+{
+    return binary<shiftleft<int32_t>, shiftleft<int64_t>, nullptr>(instruction);
+}
+int zt_vek_execsar(zt_tvekinstruction* instruction)
+{
+    return binary<shiftright<int32_t>, shiftright<int64_t>, nullptr>(instruction);
+}
 
 // Reads only op1 and writes op0, in op0's type.
 int zt_vek_execabs(zt_tvekinstruction* instruction)

@@ -55,32 +55,59 @@ int resume(zt_tvek* caller, int calleraddress, const char* keyword)
     return jumped != 0 ? jumped : zt_vek_execadvance();
 }
 
-// A member of the conditional jump family; a null float test compares float operands through
-// the int getters (the bitwise members).
-struct condition
-{
-    bool (*i)(int32_t, int32_t);
-    bool (*l)(int64_t, int64_t);
-    bool (*f)(float, float);
-};
+// A member of the conditional jump family is its int, long and float tests, given as template
+// arguments; a null float test compares float operands through the int getters (the bitwise
+// members).
+using inttest = bool (*)(int32_t, int32_t);
+using longtest = bool (*)(int64_t, int64_t);
+using floattest = bool (*)(float, float);
 
 // By the type of a; an operand of another type never jumps.
-bool holds(zt_tvekoperand* a, zt_tvekoperand* b, const condition& c)
+template <inttest I, longtest L, floattest F>
+[[gnu::noinline]] bool holds(zt_tvekoperand* a, zt_tvekoperand* b)
 {
     switch (zt_vek_execgetparamtype(a)) {
-    case ZT_VEK_TYPEINT: return c.i(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
+    case ZT_VEK_TYPEINT: return I(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
     case ZT_VEK_TYPEFLOAT:
-        if (c.f != nullptr)
-            return c.f(zt_vek_execgetparamfloat(a), zt_vek_execgetparamfloat(b));
-        return c.i(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
-    case ZT_VEK_TYPEPOINTER: return c.l(zt_vek_execgetparamlong(a), zt_vek_execgetparamlong(b));
+        if constexpr (F != nullptr)
+            return F(zt_vek_execgetparamfloat(a), zt_vek_execgetparamfloat(b));
+        else
+            return I(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
+    case ZT_VEK_TYPEPOINTER: return L(zt_vek_execgetparamlong(a), zt_vek_execgetparamlong(b));
     default: return false;
     }
 }
 
-int conditionaljump(zt_tvekinstruction* instruction, const condition& c, const char* keyword)
+// The common forms inline: an int or float variable a and a b read inline; false when the
+// operands need the general test.
+template <inttest I, floattest F>
+bool quickholds(zt_tvekoperand* a, zt_tvekoperand* b, bool* result)
 {
-    if (holds(op(instruction, 0), op(instruction, 1), c))
+    if (const zt_tvekslot* slot = zt_vek_execplainslot(a, ZT_VEK_TYPEINT)) {
+        int value;
+        if (!zt_vek_execquickint(b, &value))
+            return false;
+        *result = I(slot->i, value);
+        return true;
+    }
+    if constexpr (F != nullptr) {
+        const zt_tvekslot* real = zt_vek_execplainslot(a, ZT_VEK_TYPEFLOAT);
+        float value;
+        if (real == nullptr || !zt_vek_execquickfloat(b, &value))
+            return false;
+        *result = F(real->f, value);
+        return true;
+    }
+    return false;
+}
+
+template <inttest I, longtest L, floattest F>
+int conditionaljump(zt_tvekinstruction* instruction, const char* keyword)
+{
+    bool taken;
+    if (!quickholds<I, F>(op(instruction, 0), op(instruction, 1), &taken))
+        taken = holds<I, L, F>(op(instruction, 0), op(instruction, 1));
+    if (taken)
         return zt_vek_execjump(zt_vek_execgetparamint(op(instruction, 2)), keyword);
     return zt_vek_execadvance();
 }
@@ -243,18 +270,51 @@ int zt_vek_execcallcfunction(zt_tvekinstruction* instruction)
     return resume(caller, calleraddress, "callcfunction");
 }
 
-int zt_vek_execifequ(zt_tvekinstruction* i) { return conditionaljump(i, {equ, equ, equ}, "ifequ"); }
-int zt_vek_execifnotequ(zt_tvekinstruction* i) { return conditionaljump(i, {notequ, notequ, notequ}, "ifnotequ"); }
-int zt_vek_execifgreat(zt_tvekinstruction* i) { return conditionaljump(i, {great, great, great}, "ifgreat"); }
+int zt_vek_execifequ(zt_tvekinstruction* i)
+{
+    return conditionaljump<equ<int32_t>, equ<int64_t>, equ<float>>(i, "ifequ");
+}
+int zt_vek_execifnotequ(zt_tvekinstruction* i)
+{
+    return conditionaljump<notequ<int32_t>, notequ<int64_t>, notequ<float>>(i, "ifnotequ");
+}
+int zt_vek_execifgreat(zt_tvekinstruction* i)
+{
+    return conditionaljump<great<int32_t>, great<int64_t>, great<float>>(i, "ifgreat");
+}
 int zt_vek_execifgreatequ(zt_tvekinstruction* i)
 {
-    return conditionaljump(i, {greatequ, greatequ, greatequ}, "ifgreatequ");
+    return conditionaljump<greatequ<int32_t>, greatequ<int64_t>, greatequ<float>>(i, "ifgreatequ");
 }
-int zt_vek_execiflow(zt_tvekinstruction* i) { return conditionaljump(i, {low, low, low}, "iflow"); }
-int zt_vek_execiflowequ(zt_tvekinstruction* i) { return conditionaljump(i, {lowequ, lowequ, lowequ}, "iflowequ"); }
-int zt_vek_execifor(zt_tvekinstruction* i) { return conditionaljump(i, {anyor, anyor, nullptr}, "ifor"); }
-int zt_vek_execifnotor(zt_tvekinstruction* i) { return conditionaljump(i, {noneor, noneor, nullptr}, "ifnotor"); }
-int zt_vek_execifand(zt_tvekinstruction* i) { return conditionaljump(i, {anyand, anyand, nullptr}, "ifand"); }
-int zt_vek_execifnotand(zt_tvekinstruction* i) { return conditionaljump(i, {noneand, noneand, nullptr}, "ifnotand"); }
-int zt_vek_execifxor(zt_tvekinstruction* i) { return conditionaljump(i, {anyxor, anyxor, nullptr}, "ifxor"); }
-int zt_vek_execifnotxor(zt_tvekinstruction* i) { return conditionaljump(i, {nonexor, nonexor, nullptr}, "ifnotxor"); }
+int zt_vek_execiflow(zt_tvekinstruction* i)
+{
+    return conditionaljump<low<int32_t>, low<int64_t>, low<float>>(i, "iflow");
+}
+int zt_vek_execiflowequ(zt_tvekinstruction* i)
+{
+    return conditionaljump<lowequ<int32_t>, lowequ<int64_t>, lowequ<float>>(i, "iflowequ");
+}
+int zt_vek_execifor(zt_tvekinstruction* i)
+{
+    return conditionaljump<anyor<int32_t>, anyor<int64_t>, nullptr>(i, "ifor");
+}
+int zt_vek_execifnotor(zt_tvekinstruction* i)
+{
+    return conditionaljump<noneor<int32_t>, noneor<int64_t>, nullptr>(i, "ifnotor");
+}
+int zt_vek_execifand(zt_tvekinstruction* i)
+{
+    return conditionaljump<anyand<int32_t>, anyand<int64_t>, nullptr>(i, "ifand");
+}
+int zt_vek_execifnotand(zt_tvekinstruction* i)
+{
+    return conditionaljump<noneand<int32_t>, noneand<int64_t>, nullptr>(i, "ifnotand");
+}
+int zt_vek_execifxor(zt_tvekinstruction* i)
+{
+    return conditionaljump<anyxor<int32_t>, anyxor<int64_t>, nullptr>(i, "ifxor");
+}
+int zt_vek_execifnotxor(zt_tvekinstruction* i)
+{
+    return conditionaljump<nonexor<int32_t>, nonexor<int64_t>, nullptr>(i, "ifnotxor");
+}
