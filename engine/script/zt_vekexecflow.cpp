@@ -64,7 +64,7 @@ using floattest = bool (*)(float, float);
 
 // By the type of a; an operand of another type never jumps.
 template <inttest I, longtest L, floattest F>
-[[gnu::noinline]] bool holds(zt_tvekoperand* a, zt_tvekoperand* b)
+bool holds(zt_tvekoperand* a, zt_tvekoperand* b)
 {
     switch (zt_vek_execgetparamtype(a)) {
     case ZT_VEK_TYPEINT: return I(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
@@ -101,15 +101,25 @@ bool quickholds(zt_tvekoperand* a, zt_tvekoperand* b, bool* result)
     return false;
 }
 
+// Operands of any form: the general test, then the jump or the advance.
+template <inttest I, longtest L, floattest F>
+[[gnu::noinline]] int conditionaljumpany(zt_tvekinstruction* instruction, const char* keyword)
+{
+    if (holds<I, L, F>(op(instruction, 0), op(instruction, 1)))
+        return zt_vek_execjump(zt_vek_execgetparamint(op(instruction, 2)), keyword);
+    return zt_vek_execadvance();
+}
+
+// Reading the target before the test changes nothing: reading an operand has no effect.
 template <inttest I, longtest L, floattest F>
 int conditionaljump(zt_tvekinstruction* instruction, const char* keyword)
 {
     bool taken;
-    if (!quickholds<I, F>(op(instruction, 0), op(instruction, 1), &taken))
-        taken = holds<I, L, F>(op(instruction, 0), op(instruction, 1));
-    if (taken)
-        return zt_vek_execjump(zt_vek_execgetparamint(op(instruction, 2)), keyword);
-    return zt_vek_execadvance();
+    int target;
+    if (!quickholds<I, F>(op(instruction, 0), op(instruction, 1), &taken) ||
+        !zt_vek_execquickint(op(instruction, 2), &target))
+        return conditionaljumpany<I, L, F>(instruction, keyword);
+    return taken ? zt_vek_execjump(target, keyword) : zt_vek_execadvance();
 }
 
 template <class T>
