@@ -55,132 +55,183 @@ int resume(zt_tvek* caller, int calleraddress, const char* keyword)
     return jumped != 0 ? jumped : zt_vek_execadvance();
 }
 
-// A member of the conditional jump family is its int, long and float tests, given as template
-// arguments; a null float test compares float operands through the int getters (the bitwise
-// members).
-using inttest = bool (*)(int32_t, int32_t);
-using longtest = bool (*)(int64_t, int64_t);
-using floattest = bool (*)(float, float);
+// The members of the conditional jump family: test, for ints, longs and floats. The bitwise
+// members compare float operands through the int getters.
+struct comparison
+{
+    static constexpr bool viaint = false;
+};
+struct bitwise
+{
+    static constexpr bool viaint = true;
+};
+
+struct equal : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a == b;
+    }
+};
+
+struct notequal : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a != b;
+    }
+};
+
+struct greater : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a > b;
+    }
+};
+
+struct greaterequal : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a >= b;
+    }
+};
+
+struct lower : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a < b;
+    }
+};
+
+struct lowerequal : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a <= b;
+    }
+};
+
+struct anyor : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a | b) != 0;
+    }
+};
+
+struct noneor : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a | b) == 0;
+    }
+};
+
+struct anyand : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a & b) != 0;
+    }
+};
+
+struct noneand : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a & b) == 0;
+    }
+};
+
+struct anyxor : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a ^ b) != 0;
+    }
+};
+
+struct nonexor : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a ^ b) == 0;
+    }
+};
 
 // By the type of a; an operand of another type never jumps.
-template <inttest I, longtest L, floattest F>
+template <class C>
 bool holds(zt_tvekoperand* a, zt_tvekoperand* b)
 {
     switch (zt_vek_execgetparamtype(a)) {
-    case ZT_VEK_TYPEINT: return I(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
+    case ZT_VEK_TYPEINT: return C::test(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
     case ZT_VEK_TYPEFLOAT:
-        if constexpr (F != nullptr)
-            return F(zt_vek_execgetparamfloat(a), zt_vek_execgetparamfloat(b));
+        if constexpr (C::viaint)
+            return C::test(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
         else
-            return I(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
-    case ZT_VEK_TYPEPOINTER: return L(zt_vek_execgetparamlong(a), zt_vek_execgetparamlong(b));
+            return C::test(zt_vek_execgetparamfloat(a), zt_vek_execgetparamfloat(b));
+    case ZT_VEK_TYPEPOINTER: return C::test(zt_vek_execgetparamlong(a), zt_vek_execgetparamlong(b));
     default: return false;
     }
 }
 
 // The common forms inline: an int or float variable a and a b read inline; false when the
 // operands need the general test.
-template <inttest I, floattest F>
+template <class C>
 bool quickholds(zt_tvekoperand* a, zt_tvekoperand* b, bool* result)
 {
     if (const zt_tvekslot* slot = zt_vek_execplainslot(a, ZT_VEK_TYPEINT)) {
         int value;
-        if (!zt_vek_execquickint(b, &value))
+        if (!zt_vek_execquickread(b, &value))
             return false;
-        *result = I(slot->i, value);
+        *result = C::test(slot->i, value);
         return true;
     }
-    if constexpr (F != nullptr) {
+    if constexpr (!C::viaint) {
         const zt_tvekslot* real = zt_vek_execplainslot(a, ZT_VEK_TYPEFLOAT);
         float value;
-        if (real == nullptr || !zt_vek_execquickfloat(b, &value))
+        if (real == nullptr || !zt_vek_execquickread(b, &value))
             return false;
-        *result = F(real->f, value);
+        *result = C::test(real->f, value);
         return true;
     }
     return false;
 }
 
 // Operands of any form: the general test, then the jump or the advance.
-template <inttest I, longtest L, floattest F>
+template <class C>
 [[gnu::noinline]] int conditionaljumpany(zt_tvekinstruction* instruction, const char* keyword)
 {
-    if (holds<I, L, F>(op(instruction, 0), op(instruction, 1)))
+    if (holds<C>(op(instruction, 0), op(instruction, 1)))
         return zt_vek_execjump(zt_vek_execgetparamint(op(instruction, 2)), keyword);
     return zt_vek_execadvance();
 }
 
 // Reading the target before the test changes nothing: reading an operand has no effect.
-template <inttest I, longtest L, floattest F>
+template <class C>
 int conditionaljump(zt_tvekinstruction* instruction, const char* keyword)
 {
     bool taken;
     int target;
-    if (!quickholds<I, F>(op(instruction, 0), op(instruction, 1), &taken) ||
-        !zt_vek_execquickint(op(instruction, 2), &target))
-        return conditionaljumpany<I, L, F>(instruction, keyword);
+    if (!quickholds<C>(op(instruction, 0), op(instruction, 1), &taken) ||
+        !zt_vek_execquickread(op(instruction, 2), &target))
+        return conditionaljumpany<C>(instruction, keyword);
     return taken ? zt_vek_execjump(target, keyword) : zt_vek_execadvance();
-}
-
-template <class T>
-bool equ(T a, T b)
-{
-    return a == b;
-}
-template <class T>
-bool notequ(T a, T b)
-{
-    return a != b;
-}
-template <class T>
-bool great(T a, T b)
-{
-    return a > b;
-}
-template <class T>
-bool greatequ(T a, T b)
-{
-    return a >= b;
-}
-template <class T>
-bool low(T a, T b)
-{
-    return a < b;
-}
-template <class T>
-bool lowequ(T a, T b)
-{
-    return a <= b;
-}
-template <class T>
-bool anyor(T a, T b)
-{
-    return (a | b) != 0;
-}
-template <class T>
-bool noneor(T a, T b)
-{
-    return (a | b) == 0;
-}
-template <class T>
-bool anyand(T a, T b)
-{
-    return (a & b) != 0;
-}
-template <class T>
-bool noneand(T a, T b)
-{
-    return (a & b) == 0;
-}
-template <class T>
-bool anyxor(T a, T b)
-{
-    return (a ^ b) != 0;
-}
-template <class T>
-bool nonexor(T a, T b)
-{
-    return (a ^ b) == 0;
 }
 
 // A native of the pointer kind returns a long or a pointer; each is called through its own type.
@@ -280,51 +331,15 @@ int zt_vek_execcallcfunction(zt_tvekinstruction* instruction)
     return resume(caller, calleraddress, "callcfunction");
 }
 
-int zt_vek_execifequ(zt_tvekinstruction* i)
-{
-    return conditionaljump<equ<int32_t>, equ<int64_t>, equ<float>>(i, "ifequ");
-}
-int zt_vek_execifnotequ(zt_tvekinstruction* i)
-{
-    return conditionaljump<notequ<int32_t>, notequ<int64_t>, notequ<float>>(i, "ifnotequ");
-}
-int zt_vek_execifgreat(zt_tvekinstruction* i)
-{
-    return conditionaljump<great<int32_t>, great<int64_t>, great<float>>(i, "ifgreat");
-}
-int zt_vek_execifgreatequ(zt_tvekinstruction* i)
-{
-    return conditionaljump<greatequ<int32_t>, greatequ<int64_t>, greatequ<float>>(i, "ifgreatequ");
-}
-int zt_vek_execiflow(zt_tvekinstruction* i)
-{
-    return conditionaljump<low<int32_t>, low<int64_t>, low<float>>(i, "iflow");
-}
-int zt_vek_execiflowequ(zt_tvekinstruction* i)
-{
-    return conditionaljump<lowequ<int32_t>, lowequ<int64_t>, lowequ<float>>(i, "iflowequ");
-}
-int zt_vek_execifor(zt_tvekinstruction* i)
-{
-    return conditionaljump<anyor<int32_t>, anyor<int64_t>, nullptr>(i, "ifor");
-}
-int zt_vek_execifnotor(zt_tvekinstruction* i)
-{
-    return conditionaljump<noneor<int32_t>, noneor<int64_t>, nullptr>(i, "ifnotor");
-}
-int zt_vek_execifand(zt_tvekinstruction* i)
-{
-    return conditionaljump<anyand<int32_t>, anyand<int64_t>, nullptr>(i, "ifand");
-}
-int zt_vek_execifnotand(zt_tvekinstruction* i)
-{
-    return conditionaljump<noneand<int32_t>, noneand<int64_t>, nullptr>(i, "ifnotand");
-}
-int zt_vek_execifxor(zt_tvekinstruction* i)
-{
-    return conditionaljump<anyxor<int32_t>, anyxor<int64_t>, nullptr>(i, "ifxor");
-}
-int zt_vek_execifnotxor(zt_tvekinstruction* i)
-{
-    return conditionaljump<nonexor<int32_t>, nonexor<int64_t>, nullptr>(i, "ifnotxor");
-}
+int zt_vek_execifequ(zt_tvekinstruction* i) { return conditionaljump<equal>(i, "ifequ"); }
+int zt_vek_execifnotequ(zt_tvekinstruction* i) { return conditionaljump<notequal>(i, "ifnotequ"); }
+int zt_vek_execifgreat(zt_tvekinstruction* i) { return conditionaljump<greater>(i, "ifgreat"); }
+int zt_vek_execifgreatequ(zt_tvekinstruction* i) { return conditionaljump<greaterequal>(i, "ifgreatequ"); }
+int zt_vek_execiflow(zt_tvekinstruction* i) { return conditionaljump<lower>(i, "iflow"); }
+int zt_vek_execiflowequ(zt_tvekinstruction* i) { return conditionaljump<lowerequal>(i, "iflowequ"); }
+int zt_vek_execifor(zt_tvekinstruction* i) { return conditionaljump<anyor>(i, "ifor"); }
+int zt_vek_execifnotor(zt_tvekinstruction* i) { return conditionaljump<noneor>(i, "ifnotor"); }
+int zt_vek_execifand(zt_tvekinstruction* i) { return conditionaljump<anyand>(i, "ifand"); }
+int zt_vek_execifnotand(zt_tvekinstruction* i) { return conditionaljump<noneand>(i, "ifnotand"); }
+int zt_vek_execifxor(zt_tvekinstruction* i) { return conditionaljump<anyxor>(i, "ifxor"); }
+int zt_vek_execifnotxor(zt_tvekinstruction* i) { return conditionaljump<nonexor>(i, "ifnotxor"); }

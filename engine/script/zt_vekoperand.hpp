@@ -11,6 +11,7 @@
 // and writers, which handle all operands alike.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/script/zt_vekrecord.hpp"
 
@@ -40,44 +41,34 @@ inline zt_tvekslot* zt_vek_execplainslot(zt_tvekoperand* operand, int type)
     return static_cast<zt_tvekslot*>(operand->pvalue);
 }
 
-// Reads the common operands inline: a constant, or a variable of the asked type, neither naming a
-// member. False for every other operand, which the out-of-line reader takes.
-inline bool zt_vek_execquickint(zt_tvekoperand* operand, int* value)
+// Reads the common operands inline: a constant, or a variable of the asked type (int, float or
+// long), neither naming a member. False for every other operand, which the out-of-line reader
+// takes.
+template <class T>
+inline bool zt_vek_execquickread(zt_tvekoperand* operand, T* value)
 {
+    constexpr bool isfloat = std::is_same_v<T, float>;
+    constexpr bool islong = std::is_same_v<T, int64_t>;
+    static_assert(isfloat || islong || std::is_same_v<T, int>);
     if (operand->fieldtype == ZT_VEK_FIELDNONE && operand->kind < 0) {
-        *value = operand->ivalue;
+        if constexpr (isfloat)
+            *value = operand->fvalue;
+        else if constexpr (islong)
+            *value = reinterpret_cast<int64_t>(operand->pvalue);
+        else
+            *value = operand->ivalue;
         return true;
     }
-    const zt_tvekslot* slot = zt_vek_execplainslot(operand, ZT_VEK_TYPEINT);
+    constexpr int type = isfloat ? ZT_VEK_TYPEFLOAT : islong ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
+    const zt_tvekslot* slot = zt_vek_execplainslot(operand, type);
     if (slot == nullptr)
         return false;
-    *value = slot->i;
-    return true;
-}
-
-inline bool zt_vek_execquickfloat(zt_tvekoperand* operand, float* value)
-{
-    if (operand->fieldtype == ZT_VEK_FIELDNONE && operand->kind < 0) {
-        *value = operand->fvalue;
-        return true;
-    }
-    const zt_tvekslot* slot = zt_vek_execplainslot(operand, ZT_VEK_TYPEFLOAT);
-    if (slot == nullptr)
-        return false;
-    *value = slot->f;
-    return true;
-}
-
-inline bool zt_vek_execquicklong(zt_tvekoperand* operand, int64_t* value)
-{
-    if (operand->fieldtype == ZT_VEK_FIELDNONE && operand->kind < 0) {
-        *value = reinterpret_cast<int64_t>(operand->pvalue);
-        return true;
-    }
-    const zt_tvekslot* slot = zt_vek_execplainslot(operand, ZT_VEK_TYPEPOINTER);
-    if (slot == nullptr)
-        return false;
-    *value = slot->l;
+    if constexpr (isfloat)
+        *value = slot->f;
+    else if constexpr (islong)
+        *value = slot->l;
+    else
+        *value = slot->i;
     return true;
 }
 
@@ -91,19 +82,19 @@ inline int zt_vek_execgetparamtype(zt_tvekoperand* operand)
 inline int zt_vek_execgetparamint(zt_tvekoperand* operand)
 {
     int value;
-    return zt_vek_execquickint(operand, &value) ? value : zt_vek_execreadint(operand);
+    return zt_vek_execquickread(operand, &value) ? value : zt_vek_execreadint(operand);
 }
 
 inline float zt_vek_execgetparamfloat(zt_tvekoperand* operand)
 {
     float value;
-    return zt_vek_execquickfloat(operand, &value) ? value : zt_vek_execreadfloat(operand);
+    return zt_vek_execquickread(operand, &value) ? value : zt_vek_execreadfloat(operand);
 }
 
 inline int64_t zt_vek_execgetparamlong(zt_tvekoperand* operand)
 {
     int64_t value;
-    return zt_vek_execquicklong(operand, &value) ? value : zt_vek_execreadlong(operand);
+    return zt_vek_execquickread(operand, &value) ? value : zt_vek_execreadlong(operand);
 }
 
 inline void* zt_vek_execgetparamvoid(zt_tvekoperand* operand)
