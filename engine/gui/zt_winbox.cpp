@@ -108,3 +108,9 @@ int zt_winbox_getconsolline(unsigned int index, char* out)
 // The full-screen console draws the ring's last lines on the 2D screen, which this build does
 // not have yet; every line it would show has already reached the platform console.
 void zt_winbox_directconsol() {}
+
+// The console window and its short showing are windows of the toolkit, which this build does not
+// have yet; headless, every console line has already reached the platform console, so both
+// return at once.
+void zt_winbox_showconsol(int, int) {}
+void zt_winbox_consol(int, int) {}

@@ -40,6 +40,10 @@ int zt_winbox_printcolorconsol(const char* text, int colour);
 void zt_winbox_printdirectconsol(const char* text, int colour);
 // Draws the last lines of the console ring full screen, for fatal reports.
 void zt_winbox_directconsol();
+// Shows the console lines for a moment, so that progress is visible during long operations;
+// runs the console window until the user closes it (x = y = -1: the default place).
+void zt_winbox_showconsol(int x, int y);
+void zt_winbox_consol(int x, int y);
 
 // Copies ring line index (at most 70 characters, zero-terminated) into out, which holds 71
 // bytes, and returns its colour; an index outside the ring gives an empty line and colour 0.

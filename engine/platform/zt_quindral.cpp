@@ -17,6 +17,7 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -177,14 +178,17 @@ char* pluginname(zt_tvek* program)
     return static_cast<char*>(zt_vek_getvariablearesult());
 }
 
-// The picture kinds a command line can show.
-bool picturekind(const char* extension)
+// Kinds of file that a command line opens, by their extension.
+bool iskind(const char* extension, std::initializer_list<const char*> kinds)
 {
-    for (const char* kind : {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"})
+    for (const char* kind : kinds)
         if (zt_str_cmpcase(extension, kind) == 0)
             return true;
     return false;
 }
+
+bool picturekind(const char* extension) { return iskind(extension, {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}); }
+bool scriptkind(const char* extension) { return iskind(extension, {"vek", "vex", "vez"}); }
 
 int showpicture(const char* name)
 {
@@ -195,6 +199,49 @@ int showpicture(const char* name)
     zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
     zt_mouse_display();
     zt_bitmap_free(picture);
+    return 1;
+}
+
+// In console mode the script is loaded by the name given; otherwise from its own directory,
+// which becomes the current one, so that the files it names are found beside it.
+zt_tvek* loadscript(const char* name, const char* extension)
+{
+    if (zt_driver_isconsolemode() != 0)
+        return zt_vektools_loadvek(name);
+    char directory[ZT_STR_SIZE];
+    char filename[ZT_STR_SIZE];
+    zt_str_getfiledirectory(directory, name);
+    zt_str_getfilename(filename, name);
+    zt_str_appendchar(filename, '.');
+    zt_str_append(filename, extension);
+    if (directory[0] != 0)
+        zt_file_setcurrentdirectory(directory);
+    return zt_vektools_loadvek(filename);
+}
+
+// Runs the script's label "main" and frees it; a script that does not compile or load answers
+// -1 (the command was taken, but failed).
+int runscript(const char* name, const char* extension)
+{
+    zt_tvek* vekclass = loadscript(name, extension);
+    if (vekclass == nullptr) {
+        zt_winbox_printconsol("Errors found!");
+        zt_winbox_consol(-1, -1);
+        return -1;
+    }
+    zt_winbox_printconsol("Executing...");
+    zt_vek_execute(vekclass, zt_vek_getlabeladress(vekclass, "main"), 0, nullptr, 0.0f);
+    zt_vek_freelink(vekclass);
+    const int errors = zt_vektools_getnberrorfound();
+    if (errors == 0) {
+        zt_winbox_printconsol("Operations done.");
+        return 1;
+    }
+    char line[ZT_STR_SIZE];
+    zt_str_copy(line, "Errors found:");
+    zt_str_appenddec(line, errors);
+    zt_winbox_printconsol(line);
+    zt_winbox_consol(-1, -1);
     return 1;
 }
 
@@ -240,8 +287,8 @@ int zt_quindral_getversion() { return kVersion; }
 char* zt_quindral_getname() { return ptr_tquindral.name[0] != 0 ? ptr_tquindral.name : const_cast<char*>(kName); }
 char* zt_quindral_getstartupdirectory() { return ptr_tquindral.startupdirectory; }
 
-// The steps that need the picture fonts, the window toolkit's dialogs, the script toolchain,
-// the renderer and the editors join the sequence with those modules.
+// The steps that need the picture fonts, the window toolkit's dialogs, the boot and plug-in
+// scripts, the renderer and the editors join the sequence with those modules.
 int zt_quindral_install(int word)
 {
     zt_str_copy(ptr_tquindral.name, kName);
@@ -263,6 +310,7 @@ int zt_quindral_install(int word)
     zt_bitmap_install();
     zt_font_install();
     zt_winbox_install();
+    zt_vektools_install();
     if (zt_driver_isconsolemode() != 0)
         return 1;
     banner();
@@ -281,6 +329,7 @@ void zt_quindral_uninstall()
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
     zt_profile_uninstall();
+    zt_vektools_uninstall();
     zt_winbox_uninstall();
     zt_font_uninstall();
     zt_mouse_uninstall();
@@ -375,6 +424,8 @@ int zt_quindral_command(const char* line)
     zt_str_getfileextension(extension, name);
     if (picturekind(extension))
         return showpicture(name);
+    if (scriptkind(extension))
+        return runscript(name, extension);
     return 0;
 }
 

@@ -38,7 +38,12 @@ int zt_quindral_getnbplugin();
 zt_tvek* zt_quindral_getindexedplugin(int index);
 zt_tvek* zt_quindral_getnamedplugin(const char* name);
 
-// Opens the file the command line names by its kind; non-zero when it handled the line.
+// The engine shell's own command handler: opens the file named first on the command line by its
+// kind; non-zero when it handled the line. A script ("vek" source, "vex" or "vez" executable) is
+// loaded with the natives bound, its label "main" runs and it is freed: 1 when done, -1 when it
+// did not compile or load (reported with "Errors found!" and the console shown). A picture is
+// shown. 0 for an empty line, a missing or empty file and the kinds whose modules (sounds,
+// scenes, worlds, levels, editors) are not part of the engine yet.
 int zt_quindral_command(const char* line);
 
 int zt_quindral_ginstall(zt_tvek* vekclass);
