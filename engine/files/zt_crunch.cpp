@@ -440,8 +440,13 @@ struct list_places
         node[place] = n;
         int i = kPlaces + place;
         lightest[i] = n != nullptr ? n->weight : kEmpty;
-        for (i /= 2; i > 0; i /= 2)
-            lightest[i] = std::min(lightest[2 * i], lightest[2 * i + 1]);
+        // Above a half whose lightest weight stays, nothing changes.
+        for (i /= 2; i > 0; i /= 2) {
+            uint64_t weight = std::min(lightest[2 * i], lightest[2 * i + 1]);
+            if (lightest[i] == weight)
+                break;
+            lightest[i] = weight;
+        }
     }
 
     // Empties the place of the first or the second node.
