@@ -9,6 +9,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -260,6 +261,7 @@ int zt_quindral_install(int word)
     startupscreen();
     zt_vek_install();
     zt_bitmap_install();
+    zt_font_install();
     zt_winbox_install();
     if (zt_driver_isconsolemode() != 0)
         return 1;
@@ -280,6 +282,7 @@ void zt_quindral_uninstall()
     zt_sys_setfield(nullptr);
     zt_profile_uninstall();
     zt_winbox_uninstall();
+    zt_font_uninstall();
     zt_mouse_uninstall();
     zt_vek_uninstall();
     zt_filevirtual_uninstall();
