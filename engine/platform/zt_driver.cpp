@@ -644,6 +644,58 @@ int zt_driver_networkgetstatus(void* a)
     return dispatch<zt_lowdriver_networkgetstatus>(ZT_PLUGIN_DRIVER_NETWORKGETSTATUSCB, a);
 }
 
+int zt_driver_rotatepts2d(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotatepts2d>(ZT_PLUGIN_DRIVER_ROTATEPTS2DCB, a);
+}
+
+int zt_driver_rotateblendpts2d(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotateblendpts2d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DCB, a);
+}
+
+int zt_driver_rotatepts2dfix(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotatepts2dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS2DFIXCB, a);
+}
+
+int zt_driver_rotateblendpts2dfix(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotateblendpts2dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DFIXCB, a);
+}
+
+int zt_driver_rotatepts3d(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotatepts3d>(ZT_PLUGIN_DRIVER_ROTATEPTS3DCB, a);
+}
+
+int zt_driver_rotatepts3dfix(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotatepts3dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS3DFIXCB, a);
+}
+
+int zt_driver_rotateblendpts3d(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotateblendpts3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DCB, a);
+}
+
+int zt_driver_rotateblendpts3dfix(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotateblendpts3dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DFIXCB, a);
+}
+
+int zt_driver_rotatenorm3d(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotatenorm3d>(ZT_PLUGIN_DRIVER_ROTATENORM3DCB, a);
+}
+
+int zt_driver_rotateblendnorm3d(zt_tdrivertransform* a)
+{
+    return dispatch<zt_lowdriver_rotateblendnorm3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDNORM3DCB, a);
+}
+
+int zt_driver_morph3d(zt_tdrivertransform* a) { return dispatch<zt_lowdriver_morph3d>(ZT_PLUGIN_DRIVER_MORPH3DCB, a); }
+
 int zt_driver_render3dinstall() { return dispatch<zt_lowdriver_render3dinstall>(ZT_PLUGIN_DRIVER_RENDER3DINSTALLCB); }
 
 void zt_driver_render3duninstall() { dispatch<zt_lowdriver_render3duninstall>(ZT_PLUGIN_DRIVER_RENDER3DUNINSTALLCB); }
@@ -1329,6 +1381,37 @@ int zt_gdriver_networkwrite()
 
 int zt_gdriver_networkgetstatus() { return zt_driver_networkgetstatus(zt_vek_argumentvoid(0)); }
 
+// The point-transform bindings refuse a null job; like most operations' bindings they answer 0.
+template <auto transform>
+int transformbinding(int line)
+{
+    if (void* job = zt_vek_requiredargument(0, kFile, line))
+        transform(static_cast<zt_tdrivertransform*>(job));
+    return 0;
+}
+
+int zt_gdriver_rotatepts2d() { return transformbinding<zt_driver_rotatepts2d>(__LINE__); }
+
+int zt_gdriver_rotateblendpts2d() { return transformbinding<zt_driver_rotateblendpts2d>(__LINE__); }
+
+int zt_gdriver_rotatepts2dfix() { return transformbinding<zt_driver_rotatepts2dfix>(__LINE__); }
+
+int zt_gdriver_rotateblendpts2dfix() { return transformbinding<zt_driver_rotateblendpts2dfix>(__LINE__); }
+
+int zt_gdriver_rotatepts3d() { return transformbinding<zt_driver_rotatepts3d>(__LINE__); }
+
+int zt_gdriver_rotatepts3dfix() { return transformbinding<zt_driver_rotatepts3dfix>(__LINE__); }
+
+int zt_gdriver_rotateblendpts3d() { return transformbinding<zt_driver_rotateblendpts3d>(__LINE__); }
+
+int zt_gdriver_rotateblendpts3dfix() { return transformbinding<zt_driver_rotateblendpts3dfix>(__LINE__); }
+
+int zt_gdriver_rotatenorm3d() { return transformbinding<zt_driver_rotatenorm3d>(__LINE__); }
+
+int zt_gdriver_rotateblendnorm3d() { return transformbinding<zt_driver_rotateblendnorm3d>(__LINE__); }
+
+int zt_gdriver_morph3d() { return transformbinding<zt_driver_morph3d>(__LINE__); }
+
 int zt_gdriver_render3dinstall()
 {
     zt_driver_render3dinstall();
@@ -1592,6 +1675,17 @@ int zt_driver_ginstall(zt_tvek* context)
         {"zt_driver_networkread", zt_gdriver_networkread},
         {"zt_driver_networkwrite", zt_gdriver_networkwrite},
         {"zt_driver_networkgetstatus", zt_gdriver_networkgetstatus},
+        {"zt_driver_rotatepts2d", zt_gdriver_rotatepts2d},
+        {"zt_driver_rotateblendpts2d", zt_gdriver_rotateblendpts2d},
+        {"zt_driver_rotatepts2dfix", zt_gdriver_rotatepts2dfix},
+        {"zt_driver_rotateblendpts2dfix", zt_gdriver_rotateblendpts2dfix},
+        {"zt_driver_rotatepts3d", zt_gdriver_rotatepts3d},
+        {"zt_driver_rotatepts3dfix", zt_gdriver_rotatepts3dfix},
+        {"zt_driver_rotateblendpts3d", zt_gdriver_rotateblendpts3d},
+        {"zt_driver_rotateblendpts3dfix", zt_gdriver_rotateblendpts3dfix},
+        {"zt_driver_rotatenorm3d", zt_gdriver_rotatenorm3d},
+        {"zt_driver_rotateblendnorm3d", zt_gdriver_rotateblendnorm3d},
+        {"zt_driver_morph3d", zt_gdriver_morph3d},
         {"zt_driver_render3dinstall", zt_gdriver_render3dinstall},
         {"zt_driver_render3duninstall", zt_gdriver_render3duninstall},
         {"zt_driver_render3dstart", zt_gdriver_render3dstart},

@@ -1,11 +1,15 @@
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 using DriverTest = ZtEngineTest;
@@ -117,4 +121,116 @@ TEST_F(DriverTest, PlatformMemoryCanBeRefused)
     zt_driver_memdealloc(block);
     host_mem_setlimit(0);
 }
+
+// Hooks registered for one test; the registry is emptied again after it, so that no hook
+// reroutes the operations of the tests that follow.
+class DriverHookTest : public ZtEngineTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtEngineTest::SetUp();
+        zt_plugin_install();
+        calls.clear();
+    }
+    void TearDown() override
+    {
+        zt_plugin_uninstall();
+        zt_plugin_install();
+        ZtEngineTest::TearDown();
+    }
+
+public:
+    static inline std::vector<std::string> calls;
+};
+
+template <class F>
+void hook(const char* name, F function)
+{
+    zt_plugin_callbackinsert(name, reinterpret_cast<void*>(function));
+}
+
+int slotzerotimestwo(zt_tvekcontainer*, zt_tplugin*) { return zt_plugin_callbackgetintparameter(0) * 2; }
+int pointerslot(zt_tvekcontainer*, zt_tplugin*)
+{
+    DriverHookTest::calls.push_back(std::to_string(zt_plugin_callbackgetvoidparameter(0) != nullptr));
+    return 77;
+}
+int floatslots(zt_tvekcontainer*, zt_tplugin*)
+{
+    std::string text;
+    for (int slot = 0; slot < 8; slot++)
+        text += std::to_string(static_cast<int>(zt_plugin_callbackgetfloatparameter(slot)));
+    DriverHookTest::calls.push_back(text);
+    return 5;
+}
+int named(zt_tvekcontainer*, zt_tplugin*)
+{
+    DriverHookTest::calls.push_back("parent");
+    return 3;
+}
+void* anyconnection(zt_tvekcontainer*, zt_tplugin*) { return &DriverHookTest::calls; }
+
+TEST_F(DriverHookTest, HooksGetTheArgumentsInTheirSlotsAndGiveTheResult)
+{
+    hook("zt_driver_sleepcb", slotzerotimestwo);
+    EXPECT_EQ(zt_driver_sleep(21), 42);
+
+    hook("zt_driver_render3dvertexcb", floatslots);
+    EXPECT_EQ(zt_driver_render3dvertex(1, 2, 3, 4, 5, 6, 7, 8), 5);
+    EXPECT_EQ(calls.back(), "12345678");
+
+    // The parent-directory hook is its own: the root hook does not serve it, nor it the root.
+    hook("zt_driver_setparentdirectorycb", named);
+    EXPECT_EQ(zt_driver_setparentdirectory(), 3);
+    EXPECT_EQ(zt_driver_setrootdirectory(), zt_lowdriver_setrootdirectory());
+    EXPECT_EQ(calls.back(), "parent");
+
+    // No server connection whatever hook is registered.
+    hook("zt_driver_networkserverconnectcb", anyconnection);
+    EXPECT_EQ(zt_driver_networkserverconnect("host:1"), nullptr);
+}
+
+TEST_F(DriverHookTest, PointTransformsGoToTheirHookOrTheSoftwareJobs)
+{
+    using operation = int (*)(zt_tdrivertransform*);
+    struct transform
+    {
+        const char* hookname;
+        operation op;
+    };
+    const transform transforms[] = {
+        {"zt_driver_rotatepts2dcb", zt_driver_rotatepts2d},
+        {"zt_driver_rotateblendpts2dcb", zt_driver_rotateblendpts2d},
+        {"zt_driver_rotatepts2dfixcb", zt_driver_rotatepts2dfix},
+        {"zt_driver_rotateblendpts2dfixcb", zt_driver_rotateblendpts2dfix},
+        {"zt_driver_rotatepts3dcb", zt_driver_rotatepts3d},
+        {"zt_driver_rotatepts3dfixcb", zt_driver_rotatepts3dfix},
+        {"zt_driver_rotateblendpts3dcb", zt_driver_rotateblendpts3d},
+        {"zt_driver_rotateblendpts3dfixcb", zt_driver_rotateblendpts3dfix},
+        {"zt_driver_rotatenorm3dcb", zt_driver_rotatenorm3d},
+        {"zt_driver_rotateblendnorm3dcb", zt_driver_rotateblendnorm3d},
+        {"zt_driver_morph3dcb", zt_driver_morph3d},
+    };
+    // Without hooks: the pipeline's jobs.
+    ptr_teng3d.projectionscale = 0.004f;
+    zt_teng3dmatrix identity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
+    float source[3] = {4, 8, 0};
+    float d3[3] = {};
+    float d2[3] = {};
+    zt_tdrivertransform job{source, d3, d2, &identity, 1, 0, 0, 10, 320, 264, 1, 0.004f, 1};
+    EXPECT_EQ(zt_driver_rotatepts2d(&job), 0);
+    EXPECT_EQ(d2[0], 420.0f);
+    EXPECT_EQ(d2[1], 464.0f);
+
+    // With hooks: the job in pointer slot 0, the hook's result handed back, the points untouched.
+    for (const transform& t : transforms) {
+        hook(t.hookname, pointerslot);
+        d2[0] = 0;
+        EXPECT_EQ(t.op(&job), 77) << t.hookname;
+        EXPECT_EQ(d2[0], 0.0f) << t.hookname;
+    }
+    EXPECT_EQ(calls, std::vector<std::string>(11, "1"));
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 
 struct zt_tvek;
 struct zt_texternplugin;
+struct zt_tdrivertransform;
 struct zt_tlowmemheap;
 struct host_mem_heap;
 
@@ -320,6 +321,19 @@ int zt_lowdriver_render3dgettexturesize(void* material);
 int zt_lowdriver_render3dscreencapture(void* target, int width, int height);
 int zt_lowdriver_render3dupdatematerial(void* material, void* picture, int width, int height);
 void zt_lowdriver_render3dscreentomaterial(void* material);
+
+// Point transforms: carried out by the 3D pipeline's software jobs.
+int zt_lowdriver_rotatepts2d(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendpts2d(zt_tdrivertransform* job);
+int zt_lowdriver_rotatepts2dfix(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendpts2dfix(zt_tdrivertransform* job);
+int zt_lowdriver_rotatepts3d(zt_tdrivertransform* job);
+int zt_lowdriver_rotatepts3dfix(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendpts3d(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendpts3dfix(zt_tdrivertransform* job);
+int zt_lowdriver_rotatenorm3d(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendnorm3d(zt_tdrivertransform* job);
+int zt_lowdriver_morph3d(zt_tdrivertransform* job);
 
 int zt_lowdriver_isextexist(int id);
 void zt_lowdriver_extrun(int id);
