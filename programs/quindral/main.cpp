@@ -1,12 +1,15 @@
 // quindral: the engine shell on this machine. It starts the platform, installs the engine
 // (standalone by default), hands it the command line, then shows frames with the pointer until
-// the scripted input ends, and stops. Frames can be written as PNG images.
+// the scripted input ends, and stops. Frames can be written as PNG images and shown in a window,
+// whose mouse and keyboard then drive remote 0 beside the event file.
 #include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_png.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/wii/host/host_window.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -32,6 +35,7 @@ struct options
     long frames = 0;
     bool embedded = false;
     bool console = false;
+    bool window = false;
 };
 
 options g_options;
@@ -45,6 +49,9 @@ void usage(FILE* out)
                "  --events FILE  the event file that scripts the input of the run\n"
                "  --frames N     stop after N frames (retraces) at the latest\n"
                "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png\n"
+               "  --window       also show the frames in a window; its mouse and keyboard drive\n"
+               "                 remote 0, and the run lasts until it is closed when no event\n"
+               "                 file is given\n"
                "  --embedded     start the engine in embedded mode (no boot files)\n"
                "  --console      run as a text-console program (no splash, no banner)\n"
                "  --help         show this text\n"
@@ -93,6 +100,8 @@ bool parse(int argc, char** argv)
             g_options.embedded = true;
         } else if (a == "--console") {
             g_options.console = true;
+        } else if (a == "--window") {
+            g_options.window = true;
         } else if (!a.empty() && a[0] == '-') {
             ok = fail("unknown option " + a);
         } else {
@@ -129,18 +138,25 @@ bool check()
         if (error)
             return fail("cannot make the frame folder '" + g_options.dump + "'");
     }
+    if (g_options.window && !host_window_open(&message))
+        return fail(message);
     return true;
 }
 
 // At each retrace the event file moves on, and its key table reaches the engine's.
 void retrace(uint32_t count)
 {
+    // A limit reached before the main loop (during the splash) ends the run here.
+    if (g_options.frames > 0 && count > static_cast<uint32_t>(g_options.frames))
+        host_os_exit(HOST_EXIT_STOP);
     host_events_apply(count);
+    if (g_options.window)
+        host_window_poll(count);
     for (int scan = 0; scan < ZT_KEYBOARD_KEYS; scan++)
         ptr_tkeyboard.table[scan] = static_cast<int8_t>(host_events_getkeystate(scan));
 }
 
-void frame(uint32_t count)
+void dump(uint32_t count)
 {
     char name[32];
     std::snprintf(name, sizeof(name), "/frame-%05u.png", count);
@@ -148,6 +164,14 @@ void frame(uint32_t count)
     if (!host_png_write(path.c_str(), host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(),
                         host_vi_getheight()))
         std::fprintf(stderr, "quindral: cannot write '%s'\n", path.c_str());
+}
+
+void frame(uint32_t count)
+{
+    if (!g_options.dump.empty())
+        dump(count);
+    if (g_options.window)
+        host_window_show(host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(), host_vi_getheight());
 }
 
 // The driver has no keys: the event file's key lines serve the engine's key reads.
@@ -159,6 +183,8 @@ bool running()
     uint32_t count = host_vi_getretracecount();
     if (g_options.frames > 0 && count >= static_cast<uint32_t>(g_options.frames))
         return false;
+    if (g_options.window && (host_window_closed() || g_options.events.empty()))
+        return !host_window_closed();
     return !host_events_finished(count);
 }
 } // namespace
@@ -174,7 +200,7 @@ int main(int argc, char** argv)
     host_disc_setroot(g_options.disc.c_str());
     host_nand_setroot(g_options.nand.c_str());
     host_vi_setretraceobserver(retrace);
-    if (!g_options.dump.empty())
+    if (!g_options.dump.empty() || g_options.window)
         host_vi_setframeobserver(frame);
     zt_texternplugin* table =
         zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -189,5 +215,7 @@ int main(int argc, char** argv)
             zt_mouse_displaydynamic();
         zt_quindral::uninstall();
     }
+    if (g_options.window)
+        host_window_close();
     zt_driver_stop(table, nullptr);
 }
