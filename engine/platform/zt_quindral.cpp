@@ -5,6 +5,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -27,6 +28,10 @@ constexpr const char kFile[] = "zt_quindral.cpp";
 constexpr int kVersion = 6400;
 constexpr const char kName[] = "Quindral Zt v1.9 (v1.9.01.2009.10.17)";
 constexpr const char kArchive[] = "quindralzt.dsk";
+constexpr const char kFilebuffer[] = "quindral_filebuffer.dsk";
+constexpr const char kSplash[] = "splashscreen.pkd";
+// Printed on the splash under the engine's name.
+constexpr const char kWebAddress[] = "www.quindral-zt.example";
 
 struct option
 {
@@ -137,12 +142,18 @@ void banner()
     zt_winbox_printconsol("");
 }
 
-// The splash picture: faded in over 512 ms of frame time, then held for 1,024 ms.
-void splash()
+// Text in white with a one-pixel black outline, in toolkit font 1.
+void outlined(const char* text, int x, int y)
 {
-    zt_tbitmap* picture = zt_bitmap_load("splashscreen.pkd");
-    if (picture == nullptr)
-        return;
+    const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& d : around)
+        zt_winbox_printfont(text, x + d[0], y + d[1], 1, 0);
+    zt_winbox_printfont(text, x, y, 1, 0xFFFF);
+}
+
+// The splash: faded in over 512 ms of frame time, then held for 1,024 ms.
+void splash(zt_tbitmap* picture)
+{
     zt_bitmap_changesize(picture, zt_screen_getsizex(), zt_screen_getsizey());
     zt_driver_settimer();
     for (int t = 0; t < 256; t += zt_driver_gettimer() >> 1) {
@@ -151,10 +162,11 @@ void splash()
         zt_screen_flush();
     }
     zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
+    outlined(ptr_tquindral.name, 4, 4);
+    outlined(kWebAddress, 4, 20);
     for (int t = 0; t < 512; t += zt_driver_gettimer() >> 1)
         zt_screen_flush();
     zt_driver_resettimer();
-    zt_bitmap_free(picture);
 }
 
 void unmount(const char* name)
@@ -251,34 +263,52 @@ int zt_quindral_getversion() { return kVersion; }
 char* zt_quindral_getname() { return ptr_tquindral.name[0] != 0 ? ptr_tquindral.name : const_cast<char*>(kName); }
 char* zt_quindral_getstartupdirectory() { return ptr_tquindral.startupdirectory; }
 
-// The steps that need the picture fonts, the window toolkit's dialogs, the script toolchain,
-// the renderer and the editors join the sequence with those modules.
+void* zt_quindral_getfilebufferpointer() { return zt_quindral_filebuffer; }
+int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
+
+// The installs of the modules not built yet (fonts, script toolchain, immediate drawing, level
+// editor, world builder, ground generator) join the sequence with those modules.
 int zt_quindral_install(int word)
 {
     zt_str_copy(ptr_tquindral.name, kName);
     zt_file_getcurrentdirectory(ptr_tquindral.startupdirectory);
+    // The system module's install clears the system field; the field a host set before an
+    // embedded install is its configuration and stays the system field.
+    zt_tfield* hostfield = embedded(word) ? zt_sys_getfield() : nullptr;
     zt_sys_install();
     zt_filevirtual_install();
     zt_mouse_install();
     zt_profile_install();
     zt_file_setcachesize(8192);
     if (embedded(word)) {
-        if (zt_sys_getfield() == nullptr)
-            zt_sys_setfield(zt_field_new());
+        zt_sys_setfield(hostfield != nullptr ? hostfield : zt_field_new());
     } else if (zt_file_getsize(kArchive) != 0) {
         zt_filevirtual_insert(kArchive, 0);
     }
     zt_quindral_updateoption();
     startupscreen();
+    // A splash of the resource archive or the disc comes first; the built-in one otherwise.
+    zt_tbitmap* picture = nullptr;
+    if (zt_driver_isconsolemode() == 0 && !embedded(word))
+        picture = zt_bitmap_load(kSplash);
+    zt_filememory_directinstall(kFilebuffer, zt_quindral_filebuffer, zt_quindral_filebuffersize);
+    zt_filevirtual_insert(kFilebuffer, 0);
     zt_vek_install();
     zt_bitmap_install();
     zt_winbox_install();
-    if (zt_driver_isconsolemode() != 0)
-        return 1;
-    banner();
-    if (!nosplash(word))
-        splash();
-    if (embedded(word))
+    if (zt_driver_isconsolemode() == 0) {
+        banner();
+        if (!nosplash(word)) {
+            if (picture == nullptr)
+                picture = zt_bitmap_load(kSplash);
+            if (picture != nullptr)
+                splash(picture);
+        }
+        zt_bitmap_free(picture);
+    }
+    unmount(kFilebuffer);
+    zt_filememory_uninstall(kFilebuffer);
+    if (zt_driver_isconsolemode() != 0 || embedded(word))
         return 1;
     unmount(kArchive);
     return 1;

@@ -18,6 +18,11 @@ struct zt_tquindral
 
 extern zt_tquindral ptr_tquindral;
 
+// The built-in archive "quindral_filebuffer.dsk": the project's splash picture and mouse cursor,
+// mounted while the engine installs.
+extern unsigned char zt_quindral_filebuffer[];
+extern const int zt_quindral_filebuffersize;
+
 // Installs the engine's modules in their fixed order; 1 when the engine is up, 0 when the boot
 // script refused the start.
 int zt_quindral_install(int mode);
@@ -27,6 +32,8 @@ int zt_quindral_getversion();
 // The engine's name and version text, shown in banners and written by the help generator.
 char* zt_quindral_getname();
 char* zt_quindral_getstartupdirectory();
+void* zt_quindral_getfilebufferpointer();
+int zt_quindral_getfilebuffersize();
 // Completes the system field with every option key in its fixed position and applies the
 // options that take effect at once.
 void zt_quindral_updateoption();

@@ -10,29 +10,12 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_quindral.hpp"
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_drivertestenv.hpp"
 
 #include <cstring>
 
 namespace {
-// The driver started on the stand-ins, with the game's screen mode selected.
-class LowdriverTest : public ZtEngineTest
-{
-protected:
-    void SetUp() override
-    {
-        ZtEngineTest::SetUp();
-        ptr_tscreenbase = zt_tscreenbase{};
-        zt_mouse_install();
-        zt_lowdriver_start(-1, nullptr);
-        zt_screen_setmode(640, 528, 16, -1, "");
-    }
-    void TearDown() override
-    {
-        zt_lowdriver_stop(nullptr);
-        ZtEngineTest::TearDown();
-    }
-};
+using LowdriverTest = ZtDriverTest;
 
 TEST_F(LowdriverTest, FlipWritesTheBackBufferAsShiftedChannels)
 {

@@ -1,0 +1,137 @@
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filevirtual.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_quindral.hpp"
+#include "tests/support/zt_drivertestenv.hpp"
+
+#include <cstdint>
+
+namespace {
+class QuindralInstallTest : public ZtDriverTest
+{
+protected:
+    void TearDown() override
+    {
+        zt_quindral_uninstall();
+        ZtDriverTest::TearDown();
+    }
+};
+
+int consolemode() { return 1; }
+
+constexpr int kSwapped = static_cast<int>(static_cast<uint32_t>(zt_quindral_embeddedmode) >> 16 |
+                                          static_cast<uint32_t>(zt_quindral_embeddedmode) << 16);
+
+TEST_F(QuindralInstallTest, SplashFadesInForHalfASecondAndHoldsForOne)
+{
+    zt_testfolder disc;
+    EXPECT_EQ(zt_quindral_install(0), 1);
+    // Frames of 20 ms: the fade adds 10 to its alpha each frame (256 / 10: 26 frames), the hold
+    // counts 512 the same way (52 frames).
+    const auto& frames = zt_testframes();
+    ASSERT_EQ(frames.size(), 26u + 52u);
+    EXPECT_EQ(frames[0].brightness, 0u);
+    for (size_t i = 1; i < 26; i++)
+        EXPECT_GT(frames[i].brightness, frames[i - 1].brightness) << i;
+    for (size_t i = 27; i < frames.size(); i++)
+        EXPECT_EQ(frames[i].hash, frames[26].hash) << i;
+    EXPECT_GT(frames[26].brightness, frames[25].brightness);
+    EXPECT_TRUE(output().printed("Quindral Zt 3d game engine"));
+}
+
+TEST_F(QuindralInstallTest, ModeWordDecidesBannerAndSplash)
+{
+    struct modecase
+    {
+        const char* name;
+        int word;
+        bool console;
+        bool banner;
+    };
+    const modecase cases[] = {
+        {"embedded", zt_quindral_embeddedmode, false, true},
+        {"swapped", kSwapped, false, true},
+        {"console", 0, true, false},
+    };
+    for (const modecase& c : cases) {
+        zt_testfolder disc;
+        output().clear();
+        zt_testframes().clear();
+        if (c.console)
+            hook("zt_driver_isconsolemodecb", consolemode);
+        EXPECT_EQ(zt_quindral_install(c.word), 1) << c.name;
+        EXPECT_TRUE(zt_testframes().empty()) << c.name;
+        EXPECT_EQ(output().printed("Quindral Zt 3d game engine"), c.banner) << c.name;
+        zt_quindral_uninstall();
+    }
+}
+
+TEST_F(QuindralInstallTest, BuiltInArchiveServesOnlyTheInstall)
+{
+    zt_testfolder disc;
+    EXPECT_GT(zt_quindral_getfilebuffersize(), 0);
+    zt_quindral_install(kSwapped);
+    EXPECT_EQ(zt_filevirtual_getnamedfilevirtual("quindral_filebuffer.dsk"), nullptr);
+    EXPECT_LT(zt_filememory_find("quindral_filebuffer.dsk", true), 0);
+    EXPECT_EQ(zt_file_getsize("splashscreen.pkd"), 0);
+    // Mounted again, it holds the splash picture and the mouse cursor.
+    zt_filememory_directinstall("quindral_filebuffer.dsk", zt_quindral_getfilebufferpointer(),
+                                zt_quindral_getfilebuffersize());
+    zt_tfilevirtual* archive = zt_filevirtual_insert("quindral_filebuffer.dsk", 0);
+    ASSERT_NE(archive, nullptr);
+    for (const char* name : {"splashscreen.pkd", "winbox/cursor.pkd"}) {
+        zt_tbitmap* picture = zt_bitmap_load(name);
+        EXPECT_NE(picture, nullptr) << name;
+        zt_bitmap_free(picture);
+    }
+    zt_filevirtual_delete(archive);
+    zt_filememory_uninstall("quindral_filebuffer.dsk");
+}
+
+TEST_F(QuindralInstallTest, SplashOnTheDiscWinsOverTheBuiltInOne)
+{
+    zt_testfolder disc;
+    zt_tbitmap* red = zt_bitmap_create("red", 4, 4, 16);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++)
+            zt_bitmap_drawpixel(red, x, y, 255, 255, 0, 0, 0, 255, 255, 255, 255);
+    zt_bitmap_save(red, "splashscreen.pkd");
+    zt_bitmap_free(red);
+    zt_quindral_install(0);
+    ASSERT_FALSE(zt_testframes().empty());
+    // Red 248 (31 in five bits) over the whole 640 x 528 frame, under the name texts that the
+    // toolkit's fonts will print.
+    EXPECT_EQ(zt_testframes().back().brightness, 31u * 640u * 528u);
+}
+
+TEST_F(QuindralInstallTest, FirstScreenModeComesFromTheStartupOption)
+{
+    struct screencase
+    {
+        const char* value;
+        int width, height;
+    };
+    const screencase cases[] = {{"640,528,16", 640, 528}, {"0,528,16", 800, 600}, {"640,0,16,\"wii\"", 800, 600}};
+    // The console registers its own mode only; a host with an 800 x 600 mode as well.
+    zt_screen_insertmode(800, 600, 16, 0, nullptr, nullptr, "wii");
+    for (const screencase& c : cases) {
+        zt_testfolder disc;
+        zt_tfield* field = zt_field_new();
+        zt_field_insertkey(field, "quindral_startupscreen", c.value, "string");
+        zt_sys_setfield(field);
+        zt_quindral_install(zt_quindral_embeddedmode);
+        // The host's field stays the system field, completed with the other options.
+        EXPECT_EQ(zt_sys_getfield(), field) << c.value;
+        EXPECT_EQ(zt_field_getnbkey(field), 57) << c.value;
+        EXPECT_EQ(zt_screen_getsizex(), c.width) << c.value;
+        EXPECT_EQ(zt_screen_getsizey(), c.height) << c.value;
+        EXPECT_EQ(zt_screen_getbitpixel(), 16) << c.value;
+        zt_quindral_uninstall();
+    }
+}
+} // namespace

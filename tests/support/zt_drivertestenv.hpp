@@ -1,0 +1,39 @@
+// The Wii driver started on the host stand-ins, as a program has it after zt_driver_start: the
+// game's 640 x 528 screen mode selected, the mouse installed, every shown frame recorded. The
+// plug-in registry starts empty and hooks a test registers are removed afterwards.
+#pragma once
+#include "tests/support/zt_testenv.hpp"
+
+#include <cstdint>
+#include <vector>
+
+// One frame the video stand-in showed: its retrace count, a hash of its pixels and the sum of
+// its pixels' red, green and blue (0 for a black frame).
+struct zt_testframe
+{
+    uint32_t retrace;
+    uint64_t hash;
+    uint64_t brightness;
+};
+
+// Frames shown since the fixture's set-up.
+std::vector<zt_testframe>& zt_testframes();
+// The frame shown now, as recorded.
+zt_testframe zt_testshownframe();
+
+class ZtDriverTest : public ZtEngineTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Registers function under the hook name (a host hook or a toolkit dialog's).
+    template <class F>
+    static void hook(const char* name, F function)
+    {
+        inserthook(name, reinterpret_cast<void*>(function));
+    }
+
+private:
+    static void inserthook(const char* name, void* function);
+};
