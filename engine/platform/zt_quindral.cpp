@@ -1,12 +1,15 @@
 #include "engine/platform/zt_quindral.hpp"
 
+#include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_filevirtual.hpp"
+#include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -209,15 +212,40 @@ int showpicture(const char* name)
     return 1;
 }
 
+// The plug-ins listed by name in the pending selection list, their index as id.
+void listplugins()
+{
+    for (int i = 0; i < zt_quindral_getnbplugin(); i++)
+        zt_winbox_addselect(i, pluginname(plugin(i)), 0);
+}
+
+// A file chosen in the file selector; false when none was.
+bool choosefile(const char* title, const char* filter, char* name)
+{
+    zt_winbox_fileselect(title, filter, name, -1, -1);
+    return name[0] != 0;
+}
+
+// The whole of a file in a new block (the caller frees it); null when it is empty or unreadable.
+void* readwhole(const char* name, int size)
+{
+    int handle;
+    zt_file_open(name, &handle, 1);
+    if (zt_file_error != 0)
+        return nullptr;
+    void* data = zt_mem_allocdebug(static_cast<unsigned int>(size), kFile, __LINE__);
+    int read = zt_file_read(handle, data, size);
+    zt_file_close(handle);
+    if (read != size) {
+        zt_mem_deallocdebug(data, kFile, __LINE__);
+        return nullptr;
+    }
+    return data;
+}
+
 int arg(int index) { return zt_vek_argumentint(index); }
 
 int zt_gquindral_install() { return zt_quindral_install(arg(0)); }
-
-int zt_gquindral_uninstall()
-{
-    zt_quindral_uninstall();
-    return 0;
-}
 
 void* zt_gquindral_getname() { return zt_quindral_getname(); }
 int zt_gquindral_getversion() { return zt_quindral_getversion(); }
@@ -228,12 +256,6 @@ int zt_gquindral_command()
     char line[ZT_STR_SIZE];
     zt_vek_getargumentstring(0, line);
     return zt_quindral_command(line);
-}
-
-int zt_gquindral_updateoption()
-{
-    zt_quindral_updateoption();
-    return 0;
 }
 
 int zt_gquindral_insertplugin()
@@ -256,6 +278,31 @@ void* zt_gquindral_getnamedplugin()
     char name[ZT_STR_SIZE];
     zt_vek_getargumentstring(0, name);
     return zt_quindral_getnamedplugin(name);
+}
+
+void* zt_gquindral_getfilebufferpointer() { return zt_quindral_getfilebufferpointer(); }
+int zt_gquindral_getfilebuffersize() { return zt_quindral_getfilebuffersize(); }
+
+// The bindings of functions without a result answer 0.
+template <void (*function)()>
+int noresult()
+{
+    function();
+    return 0;
+}
+
+int zt_gquindral_pluginlaunch()
+{
+    char label[ZT_STR_SIZE];
+    zt_vek_getargumentstring(0, label);
+    int d = arg(1);
+    float f = zt_vek_argumentfloat(2);
+    void* a = zt_vek_argumentvoid(3);
+    int result = zt_quindral_pluginlaunch(label, &d, &f, &a);
+    zt_vek_setargumentint(1, d);
+    zt_vek_setargumentfloat(2, f);
+    zt_vek_setargumentvoid(3, a);
+    return result;
 }
 } // namespace
 
@@ -398,6 +445,110 @@ zt_tvek* zt_quindral_getnamedplugin(const char* name)
     return nullptr;
 }
 
+void zt_quindral_option()
+{
+    zt_sys_setfield(zt_winbox_field(zt_sys_getfield(), "Quindral options", nullptr, -1, -1));
+    zt_quindral_updateoption();
+}
+
+// A selector that cannot show an empty list answers -1; so does the loop once no plug-in is left.
+void zt_quindral_pluginclose()
+{
+    while (zt_quindral_getnbplugin() > 0) {
+        listplugins();
+        int chosen = zt_winbox_select("Close plugin", nullptr, nullptr, -1, -1, 1);
+        if (chosen < 0)
+            return;
+        zt_quindral_deleteplugin(chosen);
+    }
+}
+
+int zt_quindral_pluginlaunch(const char* label, int* d, float* f, void** a)
+{
+    listplugins();
+    zt_tvek* program = plugin(zt_winbox_listselect(nullptr, nullptr, -1, -1, 0));
+    if (program == nullptr)
+        return 0;
+    int address = zt_vek_getlabeladress(program, label != nullptr && label[0] != 0 ? label : "main");
+    if (address < 0)
+        return 0;
+    zt_vek_execute(program, address, d ? *d : 0, a ? *a : nullptr, f ? *f : 0.0f);
+    if (d != nullptr)
+        *d = zt_vek_getvariabledresult();
+    if (f != nullptr)
+        *f = zt_vek_getvariablefresult();
+    if (a != nullptr)
+        *a = zt_vek_getvariablearesult();
+    return 1;
+}
+
+void zt_quindral_extractfilevirtual()
+{
+    char name[ZT_STR_SIZE];
+    if (!choosefile("Select resource", "dsk,dat,*", name))
+        return;
+    int handle;
+    zt_file_open(name, &handle, 1);
+    if (zt_file_error != 0)
+        return;
+    zt_file_close(handle);
+    zt_filevirtual_extract(name);
+}
+
+void zt_quindral_attachfilevirtual()
+{
+    char archive[ZT_STR_SIZE];
+    char target[ZT_STR_SIZE];
+    if (choosefile("Select ressource", "dsk,dat", archive) && choosefile("Select target", "*", target))
+        zt_filevirtual_attach(archive, target);
+}
+
+void zt_quindral_packfile()
+{
+    char source[ZT_STR_SIZE];
+    char target[ZT_STR_SIZE];
+    if (!choosefile("Select file to pack", "*", source) || !choosefile("Select target pack", "pak", target))
+        return;
+    char line[ZT_STR_SIZE];
+    for (int level = 0; level <= 5; level++) {
+        zt_str_copy(line, "Crunch level ");
+        zt_str_appenddec(line, level);
+        zt_winbox_addselect(level, line, 0);
+    }
+    int level = zt_winbox_select("Select crunch level", nullptr, nullptr, -1, -1, 1);
+    int size = zt_file_getsize(source);
+    if (level < 0 || level > 5 || size <= 0)
+        return;
+    if (void* data = readwhole(source, size)) {
+        zt_packfile_save(target, source, data, level, size);
+        zt_mem_deallocdebug(data, kFile, __LINE__);
+    }
+}
+
+// The unpacked file is written beside its old self and takes its name only once complete, so
+// that a write that fails leaves the old file as it was.
+void zt_quindral_unpackfile()
+{
+    char name[ZT_STR_SIZE];
+    if (!choosefile("Select pack source", "pak", name))
+        return;
+    char stored[ZT_STR_SIZE] = "";
+    void* data = nullptr;
+    int size = 0;
+    zt_packfile_load(name, stored, &data, &size);
+    if (data == nullptr)
+        return;
+    int handle;
+    zt_filereplace_open(stored, &handle, false);
+    if (handle >= 0) {
+        if (zt_file_write(handle, data, size) == size)
+            zt_filereplace_close(stored, handle);
+        else
+            zt_filereplace_cancel(stored, handle);
+    }
+    zt_mem_deallocdebug(data, kFile, __LINE__);
+}
+
 // The kinds whose viewers and editors are not part of the engine yet answer 0, as a kind
 // the shell does not know does.
 int zt_quindral_command(const char* line)
@@ -424,17 +575,26 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
     static const zt_tvekbinding bindings[] = {
         {"zt_quindral_ginstall", zt_gquindral_ginstall},
         {"zt_quindral_install", zt_gquindral_install},
-        {"zt_quindral_uninstall", zt_gquindral_uninstall},
+        {"zt_quindral_uninstall", noresult<zt_quindral_uninstall>},
         {"zt_quindral_getname", zt_gquindral_getname},
         {"zt_quindral_getversion", zt_gquindral_getversion},
         {"zt_quindral_getstartupdirectory", zt_gquindral_getstartupdirectory},
+        {"zt_quindral_getfilebufferpointer", zt_gquindral_getfilebufferpointer},
+        {"zt_quindral_getfilebuffersize", zt_gquindral_getfilebuffersize},
         {"zt_quindral_command", zt_gquindral_command},
-        {"zt_quindral_updateoption", zt_gquindral_updateoption},
+        {"zt_quindral_updateoption", noresult<zt_quindral_updateoption>},
+        {"zt_quindral_option", noresult<zt_quindral_option>},
+        {"zt_quindral_pluginclose", noresult<zt_quindral_pluginclose>},
+        {"zt_quindral_pluginlaunch", zt_gquindral_pluginlaunch},
         {"zt_quindral_insertplugin", zt_gquindral_insertplugin},
         {"zt_quindral_deleteplugin", zt_gquindral_deleteplugin},
         {"zt_quindral_getnbplugin", zt_gquindral_getnbplugin},
         {"zt_quindral_getindexedplugin", zt_gquindral_getindexedplugin},
         {"zt_quindral_getnamedplugin", zt_gquindral_getnamedplugin},
+        {"zt_quindral_extractfilevirtual", noresult<zt_quindral_extractfilevirtual>},
+        {"zt_quindral_attachfilevirtual", noresult<zt_quindral_attachfilevirtual>},
+        {"zt_quindral_packfile", noresult<zt_quindral_packfile>},
+        {"zt_quindral_unpackfile", noresult<zt_quindral_unpackfile>},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }

@@ -38,12 +38,32 @@ int zt_quindral_getfilebuffersize();
 // options that take effect at once.
 void zt_quindral_updateoption();
 
+// Lets the user edit the options in the toolkit's field editor, then applies them.
+void zt_quindral_option();
+
 // Script plug-ins: programs with the labels "install", "uninstall", "getname" and "main".
 int zt_quindral_insertplugin(zt_tvek* program);
 void zt_quindral_deleteplugin(int index);
 int zt_quindral_getnbplugin();
 zt_tvek* zt_quindral_getindexedplugin(int index);
 zt_tvek* zt_quindral_getnamedplugin(const char* name);
+// Lists the plug-ins by name until the user cancels, deleting each one chosen.
+void zt_quindral_pluginclose();
+// Runs label (or "main" when it is null or empty) of the plug-in the user chooses, with *d, *a
+// and *f as its int, pointer and float inputs (0 for null pointers); the script's results go
+// back through the non-null pointers. 1 when it ran; 0 when cancelled or the label is absent.
+int zt_quindral_pluginlaunch(const char* label, int* d, float* f, void** a);
+
+// Interactive tools: the user chooses the files in the toolkit's file selector.
+// Writes every member of a chosen archive out.
+void zt_quindral_extractfilevirtual();
+// Appends a chosen archive to the end of a chosen target file.
+void zt_quindral_attachfilevirtual();
+// Packs a chosen file into a chosen single-file package at a chosen crunch level 0 to 5.
+void zt_quindral_packfile();
+// Writes the content of a chosen package back under its stored name; the new file replaces an
+// old one only once it is written completely.
+void zt_quindral_unpackfile();
 
 // Opens the file the command line names by its kind; non-zero when it handled the line.
 int zt_quindral_command(const char* line);
