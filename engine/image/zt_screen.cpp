@@ -6,6 +6,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/script/zt_vekbind.hpp"
 
 zt_tscreenbase ptr_tscreenbase;
 
@@ -279,4 +280,169 @@ void zt_screen_drawbitmapblock(int x, int y, int sourcex, int sourcey, int width
             int w = alpha ? zt_bitmap_blendweight(f[0], a) : f[0];
             blendinto(px, py, s, alpha ? a : 255, mode, f, w);
         }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings: arguments in declaration order. The drawing of lines, boxes and zoomed
+// blocks joins them with the rest of the 2D drawing.
+namespace {
+int arg(int index) { return zt_vek_argumentint(index); }
+
+template <void (*function)()>
+int noresult()
+{
+    function();
+    return 0;
+}
+
+int zt_gscreen_ginstall() { return zt_vek_ginstallbinding(zt_screen_ginstall, kFile, __LINE__); }
+
+int zt_gscreen_setmode()
+{
+    char name[ZT_STR_SIZE];
+    zt_vek_getargumentstring(4, name);
+    zt_screen_setmode(arg(0), arg(1), arg(2), arg(3), name);
+    return 0;
+}
+
+int zt_gscreen_insertmode()
+{
+    char name[ZT_STR_SIZE];
+    zt_vek_getargumentstring(6, name);
+    zt_screen_insertmode(arg(0), arg(1), arg(2), arg(3), zt_vek_argumentvoid(4), zt_vek_argumentvoid(5), name);
+    return 0;
+}
+
+int zt_gscreen_getcurrentmode() { return ptr_tscreenbase.currentmode; }
+int zt_gscreen_getmodesizex() { return zt_screen_getmodesizex(arg(0)); }
+int zt_gscreen_getmodesizey() { return zt_screen_getmodesizey(arg(0)); }
+int zt_gscreen_getmodebitpixel() { return zt_screen_getmodebitpixel(arg(0)); }
+void* zt_gscreen_getmodebuffer1() { return zt_screen_getmodebuffer1(arg(0)); }
+void* zt_gscreen_getmodebuffer2() { return zt_screen_getmodebuffer2(arg(0)); }
+void* zt_gscreen_getmodedrivername() { return zt_screen_getmodedrivername(arg(0)); }
+void* zt_gscreen_getbuffer1() { return ptr_tscreenbase.current.buffer1; }
+void* zt_gscreen_getbuffer2() { return ptr_tscreenbase.current.buffer2; }
+int zt_gscreen_getdriverid() { return ptr_tscreenbase.current.driverid; }
+void* zt_gscreen_getdrivername() { return ptr_tscreenbase.current.drivername; }
+
+int zt_gscreen_getmodesize()
+{
+    const zt_tscreenmode* m = mode(arg(0));
+    return m != nullptr ? m->width * m->height * 2 : 0;
+}
+
+int zt_gscreen_getmodedriverid()
+{
+    const zt_tscreenmode* m = mode(arg(0));
+    return m != nullptr ? m->driverid : 0;
+}
+
+int zt_gscreen_setbuffer1()
+{
+    ptr_tscreenbase.current.buffer1 = zt_vek_argumentvoid(0);
+    return 0;
+}
+
+int zt_gscreen_setbuffer2()
+{
+    ptr_tscreenbase.current.buffer2 = zt_vek_argumentvoid(0);
+    return 0;
+}
+
+int zt_gscreen_setbuffer()
+{
+    zt_screen_setbuffer(zt_vek_argumentvoid(0));
+    return 0;
+}
+
+int zt_gscreen_setbitpixel()
+{
+    ptr_tscreenbase.current.bitpixel = arg(0);
+    return 0;
+}
+
+// The channels go to the script's int variables whose addresses it passes.
+int zt_gscreen_getpixel()
+{
+    int channel[3];
+    zt_screen_getpixel(arg(0), arg(1), &channel[0], &channel[1], &channel[2]);
+    for (int i = 0; i < 3; i++)
+        if (auto* out = static_cast<int*>(zt_vek_argumentvoid(2 + i)))
+            *out = channel[i];
+    return 0;
+}
+
+zt_tbitmap* picture(int index, int line)
+{
+    return static_cast<zt_tbitmap*>(zt_vek_requiredargument(index, kFile, line));
+}
+
+int zt_gscreen_capturebitmap()
+{
+    if (zt_tbitmap* b = picture(2, __LINE__))
+        zt_screen_capturebitmap(arg(0), arg(1), b);
+    return 0;
+}
+
+int zt_gscreen_drawpixel()
+{
+    zt_screen_drawpixel(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10));
+    return 0;
+}
+
+int zt_gscreen_drawbitmap()
+{
+    if (zt_tbitmap* b = picture(2, __LINE__))
+        zt_screen_drawbitmap(arg(0), arg(1), b, arg(3), arg(4), arg(5), arg(6), arg(7));
+    return 0;
+}
+
+int zt_gscreen_drawbitmapblock()
+{
+    if (zt_tbitmap* b = picture(6, __LINE__))
+        zt_screen_drawbitmapblock(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), b, arg(7), arg(8), arg(9), arg(10),
+                                  arg(11));
+    return 0;
+}
+} // namespace
+
+int zt_screen_ginstall(zt_tvek* vekclass)
+{
+    static const zt_tvekbinding bindings[] = {
+        {"zt_screen_ginstall", zt_gscreen_ginstall},
+        {"zt_screen_setmode", zt_gscreen_setmode},
+        {"zt_screen_getcurrentmode", zt_gscreen_getcurrentmode},
+        {"zt_screen_flush", noresult<zt_screen_flush>},
+        {"zt_screen_clear", noresult<zt_screen_clear>},
+        {"zt_screen_insertmode", zt_gscreen_insertmode},
+        {"zt_screen_freemode", noresult<zt_screen_freemode>},
+        {"zt_screen_getnbmode", zt_screen_getnbmode},
+        {"zt_screen_getmodesizex", zt_gscreen_getmodesizex},
+        {"zt_screen_getmodesizey", zt_gscreen_getmodesizey},
+        {"zt_screen_getmodesize", zt_gscreen_getmodesize},
+        {"zt_screen_getmodebitpixel", zt_gscreen_getmodebitpixel},
+        {"zt_screen_getmodedriverid", zt_gscreen_getmodedriverid},
+        {"zt_screen_getmodebuffer1", zt_gscreen_getmodebuffer1},
+        {"zt_screen_getmodebuffer2", zt_gscreen_getmodebuffer2},
+        {"zt_screen_getmodedrivername", zt_gscreen_getmodedrivername},
+        {"zt_screen_getbuffer1", zt_gscreen_getbuffer1},
+        {"zt_screen_setbuffer1", zt_gscreen_setbuffer1},
+        {"zt_screen_getbuffer2", zt_gscreen_getbuffer2},
+        {"zt_screen_setbuffer2", zt_gscreen_setbuffer2},
+        {"zt_screen_getbuffer", zt_screen_getbuffer},
+        {"zt_screen_setbuffer", zt_gscreen_setbuffer},
+        {"zt_screen_getsizex", zt_screen_getsizex},
+        {"zt_screen_getsizey", zt_screen_getsizey},
+        {"zt_screen_getsize", zt_screen_getsize},
+        {"zt_screen_getbitpixel", zt_screen_getbitpixel},
+        {"zt_screen_setbitpixel", zt_gscreen_setbitpixel},
+        {"zt_screen_getdriverid", zt_gscreen_getdriverid},
+        {"zt_screen_getdrivername", zt_gscreen_getdrivername},
+        {"zt_screen_getpixel", zt_gscreen_getpixel},
+        {"zt_screen_capturebitmap", zt_gscreen_capturebitmap},
+        {"zt_screen_drawpixel", zt_gscreen_drawpixel},
+        {"zt_screen_drawbitmap", zt_gscreen_drawbitmap},
+        {"zt_screen_drawbitmapblock", zt_gscreen_drawbitmapblock},
+    };
+    return zt_vek_registerbindings(vekclass, bindings);
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct zt_tbitmap;
+struct zt_tvek;
 
 struct zt_tscreenmode
 {
@@ -57,6 +58,10 @@ void zt_screen_drawbitmap(int x, int y, zt_tbitmap* bitmap, int mode, int alphaf
                           int bluefactor);
 void zt_screen_drawbitmapblock(int x, int y, int sourcex, int sourcey, int width, int height, zt_tbitmap* bitmap,
                                int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor);
+
+// Publishes the screen's script functions (zt_screen_<verb>) in the class, or in the plug-in
+// registry for class 0.
+int zt_screen_ginstall(zt_tvek* vekclass);
 
 class zt_screen
 {
