@@ -8,7 +8,19 @@
 
 namespace {
 void recordframe(uint32_t) { zt_testframes().push_back(zt_testshownframe()); }
+
+void retrace(uint32_t count)
+{
+    if (zt_testonretrace())
+        zt_testonretrace()(count);
+}
 } // namespace
+
+std::function<void(uint32_t)>& zt_testonretrace()
+{
+    static std::function<void(uint32_t)> observer;
+    return observer;
+}
 
 std::vector<zt_testframe>& zt_testframes()
 {
@@ -43,11 +55,15 @@ void ZtDriverTest::SetUp()
     zt_lowdriver_start(-1, nullptr);
     zt_screen_setmode(640, 528, 16, -1, "");
     host_vi_setframeobserver(recordframe);
+    zt_testonretrace() = nullptr;
+    host_vi_setretraceobserver(retrace);
 }
 
 void ZtDriverTest::TearDown()
 {
     host_vi_setframeobserver(nullptr);
+    host_vi_setretraceobserver(nullptr);
+    zt_testonretrace() = nullptr;
     zt_lowdriver_stop(nullptr);
     zt_plugin_uninstall();
     zt_plugin_install();

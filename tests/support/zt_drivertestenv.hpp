@@ -5,6 +5,7 @@
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One frame the video stand-in showed: its retrace count, a hash of its pixels and the sum of
@@ -20,6 +21,9 @@ struct zt_testframe
 std::vector<zt_testframe>& zt_testframes();
 // The frame shown now, as recorded.
 zt_testframe zt_testshownframe();
+// Runs at every retrace (its count given) while a ZtDriverTest runs: the test's stand-in for the
+// world outside the console (a button pressed, a disc put back). Empty at each set-up.
+std::function<void(uint32_t)>& zt_testonretrace();
 
 class ZtDriverTest : public ZtEngineTest
 {
