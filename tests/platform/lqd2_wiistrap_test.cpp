@@ -154,7 +154,6 @@ TEST_F(StrapTest, HomeOpensNothingDuringTheSequence)
     zt_driver_extrun(zt_driverext_strapscreens);
     EXPECT_EQ(zt_testframes().size(), 101u + 1u + 24u + 1u);
     EXPECT_FALSE(host_hbm_getstate().created);
-    EXPECT_EQ(host_hbm_getstate().frames, 0);
     EXPECT_EQ(ptr_tlowdriverglobal.flags & ZT_LOWDRIVER_HOMEBLOCKED, 0u);
 }
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_hbm.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -50,6 +52,10 @@ void ZtDriverTest::SetUp()
     ZtEngineTest::SetUp();
     zt_plugin_install();
     zt_testframes().clear();
+    // The console's state outside the driver as a machine just switched on has it.
+    host_hbm_delete();
+    host_hbm_choose(-1);
+    host_disc_setdrivestatus(0);
     ptr_tscreenbase = zt_tscreenbase{};
     zt_mouse_install();
     zt_lowdriver_start(-1, nullptr);
