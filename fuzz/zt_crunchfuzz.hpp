@@ -4,22 +4,13 @@
 // a zero-filled destination, and whatever it produced must pack and unpack back to itself.
 #pragma once
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/platform/wii/host/host_os.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-inline void zt_crunchfuzz_quiet(int, const char*) {}
-
-inline void zt_crunchfuzz_check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
 inline int zt_crunchfuzz_decode(int method, const unsigned char** src, int stored, unsigned char** dst, int history,
                                 int size)
@@ -38,19 +29,14 @@ inline void zt_crunchfuzz_repack(int method, const unsigned char* data, int size
     int stored = size;
     zt_crunch_pack(data, nullptr, packed.data(), 0, &stored, method);
     std::vector<unsigned char> back(static_cast<size_t>(size));
-    zt_crunchfuzz_check(zt_crunch_unpackcheck(packed.data(), stored, back.data(), size, method) == 0);
-    zt_crunchfuzz_check(std::memcmp(back.data(), data, static_cast<size_t>(size)) == 0);
+    zt_fuzzmemory_check(zt_crunch_unpackcheck(packed.data(), stored, back.data(), size, method) == 0);
+    zt_fuzzmemory_check(std::memcmp(back.data(), data, static_cast<size_t>(size)) == 0);
 }
 
 inline int zt_crunchfuzz_run(int method, const uint8_t* data, size_t length)
 {
-    static bool installed = [] {
-        host_os_setsink(zt_crunchfuzz_quiet);
-        zt_lowmem_init(1048576);
-        zt_sys_install();
-        return true;
-    }();
-    if (!installed || length < 3 || length > 65536)
+    zt_fuzzmemory_install();
+    if (length < 3 || length > 65536)
         return 0;
     int size = (data[0] | (data[1] << 8)) & 0x1FFF;
     int history = method == 3 || method == 5 ? data[2] : 0;
@@ -64,15 +50,15 @@ inline int zt_crunchfuzz_run(int method, const uint8_t* data, size_t length)
     unsigned char* dst = output + history;
     int blocks = zt_lowmem_getnbusedblock();
     int result = zt_crunchfuzz_decode(method, &src, stored, &dst, history, size);
-    zt_crunchfuzz_check(zt_lowmem_getnbusedblock() == blocks);
+    zt_fuzzmemory_check(zt_lowmem_getnbusedblock() == blocks);
     if (result == 0) {
-        zt_crunchfuzz_check(dst == output + history + size && src >= source && src <= source + stored);
+        zt_fuzzmemory_check(dst == output + history + size && src >= source && src <= source + stored);
         if (size > 0)
             zt_crunchfuzz_repack(method, output + history, size);
     } else {
-        zt_crunchfuzz_check(result == -1 && dst == output + history && src == source);
+        zt_fuzzmemory_check(result == -1 && dst == output + history && src == source);
         for (int i = 0; i < size; i++)
-            zt_crunchfuzz_check(output[history + i] == 0);
+            zt_fuzzmemory_check(output[history + i] == 0);
     }
     delete[] output;
     delete[] source;

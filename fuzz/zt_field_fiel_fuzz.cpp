@@ -2,21 +2,9 @@
 // again to the same bytes, and survive copying, normalising and the text form.
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_field.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
-
-#include <fstream>
-#include <sstream>
-#include <string>
+#include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {
-std::string disc_bytes(const char* name)
-{
-    std::ifstream in(host_disc_getroot() + std::string("/") + name, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 void exercise(zt_tfield* field)
 {
     zt_tfield* copy = zt_field_copy(field);
@@ -30,25 +18,31 @@ void exercise(zt_tfield* field)
     zt_winbox_texteditorfree(document);
     zt_field_free(copy);
 }
+
+// Saves the field to a new memory file of that name.
+void save(zt_tfield* field, const char* name)
+{
+    zt_filememory_directcreate(name);
+    zt_field_save(field, name);
+}
+
+void run(int)
+{
+    zt_tfield* field = zt_field_load("field.fld");
+    if (field == nullptr)
+        return;
+    save(field, "first.fld");
+    zt_tfield* again = zt_field_load("first.fld");
+    zt_fuzzmemory_check(again != nullptr);
+    save(again, "second.fld");
+    zt_fuzzmemory_check(zt_fuzzmemory_bytes("first.fld") == zt_fuzzmemory_bytes("second.fld"));
+    exercise(again);
+    zt_field_free(again);
+    zt_field_free(field);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    zt_fuzzdisc_put("field.fld", data, size);
-    int before = zt_lowmem_getnbusedblock();
-    zt_tfield* field = zt_field_load("field.fld");
-    if (field != nullptr) {
-        zt_field_save(field, "first.fld");
-        zt_tfield* again = zt_field_load("first.fld");
-        if (again == nullptr)
-            __builtin_trap();
-        zt_field_save(again, "second.fld");
-        if (disc_bytes("first.fld") != disc_bytes("second.fld"))
-            __builtin_trap();
-        exercise(again);
-        zt_field_free(again);
-        zt_field_free(field);
-    }
-    zt_fuzzdisc_checkblocks(before);
-    return 0;
+    return zt_fuzzmemory_run("field.fld", data, size, run);
 }

@@ -1,32 +1,23 @@
 // Feeds arbitrary bytes to the field text form: the input is loaded as a plain text document,
 // imported into a field, exported and imported again, and a field imports its own attached
-// document. Every key text must keep within its buffer and every block must come back.
+// document. Every key text must keep within its buffer.
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_field.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 void check_keys(zt_tfield* field)
 {
     for (int i = 0; i < zt_field_getnbkey(field); i++) {
-        check(zt_str_getsize(zt_field_getindexedkeyname(field, i)) < ZT_FIELD_NAMESIZE);
-        check(zt_str_getsize(zt_field_getindexedkeyvalue(field, i)) < ZT_FIELD_VALUESIZE);
-        check(zt_str_getsize(zt_field_getindexedkeycontrol(field, i)) < ZT_FIELD_CONTROLSIZE);
+        zt_fuzzmemory_check(zt_str_getsize(zt_field_getindexedkeyname(field, i)) < ZT_FIELD_NAMESIZE);
+        zt_fuzzmemory_check(zt_str_getsize(zt_field_getindexedkeyvalue(field, i)) < ZT_FIELD_VALUESIZE);
+        zt_fuzzmemory_check(zt_str_getsize(zt_field_getindexedkeycontrol(field, i)) < ZT_FIELD_CONTROLSIZE);
     }
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void run(int)
 {
-    zt_fuzzdisc_put("options.cfg", data, size);
-    int before = zt_lowmem_getnbusedblock();
     zt_ttexteditor* source = zt_winbox_texteditorloadtxt("options.cfg");
     zt_tfield* field = zt_field_new();
     zt_field_importfromtexteditor(field, source);
@@ -42,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zt_winbox_texteditorfree(exported);
     zt_field_free(field);
     zt_winbox_texteditorfree(source);
-    zt_fuzzdisc_checkblocks(before);
-    return 0;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return zt_fuzzmemory_run("options.cfg", data, size, run);
 }

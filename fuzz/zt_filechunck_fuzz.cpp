@@ -2,15 +2,17 @@
 // typed values, fixed and packed strings and packed data from every chunk it finds.
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
-#include <vector>
+#include <memory>
 
 namespace {
 const char* const kTags[] = {"ROOT", "NAME", "DATA", "pack"};
 constexpr int kMaxDepth = 4;
 constexpr int kMaxSiblings = 64;
-constexpr int kMaxUnpacked = 1 << 16;
+// Claimed unpacked sizes are taken modulo this: a refused stream zero-fills its whole
+// destination, and sizes far above what small inputs can unpack to only cost time.
+constexpr int kMaxUnpacked = 1 << 13;
 
 void read_chunck(int handle)
 {
@@ -21,8 +23,9 @@ void read_chunck(int handle)
     zt_filechunck_readint(handle, &stored);
     zt_filechunck_readint(handle, &size);
     size = static_cast<int>(static_cast<unsigned>(size) % kMaxUnpacked);
-    std::vector<unsigned char> unpacked(static_cast<size_t>(size) + 1);
-    zt_filechunck_readdata(handle, stored, size, unpacked.data(), value & 7);
+    // Left uninitialised: the reader fills it.
+    std::unique_ptr<unsigned char[]> unpacked(new unsigned char[static_cast<size_t>(size) + 1]);
+    zt_filechunck_readdata(handle, stored, size, unpacked.get(), value & 7);
     char text[512];
     zt_filechunck_readpackedstring(handle, text);
     float real = 0;
@@ -44,18 +47,18 @@ void walk(int handle, int limit, int depth)
         }
     }
 }
+
+void run(int size)
+{
+    int handle = -1;
+    zt_file_open("chunck.bin", &handle, 1);
+    walk(handle, size, 0);
+    zt_fuzzmemory_check(zt_filechunck_getsize(handle) == 0);
+    zt_file_close(handle);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    zt_fuzzdisc_put("chunck.bin", data, size);
-    int before = zt_lowmem_getnbusedblock();
-    int handle = -1;
-    zt_file_open("chunck.bin", &handle, 1);
-    walk(handle, static_cast<int>(size), 0);
-    if (zt_filechunck_getsize(handle) != 0)
-        std::abort();
-    zt_file_close(handle);
-    zt_fuzzdisc_checkblocks(before);
-    return 0;
+    return zt_fuzzmemory_run("chunck.bin", data, size, run);
 }

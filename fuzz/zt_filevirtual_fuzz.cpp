@@ -4,47 +4,52 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filevirtual.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
 #include <vector>
 
 namespace {
+constexpr const char kFile[] = "zt_filevirtual_fuzz.cpp";
+
 void read_members(zt_tfilevirtual* archive)
 {
     std::vector<unsigned char> buffer;
     for (int i = 0; i < zt_filevirtual_getnbfile(archive); i++) {
         int index = 0;
-        if (zt_filevirtual_findfile(zt_filevirtual_getfilename(archive, i), &index) != archive)
-            std::abort();
+        zt_fuzzmemory_check(zt_filevirtual_findfile(zt_filevirtual_getfilename(archive, i), &index) == archive);
         int size = zt_filevirtual_getfilesize(archive, i);
         buffer.resize(static_cast<size_t>(size) + 1);
         int member = -1;
         zt_file_openmember(zt_filevirtual_gethandle(archive), i, zt_filevirtual_getfileoffset(archive, i), size,
                            &member);
-        if (zt_file_read(member, buffer.data(), size) != size)
-            std::abort();
+        zt_fuzzmemory_check(zt_file_read(member, buffer.data(), size) == size);
         zt_file_close(member);
+    }
+}
+
+// Mounts the archive from its first byte and through its trailer.
+void run(int)
+{
+    for (int start : {0, -1}) {
+        zt_tfilevirtual* archive = zt_filevirtual_insert("archive.dsk", start);
+        read_members(archive);
+        zt_filevirtual_delete(archive);
+        zt_fuzzmemory_check(zt_filevirtual_getnbfilevirtual() == 0 && ptr_tfileglobal.nbhandle == 0);
     }
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    zt_fuzzdisc_put("archive.dsk", data, size);
     static bool installed = [] {
+        zt_fuzzmemory_install();
         zt_filevirtual_install();
+        // The mount list keeps an emptied block of cells for reuse: take it once here, so that
+        // runs neither count it nor build it anew.
+        zt_xarray_deletecurrentcelldebug(
+            filevirtual_txarray, zt_xarray_insertcellenddebug(filevirtual_txarray, kFile, __LINE__), kFile, __LINE__);
         return true;
     }();
     (void)installed;
-    int before = zt_lowmem_getnbusedblock();
-    for (int start : {0, -1}) {
-        zt_tfilevirtual* archive = zt_filevirtual_insert("archive.dsk", start);
-        read_members(archive);
-        zt_filevirtual_delete(archive);
-        zt_xarray_purgedebug(filevirtual_txarray, "zt_filevirtual_fuzz.cpp", __LINE__);
-        if (zt_filevirtual_getnbfilevirtual() != 0 || ptr_tfileglobal.nbhandle != 0 || zt_filechunck_getsize(0) != 0)
-            std::abort();
-    }
-    zt_fuzzdisc_checkblocks(before);
-    return 0;
+    return zt_fuzzmemory_run("archive.dsk", data, size, run);
 }

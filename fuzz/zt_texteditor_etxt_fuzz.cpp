@@ -1,11 +1,10 @@
 // Feeds arbitrary bytes to the "ETXT" loader, then works on any document it accepts.
 #include "engine/core/zt_texteditor.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+namespace {
+void run(int)
 {
-    zt_fuzzdisc_put("document.etx", data, size);
-    int before = zt_lowmem_getnbusedblock();
     zt_ttexteditor* document = zt_winbox_texteditorload("document.etx");
     for (int i = 0; i < zt_winbox_texteditorgetnbline(document); i++) {
         char* text = nullptr;
@@ -16,6 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zt_winbox_texteditorcmp(document, document);
     zt_winbox_texteditordeleteline(document, 0);
     zt_winbox_texteditorfree(document);
-    zt_fuzzdisc_checkblocks(before);
-    return 0;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return zt_fuzzmemory_run("document.etx", data, size, run);
 }

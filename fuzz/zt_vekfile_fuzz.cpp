@@ -1,14 +1,11 @@
 // Feeds arbitrary bytes to the compiled script file loader (as an executable, or as a package
 // holding one), then works on every class it accepts: disassembles each instruction, binds a
 // native function by name, saves the classes again and loads that copy, and frees everything.
-#include "engine/core/zt_lowmem.hpp"
-#include "engine/files/zt_file.hpp"
-#include "engine/files/zt_filememory.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {
 
@@ -33,26 +30,27 @@ void roundtrip()
         zt_vek_savechunck(zt_vek_getindexedclass(i), file);
     zt_file_close(file);
     zt_vek_load("copy.vex");
-    zt_filememory_uninstall("copy.vex");
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void run(int)
 {
-    zt_fuzzdisc_put("input.vex", data, size);
-    static bool installed = [] {
-        zt_vek_install();
-        return true;
-    }();
-    (void)installed;
-    const int before = zt_lowmem_getnbusedblock();
     if (zt_vek_load("input.vex") != nullptr) {
         for (int i = 0; i < zt_vek_getnbclass(); i++)
             inspect(zt_vek_getindexedclass(i));
         roundtrip();
     }
     zt_vek_freeall();
-    zt_fuzzdisc_checkblocks(before);
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool installed = [] {
+        zt_fuzzmemory_install();
+        zt_vek_install();
+        return true;
+    }();
+    (void)installed;
+    return zt_fuzzmemory_run("input.vex", data, size, run);
 }

@@ -5,7 +5,7 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/script/zt_vekline.hpp"
-#include "fuzz/zt_fuzzdisc.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 
 #include <vector>
 
@@ -20,18 +20,12 @@ size_t length(const Unit* text)
     return n;
 }
 
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
 void cutfields(const char* line)
 {
     std::vector<char> out(length(line) + 1);
     for (int field = -1; field < 8; field++)
         if (zt_vek_getfield(out.data(), line, field) >= 0)
-            check(length(out.data()) <= length(line));
+            zt_fuzzmemory_check(length(out.data()) <= length(line));
 }
 
 void cutfields(const unsigned short* line)
@@ -39,7 +33,7 @@ void cutfields(const unsigned short* line)
     std::vector<unsigned short> out(length(line) + 1);
     for (int field = -1; field < 8; field++)
         if (zt_vek_unicodegetfield(out.data(), line, field) >= 0)
-            check(length(out.data()) <= length(line));
+            zt_fuzzmemory_check(length(out.data()) <= length(line));
 }
 
 // Calls read until it reports the end; every line stays an engine string and is split.
@@ -52,10 +46,10 @@ void drain(Read read, int start)
         int before = position;
         if (read(line, &position) < 0)
             return;
-        check(length(line) <= 511 && position > before - 2);
+        zt_fuzzmemory_check(length(line) <= 511 && position > before - 2);
         cutfields(line);
     }
-    check(false);
+    zt_fuzzmemory_check(false);
 }
 
 void readmemory(const std::vector<char>& block, int start)
@@ -71,13 +65,11 @@ void readmemory(const std::vector<char>& block, int start)
                           start);
 }
 
-void readfile(const uint8_t* data, size_t size, int start)
+void readfile(int end, int start)
 {
-    zt_fuzzdisc_put("lines.txt", data, size);
     int handle = -1;
     zt_file_open("lines.txt", &handle, 1);
-    check(handle >= 0);
-    int end = static_cast<int>(size);
+    zt_fuzzmemory_check(handle >= 0);
     drain<char>([&](char* l, int* p) { return zt_vek_readrawline(handle, end, l, p); }, start);
     drain<char>([&](char* l, int* p) { return zt_vek_readline(handle, end, l, p); }, start);
     drain<unsigned short>([&](unsigned short* l, int* p) { return zt_vek_unicodereadrawline(handle, end, l, p); },
@@ -112,10 +104,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // The first byte picks the start position (odd ones included); the rest is the text.
     int start = data[0] % 5;
-    std::vector<char> block(data + 1, data + size);
-    readfile(data + 1, size - 1, start); // installs the engine on the first run
-    readmemory(block, start);
-    readdocument(block);
-    cutwhole(data + 1, size - 1);
-    return 0;
+    return zt_fuzzmemory_run("lines.txt", data + 1, size - 1, [&](int end) {
+        std::vector<char> block(data + 1, data + size);
+        readfile(end, start);
+        readmemory(block, start);
+        readdocument(block);
+        cutwhole(data + 1, size - 1);
+    });
 }

@@ -214,15 +214,12 @@ namespace {
 
 constexpr const char kFile[] = "zt_array.cpp";
 
-int intargument(int index) { return zt_vek_argumentint(index); }
-void* pointerargument(int index) { return zt_vek_argumentvoid(index); }
-
 // Copies of the count and data of arguments 0 and 1 and the cell size of argument 2.
 struct arrayarguments
 {
-    int count = intargument(0);
-    void* data = pointerargument(1);
-    int cellsize = intargument(2);
+    int count = zt_vek_argumentint(0);
+    void* data = zt_vek_argumentvoid(1);
+    int cellsize = zt_vek_argumentint(2);
 
     void writeback() const
     {
@@ -259,14 +256,12 @@ int zt_garray_processsor(void* a, void* b, void*)
 int sortbinding(int line, void (*sort)(int, void*, int, zt_array_compare, void*, void*))
 {
     const arrayarguments a;
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(3));
-    if (!vekclass) {
-        zt_vektools_error(kFile, line);
+    auto* vekclass = zt_vek_requiredargument<zt_tvek>(3, kFile, line);
+    if (!vekclass)
         return 0;
-    }
     zt_garray_processsor_ptrvek = vekclass;
-    zt_garray_processsor_adress = intargument(4);
-    sort(a.count, a.data, a.cellsize, zt_garray_processsor, pointerargument(5), pointerargument(6));
+    zt_garray_processsor_adress = zt_vek_argumentint(4);
+    sort(a.count, a.data, a.cellsize, zt_garray_processsor, zt_vek_argumentvoid(5), zt_vek_argumentvoid(6));
     return 0;
 }
 
@@ -275,37 +270,29 @@ int sortbinding(int line, void (*sort)(int, void*, int, zt_array_compare, void*,
 void* typedcell()
 {
     const arrayarguments a;
-    return zt_array_getcell(a.count, a.data, a.cellsize, intargument(3), 0);
+    return zt_array_getcell(a.count, a.data, a.cellsize, zt_vek_argumentint(3), 0);
 }
 
 template <typename R, typename V>
 R getcell(V (*get)(const void* base, int offset))
 {
-    return static_cast<R>(get(typedcell(), intargument(4)));
+    return static_cast<R>(get(typedcell(), zt_vek_argumentint(4)));
 }
 
 template <typename V>
 int setcell(void (*set)(void* base, int offset, V value), V value)
 {
-    set(typedcell(), intargument(4), value);
+    set(typedcell(), zt_vek_argumentint(4), value);
     return 0;
 }
 
-int zt_garray_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_array_ginstall(vekclass);
-}
+int zt_garray_ginstall() { return zt_vek_ginstallbinding(zt_array_ginstall, kFile, __LINE__); }
 
 // A cell size or number below 1 is reported and nothing is written back.
 int zt_garray_create()
 {
     arrayarguments a;
-    const int number = intargument(3);
+    const int number = zt_vek_argumentint(3);
     if (a.cellsize < 1 || number < 1) {
         zt_vektools_error(kFile, __LINE__);
         return -1;
@@ -328,7 +315,7 @@ int zt_garray_aquire()
 void* zt_garray_insertcell()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        return zt_array_insertcelldebug(&a.count, &a.data, a.cellsize, intargument(3), file, line);
+        return zt_array_insertcelldebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), file, line);
     });
 }
 
@@ -349,22 +336,23 @@ void* zt_garray_insertcellend()
 void* zt_garray_insertblock()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        return zt_array_insertblockdebug(&a.count, &a.data, a.cellsize, intargument(3), intargument(4), file, line);
+        return zt_array_insertblockdebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentint(4),
+                                         file, line);
     });
 }
 
 void* zt_garray_insertarray()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        return zt_array_insertarraydebug(&a.count, &a.data, a.cellsize, intargument(3), intargument(4),
-                                         pointerargument(5), file, line);
+        return zt_array_insertarraydebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentint(4),
+                                         zt_vek_argumentvoid(5), file, line);
     });
 }
 
 int zt_garray_deletecell()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        zt_array_deletecelldebug(&a.count, &a.data, a.cellsize, intargument(3), file, line);
+        zt_array_deletecelldebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), file, line);
         return 0;
     });
 }
@@ -388,7 +376,8 @@ int zt_garray_deletecellend()
 int zt_garray_deleteblock()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        zt_array_deleteblockdebug(&a.count, &a.data, a.cellsize, intargument(3), intargument(4), file, line);
+        zt_array_deleteblockdebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentint(4), file,
+                                  line);
         return 0;
     });
 }
@@ -396,7 +385,7 @@ int zt_garray_deleteblock()
 int zt_garray_copy()
 {
     return change([](arrayarguments& a, const char* file, int line) {
-        zt_array_copydebug(&a.count, &a.data, a.cellsize, intargument(3), pointerargument(4), file, line);
+        zt_array_copydebug(&a.count, &a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentvoid(4), file, line);
         return 0;
     });
 }
@@ -415,35 +404,35 @@ int zt_garray_free()
 void* zt_garray_getcell()
 {
     const arrayarguments a;
-    return zt_array_getcell(a.count, a.data, a.cellsize, intargument(3), intargument(4));
+    return zt_array_getcell(a.count, a.data, a.cellsize, zt_vek_argumentint(3), zt_vek_argumentint(4));
 }
 
 void* zt_garray_getcellfirst()
 {
     const arrayarguments a;
-    return zt_array_getcell(a.count, a.data, a.cellsize, 0, intargument(3));
+    return zt_array_getcell(a.count, a.data, a.cellsize, 0, zt_vek_argumentint(3));
 }
 
 void* zt_garray_getcellend()
 {
     const arrayarguments a;
-    return zt_array_getcell(a.count, a.data, a.cellsize, a.count - 1, intargument(3));
+    return zt_array_getcell(a.count, a.data, a.cellsize, a.count - 1, zt_vek_argumentint(3));
 }
 
 int zt_garray_getcellindex()
 {
     const arrayarguments a;
-    return zt_array_getcellindex(a.count, a.data, a.cellsize, pointerargument(3));
+    return zt_array_getcellindex(a.count, a.data, a.cellsize, zt_vek_argumentvoid(3));
 }
 
 int zt_garray_getcellint8() { return getcell<int>(zt_sys_getint8); }
-int zt_garray_setcellint8() { return setcell(zt_sys_setint8, intargument(5)); }
+int zt_garray_setcellint8() { return setcell(zt_sys_setint8, zt_vek_argumentint(5)); }
 int zt_garray_getcelluint8() { return getcell<int>(zt_sys_getuint8); }
 int zt_garray_getcellint16() { return getcell<int>(zt_sys_getint16); }
-int zt_garray_setcellint16() { return setcell(zt_sys_setint16, intargument(5)); }
+int zt_garray_setcellint16() { return setcell(zt_sys_setint16, zt_vek_argumentint(5)); }
 int zt_garray_getcelluint16() { return getcell<int>(zt_sys_getuint16); }
 int zt_garray_getcellint32() { return getcell<int>(zt_sys_getint32); }
-int zt_garray_setcellint32() { return setcell(zt_sys_setint32, intargument(5)); }
+int zt_garray_setcellint32() { return setcell(zt_sys_setint32, zt_vek_argumentint(5)); }
 int zt_garray_getcelluint32() { return getcell<int>(zt_sys_getuint32); }
 int64_t zt_garray_getcellint64() { return getcell<int64_t>(zt_sys_getint64); }
 int zt_garray_setcellint64() { return setcell(zt_sys_setint64, zt_vek_argumentlong(5)); }
@@ -453,61 +442,64 @@ int zt_garray_setcellfloat32() { return setcell(zt_sys_setfloat32, zt_vek_argume
 float zt_garray_getcellfloat64() { return getcell<float>(zt_sys_getfloat64); }
 int zt_garray_setcellfloat64() { return setcell(zt_sys_setfloat64, zt_vek_argumentfloat(5)); }
 int zt_garray_getcellint() { return getcell<int>(zt_sys_getint); }
-int zt_garray_setcellint() { return setcell(zt_sys_setint, intargument(5)); }
+int zt_garray_setcellint() { return setcell(zt_sys_setint, zt_vek_argumentint(5)); }
 float zt_garray_getcellfloat() { return getcell<float>(zt_sys_getfloat); }
 int zt_garray_setcellfloat() { return setcell(zt_sys_setfloat, zt_vek_argumentfloat(5)); }
 int64_t zt_garray_getcelllong() { return getcell<int64_t>(zt_sys_getlong); }
 int zt_garray_setcelllong() { return setcell(zt_sys_setlong, zt_vek_argumentlong(5)); }
 void* zt_garray_getcellvoid() { return getcell<void*>(zt_sys_getvoid); }
-int zt_garray_setcellvoid() { return setcell(zt_sys_setvoid, pointerargument(5)); }
+int zt_garray_setcellvoid() { return setcell(zt_sys_setvoid, zt_vek_argumentvoid(5)); }
 
 } // namespace
 
 int zt_array_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_array_ginstall", zt_garray_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_array_create", zt_garray_create);
-    zt_vek_registerintfunction(vekclass, "zt_array_aquire", zt_garray_aquire);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertcell", zt_garray_insertcell);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertcellfirst", zt_garray_insertcellfirst);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertcellend", zt_garray_insertcellend);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertblock", zt_garray_insertblock);
-    zt_vek_registervoidfunction(vekclass, "zt_array_insertarray", zt_garray_insertarray);
-    zt_vek_registerintfunction(vekclass, "zt_array_deletecell", zt_garray_deletecell);
-    zt_vek_registerintfunction(vekclass, "zt_array_deletecellfirst", zt_garray_deletecellfirst);
-    zt_vek_registerintfunction(vekclass, "zt_array_deletecellend", zt_garray_deletecellend);
-    zt_vek_registerintfunction(vekclass, "zt_array_deleteblock", zt_garray_deleteblock);
-    zt_vek_registerintfunction(vekclass, "zt_array_copy", zt_garray_copy);
-    zt_vek_registerintfunction(vekclass, "zt_array_sort", zt_garray_sort);
-    zt_vek_registerintfunction(vekclass, "zt_array_bubblesort", zt_garray_bubblesort);
-    zt_vek_registerintfunction(vekclass, "zt_array_free", zt_garray_free);
-    zt_vek_registervoidfunction(vekclass, "zt_array_getcell", zt_garray_getcell);
-    zt_vek_registervoidfunction(vekclass, "zt_array_getcellfirst", zt_garray_getcellfirst);
-    zt_vek_registervoidfunction(vekclass, "zt_array_getcellend", zt_garray_getcellend);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellindex", zt_garray_getcellindex);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellint8", zt_garray_getcellint8);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint8", zt_garray_setcellint8);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcelluint8", zt_garray_getcelluint8);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellint16", zt_garray_getcellint16);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint16", zt_garray_setcellint16);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcelluint16", zt_garray_getcelluint16);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellint32", zt_garray_getcellint32);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint32", zt_garray_setcellint32);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcelluint32", zt_garray_getcelluint32);
-    zt_vek_registerlongfunction(vekclass, "zt_array_getcellint64", zt_garray_getcellint64);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint64", zt_garray_setcellint64);
-    zt_vek_registerlongfunction(vekclass, "zt_array_getcelluint64", zt_garray_getcelluint64);
-    zt_vek_registerfloatfunction(vekclass, "zt_array_getcellfloat32", zt_garray_getcellfloat32);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellfloat32", zt_garray_setcellfloat32);
-    zt_vek_registerfloatfunction(vekclass, "zt_array_getcellfloat64", zt_garray_getcellfloat64);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellfloat64", zt_garray_setcellfloat64);
-    zt_vek_registerintfunction(vekclass, "zt_array_getcellint", zt_garray_getcellint);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellint", zt_garray_setcellint);
-    zt_vek_registerfloatfunction(vekclass, "zt_array_getcellfloat", zt_garray_getcellfloat);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellfloat", zt_garray_setcellfloat);
-    zt_vek_registerlongfunction(vekclass, "zt_array_getcelllong", zt_garray_getcelllong);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcelllong", zt_garray_setcelllong);
-    zt_vek_registervoidfunction(vekclass, "zt_array_getcellvoid", zt_garray_getcellvoid);
-    zt_vek_registerintfunction(vekclass, "zt_array_setcellvoid", zt_garray_setcellvoid);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_array_ginstall", zt_garray_ginstall},
+        {"zt_array_create", zt_garray_create},
+        {"zt_array_aquire", zt_garray_aquire},
+        {"zt_array_insertcell", zt_garray_insertcell},
+        {"zt_array_insertcellfirst", zt_garray_insertcellfirst},
+        {"zt_array_insertcellend", zt_garray_insertcellend},
+        {"zt_array_insertblock", zt_garray_insertblock},
+        {"zt_array_insertarray", zt_garray_insertarray},
+        {"zt_array_deletecell", zt_garray_deletecell},
+        {"zt_array_deletecellfirst", zt_garray_deletecellfirst},
+        {"zt_array_deletecellend", zt_garray_deletecellend},
+        {"zt_array_deleteblock", zt_garray_deleteblock},
+        {"zt_array_copy", zt_garray_copy},
+        {"zt_array_sort", zt_garray_sort},
+        {"zt_array_bubblesort", zt_garray_bubblesort},
+        {"zt_array_free", zt_garray_free},
+        {"zt_array_getcell", zt_garray_getcell},
+        {"zt_array_getcellfirst", zt_garray_getcellfirst},
+        {"zt_array_getcellend", zt_garray_getcellend},
+        {"zt_array_getcellindex", zt_garray_getcellindex},
+        {"zt_array_getcellint8", zt_garray_getcellint8},
+        {"zt_array_setcellint8", zt_garray_setcellint8},
+        {"zt_array_getcelluint8", zt_garray_getcelluint8},
+        {"zt_array_getcellint16", zt_garray_getcellint16},
+        {"zt_array_setcellint16", zt_garray_setcellint16},
+        {"zt_array_getcelluint16", zt_garray_getcelluint16},
+        {"zt_array_getcellint32", zt_garray_getcellint32},
+        {"zt_array_setcellint32", zt_garray_setcellint32},
+        {"zt_array_getcelluint32", zt_garray_getcelluint32},
+        {"zt_array_getcellint64", zt_garray_getcellint64},
+        {"zt_array_setcellint64", zt_garray_setcellint64},
+        {"zt_array_getcelluint64", zt_garray_getcelluint64},
+        {"zt_array_getcellfloat32", zt_garray_getcellfloat32},
+        {"zt_array_setcellfloat32", zt_garray_setcellfloat32},
+        {"zt_array_getcellfloat64", zt_garray_getcellfloat64},
+        {"zt_array_setcellfloat64", zt_garray_setcellfloat64},
+        {"zt_array_getcellint", zt_garray_getcellint},
+        {"zt_array_setcellint", zt_garray_setcellint},
+        {"zt_array_getcellfloat", zt_garray_getcellfloat},
+        {"zt_array_setcellfloat", zt_garray_setcellfloat},
+        {"zt_array_getcelllong", zt_garray_getcelllong},
+        {"zt_array_setcelllong", zt_garray_setcelllong},
+        {"zt_array_getcellvoid", zt_garray_getcellvoid},
+        {"zt_array_setcellvoid", zt_garray_setcellvoid},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

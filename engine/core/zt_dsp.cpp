@@ -2,12 +2,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <initializer_list>
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -361,31 +359,12 @@ namespace {
 
 constexpr const char kFile[] = "zt_dsp.cpp";
 
-template <typename T>
-T* pointerargument(int index)
-{
-    return static_cast<T*>(zt_vek_argumentvoid(index));
-}
-
-int intargument(int index) { return zt_vek_argumentint(index); }
-
-// The native functions trust their pointers; a script's null buffer is reported instead of
-// being written through. True when every pointer is set.
-bool present(int line, std::initializer_list<const void*> pointers)
-{
-    for (const void* pointer : pointers)
-        if (!pointer) {
-            zt_vektools_error(kFile, line);
-            return false;
-        }
-    return true;
-}
-
+// The native functions trust their pointers: a script's null buffer is reported instead of
+// being written through, and the binding stops at the first one.
 int fillbinding(int line, void (*fill)(void*, int, int))
 {
-    void* dst = pointerargument<void>(0);
-    if (present(line, {dst}))
-        fill(dst, intargument(1), intargument(2));
+    if (void* dst = zt_vek_requiredargument(0, kFile, line))
+        fill(dst, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
@@ -393,10 +372,10 @@ int fillbinding(int line, void (*fill)(void*, int, int))
 template <typename S, typename D>
 int transfer(int line, void (*operation)(const S*, D*, int))
 {
-    const S* src = pointerargument<const S>(0);
-    D* dst = pointerargument<D>(1);
-    if (present(line, {src, dst}))
-        operation(src, dst, intargument(2));
+    const S* src = zt_vek_requiredargument<const S>(0, kFile, line);
+    D* dst = src ? zt_vek_requiredargument<D>(1, kFile, line) : nullptr;
+    if (dst)
+        operation(src, dst, zt_vek_argumentint(2));
     return 0;
 }
 
@@ -404,37 +383,33 @@ int transfer(int line, void (*operation)(const S*, D*, int))
 template <typename S, typename D, typename T>
 int convert(int line, void (*operation)(const S*, D*, const T*, int))
 {
-    const S* src = pointerargument<const S>(0);
-    D* dst = pointerargument<D>(1);
-    const T* table = pointerargument<const T>(2);
-    if (present(line, {src, dst, table}))
-        operation(src, dst, table, intargument(3));
+    const S* src = zt_vek_requiredargument<const S>(0, kFile, line);
+    D* dst = src ? zt_vek_requiredargument<D>(1, kFile, line) : nullptr;
+    const T* table = dst ? zt_vek_requiredargument<const T>(2, kFile, line) : nullptr;
+    if (table)
+        operation(src, dst, table, zt_vek_argumentint(3));
     return 0;
 }
 
 int boxdouble(int line, void (*operation)(const uint16_t*, uint16_t*, int, int))
 {
-    const auto* src = pointerargument<const uint16_t>(0);
-    auto* dst = pointerargument<uint16_t>(1);
-    if (present(line, {src, dst}))
-        operation(src, dst, intargument(2), intargument(3));
+    const auto* src = zt_vek_requiredargument<const uint16_t>(0, kFile, line);
+    auto* dst = src ? zt_vek_requiredargument<uint16_t>(1, kFile, line) : nullptr;
+    if (dst)
+        operation(src, dst, zt_vek_argumentint(2), zt_vek_argumentint(3));
     return 0;
 }
 
 int boxzoom(int line, void (*operation)(const uint16_t*, int, int, uint16_t*, int, int))
 {
-    const auto* src = pointerargument<const uint16_t>(0);
-    auto* dst = pointerargument<uint16_t>(3);
-    if (present(line, {src, dst}))
-        operation(src, intargument(1), intargument(2), dst, intargument(4), intargument(5));
+    const auto* src = zt_vek_requiredargument<const uint16_t>(0, kFile, line);
+    auto* dst = src ? zt_vek_requiredargument<uint16_t>(3, kFile, line) : nullptr;
+    if (dst)
+        operation(src, zt_vek_argumentint(1), zt_vek_argumentint(2), dst, zt_vek_argumentint(4), zt_vek_argumentint(5));
     return 0;
 }
 
-int zt_gdsp_ginstall()
-{
-    auto* vekclass = pointerargument<zt_tvek>(0);
-    return present(__LINE__, {vekclass}) ? zt_dsp_ginstall(vekclass) : 0;
-}
+int zt_gdsp_ginstall() { return zt_vek_ginstallbinding(zt_dsp_ginstall, kFile, __LINE__); }
 
 int zt_gdsp_fill() { return fillbinding(__LINE__, zt_dsp_fill); }
 int zt_gdsp_fill64() { return fillbinding(__LINE__, zt_dsp_fill64); }
@@ -446,8 +421,8 @@ int zt_gdsp_move64() { return transfer(__LINE__, zt_dsp_move); }
 
 int zt_gdsp_getcrc()
 {
-    const void* buffer = pointerargument<const void>(0);
-    return present(__LINE__, {buffer}) ? static_cast<int>(zt_dsp_getcrc(buffer, intargument(1))) : 0;
+    const void* buffer = zt_vek_requiredargument<const void>(0, kFile, __LINE__);
+    return buffer ? static_cast<int>(zt_dsp_getcrc(buffer, zt_vek_argumentint(1))) : 0;
 }
 
 int zt_gdsp_flush8to16() { return convert(__LINE__, zt_dsp_flush8to16); }
@@ -471,30 +446,33 @@ int zt_gdsp_boxzoominvert16() { return boxzoom(__LINE__, zt_dsp_boxzoominvert16)
 
 int zt_dsp_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_dsp_ginstall", zt_gdsp_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_fill", zt_gdsp_fill);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_fill64", zt_gdsp_fill64);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move", zt_gdsp_move);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move8", zt_gdsp_move8);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move16", zt_gdsp_move16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move32", zt_gdsp_move32);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_move64", zt_gdsp_move64);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_getcrc", zt_gdsp_getcrc);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush8to16", zt_gdsp_flush8to16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16", zt_gdsp_flushdouble16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to8", zt_gdsp_flush16to8);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to8", zt_gdsp_flushdouble16to8);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to15", zt_gdsp_flush16to15);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to15", zt_gdsp_flushdouble16to15);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to24", zt_gdsp_flush16to24);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to24", zt_gdsp_flushdouble16to24);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flush16to32", zt_gdsp_flush16to32);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushdouble16to32", zt_gdsp_flushdouble16to32);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_flushblur16", zt_gdsp_flushblur16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_boxdouble16", zt_gdsp_boxdouble16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_boxzoom16", zt_gdsp_boxzoom16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_invert16", zt_gdsp_invert16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_boxdoubleinvert16", zt_gdsp_boxdoubleinvert16);
-    zt_vek_registerintfunction(vekclass, "zt_dsp_boxzoominvert16", zt_gdsp_boxzoominvert16);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_dsp_ginstall", zt_gdsp_ginstall},
+        {"zt_dsp_fill", zt_gdsp_fill},
+        {"zt_dsp_fill64", zt_gdsp_fill64},
+        {"zt_dsp_move", zt_gdsp_move},
+        {"zt_dsp_move8", zt_gdsp_move8},
+        {"zt_dsp_move16", zt_gdsp_move16},
+        {"zt_dsp_move32", zt_gdsp_move32},
+        {"zt_dsp_move64", zt_gdsp_move64},
+        {"zt_dsp_getcrc", zt_gdsp_getcrc},
+        {"zt_dsp_flush8to16", zt_gdsp_flush8to16},
+        {"zt_dsp_flushdouble16", zt_gdsp_flushdouble16},
+        {"zt_dsp_flush16to8", zt_gdsp_flush16to8},
+        {"zt_dsp_flushdouble16to8", zt_gdsp_flushdouble16to8},
+        {"zt_dsp_flush16to15", zt_gdsp_flush16to15},
+        {"zt_dsp_flushdouble16to15", zt_gdsp_flushdouble16to15},
+        {"zt_dsp_flush16to24", zt_gdsp_flush16to24},
+        {"zt_dsp_flushdouble16to24", zt_gdsp_flushdouble16to24},
+        {"zt_dsp_flush16to32", zt_gdsp_flush16to32},
+        {"zt_dsp_flushdouble16to32", zt_gdsp_flushdouble16to32},
+        {"zt_dsp_flushblur16", zt_gdsp_flushblur16},
+        {"zt_dsp_boxdouble16", zt_gdsp_boxdouble16},
+        {"zt_dsp_boxzoom16", zt_gdsp_boxzoom16},
+        {"zt_dsp_invert16", zt_gdsp_invert16},
+        {"zt_dsp_boxdoubleinvert16", zt_gdsp_boxdoubleinvert16},
+        {"zt_dsp_boxzoominvert16", zt_gdsp_boxzoominvert16},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

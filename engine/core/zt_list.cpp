@@ -1,7 +1,6 @@
 #include "engine/core/zt_list.hpp"
 
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 void zt_list_init(zt_tlist** head)
 {
@@ -78,15 +77,10 @@ constexpr const char kFile[] = "zt_list.cpp";
 template <typename T = zt_tlist>
 T* required(int index, int line)
 {
-    return static_cast<T*>(zt_vek_requiredargument(index, kFile, line));
+    return zt_vek_requiredargument<T>(index, kFile, line);
 }
 
-int zt_glist_ginstall()
-{
-    if (auto* vekclass = required<zt_tvek>(0, __LINE__))
-        zt_list_ginstall(vekclass);
-    return 0;
-}
+int zt_glist_ginstall() { return zt_vek_ginstallbinding(zt_list_ginstall, kFile, __LINE__); }
 
 int zt_glist_init()
 {
@@ -166,15 +160,18 @@ void* zt_glist_getnext()
 
 int zt_list_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_list_ginstall", zt_glist_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_list_init", zt_glist_init);
-    zt_vek_registerintfunction(vekclass, "zt_list_setpointer", zt_glist_setpointer);
-    zt_vek_registervoidfunction(vekclass, "zt_list_getpointer", zt_glist_getpointer);
-    zt_vek_registerintfunction(vekclass, "zt_list_add", zt_glist_add);
-    zt_vek_registerintfunction(vekclass, "zt_list_addlast", zt_glist_addlast);
-    zt_vek_registerintfunction(vekclass, "zt_list_addnext", zt_glist_addnext);
-    zt_vek_registerintfunction(vekclass, "zt_list_delete", zt_glist_delete);
-    zt_vek_registervoidfunction(vekclass, "zt_list_getlast", zt_glist_getlast);
-    zt_vek_registervoidfunction(vekclass, "zt_list_getnext", zt_glist_getnext);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_list_ginstall", zt_glist_ginstall},
+        {"zt_list_init", zt_glist_init},
+        {"zt_list_setpointer", zt_glist_setpointer},
+        {"zt_list_getpointer", zt_glist_getpointer},
+        {"zt_list_add", zt_glist_add},
+        {"zt_list_addlast", zt_glist_addlast},
+        {"zt_list_addnext", zt_glist_addnext},
+        {"zt_list_delete", zt_glist_delete},
+        {"zt_list_getlast", zt_glist_getlast},
+        {"zt_list_getnext", zt_glist_getnext},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

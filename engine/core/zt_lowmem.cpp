@@ -7,7 +7,6 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <cstring>
 
@@ -1021,6 +1020,14 @@ void zt_lowmem_printstatus()
     printvalue("Free blocks: ", static_cast<uint32_t>(zt_lowmem_getnbfreeblock()));
 }
 
+// The graph is drawn into the 2D screen's back buffer, which this build does not have yet: the
+// call checks the heaps as the other reports do and draws nothing.
+void zt_lowmem_drawheap()
+{
+    if (ptr_tlowmem.total && exhaustive())
+        zt_lowmem_checkalldebug(kFile, __LINE__);
+}
+
 void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length)
 {
     if (exhaustive())
@@ -1046,24 +1053,13 @@ void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length)
 
 namespace {
 
-int intargument(int index) { return zt_vek_argumentint(index); }
-unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
-void* pointerargument(int index) { return zt_vek_argumentvoid(index); }
 int asint(unsigned int value) { return static_cast<int>(value); }
 
-int zt_glowmem_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_lowmem_ginstall(vekclass);
-}
+int zt_glowmem_ginstall() { return zt_vek_ginstallbinding(zt_lowmem_ginstall, kFile, __LINE__); }
 
 int zt_glowmem_init()
 {
-    zt_lowmem_init(sizeargument(0));
+    zt_lowmem_init(zt_vek_argumentsize(0));
     return 0;
 }
 
@@ -1075,7 +1071,7 @@ int zt_glowmem_reset()
 
 int zt_glowmem_addcustomheap()
 {
-    zt_lowmem_addcustomheap(pointerargument(0), sizeargument(1));
+    zt_lowmem_addcustomheap(zt_vek_argumentvoid(0), zt_vek_argumentsize(1));
     return 0;
 }
 
@@ -1083,7 +1079,7 @@ void* zt_glowmem_getprimaryheap() { return zt_lowmem_getprimaryheap(); }
 
 int zt_glowmem_setprimaryheap()
 {
-    zt_lowmem_setprimaryheap(static_cast<zt_tlowmemheap*>(pointerargument(0)));
+    zt_lowmem_setprimaryheap(static_cast<zt_tlowmemheap*>(zt_vek_argumentvoid(0)));
     return 0;
 }
 
@@ -1097,41 +1093,41 @@ int zt_glowmem_checkall()
 void* zt_glowmem_alloc()
 {
     const zt_tmemscripttag tag;
-    return zt_lowmem_allocdebug(sizeargument(0), tag.file, tag.line);
+    return zt_lowmem_allocdebug(zt_vek_argumentsize(0), tag.file, tag.line);
 }
 
 void* zt_glowmem_allocalign()
 {
     const zt_tmemscripttag tag;
-    return zt_lowmem_allocaligndebug(sizeargument(0), intargument(1), tag.file, tag.line);
+    return zt_lowmem_allocaligndebug(zt_vek_argumentsize(0), zt_vek_argumentint(1), tag.file, tag.line);
 }
 
 int zt_glowmem_dealloc()
 {
     const zt_tmemscripttag tag;
-    zt_lowmem_deallocdebug(pointerargument(0), tag.file, tag.line);
+    zt_lowmem_deallocdebug(zt_vek_argumentvoid(0), tag.file, tag.line);
     return 0;
 }
 
 int zt_glowmem_deallocalign()
 {
     const zt_tmemscripttag tag;
-    zt_lowmem_deallocaligndebug(pointerargument(0), tag.file, tag.line);
+    zt_lowmem_deallocaligndebug(zt_vek_argumentvoid(0), tag.file, tag.line);
     return 0;
 }
 
 void* zt_glowmem_clearalloc()
 {
     const zt_tmemscripttag tag;
-    return zt_lowmem_clearallocdebug(sizeargument(0), tag.file, tag.line);
+    return zt_lowmem_clearallocdebug(zt_vek_argumentsize(0), tag.file, tag.line);
 }
 
 // Aligned allocation whose size bytes from the aligned address are zero-filled.
 void* zt_glowmem_clearallocalign()
 {
     const zt_tmemscripttag tag;
-    const unsigned int size = sizeargument(0);
-    void* memory = zt_lowmem_allocaligndebug(size, intargument(1), tag.file, tag.line);
+    const unsigned int size = zt_vek_argumentsize(0);
+    void* memory = zt_lowmem_allocaligndebug(size, zt_vek_argumentint(1), tag.file, tag.line);
     if (memory)
         fill(memory, 0, size);
     return memory;
@@ -1140,30 +1136,27 @@ void* zt_glowmem_clearallocalign()
 void* zt_glowmem_realloc()
 {
     const zt_tmemscripttag tag;
-    return zt_lowmem_reallocdebug(pointerargument(0), sizeargument(1), tag.file, tag.line);
+    return zt_lowmem_reallocdebug(zt_vek_argumentvoid(0), zt_vek_argumentsize(1), tag.file, tag.line);
 }
 
-// A null source would be read from: it is reported instead.
+// A null source would be read from: it is reported instead (with no bytes to copy it is fine).
 void* zt_glowmem_copyalloc()
 {
-    const void* source = pointerargument(0);
-    const unsigned int size = sizeargument(1);
-    if (!source && size) {
-        zt_vektools_error(kFile, __LINE__);
+    const unsigned int size = zt_vek_argumentsize(1);
+    if (size != 0 && zt_vek_requiredargument(0, kFile, __LINE__) == nullptr)
         return nullptr;
-    }
     const zt_tmemscripttag tag;
-    return zt_lowmem_copyallocdebug(source, size, tag.file, tag.line);
+    return zt_lowmem_copyallocdebug(zt_vek_argumentvoid(0), size, tag.file, tag.line);
 }
 
-int zt_glowmem_getsize() { return asint(zt_lowmem_getsize(pointerargument(0))); }
-int zt_glowmem_getsizealign() { return asint(zt_lowmem_getsizealign(pointerargument(0))); }
+int zt_glowmem_getsize() { return asint(zt_lowmem_getsize(zt_vek_argumentvoid(0))); }
+int zt_glowmem_getsizealign() { return asint(zt_lowmem_getsizealign(zt_vek_argumentvoid(0))); }
 int zt_glowmem_getnbheap() { return zt_lowmem_getnbheap(); }
 
 // Writes the heap's address and size into arguments 1 and 2; both 0 outside the heap table.
 int zt_glowmem_getheap()
 {
-    zt_tlowmemheap* heap = zt_lowmem_getheap(intargument(0));
+    zt_tlowmemheap* heap = zt_lowmem_getheap(zt_vek_argumentint(0));
     zt_vek_setargumentvoid(1, heap);
     zt_vek_setargumentint(2, heap ? asint(heap->size) : 0);
     return 0;
@@ -1177,40 +1170,38 @@ int zt_glowmem_getlargest() { return asint(zt_lowmem_getlargest()); }
 int zt_glowmem_getused() { return asint(zt_lowmem_getused()); }
 int zt_glowmem_getnbusedblock() { return zt_lowmem_getnbusedblock(); }
 int zt_glowmem_getnbfreeblock() { return zt_lowmem_getnbfreeblock(); }
-void* zt_glowmem_getblock() { return zt_lowmem_getblock(intargument(0)); }
-int zt_glowmem_getblocksize() { return asint(zt_lowmem_getblocksize(intargument(0))); }
-int zt_glowmem_getblockid() { return zt_lowmem_getblockid(intargument(0)); }
-void* zt_glowmem_getblockfile() { return zt_lowmem_getblockfile(intargument(0)); }
-int zt_glowmem_getblockline() { return zt_lowmem_getblockline(intargument(0)); }
+void* zt_glowmem_getblock() { return zt_lowmem_getblock(zt_vek_argumentint(0)); }
+int zt_glowmem_getblocksize() { return asint(zt_lowmem_getblocksize(zt_vek_argumentint(0))); }
+int zt_glowmem_getblockid() { return zt_lowmem_getblockid(zt_vek_argumentint(0)); }
+void* zt_glowmem_getblockfile() { return zt_lowmem_getblockfile(zt_vek_argumentint(0)); }
+int zt_glowmem_getblockline() { return zt_lowmem_getblockline(zt_vek_argumentint(0)); }
 
 int zt_glowmem_printblock()
 {
-    zt_lowmem_printblock(sizeargument(0));
+    zt_lowmem_printblock(zt_vek_argumentsize(0));
     return 0;
 }
 
-int zt_glowmem_getheapmaxused() { return asint(zt_lowmem_getheapmaxused(intargument(0))); }
-int zt_glowmem_getheapfree() { return asint(zt_lowmem_getheapfree(intargument(0))); }
-int zt_glowmem_getheaplargest() { return asint(zt_lowmem_getheaplargest(intargument(0))); }
-int zt_glowmem_getheapused() { return asint(zt_lowmem_getheapused(intargument(0))); }
-int zt_glowmem_getheapnbusedblock() { return zt_lowmem_getheapnbusedblock(intargument(0)); }
-int zt_glowmem_getheapnbfreeblock() { return zt_lowmem_getheapnbfreeblock(intargument(0)); }
+int zt_glowmem_getheapmaxused() { return asint(zt_lowmem_getheapmaxused(zt_vek_argumentint(0))); }
+int zt_glowmem_getheapfree() { return asint(zt_lowmem_getheapfree(zt_vek_argumentint(0))); }
+int zt_glowmem_getheaplargest() { return asint(zt_lowmem_getheaplargest(zt_vek_argumentint(0))); }
+int zt_glowmem_getheapused() { return asint(zt_lowmem_getheapused(zt_vek_argumentint(0))); }
+int zt_glowmem_getheapnbusedblock() { return zt_lowmem_getheapnbusedblock(zt_vek_argumentint(0)); }
+int zt_glowmem_getheapnbfreeblock() { return zt_lowmem_getheapnbfreeblock(zt_vek_argumentint(0)); }
 
 // The callback addresses are native functions handed over as plain pointers.
 int zt_glowmem_setidcallback()
 {
-    zt_lowmem_setidcallback(reinterpret_cast<zt_lowmem_idcallback>(pointerargument(0)), sizeargument(1));
+    zt_lowmem_setidcallback(reinterpret_cast<zt_lowmem_idcallback>(zt_vek_argumentvoid(0)), zt_vek_argumentsize(1));
     return 0;
 }
 
 // A ready-made id callback: names the watched block on the console and shows it full screen.
 int zt_glowmem_idcallback()
 {
-    auto* block = static_cast<zt_tlowmemblock*>(pointerargument(0));
-    if (!block) {
-        zt_vektools_error(kFile, __LINE__);
+    auto* block = zt_vek_requiredargument<zt_tlowmemblock>(0, kFile, __LINE__);
+    if (!block)
         return 0;
-    }
     char text[ZT_STR_SIZE];
     zt_str_copy(text, "Id address:");
     zt_str_appendlonghex(text, reinterpret_cast<int64_t>(block));
@@ -1225,21 +1216,17 @@ int zt_glowmem_idcallback()
 
 int zt_glowmem_setcrccallback()
 {
-    zt_lowmem_setcrccallback(reinterpret_cast<zt_lowmem_errorcallback>(pointerargument(0)));
+    zt_lowmem_setcrccallback(reinterpret_cast<zt_lowmem_errorcallback>(zt_vek_argumentvoid(0)));
     return 0;
 }
 
 int zt_glowmem_getfile()
 {
-    auto* destination = static_cast<char*>(pointerargument(0));
-    if (!destination) {
-        zt_vektools_error(kFile, __LINE__);
-        return -1;
-    }
-    return zt_lowmem_getfile(destination, intargument(1));
+    auto* destination = zt_vek_requiredargument<char>(0, kFile, __LINE__);
+    return destination ? zt_lowmem_getfile(destination, zt_vek_argumentint(1)) : -1;
 }
 
-int zt_glowmem_getline() { return zt_lowmem_getline(intargument(0)); }
+int zt_glowmem_getline() { return zt_lowmem_getline(zt_vek_argumentint(0)); }
 
 int zt_glowmem_printstatus()
 {
@@ -1250,11 +1237,17 @@ int zt_glowmem_printstatus()
 // Writes the clamped offset and length back into arguments 1 and 2.
 int zt_glowmem_getvalidaddress()
 {
-    int offset = intargument(1);
-    int length = intargument(2);
-    zt_lowmem_getvalidaddress(pointerargument(0), &offset, &length);
+    int offset = zt_vek_argumentint(1);
+    int length = zt_vek_argumentint(2);
+    zt_lowmem_getvalidaddress(zt_vek_argumentvoid(0), &offset, &length);
     zt_vek_setargumentint(1, offset);
     zt_vek_setargumentint(2, length);
+    return 0;
+}
+
+int zt_glowmem_drawheap()
+{
+    zt_lowmem_drawheap();
     return 0;
 }
 
@@ -1262,51 +1255,55 @@ int zt_glowmem_getvalidaddress()
 
 int zt_lowmem_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_ginstall", zt_glowmem_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_init", zt_glowmem_init);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_reset", zt_glowmem_reset);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_addcustomheap", zt_glowmem_addcustomheap);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_getprimaryheap", zt_glowmem_getprimaryheap);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_setprimaryheap", zt_glowmem_setprimaryheap);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_checkall", zt_glowmem_checkall);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_alloc", zt_glowmem_alloc);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_allocalign", zt_glowmem_allocalign);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_dealloc", zt_glowmem_dealloc);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_deallocalign", zt_glowmem_deallocalign);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_clearalloc", zt_glowmem_clearalloc);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_clearallocalign", zt_glowmem_clearallocalign);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_realloc", zt_glowmem_realloc);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_copyalloc", zt_glowmem_copyalloc);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getsize", zt_glowmem_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getsizealign", zt_glowmem_getsizealign);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getnbheap", zt_glowmem_getnbheap);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheap", zt_glowmem_getheap);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_gettotal", zt_glowmem_gettotal);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_gettotalmax", zt_glowmem_gettotalmax);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getmaxused", zt_glowmem_getmaxused);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getfree", zt_glowmem_getfree);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getlargest", zt_glowmem_getlargest);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getused", zt_glowmem_getused);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getnbusedblock", zt_glowmem_getnbusedblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getnbfreeblock", zt_glowmem_getnbfreeblock);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_getblock", zt_glowmem_getblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getblocksize", zt_glowmem_getblocksize);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getblockid", zt_glowmem_getblockid);
-    zt_vek_registervoidfunction(vekclass, "zt_lowmem_getblockfile", zt_glowmem_getblockfile);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getblockline", zt_glowmem_getblockline);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_printblock", zt_glowmem_printblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapmaxused", zt_glowmem_getheapmaxused);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapfree", zt_glowmem_getheapfree);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheaplargest", zt_glowmem_getheaplargest);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapused", zt_glowmem_getheapused);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapnbusedblock", zt_glowmem_getheapnbusedblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getheapnbfreeblock", zt_glowmem_getheapnbfreeblock);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_setidcallback", zt_glowmem_setidcallback);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_idcallback", zt_glowmem_idcallback);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_setcrccallback", zt_glowmem_setcrccallback);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getfile", zt_glowmem_getfile);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getline", zt_glowmem_getline);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_printstatus", zt_glowmem_printstatus);
-    zt_vek_registerintfunction(vekclass, "zt_lowmem_getvalidaddress", zt_glowmem_getvalidaddress);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_lowmem_ginstall", zt_glowmem_ginstall},
+        {"zt_lowmem_init", zt_glowmem_init},
+        {"zt_lowmem_reset", zt_glowmem_reset},
+        {"zt_lowmem_addcustomheap", zt_glowmem_addcustomheap},
+        {"zt_lowmem_getprimaryheap", zt_glowmem_getprimaryheap},
+        {"zt_lowmem_setprimaryheap", zt_glowmem_setprimaryheap},
+        {"zt_lowmem_checkall", zt_glowmem_checkall},
+        {"zt_lowmem_alloc", zt_glowmem_alloc},
+        {"zt_lowmem_allocalign", zt_glowmem_allocalign},
+        {"zt_lowmem_dealloc", zt_glowmem_dealloc},
+        {"zt_lowmem_deallocalign", zt_glowmem_deallocalign},
+        {"zt_lowmem_clearalloc", zt_glowmem_clearalloc},
+        {"zt_lowmem_clearallocalign", zt_glowmem_clearallocalign},
+        {"zt_lowmem_realloc", zt_glowmem_realloc},
+        {"zt_lowmem_copyalloc", zt_glowmem_copyalloc},
+        {"zt_lowmem_getsize", zt_glowmem_getsize},
+        {"zt_lowmem_getsizealign", zt_glowmem_getsizealign},
+        {"zt_lowmem_getnbheap", zt_glowmem_getnbheap},
+        {"zt_lowmem_getheap", zt_glowmem_getheap},
+        {"zt_lowmem_gettotal", zt_glowmem_gettotal},
+        {"zt_lowmem_gettotalmax", zt_glowmem_gettotalmax},
+        {"zt_lowmem_getmaxused", zt_glowmem_getmaxused},
+        {"zt_lowmem_getfree", zt_glowmem_getfree},
+        {"zt_lowmem_getlargest", zt_glowmem_getlargest},
+        {"zt_lowmem_getused", zt_glowmem_getused},
+        {"zt_lowmem_getnbusedblock", zt_glowmem_getnbusedblock},
+        {"zt_lowmem_getnbfreeblock", zt_glowmem_getnbfreeblock},
+        {"zt_lowmem_getblock", zt_glowmem_getblock},
+        {"zt_lowmem_getblocksize", zt_glowmem_getblocksize},
+        {"zt_lowmem_getblockid", zt_glowmem_getblockid},
+        {"zt_lowmem_getblockfile", zt_glowmem_getblockfile},
+        {"zt_lowmem_getblockline", zt_glowmem_getblockline},
+        {"zt_lowmem_printblock", zt_glowmem_printblock},
+        {"zt_lowmem_getheapmaxused", zt_glowmem_getheapmaxused},
+        {"zt_lowmem_getheapfree", zt_glowmem_getheapfree},
+        {"zt_lowmem_getheaplargest", zt_glowmem_getheaplargest},
+        {"zt_lowmem_getheapused", zt_glowmem_getheapused},
+        {"zt_lowmem_getheapnbusedblock", zt_glowmem_getheapnbusedblock},
+        {"zt_lowmem_getheapnbfreeblock", zt_glowmem_getheapnbfreeblock},
+        {"zt_lowmem_setidcallback", zt_glowmem_setidcallback},
+        {"zt_lowmem_idcallback", zt_glowmem_idcallback},
+        {"zt_lowmem_setcrccallback", zt_glowmem_setcrccallback},
+        {"zt_lowmem_getfile", zt_glowmem_getfile},
+        {"zt_lowmem_getline", zt_glowmem_getline},
+        {"zt_lowmem_printstatus", zt_glowmem_printstatus},
+        {"zt_lowmem_getvalidaddress", zt_glowmem_getvalidaddress},
+        {"zt_lowmem_drawheap", zt_glowmem_drawheap},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -120,6 +120,9 @@ int zt_lowmem_getline(int index);
 
 void zt_lowmem_printblock(unsigned int minimumsize);
 void zt_lowmem_printstatus();
+// The heap graph of the 2D screen; until the screen exists it draws nothing (in debug mode 2 it
+// still runs the full check, as every report does).
+void zt_lowmem_drawheap();
 // Clamps the window offset/length inside the heap that holds address.
 void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length);
 

@@ -5,7 +5,6 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 zt_tmem ptr_tmem;
 
@@ -63,15 +62,7 @@ zt_tmemscripttag::zt_tmemscripttag()
 
 namespace {
 
-unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
-
-int zt_gmem_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_mem_ginstall(vekclass);
-}
+int zt_gmem_ginstall() { return zt_vek_ginstallbinding(zt_mem_ginstall, kFile, __LINE__); }
 
 int zt_gmem_install()
 {
@@ -103,7 +94,7 @@ int zt_gmem_isfreelistused() { return (ptr_tmem.flags & ZT_MEM_NOFREELIST) != 0 
 void* zt_gmem_alloc()
 {
     const zt_tmemscripttag tag;
-    return zt_mem_allocdebug(sizeargument(0), tag.file, tag.line);
+    return zt_mem_allocdebug(zt_vek_argumentsize(0), tag.file, tag.line);
 }
 
 int zt_gmem_dealloc()
@@ -116,26 +107,23 @@ int zt_gmem_dealloc()
 void* zt_gmem_clearalloc()
 {
     const zt_tmemscripttag tag;
-    return zt_mem_clearallocdebug(sizeargument(0), tag.file, tag.line);
+    return zt_mem_clearallocdebug(zt_vek_argumentsize(0), tag.file, tag.line);
 }
 
 void* zt_gmem_realloc()
 {
     const zt_tmemscripttag tag;
-    return zt_mem_reallocdebug(zt_vek_argumentvoid(0), sizeargument(1), tag.file, tag.line);
+    return zt_mem_reallocdebug(zt_vek_argumentvoid(0), zt_vek_argumentsize(1), tag.file, tag.line);
 }
 
-// A null source would be read from: it is reported instead.
+// A null source would be read from: it is reported instead (with no bytes to copy it is fine).
 void* zt_gmem_copyalloc()
 {
-    const void* source = zt_vek_argumentvoid(0);
-    const unsigned int size = sizeargument(1);
-    if (source == nullptr && size != 0) {
-        zt_vektools_error(kFile, __LINE__);
+    const unsigned int size = zt_vek_argumentsize(1);
+    if (size != 0 && zt_vek_requiredargument(0, kFile, __LINE__) == nullptr)
         return nullptr;
-    }
     const zt_tmemscripttag tag;
-    return zt_mem_copyallocdebug(source, size, tag.file, tag.line);
+    return zt_mem_copyallocdebug(zt_vek_argumentvoid(0), size, tag.file, tag.line);
 }
 
 int zt_gmem_getsize() { return static_cast<int>(zt_lowmem_getsize(zt_vek_argumentvoid(0))); }
@@ -144,17 +132,14 @@ int zt_gmem_getsize() { return static_cast<int>(zt_lowmem_getsize(zt_vek_argumen
 
 int zt_mem_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_mem_ginstall", zt_gmem_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_mem_install", zt_gmem_install);
-    zt_vek_registerintfunction(vekclass, "zt_mem_uninstall", zt_gmem_uninstall);
-    zt_vek_registerintfunction(vekclass, "zt_mem_usefreelist", zt_gmem_usefreelist);
-    zt_vek_registerintfunction(vekclass, "zt_mem_nofreelist", zt_gmem_nofreelist);
-    zt_vek_registerintfunction(vekclass, "zt_mem_isfreelistused", zt_gmem_isfreelistused);
-    zt_vek_registervoidfunction(vekclass, "zt_mem_alloc", zt_gmem_alloc);
-    zt_vek_registerintfunction(vekclass, "zt_mem_dealloc", zt_gmem_dealloc);
-    zt_vek_registervoidfunction(vekclass, "zt_mem_clearalloc", zt_gmem_clearalloc);
-    zt_vek_registervoidfunction(vekclass, "zt_mem_realloc", zt_gmem_realloc);
-    zt_vek_registervoidfunction(vekclass, "zt_mem_copyalloc", zt_gmem_copyalloc);
-    zt_vek_registerintfunction(vekclass, "zt_mem_getsize", zt_gmem_getsize);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_mem_ginstall", zt_gmem_ginstall},     {"zt_mem_install", zt_gmem_install},
+        {"zt_mem_uninstall", zt_gmem_uninstall},   {"zt_mem_usefreelist", zt_gmem_usefreelist},
+        {"zt_mem_nofreelist", zt_gmem_nofreelist}, {"zt_mem_isfreelistused", zt_gmem_isfreelistused},
+        {"zt_mem_alloc", zt_gmem_alloc},           {"zt_mem_dealloc", zt_gmem_dealloc},
+        {"zt_mem_clearalloc", zt_gmem_clearalloc}, {"zt_mem_realloc", zt_gmem_realloc},
+        {"zt_mem_copyalloc", zt_gmem_copyalloc},   {"zt_mem_getsize", zt_gmem_getsize},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -76,23 +76,9 @@ int zt_memarray_getnbfreecell(zt_tmemarray* pool) { return pool->nbfree; }
 namespace {
 
 // Argument 0 as a pool; a null pool is reported for the binding's line.
-zt_tmemarray* poolargument(int line)
-{
-    auto* pool = static_cast<zt_tmemarray*>(zt_vek_argumentvoid(0));
-    if (pool == nullptr)
-        zt_vektools_error(kFile, line);
-    return pool;
-}
+zt_tmemarray* poolargument(int line) { return zt_vek_requiredargument<zt_tmemarray>(0, kFile, line); }
 
-int zt_gmemarray_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_memarray_ginstall(vekclass);
-}
+int zt_gmemarray_ginstall() { return zt_vek_ginstallbinding(zt_memarray_ginstall, kFile, __LINE__); }
 
 void* zt_gmemarray_getparentclass()
 {
@@ -159,11 +145,9 @@ int zt_gmemarray_dealloc()
     zt_tmemarray* pool = poolargument(__LINE__);
     if (pool == nullptr)
         return -1;
-    void* cell = zt_vek_argumentvoid(1);
-    if (cell == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    void* cell = zt_vek_requiredargument(1, kFile, __LINE__);
+    if (cell == nullptr)
         return -1;
-    }
     zt_memarray_dealloc(pool, cell);
     return 0;
 }
@@ -182,17 +166,20 @@ int zt_gmemarray_getnbfreecell() { return countbinding(__LINE__, zt_memarray_get
 
 int zt_memarray_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_memarray_ginstall", zt_gmemarray_ginstall);
-    zt_vek_registervoidfunction(vekclass, "zt_memarray_getparentclass", zt_gmemarray_getparentclass);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_setparentclass", zt_gmemarray_setparentclass);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_new", zt_gmemarray_new);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_reinit", zt_gmemarray_reinit);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_free", zt_gmemarray_free);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_alloc", zt_gmemarray_alloc);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_clearalloc", zt_gmemarray_clearalloc);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_dealloc", zt_gmemarray_dealloc);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_getnbtotalcell", zt_gmemarray_getnbtotalcell);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_getnbusedcell", zt_gmemarray_getnbusedcell);
-    zt_vek_registerintfunction(vekclass, "zt_memarray_getnbfreecell", zt_gmemarray_getnbfreecell);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_memarray_ginstall", zt_gmemarray_ginstall},
+        {"zt_memarray_getparentclass", zt_gmemarray_getparentclass},
+        {"zt_memarray_setparentclass", zt_gmemarray_setparentclass},
+        {"zt_memarray_new", zt_gmemarray_new},
+        {"zt_memarray_reinit", zt_gmemarray_reinit},
+        {"zt_memarray_free", zt_gmemarray_free},
+        {"zt_memarray_alloc", zt_gmemarray_alloc},
+        {"zt_memarray_clearalloc", zt_gmemarray_clearalloc},
+        {"zt_memarray_dealloc", zt_gmemarray_dealloc},
+        {"zt_memarray_getnbtotalcell", zt_gmemarray_getnbtotalcell},
+        {"zt_memarray_getnbusedcell", zt_gmemarray_getnbusedcell},
+        {"zt_memarray_getnbfreecell", zt_gmemarray_getnbfreecell},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -3,7 +3,6 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 int32_t zt_memsecure_nballoc = 0;
 void** zt_memsecure_listalloc = nullptr;
@@ -102,17 +101,7 @@ void zt_memsecure_deallocall()
 
 namespace {
 
-unsigned int sizeargument(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
-
-int zt_gmemsecure_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_memsecure_ginstall(vekclass);
-}
+int zt_gmemsecure_ginstall() { return zt_vek_ginstallbinding(zt_memsecure_ginstall, kFile, __LINE__); }
 
 int zt_gmemsecure_init()
 {
@@ -126,24 +115,21 @@ int zt_gmemsecure_reset()
     return 0;
 }
 
-void* zt_gmemsecure_alloc() { return zt_memsecure_alloc(sizeargument(0)); }
+void* zt_gmemsecure_alloc() { return zt_memsecure_alloc(zt_vek_argumentsize(0)); }
 
 int zt_gmemsecure_dealloc() { return zt_memsecure_dealloc(zt_vek_argumentvoid(0)); }
 
-void* zt_gmemsecure_clearalloc() { return zt_memsecure_clearalloc(sizeargument(0)); }
+void* zt_gmemsecure_clearalloc() { return zt_memsecure_clearalloc(zt_vek_argumentsize(0)); }
 
-void* zt_gmemsecure_realloc() { return zt_memsecure_realloc(zt_vek_argumentvoid(0), sizeargument(1)); }
+void* zt_gmemsecure_realloc() { return zt_memsecure_realloc(zt_vek_argumentvoid(0), zt_vek_argumentsize(1)); }
 
-// A null source would be read from: it is reported instead.
+// A null source would be read from: it is reported instead (with no bytes to copy it is fine).
 void* zt_gmemsecure_copyalloc()
 {
-    const void* source = zt_vek_argumentvoid(0);
-    const unsigned int size = sizeargument(1);
-    if (source == nullptr && size != 0) {
-        zt_vektools_error(kFile, __LINE__);
+    const unsigned int size = zt_vek_argumentsize(1);
+    if (size != 0 && zt_vek_requiredargument(0, kFile, __LINE__) == nullptr)
         return nullptr;
-    }
-    return zt_memsecure_copyalloc(source, size);
+    return zt_memsecure_copyalloc(zt_vek_argumentvoid(0), size);
 }
 
 int zt_gmemsecure_deallocall()
@@ -156,14 +142,13 @@ int zt_gmemsecure_deallocall()
 
 int zt_memsecure_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_ginstall", zt_gmemsecure_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_init", zt_gmemsecure_init);
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_reset", zt_gmemsecure_reset);
-    zt_vek_registervoidfunction(vekclass, "zt_memsecure_alloc", zt_gmemsecure_alloc);
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_dealloc", zt_gmemsecure_dealloc);
-    zt_vek_registervoidfunction(vekclass, "zt_memsecure_clearalloc", zt_gmemsecure_clearalloc);
-    zt_vek_registervoidfunction(vekclass, "zt_memsecure_realloc", zt_gmemsecure_realloc);
-    zt_vek_registervoidfunction(vekclass, "zt_memsecure_copyalloc", zt_gmemsecure_copyalloc);
-    zt_vek_registerintfunction(vekclass, "zt_memsecure_deallocall", zt_gmemsecure_deallocall);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_memsecure_ginstall", zt_gmemsecure_ginstall},     {"zt_memsecure_init", zt_gmemsecure_init},
+        {"zt_memsecure_reset", zt_gmemsecure_reset},           {"zt_memsecure_alloc", zt_gmemsecure_alloc},
+        {"zt_memsecure_dealloc", zt_gmemsecure_dealloc},       {"zt_memsecure_clearalloc", zt_gmemsecure_clearalloc},
+        {"zt_memsecure_realloc", zt_gmemsecure_realloc},       {"zt_memsecure_copyalloc", zt_gmemsecure_copyalloc},
+        {"zt_memsecure_deallocall", zt_gmemsecure_deallocall},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

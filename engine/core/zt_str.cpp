@@ -3,7 +3,6 @@
 #include "engine/core/zt_strwidth.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace w = zt_strwidth;
 
@@ -70,30 +69,11 @@ namespace {
 
 constexpr const char kFile[] = "zt_str.cpp";
 
-// A text the operation only reads: copied from argument index into a buffer of its own.
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-
-char* bufferargument(int index) { return static_cast<char*>(zt_vek_argumentvoid(index)); }
-int intargument(int index) { return zt_vek_argumentint(index); }
-
-// Reports a null buffer for the binding's line; true when it was null.
-bool missing(const void* buffer, int line)
-{
-    if (buffer)
-        return false;
-    zt_vektools_error(kFile, line);
-    return true;
-}
-
 // An operation on the buffer of argument 0 alone.
 int edit(int line, int fallback, void (*operation)(char*))
 {
-    char* str = bufferargument(0);
-    if (missing(str, line))
+    char* str = zt_vek_requiredargument<char>(0, kFile, line);
+    if (!str)
         return fallback;
     operation(str);
     return 0;
@@ -102,10 +82,10 @@ int edit(int line, int fallback, void (*operation)(char*))
 // An operation that writes into the buffer of argument 0 from the text of argument 1.
 int fromtext(int line, void (*operation)(char*, const char*))
 {
-    char* dst = bufferargument(0);
-    if (missing(dst, line))
+    char* dst = zt_vek_requiredargument<char>(0, kFile, line);
+    if (!dst)
         return -1;
-    const textargument src(1);
+    const zt_tvekstringargument src(1);
     operation(dst, src.text);
     return 0;
 }
@@ -114,8 +94,8 @@ int fromtext(int line, void (*operation)(char*, const char*))
 template <typename T>
 int number(int line, int fallback, void (*operation)(char*, T), T value)
 {
-    char* str = bufferargument(0);
-    if (missing(str, line))
+    char* str = zt_vek_requiredargument<char>(0, kFile, line);
+    if (!str)
         return fallback;
     operation(str, value);
     return 0;
@@ -123,59 +103,55 @@ int number(int line, int fallback, void (*operation)(char*, T), T value)
 
 int search(int line, int (*operation)(const char*, const char*))
 {
-    const char* str = bufferargument(0);
-    if (missing(str, line))
+    const char* str = zt_vek_requiredargument<char>(0, kFile, line);
+    if (!str)
         return 0;
-    const textargument sub(1);
+    const zt_tvekstringargument sub(1);
     return operation(str, sub.text);
 }
 
 int compare(int (*operation)(const char*, const char*))
 {
-    const textargument a(0);
-    const textargument b(1);
+    const zt_tvekstringargument a(0);
+    const zt_tvekstringargument b(1);
     return operation(a.text, b.text);
 }
 
 int replacement(int line, int (*operation)(char*, const char*, const char*))
 {
-    char* str = bufferargument(0);
-    if (missing(str, line))
+    char* str = zt_vek_requiredargument<char>(0, kFile, line);
+    if (!str)
         return 0;
-    const textargument oldtext(1);
-    const textargument newtext(2);
+    const zt_tvekstringargument oldtext(1);
+    const zt_tvekstringargument newtext(2);
     return operation(str, oldtext.text, newtext.text);
 }
 
-int zt_gstr_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    return missing(vekclass, __LINE__) ? 0 : zt_str_ginstall(vekclass);
-}
+int zt_gstr_ginstall() { return zt_vek_ginstallbinding(zt_str_ginstall, kFile, __LINE__); }
 
 int zt_gstr_getchar()
 {
-    const char* str = bufferargument(0);
-    return missing(str, __LINE__) ? 0 : zt_str_getchar(str, intargument(1));
+    const char* str = zt_vek_requiredargument<char>(0, kFile, __LINE__);
+    return str ? zt_str_getchar(str, zt_vek_argumentint(1)) : 0;
 }
 
 int zt_gstr_setchar()
 {
-    char* str = bufferargument(0);
-    if (!missing(str, __LINE__))
-        zt_str_setchar(str, intargument(1), intargument(2));
+    char* str = zt_vek_requiredargument<char>(0, kFile, __LINE__);
+    if (str)
+        zt_str_setchar(str, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
 int zt_gstr_clear() { return edit(__LINE__, -1, zt_str_clear); }
 int zt_gstr_copy() { return fromtext(__LINE__, zt_str_copy); }
-int zt_gstr_getsize() { return zt_str_getsize(textargument(0).text); }
-int zt_gstr_getcrc() { return static_cast<int>(zt_str_getcrc(textargument(0).text)); }
-int zt_gstr_getcrccase() { return static_cast<int>(zt_str_getcrccase(textargument(0).text)); }
+int zt_gstr_getsize() { return zt_str_getsize(zt_tvekstringargument(0).text); }
+int zt_gstr_getcrc() { return static_cast<int>(zt_str_getcrc(zt_tvekstringargument(0).text)); }
+int zt_gstr_getcrccase() { return static_cast<int>(zt_str_getcrccase(zt_tvekstringargument(0).text)); }
 int zt_gstr_append() { return fromtext(__LINE__, zt_str_append); }
 int zt_gstr_appendcr() { return edit(__LINE__, -1, zt_str_appendcr); }
 int zt_gstr_appendtab() { return edit(__LINE__, -1, zt_str_appendtab); }
-int zt_gstr_appendchar() { return number(__LINE__, -1, zt_str_appendchar, intargument(1)); }
+int zt_gstr_appendchar() { return number(__LINE__, -1, zt_str_appendchar, zt_vek_argumentint(1)); }
 int zt_gstr_appenddirseparator() { return edit(__LINE__, -1, zt_str_appenddirseparator); }
 int zt_gstr_cmp() { return compare(zt_str_cmp); }
 int zt_gstr_cmpcase() { return compare(zt_str_cmpcase); }
@@ -190,11 +166,11 @@ int zt_gstr_replacecasewordonly() { return replacement(__LINE__, zt_str_replacec
 
 int zt_gstr_middle()
 {
-    char* dst = bufferargument(0);
-    if (missing(dst, __LINE__))
+    char* dst = zt_vek_requiredargument<char>(0, kFile, __LINE__);
+    if (!dst)
         return 0;
-    const textargument src(1);
-    return zt_str_middle(dst, src.text, intargument(2), intargument(3));
+    const zt_tvekstringargument src(1);
+    return zt_str_middle(dst, src.text, zt_vek_argumentint(2), zt_vek_argumentint(3));
 }
 
 int zt_gstr_ucase() { return edit(__LINE__, 0, zt_str_ucase); }
@@ -204,9 +180,9 @@ int zt_gstr_rtrim() { return edit(__LINE__, 0, zt_str_rtrim); }
 
 int zt_gstr_convertunicode()
 {
-    auto* dst = static_cast<unsigned short*>(zt_vek_argumentvoid(0));
-    const char* src = bufferargument(1);
-    if (missing(dst, __LINE__) || missing(src, __LINE__))
+    auto* dst = zt_vek_requiredargument<unsigned short>(0, kFile, __LINE__);
+    const char* src = dst ? zt_vek_requiredargument<char>(1, kFile, __LINE__) : nullptr;
+    if (!src)
         return -1;
     zt_str_convertunicode(dst, src);
     return 0;
@@ -216,19 +192,19 @@ int zt_gstr_getfiledirectory() { return fromtext(__LINE__, zt_str_getfiledirecto
 int zt_gstr_getfilename() { return fromtext(__LINE__, zt_str_getfilename); }
 int zt_gstr_getfileextension() { return fromtext(__LINE__, zt_str_getfileextension); }
 
-int zt_gstr_dectoint() { return zt_str_dectoint(textargument(0).text); }
-int64_t zt_gstr_dectolong() { return zt_str_dectolong(textargument(0).text); }
-float zt_gstr_dectofloat() { return zt_str_dectofloat(textargument(0).text); }
-int zt_gstr_inttodec() { return number(__LINE__, 0, zt_str_inttodec, intargument(1)); }
-int zt_gstr_inttohex() { return number(__LINE__, 0, zt_str_inttohex, intargument(1)); }
-int zt_gstr_inttobin() { return number(__LINE__, 0, zt_str_inttobin, intargument(1)); }
+int zt_gstr_dectoint() { return zt_str_dectoint(zt_tvekstringargument(0).text); }
+int64_t zt_gstr_dectolong() { return zt_str_dectolong(zt_tvekstringargument(0).text); }
+float zt_gstr_dectofloat() { return zt_str_dectofloat(zt_tvekstringargument(0).text); }
+int zt_gstr_inttodec() { return number(__LINE__, 0, zt_str_inttodec, zt_vek_argumentint(1)); }
+int zt_gstr_inttohex() { return number(__LINE__, 0, zt_str_inttohex, zt_vek_argumentint(1)); }
+int zt_gstr_inttobin() { return number(__LINE__, 0, zt_str_inttobin, zt_vek_argumentint(1)); }
 int zt_gstr_longtodec() { return number(__LINE__, 0, zt_str_longtodec, zt_vek_argumentlong(1)); }
 int zt_gstr_longtohex() { return number(__LINE__, 0, zt_str_longtohex, zt_vek_argumentlong(1)); }
 int zt_gstr_longtobin() { return number(__LINE__, 0, zt_str_longtobin, zt_vek_argumentlong(1)); }
 int zt_gstr_floattodec() { return number(__LINE__, 0, zt_str_floattodec, zt_vek_argumentfloat(1)); }
-int zt_gstr_appenddec() { return number(__LINE__, -1, zt_str_appenddec, intargument(1)); }
-int zt_gstr_appendhex() { return number(__LINE__, -1, zt_str_appendhex, intargument(1)); }
-int zt_gstr_appendbin() { return number(__LINE__, -1, zt_str_appendbin, intargument(1)); }
+int zt_gstr_appenddec() { return number(__LINE__, -1, zt_str_appenddec, zt_vek_argumentint(1)); }
+int zt_gstr_appendhex() { return number(__LINE__, -1, zt_str_appendhex, zt_vek_argumentint(1)); }
+int zt_gstr_appendbin() { return number(__LINE__, -1, zt_str_appendbin, zt_vek_argumentint(1)); }
 int zt_gstr_appendlongdec() { return number(__LINE__, -1, zt_str_appendlongdec, zt_vek_argumentlong(1)); }
 int zt_gstr_appendlonghex() { return number(__LINE__, -1, zt_str_appendlonghex, zt_vek_argumentlong(1)); }
 int zt_gstr_appendlongbin() { return number(__LINE__, -1, zt_str_appendlongbin, zt_vek_argumentlong(1)); }
@@ -238,54 +214,57 @@ int zt_gstr_appendfloat() { return number(__LINE__, -1, zt_str_appendfloat, zt_v
 
 int zt_str_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_str_ginstall", zt_gstr_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_str_getchar", zt_gstr_getchar);
-    zt_vek_registerintfunction(vekclass, "zt_str_setchar", zt_gstr_setchar);
-    zt_vek_registerintfunction(vekclass, "zt_str_clear", zt_gstr_clear);
-    zt_vek_registerintfunction(vekclass, "zt_str_copy", zt_gstr_copy);
-    zt_vek_registerintfunction(vekclass, "zt_str_getsize", zt_gstr_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_str_getcrc", zt_gstr_getcrc);
-    zt_vek_registerintfunction(vekclass, "zt_str_getcrccase", zt_gstr_getcrccase);
-    zt_vek_registerintfunction(vekclass, "zt_str_append", zt_gstr_append);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendcr", zt_gstr_appendcr);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendtab", zt_gstr_appendtab);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendchar", zt_gstr_appendchar);
-    zt_vek_registerintfunction(vekclass, "zt_str_appenddirseparator", zt_gstr_appenddirseparator);
-    zt_vek_registerintfunction(vekclass, "zt_str_cmp", zt_gstr_cmp);
-    zt_vek_registerintfunction(vekclass, "zt_str_cmpcase", zt_gstr_cmpcase);
-    zt_vek_registerintfunction(vekclass, "zt_str_find", zt_gstr_find);
-    zt_vek_registerintfunction(vekclass, "zt_str_findcase", zt_gstr_findcase);
-    zt_vek_registerintfunction(vekclass, "zt_str_findwordonly", zt_gstr_findwordonly);
-    zt_vek_registerintfunction(vekclass, "zt_str_findcasewordonly", zt_gstr_findcasewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_str_replace", zt_gstr_replace);
-    zt_vek_registerintfunction(vekclass, "zt_str_replacecase", zt_gstr_replacecase);
-    zt_vek_registerintfunction(vekclass, "zt_str_replacewordonly", zt_gstr_replacewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_str_replacecasewordonly", zt_gstr_replacecasewordonly);
-    zt_vek_registerintfunction(vekclass, "zt_str_middle", zt_gstr_middle);
-    zt_vek_registerintfunction(vekclass, "zt_str_ucase", zt_gstr_ucase);
-    zt_vek_registerintfunction(vekclass, "zt_str_lcase", zt_gstr_lcase);
-    zt_vek_registerintfunction(vekclass, "zt_str_ltrim", zt_gstr_ltrim);
-    zt_vek_registerintfunction(vekclass, "zt_str_rtrim", zt_gstr_rtrim);
-    zt_vek_registerintfunction(vekclass, "zt_str_convertunicode", zt_gstr_convertunicode);
-    zt_vek_registerintfunction(vekclass, "zt_str_getfiledirectory", zt_gstr_getfiledirectory);
-    zt_vek_registerintfunction(vekclass, "zt_str_getfilename", zt_gstr_getfilename);
-    zt_vek_registerintfunction(vekclass, "zt_str_getfileextension", zt_gstr_getfileextension);
-    zt_vek_registerintfunction(vekclass, "zt_str_dectoint", zt_gstr_dectoint);
-    zt_vek_registerlongfunction(vekclass, "zt_str_dectolong", zt_gstr_dectolong);
-    zt_vek_registerfloatfunction(vekclass, "zt_str_dectofloat", zt_gstr_dectofloat);
-    zt_vek_registerintfunction(vekclass, "zt_str_inttodec", zt_gstr_inttodec);
-    zt_vek_registerintfunction(vekclass, "zt_str_inttohex", zt_gstr_inttohex);
-    zt_vek_registerintfunction(vekclass, "zt_str_inttobin", zt_gstr_inttobin);
-    zt_vek_registerintfunction(vekclass, "zt_str_longtodec", zt_gstr_longtodec);
-    zt_vek_registerintfunction(vekclass, "zt_str_longtohex", zt_gstr_longtohex);
-    zt_vek_registerintfunction(vekclass, "zt_str_longtobin", zt_gstr_longtobin);
-    zt_vek_registerintfunction(vekclass, "zt_str_floattodec", zt_gstr_floattodec);
-    zt_vek_registerintfunction(vekclass, "zt_str_appenddec", zt_gstr_appenddec);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendhex", zt_gstr_appendhex);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendbin", zt_gstr_appendbin);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendlongdec", zt_gstr_appendlongdec);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendlonghex", zt_gstr_appendlonghex);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendlongbin", zt_gstr_appendlongbin);
-    zt_vek_registerintfunction(vekclass, "zt_str_appendfloat", zt_gstr_appendfloat);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_str_ginstall", zt_gstr_ginstall},
+        {"zt_str_getchar", zt_gstr_getchar},
+        {"zt_str_setchar", zt_gstr_setchar},
+        {"zt_str_clear", zt_gstr_clear},
+        {"zt_str_copy", zt_gstr_copy},
+        {"zt_str_getsize", zt_gstr_getsize},
+        {"zt_str_getcrc", zt_gstr_getcrc},
+        {"zt_str_getcrccase", zt_gstr_getcrccase},
+        {"zt_str_append", zt_gstr_append},
+        {"zt_str_appendcr", zt_gstr_appendcr},
+        {"zt_str_appendtab", zt_gstr_appendtab},
+        {"zt_str_appendchar", zt_gstr_appendchar},
+        {"zt_str_appenddirseparator", zt_gstr_appenddirseparator},
+        {"zt_str_cmp", zt_gstr_cmp},
+        {"zt_str_cmpcase", zt_gstr_cmpcase},
+        {"zt_str_find", zt_gstr_find},
+        {"zt_str_findcase", zt_gstr_findcase},
+        {"zt_str_findwordonly", zt_gstr_findwordonly},
+        {"zt_str_findcasewordonly", zt_gstr_findcasewordonly},
+        {"zt_str_replace", zt_gstr_replace},
+        {"zt_str_replacecase", zt_gstr_replacecase},
+        {"zt_str_replacewordonly", zt_gstr_replacewordonly},
+        {"zt_str_replacecasewordonly", zt_gstr_replacecasewordonly},
+        {"zt_str_middle", zt_gstr_middle},
+        {"zt_str_ucase", zt_gstr_ucase},
+        {"zt_str_lcase", zt_gstr_lcase},
+        {"zt_str_ltrim", zt_gstr_ltrim},
+        {"zt_str_rtrim", zt_gstr_rtrim},
+        {"zt_str_convertunicode", zt_gstr_convertunicode},
+        {"zt_str_getfiledirectory", zt_gstr_getfiledirectory},
+        {"zt_str_getfilename", zt_gstr_getfilename},
+        {"zt_str_getfileextension", zt_gstr_getfileextension},
+        {"zt_str_dectoint", zt_gstr_dectoint},
+        {"zt_str_dectolong", zt_gstr_dectolong},
+        {"zt_str_dectofloat", zt_gstr_dectofloat},
+        {"zt_str_inttodec", zt_gstr_inttodec},
+        {"zt_str_inttohex", zt_gstr_inttohex},
+        {"zt_str_inttobin", zt_gstr_inttobin},
+        {"zt_str_longtodec", zt_gstr_longtodec},
+        {"zt_str_longtohex", zt_gstr_longtohex},
+        {"zt_str_longtobin", zt_gstr_longtobin},
+        {"zt_str_floattodec", zt_gstr_floattodec},
+        {"zt_str_appenddec", zt_gstr_appenddec},
+        {"zt_str_appendhex", zt_gstr_appendhex},
+        {"zt_str_appendbin", zt_gstr_appendbin},
+        {"zt_str_appendlongdec", zt_gstr_appendlongdec},
+        {"zt_str_appendlonghex", zt_gstr_appendlonghex},
+        {"zt_str_appendlongbin", zt_gstr_appendlongbin},
+        {"zt_str_appendfloat", zt_gstr_appendfloat},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

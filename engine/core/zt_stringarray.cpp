@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
@@ -342,8 +343,13 @@ bool load_heads(zt_tstringarray* table, int handle, int limit, bool* sound)
     if (zt_filechunck_openread(handle, limit, "HCRC", 0) < 0)
         return false;
     *sound = chunck_left(handle) >= ZT_STRINGARRAY_NBHEAD * 4;
-    for (int b = 0; *sound && b < ZT_STRINGARRAY_NBHEAD; b++)
-        zt_filechunck_readint(handle, &table->heads[b]);
+    if (*sound) {
+        // The whole table in one read rather than 1,024 through the chunk layer.
+        uint8_t bytes[ZT_STRINGARRAY_NBHEAD * 4] = {};
+        zt_filechunck_read(handle, bytes, sizeof(bytes));
+        for (int b = 0; b < ZT_STRINGARRAY_NBHEAD; b++)
+            table->heads[b] = static_cast<int32_t>(zt_sys_readle32(bytes + 4 * b));
+    }
     zt_filechunck_close(handle);
     return true;
 }

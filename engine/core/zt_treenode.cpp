@@ -3,7 +3,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -156,25 +155,11 @@ void zt_treenode_unlink(zt_ttreenode* node)
 namespace {
 
 // Argument 0 as a node; a null node is reported for the binding's line.
-zt_ttreenode* nodeargument(int line)
-{
-    auto* node = static_cast<zt_ttreenode*>(zt_vek_argumentvoid(0));
-    if (!node)
-        zt_vektools_error(kFile, line);
-    return node;
-}
+zt_ttreenode* nodeargument(int line) { return zt_vek_requiredargument<zt_ttreenode>(0, kFile, line); }
 
 zt_ttreenode* secondnode() { return static_cast<zt_ttreenode*>(zt_vek_argumentvoid(1)); }
 
-int zt_gtreenode_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_treenode_ginstall(vekclass);
-}
+int zt_gtreenode_ginstall() { return zt_vek_ginstallbinding(zt_treenode_ginstall, kFile, __LINE__); }
 
 void* zt_gtreenode_getparentclass()
 {
@@ -305,26 +290,29 @@ int zt_gtreenode_unlink()
 
 int zt_treenode_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_treenode_ginstall", zt_gtreenode_ginstall);
-    zt_vek_registervoidfunction(vekclass, "zt_treenode_getparentclass", zt_gtreenode_getparentclass);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_setparentclass", zt_gtreenode_setparentclass);
-    zt_vek_registervoidfunction(vekclass, "zt_treenode_new", zt_gtreenode_new);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_free", zt_gtreenode_free);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_gettype", zt_gtreenode_gettype);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_settype", zt_gtreenode_settype);
-    zt_vek_registervoidfunction(vekclass, "zt_treenode_getpointer", zt_gtreenode_getpointer);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_setpointer", zt_gtreenode_setpointer);
-    zt_vek_registervoidfunction(vekclass, "zt_treenode_insertnode", zt_gtreenode_insertnode);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_deletenode", zt_gtreenode_deletenode);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_getnbnode", zt_gtreenode_getnbnode);
-    zt_vek_registervoidfunction(vekclass, "zt_treenode_getindexednode", zt_gtreenode_getindexednode);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_getnodeindex", zt_gtreenode_getnodeindex);
-    zt_vek_registervoidfunction(vekclass, "zt_treenode_getroot", zt_gtreenode_getroot);
-    zt_vek_registervoidfunction(vekclass, "zt_treenode_getparent", zt_gtreenode_getparent);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_getnbchild", zt_gtreenode_getnbchild);
-    zt_vek_registervoidfunction(vekclass, "zt_treenode_getchild", zt_gtreenode_getchild);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_isparent", zt_gtreenode_isparent);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_link", zt_gtreenode_link);
-    zt_vek_registerintfunction(vekclass, "zt_treenode_unlink", zt_gtreenode_unlink);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_treenode_ginstall", zt_gtreenode_ginstall},
+        {"zt_treenode_getparentclass", zt_gtreenode_getparentclass},
+        {"zt_treenode_setparentclass", zt_gtreenode_setparentclass},
+        {"zt_treenode_new", zt_gtreenode_new},
+        {"zt_treenode_free", zt_gtreenode_free},
+        {"zt_treenode_gettype", zt_gtreenode_gettype},
+        {"zt_treenode_settype", zt_gtreenode_settype},
+        {"zt_treenode_getpointer", zt_gtreenode_getpointer},
+        {"zt_treenode_setpointer", zt_gtreenode_setpointer},
+        {"zt_treenode_insertnode", zt_gtreenode_insertnode},
+        {"zt_treenode_deletenode", zt_gtreenode_deletenode},
+        {"zt_treenode_getnbnode", zt_gtreenode_getnbnode},
+        {"zt_treenode_getindexednode", zt_gtreenode_getindexednode},
+        {"zt_treenode_getnodeindex", zt_gtreenode_getnodeindex},
+        {"zt_treenode_getroot", zt_gtreenode_getroot},
+        {"zt_treenode_getparent", zt_gtreenode_getparent},
+        {"zt_treenode_getnbchild", zt_gtreenode_getnbchild},
+        {"zt_treenode_getchild", zt_gtreenode_getchild},
+        {"zt_treenode_isparent", zt_gtreenode_isparent},
+        {"zt_treenode_link", zt_gtreenode_link},
+        {"zt_treenode_unlink", zt_gtreenode_unlink},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -56,12 +55,17 @@ constexpr int kLzShortDistance = 256;
 constexpr int kLzWindow = 65536;
 constexpr int kLzKeys = 65536;
 
+// Inputs of at most this many bytes index their keys through a table sized for them.
+constexpr int kLzShortInput = 4096;
+
 // State of one method-3 packing run.
 struct lz_packer
 {
     const unsigned char* input; // history bytes first, then the bytes to code
     int total;                  // history + size
-    int32_t* heads;             // per two-byte key, the earliest position not yet pruned
+    int32_t* heads;             // per key slot, the earliest position not yet pruned
+    int32_t* keys;              // short input: the key of each slot, -1 when free; else null
+    int shift;                  // short input: 32 - log2 of the slot count
     int32_t* links;             // per position, the next later position with the same key
     unsigned char* out;
     int written;
@@ -75,14 +79,49 @@ int lz_key(const lz_packer& lz, int p)
     return lz.input[p] * 256 + second;
 }
 
+// The head of a key. A long input indexes them by the key itself; a short one (a packed string)
+// has few keys, kept in an open-addressed table of at least twice as many slots as positions,
+// so that it does not pay for a table of all 65,536 keys. A key's head starts at -1.
+int32_t& lz_head(lz_packer& lz, int key)
+{
+    if (lz.keys == nullptr)
+        return lz.heads[key];
+    uint32_t mask = (1u << (32 - lz.shift)) - 1;
+    uint32_t slot = (static_cast<uint32_t>(key) * 2654435761u) >> lz.shift;
+    while (lz.keys[slot] != key && lz.keys[slot] != -1)
+        slot = (slot + 1) & mask;
+    if (lz.keys[slot] == -1) {
+        lz.keys[slot] = key;
+        lz.heads[slot] = -1;
+    }
+    return lz.heads[slot];
+}
+
+// Allocates the key table: twice 2^n slots of at least 2 x total (heads, then keys) for a short
+// input, one head per key otherwise.
+void lz_allocindex(lz_packer& lz)
+{
+    if (lz.total > kLzShortInput) {
+        lz.heads = static_cast<int32_t*>(zt_mem_allocdebug(kLzKeys * sizeof(int32_t), kFile, __LINE__));
+        for (int p = 0; p < lz.total; p++)
+            lz.heads[lz_key(lz, p)] = -1;
+        return;
+    }
+    int bits = 4;
+    while ((1 << bits) < 2 * lz.total)
+        bits++;
+    lz.heads = static_cast<int32_t*>(zt_mem_allocdebug(2u * (1u << bits) * sizeof(int32_t), kFile, __LINE__));
+    lz.keys = lz.heads + (1 << bits);
+    zt_dsp_fill(lz.keys, 0xFF, static_cast<int>((1u << bits) * sizeof(int32_t)));
+    lz.shift = 32 - bits;
+}
+
 void lz_buildindex(lz_packer& lz)
 {
-    for (int k = 0; k < kLzKeys; k++)
-        lz.heads[k] = -1;
     for (int p = lz.total - 1; p >= 0; p--) {
-        int key = lz_key(lz, p);
-        lz.links[p] = lz.heads[key];
-        lz.heads[key] = p;
+        int32_t& head = lz_head(lz, lz_key(lz, p));
+        lz.links[p] = head;
+        head = p;
     }
 }
 
@@ -111,11 +150,11 @@ int lz_matchlength(const unsigned char* input, int c, int p, int limit)
 // (oldest candidate first) stops at the first match of the full limit. Returns its length.
 int lz_findmatch(lz_packer& lz, int p, int* distance)
 {
-    int key = lz_key(lz, p);
-    int c = lz.heads[key];
+    int32_t& head = lz_head(lz, lz_key(lz, p));
+    int c = head;
     while (c != -1 && c < p - kLzWindow)
         c = lz.links[c];
-    lz.heads[key] = c;
+    head = c;
     int limit = lz.total - p < kLzMaxMatch ? lz.total - p : kLzMaxMatch;
     int best = 0;
     for (; c != -1 && c < p; c = lz.links[c]) {
@@ -485,8 +524,13 @@ int huff_decode(zt_tcrunchtree* tree, bit_reader& r, unsigned char* dst, int siz
 {
     if (!huff_start(tree, r))
         return -1;
-    for (int i = 0; i < size; i++)
+    // A stream that has used more bits than it holds is refused at once, rather than after
+    // decoding the rest of the size from padding (long codes made that cost seconds).
+    for (int i = 0; i < size; i++) {
+        if (bits_overrun(r))
+            return -1;
         dst[i] = static_cast<unsigned char>(huff_symbol(tree, r));
+    }
     return bits_overrun(r) ? -1 : 0;
 }
 
@@ -512,7 +556,7 @@ int huff_lzdecode(zt_tcrunchtree* tree, bit_reader& r, out_cursor& o)
     if (!huff_start(tree, r))
         return -1;
     while (o.dst < o.dstend)
-        if (huff_lzgroup(tree, r, o) != 0)
+        if (bits_overrun(r) || huff_lzgroup(tree, r, o) != 0)
             return -1;
     return bits_overrun(r) ? -1 : 0;
 }
@@ -610,8 +654,8 @@ void zt_crunch_pack3(const unsigned char* source, unsigned char* destination, in
 {
     if (*size <= 0 || *size > ZT_CRUNCH_MAXSIZE || history < 0 || history > ZT_CRUNCH_MAXSIZE - *size)
         return;
-    lz_packer lz{source, history + *size, nullptr, nullptr, destination, 0, 0};
-    lz.heads = static_cast<int32_t*>(zt_mem_allocdebug(kLzKeys * sizeof(int32_t), kFile, __LINE__));
+    lz_packer lz{source, history + *size, nullptr, nullptr, 0, nullptr, destination, 0, 0};
+    lz_allocindex(lz);
     lz.links =
         static_cast<int32_t*>(zt_mem_allocdebug(static_cast<unsigned>(lz.total) * sizeof(int32_t), kFile, __LINE__));
     lz_buildindex(lz);
@@ -806,13 +850,7 @@ int zt_crunch_unpackcheck(const void* source, int stored, void* destination, int
 // reported and nothing is packed or unpacked.
 
 namespace {
-int zt_gcrunch_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_crunch_ginstall(vekclass);
-}
+int zt_gcrunch_ginstall() { return zt_vek_ginstallbinding(zt_crunch_ginstall, kFile, __LINE__); }
 
 int zt_gcrunch_getsize() { return zt_crunch_getsize(zt_vek_argumentint(0)); }
 
@@ -820,12 +858,10 @@ int zt_gcrunch_getsize() { return zt_crunch_getsize(zt_vek_argumentint(0)); }
 // it), 5: method.
 int zt_gcrunch_pack()
 {
-    void* source = zt_vek_argumentvoid(0);
-    void* destination = zt_vek_argumentvoid(2);
-    if (source == nullptr || destination == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    void* source = zt_vek_requiredargument(0, kFile, __LINE__);
+    void* destination = source != nullptr ? zt_vek_requiredargument(2, kFile, __LINE__) : nullptr;
+    if (destination == nullptr)
         return 0;
-    }
     int size = zt_vek_argumentint(4);
     zt_crunch_pack(source, zt_vek_argumentvoid(1), destination, zt_vek_argumentint(3), &size, zt_vek_argumentint(5));
     zt_vek_setargumentint(4, size);
@@ -837,12 +873,10 @@ int zt_gcrunch_pack()
 // 0, or -1 when the stream is refused.
 int zt_gcrunch_unpack()
 {
-    const auto* source = static_cast<const unsigned char*>(zt_vek_argumentvoid(0));
-    auto* destination = static_cast<unsigned char*>(zt_vek_argumentvoid(1));
-    if (source == nullptr || destination == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
+    const auto* source = zt_vek_requiredargument<const unsigned char>(0, kFile, __LINE__);
+    auto* destination = source != nullptr ? zt_vek_requiredargument<unsigned char>(1, kFile, __LINE__) : nullptr;
+    if (destination == nullptr)
         return -1;
-    }
     int result =
         zt_crunch_unpack(&source, zt_vek_argumentint(4), &destination, zt_vek_argumentint(2), zt_vek_argumentint(3));
     zt_vek_setargumentvoid(0, const_cast<unsigned char*>(source));
@@ -853,9 +887,12 @@ int zt_gcrunch_unpack()
 
 int zt_crunch_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_crunch_ginstall", zt_gcrunch_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_getsize", zt_gcrunch_getsize);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_pack", zt_gcrunch_pack);
-    zt_vek_registerintfunction(vekclass, "zt_crunch_unpack", zt_gcrunch_unpack);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_crunch_ginstall", zt_gcrunch_ginstall},
+        {"zt_crunch_getsize", zt_gcrunch_getsize},
+        {"zt_crunch_pack", zt_gcrunch_pack},
+        {"zt_crunch_unpack", zt_gcrunch_unpack},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

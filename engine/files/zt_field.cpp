@@ -14,7 +14,6 @@
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 
@@ -873,21 +872,7 @@ void zt_field::deleteclass(void* wrapper) { delete static_cast<zt_field*>(wrappe
 // values and controls as strings. A null field is reported and the binding returns 0.
 
 namespace {
-zt_tfield* fieldargument(int line)
-{
-    auto* field = static_cast<zt_tfield*>(zt_vek_argumentvoid(0));
-    if (field == nullptr)
-        zt_vektools_error(kFile, line);
-    return field;
-}
-
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-
-int intargument(int index) { return zt_vek_argumentint(index); }
+zt_tfield* fieldargument(int line) { return zt_vek_requiredargument<zt_tfield>(0, kFile, line); }
 
 // Stores value in decimal text under the key, as the value setter does with any text.
 void setindexedint(zt_tfield* field, int index, int value)
@@ -946,7 +931,7 @@ void* zt_gfield_getname()
 int zt_gfield_setname()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setname(field, textargument(1).text);
+        zt_field_setname(field, zt_tvekstringargument(1).text);
     return 0;
 }
 
@@ -990,21 +975,24 @@ int zt_gfield_setgrapheditor()
     return 0;
 }
 
-void* zt_gfield_load() { return zt_field_load(textargument(0).text); }
+void* zt_gfield_load() { return zt_field_load(zt_tvekstringargument(0).text); }
 
 int zt_gfield_save()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_save(field, textargument(1).text);
+        zt_field_save(field, zt_tvekstringargument(1).text);
     return 0;
 }
 
-void* zt_gfield_loadchunck() { return zt_field_loadchunck(intargument(0), intargument(1), intargument(2)); }
+void* zt_gfield_loadchunck()
+{
+    return zt_field_loadchunck(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2));
+}
 
 int zt_gfield_savechunck()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_savechunck(field, intargument(1)) : 0;
+    return field != nullptr ? zt_field_savechunck(field, zt_vek_argumentint(1)) : 0;
 }
 
 int zt_gfield_importfromtexteditor()
@@ -1025,28 +1013,30 @@ int zt_gfield_insertkey()
     zt_tfield* field = fieldargument(__LINE__);
     if (field == nullptr)
         return 0;
-    return zt_field_insertkey(field, textargument(1).text, textargument(2).text, textargument(3).text);
+    return zt_field_insertkey(field, zt_tvekstringargument(1).text, zt_tvekstringargument(2).text,
+                              zt_tvekstringargument(3).text);
 }
 
 int zt_gfield_insertindexedkey()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_insertindexedkey(field, intargument(1), textargument(2).text, textargument(3).text,
-                                  textargument(4).text);
+        zt_field_insertindexedkey(field, zt_vek_argumentint(1), zt_tvekstringargument(2).text,
+                                  zt_tvekstringargument(3).text, zt_tvekstringargument(4).text);
     return 0;
 }
 
 int zt_gfield_deletekey()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_deletekey(field, intargument(1));
+        zt_field_deletekey(field, zt_vek_argumentint(1));
     return 0;
 }
 
 int zt_gfield_renamekey()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_renamekey(field, intargument(1), textargument(2).text, textargument(3).text, textargument(4).text);
+        zt_field_renamekey(field, zt_vek_argumentint(1), zt_tvekstringargument(2).text, zt_tvekstringargument(3).text,
+                           zt_tvekstringargument(4).text);
     return 0;
 }
 
@@ -1059,58 +1049,58 @@ int zt_gfield_getnbkey()
 void* zt_gfield_getindexedkeyname()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeyname(field, intargument(1)) : nullptr;
+    return field != nullptr ? zt_field_getindexedkeyname(field, zt_vek_argumentint(1)) : nullptr;
 }
 
 int zt_gfield_setindexedkeyname()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeyname(field, intargument(1), textargument(2).text);
+        zt_field_setindexedkeyname(field, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
     return 0;
 }
 
 void* zt_gfield_getindexedkeyvalue()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeyvalue(field, intargument(1)) : nullptr;
+    return field != nullptr ? zt_field_getindexedkeyvalue(field, zt_vek_argumentint(1)) : nullptr;
 }
 
 int zt_gfield_setindexedkeyvalue()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeyvalue(field, intargument(1), textargument(2).text);
+        zt_field_setindexedkeyvalue(field, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
     return 0;
 }
 
 void* zt_gfield_getindexedkeycontrol()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeycontrol(field, intargument(1)) : nullptr;
+    return field != nullptr ? zt_field_getindexedkeycontrol(field, zt_vek_argumentint(1)) : nullptr;
 }
 
 int zt_gfield_setindexedkeycontrol()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeycontrol(field, intargument(1), textargument(2).text);
+        zt_field_setindexedkeycontrol(field, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
     return 0;
 }
 
 int zt_gfield_getindexedkeyint()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeyint(field, intargument(1), intargument(2)) : 0;
+    return field != nullptr ? zt_field_getindexedkeyint(field, zt_vek_argumentint(1), zt_vek_argumentint(2)) : 0;
 }
 
 int zt_gfield_getindexedkeyid()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeyid(field, intargument(1)) : 0;
+    return field != nullptr ? zt_field_getindexedkeyid(field, zt_vek_argumentint(1)) : 0;
 }
 
 int zt_gfield_setindexedkeyid()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeyid(field, intargument(1), intargument(2));
+        zt_field_setindexedkeyid(field, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
@@ -1118,7 +1108,7 @@ int zt_gfield_getindexedkeycolor()
 {
     if (zt_tfield* field = fieldargument(__LINE__)) {
         int c[4];
-        zt_field_getindexedkeycolor(field, intargument(1), &c[0], &c[1], &c[2], &c[3]);
+        zt_field_getindexedkeycolor(field, zt_vek_argumentint(1), &c[0], &c[1], &c[2], &c[3]);
         setcolorarguments(c[0], c[1], c[2], c[3]);
     }
     return 0;
@@ -1127,88 +1117,89 @@ int zt_gfield_getindexedkeycolor()
 int zt_gfield_setindexedkeycolor()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeycolor(field, intargument(1), intargument(2), intargument(3), intargument(4),
-                                    intargument(5));
+        zt_field_setindexedkeycolor(field, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3),
+                                    zt_vek_argumentint(4), zt_vek_argumentint(5));
     return 0;
 }
 
 void* zt_gfield_getindexedkeyfield()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeyfield(field, intargument(1)) : nullptr;
+    return field != nullptr ? zt_field_getindexedkeyfield(field, zt_vek_argumentint(1)) : nullptr;
 }
 
 int zt_gfield_setindexedkeyfield()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeyfield(field, intargument(1), static_cast<zt_tfield*>(zt_vek_argumentvoid(2)));
+        zt_field_setindexedkeyfield(field, zt_vek_argumentint(1), static_cast<zt_tfield*>(zt_vek_argumentvoid(2)));
     return 0;
 }
 
 int zt_gfield_moveindexedkeyup()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_moveindexedkeyup(field, intargument(1));
+        zt_field_moveindexedkeyup(field, zt_vek_argumentint(1));
     return 0;
 }
 
 int zt_gfield_moveindexedkeydown()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_moveindexedkeydown(field, intargument(1));
+        zt_field_moveindexedkeydown(field, zt_vek_argumentint(1));
     return 0;
 }
 
 int zt_gfield_moveindexedkeytopos()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_moveindexedkeytopos(field, intargument(1), intargument(2));
+        zt_field_moveindexedkeytopos(field, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
 int zt_gfield_controlkey()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_controlkey(field, intargument(1));
+        zt_field_controlkey(field, zt_vek_argumentint(1));
     return 0;
 }
 
 int zt_gfield_getkeyindex()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getkeyindex(field, textargument(1).text) : 0;
+    return field != nullptr ? zt_field_getkeyindex(field, zt_tvekstringargument(1).text) : 0;
 }
 
 void* zt_gfield_getnamedkeyvalue()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getnamedkeyvalue(field, textargument(1).text) : nullptr;
+    return field != nullptr ? zt_field_getnamedkeyvalue(field, zt_tvekstringargument(1).text) : nullptr;
 }
 
 int zt_gfield_setnamedkeyvalue()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setnamedkeyvalue(field, textargument(1).text, textargument(2).text);
+        zt_field_setnamedkeyvalue(field, zt_tvekstringargument(1).text, zt_tvekstringargument(2).text);
     return 0;
 }
 
 int zt_gfield_getnamedkeyint()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getnamedkeyint(field, textargument(1).text, intargument(2)) : 0;
+    return field != nullptr ? zt_field_getnamedkeyint(field, zt_tvekstringargument(1).text, zt_vek_argumentint(2)) : 0;
 }
 
 float zt_gfield_getnamedkeyfloat()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getnamedkeyfloat(field, textargument(1).text, intargument(2)) : 0.0f;
+    return field != nullptr ? zt_field_getnamedkeyfloat(field, zt_tvekstringargument(1).text, zt_vek_argumentint(2))
+                            : 0.0f;
 }
 
 int zt_gfield_getnamedkeycolor()
 {
     if (zt_tfield* field = fieldargument(__LINE__)) {
         int c[4];
-        zt_field_getnamedkeycolor(field, textargument(1).text, &c[0], &c[1], &c[2], &c[3]);
+        zt_field_getnamedkeycolor(field, zt_tvekstringargument(1).text, &c[0], &c[1], &c[2], &c[3]);
         setcolorarguments(c[0], c[1], c[2], c[3]);
     }
     return 0;
@@ -1217,110 +1208,117 @@ int zt_gfield_getnamedkeycolor()
 int zt_gfield_setnamedkeycolor()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setnamedkeycolor(field, textargument(1).text, intargument(2), intargument(3), intargument(4),
-                                  intargument(5));
+        zt_field_setnamedkeycolor(field, zt_tvekstringargument(1).text, zt_vek_argumentint(2), zt_vek_argumentint(3),
+                                  zt_vek_argumentint(4), zt_vek_argumentint(5));
     return 0;
 }
 
 void* zt_gfield_getnamedkeyfield()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getnamedkeyfield(field, textargument(1).text) : nullptr;
+    return field != nullptr ? zt_field_getnamedkeyfield(field, zt_tvekstringargument(1).text) : nullptr;
 }
 
 int zt_gfield_setnamedkeyfield()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setnamedkeyfield(field, textargument(1).text, static_cast<zt_tfield*>(zt_vek_argumentvoid(2)));
+        zt_field_setnamedkeyfield(field, zt_tvekstringargument(1).text,
+                                  static_cast<zt_tfield*>(zt_vek_argumentvoid(2)));
     return 0;
 }
 
 int zt_gfield_movenamedkeytopos()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_movenamedkeytopos(field, textargument(1).text, intargument(2));
+        zt_field_movenamedkeytopos(field, zt_tvekstringargument(1).text, zt_vek_argumentint(2));
     return 0;
 }
 
 int zt_gfield_setindexedkeyint()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        setindexedint(field, intargument(1), intargument(2));
+        setindexedint(field, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
 float zt_gfield_getindexedkeyfloat()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeyfloat(field, intargument(1), intargument(2)) : 0.0f;
+    return field != nullptr ? zt_field_getindexedkeyfloat(field, zt_vek_argumentint(1), zt_vek_argumentint(2)) : 0.0f;
 }
 
 int zt_gfield_setindexedkeyfloat()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        setindexedfloat(field, intargument(1), zt_vek_argumentfloat(2));
+        setindexedfloat(field, zt_vek_argumentint(1), zt_vek_argumentfloat(2));
     return 0;
 }
 
 int zt_gfield_setnamedkeyname()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeyname(field, zt_field_getkeyindex(field, textargument(1).text), textargument(2).text);
+        zt_field_setindexedkeyname(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text),
+                                   zt_tvekstringargument(2).text);
     return 0;
 }
 
 int zt_gfield_setnamedkeyint()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        setindexedint(field, zt_field_getkeyindex(field, textargument(1).text), intargument(2));
+        setindexedint(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text), zt_vek_argumentint(2));
     return 0;
 }
 
 int zt_gfield_setnamedkeyfloat()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        setindexedfloat(field, zt_field_getkeyindex(field, textargument(1).text), zt_vek_argumentfloat(2));
+        setindexedfloat(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text), zt_vek_argumentfloat(2));
     return 0;
 }
 
 void* zt_gfield_getnamedkeycontrol()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeycontrol(field, zt_field_getkeyindex(field, textargument(1).text))
-                            : nullptr;
+    return field != nullptr
+               ? zt_field_getindexedkeycontrol(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text))
+               : nullptr;
 }
 
 int zt_gfield_setnamedkeycontrol()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeycontrol(field, zt_field_getkeyindex(field, textargument(1).text), textargument(2).text);
+        zt_field_setindexedkeycontrol(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text),
+                                      zt_tvekstringargument(2).text);
     return 0;
 }
 
 int zt_gfield_getnamedkeyid()
 {
     zt_tfield* field = fieldargument(__LINE__);
-    return field != nullptr ? zt_field_getindexedkeyid(field, zt_field_getkeyindex(field, textargument(1).text)) : 0;
+    return field != nullptr
+               ? zt_field_getindexedkeyid(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text))
+               : 0;
 }
 
 int zt_gfield_setnamedkeyid()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_setindexedkeyid(field, zt_field_getkeyindex(field, textargument(1).text), intargument(2));
+        zt_field_setindexedkeyid(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text),
+                                 zt_vek_argumentint(2));
     return 0;
 }
 
 int zt_gfield_movenamedkeyup()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_moveindexedkeyup(field, zt_field_getkeyindex(field, textargument(1).text));
+        zt_field_moveindexedkeyup(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text));
     return 0;
 }
 
 int zt_gfield_movenamedkeydown()
 {
     if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_moveindexedkeydown(field, zt_field_getkeyindex(field, textargument(1).text));
+        zt_field_moveindexedkeydown(field, zt_field_getkeyindex(field, zt_tvekstringargument(1).text));
     return 0;
 }
 

@@ -13,7 +13,6 @@
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 zt_tfileglobal ptr_tfileglobal = {};
 int zt_file_error = 0;
@@ -773,22 +772,13 @@ int zt_file_setcurrentvolume(const char* name) { return zt_driver_setcurrentvolu
 // records pointers. Buffers that a binding reads or writes through are reported when null.
 
 namespace {
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-
-int intargument(int index) { return zt_vek_argumentint(index); }
-
-void* pointerargument(int index, int line) { return zt_vek_requiredargument(index, kFile, line); }
 
 // read, readcpu, write and writecpu: handle, buffer, size; -1 for a null buffer.
 template <auto Transfer>
 int transferbinding(int line)
 {
-    void* buffer = pointerargument(1, line);
-    return buffer != nullptr ? Transfer(intargument(0), buffer, intargument(2)) : -1;
+    void* buffer = zt_vek_requiredargument(1, kFile, line);
+    return buffer != nullptr ? Transfer(zt_vek_argumentint(0), buffer, zt_vek_argumentint(2)) : -1;
 }
 
 // Reads one value of the handle in argument 0 and hands it to store, which writes it back
@@ -797,7 +787,7 @@ template <class Value, class Read, class Store>
 int readbinding(Read read, Store store)
 {
     Value value{};
-    const int count = read(intargument(0), &value);
+    const int count = read(zt_vek_argumentint(0), &value);
     store(value);
     return count;
 }
@@ -906,30 +896,26 @@ void eachdirectory(const char* path, bool longestfirst, int (*action)(const char
 template <void (*List)(char*)>
 int listbinding(int line)
 {
-    if (auto* buffer = static_cast<char*>(pointerargument(0, line)))
+    if (auto* buffer = zt_vek_requiredargument<char>(0, kFile, line))
         List(buffer);
     return 0;
 }
 } // namespace
 
-int zt_gfile_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(pointerargument(0, __LINE__));
-    return vekclass != nullptr ? zt_file_ginstall(vekclass) : 0;
-}
+int zt_gfile_ginstall() { return zt_vek_ginstallbinding(zt_file_ginstall, kFile, __LINE__); }
 
 int zt_gfile_getcachesize() { return zt_file_getcachesize(); }
 
 int zt_gfile_setcachesize()
 {
-    zt_file_setcachesize(intargument(0));
+    zt_file_setcachesize(zt_vek_argumentint(0));
     return 0;
 }
 
 int zt_gfile_open()
 {
     int handle = -1;
-    zt_file_open(textargument(0).text, &handle, intargument(2));
+    zt_file_open(zt_tvekstringargument(0).text, &handle, zt_vek_argumentint(2));
     zt_vek_setargumentint(1, handle);
     return 0;
 }
@@ -939,19 +925,21 @@ int zt_gfile_readcpu() { return transferbinding<zt_file_readcpu>(__LINE__); }
 
 void* zt_gfile_asyncstart()
 {
-    void* buffer = pointerargument(2, __LINE__);
-    return buffer != nullptr ? zt_file_asyncstart(intargument(0), intargument(1), buffer, intargument(3)) : nullptr;
+    void* buffer = zt_vek_requiredargument(2, kFile, __LINE__);
+    return buffer != nullptr
+               ? zt_file_asyncstart(zt_vek_argumentint(0), zt_vek_argumentint(1), buffer, zt_vek_argumentint(3))
+               : nullptr;
 }
 
 int zt_gfile_asyncread()
 {
-    auto* record = static_cast<zt_tfileasync*>(pointerargument(0, __LINE__));
+    auto* record = zt_vek_requiredargument<zt_tfileasync>(0, kFile, __LINE__);
     return record != nullptr ? zt_file_asyncread(record) : 0;
 }
 
 int zt_gfile_asyncstop()
 {
-    if (auto* record = static_cast<zt_tfileasync*>(pointerargument(0, __LINE__)))
+    if (auto* record = zt_vek_requiredargument<zt_tfileasync>(0, kFile, __LINE__))
         zt_file_asyncstop(record);
     return 0;
 }
@@ -961,15 +949,17 @@ int zt_gfile_writecpu() { return transferbinding<zt_file_writecpu>(__LINE__); }
 
 int zt_gfile_readdata()
 {
-    if (void* destination = pointerargument(3, __LINE__))
-        readdata(intargument(0), intargument(1), intargument(2), destination, intargument(4));
+    if (void* destination = zt_vek_requiredargument(3, kFile, __LINE__))
+        readdata(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2), destination,
+                 zt_vek_argumentint(4));
     return 0;
 }
 
 int zt_gfile_writedata()
 {
-    const void* source = pointerargument(2, __LINE__);
-    return source != nullptr ? writedata(intargument(0), intargument(1), source, intargument(3)) : 0;
+    const void* source = zt_vek_requiredargument(2, kFile, __LINE__);
+    return source != nullptr ? writedata(zt_vek_argumentint(0), zt_vek_argumentint(1), source, zt_vek_argumentint(3))
+                             : 0;
 }
 
 int zt_gfile_readint8()
@@ -978,7 +968,7 @@ int zt_gfile_readint8()
                                  [](unsigned v) { zt_vek_setargumentint(1, static_cast<int8_t>(v)); });
 }
 
-int zt_gfile_writeint8() { return zt_file_writeint8(intargument(0), intargument(1)); }
+int zt_gfile_writeint8() { return zt_file_writeint8(zt_vek_argumentint(0), zt_vek_argumentint(1)); }
 
 int zt_gfile_readuint8()
 {
@@ -990,7 +980,7 @@ int zt_gfile_readint16()
     return readbinding<int>(zt_file_readint16, [](int v) { zt_vek_setargumentint(1, v); });
 }
 
-int zt_gfile_writeint16() { return zt_file_writeint16(intargument(0), intargument(1)); }
+int zt_gfile_writeint16() { return zt_file_writeint16(zt_vek_argumentint(0), zt_vek_argumentint(1)); }
 
 int zt_gfile_readuint16()
 {
@@ -1002,7 +992,7 @@ int zt_gfile_readint32()
     return readbinding<int>(zt_file_readint32, [](int v) { zt_vek_setargumentint(1, v); });
 }
 
-int zt_gfile_writeint32() { return zt_file_writeint32(intargument(0), intargument(1)); }
+int zt_gfile_writeint32() { return zt_file_writeint32(zt_vek_argumentint(0), zt_vek_argumentint(1)); }
 
 int zt_gfile_readuint32()
 {
@@ -1015,7 +1005,10 @@ int zt_gfile_readint64()
     return readbinding<int>(zt_file_readint32, [](int v) { zt_vek_setargumentlong(1, v); });
 }
 
-int zt_gfile_writeint64() { return zt_file_writeint32(intargument(0), static_cast<int>(zt_vek_argumentlong(1))); }
+int zt_gfile_writeint64()
+{
+    return zt_file_writeint32(zt_vek_argumentint(0), static_cast<int>(zt_vek_argumentlong(1)));
+}
 
 int zt_gfile_readuint64()
 {
@@ -1027,12 +1020,12 @@ int zt_gfile_readfloat32()
     return readbinding<unsigned>(zt_file_readuint32, [](unsigned v) { zt_vek_setargumentfloat(1, floatofbits(v)); });
 }
 
-int zt_gfile_writefloat32() { return zt_file_writeint32(intargument(0), bitsoffloat(zt_vek_argumentfloat(1))); }
+int zt_gfile_writefloat32() { return zt_file_writeint32(zt_vek_argumentint(0), bitsoffloat(zt_vek_argumentfloat(1))); }
 
 int zt_gfile_readfloat64()
 {
     double value = 0.0;
-    const int count = zt_file_readcpu(intargument(0), &value, sizeof value);
+    const int count = zt_file_readcpu(zt_vek_argumentint(0), &value, sizeof value);
     zt_vek_setargumentfloat(1, static_cast<float>(value));
     return count;
 }
@@ -1040,11 +1033,11 @@ int zt_gfile_readfloat64()
 int zt_gfile_writefloat64()
 {
     double value = zt_vek_argumentfloat(1);
-    return zt_file_writecpu(intargument(0), &value, sizeof value);
+    return zt_file_writecpu(zt_vek_argumentint(0), &value, sizeof value);
 }
 
 int zt_gfile_readint() { return zt_gfile_readint32(); }
-int zt_gfile_writeint() { return zt_file_writeint(intargument(0), intargument(1)); }
+int zt_gfile_writeint() { return zt_file_writeint(zt_vek_argumentint(0), zt_vek_argumentint(1)); }
 int zt_gfile_readfloat() { return zt_gfile_readfloat32(); }
 int zt_gfile_writefloat() { return zt_gfile_writefloat32(); }
 int zt_gfile_readlong() { return zt_gfile_readint64(); }
@@ -1060,18 +1053,18 @@ int zt_gfile_readvoid()
 int zt_gfile_writevoid()
 {
     const auto bits = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(zt_vek_argumentvoid(1)));
-    return zt_file_writeint32(intargument(0), static_cast<int>(bits));
+    return zt_file_writeint32(zt_vek_argumentint(0), static_cast<int>(bits));
 }
 
 // The string variable of argument 1 points to the script's 512-byte text, which receives the
 // text read.
 int zt_gfile_readstring()
 {
-    auto* target = static_cast<char*>(pointerargument(1, __LINE__));
+    auto* target = zt_vek_requiredargument<char>(1, kFile, __LINE__);
     if (target == nullptr)
         return -1;
     char field[ZT_STR_SIZE] = "";
-    const int count = zt_file_read(intargument(0), field, ZT_STR_SIZE);
+    const int count = zt_file_read(zt_vek_argumentint(0), field, ZT_STR_SIZE);
     field[ZT_STR_MAXLENGTH] = 0;
     zt_str_copy(target, field);
     return count;
@@ -1080,72 +1073,73 @@ int zt_gfile_readstring()
 // The whole 512-byte field is written, zeros after the text.
 int zt_gfile_writestring()
 {
-    textargument text(1);
-    return zt_file_write(intargument(0), text.text, ZT_STR_SIZE);
+    zt_tvekstringargument text(1);
+    return zt_file_write(zt_vek_argumentint(0), text.text, ZT_STR_SIZE);
 }
 
 int zt_gfile_readpackedstring()
 {
-    auto* target = static_cast<char*>(pointerargument(1, __LINE__));
+    auto* target = zt_vek_requiredargument<char>(1, kFile, __LINE__);
     if (target == nullptr)
         return -1;
     char text[ZT_STR_SIZE] = "";
-    const int count = readpackedstring(intargument(0), text);
+    const int count = readpackedstring(zt_vek_argumentint(0), text);
     zt_str_copy(target, text);
     return count;
 }
 
-int zt_gfile_writepackedstring() { return writepackedstring(intargument(0), textargument(1).text); }
+int zt_gfile_writepackedstring() { return writepackedstring(zt_vek_argumentint(0), zt_tvekstringargument(1).text); }
 
 int zt_gfile_seek()
 {
-    zt_file_seek(intargument(0), intargument(1), intargument(2));
+    zt_file_seek(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 
-int zt_gfile_getpos() { return zt_file_getpos(intargument(0)); }
+int zt_gfile_getpos() { return zt_file_getpos(zt_vek_argumentint(0)); }
 
 int zt_gfile_resetcache()
 {
-    zt_file_resetcache(intargument(0));
+    zt_file_resetcache(zt_vek_argumentint(0));
     return 0;
 }
 
 int zt_gfile_close()
 {
-    zt_file_close(intargument(0));
+    zt_file_close(zt_vek_argumentint(0));
     return 0;
 }
 
 int zt_gfile_kill()
 {
-    zt_file_kill(textargument(0).text);
+    zt_file_kill(zt_tvekstringargument(0).text);
     return 0;
 }
 
-int zt_gfile_getsize() { return zt_file_getsize(textargument(0).text); }
+int zt_gfile_getsize() { return zt_file_getsize(zt_tvekstringargument(0).text); }
 
 int zt_gfile_copy()
 {
-    zt_file_copy(textargument(0).text, textargument(1).text);
+    zt_file_copy(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
     return 0;
 }
 
 int zt_gfile_append()
 {
-    zt_file_append(textargument(0).text, textargument(1).text);
+    zt_file_append(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
     return 0;
 }
 
 int zt_gfile_middle()
 {
-    zt_file_middle(textargument(0).text, textargument(1).text, intargument(2), intargument(3));
+    zt_file_middle(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text, zt_vek_argumentint(2),
+                   zt_vek_argumentint(3));
     return 0;
 }
 
 int zt_gfile_backup()
 {
-    zt_file_backup(textargument(0).text);
+    zt_file_backup(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -1177,26 +1171,26 @@ int zt_gfile_closegetvolume()
 }
 
 int zt_gfile_getcurrentdirectory() { return listbinding<zt_file_getcurrentdirectory>(__LINE__); }
-int zt_gfile_setcurrentdirectory() { return zt_file_setcurrentdirectory(textargument(0).text); }
+int zt_gfile_setcurrentdirectory() { return zt_file_setcurrentdirectory(zt_tvekstringargument(0).text); }
 int zt_gfile_setrootdirectory() { return zt_file_setrootdirectory(); }
 int zt_gfile_setparentdirectory() { return zt_file_setparentdirectory(); }
-int zt_gfile_createdirectory() { return zt_file_createdirectory(textargument(0).text); }
-int zt_gfile_deletedirectory() { return zt_file_deletedirectory(textargument(0).text); }
+int zt_gfile_createdirectory() { return zt_file_createdirectory(zt_tvekstringargument(0).text); }
+int zt_gfile_deletedirectory() { return zt_file_deletedirectory(zt_tvekstringargument(0).text); }
 
 int zt_gfile_createdirectoryrecursive()
 {
-    eachdirectory(textargument(0).text, false, zt_file_createdirectory);
+    eachdirectory(zt_tvekstringargument(0).text, false, zt_file_createdirectory);
     return 0;
 }
 
 int zt_gfile_deletedirectoryrecursive()
 {
-    eachdirectory(textargument(0).text, true, zt_file_deletedirectory);
+    eachdirectory(zt_tvekstringargument(0).text, true, zt_file_deletedirectory);
     return 0;
 }
 
 int zt_gfile_getcurrentvolume() { return listbinding<zt_file_getcurrentvolume>(__LINE__); }
-int zt_gfile_setcurrentvolume() { return zt_file_setcurrentvolume(textargument(0).text); }
+int zt_gfile_setcurrentvolume() { return zt_file_setcurrentvolume(zt_tvekstringargument(0).text); }
 
 // All int functions but asyncstart, whose record is a pointer.
 int zt_file_ginstall(zt_tvek* vekclass)

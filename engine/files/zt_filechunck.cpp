@@ -7,7 +7,6 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_filechunck.cpp";
@@ -338,21 +337,13 @@ int zt_filechunck_getsize(int handle)
 // read chunk is open (the value is then 0).
 
 namespace {
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-
 int handleargument() { return zt_vek_argumentint(0); }
-
-void* bufferargument(int index, int line) { return zt_vek_requiredargument(index, kFile, line); }
 
 // read, readcpu, write and writecpu: handle, buffer, size.
 template <auto Transfer>
 int transferbinding(int line)
 {
-    void* buffer = bufferargument(1, line);
+    void* buffer = zt_vek_requiredargument(1, kFile, line);
     return buffer != nullptr ? Transfer(handleargument(), buffer, zt_vek_argumentint(2)) : 0;
 }
 
@@ -376,20 +367,17 @@ int writebinding(Value value)
 int32_t lowbits(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 } // namespace
 
-int zt_gfilechunck_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(bufferargument(0, __LINE__));
-    return vekclass != nullptr ? zt_filechunck_ginstall(vekclass) : 0;
-}
+int zt_gfilechunck_ginstall() { return zt_vek_ginstallbinding(zt_filechunck_ginstall, kFile, __LINE__); }
 
 int zt_gfilechunck_openread()
 {
-    return zt_filechunck_openread(handleargument(), zt_vek_argumentint(1), textargument(2).text, zt_vek_argumentint(3));
+    return zt_filechunck_openread(handleargument(), zt_vek_argumentint(1), zt_tvekstringargument(2).text,
+                                  zt_vek_argumentint(3));
 }
 
 int zt_gfilechunck_openwrite()
 {
-    zt_filechunck_openwrite(handleargument(), textargument(1).text);
+    zt_filechunck_openwrite(handleargument(), zt_tvekstringargument(1).text);
     return 0;
 }
 
@@ -404,7 +392,7 @@ int zt_gfilechunck_readcpu() { return transferbinding<zt_filechunck_readcpu>(__L
 
 int zt_gfilechunck_readdata()
 {
-    if (void* destination = bufferargument(3, __LINE__))
+    if (void* destination = zt_vek_requiredargument(3, kFile, __LINE__))
         zt_filechunck_readdata(handleargument(), zt_vek_argumentint(1), zt_vek_argumentint(2), destination,
                                zt_vek_argumentint(4));
     return 0;
@@ -415,7 +403,7 @@ int zt_gfilechunck_writecpu() { return transferbinding<zt_filechunck_writecpu>(_
 
 int zt_gfilechunck_writedata()
 {
-    const void* source = bufferargument(2, __LINE__);
+    const void* source = zt_vek_requiredargument(2, kFile, __LINE__);
     return source != nullptr
                ? zt_filechunck_writedata(handleargument(), zt_vek_argumentint(1), source, zt_vek_argumentint(3))
                : 0;
@@ -501,21 +489,21 @@ int zt_gfilechunck_writevoid()
 
 int zt_gfilechunck_readstring()
 {
-    auto* buffer = static_cast<char*>(bufferargument(1, __LINE__));
+    auto* buffer = zt_vek_requiredargument<char>(1, kFile, __LINE__);
     return buffer != nullptr ? zt_filechunck_readstring(handleargument(), buffer) : 0;
 }
 
 // The whole 512-byte field, zeros after the text.
 int zt_gfilechunck_writestring()
 {
-    textargument text(1);
+    zt_tvekstringargument text(1);
     return zt_filechunck_write(handleargument(), text.text, ZT_STR_SIZE);
 }
 
 // The string variable of argument 1 points to the script's text, which receives the text read.
 int zt_gfilechunck_readpackedstring()
 {
-    auto* target = static_cast<char*>(bufferargument(1, __LINE__));
+    auto* target = zt_vek_requiredargument<char>(1, kFile, __LINE__);
     if (target == nullptr)
         return 0;
     char text[ZT_STR_SIZE];
@@ -526,7 +514,7 @@ int zt_gfilechunck_readpackedstring()
 
 int zt_gfilechunck_writepackedstring()
 {
-    return zt_filechunck_writepackedstring(handleargument(), textargument(1).text);
+    return zt_filechunck_writepackedstring(handleargument(), zt_tvekstringargument(1).text);
 }
 
 int zt_gfilechunck_update()

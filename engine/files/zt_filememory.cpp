@@ -6,7 +6,6 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_filememory.cpp";
@@ -99,38 +98,26 @@ void zt_filememory_uninstall(const char* name)
 // ---------------------------------------------------------------------------------------------
 // Script bindings: names are read as strings, data as pointers, sizes as ints.
 
-namespace {
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-} // namespace
+namespace {} // namespace
 
-int zt_gfilememory_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_filememory_ginstall(vekclass);
-}
+int zt_gfilememory_ginstall() { return zt_vek_ginstallbinding(zt_filememory_ginstall, kFile, __LINE__); }
 
 int zt_gfilememory_install()
 {
-    zt_filememory_install(textargument(0).text);
+    zt_filememory_install(zt_tvekstringargument(0).text);
     return 0;
 }
 
 int zt_gfilememory_directinstall()
 {
-    textargument name(0);
+    zt_tvekstringargument name(0);
     zt_filememory_directinstall(name.text, zt_vek_argumentvoid(1), zt_vek_argumentint(2));
     return 0;
 }
 
 int zt_gfilememory_directcreate()
 {
-    zt_filememory_directcreate(textargument(0).text);
+    zt_filememory_directcreate(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -138,7 +125,7 @@ int zt_gfilememory_getbuffer()
 {
     void* data = nullptr;
     int size = 0;
-    zt_filememory_getbuffer(textargument(0).text, &data, &size);
+    zt_filememory_getbuffer(zt_tvekstringargument(0).text, &data, &size);
     zt_vek_setargumentvoid(1, data);
     zt_vek_setargumentint(2, size);
     return 0;
@@ -146,7 +133,7 @@ int zt_gfilememory_getbuffer()
 
 int zt_gfilememory_uninstall()
 {
-    zt_filememory_uninstall(textargument(0).text);
+    zt_filememory_uninstall(zt_tvekstringargument(0).text);
     return 0;
 }
 

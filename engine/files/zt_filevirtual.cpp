@@ -12,7 +12,6 @@
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 zt_txarray* filevirtual_txarray = nullptr;
 
@@ -374,28 +373,10 @@ void zt_filevirtual_attach(const char* archive, const char* target)
 // and answer 0.
 
 namespace {
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-
-zt_tfilevirtual* recordargument(int line)
-{
-    auto* archive = static_cast<zt_tfilevirtual*>(zt_vek_argumentvoid(0));
-    if (archive == nullptr)
-        zt_vektools_error(kFile, line);
-    return archive;
-}
+zt_tfilevirtual* recordargument(int line) { return zt_vek_requiredargument<zt_tfilevirtual>(0, kFile, line); }
 } // namespace
 
-int zt_gfilevirtual_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_filevirtual_ginstall(vekclass);
-}
+int zt_gfilevirtual_ginstall() { return zt_vek_ginstallbinding(zt_filevirtual_ginstall, kFile, __LINE__); }
 
 int zt_gfilevirtual_install()
 {
@@ -423,7 +404,7 @@ int zt_gfilevirtual_setparentclass()
     return 0;
 }
 
-void* zt_gfilevirtual_insert() { return zt_filevirtual_insert(textargument(0).text, zt_vek_argumentint(1)); }
+void* zt_gfilevirtual_insert() { return zt_filevirtual_insert(zt_tvekstringargument(0).text, zt_vek_argumentint(1)); }
 
 int zt_gfilevirtual_delete()
 {
@@ -455,7 +436,10 @@ int zt_gfilevirtual_getnbfilevirtual() { return zt_filevirtual_getnbfilevirtual(
 
 void* zt_gfilevirtual_getindexedfilevirtual() { return zt_filevirtual_getindexedfilevirtual(zt_vek_argumentint(0)); }
 
-void* zt_gfilevirtual_getnamedfilevirtual() { return zt_filevirtual_getnamedfilevirtual(textargument(0).text); }
+void* zt_gfilevirtual_getnamedfilevirtual()
+{
+    return zt_filevirtual_getnamedfilevirtual(zt_tvekstringargument(0).text);
+}
 
 int zt_gfilevirtual_getnbfile()
 {
@@ -472,7 +456,7 @@ void* zt_gfilevirtual_getfilename()
 int zt_gfilevirtual_getnamedfile()
 {
     zt_tfilevirtual* archive = recordargument(__LINE__);
-    return archive != nullptr ? zt_filevirtual_getnamedfile(archive, textargument(1).text) : 0;
+    return archive != nullptr ? zt_filevirtual_getnamedfile(archive, zt_tvekstringargument(1).text) : 0;
 }
 
 int zt_gfilevirtual_getfileoffset()
@@ -490,20 +474,20 @@ int zt_gfilevirtual_getfilesize()
 void* zt_gfilevirtual_findfile()
 {
     int index = 0;
-    zt_tfilevirtual* archive = zt_filevirtual_findfile(textargument(0).text, &index);
+    zt_tfilevirtual* archive = zt_filevirtual_findfile(zt_tvekstringargument(0).text, &index);
     zt_vek_setargumentint(1, index);
     return archive;
 }
 
 int zt_gfilevirtual_extract()
 {
-    zt_filevirtual_extract(textargument(0).text);
+    zt_filevirtual_extract(zt_tvekstringargument(0).text);
     return 0;
 }
 
 int zt_gfilevirtual_attach()
 {
-    zt_filevirtual_attach(textargument(0).text, textargument(1).text);
+    zt_filevirtual_attach(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
     return 0;
 }
 

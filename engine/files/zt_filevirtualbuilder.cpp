@@ -278,37 +278,35 @@ int zt_filevirtual_createadddirectorysort(void* a, void* b, void*)
 // ---------------------------------------------------------------------------------------------
 // Script bindings: names are strings, first, count and method ints.
 
-namespace {
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-} // namespace
+namespace {} // namespace
 
 int zt_gfilevirtual_createopen()
 {
-    zt_filevirtual_createopen(textargument(0).text);
+    zt_filevirtual_createopen(zt_tvekstringargument(0).text);
     return 0;
 }
 
-int zt_gfilevirtual_createaddfile() { return zt_filevirtual_createaddfile(textargument(0).text, textargument(1).text); }
+int zt_gfilevirtual_createaddfile()
+{
+    return zt_filevirtual_createaddfile(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
+}
 
 int zt_gfilevirtual_createadddirectory()
 {
-    return zt_filevirtual_createadddirectory(textargument(0).text, textargument(1).text, zt_vek_argumentint(2),
-                                             zt_vek_argumentint(3));
+    return zt_filevirtual_createadddirectory(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text,
+                                             zt_vek_argumentint(2), zt_vek_argumentint(3));
 }
 
 int zt_gfilevirtual_createaddpackfile()
 {
-    return zt_filevirtual_createaddpackfile(textargument(0).text, textargument(1).text, zt_vek_argumentint(2));
+    return zt_filevirtual_createaddpackfile(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text,
+                                            zt_vek_argumentint(2));
 }
 
 int zt_gfilevirtual_createaddpackdirectory()
 {
-    return zt_filevirtual_createaddpackdirectory(textargument(0).text, textargument(1).text, zt_vek_argumentint(2),
-                                                 zt_vek_argumentint(3), zt_vek_argumentint(4));
+    return zt_filevirtual_createaddpackdirectory(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text,
+                                                 zt_vek_argumentint(2), zt_vek_argumentint(3), zt_vek_argumentint(4));
 }
 
 int zt_gfilevirtual_createclose()

@@ -7,7 +7,6 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <climits>
 
@@ -267,23 +266,9 @@ int zt_localizer_getcurrentsubtitle() { return ringempty() ? -1 : slot(ptr_tloca
 // Script bindings. The subtitle settings have no native operations: their bindings read and
 // write the module state directly.
 
-namespace {
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-} // namespace
+namespace {} // namespace
 
-int zt_glocalizer_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (!vekclass) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_localizer_ginstall(vekclass);
-}
+int zt_glocalizer_ginstall() { return zt_vek_ginstallbinding(zt_localizer_ginstall, kFile, __LINE__); }
 
 int zt_glocalizer_install()
 {
@@ -323,7 +308,7 @@ int zt_glocalizer_deleteallactivesubtitle()
 
 int zt_glocalizer_load()
 {
-    zt_localizer_load(textargument(0).text);
+    zt_localizer_load(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -331,7 +316,7 @@ void* zt_glocalizer_getprefix() { return ptr_tlocalizer.prefix; }
 
 int zt_glocalizer_setprefix()
 {
-    zt_str_copy(ptr_tlocalizer.prefix, textargument(0).text);
+    zt_str_copy(ptr_tlocalizer.prefix, zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -402,17 +387,17 @@ void* zt_glocalizer_getidname() { return zt_localizer_getidname(zt_vek_argumenti
 
 int zt_glocalizer_setidname()
 {
-    textargument text(1);
+    zt_tvekstringargument text(1);
     zt_localizer_setidname(zt_vek_argumentint(0), text.text);
     return 0;
 }
 
-int zt_glocalizer_getnamedid() { return zt_localizer_getnamedid(textargument(0).text); }
+int zt_glocalizer_getnamedid() { return zt_localizer_getnamedid(zt_tvekstringargument(0).text); }
 void* zt_glocalizer_getsound() { return zt_localizer_getsound(zt_vek_argumentint(0)); }
 
 int zt_glocalizer_setsound()
 {
-    textargument text(1);
+    zt_tvekstringargument text(1);
     zt_localizer_setsound(zt_vek_argumentint(0), text.text);
     return 0;
 }
@@ -435,12 +420,8 @@ int zt_glocalizer_settime()
 
 int zt_glocalizer_newsubtitle()
 {
-    void* actor = zt_vek_argumentvoid(0);
-    if (!actor) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    zt_localizer_newsubtitle(actor, zt_vek_argumentint(1), zt_vek_argumentint(2));
+    if (void* actor = zt_vek_requiredargument(0, kFile, __LINE__))
+        zt_localizer_newsubtitle(actor, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 

@@ -5,7 +5,6 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 
@@ -167,23 +166,15 @@ void zt_packfile_load(const char* filename, char* name, void** data, int* size)
 // method and sizes as ints.
 
 namespace {
-int zt_gpackfile_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_packfile_ginstall(vekclass);
-}
+int zt_gpackfile_ginstall() { return zt_vek_ginstallbinding(zt_packfile_ginstall, kFile, __LINE__); }
 
 // 0: file name, 1: name buffer (16 bytes, may be null); the block comes back in argument 2 and
 // its size in argument 3. Returns 0.
 int zt_gpackfile_load()
 {
-    char filename[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(0, filename);
     void* data = nullptr;
     int size = 0;
-    zt_packfile_load(filename, static_cast<char*>(zt_vek_argumentvoid(1)), &data, &size);
+    zt_packfile_load(zt_tvekstringargument(0).text, static_cast<char*>(zt_vek_argumentvoid(1)), &data, &size);
     zt_vek_setargumentvoid(2, data);
     zt_vek_setargumentint(3, size);
     return 0;
@@ -193,24 +184,22 @@ int zt_gpackfile_load()
 // null data with a size above 0 is reported.
 int zt_gpackfile_save()
 {
-    void* data = zt_vek_argumentvoid(2);
-    int size = zt_vek_argumentint(4);
-    if (data == nullptr && size > 0) {
-        zt_vektools_error(kFile, __LINE__);
+    const int size = zt_vek_argumentint(4);
+    if (size > 0 && zt_vek_requiredargument(2, kFile, __LINE__) == nullptr)
         return -1;
-    }
-    char filename[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(0, filename);
-    zt_vek_getargumentstring(1, name);
-    return zt_packfile_save(filename, name, data, zt_vek_argumentint(3), size);
+    const zt_tvekstringargument filename(0);
+    const zt_tvekstringargument name(1);
+    return zt_packfile_save(filename.text, name.text, zt_vek_argumentvoid(2), zt_vek_argumentint(3), size);
 }
 } // namespace
 
 int zt_packfile_ginstall(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_packfile_ginstall", zt_gpackfile_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_packfile_load", zt_gpackfile_load);
-    zt_vek_registerintfunction(vekclass, "zt_packfile_save", zt_gpackfile_save);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_packfile_ginstall", zt_gpackfile_ginstall},
+        {"zt_packfile_load", zt_gpackfile_load},
+        {"zt_packfile_save", zt_gpackfile_save},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -568,19 +568,7 @@ void zt_plugin_uninstalllibrary(void* library)
 // Script bindings. Records travel as pointers; the bindings that need one report a null record.
 
 namespace {
-zt_tplugincallback* recordargument(int line)
-{
-    auto* record = static_cast<zt_tplugincallback*>(zt_vek_argumentvoid(0));
-    if (record == nullptr)
-        zt_vektools_error(kFile, line);
-    return record;
-}
-
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
+zt_tplugincallback* recordargument(int line) { return zt_vek_requiredargument<zt_tplugincallback>(0, kFile, line); }
 
 // The neighbour lookups: argument 1 receives the name, argument 2 the function.
 template <zt_tplugincallback* (*Lookup)(zt_tplugincallback*, char*, void**)>
@@ -603,7 +591,7 @@ R runbinding(int line)
 }
 } // namespace
 
-int zt_gplugin_ginstall() { return zt_plugin_ginstall(static_cast<zt_tvek*>(zt_vek_argumentvoid(0))); }
+int zt_gplugin_ginstall() { return zt_vek_ginstallbinding(zt_plugin_ginstall, kFile, __LINE__); }
 
 int zt_gplugin_install()
 {
@@ -651,7 +639,7 @@ int zt_gplugin_callbacksetvoidparameter()
 
 void* zt_gplugin_callbackinsert()
 {
-    textargument name(0);
+    zt_tvekstringargument name(0);
     return zt_plugin_callbackinsert(name.text, zt_vek_argumentvoid(1));
 }
 
@@ -695,7 +683,10 @@ void* zt_gplugin_callbackgetlastfunction() { return neighbourbinding<zt_plugin_c
 
 void* zt_gplugin_callbackgetnextfunction() { return neighbourbinding<zt_plugin_callbackgetnextfunction>(__LINE__); }
 
-void* zt_gplugin_callbackgetnamedfunction() { return zt_plugin_callbackgetnamedfunction(textargument(0).text); }
+void* zt_gplugin_callbackgetnamedfunction()
+{
+    return zt_plugin_callbackgetnamedfunction(zt_tvekstringargument(0).text);
+}
 
 void* zt_gplugin_callbackgetname()
 {
@@ -720,7 +711,7 @@ float zt_gplugin_callbackrunfloatfunction() { return runbinding<float>(__LINE__)
 int64_t zt_gplugin_callbackrunlongfunction() { return runbinding<int64_t>(__LINE__); }
 void* zt_gplugin_callbackrunvoidfunction() { return runbinding<void*>(__LINE__); }
 
-void* zt_gplugin_installlibrary() { return zt_plugin_installlibrary(textargument(0).text); }
+void* zt_gplugin_installlibrary() { return zt_plugin_installlibrary(zt_tvekstringargument(0).text); }
 
 int zt_gplugin_uninstalllibrary()
 {

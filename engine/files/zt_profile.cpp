@@ -8,7 +8,6 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <cstring>
 #include <iterator>
@@ -313,23 +312,9 @@ void zt_profile_unlock()
 // ---------------------------------------------------------------------------------------------
 // Script bindings: indexes, counts and types as ints, names and texts as strings.
 
-namespace {
-struct textargument
-{
-    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-};
-} // namespace
+namespace {} // namespace
 
-int zt_gprofile_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_profile_ginstall(vekclass);
-}
+int zt_gprofile_ginstall() { return zt_vek_ginstallbinding(zt_profile_ginstall, kFile, __LINE__); }
 
 int zt_gprofile_install()
 {
@@ -345,12 +330,12 @@ int zt_gprofile_uninstall()
 
 int zt_gprofile_insertelement()
 {
-    textargument name(0);
+    zt_tvekstringargument name(0);
     zt_profile_insertelement(name.text, zt_vek_argumentint(1));
     return 0;
 }
 
-int zt_gprofile_getnamedelement() { return zt_profile_getnamedelement(textargument(0).text); }
+int zt_gprofile_getnamedelement() { return zt_profile_getnamedelement(zt_tvekstringargument(0).text); }
 int zt_gprofile_getelementvalue() { return zt_profile_getelementvalue(zt_vek_argumentint(0)); }
 
 int zt_gprofile_beginelementtime()
@@ -379,7 +364,7 @@ int zt_gprofile_setelementcount()
 
 int zt_gprofile_setelementstring()
 {
-    textargument text(1);
+    zt_tvekstringargument text(1);
     zt_profile_setelementstring(zt_vek_argumentint(0), text.text);
     return 0;
 }
@@ -387,12 +372,9 @@ int zt_gprofile_setelementstring()
 // Argument 1 is the script's 512-byte buffer.
 int zt_gprofile_generatedisplaystring()
 {
-    auto* dst = static_cast<char*>(zt_vek_argumentvoid(1));
-    if (dst == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    zt_profile_generatedisplaystring(zt_vek_argumentint(0), dst);
+    auto* dst = zt_vek_requiredargument<char>(1, kFile, __LINE__);
+    if (dst != nullptr)
+        zt_profile_generatedisplaystring(zt_vek_argumentint(0), dst);
     return 0;
 }
 

@@ -1,13 +1,18 @@
 #include "engine/platform/zt_driver.hpp"
 
+#include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 namespace {
@@ -800,13 +805,124 @@ void zt_driver_extsetfloat(int a, float b) { dispatch<zt_lowdriver_extsetfloat>(
 void zt_driver_extsetvoid(int a, void* b) { dispatch<zt_lowdriver_extsetvoid>(ZT_PLUGIN_DRIVER_EXTSETVOIDCB, a, b); }
 
 // ---------------------------------------------------------------------------------------------
+// Console saves in their container.
+
+namespace {
+// Header words: the magic, the checksum of everything after it, the unpacked size, the method
+// and the packed size; the packed bytes follow.
+constexpr unsigned char kSaveMagic[4] = {'S', 'A', 'V', 'E'};
+constexpr int kSaveChecksum = 4;
+constexpr int kSaveUnpacked = 8;
+constexpr int kSaveMethod = 12;
+constexpr int kSavePacked = 16;
+
+void putword(unsigned char* bytes, uint32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+uint32_t getword(const unsigned char* bytes)
+{
+    uint32_t value = 0;
+    for (int i = 0; i < 4; i++)
+        value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
+    return value;
+}
+
+// The checksum covers the three size and method words and the packed bytes.
+uint32_t savechecksum(const unsigned char* container, int packed)
+{
+    return zt_dsp_getcrc(container + kSaveUnpacked, ZT_DRIVER_SAVEHEADER - kSaveUnpacked + packed);
+}
+
+// The platform's raw bytes of a save: a hook hands them back in pointer slot 1 and their size in
+// int slot 2, which are cleared first so that a hook that hands nothing back leaves nothing.
+int platformload(const char* name, void** raw, int* rawsize)
+{
+    zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_MEMORYCARDLOADCB);
+    if (hook == nullptr)
+        return zt_lowdriver_memorycardload(name, raw, rawsize);
+    int result = runhook<int>(hook, name, static_cast<void*>(nullptr), 0);
+    *raw = zt_plugin_callbackgetvoidparameter(1);
+    *rawsize = zt_plugin_callbackgetintparameter(2);
+    return result;
+}
+
+// The saved bytes of a container into a new block: 1, or -2 for a damaged container. The
+// unpacked size is checked against what the packed bytes can give before anything is
+// allocated, and the unpacking must produce exactly that size from the packed bytes alone.
+int unwrap(const unsigned char* raw, int rawsize, void** data, int* size)
+{
+    if (rawsize <= ZT_DRIVER_SAVEHEADER)
+        return -2;
+    if (!std::equal(std::begin(kSaveMagic), std::end(kSaveMagic), raw))
+        return 0;
+    const uint32_t unpacked = getword(raw + kSaveUnpacked);
+    const uint32_t method = getword(raw + kSaveMethod);
+    const uint32_t packed = getword(raw + kSavePacked);
+    if (method > ZT_CRUNCH_MAXMETHOD)
+        return -2;
+    if (packed < 1 || packed > static_cast<uint32_t>(rawsize - ZT_DRIVER_SAVEHEADER))
+        return -2;
+    if (savechecksum(raw, static_cast<int>(packed)) != getword(raw + kSaveChecksum))
+        return -2;
+    const uint64_t ratio = method == 0 ? 1 : ZT_CRUNCH_MAXRATIO;
+    if (unpacked < 1 || unpacked > INT32_MAX || unpacked > packed * ratio)
+        return -2;
+    void* block = zt_mem_allocdebug(unpacked, kFile, __LINE__);
+    if (zt_crunch_unpackcheck(raw + ZT_DRIVER_SAVEHEADER, static_cast<int>(packed), block, static_cast<int>(unpacked),
+                              static_cast<int>(method)) != 0) {
+        zt_mem_deallocdebug(block, kFile, __LINE__);
+        return -2;
+    }
+    *data = block;
+    *size = static_cast<int>(unpacked);
+    return 1;
+}
+} // namespace
+
+int zt_driver_memorycardsave(const char* name, const void* data, int size, int method)
+{
+    method = std::clamp(method, 0, ZT_CRUNCH_MAXMETHOD);
+    size = std::max(size, 0);
+    auto* container = static_cast<unsigned char*>(
+        zt_mem_allocdebug(static_cast<unsigned int>(zt_crunch_getsize(size)) + ZT_DRIVER_SAVEHEADER, kFile, __LINE__));
+    int packed = size;
+    zt_crunch_pack(data, nullptr, container + ZT_DRIVER_SAVEHEADER, 0, &packed, method);
+    std::copy(std::begin(kSaveMagic), std::end(kSaveMagic), container);
+    putword(container + kSaveUnpacked, static_cast<uint32_t>(size));
+    putword(container + kSaveMethod, static_cast<uint32_t>(method));
+    putword(container + kSavePacked, static_cast<uint32_t>(packed));
+    putword(container + kSaveChecksum, savechecksum(container, packed));
+    const int result = dispatch<zt_lowdriver_memorycardsave>(
+        ZT_PLUGIN_DRIVER_MEMORYCARDSAVECB, name, static_cast<const void*>(container), ZT_DRIVER_SAVEHEADER + packed);
+    zt_mem_deallocdebug(container, kFile, __LINE__);
+    return result;
+}
+
+// A platform error comes first, a missing save next; whatever the platform handed back is freed.
+int zt_driver_memorycardload(const char* name, void** data, int* size)
+{
+    *data = nullptr;
+    *size = 0;
+    void* raw = nullptr;
+    int rawsize = 0;
+    const int loaded = platformload(name, &raw, &rawsize);
+    int result = loaded == -1 ? -1 : 0;
+    if (loaded != -1 && loaded != 0 && raw != nullptr && rawsize != 0)
+        result = unwrap(static_cast<const unsigned char*>(raw), rawsize, data, size);
+    if (raw != nullptr)
+        zt_mem_deallocdebug(raw, kFile, __LINE__);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Script bindings: arguments by position in the order of the operation's hook slots; string
 // arguments read into 512-byte buffers. A name buffer the operation fills that a script leaves
 // null is replaced by a scratch buffer, so that no operation writes through a null pointer.
 
 namespace {
-using arguments = char[8][ZT_STR_SIZE];
-
 char* buffer(int index, char* scratch)
 {
     void* given = zt_vek_argumentvoid(index);
@@ -818,18 +934,16 @@ int zt_gdriver_ginstall() { return zt_vek_ginstallbinding(zt_driver_ginstall, kF
 
 void* zt_gdriver_start()
 {
-    arguments text;
-    zt_vek_getargumentstring(1, text[1]);
-    return zt_driver_start(zt_vek_argumentint(0), text[1], zt_vek_argumentint(2), nullptr, nullptr, nullptr, nullptr,
-                           zt_vek_argumentvoid(7));
+    return zt_driver_start(zt_vek_argumentint(0), zt_tvekstringargument(1).text, zt_vek_argumentint(2), nullptr,
+                           nullptr, nullptr, nullptr, zt_vek_argumentvoid(7));
 }
 
 int zt_gdriver_stop()
 {
-    void* table = zt_vek_requiredargument(0, kFile, __LINE__);
+    auto* table = zt_vek_requiredargument<zt_texternplugin>(0, kFile, __LINE__);
     if (table == nullptr)
         return 0;
-    zt_driver_stop(static_cast<zt_texternplugin*>(table), zt_vek_argumentvoid(1));
+    zt_driver_stop(table, zt_vek_argumentvoid(1));
 }
 
 int zt_gdriver_getdate()
@@ -844,9 +958,7 @@ int zt_gdriver_getdate()
 
 int zt_gdriver_messagebox()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_messagebox(text[0]);
+    zt_driver_messagebox(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -854,7 +966,7 @@ int zt_gdriver_exception() { zt_driver_exception(); }
 int zt_gdriver_exit() { return zt_driver_exit(); }
 int zt_gdriver_gettimer() { return zt_driver_gettimer(); }
 float zt_gdriver_getftimer() { return zt_driver_getftimer(); }
-void* zt_gdriver_memalloc() { return zt_driver_memalloc(static_cast<unsigned int>(zt_vek_argumentint(0))); }
+void* zt_gdriver_memalloc() { return zt_driver_memalloc(zt_vek_argumentsize(0)); }
 
 int zt_gdriver_memdealloc()
 {
@@ -862,27 +974,17 @@ int zt_gdriver_memdealloc()
     return 0;
 }
 
-void* zt_gdriver_memrealloc()
-{
-    return zt_driver_memrealloc(zt_vek_argumentvoid(0), static_cast<unsigned int>(zt_vek_argumentint(1)));
-}
+void* zt_gdriver_memrealloc() { return zt_driver_memrealloc(zt_vek_argumentvoid(0), zt_vek_argumentsize(1)); }
 
 void* zt_gdriver_fileopen()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
     int size = 0;
-    void* file = zt_driver_fileopen(text[0], zt_vek_argumentint(1), &size);
+    void* file = zt_driver_fileopen(zt_tvekstringargument(0).text, zt_vek_argumentint(1), &size);
     zt_vek_setargumentint(2, size);
     return file;
 }
 
-void* zt_gdriver_networkserverconnect()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_networkserverconnect(text[0]);
-}
+void* zt_gdriver_networkserverconnect() { return zt_driver_networkserverconnect(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_render3dsetstaticcamera()
 {
@@ -931,10 +1033,8 @@ void* zt_gdriver_getexternplugin() { return zt_driver_getexternplugin(); }
 
 int zt_gdriver_setexternplugin()
 {
-    void* p0 = zt_vek_requiredargument(0, kFile, __LINE__);
-    if (p0 == nullptr)
-        return 0;
-    zt_driver_setexternplugin(static_cast<zt_texternplugin*>(p0));
+    if (auto* table = zt_vek_requiredargument<zt_texternplugin>(0, kFile, __LINE__))
+        zt_driver_setexternplugin(table);
     return 0;
 }
 
@@ -1002,18 +1102,14 @@ int zt_gdriver_uninstallkeyboard()
 
 int zt_gdriver_printconsol()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_printconsol(text[0]);
+    zt_driver_printconsol(zt_tvekstringargument(0).text);
     return 0;
 }
 
 int zt_gdriver_inputconsol()
 {
-    arguments text;
     char scratch[ZT_STR_SIZE];
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_inputconsol(text[0], buffer(1, scratch));
+    zt_driver_inputconsol(zt_tvekstringargument(0).text, buffer(1, scratch));
     return 0;
 }
 
@@ -1102,12 +1198,7 @@ int zt_gdriver_fileclose()
     return 0;
 }
 
-int zt_gdriver_filekill()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_filekill(text[0]);
-}
+int zt_gdriver_filekill() { return zt_driver_filekill(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_getfirstfile()
 {
@@ -1176,12 +1267,7 @@ int zt_gdriver_getcurrentdirectory()
     return 0;
 }
 
-int zt_gdriver_setcurrentdirectory()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_setcurrentdirectory(text[0]);
-}
+int zt_gdriver_setcurrentdirectory() { return zt_driver_setcurrentdirectory(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_setrootdirectory()
 {
@@ -1197,17 +1283,13 @@ int zt_gdriver_setparentdirectory()
 
 int zt_gdriver_createdirectory()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_createdirectory(text[0]);
+    zt_driver_createdirectory(zt_tvekstringargument(0).text);
     return 0;
 }
 
 int zt_gdriver_deletedirectory()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_driver_deletedirectory(text[0]);
+    zt_driver_deletedirectory(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -1218,28 +1300,34 @@ int zt_gdriver_getcurrentvolume()
     return 0;
 }
 
-int zt_gdriver_setcurrentvolume()
+int zt_gdriver_setcurrentvolume() { return zt_driver_setcurrentvolume(zt_tvekstringargument(0).text); }
+
+int zt_gdriver_memorycardsave()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_setcurrentvolume(text[0]);
+    const void* data = zt_vek_requiredargument(1, kFile, __LINE__);
+    if (data == nullptr)
+        return 0;
+    return zt_driver_memorycardsave(zt_tvekstringargument(0).text, data, zt_vek_argumentint(2), zt_vek_argumentint(3));
 }
 
-void* zt_gdriver_openlibrary()
+int zt_gdriver_memorycardload()
 {
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_openlibrary(text[0]);
+    void* data = nullptr;
+    int size = 0;
+    const int result = zt_driver_memorycardload(zt_tvekstringargument(0).text, &data, &size);
+    zt_vek_setargumentvoid(1, data);
+    zt_vek_setargumentint(2, size);
+    return result;
 }
+
+void* zt_gdriver_openlibrary() { return zt_driver_openlibrary(zt_tvekstringargument(0).text); }
 
 void* zt_gdriver_getlibrary()
 {
-    arguments text;
-    zt_vek_getargumentstring(1, text[1]);
     void* p0 = zt_vek_requiredargument(0, kFile, __LINE__);
     if (p0 == nullptr)
         return 0;
-    return zt_driver_getlibrary(p0, text[1]);
+    return zt_driver_getlibrary(p0, zt_tvekstringargument(1).text);
 }
 
 int zt_gdriver_closelibrary()
@@ -1251,21 +1339,9 @@ int zt_gdriver_closelibrary()
     return 0;
 }
 
-int zt_gdriver_execute()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_vek_getargumentstring(1, text[1]);
-    return zt_driver_execute(text[0], text[1]);
-}
+int zt_gdriver_execute() { return zt_driver_execute(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
 
-int zt_gdriver_run()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    zt_vek_getargumentstring(1, text[1]);
-    return zt_driver_run(text[0], text[1]);
-}
+int zt_gdriver_run() { return zt_driver_run(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
 
 int zt_gdriver_threadcreate() { return zt_driver_threadcreate(zt_vek_argumentvoid(0), zt_vek_argumentvoid(1)); }
 
@@ -1356,12 +1432,7 @@ int zt_gdriver_networkuninstall()
 
 int zt_gdriver_networkisenabled() { return zt_driver_networkisenabled(); }
 
-void* zt_gdriver_networkclientconnect()
-{
-    arguments text;
-    zt_vek_getargumentstring(0, text[0]);
-    return zt_driver_networkclientconnect(text[0]);
-}
+void* zt_gdriver_networkclientconnect() { return zt_driver_networkclientconnect(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_networkdisconnect()
 {
@@ -1644,6 +1715,8 @@ int zt_driver_ginstall(zt_tvek* context)
         {"zt_driver_deletedirectory", zt_gdriver_deletedirectory},
         {"zt_driver_getcurrentvolume", zt_gdriver_getcurrentvolume},
         {"zt_driver_setcurrentvolume", zt_gdriver_setcurrentvolume},
+        {"zt_driver_memorycardload", zt_gdriver_memorycardload},
+        {"zt_driver_memorycardsave", zt_gdriver_memorycardsave},
         {"zt_driver_openlibrary", zt_gdriver_openlibrary},
         {"zt_driver_getlibrary", zt_gdriver_getlibrary},
         {"zt_driver_closelibrary", zt_gdriver_closelibrary},

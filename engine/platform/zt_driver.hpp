@@ -182,6 +182,19 @@ void zt_driver_extsetint(int a, int b);
 void zt_driver_extsetfloat(int a, float b);
 void zt_driver_extsetvoid(int a, void* b);
 
+// Console saves. Every save travels in the "SAVE" container built and checked here: a 20-byte
+// header (the magic, a checksum of the rest, the unpacked size, the compression method 0 to 5
+// and the packed size, each a little-endian word) and the packed bytes. The platform (hook or
+// Wii driver) only stores a container under a name and hands one back.
+constexpr int ZT_DRIVER_SAVEHEADER = 20;
+// Packs size bytes with method (clamped to 0..5) and stores the container under name; the
+// platform's result (1 saved, 0 no room, -1 error on the Wii).
+int zt_driver_memorycardsave(const char* name, const void* data, int size, int method);
+// 1: data receives a new engine block (freed with zt_mem_deallocdebug) of size bytes, exactly
+// as saved; 0: nothing saved (or no container); -1: the platform failed; -2: the container is
+// damaged. Every result but 1 leaves data null and size 0.
+int zt_driver_memorycardload(const char* name, void** data, int* size);
+
 // Wrapper through which the game reaches the layer.
 class zt_driver
 {
@@ -198,6 +211,11 @@ public:
     static int settimer() { return zt_driver_settimer(); }
     static int resettimer() { return zt_driver_resettimer(); }
     static float sqrt(float x) { return zt_driver_sqrt(x); }
+    static int memorycardload(char* name, void** data, int* size) { return zt_driver_memorycardload(name, data, size); }
+    static int memorycardsave(char* name, void* data, int size, int method)
+    {
+        return zt_driver_memorycardsave(name, data, size, method);
+    }
     static int exit() { return zt_driver_exit(); }
     static void extrun(int id) { zt_driver_extrun(id); }
     static int extgetint(int id) { return zt_driver_extgetint(id); }

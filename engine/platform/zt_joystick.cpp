@@ -59,30 +59,28 @@ void setvirtual(int pad, int button, int value)
     setaxis(pad, stick, axisofhalf(half), half % 2 == 0 ? -value : value);
 }
 
-int a(int index) { return zt_vek_argumentint(index); }
-
-int zt_gjoystick_getdeltax() { return zt_joystick_getdeltax(a(0), a(1)); }
+int zt_gjoystick_getdeltax() { return zt_joystick_getdeltax(zt_vek_argumentint(0), zt_vek_argumentint(1)); }
 int zt_gjoystick_setdeltax()
 {
-    zt_joystick_setdeltax(a(0), a(1), a(2));
+    zt_joystick_setdeltax(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
-int zt_gjoystick_getdeltay() { return zt_joystick_getdeltay(a(0), a(1)); }
+int zt_gjoystick_getdeltay() { return zt_joystick_getdeltay(zt_vek_argumentint(0), zt_vek_argumentint(1)); }
 int zt_gjoystick_setdeltay()
 {
-    zt_joystick_setdeltay(a(0), a(1), a(2));
+    zt_joystick_setdeltay(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
-int zt_gjoystick_getdeltaz() { return zt_joystick_getdeltaz(a(0), a(1)); }
+int zt_gjoystick_getdeltaz() { return zt_joystick_getdeltaz(zt_vek_argumentint(0), zt_vek_argumentint(1)); }
 int zt_gjoystick_setdeltaz()
 {
-    zt_joystick_setdeltaz(a(0), a(1), a(2));
+    zt_joystick_setdeltaz(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
-int zt_gjoystick_getbutton() { return zt_joystick_getbutton(a(0), a(1)); }
+int zt_gjoystick_getbutton() { return zt_joystick_getbutton(zt_vek_argumentint(0), zt_vek_argumentint(1)); }
 int zt_gjoystick_setbutton()
 {
-    zt_joystick_setbutton(a(0), a(1), a(2));
+    zt_joystick_setbutton(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }
 } // namespace

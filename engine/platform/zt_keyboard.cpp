@@ -13,8 +13,6 @@ constexpr const char kFile[] = "zt_keyboard.cpp";
 bool logical(int key) { return key >= 0 && key < ZT_KEYBOARD_LOGICALKEYS; }
 bool scancode(int scan) { return scan >= 0 && scan < ZT_KEYBOARD_KEYS; }
 
-int a(int index) { return zt_vek_argumentint(index); }
-
 int zt_gkeyboard_install()
 {
     zt_keyboard_install();
@@ -37,29 +35,39 @@ int zt_gkeyboard_cleartable()
 }
 
 // The table's direct accessors read 0 and write nothing outside 0..255, negative indexes too.
-int zt_gkeyboard_gettablevalue() { return scancode(a(0)) ? ptr_tkeyboard.table[a(0)] : 0; }
+int zt_gkeyboard_gettablevalue()
+{
+    const int scan = zt_vek_argumentint(0);
+    return scancode(scan) ? ptr_tkeyboard.table[scan] : 0;
+}
 
 int zt_gkeyboard_settablevalue()
 {
-    if (scancode(a(0)))
-        ptr_tkeyboard.table[a(0)] = static_cast<int8_t>(a(1));
+    const int scan = zt_vek_argumentint(0);
+    if (scancode(scan))
+        ptr_tkeyboard.table[scan] = static_cast<int8_t>(zt_vek_argumentint(1));
     return 0;
 }
 
-int zt_gkeyboard_gettranslation() { return logical(a(0)) ? ptr_tkeyboard.translation[a(0)] : 0; }
+int zt_gkeyboard_gettranslation()
+{
+    const int key = zt_vek_argumentint(0);
+    return logical(key) ? ptr_tkeyboard.translation[key] : 0;
+}
 
 int zt_gkeyboard_settranslation()
 {
-    zt_keyboard_settranslation(a(0), a(1));
+    zt_keyboard_settranslation(zt_vek_argumentint(0), zt_vek_argumentint(1));
     return 0;
 }
 
-int zt_gkeyboard_getkey() { return zt_keyboard_getkey(a(0)); }
+int zt_gkeyboard_getkey() { return zt_keyboard_getkey(zt_vek_argumentint(0)); }
 
 int zt_gkeyboard_setkey()
 {
-    if (logical(a(0)))
-        ptr_tkeyboard.table[ptr_tkeyboard.translation[a(0)]] = static_cast<int8_t>(a(1));
+    if (logical(zt_vek_argumentint(0)))
+        ptr_tkeyboard.table[ptr_tkeyboard.translation[zt_vek_argumentint(0)]] =
+            static_cast<int8_t>(zt_vek_argumentint(1));
     return 0;
 }
 
@@ -67,7 +75,7 @@ int zt_gkeyboard_inkey() { return zt_keyboard_inkey(); }
 
 int zt_gkeyboard_outkey()
 {
-    zt_keyboard_outkey(a(0));
+    zt_keyboard_outkey(zt_vek_argumentint(0));
     return 0;
 }
 
@@ -75,7 +83,7 @@ int zt_gkeyboard_getlastkey() { return zt_keyboard_getlastkey(); }
 
 int zt_gkeyboard_setlastkey()
 {
-    zt_keyboard_setlastkey(a(0));
+    zt_keyboard_setlastkey(zt_vek_argumentint(0));
     return 0;
 }
 } // namespace

@@ -62,12 +62,10 @@ int peekkey()
     return key;
 }
 
-int a(int index) { return zt_vek_argumentint(index); }
-
 template <void (*set)(int)>
 int setter()
 {
-    set(a(0));
+    set(zt_vek_argumentint(0));
     return 0;
 }
 
@@ -83,7 +81,8 @@ int zt_gmouse_uninstall()
 }
 int zt_gmouse_setclipping()
 {
-    zt_mouse_setclipping(a(0), a(1), a(2), a(3), a(4), a(5));
+    zt_mouse_setclipping(zt_vek_argumentint(0), zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3),
+                         zt_vek_argumentint(4), zt_vek_argumentint(5));
     return 0;
 }
 int zt_gmouse_resetclipping()
@@ -108,10 +107,10 @@ int zt_gmouse_getdeltaz() { return zt_mouse_getdeltaz(); }
 int zt_gmouse_getleftbutton() { return zt_mouse_getleftbutton(); }
 int zt_gmouse_getmiddlebutton() { return zt_mouse_getmiddlebutton(); }
 int zt_gmouse_getrightbutton() { return zt_mouse_getrightbutton(); }
-int zt_gmouse_getbutton() { return zt_mouse_getbutton(a(0)); }
+int zt_gmouse_getbutton() { return zt_mouse_getbutton(zt_vek_argumentint(0)); }
 int zt_gmouse_setbutton()
 {
-    zt_mouse_setbutton(a(0), a(1));
+    zt_mouse_setbutton(zt_vek_argumentint(0), zt_vek_argumentint(1));
     return 0;
 }
 int zt_gmouse_display()
@@ -131,7 +130,7 @@ int zt_gmouse_resetpower()
 }
 int zt_gmouse_setcursorbitmap()
 {
-    zt_mouse_setcursorbitmap(static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)), a(1));
+    zt_mouse_setcursorbitmap(static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)), zt_vek_argumentint(1));
     return 0;
 }
 void* zt_gmouse_getcursorbitmap() { return zt_mouse_getcursorbitmap(); }
@@ -144,8 +143,8 @@ int zt_gmouse_getcursoroffset()
 }
 int zt_gmouse_setcursoroffset()
 {
-    ptr_tmouse.cursoroffsetx = a(0);
-    ptr_tmouse.cursoroffsety = a(1);
+    ptr_tmouse.cursoroffsetx = zt_vek_argumentint(0);
+    ptr_tmouse.cursoroffsety = zt_vek_argumentint(1);
     return 0;
 }
 } // namespace

@@ -243,42 +243,30 @@ void* readwhole(const char* name, int size)
     return data;
 }
 
-int arg(int index) { return zt_vek_argumentint(index); }
-
-int zt_gquindral_install() { return zt_quindral_install(arg(0)); }
+int zt_gquindral_install() { return zt_quindral_install(zt_vek_argumentint(0)); }
 
 void* zt_gquindral_getname() { return zt_quindral_getname(); }
 int zt_gquindral_getversion() { return zt_quindral_getversion(); }
 void* zt_gquindral_getstartupdirectory() { return zt_quindral_getstartupdirectory(); }
 
-int zt_gquindral_command()
-{
-    char line[ZT_STR_SIZE];
-    zt_vek_getargumentstring(0, line);
-    return zt_quindral_command(line);
-}
+int zt_gquindral_command() { return zt_quindral_command(zt_tvekstringargument(0).text); }
 
 int zt_gquindral_insertplugin()
 {
-    void* program = zt_vek_requiredargument(0, kFile, __LINE__);
-    return program != nullptr ? zt_quindral_insertplugin(static_cast<zt_tvek*>(program)) : 0;
+    auto* program = zt_vek_requiredargument<zt_tvek>(0, kFile, __LINE__);
+    return program != nullptr ? zt_quindral_insertplugin(program) : 0;
 }
 
 int zt_gquindral_deleteplugin()
 {
-    zt_quindral_deleteplugin(arg(0));
+    zt_quindral_deleteplugin(zt_vek_argumentint(0));
     return 0;
 }
 
 int zt_gquindral_getnbplugin() { return zt_quindral_getnbplugin(); }
-void* zt_gquindral_getindexedplugin() { return zt_quindral_getindexedplugin(arg(0)); }
+void* zt_gquindral_getindexedplugin() { return zt_quindral_getindexedplugin(zt_vek_argumentint(0)); }
 
-void* zt_gquindral_getnamedplugin()
-{
-    char name[ZT_STR_SIZE];
-    zt_vek_getargumentstring(0, name);
-    return zt_quindral_getnamedplugin(name);
-}
+void* zt_gquindral_getnamedplugin() { return zt_quindral_getnamedplugin(zt_tvekstringargument(0).text); }
 
 void* zt_gquindral_getfilebufferpointer() { return zt_quindral_getfilebufferpointer(); }
 int zt_gquindral_getfilebuffersize() { return zt_quindral_getfilebuffersize(); }
@@ -293,12 +281,11 @@ int noresult()
 
 int zt_gquindral_pluginlaunch()
 {
-    char label[ZT_STR_SIZE];
-    zt_vek_getargumentstring(0, label);
-    int d = arg(1);
+    zt_tvekstringargument label(0);
+    int d = zt_vek_argumentint(1);
     float f = zt_vek_argumentfloat(2);
     void* a = zt_vek_argumentvoid(3);
-    int result = zt_quindral_pluginlaunch(label, &d, &f, &a);
+    int result = zt_quindral_pluginlaunch(label.text, &d, &f, &a);
     zt_vek_setargumentint(1, d);
     zt_vek_setargumentfloat(2, f);
     zt_vek_setargumentvoid(3, a);

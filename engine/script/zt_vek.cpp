@@ -345,7 +345,7 @@ int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
 // run moves the current instruction.
 int zt_gvek_execute()
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
+    auto* vekclass = zt_vek_requiredargument<zt_tvek>(0, kFile, __LINE__);
     if (vekclass == nullptr)
         return 0;
     const int address = zt_vek_argumentint(1);

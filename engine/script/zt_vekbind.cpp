@@ -144,9 +144,11 @@ bool nativeorconstoperand(const zt_tvekinstruction* instruction, int operand)
     return nativeoperand(instruction, operand) || constoperand(instruction, operand);
 }
 
-// Sets the three value forms of every operand of the class named name that the filter admits;
-// 0 when one was set.
-int setnamedoperands(zt_tvek* vekclass, const char* name, operandfilter admits, int ivalue, float fvalue, void* pvalue)
+// Sets the three value forms of every operand of the class named name that the filter admits,
+// and the long function a long native is called through (null for anything else); 0 when one
+// was set.
+int setnamedoperands(zt_tvek* vekclass, const char* name, operandfilter admits, int ivalue, float fvalue, void* pvalue,
+                     zt_vek_longfunction longfunction = nullptr)
 {
     int result = -1;
     zt_tstringarray* symbol = vekclass->symbol;
@@ -160,18 +162,20 @@ int setnamedoperands(zt_tvek* vekclass, const char* name, operandfilter admits, 
         operand.ivalue = ivalue;
         operand.fvalue = fvalue;
         operand.pvalue = pvalue;
+        operand.longfunction = longfunction;
         result = 0;
     }
     return result;
 }
 
-int registerfunction(zt_tvek* vekclass, const char* name, int kind, void* function)
+int registerfunction(zt_tvek* vekclass, const char* name, int kind, void* function,
+                     zt_vek_longfunction longfunction = nullptr)
 {
     if (vekclass == nullptr) {
         zt_plugin_callbackinsert(name, function);
         return -1;
     }
-    return setnamedoperands(vekclass, name, nativeorconstoperand, kind, 0.0f, function);
+    return setnamedoperands(vekclass, name, nativeorconstoperand, kind, 0.0f, function, longfunction);
 }
 
 // An operand standing for variable index, so that variable reads and writes convert exactly as
@@ -224,7 +228,7 @@ int zt_vek_registerfloatfunction(zt_tvek* vekclass, const char* name, zt_vek_flo
 
 int zt_vek_registerlongfunction(zt_tvek* vekclass, const char* name, zt_vek_longfunction function)
 {
-    return registerfunction(vekclass, name, ZT_VEK_TYPEPOINTER, reinterpret_cast<void*>(function));
+    return registerfunction(vekclass, name, ZT_VEK_TYPEPOINTER, reinterpret_cast<void*>(function), function);
 }
 
 int zt_vek_registervoidfunction(zt_tvek* vekclass, const char* name, zt_vek_voidfunction function)
@@ -324,6 +328,8 @@ void* zt_vek_argumentvoid(int index)
     return value;
 }
 
+unsigned int zt_vek_argumentsize(int index) { return static_cast<unsigned int>(zt_vek_argumentint(index)); }
+
 void* zt_vek_requiredargument(int index, const char* file, int line)
 {
     void* pointer = zt_vek_argumentvoid(index);
@@ -334,8 +340,9 @@ void* zt_vek_requiredargument(int index, const char* file, int line)
 
 int zt_vek_ginstallbinding(int (*install)(zt_tvek*), const char* file, int line)
 {
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, file, line));
-    return vekclass != nullptr ? install(vekclass) : 0;
+    if (auto* vekclass = zt_vek_requiredargument<zt_tvek>(0, file, line))
+        install(vekclass);
+    return 0;
 }
 
 int zt_vek_setargumentint(int index, int value)
@@ -509,19 +516,12 @@ int zt_vek_modifyconstvoid(zt_tvek* vekclass, const char* name, void* value)
 namespace {
 
 // Argument 0 of the bindings that need a class; a null class is reported for the binding's line.
-zt_tvek* classargument(int line)
-{
-    zt_tvek* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr)
-        zt_vektools_error(kFile, line);
-    return vekclass;
-}
+zt_tvek* classargument(int line) { return zt_vek_requiredargument<zt_tvek>(0, kFile, line); }
 
 // Argument 1 of the bindings that take a name: the symbol as written in the script.
-struct nameargument
+struct nameargument : zt_tvekstringargument
 {
-    nameargument() { zt_vek_getargumentstringonly(1, text); }
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+    nameargument() : zt_tvekstringargument(1, zt_vek_getargumentstringonly) {}
 };
 
 template <typename Function>
@@ -555,12 +555,8 @@ int copyargument(int (*get)(int, T*), int (*set)(int, T))
 // The string getters into the buffer passed second.
 int stringbinding(int line, int (*get)(int, char*))
 {
-    char* buffer = static_cast<char*>(zt_vek_argumentvoid(1));
-    if (buffer == nullptr) {
-        zt_vektools_error(kFile, line);
-        return -1;
-    }
-    return get(zt_vek_argumentint(0), buffer);
+    auto* buffer = zt_vek_requiredargument<char>(1, kFile, line);
+    return buffer != nullptr ? get(zt_vek_argumentint(0), buffer) : -1;
 }
 
 } // namespace

@@ -9,17 +9,33 @@
 // as a plug-in callback. Objects and other pointers always travel through the void (or long)
 // accessors, never the int ones: an int keeps only the low 32 bits of a pointer.
 //
-// Typical binding:
+// Typical module: each binding reads its arguments by position, a pointer it needs through
+// zt_vek_requiredargument, and the module publishes all of them through one table, in order;
+// each function's result type chooses its registration.
+//   namespace {
+//   constexpr const char kFile[] = "zt_foo.cpp";
+//
+//   int zt_gfoo_ginstall() { return zt_vek_ginstallbinding(zt_foo_ginstall, kFile, __LINE__); }
+//
 //   int zt_gfoo_bar()
 //   {
-//       void* foo = nullptr;
-//       char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-//       zt_vek_getargumentvoid(0, &foo);
-//       zt_vek_getargumentstring(1, name);
-//       if (foo == nullptr) { zt_vektools_error("zt_foo.cpp", __LINE__); return 0; }
-//       return zt_foo_bar(static_cast<zt_tfoo*>(foo), name);
+//       auto* foo = zt_vek_requiredargument<zt_tfoo>(0, kFile, __LINE__);
+//       return foo != nullptr ? zt_foo_bar(foo, zt_tvekstringargument(1).text) : 0;
 //   }
-//   zt_vek_registerintfunction(vekclass, "zt_foo_bar", zt_gfoo_bar);
+//
+//   int64_t zt_gfoo_getsize() { return zt_foo_getsize(zt_vek_argumentint(0)); }
+//   } // namespace
+//
+//   int zt_foo_ginstall(zt_tvek* vekclass)
+//   {
+//       static const zt_tvekbinding bindings[] = {
+//           {"zt_foo_ginstall", zt_gfoo_ginstall},
+//           {"zt_foo_bar", zt_gfoo_bar},
+//           {"zt_foo_getsize", zt_gfoo_getsize},
+//       };
+//       zt_vek_registerbindings(vekclass, bindings);
+//       return 0;
+//   }
 #pragma once
 #include <cstdint>
 
@@ -28,15 +44,12 @@
 // Size of the buffers the string getters fill: at most 511 characters and a NUL.
 constexpr int ZT_VEK_ARGUMENTSTRINGSIZE = 512;
 
-// Native function returning a long. It is bound with the pointer kind: the virtual machine calls
-// it as a pointer function, which returns in the same register on this platform.
-using zt_vek_longfunction = int64_t (*)();
-
 // Registration. Binds function with its result kind to the function operand of every
 // "callcfunction" instruction of vekclass that names it and to constants of that name (case
 // ignored); variables and other operands of the same name are left alone. 0 when at least one
 // operand was bound, else -1. A null class inserts the function into the plug-in callback
-// registry under name instead and answers -1.
+// registry under name instead and answers -1. A long function is bound with the pointer kind
+// (its result fills $a0) and is called through its own type.
 int zt_vek_registerintfunction(zt_tvek* vekclass, const char* name, zt_vek_intfunction function);
 int zt_vek_registerfloatfunction(zt_tvek* vekclass, const char* name, zt_vek_floatfunction function);
 int zt_vek_registerlongfunction(zt_tvek* vekclass, const char* name, zt_vek_longfunction function);
@@ -83,13 +96,28 @@ int zt_vek_argumentint(int index);
 float zt_vek_argumentfloat(int index);
 int64_t zt_vek_argumentlong(int index);
 void* zt_vek_argumentvoid(int index);
+// An int argument taken as a size or count (its 32 bits unsigned).
+unsigned int zt_vek_argumentsize(int index);
 // Pointer argument index that a binding needs (an engine record, a buffer): a null one is
 // reported through zt_vektools_error with the binding's source file and line.
 void* zt_vek_requiredargument(int index, const char* file, int line);
+template <typename T>
+T* zt_vek_requiredargument(int index, const char* file, int line)
+{
+    return static_cast<T*>(zt_vek_requiredargument(index, file, line));
+}
+
+// A text argument that a binding only reads, copied into a buffer of its own: the string value
+// by default, or what another string getter (zt_vek_getargumentstringonly) gives.
+struct zt_tvekstringargument
+{
+    explicit zt_tvekstringargument(int index, int (*read)(int, char*) = zt_vek_getargumentstring) { read(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
 
 // The binding of a module's ginstall: reads the class from argument 0 (a null one is reported
-// with the binding's file and line) and publishes the module's bindings into it through install.
-// Every module's zt_g<module>_ginstall is this one call.
+// with the binding's file and line) and publishes the module's bindings into it through install;
+// the result is 0. Every module's zt_g<module>_ginstall is this one call.
 int zt_vek_ginstallbinding(int (*install)(zt_tvek*), const char* file, int line);
 
 // Argument writes, converted to the type of the variable passed; a constant argument is left

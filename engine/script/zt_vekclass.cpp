@@ -12,7 +12,6 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekresolve.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -596,10 +595,7 @@ void zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename)
 namespace {
 
 // Argument index as a class; a null class is reported as the script's error.
-zt_tvek* classargument(int index, int line)
-{
-    return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line));
-}
+zt_tvek* classargument(int index, int line) { return zt_vek_requiredargument<zt_tvek>(index, kFile, line); }
 
 void copyout(void* buffer, const char* text)
 {
@@ -633,12 +629,7 @@ int zt_gvek_getnbclass() { return zt_vek_getnbclass(); }
 
 void* zt_gvek_getindexedclass() { return zt_vek_getindexedclass(zt_vek_argumentint(0)); }
 
-void* zt_gvek_getnamedclass()
-{
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstring(0, name);
-    return zt_vek_getnamedclass(name);
-}
+void* zt_gvek_getnamedclass() { return zt_vek_getnamedclass(zt_tvekstringargument(0).text); }
 
 void* zt_gvek_getclassname()
 {
@@ -702,17 +693,15 @@ int zt_gvek_disassemble()
 int zt_gvek_disassembletofile()
 {
     zt_tvek* vekclass = classargument(0, __LINE__);
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstring(1, name);
+    const zt_tvekstringargument name(1);
     if (vekclass != nullptr)
-        zt_vek_disassembletofile(vekclass, name);
+        zt_vek_disassembletofile(vekclass, name.text);
     return 0;
 }
 
 int zt_gvek_getlabeladress()
 {
     zt_tvek* vekclass = classargument(0, __LINE__);
-    char label[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstringonly(1, label);
-    return vekclass != nullptr ? zt_vek_getlabeladress(vekclass, label) : 0;
+    const zt_tvekstringargument label(1, zt_vek_getargumentstringonly);
+    return vekclass != nullptr ? zt_vek_getlabeladress(vekclass, label.text) : 0;
 }

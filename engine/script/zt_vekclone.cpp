@@ -12,7 +12,6 @@
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekoperand.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -367,14 +366,7 @@ int zt_vek::unicodereadrawline(int handle, int end, unsigned short* line, int* p
 namespace {
 
 // Argument 0 of the block bindings: the class; a null class is reported for the binding's line.
-zt_tvek* classargument(int line)
-{
-    void* vekclass = nullptr;
-    zt_vek_getargumentvoid(0, &vekclass);
-    if (vekclass == nullptr)
-        zt_vektools_error(kFile, line);
-    return static_cast<zt_tvek*>(vekclass);
-}
+zt_tvek* classargument(int line) { return zt_vek_requiredargument<zt_tvek>(0, kFile, line); }
 
 } // namespace
 
@@ -416,9 +408,7 @@ int zt_gvek_getnamedclonedvar()
     zt_tvek* vekclass = classargument(__LINE__);
     if (vekclass == nullptr)
         return 0;
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(1, name);
-    return zt_vek_getnamedclonedvar(vekclass, name);
+    return zt_vek_getnamedclonedvar(vekclass, zt_tvekstringargument(1).text);
 }
 
 int zt_gvek_getclonedvarint()

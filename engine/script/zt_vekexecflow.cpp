@@ -146,6 +146,14 @@ bool nonexor(T a, T b)
     return (a ^ b) == 0;
 }
 
+// A native of the pointer kind returns a long or a pointer; each is called through its own type.
+int64_t pointerresult(const zt_tvekoperand* function)
+{
+    if (function->longfunction != nullptr)
+        return function->longfunction();
+    return reinterpret_cast<int64_t>(reinterpret_cast<zt_vek_voidfunction>(function->pvalue)());
+}
+
 } // namespace
 
 int zt_vek_execnop(zt_tvekinstruction*) { return zt_vek_execadvance(); }
@@ -229,9 +237,7 @@ int zt_vek_execcallcfunction(zt_tvekinstruction* instruction)
     switch (function->ivalue) {
     case ZT_VEK_TYPEINT: zt_vek_execsetresultint(reinterpret_cast<zt_vek_intfunction>(function->pvalue)()); break;
     case ZT_VEK_TYPEFLOAT: zt_vek_execsetresultfloat(reinterpret_cast<zt_vek_floatfunction>(function->pvalue)()); break;
-    case ZT_VEK_TYPEPOINTER:
-        zt_vek_execsetresultlong(reinterpret_cast<int64_t>(reinterpret_cast<zt_vek_voidfunction>(function->pvalue)()));
-        break;
+    case ZT_VEK_TYPEPOINTER: zt_vek_execsetresultlong(pointerresult(function)); break;
     default: break;
     }
     return resume(caller, calleraddress, "callcfunction");

@@ -28,6 +28,7 @@ int zt_vek_execifand(zt_tvekinstruction* instruction);
 int zt_vek_execifnotand(zt_tvekinstruction* instruction);
 int zt_vek_execifxor(zt_tvekinstruction* instruction);
 int zt_vek_execifnotxor(zt_tvekinstruction* instruction);
-// Operand 0 holds the native function (pointer form) and its result type (int form: 0 int,
-// 1 float, 2 pointer or long); operands 1 and up are its arguments.
+// Operand 0 holds the native function (pointer form, and its long function for a long native)
+// and its result type (int form: 0 int, 1 float, 2 pointer or long); operands 1 and up are its
+// arguments.
 int zt_vek_execcallcfunction(zt_tvekinstruction* instruction);

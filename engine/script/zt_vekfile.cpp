@@ -95,14 +95,26 @@ void writelabels(const zt_tvek* vekclass, int file)
     zt_filechunck_close(file);
 }
 
-// The pointer form keeps its low 32 bits, as a pointer converted to int does.
+// Operands whose value is the low bits of an address: the loader binds them anew.
+bool addressbound(int kind)
+{
+    return kind == ZT_VEK_KINDSTRING || kind == ZT_VEK_KINDTHIS || kind == ZT_VEK_KINDCLASS ||
+           kind == ZT_VEK_KINDVEKCLASS;
+}
+
+// A number's pointer form keeps its low 32 bits, as a pointer converted to int does. Any other
+// operand's pointer, and the value of one bound to an address, are written as 0: the loader
+// binds them anew, and the same class always saves to the same bytes.
 void writeoperand(const zt_tvekoperand& operand, int file)
 {
+    const bool constant = operand.kind == ZT_VEK_KINDINT || operand.kind == ZT_VEK_KINDFLOAT;
+    const bool address = addressbound(operand.kind);
+    const uintptr_t pointer = constant ? reinterpret_cast<uintptr_t>(operand.pvalue) : 0;
     zt_filechunck_writeint(file, operand.name);
     zt_filechunck_writeint(file, operand.kind);
-    zt_filechunck_writeint(file, operand.ivalue);
-    zt_filechunck_writefloat(file, operand.fvalue);
-    zt_filechunck_writeint(file, static_cast<int32_t>(reinterpret_cast<uintptr_t>(operand.pvalue)));
+    zt_filechunck_writeint(file, address ? 0 : operand.ivalue);
+    zt_filechunck_writefloat(file, address ? 0.0f : operand.fvalue);
+    zt_filechunck_writeint(file, static_cast<int32_t>(pointer));
     zt_filechunck_writeint(file, operand.fieldtype);
     zt_filechunck_writeint(file, operand.fieldoffset);
 }
@@ -397,6 +409,7 @@ void readoperand(loadstate& s, zt_tvekoperand* operand)
     readint(s, &operand->fieldoffset);
     const bool constant = operand->kind == ZT_VEK_KINDINT || operand->kind == ZT_VEK_KINDFLOAT;
     operand->pvalue = constant ? reinterpret_cast<void*>(static_cast<intptr_t>(pvalue)) : nullptr;
+    operand->longfunction = nullptr;
 }
 
 void readinstruction(loadstate& s, zt_tvekinstruction* instruction)

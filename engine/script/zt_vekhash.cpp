@@ -3,7 +3,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -158,25 +157,11 @@ zt_thashtable* zt_hashtable_gethashtable(zt_thashtable* table, int bucket, int i
 namespace {
 
 // Argument 0 as a table; a null table is reported at the caller's line.
-zt_thashtable* tableargument(int line)
-{
-    auto* table = static_cast<zt_thashtable*>(zt_vek_argumentvoid(0));
-    if (table == nullptr)
-        zt_vektools_error(kFile, line);
-    return table;
-}
+zt_thashtable* tableargument(int line) { return zt_vek_requiredargument<zt_thashtable>(0, kFile, line); }
 
 } // namespace
 
-int zt_ghashtable_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_argumentvoid(0));
-    if (vekclass == nullptr) {
-        zt_vektools_error(kFile, __LINE__);
-        return 0;
-    }
-    return zt_hashtable_ginstall(vekclass);
-}
+int zt_ghashtable_ginstall() { return zt_vek_ginstallbinding(zt_hashtable_ginstall, kFile, __LINE__); }
 
 void* zt_ghashtable_getparentclass()
 {
@@ -265,34 +250,23 @@ void* zt_ghashtable_gethashtable()
 
 int zt_hashtable_ginstall(zt_tvek* vekclass)
 {
-    struct Binding
-    {
-        const char* name;
-        zt_vek_intfunction intfunction;
-        zt_vek_voidfunction voidfunction;
+    static const zt_tvekbinding bindings[] = {
+        {"zt_hashtable_ginstall", zt_ghashtable_ginstall},
+        {"zt_hashtable_getparentclass", zt_ghashtable_getparentclass},
+        {"zt_hashtable_setparentclass", zt_ghashtable_setparentclass},
+        {"zt_hashtable_new8", zt_ghashtable_new8},
+        {"zt_hashtable_new16", zt_ghashtable_new16},
+        {"zt_hashtable_free", zt_ghashtable_free},
+        {"zt_hashtable_getnbcell", zt_ghashtable_getnbcell},
+        {"zt_hashtable_insertcell", zt_ghashtable_insertcell},
+        {"zt_hashtable_deletecell", zt_ghashtable_deletecell},
+        {"zt_hashtable_deleteallcell", zt_ghashtable_deleteallcell},
+        {"zt_hashtable_getpointer", zt_ghashtable_getpointer},
+        {"zt_hashtable_setpointer", zt_ghashtable_setpointer},
+        {"zt_hashtable_inserthashtable", zt_ghashtable_inserthashtable},
+        {"zt_hashtable_deletehashtable", zt_ghashtable_deletehashtable},
+        {"zt_hashtable_gethashtable", zt_ghashtable_gethashtable},
     };
-    static const Binding bindings[] = {
-        {"zt_hashtable_ginstall", zt_ghashtable_ginstall, nullptr},
-        {"zt_hashtable_getparentclass", nullptr, zt_ghashtable_getparentclass},
-        {"zt_hashtable_setparentclass", zt_ghashtable_setparentclass, nullptr},
-        {"zt_hashtable_new8", nullptr, zt_ghashtable_new8},
-        {"zt_hashtable_new16", nullptr, zt_ghashtable_new16},
-        {"zt_hashtable_free", zt_ghashtable_free, nullptr},
-        {"zt_hashtable_getnbcell", zt_ghashtable_getnbcell, nullptr},
-        {"zt_hashtable_insertcell", zt_ghashtable_insertcell, nullptr},
-        {"zt_hashtable_deletecell", zt_ghashtable_deletecell, nullptr},
-        {"zt_hashtable_deleteallcell", zt_ghashtable_deleteallcell, nullptr},
-        {"zt_hashtable_getpointer", nullptr, zt_ghashtable_getpointer},
-        {"zt_hashtable_setpointer", zt_ghashtable_setpointer, nullptr},
-        {"zt_hashtable_inserthashtable", nullptr, zt_ghashtable_inserthashtable},
-        {"zt_hashtable_deletehashtable", zt_ghashtable_deletehashtable, nullptr},
-        {"zt_hashtable_gethashtable", nullptr, zt_ghashtable_gethashtable},
-    };
-    for (const Binding& binding : bindings) {
-        if (binding.intfunction != nullptr)
-            zt_vek_registerintfunction(vekclass, binding.name, binding.intfunction);
-        else
-            zt_vek_registervoidfunction(vekclass, binding.name, binding.voidfunction);
-    }
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

@@ -492,36 +492,15 @@ void zt_help_phtml(const char* text)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Script bindings
+// Script bindings: names, tags and titles are read as the argument's string value, texts of the
+// document as written (zt_vek_getargumentstringonly), colours as four ints.
 
 namespace {
 
-int intargument(int index)
-{
-    int value = 0;
-    zt_vek_getargumentint(index, &value);
-    return value;
-}
-
 zt_thelpcolor colorarguments(int first)
 {
-    return {intargument(first), intargument(first + 1), intargument(first + 2), intargument(first + 3)};
-}
-
-// Names, tags and titles: the argument's string value.
-std::string stringargument(int index)
-{
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(index, text);
-    return text;
-}
-
-// Texts of the document: the argument as written.
-std::string textargument(int index)
-{
-    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstringonly(index, text);
-    return text;
+    return {zt_vek_argumentint(first), zt_vek_argumentint(first + 1), zt_vek_argumentint(first + 2),
+            zt_vek_argumentint(first + 3)};
 }
 
 int stylecolorbinding(int style)
@@ -533,21 +512,21 @@ int stylecolorbinding(int style)
 
 int styletagbinding(int style)
 {
-    zt_help_setstylehtmltag(style, stringargument(0).c_str(), stringargument(1).c_str());
+    zt_help_setstylehtmltag(style, zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
     return 0;
 }
 
 int titlbinding(int level)
 {
     const zt_thelpcolor c = colorarguments(1);
-    zt_help_titl(level, textargument(0).c_str(), c.a, c.r, c.g, c.b);
+    zt_help_titl(level, zt_tvekstringargument(0, zt_vek_getargumentstringonly).text, c.a, c.r, c.g, c.b);
     return 0;
 }
 
 int paragraphbinding(int style)
 {
     const zt_thelpcolor c = colorarguments(1);
-    zt_help_paragraph(style, textargument(0).c_str(), c.a, c.r, c.g, c.b);
+    zt_help_paragraph(style, zt_tvekstringargument(0, zt_vek_getargumentstringonly).text, c.a, c.r, c.g, c.b);
     return 0;
 }
 
@@ -610,15 +589,15 @@ int zt_ghelp_setwarnghtmltag() { return styletagbinding(ZT_HELP_WARNG); }
 
 int zt_ghelp_sethlinecolor()
 {
-    const std::string name = stringargument(0);
+    const zt_tvekstringargument name(0);
     const zt_thelpcolor c = colorarguments(1);
-    zt_help_sethlinecolor(name.c_str(), c.a, c.r, c.g, c.b);
+    zt_help_sethlinecolor(name.text, c.a, c.r, c.g, c.b);
     return 0;
 }
 
 int zt_ghelp_textopen()
 {
-    zt_help_textopen(stringargument(0).c_str());
+    zt_help_textopen(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -630,13 +609,13 @@ int zt_ghelp_textclose()
 
 int zt_ghelp_htmlsetcontent()
 {
-    zt_help_htmlsetcontent(stringargument(0).c_str());
+    zt_help_htmlsetcontent(zt_tvekstringargument(0).text);
     return 0;
 }
 
 int zt_ghelp_htmlopen()
 {
-    zt_help_htmlopen(stringargument(0).c_str(), stringargument(1).c_str());
+    zt_help_htmlopen(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
     return 0;
 }
 
@@ -656,7 +635,7 @@ int zt_ghelp_titl3() { return titlbinding(3); }
 
 int zt_ghelp_pictr()
 {
-    zt_help_pictr(stringargument(0).c_str());
+    zt_help_pictr(zt_tvekstringargument(0).text);
     return 0;
 }
 
@@ -677,26 +656,21 @@ int zt_ghelp_hline()
 
 int zt_ghelp_ifile()
 {
-    const std::string name = stringargument(0);
+    const zt_tvekstringargument name(0);
     const zt_thelpcolor c = colorarguments(1);
-    zt_help_ifile(name.c_str(), c.a, c.r, c.g, c.b);
+    zt_help_ifile(name.text, c.a, c.r, c.g, c.b);
     return 0;
 }
 
 int zt_ghelp_phtml()
 {
-    zt_help_phtml(textargument(0).c_str());
+    zt_help_phtml(zt_tvekstringargument(0, zt_vek_getargumentstringonly).text);
     return 0;
 }
 
 int zt_help_ginstall(zt_tvek* vekclass)
 {
-    struct Binding
-    {
-        const char* name;
-        zt_vek_intfunction function;
-    };
-    static const Binding bindings[] = {
+    static const zt_tvekbinding bindings[] = {
         {"zt_help_setflagcreateindex", zt_ghelp_setflagcreateindex},
         {"zt_help_resetflagcreateindex", zt_ghelp_resetflagcreateindex},
         {"zt_help_setbackgroundcolor", zt_ghelp_setbackgroundcolor},
@@ -737,7 +711,6 @@ int zt_help_ginstall(zt_tvek* vekclass)
         {"zt_help_ifile", zt_ghelp_ifile},
         {"zt_help_phtml", zt_ghelp_phtml},
     };
-    for (const Binding& binding : bindings)
-        zt_vek_registerintfunction(vekclass, binding.name, binding.function);
+    zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }

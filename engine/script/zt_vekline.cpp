@@ -2,7 +2,6 @@
 
 #include "engine/files/zt_file.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -455,13 +454,6 @@ int zt_vek_unicodegetfield(unsigned short* out, const unsigned short* line, int 
 namespace {
 constexpr const char kFile[] = "zt_vekline.cpp";
 
-bool present(const void* pointer, int line)
-{
-    if (pointer == nullptr)
-        zt_vektools_error(kFile, line);
-    return pointer != nullptr;
-}
-
 // Runs a reader with the position of argument last and writes the new position back there.
 template <class Read>
 int readposition(int last, Read read)
@@ -475,8 +467,8 @@ int readposition(int last, Read read)
 template <class Unit, int (*Reader)(int, int, Unit*, int*)>
 int filereader(int line)
 {
-    auto* text = static_cast<Unit*>(zt_vek_argumentvoid(2));
-    if (!present(text, line))
+    auto* text = zt_vek_requiredargument<Unit>(2, kFile, line);
+    if (text == nullptr)
         return -1;
     const int handle = zt_vek_argumentint(0);
     const int end = zt_vek_argumentint(1);
@@ -486,9 +478,9 @@ int filereader(int line)
 template <class Unit, int (*Reader)(const Unit*, int, Unit*, int*)>
 int memoryreader(int line)
 {
-    const auto* block = static_cast<const Unit*>(zt_vek_argumentvoid(0));
-    auto* text = static_cast<Unit*>(zt_vek_argumentvoid(2));
-    if (!present(block, line) || !present(text, line))
+    const auto* block = zt_vek_requiredargument<const Unit>(0, kFile, line);
+    auto* text = block != nullptr ? zt_vek_requiredargument<Unit>(2, kFile, line) : nullptr;
+    if (text == nullptr)
         return -1;
     const int end = zt_vek_argumentint(1);
     return readposition(3, [&](int* position) { return Reader(block, end, text, position); });
@@ -506,9 +498,9 @@ int zt_gvek_unicodereadvirtualrawline()
 
 int zt_gvek_readwbtexteditorline()
 {
-    auto* document = static_cast<zt_ttexteditor*>(zt_vek_argumentvoid(0));
-    auto* text = static_cast<char*>(zt_vek_argumentvoid(1));
-    if (!present(document, __LINE__) || !present(text, __LINE__))
+    auto* document = zt_vek_requiredargument<zt_ttexteditor>(0, kFile, __LINE__);
+    auto* text = document != nullptr ? zt_vek_requiredargument<char>(1, kFile, __LINE__) : nullptr;
+    if (text == nullptr)
         return -1;
     return readposition(2, [&](int* index) { return zt_vek_readwbtexteditorline(document, text, index); });
 }
@@ -523,19 +515,15 @@ int zt_gvek_unicodereadvirtualline() { return memoryreader<unsigned short, zt_ve
 // bytes, enough for any field of such a line.
 int zt_gvek_getfield()
 {
-    auto* out = static_cast<char*>(zt_vek_argumentvoid(0));
-    if (!present(out, __LINE__))
-        return -1;
-    char line[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
-    zt_vek_getargumentstring(1, line);
-    return zt_vek_getfield(out, line, zt_vek_argumentint(2));
+    auto* out = zt_vek_requiredargument<char>(0, kFile, __LINE__);
+    return out != nullptr ? zt_vek_getfield(out, zt_tvekstringargument(1).text, zt_vek_argumentint(2)) : -1;
 }
 
 int zt_gvek_unicodegetfield()
 {
-    auto* out = static_cast<unsigned short*>(zt_vek_argumentvoid(0));
-    const auto* line = static_cast<const unsigned short*>(zt_vek_argumentvoid(1));
-    if (!present(out, __LINE__) || !present(line, __LINE__))
+    auto* out = zt_vek_requiredargument<unsigned short>(0, kFile, __LINE__);
+    const auto* line = out != nullptr ? zt_vek_requiredargument<const unsigned short>(1, kFile, __LINE__) : nullptr;
+    if (line == nullptr)
         return -1;
     return zt_vek_unicodegetfield(out, line, zt_vek_argumentint(2));
 }

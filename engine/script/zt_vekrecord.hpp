@@ -71,26 +71,31 @@ enum zt_tvekfieldtype : int
     ZT_VEK_FIELDFLOAT64,
 };
 
+// Native functions bound to "callcfunction" operands, by result type.
+using zt_vek_intfunction = int (*)();
+using zt_vek_floatfunction = float (*)();
+using zt_vek_voidfunction = void* (*)();
+using zt_vek_longfunction = int64_t (*)();
+
 struct zt_tvekoperand
 {
     int32_t name;        // index of the operand's text in the class's symbol table
     int32_t kind;        // variable index (0 and above) or a ZT_VEK_KIND* code
     int32_t ivalue;      // constant: its int value; variable: its type; native: result type
     float fvalue;        // constant: its float value
-    void* pvalue;        // constant: long value or address; variable: address of its slot
+    void* pvalue;        // constant: long value or address; variable: address of its slot;
+                         // native: the function
     int32_t fieldtype;   // zt_tvekfieldtype
     int32_t fieldoffset; // byte offset of the member from the operand's value
+    // A native of long result is also kept as what it is, so that it is called through its own
+    // type; null for every other operand. Never written to a file.
+    zt_vek_longfunction longfunction = nullptr;
 };
 constexpr int ZT_VEK_OPERANDSIZE = static_cast<int>(sizeof(zt_tvekoperand));
 
 // An instruction handler answers 0 to go on with the instruction the thread record names,
 // anything else to end the run.
 using zt_vek_executefunction = int (*)(zt_tvekinstruction* instruction);
-
-// Native functions bound to "callcfunction" operands, by result type.
-using zt_vek_intfunction = int (*)();
-using zt_vek_floatfunction = float (*)();
-using zt_vek_voidfunction = void* (*)();
 
 struct zt_tvekinstruction
 {

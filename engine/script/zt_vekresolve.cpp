@@ -16,7 +16,6 @@
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekoperand.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 namespace {
 
@@ -49,6 +48,7 @@ void setvalue(zt_tvekoperand* operand, int kind, int ivalue, void* pvalue)
     operand->ivalue = ivalue;
     operand->fvalue = zt_vek_inttofloat(ivalue);
     operand->pvalue = pvalue;
+    operand->longfunction = nullptr;
 }
 
 void setpointer(zt_tvekoperand* operand, int kind, void* pvalue) { setvalue(operand, kind, lowbits(pvalue), pvalue); }
@@ -63,6 +63,7 @@ void unbindcall(zt_tvekoperand* operand, int kind)
     operand->ivalue = -1;
     operand->fvalue = -1.0f;
     operand->pvalue = nullptr;
+    operand->longfunction = nullptr;
 }
 
 // Targets inside a class; null when the position lies outside the code or the table, so that
@@ -691,10 +692,7 @@ void zt_vek_error(const char* message, const char* text, int line)
 namespace {
 
 // Argument index as a class; a null class is reported as the script's error.
-zt_tvek* classargument(int index, int line)
-{
-    return static_cast<zt_tvek*>(zt_vek_requiredargument(index, kFile, line));
-}
+zt_tvek* classargument(int index, int line) { return zt_vek_requiredargument<zt_tvek>(index, kFile, line); }
 
 const zt_tvekbinding kBindings[] = {
     // Pointer functions, then float, long and int functions, as the runtime publishes them.
@@ -808,12 +806,7 @@ const zt_tvekbinding kBindings[] = {
 
 int zt_vek_ginstall(zt_tvek* vekclass) { return zt_vek_registerbindings(vekclass, kBindings); }
 
-int zt_gvek_ginstall()
-{
-    if (zt_tvek* vekclass = classargument(0, __LINE__))
-        zt_vek_ginstall(vekclass);
-    return 0;
-}
+int zt_gvek_ginstall() { return zt_vek_ginstallbinding(zt_vek_ginstall, kFile, __LINE__); }
 
 int zt_gvek_install()
 {
@@ -841,12 +834,7 @@ int zt_gvek_setparentclass()
 
 void* zt_gvek_finishprecompilation() { return zt_vek_finishprecompilation(); }
 
-void* zt_gvek_load()
-{
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstring(0, name);
-    return zt_vek_load(name);
-}
+void* zt_gvek_load() { return zt_vek_load(zt_tvekstringargument(0).text); }
 
 void* zt_gvek_loadchunck()
 {
@@ -856,10 +844,9 @@ void* zt_gvek_loadchunck()
 int zt_gvek_save()
 {
     zt_tvek* vekclass = classargument(0, __LINE__);
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstring(1, name);
+    const zt_tvekstringargument name(1);
     if (vekclass != nullptr)
-        zt_vek_save(vekclass, name);
+        zt_vek_save(vekclass, name.text);
     return 0;
 }
 
@@ -872,9 +859,7 @@ int zt_gvek_savechunck()
 
 int zt_gvek_saveall()
 {
-    char name[ZT_VEK_ARGUMENTSTRINGSIZE];
-    zt_vek_getargumentstring(0, name);
-    zt_vek_saveall(name);
+    zt_vek_saveall(zt_tvekstringargument(0).text);
     return 0;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_network.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -149,19 +150,22 @@ using ginstallfunction = int (*)(zt_tvek*);
 const ginstallfunction kModules[] = {
     zt_array_ginstall,     zt_crunch_ginstall,     zt_crypt_ginstall,      zt_dsp_ginstall,
     zt_file_ginstall,      zt_filechunck_ginstall, zt_filememory_ginstall, zt_filevirtual_ginstall,
-    zt_localizer_ginstall, zt_vek_ginstall,        zt_help_ginstall,       zt_field_ginstall,
-    zt_list_ginstall,      zt_lowmem_ginstall,     zt_mem_ginstall,        zt_memarray_ginstall,
-    zt_memsecure_ginstall, zt_packfile_ginstall,   zt_str_ginstall,        zt_unicode_ginstall,
-    zt_sys_ginstall,       zt_profile_ginstall,    zt_xarray_ginstall,     zt_hashtable_ginstall,
-    zt_treenode_ginstall,  zt_plugin_ginstall,
+    zt_network_ginstall,   zt_localizer_ginstall,  zt_vek_ginstall,        zt_help_ginstall,
+    zt_field_ginstall,     zt_list_ginstall,       zt_lowmem_ginstall,     zt_mem_ginstall,
+    zt_memarray_ginstall,  zt_memsecure_ginstall,  zt_packfile_ginstall,   zt_str_ginstall,
+    zt_unicode_ginstall,   zt_sys_ginstall,        zt_profile_ginstall,    zt_xarray_ginstall,
+    zt_hashtable_ginstall, zt_treenode_ginstall,   zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, published after the modules'.
 void registertoolchain(zt_tvek* vekclass)
 {
-    zt_vek_registerintfunction(vekclass, "zt_vektools_ginstall", zt_gvektools_ginstall);
-    zt_vek_registerintfunction(vekclass, "zt_vektools_registerplugincallback", zt_gvektools_registerplugincallback);
-    zt_vek_registervoidfunction(vekclass, "zt_vektools_debugger", zt_gvektools_debugger);
+    static const zt_tvekbinding bindings[] = {
+        {"zt_vektools_ginstall", zt_gvektools_ginstall},
+        {"zt_vektools_registerplugincallback", zt_gvektools_registerplugincallback},
+        {"zt_vektools_debugger", zt_gvektools_debugger},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
 }
 
 } // namespace
@@ -179,13 +183,7 @@ int zt_vektools_ginstall(zt_tvek* vekclass)
 
 void zt_vektools_registerplugincallback() { zt_vektools_ginstall(kPluginRegistry); }
 
-int zt_gvektools_ginstall()
-{
-    auto* vekclass = static_cast<zt_tvek*>(zt_vek_requiredargument(0, kFile, __LINE__));
-    if (vekclass == nullptr)
-        return 0;
-    return zt_vektools_ginstall(vekclass);
-}
+int zt_gvektools_ginstall() { return zt_vek_ginstallbinding(zt_vektools_ginstall, kFile, __LINE__); }
 
 int zt_gvektools_registerplugincallback()
 {

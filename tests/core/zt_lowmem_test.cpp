@@ -662,6 +662,22 @@ TEST_F(LowmemTest, PrintStatusReportsTheTotals)
         EXPECT_NE(std::find(out.console.begin(), out.console.end(), line), out.console.end()) << line;
 }
 
+// There is no screen to draw the heap graph on yet: the call only runs the full check of debug
+// mode 2, as the other reports do, and prints nothing.
+TEST_F(LowmemTest, HeapGraphChecksTheHeapsAndDrawsNothingYet)
+{
+    void* p = alloc(A);
+    zt_testcapture().clear();
+    zt_lowmem_drawheap();
+    EXPECT_TRUE(zt_testcapture().console.empty());
+
+    start(1048576, 2);
+    p = alloc(A);
+    header(p)->line ^= 1;
+    EXPECT_THROW(zt_lowmem_drawheap(), host_exit);
+    EXPECT_EQ(lasterrorblock(), header(p));
+}
+
 TEST_F(LowmemTest, ValidAddressClampsTheWindowToTheHeap)
 {
     void* p = alloc(A);

@@ -258,6 +258,21 @@ TEST_F(CrunchTest, CodesDeeperThan32Bits)
     EXPECT_TRUE(back.data == input);
 }
 
+// A stream that claims far more symbols than its bits can code is refused; the decoder stops
+// once it has used up its bits rather than decode the rest from padding.
+TEST_F(CrunchTest, HuffmanStreamsClaimingMoreThanTheirBitsAreRefused)
+{
+    Bytes input = join({noise(400, 5, 40), repeat("a", 300)});
+    for (int method : {4, 5}) {
+        Bytes packed = pack(input, method);
+        int claimed = static_cast<int>(packed.size()) * ZT_CRUNCH_MAXRATIO;
+        Unpacked back = unpack(packed, claimed, method);
+        EXPECT_EQ(back.result, -1) << method;
+        EXPECT_EQ(back.data, Bytes(static_cast<size_t>(claimed), 0)) << method;
+        EXPECT_EQ(back.consumed, 0) << method;
+    }
+}
+
 TEST_F(CrunchTest, OneContextServesManyDecodes)
 {
     zt_tcrunchtree* tree = new zt_tcrunchtree;

@@ -58,6 +58,7 @@ TEST_F(LowMemBind, InstallPublishesEveryBindingWithItsKind)
                                          {"zt_lowmem_getline", ZT_VEK_TYPEINT},
                                          {"zt_lowmem_printstatus", ZT_VEK_TYPEINT},
                                          {"zt_lowmem_getvalidaddress", ZT_VEK_TYPEINT},
+                                         {"zt_lowmem_drawheap", ZT_VEK_TYPEINT},
                                      });
 }
 

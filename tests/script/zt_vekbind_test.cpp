@@ -255,6 +255,36 @@ TEST_F(VekBind, RegistrationBindsEveryOperandOfTheName)
     EXPECT_EQ(callback->function, reinterpret_cast<void*>(nativeint2));
 }
 
+// A long native keeps its own type in the operand and is called through it: all 64 bits of its
+// result reach $a0. Binding the name again to a pointer function drops the long function, and
+// the plug-in registry keeps the plain address as before.
+int64_t nativewidelong() { return int64_t{0x7654321087654321}; }
+void* nativepointer() { return reinterpret_cast<void*>(kBigPointer); }
+
+TEST_F(VekBind, LongNativesAreCalledThroughTheirOwnType)
+{
+    zt_vekbuilder b;
+    b.add("callcfunction const::wide").add("end $a0").build();
+    registerclass(b.vekclass);
+    EXPECT_EQ(zt_vek_registerlongfunction(b.vekclass, "wide", nativewidelong), 0);
+    const zt_tvekoperand* call = b.operand(0, 0);
+    EXPECT_EQ(call->ivalue, ZT_VEK_TYPEPOINTER);
+    EXPECT_EQ(call->pvalue, reinterpret_cast<void*>(nativewidelong));
+    EXPECT_EQ(call->longfunction, nativewidelong);
+    EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(zt_vek_getvariablelresult(), int64_t{0x7654321087654321});
+
+    EXPECT_EQ(zt_vek_registervoidfunction(b.vekclass, "wide", nativepointer), 0);
+    EXPECT_EQ(call->longfunction, nullptr);
+    EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(zt_vek_getvariablelresult(), kBigPointer);
+
+    EXPECT_EQ(zt_vek_registerlongfunction(nullptr, "zt_test_wide", nativewidelong), -1);
+    zt_tplugincallback* callback = zt_plugin_callbackgetnamedfunction("zt_test_wide");
+    ASSERT_NE(callback, nullptr);
+    EXPECT_EQ(callback->function, reinterpret_cast<void*>(nativewidelong));
+}
+
 TEST_F(VekBind, ModifyConstChangesEveryUse)
 {
     zt_vekbuilder b;

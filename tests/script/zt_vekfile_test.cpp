@@ -253,6 +253,23 @@ TEST_F(VekFile, SavedClassLoadsAndRunsIdentically)
     EXPECT_EQ(zt_vek_getlabeladress(loaded, "double"), 18);
 }
 
+// Addresses are bound anew by the loader and saved as 0; a number keeps its pointer form. So a
+// class saves to the same bytes wherever it lies in memory.
+TEST_F(VekFile, SavedBytesHoldNoAddress)
+{
+    const std::string bytes = gamebytes();
+    EXPECT_EQ(zt_testreadle32(bytes, operandoffset(bytes, 0, 0) + 16), 0) << "register $d1";
+    EXPECT_EQ(zt_testreadle32(bytes, operandoffset(bytes, 3, 1) + 16), 10) << "number 10";
+    // Loading binds the string literal to its text; saving that class writes no trace of it.
+    zt_tvek* loaded = loadbytes(bytes);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->instruction[12].operand[0].kind, ZT_VEK_KINDSTRING);
+    ASSERT_NE(loaded->instruction[12].operand[0].ivalue, 0);
+    const std::string again = saved(loaded);
+    const size_t literal = operandoffset(again, 12, 0);
+    EXPECT_EQ(again.substr(literal + 8, 12), std::string(12, '\0')) << "string literal";
+}
+
 TEST_F(VekFile, PackageHoldingAnExecutableLoadsLikeIt)
 {
     std::string bytes = gamebytes();

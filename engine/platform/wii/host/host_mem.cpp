@@ -91,8 +91,8 @@ void* host_mem_allocfromexpheap(host_mem_heap* heap, size_t size, int align)
         uintptr_t data = roundup(range->first, a);
         if (data + rounded > range->second || data + rounded < data)
             continue;
-        // take erases the range: its start is read before.
-        uintptr_t start = range->first;
+        // take erases the range: its start is kept first, so that the free gives it all back.
+        const uintptr_t start = range->first;
         take(heap, range, start, data + rounded);
         heap->used.emplace(data, usedblock{start, data + rounded, rounded});
         return reinterpret_cast<void*>(data);

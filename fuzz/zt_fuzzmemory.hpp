@@ -1,0 +1,65 @@
+// Shared set-up of the loader fuzz targets. The engine foundation is installed once per process
+// with a quiet console (without the console's ring of lines, whose scrolling would cost more
+// than most loads for each message a refused input prints); each input reaches its loader as a memory file, which the file layer
+// finds before any disc file, so that a run does no file system work and leaves nothing on the
+// disc. After each run every memory file is removed again, and the run must have given back
+// every block, handle and open chunk it took, so that runs stay independent of each other.
+#pragma once
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+inline void zt_fuzzmemory_quiet(int, const char*) {}
+
+inline void zt_fuzzmemory_check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+// Installs the foundation on the first call.
+inline void zt_fuzzmemory_install()
+{
+    static bool installed = [] {
+        host_os_setsink(zt_fuzzmemory_quiet);
+        zt_lowmem_init(1048576);
+        zt_sys_install();
+        return true;
+    }();
+    (void)installed;
+}
+
+// The bytes of the memory file name (empty when there is none).
+inline std::string zt_fuzzmemory_bytes(const char* name)
+{
+    void* data = nullptr;
+    int size = 0;
+    zt_filememory_getbuffer(name, &data, &size);
+    return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+}
+
+// Runs body with the input installed as the memory file name. Inputs too large for a file
+// position are skipped.
+template <typename Body>
+int zt_fuzzmemory_run(const char* name, const uint8_t* data, size_t size, Body body)
+{
+    zt_fuzzmemory_install();
+    if (size > INT_MAX)
+        return 0;
+    const int blocks = zt_lowmem_getnbusedblock();
+    zt_filememory_directinstall(name, data, static_cast<int>(size));
+    body(static_cast<int>(size));
+    while (ptr_tfileglobal.nbmemory > 0)
+        zt_filememory_uninstall(zt_filememory_get(0)->name);
+    zt_fuzzmemory_check(ptr_tfileglobal.nbhandle == 0 && ptr_tfileglobal.nbchunck == 0);
+    zt_fuzzmemory_check(zt_lowmem_getnbusedblock() == blocks);
+    zt_file_error = 0;
+    return 0;
+}

@@ -1,0 +1,370 @@
+// Writes the seed corpus of every fuzz target: small valid files of each format, made with the
+// engine's own writers into memory files and checked to load before they are written out as
+// <folder>/<target>/<name>. Run once; its output is checked in under fuzz/corpus/.
+//
+//     build/tools/fuzzcorpus fuzz/corpus
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_stringarray.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_crunch.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filevirtual.hpp"
+#include "engine/files/zt_filevirtualbuilder.hpp"
+#include "engine/files/zt_localizer.hpp"
+#include "engine/files/zt_packfile.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekfile.hpp"
+#include "engine/script/zt_vekresolve.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+std::filesystem::path g_root;
+
+void quiet(int, const char*) {}
+
+void require(bool condition, const std::string& what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "zt_fuzzcorpus: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// Writes bytes as the seed name of target.
+void put(const char* target, const std::string& name, const std::string& bytes)
+{
+    std::filesystem::create_directories(g_root / target);
+    std::ofstream(g_root / target / name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The bytes of the memory file name, which is then removed.
+std::string take(const char* name)
+{
+    void* data = nullptr;
+    int size = 0;
+    zt_filememory_getbuffer(name, &data, &size);
+    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
+    zt_filememory_uninstall(name);
+    return bytes;
+}
+
+// A handle writing the new memory file name.
+int create(const char* name)
+{
+    zt_filememory_directcreate(name);
+    int handle = -1;
+    zt_file_open(name, &handle, 0);
+    return handle;
+}
+
+// Sample contents: text with repeats for the packers, and every byte value.
+std::string sample(int size, int seed)
+{
+    static const char words[] = "the quick brown fox jumps over the lazy dog; ";
+    std::string bytes;
+    for (int i = 0; i < size; i++)
+        bytes.push_back(seed == 0 ? words[i % (sizeof(words) - 1)] : static_cast<char>((i * seed) & 0xFF));
+    return bytes;
+}
+
+std::string packed(const std::string& data, int method, int history)
+{
+    std::vector<unsigned char> out(static_cast<size_t>(zt_crunch_getsize(static_cast<int>(data.size()))));
+    int size = static_cast<int>(data.size()) - history;
+    zt_crunch_pack(data.data(), nullptr, out.data(), history, &size, method);
+    return std::string(reinterpret_cast<char*>(out.data()), static_cast<size_t>(size));
+}
+
+// The decoder targets: 2-byte unpacked size, history length, the stream after a history of
+// 0x5A bytes.
+void crunch()
+{
+    for (int method = 1; method <= ZT_CRUNCH_MAXMETHOD; method++) {
+        std::string target = "zt_crunch_method" + std::to_string(method) + "_fuzz";
+        int seed = 0;
+        for (int size : {1, 60, 700, 4000}) {
+            for (int history : {0, 32}) {
+                if (history != 0 && method != 3 && method != 5)
+                    continue;
+                std::string data = sample(size, seed++ % 3 * 37);
+                std::string stream = packed(std::string(static_cast<size_t>(history), 0x5A) + data, method, history);
+                std::string header = {static_cast<char>(size & 0xFF), static_cast<char>(size >> 8),
+                                      static_cast<char>(history)};
+                put(target.c_str(), "size" + std::to_string(size) + "_history" + std::to_string(history),
+                    header + stream);
+            }
+        }
+    }
+}
+
+// A chunk as the chunk target reads it: the method, both sizes and the packed data, a packed
+// string, a float and the children.
+void chunckbody(int handle, const std::string& data, int method)
+{
+    std::string stream = packed(data, method, 0);
+    zt_filechunck_writeint(handle, method);
+    zt_filechunck_writeint(handle, static_cast<int>(stream.size()));
+    zt_filechunck_writeint(handle, static_cast<int>(data.size()));
+    zt_filechunck_write(handle, stream.data(), static_cast<int>(stream.size()));
+    zt_filechunck_writepackedstring(handle, "a packed string, a packed string");
+    zt_filechunck_writefloat(handle, 1.5f);
+}
+
+void chuncks()
+{
+    for (int method = 0; method <= ZT_CRUNCH_MAXMETHOD; method++) {
+        int handle = create("seed");
+        zt_filechunck_openwrite(handle, "ROOT");
+        for (const char* tag : {"NAME", "DATA", "pack"}) {
+            zt_filechunck_openwrite(handle, tag);
+            chunckbody(handle, sample(100 * method + 20, method), method);
+            zt_filechunck_close(handle);
+        }
+        chunckbody(handle, sample(64, 0), method);
+        zt_filechunck_close(handle);
+        zt_file_close(handle);
+        put("zt_filechunck_fuzz", "method" + std::to_string(method), take("seed"));
+    }
+}
+
+void stringarrays()
+{
+    const std::vector<std::vector<const char*>> tables = {
+        {}, {"one"}, {"one", "two", "three", "Three", "a longer name with spaces"}, {"x", "y", "z", "x"}};
+    int n = 0;
+    for (const auto& texts : tables) {
+        zt_tstringarray* table = zt_stringarray_new();
+        for (const char* text : texts)
+            zt_stringarray_insertstring(table, text);
+        int handle = create("seed");
+        zt_stringarray_savechunck(table, handle);
+        zt_file_close(handle);
+        zt_stringarray_free(table);
+        put("zt_stringarray_fuzz", "table" + std::to_string(n++), take("seed"));
+    }
+}
+
+void mountable(const char* name, int start)
+{
+    zt_tfilevirtual* archive = zt_filevirtual_insert(name, start);
+    require(archive != nullptr && zt_filevirtual_getnbfile(archive) == 2, std::string("archive mount ") + name);
+    zt_filevirtual_delete(archive);
+}
+
+// Archives of plain members and of packed members; the archive target mounts from the start
+// and through the trailer.
+void archives()
+{
+    zt_filememory_directinstall("one.txt", "first member\n", 13);
+    std::string two = sample(300, 0);
+    zt_filememory_directinstall("two.bin", two.data(), static_cast<int>(two.size()));
+    for (int method : {-1, 3}) {
+        zt_filememory_directcreate("archive.dsk");
+        zt_filevirtual_createopen("archive.dsk");
+        for (const char* name : {"one.txt", "two.bin"}) {
+            int result = method < 0 ? zt_filevirtual_createaddfile(name, name)
+                                    : zt_filevirtual_createaddpackfile(name, name, method);
+            require(result == 0, "archive member");
+        }
+        zt_filevirtual_createclose();
+        mountable("archive.dsk", 0);
+        // The same archive attached to the end of another file, found through its trailer.
+        zt_filememory_directinstall("game.elf", "host program bytes", 18);
+        zt_filevirtual_attach("archive.dsk", "game.elf");
+        mountable("game.elf", -1);
+        std::string name = method < 0 ? "plain" : "packed";
+        put("zt_filevirtual_fuzz", name, take("archive.dsk"));
+        put("zt_filevirtual_fuzz", name + "_attached", take("game.elf"));
+    }
+    zt_filememory_uninstall("one.txt");
+    zt_filememory_uninstall("two.bin");
+}
+
+zt_tfield* samplefield()
+{
+    zt_tfield* field = zt_field_new();
+    zt_field_setname(field, "options");
+    zt_field_insertkey(field, "Width", "640", "int(0,4096)");
+    zt_field_insertkey(field, "ratio", "1.5,2.25", "float");
+    zt_field_insertkey(field, "title", "hello, world", "string");
+    zt_field_insertkey(field, "mode", "2", "list(off,low,high)");
+    zt_field_insertkey(field, "empty", "", "");
+    return field;
+}
+
+void fields()
+{
+    zt_tfield* field = samplefield();
+    zt_filememory_directcreate("field.fld");
+    zt_field_save(field, "field.fld");
+    zt_tfield* back = zt_field_load("field.fld");
+    require(back != nullptr, "field load");
+    zt_field_free(back);
+    put("zt_field_fiel_fuzz", "options", take("field.fld"));
+
+    zt_ttexteditor* document = zt_field_exporttotexteditor(field);
+    zt_filememory_directcreate("options.cfg");
+    zt_winbox_texteditorsavetxt(document, "options.cfg");
+    put("zt_field_text_fuzz", "exported", take("options.cfg"));
+    zt_winbox_texteditorfree(document);
+    zt_field_free(field);
+    put("zt_field_text_fuzz", "quoted",
+        "title(\"hello, \"world\"\",\"string\")\r\nsize(10,20,30)\n; comment\n"
+        "a \"b\"c, d\nq(\"v\") ; c\n");
+}
+
+std::string utf16(const std::u16string& text)
+{
+    std::string bytes = "\xFF\xFE";
+    for (char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+void localizer()
+{
+    put("zt_localizer_fuzz", "table",
+        utf16(u"\"HELLO\",\"hello.wav\",\"Hello, \"\"world\"\"\",1500\r\n"
+              u"; a comment line\n\n"
+              u"  bye , \"bye.wav\" , \"See you\u2026 \u4E2D\" , 0x20 // trailing\n"
+              u"/* block */ \"ONLY\"\n"
+              u"\"TABS\",\t\"t.wav\",\t\"a;b\",\t7\n"
+              u"\"LAST\",\"last.wav\",\"no line feed\",-5"));
+}
+
+void packfiles()
+{
+    std::string data = sample(500, 0);
+    for (int method = 0; method <= ZT_CRUNCH_MAXMETHOD; method++) {
+        zt_filememory_directcreate("seed.pak");
+        require(zt_packfile_save("seed.pak", "member.txt", data.data(), method, static_cast<int>(data.size())) == 0,
+                "package save");
+        put("zt_packfile_fuzz", "method" + std::to_string(method), take("seed.pak"));
+    }
+}
+
+void documents()
+{
+    zt_ttexteditor* document = zt_winbox_texteditornew();
+    const char* lines[] = {"first line", "", "\tindented, with \"quotes\"", "last line without a feed"};
+    for (int i = 0; i < 4; i++)
+        zt_winbox_texteditorinsertline(document, lines[i], i * 0x1111, 0, i);
+    zt_filememory_directcreate("document.etx");
+    zt_winbox_texteditorsave(document, "document.etx");
+    zt_ttexteditor* back = zt_winbox_texteditorload("document.etx");
+    require(back != nullptr, "document load");
+    zt_winbox_texteditorfree(back);
+    put("zt_texteditor_etxt_fuzz", "document", take("document.etx"));
+    zt_filememory_directcreate("document.txt");
+    zt_winbox_texteditorsavetxt(document, "document.txt");
+    put("zt_texteditor_txt_fuzz", "document", take("document.txt"));
+    zt_winbox_texteditorfree(document);
+    put("zt_texteditor_txt_fuzz", "mixed", "unix\nwindows\r\nold mac\rtabs\tand trailing spaces   \n\n");
+}
+
+// The line target: a first byte picking the start, then the text.
+void lines()
+{
+    put("zt_vekline_fuzz", "script",
+        std::string(1, 0) + "mov $d1,5\r\n  add $d1, \"a, b\" ; comment\n"
+                            "title(\"hello, \"world\"\",\"string\")\n"
+                            "a \"b\"c, d\nq(\"v\") ; c\n");
+    put("zt_vekline_fuzz", "unicode", std::string(1, 2) + utf16(u"line one\r\n\"field\",two\nthree"));
+}
+
+// The opcode of the line's first word.
+int opcode(const std::string& line)
+{
+    std::string keyword = line.substr(0, line.find(' '));
+    for (int row = 1; row < ZT_VEK_NBOPCODE; row++)
+        if (zt_str_cmpcase(keyword.c_str(), ptr_tvekcompiler[row].name) == 0)
+            return row;
+    require(false, "no instruction " + keyword);
+    return 0;
+}
+
+// A compiled class: a subroutine, a loop and a string literal. A line "name:" places a label;
+// operands name only labels already placed, so the subroutine stands first.
+void scripts()
+{
+    zt_vek_createregisters();
+    zt_vek_createstacks(256, 256);
+    zt_tvek* vekclass = zt_vek_newclass();
+    zt_str_copy(vekclass->name, "Seed");
+    const char* const code[] = {"twice:",
+                                "add $d1,$d1",
+                                "ret",
+                                "mov $d1,0",
+                                "loop:",
+                                "add $d1,3",
+                                "iflow $d1,30,loop",
+                                "gosub twice",
+                                "peekuint8 string::Vek,1",
+                                "end $d1"};
+    int number = 1;
+    for (std::string line : code) {
+        if (line.back() == ':') {
+            zt_vek_addlabel(vekclass, line.substr(0, line.size() - 1).c_str());
+            continue;
+        }
+        ptr_tvekcontainer.linenumber = number;
+        zt_vek_compileaddinstruction(vekclass, line.c_str(), opcode(line),
+                                     zt_vek_compilegetnbparaminstruction(line.c_str()), number++);
+    }
+    ptr_tvekcontainer.compileclass = vekclass;
+    ptr_tvekcontainer.currenttype = -1;
+    vekclass = zt_vek_finishprecompilation();
+    require(vekclass != nullptr, "script class");
+    zt_filememory_directcreate("seed.vex");
+    require(zt_vek_save(vekclass, "seed.vex") == 0, "script save");
+    zt_vek_freeall();
+    require(zt_vek_load("seed.vex") != nullptr, "script load");
+    zt_vek_freeall();
+    std::string bytes = take("seed.vex");
+    put("zt_vekfile_fuzz", "class", bytes);
+    zt_filememory_directcreate("seed.vez");
+    require(zt_packfile_save("seed.vez", "seed.vex", bytes.data(), 3, static_cast<int>(bytes.size())) == 0,
+            "script package");
+    put("zt_vekfile_fuzz", "package", take("seed.vez"));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    require(argc == 2, "usage: zt_fuzzcorpus <corpus folder>");
+    g_root = argv[1];
+    host_os_setsink(quiet);
+    zt_lowmem_init(1 << 22);
+    zt_sys_install();
+    zt_filevirtual_install();
+    zt_vek_install();
+    crunch();
+    chuncks();
+    stringarrays();
+    archives();
+    fields();
+    localizer();
+    packfiles();
+    documents();
+    lines();
+    scripts();
+    require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
+    return 0;
+}
