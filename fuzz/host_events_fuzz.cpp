@@ -5,17 +5,10 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 
-#include <cstdint>
-#include <cstdlib>
-#include <string>
+#include "fuzz/zt_fuzzmemory.hpp"
 
-namespace {
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-} // namespace
+#include <cstdint>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -24,20 +17,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     host_pad_init();
     std::string error;
     if (!host_events_parse(reinterpret_cast<const char*>(data), size, &error)) {
-        check(error.rfind("line ", 0) == 0);
-        check(host_events_count() == 0);
+        zt_fuzzmemory_check(error.rfind("line ", 0) == 0);
+        zt_fuzzmemory_check(host_events_count() == 0);
         return 0;
     }
     for (uint32_t frame : {0u, 1u, 1000u, 0xFFFFFFFFu})
         host_events_apply(frame);
-    check(host_events_finished(0xFFFFFFFFu));
+    zt_fuzzmemory_check(host_events_finished(0xFFFFFFFFu));
     for (int key = host_events_popkey(); key != 0; key = host_events_popkey())
-        check(key > 0 && key <= 0xFFFF);
+        zt_fuzzmemory_check(key > 0 && key <= 0xFFFF);
     for (int scan = -1; scan <= HOST_EVENTS_KEYS; scan++)
-        check(host_events_getkeystate(scan) == 0 || host_events_getkeystate(scan) == 1);
+        zt_fuzzmemory_check(host_events_getkeystate(scan) == 0 || host_events_getkeystate(scan) == 1);
     for (int remote = 0; remote < HOST_PAD_REMOTES; remote++) {
         const host_pad_remote& r = host_pad_getremote(remote);
-        check((r.hold & ~0xFF1Fu) == 0);
+        zt_fuzzmemory_check((r.hold & ~0xFF1Fu) == 0);
     }
     host_events_clear();
     return 0;

@@ -17,6 +17,7 @@
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -344,6 +345,44 @@ void scripts()
             "script package");
     put("zt_vekfile_fuzz", "package", take("seed.vez"));
 }
+// Small pictures of every depth at every crunch level, with a palette for the 8-bit ones.
+void pictures()
+{
+    for (int bits : {8, 16, 24, 32})
+        for (int level = 0; level <= 5; level++) {
+            zt_tbitmap* b = zt_bitmap_create("seed", 7, 5, bits);
+            for (int i = 0; i < 16 && bits == 8; i++)
+                zt_bitmap_setpalette(b, i, 255, i * 16, 255 - i * 16, i * 8);
+            for (int y = 0; y < 5; y++)
+                for (int x = 0; x < 7; x++)
+                    zt_bitmap_drawpixel(b, x, y, x * 36, x * 36, y * 60, (x ^ y) * 30, 0, 255, 255, 255, 255);
+            zt_bitmap_crunch(b, level);
+            zt_filememory_directcreate("seed.pkd");
+            zt_bitmap_save(b, "seed.pkd");
+            zt_bitmap_free(b);
+            zt_tbitmap* loaded = zt_bitmap_load("seed.pkd");
+            require(loaded != nullptr, "picture load");
+            zt_bitmap_free(loaded);
+            put("zt_bitmap_load_fuzz", "bits" + std::to_string(bits) + "-level" + std::to_string(level),
+                take("seed.pkd"));
+        }
+}
+
+// Event files of the host's scripted input: every device and event, lines out of frame order,
+// comments, and one line that is refused.
+void events()
+{
+    put("host_events_fuzz", "every-device",
+        "0 remote0 connect\n1 remote1 press a\n1 remote1 release a\n2 remote2 pointer 10.5 -3\n"
+        "3 remote3 accel 0.1 -1 0.5\n3 remote3 naccel 1 1 1\n4 remote0 stick -1 1\n4 remote0 nunchuk attach\n"
+        "5 remote0 nunchuk detach\n6 remote1 error -2\n6 remote1 disconnect\n7 board connect\n"
+        "7 board weight 10 20 30.5 40\n8 board battery 3\n8 board disconnect\n9 keyboard key 27\n"
+        "9 keyboard down 65\n10 keyboard up 65\n11 mouse move 600 500\n11 mouse press left\n"
+        "12 mouse release left\n12 mouse wheel -2\n13 disc status 4\n14 disc status 0\n15 home select 2\n"
+        "16 console reset\n17 console power\n18 end\n");
+    put("host_events_fuzz", "out-of-order", "5 remote0 press z\n# comment\n\n3 remote0 press plus\n2 end\n");
+    put("host_events_fuzz", "refused", "1 remote9 press a\n");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -365,6 +404,8 @@ int main(int argc, char** argv)
     documents();
     lines();
     scripts();
+    pictures();
+    events();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
