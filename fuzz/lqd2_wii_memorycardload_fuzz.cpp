@@ -25,8 +25,12 @@ void folder()
     static bool made = [] {
         std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                                                : std::filesystem::temp_directory_path();
-        std::string pattern = (base / "zt_nand_XXXXXX").string();
+        static std::string pattern = (base / "zt_nand_XXXXXX").string();
         host_nand_setroot(mkdtemp(pattern.data()));
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(pattern, ignored);
+        });
         return true;
     }();
     (void)made;
