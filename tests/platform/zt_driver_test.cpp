@@ -5,7 +5,7 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_drivertestenv.hpp"
 
 #include <cstring>
 #include <string>
@@ -122,33 +122,19 @@ TEST_F(DriverTest, PlatformMemoryCanBeRefused)
     host_mem_setlimit(0);
 }
 
-// Hooks registered for one test; the registry is emptied again after it, so that no hook
-// reroutes the operations of the tests that follow.
-class DriverHookTest : public ZtEngineTest
+// Hooks registered on the started driver; the fixture empties the registry after each test.
+class DriverHookTest : public ZtDriverTest
 {
 protected:
     void SetUp() override
     {
-        ZtEngineTest::SetUp();
-        zt_plugin_install();
+        ZtDriverTest::SetUp();
         calls.clear();
-    }
-    void TearDown() override
-    {
-        zt_plugin_uninstall();
-        zt_plugin_install();
-        ZtEngineTest::TearDown();
     }
 
 public:
     static inline std::vector<std::string> calls;
 };
-
-template <class F>
-void hook(const char* name, F function)
-{
-    zt_plugin_callbackinsert(name, reinterpret_cast<void*>(function));
-}
 
 int slotzerotimestwo(zt_tvekcontainer*, zt_tplugin*) { return zt_plugin_callbackgetintparameter(0) * 2; }
 int pointerslot(zt_tvekcontainer*, zt_tplugin*)
