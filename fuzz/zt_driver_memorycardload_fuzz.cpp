@@ -33,7 +33,7 @@ int loadhook()
     return 1;
 }
 
-void hooks() { zt_plugin_callbackinsert("zt_driver_memorycardloadcb", reinterpret_cast<void*>(loadhook)); }
+void hooks() { zt_plugin_callbackinsert("zt_driver_memorycardloadcb", loadhook); }
 
 void load()
 {

@@ -10,6 +10,7 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_quindral.hpp"
 
 namespace {
@@ -22,6 +23,8 @@ constexpr int kAttributeRecord = 8;
 // The cipher turns the printable codes 32 to 126 among themselves.
 constexpr int kCipherFirst = 32;
 constexpr int kCipherRange = 95;
+// The pictures of a packed or saved document are held at this crunch level.
+constexpr int kPictureCrunch = 6;
 
 char* line_at(zt_ttexteditor* document, int index)
 {
@@ -42,6 +45,22 @@ void sync_sizes(zt_ttexteditor* document)
 }
 
 void unpack(zt_ttexteditor* document) { zt_winbox_texteditorcrunch(document, 0); }
+
+int append_bitmap(zt_ttexteditor* document, zt_tbitmap* bitmap)
+{
+    void* bitmaps = document->bitmap;
+    auto* slot = static_cast<zt_tbitmap**>(zt_array_insertcelldebug(&document->nbbitmap, &bitmaps, sizeof(zt_tbitmap*),
+                                                                    document->nbbitmap, kFile, __LINE__));
+    document->bitmap = static_cast<zt_tbitmap**>(bitmaps);
+    *slot = bitmap;
+    return document->nbbitmap - 1;
+}
+
+void crunch_bitmaps(zt_ttexteditor* document)
+{
+    for (int i = 0; i < document->nbbitmap; i++)
+        zt_bitmap_crunch(document->bitmap[i], kPictureCrunch);
+}
 
 int valid_bitmap(zt_ttexteditor* document, int bitmap)
 {
@@ -239,6 +258,8 @@ void zt_winbox_texteditorfree(zt_ttexteditor* document)
     if (document == nullptr)
         return;
     free_lines(document);
+    for (int i = 0; i < document->nbbitmap; i++)
+        zt_bitmap_free(document->bitmap[i]);
     void* bitmaps = document->bitmap;
     zt_array_freedebug(&document->nbbitmap, &bitmaps, kFile, __LINE__);
     zt_mem_deallocdebug(document, kFile, __LINE__);
@@ -254,6 +275,8 @@ zt_ttexteditor* zt_winbox_texteditorcopy(zt_ttexteditor* document)
     zt_array_copydebug(&copy->nbline, &copy->line, kLine, document->nbline, document->line, kFile, __LINE__);
     zt_array_copydebug(&copy->nbattribute, &copy->attribute, kAttribute, document->nbattribute, document->attribute,
                        kFile, __LINE__);
+    for (int i = 0; i < document->nbbitmap; i++)
+        append_bitmap(copy, zt_bitmap_copy(document->bitmap[i]));
     sync_sizes(copy);
     return copy;
 }
@@ -408,6 +431,23 @@ void zt_winbox_texteditordeletebitmap(zt_ttexteditor* document, int index)
     }
 }
 
+int zt_winbox_texteditorinsertbitmap(zt_ttexteditor* document, zt_tbitmap* bitmap)
+{
+    if (document == nullptr || bitmap == nullptr)
+        return -1;
+    for (int i = 0; i < document->nbbitmap; i++) {
+        zt_tbitmap*& held = document->bitmap[i];
+        if (held == bitmap)
+            return i;
+        if (held != nullptr && zt_str_cmpcase(zt_bitmap_getname(held), zt_bitmap_getname(bitmap)) == 0) {
+            zt_bitmap_free(held);
+            held = bitmap;
+            return i;
+        }
+    }
+    return append_bitmap(document, bitmap);
+}
+
 zt_tbitmap* zt_winbox_texteditorgetptrbitmap(zt_ttexteditor* document, int index)
 {
     if (document == nullptr || index < 0 || index >= document->nbbitmap)
@@ -440,6 +480,7 @@ void zt_winbox_texteditorcrunch(zt_ttexteditor* document, int level)
     clear_tails(document);
     if (level == 0)
         return;
+    crunch_bitmaps(document);
     document->pack = level;
     document->packtextsize = pack_lines(document, level);
     document->packattributesize = pack_attributes(document, level);
@@ -622,11 +663,26 @@ bool read_attributes(etxt_reader& r, bool packed)
     return sound;
 }
 
-// Pictures are not read by this build: a document must come without any.
+// The pictures: a count, then one picture chunk each. A chunk that is not found, or that does
+// not load, leaves its slot null; a count the chunk cannot hold is refused.
 bool read_bitmaps(const etxt_reader& r)
 {
+    if (!open_child(r, "BITM"))
+        return false;
     int count = -1;
-    return read_intchild(r, "BITM", &count) && count == 0;
+    zt_filechunck_readint(r.handle, &count);
+    const bool sound = count >= 0 && count <= chunck_left(r.handle) / ZT_FILECHUNCK_HEADER;
+    for (int i = 0, start = 4; sound && i < count; i++) {
+        zt_tbitmap* bitmap = nullptr;
+        if (zt_filechunck_openread(r.handle, r.limit, "PKRD", start) >= 0) {
+            const int next = zt_filechunck_close(r.handle);
+            bitmap = zt_bitmap_loadchunck(r.handle, r.limit, start);
+            start = next;
+        }
+        append_bitmap(r.document, bitmap);
+    }
+    zt_filechunck_close(r.handle);
+    return sound;
 }
 
 // Reads the children of an open ETXT chunk into r.document; false when a required child is
@@ -667,6 +723,15 @@ void write_lines(zt_ttexteditor* d, int file)
     zt_filechunck_openwrite(file, "TEXT");
     zt_filechunck_writeint(file, d->nbline);
     zt_filechunck_write(file, d->line, d->packtextsize);
+    zt_filechunck_close(file);
+}
+
+void write_bitmaps(zt_ttexteditor* d, int file)
+{
+    zt_filechunck_openwrite(file, "BITM");
+    zt_filechunck_writeint(file, d->nbbitmap);
+    for (int i = 0; i < d->nbbitmap; i++)
+        zt_bitmap_savechunck(d->bitmap[i], file);
     zt_filechunck_close(file);
 }
 
@@ -711,6 +776,7 @@ void zt_winbox_texteditorsavechunck(zt_ttexteditor* document, int file)
 {
     zt_filechunck_openwrite(file, "ETXT");
     if (document != nullptr) {
+        crunch_bitmaps(document);
         write_intchild(file, "VERS", zt_quindral_getversion());
         write_intchild(file, "PACK", document->pack);
         zt_filechunck_openwrite(file, "NAME");
@@ -718,7 +784,7 @@ void zt_winbox_texteditorsavechunck(zt_ttexteditor* document, int file)
         zt_filechunck_close(file);
         write_lines(document, file);
         write_attributes(document, file);
-        write_intchild(file, "BITM", document->nbbitmap);
+        write_bitmaps(document, file);
     }
     zt_filechunck_close(file);
 }

@@ -56,6 +56,9 @@ void zt_winbox_texteditordeleteline(zt_ttexteditor* document, int index);
 void zt_winbox_texteditorinsertblock(zt_ttexteditor* document, int position, int count);
 void zt_winbox_texteditordeleteblock(zt_ttexteditor* document, int position, int count);
 void zt_winbox_texteditordeleteallline(zt_ttexteditor* document);
+// Gives the document the picture (it then owns it) and answers its index: a picture of the same
+// name takes the other's slot, which is freed; -1 when either is null.
+int zt_winbox_texteditorinsertbitmap(zt_ttexteditor* document, zt_tbitmap* bitmap);
 // Removes a picture without freeing it and renumbers the lines that show pictures.
 void zt_winbox_texteditordeletebitmap(zt_ttexteditor* document, int index);
 zt_tbitmap* zt_winbox_texteditorgetptrbitmap(zt_ttexteditor* document, int index);

@@ -518,7 +518,10 @@ bit_reader reader_make(const unsigned char* source, int stored)
 }
 
 // Where the source ends: the byte that holds the first unread bit.
-const unsigned char* reader_position(const bit_reader& r) { return r.start + bits_used(r) / 8; }
+const unsigned char* reader_position(const bit_reader& r)
+{
+    return r.start != nullptr ? r.start + bits_used(r) / 8 : nullptr;
+}
 
 int huff_decode(zt_tcrunchtree* tree, bit_reader& r, unsigned char* dst, int size)
 {

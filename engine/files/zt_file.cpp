@@ -159,6 +159,8 @@ int memory_read(zt_tfilehandle* record, void* buffer, int n)
     if (memory == nullptr)
         return 0;
     n = clamp(n, 0, memory->size - record->position);
+    if (n == 0)
+        return 0; // also past the end of an emptied file, whose data pointer is null
     zt_dsp_move(static_cast<uint8_t*>(memory->data) + record->position, buffer, n);
     record->position += n;
     return n;

@@ -302,9 +302,9 @@ void clearout(char* name, void** function)
 }
 
 // Runs a callback in plugin-argument mode; only the outermost run switches the mode off again.
-// Native runs hand the callback the script runtime state and the plug-in state; the script
-// runners call it without arguments.
-template <class R, bool kWithStates>
+// Callbacks are handed the script runtime state and the plug-in state; script bindings, which
+// take no arguments, are called without them.
+template <class R>
 R run(zt_tplugincallback* record)
 {
     if (ptr_tplugin.callbacks == nullptr || record == nullptr)
@@ -312,10 +312,10 @@ R run(zt_tplugincallback* record)
     const int wason = zt_vek_ispluginargument();
     zt_tvekcontainer* vek = zt_vek_pluginargumentbegin();
     R result;
-    if constexpr (kWithStates)
-        result = reinterpret_cast<R (*)(zt_tvekcontainer*, zt_tplugin*)>(record->function)(vek, &ptr_tplugin);
-    else
+    if (record->binding)
         result = reinterpret_cast<R (*)()>(record->function)();
+    else
+        result = reinterpret_cast<R (*)(zt_tvekcontainer*, zt_tplugin*)>(record->function)(vek, &ptr_tplugin);
     if (wason == 0)
         zt_vek_pluginargumentend();
     return result;
@@ -423,6 +423,7 @@ zt_tplugincallback* zt_plugin_callbackinsert(const char* name, void* function)
         record->name = static_cast<char*>(zt_mem_copyallocdebug(name, size, kFile, __LINE__));
     }
     record->function = function;
+    record->binding = false;
     cachehook(record, name);
     return record;
 }
@@ -486,11 +487,11 @@ zt_tplugincallback* zt_plugin_callbackgetnamedfunction(const char* name)
     return nullptr;
 }
 
-int zt_plugin_callbackrunintfunction(zt_tplugincallback* record) { return run<int, true>(record); }
+int zt_plugin_callbackrunintfunction(zt_tplugincallback* record) { return run<int>(record); }
 
-float zt_plugin_callbackrunfloatfunction(zt_tplugincallback* record) { return run<float, true>(record); }
+float zt_plugin_callbackrunfloatfunction(zt_tplugincallback* record) { return run<float>(record); }
 
-void* zt_plugin_callbackrunvoidfunction(zt_tplugincallback* record) { return run<void*, true>(record); }
+void* zt_plugin_callbackrunvoidfunction(zt_tplugincallback* record) { return run<void*>(record); }
 
 // Words 1 to 8 are the script argument accessors, 9 to 24 the registry functions.
 zt_texternplugin* zt_plugin_newexternplugin(void* library)
@@ -510,7 +511,7 @@ zt_texternplugin* zt_plugin_newexternplugin(void* library)
         reinterpret_cast<void*>(&zt_plugin_callbacksetfloatparameter),
         reinterpret_cast<void*>(&zt_plugin_callbackgetvoidparameter),
         reinterpret_cast<void*>(&zt_plugin_callbacksetvoidparameter),
-        reinterpret_cast<void*>(&zt_plugin_callbackinsert),
+        reinterpret_cast<void*>(static_cast<zt_tplugincallback* (*)(const char*, void*)>(&zt_plugin_callbackinsert)),
         reinterpret_cast<void*>(&zt_plugin_callbackdelete),
         reinterpret_cast<void*>(&zt_plugin_callbackfree),
         reinterpret_cast<void*>(&zt_plugin_callbackgetindexedfunction),
@@ -587,7 +588,7 @@ template <class R>
 R runbinding(int line)
 {
     zt_tplugincallback* record = recordargument(line);
-    return record != nullptr ? run<R, false>(record) : R{};
+    return record != nullptr ? run<R>(record) : R{};
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 // accessors read those slots (plugin-argument mode), so any script binding can serve as one.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 struct zt_txarray;
 struct zt_tvek;
@@ -228,11 +229,14 @@ union zt_tpluginparameter
 };
 
 // One callback: an owned copy of its name (0 once the name was removed) and the function.
-// The record's address is the callback's handle.
+// The record's address is the callback's handle. A script binding published here takes no
+// arguments, while other callbacks take the script runtime state and the plug-in state; the
+// runners call each through its own type.
 struct zt_tplugincallback
 {
     char* name;
     void* function;
+    bool binding;
 };
 
 // A word of the hook table: a cached callback, or one of the host's raw memory functions.
@@ -296,6 +300,14 @@ void* zt_plugin_callbackgetvoidparameter(int slot);
 void zt_plugin_callbacksetvoidparameter(int slot, void* value);
 
 zt_tplugincallback* zt_plugin_callbackinsert(const char* name, void* function);
+// The same for a native callback of one of the three kinds, checked by the compiler.
+template <class F>
+requires std::is_same_v<F, zt_plugin_intfunction> || std::is_same_v<F, zt_plugin_floatfunction> ||
+    std::is_same_v<F, zt_plugin_voidfunction>
+        zt_tplugincallback* zt_plugin_callbackinsert(const char* name, F function)
+{
+    return zt_plugin_callbackinsert(name, reinterpret_cast<void*>(function));
+}
 void zt_plugin_callbackdelete(zt_tplugincallback* record);
 void zt_plugin_callbackfree();
 int zt_plugin_callbackgetnbfunction();

@@ -9,12 +9,27 @@ struct zt_tfield;
 constexpr int ZT_WINBOX_CONSOLNBLINE = 500;
 constexpr int ZT_WINBOX_CONSOLLINESIZE = 70;
 
+struct zt_tbitmap;
+
+// A toolkit font: a picture of the characters 32 to 127 in cells of sizex by sizey pixels, row
+// by row, and the advance in pixels of each character code.
+struct zt_twinboxfont
+{
+    zt_tbitmap* bitmap;
+    int32_t sizex;
+    int32_t sizey;
+    int32_t type; // 0 fixed, 1 proportional
+    unsigned char cellsize[128];
+};
+
 struct zt_twinbox
 {
     char* consoltext;      // 500 lines of 70 bytes, line 499 the newest
     uint16_t* consolcolor; // one RGB565 colour per line
     int32_t editorcursorx; // start cursor of the text editor window
     int32_t editorcursory;
+    int32_t nbfont;
+    zt_twinboxfont* font;
 };
 
 extern zt_twinbox ptr_twinbox;

@@ -2,242 +2,157 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_file.hpp"
-#include "engine/files/zt_filechunck.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstring>
+#include <new>
 
 namespace {
 constexpr const char kFile[] = "zt_bitmap.cpp";
-// Name layouts of the PKRD chunk this module reads: a length and bytes, then a packed string.
-constexpr int kLengthNameVersion = 6225;
-constexpr int kPackedNameVersion = 6227;
-constexpr int kPaletteMethod = 3;
-constexpr int kMaxCrunch = 5;
+// Allocation tag of the wrapper objects.
+constexpr const char kWrapperFile[] = "zt_bitmap_hpp";
+constexpr int kWrapperLine = 1;
+constexpr int kRGB565 = ZT_BITMAP_PALETTEENTRYBYTES;
 
 struct tglobalbitmap
 {
     int flag = 15;
     int quantization = 0;
 };
-tglobalbitmap g_bitmap;
-
-int rawsize(const zt_tbitmap* b) { return b->sizex * b->sizey * (b->bitpixel / 8); }
+tglobalbitmap ptr_tglobalbitmap;
 
 int roundbits(int bits) { return bits < 9 ? 8 : bits < 17 ? 16 : bits < 25 ? 24 : 32; }
 
-void defaultpalette(zt_tbitmap* b)
+void setrgb565(zt_tbitmap* b, int index)
 {
-    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++) {
-        int r = i >> 5, g = (i >> 3) & 3, bl = i & 7;
-        zt_bitmap_setpalette(b, i, 0, r * 32 + r * 32 * 31 / 224, g * 64 + g * 64 * 63 / 192,
-                             bl * 32 + bl * 32 * 31 / 224);
-    }
+    const unsigned char* e = b->palette + index * 4;
+    unsigned int v = zt_bitmap_pixelconvert24to16(e[1], e[2], e[3]);
+    b->palette[kRGB565 + 2 * index] = static_cast<unsigned char>(v);
+    b->palette[kRGB565 + 2 * index + 1] = static_cast<unsigned char>(v >> 8);
 }
 
-uint16_t rgb565(int red, int green, int blue)
+int distance(const unsigned char* a, const unsigned char* b)
 {
-    return static_cast<uint16_t>((red & 0xF8) << 8 | (green & 0xFC) << 3 | (blue & 0xFF) >> 3);
+    int sum = 0;
+    for (int k = 0; k < 4; k++)
+        sum += (a[k] - b[k]) * (a[k] - b[k]);
+    return sum;
 }
 
-unsigned char* pixel(zt_tbitmap* b, int x, int y) { return b->picture + (y * b->sizex + x) * (b->bitpixel / 8); }
-
-void readpixel(zt_tbitmap* b, int x, int y, int* c)
+// The first entry of entries nearest to colour (a later one wins only when strictly nearer);
+// the entry skip is measured against other instead.
+int nearestentry(const unsigned char* entries, const unsigned char* colour, int skip, const unsigned char* other)
 {
-    const unsigned char* p = pixel(b, x, y);
-    switch (b->bitpixel) {
-    case 8:
-        for (int i = 0; i < 4; i++)
-            c[i] = b->palette[p[0] * 4 + i];
-        break;
-    case 16:
-        c[0] = 255;
-        c[1] = p[1] & 0xF8;
-        c[2] = ((p[1] & 7) << 5) | ((p[0] & 0xE0) >> 3);
-        c[3] = (p[0] & 0x1F) << 3;
-        break;
-    case 24:
-        c[0] = 255;
-        c[1] = p[0];
-        c[2] = p[1];
-        c[3] = p[2];
-        break;
-    default:
-        for (int i = 0; i < 4; i++)
-            c[i] = p[i];
-        break;
-    }
-}
-
-int nearest(const zt_tbitmap* b, const int* c)
-{
-    int best = 0;
-    int bestdistance = 0x7FFFFFFF;
-    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++) {
-        int distance = 0;
-        for (int k = 0; k < 4; k++) {
-            int d = c[k] - b->palette[i * 4 + k];
-            distance += d * d;
-        }
-        if (distance < bestdistance) {
-            bestdistance = distance;
-            best = i;
+    int best = 0, bestdistance = 0x7FFFFFFF;
+    for (int k = 0; k < ZT_BITMAP_PALETTEENTRIES; k++) {
+        int d = distance(colour, k == skip ? other : entries + k * 4);
+        if (d < bestdistance) {
+            bestdistance = d;
+            best = k;
         }
     }
     return best;
 }
 
-void writepixel(zt_tbitmap* b, int x, int y, const int* c)
+// Alpha scan of the palette entries or of 32-bit pixels: 1 for a value strictly between 0 and
+// 255, or for both a 0 and another value.
+int alphascan(const unsigned char* alpha, int64_t count, int step)
 {
-    unsigned char* p = pixel(b, x, y);
-    switch (b->bitpixel) {
-    case 8: p[0] = static_cast<unsigned char>(nearest(b, c)); break;
-    case 16: {
-        uint16_t v = rgb565(c[1], c[2], c[3]);
-        p[0] = static_cast<unsigned char>(v);
-        p[1] = static_cast<unsigned char>(v >> 8);
-        break;
+    bool zero = false, other = false;
+    for (int64_t i = 0; i < count; i++) {
+        int a = alpha[i * step];
+        if (a != 0 && a != 255)
+            return 1;
+        (a == 0 ? zero : other) = true;
+        if (zero && other)
+            return 1;
     }
-    case 24:
-        for (int i = 0; i < 3; i++)
-            p[i] = static_cast<unsigned char>(c[i + 1]);
-        break;
-    default:
-        for (int i = 0; i < 4; i++)
-            p[i] = static_cast<unsigned char>(c[i]);
-        break;
-    }
+    return 0;
 }
 
-int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
-// The alpha that zt_bitmap_drawpixel stores. Modes 1 and 7 store source alpha times its
-// factor, as every other primitive does, so a modulated pixel never turns more opaque.
-int drawpixelalpha(int mode, int sa, int da, int af, int w)
+int alphatest(zt_tbitmap* b, bool fast)
 {
-    switch (mode) {
-    case 1:
-    case 7: return (sa * af) >> 8;
-    case 2: return clamp255(da + sa);
-    case 3: return clamp255(da + ((sa * af) >> 8));
-    case 4: return clamp255(da - sa);
-    case 5: return clamp255(da - ((sa * af) >> 8));
-    case 8: return w > 255 ? 255 : w;
-    case 9: return clamp255(da + w);
-    default: return sa;
-    }
+    if (b == nullptr)
+        return 0;
+    if (b->crunch == 6 || b->crunch == 7)
+        return b->bitpixel == 32 ? 1 : 0;
+    if (b->bitpixel == 8)
+        return alphascan(b->palette, ZT_BITMAP_PALETTEENTRIES, 4);
+    if (b->bitpixel != 32)
+        return 0;
+    if (fast)
+        return 1;
+    zt_bitmap_crunch(b, 0);
+    return alphascan(b->picture, static_cast<int64_t>(b->sizex) * b->sizey, 4);
 }
 
-bool readchunkint(int handle, int limit, const char* tag, int* value)
-{
-    if (zt_filechunck_openread(handle, limit, tag, 0) < 0)
-        return false;
-    zt_filechunck_readint(handle, value);
-    zt_filechunck_close(handle);
-    return true;
-}
+bool inside(const zt_tbitmap* b, int x, int y) { return x >= 0 && y >= 0 && x < b->sizex && y < b->sizey; }
 
-// The name of a version 6225 or 6226 chunk: a length and that many bytes, kept within the
-// name buffer and the chunk.
-void readlengthname(int handle, char* name)
+struct textargument
 {
-    int length = 0;
-    zt_filechunck_readint(handle, &length);
-    int room = zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
-    if (length < 0 || length > 511 || length > room)
-        length = 0;
-    zt_filechunck_read(handle, name, length);
-    name[length] = 0;
-}
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
 
-bool readname(int handle, int limit, int version, char* name)
+// Writes the four channels into the script variables passed as arguments first to first + 3.
+void setchannelarguments(int first, int alpha, int red, int green, int blue)
 {
-    if (zt_filechunck_openread(handle, limit, "NAME", 0) < 0)
-        return false;
-    if (version >= kPackedNameVersion)
-        zt_filechunck_readpackedstring(handle, name);
-    else
-        readlengthname(handle, name);
-    zt_filechunck_close(handle);
-    return true;
-}
-
-bool readpalette(int handle, int limit, zt_tbitmap* b)
-{
-    if (zt_filechunck_openread(handle, limit, "PALE", 0) < 0)
-        return false;
-    int stored = zt_filechunck_getsize(handle) - 8;
-    zt_filechunck_readdata(handle, stored, ZT_BITMAP_PALETTEENTRIES * 4, b->palette, kPaletteMethod);
-    zt_filechunck_close(handle);
-    zt_bitmap_updatepalette(b);
-    return true;
-}
-
-bool readpicture(int handle, int limit, zt_tbitmap* b)
-{
-    if (zt_filechunck_openread(handle, limit, "PICT", 0) < 0)
-        return false;
-    int room = zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
-    bool fits = b->size >= 0 && b->size <= room;
-    if (fits) {
-        b->picture = static_cast<unsigned char*>(zt_mem_clearallocdebug(b->size > 0 ? b->size : 1, kFile, __LINE__));
-        zt_filechunck_read(handle, b->picture, b->size);
-    }
-    zt_filechunck_close(handle);
-    return fits;
-}
-
-bool plausible(const zt_tbitmap* b)
-{
-    bool bits = b->bitpixel == 8 || b->bitpixel == 16 || b->bitpixel == 24 || b->bitpixel == 32;
-    bool sizes = b->sizex > 0 && b->sizey > 0 && b->sizex <= 16384 && b->sizey <= 16384;
-    bool level = b->crunch >= 0 && b->crunch <= kMaxCrunch;
-    return bits && sizes && level && (b->crunch != 0 || b->size == rawsize(b));
-}
-
-// Reads the sub-chunks of an open PKRD chunk into b; false when one is missing or wrong.
-bool readrecord(int handle, int limit, zt_tbitmap* b)
-{
-    int version = 0;
-    if (!readchunkint(handle, limit, "VERS", &version) || version < kLengthNameVersion)
-        return false;
-    if (!readname(handle, limit, version, b->name))
-        return false;
-    bool sizes = readchunkint(handle, limit, "SIZX", &b->sizex) && readchunkint(handle, limit, "SIZY", &b->sizey) &&
-                 readchunkint(handle, limit, "BITP", &b->bitpixel) && readchunkint(handle, limit, "PACK", &b->crunch) &&
-                 readchunkint(handle, limit, "SIZE", &b->size);
-    if (!sizes || !plausible(b))
-        return false;
-    if (b->name[0] == 0)
-        zt_str_copy(b->name, "Null_picture");
-    if (b->bitpixel == 8 && !readpalette(handle, limit, b))
-        return false;
-    return readpicture(handle, limit, b);
-}
-
-void writechunkint(int handle, const char* tag, int value)
-{
-    zt_filechunck_openwrite(handle, tag);
-    zt_filechunck_writeint(handle, value);
-    zt_filechunck_close(handle);
+    zt_vek_setargumentint(first, alpha);
+    zt_vek_setargumentint(first + 1, red);
+    zt_vek_setargumentint(first + 2, green);
+    zt_vek_setargumentint(first + 3, blue);
 }
 } // namespace
 
-void zt_bitmap_install() { g_bitmap.flag = 15; }
+zt_tbitmap* zt_bitmap_argument(int index, int line)
+{
+    return static_cast<zt_tbitmap*>(zt_vek_requiredargument(index, kFile, line));
+}
 
-zt_tbitmap* zt_bitmap_create(const char* name, int sizex, int sizey, int bits)
+bool zt_bitmap_isvalidsize(int sizex, int sizey, int bits)
+{
+    bool depth = bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    bool sides = sizex >= 1 && sizey >= 1 && sizex <= ZT_CRUNCH_MAXSIZE && sizey <= ZT_CRUNCH_MAXSIZE;
+    return depth && sides && zt_bitmap_rawsize(sizex, sizey, bits) <= ZT_CRUNCH_MAXSIZE;
+}
+
+void zt_bitmap_install() { ptr_tglobalbitmap.flag = 15; }
+
+zt_tbitmap* zt_bitmap_newrecord(const char* name)
 {
     auto* b = static_cast<zt_tbitmap*>(zt_mem_clearallocdebug(sizeof(zt_tbitmap), kFile, __LINE__));
     zt_str_getfilename(b->name, name ? name : "");
-    b->sizex = sizex < 1 ? 1 : sizex;
-    b->sizey = sizey < 1 ? 1 : sizey;
-    b->bitpixel = roundbits(bits);
-    b->size = rawsize(b);
     b->palette = static_cast<unsigned char*>(zt_mem_clearallocdebug(ZT_BITMAP_PALETTEBLOCK, kFile, __LINE__));
+    return b;
+}
+
+// Each level of the 3-2-3 layout is spread over 0..255.
+void zt_bitmap_setdefaultpalette(zt_tbitmap* b, int alpha)
+{
+    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++) {
+        int r = i >> 5, g = (i >> 3) & 3, bl = i & 7;
+        zt_bitmap_setpalette(b, i, alpha, r * 32 + r * 32 * 31 / 224, g * 64 + g * 64 * 63 / 192,
+                             bl * 32 + bl * 32 * 31 / 224);
+    }
+}
+
+zt_tbitmap* zt_bitmap_create(const char* name, int sizex, int sizey, int bits)
+{
+    sizex = sizex < 1 ? 1 : sizex;
+    sizey = sizey < 1 ? 1 : sizey;
+    bits = roundbits(bits);
+    if (!zt_bitmap_isvalidsize(sizex, sizey, bits))
+        return nullptr;
+    zt_tbitmap* b = zt_bitmap_newrecord(name);
+    b->sizex = sizex;
+    b->sizey = sizey;
+    b->bitpixel = bits;
+    b->size = static_cast<int32_t>(zt_bitmap_rawsize(sizex, sizey, bits));
     b->picture = static_cast<unsigned char*>(zt_mem_clearallocdebug(b->size, kFile, __LINE__));
-    defaultpalette(b);
+    zt_bitmap_setdefaultpalette(b, 0);
     return b;
 }
 
@@ -252,28 +167,122 @@ void zt_bitmap_free(zt_tbitmap* b)
     zt_mem_deallocdebug(b, kFile, __LINE__);
 }
 
-int zt_bitmap_getsizex(const zt_tbitmap* b) { return b ? b->sizex : 0; }
-int zt_bitmap_getsizey(const zt_tbitmap* b) { return b ? b->sizey : 0; }
-int zt_bitmap_getbitpixel(const zt_tbitmap* b) { return b ? b->bitpixel : 0; }
-int zt_bitmap_getcrunch(const zt_tbitmap* b) { return b ? b->crunch : 0; }
-int zt_bitmap_getsize(const zt_tbitmap* b) { return b ? b->size : 0; }
-void* zt_bitmap_getpicture(const zt_tbitmap* b) { return b ? b->picture : nullptr; }
-void* zt_bitmap_getptrpalette(const zt_tbitmap* b) { return b ? b->palette : nullptr; }
-
-void zt_bitmap_setquantization(int quantization)
+zt_tbitmap* zt_bitmap_copy(const zt_tbitmap* b)
 {
-    g_bitmap.quantization = quantization < 0 ? 0 : quantization > 64 ? 64 : quantization;
+    if (b == nullptr)
+        return nullptr;
+    auto* copy = static_cast<zt_tbitmap*>(zt_mem_copyallocdebug(b, sizeof(zt_tbitmap), kFile, __LINE__));
+    copy->wrapper = nullptr;
+    copy->deletecallback = nullptr;
+    copy->palette =
+        static_cast<unsigned char*>(zt_mem_copyallocdebug(b->palette, ZT_BITMAP_PALETTEBLOCK, kFile, __LINE__));
+    copy->picture = static_cast<unsigned char*>(zt_mem_copyallocdebug(b->picture, b->size, kFile, __LINE__));
+    return copy;
 }
 
-void zt_bitmap_updatepalette(zt_tbitmap* b)
+void zt_bitmap_merge(zt_tbitmap* destination, zt_tbitmap* source)
+{
+    if (destination == nullptr || source == nullptr || destination == source)
+        return;
+    for (zt_tbitmap* b : {destination, source}) {
+        if (b->wrapper != nullptr && b->deletecallback != nullptr)
+            b->deletecallback(b->wrapper);
+        b->wrapper = nullptr;
+        b->deletecallback = nullptr;
+    }
+    zt_mem_deallocdebug(destination->picture, kFile, __LINE__);
+    zt_mem_deallocdebug(destination->palette, kFile, __LINE__);
+    *destination = *source;
+    // The blocks now belong to the destination: the source must not reach them any more.
+    source->palette = nullptr;
+    source->picture = nullptr;
+}
+
+void* zt_bitmap_getparentclass(const zt_tbitmap* b) { return b ? b->wrapper : nullptr; }
+
+void zt_bitmap_setparentclass(zt_tbitmap* b, void* wrapper, void (*deletecallback)(void*))
 {
     if (b == nullptr)
         return;
-    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++) {
-        uint16_t v = rgb565(b->palette[i * 4 + 1], b->palette[i * 4 + 2], b->palette[i * 4 + 3]);
-        b->palette[1024 + 2 * i] = static_cast<unsigned char>(v);
-        b->palette[1024 + 2 * i + 1] = static_cast<unsigned char>(v >> 8);
+    b->wrapper = wrapper;
+    b->deletecallback = deletecallback;
+}
+
+int zt_bitmap_getglobalflag() { return ptr_tglobalbitmap.flag; }
+void zt_bitmap_setglobalflag(int mask) { ptr_tglobalbitmap.flag = mask; }
+int zt_bitmap_getquantization() { return ptr_tglobalbitmap.quantization; }
+
+void zt_bitmap_setquantization(int quantization)
+{
+    ptr_tglobalbitmap.quantization = quantization < 0 ? 0 : quantization > 64 ? 64 : quantization;
+}
+
+int zt_bitmap_getcrunch(const zt_tbitmap* b) { return b ? b->crunch : 0; }
+char* zt_bitmap_getname(zt_tbitmap* b) { return b ? b->name : nullptr; }
+
+void zt_bitmap_setname(zt_tbitmap* b, const char* name)
+{
+    if (b != nullptr)
+        zt_str_copy(b->name, name);
+}
+
+int zt_bitmap_getsizex(const zt_tbitmap* b) { return b ? b->sizex : 0; }
+int zt_bitmap_getsizey(const zt_tbitmap* b) { return b ? b->sizey : 0; }
+int zt_bitmap_getsize(const zt_tbitmap* b) { return b ? b->size : 0; }
+int zt_bitmap_getbitpixel(const zt_tbitmap* b) { return b ? b->bitpixel : 0; }
+void* zt_bitmap_getpicture(const zt_tbitmap* b) { return b ? b->picture : nullptr; }
+void* zt_bitmap_getptrpalette(const zt_tbitmap* b) { return b ? b->palette : nullptr; }
+
+int zt_bitmap_getrawpixel(zt_tbitmap* b, int x, int y)
+{
+    if (b == nullptr || !inside(b, x, y))
+        return 0;
+    zt_bitmap_crunch(b, 0);
+    const unsigned char* p = zt_bitmap_pixeladdress(b, x, y);
+    switch (b->bitpixel) {
+    case 8: return p[0];
+    case 16: return p[0] | p[1] << 8;
+    case 24: return static_cast<int>(0xFF000000u | p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16);
+    case 32: return static_cast<int>(zt_sys_readle32(p));
+    default: return 0;
     }
+}
+
+void zt_bitmap_setrawpixel(zt_tbitmap* b, int x, int y, int value)
+{
+    if (b == nullptr || !inside(b, x, y))
+        return;
+    zt_bitmap_crunch(b, 0);
+    unsigned char* p = zt_bitmap_pixeladdress(b, x, y);
+    for (int i = 0; i < b->bitpixel / 8; i++)
+        p[i] = static_cast<unsigned char>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+void zt_bitmap_getpixel(zt_tbitmap* b, int x, int y, int* alpha, int* red, int* green, int* blue)
+{
+    if (b == nullptr)
+        return;
+    x = x > b->sizex - 1 ? b->sizex - 1 : x;
+    y = y > b->sizey - 1 ? b->sizey - 1 : y;
+    zt_bitmap_crunch(b, 0);
+    int c[4];
+    if (!zt_bitmap_readcolor(b, x < 0 ? 0 : x, y < 0 ? 0 : y, c))
+        return;
+    *alpha = c[0];
+    *red = c[1];
+    *green = c[2];
+    *blue = c[3];
+}
+
+void zt_bitmap_getpalette(const zt_tbitmap* b, int index, int* alpha, int* red, int* green, int* blue)
+{
+    if (b == nullptr || index < 0 || index > 255)
+        return;
+    const unsigned char* e = b->palette + index * 4;
+    *alpha = e[0];
+    *red = e[1];
+    *green = e[2];
+    *blue = e[3];
 }
 
 void zt_bitmap_setpalette(zt_tbitmap* b, int index, int alpha, int red, int green, int blue)
@@ -285,201 +294,412 @@ void zt_bitmap_setpalette(zt_tbitmap* b, int index, int alpha, int red, int gree
     e[1] = static_cast<unsigned char>(red);
     e[2] = static_cast<unsigned char>(green);
     e[3] = static_cast<unsigned char>(blue);
-    uint16_t v = rgb565(red, green, blue);
-    b->palette[1024 + 2 * index] = static_cast<unsigned char>(v);
-    b->palette[1024 + 2 * index + 1] = static_cast<unsigned char>(v >> 8);
+    setrgb565(b, index);
 }
 
-void zt_bitmap_crunch(zt_tbitmap* b, int level)
-{
-    if (b == nullptr || static_cast<unsigned>(level) > static_cast<unsigned>(kMaxCrunch))
-        return;
-    if (level == 0) {
-        zt_bitmap_decrunch(b);
-        return;
-    }
-    if (b->crunch == level)
-        return;
-    zt_bitmap_decrunch(b);
-    int raw = rawsize(b);
-    auto* packed = static_cast<unsigned char*>(zt_mem_allocdebug(zt_crunch_getsize(raw), kFile, __LINE__));
-    int size = raw;
-    zt_crunch_pack(b->picture, nullptr, packed, 0, &size, level);
-    zt_mem_deallocdebug(b->picture, kFile, __LINE__);
-    b->picture = static_cast<unsigned char*>(zt_mem_allocdebug(size > 0 ? size : 1, kFile, __LINE__));
-    std::memcpy(b->picture, packed, static_cast<size_t>(size));
-    zt_mem_deallocdebug(packed, kFile, __LINE__);
-    b->size = size;
-    b->crunch = level;
-}
-
-// The unpacking is bounded by the stored bytes and the raw size.
-void zt_bitmap_decrunch(zt_tbitmap* b)
-{
-    if (b == nullptr || b->crunch == 0)
-        return;
-    int raw = rawsize(b);
-    auto* pixels = static_cast<unsigned char*>(zt_mem_clearallocdebug(raw, kFile, __LINE__));
-    zt_crunch_unpackcheck(b->picture, b->size, pixels, raw, b->crunch);
-    zt_mem_deallocdebug(b->picture, kFile, __LINE__);
-    b->picture = pixels;
-    b->size = raw;
-    b->crunch = 0;
-}
-
-zt_tbitmap* zt_bitmap_load(const char* name)
-{
-    int size = zt_file_getsize(name);
-    if (size <= 0)
-        return nullptr;
-    int handle = 0;
-    zt_file_open(name, &handle, 1);
-    if (zt_file_error != 0)
-        return nullptr;
-    zt_tbitmap* b = zt_bitmap_loadchunck(handle, size, 0);
-    zt_file_close(handle);
-    return b;
-}
-
-zt_tbitmap* zt_bitmap_loadchunck(int handle, int limit, int offset)
-{
-    if (zt_filechunck_openread(handle, limit, "PKRD", offset) < 0)
-        return nullptr;
-    auto* b = static_cast<zt_tbitmap*>(zt_mem_clearallocdebug(sizeof(zt_tbitmap), kFile, __LINE__));
-    b->palette = static_cast<unsigned char*>(zt_mem_clearallocdebug(ZT_BITMAP_PALETTEBLOCK, kFile, __LINE__));
-    bool read = readrecord(handle, limit, b);
-    zt_filechunck_close(handle);
-    if (read)
-        return b;
-    zt_bitmap_free(b);
-    return nullptr;
-}
-
-int zt_bitmap_savechunck(zt_tbitmap* b, int handle)
-{
-    zt_filechunck_openwrite(handle, "PKRD");
-    if (b != nullptr) {
-        writechunkint(handle, "VERS", zt_quindral_getversion());
-        zt_filechunck_openwrite(handle, "NAME");
-        zt_filechunck_writepackedstring(handle, b->name);
-        zt_filechunck_close(handle);
-        writechunkint(handle, "SIZX", b->sizex);
-        writechunkint(handle, "SIZY", b->sizey);
-        writechunkint(handle, "BITP", b->bitpixel);
-        writechunkint(handle, "PACK", b->crunch);
-        writechunkint(handle, "SIZE", b->size);
-        if (b->bitpixel == 8) {
-            zt_filechunck_openwrite(handle, "PALE");
-            zt_filechunck_writedata(handle, ZT_BITMAP_PALETTEENTRIES * 4, b->palette, kPaletteMethod);
-            zt_filechunck_close(handle);
-        }
-        zt_filechunck_openwrite(handle, "PICT");
-        zt_filechunck_write(handle, b->picture, b->size);
-        zt_filechunck_close(handle);
-    }
-    return zt_filechunck_close(handle);
-}
-
-void zt_bitmap_save(zt_tbitmap* b, const char* name)
+void zt_bitmap_updatepalette(zt_tbitmap* b)
 {
     if (b == nullptr)
         return;
-    zt_file_kill(name);
-    int handle = 0;
-    zt_file_open(name, &handle, 0);
-    if (zt_file_error != 0)
+    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
+        setrgb565(b, i);
+}
+
+void zt_bitmap_setallpalette(zt_tbitmap* b, const void* entries)
+{
+    if (b == nullptr || entries == nullptr)
         return;
-    zt_bitmap_savechunck(b, handle);
-    zt_file_close(handle);
+    std::memmove(b->palette, entries, ZT_BITMAP_PALETTEENTRYBYTES);
+    zt_bitmap_updatepalette(b);
 }
 
-void zt_bitmap_changesize(zt_tbitmap* b, int sizex, int sizey)
+void zt_bitmap_changepalette(zt_tbitmap* b, int index, int alpha, int red, int green, int blue)
 {
-    if (b == nullptr || sizex <= 0 || sizey <= 0 || (sizex == b->sizex && sizey == b->sizey))
+    if (b == nullptr || index < 0 || index > 255)
         return;
-    zt_bitmap_decrunch(b);
-    int bytes = b->bitpixel / 8;
-    auto* pixels = static_cast<unsigned char*>(zt_mem_clearallocdebug(sizex * sizey * bytes, kFile, __LINE__));
-    int stepx = b->sizex * 256 / sizex;
-    int stepy = b->sizey * 256 / sizey;
-    for (int j = 0; j < sizey; j++)
-        for (int i = 0; i < sizex; i++)
-            std::memcpy(pixels + (j * sizex + i) * bytes, pixel(b, (i * stepx) >> 8, (j * stepy) >> 8),
-                        static_cast<size_t>(bytes));
-    zt_mem_deallocdebug(b->picture, kFile, __LINE__);
-    b->picture = pixels;
-    b->sizex = sizex;
-    b->sizey = sizey;
-    b->size = rawsize(b);
-}
-
-void zt_bitmap_getpixel(zt_tbitmap* b, int x, int y, int* alpha, int* red, int* green, int* blue)
-{
-    if (b == nullptr)
-        return;
-    zt_bitmap_decrunch(b);
-    x = x > b->sizex - 1 ? b->sizex - 1 : x;
-    y = y > b->sizey - 1 ? b->sizey - 1 : y;
-    int c[4];
-    readpixel(b, x < 0 ? 0 : x, y < 0 ? 0 : y, c);
-    *alpha = c[0];
-    *red = c[1];
-    *green = c[2];
-    *blue = c[3];
-}
-
-void zt_bitmap_drawpixel(zt_tbitmap* b, int x, int y, int alpha, int red, int green, int blue, int mode,
-                         int alphafactor, int redfactor, int greenfactor, int bluefactor)
-{
-    if (b == nullptr || x < 0 || y < 0 || x >= b->sizex || y >= b->sizey)
-        return;
-    zt_bitmap_decrunch(b);
-    int s[4] = {clamp255(alpha), clamp255(red), clamp255(green), clamp255(blue)};
-    int f[4] = {zt_bitmap_blendfactor(alphafactor), zt_bitmap_blendfactor(redfactor),
-                zt_bitmap_blendfactor(greenfactor), zt_bitmap_blendfactor(bluefactor)};
-    if (static_cast<unsigned>(mode) > 9)
-        mode = 0;
-    if ((mode == 6 || mode == 7) && s[0] < 128)
-        return;
-    int d[4];
-    readpixel(b, x, y, d);
-    int w = zt_bitmap_blendweight(f[0], s[0]);
-    int c[4];
-    c[0] = drawpixelalpha(mode, s[0], d[0], f[0], w);
-    for (int k = 1; k < 4; k++)
-        c[k] = zt_bitmap_blendchannel(mode, s[k], d[k], f[k], w);
-    for (int k = 0; k < 4; k++)
-        if ((g_bitmap.flag & (1 << k)) == 0)
-            c[k] = d[k];
-    writepixel(b, x, y, c);
-}
-
-int zt_bitmap_blendfactor(int factor)
-{
-    if (factor < 0)
-        return 0;
-    if (factor <= 192)
-        return factor;
-    return (factor > 255 ? 255 : factor) + 1;
-}
-
-int zt_bitmap_blendweight(int alphafactor, int alpha)
-{
-    int w = (alphafactor * alpha) >> 8;
-    return w > 192 ? w + 1 : w;
-}
-
-int zt_bitmap_blendchannel(int mode, int s, int d, int f, int w)
-{
-    switch (mode) {
-    case 1:
-    case 7: return (s * f) >> 8;
-    case 2: return d + s > 255 ? 255 : d + s;
-    case 3: return d + ((s * f) >> 8) > 255 ? 255 : d + ((s * f) >> 8);
-    case 4: return d - s < 0 ? 0 : d - s;
-    case 5: return d - ((s * f) >> 8) < 0 ? 0 : d - ((s * f) >> 8);
-    case 8: return d + ((w * (s - d)) >> 8);
-    case 9: return d + ((w * (((s * f) >> 8) - d)) >> 8);
-    default: return s;
+    if (b->bitpixel == 8) {
+        zt_bitmap_crunch(b, 0);
+        const unsigned char wanted[4] = {static_cast<unsigned char>(alpha), static_cast<unsigned char>(red),
+                                         static_cast<unsigned char>(green), static_cast<unsigned char>(blue)};
+        int target = nearestentry(b->palette, b->palette + index * 4, index, wanted);
+        for (int64_t i = 0; i < b->size; i++)
+            if (b->picture[i] == index)
+                b->picture[i] = static_cast<unsigned char>(target);
     }
+    zt_bitmap_setpalette(b, index, alpha, red, green, blue);
+}
+
+void zt_bitmap_changeallpalette(zt_tbitmap* b, const void* entries)
+{
+    if (b == nullptr || entries == nullptr)
+        return;
+    const auto* next = static_cast<const unsigned char*>(entries);
+    if (b->bitpixel == 8 && std::memcmp(b->palette, next, ZT_BITMAP_PALETTEENTRYBYTES) != 0) {
+        zt_bitmap_crunch(b, 0);
+        unsigned char map[ZT_BITMAP_PALETTEENTRIES];
+        for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
+            map[i] = static_cast<unsigned char>(nearestentry(next, b->palette + i * 4, -1, nullptr));
+        for (int64_t i = 0; i < b->size; i++)
+            b->picture[i] = map[b->picture[i]];
+    }
+    zt_bitmap_setallpalette(b, entries);
+}
+
+int zt_bitmap_isalphapresent(zt_tbitmap* b) { return alphatest(b, false); }
+int zt_bitmap_isalphapresentfast(zt_tbitmap* b) { return alphatest(b, true); }
+
+zt_bitmap::zt_bitmap(zt_tbitmap* bitmap) : handle(bitmap)
+{
+    zt_bitmap_setparentclass(bitmap, this, &zt_bitmap::deleteclass);
+}
+
+void zt_bitmap::deleteclass(void* wrapper)
+{
+    if (wrapper != nullptr)
+        zt_mem_deallocdebug(wrapper, kWrapperFile, kWrapperLine);
+}
+
+zt_bitmap* zt_bitmap::wrap(zt_tbitmap* bitmap)
+{
+    if (bitmap == nullptr)
+        return nullptr;
+    void* memory = zt_mem_clearallocdebug(sizeof(zt_bitmap), kWrapperFile, kWrapperLine);
+    return new (memory) zt_bitmap(bitmap);
+}
+
+zt_bitmap* zt_bitmap::load(const char* name) { return wrap(zt_bitmap_load(name)); }
+
+zt_bitmap* zt_bitmap::create(const char* name, int sizex, int sizey, int bits)
+{
+    return wrap(zt_bitmap_create(name, sizex, sizey, bits));
+}
+
+void zt_bitmap::free() { zt_bitmap_free(handle); }
+void zt_bitmap::setsize(int sizex, int sizey) { zt_bitmap_setsize(handle, sizex, sizey); }
+void zt_bitmap::changesize(int sizex, int sizey) { zt_bitmap_changesize(handle, sizex, sizey); }
+
+int zt_gbitmap_install()
+{
+    zt_bitmap_install();
+    return 0;
+}
+
+int zt_gbitmap_ginstall() { return zt_vek_ginstallbinding(zt_bitmap_ginstall, kFile, __LINE__); }
+
+void* zt_gbitmap_getparentclass()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getparentclass(b) : nullptr;
+}
+
+int zt_gbitmap_setparentclass()
+{
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
+        zt_bitmap_setparentclass(b, zt_vek_argumentvoid(1), reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
+    return 0;
+}
+
+int zt_gbitmap_getglobalflag() { return zt_bitmap_getglobalflag(); }
+
+int zt_gbitmap_setglobalflag()
+{
+    zt_bitmap_setglobalflag(zt_vek_argumentint(0));
+    return 0;
+}
+
+int zt_gbitmap_free()
+{
+    zt_bitmap_free(static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)));
+    return 0;
+}
+
+void* zt_gbitmap_create()
+{
+    return zt_bitmap_create(textargument(0).text, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3));
+}
+
+void* zt_gbitmap_copy()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_copy(b) : nullptr;
+}
+
+int zt_gbitmap_merge()
+{
+    zt_tbitmap* destination = zt_bitmap_argument(0, __LINE__);
+    zt_tbitmap* source = zt_bitmap_argument(1, __LINE__);
+    if (destination && source)
+        zt_bitmap_merge(destination, source);
+    return 0;
+}
+
+int zt_gbitmap_getquantization() { return zt_bitmap_getquantization(); }
+
+int zt_gbitmap_setquantization()
+{
+    zt_bitmap_setquantization(zt_vek_argumentint(0));
+    return 0;
+}
+
+int zt_gbitmap_getcrunch()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getcrunch(b) : -1;
+}
+
+void* zt_gbitmap_getname()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getname(b) : nullptr;
+}
+
+int zt_gbitmap_setname()
+{
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
+        zt_bitmap_setname(b, textargument(1).text);
+    return 0;
+}
+
+int zt_gbitmap_getsizex()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getsizex(b) : -1;
+}
+
+int zt_gbitmap_getsizey()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getsizey(b) : -1;
+}
+
+int zt_gbitmap_getsize()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getsize(b) : -1;
+}
+
+int zt_gbitmap_getrawpixel()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getrawpixel(b, zt_vek_argumentint(1), zt_vek_argumentint(2)) : -1;
+}
+
+int zt_gbitmap_setrawpixel()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    if (b == nullptr)
+        return -1;
+    zt_bitmap_setrawpixel(b, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3));
+    return 0;
+}
+
+int zt_gbitmap_getpixel()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    if (b == nullptr)
+        return -1;
+    int a = 0, r = 0, g = 0, bl = 0;
+    zt_bitmap_getpixel(b, zt_vek_argumentint(1), zt_vek_argumentint(2), &a, &r, &g, &bl);
+    setchannelarguments(3, a, r, g, bl);
+    return 0;
+}
+
+void* zt_gbitmap_getpicture()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getpicture(b) : nullptr;
+}
+
+void* zt_gbitmap_getptrpalette()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getptrpalette(b) : nullptr;
+}
+
+int zt_gbitmap_getpalette()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    if (b == nullptr)
+        return -1;
+    int a = 0, r = 0, g = 0, bl = 0;
+    zt_bitmap_getpalette(b, zt_vek_argumentint(1), &a, &r, &g, &bl);
+    setchannelarguments(2, a, r, g, bl);
+    return 0;
+}
+
+int zt_gbitmap_updatepalette()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    if (b == nullptr)
+        return -1;
+    zt_bitmap_updatepalette(b);
+    return 0;
+}
+
+int zt_gbitmap_setpalette()
+{
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
+        zt_bitmap_setpalette(b, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3),
+                             zt_vek_argumentint(4), zt_vek_argumentint(5));
+    return 0;
+}
+
+int zt_gbitmap_setallpalette()
+{
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
+        zt_bitmap_setallpalette(b, zt_vek_argumentvoid(1));
+    return 0;
+}
+
+int zt_gbitmap_changepalette()
+{
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
+        zt_bitmap_changepalette(b, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_vek_argumentint(3),
+                                zt_vek_argumentint(4), zt_vek_argumentint(5));
+    return 0;
+}
+
+int zt_gbitmap_changeallpalette()
+{
+    if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
+        zt_bitmap_changeallpalette(b, zt_vek_argumentvoid(1));
+    return 0;
+}
+
+int zt_gbitmap_isalphapresent()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_isalphapresent(b) : -1;
+}
+
+int zt_gbitmap_isalphapresentfast()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_isalphapresentfast(b) : -1;
+}
+
+int zt_gbitmap_getbitpixel()
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
+    return b ? zt_bitmap_getbitpixel(b) : -1;
+}
+
+// The bindings of the whole module in publication order. The cpu packers are the plain ones on
+// this little-endian host. The codecs' bindings (zttc, DCT, VQ) follow the conversions.
+int zt_bitmap_ginstall(zt_tvek* vekclass)
+{
+    static const zt_tvekbinding bindings[] = {
+        {"zt_bitmap_install", zt_gbitmap_install},
+        {"zt_bitmap_ginstall", zt_gbitmap_ginstall},
+        {"zt_bitmap_getparentclass", zt_gbitmap_getparentclass},
+        {"zt_bitmap_setparentclass", zt_gbitmap_setparentclass},
+        {"zt_bitmap_getglobalflag", zt_gbitmap_getglobalflag},
+        {"zt_bitmap_setglobalflag", zt_gbitmap_setglobalflag},
+        {"zt_bitmap_load", zt_gbitmap_load},
+        {"zt_bitmap_loadchunck", zt_gbitmap_loadchunck},
+        {"zt_bitmap_loadall", zt_gbitmap_loadall},
+        {"zt_bitmap_loadpkr", zt_gbitmap_loadpkr},
+        {"zt_bitmap_loadtxc", zt_gbitmap_loadtxc},
+        {"zt_bitmap_loadiff", zt_gbitmap_loadiff},
+        {"zt_bitmap_loadpcx", zt_gbitmap_loadpcx},
+        {"zt_bitmap_loadgif", zt_gbitmap_loadgif},
+        {"zt_bitmap_loadtga", zt_gbitmap_loadtga},
+        {"zt_bitmap_loadbmp", zt_gbitmap_loadbmp},
+        {"zt_bitmap_loaddds", zt_gbitmap_loaddds},
+        {"zt_bitmap_save", zt_gbitmap_save},
+        {"zt_bitmap_savechunck", zt_gbitmap_savechunck},
+        {"zt_bitmap_saveall", zt_gbitmap_saveall},
+        {"zt_bitmap_savepkr", zt_gbitmap_savepkr},
+        {"zt_bitmap_savetxc", zt_gbitmap_savetxc},
+        {"zt_bitmap_savegif", zt_gbitmap_savegif},
+        {"zt_bitmap_savetga", zt_gbitmap_savetga},
+        {"zt_bitmap_insertloadextension", zt_gbitmap_insertloadextension},
+        {"zt_bitmap_insertsaveextension", zt_gbitmap_insertsaveextension},
+        {"zt_bitmap_deleteloadextension", zt_gbitmap_deleteloadextension},
+        {"zt_bitmap_deletesaveextension", zt_gbitmap_deletesaveextension},
+        {"zt_bitmap_free", zt_gbitmap_free},
+        {"zt_bitmap_create", zt_gbitmap_create},
+        {"zt_bitmap_copy", zt_gbitmap_copy},
+        {"zt_bitmap_merge", zt_gbitmap_merge},
+        {"zt_bitmap_getquantization", zt_gbitmap_getquantization},
+        {"zt_bitmap_setquantization", zt_gbitmap_setquantization},
+        {"zt_bitmap_crunch", zt_gbitmap_crunch},
+        {"zt_bitmap_getcrunch", zt_gbitmap_getcrunch},
+        {"zt_bitmap_getname", zt_gbitmap_getname},
+        {"zt_bitmap_setname", zt_gbitmap_setname},
+        {"zt_bitmap_getsizex", zt_gbitmap_getsizex},
+        {"zt_bitmap_getsizey", zt_gbitmap_getsizey},
+        {"zt_bitmap_getsize", zt_gbitmap_getsize},
+        {"zt_bitmap_setsize", zt_gbitmap_setsize},
+        {"zt_bitmap_changesize", zt_gbitmap_changesize},
+        {"zt_bitmap_getrawpixel", zt_gbitmap_getrawpixel},
+        {"zt_bitmap_setrawpixel", zt_gbitmap_setrawpixel},
+        {"zt_bitmap_getpixel", zt_gbitmap_getpixel},
+        {"zt_bitmap_drawpixel", zt_gbitmap_drawpixel},
+        {"zt_bitmap_drawline", zt_gbitmap_drawline},
+        {"zt_bitmap_drawbox", zt_gbitmap_drawbox},
+        {"zt_bitmap_drawbitmap", zt_gbitmap_drawbitmap},
+        {"zt_bitmap_drawbitmapblock", zt_gbitmap_drawbitmapblock},
+        {"zt_bitmap_drawbitmapzoom", zt_gbitmap_drawbitmapzoom},
+        {"zt_bitmap_drawbitmapline", zt_gbitmap_drawbitmapline},
+        {"zt_bitmap_drawtext", zt_gbitmap_drawtext},
+        {"zt_bitmap_smooth", zt_gbitmap_smooth},
+        {"zt_bitmap_smoothmore", zt_gbitmap_smoothmore},
+        {"zt_bitmap_heighttonormalmap", zt_gbitmap_heighttonormalmap},
+        {"zt_bitmap_normaltoheightmap", zt_gbitmap_normaltoheightmap},
+        {"zt_bitmap_shift", zt_gbitmap_shift},
+        {"zt_bitmap_hflip", zt_gbitmap_hflip},
+        {"zt_bitmap_vflip", zt_gbitmap_vflip},
+        {"zt_bitmap_rotateleft", zt_gbitmap_rotateleft},
+        {"zt_bitmap_rotateright", zt_gbitmap_rotateright},
+        {"zt_bitmap_getpicture", zt_gbitmap_getpicture},
+        {"zt_bitmap_getptrpalette", zt_gbitmap_getptrpalette},
+        {"zt_bitmap_getpalette", zt_gbitmap_getpalette},
+        {"zt_bitmap_updatepalette", zt_gbitmap_updatepalette},
+        {"zt_bitmap_setpalette", zt_gbitmap_setpalette},
+        {"zt_bitmap_setallpalette", zt_gbitmap_setallpalette},
+        {"zt_bitmap_changepalette", zt_gbitmap_changepalette},
+        {"zt_bitmap_changeallpalette", zt_gbitmap_changeallpalette},
+        {"zt_bitmap_isalphapresent", zt_gbitmap_isalphapresent},
+        {"zt_bitmap_isalphapresentfast", zt_gbitmap_isalphapresentfast},
+        {"zt_bitmap_getbitpixel", zt_gbitmap_getbitpixel},
+        {"zt_bitmap_convert", zt_gbitmap_convert},
+        {"zt_bitmap_limitcolor", zt_gbitmap_limitcolor},
+        {"zt_bitmap_dither", zt_gbitmap_dither},
+        {"zt_bitmap_getnbcolor", zt_gbitmap_getnbcolor},
+        {"zt_bitmap_pixelconvert24to8", zt_gbitmap_pixelconvert24to8},
+        {"zt_bitmap_pixelconvert8to24", zt_gbitmap_pixelconvert8to24},
+        {"zt_bitmap_pixelconvert24to16", zt_gbitmap_pixelconvert24to16},
+        {"zt_bitmap_pixelconvert16to24", zt_gbitmap_pixelconvert16to24},
+        {"zt_bitmap_pixelconvert24to15", zt_gbitmap_pixelconvert24to15},
+        {"zt_bitmap_pixelconvert15to24", zt_gbitmap_pixelconvert15to24},
+        {"zt_bitmap_pixelconvert16to15", zt_gbitmap_pixelconvert16to15},
+        {"zt_bitmap_pixelconvert15to16", zt_gbitmap_pixelconvert15to16},
+        {"zt_bitmap_pixelconvert32to16", zt_gbitmap_pixelconvert32to16},
+        {"zt_bitmap_pixelconvert16to32", zt_gbitmap_pixelconvert16to32},
+        {"zt_bitmap_pixelconvert32to15", zt_gbitmap_pixelconvert32to15},
+        {"zt_bitmap_pixelconvert15to32", zt_gbitmap_pixelconvert15to32},
+        {"zt_bitmap_pixelconvertrgbtoyuv", zt_gbitmap_pixelconvertrgbtoyuv},
+        {"zt_bitmap_pixelconvertyuvtorgb", zt_gbitmap_pixelconvertyuvtorgb},
+        {"zt_bitmap_pixelconvertyuv24to8", zt_gbitmap_pixelconvertyuv24to8},
+        {"zt_bitmap_pixelconvertyuv8to24", zt_gbitmap_pixelconvertyuv8to24},
+        {"zt_bitmap_pixelconvertyuv24to16", zt_gbitmap_pixelconvertyuv24to16},
+        {"zt_bitmap_pixelconvertyuv16to24", zt_gbitmap_pixelconvertyuv16to24},
+        {"zt_bitmap_pixelconvert24to16cpu", zt_gbitmap_pixelconvert24to16},
+        {"zt_bitmap_pixelconvert16to24cpu", zt_gbitmap_pixelconvert16to24},
+        {"zt_bitmap_pixelconvert24to15cpu", zt_gbitmap_pixelconvert24to15},
+        {"zt_bitmap_pixelconvert15to24cpu", zt_gbitmap_pixelconvert15to24},
+        {"zt_bitmap_pixelconvert32to16cpu", zt_gbitmap_pixelconvert32to16},
+        {"zt_bitmap_pixelconvert16to32cpu", zt_gbitmap_pixelconvert16to32},
+        {"zt_bitmap_pixelconvert32to15cpu", zt_gbitmap_pixelconvert32to15},
+        {"zt_bitmap_pixelconvert15to32cpu", zt_gbitmap_pixelconvert15to32},
+        {"zt_bitmap_pixelconvertyuv24to16cpu", zt_gbitmap_pixelconvertyuv24to16},
+        {"zt_bitmap_pixelconvertyuv16to24cpu", zt_gbitmap_pixelconvertyuv16to24},
+        {"zt_bitmap_converttoargb16", zt_gbitmap_converttoargb16},
+        {"zt_bitmap_convertfromargb16", zt_gbitmap_convertfromargb16},
+        {"zt_bitmap_converttoargb15", zt_gbitmap_converttoargb15},
+        {"zt_bitmap_convertfromargb15", zt_gbitmap_convertfromargb15},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
+    return 0;
 }

@@ -172,7 +172,8 @@ int registerfunction(zt_tvek* vekclass, const char* name, int kind, void* functi
                      zt_vek_longfunction longfunction = nullptr)
 {
     if (vekclass == nullptr) {
-        zt_plugin_callbackinsert(name, function);
+        if (zt_tplugincallback* record = zt_plugin_callbackinsert(name, function))
+            record->binding = true;
         return -1;
     }
     return setnamedoperands(vekclass, name, nativeorconstoperand, kind, 0.0f, function, longfunction);

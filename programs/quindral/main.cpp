@@ -205,9 +205,9 @@ int main(int argc, char** argv)
     zt_texternplugin* table =
         zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);
-    zt_plugin_callbackinsert("zt_driver_inkeycb", reinterpret_cast<void*>(inkey));
+    zt_plugin_callbackinsert("zt_driver_inkeycb", inkey);
     if (g_options.console)
-        zt_plugin_callbackinsert("zt_driver_isconsolemodecb", reinterpret_cast<void*>(consolemode));
+        zt_plugin_callbackinsert("zt_driver_isconsolemodecb", consolemode);
     int mode = g_options.embedded ? zt_quindral_embeddedmode : 0;
     if (zt_quindral::install(mode) != 0) {
         zt_quindral_command(g_options.command.c_str());

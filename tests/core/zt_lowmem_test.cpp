@@ -605,7 +605,7 @@ TEST_F(LowmemTest, EnumerationGoesNewestFirstHeapByHeap)
     EXPECT_EQ(zt_lowmem_getblock(2), c);
     EXPECT_EQ(zt_lowmem_getblocksize(0), H + 2 * A);
     EXPECT_EQ(zt_lowmem_getblockid(0), static_cast<int>(header(b)->id));
-    EXPECT_STREQ(zt_lowmem_getblockfile(0), "/long/path/b.cpp" + 1);
+    EXPECT_STREQ(zt_lowmem_getblockfile(0), &"/long/path/b.cpp"[1]);
     EXPECT_EQ(zt_lowmem_getblockline(0), 20);
     EXPECT_EQ(zt_lowmem_getline(1), 10);
     char file[512] = "unchanged";

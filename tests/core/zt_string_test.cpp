@@ -62,7 +62,8 @@ TEST(String, AssignmentKeepsTheTargetMode)
     narrow = wide({'n', 0x0141, 'w'});
     EXPECT_EQ(narrow.isunicode(), 0);
     EXPECT_STREQ(narrow.getstrbuffer(), "nAw") << "units keep their low byte";
-    narrow = narrow;
+    zt_string& same = narrow;
+    narrow = same;
     EXPECT_STREQ(narrow.getstrbuffer(), "nAw");
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 
@@ -440,5 +441,65 @@ TEST_F(TextEditorTest, LineWithoutTerminatorIsCut)
     zt_ttexteditor* document = keep(load(saved));
     ASSERT_NE(document, nullptr);
     EXPECT_EQ(lines(document), (std::vector<std::string>{std::string(511, 'z')}));
+}
+} // namespace
+
+namespace {
+// Pictures of a document: the document owns them, a picture of the same name takes the other's
+// slot, copies copy them, packing and saving hold them at crunch level 6, and they load back.
+TEST_F(TextEditorTest, DocumentsHoldPictures)
+{
+    const int blocks = zt_lowmem_getnbusedblock();
+    zt_ttexteditor* document = make({"a", "b"});
+    zt_tbitmap* tree = zt_bitmap_create("tree", 8, 8, 24);
+    zt_tbitmap* house = zt_bitmap_create("house", 4, 4, 32);
+    EXPECT_EQ(zt_winbox_texteditorinsertbitmap(document, tree), 0);
+    EXPECT_EQ(zt_winbox_texteditorinsertbitmap(document, house), 1);
+    EXPECT_EQ(zt_winbox_texteditorinsertbitmap(document, house), 1);
+    EXPECT_EQ(zt_winbox_texteditorinsertbitmap(document, nullptr), -1);
+    EXPECT_EQ(zt_winbox_texteditorinsertbitmap(nullptr, house), -1);
+    zt_tbitmap* newtree = zt_bitmap_create("TREE", 2, 2, 16);
+    EXPECT_EQ(zt_winbox_texteditorinsertbitmap(document, newtree), 0);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(document, 0), newtree);
+    zt_winbox_texteditorsetline(document, "a", 5, 1, 0);
+
+    zt_ttexteditor* copy = keep(zt_winbox_texteditorcopy(document));
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(copy), 2);
+    EXPECT_NE(zt_winbox_texteditorgetptrbitmap(copy, 1), house);
+    EXPECT_STREQ(zt_bitmap_getname(zt_winbox_texteditorgetptrbitmap(copy, 1)), "house");
+
+    zt_winbox_texteditorcrunch(document, 3);
+    EXPECT_EQ(zt_bitmap_getcrunch(newtree), 6);
+    zt_ttexteditor* back = keep(load(save(copy)));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(zt_bitmap_getcrunch(zt_winbox_texteditorgetptrbitmap(copy, 0)), 6);
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(back), 2);
+    zt_tbitmap* loaded = zt_winbox_texteditorgetptrbitmap(back, 1);
+    EXPECT_STREQ(zt_bitmap_getname(loaded), "house");
+    EXPECT_EQ(zt_bitmap_getsizex(loaded), 4);
+    EXPECT_EQ(zt_bitmap_getcrunch(loaded), 6);
+    EXPECT_EQ(attributes(back, 0), std::make_pair(5, 1));
+    for (zt_ttexteditor* d : documents)
+        zt_winbox_texteditorfree(d);
+    documents.clear();
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+}
+
+// A picture chunk that is missing leaves its slot empty; a count the chunk cannot hold is refused.
+TEST_F(TextEditorTest, PictureSlotsOfMissingChunksStayEmpty)
+{
+    zt_ttexteditor* document = make({"x"});
+    zt_winbox_texteditorinsertbitmap(document, zt_bitmap_create("one", 1, 1, 8));
+    std::string bytes = save(document);
+    const size_t count = zt_testfindchunck(bytes, "BITM");
+    ASSERT_NE(count, std::string::npos);
+    zt_testwritele32(bytes, count, 2);
+    zt_ttexteditor* back = keep(load(bytes));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(back), 2);
+    EXPECT_NE(zt_winbox_texteditorgetptrbitmap(back, 0), nullptr);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(back, 1), nullptr);
+    zt_testwritele32(bytes, count, 1000);
+    EXPECT_EQ(load(bytes), nullptr);
 }
 } // namespace

@@ -520,7 +520,7 @@ TEST_F(FileTest, WithoutABackgroundEngineReadsGoBlockByBlock)
     std::string bytes = pattern(100);
     disc.write("a.bin", bytes);
     zt_plugin_install();
-    zt_plugin_callbackinsert("zt_driver_fileisasyncreadycb", reinterpret_cast<void*>(noengine));
+    zt_plugin_callbackinsert("zt_driver_fileisasyncreadycb", noengine);
     int handle = open("a.bin", 1);
     std::string buffer(40, 0);
     zt_tfileasync* async = zt_file_asyncstart(handle, 40, buffer.data(), 16);

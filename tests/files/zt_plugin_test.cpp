@@ -353,7 +353,8 @@ TEST_F(PluginLibraryTest, InstalledLibraryGetsItsTableAndIsReleasedOnce)
     ASSERT_NE(faketable, nullptr);
     EXPECT_EQ(faketable->word[0], library);
     EXPECT_EQ(faketable->word[9], fn(zt_plugin_callbackgetintparameter));
-    EXPECT_EQ(faketable->word[15], fn(zt_plugin_callbackinsert));
+    EXPECT_EQ(faketable->word[15],
+              fn(static_cast<zt_tplugincallback* (*)(const char*, void*)>(zt_plugin_callbackinsert)));
     EXPECT_EQ(faketable->word[24], fn(zt_plugin_callbackrunvoidfunction));
 
     zt_plugin_ginstall(nullptr);

@@ -188,7 +188,7 @@ int consolemode(zt_tvekcontainer*, zt_tplugin*) { return 1; }
 TEST_F(ProfileTest, MisusedTimingsAreReportedInDebugMode)
 {
     zt_plugin_install();
-    zt_plugin_callbackinsert("zt_driver_isconsolemodecb", reinterpret_cast<void*>(consolemode));
+    zt_plugin_callbackinsert("zt_driver_isconsolemodecb", consolemode);
     zt_sys_setdebugmode(1);
 
     settime(7000);

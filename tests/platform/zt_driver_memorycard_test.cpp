@@ -24,7 +24,7 @@ struct memoryplatform
 };
 memoryplatform g_platform;
 
-int savehook()
+int savehook(zt_tvekcontainer*, zt_tplugin*)
 {
     const auto* name = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
     const auto* data = static_cast<const unsigned char*>(zt_plugin_callbackgetvoidparameter(1));
@@ -32,7 +32,7 @@ int savehook()
     return 1;
 }
 
-int loadhook()
+int loadhook(zt_tvekcontainer*, zt_tplugin*)
 {
     const auto* name = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
     auto found = g_platform.saves.find(name);
@@ -88,8 +88,8 @@ protected:
     {
         ZtBindTest::SetUp();
         g_platform = memoryplatform{};
-        zt_plugin_callbackinsert("zt_driver_memorycardsavecb", reinterpret_cast<void*>(savehook));
-        zt_plugin_callbackinsert("zt_driver_memorycardloadcb", reinterpret_cast<void*>(loadhook));
+        zt_plugin_callbackinsert("zt_driver_memorycardsavecb", savehook);
+        zt_plugin_callbackinsert("zt_driver_memorycardloadcb", loadhook);
         blocks = zt_lowmem_getnbusedblock();
     }
     // Loads name, expecting result; the loaded bytes, the out values checked for the failures.

@@ -82,7 +82,7 @@ TEST_F(NetworkTest, OnTheConsoleEveryCallFailsWithoutWaiting)
 {
     zt_network_ginstall(nullptr);
     zt_networkpeer_current() = &peer;
-    zt_plugin_callbackinsert("zt_driver_sleepcb", reinterpret_cast<void*>(zt_networkpeer_sleep));
+    zt_plugin_callbackinsert("zt_driver_sleepcb", zt_networkpeer_sleep);
     char buffer[16] = "unchanged";
     EXPECT_EQ(runint("zt_network_isenabled"), 0);
     args("host:80");

@@ -48,13 +48,13 @@ TEST_F(PluginBind, PublishesItsBindings)
 }
 
 int gArgumentMode = -1;
-int scriptcallback()
+int scriptcallback(zt_tvekcontainer*, zt_tplugin*)
 {
     gArgumentMode = zt_vek_ispluginargument();
     return 41;
 }
-float floatcallback() { return 2.5f; }
-int64_t longcallback() { return (int64_t{1} << 40) + 3; }
+float floatcallback(zt_tvekcontainer*, zt_tplugin*) { return 2.5f; }
+int64_t longcallback(zt_tvekcontainer*, zt_tplugin*) { return (int64_t{1} << 40) + 3; }
 
 TEST_F(PluginBind, BindingsReachTheRegistry)
 {

@@ -140,7 +140,7 @@ protected:
     {
         ZtVekTest::SetUp();
         zt_plugin_install();
-        zt_plugin_callbackinsert("zt_vektools_debuggercb", reinterpret_cast<void*>(debuggerhook));
+        zt_plugin_callbackinsert("zt_vektools_debuggercb", debuggerhook);
         zt_sys_setdebugmode(1);
         stops.clear();
         answers.clear();

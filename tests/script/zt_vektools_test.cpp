@@ -53,7 +53,7 @@ protected:
         ZtVekTest::TearDown();
     }
 
-    static void hook() { zt_plugin_callbackinsert(ZT_VEKTOOLS_DEBUGGERHOOK, reinterpret_cast<void*>(debuggerhook)); }
+    static void hook() { zt_plugin_callbackinsert(ZT_VEKTOOLS_DEBUGGERHOOK, debuggerhook); }
 
     // Registers the built class under the name "probe", as a loaded class would be.
     zt_tvek* registerclass(zt_vekbuilder& b)
@@ -175,7 +175,7 @@ TEST_F(VekTools, ErrorWithoutARunningScript)
 TEST_F(VekTools, HookTakesEveryStop)
 {
     hook();
-    zt_plugin_callbackinsert("zt_driver_isconsolemodecb", reinterpret_cast<void*>(consolemode));
+    zt_plugin_callbackinsert("zt_driver_isconsolemodecb", consolemode);
     zt_vekbuilder b;
     b.add("nop").add("end 0");
     zt_tvek* vekclass = registerclass(b);
@@ -211,7 +211,7 @@ struct ListingRow
 
 TEST_F(VekTools, ConsoleModeListsFortyInstructionsAndRunsOn)
 {
-    zt_plugin_callbackinsert("zt_driver_isconsolemodecb", reinterpret_cast<void*>(consolemode));
+    zt_plugin_callbackinsert("zt_driver_isconsolemodecb", consolemode);
     zt_vekbuilder b;
     b.add("nop").add("mov $d1,1").add("end 0");
     zt_tvek* vekclass = registerclass(b);

@@ -56,9 +56,17 @@ int ZtBindTest::runint(const char* name) { return zt_plugin_callbackrunintfuncti
 
 float ZtBindTest::runfloat(const char* name) { return zt_plugin_callbackrunfloatfunction(published(name)); }
 
+// The registry has no native long runner: the binding is called through its own type in
+// plugin-argument mode, as the runners do.
 int64_t ZtBindTest::runlong(const char* name)
 {
-    return reinterpret_cast<int64_t>(zt_plugin_callbackrunvoidfunction(published(name)));
+    zt_tplugincallback* record = published(name);
+    if (record == nullptr)
+        return 0;
+    zt_vek_pluginargumentbegin();
+    const int64_t result = reinterpret_cast<zt_vek_longfunction>(record->function)();
+    zt_vek_pluginargumentend();
+    return result;
 }
 
 void* ZtBindTest::runvoid(const char* name) { return zt_plugin_callbackrunvoidfunction(published(name)); }

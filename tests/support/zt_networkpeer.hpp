@@ -40,7 +40,7 @@ inline zt_networkpeer* zt_networkpeer_serving()
     return peer;
 }
 
-inline int zt_networkpeer_read()
+inline int zt_networkpeer_read(zt_tvekcontainer*, zt_tplugin*)
 {
     zt_networkpeer* peer = zt_networkpeer_serving();
     auto* buffer = static_cast<unsigned char*>(zt_plugin_callbackgetvoidparameter(1));
@@ -56,7 +56,7 @@ inline int zt_networkpeer_read()
     return n;
 }
 
-inline int zt_networkpeer_write()
+inline int zt_networkpeer_write(zt_tvekcontainer*, zt_tplugin*)
 {
     zt_networkpeer* peer = zt_networkpeer_serving();
     const auto* buffer = static_cast<const unsigned char*>(zt_plugin_callbackgetvoidparameter(1));
@@ -67,23 +67,23 @@ inline int zt_networkpeer_write()
     return n;
 }
 
-inline int zt_networkpeer_getstatus()
+inline int zt_networkpeer_getstatus(zt_tvekcontainer*, zt_tplugin*)
 {
     zt_networkpeer* peer = zt_networkpeer_current();
     return peer != nullptr && zt_plugin_callbackgetvoidparameter(0) == peer && peer->open ? 1 : 0;
 }
 
-inline int zt_networkpeer_disconnect()
+inline int zt_networkpeer_disconnect(zt_tvekcontainer*, zt_tplugin*)
 {
-    if (zt_networkpeer_getstatus() != 0)
+    if (zt_networkpeer_getstatus(nullptr, nullptr) != 0)
         zt_networkpeer_current()->open = false;
     return 0;
 }
 
-inline void* zt_networkpeer_connect() { return zt_networkpeer_current(); }
-inline int zt_networkpeer_isenabled() { return 1; }
+inline void* zt_networkpeer_connect(zt_tvekcontainer*, zt_tplugin*) { return zt_networkpeer_current(); }
+inline int zt_networkpeer_isenabled(zt_tvekcontainer*, zt_tplugin*) { return 1; }
 
-inline int zt_networkpeer_sleep()
+inline int zt_networkpeer_sleep(zt_tvekcontainer*, zt_tplugin*)
 {
     if (zt_networkpeer* peer = zt_networkpeer_current())
         peer->sleeps.push_back(zt_plugin_callbackgetintparameter(0));
@@ -94,11 +94,11 @@ inline int zt_networkpeer_sleep()
 inline void zt_networkpeer_install(zt_networkpeer* peer)
 {
     zt_networkpeer_current() = peer;
-    zt_plugin_callbackinsert("zt_driver_networkisenabledcb", reinterpret_cast<void*>(zt_networkpeer_isenabled));
-    zt_plugin_callbackinsert("zt_driver_networkclientconnectcb", reinterpret_cast<void*>(zt_networkpeer_connect));
-    zt_plugin_callbackinsert("zt_driver_networkdisconnectcb", reinterpret_cast<void*>(zt_networkpeer_disconnect));
-    zt_plugin_callbackinsert("zt_driver_networkreadcb", reinterpret_cast<void*>(zt_networkpeer_read));
-    zt_plugin_callbackinsert("zt_driver_networkwritecb", reinterpret_cast<void*>(zt_networkpeer_write));
-    zt_plugin_callbackinsert("zt_driver_networkgetstatuscb", reinterpret_cast<void*>(zt_networkpeer_getstatus));
-    zt_plugin_callbackinsert("zt_driver_sleepcb", reinterpret_cast<void*>(zt_networkpeer_sleep));
+    zt_plugin_callbackinsert("zt_driver_networkisenabledcb", zt_networkpeer_isenabled);
+    zt_plugin_callbackinsert("zt_driver_networkclientconnectcb", zt_networkpeer_connect);
+    zt_plugin_callbackinsert("zt_driver_networkdisconnectcb", zt_networkpeer_disconnect);
+    zt_plugin_callbackinsert("zt_driver_networkreadcb", zt_networkpeer_read);
+    zt_plugin_callbackinsert("zt_driver_networkwritecb", zt_networkpeer_write);
+    zt_plugin_callbackinsert("zt_driver_networkgetstatuscb", zt_networkpeer_getstatus);
+    zt_plugin_callbackinsert("zt_driver_sleepcb", zt_networkpeer_sleep);
 }

@@ -17,7 +17,6 @@
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
-#include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -345,29 +344,6 @@ void scripts()
             "script package");
     put("zt_vekfile_fuzz", "package", take("seed.vez"));
 }
-// Small pictures of every depth at every crunch level, with a palette for the 8-bit ones.
-void pictures()
-{
-    for (int bits : {8, 16, 24, 32})
-        for (int level = 0; level <= 5; level++) {
-            zt_tbitmap* b = zt_bitmap_create("seed", 7, 5, bits);
-            for (int i = 0; i < 16 && bits == 8; i++)
-                zt_bitmap_setpalette(b, i, 255, i * 16, 255 - i * 16, i * 8);
-            for (int y = 0; y < 5; y++)
-                for (int x = 0; x < 7; x++)
-                    zt_bitmap_drawpixel(b, x, y, x * 36, x * 36, y * 60, (x ^ y) * 30, 0, 255, 255, 255, 255);
-            zt_bitmap_crunch(b, level);
-            zt_filememory_directcreate("seed.pkd");
-            zt_bitmap_save(b, "seed.pkd");
-            zt_bitmap_free(b);
-            zt_tbitmap* loaded = zt_bitmap_load("seed.pkd");
-            require(loaded != nullptr, "picture load");
-            zt_bitmap_free(loaded);
-            put("zt_bitmap_load_fuzz", "bits" + std::to_string(bits) + "-level" + std::to_string(level),
-                take("seed.pkd"));
-        }
-}
-
 // Event files of the host's scripted input: every device and event, lines out of frame order,
 // comments, and one line that is refused.
 void events()
@@ -404,7 +380,6 @@ int main(int argc, char** argv)
     documents();
     lines();
     scripts();
-    pictures();
     events();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;

@@ -1,0 +1,362 @@
+#include "engine/image/zt_bitmapfile.hpp"
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_plugin.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapbmp.hpp"
+#include "engine/image/zt_bitmapdds.hpp"
+#include "engine/image/zt_bitmapgif.hpp"
+#include "engine/image/zt_bitmapiff.hpp"
+#include "engine/image/zt_bitmappcx.hpp"
+#include "engine/image/zt_bitmappkd.hpp"
+#include "engine/image/zt_bitmappkr.hpp"
+#include "engine/image/zt_bitmaptga.hpp"
+#include "engine/image/zt_bitmapzttc.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
+#include "engine/script/zt_vekbind.hpp"
+
+#include <utility>
+
+namespace {
+constexpr const char kFile[] = "zt_bitmapfile.cpp";
+constexpr const char kLoadHook[] = "zt_bitmap_extensionload";
+constexpr const char kSaveHook[] = "zt_bitmap_extensionsave";
+// Pictures up to this size are allocated whatever the file holds.
+constexpr int64_t kSmallPicture = 1 << 20;
+
+struct reader
+{
+    const char* extension;
+    zt_tbitmap* (*load)(const char* name);
+};
+
+struct writer
+{
+    const char* extension;
+    void (*save)(zt_tbitmap* bitmap, const char* name);
+};
+
+constexpr reader kReaders[] = {{"pkd", zt_bitmap_load},    {"pkr", zt_bitmap_loadpkr}, {"txc", zt_bitmap_loadtxc},
+                               {"iff", zt_bitmap_loadiff}, {"lbm", zt_bitmap_loadiff}, {"pcx", zt_bitmap_loadpcx},
+                               {"tga", zt_bitmap_loadtga}, {"gif", zt_bitmap_loadgif}, {"bmp", zt_bitmap_loadbmp},
+                               {"dds", zt_bitmap_loaddds}};
+constexpr writer kWriters[] = {{"tga", zt_bitmap_savetga},
+                               {"gif", zt_bitmap_savegif},
+                               {"pkr", zt_bitmap_savepkr},
+                               {"txc", zt_bitmap_savetxc},
+                               {"pkd", zt_bitmap_save}};
+
+// The order in which a picture that failed to load is looked for under other extensions.
+constexpr const char* kFallback[] = {"pkd", "pkr", "txc", "iff", "lbm", "pcx", "tga", "gif", "bmp", "dds"};
+
+bool sameextension(const char* a, const char* b) { return zt_str_cmpcase(a, b) == 0; }
+
+zt_tbitmap* loadbyextension(const char* name, const char* extension)
+{
+    for (const reader& r : kReaders)
+        if (sameextension(extension, r.extension))
+            return r.load(name);
+    return nullptr;
+}
+
+// The next registered callback of the hook after record (the first for null), or null.
+zt_tplugincallback* nexthook(zt_tplugincallback* record, const char* hook)
+{
+    char name[ZT_STR_SIZE];
+    void* function = nullptr;
+    record = record == nullptr ? zt_plugin_callbackgetindexedfunction(0, name, &function)
+                               : zt_plugin_callbackgetnextfunction(record, name, &function);
+    while (record != nullptr && zt_str_cmpcase(name, hook) != 0)
+        record = zt_plugin_callbackgetnextfunction(record, name, &function);
+    return record;
+}
+
+// The extension a hook handles: it is asked with null arguments and a buffer last.
+bool hookhandles(zt_tplugincallback* record, int arguments, const char* extension, bool run(zt_tplugincallback*))
+{
+    char handled[ZT_STR_SIZE] = "";
+    for (int slot = 0; slot < arguments - 1; slot++)
+        zt_plugin_callbacksetvoidparameter(slot, nullptr);
+    zt_plugin_callbacksetvoidparameter(arguments - 1, handled);
+    run(record);
+    handled[ZT_STR_MAXLENGTH] = 0;
+    return sameextension(handled, extension);
+}
+
+bool runvoid(zt_tplugincallback* record) { return zt_plugin_callbackrunvoidfunction(record) != nullptr; }
+bool runint(zt_tplugincallback* record) { return zt_plugin_callbackrunintfunction(record) != 0; }
+
+zt_tbitmap* loadbyhook(const char* name, const char* extension)
+{
+    for (zt_tplugincallback* h = nexthook(nullptr, kLoadHook); h != nullptr; h = nexthook(h, kLoadHook)) {
+        if (!hookhandles(h, 2, extension, runvoid))
+            continue;
+        zt_plugin_callbacksetvoidparameter(0, const_cast<char*>(name));
+        zt_plugin_callbacksetvoidparameter(1, nullptr);
+        if (auto* b = static_cast<zt_tbitmap*>(zt_plugin_callbackrunvoidfunction(h)))
+            return b;
+    }
+    return nullptr;
+}
+
+bool savebyhook(zt_tbitmap* b, const char* name, const char* extension)
+{
+    for (zt_tplugincallback* h = nexthook(nullptr, kSaveHook); h != nullptr; h = nexthook(h, kSaveHook)) {
+        if (!hookhandles(h, 3, extension, runint))
+            continue;
+        zt_plugin_callbacksetvoidparameter(0, b);
+        zt_plugin_callbacksetvoidparameter(1, const_cast<char*>(name));
+        zt_plugin_callbacksetvoidparameter(2, nullptr);
+        zt_plugin_callbackrunintfunction(h);
+        return true;
+    }
+    return false;
+}
+
+// The same picture under the other known extensions; it takes the requested file's name.
+zt_tbitmap* loadfallback(const char* name)
+{
+    char base[ZT_STR_SIZE], file[ZT_STR_SIZE], candidate[ZT_STR_SIZE];
+    zt_str_getfiledirectory(base, name);
+    zt_str_getfilename(file, name);
+    zt_str_append(base, file);
+    for (const char* extension : kFallback) {
+        zt_str_copy(candidate, base);
+        zt_str_append(candidate, ".");
+        zt_str_append(candidate, extension);
+        if (sameextension(extension, "pkd") && zt_file_getsize(candidate) <= 0)
+            continue;
+        if (zt_tbitmap* b = loadbyextension(candidate, extension)) {
+            zt_str_copy(b->name, file);
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+// The types of a texture cache file in the order they are tried, with alpha and without.
+constexpr int kTxcAlphaOrder[] = {7, 5, 4, 2, 6, 3, 0, 1};
+constexpr int kTxcOpaqueOrder[] = {6, 3, 0, 1, 5, 7, 4, 2};
+
+// A loaded texture cache type as a picture of the module: 16-bit texels widened to 32 bits,
+// zttc data decoded into a new picture of the loaded one's name.
+zt_tbitmap* fromtxc(zt_tbitmap* loaded, int type, int size)
+{
+    if (type == 5)
+        zt_bitmap_convertfromargb15(loaded);
+    if (type == 4)
+        zt_bitmap_convertfromargb16(loaded);
+    if (type != 1 && type != 2)
+        return loaded;
+    zt_tbitmap* b = zt_bitmap_create(loaded->name, size, size, type == 2 ? 32 : 24);
+    zt_bitmap_crunch(loaded, 0);
+    const int bytes = zt_bitmap_getzttcsize(b, type == 2 ? 2 : 0);
+    if (b != nullptr && loaded->size >= bytes)
+        zt_bitmap_convertfromzttc(b, loaded->picture, type == 2 ? 2 : 0);
+    zt_bitmap_free(loaded);
+    return b;
+}
+
+struct textargument
+{
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
+};
+
+// Deletes the first callback of the hook whose function is function.
+void deletehook(const char* hook, void* function)
+{
+    for (zt_tplugincallback* h = nexthook(nullptr, hook); h != nullptr; h = nexthook(h, hook))
+        if (h->function == function) {
+            zt_plugin_callbackdelete(h);
+            return;
+        }
+}
+} // namespace
+
+zt_tbitmapfile::zt_tbitmapfile(const char* name)
+{
+    const int length = zt_file_getsize(name);
+    if (length <= 0)
+        return;
+    int handle = -1;
+    zt_file_open(name, &handle, 1);
+    if (zt_file_error != 0 || handle < 0)
+        return;
+    data = static_cast<unsigned char*>(zt_mem_allocdebug(length, kFile, __LINE__));
+    size = zt_file_read(handle, data, length);
+    zt_file_close(handle);
+    if (size < 0)
+        size = 0;
+}
+
+zt_tbitmapfile::~zt_tbitmapfile() { zt_mem_deallocdebug(data, kFile, __LINE__); }
+
+void zt_bitmap_writefile(const char* name, const std::string& bytes)
+{
+    int handle = -1;
+    zt_filereplace_open(name, &handle, false);
+    if (handle < 0)
+        return;
+    zt_file_write(handle, bytes.data(), static_cast<int>(bytes.size()));
+    zt_filereplace_close(name, handle);
+}
+
+bool zt_bitmap_fitsdata(int64_t raw, int64_t available, int64_t ratio)
+{
+    return raw <= kSmallPicture || (available > 0 && raw <= available * ratio);
+}
+
+void zt_bitmap_setopaque(zt_tbitmap* b, int index, int red, int green, int blue)
+{
+    zt_bitmap_setpalette(b, index, 255, red, green, blue);
+}
+
+zt_tbitmap* zt_bitmap_newpalettepicture(const char* name, int sizex, int sizey)
+{
+    if (!zt_bitmap_isvalidsize(sizex, sizey, 8))
+        return nullptr;
+    zt_tbitmap* b = zt_bitmap_create(name, sizex, sizey, 8);
+    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
+        zt_bitmap_setopaque(b, i, 0, 0, 0);
+    return b;
+}
+
+void zt_bitmap_writecopy(zt_tbitmap* bitmap, const char* name, int bits, int largest,
+                         std::string (*encode)(const zt_tbitmap* copy))
+{
+    if (bitmap == nullptr || bitmap->sizex > largest || bitmap->sizey > largest)
+        return;
+    zt_tbitmap* copy = zt_bitmap_copy(bitmap);
+    zt_bitmap_crunch(copy, 0);
+    zt_bitmap_convert(copy, bits);
+    if (copy->bitpixel == bits && copy->crunch == 0)
+        zt_bitmap_writefile(name, encode(copy));
+    zt_bitmap_free(copy);
+}
+
+void zt_bitmap_fromfileorder(zt_tbitmap* b)
+{
+    const int64_t count = static_cast<int64_t>(b->sizex) * b->sizey;
+    for (int64_t i = 0; i < count; i++) {
+        unsigned char* p = b->picture + i * (b->bitpixel / 8);
+        if (b->bitpixel == 16) {
+            const int v = zt_bitmap_convert15to16(p[0] | p[1] << 8);
+            p[0] = static_cast<unsigned char>(v);
+            p[1] = static_cast<unsigned char>(v >> 8);
+        } else if (b->bitpixel == 24) {
+            std::swap(p[0], p[2]);
+        } else if (b->bitpixel == 32) {
+            std::swap(p[0], p[3]);
+            std::swap(p[1], p[2]);
+        }
+    }
+}
+
+void* zt_bitmap_loadbinding(zt_tbitmap* (*load)(const char*)) { return load(textargument(0).text); }
+
+int zt_bitmap_savebinding(void (*save)(zt_tbitmap*, const char*), int line)
+{
+    zt_tbitmap* b = zt_bitmap_argument(0, line);
+    if (b == nullptr)
+        return -1;
+    save(b, textargument(1).text);
+    return 0;
+}
+
+zt_tbitmap* zt_bitmap_loadall(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, name);
+    zt_tbitmap* b = loadbyextension(name, extension);
+    bool listed = false;
+    for (const reader& r : kReaders)
+        listed |= sameextension(extension, r.extension);
+    if (b == nullptr && !listed)
+        b = loadbyhook(name, extension);
+    return b != nullptr ? b : loadfallback(name);
+}
+
+void zt_bitmap_saveall(zt_tbitmap* b, const char* name)
+{
+    if (b == nullptr || name == nullptr)
+        return;
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, name);
+    for (const writer& w : kWriters)
+        if (sameextension(extension, w.extension)) {
+            w.save(b, name);
+            return;
+        }
+    if (!savebyhook(b, name, extension))
+        zt_bitmap_save(b, name);
+}
+
+zt_tbitmap* zt_bitmap_loadtxc(const char* name)
+{
+    int alpha = 0, size = 0;
+    zt_material3d_getinfotxc(name, &alpha, &size);
+    if (size < 1)
+        return nullptr;
+    for (int type : alpha ? kTxcAlphaOrder : kTxcOpaqueOrder)
+        if (zt_tbitmap* loaded = zt_material3d_loadtxc(name, type, size))
+            return fromtxc(loaded, type, size);
+    return nullptr;
+}
+
+void zt_bitmap_savetxc(zt_tbitmap* b, const char* name)
+{
+    if (b == nullptr)
+        return;
+    bool enabled = false;
+    for (int type = 0; type < 8; type++)
+        enabled |= zt_material3d_getcachedtexturedirectorymask(type) != 0;
+    if (!enabled) {
+        for (int type = 0; type < 8; type++)
+            zt_material3d_setcachedtexturedirectorymask(type, 1);
+        zt_material3d_setcachedtexturedirectorymipmap(1);
+    }
+    zt_material3d_generatetxc(b, name);
+}
+
+void* zt_gbitmap_loadall() { return zt_bitmap_loadbinding(zt_bitmap_loadall); }
+
+int zt_gbitmap_saveall()
+{
+    if (auto* b = static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)))
+        zt_bitmap_saveall(b, textargument(1).text);
+    return 0;
+}
+
+void* zt_gbitmap_loadtxc() { return zt_bitmap_loadbinding(zt_bitmap_loadtxc); }
+
+int zt_gbitmap_savetxc() { return zt_bitmap_savebinding(zt_bitmap_savetxc, __LINE__); }
+
+int zt_gbitmap_insertloadextension()
+{
+    zt_plugin_callbackinsert(kLoadHook, zt_vek_argumentvoid(0));
+    return 0;
+}
+
+int zt_gbitmap_insertsaveextension()
+{
+    zt_plugin_callbackinsert(kSaveHook, zt_vek_argumentvoid(0));
+    return 0;
+}
+
+int zt_gbitmap_deleteloadextension()
+{
+    deletehook(kLoadHook, zt_vek_argumentvoid(0));
+    return 0;
+}
+
+int zt_gbitmap_deletesaveextension()
+{
+    deletehook(kSaveHook, zt_vek_argumentvoid(0));
+    return 0;
+}

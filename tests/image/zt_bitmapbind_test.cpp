@@ -1,0 +1,181 @@
+// The picture module's script bindings: what it publishes, in which order and with which result
+// kinds, and how bindings report a null picture.
+#include "tests/support/zt_bindtest.hpp"
+
+#include "engine/image/zt_bitmap.hpp"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+class BitmapBind : public ZtBindTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtBindTest::SetUp();
+        zt_bitmap_ginstall(nullptr);
+    }
+};
+
+TEST_F(BitmapBind, PublishesItsBindingsInOrder)
+{
+    const std::vector<std::string> verbs = {"install",
+                                            "ginstall",
+                                            "getparentclass",
+                                            "setparentclass",
+                                            "getglobalflag",
+                                            "setglobalflag",
+                                            "load",
+                                            "loadchunck",
+                                            "loadall",
+                                            "loadpkr",
+                                            "loadtxc",
+                                            "loadiff",
+                                            "loadpcx",
+                                            "loadgif",
+                                            "loadtga",
+                                            "loadbmp",
+                                            "loaddds",
+                                            "save",
+                                            "savechunck",
+                                            "saveall",
+                                            "savepkr",
+                                            "savetxc",
+                                            "savegif",
+                                            "savetga",
+                                            "insertloadextension",
+                                            "insertsaveextension",
+                                            "deleteloadextension",
+                                            "deletesaveextension",
+                                            "free",
+                                            "create",
+                                            "copy",
+                                            "merge",
+                                            "getquantization",
+                                            "setquantization",
+                                            "crunch",
+                                            "getcrunch",
+                                            "getname",
+                                            "setname",
+                                            "getsizex",
+                                            "getsizey",
+                                            "getsize",
+                                            "setsize",
+                                            "changesize",
+                                            "getrawpixel",
+                                            "setrawpixel",
+                                            "getpixel",
+                                            "drawpixel",
+                                            "drawline",
+                                            "drawbox",
+                                            "drawbitmap",
+                                            "drawbitmapblock",
+                                            "drawbitmapzoom",
+                                            "drawbitmapline",
+                                            "drawtext",
+                                            "smooth",
+                                            "smoothmore",
+                                            "heighttonormalmap",
+                                            "normaltoheightmap",
+                                            "shift",
+                                            "hflip",
+                                            "vflip",
+                                            "rotateleft",
+                                            "rotateright",
+                                            "getpicture",
+                                            "getptrpalette",
+                                            "getpalette",
+                                            "updatepalette",
+                                            "setpalette",
+                                            "setallpalette",
+                                            "changepalette",
+                                            "changeallpalette",
+                                            "isalphapresent",
+                                            "isalphapresentfast",
+                                            "getbitpixel",
+                                            "convert",
+                                            "limitcolor",
+                                            "dither",
+                                            "getnbcolor",
+                                            "pixelconvert24to8",
+                                            "pixelconvert8to24",
+                                            "pixelconvert24to16",
+                                            "pixelconvert16to24",
+                                            "pixelconvert24to15",
+                                            "pixelconvert15to24",
+                                            "pixelconvert16to15",
+                                            "pixelconvert15to16",
+                                            "pixelconvert32to16",
+                                            "pixelconvert16to32",
+                                            "pixelconvert32to15",
+                                            "pixelconvert15to32",
+                                            "pixelconvertrgbtoyuv",
+                                            "pixelconvertyuvtorgb",
+                                            "pixelconvertyuv24to8",
+                                            "pixelconvertyuv8to24",
+                                            "pixelconvertyuv24to16",
+                                            "pixelconvertyuv16to24",
+                                            "pixelconvert24to16cpu",
+                                            "pixelconvert16to24cpu",
+                                            "pixelconvert24to15cpu",
+                                            "pixelconvert15to24cpu",
+                                            "pixelconvert32to16cpu",
+                                            "pixelconvert16to32cpu",
+                                            "pixelconvert32to15cpu",
+                                            "pixelconvert15to32cpu",
+                                            "pixelconvertyuv24to16cpu",
+                                            "pixelconvertyuv16to24cpu",
+                                            "converttoargb16",
+                                            "convertfromargb16",
+                                            "converttoargb15",
+                                            "convertfromargb15"};
+    const std::set<std::string> pointers = {"getparentclass", "load",         "loadchunck", "loadall", "loadpkr",
+                                            "loadtxc",        "loadiff",      "loadpcx",    "loadgif", "loadtga",
+                                            "loadbmp",        "loaddds",      "create",     "copy",    "getname",
+                                            "getpicture",     "getptrpalette"};
+    std::vector<std::string> names;
+    std::vector<zt_bindname> expected;
+    for (const std::string& verb : verbs)
+        names.push_back("zt_bitmap_" + verb);
+    for (size_t i = 0; i < verbs.size(); i++)
+        expected.push_back({names[i].c_str(), pointers.count(verbs[i]) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT});
+    zt_plugin_callbackfree();
+    checkinstall(zt_bitmap_ginstall, expected);
+}
+
+// A null picture is reported, and the bindings of reads answer -1, the others 0.
+TEST_F(BitmapBind, NullPicturesAreReported)
+{
+    struct nullcase
+    {
+        const char* name;
+        int want;
+    } cases[] = {{"zt_bitmap_getsizex", -1},  {"zt_bitmap_getpixel", -1},  {"zt_bitmap_crunch", -1},
+                 {"zt_bitmap_savepkr", -1},   {"zt_bitmap_setpalette", 0}, {"zt_bitmap_drawbox", 0},
+                 {"zt_bitmap_drawpixel", -1}, {"zt_bitmap_convert", 0},    {"zt_bitmap_limitcolor", 0}};
+    for (const nullcase& c : cases) {
+        args(static_cast<void*>(nullptr));
+        EXPECT_EQ(runint(c.name), c.want) << c.name;
+        EXPECT_TRUE(reported("zt_bitmap.cpp")) << c.name;
+    }
+    args(static_cast<void*>(nullptr));
+    EXPECT_EQ(runint("zt_bitmap_free"), 0);
+    EXPECT_FALSE(reported("zt_bitmap.cpp"));
+}
+
+TEST_F(BitmapBind, ResultsComeBackThroughTheArguments)
+{
+    zt_tbitmap* b = zt_bitmap_create("b", 2, 2, 32);
+    zt_bitmap_drawpixel(b, 1, 1, 1, 2, 3, 4, 0, 255, 255, 255, 255);
+    args(static_cast<void*>(b), 1, 1, 0, 0, 0, 0);
+    EXPECT_EQ(runint("zt_bitmap_getpixel"), 0);
+    for (int slot = 3; slot < 7; slot++)
+        EXPECT_EQ(zt_plugin_callbackgetintparameter(slot), slot - 2);
+    args(static_cast<void*>(b), 5, 0, 0, 0, 0);
+    EXPECT_EQ(runint("zt_bitmap_getpalette"), 0);
+    EXPECT_EQ(zt_plugin_callbackgetintparameter(2), 0);
+    zt_bitmap_free(b);
+}
+} // namespace

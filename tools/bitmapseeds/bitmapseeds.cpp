@@ -1,0 +1,97 @@
+// Writes the seed corpora of the picture loader fuzz targets into the corpus folder given
+// (fuzz/corpus): pictures written by the engine's own writers at several depths and crunch
+// levels, a hand-built IFF picture, and the pictures of another program kept with the picture
+// tests (the fixture folder given). Run once; its output is checked in.
+//
+//     build/tools/bitmapseeds fuzz/corpus tests/image/fixtures
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+namespace fs = std::filesystem;
+
+void quiet(int, const char*) {}
+
+// A picture with bytes that change from pixel to pixel and a palette of distinct colours.
+zt_tbitmap* sample(int sizex, int sizey, int bits)
+{
+    zt_tbitmap* b = zt_bitmap_create("seed", sizex, sizey, bits);
+    auto* p = static_cast<unsigned char*>(zt_bitmap_getpicture(b));
+    for (int i = 0; i < zt_bitmap_getsize(b); i++)
+        p[i] = static_cast<unsigned char>((i / 3) * 29);
+    for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
+        zt_bitmap_setpalette(b, i, 255, i, 255 - i, i * 3);
+    return b;
+}
+
+// Writes with the writer under name in the target's folder, then frees the picture.
+void written(const fs::path& folder, const char* name, zt_tbitmap* b, void (*writer)(zt_tbitmap*, const char*))
+{
+    fs::create_directories(folder);
+    host_disc_setroot(folder.c_str());
+    writer(b, name);
+    zt_bitmap_free(b);
+}
+
+zt_tbitmap* crunched(zt_tbitmap* b, int level)
+{
+    zt_bitmap_crunch(b, level);
+    return b;
+}
+
+std::string be32(int v)
+{
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+// A 3 x 2 PBM picture, its rows packed with ByteRun1.
+std::string iff()
+{
+    const std::string header =
+        std::string("\x00\x03\x00\x02", 4) + std::string(4, '\0') + "\x08\x00\x01" + std::string(13, '\0');
+    const std::string cmap = "\x10\x20\x30\x40\x50\x60";
+    const std::string body = std::string("\x03\x01\x02\x03\x00\xFD\x07", 7);
+    const std::string chunks = "BMHD" + be32(20) + header + "CMAP" + be32(6) + cmap + "BODY" + be32(7) + body + '\0';
+    return "FORM" + be32(static_cast<int>(chunks.size()) + 4) + "PBM " + chunks;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bitmapseeds <corpus folder> <fixture folder>\n");
+        return 1;
+    }
+    const fs::path corpus = fs::absolute(argv[1]), fixtures = fs::absolute(argv[2]);
+    host_os_setsink(quiet);
+    zt_lowmem_init(1048576);
+    zt_sys_install();
+    zt_bitmap_install();
+    const fs::path pkd = corpus / "zt_bitmap_pkd_fuzz";
+    written(pkd, "palette.pkd", sample(5, 3, 8), zt_bitmap_save);
+    written(pkd, "level3.pkd", crunched(sample(6, 4, 24), 3), zt_bitmap_save);
+    written(pkd, "level5.pkd", crunched(sample(4, 4, 16), 5), zt_bitmap_save);
+    written(pkd, "level1.pkd", crunched(sample(3, 3, 32), 1), zt_bitmap_save);
+    written(corpus / "zt_bitmap_pkr_fuzz", "plain.pkr", sample(6, 2, 8), zt_bitmap_savepkr);
+    written(corpus / "zt_bitmap_gif_fuzz", "engine.gif", sample(9, 5, 8), zt_bitmap_savegif);
+    written(corpus / "zt_bitmap_tga_fuzz", "engine.tga", sample(4, 3, 32), zt_bitmap_savetga);
+    fs::create_directories(corpus / "zt_bitmap_iff_fuzz");
+    std::ofstream(corpus / "zt_bitmap_iff_fuzz" / "packed.iff", std::ios::binary) << iff();
+    const char* copies[][2] = {{"zt_bitmap_gif_fuzz", "interlaced.gif"}, {"zt_bitmap_tga_fuzz", "tc24rle.tga"},
+                               {"zt_bitmap_tga_fuzz", "cm8.tga"},        {"zt_bitmap_bmp_fuzz", "cm8.bmp"},
+                               {"zt_bitmap_bmp_fuzz", "tc24.bmp"},       {"zt_bitmap_pcx_fuzz", "pal8.pcx"},
+                               {"zt_bitmap_dds_fuzz", "dxt1.dds"},       {"zt_bitmap_dds_fuzz", "dxt5.dds"}};
+    for (const auto& c : copies) {
+        fs::create_directories(corpus / c[0]);
+        fs::copy_file(fixtures / c[1], corpus / c[0] / c[1], fs::copy_options::overwrite_existing);
+    }
+    return 0;
+}
