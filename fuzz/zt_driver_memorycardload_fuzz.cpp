@@ -22,7 +22,7 @@ constexpr size_t kChecksumEnd = 8;
 // The bytes the platform hands back.
 std::vector<unsigned char> g_stored;
 
-int loadhook()
+int loadhook(zt_tvekcontainer*, zt_tplugin*)
 {
     const int size = static_cast<int>(g_stored.size());
     void* raw = zt_mem_allocdebug(static_cast<unsigned int>(size), kFile, __LINE__);
