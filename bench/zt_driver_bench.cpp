@@ -22,7 +22,7 @@ BENCHMARK(BM_DispatchWithoutHook);
 void BM_DispatchWithHook(benchmark::State& state)
 {
     zt_driverbench_start();
-    zt_tplugincallback* hook = zt_plugin_callbackinsert("zt_driver_dspfillcb", reinterpret_cast<void*>(fillhook));
+    zt_tplugincallback* hook = zt_plugin_callbackinsert("zt_driver_dspfillcb", fillhook);
     for (auto _ : state)
         benchmark::DoNotOptimize(zt_driver_dspfill(nullptr, 0, 0));
     zt_plugin_callbackdelete(hook);

@@ -22,7 +22,7 @@ protected:
     }
 };
 
-int consolemode() { return 1; }
+int consolemode(zt_tvekcontainer*, zt_tplugin*) { return 1; }
 
 constexpr int kSwapped = static_cast<int>(static_cast<uint32_t>(zt_quindral_embeddedmode) >> 16 |
                                           static_cast<uint32_t>(zt_quindral_embeddedmode) << 16);

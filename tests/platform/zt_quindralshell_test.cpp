@@ -64,12 +64,11 @@ protected:
         g_choices.clear();
         g_shown.clear();
         g_edited = nullptr;
-        for (auto [name, function] : {std::pair{"zt_winbox_fileselectcb", reinterpret_cast<void*>(fileselect)},
-                                      {"zt_winbox_addselectcb", reinterpret_cast<void*>(addselect)},
-                                      {"zt_winbox_selectcb", reinterpret_cast<void*>(choose)},
-                                      {"zt_winbox_listselectcb", reinterpret_cast<void*>(choose)},
-                                      {"zt_winbox_fieldcb", reinterpret_cast<void*>(editfield)}})
-            zt_plugin_callbackinsert(name, function);
+        zt_plugin_callbackinsert("zt_winbox_fileselectcb", fileselect);
+        zt_plugin_callbackinsert("zt_winbox_addselectcb", addselect);
+        zt_plugin_callbackinsert("zt_winbox_selectcb", choose);
+        zt_plugin_callbackinsert("zt_winbox_listselectcb", choose);
+        zt_plugin_callbackinsert("zt_winbox_fieldcb", editfield);
     }
     void TearDown() override
     {

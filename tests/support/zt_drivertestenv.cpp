@@ -75,5 +75,3 @@ void ZtDriverTest::TearDown()
     zt_plugin_install();
     ZtEngineTest::TearDown();
 }
-
-void ZtDriverTest::inserthook(const char* name, void* function) { zt_plugin_callbackinsert(name, function); }

@@ -2,6 +2,7 @@
 // game's 640 x 528 screen mode selected, the mouse installed, every shown frame recorded. The
 // plug-in registry starts empty and hooks a test registers are removed afterwards.
 #pragma once
+#include "engine/files/zt_plugin.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstdint>
@@ -31,13 +32,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Registers function under the hook name (a host hook or a toolkit dialog's).
+    // Registers the native callback under the hook name (a host hook or a toolkit dialog's).
     template <class F>
     static void hook(const char* name, F function)
     {
-        inserthook(name, reinterpret_cast<void*>(function));
+        zt_plugin_callbackinsert(name, function);
     }
-
-private:
-    static void inserthook(const char* name, void* function);
 };

@@ -42,11 +42,7 @@ int resume(zt_tvekcontainer*, zt_tplugin*)
     return 0;
 }
 
-template <class F>
-void hook(const char* name, F function)
-{
-    zt_plugin_callbackinsert(name, reinterpret_cast<void*>(function));
-}
+void hook(const char* name, zt_plugin_intfunction function) { zt_plugin_callbackinsert(name, function); }
 } // namespace
 
 zt_testchannels& zt_testsoundhooks()
