@@ -383,6 +383,61 @@ int zt_driver_dspmove(const void* a, void* b, int c)
     return dispatch<zt_lowdriver_dspmove>(ZT_PLUGIN_DRIVER_DSPMOVECB, a, b, c);
 }
 
+int zt_driver_rotatepts2d(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotatepts2d>(ZT_PLUGIN_DRIVER_ROTATEPTS2DCB, job);
+}
+
+int zt_driver_rotateblendpts2d(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotateblendpts2d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DCB, job);
+}
+
+int zt_driver_rotatepts2dfix(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotatepts2dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS2DFIXCB, job);
+}
+
+int zt_driver_rotateblendpts2dfix(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotateblendpts2dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DFIXCB, job);
+}
+
+int zt_driver_rotatepts3d(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotatepts3d>(ZT_PLUGIN_DRIVER_ROTATEPTS3DCB, job);
+}
+
+int zt_driver_rotatepts3dfix(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotatepts3dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS3DFIXCB, job);
+}
+
+int zt_driver_rotateblendpts3d(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotateblendpts3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DCB, job);
+}
+
+int zt_driver_rotateblendpts3dfix(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotateblendpts3dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DFIXCB, job);
+}
+
+int zt_driver_rotatenorm3d(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotatenorm3d>(ZT_PLUGIN_DRIVER_ROTATENORM3DCB, job);
+}
+
+int zt_driver_rotateblendnorm3d(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_rotateblendnorm3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDNORM3DCB, job);
+}
+
+int zt_driver_morph3d(zt_tdrivertransform* job)
+{
+    return dispatch<zt_lowdriver_morph3d>(ZT_PLUGIN_DRIVER_MORPH3DCB, job);
+}
+
 void zt_driver_convertnametofilesystem(char* a)
 {
     dispatch<zt_lowdriver_convertnametofilesystem>(ZT_PLUGIN_DRIVER_CONVERTNAMETOFILESYSTEMCB, a);
@@ -648,58 +703,6 @@ int zt_driver_networkgetstatus(void* a)
 {
     return dispatch<zt_lowdriver_networkgetstatus>(ZT_PLUGIN_DRIVER_NETWORKGETSTATUSCB, a);
 }
-
-int zt_driver_rotatepts2d(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotatepts2d>(ZT_PLUGIN_DRIVER_ROTATEPTS2DCB, a);
-}
-
-int zt_driver_rotateblendpts2d(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotateblendpts2d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DCB, a);
-}
-
-int zt_driver_rotatepts2dfix(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotatepts2dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS2DFIXCB, a);
-}
-
-int zt_driver_rotateblendpts2dfix(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotateblendpts2dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DFIXCB, a);
-}
-
-int zt_driver_rotatepts3d(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotatepts3d>(ZT_PLUGIN_DRIVER_ROTATEPTS3DCB, a);
-}
-
-int zt_driver_rotatepts3dfix(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotatepts3dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS3DFIXCB, a);
-}
-
-int zt_driver_rotateblendpts3d(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotateblendpts3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DCB, a);
-}
-
-int zt_driver_rotateblendpts3dfix(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotateblendpts3dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DFIXCB, a);
-}
-
-int zt_driver_rotatenorm3d(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotatenorm3d>(ZT_PLUGIN_DRIVER_ROTATENORM3DCB, a);
-}
-
-int zt_driver_rotateblendnorm3d(zt_tdrivertransform* a)
-{
-    return dispatch<zt_lowdriver_rotateblendnorm3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDNORM3DCB, a);
-}
-
-int zt_driver_morph3d(zt_tdrivertransform* a) { return dispatch<zt_lowdriver_morph3d>(ZT_PLUGIN_DRIVER_MORPH3DCB, a); }
 
 int zt_driver_render3dinstall() { return dispatch<zt_lowdriver_render3dinstall>(ZT_PLUGIN_DRIVER_RENDER3DINSTALLCB); }
 
@@ -1147,6 +1150,25 @@ int zt_gdriver_dspmove()
     return zt_driver_dspmove(zt_vek_argumentvoid(0), zt_vek_argumentvoid(1), zt_vek_argumentint(2));
 }
 
+// The point transforms refuse a null job.
+int transformbinding(int (*transform)(zt_tdrivertransform*), int line)
+{
+    auto* job = zt_vek_requiredargument<zt_tdrivertransform>(0, kFile, line);
+    return job != nullptr ? transform(job) : 0;
+}
+
+int zt_gdriver_rotatepts2d() { return transformbinding(zt_driver_rotatepts2d, __LINE__); }
+int zt_gdriver_rotateblendpts2d() { return transformbinding(zt_driver_rotateblendpts2d, __LINE__); }
+int zt_gdriver_rotatepts2dfix() { return transformbinding(zt_driver_rotatepts2dfix, __LINE__); }
+int zt_gdriver_rotateblendpts2dfix() { return transformbinding(zt_driver_rotateblendpts2dfix, __LINE__); }
+int zt_gdriver_rotatepts3d() { return transformbinding(zt_driver_rotatepts3d, __LINE__); }
+int zt_gdriver_rotatepts3dfix() { return transformbinding(zt_driver_rotatepts3dfix, __LINE__); }
+int zt_gdriver_rotateblendpts3d() { return transformbinding(zt_driver_rotateblendpts3d, __LINE__); }
+int zt_gdriver_rotateblendpts3dfix() { return transformbinding(zt_driver_rotateblendpts3dfix, __LINE__); }
+int zt_gdriver_rotatenorm3d() { return transformbinding(zt_driver_rotatenorm3d, __LINE__); }
+int zt_gdriver_rotateblendnorm3d() { return transformbinding(zt_driver_rotateblendnorm3d, __LINE__); }
+int zt_gdriver_morph3d() { return transformbinding(zt_driver_morph3d, __LINE__); }
+
 int zt_gdriver_convertnametofilesystem()
 {
     char scratch[ZT_STR_SIZE];
@@ -1451,37 +1473,6 @@ int zt_gdriver_networkwrite()
 }
 
 int zt_gdriver_networkgetstatus() { return zt_driver_networkgetstatus(zt_vek_argumentvoid(0)); }
-
-// The point-transform bindings refuse a null job; like most operations' bindings they answer 0.
-template <auto transform>
-int transformbinding(int line)
-{
-    if (void* job = zt_vek_requiredargument(0, kFile, line))
-        transform(static_cast<zt_tdrivertransform*>(job));
-    return 0;
-}
-
-int zt_gdriver_rotatepts2d() { return transformbinding<zt_driver_rotatepts2d>(__LINE__); }
-
-int zt_gdriver_rotateblendpts2d() { return transformbinding<zt_driver_rotateblendpts2d>(__LINE__); }
-
-int zt_gdriver_rotatepts2dfix() { return transformbinding<zt_driver_rotatepts2dfix>(__LINE__); }
-
-int zt_gdriver_rotateblendpts2dfix() { return transformbinding<zt_driver_rotateblendpts2dfix>(__LINE__); }
-
-int zt_gdriver_rotatepts3d() { return transformbinding<zt_driver_rotatepts3d>(__LINE__); }
-
-int zt_gdriver_rotatepts3dfix() { return transformbinding<zt_driver_rotatepts3dfix>(__LINE__); }
-
-int zt_gdriver_rotateblendpts3d() { return transformbinding<zt_driver_rotateblendpts3d>(__LINE__); }
-
-int zt_gdriver_rotateblendpts3dfix() { return transformbinding<zt_driver_rotateblendpts3dfix>(__LINE__); }
-
-int zt_gdriver_rotatenorm3d() { return transformbinding<zt_driver_rotatenorm3d>(__LINE__); }
-
-int zt_gdriver_rotateblendnorm3d() { return transformbinding<zt_driver_rotateblendnorm3d>(__LINE__); }
-
-int zt_gdriver_morph3d() { return transformbinding<zt_driver_morph3d>(__LINE__); }
 
 int zt_gdriver_render3dinstall()
 {

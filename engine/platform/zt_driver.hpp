@@ -6,9 +6,9 @@
 // hand a name back convert it from that form afterwards.
 #pragma once
 
+struct zt_tdrivertransform;
 struct zt_texternplugin;
 struct zt_tvek;
-struct zt_tdrivertransform;
 
 // Start and stop of the whole platform. The start hook, when given, replaces the Wii driver's
 // start; the three memory functions feed the engine allocator before the driver's heap.
@@ -81,6 +81,19 @@ float zt_driver_sqrt(float a);
 float zt_driver_fastsqrt(float a);
 int zt_driver_dspfill(void* a, int b, int c);
 int zt_driver_dspmove(const void* a, void* b, int c);
+// Point-transform jobs of the mesh module (zt_tdrivertransform); the Wii driver hands each to
+// the 3D pipeline's software transform of the same verb and returns its result.
+int zt_driver_rotatepts2d(zt_tdrivertransform* job);
+int zt_driver_rotateblendpts2d(zt_tdrivertransform* job);
+int zt_driver_rotatepts2dfix(zt_tdrivertransform* job);
+int zt_driver_rotateblendpts2dfix(zt_tdrivertransform* job);
+int zt_driver_rotatepts3d(zt_tdrivertransform* job);
+int zt_driver_rotatepts3dfix(zt_tdrivertransform* job);
+int zt_driver_rotateblendpts3d(zt_tdrivertransform* job);
+int zt_driver_rotateblendpts3dfix(zt_tdrivertransform* job);
+int zt_driver_rotatenorm3d(zt_tdrivertransform* job);
+int zt_driver_rotateblendnorm3d(zt_tdrivertransform* job);
+int zt_driver_morph3d(zt_tdrivertransform* job);
 void zt_driver_convertnametofilesystem(char* a);
 void zt_driver_convertnamefromfilesystem(char* a);
 int zt_driver_fileread(void* a, void* b, int c);
@@ -140,18 +153,6 @@ void zt_driver_networkdisconnect(void* a);
 int zt_driver_networkread(void* a, void* b, int c);
 int zt_driver_networkwrite(void* a, void* b, int c);
 int zt_driver_networkgetstatus(void* a);
-// Point transforms of a mesh object's points: a hook gets the job in pointer slot 0.
-int zt_driver_rotatepts2d(zt_tdrivertransform* a);
-int zt_driver_rotateblendpts2d(zt_tdrivertransform* a);
-int zt_driver_rotatepts2dfix(zt_tdrivertransform* a);
-int zt_driver_rotateblendpts2dfix(zt_tdrivertransform* a);
-int zt_driver_rotatepts3d(zt_tdrivertransform* a);
-int zt_driver_rotatepts3dfix(zt_tdrivertransform* a);
-int zt_driver_rotateblendpts3d(zt_tdrivertransform* a);
-int zt_driver_rotateblendpts3dfix(zt_tdrivertransform* a);
-int zt_driver_rotatenorm3d(zt_tdrivertransform* a);
-int zt_driver_rotateblendnorm3d(zt_tdrivertransform* a);
-int zt_driver_morph3d(zt_tdrivertransform* a);
 int zt_driver_render3dinstall();
 void zt_driver_render3duninstall();
 int zt_driver_render3dstart();

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/core/zt_xarray.hpp"
+#include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 
@@ -371,12 +372,13 @@ int zt_vek_execabs(zt_tvekinstruction* instruction)
     return zt_vek_execadvance();
 }
 
-// Always computed in float and written with the float setter; no root of 0 or below.
+// Always computed in float and written with the float setter; no root of 0 or below. The root is
+// the platform's, through the 3D pipeline, so that a platform may replace it.
 int zt_vek_execsqrt(zt_tvekinstruction* instruction)
 {
     zt_tvekoperand* destination = op(instruction, 0);
     const float f = zt_vek_execgetparamfloat(destination);
-    const float root = (!(f > 0.0f) && !std::isnan(f)) ? 0.0f : std::sqrt(f);
+    const float root = (!(f > 0.0f) && !std::isnan(f)) ? 0.0f : zt_eng3d_sqrt(f);
     zt_vek_execsetparamfloat(destination, root);
     return zt_vek_execadvance();
 }

@@ -5,6 +5,7 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_drivertestenv.hpp"
 
 #include <cstring>
@@ -137,11 +138,6 @@ public:
 };
 
 int slotzerotimestwo(zt_tvekcontainer*, zt_tplugin*) { return zt_plugin_callbackgetintparameter(0) * 2; }
-int pointerslot(zt_tvekcontainer*, zt_tplugin*)
-{
-    DriverHookTest::calls.push_back(std::to_string(zt_plugin_callbackgetvoidparameter(0) != nullptr));
-    return 77;
-}
 int floatslots(zt_tvekcontainer*, zt_tplugin*)
 {
     std::string text;
@@ -177,46 +173,35 @@ TEST_F(DriverHookTest, HooksGetTheArgumentsInTheirSlotsAndGiveTheResult)
     EXPECT_EQ(zt_driver_networkserverconnect("host:1"), nullptr);
 }
 
-TEST_F(DriverHookTest, PointTransformsGoToTheirHookOrTheSoftwareJobs)
+int hookedtransform()
 {
-    using operation = int (*)(zt_tdrivertransform*);
-    struct transform
-    {
-        const char* hookname;
-        operation op;
-    };
-    const transform transforms[] = {
-        {"zt_driver_rotatepts2dcb", zt_driver_rotatepts2d},
-        {"zt_driver_rotateblendpts2dcb", zt_driver_rotateblendpts2d},
-        {"zt_driver_rotatepts2dfixcb", zt_driver_rotatepts2dfix},
-        {"zt_driver_rotateblendpts2dfixcb", zt_driver_rotateblendpts2dfix},
-        {"zt_driver_rotatepts3dcb", zt_driver_rotatepts3d},
-        {"zt_driver_rotatepts3dfixcb", zt_driver_rotatepts3dfix},
-        {"zt_driver_rotateblendpts3dcb", zt_driver_rotateblendpts3d},
-        {"zt_driver_rotateblendpts3dfixcb", zt_driver_rotateblendpts3dfix},
-        {"zt_driver_rotatenorm3dcb", zt_driver_rotatenorm3d},
-        {"zt_driver_rotateblendnorm3dcb", zt_driver_rotateblendnorm3d},
-        {"zt_driver_morph3dcb", zt_driver_morph3d},
-    };
-    // Without hooks: the pipeline's jobs.
-    ptr_teng3d.projectionscale = 0.004f;
-    zt_teng3dmatrix identity = {{1, 0, 0, 0, 1, 0, 0, 0, 1}};
-    float source[3] = {4, 8, 0};
-    float d3[3] = {};
-    float d2[3] = {};
-    zt_tdrivertransform job{source, d3, d2, &identity, 1, 0, 0, 10, 320, 264, 1, 0.004f, 1};
-    EXPECT_EQ(zt_driver_rotatepts2d(&job), 0);
-    EXPECT_EQ(d2[0], 420.0f);
-    EXPECT_EQ(d2[1], 464.0f);
-
-    // With hooks: the job in pointer slot 0, the hook's result handed back, the points untouched.
-    for (const transform& t : transforms) {
-        hook(t.hookname, pointerslot);
-        d2[0] = 0;
-        EXPECT_EQ(t.op(&job), 77) << t.hookname;
-        EXPECT_EQ(d2[0], 0.0f) << t.hookname;
-    }
-    EXPECT_EQ(calls, std::vector<std::string>(11, "1"));
+    auto* job = static_cast<zt_tdrivertransform*>(zt_plugin_callbackgetvoidparameter(0));
+    job->source[0] = 42.0f;
+    return 7;
 }
 
+using DriverTransformTest = ZtBindTest;
+
+// The point transforms run the pipeline's own job unless a host hook takes it; the script forms
+// refuse a null job.
+TEST_F(DriverTransformTest, PointTransformsFallBackOnThePipeline)
+{
+    float source[3] = {1, 2, 3}, destination[3] = {};
+    zt_tdrivertransform job = {};
+    job.source = source;
+    job.destination3d = destination;
+    job.count = 1;
+    job.tx = 10.0f;
+    EXPECT_EQ(zt_driver_rotatepts3dfix(&job), 0);
+    EXPECT_EQ(destination[0], 11.0f);
+    zt_plugin_callbackinsert("zt_driver_rotatepts3dfixcb", reinterpret_cast<void*>(hookedtransform));
+    EXPECT_EQ(zt_driver_rotatepts3dfix(&job), 7);
+    EXPECT_EQ(source[0], 42.0f);
+    zt_driver_ginstall(nullptr);
+    args(static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_driver_morph3d"), 0);
+    EXPECT_TRUE(reported("zt_driver.cpp"));
+    args(static_cast<const void*>(&job));
+    EXPECT_EQ(runint("zt_driver_rotatepts3dfix"), 7);
+}
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
 
@@ -456,6 +457,18 @@ void* zt_lowdriver_memrealloc(void* memory, unsigned int size)
 
 int zt_lowdriver_dspfill(void*, int, int) { return 0; }
 int zt_lowdriver_dspmove(const void*, void*, int) { return 0; }
+
+int zt_lowdriver_rotatepts2d(zt_tdrivertransform* job) { return zt_eng3d::rotatepts2d(job); }
+int zt_lowdriver_rotateblendpts2d(zt_tdrivertransform* job) { return zt_eng3d::rotateblendpts2d(job); }
+int zt_lowdriver_rotatepts2dfix(zt_tdrivertransform* job) { return zt_eng3d::rotatepts2dfix(job); }
+int zt_lowdriver_rotateblendpts2dfix(zt_tdrivertransform* job) { return zt_eng3d::rotateblendpts2dfix(job); }
+int zt_lowdriver_rotatepts3d(zt_tdrivertransform* job) { return zt_eng3d::rotatepts3d(job); }
+int zt_lowdriver_rotatepts3dfix(zt_tdrivertransform* job) { return zt_eng3d::rotatepts3dfix(job); }
+int zt_lowdriver_rotateblendpts3d(zt_tdrivertransform* job) { return zt_eng3d::rotateblendpts3d(job); }
+int zt_lowdriver_rotateblendpts3dfix(zt_tdrivertransform* job) { return zt_eng3d::rotateblendpts3dfix(job); }
+int zt_lowdriver_rotatenorm3d(zt_tdrivertransform* job) { return zt_eng3d::rotatenorm3d(job); }
+int zt_lowdriver_rotateblendnorm3d(zt_tdrivertransform* job) { return zt_eng3d::rotateblendnorm3d(job); }
+int zt_lowdriver_morph3d(zt_tdrivertransform* job) { return zt_eng3d::morph3d(job); }
 
 void* zt_lowdriver_openlibrary(const char*) { return nullptr; }
 void* zt_lowdriver_getlibrary(void*, const char*) { return nullptr; }

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
+struct zt_tdrivertransform;
 struct zt_tvek;
 struct zt_texternplugin;
-struct zt_tdrivertransform;
 struct zt_tlowmemheap;
 struct host_mem_heap;
 
@@ -226,6 +226,18 @@ int zt_lowdriver_memdealloc(void* memory);
 void* zt_lowdriver_memrealloc(void* memory, unsigned int size);
 int zt_lowdriver_dspfill(void* dst, int byte, int n);
 int zt_lowdriver_dspmove(const void* src, void* dst, int n);
+// The point transforms: the 3D pipeline's own (zt_eng3d::rotatepts2d and its sisters).
+int zt_lowdriver_rotatepts2d(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendpts2d(zt_tdrivertransform* job);
+int zt_lowdriver_rotatepts2dfix(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendpts2dfix(zt_tdrivertransform* job);
+int zt_lowdriver_rotatepts3d(zt_tdrivertransform* job);
+int zt_lowdriver_rotatepts3dfix(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendpts3d(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendpts3dfix(zt_tdrivertransform* job);
+int zt_lowdriver_rotatenorm3d(zt_tdrivertransform* job);
+int zt_lowdriver_rotateblendnorm3d(zt_tdrivertransform* job);
+int zt_lowdriver_morph3d(zt_tdrivertransform* job);
 
 void zt_lowdriver_convertnametofilesystem(char* name);
 void zt_lowdriver_convertnamefromfilesystem(char* name);
@@ -321,19 +333,6 @@ int zt_lowdriver_render3dgettexturesize(void* material);
 int zt_lowdriver_render3dscreencapture(void* target, int width, int height);
 int zt_lowdriver_render3dupdatematerial(void* material, void* picture, int width, int height);
 void zt_lowdriver_render3dscreentomaterial(void* material);
-
-// Point transforms: carried out by the 3D pipeline's software jobs.
-int zt_lowdriver_rotatepts2d(zt_tdrivertransform* job);
-int zt_lowdriver_rotateblendpts2d(zt_tdrivertransform* job);
-int zt_lowdriver_rotatepts2dfix(zt_tdrivertransform* job);
-int zt_lowdriver_rotateblendpts2dfix(zt_tdrivertransform* job);
-int zt_lowdriver_rotatepts3d(zt_tdrivertransform* job);
-int zt_lowdriver_rotatepts3dfix(zt_tdrivertransform* job);
-int zt_lowdriver_rotateblendpts3d(zt_tdrivertransform* job);
-int zt_lowdriver_rotateblendpts3dfix(zt_tdrivertransform* job);
-int zt_lowdriver_rotatenorm3d(zt_tdrivertransform* job);
-int zt_lowdriver_rotateblendnorm3d(zt_tdrivertransform* job);
-int zt_lowdriver_morph3d(zt_tdrivertransform* job);
 
 int zt_lowdriver_isextexist(int id);
 void zt_lowdriver_extrun(int id);

@@ -3,8 +3,6 @@
 // 3D with its software renderer and these operations do nothing. The console has no network.
 #include "engine/platform/wii/lqd2_wii.hpp"
 
-#include "engine/render3d/zt_eng3d.hpp"
-
 int zt_lowdriver_render3dinstall() { return 0; }
 void zt_lowdriver_render3duninstall() {}
 int zt_lowdriver_render3dstart() { return 0; }
@@ -28,19 +26,6 @@ int zt_lowdriver_render3dgettexturesize(void*) { return 0; }
 int zt_lowdriver_render3dscreencapture(void*, int, int) { return 0; }
 int zt_lowdriver_render3dupdatematerial(void*, void*, int, int) { return 0; }
 void zt_lowdriver_render3dscreentomaterial(void*) {}
-
-// The console has no vector unit of its own for these: the pipeline's software jobs do them.
-int zt_lowdriver_rotatepts2d(zt_tdrivertransform* job) { return zt_eng3d::rotatepts2d(job); }
-int zt_lowdriver_rotateblendpts2d(zt_tdrivertransform* job) { return zt_eng3d::rotateblendpts2d(job); }
-int zt_lowdriver_rotatepts2dfix(zt_tdrivertransform* job) { return zt_eng3d::rotatepts2dfix(job); }
-int zt_lowdriver_rotateblendpts2dfix(zt_tdrivertransform* job) { return zt_eng3d::rotateblendpts2dfix(job); }
-int zt_lowdriver_rotatepts3d(zt_tdrivertransform* job) { return zt_eng3d::rotatepts3d(job); }
-int zt_lowdriver_rotatepts3dfix(zt_tdrivertransform* job) { return zt_eng3d::rotatepts3dfix(job); }
-int zt_lowdriver_rotateblendpts3d(zt_tdrivertransform* job) { return zt_eng3d::rotateblendpts3d(job); }
-int zt_lowdriver_rotateblendpts3dfix(zt_tdrivertransform* job) { return zt_eng3d::rotateblendpts3dfix(job); }
-int zt_lowdriver_rotatenorm3d(zt_tdrivertransform* job) { return zt_eng3d::rotatenorm3d(job); }
-int zt_lowdriver_rotateblendnorm3d(zt_tdrivertransform* job) { return zt_eng3d::rotateblendnorm3d(job); }
-int zt_lowdriver_morph3d(zt_tdrivertransform* job) { return zt_eng3d::morph3d(job); }
 
 void zt_lowdriver_networkinstall() {}
 void zt_lowdriver_networkuninstall() {}
