@@ -13,6 +13,8 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
+#include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -200,12 +202,29 @@ bool picturekind(const char* extension)
     return false;
 }
 
-int showpicture(const char* name)
+// The file's folder becomes the current one, so that the files it names are found beside it;
+// bare receives the file's own name (name and extension).
+void enterfolder(const char* name, const char* extension, char* bare)
 {
-    zt_tbitmap* picture = zt_bitmap_load(name);
+    char directory[ZT_STR_SIZE];
+    zt_str_getfiledirectory(directory, name);
+    zt_str_getfilename(bare, name);
+    zt_str_appendchar(bare, '.');
+    zt_str_append(bare, extension);
+    if (directory[0] != 0)
+        zt_file_setcurrentdirectory(directory);
+}
+
+// A picture of any kind the picture module reads, over the whole screen until the pointer moves
+// or a button is pressed.
+int showpicture(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    zt_tbitmap* picture = zt_bitmap_loadall(bare);
     if (picture == nullptr)
         return 0;
-    zt_bitmap_changesize(picture, zt_screen_getsizex(), zt_screen_getsizey());
+    zt_bitmap_setsize(picture, zt_screen_getsizex(), zt_screen_getsizey());
     zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
     zt_mouse_display();
     zt_bitmap_free(picture);
@@ -551,7 +570,7 @@ int zt_quindral_command(const char* line)
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
     if (picturekind(extension))
-        return showpicture(name);
+        return showpicture(name, extension);
     return 0;
 }
 

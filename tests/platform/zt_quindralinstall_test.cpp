@@ -4,12 +4,16 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "tests/support/zt_drivertestenv.hpp"
 
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 class QuindralInstallTest : public ZtDriverTest
@@ -133,5 +137,45 @@ TEST_F(QuindralInstallTest, FirstScreenModeComesFromTheStartupOption)
         EXPECT_EQ(zt_screen_getbitpixel(), 16) << c.value;
         zt_quindral_uninstall();
     }
+}
+} // namespace
+
+namespace {
+using QuindralCommandTest = ZtDriverTest;
+
+// A picture named on the command line is shown over the whole screen, from its own folder, under
+// the pointer until a button is pressed.
+TEST_F(QuindralCommandTest, PicturesAreShownUntilAButtonIsPressed)
+{
+    zt_testfolder disc;
+    std::filesystem::create_directories(disc.path() + "/sub");
+    zt_tbitmap* red = zt_bitmap_create("red", 4, 4, 24);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++)
+            zt_bitmap_drawpixel(red, x, y, 255, 255, 0, 0, 0, 255, 255, 255, 255);
+    zt_bitmap_saveall(red, "sub/red.tga");
+    zt_bitmap_free(red);
+    uint32_t start = host_vi_getretracecount();
+    zt_testonretrace() = [=](uint32_t count) {
+        if (count == start + 5)
+            host_pad_getremote(0).pos[0] = 0.5f;
+        if (count == start + 10)
+            host_pad_getremote(0).hold = HOST_PAD_A;
+    };
+    EXPECT_EQ(zt_quindral_command("sub/RED.TGA extra"), 1);
+    // The picture keeps its size (its canvas grows, unscaled) and the pointer has left its corner.
+    const uint16_t* shown = host_vi_getshownframe();
+    int stride = host_vi_getstride();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown[3 * stride + 3], 0xF800);
+    EXPECT_EQ(shown[0], 0xF800);
+    EXPECT_EQ(shown[4 * stride + 4], 0);
+    EXPECT_EQ(shown[8], 0);
+    char directory[512];
+    zt_file_getcurrentdirectory(directory);
+    EXPECT_STREQ(directory, "/sub");
+    zt_file_setcurrentdirectory("/");
+    EXPECT_EQ(zt_quindral_command("missing.tga"), 0);
+    EXPECT_EQ(zt_quindral_command(""), 0);
 }
 } // namespace
