@@ -5,7 +5,7 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzvek.hpp"
 
 namespace {
 
@@ -46,11 +46,6 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static bool installed = [] {
-        zt_fuzzmemory_install();
-        zt_vek_install();
-        return true;
-    }();
-    (void)installed;
+    zt_fuzzvek_install();
     return zt_fuzzmemory_run("input.vex", data, size, run);
 }

@@ -10,6 +10,9 @@
 #include "engine/script/zt_vekrecord.hpp"
 
 struct zt_txarray;
+struct zt_tvekdeclaration;
+struct zt_tvektemplate;
+struct zt_tvekifblock;
 
 // Debugger states.
 constexpr int ZT_VEK_DEBUGRUN = 0;
@@ -78,19 +81,21 @@ struct zt_tvekcontainer
     int32_t enummode;
     int32_t enumvalue;
     int32_t nbpendingline; // generated lines, the last pushed is read first
-    char** pendingline;
+    int32_t pendingsize;   // bytes of pendingline in use, and bytes it holds
+    int32_t pendingcapacity;
+    char* pendingline; // each line with its terminator and then its size; kept until the end
     int32_t firsttemplate;
     int32_t nbtemplate;
-    void* vektemplate;
+    zt_tvektemplate* vektemplate;
     zt_tstringarray* templatename;
     int32_t firstdeclaration;
     int32_t nbdeclaration;
-    void* declaration;
+    zt_tvekdeclaration* declaration;
     zt_tstringarray* declarationname;
     int32_t currentfunction; // declaration of the open function body, -1 outside
     int32_t functionreturned;
-    void* localtable;
-    int32_t nextdregister; // registers of locals: 64 to 127
+    zt_txarray* localtable; // cells zt_tveklocal of the open body
+    int32_t nextdregister;  // registers of locals: 64 to 127
     int32_t nextfregister;
     int32_t nextaregister;
     int32_t nbstringlocal;
@@ -98,27 +103,27 @@ struct zt_tvekcontainer
     int32_t error;   // non-zero stops the compilation
     int32_t nblabel; // next generated "label@" number
     int32_t bracketdepth;
-    int32_t nbfor;
-    void* forstack;
+    int32_t nbfor; // open loops and if blocks: first label numbers, innermost last
+    int32_t* forstack;
     int32_t nbif;
-    void* ifstack;
-    void* select;
+    zt_tvekifblock* ifstack;
+    zt_txarray* select; // cells zt_tvekselect; null while no select block is open
     int32_t nbwhile;
-    void* whilestack;
+    int32_t* whilestack;
     int32_t nbdo;
-    void* dostack;
-    void* grouplist;
+    int32_t* dostack;
+    zt_txarray* grouplist; // 512-byte group names
     int32_t firsttype;
-    void* type;
+    zt_txarray* type; // cells zt_tvektype
     zt_tstringarray* vektypename;
     zt_tstringarray* typesizename;
     zt_tstringarray* fieldname; // member names: user value the type code, user id the offset
     int32_t currenttype;        // -1 outside a type
     int32_t firstclasstype;
     zt_tstringarray* classtypename;
-    void* classtypetype;
+    zt_tstringarray* classtypetype; // type name of each class type, same index
     int32_t firstclassuse;
-    void* classuse;
+    zt_tstringarray* classuse;    // names bound to a class type: user value the class type index
     zt_tstringarray* keywordname; // keyword names, index = keyword-table row
 };
 

@@ -627,9 +627,13 @@ bool validcall(const zt_tvekinstruction& instruction, int index, const zt_tvekop
 bool validoperand(zt_tvek* vekclass, const zt_tvekinstruction& instruction, int index)
 {
     const zt_tvekoperand& operand = instruction.operand[index];
-    if (!inside(operand.name, zt_stringarray_getnbstring(vekclass->symbol)))
+    // An empty operand (the second of "sqrt", an empty literal) has no entry in the table and is
+    // the integer constant 0.
+    if (operand.name == -1 && (operand.kind != ZT_VEK_KINDINT || operand.ivalue != 0))
         return false;
-    const char* text = zt_stringarray_getstring(vekclass->symbol, operand.name);
+    if (operand.name != -1 && !inside(operand.name, zt_stringarray_getnbstring(vekclass->symbol)))
+        return false;
+    const char* text = operand.name == -1 ? "" : zt_stringarray_getstring(vekclass->symbol, operand.name);
     return validkind(vekclass, operand, text) && validcall(instruction, index, operand) &&
            operand.fieldtype >= ZT_VEK_FIELDNONE && operand.fieldtype <= ZT_VEK_FIELDFLOAT64 &&
            operand.fieldoffset >= 0;

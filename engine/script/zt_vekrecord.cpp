@@ -1,21 +1,29 @@
 #include "engine/script/zt_vekrecord.hpp"
 
+#include <algorithm>
 #include <cstring>
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/core/zt_xarray.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_veksubstitute.hpp"
 
 namespace {
 
 constexpr const char kFile[] = "zt_vekrecord.cpp";
-// Instructions are added in steps of this many records.
+// Instructions and labels are added in steps of this many records.
 constexpr int kInstructionStep = 64;
+// Bytes the pending-line stack first holds, and operand records the operand store of a class
+// being compiled first holds; both double when full.
+constexpr int kPendingStep = 16384;
+constexpr int kOperandStep = 256;
 constexpr int kMaxParameter = 511;
 constexpr int kBlank = 32;
 constexpr int kComma = 44;
@@ -74,6 +82,8 @@ bool isbasicsizeof(const char* name)
 
 bool iskeyword(const char* name)
 {
+    if (ptr_tvekcontainer.keywordname != nullptr)
+        return zt_stringarray_getstringindex(ptr_tvekcontainer.keywordname, name) >= 0;
     for (const zt_tvekkeyword& k : ptr_tvekcompiler)
         if (zt_str_cmpcase(name, k.name) == 0)
             return true;
@@ -106,11 +116,42 @@ int variableclass(zt_tvek* vekclass, const char* base, int withclass)
 }
 
 // Member names of user types carry the member's type code as user value and its byte offset as
-// user id.
+// user id; the latest member of a name counts.
 int membertype(const char* member)
 {
-    return static_cast<int>(zt_stringarray_getuservalue(
-        ptr_tvekcontainer.fieldname, zt_stringarray_getstringindex(ptr_tvekcontainer.fieldname, member)));
+    return static_cast<int>(zt_stringarray_getuservalue(ptr_tvekcontainer.fieldname,
+                                                        zt_vek_compilefind(ptr_tvekcontainer.fieldname, member)));
+}
+
+// A declared function whose code is elsewhere (another class, a native function) is a pointer.
+bool isexternaldeclaration(const char* name)
+{
+    const int index = zt_vek_compilegetdeclaration(name);
+    return index >= 0 && zt_vek_compiledeclaration(index)->kind != ZT_VEK_DECLAREFUNCTION;
+}
+
+// Classification of a local of the open function by its type text; -1 when none is named so or
+// its type text is no type.
+int localclass(const char* name)
+{
+    zt_txarray* table = ptr_tvekcontainer.localtable;
+    const int count = zt_xarray_getnbcell(table);
+    for (int i = 0; i < count; i++) {
+        const auto* local = static_cast<const zt_tveklocal*>(zt_xarray_getcell(table, i, 0));
+        if (zt_str_cmpcase(local->name, name) != 0)
+            continue;
+        const int type = zt_vek_compilegettype(local->type);
+        if (type >= 0)
+            return 4 + type;
+        if (zt_str_cmpcase(local->type, "int") == 0)
+            return 1;
+        if (zt_str_cmpcase(local->type, "float") == 0)
+            return 2;
+        if (zt_str_cmpcase(local->type, "long") == 0 || zt_str_cmpcase(local->type, "void") == 0 ||
+            zt_str_cmpcase(local->type, "string") == 0)
+            return 3;
+    }
+    return -1;
 }
 
 int memberclass(int code)
@@ -130,19 +171,22 @@ int classifybase(zt_tvek* vekclass, const char* base, int withclass)
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     if (has(vekclass->labelname, base))
         return 1;
-    if (has(vekclass->stringlabelname, base) || has(vekclass->datalabelname, base) ||
+    if (isexternaldeclaration(base) || has(vekclass->stringlabelname, base) || has(vekclass->datalabelname, base) ||
         has(vekclass->bytelabelname, base))
         return 3;
     if (iskeyword(base))
         return 0;
+    const int local = localclass(base);
+    if (local >= 0)
+        return local;
     const int variable = variableclass(vekclass, base, withclass);
     if (variable >= 0)
         return variable;
     if (startswith(base, "const::"))
         return 0;
     if (withclass != 0 && has(vek.constname, base))
-        return typeclass(static_cast<int>(
-            zt_stringarray_getuservalue(vek.constname, zt_stringarray_getstringindex(vek.constname, base))));
+        return typeclass(
+            static_cast<int>(zt_stringarray_getuservalue(vek.constname, zt_vek_compilefind(vek.constname, base))));
     if (startswith(base, "string::") || zt_str_cmpcase(base, "this") == 0)
         return 3;
     if (isbasicsizeof(base) || has(vek.typesizename, base))
@@ -154,58 +198,77 @@ int classifybase(zt_tvek* vekclass, const char* base, int withclass)
     return -1;
 }
 
-void appendinstruction(zt_tvek* vekclass, int opcode, int nboperand)
-{
-    const int n = vekclass->nbinstruction;
-    if (n % kInstructionStep == 0)
-        vekclass->instruction = static_cast<zt_tvekinstruction*>(
-            reallocate(vekclass->instruction, int64_t{n + kInstructionStep} * ZT_VEK_INSTRUCTIONSIZE));
-    zt_tvekinstruction& instruction = vekclass->instruction[n];
-    instruction = zt_tvekinstruction{};
-    instruction.linenumber = ptr_tvekcontainer.linenumber;
-    instruction.sourceline = ptr_tvekcontainer.sourceline;
-    instruction.opcode = opcode;
-    instruction.nboperand = nboperand;
-    vekclass->nbinstruction = n + 1;
-}
-
 // A member access "base.member" names the base, with the member's type and offset when the
-// member is known.
+// member is known. Numbers, signed ones included, and "string::" literals stay whole.
 void splitmember(char* text, zt_tvekoperand* operand)
 {
     const int dot = zt_str_find(text, ".");
-    if (isdigit(text[0]) || startswith(text, "string::") || dot < 0)
+    if (zt_vek_isnumbertext(text) || startswith(text, "string::") || dot < 0)
         return;
     text[dot] = 0;
     const char* member = text + dot + 1;
     zt_tstringarray* names = ptr_tvekcontainer.fieldname;
-    const int index = names != nullptr ? zt_stringarray_getstringindex(names, member) : -1;
+    const int index = zt_vek_compilefind(names, member);
     if (index < 0)
         return;
     const int code = static_cast<int>(zt_stringarray_getuservalue(names, index));
-    operand->fieldtype = code >= 14 ? ZT_VEK_FIELDVOID : code;
+    operand->fieldtype = code >= ZT_VEK_FIELDUSERTYPE ? ZT_VEK_FIELDVOID : code;
     operand->fieldoffset = static_cast<int32_t>(zt_stringarray_getuserid(names, index));
 }
 
-// Fills operand i (field i + 1 of line); false when its text names nothing.
-bool addoperand(zt_tvek* vekclass, const char* line, int i, int linenumber, zt_tvekoperand* operand)
+// Operand i (field i + 1 of line), expanded; false when its text names nothing.
+bool addoperand(zt_tvek* vekclass, const char* line, int i, int linenumber)
 {
     char text[ZT_STR_SIZE];
     zt_vek_getfield(text, line, i + 1);
-    const bool defined = zt_vek_compilecheckreference(vekclass, text, 1) != -1;
+    const bool changed = zt_vek_compilecheckalldefine(vekclass, text) != 0;
+    const bool defined =
+        !zt_vek_compileisexpression(text) && (changed || zt_vek_compilecheckreference(vekclass, text, 1) != -1);
     if (!defined) {
         char message[ZT_STR_SIZE];
         zt_str_copy(message, "Error: Argument undefined: ");
         zt_str_append(message, text);
         zt_vek_compileerror(message, linenumber, line);
     }
-    if (startswith(text, "const::"))
-        std::memmove(text, text + 7, std::strlen(text + 7) + 1);
-    splitmember(text, operand);
-    operand->name = zt_stringarray_insertstring(vekclass->symbol, text);
-    zt_stringarray_setuservalue(vekclass->symbol, operand->name, static_cast<uint32_t>(vekclass->nbinstruction - 1));
-    zt_stringarray_setuserid(vekclass->symbol, operand->name, static_cast<uint32_t>(i));
+    zt_vek_compileappendoperand(vekclass, text);
     return defined;
+}
+
+// Operand records in use in the store: up to the end of the last instruction's operands.
+int storeused(const zt_tvek* vekclass)
+{
+    for (int i = vekclass->nbinstruction - 1; i >= 0; i--) {
+        const zt_tvekinstruction& instruction = vekclass->instruction[i];
+        if (instruction.nboperand > 0)
+            return static_cast<int>(instruction.operand - vekclass->operandstore) + instruction.nboperand;
+    }
+    return 0;
+}
+
+// The operands of a class being compiled lie in its operand store from the start, in instruction
+// order, so that a class of many instructions costs few allocations; the store doubles when full
+// and the instructions' operand pointers move with it. The record after the last one in use
+// becomes the next operand of instruction, the last instruction of the class.
+zt_tvekoperand* newoperand(zt_tvek* vekclass, zt_tvekinstruction& instruction)
+{
+    zt_tvekoperand* store = vekclass->operandstore;
+    const int used = storeused(vekclass);
+    const int capacity = static_cast<int>(zt_lowmem_getsize(store) / ZT_VEK_OPERANDSIZE);
+    if (used == capacity) {
+        const uintptr_t old = reinterpret_cast<uintptr_t>(store);
+        store = static_cast<zt_tvekoperand*>(
+            reallocate(store, int64_t{capacity > 0 ? 2 * capacity : kOperandStep} * ZT_VEK_OPERANDSIZE));
+        const uintptr_t moved = reinterpret_cast<uintptr_t>(store);
+        for (int i = 0; i < vekclass->nbinstruction; i++) {
+            zt_tvekoperand*& operand = vekclass->instruction[i].operand;
+            if (operand != nullptr)
+                operand = reinterpret_cast<zt_tvekoperand*>(reinterpret_cast<uintptr_t>(operand) - old + moved);
+        }
+        vekclass->operandstore = store;
+    }
+    if (instruction.operand == nullptr)
+        instruction.operand = store + used;
+    return store + used;
 }
 
 // Cleans a line in place: colons at the ends, comments, tabs; a lone colon outside quotes and
@@ -289,8 +352,9 @@ void zt_vek_freeclass(zt_tvek* vekclass)
 int zt_vek_addlabel(zt_tvek* vekclass, const char* name)
 {
     const int n = vekclass->nblabel;
-    vekclass->label =
-        static_cast<zt_tveklabel*>(reallocate(vekclass->label, int64_t{n + 1} * int64_t{sizeof(zt_tveklabel)}));
+    if (n % kInstructionStep == 0)
+        vekclass->label = static_cast<zt_tveklabel*>(
+            reallocate(vekclass->label, int64_t{n + kInstructionStep} * int64_t{sizeof(zt_tveklabel)}));
     vekclass->label[n].address = vekclass->nbinstruction;
     vekclass->label[n].line = ptr_tvekcontainer.linenumber;
     zt_stringarray_insertstring(vekclass->labelname, name);
@@ -323,19 +387,64 @@ int zt_vek_compilegetnbparaminstruction(const char* line)
     return count;
 }
 
+zt_tvekinstruction* zt_vek_compileappendinstruction(zt_tvek* vekclass, int opcode)
+{
+    const int n = vekclass->nbinstruction;
+    if (n % kInstructionStep == 0)
+        vekclass->instruction = static_cast<zt_tvekinstruction*>(
+            reallocate(vekclass->instruction, int64_t{n + kInstructionStep} * ZT_VEK_INSTRUCTIONSIZE));
+    zt_tvekinstruction& instruction = vekclass->instruction[n];
+    instruction = zt_tvekinstruction{};
+    instruction.linenumber = ptr_tvekcontainer.linenumber;
+    instruction.sourceline = ptr_tvekcontainer.sourceline;
+    instruction.opcode = opcode;
+    vekclass->nbinstruction = n + 1;
+    return &instruction;
+}
+
+void zt_vek_compileappendoperand(zt_tvek* vekclass, const char* text)
+{
+    zt_tvekinstruction& instruction = vekclass->instruction[vekclass->nbinstruction - 1];
+    const int i = instruction.nboperand;
+    zt_tvekoperand* operand = newoperand(vekclass, instruction);
+    *operand = zt_tvekoperand{};
+    instruction.nboperand = i + 1;
+    char stored[ZT_STR_SIZE];
+    zt_str_copy(stored, startswith(text, "const::") ? text + 7 : text);
+    splitmember(stored, operand);
+    operand->name = zt_stringarray_insertstring(vekclass->symbol, stored);
+    zt_stringarray_setuservalue(vekclass->symbol, operand->name, static_cast<uint32_t>(vekclass->nbinstruction - 1));
+    zt_stringarray_setuserid(vekclass->symbol, operand->name, static_cast<uint32_t>(i));
+}
+
 int zt_vek_compileaddinstruction(zt_tvek* vekclass, const char* line, int opcode, int nboperand, int linenumber)
 {
-    appendinstruction(vekclass, opcode, nboperand);
-    if (nboperand <= 0)
-        return 1;
-    zt_tvekoperand* operands = static_cast<zt_tvekoperand*>(
-        zt_mem_clearallocdebug(static_cast<unsigned int>(nboperand * ZT_VEK_OPERANDSIZE), kFile, __LINE__));
-    vekclass->instruction[vekclass->nbinstruction - 1].operand = operands;
+    zt_vek_compileappendinstruction(vekclass, opcode);
     int result = 1;
     for (int i = 0; i < nboperand; i++)
-        if (!addoperand(vekclass, line, i, linenumber, &operands[i]))
+        if (!addoperand(vekclass, line, i, linenumber))
             result = 0;
     return result;
+}
+
+bool zt_vek_isregister(const char* text)
+{
+    zt_tstringarray* names = ptr_tvekcontainer.variablename;
+    const int index = names != nullptr ? zt_stringarray_getstringindex(names, text) : -1;
+    return index >= 0 && index < ZT_VEK_NBREGISTERVARIABLE;
+}
+
+bool zt_vek_isnumbertext(const char* text)
+{
+    const bool sign = text[0] == '-' || text[0] == '+' || text[0] == '~';
+    return isdigit(static_cast<unsigned char>(text[sign ? 1 : 0]));
+}
+
+bool zt_vek_compilehasoperator(const char* text) { return isexpression(text); }
+
+bool zt_vek_compileisexpression(const char* text)
+{
+    return isexpression(text) && !zt_vek_isnumbertext(text) && !startswith(text, "string::");
 }
 
 int zt_vek_compilecheckreference(zt_tvek* vekclass, const char* name, int withclass)
@@ -364,21 +473,46 @@ int zt_vek_compilecheckreference(zt_tvek* vekclass, const char* name, int withcl
 void zt_vek_compilepushmacroinstruction(const char* text)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    const int n = vek.nbpendingline;
-    vek.pendingline = static_cast<char**>(reallocate(vek.pendingline, int64_t{n + 1} * int64_t{sizeof(char*)}));
-    vek.pendingline[n] = static_cast<char*>(
-        zt_mem_copyallocdebug(text, static_cast<unsigned int>(std::strlen(text) + 1), kFile, __LINE__));
-    vek.nbpendingline = n + 1;
+    const int32_t size = zt_str_getsize(text);
+    const int32_t need = size + 1 + static_cast<int32_t>(sizeof(int32_t));
+    if (vek.pendingsize + need > vek.pendingcapacity) {
+        vek.pendingcapacity = std::max(2 * vek.pendingcapacity, vek.pendingcapacity + std::max(need, kPendingStep));
+        vek.pendingline = static_cast<char*>(reallocate(vek.pendingline, vek.pendingcapacity));
+    }
+    char* at = vek.pendingline + vek.pendingsize;
+    std::memcpy(at, text, static_cast<size_t>(size));
+    at[size] = 0;
+    std::memcpy(at + size + 1, &size, sizeof(size));
+    vek.pendingsize += need;
+    vek.nbpendingline++;
+}
+
+bool zt_vek_compilepoppendingline(char* line)
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    if (vek.nbpendingline == 0)
+        return false;
+    int32_t size = 0;
+    std::memcpy(&size, vek.pendingline + vek.pendingsize - sizeof(size), sizeof(size));
+    vek.pendingsize -= size + 1 + static_cast<int32_t>(sizeof(size));
+    zt_str_copy(line, vek.pendingline + vek.pendingsize);
+    vek.nbpendingline--;
+    return true;
+}
+
+void zt_vek_compilefreependinglines()
+{
+    zt_tvekcontainer& vek = ptr_tvekcontainer;
+    release(vek.pendingline);
+    vek.pendingline = nullptr;
+    vek.nbpendingline = vek.pendingsize = vek.pendingcapacity = 0;
 }
 
 int zt_vek_compilereadvirtualline(zt_ttexteditor* source, char* line, int* pos)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     int result = 0;
-    if (vek.nbpendingline > 0) {
-        char* pending = vek.pendingline[--vek.nbpendingline];
-        zt_str_copy(line, pending);
-        release(pending);
+    if (zt_vek_compilepoppendingline(line)) {
         result = 1;
     } else if (vek.stringblocklevel > 0) {
         zt_str_clear(line);

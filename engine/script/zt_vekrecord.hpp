@@ -171,16 +171,37 @@ int zt_vek_addlabel(zt_tvek* vekclass, const char* name);
 int zt_vek_compilecheckinstruction(const char* line, int n);
 int zt_vek_compilegetnbparaminstruction(const char* line);
 
-// Appends one instruction whose operands are the parameters of line; 1 on success, 0 when an
-// operand was undefined (reported; the instruction is appended all the same).
+// Appends one instruction whose operands are the parameters of line, each expanded by full
+// substitution; 1 on success, 0 when an operand was undefined (reported; the instruction is
+// appended all the same). An operand is undefined when it names nothing, or when it holds an
+// operator character and is neither a signed number nor a "string::" literal: an expression is
+// no operand of a machine instruction.
 int zt_vek_compileaddinstruction(zt_tvek* vekclass, const char* line, int opcode, int nboperand, int linenumber);
+// Appends an instruction without operands (line numbers from the compiler state) and answers it;
+// appendoperand adds one operand to the last instruction: a leading "const::" is dropped, a
+// member access names its base with the member's type and offset, and the text is interned in
+// the class's symbol table.
+zt_tvekinstruction* zt_vek_compileappendinstruction(zt_tvek* vekclass, int opcode);
+void zt_vek_compileappendoperand(zt_tvek* vekclass, const char* text);
 
-// Classifies an operand text: 0 nothing to check (empty, expression), 1 int, 2 float,
-// 3 pointer, -1 undefined.
+// Classifies an operand text: 0 nothing to check (empty, expression, keyword), 1 int, 2 float,
+// 3 pointer, 4 + t a pointer to user type t, -1 undefined.
 int zt_vek_compilecheckreference(zt_tvek* vekclass, const char* name, int withclass);
+// A register name: one of the first 384 entries of the variable table.
+bool zt_vek_isregister(const char* text);
+// A number, also with a sign "-", "+" or "~" in front of its first digit.
+bool zt_vek_isnumbertext(const char* text);
+// A text holding one of the operator characters ! % & ( ) * + - / < = > [ ] ^ { | } ~.
+bool zt_vek_compilehasoperator(const char* text);
+// An operand text holding an operator character that is neither a signed number nor a
+// "string::" literal.
+bool zt_vek_compileisexpression(const char* text);
 
-// Pending generated lines: pushed last, compiled first.
+// Pending generated lines: pushed last, compiled first. pop takes the last one into the 512-byte
+// line buffer (false when none is left); free empties the stack at the end of a compilation.
 void zt_vek_compilepushmacroinstruction(const char* text);
+bool zt_vek_compilepoppendingline(char* line);
+void zt_vek_compilefreependinglines();
 // The next line to compile into the 512-byte line buffer: 1 a pending line, 0 a document line
 // (*pos advanced), -1 the end of the document.
 int zt_vek_compilereadvirtualline(zt_ttexteditor* source, char* line, int* pos);

@@ -1,6 +1,8 @@
 #include "engine/script/zt_vekresolve.hpp"
 
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
@@ -13,7 +15,10 @@
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekfile.hpp"
+#include "engine/script/zt_vekheader.hpp"
+#include "engine/script/zt_veklexical.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 
@@ -151,11 +156,11 @@ const char* qualifiedrest(const zt_tvek* candidate, const char* text)
 
 // ---------------------------------------------------------------- the steps
 
-bool startswithdigit(const char* text) { return text[0] >= '0' && text[0] <= '9'; }
-
-// Numbers; the values of a final class stay as they are.
+// Numbers, signed ones included ("-3", "+3", "~3"); the values of a final class stay as they are.
+// A number with a "." is a float constant whatever its sign.
 bool resolvenumber(const resolution& r, zt_tvekoperand* operand, const char* text)
 {
+    const bool number = zt_vek_isnumbertext(text);
     if (!r.final) {
         const int ivalue = zt_str_dectoint(text);
         const float fvalue = zt_str_dectofloat(text);
@@ -163,10 +168,9 @@ bool resolvenumber(const resolution& r, zt_tvekoperand* operand, const char* tex
         operand->ivalue = ivalue;
         operand->fvalue = fvalue;
         operand->pvalue = reinterpret_cast<void*>(zt_str_dectolong(text));
-        operand->kind =
-            point && (startswithdigit(text) || ivalue != zt_str_floattoint(fvalue)) ? ZT_VEK_KINDFLOAT : ZT_VEK_KINDINT;
+        operand->kind = point && (number || ivalue != zt_str_floattoint(fvalue)) ? ZT_VEK_KINDFLOAT : ZT_VEK_KINDINT;
     }
-    return startswithdigit(text) || text[0] == '-';
+    return number || text[0] == '-';
 }
 
 // Operand 1 of "callvekfunction": the first candidate class with the named label binds both
@@ -397,25 +401,26 @@ bool isgenerated(const char* name)
     return zt_str_getsize(name) >= kGeneratedPrefixSize && zt_str_findcase(name, "label@") == 0;
 }
 
-void removelabel(zt_tvek* vekclass, int index)
+// What becomes of each label: the index of the label it merges into (itself when it stays), or
+// -1 when it is dropped. A generated label that no operand names is dropped; the generated
+// labels that stand at one address merge into the first of them.
+std::vector<int> labelfates(zt_tvek* vekclass)
 {
-    zt_stringarray_deletestring(vekclass->labelname, index);
-    std::memmove(&vekclass->label[index], &vekclass->label[index + 1],
-                 sizeof(zt_tveklabel) * static_cast<size_t>(vekclass->nblabel - index - 1));
-    vekclass->nblabel--;
-}
-
-// Renames every symbol entry named from to to, keeping each entry's instruction and operand.
-void renamesymbols(zt_tstringarray* symbol, const char* from, const char* to)
-{
-    for (int entry = zt_stringarray_getstringindex(symbol, from); entry >= 0;
-         entry = zt_stringarray_getstringindex(symbol, from)) {
-        const uint32_t instruction = zt_stringarray_getuservalue(symbol, entry);
-        const uint32_t operand = zt_stringarray_getuserid(symbol, entry);
-        zt_stringarray_replacestring(symbol, entry, to);
-        zt_stringarray_setuservalue(symbol, entry, instruction);
-        zt_stringarray_setuserid(symbol, entry, operand);
+    std::vector<int> fate(static_cast<size_t>(vekclass->nblabel));
+    std::unordered_map<int, int> first;
+    for (int i = 0; i < vekclass->nblabel; i++) {
+        const char* name = zt_stringarray_getstring(vekclass->labelname, i);
+        fate[static_cast<size_t>(i)] = i;
+        if (!isgenerated(name))
+            continue;
+        if (lookup(vekclass->symbol, name) < 0) {
+            fate[static_cast<size_t>(i)] = -1;
+            continue;
+        }
+        const auto found = first.emplace(vekclass->label[i].address, i);
+        fate[static_cast<size_t>(i)] = found.first->second;
     }
+    return fate;
 }
 
 void qualify(char* out, const zt_tvek* vekclass, const char* name)
@@ -425,82 +430,58 @@ void qualify(char* out, const zt_tvek* vekclass, const char* name)
     zt_str_append(out, name);
 }
 
-// Label b merges into label a: jumps to b jump to a.
-void mergelabel(zt_tvek* vekclass, int a, int b)
+// The name an operand text takes when the label it names merged into another: label B becomes
+// A and class name + "::" + B becomes class name + "::" + A.
+const char* mergedname(zt_tvek* vekclass, zt_tstringarray* merged, const char* text, char* out)
 {
-    char keep[ZT_STR_SIZE];
-    char drop[ZT_STR_SIZE];
-    zt_str_copy(keep, zt_stringarray_getstring(vekclass->labelname, a));
-    zt_str_copy(drop, zt_stringarray_getstring(vekclass->labelname, b));
-    if (zt_str_cmpcase(keep, drop) != 0) {
-        renamesymbols(vekclass->symbol, drop, keep);
-        char from[ZT_STR_SIZE];
-        char to[ZT_STR_SIZE];
-        qualify(from, vekclass, drop);
-        qualify(to, vekclass, keep);
-        renamesymbols(vekclass->symbol, from, to);
-    }
-    removelabel(vekclass, b);
+    int entry = lookup(merged, text);
+    const char* rest = entry < 0 ? qualifiedrest(vekclass, text) : nullptr;
+    if (rest != nullptr)
+        entry = lookup(merged, rest);
+    if (entry < 0)
+        return text;
+    const char* kept =
+        zt_stringarray_getstring(vekclass->labelname, static_cast<int>(zt_stringarray_getuservalue(merged, entry)));
+    if (rest == nullptr)
+        return kept;
+    qualify(out, vekclass, kept);
+    return out;
 }
 
-void dropunusedlabels(zt_tvek* vekclass)
+// The symbol table made again in the same order, with the names of merged labels replaced, so
+// that every operand keeps its entry.
+void renamesymbols(zt_tvek* vekclass, zt_tstringarray* merged)
 {
-    int i = 0;
-    while (i < vekclass->nblabel) {
-        const char* name = zt_stringarray_getstring(vekclass->labelname, i);
-        if (isgenerated(name) && lookup(vekclass->symbol, name) < 0)
-            removelabel(vekclass, i);
-        else
-            i++;
+    zt_tstringarray* old = vekclass->symbol;
+    zt_tstringarray* renamed = zt_stringarray_new();
+    char qualified[ZT_STR_SIZE];
+    for (int i = 0; i < zt_stringarray_getnbstring(old); i++) {
+        const int entry = zt_stringarray_insertstring(
+            renamed, mergedname(vekclass, merged, zt_stringarray_getstring(old, i), qualified));
+        zt_stringarray_setuservalue(renamed, entry, zt_stringarray_getuservalue(old, i));
+        zt_stringarray_setuserid(renamed, entry, zt_stringarray_getuserid(old, i));
     }
+    zt_stringarray_free(old);
+    vekclass->symbol = renamed;
 }
 
-void mergelabels(zt_tvek* vekclass)
+// The labels that stay, in their order.
+void keeplabels(zt_tvek* vekclass, const std::vector<int>& fate)
 {
-    for (int a = 0; a < vekclass->nblabel; a++) {
-        if (!isgenerated(zt_stringarray_getstring(vekclass->labelname, a)))
+    zt_tstringarray* names = zt_stringarray_new();
+    int count = 0;
+    for (int i = 0; i < vekclass->nblabel; i++) {
+        if (fate[static_cast<size_t>(i)] != i)
             continue;
-        int b = a + 1;
-        while (b < vekclass->nblabel) {
-            if (vekclass->label[b].address == vekclass->label[a].address &&
-                isgenerated(zt_stringarray_getstring(vekclass->labelname, b)))
-                mergelabel(vekclass, a, b);
-            else
-                b++;
-        }
+        vekclass->label[count++] = vekclass->label[i];
+        zt_stringarray_insertstring(names, zt_stringarray_getstring(vekclass->labelname, i));
     }
+    zt_stringarray_free(vekclass->labelname);
+    vekclass->labelname = names;
+    vekclass->nblabel = count;
 }
 
 // ---------------------------------------------------------------- end of compilation
-
-void freetable(zt_tstringarray*& table)
-{
-    if (table != nullptr)
-        zt_stringarray_free(table);
-    table = nullptr;
-}
-
-void freependinglines()
-{
-    zt_tvekcontainer& vek = ptr_tvekcontainer;
-    for (int i = 0; i < vek.nbpendingline; i++)
-        release(vek.pendingline[i]);
-    release(vek.pendingline);
-    vek.pendingline = nullptr;
-    vek.nbpendingline = 0;
-}
-
-void freedeclarationtables()
-{
-    zt_tvekcontainer& vek = ptr_tvekcontainer;
-    freetable(vek.templatename);
-    freetable(vek.declarationname);
-    freetable(vek.constname);
-    freetable(vek.definename);
-    if (vek.definevalue != nullptr)
-        zt_xarray_freedebug(vek.definevalue, kFile, __LINE__);
-    vek.definevalue = nullptr;
-}
 
 void checkopentype()
 {
@@ -512,20 +493,9 @@ void checkopentype()
     vek.error = 1;
 }
 
-// The class-type tables are string tables like the type name tables.
-void freetypetables()
+void freesource()
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    freetable(vek.vektypename);
-    freetable(vek.typesizename);
-    freetable(vek.fieldname);
-    freetable(vek.classtypename);
-    zt_tstringarray* classtypetype = static_cast<zt_tstringarray*>(vek.classtypetype);
-    zt_tstringarray* classuse = static_cast<zt_tstringarray*>(vek.classuse);
-    freetable(classtypetype);
-    freetable(classuse);
-    vek.classtypetype = nullptr;
-    vek.classuse = nullptr;
     if (vek.source != nullptr)
         zt_winbox_texteditorfree(vek.source);
     vek.source = nullptr;
@@ -534,7 +504,6 @@ void freetypetables()
 void resetcompilestate()
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    freetable(vek.keywordname);
     vek.compileclass = nullptr;
     vek.sourcepos = vek.linenumber = vek.sourceline = 0;
     vek.ifdefskip = vek.ifdefskiplevel = vek.ifdeflevel = vek.stringblocklevel = 0;
@@ -543,11 +512,8 @@ void resetcompilestate()
     vek.enummode = vek.enumvalue = 0;
     vek.currentfunction = vek.currenttype = -1;
     vek.functionreturned = 0;
-    vek.localtable = nullptr;
     vek.nextdregister = vek.nextfregister = vek.nextaregister = kFirstLocalRegister;
     vek.nbstringlocal = vek.nexttemporary = vek.error = vek.nblabel = vek.bracketdepth = 0;
-    vek.nbfor = vek.nbif = vek.nbwhile = vek.nbdo = 0;
-    vek.forstack = vek.ifstack = vek.whilestack = vek.dostack = vek.grouplist = nullptr;
 }
 
 } // namespace
@@ -558,16 +524,19 @@ zt_tvek* zt_vek_finishprecompilation()
     zt_tvek* vekclass = vek.compileclass;
     if (vekclass != nullptr) {
         zt_vek_optimize(vekclass);
+        // Jumps of a compiled class must name their targets; a loaded one keeps its addresses.
+        if (vek.error == 0 && (vekclass->flags & ZT_VEK_FLAGFINAL) == 0)
+            zt_vek_compilecheckjumps(vekclass);
         zt_vek_addcontainer(vekclass);
         zt_vek_compilestockparam(vekclass);
         if (vek.error == 0)
             zt_vek_compilesetreferenceall();
     }
-    freedeclarationtables();
     if (vekclass != nullptr)
         checkopentype();
-    freetypetables();
-    freependinglines();
+    zt_vek_compilefreetables();
+    freesource();
+    zt_vek_compilefreependinglines();
     if (vekclass != nullptr) {
         zt_vek_addlink(zt_vek_newlink(), vekclass);
         if (vek.error != 0) {
@@ -606,8 +575,17 @@ void zt_vek_optimize(zt_tvek* vekclass)
 {
     if (vekclass == nullptr || vekclass->labelname == nullptr)
         return;
-    dropunusedlabels(vekclass);
-    mergelabels(vekclass);
+    const std::vector<int> fate = labelfates(vekclass);
+    zt_tstringarray* merged = zt_stringarray_new();
+    for (int i = 0; i < vekclass->nblabel; i++)
+        if (fate[static_cast<size_t>(i)] >= 0 && fate[static_cast<size_t>(i)] != i)
+            zt_stringarray_setuservalue(
+                merged, zt_stringarray_insertstring(merged, zt_stringarray_getstring(vekclass->labelname, i)),
+                static_cast<uint32_t>(fate[static_cast<size_t>(i)]));
+    if (zt_stringarray_getnbstring(merged) > 0)
+        renamesymbols(vekclass, merged);
+    zt_stringarray_free(merged);
+    keeplabels(vekclass, fate);
 }
 
 void zt_vek_addcontainer(zt_tvek* vekclass)
@@ -698,6 +676,7 @@ const zt_tvekbinding kBindings[] = {
     // Pointer functions, then float, long and int functions, as the runtime publishes them.
     {"zt_vek_getparentclass", zt_gvek_getparentclass},
     {"zt_vek_finishprecompilation", zt_gvek_finishprecompilation},
+    {"zt_vek_compile", zt_gvek_compile},
     {"zt_vek_load", zt_gvek_load},
     {"zt_vek_loadchunck", zt_gvek_loadchunck},
     {"zt_vek_getindexedclass", zt_gvek_getindexedclass},
@@ -728,6 +707,11 @@ const zt_tvekbinding kBindings[] = {
     {"zt_vek_unicodereadvirtualline", zt_gvek_unicodereadvirtualline},
     {"zt_vek_getfield", zt_gvek_getfield},
     {"zt_vek_unicodegetfield", zt_gvek_unicodegetfield},
+    {"zt_vek_lexicalgetsymbol", zt_gvek_lexicalgetsymbol},
+    {"zt_vek_lexicalgetexpression", zt_gvek_lexicalgetexpression},
+    {"zt_vek_precompile", zt_gvek_precompile},
+    {"zt_vek_loadprecompiledheader", zt_gvek_loadprecompiledheader},
+    {"zt_vek_saveprecompiledheader", zt_gvek_saveprecompiledheader},
     {"zt_vek_save", zt_gvek_save},
     {"zt_vek_savechunck", zt_gvek_savechunck},
     {"zt_vek_saveall", zt_gvek_saveall},

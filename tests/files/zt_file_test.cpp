@@ -1,5 +1,6 @@
 #include "tests/support/zt_filetestenv.hpp"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ std::string slice(const std::string& text, int at, int n)
 TEST_F(FileTest, FailedOpensLeaveNoRecordAndSetTheError)
 {
     disc.write("here.bin", "x");
-    for (const char* name : {"", "missing.bin", "../here.bin"}) {
+    std::filesystem::create_directory(disc.path() + "/folder");
+    for (const char* name : {"", "missing.bin", "../here.bin", ".", "folder"}) {
         int handle = 7;
         zt_file_error = 0;
         zt_file_open(name, &handle, 1);

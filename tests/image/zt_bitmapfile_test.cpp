@@ -144,8 +144,8 @@ int jpgwriter(zt_tvekcontainer*, zt_tplugin*)
 
 TEST_F(PictureFiles, HooksAreAskedForTheirExtension)
 {
-    zt_plugin_callbackinsert("zt_bitmap_extensionload", reinterpret_cast<void*>(jpgreader));
-    zt_plugin_callbackinsert("zt_bitmap_extensionsave", reinterpret_cast<void*>(jpgwriter));
+    zt_plugin_callbackinsert("zt_bitmap_extensionload", jpgreader);
+    zt_plugin_callbackinsert("zt_bitmap_extensionsave", jpgwriter);
     zt_tbitmap* b = sample(2, 2, 8);
     zt_bitmap_save(b, "pic.pkd");
     // The reader handles jpg but gives nothing: the fallback list still finds the .pkd file.

@@ -173,7 +173,7 @@ TEST_F(DriverHookTest, HooksGetTheArgumentsInTheirSlotsAndGiveTheResult)
     EXPECT_EQ(zt_driver_networkserverconnect("host:1"), nullptr);
 }
 
-int hookedtransform()
+int hookedtransform(zt_tvekcontainer*, zt_tplugin*)
 {
     auto* job = static_cast<zt_tdrivertransform*>(zt_plugin_callbackgetvoidparameter(0));
     job->source[0] = 42.0f;
@@ -194,7 +194,7 @@ TEST_F(DriverTransformTest, PointTransformsFallBackOnThePipeline)
     job.tx = 10.0f;
     EXPECT_EQ(zt_driver_rotatepts3dfix(&job), 0);
     EXPECT_EQ(destination[0], 11.0f);
-    zt_plugin_callbackinsert("zt_driver_rotatepts3dfixcb", reinterpret_cast<void*>(hookedtransform));
+    zt_plugin_callbackinsert("zt_driver_rotatepts3dfixcb", hookedtransform);
     EXPECT_EQ(zt_driver_rotatepts3dfix(&job), 7);
     EXPECT_EQ(source[0], 42.0f);
     zt_driver_ginstall(nullptr);

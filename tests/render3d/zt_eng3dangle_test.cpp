@@ -151,7 +151,7 @@ TEST_F(Eng3dAngle, ConversionsAndAbsoluteValues)
     EXPECT_EQ(zt_eng3d_iabsolute(std::numeric_limits<int32_t>::min()), std::numeric_limits<int32_t>::min());
 }
 
-float fakeroot() { return 100.0f + zt_plugin_callbackgetfloatparameter(0); }
+float fakeroot(zt_tvekcontainer*, zt_tplugin*) { return 100.0f + zt_plugin_callbackgetfloatparameter(0); }
 
 TEST_F(Eng3dAngle, SquareRootsFillTheirSlotOnFirstUse)
 {
@@ -165,7 +165,7 @@ TEST_F(Eng3dAngle, SquareRootsFillTheirSlotOnFirstUse)
     EXPECT_EQ(ptr_teng3d.render.fastsqrt, zt_lowdriver_fastsqrt);
 
     // A host hook is taken through the platform operation; a filled slot stays as it is.
-    zt_plugin_callbackinsert("zt_driver_sqrtcb", reinterpret_cast<void*>(fakeroot));
+    zt_plugin_callbackinsert("zt_driver_sqrtcb", fakeroot);
     EXPECT_EQ(zt_eng3d_sqrt(9.0f), 3.0f);
     ptr_teng3d.render.sqrt = nullptr;
     EXPECT_EQ(zt_eng3d_sqrt(9.0f), 109.0f);

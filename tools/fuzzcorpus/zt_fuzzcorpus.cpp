@@ -21,11 +21,14 @@
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekfile.hpp"
+#include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -359,6 +362,211 @@ void events()
     put("host_events_fuzz", "out-of-order", "5 remote0 press z\n# comment\n\n3 remote0 press plus\n2 end\n");
     put("host_events_fuzz", "refused", "1 remote9 press a\n");
 }
+
+// Script sources for the compiler: declarations of every kind, expressions, blocks and two
+// classes, and blocks nested 20 deep.
+const char kDeclarations[] = R"(define N,10
+undefine N
+define LIMIT,3
+const speed,float
+enum -2
+dim FIRST,1
+dim SECOND,4
+endenum
+typedef handle
+type point,nothing
+dim px,int
+dim py,float64
+dim pad,3
+endtype
+type point3,point
+dim pz,handle
+endtype
+template twice,x
+add x,x
+endtemplate
+template put$,$v
+mov $d$v,$v
+endtemplate
+classtype sprite,handle
+useclass hero,sprite
+declareexternfunction int,sprite_getx,handle,s
+declarevekexternfunction nothing,run,pint,p
+conststring greeting,"hello"
+labeldata table
+dataint 1,-2,0x10,0b101
+datafloat 1.5
+labeldatabyte bytes
+databyte 255,256,-1
+stringblock text
+line one
+"quoted" line
+endstringblock
+ifdef LIMIT,>,2
+dim big,int
+elsedef
+dim small,int
+enddef
+dim hero,handle
+dim p,point3
+twice big
+put$ 3
+big = hero->getx() + p.px + sizeof::point3
+group g
+{
+}
+endgroup
+resetlinecounter 100
+)";
+const char kExpressions[] = R"(dim a,int
+dim b,int
+dim y,float
+declarefunction int,f,int,p,int,q
+declareexternfunction float,g,int,u
+a = b + (b * 2 - (a / 3)) % 5 | 1 & 2 ^ 3 < 1 > 1
+y = g(a) * 0.5 - (-1.5)
+a = f(f(a, b+1), f(1,2))
+a += 2
+a <= 1
+if(a+1,==,b,and,y,<,2.5)
+elseif2(a,==,1,or,b,!=,2)
+elseif a,>=,3
+else
+endif
+select(a*2)
+case(1+1)
+default
+endselect
+do
+continue
+loopwhile(a+1,<,10)
+end a
+function f,p,q
+return(p+q)
+endfunction
+)";
+const char kBlocks[] = R"(class game
+declarefunction int,square,int,n
+declarefunction int,sum,int,n
+dim total,int
+dim i,int
+dim r,int
+function square,n
+  return(n * n)
+endfunction
+function sum,n
+  dim k,int
+  dim s,string
+  r = 0
+  for(k,1,<=,n,1)
+    r += k
+  next
+  return r
+endfunction
+label main
+  for i,0,>=,5,1
+    total += square(i)
+  next
+  while(total,>,10)
+    total = total / 2
+    if(total,==,7)
+      continue
+    endif
+  wend
+  do
+    total += 1
+    if(total,>,20)
+      break
+    endif
+  loopwhile total,<,100
+  select total
+  case 21
+    total = sum(3)
+  case(20+2)
+    total = 0
+  default
+    total = -1
+  endselect
+  gosub const::part
+  end total
+label part
+  ret
+)";
+const char kOtherClass[] = R"(class helper
+declarefunction int,addten,int,v
+function addten,v
+  return(v + 10)
+endfunction
+)";
+
+// 20 nested if blocks, each holding a for and a while loop.
+std::string nesting()
+{
+    std::string text = "dim a,int\n";
+    for (int i = 0; i < 20; i++)
+        text += "dim i" + std::to_string(i) + ",int\n";
+    for (int i = 0; i < 20; i++)
+        text += "if(a,<," + std::to_string(i) + ")\nfor(i" + std::to_string(i) + ",0,<,2,1)\nwhile(a,<," +
+                std::to_string(i) + ")\na+=1\n";
+    for (int i = 0; i < 20; i++)
+        text += "wend\nnext\nendif\n";
+    return text;
+}
+
+// Compiles a source, checked to compile; the class is freed again.
+void compiles(const std::string& source)
+{
+    zt_vek_precompile(zt_winbox_texteditorcreatefrombuffer(source.data(), static_cast<int>(source.size())));
+    zt_tvek* vekclass = zt_vek_finishprecompilation();
+    require(vekclass != nullptr, "script source");
+    zt_vek_freeall();
+}
+
+void sources()
+{
+    const struct
+    {
+        const char* name;
+        std::string text;
+    } seeds[] = {{"declarations", kDeclarations},
+                 {"expressions", kExpressions},
+                 {"blocks", kBlocks},
+                 {"other_class", kOtherClass},
+                 {"deep_nesting", nesting()}};
+    for (const auto& seed : seeds) {
+        compiles(seed.text);
+        put("zt_vekcompiler_fuzz", seed.name, seed.text);
+    }
+    // Files cut at each byte 0, that include each other, themselves and a missing file.
+    put("zt_veksource_fuzz", "includes",
+        std::string("mov $d1,1\ninclude \"1.vek\"\ninclude \"2.vek\"\nend $d1\0mov $d2,2\ninclude \"3.vek\"\0"
+                    "include \"0.vek\"\r\nadd $d1,1\0declarefunction int,f,nothing\ninclude \"missing.vek\"\n",
+                    129));
+    put("zt_veksource_fuzz", "chain",
+        std::string("include \"1.vek\"\0include \"2.vek\"\0include \"3.vek\"\0include \"1.vek\"\n", 64));
+}
+
+// The precompiled header of the declarations, and a small one.
+void headers()
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } seeds[] = {{"vocabulary", kDeclarations},
+                 {"small", "define N,10\ntemplate t,a\nmov $d1,a\nendtemplate\nconst c,int\n"
+                           "declarefunction int,f,int,a,int,b\n"}};
+    for (const auto& seed : seeds) {
+        zt_vek_precompile(zt_winbox_texteditorcreatefrombuffer(seed.text, static_cast<int>(std::strlen(seed.text))));
+        zt_filememory_directcreate("seed.vph");
+        require(zt_vek_saveprecompiledheader("seed.vph") == 1, "header save");
+        require(zt_vek_finishprecompilation() != nullptr, "header source");
+        zt_vek_freeall();
+        require(zt_vek_loadprecompiledheader("seed.vph") == 1, "header load");
+        compiles("");
+        put("zt_vekheader_fuzz", seed.name, take("seed.vph"));
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -381,6 +589,8 @@ int main(int argc, char** argv)
     lines();
     scripts();
     events();
+    sources();
+    headers();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }

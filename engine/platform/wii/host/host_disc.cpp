@@ -148,7 +148,9 @@ const char* host_disc_getroot() { return g_root.c_str(); }
 host_disc_file* host_disc_open(const char* name, int mode, int* size)
 {
     std::string path = host_path(name);
-    if (path.empty())
+    std::error_code error;
+    // A folder is no file: the C library would open it and answer nonsense sizes and positions.
+    if (path.empty() || std::filesystem::is_directory(path, error))
         return nullptr;
     FILE* stream = std::fopen(path.c_str(), "rb");
     if (mode != 1) {

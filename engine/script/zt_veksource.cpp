@@ -1,0 +1,148 @@
+#include "engine/script/zt_veksource.hpp"
+
+#include <cstring>
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekheader.hpp"
+#include "engine/script/zt_vekline.hpp"
+
+namespace {
+
+constexpr const char kFile[] = "zt_veksource.cpp";
+// Bytes one line read consumes at most; a longer line comes in pieces.
+constexpr int kMaxLine = ZT_STR_MAXLENGTH;
+constexpr int kLineFeed = 10;
+constexpr int kReturn = 13;
+
+// The text being built, grown as lines are appended.
+struct zt_tveksourcetext
+{
+    char* text = nullptr;
+    int size = 0;
+    int capacity = 0;
+
+    void append(const char* bytes, int n)
+    {
+        if (n <= 0)
+            return;
+        if (size + n > capacity) {
+            capacity = (size + n) * 2;
+            text = static_cast<char*>(zt_mem_reallocdebug(text, static_cast<unsigned int>(capacity), kFile, __LINE__));
+        }
+        std::memcpy(text + size, bytes, static_cast<size_t>(n));
+        size += n;
+    }
+};
+
+// The files being read, outermost first.
+struct zt_tvekincludes
+{
+    char name[ZT_VEK_MAXINCLUDEDEPTH + 1][ZT_STR_SIZE];
+    int depth = 0;
+
+    bool isopen(const char* file) const
+    {
+        for (int i = 0; i < depth; i++)
+            if (zt_str_cmpcase(name[i], file) == 0)
+                return true;
+        return false;
+    }
+};
+
+// One line of the bytes from *position: a line feed ends it, carriage returns are dropped, at
+// most 511 bytes are consumed.
+void takeline(const char* bytes, int end, int* position, char* line)
+{
+    int n = 0;
+    for (int read = 0; *position < end && read < kMaxLine; read++) {
+        const int c = static_cast<unsigned char>(bytes[(*position)++]);
+        if (c == kLineFeed)
+            break;
+        if (c != kReturn)
+            line[n++] = static_cast<char>(c);
+    }
+    line[n] = 0;
+}
+
+// The whole file through the file layer; null when it is missing or empty.
+char* readbytes(const char* name, int* size)
+{
+    *size = zt_file_getsize(name);
+    int file = -1;
+    if (*size > 0)
+        zt_file_open(name, &file, 1);
+    if (file < 0)
+        return nullptr;
+    char* bytes = static_cast<char*>(zt_mem_allocdebug(static_cast<unsigned int>(*size), kFile, __LINE__));
+    *size = zt_file_read(file, bytes, *size);
+    zt_file_close(file);
+    return bytes;
+}
+
+void readfile(const char* name, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print);
+
+// The file named by an include line: a precompiled header, or a source read in after the line.
+void include(const char* line, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print)
+{
+    char file[ZT_STR_SIZE];
+    zt_vek_getfield(file, line, 1);
+    print((zt_tvektext() << "Including:\"" << file << "\"...").text);
+    if (zt_vek_loadprecompiledheader(file) != 0)
+        return;
+    if (open.isopen(file) || open.depth >= ZT_VEK_MAXINCLUDEDEPTH) {
+        zt_winbox_printcolorconsol("Warning, include file not followed!", ZT_VEK_ERRORCOLOR);
+        return;
+    }
+    const int before = out.size;
+    readfile(file, out, open, print);
+    if (out.size == before)
+        zt_winbox_printcolorconsol("Warning, include file not found!", ZT_VEK_ERRORCOLOR);
+}
+
+void readfile(const char* name, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print)
+{
+    int size = 0;
+    char* bytes = readbytes(name, &size);
+    if (bytes == nullptr)
+        return;
+    zt_str_copy(open.name[open.depth++], name);
+    char line[ZT_STR_SIZE];
+    char keyword[ZT_STR_SIZE];
+    for (int position = 0; position < size;) {
+        takeline(bytes, size, &position, line);
+        out.append(line, zt_str_getsize(line));
+        out.append("\n", 1);
+        if (zt_vek_getfield(keyword, line, 0) >= 0 && zt_str_cmpcase(keyword, "include") == 0)
+            include(line, out, open, print);
+    }
+    open.depth--;
+    zt_mem_deallocdebug(bytes, kFile, __LINE__);
+}
+
+void printconsole(const char* text) { zt_winbox_printconsol(text); }
+
+} // namespace
+
+char* zt_vek_readsource(const char* name, int* size, char** text, zt_vek_printfunction print)
+{
+    zt_tveksourcetext out;
+    auto* open = static_cast<zt_tvekincludes*>(zt_mem_allocdebug(sizeof(zt_tvekincludes), kFile, __LINE__));
+    open->depth = 0;
+    readfile(name, out, *open, print != nullptr ? print : printconsole);
+    zt_mem_deallocdebug(open, kFile, __LINE__);
+    if (out.size == 0) {
+        zt_mem_deallocdebug(out.text, kFile, __LINE__);
+        out.text = nullptr;
+    } else {
+        out.text =
+            static_cast<char*>(zt_mem_reallocdebug(out.text, static_cast<unsigned int>(out.size), kFile, __LINE__));
+    }
+    *size = out.size;
+    *text = out.text;
+    return out.text;
+}
