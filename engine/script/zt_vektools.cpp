@@ -9,6 +9,7 @@
 #include "engine/core/zt_memsecure.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_treenode.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -37,6 +38,8 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
+#include "engine/script/zt_vekdriver.hpp"
+#include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekhash.hpp"
 #include "engine/script/zt_vekhelp.hpp"
 #include "engine/script/zt_vekresolve.hpp"
@@ -142,6 +145,63 @@ int zt_vektools_debugger(zt_tvek* vekclass, int address)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Compiling and loading scripts.
+
+namespace {
+
+// Build flags and the errors counted by the build commands since the flags were last set.
+struct
+{
+    int flags;
+    int errors;
+} g_build;
+
+zt_tvek* bound(zt_tvek* vekclass)
+{
+    if (vekclass != nullptr)
+        zt_vektools_ginstall(vekclass);
+    return vekclass;
+}
+
+} // namespace
+
+zt_tvek* zt_vektools_compile(const char* name)
+{
+    if (zt_file_getsize(name) <= 0)
+        return nullptr;
+    zt_vek_precompile(zt_winbox_texteditorloadtxt(name));
+    return bound(zt_vek_finishprecompilation());
+}
+
+zt_tvek* zt_vektools_loadvek(const char* name)
+{
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, name);
+    if (zt_str_cmpcase(extension, "vek") == 0)
+        return zt_vektools_compile(name);
+    return bound(zt_vek_load(name));
+}
+
+void zt_vektools_setflag(int flags)
+{
+    g_build.flags = flags;
+    g_build.errors = 0;
+}
+
+int zt_vektools_getnberrorfound() { return g_build.errors; }
+
+void* zt_gvektools_compile() { return zt_vektools_compile(zt_tvekstringargument(0).text); }
+void* zt_gvektools_loadvek() { return zt_vektools_loadvek(zt_tvekstringargument(0).text); }
+
+int zt_gvektools_setflag()
+{
+    zt_vektools_setflag(zt_vek_argumentint(0));
+    return 0;
+}
+
+int zt_gvektools_getnberrorfound() { return zt_vektools_getnberrorfound(); }
+
+// ---------------------------------------------------------------------------------------------
 // Master binding registration.
 
 namespace {
@@ -172,6 +232,10 @@ void registertoolchain(zt_tvek* vekclass)
     static const zt_tvekbinding bindings[] = {
         {"zt_vektools_ginstall", zt_gvektools_ginstall},
         {"zt_vektools_registerplugincallback", zt_gvektools_registerplugincallback},
+        {"zt_vektools_compile", zt_gvektools_compile},
+        {"zt_vektools_loadvek", zt_gvektools_loadvek},
+        {"zt_vektools_setflag", zt_gvektools_setflag},
+        {"zt_vektools_getnberrorfound", zt_gvektools_getnberrorfound},
         {"zt_vektools_debugger", zt_gvektools_debugger},
     };
     zt_vek_registerbindings(vekclass, bindings);

@@ -87,8 +87,9 @@ TEST_F(VekToolsBind, PublishesEveryModuleInOrder)
         EXPECT_FALSE(module.empty());
         expected.insert(expected.end(), module.begin(), module.end());
     }
-    expected.insert(expected.end(),
-                    {"zt_vektools_ginstall", "zt_vektools_registerplugincallback", "zt_vektools_debugger"});
+    expected.insert(expected.end(), {"zt_vektools_ginstall", "zt_vektools_registerplugincallback",
+                                     "zt_vektools_compile", "zt_vektools_loadvek", "zt_vektools_setflag",
+                                     "zt_vektools_getnberrorfound", "zt_vektools_debugger"});
 
     zt_vektools_ginstall(nullptr);
     EXPECT_EQ(zt_plugin_callbackgetnbfunction(), 0);
