@@ -1,11 +1,17 @@
 # Runs quindral on the sample twice and checks that both runs show the same frames; then checks
-# that a missing disc folder, event file or boot script stops it with a message and status 2.
+# that a missing disc folder, event file or boot script stops it with a message and status 2, and a
+# boot script that refuses the start with a message and status 1.
 foreach(run a b)
-  file(REMOVE_RECURSE ${WORK}/${run})
-  execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --events ${SAMPLES}/events.txt --dump ${WORK}/${run}
-                  RESULT_VARIABLE status OUTPUT_QUIET)
+  file(REMOVE_RECURSE ${WORK}/${run} ${WORK}/nand-${run})
+  execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand-${run} --events ${SAMPLES}/events.txt
+                          --dump ${WORK}/${run}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE console)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} ended with ${status}")
+  endif()
+  # The boot script saves a record in the internal memory and reads it back.
+  if(NOT console MATCHES "Boot record saved and read back." OR NOT EXISTS ${WORK}/nand-${run}/bootreco.sav)
+    message(FATAL_ERROR "run ${run}: the boot record did not come back: ${console}")
   endif()
 endforeach()
 file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
@@ -26,3 +32,9 @@ foreach(case "--disc;${WORK}/missing" "--disc;${SAMPLES}/disc;--events;${WORK}/m
     message(FATAL_ERROR "${case}: status ${status}, message '${text}'")
   endif()
 endforeach()
+file(WRITE ${WORK}/refusing/init.vek "class refusing\nlabel main\n  return 0\n")
+execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/refusing --nand ${WORK}/refusing-nand RESULT_VARIABLE status
+                ERROR_VARIABLE text OUTPUT_QUIET)
+if(NOT status EQUAL 1 OR NOT text MATCHES "refused the start")
+  message(FATAL_ERROR "refusing boot script: status ${status}, message '${text}'")
+endif()

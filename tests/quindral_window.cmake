@@ -1,9 +1,9 @@
 # Runs quindral on the sample headless and in a window on a virtual display, for the same few
 # frames, and checks that the window's run showed the same frames.
 foreach(run headless window)
-  file(REMOVE_RECURSE ${WORK}/${run})
+  file(REMOVE_RECURSE ${WORK}/${run} ${WORK}/nand)
 endforeach()
-set(common --disc ${SAMPLES}/disc --events ${SAMPLES}/events.txt --frames 30)
+set(common --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${SAMPLES}/events.txt --frames 30)
 execute_process(COMMAND ${QUINDRAL} ${common} --dump ${WORK}/headless RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the headless run ended with ${status}")

@@ -189,6 +189,12 @@ int zt_winbox_request(const char* text, int x, int y)
     return 0;
 }
 
+void zt_winbox_consol(int x, int y)
+{
+    int result;
+    runhook(ZT_PLUGIN_WINBOX_CONSOLCB, &result, {0, 1}, x, y);
+}
+
 zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y)
 {
     zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_WINBOX_FIELDCB);

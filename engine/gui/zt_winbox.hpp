@@ -63,6 +63,8 @@ int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int f
 int zt_winbox_listselect(int* id, char* text, int x, int y, int flags);
 // Question box: 0 for Ok, -1 for Cancel. Hook slots 0 text, 1 x, 2 y.
 int zt_winbox_request(const char* text, int x, int y);
+// Console window over the screen until the user closes it. Hook slots 0 x, 1 y.
+void zt_winbox_consol(int x, int y);
 // Field editor: the edited field. Hook slots 0 field, 1 title, 2 tree, 3 x, 4 y, run for a
 // pointer.
 zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y);

@@ -22,6 +22,7 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -187,6 +188,34 @@ int runlabel(zt_tvek* program, const char* label)
     return zt_vek_execute(program, zt_vek_getlabeladress(program, label), 0, nullptr, 0.0f);
 }
 
+// The first of the scripts that loads, or null.
+zt_tvek* loadfirst(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (zt_tvek* program = zt_vektools_loadvek(name))
+            return program;
+    return nullptr;
+}
+
+// Runs the label at address with *d, *a and *f as inputs (0 for null pointers) and stores the
+// script's results through the pointers that are not null.
+void runwith(zt_tvek* program, int address, int* d, float* f, void** a)
+{
+    zt_vek_execute(program, address, d ? *d : 0, a ? *a : nullptr, f ? *f : 0.0f);
+    if (d != nullptr)
+        *d = zt_vek_getvariabledresult();
+    if (f != nullptr)
+        *f = zt_vek_getvariablefresult();
+    if (a != nullptr)
+        *a = zt_vek_getvariablearesult();
+}
+
+void showconsol(const char* line)
+{
+    zt_winbox_printconsol(line);
+    zt_winbox_consol(-1, -1);
+}
+
 char* pluginname(zt_tvek* program)
 {
     runlabel(program, "getname");
@@ -228,6 +257,43 @@ int showpicture(const char* name, const char* extension)
     zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
     zt_mouse_display();
     zt_bitmap_free(picture);
+    return 1;
+}
+
+bool scriptkind(const char* extension)
+{
+    for (const char* kind : {"vek", "vex", "vez"})
+        if (zt_str_cmpcase(extension, kind) == 0)
+            return true;
+    return false;
+}
+
+// A script's "main" run from the command line; outside console mode from its own folder.
+int runscript(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    zt_tvek* program = nullptr;
+    if (zt_driver_isconsolemode() == 0) {
+        enterfolder(name, extension, bare);
+        program = zt_vektools_loadvek(bare);
+    } else {
+        program = zt_vektools_loadvek(name);
+    }
+    if (program == nullptr) {
+        showconsol("Errors found!");
+        return 1;
+    }
+    zt_winbox_printconsol("Executing...");
+    runlabel(program, "main");
+    zt_vek_freelink(program);
+    int errors = zt_vektools_getnberrorfound();
+    if (errors == 0) {
+        zt_winbox_printconsol("Operations done.");
+    } else {
+        char line[ZT_STR_SIZE] = "Errors found:";
+        zt_str_appenddec(line, errors);
+        showconsol(line);
+    }
     return 1;
 }
 
@@ -298,18 +364,33 @@ int noresult()
     return 0;
 }
 
-int zt_gquindral_pluginlaunch()
+// The bindings that run a script label take (label, int variable, float variable, pointer
+// variable) and write the script's results back into the variables.
+template <class F>
+int withresults(F run)
 {
     zt_tvekstringargument label(0);
     int d = zt_vek_argumentint(1);
     float f = zt_vek_argumentfloat(2);
     void* a = zt_vek_argumentvoid(3);
-    int result = zt_quindral_pluginlaunch(label.text, &d, &f, &a);
+    int result = run(label.text, &d, &f, &a);
     zt_vek_setargumentint(1, d);
     zt_vek_setargumentfloat(2, f);
     zt_vek_setargumentvoid(3, a);
     return result;
 }
+
+int zt_gquindral_pluginlaunch() { return withresults(zt_quindral_pluginlaunch); }
+
+int zt_gquindral_runvek()
+{
+    return withresults([](const char* label, int* d, float* f, void** a) {
+        zt_quindral_runvek(label, d, f, a);
+        return 0;
+    });
+}
+
+void* zt_gquindral_loadvek() { return zt_quindral_loadvek(); }
 } // namespace
 
 int zt_quindral_getversion() { return kVersion; }
@@ -349,7 +430,15 @@ int zt_quindral_install(int word)
     zt_vek_install();
     zt_bitmap_install();
     zt_winbox_install();
+    zt_tvek* boot = nullptr;
     if (zt_driver_isconsolemode() == 0) {
+        // The boot script's "startup" result replaces the mode word: it can suppress the splash.
+        if (!embedded(word))
+            boot = loadfirst({"init.vez", "init.vex", "init.vek"});
+        if (boot != nullptr) {
+            runlabel(boot, "startup");
+            word = zt_vek_getvariabledresult();
+        }
         banner();
         if (!nosplash(word)) {
             if (picture == nullptr)
@@ -361,9 +450,22 @@ int zt_quindral_install(int word)
     }
     unmount(kFilebuffer);
     zt_filememory_uninstall(kFilebuffer);
-    if (zt_driver_isconsolemode() != 0 || embedded(word))
+    if (zt_driver_isconsolemode() != 0)
+        return 1;
+    // Its "main" result refuses the start (0) or skips the plug-in script (embedded mode).
+    if (boot != nullptr) {
+        runlabel(boot, "main");
+        word = zt_vek_getvariabledresult();
+        zt_vek_free(boot);
+        if (word == 0) {
+            unmount(kArchive);
+            return 0;
+        }
+    }
+    if (embedded(word))
         return 1;
     unmount(kArchive);
+    zt_quindral_insertplugin(loadfirst({"plugin.vek", "plugin.vex", "plugin.vez"}));
     return 1;
 }
 
@@ -478,14 +580,40 @@ int zt_quindral_pluginlaunch(const char* label, int* d, float* f, void** a)
     int address = zt_vek_getlabeladress(program, label != nullptr && label[0] != 0 ? label : "main");
     if (address < 0)
         return 0;
-    zt_vek_execute(program, address, d ? *d : 0, a ? *a : nullptr, f ? *f : 0.0f);
-    if (d != nullptr)
-        *d = zt_vek_getvariabledresult();
-    if (f != nullptr)
-        *f = zt_vek_getvariablefresult();
-    if (a != nullptr)
-        *a = zt_vek_getvariablearesult();
+    runwith(program, address, d, f, a);
     return 1;
+}
+
+void zt_quindral_pluginload() { zt_quindral_insertplugin(zt_quindral_loadvek()); }
+
+zt_tvek* zt_quindral_loadvek()
+{
+    char name[ZT_STR_SIZE];
+    if (!choosefile("Load Vek", "vek,vex,vez", name) || zt_file_getsize(name) == 0)
+        return nullptr;
+    zt_tvek* program = zt_vektools_loadvek(name);
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, name);
+    if (program == nullptr && zt_str_cmpcase(extension, "vek") == 0)
+        zt_winbox_consol(-1, -1);
+    return program;
+}
+
+void zt_quindral_runvek(const char* label, int* d, float* f, void** a)
+{
+    char name[ZT_STR_SIZE];
+    if (!choosefile("Load Vek", "vek,vex,vez", name) || zt_file_getsize(name) == 0)
+        return;
+    zt_tvek* program = zt_vektools_loadvek(name);
+    if (program == nullptr) {
+        showconsol("Errors found!");
+        return;
+    }
+    int address = label != nullptr ? zt_vek_getlabeladress(program, label) : -1;
+    if (address >= 0)
+        runwith(program, address, d, f, a);
+    zt_vek_freelink(program);
+    showconsol("Operations done.");
 }
 
 void zt_quindral_extractfilevirtual()
@@ -571,6 +699,8 @@ int zt_quindral_command(const char* line)
     zt_str_getfileextension(extension, name);
     if (picturekind(extension))
         return showpicture(name, extension);
+    if (scriptkind(extension))
+        return runscript(name, extension);
     return 0;
 }
 
@@ -590,6 +720,7 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
         {"zt_quindral_command", zt_gquindral_command},
         {"zt_quindral_updateoption", noresult<zt_quindral_updateoption>},
         {"zt_quindral_option", noresult<zt_quindral_option>},
+        {"zt_quindral_pluginload", noresult<zt_quindral_pluginload>},
         {"zt_quindral_pluginclose", noresult<zt_quindral_pluginclose>},
         {"zt_quindral_pluginlaunch", zt_gquindral_pluginlaunch},
         {"zt_quindral_insertplugin", zt_gquindral_insertplugin},
@@ -597,6 +728,8 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
         {"zt_quindral_getnbplugin", zt_gquindral_getnbplugin},
         {"zt_quindral_getindexedplugin", zt_gquindral_getindexedplugin},
         {"zt_quindral_getnamedplugin", zt_gquindral_getnamedplugin},
+        {"zt_quindral_loadvek", zt_gquindral_loadvek},
+        {"zt_quindral_runvek", zt_gquindral_runvek},
         {"zt_quindral_extractfilevirtual", noresult<zt_quindral_extractfilevirtual>},
         {"zt_quindral_attachfilevirtual", noresult<zt_quindral_attachfilevirtual>},
         {"zt_quindral_packfile", noresult<zt_quindral_packfile>},

@@ -48,11 +48,19 @@ int zt_quindral_getnbplugin();
 zt_tvek* zt_quindral_getindexedplugin(int index);
 zt_tvek* zt_quindral_getnamedplugin(const char* name);
 // Lists the plug-ins by name until the user cancels, deleting each one chosen.
+// Inserts the script the user chooses (zt_quindral_loadvek) as a plug-in.
+void zt_quindral_pluginload();
 void zt_quindral_pluginclose();
 // Runs label (or "main" when it is null or empty) of the plug-in the user chooses, with *d, *a
 // and *f as its int, pointer and float inputs (0 for null pointers); the script's results go
 // back through the non-null pointers. 1 when it ran; 0 when cancelled or the label is absent.
 int zt_quindral_pluginlaunch(const char* label, int* d, float* f, void** a);
+// The script the user chooses, compiled or loaded and bound to the engine; null when none was
+// chosen, it is empty or it does not load (a source's errors then show in the console).
+zt_tvek* zt_quindral_loadvek();
+// Runs label of the script the user chooses, with *d, *a and *f as inputs (0 for null pointers);
+// the results go back through the pointers that are not null; the script is freed afterwards.
+void zt_quindral_runvek(const char* label, int* d, float* f, void** a);
 
 // Interactive tools: the user chooses the files in the toolkit's file selector.
 // Writes every member of a chosen archive out.

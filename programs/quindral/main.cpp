@@ -24,6 +24,7 @@
 namespace {
 constexpr int kHeap = 1048576;
 constexpr int kUsage = 2;
+constexpr int kRefused = 1;
 
 struct options
 {
@@ -209,13 +210,25 @@ int main(int argc, char** argv)
     if (g_options.console)
         zt_plugin_callbackinsert("zt_driver_isconsolemodecb", consolemode);
     int mode = g_options.embedded ? zt_quindral_embeddedmode : 0;
-    if (zt_quindral::install(mode) != 0) {
+    bool started = zt_quindral::install(mode) != 0;
+    if (started) {
         zt_quindral_command(g_options.command.c_str());
         while (running())
             zt_mouse_displaydynamic();
         zt_quindral::uninstall();
+    } else {
+        std::fputs("quindral: the boot script refused the start\n", stderr);
     }
     if (g_options.window)
         host_window_close();
-    zt_driver_stop(table, nullptr);
+    if (started) {
+        zt_driver_stop(table, nullptr); // ends the program with status 0
+        return 0;
+    }
+    // A refused start has a status of its own: the stop's exit is caught.
+    host_os_setexitthrows(true);
+    try {
+        zt_driver_stop(table, nullptr);
+    } catch (const host_exit&) {}
+    return kRefused;
 }

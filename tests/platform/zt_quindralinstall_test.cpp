@@ -10,10 +10,14 @@
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekfile.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_drivertestenv.hpp"
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace {
 class QuindralInstallTest : public ZtDriverTest
@@ -137,6 +141,67 @@ TEST_F(QuindralInstallTest, FirstScreenModeComesFromTheStartupOption)
         EXPECT_EQ(zt_screen_getbitpixel(), 16) << c.value;
         zt_quindral_uninstall();
     }
+}
+
+// A boot script whose "startup" and "main" answer the given mode words.
+std::string bootscript(int startup, int main)
+{
+    return "class boot\nlabel startup\n  return " + std::to_string(startup) + "\nlabel main\n  return " +
+           std::to_string(main) + "\n";
+}
+
+const char kPlugin[] = "class plug\nlabel install\n  return 5\nlabel uninstall\n  return 0\nlabel getname\n"
+                       "  return 0\nlabel main\n  return 0\n";
+
+// The boot script steers the start: its "startup" can suppress the splash, its "main" refuses the
+// start (0) or skips the plug-in script (the embedded-mode value); embedded mode ignores it.
+TEST_F(QuindralInstallTest, BootScriptDecidesSplashStartAndPlugin)
+{
+    struct bootcase
+    {
+        const char* name;
+        int word, startup, main;
+        int result;
+        bool splash;
+        int plugins;
+    };
+    const int e = zt_quindral_embeddedmode;
+    const bootcase cases[] = {
+        {"start", 0, 1, 1, 1, true, 1},           {"no splash", 0, kSwapped, 1, 1, false, 1},
+        {"refused", 0, kSwapped, 0, 0, false, 0}, {"no plug-in", 0, kSwapped, e, 1, false, 0},
+        {"embedded", e, 0, 0, 1, false, 0},
+    };
+    for (const bootcase& c : cases) {
+        zt_testfolder disc;
+        disc.write("init.vek", bootscript(c.startup, c.main));
+        disc.write("plugin.vek", kPlugin);
+        zt_testframes().clear();
+        EXPECT_EQ(zt_quindral_install(c.word), c.result) << c.name;
+        EXPECT_EQ(zt_testframes().empty(), !c.splash) << c.name;
+        EXPECT_EQ(zt_quindral_getnbplugin(), c.plugins) << c.name;
+        zt_quindral_uninstall();
+    }
+}
+
+// A compiled boot script wins over the source; a source that does not compile counts as none.
+TEST_F(QuindralInstallTest, BootScriptsAreTakenInTheirOrder)
+{
+    zt_testfolder disc;
+    disc.write("refuse.vek", bootscript(kSwapped, 0));
+    zt_vek_install();
+    zt_tvek* refusing = zt_vektools_compile("refuse.vek");
+    ASSERT_NE(refusing, nullptr);
+    ASSERT_EQ(zt_vek_save(refusing, "init.vex"), 0);
+    zt_vek_uninstall();
+    disc.write("init.vek", bootscript(kSwapped, 1));
+    EXPECT_EQ(zt_quindral_install(0), 0);
+    zt_quindral_uninstall();
+
+    std::filesystem::remove(disc.path() + "/init.vex");
+    disc.write("init.vek", "class boot\nlabel main\n  nosuchstatement 0\n");
+    zt_testframes().clear();
+    EXPECT_EQ(zt_quindral_install(0), 1);
+    EXPECT_FALSE(zt_testframes().empty());
 }
 } // namespace
 

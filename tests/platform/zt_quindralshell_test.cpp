@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ int choose(zt_tvekcontainer*, zt_tplugin*)
 
 void* editfield(zt_tvekcontainer*, zt_tplugin*) { return g_edited; }
 
+int showconsol(zt_tvekcontainer*, zt_tplugin*)
+{
+    g_shown.push_back("console");
+    return 0;
+}
+
 class QuindralShellTest : public ZtVekClassTest
 {
 protected:
@@ -69,6 +76,7 @@ protected:
         zt_plugin_callbackinsert("zt_winbox_selectcb", choose);
         zt_plugin_callbackinsert("zt_winbox_listselectcb", choose);
         zt_plugin_callbackinsert("zt_winbox_fieldcb", editfield);
+        zt_plugin_callbackinsert("zt_winbox_consolcb", showconsol);
     }
     void TearDown() override
     {
@@ -253,5 +261,84 @@ TEST_F(QuindralShellTest, OptionsEditedInTheFieldEditorTakeEffect)
     EXPECT_EQ(zt_sys_getdebugmode(), 2);
     zt_field_free(g_edited);
     zt_sys_setfield(nullptr);
+}
+
+// Scripts of the disc: "twice" doubles its int input and answers 1.5 as its float, "main" prints
+// "job ran"; "faulty" does not compile.
+const char kJob[] =
+    "class job\ndeclareexternfunction int,zt_driver_printconsol,string,text\nconststring ran,\"job ran\"\n"
+    "label twice\n  mul $d0,2\n  mov $f0,1.5\n  ret\nlabel main\n  zt_driver_printconsol(ran)\n";
+const char kPlug[] = "class plug\nlabel install\n  return 5\nlabel uninstall\n  return 0\nlabel getname\n"
+                     "  return 0\nlabel main\n  return 0\n";
+const char kFaulty[] = "class faulty\nlabel main\n  nosuchstatement 0\n";
+
+TEST_F(QuindralShellTest, ScriptsAreChosenLoadedAndRun)
+{
+    zt_testfolder disc;
+    disc.write("job.vek", kJob);
+    disc.write("plug.vek", kPlug);
+    disc.write("faulty.vek", kFaulty);
+    disc.write("empty.vek", "");
+    struct runcase
+    {
+        const char* file;
+        const char* label;
+        int d;
+        const char* line;
+    };
+    // A label the script lacks runs nothing; there is no default label.
+    const runcase cases[] = {
+        {"job.vek", "twice", 42, "Operations done."}, {"job.vek", "absent", 21, "Operations done."},
+        {"job.vek", nullptr, 21, "Operations done."}, {"faulty.vek", "twice", 21, "Errors found!"},
+        {"empty.vek", "twice", 21, nullptr},          {"", "twice", 21, nullptr},
+    };
+    for (const runcase& c : cases) {
+        output().clear();
+        g_shown.clear();
+        g_files = {c.file};
+        int d = 21;
+        float f = 0.0f;
+        zt_quindral_runvek(c.label, &d, &f, nullptr);
+        EXPECT_EQ(d, c.d) << c.file;
+        EXPECT_EQ(g_shown.back(), c.line != nullptr ? "console" : "Load Vek") << c.file;
+        if (c.line != nullptr)
+            EXPECT_TRUE(output().printed(c.line)) << c.file;
+    }
+
+    // A plug-in loaded from its source runs its "install"; a faulty source shows the console.
+    g_files = {"plug.vek"};
+    zt_quindral_pluginload();
+    EXPECT_EQ(zt_quindral_getnbplugin(), 1);
+    EXPECT_EQ(zt_vek_getvariabledresult(), 5);
+    g_shown.clear();
+    g_files = {"faulty.vek"};
+    EXPECT_EQ(zt_quindral_loadvek(), nullptr);
+    EXPECT_EQ(g_shown, (std::vector<std::string>{"Load Vek", "console"}));
+    g_files = {"empty.vek"};
+    EXPECT_EQ(zt_quindral_loadvek(), nullptr);
+}
+
+// A script named on the command line runs its "main" from its own folder; one that does not
+// load shows the errors. Either way the command is served.
+TEST_F(QuindralShellTest, CommandRunsScripts)
+{
+    zt_testfolder disc;
+    std::filesystem::create_directories(disc.path() + "/jobs");
+    disc.write("jobs/job.vek", kJob);
+    disc.write("jobs/faulty.VEK", kFaulty);
+    EXPECT_EQ(zt_quindral_command("jobs/job.vek"), 1);
+    EXPECT_TRUE(output().printed("Executing..."));
+    EXPECT_TRUE(output().printed("Operations done."));
+    EXPECT_TRUE(output().printed("job ran"));
+    char directory[512];
+    zt_file_getcurrentdirectory(directory);
+    EXPECT_STREQ(directory, "/jobs");
+    zt_file_setcurrentdirectory("/");
+    g_shown.clear();
+    EXPECT_EQ(zt_quindral_command("jobs/faulty.VEK"), 1);
+    EXPECT_TRUE(output().printed("Errors found!"));
+    EXPECT_EQ(g_shown, std::vector<std::string>{"console"});
+    EXPECT_EQ(zt_quindral_command("jobs/missing.vek"), 0);
+    zt_file_setcurrentdirectory("/");
 }
 } // namespace
