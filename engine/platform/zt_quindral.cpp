@@ -222,10 +222,10 @@ char* pluginname(zt_tvek* program)
     return static_cast<char*>(zt_vek_getvariablearesult());
 }
 
-// The picture kinds a command line can show.
-bool picturekind(const char* extension)
+// True when the extension is one of the kinds, whatever its case.
+bool kindof(const char* extension, std::initializer_list<const char*> kinds)
 {
-    for (const char* kind : {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"})
+    for (const char* kind : kinds)
         if (zt_str_cmpcase(extension, kind) == 0)
             return true;
     return false;
@@ -258,14 +258,6 @@ int showpicture(const char* name, const char* extension)
     zt_mouse_display();
     zt_bitmap_free(picture);
     return 1;
-}
-
-bool scriptkind(const char* extension)
-{
-    for (const char* kind : {"vek", "vex", "vez"})
-        if (zt_str_cmpcase(extension, kind) == 0)
-            return true;
-    return false;
 }
 
 // A script's "main" run from the command line; outside console mode from its own folder.
@@ -697,9 +689,9 @@ int zt_quindral_command(const char* line)
         return 0;
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
-    if (picturekind(extension))
+    if (kindof(extension, {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}))
         return showpicture(name, extension);
-    if (scriptkind(extension))
+    if (kindof(extension, {"vek", "vex", "vez"}))
         return runscript(name, extension);
     return 0;
 }

@@ -32,6 +32,16 @@ protected:
 
 int consolemode(zt_tvekcontainer*, zt_tplugin*) { return 1; }
 
+// A red picture of 4 x 4 pixels.
+zt_tbitmap* redpicture(int bits)
+{
+    zt_tbitmap* red = zt_bitmap_create("red", 4, 4, bits);
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < 4; x++)
+            zt_bitmap_drawpixel(red, x, y, 255, 255, 0, 0, 0, 255, 255, 255, 255);
+    return red;
+}
+
 constexpr int kSwapped = static_cast<int>(static_cast<uint32_t>(zt_quindral_embeddedmode) >> 16 |
                                           static_cast<uint32_t>(zt_quindral_embeddedmode) << 16);
 
@@ -104,10 +114,7 @@ TEST_F(QuindralInstallTest, BuiltInArchiveServesOnlyTheInstall)
 TEST_F(QuindralInstallTest, SplashOnTheDiscWinsOverTheBuiltInOne)
 {
     zt_testfolder disc;
-    zt_tbitmap* red = zt_bitmap_create("red", 4, 4, 16);
-    for (int y = 0; y < 4; y++)
-        for (int x = 0; x < 4; x++)
-            zt_bitmap_drawpixel(red, x, y, 255, 255, 0, 0, 0, 255, 255, 255, 255);
+    zt_tbitmap* red = redpicture(16);
     zt_bitmap_save(red, "splashscreen.pkd");
     zt_bitmap_free(red);
     zt_quindral_install(0);
@@ -214,10 +221,7 @@ TEST_F(QuindralCommandTest, PicturesAreShownUntilAButtonIsPressed)
 {
     zt_testfolder disc;
     std::filesystem::create_directories(disc.path() + "/sub");
-    zt_tbitmap* red = zt_bitmap_create("red", 4, 4, 24);
-    for (int y = 0; y < 4; y++)
-        for (int x = 0; x < 4; x++)
-            zt_bitmap_drawpixel(red, x, y, 255, 255, 0, 0, 0, 255, 255, 255, 255);
+    zt_tbitmap* red = redpicture(24);
     zt_bitmap_saveall(red, "sub/red.tga");
     zt_bitmap_free(red);
     uint32_t start = host_vi_getretracecount();
