@@ -120,8 +120,8 @@ int zt_lowmem_getline(int index);
 
 void zt_lowmem_printblock(unsigned int minimumsize);
 void zt_lowmem_printstatus();
-// The heap graph of the 2D screen; until the screen exists it draws nothing (in debug mode 2 it
-// still runs the full check, as every report does).
+// The heap graph along the bottom 274 pixels of the 2D screen: one column per total / width
+// bytes of the heaps, as high as the share of its bytes in use (green and red heaps in turn).
 void zt_lowmem_drawheap();
 // Clamps the window offset/length inside the heap that holds address.
 void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length);

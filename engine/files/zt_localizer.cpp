@@ -4,6 +4,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/image/zt_font.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
@@ -230,6 +231,17 @@ void zt_localizer_newsubtitle(void* actor, int index, int time)
     // once the level and sound modules are connected.
 }
 
+namespace {
+// The slot's text with the subtitle font, colour, wrapping width and alignment, at the
+// subtitle position.
+void printsubtitle(const zt_tlocalizerentry* subtitle)
+{
+    const zt_tlocalizer& l = ptr_tlocalizer;
+    zt_font_unicodeprintwrap(static_cast<zt_tfont*>(l.subtitlefont), subtitle->text, l.alpha, l.red, l.green, l.blue,
+                             l.maxsize, l.align, l.posx, l.posy);
+}
+} // namespace
+
 void zt_localizer_displaysubtitle()
 {
     if (!ptr_tlocalizer.subtitlefont || ringempty())
@@ -241,8 +253,8 @@ void zt_localizer_displaysubtitle()
         // The next subtitle's voice starts here (flag ZT_LOCALIZER_PLAYVOICE) once the level
         // and sound modules are connected.
     }
-    // The font printer shows the current slot here (flag ZT_LOCALIZER_PRINTTEXT) once the
-    // font module is connected.
+    if ((ptr_tlocalizer.flag & ZT_LOCALIZER_PRINTTEXT) != 0)
+        printsubtitle(slot(ptr_tlocalizer.currentslot));
     countframe();
 }
 

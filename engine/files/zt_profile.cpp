@@ -4,6 +4,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
@@ -294,6 +295,49 @@ void zt_profile_clear()
     zt_vek_resetnbexecutedinstruction();
 }
 
+namespace {
+// The overlay's boxes: 10 pixels high, blended by their alpha.
+constexpr int kBarHeight = 10;
+constexpr int kLineHeight = 12;
+// The frame-time bar spans the screen at 40 ms; a longer frame shows 40 ms of it in red.
+constexpr int kBarMilliseconds = 40;
+
+void bar(int y, float width, int red, int green, int blue, int alpha)
+{
+    zt_screen_drawbox(0, y, zt_str_floattoint(width), kBarHeight, alpha, red, green, blue, 8, 255, 255, 255, 255);
+}
+
+void frametimebar(int y, float screenwidth)
+{
+    const int t = element(ZT_PROFILE_TIMER)->shownvalue;
+    if (t <= kBarMilliseconds) {
+        bar(y, screenwidth * static_cast<float>(t) / kBarMilliseconds, 255, 255, 0, 128);
+        return;
+    }
+    bar(y, screenwidth, 255, 255, 0, 128);
+    bar(y, kBarMilliseconds * screenwidth / static_cast<float>(t), 255, 0, 0, 128);
+}
+} // namespace
+
+// One line per element with its bar; the display lines join with the window toolkit's fonts.
+void zt_profile_display2d()
+{
+    if (!isenabled() || nbelement() < ZT_PROFILE_NBBUILTIN)
+        return;
+    zt_profile_lock();
+    const int32_t frame = refreshframe();
+    const float screenwidth = static_cast<float>(zt_screen_getsizex());
+    int y = 2;
+    for (int i = 0; i < nbelement(); i++, y += kLineHeight) {
+        if (i == ZT_PROFILE_FPS)
+            frametimebar(y, screenwidth);
+        const zt_tprofileelement* e = element(i);
+        if (e->type == ZT_PROFILE_TYPETIME && frame != 0)
+            bar(y, screenwidth * static_cast<float>(e->shownvalue) / static_cast<float>(frame), 0, 255, 0, 64);
+    }
+    zt_profile_unlock();
+}
+
 void zt_profile_enable() { ptr_tprofile.flags |= ZT_PROFILE_ENABLED; }
 void zt_profile_disable() { ptr_tprofile.flags &= ~ZT_PROFILE_ENABLED; }
 int zt_profile_isenabled() { return isenabled() ? 1 : 0; }
@@ -410,6 +454,12 @@ int zt_gprofile_unlock()
     return 0;
 }
 
+int zt_gprofile_display2d()
+{
+    zt_profile_display2d();
+    return 0;
+}
+
 int zt_gprofile_getnbelement() { return nbelement(); }
 
 void* zt_gprofile_getelementname()
@@ -424,8 +474,7 @@ int zt_gprofile_getelementtype()
     return e != nullptr ? e->type : 0;
 }
 
-// The display bindings join the list once the 2D screen, the 3D pipeline and the fonts that
-// the overlays draw with are part of the engine.
+// The 3D overlays' bindings join the list with the 3D pipeline.
 int zt_profile_ginstall(zt_tvek* vekclass)
 {
     static const zt_tvekbinding bindings[] = {
@@ -442,6 +491,7 @@ int zt_profile_ginstall(zt_tvek* vekclass)
         {"zt_profile_setelementstring", zt_gprofile_setelementstring},
         {"zt_profile_generatedisplaystring", zt_gprofile_generatedisplaystring},
         {"zt_profile_clear", zt_gprofile_clear},
+        {"zt_profile_display2d", zt_gprofile_display2d},
         {"zt_profile_enable", zt_gprofile_enable},
         {"zt_profile_disable", zt_gprofile_disable},
         {"zt_profile_isenabled", zt_gprofile_isenabled},

@@ -87,6 +87,9 @@ void zt_profile_setelementstring(int index, const char* text);
 char* zt_profile_generatedisplaystring(int index, char* dst);
 // The frame close, once per frame.
 void zt_profile_clear();
+// The 2D overlay on the back buffer: a bar for every time element's share of the frozen frame
+// and the frame-time bar (40 ms across the screen).
+void zt_profile_display2d();
 
 void zt_profile_enable();
 void zt_profile_disable();
@@ -114,6 +117,7 @@ int zt_gprofile_setelementcount();
 int zt_gprofile_setelementstring();
 int zt_gprofile_generatedisplaystring();
 int zt_gprofile_clear();
+int zt_gprofile_display2d();
 int zt_gprofile_enable();
 int zt_gprofile_disable();
 int zt_gprofile_isenabled();

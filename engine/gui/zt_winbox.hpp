@@ -29,7 +29,7 @@ struct zt_twinbox
     int32_t editorcursorx; // start cursor of the text editor window
     int32_t editorcursory;
     int32_t nbfont;
-    zt_twinboxfont* font;
+    zt_twinboxfont* font; // nbfont fonts, indexed from 0
 };
 
 extern zt_twinbox ptr_twinbox;

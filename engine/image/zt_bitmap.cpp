@@ -4,11 +4,13 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
+#include "engine/image/zt_bitmapdct.hpp"
+#include "engine/image/zt_bitmapvq.hpp"
+#include "engine/image/zt_bitmapzttc.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <cstring>
-#include <new>
 
 namespace {
 constexpr const char kFile[] = "zt_bitmap.cpp";
@@ -353,19 +355,20 @@ zt_bitmap::zt_bitmap(zt_tbitmap* bitmap) : handle(bitmap)
     zt_bitmap_setparentclass(bitmap, this, &zt_bitmap::deleteclass);
 }
 
-void zt_bitmap::deleteclass(void* wrapper)
+void* zt_bitmap::operator new(size_t size)
+{
+    return zt_mem_clearallocdebug(static_cast<unsigned int>(size), kWrapperFile, kWrapperLine);
+}
+
+void zt_bitmap::operator delete(void* wrapper)
 {
     if (wrapper != nullptr)
         zt_mem_deallocdebug(wrapper, kWrapperFile, kWrapperLine);
 }
 
-zt_bitmap* zt_bitmap::wrap(zt_tbitmap* bitmap)
-{
-    if (bitmap == nullptr)
-        return nullptr;
-    void* memory = zt_mem_clearallocdebug(sizeof(zt_bitmap), kWrapperFile, kWrapperLine);
-    return new (memory) zt_bitmap(bitmap);
-}
+void zt_bitmap::deleteclass(void* wrapper) { delete static_cast<zt_bitmap*>(wrapper); }
+
+zt_bitmap* zt_bitmap::wrap(zt_tbitmap* bitmap) { return bitmap != nullptr ? new zt_bitmap(bitmap) : nullptr; }
 
 zt_bitmap* zt_bitmap::load(const char* name) { return wrap(zt_bitmap_load(name)); }
 
@@ -699,6 +702,28 @@ int zt_bitmap_ginstall(zt_tvek* vekclass)
         {"zt_bitmap_convertfromargb16", zt_gbitmap_convertfromargb16},
         {"zt_bitmap_converttoargb15", zt_gbitmap_converttoargb15},
         {"zt_bitmap_convertfromargb15", zt_gbitmap_convertfromargb15},
+        {"zt_bitmap_getzttcsize", zt_gbitmap_getzttcsize},
+        {"zt_bitmap_converttozttc", zt_gbitmap_converttozttc},
+        {"zt_bitmap_convertfromzttc", zt_gbitmap_convertfromzttc},
+        {"zt_bitmap_readdctblock", zt_gbitmap_readdctblock},
+        {"zt_bitmap_writedctblock", zt_gbitmap_writedctblock},
+        {"zt_bitmap_getdctbuffer", zt_gbitmap_getdctbuffer},
+        {"zt_bitmap_blockconverttodct", zt_gbitmap_blockconverttodct},
+        {"zt_bitmap_blockconvertfromdct", zt_gbitmap_blockconvertfromdct},
+        {"zt_bitmap_getdctsize", zt_gbitmap_getdctsize},
+        {"zt_bitmap_converttodct", zt_gbitmap_converttodct},
+        {"zt_bitmap_convertfromdct", zt_gbitmap_convertfromdct},
+        {"zt_bitmap_getvqsize", zt_gbitmap_getvqsize},
+        {"zt_bitmap_converttovq", zt_gbitmap_converttovq},
+        {"zt_bitmap_convertfromvq", zt_gbitmap_convertfromvq},
+        {"zt_bitmap_newvqtable", zt_gbitmap_newvqtable},
+        {"zt_bitmap_freevqtable", zt_gbitmap_freevqtable},
+        {"zt_bitmap_addvqblock", zt_gbitmap_addvqblock},
+        {"zt_bitmap_getvqnbblock", zt_gbitmap_getvqnbblock},
+        {"zt_bitmap_getvqcolor", zt_gbitmap_getvqcolor},
+        {"zt_bitmap_setvqcolor", zt_gbitmap_setvqcolor},
+        {"zt_bitmap_getvqindex", zt_gbitmap_getvqindex},
+        {"zt_bitmap_generatevq", zt_gbitmap_generatevq},
     };
     zt_vek_registerbindings(vekclass, bindings);
     return 0;

@@ -9,6 +9,7 @@
 // Every pixel accessor first brings a packed picture to crunch level 0 (raw pixels), so a
 // packed picture is unpacked in place on its first pixel access and stays raw afterwards.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct zt_tvek;
@@ -112,13 +113,16 @@ int zt_bitmap_isalphapresent(zt_tbitmap* bitmap);
 // The same test, but every 32-bit picture counts as having alpha without a look at its pixels.
 int zt_bitmap_isalphapresentfast(zt_tbitmap* bitmap);
 
-// The thin wrapper of a picture record; the record owns it.
+// The thin wrapper of a picture record; the record owns it. Wrappers live in the engine
+// allocator, so that the record's free can delete one made with new by any module.
 class zt_bitmap
 {
 public:
     explicit zt_bitmap(zt_tbitmap* bitmap);
     zt_bitmap(const zt_bitmap&) = delete;
     zt_bitmap& operator=(const zt_bitmap&) = delete;
+    static void* operator new(size_t size);
+    static void operator delete(void* wrapper);
     static void deleteclass(void* wrapper);
     static zt_bitmap* load(const char* name);
     static zt_bitmap* create(const char* name, int sizex, int sizey, int bits);

@@ -25,6 +25,9 @@ inline int zt_bitmap_blendfactor(int factor)
     return (factor > 255 ? 255 : factor) + 1;
 }
 
+// A colour channel held to 0..255.
+inline int zt_bitmap_clampchannel(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+
 // The blend weight of modes 8 and 9: (alpha factor × alpha) >> 8, raised by one above 192.
 inline int zt_bitmap_blendweight(int alphafactor, int alpha)
 {

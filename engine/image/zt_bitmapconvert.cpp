@@ -8,8 +8,6 @@
 namespace {
 constexpr const char kFile[] = "zt_bitmapconvert.cpp";
 
-int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
-
 // A raw pixel buffer of the picture's size at bits, or null when it would be too large.
 unsigned char* newpixels(const zt_tbitmap* b, int bits)
 {
@@ -170,9 +168,9 @@ void zt_bitmap_pixelconvertrgbtoyuv(int red, int green, int blue, int* y, int* u
 void zt_bitmap_pixelconvertyuvtorgb(int y, int u, int v, int* red, int* green, int* blue)
 {
     const int c = y - 16, d = u - 128, e = v - 128;
-    *red = clamp255((298 * c + 409 * e + 128) >> 8);
-    *green = clamp255((298 * c - 100 * d - 208 * e + 128) >> 8);
-    *blue = clamp255((298 * c + 516 * d + 128) >> 8);
+    *red = zt_bitmap_clampchannel((298 * c + 409 * e + 128) >> 8);
+    *green = zt_bitmap_clampchannel((298 * c - 100 * d - 208 * e + 128) >> 8);
+    *blue = zt_bitmap_clampchannel((298 * c + 516 * d + 128) >> 8);
 }
 
 int zt_gbitmap_convert()

@@ -90,17 +90,20 @@ unsigned char* unpackstream(const unsigned char* stored, int storedsize, int siz
 }
 
 // Level 8 does not record its block side: the stream is taken at the exact VQ size of side 4,
-// else of side 2, and kept only when its side byte agrees.
+// else of side 2, and kept only when its side byte agrees. Both sizes can be equal (256 x 128
+// pixels, for one), so a side-4 size whose side byte says 2 goes on to side 2.
 void decodevq(zt_tbitmap* b, const unsigned char* stored, int storedsize)
 {
     for (int n : {4, 2}) {
         unsigned char* data = unpackstream(stored, storedsize, zt_bitmap_getvqsize(b, n));
         if (data == nullptr)
             continue;
-        if (data[0] == n)
+        const bool agrees = data[0] == n;
+        if (agrees)
             zt_bitmap_convertfromvq(b, data);
         zt_mem_deallocdebug(data, kFile, __LINE__);
-        return;
+        if (agrees)
+            return;
     }
 }
 

@@ -12,7 +12,6 @@
 namespace {
 constexpr const char kFile[] = "zt_bitmapdraw.cpp";
 
-int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 bool drawnmode(int mode) { return static_cast<unsigned>(mode) <= 9; }
 int depthindex(int bits) { return bits / 8 - 1; }
 
@@ -288,7 +287,8 @@ void zt_bitmap_drawpixel(zt_tbitmap* b, int x, int y, int alpha, int red, int gr
     zt_bitmap_crunch(b, 0);
     if (!zt_bitmap_isdepth(b->bitpixel))
         return;
-    const int s[4] = {clamp255(alpha), clamp255(red), clamp255(green), clamp255(blue)};
+    const int s[4] = {zt_bitmap_clampchannel(alpha), zt_bitmap_clampchannel(red), zt_bitmap_clampchannel(green),
+                      zt_bitmap_clampchannel(blue)};
     const factors fa(alphafactor, redfactor, greenfactor, bluefactor);
     if (!drawnmode(mode))
         mode = 0;

@@ -354,7 +354,6 @@ void limit(zt_tbitmap* b, int n)
 }
 
 int clampterm(int v) { return v < -16 ? -16 : v > 16 ? 16 : v; }
-int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 } // namespace
 
 void zt_bitmap_convert8(zt_tbitmap* b)
@@ -404,7 +403,7 @@ void zt_bitmap_dither(zt_tbitmap* b, zt_tbitmap* reference)
             zt_bitmap_getpixel(b, x, y, &c[0], &c[1], &c[2], &c[3]);
             zt_bitmap_getpixel(reference, x, y, &r[0], &r[1], &r[2], &r[3]);
             for (int k = 0; k < 4; k++)
-                c[k] = clamp255(c[k] + error[k]);
+                c[k] = zt_bitmap_clampchannel(c[k] + error[k]);
             zt_bitmap_drawpixel(b, x, y, c[0], c[1], c[2], c[3], 0, 255, 255, 255, 255);
             zt_bitmap_getpixel(b, x, y, &s[0], &s[1], &s[2], &s[3]);
             for (int k = 0; k < 4; k++) {

@@ -1,12 +1,15 @@
 // The 2D screen: the table of screen modes the platform registers, the current mode, and the
-// 16-bit back buffer (RGB565 stored little-endian) that every 2D drawing goes into and that the
-// platform presents at each flush. Drawing a pixel or a picture blends it by the blend modes of
-// the picture module.
+// 16-bit back buffer (RGB565 stored little-endian, rows of width pixels) that every 2D drawing
+// goes into and that the platform presents at each flush. The back buffer belongs to the
+// platform, which installs one sized for each selected mode. Pixels, lines, boxes and pictures
+// (whole, in blocks, scaled) are blended into it by the blend modes of the picture module;
+// reading a pixel gives red and blue 0..248, green 0..252.
 #pragma once
 #include <cstdint>
 
 struct zt_tbitmap;
 struct zt_tvek;
+class zt_bitmap;
 
 struct zt_tscreenmode
 {
@@ -22,7 +25,7 @@ struct zt_tscreenmode
 struct zt_tscreenbase
 {
     int32_t currentmode;
-    zt_tscreenmode current;
+    zt_tscreenmode current; // copy of the selected entry, valid after the table is freed
     int32_t nbmode;
     zt_tscreenmode* modes;
     uint16_t* buffer;
@@ -30,9 +33,13 @@ struct zt_tscreenbase
 
 extern zt_tscreenbase ptr_tscreenbase;
 
+// Selects mode index when it is one, else the first mode of that size, depth and driver name
+// (empty: the first mode's driver), else the nearest size of that driver (16, 15, 32, 24 bits
+// first among equals), else mode 0; the platform then installs a back buffer for it.
 void zt_screen_setmode(int width, int height, int bits, int index, const char* name);
 void zt_screen_flush();
 void zt_screen_clear();
+// Appends a mode unless an equal one is registered.
 void zt_screen_insertmode(int width, int height, int bits, int driverid, void* buffer1, void* buffer2,
                           const char* name);
 void zt_screen_freemode();
@@ -49,18 +56,35 @@ int zt_screen_getsizex();
 int zt_screen_getsizey();
 int zt_screen_getsize();
 int zt_screen_getbitpixel();
-// Channels of a pixel (red and blue 0..248, green 0..252); black outside the screen.
+// Channels of a pixel; black outside the screen.
 void zt_screen_getpixel(int x, int y, int* red, int* green, int* blue);
+// Copies the screen area at (x, y) of the picture's size into the picture, black outside.
 void zt_screen_capturebitmap(int x, int y, zt_tbitmap* bitmap);
+
+// Drawing. Colours and factors are clamped to 0..255 and factors follow the blend factor rule
+// (the scaled block takes its factors as given); a mode outside 0..9 draws the plain colour in
+// drawpixel and nothing elsewhere. Everything is clipped to the screen; without a back buffer
+// nothing is drawn.
 void zt_screen_drawpixel(int x, int y, int alpha, int red, int green, int blue, int mode, int alphafactor,
                          int redfactor, int greenfactor, int bluefactor);
+// n + 1 points from (x1, y1) towards (x2, y2), n the longer side; ends that are not finite
+// draw nothing.
+void zt_screen_drawline(float x1, float y1, float x2, float y2, int alpha, int red, int green, int blue, int mode,
+                        int alphafactor, int redfactor, int greenfactor, int bluefactor);
+// The box from (x, y) to (x + width, y + height), right and bottom edges excluded.
+void zt_screen_drawbox(int x, int y, int width, int height, int alpha, int red, int green, int blue, int mode,
+                       int alphafactor, int redfactor, int greenfactor, int bluefactor);
 void zt_screen_drawbitmap(int x, int y, zt_tbitmap* bitmap, int mode, int alphafactor, int redfactor, int greenfactor,
                           int bluefactor);
 void zt_screen_drawbitmapblock(int x, int y, int sourcex, int sourcey, int width, int height, zt_tbitmap* bitmap,
                                int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor);
+// The source block scaled to (x, y, width, height), nearest sample; samples past the picture's
+// edge hold its last column or row.
+void zt_screen_drawbitmapzoom(int x, int y, int width, int height, int sourcex, int sourcey, int sourcewidth,
+                              int sourceheight, zt_tbitmap* bitmap, int mode, int alphafactor, int redfactor,
+                              int greenfactor, int bluefactor);
 
-// Publishes the screen's script functions (zt_screen_<verb>) in the class, or in the plug-in
-// registry for class 0.
+// Publishes the 37 script bindings of the screen in the class (class 0: as plug-in callbacks).
 int zt_screen_ginstall(zt_tvek* vekclass);
 
 class zt_screen
@@ -83,4 +107,6 @@ public:
     static void setbuffer(void* buffer) { zt_screen_setbuffer(buffer); }
     static int getsizex() { return zt_screen_getsizex(); }
     static int getsizey() { return zt_screen_getsizey(); }
+    static void drawbitmap(int x, int y, zt_bitmap* bitmap, int mode, int alphafactor, int redfactor, int greenfactor,
+                           int bluefactor);
 };

@@ -15,6 +15,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
+#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -421,6 +422,7 @@ int zt_quindral_install(int word)
     zt_filevirtual_insert(kFilebuffer, 0);
     zt_vek_install();
     zt_bitmap_install();
+    zt_font_install();
     zt_winbox_install();
     zt_tvek* boot = nullptr;
     if (zt_driver_isconsolemode() == 0) {
@@ -469,6 +471,7 @@ void zt_quindral_uninstall()
     zt_sys_setfield(nullptr);
     zt_profile_uninstall();
     zt_winbox_uninstall();
+    zt_font_uninstall();
     zt_mouse_uninstall();
     zt_vek_uninstall();
     zt_filevirtual_uninstall();

@@ -26,6 +26,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
@@ -222,8 +223,8 @@ const ginstallfunction kModules[] = {
     zt_joystick_ginstall,  zt_keyboard_ginstall,   zt_field_ginstall,      zt_list_ginstall,
     zt_lowmem_ginstall,    zt_mem_ginstall,        zt_memarray_ginstall,   zt_memsecure_ginstall,
     zt_mouse_ginstall,     zt_packfile_ginstall,   zt_screen_ginstall,     zt_str_ginstall,
-    zt_unicode_ginstall,   zt_sys_ginstall,        zt_profile_ginstall,    zt_xarray_ginstall,
-    zt_hashtable_ginstall, zt_treenode_ginstall,   zt_plugin_ginstall,
+    zt_unicode_ginstall,   zt_sys_ginstall,        zt_profile_ginstall,    zt_font_ginstall,
+    zt_xarray_ginstall,    zt_hashtable_ginstall,  zt_treenode_ginstall,   zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, published after the modules'.

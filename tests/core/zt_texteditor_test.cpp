@@ -453,6 +453,7 @@ TEST_F(TextEditorTest, DocumentsHoldPictures)
     zt_ttexteditor* document = make({"a", "b"});
     zt_tbitmap* tree = zt_bitmap_create("tree", 8, 8, 24);
     zt_tbitmap* house = zt_bitmap_create("house", 4, 4, 32);
+    zt_bitmap_drawbox(house, 0, 0, 4, 4, 255, 200, 100, 50, 0, 255, 255, 255, 255);
     EXPECT_EQ(zt_winbox_texteditorinsertbitmap(document, tree), 0);
     EXPECT_EQ(zt_winbox_texteditorinsertbitmap(document, house), 1);
     EXPECT_EQ(zt_winbox_texteditorinsertbitmap(document, house), 1);
@@ -478,6 +479,13 @@ TEST_F(TextEditorTest, DocumentsHoldPictures)
     EXPECT_STREQ(zt_bitmap_getname(loaded), "house");
     EXPECT_EQ(zt_bitmap_getsizex(loaded), 4);
     EXPECT_EQ(zt_bitmap_getcrunch(loaded), 6);
+    // Level 6 keeps a plain colour to its 16-bit precision.
+    int a = 0, r = 0, g = 0, b = 0;
+    zt_bitmap_getpixel(loaded, 3, 3, &a, &r, &g, &b);
+    EXPECT_EQ(a, 255);
+    EXPECT_NEAR(r, 200, 8);
+    EXPECT_NEAR(g, 100, 4);
+    EXPECT_NEAR(b, 50, 8);
     EXPECT_EQ(attributes(back, 0), std::make_pair(5, 1));
     for (zt_ttexteditor* d : documents)
         zt_winbox_texteditorfree(d);

@@ -1,9 +1,15 @@
 #include "engine/files/zt_localizer.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_font.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "tests/support/zt_picturetest.hpp"
 #include "tests/support/zt_testenv.hpp"
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -183,10 +189,18 @@ protected:
     {
         LocalizerTest::SetUp();
         load(u"\"A\",\"a.wav\",\"first\",2000\n\"B\",\"\",\"second\",100\n\"C\",\"\",\"third\",40\n");
-        ptr_tlocalizer.subtitlefont = &mFont; // any font record turns the display on
+        zt_font_install();
+        // Glyphs of 8 x 8 for the codes 32 to 127, opaque white.
+        zt_tbitmap* glyphs = zt_bitmap_create("Glyphs", 128, 48, 32);
+        std::memset(zt_bitmap_getpicture(glyphs), 0xFF, static_cast<size_t>(zt_bitmap_getsize(glyphs)));
+        ptr_tlocalizer.subtitlefont = zt_font_new("Subtitle", glyphs, nullptr, "", 32, 96, 8, 8, 16, 0, 0, 0);
         zt_sys_forcetimer(20.0f);
     }
-    int mFont = 0;
+    void TearDown() override
+    {
+        zt_font_uninstall();
+        LocalizerTest::TearDown();
+    }
     int mActor = 0;
 };
 
@@ -257,6 +271,28 @@ TEST_F(LocalizerSubtitleTest, TimingDoesNotDependOnThePrintFlag)
     EXPECT_EQ(zt_localizer_getcurrentsubtitle(), 1);
     zt_localizer_displaysubtitle();
     EXPECT_EQ(zt_localizer_getcurrentsubtitle(), -1);
+}
+
+// The current subtitle is printed every frame with the subtitle font, wrapped at the maximum
+// size (-1: the font's 512 cells) and centred on the subtitle position.
+TEST_F(LocalizerSubtitleTest, SubtitlesArePrintedCentredOnTheirPosition)
+{
+    zt_testscreen_open(320, 240);
+    zt_localizer_newsubtitle(&mActor, 0, 0); // "first", 40 pixels wide
+    zt_localizer_displaysubtitle();
+    int r = 0, g = 0, b = 0;
+    for (auto [x, printed] : {std::pair{107, false}, {108, true}, {147, true}, {148, false}}) {
+        zt_screen_getpixel(x, 225, &r, &g, &b);
+        EXPECT_EQ(r != 0, printed) << x;
+    }
+    zt_screen_getpixel(128, 229, &r, &g, &b);
+    EXPECT_EQ(r, 0);
+    zt_screen_clear();
+    ptr_tlocalizer.flag = 0;
+    zt_localizer_displaysubtitle();
+    zt_screen_getpixel(128, 225, &r, &g, &b);
+    EXPECT_EQ(r, 0);
+    zt_testscreen_close();
 }
 
 TEST_F(LocalizerSubtitleTest, WithoutAFontNothingMoves)

@@ -1,6 +1,6 @@
 // The picture record: creation, raw and decoded pixels, palette operations, alpha tests,
 // copies, merges and the wrapper.
-#include "tests/support/zt_bitmaptest.hpp"
+#include "tests/support/zt_picturetest.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -9,7 +9,7 @@
 #include <cstring>
 
 namespace {
-class Bitmap : public ZtBitmapTest
+class Bitmap : public ZtPictureTest
 {};
 
 struct createcase
@@ -68,10 +68,10 @@ TEST_F(Bitmap, RawPixelsKeepTheirStoredBytes)
     EXPECT_EQ(p[1], 0xF8);
     int a, r, g, bl;
     zt_bitmap_getpixel(b16, 1, 1, &a, &r, &g, &bl);
-    EXPECT_EQ(std::vector<int>({a, r, g, bl}), std::vector<int>({255, 248, 0, 0}));
+    EXPECT_EQ((zt_argb{a, r, g, bl}), (zt_argb{255, 248, 0, 0}));
     zt_bitmap_setrawpixel(b16, 0, 0, 0xFFFF);
     zt_bitmap_getpixel(b16, 0, 0, &a, &r, &g, &bl);
-    EXPECT_EQ(std::vector<int>({a, r, g, bl}), std::vector<int>({255, 248, 252, 248}));
+    EXPECT_EQ((zt_argb{a, r, g, bl}), (zt_argb{255, 248, 252, 248}));
 
     zt_tbitmap* b24 = zt_bitmap_create("p", 1, 1, 24);
     std::memcpy(zt_bitmap_getpicture(b24), "\x01\x02\x03", 3);
@@ -96,7 +96,7 @@ TEST_F(Bitmap, DecodedPixelsClampCoordinatesRawPixelsDoNot)
     zt_bitmap_setpalette(b, 77, 1, 2, 3, 4);
     int a = 0, r = 0, g = 0, bl = 0;
     zt_bitmap_getpixel(b, -5, 1000, &a, &r, &g, &bl);
-    EXPECT_EQ(std::vector<int>({a, r, g, bl}), std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ((zt_argb{a, r, g, bl}), (zt_argb{1, 2, 3, 4}));
     EXPECT_EQ(zt_bitmap_getrawpixel(b, -5, 1000), 0);
     zt_bitmap_setrawpixel(b, 10, 0, 5);
     zt_bitmap_free(b);

@@ -3,9 +3,12 @@
 #include "tests/support/zt_bindtest.hpp"
 
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapdct.hpp"
+#include "engine/image/zt_bitmapvq.hpp"
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -130,11 +133,33 @@ TEST_F(BitmapBind, PublishesItsBindingsInOrder)
                                             "converttoargb16",
                                             "convertfromargb16",
                                             "converttoargb15",
-                                            "convertfromargb15"};
-    const std::set<std::string> pointers = {"getparentclass", "load",         "loadchunck", "loadall", "loadpkr",
-                                            "loadtxc",        "loadiff",      "loadpcx",    "loadgif", "loadtga",
-                                            "loadbmp",        "loaddds",      "create",     "copy",    "getname",
-                                            "getpicture",     "getptrpalette"};
+                                            "convertfromargb15",
+                                            "getzttcsize",
+                                            "converttozttc",
+                                            "convertfromzttc",
+                                            "readdctblock",
+                                            "writedctblock",
+                                            "getdctbuffer",
+                                            "blockconverttodct",
+                                            "blockconvertfromdct",
+                                            "getdctsize",
+                                            "converttodct",
+                                            "convertfromdct",
+                                            "getvqsize",
+                                            "converttovq",
+                                            "convertfromvq",
+                                            "newvqtable",
+                                            "freevqtable",
+                                            "addvqblock",
+                                            "getvqnbblock",
+                                            "getvqcolor",
+                                            "setvqcolor",
+                                            "getvqindex",
+                                            "generatevq"};
+    const std::set<std::string> pointers = {"getparentclass", "load",          "loadchunck",   "loadall",   "loadpkr",
+                                            "loadtxc",        "loadiff",       "loadpcx",      "loadgif",   "loadtga",
+                                            "loadbmp",        "loaddds",       "create",       "copy",      "getname",
+                                            "getpicture",     "getptrpalette", "getdctbuffer", "newvqtable"};
     std::vector<std::string> names;
     std::vector<zt_bindname> expected;
     for (const std::string& verb : verbs)
@@ -177,5 +202,58 @@ TEST_F(BitmapBind, ResultsComeBackThroughTheArguments)
     EXPECT_EQ(runint("zt_bitmap_getpalette"), 0);
     EXPECT_EQ(zt_plugin_callbackgetintparameter(2), 0);
     zt_bitmap_free(b);
+}
+
+// The working block of the DCT is reached by (x, y) within 0..7 only.
+TEST_F(BitmapBind, DctBlockElements)
+{
+    args(2, 3, 77);
+    EXPECT_EQ(runint("zt_bitmap_writedctblock"), 0);
+    args(2, 3);
+    EXPECT_EQ(runint("zt_bitmap_readdctblock"), 77);
+    EXPECT_EQ(zt_bitmap_getdctbuffer()[2 + 8 * 3], 77);
+    for (auto [x, y] : {std::pair{8, 0}, {-1, 0}, {0, 8}}) {
+        args(x, y, 5);
+        EXPECT_EQ(runint("zt_bitmap_writedctblock"), 0);
+        EXPECT_EQ(runint("zt_bitmap_readdctblock"), 0);
+    }
+    EXPECT_EQ(runvoid("zt_bitmap_getdctbuffer"), zt_bitmap_getdctbuffer());
+    EXPECT_EQ(zt_bitmap_getdctbuffer()[2 + 8 * 3], 77);
+}
+
+// Null pictures and tables are reported; getvqcolor writes its four results back.
+TEST_F(BitmapBind, CodecBindingsCheckTheirObjects)
+{
+    const void* none = nullptr;
+    for (auto [name, file] : {std::pair{"zt_bitmap_getzttcsize", "zt_bitmapzttc.cpp"},
+                              {"zt_bitmap_converttodct", "zt_bitmapdct.cpp"},
+                              {"zt_bitmap_getvqsize", "zt_bitmapvq.cpp"},
+                              {"zt_bitmap_getvqnbblock", "zt_bitmapvq.cpp"},
+                              {"zt_bitmap_generatevq", "zt_bitmapvq.cpp"}}) {
+        args(none, 2, none);
+        EXPECT_EQ(runint(name), 0);
+        EXPECT_TRUE(reported(file)) << name;
+    }
+    zt_tbitmap* p = zt_bitmap_create("P", 5, 5, 24);
+    args(static_cast<const void*>(p), 0);
+    EXPECT_EQ(runint("zt_bitmap_getzttcsize"), 32);
+    args(static_cast<const void*>(p), 0, none);
+    EXPECT_EQ(runint("zt_bitmap_converttozttc"), 0);
+    EXPECT_TRUE(reported("zt_bitmapzttc.cpp"));
+    args(4);
+    auto* t = static_cast<zt_tvqtable*>(runvoid("zt_bitmap_newvqtable"));
+    ASSERT_NE(t, nullptr);
+    args(static_cast<const void*>(t), 3);
+    runint("zt_bitmap_addvqblock");
+    args(static_cast<const void*>(t), 2, 3, 3, 9, 8, 7, 6);
+    runint("zt_bitmap_setvqcolor");
+    args(static_cast<const void*>(t), 2, 3, 3, 0, 0, 0, 0);
+    EXPECT_EQ(runint("zt_bitmap_getvqcolor"), 0);
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(zt_plugin_callbackgetintparameter(4 + k), 9 - k);
+    args(static_cast<const void*>(t));
+    EXPECT_EQ(runint("zt_bitmap_getvqnbblock"), 3);
+    runint("zt_bitmap_freevqtable");
+    zt_bitmap_free(p);
 }
 } // namespace

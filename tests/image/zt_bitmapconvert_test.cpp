@@ -1,6 +1,6 @@
 // Depth conversion, texture formats, the script packers and colour reduction.
 #include "tests/support/zt_bindtest.hpp"
-#include "tests/support/zt_bitmaptest.hpp"
+#include "tests/support/zt_picturetest.hpp"
 
 #include "engine/image/zt_bitmap.hpp"
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace {
-class Convert : public ZtBitmapTest
+class Convert : public ZtPictureTest
 {};
 
 TEST_F(Convert, DepthsNarrowAndWidenWithoutRounding)
@@ -17,7 +17,7 @@ TEST_F(Convert, DepthsNarrowAndWidenWithoutRounding)
     zt_bitmap_drawpixel(b, 0, 0, 255, 255, 255, 255, 0, 255, 255, 255, 255);
     zt_bitmap_convert(b, 16);
     zt_bitmap_convert(b, 24);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 248, 252, 248}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 248, 252, 248}));
     zt_bitmap_convert(b, 16);
     const int v = zt_bitmap_getrawpixel(b, 0, 0);
     zt_bitmap_convert(b, 32);
@@ -36,10 +36,10 @@ TEST_F(Convert, DepthsNarrowAndWidenWithoutRounding)
     zt_bitmap_convert(p, 16);
     EXPECT_EQ(zt_bitmap_getrawpixel(p, 0, 0), 0x1234);
     zt_bitmap_convert(q, 32);
-    EXPECT_EQ(argb(q, 0, 0), std::vector<int>({9, 255, 0, 0}));
+    EXPECT_EQ(zt_testpixel(q, 0, 0), (zt_argb{9, 255, 0, 0}));
     zt_bitmap_crunch(q, 3);
     zt_bitmap_convert(q, 24);
-    EXPECT_EQ(argb(q, 0, 0), std::vector<int>({255, 255, 0, 0}));
+    EXPECT_EQ(zt_testpixel(q, 0, 0), (zt_argb{255, 255, 0, 0}));
     EXPECT_EQ(zt_bitmap_getcrunch(q), 0);
     zt_bitmap_free(p);
     zt_bitmap_free(q);
@@ -55,11 +55,11 @@ TEST_F(Convert, TextureFormats)
     EXPECT_EQ(zt_bitmap_getbitpixel(b), 16);
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 0, 0), 0xFFFF);
     zt_bitmap_convertfromargb16(b);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({240, 240, 240, 240}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{240, 240, 240, 240}));
     zt_bitmap_converttoargb15(c);
     EXPECT_EQ(zt_bitmap_getrawpixel(c, 1, 0) & 0x8000, 0);
     zt_bitmap_convertfromargb15(c);
-    EXPECT_EQ(argb(c, 0, 0)[0], 128);
+    EXPECT_EQ(zt_testpixel(c, 0, 0).a, 128);
     // Only 16-bit pictures are read back.
     zt_bitmap_convertfromargb15(c);
     EXPECT_EQ(zt_bitmap_getbitpixel(c), 32);
@@ -88,8 +88,8 @@ TEST_F(Convert, Convert8ClustersAndLeavesUnusedEntriesGreen)
     EXPECT_NE(zt_bitmap_getrawpixel(b, 0, 0), zt_bitmap_getrawpixel(b, 1, 0));
     int a, r, g, bl;
     zt_bitmap_getpalette(b, 200, &a, &r, &g, &bl);
-    EXPECT_EQ(std::vector<int>({a, r, g, bl}), std::vector<int>({0, 0, 135, 0}));
-    EXPECT_EQ(argb(b, 3, 0)[2] / 16, 200 / 16);
+    EXPECT_EQ((zt_argb{a, r, g, bl}), (zt_argb{0, 0, 135, 0}));
+    EXPECT_EQ(zt_testpixel(b, 3, 0).g / 16, 200 / 16);
     // Converting an 8-bit picture to 8 bits keeps its palette.
     zt_bitmap_setpalette(b, 200, 1, 2, 3, 4);
     zt_bitmap_convert(b, 8);
@@ -108,15 +108,15 @@ TEST_F(Convert, LimitColorKeepsPopularColoursExactly)
     }
     zt_bitmap_limitcolor(b, 4);
     EXPECT_EQ(zt_bitmap_getbitpixel(b), 8);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 200, 0, 0}));
-    EXPECT_EQ(argb(b, 110, 0), std::vector<int>({255, 8, 96, 0}));
-    EXPECT_EQ(argb(b, 125, 0), std::vector<int>({255, 8, 0, 40}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 200, 0, 0}));
+    EXPECT_EQ(zt_testpixel(b, 110, 0), (zt_argb{255, 8, 96, 0}));
+    EXPECT_EQ(zt_testpixel(b, 125, 0), (zt_argb{255, 8, 0, 40}));
     // The fourth entry takes the lowest unused key: black; entries from 4 on copy entry 0.
     int a, r, g, bl;
     zt_bitmap_getpalette(b, 3, &a, &r, &g, &bl);
-    EXPECT_EQ(std::vector<int>({a, r, g, bl}), std::vector<int>({255, 0, 0, 0}));
+    EXPECT_EQ((zt_argb{a, r, g, bl}), (zt_argb{255, 0, 0, 0}));
     zt_bitmap_getpalette(b, 77, &a, &r, &g, &bl);
-    EXPECT_EQ(std::vector<int>({a, r, g, bl}), std::vector<int>({255, 200, 0, 0}));
+    EXPECT_EQ((zt_argb{a, r, g, bl}), (zt_argb{255, 200, 0, 0}));
     zt_bitmap_free(b);
 
     zt_tbitmap* c = zt_bitmap_create("l", 3, 3, 24);
@@ -135,7 +135,7 @@ TEST_F(Convert, DitherAgainstItselfChangesNothing)
     zt_tbitmap* reference = zt_bitmap_copy(b);
     zt_bitmap_dither(b, reference);
     for (int i = 0; i < 32; i++)
-        EXPECT_EQ(argb(b, i % 8, i / 8), argb(reference, i % 8, i / 8));
+        EXPECT_EQ(zt_testpixel(b, i % 8, i / 8), zt_testpixel(reference, i % 8, i / 8));
     zt_bitmap_free(b);
     zt_bitmap_free(reference);
 }

@@ -1,6 +1,6 @@
 // Blend modes and drawing into pictures: the factor rule, the per-mode formulas, the mask, the
 // palette match, and the clipping of every primitive.
-#include "tests/support/zt_bitmaptest.hpp"
+#include "tests/support/zt_picturetest.hpp"
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace {
-class Draw : public ZtBitmapTest
+class Draw : public ZtPictureTest
 {
 protected:
     // The red channel of a one-row 32-bit picture.
@@ -19,7 +19,7 @@ protected:
     {
         std::vector<int> out;
         for (int x = 0; x < b->sizex; x++)
-            out.push_back(argb(b, x, 0)[1]);
+            out.push_back(zt_testpixel(b, x, 0).r);
         return out;
     }
 };
@@ -53,7 +53,7 @@ TEST_F(Draw, PixelAlphaBlendExample)
     zt_tbitmap* b = zt_bitmap_create("p", 1, 1, 32);
     zt_bitmap_drawpixel(b, 0, 0, 255, 11, 213, 51, 0, 255, 255, 255, 255);
     zt_bitmap_drawpixel(b, 0, 0, 200, 100, 50, 25, 8, 255, 255, 255, 255);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({201, 80, 85, 30}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{201, 80, 85, 30}));
     zt_bitmap_free(b);
 }
 
@@ -65,7 +65,7 @@ TEST_F(Draw, PixelClipsClampsAndFallsBackToCopy)
     for (int i = 0; i < 16; i++)
         EXPECT_EQ(static_cast<unsigned char*>(zt_bitmap_getpicture(b))[i], 0);
     zt_bitmap_drawpixel(b, 1, 1, 300, 7, 8, 9, 12, 0, 0, 0, 0);
-    EXPECT_EQ(argb(b, 1, 1), std::vector<int>({255, 7, 8, 9}));
+    EXPECT_EQ(zt_testpixel(b, 1, 1), (zt_argb{255, 7, 8, 9}));
     zt_bitmap_free(b);
 }
 
@@ -75,12 +75,12 @@ TEST_F(Draw, MaskLimitsOnlyThePixelPrimitive)
     zt_bitmap_drawpixel(b, 0, 0, 10, 20, 30, 40, 0, 255, 255, 255, 255);
     zt_bitmap_setglobalflag(2);
     zt_bitmap_drawpixel(b, 0, 0, 99, 99, 99, 99, 0, 255, 255, 255, 255);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({10, 99, 30, 40}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{10, 99, 30, 40}));
     zt_bitmap_setglobalflag(0);
     zt_bitmap_drawpixel(b, 0, 0, 1, 1, 1, 1, 0, 255, 255, 255, 255);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({10, 99, 30, 40}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{10, 99, 30, 40}));
     zt_bitmap_drawbox(b, 0, 0, 1, 1, 1, 2, 3, 4, 0, 255, 255, 255, 255);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({1, 2, 3, 4}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{1, 2, 3, 4}));
     zt_bitmap_setglobalflag(15);
     zt_bitmap_free(b);
 }
@@ -106,8 +106,8 @@ TEST_F(Draw, SixteenBitPixelsSurviveACopyUnchanged)
     zt_tbitmap* b = zt_bitmap_create("p", 1, 1, 16);
     for (int v = 0; v < 65536; v += 251) {
         zt_bitmap_setrawpixel(b, 0, 0, v);
-        std::vector<int> c = argb(b, 0, 0);
-        zt_bitmap_drawpixel(b, 0, 0, c[0], c[1], c[2], c[3], 0, 255, 255, 255, 255);
+        const zt_argb c = zt_testpixel(b, 0, 0);
+        zt_bitmap_drawpixel(b, 0, 0, c.a, c.r, c.g, c.b, 0, 255, 255, 255, 255);
         EXPECT_EQ(zt_bitmap_getrawpixel(b, 0, 0), v);
     }
     zt_bitmap_free(b);
@@ -176,15 +176,15 @@ TEST_F(Draw, BlockDepthsAndAlpha)
     zt_bitmap_setpalette(source, 0, 77, 1, 2, 3);
     zt_tbitmap* b = zt_bitmap_create("d", 1, 1, 32);
     zt_bitmap_drawbitmap(b, 0, 0, source, 0, 255, 255, 255, 255);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({77, 1, 2, 3}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{77, 1, 2, 3}));
     // A 24-bit source counts as opaque: mode 6 draws it.
     zt_tbitmap* opaque = zt_bitmap_create("s", 1, 1, 24);
     zt_bitmap_drawbitmap(b, 0, 0, opaque, 6, 255, 255, 255, 255);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 0, 0, 0}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 0, 0, 0}));
     // Mode 8 of the block weighs by the source alpha alone and stores the mean alpha.
     zt_bitmap_setpalette(source, 0, 128, 200, 200, 200);
     zt_bitmap_drawbitmap(b, 0, 0, source, 8, 0, 0, 0, 0);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({191, 100, 100, 100}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{191, 100, 100, 100}));
     for (zt_tbitmap* p : {source, b, opaque})
         zt_bitmap_free(p);
 }
@@ -199,13 +199,13 @@ TEST_F(Draw, ZoomRepeatsSamplesAndNeverLeavesTheSource)
     zt_bitmap_drawbitmapzoom(b, 0, 0, 8, 8, 0, 0, 4, 4, source, 0, 255, 255, 255, 255);
     for (int y = 0; y < 8; y++)
         for (int x = 0; x < 8; x++)
-            EXPECT_EQ(argb(b, x, y)[1], (x / 2) * 10 + y / 2);
+            EXPECT_EQ(zt_testpixel(b, x, y).r, (x / 2) * 10 + y / 2);
     // Clipped on every side, with odd steps: samples hold the source's edge.
     zt_tbitmap* c = zt_bitmap_create("d", 5, 5, 32);
     zt_bitmap_drawbitmapzoom(c, -3, -2, 11, 9, -1, -1, 7, 6, source, 2, 255, 255, 255, 255);
     zt_bitmap_drawbitmapzoom(c, 0, 0, 5, 5, 3, 3, 1000, 1000, source, 0, 255, 255, 255, 255);
     zt_bitmap_drawbitmapzoom(c, 0, 0, 0, 5, 0, 0, 4, 4, source, 0, 255, 255, 255, 255);
-    EXPECT_EQ(argb(c, 0, 0)[1], 33);
+    EXPECT_EQ(zt_testpixel(c, 0, 0).r, 33);
     for (zt_tbitmap* p : {source, b, c})
         zt_bitmap_free(p);
 }
@@ -218,12 +218,12 @@ TEST_F(Draw, BrushStampsAlongTheLine)
     zt_bitmap_drawbitmapline(b, 0, 4, 30, 4, brush, 2, 255, 255, 255, 255);
     // 11 stamps 30/11 apart at x = 0, 2, 5, 8, ..., 27, centred: the first two are cut at the
     // left edge (4 and 6 columns), the other nine cover 8 columns each.
-    EXPECT_EQ(argb(b, 0, 4)[1], 2);
+    EXPECT_EQ(zt_testpixel(b, 0, 4).r, 2);
     int total = 0;
     for (int x = 0; x < 40; x++)
-        total += argb(b, x, 4)[1];
+        total += zt_testpixel(b, x, 4).r;
     EXPECT_EQ(total, 4 + 6 + 9 * 8);
-    EXPECT_EQ(argb(b, 31, 4)[1], 0);
+    EXPECT_EQ(zt_testpixel(b, 31, 4).r, 0);
     zt_bitmap_drawbitmapline(b, 0, 4, 30, 4, nullptr, 2, 255, 255, 255, 255);
     zt_bitmap_free(brush);
     zt_bitmap_free(b);
@@ -242,10 +242,10 @@ TEST_F(Draw, TextDrawsCellsAndReplacesControlCharacters)
     ptr_twinbox.nbfont = 1;
     zt_tbitmap* b = zt_bitmap_create("d", 12, 6, 32);
     zt_bitmap_drawtext(b, 0, 0, "A\n", 0, 0, 255, 255, 255, 255);
-    EXPECT_EQ(argb(b, 0, 0)[1], 'A');
-    EXPECT_EQ(argb(b, 5, 0)[1], '.');
+    EXPECT_EQ(zt_testpixel(b, 0, 0).r, 'A');
+    EXPECT_EQ(zt_testpixel(b, 5, 0).r, '.');
     zt_bitmap_drawtext(b, 0, 0, "Z", 1, 0, 255, 255, 255, 255);
-    EXPECT_EQ(argb(b, 0, 0)[1], 'A');
+    EXPECT_EQ(zt_testpixel(b, 0, 0).r, 'A');
     ptr_twinbox.font = nullptr;
     ptr_twinbox.nbfont = 0;
     zt_bitmap_free(glyphs);

@@ -1,6 +1,7 @@
 // The foreign picture formats: files written by another program read to the colours they hold,
 // the formats' corner cases built by hand, and the GIF and TGA writers.
 #include "tests/support/zt_filetestenv.hpp"
+#include "tests/support/zt_picturetest.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -45,13 +46,6 @@ protected:
         return px;
     }
 
-    static std::vector<int> argb(zt_tbitmap* b, int x, int y)
-    {
-        int a, r, g, bl;
-        zt_bitmap_getpixel(b, x, y, &a, &r, &g, &bl);
-        return {a, r, g, bl};
-    }
-
     // Every pixel holds the source colour (with its alpha when withalpha, else opaque), the rows
     // upside down when flipped, each row repeated (a picture of repeat x 3 rows).
     void expectsource(zt_tbitmap* b, bool withalpha, bool flipped, int repeat, const char* what)
@@ -63,7 +57,7 @@ protected:
         for (int y = 0; y < 3 * repeat; y++)
             for (int x = 0; x < 7; x++) {
                 const rgba& c = px[(flipped ? 2 - y / repeat : y / repeat) * 7 + x];
-                EXPECT_EQ(argb(b, x, y), std::vector<int>({withalpha ? c.a : 255, c.r, c.g, c.b}))
+                EXPECT_EQ(zt_testpixel(b, x, y), (zt_argb{withalpha ? c.a : 255, c.r, c.g, c.b}))
                     << what << " pixel " << x << ", " << y;
             }
     }
@@ -98,17 +92,32 @@ TEST_F(Foreign, FilesOfAnotherProgramReadToTheirColours)
     }
 }
 
-TEST_F(Foreign, DdsFilesGiveZttcPicturesOfTheirSize)
+// The fixtures hold two tiles; their pixels, decoded by hand from the blocks, take one of each
+// tile's four colours: the two RGB565 ends widened by a shift and the two mixes of two thirds
+// and one third, rounded. DXT5 keeps the source alpha but for 99, which its tile's eight levels
+// between 200 and 1 give as 3/7 x 200 + 4/7 x 1 = 86.
+TEST_F(Foreign, DdsFilesDecodeToTheColoursOfTheirBlocks)
 {
-    const char* names[] = {"dxt1.dds", "dxt5.dds"};
-    for (const char* name : names) {
+    const int colours[2][4][3] = {{{112, 192, 64}, {0, 12, 248}, {75, 132, 125}, {37, 72, 187}},
+                                  {{216, 180, 184}, {152, 12, 56}, {195, 124, 141}, {173, 68, 99}}};
+    const char* indices[3] = {"1332320", "2320332", "0220132"};
+    const std::vector<rgba> px = source();
+    for (const char* name : {"dxt1.dds", "dxt5.dds"}) {
         disc.write(name, fixture(name));
         zt_tbitmap* b = zt_bitmap_loaddds(name);
         ASSERT_NE(b, nullptr) << name;
         EXPECT_STREQ(zt_bitmap_getname(b), "zttc");
         EXPECT_EQ(zt_bitmap_getsizex(b), 7);
         EXPECT_EQ(zt_bitmap_getsizey(b), 3);
-        EXPECT_EQ(zt_bitmap_getbitpixel(b), name[3] == '1' ? 24 : 32);
+        const bool dxt5 = name[3] == '5';
+        EXPECT_EQ(zt_bitmap_getbitpixel(b), dxt5 ? 32 : 24);
+        for (int y = 0; y < 3; y++)
+            for (int x = 0; x < 7; x++) {
+                const int* c = colours[x / 4][indices[y][x] - '0'];
+                const int alpha = !dxt5 ? 255 : px[y * 7 + x].a == 99 ? 86 : px[y * 7 + x].a;
+                EXPECT_EQ(zt_testpixel(b, x, y), (zt_argb{alpha, c[0], c[1], c[2]}))
+                    << name << " pixel " << x << ", " << y;
+            }
         zt_bitmap_free(b);
     }
 }
@@ -134,11 +143,11 @@ TEST_F(Foreign, IffPbmPicturesWithPaddedRowsAndShortColourMaps)
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 0, 0), 1);
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 2, 0), 3);
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 0, 1), 7);
-    EXPECT_EQ(argb(b, 5, 5), std::vector<int>({255, 0, 0, 0}));
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 0x40, 0x50, 0x60}));
+    EXPECT_EQ(zt_testpixel(b, 5, 5), (zt_argb{255, 0, 0, 0}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 0x40, 0x50, 0x60}));
     int a, r, g, bl;
     zt_bitmap_getpalette(b, 2, &a, &r, &g, &bl);
-    EXPECT_EQ(std::vector<int>({a, r, g, bl}), std::vector<int>({255, 0, 0, 0}));
+    EXPECT_EQ((zt_argb{a, r, g, bl}), (zt_argb{255, 0, 0, 0}));
     zt_bitmap_free(b);
     EXPECT_EQ(load("i.lbm", iff("ILBM", 8, cmap, packed, 1)), nullptr);
     EXPECT_EQ(load("f.lbm", iff("PBM ", 4, cmap, packed, 1)), nullptr);
@@ -180,7 +189,7 @@ TEST_F(Foreign, PcxRunsAndItsPaletteMarker)
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 0, 0), 7);
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 1, 0), 5);
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 2, 0), 6);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 9, 0, 0}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 9, 0, 0}));
     zt_bitmap_free(b);
     EXPECT_EQ(load("q.pcx", pcx(1, "xx", 11)), nullptr);
     EXPECT_EQ(load("s.pcx", "short"), nullptr);
@@ -226,10 +235,10 @@ TEST_F(Foreign, GifSkipsExtensionsByLengthAndTakesTheImageSize)
     EXPECT_EQ(zt_bitmap_getsizex(b), 10);
     EXPECT_EQ(zt_bitmap_getsizey(b), 10);
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 9, 9), 1);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 255, 0, 0}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 255, 0, 0}));
     int a, r, g, bl;
     zt_bitmap_getpalette(b, 100, &a, &r, &g, &bl);
-    EXPECT_EQ(std::vector<int>({a, r, g, bl}), std::vector<int>({255, 0, 0, 0}));
+    EXPECT_EQ((zt_argb{a, r, g, bl}), (zt_argb{255, 0, 0, 0}));
     zt_bitmap_free(b);
     EXPECT_EQ(load("n.gif", "GIF88a" + std::string(30, '\0')), nullptr);
 }
@@ -277,12 +286,12 @@ TEST_F(Foreign, TgaCornerCases)
     zt_bitmap_free(b);
     b = load("r.tga", tga(10, 32, 0x20, std::string("\x81\x01\x02\x03\x04", 5)));
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(argb(b, 1, 0), std::vector<int>({4, 3, 2, 1}));
+    EXPECT_EQ(zt_testpixel(b, 1, 0), (zt_argb{4, 3, 2, 1}));
     zt_bitmap_free(b);
     // Bottom-up 24-bit rows come out top-down, red first.
     b = load("u.tga", tga(2, 24, 0, std::string("\x01\x02\x03\x04\x05\x06", 6), 1, 2));
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 6, 5, 4}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 6, 5, 4}));
     zt_bitmap_free(b);
     // A colour map larger than the table of 512 entries is read past safely.
     std::string mapped{0, 1, 1};
@@ -290,7 +299,7 @@ TEST_F(Foreign, TgaCornerCases)
     mapped += std::string(600 * 3, '\x11') + '\x05';
     b = load("m.tga", mapped);
     ASSERT_NE(b, nullptr);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 0x11, 0x11, 0x11}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 0x11, 0x11, 0x11}));
     zt_bitmap_free(b);
 }
 
@@ -310,8 +319,8 @@ TEST_F(Foreign, BmpRowsPaddingAndOrder)
     zt_tbitmap* b = load("b.bmp", bmp(8, 0, 2, table, std::string("\x00\x00\xEE\xEE\x01\x00\xEE\xEE", 8)));
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(zt_bitmap_getrawpixel(b, 0, 0), 1);
-    EXPECT_EQ(argb(b, 0, 0), std::vector<int>({255, 3, 2, 1}));
-    EXPECT_EQ(argb(b, 1, 1), std::vector<int>({255, 0, 0, 9}));
+    EXPECT_EQ(zt_testpixel(b, 0, 0), (zt_argb{255, 3, 2, 1}));
+    EXPECT_EQ(zt_testpixel(b, 1, 1), (zt_argb{255, 0, 0, 9}));
     zt_bitmap_free(b);
     b = load("t.bmp", bmp(8, 0, -2, table, std::string("\x00\x00\xEE\xEE\x01\x00\xEE\xEE", 8)));
     ASSERT_NE(b, nullptr);
@@ -358,7 +367,7 @@ TEST_F(Foreign, GifAndTgaWritersRoundTrip)
     EXPECT_EQ(zt_bitmap_getbitpixel(b), 8);
     for (int y = 0; y < 29; y += 7)
         for (int x = 0; x < 37; x += 5)
-            EXPECT_EQ(argb(tgaback, x, y), argb(b, x, y));
+            EXPECT_EQ(zt_testpixel(tgaback, x, y), zt_testpixel(b, x, y));
     for (zt_tbitmap* p : {b, back, tgaback})
         zt_bitmap_free(p);
 }

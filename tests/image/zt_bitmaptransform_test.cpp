@@ -1,22 +1,16 @@
 // Whole-picture transforms: canvas size, rescaling, smoothing, normal maps, shifts, flips and
 // quarter turns.
 #include "tests/support/zt_bindtest.hpp"
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_picturetest.hpp"
 
 #include "engine/image/zt_bitmap.hpp"
 
 #include <vector>
 
 namespace {
-class Transform : public ZtEngineTest
+class Transform : public ZtPictureTest
 {
 protected:
-    void SetUp() override
-    {
-        ZtEngineTest::SetUp();
-        zt_bitmap_install();
-    }
-
     // A 32-bit picture whose red channel numbers its pixels x + 10 y.
     static zt_tbitmap* numbered(int sizex, int sizey)
     {
@@ -77,7 +71,7 @@ TEST_F(Transform, CanvasSizeKeepsTheTopLeftAndIgnoresSidesBelowOne)
     zt_bitmap_free(b);
 }
 
-TEST_F(Transform, SmoothingRoundsAsSpecifiedAndObeysTheMask)
+TEST_F(Transform, SmoothingWeighsTheNeighboursAndObeysTheMask)
 {
     zt_tbitmap* b = zt_bitmap_create("s", 3, 3, 24);
     zt_bitmap_drawpixel(b, 1, 1, 255, 255, 255, 255, 0, 255, 255, 255, 255);

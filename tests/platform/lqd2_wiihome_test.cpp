@@ -6,7 +6,7 @@
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "tests/support/zt_drivertestenv.hpp"
+#include "tests/support/zt_drivertest.hpp"
 #include "tests/support/zt_soundchannels.hpp"
 
 #include <vector>

@@ -4,7 +4,7 @@
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "tests/support/zt_drivertestenv.hpp"
+#include "tests/support/zt_drivertest.hpp"
 
 #include <filesystem>
 #include <string>

@@ -6,7 +6,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_bindtest.hpp"
-#include "tests/support/zt_drivertestenv.hpp"
+#include "tests/support/zt_drivertest.hpp"
 
 #include <cstring>
 #include <string>

@@ -8,9 +8,8 @@
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_quindral.hpp"
-#include "tests/support/zt_drivertestenv.hpp"
+#include "tests/support/zt_drivertest.hpp"
 
 #include <cstring>
 

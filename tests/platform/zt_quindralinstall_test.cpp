@@ -13,7 +13,7 @@
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vektools.hpp"
-#include "tests/support/zt_drivertestenv.hpp"
+#include "tests/support/zt_drivertest.hpp"
 
 #include <cstdint>
 #include <filesystem>

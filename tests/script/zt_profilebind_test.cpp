@@ -40,6 +40,7 @@ TEST_F(ProfileBind, PublishesItsBindings)
                                           {"zt_profile_setelementstring", I},
                                           {"zt_profile_generatedisplaystring", I},
                                           {"zt_profile_clear", I},
+                                          {"zt_profile_display2d", I},
                                           {"zt_profile_enable", I},
                                           {"zt_profile_disable", I},
                                           {"zt_profile_isenabled", I},

@@ -26,6 +26,7 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
@@ -73,8 +74,8 @@ const ginstallfunction kOrder[] = {
     zt_joystick_ginstall,  zt_keyboard_ginstall,   zt_field_ginstall,      zt_list_ginstall,
     zt_lowmem_ginstall,    zt_mem_ginstall,        zt_memarray_ginstall,   zt_memsecure_ginstall,
     zt_mouse_ginstall,     zt_packfile_ginstall,   zt_screen_ginstall,     zt_str_ginstall,
-    zt_unicode_ginstall,   zt_sys_ginstall,        zt_profile_ginstall,    zt_xarray_ginstall,
-    zt_hashtable_ginstall, zt_treenode_ginstall,   zt_plugin_ginstall,
+    zt_unicode_ginstall,   zt_sys_ginstall,        zt_profile_ginstall,    zt_font_ginstall,
+    zt_xarray_ginstall,    zt_hashtable_ginstall,  zt_treenode_ginstall,   zt_plugin_ginstall,
 };
 
 // Argument 1 publishes every module's names, module by module in the engine's order, then the

@@ -80,6 +80,12 @@ int main(int argc, char** argv)
     written(pkd, "level3.pkd", crunched(sample(6, 4, 24), 3), zt_bitmap_save);
     written(pkd, "level5.pkd", crunched(sample(4, 4, 16), 5), zt_bitmap_save);
     written(pkd, "level1.pkd", crunched(sample(3, 3, 32), 1), zt_bitmap_save);
+    // The lossy levels, whose decrunching runs the codecs and picture methods.
+    written(pkd, "level6.pkd", crunched(sample(9, 5, 32), 6), zt_bitmap_save);
+    written(pkd, "level7.pkd", crunched(sample(9, 9, 24), 7), zt_bitmap_save);
+    written(pkd, "level8.pkd", crunched(sample(6, 5, 24), 8), zt_bitmap_save);
+    written(pkd, "level9.pkd", crunched(sample(17, 9, 16), 9), zt_bitmap_save);
+    written(pkd, "level10.pkd", crunched(sample(16, 8, 16), 10), zt_bitmap_save);
     written(corpus / "zt_bitmap_pkr_fuzz", "plain.pkr", sample(6, 2, 8), zt_bitmap_savepkr);
     written(corpus / "zt_bitmap_gif_fuzz", "engine.gif", sample(9, 5, 8), zt_bitmap_savegif);
     written(corpus / "zt_bitmap_tga_fuzz", "engine.tga", sample(4, 3, 32), zt_bitmap_savetga);

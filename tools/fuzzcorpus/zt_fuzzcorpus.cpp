@@ -9,6 +9,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_crunch.hpp"
+#include "engine/files/zt_crunchpicture.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
@@ -17,6 +18,7 @@
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -25,6 +27,7 @@
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "fuzz/zt_crunchpicturefuzz.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -363,6 +366,90 @@ void events()
     put("host_events_fuzz", "refused", "1 remote9 press a\n");
 }
 
+// The picture-method targets: width and height less one, then the stream the engine's packer
+// codes from a 16-bit picture (a ramp, with flat blocks on its left when flat is set); methods
+// 9 and 10 against the targets' reference, checked to decode.
+std::vector<uint16_t> ramp(int w, int h, bool flat)
+{
+    std::vector<uint16_t> p;
+    for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) {
+            const int r = flat && x < 8 ? 200 : 3 * x, g = flat && x < 8 ? 40 : 7 * y, b = (x * y) % 256;
+            p.push_back(static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3));
+        }
+    return p;
+}
+
+std::string picturestream(int method, int w, int h, int q, bool flat)
+{
+    const std::vector<uint16_t> pixels = ramp(w, h, flat);
+    std::vector<uint16_t> reference(pixels.size());
+    for (size_t i = 0; i < reference.size(); i++)
+        reference[i] = zt_crunchpicturefuzz_reference(static_cast<int>(i));
+    std::vector<unsigned char> out(static_cast<size_t>(zt_crunch_getsize(w * h * 2)));
+    int size = w * h * 2;
+    zt_bitmap_setquantization(q);
+    switch (method) {
+    case 6: zt_crunch_pack6(pixels.data(), out.data(), w, h, &size); break;
+    case 7: zt_crunch_pack7(pixels.data(), out.data(), w, h, &size); break;
+    case 8: zt_crunch_pack8(pixels.data(), out.data(), w, h, &size); break;
+    case 9: zt_crunch_pack9(pixels.data(), reference.data(), out.data(), w, h, &size, q); break;
+    default: zt_crunch_pack10(pixels.data(), reference.data(), out.data(), w, h, &size, q); break;
+    }
+    zt_bitmap_setquantization(0);
+    require(size > 0, "method " + std::to_string(method) + " coded nothing");
+    if (method >= 9) {
+        std::vector<uint16_t> back(pixels.size());
+        const unsigned char* src = out.data();
+        auto* dst = reinterpret_cast<unsigned char*>(back.data());
+        const int result = method == 9 ? zt_crunch_unpack9(&src, size, reference.data(), &dst, w, h, w * h * 2)
+                                       : zt_crunch_unpack10(&src, size, reference.data(), &dst, w, h, w * h * 2);
+        require(result == 0, "method " + std::to_string(method) + " seed does not decode");
+    }
+    return std::string{static_cast<char>(w - 1), static_cast<char>(h - 1)} +
+           std::string(reinterpret_cast<const char*>(out.data()), static_cast<size_t>(size));
+}
+
+void picturemethods()
+{
+    for (int method = 6; method <= 10; method++) {
+        const std::string target = "zt_crunch_method" + std::to_string(method) + "_fuzz";
+        put(target.c_str(), "picture0", picturestream(method, 16, 8, 0, true));
+        put(target.c_str(), "picture1", picturestream(method, 13, 9, 4, false));
+        put(target.c_str(), "picture2", picturestream(method, 24, 16, 8, false));
+    }
+}
+
+// The font target: eight bytes of font parameters, then a glyph sheet of 8 x 8 cells, 8 to a
+// row (glyph i opaque in columns 0 to i % 8) as a .pkd file, checked to load.
+void fonts()
+{
+    struct Font
+    {
+        int bits, level;
+        unsigned char parameters[8];
+    } kinds[] = {
+        {32, 0, {65, 24, 8, 8, 8, 1, 40, 1}}, {8, 3, {32, 24, 8, 8, 8, 0, 0, 3}}, {32, 6, {48, 20, 8, 8, 8, 1, 30, 2}}};
+    int n = 0;
+    for (const Font& f : kinds) {
+        zt_tbitmap* p = zt_bitmap_create("Glyphs", 64, 24, f.bits);
+        for (int y = 0; y < 24; y++)
+            for (int x = 0; x < 64; x++)
+                zt_bitmap_drawpixel(p, x, y, x % 8 <= (x / 8 + y / 8 * 8) % 8 ? 255 : 0, 255, 255, 255, 0, 255, 255,
+                                    255, 255);
+        zt_bitmap_crunch(p, f.level);
+        int handle = create("seed.pkd");
+        zt_bitmap_savechunck(p, handle);
+        zt_file_close(handle);
+        zt_bitmap_free(p);
+        zt_tbitmap* back = zt_bitmap_load("seed.pkd");
+        require(back != nullptr, "font picture does not load");
+        zt_bitmap_free(back);
+        put("zt_font_fuzz", "font" + std::to_string(n++),
+            std::string(reinterpret_cast<const char*>(f.parameters), 8) + take("seed.pkd"));
+    }
+}
+
 // Script sources for the compiler: declarations of every kind, expressions, blocks and two
 // classes, and blocks nested 20 deep.
 const char kDeclarations[] = R"(define N,10
@@ -578,6 +665,7 @@ int main(int argc, char** argv)
     zt_sys_install();
     zt_filevirtual_install();
     zt_vek_install();
+    zt_bitmap_install();
     crunch();
     chuncks();
     stringarrays();
@@ -589,6 +677,8 @@ int main(int argc, char** argv)
     lines();
     scripts();
     events();
+    picturemethods();
+    fonts();
     sources();
     headers();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");

@@ -21,7 +21,7 @@ using bytes = std::vector<unsigned char>;
 
 bytes g_container;
 
-int savehook()
+int savehook(zt_tvekcontainer*, zt_tplugin*)
 {
     const auto* container = static_cast<const unsigned char*>(zt_plugin_callbackgetvoidparameter(1));
     g_container.assign(container, container + zt_plugin_callbackgetintparameter(2));
@@ -127,7 +127,7 @@ int main(int argc, char** argv)
     zt_lowmem_init(1048576);
     zt_sys_install();
     zt_plugin_install();
-    zt_plugin_callbackinsert("zt_driver_memorycardsavecb", reinterpret_cast<void*>(savehook));
+    zt_plugin_callbackinsert("zt_driver_memorycardsavecb", savehook);
     const std::filesystem::path corpus = argv[1];
     containers(corpus / "zt_driver_memorycardload_fuzz");
     // The same containers as the console's internal memory holds them.

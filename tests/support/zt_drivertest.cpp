@@ -1,4 +1,4 @@
-#include "tests/support/zt_drivertestenv.hpp"
+#include "tests/support/zt_drivertest.hpp"
 
 #include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"

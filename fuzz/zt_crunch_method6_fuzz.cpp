@@ -1,0 +1,7 @@
+// Method-6 picture streams of arbitrary bytes through the checked decoder.
+#include "fuzz/zt_crunchpicturefuzz.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return zt_crunchpicturefuzz_run(6, data, size);
+}

@@ -1,0 +1,7 @@
+// Method-7 picture streams of arbitrary bytes through the checked decoder.
+#include "fuzz/zt_crunchpicturefuzz.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return zt_crunchpicturefuzz_run(7, data, size);
+}
