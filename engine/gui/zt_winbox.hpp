@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+struct zt_tfield;
+
 constexpr int ZT_WINBOX_CONSOLNBLINE = 500;
 constexpr int ZT_WINBOX_CONSOLLINESIZE = 70;
 
@@ -44,6 +46,32 @@ void zt_winbox_directconsol();
 // runs the console window until the user closes it (x = y = -1: the default place).
 void zt_winbox_showconsol(int x, int y);
 void zt_winbox_consol(int x, int y);
+
+// Prints a text with toolkit font font at (x, y) of the 2D screen. The toolkit's fonts come
+// with its skins; a font it has not installed prints nothing.
+void zt_winbox_printfont(const char* text, int x, int y, int font, int colour);
+
+// Dialogs. A host replaces each by registering a hook under its name followed by "cb"; the hook
+// gets the arguments in the parameter slots and its int result is the dialog's. The toolkit's
+// windows come with its skins: until then a dialog without a hook shows nothing and answers as
+// one the user cancelled, but for the request, which answers as in console mode (Ok).
+// File selector: name receives the chosen file, or stays empty. Hook slots: 0 title, 1 filter,
+// 2 name buffer, 3 x, 4 y.
+int zt_winbox_fileselect(const char* title, const char* filter, char* name, int x, int y);
+// Adds a line to the pending selection list (hook slots 0 id, 1 text).
+void zt_winbox_addselect(int id, const char* text, int colour);
+// Selector over the pending list: the chosen line's index, or -1; the line's id and text go
+// to id and text when given. Hook slots 0 title, 2 text, 3 x, 4 y, 5 flags; id from int slot 1.
+int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int flags);
+// The same as a list. Hook slots 1 text, 2 x, 3 y, 4 flags; id from int slot 0.
+int zt_winbox_listselect(int* id, char* text, int x, int y, int flags);
+// Question box: 0 for Ok, -1 for Cancel. Hook slots 0 text, 1 x, 2 y.
+int zt_winbox_request(const char* text, int x, int y);
+// Console window over the screen until the user closes it. Hook slots 0 x, 1 y.
+void zt_winbox_consol(int x, int y);
+// Field editor: the edited field. Hook slots 0 field, 1 title, 2 tree, 3 x, 4 y, run for a
+// pointer.
+zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y);
 
 // Copies ring line index (at most 70 characters, zero-terminated) into out, which holds 71
 // bytes, and returns its colour; an index outside the ring gives an empty line and colour 0.
