@@ -4,7 +4,10 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_mouse.hpp"
 
 #include <cstring>
 
@@ -63,19 +66,146 @@ int log_print(const char* text, int n)
 }
 } // namespace
 
-void zt_winbox_install()
+namespace {
+// A skin picture of the "winbox/" folder and the state field that holds it.
+struct skin
 {
-    ptr_twinbox.consoltext = static_cast<char*>(zt_mem_clearallocdebug(kRingBytes, kFile, __LINE__));
-    ptr_twinbox.consolcolor =
-        static_cast<uint16_t*>(zt_mem_clearallocdebug(ZT_WINBOX_CONSOLNBLINE * sizeof(uint16_t), kFile, __LINE__));
-}
+    const char* name;
+    zt_tbitmap* zt_twinbox::*field;
+};
 
-void zt_winbox_uninstall()
+// In the order of the state record, the logo first; install loads and uninstall frees them so.
+constexpr skin kSkins[] = {
+    {"winbox/logoquindral.pkd", &zt_twinbox::logo},
+    {"winbox/winbackground.pkd", &zt_twinbox::winbackground},
+    {"winbox/mainmenu.pkd", &zt_twinbox::mainmenu},
+    {"winbox/submenuselect.pkd", &zt_twinbox::submenuselect},
+    {"winbox/icons.pkd", &zt_twinbox::icons},
+    {"winbox/winbutton.pkd", &zt_twinbox::winbutton},
+    {"winbox/winborderleft.pkd", &zt_twinbox::winborderleft},
+    {"winbox/winborderright.pkd", &zt_twinbox::winborderright},
+    {"winbox/winborderbottom.pkd", &zt_twinbox::winborderbottom},
+    {"winbox/button.pkd", &zt_twinbox::button},
+    {"winbox/hscroller.pkd", &zt_twinbox::hscroller},
+    {"winbox/hcursor.pkd", &zt_twinbox::hcursor},
+    {"winbox/vscroller.pkd", &zt_twinbox::vscroller},
+    {"winbox/vcursor.pkd", &zt_twinbox::vcursor},
+    {"winbox/colorpck.pkd", &zt_twinbox::colorpck},
+    {"winbox/progressbar.pkd", &zt_twinbox::progressbar},
+    {"winbox/checkbox.pkd", &zt_twinbox::checkbox},
+};
+
+struct standardfont
+{
+    const char* name;
+    int sizex, sizey, type;
+};
+
+constexpr standardfont kFonts[] = {
+    {"winbox/font_quindrallow.pkd", 4, 6, 0},
+    {"winbox/font_quindralmonospaced.pkd", 8, 12, 0},
+    {"winbox/font_quindralproportional.pkd", 8, 12, 1},
+    {"winbox/font_quindralbold.pkd", 8, 12, 0},
+};
+
+constexpr zt_twinboxcolor kColors[] = {
+    {0x0000, 255, 0, 0, 0},       {0x4208, 255, 64, 64, 64},    {0x8410, 255, 128, 128, 128},
+    {0xC618, 255, 192, 192, 192}, {0xFFFF, 255, 255, 255, 255},
+};
+
+void freering()
 {
     zt_mem_deallocdebug(ptr_twinbox.consoltext, kFile, __LINE__);
     zt_mem_deallocdebug(ptr_twinbox.consolcolor, kFile, __LINE__);
     ptr_twinbox.consoltext = nullptr;
     ptr_twinbox.consolcolor = nullptr;
+}
+
+void loadskins()
+{
+    for (const skin& s : kSkins)
+        if (s.field != &zt_twinbox::logo)
+            ptr_twinbox.*s.field = zt_bitmap_load(s.name);
+    // The header and the borders are drawn for every window: they are kept unpacked.
+    for (zt_tbitmap* b :
+         {ptr_twinbox.winbutton, ptr_twinbox.winborderleft, ptr_twinbox.winborderright, ptr_twinbox.winborderbottom})
+        if (b != nullptr)
+            zt_bitmap_crunch(b, 0);
+    zt_mouse_setcursorbitmap(zt_bitmap_load("winbox/cursor.pkd"), 8);
+    for (const standardfont& f : kFonts)
+        zt_winbox_insertfont(zt_bitmap_load(f.name), f.sizex, f.sizey, f.type);
+    zt_twinboxcolor* colors[] = {&ptr_twinbox.color0, &ptr_twinbox.color1, &ptr_twinbox.color2, &ptr_twinbox.color3,
+                                 &ptr_twinbox.color4};
+    for (int i = 0; i < 5; i++)
+        *colors[i] = kColors[i];
+}
+} // namespace
+
+int zt_winbox_install()
+{
+    ptr_twinbox = zt_twinbox{};
+    zt_file_getcurrentvolume(ptr_twinbox.volume);
+    zt_file_getcurrentdirectory(ptr_twinbox.directory);
+    ptr_twinbox.menunbperpage = 2;
+    ptr_twinbox.consoltext = static_cast<char*>(zt_mem_clearallocdebug(kRingBytes, kFile, __LINE__));
+    ptr_twinbox.consolcolor =
+        static_cast<uint16_t*>(zt_mem_clearallocdebug(ZT_WINBOX_CONSOLNBLINE * sizeof(uint16_t), kFile, __LINE__));
+    ptr_twinbox.logo = zt_bitmap_load(kSkins[0].name);
+    // Without the logo the toolkit stays uninstalled; its ring goes too, since uninstall, which
+    // only acts on an installed toolkit, would never free it.
+    if (ptr_twinbox.logo == nullptr) {
+        freering();
+        return -1;
+    }
+    zt_bitmap_crunch(ptr_twinbox.logo, 0);
+    loadskins();
+    return 0;
+}
+
+void zt_winbox_uninstall()
+{
+    if (ptr_twinbox.logo == nullptr)
+        return;
+    zt_mem_deallocdebug(ptr_twinbox.texteditorbuffer, kFile, __LINE__);
+    ptr_twinbox.texteditorbuffer = nullptr;
+    ptr_twinbox.nbtexteditorbuffer = 0;
+    zt_bitmap_free(zt_mouse_getcursorbitmap());
+    zt_mouse_setcursorbitmap(nullptr, 8);
+    zt_file_setcurrentvolume(ptr_twinbox.volume);
+    zt_file_setcurrentdirectory(ptr_twinbox.directory);
+    zt_winbox_freefont();
+    for (const skin& s : kSkins) {
+        zt_bitmap_free(ptr_twinbox.*s.field);
+        ptr_twinbox.*s.field = nullptr;
+    }
+    freering();
+}
+
+int zt_winbox_isinstalled() { return ptr_twinbox.logo != nullptr; }
+int zt_winbox_getcolor0() { return ptr_twinbox.color0.value; }
+int zt_winbox_getcolor1() { return ptr_twinbox.color1.value; }
+int zt_winbox_getcolor2() { return ptr_twinbox.color2.value; }
+int zt_winbox_getcolor3() { return ptr_twinbox.color3.value; }
+int zt_winbox_getcolor4() { return ptr_twinbox.color4.value; }
+
+zt_tbitmap* zt_winbox_createicon(int n)
+{
+    if (ptr_twinbox.icons == nullptr)
+        return nullptr;
+    zt_tbitmap* strip = zt_bitmap_copy(ptr_twinbox.icons);
+    zt_bitmap_crunch(strip, 0);
+    zt_tbitmap* icon = zt_bitmap_create("Icon", 24, 24, 16);
+    zt_bitmap_drawbitmapblock(icon, 0, 0, 24 * (n % 20), 24 * (n / 20), 24, 24, strip, 0, 255, 255, 255, 255);
+    zt_bitmap_free(strip);
+    return icon;
+}
+
+int zt_winbox_getsyntaxcolorfont(const char* text, int position)
+{
+    int state = 0;
+    for (int i = 0; i < position && text[i] != 0; i++)
+        state = zt_winbox_syntaxstep(state, text, i);
+    return -1 - state;
 }
 
 void zt_winbox_printdirectconsol(const char* text, int colour)

@@ -1,4 +1,5 @@
-// The engine console: every module prints its messages here. A printed text goes to the
+// The window toolkit's state, install, standard colours and skins, and the engine console: every
+// module prints its messages here. A printed text goes to the
 // platform console, to the toolkit's ring of the last 500 lines (while the toolkit is
 // installed) and, while the console log is on, to the end of "console.log".
 #pragma once
@@ -20,20 +21,80 @@ struct zt_twinboxfont
     unsigned char cellsize[128];
 };
 
+// A standard colour: the RGB565 value that the printers and the console take, and the channels
+// that the drawing operations take.
+struct zt_twinboxcolor
+{
+    int32_t value;
+    int32_t alpha;
+    int32_t red;
+    int32_t green;
+    int32_t blue;
+};
+
+struct zt_twinboxselect;
+
+// The toolkit's state. The toolkit counts as installed while logo is loaded.
 struct zt_twinbox
 {
-    char* consoltext;      // 500 lines of 70 bytes, line 499 the newest
-    uint16_t* consolcolor; // one RGB565 colour per line
-    int32_t editorcursorx; // start cursor of the text editor window
-    int32_t editorcursory;
+    zt_twinboxcolor color0, color1, color2, color3, color4;
     int32_t nbfont;
     zt_twinboxfont* font; // nbfont fonts, indexed from 0
+    zt_tbitmap* logo;
+    zt_tbitmap* winbackground;
+    zt_tbitmap* mainmenu;
+    zt_tbitmap* submenuselect;
+    zt_tbitmap* icons;
+    zt_tbitmap* winbutton;
+    zt_tbitmap* winborderleft;
+    zt_tbitmap* winborderright;
+    zt_tbitmap* winborderbottom;
+    zt_tbitmap* button;
+    zt_tbitmap* hscroller;
+    zt_tbitmap* hcursor;
+    zt_tbitmap* vscroller;
+    zt_tbitmap* vcursor;
+    zt_tbitmap* colorpck;
+    zt_tbitmap* progressbar;
+    zt_tbitmap* checkbox;
+    int32_t menupage;
+    int32_t menunbperpage;
+    char* consoltext;      // 500 lines of 70 bytes, line 499 the newest
+    uint16_t* consolcolor; // one RGB565 colour per line
+    int32_t consolscroll;
+    char volume[512];
+    char directory[512];
+    int32_t nbselect;
+    zt_twinboxselect* select;
+    int32_t nbtexteditorbuffer;
+    char (*texteditorbuffer)[512];
+    int32_t texteditorcursorx; // start cursor of the text editor window
+    int32_t texteditorcursory;
+    int32_t texteditorviewx;
+    int32_t texteditorviewy;
+    int32_t fielddepth;
 };
 
 extern zt_twinbox ptr_twinbox;
 
-void zt_winbox_install();
+// 0 when installed; -1 when the logo picture is missing, and then nothing stays allocated.
+int zt_winbox_install();
 void zt_winbox_uninstall();
+int zt_winbox_isinstalled();
+int zt_winbox_getcolor0();
+int zt_winbox_getcolor1();
+int zt_winbox_getcolor2();
+int zt_winbox_getcolor3();
+int zt_winbox_getcolor4();
+// A new 24 x 24 picture of icon n of the strip (20 per row), or null without the strip.
+zt_tbitmap* zt_winbox_createicon(int n);
+// The colour code (-1 code, -2 comment, -3 string, -4 character constant) at which the font
+// printer goes on colouring text as Vek source from that position.
+int zt_winbox_getsyntaxcolorfont(const char* text, int position);
+// The parts of a colour code as drawing factors.
+inline int zt_winbox_red(int colour) { return (colour >> 8) & 0xF8; }
+inline int zt_winbox_green(int colour) { return (colour >> 3) & 0xFC; }
+inline int zt_winbox_blue(int colour) { return (colour << 3) & 0xF8; }
 
 int zt_winbox_printconsol(const char* text);
 int zt_winbox_printcolorconsol(const char* text, int colour);

@@ -1,0 +1,18 @@
+#include "engine/gui/zt_winboxconsol.hpp"
+
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxdialog.hpp"
+#include "engine/platform/zt_driver.hpp"
+
+// The window itself joins with the controls it is built from; until then only a host's hook
+// shows the console.
+int zt_winbox_consol(int x, int y)
+{
+    if (!zt_winbox_isinstalled())
+        return 0;
+    if (const int console = zt_driver_isconsolemode())
+        return console;
+    int result = 0;
+    zt_winbox_runhook(ZT_PLUGIN_WINBOX_CONSOLCB, &result, x, y);
+    return result;
+}
