@@ -4,10 +4,14 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
+#include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/script/zt_vekbind.hpp"
 
 #include <cstring>
 
@@ -238,3 +242,120 @@ int zt_winbox_getconsolline(unsigned int index, char* out)
 // The full-screen console draws the ring's last lines on the 2D screen, which this build does
 // not have yet; every line it would show has already reached the platform console.
 void zt_winbox_directconsol() {}
+
+namespace {
+int gwinbox_install() { return zt_winbox_install(); }
+
+int gwinbox_uninstall()
+{
+    zt_winbox_uninstall();
+    return 0;
+}
+
+void* gwinbox_createicon() { return zt_winbox_createicon(zt_vek_argumentint(0)); }
+
+int gwinbox_getsyntaxcolorfont()
+{
+    return zt_winbox_getsyntaxcolorfont(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
+}
+
+int gwinbox_printconsol() { return zt_winbox_printconsol(zt_tvekstringargument(0).text); }
+int gwinbox_printcolorconsol()
+{
+    zt_winbox_printcolorconsol(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
+    return 0;
+}
+
+int gwinbox_printdirectconsol()
+{
+    zt_winbox_printdirectconsol(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
+    return 0;
+}
+
+int gwinbox_getconsolnbline() { return ZT_WINBOX_CONSOLNBLINE; }
+
+int gwinbox_getconsolline()
+{
+    char line[ZT_WINBOX_CONSOLLINESIZE + 1];
+    const int colour = zt_winbox_getconsolline(static_cast<unsigned int>(zt_vek_argumentint(0)), line);
+    if (auto* buffer = static_cast<char*>(zt_vek_argumentvoid(1)))
+        std::memcpy(buffer, line, sizeof(line));
+    zt_vek_setargumentint(2, colour);
+    return 0;
+}
+} // namespace
+
+int zt_gwinbox_ginstall() { return zt_vek_ginstallbinding(zt_winbox_ginstall, kFile, __LINE__); }
+
+// The bindings of the operations built so far, in the toolkit's registration order; the
+// dialogs, selectors, controls and the text editor take their places as they come.
+int zt_winbox_ginstall(zt_tvek* vekclass)
+{
+    static const zt_tvekbinding bindings[] = {
+        {"zt_winbox_ginstall", zt_gwinbox_ginstall},
+        {"zt_winbox_install", gwinbox_install},
+        {"zt_winbox_uninstall", gwinbox_uninstall},
+        {"zt_winbox_getcolor0", zt_winbox_getcolor0},
+        {"zt_winbox_getcolor1", zt_winbox_getcolor1},
+        {"zt_winbox_getcolor2", zt_winbox_getcolor2},
+        {"zt_winbox_getcolor3", zt_winbox_getcolor3},
+        {"zt_winbox_getcolor4", zt_winbox_getcolor4},
+        {"zt_winbox_insertfont", zt_gwinbox_insertfont},
+        {"zt_winbox_freefont", zt_gwinbox_freefont},
+        {"zt_winbox_getnamedfont", zt_gwinbox_getnamedfont},
+        {"zt_winbox_getfontname", zt_gwinbox_getfontname},
+        {"zt_winbox_replacefont", zt_gwinbox_replacefont},
+        {"zt_winbox_getfontsizex", zt_gwinbox_getfontsizex},
+        {"zt_winbox_getfontsizey", zt_gwinbox_getfontsizey},
+        {"zt_winbox_getfonttype", zt_gwinbox_getfonttype},
+        {"zt_winbox_getfontcellsize", zt_gwinbox_getfontcellsize},
+        {"zt_winbox_getfonttextsize", zt_gwinbox_getfonttextsize},
+        {"zt_winbox_createicon", gwinbox_createicon},
+        {"zt_winbox_getsyntaxcolorfont", gwinbox_getsyntaxcolorfont},
+        {"zt_winbox_printfont", zt_gwinbox_printfont},
+        {"zt_winbox_printfontextended", zt_gwinbox_printfontextended},
+        {"zt_winbox_inputfont", zt_gwinbox_inputfont},
+        {"zt_winbox_inputfontdynamic", zt_gwinbox_inputfontdynamic},
+        {"zt_winbox_printpasswordfont", zt_gwinbox_printpasswordfont},
+        {"zt_winbox_inputpasswordfont", zt_gwinbox_inputpasswordfont},
+        {"zt_winbox_createmenu", zt_gwinbox_createmenu},
+        {"zt_winbox_freemenu", zt_gwinbox_freemenu},
+        {"zt_winbox_addmenu", zt_gwinbox_addmenu},
+        {"zt_winbox_getmenu", zt_gwinbox_getmenu},
+        {"zt_winbox_drawmenu", zt_gwinbox_drawmenu},
+        {"zt_winbox_rollchildmenu", zt_gwinbox_rollchildmenu},
+        {"zt_winbox_rollmenu", zt_gwinbox_rollmenu},
+        {"zt_winbox_menu", zt_gwinbox_menu},
+        {"zt_winbox_menudynamic", zt_gwinbox_menudynamic},
+        {"zt_winbox_printconsol", gwinbox_printconsol},
+        {"zt_winbox_printcolorconsol", gwinbox_printcolorconsol},
+        {"zt_winbox_printdirectconsol", gwinbox_printdirectconsol},
+        {"zt_winbox_getconsolnbline", gwinbox_getconsolnbline},
+        {"zt_winbox_getconsolline", gwinbox_getconsolline},
+        {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},
+        {"zt_winbox_windowdisplay", zt_gwinbox_windowdisplay},
+        {"zt_winbox_windowrefresh", zt_gwinbox_windowrefresh},
+        {"zt_winbox_windowtest", zt_gwinbox_windowtest},
+        {"zt_winbox_windowtestdynamic", zt_gwinbox_windowtestdynamic},
+        {"zt_winbox_windowgetpixel", zt_gwinbox_windowgetpixel},
+        {"zt_winbox_windowdrawpixel", zt_gwinbox_windowdrawpixel},
+        {"zt_winbox_windowdrawline", zt_gwinbox_windowdrawline},
+        {"zt_winbox_windowdrawbox", zt_gwinbox_windowdrawbox},
+        {"zt_winbox_windowdrawbitmap", zt_gwinbox_windowdrawbitmap},
+        {"zt_winbox_windowdrawbitmapblock", zt_gwinbox_windowdrawbitmapblock},
+        {"zt_winbox_windowprint", zt_gwinbox_windowprint},
+        {"zt_winbox_windowinput", zt_gwinbox_windowinput},
+        {"zt_winbox_windowprintpassword", zt_gwinbox_windowprintpassword},
+        {"zt_winbox_windowinputpassword", zt_gwinbox_windowinputpassword},
+        {"zt_winbox_windowkill", zt_gwinbox_windowkill},
+        {"zt_winbox_windowcreatebitmap", zt_gwinbox_windowcreatebitmap},
+        {"zt_winbox_windowgetposx", zt_gwinbox_windowgetposx},
+        {"zt_winbox_windowgetposy", zt_gwinbox_windowgetposy},
+        {"zt_winbox_windowsetpos", zt_gwinbox_windowsetpos},
+        {"zt_winbox_windowgetheadsizex", zt_gwinbox_windowgetheadsizex},
+        {"zt_winbox_windowgetheadsizey", zt_gwinbox_windowgetheadsizey},
+        {"zt_winbox_windowgetuserposx", zt_gwinbox_windowgetuserposx},
+        {"zt_winbox_windowgetuserposy", zt_gwinbox_windowgetuserposy},
+    };
+    return zt_vek_registerbindings(vekclass, bindings);
+}

@@ -106,6 +106,12 @@ void zt_winbox_directconsol();
 // bytes, and returns its colour; an index outside the ring gives an empty line and colour 0.
 int zt_winbox_getconsolline(unsigned int index, char* out);
 
+struct zt_tvek;
+
+// Publishes the toolkit's script bindings in the class (class 0: as plug-in callbacks).
+int zt_winbox_ginstall(zt_tvek* vekclass);
+int zt_gwinbox_ginstall();
+
 class zt_winbox
 {
 public:

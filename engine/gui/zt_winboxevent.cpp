@@ -9,11 +9,14 @@
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
+constexpr const char kFile[] = "zt_winboxevent.cpp";
+
 // A step that goes back to waiting (blocking) or ends with -1, -1 (non-blocking).
 constexpr int kAgain = -3;
 
@@ -336,3 +339,22 @@ int zt_winbox_windowtestdynamic(zt_twbwindow* window, int* x, int* y)
     outside(s);
     return 0;
 }
+
+namespace {
+int runstep(int line, int (*run)(zt_twbwindow*, int*, int*))
+{
+    auto* w = zt_vek_requiredargument<zt_twbwindow>(0, kFile, line);
+    if (w == nullptr)
+        return 0;
+    int x = zt_vek_argumentint(1), y = zt_vek_argumentint(2);
+    const int result = run(w, &x, &y);
+    if (result != -1) {
+        zt_vek_setargumentint(1, x);
+        zt_vek_setargumentint(2, y);
+    }
+    return result;
+}
+} // namespace
+
+int zt_gwinbox_windowtest() { return runstep(__LINE__, zt_winbox_windowtest); }
+int zt_gwinbox_windowtestdynamic() { return runstep(__LINE__, zt_winbox_windowtestdynamic); }

@@ -9,3 +9,8 @@ struct zt_twbwindow;
 
 int zt_winbox_windowtest(zt_twbwindow* window, int* x, int* y);
 int zt_winbox_windowtestdynamic(zt_twbwindow* window, int* x, int* y);
+
+// Script forms: the window, then the variables that receive x and y; after a -1 they keep
+// their values.
+int zt_gwinbox_windowtest();
+int zt_gwinbox_windowtestdynamic();

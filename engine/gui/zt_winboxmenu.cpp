@@ -10,6 +10,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
 
@@ -298,4 +299,66 @@ int zt_winbox_menu(zt_twinboxmenu* menu)
     zt_winbox_drawmenu(menu);
     zt_mouse_display();
     return zt_winbox_menudynamic(menu);
+}
+
+namespace {
+zt_twinboxmenu* menuargument(int index, int line)
+{
+    return zt_vek_requiredargument<zt_twinboxmenu>(index, kFile, line);
+}
+int arg(int index) { return zt_vek_argumentint(index); }
+} // namespace
+
+void* zt_gwinbox_createmenu() { return zt_winbox_createmenu(); }
+
+int zt_gwinbox_freemenu()
+{
+    zt_winbox_freemenu(menuargument(0, __LINE__));
+    return 0;
+}
+
+int zt_gwinbox_addmenu()
+{
+    if (zt_twinboxmenu* menu = menuargument(0, __LINE__))
+        zt_winbox_addmenu(menu, zt_tvekstringargument(1).text, zt_tvekstringargument(2).text);
+    return 0;
+}
+
+int zt_gwinbox_getmenu()
+{
+    zt_twinboxmenu* menu = menuargument(0, __LINE__);
+    return menu != nullptr ? zt_winbox_getmenu(menu, zt_tvekstringargument(1).text, zt_tvekstringargument(2).text) : 0;
+}
+
+int zt_gwinbox_drawmenu()
+{
+    if (zt_twinboxmenu* menu = menuargument(0, __LINE__))
+        zt_winbox_drawmenu(menu);
+    return 0;
+}
+
+int zt_gwinbox_rollchildmenu()
+{
+    zt_twinboxmenu* menu = menuargument(0, __LINE__);
+    return menu != nullptr
+               ? zt_winbox_rollchildmenu(menu, arg(1), static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(2)), arg(3))
+               : 0;
+}
+
+int zt_gwinbox_rollmenu()
+{
+    zt_twinboxmenu* menu = menuargument(0, __LINE__);
+    return menu != nullptr ? zt_winbox_rollmenu(menu, arg(1), arg(2), arg(3)) : 0;
+}
+
+int zt_gwinbox_menu()
+{
+    zt_twinboxmenu* menu = menuargument(0, __LINE__);
+    return menu != nullptr ? zt_winbox_menu(menu) : 0;
+}
+
+int zt_gwinbox_menudynamic()
+{
+    zt_twinboxmenu* menu = menuargument(0, __LINE__);
+    return menu != nullptr ? zt_winbox_menudynamic(menu) : 0;
 }

@@ -38,3 +38,13 @@ int zt_winbox_menudynamic(zt_twinboxmenu* menu);
 int zt_winbox_menu(zt_twinboxmenu* menu);
 // Width of a title slot's text room, 7 cells of font 2 (0 without that font).
 int zt_winbox_menutitlewidth();
+
+void* zt_gwinbox_createmenu();
+int zt_gwinbox_freemenu();
+int zt_gwinbox_addmenu();
+int zt_gwinbox_getmenu();
+int zt_gwinbox_drawmenu();
+int zt_gwinbox_rollchildmenu();
+int zt_gwinbox_rollmenu();
+int zt_gwinbox_menu();
+int zt_gwinbox_menudynamic();

@@ -8,6 +8,7 @@
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -453,3 +454,173 @@ void zt_winbox_windowgetpixel(zt_twbwindow* window, int x, int y, int* red, int*
         return;
     zt_screen_getpixel(window->posx + window->headsizex + x, window->posy + window->headsizey + y, red, green, blue);
 }
+
+namespace {
+int arg(int index) { return zt_vek_argumentint(index); }
+float farg(int index) { return zt_vek_argumentfloat(index); }
+zt_twbwindow* windowargument(int line) { return zt_vek_requiredargument<zt_twbwindow>(0, kFile, line); }
+
+// A window query of a script: 0 for a null window, which is reported.
+int query(int line, int (*get)(const zt_twbwindow*))
+{
+    zt_twbwindow* w = windowargument(line);
+    return w != nullptr ? get(w) : 0;
+}
+
+// The text of a print binding and the window's installed toolkit, tested before printing.
+template <class F>
+int printbinding(int line, F print)
+{
+    zt_twbwindow* w = windowargument(line);
+    if (w != nullptr && installed())
+        print(w, zt_tvekstringargument(1).text);
+    return 0;
+}
+
+template <class F>
+int inputbinding(int line, F input)
+{
+    zt_twbwindow* w = windowargument(line);
+    auto* buffer = static_cast<char*>(zt_vek_argumentvoid(1));
+    if (w != nullptr && buffer != nullptr && installed())
+        input(w, buffer, arg(2), arg(3), arg(4), arg(5), arg(6), arg(7));
+    return 0;
+}
+} // namespace
+
+void* zt_gwinbox_windowcreatebitmap()
+{
+    return zt_winbox_windowcreatebitmap(zt_tvekstringargument(0).text, arg(1), arg(2),
+                                        static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(3)), arg(4), arg(5), arg(6));
+}
+
+void* zt_gwinbox_windowcreate()
+{
+    return zt_winbox_windowcreate(zt_tvekstringargument(0).text, static_cast<zt_tbitmap*>(zt_vek_argumentvoid(1)),
+                                  static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(2)), static_cast<uint32_t>(arg(3)),
+                                  arg(4), arg(5));
+}
+
+int zt_gwinbox_windowkill()
+{
+    zt_winbox_windowkill(windowargument(__LINE__));
+    return 0;
+}
+
+int zt_gwinbox_windowsetpos()
+{
+    if (zt_twbwindow* w = windowargument(__LINE__))
+        zt_winbox_windowsetpos(w, arg(1), arg(2));
+    return 0;
+}
+
+int zt_gwinbox_windowgetposx()
+{
+    return query(__LINE__, [](const zt_twbwindow* w) { return w->posx; });
+}
+int zt_gwinbox_windowgetposy()
+{
+    return query(__LINE__, [](const zt_twbwindow* w) { return w->posy; });
+}
+int zt_gwinbox_windowgetheadsizex()
+{
+    return query(__LINE__, [](const zt_twbwindow* w) { return w->headsizex; });
+}
+int zt_gwinbox_windowgetheadsizey()
+{
+    return query(__LINE__, [](const zt_twbwindow* w) { return w->headsizey; });
+}
+
+int zt_gwinbox_windowgetuserposx()
+{
+    return query(__LINE__, [](const zt_twbwindow* w) { return w->posx + w->headsizex; });
+}
+
+int zt_gwinbox_windowgetuserposy()
+{
+    return query(__LINE__, [](const zt_twbwindow* w) { return w->posy + w->headsizey; });
+}
+
+int zt_gwinbox_windowdisplay()
+{
+    if (zt_twbwindow* w = windowargument(__LINE__))
+        zt_winbox_windowdisplay(w);
+    return 0;
+}
+
+int zt_gwinbox_windowrefresh()
+{
+    zt_winbox_windowrefresh(windowargument(__LINE__));
+    return 0;
+}
+
+int zt_gwinbox_windowgetpixel()
+{
+    zt_twbwindow* w = windowargument(__LINE__);
+    if (w == nullptr)
+        return 0;
+    int red, green, blue;
+    zt_winbox_windowgetpixel(w, arg(1), arg(2), &red, &green, &blue);
+    zt_vek_setargumentint(3, red);
+    zt_vek_setargumentint(4, green);
+    zt_vek_setargumentint(5, blue);
+    return 0;
+}
+
+int zt_gwinbox_windowdrawpixel()
+{
+    if (zt_twbwindow* w = windowargument(__LINE__))
+        zt_winbox_windowdrawpixel(w, arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10),
+                                  arg(11));
+    return 0;
+}
+
+int zt_gwinbox_windowdrawline()
+{
+    if (zt_twbwindow* w = windowargument(__LINE__))
+        zt_winbox_windowdrawline(w, farg(1), farg(2), farg(3), farg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10),
+                                 arg(11), arg(12), arg(13));
+    return 0;
+}
+
+int zt_gwinbox_windowdrawbox()
+{
+    if (zt_twbwindow* w = windowargument(__LINE__))
+        zt_winbox_windowdrawbox(w, arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10),
+                                arg(11), arg(12), arg(13));
+    return 0;
+}
+
+int zt_gwinbox_windowdrawbitmap()
+{
+    if (zt_twbwindow* w = windowargument(__LINE__))
+        zt_winbox_windowdrawbitmap(w, arg(1), arg(2), static_cast<zt_tbitmap*>(zt_vek_argumentvoid(3)), arg(4), arg(5),
+                                   arg(6), arg(7), arg(8));
+    return 0;
+}
+
+int zt_gwinbox_windowdrawbitmapblock()
+{
+    if (zt_twbwindow* w = windowargument(__LINE__))
+        zt_winbox_windowdrawbitmapblock(w, arg(1), arg(2), arg(3), arg(4), arg(5), arg(6),
+                                        static_cast<zt_tbitmap*>(zt_vek_argumentvoid(7)), arg(8), arg(9), arg(10),
+                                        arg(11), arg(12));
+    return 0;
+}
+
+int zt_gwinbox_windowprint()
+{
+    return printbinding(__LINE__, [](zt_twbwindow* w, const char* text) {
+        zt_winbox_windowprint(w, text, arg(2), arg(3), arg(4), arg(5));
+    });
+}
+
+int zt_gwinbox_windowprintpassword()
+{
+    return printbinding(__LINE__, [](zt_twbwindow* w, const char* text) {
+        zt_winbox_windowprintpassword(w, text, arg(2), arg(3), arg(4), arg(5));
+    });
+}
+
+int zt_gwinbox_windowinput() { return inputbinding(__LINE__, zt_winbox_windowinput); }
+int zt_gwinbox_windowinputpassword() { return inputbinding(__LINE__, zt_winbox_windowinputpassword); }

@@ -117,3 +117,26 @@ void zt_winbox_windowinputpassword(zt_twbwindow* window, char* buffer, int lengt
                                    int colour);
 // Channels of the client pixel (x, y); 0, 0, 0 outside the client or without a window.
 void zt_winbox_windowgetpixel(zt_twbwindow* window, int x, int y, int* red, int* green, int* blue);
+
+void* zt_gwinbox_windowcreatebitmap();
+void* zt_gwinbox_windowcreate();
+int zt_gwinbox_windowkill();
+int zt_gwinbox_windowsetpos();
+int zt_gwinbox_windowgetposx();
+int zt_gwinbox_windowgetposy();
+int zt_gwinbox_windowgetheadsizex();
+int zt_gwinbox_windowgetheadsizey();
+int zt_gwinbox_windowgetuserposx();
+int zt_gwinbox_windowgetuserposy();
+int zt_gwinbox_windowdisplay();
+int zt_gwinbox_windowrefresh();
+int zt_gwinbox_windowgetpixel();
+int zt_gwinbox_windowdrawpixel();
+int zt_gwinbox_windowdrawline();
+int zt_gwinbox_windowdrawbox();
+int zt_gwinbox_windowdrawbitmap();
+int zt_gwinbox_windowdrawbitmapblock();
+int zt_gwinbox_windowprint();
+int zt_gwinbox_windowinput();
+int zt_gwinbox_windowprintpassword();
+int zt_gwinbox_windowinputpassword();

@@ -158,8 +158,8 @@ const ginstallfunction kModules[] = {
     zt_vek_ginstall,        zt_help_ginstall,        zt_field_ginstall,    zt_list_ginstall,
     zt_lowmem_ginstall,     zt_mem_ginstall,         zt_memarray_ginstall, zt_memsecure_ginstall,
     zt_packfile_ginstall,   zt_screen_ginstall,      zt_str_ginstall,      zt_unicode_ginstall,
-    zt_sys_ginstall,        zt_profile_ginstall,     zt_font_ginstall,     zt_xarray_ginstall,
-    zt_hashtable_ginstall,  zt_treenode_ginstall,    zt_plugin_ginstall,
+    zt_sys_ginstall,        zt_profile_ginstall,     zt_font_ginstall,     zt_winbox_ginstall,
+    zt_xarray_ginstall,     zt_hashtable_ginstall,   zt_treenode_ginstall, zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, published after the modules'.
