@@ -9,10 +9,12 @@
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 zt_twinbox ptr_twinbox;
@@ -239,42 +241,89 @@ int zt_winbox_getconsolline(unsigned int index, char* out)
     return ptr_twinbox.consolcolor[index];
 }
 
-// The full-screen console draws the ring's last lines on the 2D screen, which this build does
-// not have yet; every line it would show has already reached the platform console.
-void zt_winbox_directconsol() {}
+namespace {
+// The full-screen console's background: the bytes 00 08 of every pixel, red 8 in the back
+// buffer's little-endian RGB565, almost black.
+constexpr unsigned char kDirectFill[2] = {0x00, 0x08};
+constexpr int kDirectColumns = 70;
+constexpr int kDirectLines = 28;
+constexpr int kDirectFirst = 473;
+
+void whitebox(int x, int y, int w, int h) { zt_screen_drawbox(x, y, w, h, 255, 255, 255, 255, 0, 255, 255, 255, 255); }
+} // namespace
+
+void zt_winbox_showdirectconsol()
+{
+    auto* pixels = static_cast<unsigned char*>(zt_screen_getbuffer());
+    const int sw = zt_screen_getsizex(), sh = zt_screen_getsizey();
+    for (int i = 0; pixels != nullptr && i < sw * sh; i++)
+        std::memcpy(pixels + 2 * i, kDirectFill, 2);
+    const int font = sw < 640 ? 0 : 1, margin = sw < 640 ? 2 : 4;
+    const int w = zt_winbox_getfontsizex(font), h = zt_winbox_getfontsizey(font);
+    const int left = sw - kDirectColumns * w < 2 * margin ? margin : (sw - kDirectColumns * w) / 2;
+    const int top = std::max((sh - kDirectLines * h) / 2, margin);
+    const int width = kDirectColumns * w + 2 * margin, height = kDirectLines * h + 2 * margin;
+    whitebox(left - margin, top - margin, 1, height);
+    whitebox(left - margin + width - 1, top - margin, 1, height);
+    whitebox(left - margin, top - margin, width, 1);
+    whitebox(left - margin, top - margin + height - 1, width, 1);
+    ptr_twinbox.consolscroll = kDirectFirst;
+    char line[ZT_WINBOX_CONSOLLINESIZE + 1];
+    for (int i = kDirectFirst; i < std::min(kDirectFirst + kDirectLines, ZT_WINBOX_CONSOLNBLINE); i++) {
+        zt_winbox_getconsolline(static_cast<unsigned int>(i), line);
+        zt_winbox_printfont(line, left, top + (i - kDirectFirst) * h, font, ptr_twinbox.color4.value);
+    }
+    zt_screen_flush();
+}
+
+// The wait for a click that should follow joins with the platform's waits, which end a run
+// whose scripted input is over; until then the report stays on the screen as it is.
+void zt_winbox_directconsol() { zt_winbox_showdirectconsol(); }
 
 namespace {
-int gwinbox_install() { return zt_winbox_install(); }
+int zt_gwinbox_install() { return zt_winbox_install(); }
 
-int gwinbox_uninstall()
+int zt_gwinbox_uninstall()
 {
     zt_winbox_uninstall();
     return 0;
 }
 
-void* gwinbox_createicon() { return zt_winbox_createicon(zt_vek_argumentint(0)); }
+void* zt_gwinbox_createicon() { return zt_winbox_createicon(zt_vek_argumentint(0)); }
 
-int gwinbox_getsyntaxcolorfont()
+int zt_gwinbox_getsyntaxcolorfont()
 {
     return zt_winbox_getsyntaxcolorfont(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
 }
 
-int gwinbox_printconsol() { return zt_winbox_printconsol(zt_tvekstringargument(0).text); }
-int gwinbox_printcolorconsol()
+int zt_gwinbox_printconsol() { return zt_winbox_printconsol(zt_tvekstringargument(0).text); }
+int zt_gwinbox_printcolorconsol()
 {
     zt_winbox_printcolorconsol(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
     return 0;
 }
 
-int gwinbox_printdirectconsol()
+int zt_gwinbox_printdirectconsol()
 {
     zt_winbox_printdirectconsol(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
     return 0;
 }
 
-int gwinbox_getconsolnbline() { return ZT_WINBOX_CONSOLNBLINE; }
+int zt_gwinbox_getconsolnbline() { return ZT_WINBOX_CONSOLNBLINE; }
 
-int gwinbox_getconsolline()
+int zt_gwinbox_showdirectconsol()
+{
+    zt_winbox_showdirectconsol();
+    return 0;
+}
+
+int zt_gwinbox_directconsol()
+{
+    zt_winbox_directconsol();
+    return 0;
+}
+
+int zt_gwinbox_getconsolline()
 {
     char line[ZT_WINBOX_CONSOLLINESIZE + 1];
     const int colour = zt_winbox_getconsolline(static_cast<unsigned int>(zt_vek_argumentint(0)), line);
@@ -293,8 +342,8 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
 {
     static const zt_tvekbinding bindings[] = {
         {"zt_winbox_ginstall", zt_gwinbox_ginstall},
-        {"zt_winbox_install", gwinbox_install},
-        {"zt_winbox_uninstall", gwinbox_uninstall},
+        {"zt_winbox_install", zt_gwinbox_install},
+        {"zt_winbox_uninstall", zt_gwinbox_uninstall},
         {"zt_winbox_getcolor0", zt_winbox_getcolor0},
         {"zt_winbox_getcolor1", zt_winbox_getcolor1},
         {"zt_winbox_getcolor2", zt_winbox_getcolor2},
@@ -310,8 +359,8 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_getfonttype", zt_gwinbox_getfonttype},
         {"zt_winbox_getfontcellsize", zt_gwinbox_getfontcellsize},
         {"zt_winbox_getfonttextsize", zt_gwinbox_getfonttextsize},
-        {"zt_winbox_createicon", gwinbox_createicon},
-        {"zt_winbox_getsyntaxcolorfont", gwinbox_getsyntaxcolorfont},
+        {"zt_winbox_createicon", zt_gwinbox_createicon},
+        {"zt_winbox_getsyntaxcolorfont", zt_gwinbox_getsyntaxcolorfont},
         {"zt_winbox_printfont", zt_gwinbox_printfont},
         {"zt_winbox_printfontextended", zt_gwinbox_printfontextended},
         {"zt_winbox_inputfont", zt_gwinbox_inputfont},
@@ -327,11 +376,13 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_rollmenu", zt_gwinbox_rollmenu},
         {"zt_winbox_menu", zt_gwinbox_menu},
         {"zt_winbox_menudynamic", zt_gwinbox_menudynamic},
-        {"zt_winbox_printconsol", gwinbox_printconsol},
-        {"zt_winbox_printcolorconsol", gwinbox_printcolorconsol},
-        {"zt_winbox_printdirectconsol", gwinbox_printdirectconsol},
-        {"zt_winbox_getconsolnbline", gwinbox_getconsolnbline},
-        {"zt_winbox_getconsolline", gwinbox_getconsolline},
+        {"zt_winbox_printconsol", zt_gwinbox_printconsol},
+        {"zt_winbox_printcolorconsol", zt_gwinbox_printcolorconsol},
+        {"zt_winbox_printdirectconsol", zt_gwinbox_printdirectconsol},
+        {"zt_winbox_getconsolnbline", zt_gwinbox_getconsolnbline},
+        {"zt_winbox_getconsolline", zt_gwinbox_getconsolline},
+        {"zt_winbox_showdirectconsol", zt_gwinbox_showdirectconsol},
+        {"zt_winbox_directconsol", zt_gwinbox_directconsol},
         {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},
         {"zt_winbox_windowdisplay", zt_gwinbox_windowdisplay},
         {"zt_winbox_windowrefresh", zt_gwinbox_windowrefresh},

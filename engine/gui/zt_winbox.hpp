@@ -99,7 +99,9 @@ inline int zt_winbox_blue(int colour) { return (colour << 3) & 0xF8; }
 int zt_winbox_printconsol(const char* text);
 int zt_winbox_printcolorconsol(const char* text, int colour);
 void zt_winbox_printdirectconsol(const char* text, int colour);
-// Draws the last lines of the console ring full screen, for fatal reports.
+// Draws the last 27 lines of the console ring full screen in white, without windows, and
+// presents the frame: the display of fatal reports.
+void zt_winbox_showdirectconsol();
 void zt_winbox_directconsol();
 
 // Copies ring line index (at most 70 characters, zero-terminated) into out, which holds 71

@@ -55,6 +55,8 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_printdirectconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_getconsolnbline", ZT_VEK_TYPEINT},
                                          {"zt_winbox_getconsolline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_showdirectconsol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_directconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowcreate", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_windowdisplay", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowrefresh", ZT_VEK_TYPEINT},

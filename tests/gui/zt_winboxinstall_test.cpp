@@ -2,6 +2,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
+#include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "tests/support/zt_guitest.hpp"
 
@@ -119,5 +120,31 @@ TEST_F(InstallTest, SyntaxClassOfAPosition)
     };
     for (const position& c : cases)
         EXPECT_EQ(zt_winbox_getsyntaxcolorfont(c.text, c.at), c.code) << c.text << " at " << c.at;
+}
+} // namespace
+
+namespace {
+using DirectConsolTest = ZtGuiTest;
+
+TEST_F(DirectConsolTest, FullScreenConsolShowsTheLastLinesInAFrame)
+{
+    for (int i = 0; i < 30; i++)
+        zt_winbox_printcolorconsol(("line " + std::to_string(i)).c_str(), 0xF800);
+    zt_winbox_showdirectconsol();
+    const int top = (zt_screen_getsizey() - 336) / 2;
+    const auto* bytes = static_cast<const unsigned char*>(zt_screen_getbuffer());
+    EXPECT_EQ(bytes[0], 0x00);
+    EXPECT_EQ(bytes[1], 0x08) << "red 8, not blue";
+    // A block of 560 x 336 centred on the 640-pixel screen, the frame 4 pixels outside.
+    EXPECT_EQ(pixel(36, top - 4), 0xFFFF);
+    EXPECT_EQ(pixel(40 + 560 + 3, top + 336 + 3), 0xFFFF);
+    EXPECT_EQ(pixel(35, top - 4), 0x0800);
+    EXPECT_EQ(ptr_twinbox.consolscroll, 473);
+    // Line 499, the newest, is the 27th line of the block, printed white whatever its colour.
+    bool white = false;
+    for (int y = top + 26 * 12; y < top + 27 * 12; y++)
+        for (int x = 40; x < 40 + 7 * 8; x++)
+            white = white || pixel(x, y) == 0xFFFF;
+    EXPECT_TRUE(white);
 }
 } // namespace

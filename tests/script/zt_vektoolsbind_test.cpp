@@ -1,3 +1,4 @@
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <string>
@@ -68,8 +69,8 @@ const ginstallfunction kOrder[] = {
     zt_vek_ginstall,        zt_help_ginstall,        zt_field_ginstall,    zt_list_ginstall,
     zt_lowmem_ginstall,     zt_mem_ginstall,         zt_memarray_ginstall, zt_memsecure_ginstall,
     zt_packfile_ginstall,   zt_screen_ginstall,      zt_str_ginstall,      zt_unicode_ginstall,
-    zt_sys_ginstall,        zt_profile_ginstall,     zt_font_ginstall,     zt_xarray_ginstall,
-    zt_hashtable_ginstall,  zt_treenode_ginstall,    zt_plugin_ginstall,
+    zt_sys_ginstall,        zt_profile_ginstall,     zt_font_ginstall,     zt_winbox_ginstall,
+    zt_xarray_ginstall,     zt_hashtable_ginstall,   zt_treenode_ginstall, zt_plugin_ginstall,
 };
 
 // Argument 1 publishes every module's names, module by module in the engine's order, then the
