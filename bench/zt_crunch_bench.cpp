@@ -1,13 +1,17 @@
 // Compression methods 3 (LZ) and 5 (LZ then Huffman) beside zlib at levels 1 and 6, on one
-// mixed corpus made here: English-like text, tables of numbers and 16-bit pixels, a third each.
-// Pack and unpack speeds are MB/s of unpacked bytes; the counters give the packed size and the
-// packed size as a share of the input.
-#include <benchmark/benchmark.h>
+// mixed corpus: English-like text made here, the start of this program's own binary and 16-bit
+// pixels, a third each. Pack and unpack speeds are MB/s of unpacked bytes; the counters give the
+// packed size and the packed size as a share of the input. The unpacking ratios to zlib level 6
+// are printed at the end beside the goal.
 #include <zlib.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
+
+#include "bench/zt_ratio.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -45,16 +49,16 @@ void text(Bytes& out, uint32_t seed)
     out.resize(start + kPart);
 }
 
-void table(Bytes& out, uint32_t seed)
+// Machine code, symbols and tables: the first bytes of this program, repeated should the
+// program be smaller.
+void program(Bytes& out)
 {
-    size_t start = out.size();
-    for (int row = 0; out.size() - start < kPart; row++) {
-        std::string line = std::to_string(row) + "\t" + std::to_string(1000 + next(seed) % 9000) + "\t" +
-                           std::to_string(next(seed) % 100) + "." + std::to_string(next(seed) % 100) + "\t" +
-                           std::to_string(static_cast<int>(next(seed) % 2001) - 1000) + "\n";
-        out.insert(out.end(), line.begin(), line.end());
-    }
-    out.resize(start + kPart);
+    std::ifstream file("/proc/self/exe", std::ios::binary);
+    Bytes code((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (code.empty())
+        code.push_back(0);
+    for (size_t i = 0; i < kPart; i++)
+        out.push_back(code[i % code.size()]);
 }
 
 // A 16-bit RGB565 picture: smooth gradients with a little noise, little-endian pixels.
@@ -80,7 +84,7 @@ const Bytes& corpus()
         zt_sys_install();
         Bytes bytes;
         text(bytes, 1);
-        table(bytes, 2);
+        program(bytes);
         pixels(bytes, 3);
         return bytes;
     }();
@@ -172,3 +176,11 @@ BENCHMARK(crunch_pack)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(crunch_unpack)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(zlib_pack)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(zlib_unpack)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return zt_ratiomain(argc, argv, [](zt_ratioreporter& ratios) {
+        ratios.slower("crunch_unpack/5", "zlib_unpack/6", 1.0);
+        ratios.figure("crunch_unpack/3", "zlib_unpack/6");
+    });
+}

@@ -1,18 +1,28 @@
-// Memory primitives beside the C library: moves and fills of small (16, 64 B) and large (64 KB,
-// 1 MB) blocks, and the buffer CRC beside a plain byte-wise CRC-32 loop.
-#include <benchmark/benchmark.h>
+// Memory primitives beside the C library and zlib: moves and fills of small (16, 64 B) and
+// large (64 KB, 1 MB) blocks beside memmove and memset, and the buffer CRC beside zlib's crc32
+// at 64 B, 4 KB and 1 MB. The throughput ratios are printed at the end beside their goals.
+#include <zlib.h>
 
 #include <cstring>
 #include <vector>
 
+#include "bench/zt_ratio.hpp"
 #include "engine/core/zt_dsp.hpp"
-#include "engine/core/zt_sys.hpp"
 
 namespace {
 
-void sizes(benchmark::internal::Benchmark* bench)
+const int kMoveSizes[] = {16, 64, 65536, 1048576};
+const int kCrcSizes[] = {64, 4096, 1048576};
+
+void movesizes(benchmark::internal::Benchmark* bench)
 {
-    for (int size : {16, 64, 65536, 1048576})
+    for (int size : kMoveSizes)
+        bench->Arg(size);
+}
+
+void crcsizes(benchmark::internal::Benchmark* bench)
+{
+    for (int size : kCrcSizes)
         bench->Arg(size);
 }
 
@@ -48,15 +58,6 @@ void fill(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
 
-// The same CRC one byte per table step.
-uint32_t bytewise_crc(const uint8_t* bytes, int n)
-{
-    uint32_t crc = 0;
-    for (int i = 0; i < n; i++)
-        crc = zt_sys_getcrc(crc, bytes[i]);
-    return crc;
-}
-
 template <bool ENGINE>
 void crc(benchmark::State& state)
 {
@@ -65,15 +66,31 @@ void crc(benchmark::State& state)
     for (size_t i = 0; i < buffer.size(); i++)
         buffer[i] = static_cast<uint8_t>(i * 31);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ENGINE ? zt_dsp_getcrc(buffer.data(), n) : bytewise_crc(buffer.data(), n));
+        benchmark::DoNotOptimize(ENGINE ? zt_dsp_getcrc(buffer.data(), n)
+                                        : crc32(0, buffer.data(), static_cast<uInt>(n)));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * n);
 }
 
-BENCHMARK(move<true>)->Name("zt_dsp_move")->Apply(sizes);
-BENCHMARK(move<false>)->Name("memmove")->Apply(sizes);
-BENCHMARK(fill<true>)->Name("zt_dsp_fill")->Apply(sizes);
-BENCHMARK(fill<false>)->Name("memset")->Apply(sizes);
-BENCHMARK(crc<true>)->Name("zt_dsp_getcrc")->Arg(64)->Arg(65536);
-BENCHMARK(crc<false>)->Name("bytewise_crc")->Arg(64)->Arg(65536);
+BENCHMARK(move<true>)->Name("zt_dsp_move")->Apply(movesizes);
+BENCHMARK(move<false>)->Name("memmove")->Apply(movesizes);
+BENCHMARK(fill<true>)->Name("zt_dsp_fill")->Apply(movesizes);
+BENCHMARK(fill<false>)->Name("memset")->Apply(movesizes);
+BENCHMARK(crc<true>)->Name("zt_dsp_getcrc")->Apply(crcsizes);
+BENCHMARK(crc<false>)->Name("zlib_crc32")->Apply(crcsizes);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return zt_ratiomain(argc, argv, [](zt_ratioreporter& ratios) {
+        for (int size : kMoveSizes) {
+            std::string arg = "/" + std::to_string(size);
+            ratios.faster("zt_dsp_move" + arg, "memmove" + arg, 0.8);
+            ratios.faster("zt_dsp_fill" + arg, "memset" + arg, 0.8);
+        }
+        for (int size : kCrcSizes) {
+            std::string arg = "/" + std::to_string(size);
+            ratios.faster("zt_dsp_getcrc" + arg, "zlib_crc32" + arg, 0.8);
+        }
+    });
+}

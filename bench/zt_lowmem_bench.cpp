@@ -1,16 +1,14 @@
 // The engine allocator on a game-like trace (many small blocks, a few large ones, frees in
-// random order, some reallocations), in debug modes 0 and 1, beside the C library's
-// malloc/free/realloc on the same trace. The ratios to the C library are printed at the end.
+// random order, some reallocations), in debug modes 0, 1 and 2, with the 1 MB heap of the
+// platform start alone and with a 64 MB arena added as the platform start does, beside the C
+// library's malloc/free/realloc on the same trace. The ratios to the C library are printed at
+// the end beside the goal of debug mode 0.
+#include "bench/zt_ratio.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
 namespace {
@@ -99,9 +97,15 @@ void replay(Alloc alloc, Free free, Realloc realloc)
     }
 }
 
+constexpr unsigned int HEAP = 1048576;
+constexpr unsigned int ARENA = 64u << 20;
+
+// range(0): debug mode; range(1): 1 to add the 64 MB arena.
 void BM_lowmem(benchmark::State& state)
 {
-    zt_lowmem_init(1048576);
+    std::vector<unsigned char> arena(state.range(1) ? ARENA : 0);
+    zt_lowmem_init(HEAP);
+    zt_lowmem_addcustomheap(arena.data(), static_cast<unsigned int>(arena.size()));
     zt_sys_setdebugmode(static_cast<int>(state.range(0)));
     for (auto _ : state)
         replay([](uint32_t n) { return zt_lowmem_allocdebug(n, "bench", 1); },
@@ -119,33 +123,18 @@ void BM_malloc(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(trace().size()));
 }
 
-BENCHMARK(BM_lowmem)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_lowmem)->ArgsProduct({{0, 1, 2}, {0, 1}})->ArgNames({"mode", "arena"})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_malloc)->Unit(benchmark::kMicrosecond);
-
-// Console output as usual, plus the time of each run kept for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> times;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double base = reporter.times["BM_malloc"];
-    std::printf("trace: %zu operations\n", trace().size());
-    for (const char* name : {"BM_lowmem/0", "BM_lowmem/1"})
-        if (base > 0 && reporter.times.count(name))
-            std::printf("%s / malloc: %.2f\n", name, reporter.times[name] / base);
-    benchmark::Shutdown();
-    return 0;
+    return zt_ratiomain(argc, argv, [](zt_ratioreporter& ratios) {
+        std::printf("trace: %zu operations\n", trace().size());
+        for (const char* arena : {"0", "1"})
+            ratios.slower(std::string("BM_lowmem/mode:0/arena:") + arena, "BM_malloc", 4.0);
+        for (const char* arena : {"0", "1"})
+            for (const char* mode : {"1", "2"})
+                ratios.figure(std::string("BM_lowmem/mode:") + mode + "/arena:" + arena, "BM_malloc");
+    });
 }

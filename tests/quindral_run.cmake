@@ -1,5 +1,7 @@
-# Runs quindral on the sample twice and checks that both runs show the same frames; then checks
-# that a missing disc folder, event file or boot script stops it with a message and status 2.
+# Runs quindral on the sample twice and checks that both runs show the same frames, and that the
+# boot script's 3D frames are the ones checked in (samples/frames.sha256, whatever the build's
+# optimisation or sanitizers); then checks that a missing disc folder, event file or boot script
+# stops it with a message and status 2.
 foreach(run a b)
   file(REMOVE_RECURSE ${WORK}/${run})
   execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --events ${SAMPLES}/events.txt --dump ${WORK}/${run}
@@ -17,6 +19,14 @@ foreach(frame ${frames})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${frame} ${WORK}/b/${frame} RESULT_VARIABLE differ)
   if(differ)
     message(FATAL_ERROR "${frame} differs between two runs")
+  endif()
+endforeach()
+file(STRINGS ${SAMPLES}/frames.sha256 expected)
+foreach(line ${expected})
+  string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${line}")
+  file(SHA256 ${WORK}/a/${CMAKE_MATCH_2} hash)
+  if(NOT hash STREQUAL CMAKE_MATCH_1)
+    message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
   endif()
 endforeach()
 file(MAKE_DIRECTORY ${WORK}/empty)

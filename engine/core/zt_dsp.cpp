@@ -156,24 +156,10 @@ void dsp_boxzoom(const uint16_t* src, int sw, int sh, uint16_t* dst, int dw, int
 
 } // namespace
 
-void zt_dsp_fill(void* dst, int byte, int n)
-{
-    if (n <= 0 || zt_driver_dspfill(dst, byte, n) != 0)
-        return;
-    dsp_fillunits<uint32_t, 8>(dst, byte, n);
-}
-
 void zt_dsp_fill64(void* dst, int byte, int n)
 {
     if (n > 0)
         dsp_fillunits<uint64_t, 8>(dst, byte, n);
-}
-
-void zt_dsp_move(const void* src, void* dst, int n)
-{
-    if (n <= 0 || zt_driver_dspmove(src, dst, n) != 0)
-        return;
-    zt_dsp_move32(src, dst, n);
 }
 
 // Each mover copies in both directions: forward when dst lies below src or apart from it,
@@ -224,21 +210,82 @@ constexpr crcslices make_crcslices()
 }
 
 constexpr crcslices g_crcslices = make_crcslices();
+
+// Long buffers run in independent lanes, so that several table chains are in flight at once:
+// blocks of CRCLANES x CRCLANE bytes, each lane over its own CRCLANE bytes, the lanes joined at
+// the end of the block. Shorter buffers (the 64-byte allocator headers) keep the one chain.
+constexpr int CRCLANES = 4;
+constexpr int CRCLANE = 128;
+constexpr int CRCBLOCK = CRCLANES * CRCLANE;
+
+// Advances a remainder through CRCLANE zero bytes, one table per byte of the remainder: the
+// CRC is linear, so the CRC of a || b is that of a advanced through b's length, xor b's own.
+struct crcshift
+{
+    uint32_t row[4][256];
+};
+
+constexpr crcshift make_crcshift()
+{
+    crcshift t{};
+    for (int k = 0; k < 4; k++)
+        for (uint32_t i = 0; i < 256; i++) {
+            uint32_t r = i << (8 * k);
+            for (int step = 0; step < CRCLANE; step++)
+                r = (r >> 8) ^ g_crcslices.row[0][r & 255];
+            t.row[k][i] = r;
+        }
+    return t;
+}
+
+constexpr crcshift g_crcshift = make_crcshift();
+
+uint32_t crc_word(const uint8_t* bytes)
+{
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+// Folds 8 bytes into the remainder.
+inline uint32_t crc_step8(uint32_t crc, const uint8_t* bytes)
+{
+    const auto& t = g_crcslices.row;
+    uint32_t lo = crc ^ crc_word(bytes);
+    uint32_t hi = crc_word(bytes + 4);
+    return t[7][lo & 255] ^ t[6][(lo >> 8) & 255] ^ t[5][(lo >> 16) & 255] ^ t[4][lo >> 24] ^ t[3][hi & 255] ^
+           t[2][(hi >> 8) & 255] ^ t[1][(hi >> 16) & 255] ^ t[0][hi >> 24];
+}
+
+inline uint32_t crc_shift(uint32_t crc)
+{
+    const auto& t = g_crcshift.row;
+    return t[0][crc & 255] ^ t[1][(crc >> 8) & 255] ^ t[2][(crc >> 16) & 255] ^ t[3][crc >> 24];
+}
+
+// One block of CRCLANES lanes; the first lane carries the remainder so far.
+uint32_t crc_block(uint32_t crc, const uint8_t* bytes)
+{
+    static_assert(CRCLANES == 4, "the lanes below are written out");
+    uint32_t lane[CRCLANES] = {crc, 0, 0, 0};
+    for (int i = 0; i < CRCLANE; i += 8) {
+        lane[0] = crc_step8(lane[0], bytes + i);
+        lane[1] = crc_step8(lane[1], bytes + CRCLANE + i);
+        lane[2] = crc_step8(lane[2], bytes + 2 * CRCLANE + i);
+        lane[3] = crc_step8(lane[3], bytes + 3 * CRCLANE + i);
+    }
+    return crc_shift(crc_shift(crc_shift(lane[0]) ^ lane[1]) ^ lane[2]) ^ lane[3];
+}
 } // namespace
 
-// The engine's CRC-32 (start 0, no final inversion). Whole 8-byte groups are folded in at
-// once; the result is the same as stepping zt_sys_getcrc over every byte.
+// The engine's CRC-32 (start 0, no final inversion): whole blocks in lanes, then whole 8-byte
+// groups, then single bytes; the result is the same as stepping zt_sys_getcrc over every byte.
 uint32_t zt_dsp_getcrc(const void* buf, int n)
 {
     const uint8_t* bytes = static_cast<const uint8_t*>(buf);
-    const auto& t = g_crcslices.row;
     uint32_t crc = 0;
-    for (; n >= 8; n -= 8, bytes += 8) {
-        uint32_t lo = crc ^ (bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24);
-        uint32_t hi = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<uint32_t>(bytes[7]) << 24;
-        crc = t[7][lo & 255] ^ t[6][(lo >> 8) & 255] ^ t[5][(lo >> 16) & 255] ^ t[4][lo >> 24] ^ t[3][hi & 255] ^
-              t[2][(hi >> 8) & 255] ^ t[1][(hi >> 16) & 255] ^ t[0][hi >> 24];
-    }
+    for (; n >= CRCBLOCK; n -= CRCBLOCK, bytes += CRCBLOCK)
+        crc = crc_block(crc, bytes);
+    for (; n >= 8; n -= 8, bytes += 8)
+        crc = crc_step8(crc, bytes);
     for (int i = 0; i < n; i++)
         crc = zt_sys_getcrc(crc, bytes[i]);
     return crc;

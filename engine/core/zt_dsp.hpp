@@ -3,14 +3,28 @@
 // faster block engine. Counts are bytes for the memory primitives and pixels for the pixel
 // operations; a count of 0 or less does nothing. Boxes are packed rows without a stride.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#include "engine/platform/zt_driver.hpp"
 
 struct zt_tvek;
 
-void zt_dsp_fill(void* dst, int byte, int n);
+// Fill and move are inline: unless the platform may take the job over, they are one branch
+// in front of the C library's memset and memmove, so that small ones cost no more than those.
+inline void zt_dsp_fill(void* dst, int byte, int n)
+{
+    if (n > 0 && !(zt_driver_dspoffered(ZT_PLUGIN_DRIVER_DSPFILLCB) && zt_driver_dspfill(dst, byte, n) != 0))
+        std::memset(dst, byte, static_cast<size_t>(n));
+}
 void zt_dsp_fill64(void* dst, int byte, int n);
 // Copies n bytes from src to dst; overlapping ranges are copied as memmove does.
-void zt_dsp_move(const void* src, void* dst, int n);
+inline void zt_dsp_move(const void* src, void* dst, int n)
+{
+    if (n > 0 && !(zt_driver_dspoffered(ZT_PLUGIN_DRIVER_DSPMOVECB) && zt_driver_dspmove(src, dst, n) != 0))
+        std::memmove(dst, src, static_cast<size_t>(n));
+}
 void zt_dsp_move8(const void* src, void* dst, int n);
 void zt_dsp_move16(const void* src, void* dst, int n);
 void zt_dsp_move32(const void* src, void* dst, int n);

@@ -58,14 +58,65 @@ const char* tail(const char* file)
 }
 
 uint32_t crcof(zt_tlowmemblock* block) { return zt_dsp_getcrc(block, ZT_LOWMEM_CRCSIZE); }
+// A header written whole (a new block, a block made used) gets its CRC computed whole.
 void seal(zt_tlowmemblock* block) { block->crc = crcof(block); }
 
+// The CRC is linear: changing the header bytes changes the CRC by the CRC of the change alone.
+// Row p gives the contribution of a byte at position p of the covered bytes, so a changed
+// field updates the CRC with one table step per byte instead of a pass over the header.
+uint32_t g_crcposition[ZT_LOWMEM_CRCSIZE][256];
+
+void buildcrcpositions()
+{
+    static bool built = false;
+    if (built)
+        return;
+    for (uint32_t v = 0; v < 256; v++) {
+        g_crcposition[ZT_LOWMEM_CRCSIZE - 1][v] = zt_sys_getcrc(0, v);
+        for (int p = ZT_LOWMEM_CRCSIZE - 1; p > 0; p--)
+            g_crcposition[p - 1][v] = zt_sys_getcrc(g_crcposition[p][v], 0);
+    }
+    built = true;
+}
+
+// Writes n (at most 8) bytes at field, a part of a sealed header, and brings the header's CRC
+// up to date.
+void putbytes(zt_tlowmemblock* block, void* field, const void* value, size_t n)
+{
+    uint64_t before = 0;
+    uint64_t after = 0;
+    std::memcpy(&before, field, n);
+    std::memcpy(&after, value, n);
+    std::memcpy(field, value, n);
+    size_t offset = static_cast<size_t>(bytes(field) - bytes(block));
+    uint64_t change = before ^ after;
+    for (size_t i = 0; i < n; i++, change >>= 8)
+        block->crc ^= g_crcposition[offset + i][change & 255];
+}
+
+template <auto FIELD, class T>
+void put(zt_tlowmemblock* block, T value)
+{
+    putbytes(block, &(block->*FIELD), &value, sizeof(T));
+}
+
+void setlistprev(zt_tlowmemblock* b, zt_tlowmemblock* v) { put<&zt_tlowmemblock::listprev>(b, v); }
+void setlistnext(zt_tlowmemblock* b, zt_tlowmemblock* v) { put<&zt_tlowmemblock::listnext>(b, v); }
+void setphysprev(zt_tlowmemblock* b, zt_tlowmemblock* v) { put<&zt_tlowmemblock::physprev>(b, v); }
+void setphysnext(zt_tlowmemblock* b, zt_tlowmemblock* v) { put<&zt_tlowmemblock::physnext>(b, v); }
+void setsize(zt_tlowmemblock* b, uint32_t v) { put<&zt_tlowmemblock::size>(b, v); }
+void setused(zt_tlowmemblock* b, uint32_t v) { put<&zt_tlowmemblock::used>(b, v); }
+void setid(zt_tlowmemblock* b, uint32_t v) { put<&zt_tlowmemblock::id>(b, v); }
+
+// The tag of the allocating call, written like any other field.
 void settag(zt_tlowmemblock* block, const char* file, int line)
 {
+    char tag[sizeof(block->file)] = {};
     const char* text = tail(file);
-    std::memset(block->file, 0, sizeof(block->file));
-    std::memcpy(block->file, text, std::strlen(text));
-    block->line = line;
+    std::memcpy(tag, text, std::strlen(text));
+    for (size_t half = 0; half < sizeof(tag); half += sizeof(uint64_t))
+        putbytes(block, block->file + half, tag + half, sizeof(uint64_t));
+    put<&zt_tlowmemblock::line>(block, static_cast<int32_t>(line));
 }
 
 // --- fatal reports -------------------------------------------------------------------------
@@ -114,6 +165,97 @@ void check(zt_tlowmemblock* block, const char* file, int line)
 {
     if (block && checking())
         verify(block, file, line);
+}
+
+// --- index of free blocks ---------------------------------------------------------------------
+// Every free block of a heap is also in a search tree ordered by (size, address), so that the
+// best fit (the smallest block that holds the need, the lowest address among equal sizes) is
+// the leftmost block of at least the need: the block a walk of the whole free list keeps. The
+// tree is a treap whose priorities are a hash of the block offsets; its links live outside the
+// CRC-covered header bytes, so keeping it leaves every header and its CRC as before.
+
+zt_tlowmemblock* fitnode(zt_tlowmemheap* heap, uint32_t offset) { return at(heap, offset); }
+
+bool fitbefore(const zt_tlowmemblock* a, const zt_tlowmemblock* b)
+{
+    return a->size != b->size ? a->size < b->size : a < b;
+}
+
+uint32_t fitrank(uint32_t offset)
+{
+    uint32_t h = offset;
+    h ^= h >> 16;
+    h *= 0x85EBCA6Bu;
+    h ^= h >> 13;
+    h *= 0xC2B2AE35u;
+    return h ^ (h >> 16);
+}
+
+// Splits the tree t into the blocks ordered before key and the others.
+void fitsplit(zt_tlowmemheap* heap, uint32_t t, const zt_tlowmemblock* key, uint32_t& before, uint32_t& after)
+{
+    if (!t) {
+        before = after = 0;
+        return;
+    }
+    zt_tlowmemblock* n = fitnode(heap, t);
+    if (fitbefore(n, key)) {
+        before = t;
+        fitsplit(heap, n->fitright, key, n->fitright, after);
+    } else {
+        after = t;
+        fitsplit(heap, n->fitleft, key, before, n->fitleft);
+    }
+}
+
+// Joins two trees whose blocks all order a before b.
+uint32_t fitjoin(zt_tlowmemheap* heap, uint32_t a, uint32_t b)
+{
+    if (!a || !b)
+        return a | b;
+    if (fitrank(a) > fitrank(b)) {
+        fitnode(heap, a)->fitright = fitjoin(heap, fitnode(heap, a)->fitright, b);
+        return a;
+    }
+    fitnode(heap, b)->fitleft = fitjoin(heap, a, fitnode(heap, b)->fitleft);
+    return b;
+}
+
+void fitinsert(zt_tlowmemheap* heap, uint32_t& t, zt_tlowmemblock* block, uint32_t offset)
+{
+    if (!t || fitrank(offset) > fitrank(t)) {
+        fitsplit(heap, t, block, block->fitleft, block->fitright);
+        t = offset;
+        return;
+    }
+    zt_tlowmemblock* n = fitnode(heap, t);
+    fitinsert(heap, fitbefore(block, n) ? n->fitleft : n->fitright, block, offset);
+}
+
+// Removes the block, whose size and place are still those it was indexed with.
+void fitremove(zt_tlowmemheap* heap, uint32_t& t, zt_tlowmemblock* block)
+{
+    if (!t)
+        return;
+    zt_tlowmemblock* n = fitnode(heap, t);
+    if (n == block)
+        t = fitjoin(heap, block->fitleft, block->fitright);
+    else
+        fitremove(heap, fitbefore(block, n) ? n->fitleft : n->fitright, block);
+}
+
+void indexfree(zt_tlowmemheap* heap, zt_tlowmemblock* block)
+{
+    fitinsert(heap, heap->fitroot, block, offsetin(heap, block));
+}
+
+void unindexfree(zt_tlowmemheap* heap, zt_tlowmemblock* block) { fitremove(heap, heap->fitroot, block); }
+
+// Where a free block's known fill begins once its start moves up by shift bytes (a split or a
+// header moved up): the fill never reaches into its header.
+uint32_t cleanafter(const zt_tlowmemblock* block, uint32_t shift)
+{
+    return block->clean >= shift + ZT_LOWMEM_BLOCKHEADER ? block->clean - shift : ZT_LOWMEM_BLOCKHEADER;
 }
 
 // --- heaps -----------------------------------------------------------------------------------
@@ -173,6 +315,7 @@ zt_tlowmemheap* appendheap(void* memory, uint32_t size, uint32_t flags)
     heap->size = size;
     heap->highwater = ZT_LOWMEM_FIRSTMARK;
     heap->usedhead = nullptr;
+    heap->fitroot = 0;
     ptr_tlowmem.heaps[ptr_tlowmem.nbheap++] = heap;
     ptr_tlowmem.total += size;
     if (ptr_tlowmem.total > ptr_tlowmem.totalmax)
@@ -185,7 +328,9 @@ zt_tlowmemheap* appendheap(void* memory, uint32_t size, uint32_t flags)
     block->id = ptr_tlowmem.nextid++;
     settag(block, kFile, 0);
     seal(block);
+    block->clean = ZT_LOWMEM_BLOCKHEADER;
     heap->freehead = block;
+    indexfree(heap, block);
     return heap;
 }
 
@@ -227,41 +372,31 @@ void releaseifempty(int index, const char* file, int line)
 
 void linkphys(zt_tlowmemblock* block, zt_tlowmemblock* next)
 {
-    block->physnext = next;
-    if (next) {
-        next->physprev = block;
-        seal(next);
-    }
+    setphysnext(block, next);
+    if (next)
+        setphysprev(next, block);
 }
 
 // Points the list neighbours of block (or the list head) at block, after it moved or took the
 // place of another block.
 void repoint(zt_tlowmemblock*& head, zt_tlowmemblock* block)
 {
-    if (block->listprev) {
-        block->listprev->listnext = block;
-        seal(block->listprev);
-    } else {
+    if (block->listprev)
+        setlistnext(block->listprev, block);
+    else
         head = block;
-    }
-    if (block->listnext) {
-        block->listnext->listprev = block;
-        seal(block->listnext);
-    }
+    if (block->listnext)
+        setlistprev(block->listnext, block);
 }
 
 void unlink(zt_tlowmemblock*& head, zt_tlowmemblock* block)
 {
-    if (block->listprev) {
-        block->listprev->listnext = block->listnext;
-        seal(block->listprev);
-    } else {
+    if (block->listprev)
+        setlistnext(block->listprev, block->listnext);
+    else
         head = block->listnext;
-    }
-    if (block->listnext) {
-        block->listnext->listprev = block->listprev;
-        seal(block->listnext);
-    }
+    if (block->listnext)
+        setlistprev(block->listnext, block->listprev);
 }
 
 // The free block in front of block in address order: searched outwards along the physical
@@ -284,52 +419,57 @@ zt_tlowmemblock* freepredecessor(zt_tlowmemblock* block)
     }
 }
 
-// Merges block with the physically adjacent block above it, which is its list next.
-void mergenext(zt_tlowmemblock* block)
+// Block absorbs above, the free block that starts where it ends; neither is in the index. Only
+// the fill of above's data stays known: above's header now lies inside block's data.
+void absorb(zt_tlowmemblock* block, zt_tlowmemblock* above)
 {
-    zt_tlowmemblock* next = block->listnext;
-    block->size += next->size;
-    block->listnext = next->listnext;
-    if (block->listnext) {
-        block->listnext->listprev = block;
-        seal(block->listnext);
-    }
-    linkphys(block, next->physnext);
-    seal(block);
+    block->clean = block->size + above->clean;
+    setsize(block, block->size + above->size);
+    linkphys(block, above->physnext);
 }
 
-// Puts a block whose used flag is already clear into the free list, merging it with free
-// neighbours.
+// Merges block with the physically adjacent block above it, which is its list next.
+void mergenext(zt_tlowmemheap* heap, zt_tlowmemblock* block)
+{
+    zt_tlowmemblock* next = block->listnext;
+    unindexfree(heap, next);
+    absorb(block, next);
+    setlistnext(block, next->listnext);
+    if (block->listnext)
+        setlistprev(block->listnext, block);
+}
+
+// Puts a block whose used flag is already clear into the free list and the index, merging it
+// with free neighbours. Its clean mark tells what of its data holds the fill value.
 void insertfree(zt_tlowmemheap* heap, zt_tlowmemblock* block, const char* file, int line)
 {
-    block->listprev = block->listnext = nullptr;
+    setlistprev(block, nullptr);
+    setlistnext(block, nullptr);
     zt_tlowmemblock* head = heap->freehead;
     if (head) {
         check(head, file, line);
         check(head->listnext, file, line);
     }
     if (!head || head > block) {
-        block->listnext = head;
-        if (head) {
-            head->listprev = block;
-            seal(head);
-        }
+        setlistnext(block, head);
+        if (head)
+            setlistprev(head, block);
         heap->freehead = block;
     } else {
         zt_tlowmemblock* pred = freepredecessor(block);
         if (endof(pred) == block) {
-            pred->size += block->size;
-            linkphys(pred, block->physnext);
+            unindexfree(heap, pred);
+            absorb(pred, block);
             block = pred;
         } else {
-            block->listprev = pred;
-            block->listnext = pred->listnext;
+            setlistprev(block, pred);
+            setlistnext(block, pred->listnext);
             repoint(heap->freehead, block);
         }
     }
-    seal(block);
     if (block->listnext && endof(block) == block->listnext)
-        mergenext(block);
+        mergenext(heap, block);
+    indexfree(heap, block);
 }
 
 // Walks the heap's used list (checking each header) for block.
@@ -366,13 +506,20 @@ void* platformalloc(unsigned int size, const char* file, int line)
     return memory;
 }
 
-// Smallest free block of the heap that holds need bytes; the lowest address wins a tie.
+// Smallest free block of the heap that holds need bytes; the lowest address wins a tie: the
+// leftmost block of the index that is large enough.
 zt_tlowmemblock* bestfit(zt_tlowmemheap* heap, uint32_t need)
 {
     zt_tlowmemblock* best = nullptr;
-    for (zt_tlowmemblock* b = heap->freehead; b; b = b->listnext)
-        if (b->size >= need && (!best || b->size < best->size))
-            best = b;
+    for (uint32_t t = heap->fitroot; t;) {
+        zt_tlowmemblock* n = fitnode(heap, t);
+        if (n->size >= need) {
+            best = n;
+            t = n->fitleft;
+        } else {
+            t = n->fitright;
+        }
+    }
     return best;
 }
 
@@ -398,40 +545,40 @@ zt_tlowmemblock* findfit(uint32_t need, zt_tlowmemheap** found)
 // takes the whole block when the rest could not hold more than a header.
 void takefree(zt_tlowmemheap* heap, zt_tlowmemblock* found, uint32_t need, const char* file, int line)
 {
+    unindexfree(heap, found);
     if (found->size <= need + ZT_LOWMEM_BLOCKHEADER) {
         unlink(heap->freehead, found);
         return;
     }
+    // The rest starts as a copy of the found header (the same list links, physical next and
+    // used flag) with its CRC, and changes from there.
     zt_tlowmemblock* rest = at(found, need);
-    rest->listprev = found->listprev;
-    rest->listnext = found->listnext;
-    repoint(heap->freehead, rest);
-    rest->size = found->size - need;
-    rest->used = 0;
-    rest->id = ptr_tlowmem.nextid++;
+    std::memcpy(rest, found, offsetof(zt_tlowmemblock, crc) + sizeof(found->crc));
+    setphysprev(rest, found);
+    setsize(rest, found->size - need);
+    setid(rest, ptr_tlowmem.nextid++);
     settag(rest, file, line);
-    rest->physprev = found;
-    linkphys(rest, found->physnext);
-    found->physnext = rest;
-    found->size = need;
-    seal(rest);
+    rest->clean = cleanafter(found, need);
+    repoint(heap->freehead, rest);
+    if (rest->physnext)
+        setphysprev(rest->physnext, rest);
+    setphysnext(found, rest);
+    setsize(found, need);
+    indexfree(heap, rest);
 }
 
 void pushused(zt_tlowmemheap* heap, zt_tlowmemblock* block, const char* file, int line)
 {
     zt_tlowmemblock* head = heap->usedhead;
     check(head, file, line);
-    block->used = 1;
-    block->listprev = nullptr;
-    block->listnext = head;
-    if (head) {
-        head->listprev = block;
-        seal(head);
-    }
+    setused(block, 1);
+    setlistprev(block, nullptr);
+    setlistnext(block, head);
+    if (head)
+        setlistprev(head, block);
     heap->usedhead = block;
-    block->id = ptr_tlowmem.nextid++;
+    setid(block, ptr_tlowmem.nextid++);
     settag(block, file, line);
-    seal(block);
 }
 
 void watch(zt_tlowmemblock* block)
@@ -455,32 +602,40 @@ void shrink(zt_tlowmemheap* heap, zt_tlowmemblock* block, uint32_t need, const c
 {
     uint32_t d = block->size - need;
     zt_tlowmemblock* next = block->physnext;
+    zt_tlowmemblock* rest = at(block, need);
     if (next && !next->used) {
-        // The free block above moves down and takes the released bytes.
+        // The free block above moves down and takes the released bytes. Its whole data is to
+        // hold the fill value: only the part in front of its clean mark needs the fill.
         check(next, file, line);
-        zt_tlowmemblock* moved = at(block, need);
-        zt_dsp_move(next, moved, ZT_LOWMEM_BLOCKHEADER);
-        moved->size += d;
-        fill(dataof(moved), ZT_LOWMEM_FILL, moved->size - ZT_LOWMEM_BLOCKHEADER);
-        linkphys(moved, moved->physnext);
-        repoint(heap->freehead, moved);
-        seal(moved);
-    } else if (d < ZT_LOWMEM_MINBLOCK) {
+        unindexfree(heap, next);
+        zt_dsp_move(next, rest, ZT_LOWMEM_BLOCKHEADER);
+        setsize(rest, rest->size + d);
+        fill(dataof(rest), ZT_LOWMEM_FILL, rest->clean + d - ZT_LOWMEM_BLOCKHEADER);
+        rest->clean = ZT_LOWMEM_BLOCKHEADER;
+        linkphys(rest, rest->physnext);
+        repoint(heap->freehead, rest);
+        setsize(block, need);
+        setphysnext(block, rest);
+        indexfree(heap, rest);
         return;
-    } else {
-        zt_tlowmemblock* rest = at(block, need);
-        rest->size = d;
-        rest->used = 0;
-        rest->id = ptr_tlowmem.nextid++;
-        settag(rest, file, line);
-        rest->physprev = block;
-        linkphys(rest, next);
-        fill(dataof(rest), ZT_LOWMEM_FILL, d - ZT_LOWMEM_BLOCKHEADER);
-        insertfree(heap, rest, file, line);
     }
-    block->size = need;
-    block->physnext = at(block, need);
-    seal(block);
+    if (d < ZT_LOWMEM_MINBLOCK)
+        return;
+    rest->listprev = rest->listnext = nullptr;
+    rest->physprev = block;
+    rest->physnext = next;
+    rest->size = d;
+    rest->used = 0;
+    rest->id = ptr_tlowmem.nextid++;
+    settag(rest, file, line);
+    seal(rest);
+    fill(dataof(rest), ZT_LOWMEM_FILL, d - ZT_LOWMEM_BLOCKHEADER);
+    rest->clean = ZT_LOWMEM_BLOCKHEADER;
+    if (next)
+        setphysprev(next, rest);
+    setsize(block, need);
+    setphysnext(block, rest);
+    insertfree(heap, rest, file, line);
 }
 
 // Grows the block into the free block above it; false when that block cannot give enough.
@@ -491,25 +646,26 @@ bool grow(zt_tlowmemheap* heap, zt_tlowmemblock* block, uint32_t need, const cha
     if (!next || next->used || next->size <= g)
         return false;
     check(next, file, line);
+    unindexfree(heap, next);
     if (next->size - g >= ZT_LOWMEM_MINBLOCK) {
         // Move the free block's header up first: the fill below covers where it lay.
         zt_tlowmemblock* moved = at(block, need);
         zt_dsp_move(next, moved, ZT_LOWMEM_BLOCKHEADER);
         fill(next, ZT_LOWMEM_FILL, g);
-        moved->size -= g;
+        setsize(moved, moved->size - g);
+        moved->clean = cleanafter(moved, g);
         linkphys(moved, moved->physnext);
         repoint(heap->freehead, moved);
-        seal(moved);
-        block->size = need;
-        block->physnext = moved;
+        indexfree(heap, moved);
+        setsize(block, need);
+        setphysnext(block, moved);
         raisemark(heap, offsetin(heap, moved) + ZT_LOWMEM_BLOCKHEADER);
     } else {
         unlink(heap->freehead, next);
-        block->size += next->size;
+        setsize(block, block->size + next->size);
         linkphys(block, next->physnext);
         raisemark(heap, offsetin(heap, endof(block)));
     }
-    seal(block);
     watch(block);
     return true;
 }
@@ -627,6 +783,7 @@ void zt_lowmem_init(unsigned int size)
     ptr_tlowmem = zt_tlowmem{};
     if (size == 0)
         return;
+    buildcrcpositions();
     // A heap holds at least its header and the header of its one free block.
     if (size < ZT_LOWMEM_FIRSTMARK)
         size = ZT_LOWMEM_FIRSTMARK;
@@ -799,7 +956,9 @@ void zt_lowmem_deallocdebug(void* address, const char* file, int line)
         fill(address, ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER);
     }
     unlink(heap->usedhead, block);
-    block->used = 0;
+    setused(block, 0);
+    // In debug modes 1 and 2 the data was just filled.
+    block->clean = checking() ? ZT_LOWMEM_BLOCKHEADER : block->size;
     insertfree(heap, block, file, line);
     releaseifempty(index, file, line);
 }

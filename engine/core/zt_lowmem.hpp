@@ -22,6 +22,13 @@ struct alignas(16) zt_tlowmemblock
     char file[16]; // tag of the allocating call: its last 15 characters
     int32_t line;
     uint32_t crc; // CRC-32 of the header bytes in front of this field
+    // Bookkeeping of free blocks, outside the CRC (the padding of the header): the links of
+    // the heap's index of free blocks by (size, address), as offsets from the heap start (0
+    // for none), and the offset from the block start from which its bytes are known to hold
+    // the debug fill value up to its end (the size when none are).
+    uint32_t fitleft;
+    uint32_t fitright;
+    uint32_t clean;
 };
 
 // Heap header, at the start of every heap.
@@ -30,6 +37,7 @@ struct alignas(16) zt_tlowmemheap
     uint32_t flags;            // bit 0: custom heap, never returned to the platform
     uint32_t size;             // bytes of the heap including this header
     uint32_t highwater;        // highest end offset ever reached by a used block
+    uint32_t fitroot;          // root of the index of free blocks by (size, address), or 0
     zt_tlowmemblock* usedhead; // most recently allocated used block
     zt_tlowmemblock* freehead; // free block with the lowest address
 };

@@ -231,12 +231,21 @@ struct out_cursor
     unsigned char* dstend;
 };
 
+// A match repeats the bytes distance back; when the distance is shorter than the length the
+// copy reads bytes it has just written. Whole 8-byte words are copied while a word's source
+// lies wholly before its destination (a distance of 8 or more), single bytes otherwise.
 int out_match(out_cursor& o, int length, int distance)
 {
     if (o.dstend - o.dst < length || o.dst - o.lowest < distance)
         return -1;
-    for (int i = 0; i < length; i++, o.dst++)
-        *o.dst = *(o.dst - distance);
+    unsigned char* d = o.dst;
+    const unsigned char* s = d - distance;
+    o.dst += length;
+    if (distance >= 8)
+        for (; length >= 8; length -= 8, d += 8, s += 8)
+            std::memcpy(d, s, 8);
+    for (; length > 0; length--)
+        *d++ = *s++;
     return 0;
 }
 
@@ -339,7 +348,8 @@ struct bit_reader
     int64_t padding; // zero bytes fed past the end
 };
 
-void bits_refill(bit_reader& r)
+// Byte by byte near the end of the source.
+void bits_refilltail(bit_reader& r)
 {
     while (r.nbits <= 56) {
         uint64_t byte = 0;
@@ -350,6 +360,23 @@ void bits_refill(bit_reader& r)
         r.acc |= byte << (56 - r.nbits);
         r.nbits += 8;
     }
+}
+
+inline void bits_refill(bit_reader& r)
+{
+    // Eight bytes at once while they lie in the source. The bytes that do not fit whole are
+    // or-ed in again, at the same place, by the next refill: or-ing them twice changes nothing.
+    if (r.end - r.pos >= 8) {
+        uint64_t word = 0;
+        for (int i = 0; i < 8; i++)
+            word = word << 8 | r.pos[i];
+        r.acc |= word >> r.nbits;
+        int take = (63 - r.nbits) >> 3;
+        r.pos += take;
+        r.nbits += take * 8;
+        return;
+    }
+    bits_refilltail(r);
 }
 
 // count is 1 to 32.
@@ -497,7 +524,21 @@ bool huff_start(zt_tcrunchtree* tree, bit_reader& r)
     return true;
 }
 
-int huff_symbol(const zt_tcrunchtree* tree, bit_reader& r)
+// The rest of a code longer than the table resolves, from the inner node the table reached:
+// down the tree one bit at a time, taking the bits straight from the buffer.
+int huff_longsymbol(const zt_tcrunchnode* node, bit_reader& r)
+{
+    while (node->symbol < 0) {
+        if (r.nbits == 0)
+            bits_refill(r);
+        node = node->child[r.acc >> 63];
+        r.acc <<= 1;
+        r.nbits--;
+    }
+    return node->symbol;
+}
+
+inline int huff_symbol(const zt_tcrunchtree* tree, bit_reader& r)
 {
     if (r.nbits < ZT_CRUNCH_TABLEBITS)
         bits_refill(r);
@@ -506,10 +547,7 @@ int huff_symbol(const zt_tcrunchtree* tree, bit_reader& r)
     r.nbits -= entry.length;
     if (entry.leaf)
         return entry.value;
-    const zt_tcrunchnode* node = &tree->inner[entry.value];
-    while (node->symbol < 0)
-        node = node->child[bits_get(r, 1)];
-    return node->symbol;
+    return huff_longsymbol(&tree->inner[entry.value], r);
 }
 
 bit_reader reader_make(const unsigned char* source, int stored)

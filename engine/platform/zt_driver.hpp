@@ -5,6 +5,7 @@
 // take a file, directory or program name convert it to the platform's form first; those that
 // hand a name back convert it from that form afterwards.
 #pragma once
+#include "engine/files/zt_plugin.hpp"
 
 struct zt_tdrivertransform;
 struct zt_texternplugin;
@@ -81,6 +82,13 @@ float zt_driver_sqrt(float a);
 float zt_driver_fastsqrt(float a);
 int zt_driver_dspfill(void* a, int b, int c);
 int zt_driver_dspmove(const void* a, void* b, int c);
+// Whether the Wii low-level driver has a block engine that takes over fills and moves; its
+// zt_lowdriver_dspfill and zt_lowdriver_dspmove decline every job.
+constexpr bool ZT_DRIVER_DSPENGINE = false;
+// True when a fill or move (slot ZT_PLUGIN_DRIVER_DSPFILLCB or ZT_PLUGIN_DRIVER_DSPMOVECB) may
+// be taken over by the platform: only then is it offered, so the common case of the memory
+// primitives costs one predictable branch instead of two calls.
+inline bool zt_driver_dspoffered(int slot) { return ZT_DRIVER_DSPENGINE || zt_plugin_gethook(slot) != nullptr; }
 // Point-transform jobs of the mesh module (zt_tdrivertransform); the Wii driver hands each to
 // the 3D pipeline's software transform of the same verb and returns its result.
 int zt_driver_rotatepts2d(zt_tdrivertransform* job);

@@ -8,15 +8,19 @@
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_render.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <cstdint>
 #include <initializer_list>
@@ -177,14 +181,34 @@ char* pluginname(zt_tvek* program)
     return static_cast<char*>(zt_vek_getvariablearesult());
 }
 
-// The picture kinds a command line can show.
-bool picturekind(const char* extension)
+// A label of the boot script; the script's integer result steers the rest of the start.
+int bootlabel(zt_tvek* program, const char* label)
 {
-    for (const char* kind : {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"})
+    runlabel(program, label);
+    return zt_vek_getvariabledresult();
+}
+
+// The disc's boot script: the first of its three forms on the disc that loads.
+zt_tvek* bootscript()
+{
+    for (const char* name : {"init.vez", "init.vex", "init.vek"})
+        if (zt_file_getsize(name) > 0)
+            if (zt_tvek* program = zt_vektools_loadvek(name))
+                return program;
+    return nullptr;
+}
+
+// Kinds of file that a command line opens, by their extension.
+bool iskind(const char* extension, std::initializer_list<const char*> kinds)
+{
+    for (const char* kind : kinds)
         if (zt_str_cmpcase(extension, kind) == 0)
             return true;
     return false;
 }
+
+bool picturekind(const char* extension) { return iskind(extension, {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}); }
+bool scriptkind(const char* extension) { return iskind(extension, {"vek", "vex", "vez"}); }
 
 int showpicture(const char* name)
 {
@@ -198,11 +222,62 @@ int showpicture(const char* name)
     return 1;
 }
 
+// In console mode the script is loaded by the name given; otherwise from its own directory,
+// which becomes the current one, so that the files it names are found beside it.
+zt_tvek* loadscript(const char* name, const char* extension)
+{
+    if (zt_driver_isconsolemode() != 0)
+        return zt_vektools_loadvek(name);
+    char directory[ZT_STR_SIZE];
+    char filename[ZT_STR_SIZE];
+    zt_str_getfiledirectory(directory, name);
+    zt_str_getfilename(filename, name);
+    zt_str_appendchar(filename, '.');
+    zt_str_append(filename, extension);
+    if (directory[0] != 0)
+        zt_file_setcurrentdirectory(directory);
+    return zt_vektools_loadvek(filename);
+}
+
+// Runs the script's label "main" and frees it; a script that does not compile or load answers
+// -1 (the command was taken, but failed).
+int runscript(const char* name, const char* extension)
+{
+    zt_tvek* vekclass = loadscript(name, extension);
+    if (vekclass == nullptr) {
+        zt_winbox_printconsol("Errors found!");
+        zt_winbox_consol(-1, -1);
+        return -1;
+    }
+    zt_winbox_printconsol("Executing...");
+    zt_vek_execute(vekclass, zt_vek_getlabeladress(vekclass, "main"), 0, nullptr, 0.0f);
+    zt_vek_freelink(vekclass);
+    const int errors = zt_vektools_getnberrorfound();
+    if (errors == 0) {
+        zt_winbox_printconsol("Operations done.");
+        return 1;
+    }
+    char line[ZT_STR_SIZE];
+    zt_str_copy(line, "Errors found:");
+    zt_str_appenddec(line, errors);
+    zt_winbox_printconsol(line);
+    zt_winbox_consol(-1, -1);
+    return 1;
+}
+
 int zt_gquindral_install() { return zt_quindral_install(zt_vek_argumentint(0)); }
 
 int zt_gquindral_uninstall()
 {
     zt_quindral_uninstall();
+    return 0;
+}
+
+int zt_gquindral_installeng3d() { return zt_quindral_installeng3d(zt_vek_argumentint(0)); }
+
+int zt_gquindral_uninstalleng3d()
+{
+    zt_quindral_uninstalleng3d();
     return 0;
 }
 
@@ -240,8 +315,8 @@ int zt_quindral_getversion() { return kVersion; }
 char* zt_quindral_getname() { return ptr_tquindral.name[0] != 0 ? ptr_tquindral.name : const_cast<char*>(kName); }
 char* zt_quindral_getstartupdirectory() { return ptr_tquindral.startupdirectory; }
 
-// The steps that need the picture fonts, the window toolkit's dialogs, the script toolchain,
-// the renderer and the editors join the sequence with those modules.
+// The steps that need the picture fonts, the window toolkit's dialogs, the boot and plug-in
+// scripts, the renderer and the editors join the sequence with those modules.
 int zt_quindral_install(int word)
 {
     zt_str_copy(ptr_tquindral.name, kName);
@@ -263,11 +338,24 @@ int zt_quindral_install(int word)
     zt_bitmap_install();
     zt_font_install();
     zt_winbox_install();
+    zt_vektools_install();
+    zt_render_install();
     if (zt_driver_isconsolemode() != 0)
         return 1;
+    zt_tvek* boot = embedded(word) ? nullptr : bootscript();
+    if (boot != nullptr)
+        word = bootlabel(boot, "startup");
     banner();
     if (!nosplash(word))
         splash();
+    if (boot != nullptr) {
+        word = bootlabel(boot, "main");
+        zt_vek_free(boot);
+        if (word == 0) {
+            unmount(kArchive);
+            return 0;
+        }
+    }
     if (embedded(word))
         return 1;
     unmount(kArchive);
@@ -280,7 +368,9 @@ void zt_quindral_uninstall()
         zt_quindral_deleteplugin(i);
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
+    zt_render_uninstall();
     zt_profile_uninstall();
+    zt_vektools_uninstall();
     zt_winbox_uninstall();
     zt_font_uninstall();
     zt_mouse_uninstall();
@@ -316,7 +406,36 @@ void zt_quindral_updateoption()
     else
         zt_sys_enablelog();
     zt_bitmap_setquantization(optionvalue("quindral_quantization"));
+    zt_eng3d_setweldingsize(static_cast<float>(optionvalue("importer_weldingsize")) / 256.0f);
 }
+
+int zt_quindral_installeng3d(int flags)
+{
+    uint32_t word = static_cast<uint32_t>(flags);
+    zt_tfield* field = zt_sys_getfield();
+    if (zt_str_cmpcase(zt_field_getnamedkeyvalue(field, "render_mode"), "wireframe") == 0)
+        word |= ZT_ENG3D_WIREFRAME;
+    if (zt_str_cmpcase(zt_field_getnamedkeyvalue(field, "render_multichannel"), "0") == 0)
+        word |= ZT_ENG3D_SINGLECHANNEL;
+    if (optionvalue("render_highquality") != 0)
+        word |= ZT_ENG3D_HIGHQUALITY;
+    // The option can only take hardware rendering away.
+    if (optionvalue("render_hardwarerender") == 0)
+        word &= ~ZT_ENG3D_HARDWARE;
+    if (optionvalue("render_hardwarestaticgeom") != 0)
+        word |= ZT_ENG3D_STATICGEOM;
+    if (optionvalue("render_hardwaredynamicgeom") != 0)
+        word |= ZT_ENG3D_DYNAMICGEOM;
+    const int result = zt_eng3d_install(word, optionvalue("render_facebuffer"));
+    zt_eng3d_setclipping(0, zt_screen_getsizex() - 1, 0, zt_screen_getsizey() - 1, optionvalue("render_farclipping"));
+    zt_eng3d_setfov(optionvalue("render_fov"));
+    zt_eng3d_setbackgroundcolor(zt_field_getnamedkeyint(field, "render_backgroundcolor", 1),
+                                zt_field_getnamedkeyint(field, "render_backgroundcolor", 2),
+                                zt_field_getnamedkeyint(field, "render_backgroundcolor", 3));
+    return result;
+}
+
+void zt_quindral_uninstalleng3d() { zt_eng3d_uninstall(); }
 
 int zt_quindral_insertplugin(zt_tvek* program)
 {
@@ -375,6 +494,8 @@ int zt_quindral_command(const char* line)
     zt_str_getfileextension(extension, name);
     if (picturekind(extension))
         return showpicture(name);
+    if (scriptkind(extension))
+        return runscript(name, extension);
     return 0;
 }
 
@@ -396,6 +517,8 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
         {"zt_quindral_getnbplugin", zt_gquindral_getnbplugin},
         {"zt_quindral_getindexedplugin", zt_gquindral_getindexedplugin},
         {"zt_quindral_getnamedplugin", zt_gquindral_getnamedplugin},
+        {"zt_quindral_installeng3d", zt_gquindral_installeng3d},
+        {"zt_quindral_uninstalleng3d", zt_gquindral_uninstalleng3d},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }

@@ -31,6 +31,12 @@ char* zt_quindral_getstartupdirectory();
 // options that take effect at once.
 void zt_quindral_updateoption();
 
+// Installs the 3D pipeline with the caller's flags and the render_ options (wireframe, single
+// channel, high quality, stored geometry, face pool, far clipping, field of view, background
+// colour); the option "render_hardwarerender" can only take hardware rendering away.
+int zt_quindral_installeng3d(int flags);
+void zt_quindral_uninstalleng3d();
+
 // Script plug-ins: programs with the labels "install", "uninstall", "getname" and "main".
 int zt_quindral_insertplugin(zt_tvek* program);
 void zt_quindral_deleteplugin(int index);
@@ -38,7 +44,12 @@ int zt_quindral_getnbplugin();
 zt_tvek* zt_quindral_getindexedplugin(int index);
 zt_tvek* zt_quindral_getnamedplugin(const char* name);
 
-// Opens the file the command line names by its kind; non-zero when it handled the line.
+// The engine shell's own command handler: opens the file named first on the command line by its
+// kind; non-zero when it handled the line. A script ("vek" source, "vex" or "vez" executable) is
+// loaded with the natives bound, its label "main" runs and it is freed: 1 when done, -1 when it
+// did not compile or load (reported with "Errors found!" and the console shown). A picture is
+// shown. 0 for an empty line, a missing or empty file and the kinds whose modules (sounds,
+// scenes, worlds, levels, editors) are not part of the engine yet.
 int zt_quindral_command(const char* line);
 
 int zt_quindral_ginstall(zt_tvek* vekclass);
@@ -49,4 +60,5 @@ class zt_quindral
 public:
     static int install(int mode) { return zt_quindral_install(mode); }
     static void uninstall() { zt_quindral_uninstall(); }
+    static int installeng3d(int flags) { return zt_quindral_installeng3d(flags); }
 };

@@ -18,15 +18,107 @@
 
 struct zt_tvek;
 
-// The back end's operations, filled at install (the square roots also on their first use).
+struct zt_tmaterial3d;
+struct zt_tmemarray;
+
+// Flag word of the pipeline.
+constexpr uint32_t ZT_ENG3D_CLIPPING = 1;        // the clipping rectangle is not empty
+constexpr uint32_t ZT_ENG3D_WIREFRAME = 2;       // both back ends draw in wire mode
+constexpr uint32_t ZT_ENG3D_SINGLECHANNEL = 4;   // multichannel off
+constexpr uint32_t ZT_ENG3D_HIGHQUALITY = 8;     // the software back end may capture into materials
+constexpr uint32_t ZT_ENG3D_FREEPICTURE = 16;    // a material's picture is shrunk once converted
+constexpr uint32_t ZT_ENG3D_HARDWARE = 32;       // hardware back end
+constexpr uint32_t ZT_ENG3D_VIEWVERTEX = 64;     // the back end takes view-space vertices
+constexpr uint32_t ZT_ENG3D_BACKENDCLIP = 128;   // the back end clips and projects by itself
+constexpr uint32_t ZT_ENG3D_STATICGEOM = 256;    // hardware static geometry
+constexpr uint32_t ZT_ENG3D_DYNAMICGEOM = 512;   // hardware dynamic geometry
+
+// Render modes 0 to 25: 0 null, 1 wire, 2 to 6 flat (plain, trans, add, sub, mul), 7 to 11 the
+// same for gouraud, 12 to 18 map (plain, trans, add, sub, mul, binary, alpha), 19 to 25 the same
+// for gouraud map.
+constexpr int ZT_ENG3D_RENDERMODES = 26;
+constexpr int ZT_ENG3D_CHANNELS = 4;
+// Vertices of a free face or an immediate polygon, and of a clip buffer.
+constexpr int ZT_ENG3D_MAXVERTEX = 256;
+constexpr int ZT_ENG3D_CLIPVERTEX = 262;
+constexpr int ZT_ENG3D_BUCKETS = 32767;
+constexpr int ZT_ENG3D_MINFACES = 90;
+// The largest far clipping depth: 32767 buckets of 256.
+constexpr int ZT_ENG3D_MAXZ = 0x7FFF00;
+// The used bucket range when no bucket is used.
+constexpr int32_t ZT_ENG3D_NOLOWBUCKET = 0x3FFFFFFF;
+constexpr int32_t ZT_ENG3D_NOHIGHBUCKET = static_cast<int32_t>(0xC0000000u);
+
+// A point of a face, and a vertex of the clip buffers and of the free face. What the values
+// hold depends on the path: for the software back end x and y are screen pixels, z is 1 / depth
+// and colour and texture coordinates are premultiplied by 65536 / depth; on the view-space
+// paths x, y, z are view-space coordinates, colours 0..255 and coordinates plain.
+struct zt_teng3dpoint
+{
+    float x;
+    float y;
+    float z;
+    float red;
+    float green;
+    float blue;
+    float u[ZT_ENG3D_CHANNELS];
+    float v[ZT_ENG3D_CHANNELS];
+    zt_teng3dpoint* next;
+};
+
+// One face of the frame: up to four material channels over a chain of points.
+struct zt_teng3dface
+{
+    uint32_t flag;
+    uint16_t nbpoint;
+    uint16_t nbchannel;
+    uint8_t render[ZT_ENG3D_CHANNELS];
+    uint8_t color[ZT_ENG3D_CHANNELS][4]; // alpha, red, green, blue
+    zt_tmaterial3d* material[ZT_ENG3D_CHANNELS];
+    zt_teng3dpoint* firstpoint;
+    zt_teng3dface* next;
+};
+
+// The back end's operations, filled at install (the square roots also on their first use). The
+// hardware column holds the platform's render3d operations, the software column the software
+// renderer's, each of the same type.
 struct zt_teng3drenderfunction
 {
     float (*sqrt)(float);
     float (*fastsqrt)(float);
+    int (*start)();
+    void (*stop)();
+    void (*shader)(void* material, int alpha, int mode, int twosided);
+    void (*begin)(int count);
+    int (*vertex)(float x, float y, float z, float red, float green, float blue, float u, float v);
+    int (*end)();
+    int (*drawstaticgeom)(void* geometry);
+    int (*drawdynamicgeom)(void* geometry);
+    int (*flush)();
+    void (*clearscreen)();
+};
+
+// A row of the software renderer's span buffer: the values on the two edges that bound it.
+struct zt_trenderspan
+{
+    float x[2];
+    float w[2];
+    float r[2];
+    float g[2];
+    float b[2];
+    float u[2];
+    float v[2];
 };
 
 struct zt_teng3d
 {
+    uint32_t installed;
+    uint32_t flag;
+    // Nesting count of begin3d / end3d; non-zero while a 3D frame is open.
+    int32_t displaydepth;
+    float weldingsize = 1.0f;
+    // The 2D screen's back buffer taken at install, with its row length.
+    uint16_t* screenbuffer;
     // Clipping rectangle: inclusive pixel edges and their float forms, where the right and bottom
     // ones are edge + 1.0, the exclusive edges used by all float clipping.
     int32_t xmin;
@@ -43,14 +135,90 @@ struct zt_teng3d
     // Projection centre: the integer halves of xmin + xmax and ymin + ymax.
     float centerx;
     float centery;
+    uint32_t screenpitch;
+    uint32_t screenwidth;
+    // Screen height at install: the back buffer and the depth buffer hold this many rows.
+    uint32_t screenheight;
+    int32_t fov;
     // Projection scale: the view-space size of one pixel at depth 1; a view-space point
     // (x, y, z) lands at centre + (x, y) / (max(z, 1) * scale).
     float projectionscale;
+    zt_teng3dface* multipass[3];
+    int32_t bucketshift;
+    int32_t lowbucket;
+    int32_t highbucket;
+    zt_teng3dface** buckets;
+    // Software back end: one row per screen row, spanrows rows.
+    zt_trenderspan* spanbuffer;
+    int32_t spanrows;
+    int32_t backgroundred;
+    int32_t backgroundgreen;
+    int32_t backgroundblue;
     zt_teng3drenderfunction render;
+    int32_t facepoolsize;
+    int32_t queuedfaces;
+    zt_tmemarray* pointpool;
+    uint32_t pointpoolexhausted;
+    zt_tmemarray* facepool;
+    uint32_t facepoolexhausted;
+    // The free face (and immediate polygon) being collected: a count and the first 256 vertices
+    // of clip buffer B.
+    int32_t nbfreevertex;
+    zt_teng3dpoint clipa[ZT_ENG3D_CLIPVERTEX];
+    zt_teng3dpoint clipb[ZT_ENG3D_CLIPVERTEX];
+    // The material array last loaded into the back end.
+    int32_t nbloadedmaterial;
+    zt_tmaterial3d* loadedmaterial;
+    // Y offset of the next debug text line.
+    int32_t debugtextcursor;
 };
 
 // The pipeline's one state record; all zero before the first install.
 extern zt_teng3d ptr_teng3d;
+
+// Installs the pipeline with the flag word and a face pool of facecount cells (at least 90):
+// the back end is the platform's hardware when flag 32 is given and extension id 1 answers
+// non-zero, else the software renderer. The result is the hardware install's, else the answer
+// of extension id 1.
+int zt_eng3d_install(uint32_t flags, int32_t facecount);
+void zt_eng3d_uninstall();
+// Set or clear flag 2; nothing when not installed or with the hardware back end.
+void zt_eng3d_switchtowireframe();
+void zt_eng3d_switchtozbuffer();
+uint32_t zt_eng3d_getflag();
+int zt_eng3d_isinstalled();
+int zt_eng3d_isdisplaying();
+void zt_eng3d_getbackgroundcolor(int32_t* red, int32_t* green, int32_t* blue);
+void zt_eng3d_setbackgroundcolor(int32_t red, int32_t green, int32_t blue);
+// Edges clamped into the screen; flag 1 says whether the rectangle is empty; zmax clamped to
+// 1..8388352 chooses the bucket shift.
+void zt_eng3d_setclipping(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax, int32_t zmax);
+int32_t zt_eng3d_getclippingxmin();
+int32_t zt_eng3d_getclippingxmax();
+int32_t zt_eng3d_getclippingymin();
+int32_t zt_eng3d_getclippingymax();
+int32_t zt_eng3d_getclippingzmax();
+int32_t zt_eng3d_getfov();
+// The full vertical angle of the view, clamped to 256..3000 units.
+void zt_eng3d_setfov(int32_t angle);
+float zt_eng3d_getgenericfov();
+// Clamped to 0..256; also written to the system field's "importer_weldingsize" (size x 256).
+void zt_eng3d_setweldingsize(float size);
+// Reads "importer_weldingsize" (missing: 0) back into the size first.
+float zt_eng3d_getweldingsize();
+// Screen pixels to the 256-unit frame of the screen and back.
+float zt_eng3d_convertscreentorenderx(float value);
+float zt_eng3d_convertscreentorendery(float value);
+float zt_eng3d_convertrendertoscreenx(float value);
+float zt_eng3d_convertrendertoscreeny(float value);
+// Back-end operations picked by flag 32.
+int zt_eng3d_screencapture(void* pixels, int32_t width, int32_t height);
+int zt_eng3d_updatematerial(zt_tmaterial3d* material, void* pixels, int32_t width, int32_t height);
+void zt_eng3d_screentomaterial(zt_tmaterial3d* material);
+// The render mode as every lookup takes it: modes outside 0..25 act as 0 (null).
+inline int zt_eng3d_rendermode(int mode) { return mode >= 0 && mode < ZT_ENG3D_RENDERMODES ? mode : 0; }
+// Material index of the loaded array, or null outside it.
+zt_tmaterial3d* zt_eng3d_getloadedmaterial(int32_t index);
 
 // Registers the pipeline's and the whole math library's script bindings with vekclass (0: as
 // global callbacks of the plug-in registry).

@@ -107,6 +107,25 @@ zt_tvekoperand* stringargument(int index, char* out, int* status)
     return operand;
 }
 
+// The string value of an argument. A number is never taken for the address of a text: an int or
+// float variable (or record member) gives its value written in decimal, and a number constant
+// its text as written, as does a bare word (an unbound name reads as the constant 0). A pointer
+// names its text; a null pointer gives the argument's text as written.
+void operandtext(zt_tvekoperand* operand, char* out)
+{
+    const int type = zt_vek_execgetparamtype(operand);
+    if (type == ZT_VEK_TYPEPOINTER) {
+        const char* text = static_cast<const char*>(zt_vek_execgetparamvoid(operand));
+        zt_str_copy(out, text != nullptr ? text : symbolname(operand));
+    } else if (operand->kind < 0 && zt_vek_execisfield(operand) == 0) {
+        zt_str_copy(out, symbolname(operand));
+    } else if (type == ZT_VEK_TYPEFLOAT) {
+        zt_str_floattodec(out, zt_vek_execgetparamfloat(operand));
+    } else {
+        zt_str_inttodec(out, zt_vek_execgetparamint(operand));
+    }
+}
+
 // Instruction uservalue and its operand number userid, as a symbol entry names them; false when
 // the entry points outside the class.
 bool symboloperand(zt_tvek* vekclass, int entry, zt_tvekinstruction** instruction, int* operand)
@@ -280,10 +299,8 @@ int zt_vek_getargumentstring(int index, char* out)
         return slottext(index, out);
     int status = -1;
     zt_tvekoperand* operand = stringargument(index, out, &status);
-    if (operand != nullptr) {
-        const char* text = static_cast<const char*>(zt_vek_execgetparamvoid(operand));
-        zt_str_copy(out, text != nullptr ? text : symbolname(operand));
-    }
+    if (operand != nullptr)
+        operandtext(operand, out);
     return status;
 }
 

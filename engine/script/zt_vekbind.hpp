@@ -85,8 +85,9 @@ int zt_vek_getargumentint(int index, int* out);
 int zt_vek_getargumentfloat(int index, float* out);
 int zt_vek_getargumentlong(int index, int64_t* out);
 int zt_vek_getargumentvoid(int index, void** out);
-// The argument's string value into a ZT_VEK_ARGUMENTSTRINGSIZE buffer; a null pointer value
-// gives the argument's text as written, so a bare word arrives as itself.
+// The argument's string value into a ZT_VEK_ARGUMENTSTRINGSIZE buffer: the text a pointer names;
+// for a null pointer, a number constant or a bare word the argument's text as written, so a bare
+// word arrives as itself; for an int or float variable its value in decimal.
 int zt_vek_getargumentstring(int index, char* out);
 // The argument's text as written in the source, without a leading "string::".
 int zt_vek_getargumentstringonly(int index, char* out);

@@ -536,12 +536,14 @@ void readvariables(loadstate& s)
     closesub(s);
 }
 
-// "GSRC", when present, may hold the debug copy of the source; an empty one is dropped.
+// "GSRC", when present, may hold the debug copy of the source; an empty one is dropped. A class
+// saved without a copy has an empty "GSRC", which is no error.
 void readsource(loadstate& s, zt_tvek* vekclass)
 {
     if (s.fault != nullptr || zt_filechunck_openread(s.file, s.limit, "GSRC", 0) < 0)
         return;
-    zt_ttexteditor* source = zt_winbox_texteditorloadchunck(s.file, s.limit, 0);
+    const bool empty = zt_filechunck_getcurrentend(s.file) <= zt_file_getpos(s.file);
+    zt_ttexteditor* source = empty ? nullptr : zt_winbox_texteditorloadchunck(s.file, s.limit, 0);
     closesub(s);
     if (source != nullptr && zt_winbox_texteditorgetnbline(source) == 0) {
         zt_winbox_texteditorfree(source);

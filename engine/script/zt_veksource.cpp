@@ -6,6 +6,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekheader.hpp"
@@ -86,6 +87,13 @@ char* readbytes(const char* name, int* size)
 
 void readfile(const char* name, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print);
 
+// A warning in red, with the console shown so that it is seen.
+void warn(const char* message)
+{
+    zt_winbox_printcolorconsol(message, ZT_VEK_ERRORCOLOR);
+    zt_winbox_showconsol(-1, -1);
+}
+
 // The file named by an include line: a precompiled header, or a source read in after the line.
 void include(const char* line, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print)
 {
@@ -95,13 +103,13 @@ void include(const char* line, zt_tveksourcetext& out, zt_tvekincludes& open, zt
     if (zt_vek_loadprecompiledheader(file) != 0)
         return;
     if (open.isopen(file) || open.depth >= ZT_VEK_MAXINCLUDEDEPTH) {
-        zt_winbox_printcolorconsol("Warning, include file not followed!", ZT_VEK_ERRORCOLOR);
+        warn("Warning, include file not followed!");
         return;
     }
     const int before = out.size;
     readfile(file, out, open, print);
     if (out.size == before)
-        zt_winbox_printcolorconsol("Warning, include file not found!", ZT_VEK_ERRORCOLOR);
+        warn("Warning, include file not found!");
 }
 
 void readfile(const char* name, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print)

@@ -1,5 +1,7 @@
 #include "engine/script/zt_vektools.hpp"
 
+#include <initializer_list>
+
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_list.hpp"
@@ -9,6 +11,7 @@
 #include "engine/core/zt_memsecure.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_treenode.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -18,48 +21,424 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_joystick.hpp"
+#include "engine/platform/zt_keyboard.hpp"
+#include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_network.hpp"
+#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_fog.hpp"
+#include "engine/render3d/zt_render.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
+#include "engine/script/zt_vekdriver.hpp"
+#include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekhash.hpp"
+#include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekhelp.hpp"
+#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "engine/script/zt_veksource.hpp"
+
+zt_tvektools ptr_tvektools;
 
 namespace {
 
 constexpr const char kFile[] = "zt_vektools.cpp";
+// Package method of executables packed in debug mode.
+constexpr int kDebugPackMethod = 2;
+
+// The parts joined into one text (cut at 511 characters).
+void jointext(char* out, std::initializer_list<const char*> parts)
+{
+    zt_str_clear(out);
+    for (const char* part : parts)
+        zt_str_append(out, part);
+}
+
+// A paged message made of the parts.
+void paged(std::initializer_list<const char*> parts)
+{
+    char text[ZT_STR_SIZE];
+    jointext(text, parts);
+    zt_vektools_print(text);
+}
+
+void counterror() { ptr_tvektools.nberror++; }
+
+void pagederror(const char* message)
+{
+    zt_vektools_print(message);
+    counterror();
+}
+
+// The whole file in a new block (null for an empty or missing file); size receives its size.
+char* readfile(const char* name, int* size)
+{
+    *size = zt_file_getsize(name);
+    if (*size <= 0) {
+        *size = 0;
+        return nullptr;
+    }
+    auto* data = static_cast<char*>(zt_mem_allocdebug(static_cast<unsigned int>(*size), kFile, __LINE__));
+    int handle = -1;
+    zt_file_open(name, &handle, 1);
+    *size = zt_file_read(handle, data, *size);
+    zt_file_close(handle);
+    return data;
+}
+
+void freecompilebuffer()
+{
+    zt_mem_deallocdebug(ptr_tvektools.text, kFile, __LINE__);
+    ptr_tvektools.text = nullptr;
+    ptr_tvektools.textsize = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Compilation.
+
+// The compile buffer as a new memory file under a fresh temporary name.
+void buffertomemoryfile(char* name)
+{
+    zt_sys_getfiletmp(name);
+    zt_filememory_directinstall(name, ptr_tvektools.text, static_cast<int>(ptr_tvektools.textsize));
+}
+
+// Compiles the text file against the standard header; the class with the natives bound, or 0.
+zt_tvek* compiletext(const char* name)
+{
+    zt_vektools_loadstandardprecompiledheader();
+    zt_vek_precompile(zt_winbox_texteditorloadtxt(name));
+    zt_tvek* vekclass = zt_vek_finishprecompilation();
+    if (vekclass != nullptr)
+        zt_vektools_ginstall(vekclass);
+    return vekclass;
+}
+
+bool usesstandardheader() { return (ptr_tvektools.flags & ZT_VEKTOOLS_FLAGNOSTANDARDHEADER) == 0; }
+
+// ---------------------------------------------------------------------------------------------
+// Byte listings.
+
+// How a byte listing is written: the head (before + name + after), lines of perline bytes that
+// each begin with start and end with between (the last with a line feed), and the tail.
+struct bytelisting
+{
+    const char* before;
+    const char* after;
+    const char* start;
+    int perline;
+    const char* between;
+    const char* tail;
+};
+
+const bytelisting kCListing = {"zt_uint8 ", "[]=\n{\n", "  0x", 64, ",\n", "};\n"};
+const bytelisting kVekListing = {"labeldatabyte ", "\n", "databyte 0x", 32, "\n", ""};
+
+void writebytelines(int handle, const uint8_t* data, int size, const bytelisting& listing)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    char line[ZT_STR_SIZE];
+    for (int first = 0; first < size; first += listing.perline) {
+        const int count = size - first < listing.perline ? size - first : listing.perline;
+        zt_str_copy(line, listing.start);
+        for (int i = 0; i < count; i++) {
+            if (i > 0)
+                zt_str_append(line, ",0x");
+            zt_str_appendchar(line, kDigits[data[first + i] >> 4]);
+            zt_str_appendchar(line, kDigits[data[first + i] & 15]);
+        }
+        zt_str_append(line, first + count < size ? listing.between : "\n");
+        zt_file_write(handle, line, zt_str_getsize(line));
+    }
+}
+
+// Writes source's bytes into target through a file that replaces target only once complete.
+void convertbytes(const char* source, const char* target, const char* name, const bytelisting& listing)
+{
+    paged({"Converting:\"", source, "\" to \"", target, "\" named \"", name, "\"..."});
+    int size = 0;
+    char* data = readfile(source, &size);
+    int handle = -1;
+    zt_filereplace_open(target, &handle, false);
+    char text[ZT_STR_SIZE];
+    jointext(text, {listing.before, name, listing.after});
+    zt_file_write(handle, text, zt_str_getsize(text));
+    writebytelines(handle, reinterpret_cast<const uint8_t*>(data), size, listing);
+    zt_file_write(handle, listing.tail, zt_str_getsize(listing.tail));
+    zt_filereplace_close(target, handle);
+    zt_mem_deallocdebug(data, kFile, __LINE__);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// State and output.
+
+void zt_vektools_install() { ptr_tvektools = zt_tvektools{}; }
+
+// The compile buffer is freed too, so that nothing of a build left unfinished outlives the engine.
+void zt_vektools_uninstall() { freecompilebuffer(); }
+
+void zt_vektools_setflag(int flags)
+{
+    ptr_tvektools.flags = static_cast<uint32_t>(flags);
+    ptr_tvektools.nberror = 0;
+}
+
+int zt_vektools_getnberrorfound() { return ptr_tvektools.nberror; }
+
+void zt_vektools_print(const char* text)
+{
+    zt_winbox_printconsol(text);
+    if (++ptr_tvektools.consolline < ZT_VEKTOOLS_PAGELINES)
+        return;
+    ptr_tvektools.consolline = 0;
+    zt_winbox_showconsol(-1, -1);
+}
+
+void zt_vektools_printint(const char* text, int value)
+{
+    char line[ZT_STR_SIZE];
+    jointext(line, {text, ":"});
+    zt_str_appenddec(line, value);
+    zt_vektools_print(line);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading sources.
+
+int zt_vektools_readline(int handle, int end, char* line, int* position)
+{
+    zt_str_clear(line);
+    int at = *position;
+    if (at >= end)
+        return -1;
+    zt_file_seek(handle, at, 0);
+    int length = 0;
+    for (int read = 0; at < end && read < ZT_STR_MAXLENGTH; read++) {
+        uint8_t byte = 0;
+        if (zt_file_read(handle, &byte, 1) != 1) {
+            *position = at;
+            zt_str_clear(line);
+            return -1;
+        }
+        at++;
+        if (byte == '\n')
+            break;
+        if (byte != '\r')
+            line[length++] = static_cast<char>(byte);
+    }
+    line[length] = 0;
+    *position = at;
+    return 0;
+}
+
+// The compiler's source reader, its include notices paged.
+char* zt_vektools_readvek(const char* name, int* size, char** text)
+{
+    return zt_vek_readsource(name, size, text, zt_vektools_print);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Builds.
+
+void zt_vektools_includevek(const char* name)
+{
+    paged({"Including:\"", name, "\"..."});
+    int size = 0;
+    char* text = nullptr;
+    if (zt_vektools_readvek(name, &size, &text) == nullptr)
+        return;
+    const uint32_t total = ptr_tvektools.textsize + static_cast<uint32_t>(size);
+    ptr_tvektools.text = static_cast<char*>(zt_mem_reallocdebug(ptr_tvektools.text, total, kFile, __LINE__));
+    zt_dsp_move(text, ptr_tvektools.text + ptr_tvektools.textsize, size);
+    ptr_tvektools.textsize = total;
+    zt_mem_deallocdebug(text, kFile, __LINE__);
+}
+
+int zt_vektools_includevph(const char* name)
+{
+    paged({"Including:\"", name, "\"..."});
+    if (zt_file_getsize(name) <= 0)
+        return 0;
+    const int result = zt_vek_loadprecompiledheader(name);
+    if (result == 0) {
+        paged({"Error when loading precompiled header:\"", name, "\""});
+        counterror();
+    }
+    return result;
+}
+
+void zt_vektools_loadstandardprecompiledheader()
+{
+    char name[ZT_STR_SIZE];
+    zt_sys_getfiletmp(name);
+    zt_filememory_directinstall(name, zt_vektools_vhz, zt_vektools_vhzsize);
+    void* header = nullptr;
+    int size = 0;
+    zt_packfile_load(name, nullptr, &header, &size);
+    zt_filememory_uninstall(name);
+    if (header == nullptr)
+        return;
+    zt_filememory_directinstall(name, header, size);
+    zt_mem_deallocdebug(header, kFile, __LINE__);
+    zt_vek_loadprecompiledheader(name);
+    zt_filememory_uninstall(name);
+}
+
+void zt_vektools_precompilevph(const char* target)
+{
+    if (ptr_tvektools.textsize == 0)
+        return pagederror("Warning: Nothing to precompile.");
+    paged({"Precompiling ", target, "..."});
+    char name[ZT_STR_SIZE];
+    buffertomemoryfile(name);
+    if (usesstandardheader())
+        zt_vektools_loadstandardprecompiledheader();
+    zt_ttexteditor* document = zt_winbox_texteditorloadtxt(name);
+    zt_filememory_uninstall(name);
+    if (zt_vek_precompile(document) == 0)
+        pagederror("Error found when precompiling.");
+    if (zt_vek_saveprecompiledheader(target) == 0)
+        pagederror("Error found when saving precompiled header.");
+    zt_tvek* vekclass = zt_vek_finishprecompilation();
+    if (vekclass == nullptr)
+        pagederror("Error found when finishing precompilation.");
+    zt_vek_free(vekclass);
+    freecompilebuffer();
+}
+
+void zt_vektools_compilevek(const char* target)
+{
+    if (ptr_tvektools.textsize == 0)
+        return pagederror("Warning: Nothing to compile.");
+    zt_vektools_print("Compiling...");
+    char name[ZT_STR_SIZE];
+    buffertomemoryfile(name);
+    zt_tvek* vekclass = usesstandardheader() ? compiletext(name) : zt_vek_compile(name);
+    zt_filememory_uninstall(name);
+    if (vekclass == nullptr) {
+        counterror();
+    } else {
+        paged({"Saving executable:\"", target, "\"..."});
+        if (zt_vek_save(vekclass, target) != 0)
+            pagederror("Error found when saving executable.");
+        zt_vek_free(vekclass);
+    }
+    freecompilebuffer();
+}
+
+void zt_vektools_linkvex(const char* target, const char* source)
+{
+    paged({"Linking:\"", target, "\" with \"", source, "\"..."});
+    if (zt_file_getsize(source) <= 0)
+        return zt_vektools_print("Warning, file not found!");
+    zt_file_append(source, target);
+}
+
+int zt_vektools_packvez(const char* target, const char* source)
+{
+    int size = 0;
+    char* data = readfile(source, &size);
+    if (data == nullptr)
+        return -1;
+    paged({"Packing:\"", source, "\" to \"", target, "\"..."});
+    const int method = zt_sys_getdebugmode() != 0 ? kDebugPackMethod : zt_sys_getpack();
+    const int result = zt_packfile_save(target, source, data, method, size);
+    zt_mem_deallocdebug(data, kFile, __LINE__);
+    return result;
+}
+
+void zt_vektools_printvexmemory(const char* name)
+{
+    zt_winbox_printconsol("Calculating vex memory...");
+    const unsigned int used = zt_lowmem_getused();
+    const int before = zt_vek_getnbclass();
+    zt_winbox_printconsol("Loading vex...");
+    zt_vek_load(name);
+    const unsigned int size = zt_lowmem_getused() - used;
+    char line[ZT_STR_SIZE];
+    for (int i = zt_vek_getnbclass() - 1; i >= before; i--) {
+        zt_tvek* vekclass = zt_vek_getindexedclass(i);
+        jointext(line, {"Freeing class ", zt_vek_getclassname(vekclass), "..."});
+        zt_winbox_printconsol(line);
+        zt_vek_free(vekclass);
+    }
+    zt_str_copy(line, "Vex total memory size:");
+    zt_str_appendlongdec(line, size);
+    zt_winbox_printconsol(line);
+}
+
+void zt_vektools_convertbintoc(const char* source, const char* target, const char* name)
+{
+    convertbytes(source, target, name, kCListing);
+}
+
+void zt_vektools_convertbintovek(const char* source, const char* target, const char* name)
+{
+    convertbytes(source, target, name, kVekListing);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scripts by name.
+
+zt_tvek* zt_vektools_compile(const char* name)
+{
+    if (zt_file_getsize(name) <= 0)
+        return nullptr;
+    return compiletext(name);
+}
+
+zt_tvek* zt_vektools_loadvek(const char* name)
+{
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, name);
+    if (zt_str_cmpcase(extension, "vek") == 0)
+        return zt_vektools_compile(name);
+    zt_tvek* vekclass = zt_vek_load(name);
+    if (vekclass != nullptr)
+        zt_vektools_ginstall(vekclass);
+    return vekclass;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Error reporter and debugger.
+
+namespace {
 
 // Lines of the console disassembly before and after the stopped instruction.
 constexpr int kListBefore = 20;
 constexpr int kListAfter = 19;
 
-void printlabelled(const char* label, const char* value, const char* after)
+void printnumber(const char* label, int value)
 {
     char line[ZT_STR_SIZE];
     zt_str_copy(line, label);
-    zt_str_append(line, value);
-    zt_str_append(line, after);
+    zt_str_appenddec(line, value);
     zt_winbox_printconsol(line);
 }
 
-void printnumber(const char* label, int value)
+void printquoted(const char* label, const char* value)
 {
-    char number[ZT_STR_SIZE];
-    zt_str_inttodec(number, value);
-    printlabelled(label, number, "");
+    char line[ZT_STR_SIZE];
+    jointext(line, {label, value, "\""});
+    zt_winbox_printconsol(line);
 }
 
 void padto(char* line, int size)
@@ -120,9 +499,9 @@ void zt_vektools_error(const char* cfile, int cline)
     int line = 0;
     zt_vek_getcurrentclass(name, nullptr, nullptr, &line);
     zt_winbox_printconsol("Vek execution error detected:");
-    printlabelled("  Error VEK namespace:\"", name, "\"");
+    printquoted("  Error VEK namespace:\"", name);
     printnumber("  Error VEK line:", line);
-    printlabelled("  Error C file:\"", cfile != nullptr ? cfile : "", "\"");
+    printquoted("  Error C file:\"", cfile != nullptr ? cfile : "");
     printnumber("  Error C line:", cline);
     zt_vek_setbreakpoint();
 }
@@ -149,29 +528,51 @@ zt_tvek* const kPluginRegistry = reinterpret_cast<zt_tvek*>(1);
 using ginstallfunction = int (*)(zt_tvek*);
 
 // The modules' registration functions in the engine's fixed order. Modules of this build only:
-// the platform, pictures, 3D, levels, actors, sound, input, network, window toolkit and editor
-// modules take their places in this sequence as they are built.
+// the 3D scenes, levels, actors, sound, window toolkit and editor modules take their places in
+// this sequence as they are built.
 const ginstallfunction kModules[] = {
-    zt_array_ginstall,      zt_bitmap_ginstall,      zt_crunch_ginstall,   zt_crypt_ginstall,
-    zt_dsp_ginstall,        zt_eng3d_ginstall,       zt_file_ginstall,     zt_filechunck_ginstall,
-    zt_filememory_ginstall, zt_filevirtual_ginstall, zt_network_ginstall,  zt_localizer_ginstall,
-    zt_vek_ginstall,        zt_help_ginstall,        zt_field_ginstall,    zt_list_ginstall,
-    zt_lowmem_ginstall,     zt_mem_ginstall,         zt_memarray_ginstall, zt_memsecure_ginstall,
-    zt_packfile_ginstall,   zt_screen_ginstall,      zt_str_ginstall,      zt_unicode_ginstall,
-    zt_sys_ginstall,        zt_profile_ginstall,     zt_font_ginstall,     zt_winbox_ginstall,
-    zt_xarray_ginstall,     zt_hashtable_ginstall,   zt_treenode_ginstall, zt_plugin_ginstall,
+    zt_quindral_ginstall,  zt_array_ginstall,      zt_bitmap_ginstall,     zt_crunch_ginstall,
+    zt_crypt_ginstall,     zt_driver_ginstall,     zt_dsp_ginstall,        zt_eng3d_ginstall,
+    zt_file_ginstall,      zt_filechunck_ginstall, zt_filememory_ginstall, zt_filevirtual_ginstall,
+    zt_network_ginstall,   zt_localizer_ginstall,  zt_vek_ginstall,        zt_help_ginstall,
+    zt_joystick_ginstall,  zt_keyboard_ginstall,   zt_field_ginstall,      zt_list_ginstall,
+    zt_lowmem_ginstall,    zt_mem_ginstall,        zt_memarray_ginstall,   zt_memsecure_ginstall,
+    zt_mouse_ginstall,     zt_packfile_ginstall,   zt_screen_ginstall,     zt_fog_ginstall,
+    zt_str_ginstall,       zt_unicode_ginstall,    zt_sys_ginstall,        zt_profile_ginstall,
+    zt_render_ginstall,    zt_font_ginstall,       zt_winbox_ginstall,     zt_xarray_ginstall,
+    zt_hashtable_ginstall, zt_treenode_ginstall,   zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, published after the modules'.
-void registertoolchain(zt_tvek* vekclass)
-{
-    static const zt_tvekbinding bindings[] = {
-        {"zt_vektools_ginstall", zt_gvektools_ginstall},
-        {"zt_vektools_registerplugincallback", zt_gvektools_registerplugincallback},
-        {"zt_vektools_debugger", zt_gvektools_debugger},
-    };
-    zt_vek_registerbindings(vekclass, bindings);
-}
+const zt_tvekbinding kBindings[] = {
+    {"zt_vektools_install", zt_gvektools_install},
+    {"zt_vektools_uninstall", zt_gvektools_uninstall},
+    {"zt_vektools_ginstall", zt_gvektools_ginstall},
+    {"zt_vektools_command", zt_gvektools_command},
+    {"zt_vektools_registerplugincallback", zt_gvektools_registerplugincallback},
+    {"zt_vektools_readline", zt_gvektools_readline},
+    {"zt_vektools_readvek", zt_gvektools_readvek},
+    {"zt_vektools_compile", zt_gvektools_compile},
+    {"zt_vektools_loadvek", zt_gvektools_loadvek},
+    {"zt_vektools_setflag", zt_gvektools_setflag},
+    {"zt_vektools_getnberrorfound", zt_gvektools_getnberrorfound},
+    {"zt_vektools_print", zt_gvektools_print},
+    {"zt_vektools_printint", zt_gvektools_printint},
+    {"zt_vektools_printfloat", zt_gvektools_printfloat},
+    {"zt_vektools_printvoid", zt_gvektools_printvoid},
+    {"zt_vektools_includevek", zt_gvektools_includevek},
+    {"zt_vektools_includevph", zt_gvektools_includevph},
+    {"zt_vektools_loadstandardprecompiledheader", zt_gvektools_loadstandardprecompiledheader},
+    {"zt_vektools_precompilevph", zt_gvektools_precompilevph},
+    {"zt_vektools_compilevek", zt_gvektools_compilevek},
+    {"zt_vektools_linkvex", zt_gvektools_linkvex},
+    {"zt_vektools_printvexmemory", zt_gvektools_printvexmemory},
+    {"zt_vektools_packvez", zt_gvektools_packvez},
+    {"zt_vektools_killfile", zt_gvektools_killfile},
+    {"zt_vektools_convertbintoc", zt_gvektools_convertbintoc},
+    {"zt_vektools_convertbintovek", zt_gvektools_convertbintovek},
+    {"zt_vektools_debugger", zt_gvektools_debugger},
+};
 
 } // namespace
 
@@ -182,11 +583,69 @@ int zt_vektools_ginstall(zt_tvek* vekclass)
     zt_tvek* target = vekclass == kPluginRegistry ? nullptr : vekclass;
     for (ginstallfunction ginstall : kModules)
         ginstall(target);
-    registertoolchain(target);
+    zt_vek_registerbindings(target, kBindings);
     return 0;
 }
 
 void zt_vektools_registerplugincallback() { zt_vektools_ginstall(kPluginRegistry); }
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings.
+
+namespace {
+
+// Text argument index.
+struct textargument
+{
+    char text[ZT_VEK_ARGUMENTSTRINGSIZE];
+    explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
+};
+
+// Bindings that hand their text arguments 0, 1, ... to an operation and answer 0.
+template <typename R>
+int withtext(R (*operation)(const char*))
+{
+    operation(textargument(0).text);
+    return 0;
+}
+
+int withtext(void (*operation)(const char*, const char*))
+{
+    operation(textargument(0).text, textargument(1).text);
+    return 0;
+}
+
+int withtext(void (*operation)(const char*, const char*, const char*))
+{
+    operation(textargument(0).text, textargument(1).text, textargument(2).text);
+    return 0;
+}
+
+// Prints text argument 0, ":" and the number made text by write.
+template <typename Write>
+int printnumberargument(Write write)
+{
+    textargument text(0);
+    char line[ZT_STR_SIZE];
+    jointext(line, {text.text, ":"});
+    write(line);
+    zt_vektools_print(line);
+    return 0;
+}
+
+} // namespace
+
+int zt_gvektools_install()
+{
+    zt_vektools_install();
+    return 0;
+}
+
+int zt_gvektools_uninstall()
+{
+    zt_vektools_uninstall();
+    return 0;
+}
 
 int zt_gvektools_ginstall() { return zt_vek_ginstallbinding(zt_vektools_ginstall, kFile, __LINE__); }
 
@@ -196,4 +655,329 @@ int zt_gvektools_registerplugincallback()
     return 0;
 }
 
+int zt_gvektools_readline()
+{
+    const int handle = zt_vek_argumentint(0);
+    const int end = zt_vek_argumentint(1);
+    auto* line = static_cast<char*>(zt_vek_requiredargument(2, kFile, __LINE__));
+    int position = zt_vek_argumentint(3);
+    if (line == nullptr)
+        return -1;
+    const int result = zt_vektools_readline(handle, end, line, &position);
+    zt_vek_setargumentint(3, position);
+    return result;
+}
+
+int zt_gvektools_readvek()
+{
+    textargument name(0);
+    int size = 0;
+    char* text = nullptr;
+    zt_vektools_readvek(name.text, &size, &text);
+    zt_vek_setargumentint(1, size);
+    zt_vek_setargumentvoid(2, text);
+    return 0;
+}
+
+void* zt_gvektools_compile() { return zt_vektools_compile(textargument(0).text); }
+void* zt_gvektools_loadvek() { return zt_vektools_loadvek(textargument(0).text); }
+
+int zt_gvektools_setflag()
+{
+    zt_vektools_setflag(zt_vek_argumentint(0));
+    return 0;
+}
+
+int zt_gvektools_getnberrorfound() { return zt_vektools_getnberrorfound(); }
+
+int zt_gvektools_print() { return withtext(zt_vektools_print); }
+
+int zt_gvektools_printint()
+{
+    return printnumberargument([](char* line) { zt_str_appenddec(line, zt_vek_argumentint(1)); });
+}
+
+int zt_gvektools_printfloat()
+{
+    return printnumberargument([](char* line) { zt_str_appendfloat(line, zt_vek_argumentfloat(1)); });
+}
+
+// A pointer is printed in decimal, all 64 bits of it.
+int zt_gvektools_printvoid()
+{
+    return printnumberargument([](char* line) { zt_str_appendlongdec(line, zt_vek_argumentlong(1)); });
+}
+
+int zt_gvektools_includevek() { return withtext(zt_vektools_includevek); }
+
+int zt_gvektools_includevph() { return withtext(zt_vektools_includevph); }
+
+int zt_gvektools_loadstandardprecompiledheader()
+{
+    zt_vektools_loadstandardprecompiledheader();
+    return 0;
+}
+
+int zt_gvektools_precompilevph() { return withtext(zt_vektools_precompilevph); }
+
+int zt_gvektools_compilevek() { return withtext(zt_vektools_compilevek); }
+
+int zt_gvektools_linkvex() { return withtext(zt_vektools_linkvex); }
+
+int zt_gvektools_printvexmemory() { return withtext(zt_vektools_printvexmemory); }
+
+int zt_gvektools_packvez() { return zt_vektools_packvez(textargument(0).text, textargument(1).text); }
+
+int zt_gvektools_killfile()
+{
+    textargument name(0);
+    paged({"Deleting file:\"", name.text, "\"..."});
+    zt_file_kill(name.text);
+    return 0;
+}
+
+int zt_gvektools_convertbintoc() { return withtext(zt_vektools_convertbintoc); }
+
+int zt_gvektools_convertbintovek() { return withtext(zt_vektools_convertbintovek); }
+
 void* zt_gvektools_debugger() { return reinterpret_cast<void*>(zt_vektools_debugger); }
+
+// ---------------------------------------------------------------------------------------------
+// Command shell and the stand-alone compiler's entry.
+
+namespace {
+
+// The shell's commands take fields 1 and 2 of the line and answer 0, or -1 when they failed.
+using shellfunction = int (*)(const char* argument1, const char* argument2);
+
+constexpr int kListColumn = 59;
+
+const char* const kHelp[] = {
+    "Usage",
+    "-----",
+    "Usage 1: compil -> Enter interactive mode.",
+    "Usage 2: compil filename.vek -> Execute a Vek file.",
+    "Usage 3: compil command -> Execute a command.",
+    "",
+    "Commands",
+    "--------",
+    "help -> This help.",
+    "exit -> Exit interactive mode.",
+    "echo \"Text\" -> Print a text.",
+    "uname -> Print Quindral Zt version.",
+    "pwd -> Print current directory.",
+    "cd \"dirname\" -> Change current directory.",
+    "ls -> Print current directory.",
+    "mkdir \"dirname\" -> Create a new directory.",
+    "rmdir \"dirname\" -> Delete a directory.",
+    "mk \"filename\" -> Create a new empty file.",
+    "rm \"filename\" -> Delete a file.",
+    "exec \"filename\",\"arguments\" -> Execute an executable process without waiting it.",
+    "run \"filename\",\"arguments\" -> Run an executable process and wait while not terminated.",
+    "open \"filename\" -> Open and process a file.",
+    "other -> Execute an Quindral Zt Vek command.",
+};
+
+int status(int result) { return result == 0 ? 0 : -1; }
+
+int shellhelp(const char*, const char*)
+{
+    for (const char* line : kHelp)
+        zt_winbox_printconsol(line);
+    return 0;
+}
+
+int shellecho(const char* text, const char*)
+{
+    zt_winbox_printconsol(text);
+    return 0;
+}
+
+void printhexword(const char* label, int value)
+{
+    char line[ZT_STR_SIZE];
+    zt_str_copy(line, label);
+    zt_str_appendhex(line, value);
+    zt_winbox_printconsol(line);
+}
+
+int shelluname(const char*, const char*)
+{
+    char line[ZT_STR_SIZE];
+    zt_winbox_printconsol(zt_quindral_getname());
+    jointext(line, {"Machine name: ", zt_driver_getmachinename()});
+    zt_winbox_printconsol(line);
+    char serial[ZT_STR_SIZE] = "";
+    zt_driver_gethardwareserial(serial);
+    jointext(line, {"Hardware id: ", serial});
+    zt_winbox_printconsol(line);
+    int date = 0;
+    int time = 0;
+    zt_driver_getdate(&date, &time);
+    printhexword("Date: ", date);
+    printhexword("Time: ", time);
+    return 0;
+}
+
+int shellpwd(const char*, const char*)
+{
+    char volume[ZT_STR_SIZE] = "";
+    char directory[ZT_STR_SIZE] = "";
+    zt_file_getcurrentvolume(volume);
+    zt_file_getcurrentdirectory(directory);
+    char line[ZT_STR_SIZE];
+    jointext(line, {volume, ":", directory});
+    zt_winbox_printconsol(line);
+    return 0;
+}
+
+int shellcd(const char* name, const char*) { return status(zt_file_setcurrentdirectory(name)); }
+
+// One line of a listing: the name, at least one blank up to the column, then the tag.
+void printlisted(const char* name, const char* tag)
+{
+    char line[ZT_STR_SIZE];
+    jointext(line, {name, " "});
+    while (zt_str_getsize(line) < kListColumn)
+        zt_str_appendchar(line, ' ');
+    zt_str_append(line, tag);
+    zt_winbox_printconsol(line);
+}
+
+using listfunction = void (*)(char* buffer);
+
+// Lists the names one listing gives, with the tag, or with its size for a file (no tag).
+void listnames(listfunction first, listfunction next, void (*close)(), const char* tag)
+{
+    char name[ZT_STR_SIZE];
+    char size[ZT_STR_SIZE];
+    for (first(name); name[0] != 0; next(name)) {
+        if (tag == nullptr)
+            zt_str_inttodec(size, zt_file_getsize(name));
+        printlisted(name, tag != nullptr ? tag : size);
+    }
+    close();
+}
+
+int shellls(const char*, const char*)
+{
+    listnames(zt_file_getfirstvolume, zt_file_getnextvolume, zt_file_closegetvolume, "<vol>");
+    listnames(zt_file_getfirstdirectory, zt_file_getnextdirectory, zt_file_closegetdirectory, "<dir>");
+    listnames(zt_file_getfirstfile, zt_file_getnextfile, zt_file_closegetfile, nullptr);
+    return 0;
+}
+
+int shellmkdir(const char* name, const char*) { return status(zt_file_createdirectory(name)); }
+int shellrmdir(const char* name, const char*) { return status(zt_file_deletedirectory(name)); }
+
+int shellmk(const char* name, const char*)
+{
+    zt_file_kill(name);
+    int handle = -1;
+    zt_file_open(name, &handle, 0);
+    zt_file_close(handle);
+    return handle < 0 ? -1 : 0;
+}
+
+int shellrm(const char* name, const char*)
+{
+    zt_file_kill(name);
+    return 0;
+}
+
+// Programs start without a shell: the host splits the arguments into an argument vector.
+int shellexec(const char* file, const char* arguments) { return zt_driver_execute(file, arguments) < 0 ? -1 : 0; }
+int shellrun(const char* file, const char* arguments) { return zt_driver_run(file, arguments) < 0 ? -1 : 0; }
+
+int shellopen(const char* name, const char*) { return zt_quindral_command(name) < 0 ? -1 : 0; }
+
+struct shellcommand
+{
+    const char* word;
+    shellfunction function;
+};
+
+const shellcommand kCommands[] = {
+    {"help", shellhelp}, {"echo", shellecho},   {"uname", shelluname}, {"pwd", shellpwd}, {"cd", shellcd},
+    {"ls", shellls},     {"mkdir", shellmkdir}, {"rmdir", shellrmdir}, {"mk", shellmk},   {"rm", shellrm},
+    {"exec", shellexec}, {"run", shellrun},     {"open", shellopen},
+};
+
+// Any other line is a script: compiled from a temporary memory file, run from its start and
+// released. An empty line compiles nothing.
+int runscript(const char* line)
+{
+    char name[ZT_STR_SIZE];
+    zt_sys_getfiletmp(name);
+    zt_filememory_directinstall(name, line, zt_str_getsize(line));
+    zt_tvek* vekclass = zt_vektools_compile(name);
+    zt_filememory_uninstall(name);
+    if (vekclass == nullptr)
+        return line[0] == 0 ? 0 : -1;
+    const int result = zt_vek_execute(vekclass, 0, 0, nullptr, 0.0f);
+    zt_vek_freelink(vekclass);
+    return status(result);
+}
+
+int runline(const char* line)
+{
+    char word[ZT_STR_SIZE] = "";
+    char argument1[ZT_STR_SIZE] = "";
+    char argument2[ZT_STR_SIZE] = "";
+    zt_vek_getfield(word, line, 0);
+    zt_vek_getfield(argument1, line, 1);
+    zt_vek_getfield(argument2, line, 2);
+    for (const shellcommand& command : kCommands)
+        if (zt_str_cmpcase(word, command.word) == 0)
+            return command.function(argument1, argument2);
+    return runscript(line);
+}
+
+bool isexit(const char* line)
+{
+    char word[ZT_STR_SIZE] = "";
+    zt_vek_getfield(word, line, 0);
+    return zt_str_cmpcase(word, "exit") == 0;
+}
+
+} // namespace
+
+// Interactive mode reads the next line in console mode and ends at "exit" or at the end of the
+// input; without a console it opens the console window once. A single command answers its status.
+int zt_vektools_command(const char* text)
+{
+    char line[ZT_STR_SIZE];
+    zt_str_copy(line, text);
+    const bool interactive = line[0] == 0;
+    int result = 0;
+    while (!isexit(line)) {
+        result = runline(line);
+        if (!interactive)
+            return result;
+        if (zt_driver_isconsolemode() == 0) {
+            zt_winbox_consol(-1, -1);
+            break;
+        }
+        if (zt_driver_inputconsol("> ", line) < 0)
+            break;
+    }
+    return 0;
+}
+
+int zt_vektools_main()
+{
+    char line[ZT_STR_SIZE];
+    zt_winbox_printconsol("");
+    zt_winbox_printconsol("Quindral Zt compiler");
+    zt_winbox_printconsol("By the Quindral Zt developers");
+    jointext(line, {zt_quindral_getname(), " - ", zt_driver_getmachinename(), " - ", __DATE__, " - ", __TIME__});
+    zt_winbox_printconsol(line);
+    zt_winbox_printconsol("");
+    zt_str_copy(line, zt_sys_getcommandline());
+    const int handled = zt_quindral_command(line);
+    if (handled != 0)
+        return handled;
+    return zt_vektools_command(line);
+}
+
+int zt_gvektools_command() { return withtext(zt_vektools_command); }

@@ -1,12 +1,39 @@
-// Script error reporter and debugger of the Vek toolchain.
+// Vek toolchain: drives the script compiler from native code and from scripts, reports script
+// errors found by native code and hosts the debugger, and publishes every engine module to
+// scripts.
+//
+// A build collects source text from several files into one compile buffer (following include
+// lines), then compiles it as declarations into a precompiled header or as a program into an
+// executable; executables can be appended to one another and packed. Scripts loaded by name are
+// compiled first when they are source files, and the engine's native functions are bound into
+// every new class. The toolchain also gives the engine a small command shell.
 //
 // Native bindings that receive a null engine record report it with zt_vektools_error: five
 // console lines name the script position and the native source position, and the script stops
 // in the debugger before its next instruction. The virtual machine calls
 // zt_vektools_debugger whenever its debugger state asks for a stop.
 #pragma once
+#include <cstdint>
 
 struct zt_tvek;
+
+// Toolchain state.
+struct zt_tvektools
+{
+    uint32_t flags;     // ZT_VEKTOOLS_FLAGNOSTANDARDHEADER or 0
+    int32_t nberror;    // errors counted since the last zt_vektools_setflag
+    uint32_t textsize;  // bytes in the compile buffer
+    char* text;         // compile buffer: lines ending in LF, no terminator; null when empty
+    int32_t consolline; // paged lines printed since the console was last shown, 0 to 7
+};
+
+extern zt_tvektools ptr_tvektools;
+
+// Flag bit 0: compile against the precompiled headers already loaded; the standard header is
+// not loaded.
+constexpr uint32_t ZT_VEKTOOLS_FLAGNOSTANDARDHEADER = 1;
+// Paged output shows the console every this many lines.
+constexpr int ZT_VEKTOOLS_PAGELINES = 8;
 
 // Colours of the debugger's notices and of the current instruction's line.
 constexpr int ZT_VEKTOOLS_NOTICECOLOR = 0xF800;
@@ -15,6 +42,70 @@ constexpr int ZT_VEKTOOLS_CURRENTCOLOR = 0xC400;
 // Name of the plug-in hook that takes over every debugger stop: slot 0 holds the class
 // (pointer), slot 1 the instruction address (int); its int result is the debugger's result.
 constexpr const char* ZT_VEKTOOLS_DEBUGGERHOOK = "zt_vektools_debuggercb";
+
+// The standard precompiled header: the declarations of every native function that the toolchain
+// binds, as a single-file package of a precompiled header. It is generated at build time and
+// linked into the programs (the engine library itself does not hold it).
+using zt_uint8 = uint8_t;
+extern zt_uint8 zt_vektools_vhz[];
+extern const int zt_vektools_vhzsize;
+
+// Clears the state; uninstall frees the compile buffer.
+void zt_vektools_install();
+void zt_vektools_uninstall();
+// Sets the flags and clears the error count.
+void zt_vektools_setflag(int flags);
+int zt_vektools_getnberrorfound();
+
+// Paged console output: every eighth line shows the console. printint appends ":" and the value.
+void zt_vektools_print(const char* text);
+void zt_vektools_printint(const char* text, int value);
+
+// Reads one line from position (advanced) of an open file whose size is end: LF ends the line,
+// CR is dropped, at most 511 bytes a call. 0, or -1 at the end or on a read error (line empty).
+int zt_vektools_readline(int handle, int end, char* line, int* position);
+// Reads a source file with the files its include lines name into a new buffer (the caller frees
+// it; null and size 0 for a missing or empty file), through the compiler's source reader
+// (zt_vek_readsource) with its "Including:" notices paged.
+char* zt_vektools_readvek(const char* name, int* size, char** text);
+
+// A build: the sources collected, then precompiled into a header or compiled into an executable
+// (both consume the compile buffer). Errors are counted in the error count.
+void zt_vektools_includevek(const char* name);
+int zt_vektools_includevph(const char* name);
+void zt_vektools_loadstandardprecompiledheader();
+void zt_vektools_precompilevph(const char* target);
+void zt_vektools_compilevek(const char* target);
+// Appends the file source to the end of the file target.
+void zt_vektools_linkvex(const char* target, const char* source);
+// Packs the file source into the single-file package target; -1 when source is empty or
+// missing or the package cannot be written, else 0.
+int zt_vektools_packvez(const char* target, const char* source);
+// Prints the memory that loading the executable takes.
+void zt_vektools_printvexmemory(const char* name);
+// Write the bytes of the file source into target as a C array or as Vek byte data named name.
+void zt_vektools_convertbintoc(const char* source, const char* target, const char* name);
+void zt_vektools_convertbintovek(const char* source, const char* target, const char* name);
+
+// Compiles one source file against the standard header and binds the natives into the class;
+// 0 when the file is empty, missing or does not compile.
+zt_tvek* zt_vektools_compile(const char* name);
+// A source file (extension "vek") is compiled as zt_vektools_compile does; any other file is
+// loaded as an executable and the natives bound into it. The class, or 0.
+zt_tvek* zt_vektools_loadvek(const char* name);
+
+// The command shell runs one line: a file or directory command, the start of a process, the
+// opening of a file by its kind, or any other line compiled and run as a one-line script. An
+// empty line makes the shell interactive: in console mode it reads lines with the prompt "> "
+// until "exit" or the end of the input (answering 0); without a console it opens the console
+// window. A single command answers 0, or -1 when it failed (a script line that does not compile
+// or whose run fails, a file that the engine shell could not open...).
+int zt_vektools_command(const char* line);
+// Entry of the stand-alone compiler: prints its banner, then hands the system command line to
+// the engine shell's command handler (which opens a named file by its kind) and, when that does
+// not take it, to the command shell. Answers the handler's result (1 done, -1 failed) or the
+// shell's.
+int zt_vektools_main();
 
 // Reports a script error found by native code in source file cfile at line cline, and sets the
 // debugger to trace into so that the script stops before its next instruction.
@@ -33,8 +124,36 @@ int zt_vektools_ginstall(zt_tvek* vekclass);
 // the library can call every engine function by name.
 void zt_vektools_registerplugincallback();
 
-// Script bindings of the toolchain. ginstall reads the class (reported when null);
-// debugger answers the address of zt_vektools_debugger.
+// Script bindings of the toolchain, arguments by position, texts as strings. They answer 0 but
+// for readline (the read's result; the new position written back into argument 3), compile and
+// loadvek (the class), getnberrorfound (the count), packvez (the pack's result), ginstall (a null
+// class is reported) and debugger (the address of zt_vektools_debugger). readvek writes the size
+// into argument 1 and the buffer into argument 2. printfloat and printvoid print text + ":" + the
+// number in decimal; killfile prints a notice and deletes the file.
+int zt_gvektools_install();
+int zt_gvektools_uninstall();
 int zt_gvektools_ginstall();
+int zt_gvektools_command();
 int zt_gvektools_registerplugincallback();
+int zt_gvektools_readline();
+int zt_gvektools_readvek();
+void* zt_gvektools_compile();
+void* zt_gvektools_loadvek();
+int zt_gvektools_setflag();
+int zt_gvektools_getnberrorfound();
+int zt_gvektools_print();
+int zt_gvektools_printint();
+int zt_gvektools_printfloat();
+int zt_gvektools_printvoid();
+int zt_gvektools_includevek();
+int zt_gvektools_includevph();
+int zt_gvektools_loadstandardprecompiledheader();
+int zt_gvektools_precompilevph();
+int zt_gvektools_compilevek();
+int zt_gvektools_linkvex();
+int zt_gvektools_printvexmemory();
+int zt_gvektools_packvez();
+int zt_gvektools_killfile();
+int zt_gvektools_convertbintoc();
+int zt_gvektools_convertbintovek();
 void* zt_gvektools_debugger();

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -95,6 +96,24 @@ TEST(DspCrc, MatchesTheByteStepAtEveryLengthAndOffset)
                 expected = zt_sys_getcrc(expected, bytes[offset + i]);
             ASSERT_EQ(zt_dsp_getcrc(bytes.data() + offset, n), expected) << "offset " << offset << " n " << n;
         }
+}
+
+// Long buffers run in lanes joined at the end of each block: random lengths around and across
+// the block sizes, at random offsets, must still match the byte step.
+TEST(DspCrc, LanesMatchTheByteStepOnRandomLengthsAndOffsets)
+{
+    std::mt19937 rng(1402);
+    std::vector<uint8_t> bytes(9000);
+    for (uint8_t& b : bytes)
+        b = static_cast<uint8_t>(rng());
+    for (int round = 0; round < 300; round++) {
+        int offset = static_cast<int>(rng() % 16);
+        int n = static_cast<int>(rng() % (bytes.size() - 16));
+        uint32_t expected = 0;
+        for (int i = 0; i < n; i++)
+            expected = zt_sys_getcrc(expected, bytes[offset + i]);
+        ASSERT_EQ(zt_dsp_getcrc(bytes.data() + offset, n), expected) << "offset " << offset << " n " << n;
+    }
 }
 
 TEST(DspPixels, BlurBlendsHalfOfEachField)

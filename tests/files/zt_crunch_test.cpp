@@ -1,3 +1,4 @@
+#include "engine/core/zt_dsp.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "tests/support/zt_testenv.hpp"
 
@@ -205,6 +206,27 @@ TEST_F(CrunchTest, EveryMethodRoundTrips)
             EXPECT_GE(back.consumed, static_cast<long>(packed.size()) - (bits ? 1 : 0)) << c.what << " " << method;
             EXPECT_LE(back.consumed, static_cast<long>(packed.size())) << c.what << " " << method;
         }
+}
+
+// Packed streams are data on disc: the packers must keep producing them byte for byte. A CRC
+// of every method's streams over the whole corpus, with and without a history in front.
+TEST_F(CrunchTest, PackedStreamsKeepTheirBytes)
+{
+    const uint32_t expected[] = {0x59b36fcd, 0x4dd0f2c8, 0x542c1679, 0x5fd17024, 0xbc7b58b1, 0xfcd60753};
+    for (int method = 0; method <= 5; method++) {
+        Bytes all;
+        for (const Corpus& c : corpus()) {
+            Bytes packed = pack(c.data, method);
+            all.insert(all.end(), packed.begin(), packed.end());
+        }
+        if (method == 3 || method == 5) {
+            Bytes text = repeat("The quick brown fox jumps over the lazy dog; 12345 67890.\n", 300);
+            Bytes packed = pack(join({pixels16(64, 64), text}), method, 64 * 64 * 2);
+            all.insert(all.end(), packed.begin(), packed.end());
+        }
+        uint32_t crc = zt_dsp_getcrc(all.data(), static_cast<int>(all.size()));
+        EXPECT_EQ(crc, expected[method]) << "method " << method << " 0x" << std::hex << crc;
+    }
 }
 
 TEST_F(CrunchTest, HistoryIsAPresetDictionary)

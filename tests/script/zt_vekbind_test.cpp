@@ -118,34 +118,52 @@ TEST_F(VekBind, StringReadsGiveValuesOrTextsAsWritten)
 {
     static char hello[] = "hello";
     std::string longtext(600, 'x');
+    zt_veka(5).l = 0;
     zt_veka(6).l = reinterpret_cast<int64_t>(hello);
     zt_veka(7).l = reinterpret_cast<int64_t>(longtext.c_str());
     zt_vek_addvariable("count", ZT_VEK_TYPEINT);
+    zt_vekd(9).i = -42;
+    zt_vekf(9).f = 2.5f;
+    int32_t record[2] = {7, 1234};
+    zt_veka(8).l = reinterpret_cast<int64_t>(record);
     zt_vekbuilder b;
-    call(b, "string::abc,$a6,const::bareword,count,$a7,const::Str", [&] {
-        struct
-        {
-            int index;
-            const char* value;
-            const char* written;
-        } cases[] = {
-            {0, "abc", "abc"},           {1, "hello", "$a6"},
-            {2, "bareword", "bareword"}, // a null pointer value gives the word itself
-            {3, "count", "count"},       // an int variable holding 0 reads as a null pointer
-            {5, "Str", "Str"},           // fewer than 8 characters stay as they are
-        };
-        char out[ZT_VEK_ARGUMENTSTRINGSIZE];
-        for (const auto& c : cases) {
-            EXPECT_EQ(zt_vek_getargumentstring(c.index, out), 0);
-            EXPECT_STREQ(out, c.value) << c.index;
-            EXPECT_EQ(zt_vek_getargumentstringonly(c.index, out), 0);
-            EXPECT_STREQ(out, c.written) << c.index;
-        }
-        EXPECT_EQ(zt_vek_getargumentstring(4, out), 0);
-        EXPECT_EQ(std::strlen(out), 511u);
-        EXPECT_EQ(zt_vek_getargumentstring(6, out), -1);
-        EXPECT_STREQ(out, "");
-    });
+    auto member = [](zt_vekbuilder& built) { built.setfield(0, 12, ZT_VEK_FIELDINT, 4); };
+    call(
+        b, "string::abc,$a6,const::bareword,count,$a7,const::Str,0x10,1.50,$d9,$f9,$a5,$a8",
+        [&] {
+            struct
+            {
+                int index;
+                const char* value;
+                const char* written;
+            } cases[] = {
+                {0, "abc", "abc"},
+                {1, "hello", "$a6"},
+                {2, "bareword", "bareword"}, // an unbound word: the word itself
+                // Numbers are never taken for addresses: variables give their values, constants
+                // their texts as written.
+                {3, "0", "count"},
+                {5, "Str", "Str"}, // fewer than 8 characters stay as they are
+                {6, "0x10", "0x10"},
+                {7, "1.50", "1.50"},
+                {8, "-42", "$d9"},
+                {9, "2.50000", "$f9"},
+                {10, "$a5", "$a5"},  // a null pointer variable: its name
+                {11, "1234", "$a8"}, // an int member of a record
+            };
+            char out[ZT_VEK_ARGUMENTSTRINGSIZE];
+            for (const auto& c : cases) {
+                EXPECT_EQ(zt_vek_getargumentstring(c.index, out), 0);
+                EXPECT_STREQ(out, c.value) << c.index;
+                EXPECT_EQ(zt_vek_getargumentstringonly(c.index, out), 0);
+                EXPECT_STREQ(out, c.written) << c.index;
+            }
+            EXPECT_EQ(zt_vek_getargumentstring(4, out), 0);
+            EXPECT_EQ(std::strlen(out), 511u);
+            EXPECT_EQ(zt_vek_getargumentstring(12, out), -1);
+            EXPECT_STREQ(out, "");
+        },
+        member);
 }
 
 TEST_F(VekBind, WritesConvertToTheVariableAndSkipConstants)

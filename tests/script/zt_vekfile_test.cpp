@@ -576,4 +576,17 @@ TEST_F(VekFile, ClassWithDebugSourceKeepsIt)
     EXPECT_EQ(zt_winbox_texteditorcmp(loaded->sourcetext, b.vekclass->sourcetext), 0);
 }
 
+// A class saved without a debug copy has an empty "GSRC": it loads without a word.
+TEST_F(VekFile, ClassWithoutDebugSourceLoadsQuietly)
+{
+    zt_vekbuilder b;
+    makesmall(b, "A", 1);
+    const std::string bytes = saved(b.vekclass);
+    output().clear();
+    zt_tvek* loaded = loadbytes(bytes);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->sourcetext, nullptr);
+    EXPECT_TRUE(output().console.empty());
+}
+
 } // namespace

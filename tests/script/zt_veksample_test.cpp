@@ -5,6 +5,7 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
 
 namespace {
@@ -234,6 +235,28 @@ TEST_F(VekSample, EveryStatementCompilesSavesLoadsAndRuns)
     run(loaded, "main");
     expectresults(loaded);
     EXPECT_EQ(std::string(loaded->bytepool + 3 + 512), "roses; are: red");
+}
+
+// A boot script as the engine shell loads it: the source compiled, or its saved executable
+// loaded, with the engine's functions bound by name.
+TEST_F(VekSample, LoadVekCompilesOrLoadsAndBindsTheEngine)
+{
+    disc.write("boot.vek", "class boot\ndeclareexternfunction int,zt_eng3d_iabsolute,int,v\ndim r,int\n"
+                           "label main\n  r = zt_eng3d_iabsolute(0 - 7)\n  end 1\n");
+    EXPECT_EQ(zt_vektools_loadvek(nullptr), nullptr);
+    EXPECT_EQ(zt_vektools_loadvek("missing.vek"), nullptr);
+    zt_tvek* boot = zt_vektools_loadvek("boot.vek");
+    ASSERT_NE(boot, nullptr);
+    ASSERT_EQ(zt_vek_save(boot, "boot.vex"), 0);
+    run(boot, "main");
+    EXPECT_EQ(variable(boot, "r").i, 7);
+
+    zt_vek_freeall();
+    zt_vek_createregisters();
+    zt_tvek* loaded = zt_vektools_loadvek("boot.vex");
+    ASSERT_NE(loaded, nullptr);
+    run(loaded, "main");
+    EXPECT_EQ(variable(loaded, "r").i, 7);
 }
 
 } // namespace

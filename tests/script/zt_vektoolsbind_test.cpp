@@ -1,6 +1,9 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vektools.hpp"
 
+#include <algorithm>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,7 +15,9 @@
 #include "engine/core/zt_memarray.hpp"
 #include "engine/core/zt_memsecure.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_treenode.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -26,13 +31,25 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_joystick.hpp"
+#include "engine/platform/zt_keyboard.hpp"
+#include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_network.hpp"
+#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_fog.hpp"
+#include "engine/render3d/zt_render.hpp"
+#include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekhash.hpp"
 #include "engine/script/zt_vekhelp.hpp"
+#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
@@ -63,14 +80,47 @@ std::vector<std::string> namesof(int (*ginstall)(zt_tvek*))
 // The modules of this build in the engine's registration order.
 using ginstallfunction = int (*)(zt_tvek*);
 const ginstallfunction kOrder[] = {
-    zt_array_ginstall,      zt_bitmap_ginstall,      zt_crunch_ginstall,   zt_crypt_ginstall,
-    zt_dsp_ginstall,        zt_eng3d_ginstall,       zt_file_ginstall,     zt_filechunck_ginstall,
-    zt_filememory_ginstall, zt_filevirtual_ginstall, zt_network_ginstall,  zt_localizer_ginstall,
-    zt_vek_ginstall,        zt_help_ginstall,        zt_field_ginstall,    zt_list_ginstall,
-    zt_lowmem_ginstall,     zt_mem_ginstall,         zt_memarray_ginstall, zt_memsecure_ginstall,
-    zt_packfile_ginstall,   zt_screen_ginstall,      zt_str_ginstall,      zt_unicode_ginstall,
-    zt_sys_ginstall,        zt_profile_ginstall,     zt_font_ginstall,     zt_winbox_ginstall,
-    zt_xarray_ginstall,     zt_hashtable_ginstall,   zt_treenode_ginstall, zt_plugin_ginstall,
+    zt_quindral_ginstall,  zt_array_ginstall,      zt_bitmap_ginstall,     zt_crunch_ginstall,
+    zt_crypt_ginstall,     zt_driver_ginstall,     zt_dsp_ginstall,        zt_eng3d_ginstall,
+    zt_file_ginstall,      zt_filechunck_ginstall, zt_filememory_ginstall, zt_filevirtual_ginstall,
+    zt_network_ginstall,   zt_localizer_ginstall,  zt_vek_ginstall,        zt_help_ginstall,
+    zt_joystick_ginstall,  zt_keyboard_ginstall,   zt_field_ginstall,      zt_list_ginstall,
+    zt_lowmem_ginstall,    zt_mem_ginstall,        zt_memarray_ginstall,   zt_memsecure_ginstall,
+    zt_mouse_ginstall,     zt_packfile_ginstall,   zt_screen_ginstall,     zt_fog_ginstall,
+    zt_str_ginstall,       zt_unicode_ginstall,    zt_sys_ginstall,        zt_profile_ginstall,
+    zt_render_ginstall,    zt_font_ginstall,       zt_winbox_ginstall,     zt_xarray_ginstall,
+    zt_hashtable_ginstall, zt_treenode_ginstall,   zt_plugin_ginstall,
+};
+
+// The toolchain's own bindings, in publication order, with their result kinds.
+const zt_bindname kToolchain[] = {
+    {"zt_vektools_install", ZT_VEK_TYPEINT},
+    {"zt_vektools_uninstall", ZT_VEK_TYPEINT},
+    {"zt_vektools_ginstall", ZT_VEK_TYPEINT},
+    {"zt_vektools_command", ZT_VEK_TYPEINT},
+    {"zt_vektools_registerplugincallback", ZT_VEK_TYPEINT},
+    {"zt_vektools_readline", ZT_VEK_TYPEINT},
+    {"zt_vektools_readvek", ZT_VEK_TYPEINT},
+    {"zt_vektools_compile", ZT_VEK_TYPEPOINTER},
+    {"zt_vektools_loadvek", ZT_VEK_TYPEPOINTER},
+    {"zt_vektools_setflag", ZT_VEK_TYPEINT},
+    {"zt_vektools_getnberrorfound", ZT_VEK_TYPEINT},
+    {"zt_vektools_print", ZT_VEK_TYPEINT},
+    {"zt_vektools_printint", ZT_VEK_TYPEINT},
+    {"zt_vektools_printfloat", ZT_VEK_TYPEINT},
+    {"zt_vektools_printvoid", ZT_VEK_TYPEINT},
+    {"zt_vektools_includevek", ZT_VEK_TYPEINT},
+    {"zt_vektools_includevph", ZT_VEK_TYPEINT},
+    {"zt_vektools_loadstandardprecompiledheader", ZT_VEK_TYPEINT},
+    {"zt_vektools_precompilevph", ZT_VEK_TYPEINT},
+    {"zt_vektools_compilevek", ZT_VEK_TYPEINT},
+    {"zt_vektools_linkvex", ZT_VEK_TYPEINT},
+    {"zt_vektools_printvexmemory", ZT_VEK_TYPEINT},
+    {"zt_vektools_packvez", ZT_VEK_TYPEINT},
+    {"zt_vektools_killfile", ZT_VEK_TYPEINT},
+    {"zt_vektools_convertbintoc", ZT_VEK_TYPEINT},
+    {"zt_vektools_convertbintovek", ZT_VEK_TYPEINT},
+    {"zt_vektools_debugger", ZT_VEK_TYPEPOINTER},
 };
 
 // Argument 1 publishes every module's names, module by module in the engine's order, then the
@@ -83,15 +133,15 @@ TEST_F(VekToolsBind, PublishesEveryModuleInOrder)
         EXPECT_FALSE(module.empty());
         expected.insert(expected.end(), module.begin(), module.end());
     }
-    expected.insert(expected.end(),
-                    {"zt_vektools_ginstall", "zt_vektools_registerplugincallback", "zt_vektools_debugger"});
+    for (const zt_bindname& binding : kToolchain)
+        expected.push_back(binding.name);
 
     zt_vektools_ginstall(nullptr);
     EXPECT_EQ(zt_plugin_callbackgetnbfunction(), 0);
     zt_vektools_registerplugincallback();
     const std::vector<std::string> published = publishednames();
     ASSERT_EQ(published.size(), expected.size());
-    EXPECT_EQ(published.front(), "zt_array_ginstall");
+    EXPECT_EQ(published.front(), "zt_quindral_ginstall");
     for (size_t i = 0; i < expected.size(); i++)
         EXPECT_EQ(published[i], expected[i]) << i;
 }
@@ -117,6 +167,130 @@ TEST_F(VekToolsBind, BindsTheCallsOfAClass)
     args(nullptr);
     EXPECT_EQ(runint("zt_vektools_ginstall"), 0);
     EXPECT_TRUE(reported("zt_vektools.cpp"));
+}
+
+TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
+{
+    zt_vekbuilder b;
+    for (const zt_bindname& binding : kToolchain)
+        b.add((std::string("callcfunction const::") + binding.name).c_str());
+    b.build();
+    zt_vektools_ginstall(b.vekclass);
+    for (int i = 0; i < static_cast<int>(std::size(kToolchain)); i++) {
+        EXPECT_EQ(b.operand(i, 0)->ivalue, kToolchain[i].kind) << kToolchain[i].name;
+        EXPECT_NE(b.operand(i, 0)->pvalue, nullptr) << kToolchain[i].name;
+    }
+}
+
+// Modules whose script interface has no declaration source yet: the standard header leaves out
+// exactly their names.
+const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_driver_ginstall, zt_eng3d_ginstall,  zt_screen_ginstall,
+                                        zt_font_ginstall,   zt_fog_ginstall,    zt_render_ginstall, zt_winbox_ginstall};
+
+// The result kind a declaration's result type gives a call.
+int resultkind(const char* text)
+{
+    char type[ZT_STR_SIZE];
+    zt_vek_getfield(type, text, 1);
+    if (zt_str_cmpcase(type, "int") == 0)
+        return ZT_VEK_TYPEINT;
+    return zt_str_cmpcase(type, "float") == 0 ? ZT_VEK_TYPEFLOAT : ZT_VEK_TYPEPOINTER;
+}
+
+// The extern functions the standard header declares, with their result kinds.
+std::map<std::string, int> standarddeclarations()
+{
+    zt_vektools_loadstandardprecompiledheader();
+    const zt_tvekcontainer& vek = ptr_tvekcontainer;
+    std::map<std::string, int> declared;
+    for (int i = 0; i < vek.nbdeclaration; i++) {
+        const zt_tvekdeclaration& d = vek.declaration[i];
+        EXPECT_TRUE(d.kind == ZT_VEK_DECLAREEXTERNFUNCTION || d.kind == ZT_VEK_DECLAREVEKEXTERNFUNCTION) << d.text;
+        EXPECT_TRUE(declared.emplace(zt_stringarray_getstring(vek.declarationname, i), resultkind(d.text)).second)
+            << "declared twice: " << d.text;
+    }
+    zt_vek_precompile(zt_winbox_texteditornew());
+    zt_vek_free(zt_vek_finishprecompilation());
+    return declared;
+}
+
+// The standard header declares every name zt_vektools_ginstall binds, with the kind it binds it
+// with, and nothing else (but for the modules not declared yet).
+TEST_F(VekToolsBind, StandardHeaderDeclaresWhatIsBound)
+{
+    std::vector<std::string> undeclared;
+    for (ginstallfunction ginstall : kUndeclared) {
+        const std::vector<std::string> module = namesof(ginstall);
+        undeclared.insert(undeclared.end(), module.begin(), module.end());
+    }
+    zt_vektools_registerplugincallback();
+    const std::vector<std::string> published = publishednames();
+    zt_plugin_callbackfree();
+    zt_vekbuilder b;
+    for (const std::string& name : published)
+        b.add(("callcfunction const::" + name).c_str());
+    b.build();
+    zt_vektools_ginstall(b.vekclass);
+
+    std::map<std::string, int> declared = standarddeclarations();
+    ASSERT_FALSE(declared.empty());
+    for (int i = 0; i < static_cast<int>(published.size()); i++) {
+        const std::string& name = published[i];
+        const auto found = declared.find(name);
+        const bool expected = std::find(undeclared.begin(), undeclared.end(), name) == undeclared.end();
+        EXPECT_EQ(found != declared.end(), expected) << name;
+        if (found == declared.end())
+            continue;
+        EXPECT_EQ(found->second, b.operand(i, 0)->ivalue) << name;
+        declared.erase(found);
+    }
+    for (const auto& [name, kind] : declared)
+        ADD_FAILURE() << "declared but not bound: " << name;
+}
+
+TEST_F(VekToolsBind, ToolchainBindingsReadAndWriteTheirArguments)
+{
+    zt_testfolder disc;
+    zt_vektools_install();
+    zt_vektools_registerplugincallback();
+    disc.write("two.txt", "ab\ncd");
+    char line[ZT_STR_SIZE];
+    int handle = -1;
+    zt_file_open("two.txt", &handle, 1);
+    args(handle, 5, static_cast<void*>(line), 3);
+    EXPECT_EQ(runint("zt_vektools_readline"), 0);
+    EXPECT_STREQ(line, "cd");
+    EXPECT_EQ(zt_plugin_callbackgetintparameter(3), 5);
+    zt_file_close(handle);
+    args(0, 5, nullptr, 0);
+    EXPECT_EQ(runint("zt_vektools_readline"), -1);
+    EXPECT_TRUE(reported("zt_vektools.cpp"));
+
+    args(static_cast<const void*>("two.txt"), 0, nullptr);
+    EXPECT_EQ(runint("zt_vektools_readvek"), 0);
+    ASSERT_EQ(zt_plugin_callbackgetintparameter(1), 6);
+    auto* text = static_cast<char*>(zt_plugin_callbackgetvoidparameter(2));
+    EXPECT_EQ(std::string(text, 6), "ab\ncd\n");
+    zt_mem_deallocdebug(text, __FILE__, __LINE__);
+
+    args(static_cast<const void*>("f"), 2.5f);
+    runint("zt_vektools_printfloat");
+    args(static_cast<const void*>("v"), int64_t{1} << 40);
+    runint("zt_vektools_printvoid");
+    args(static_cast<const void*>("i"), -3);
+    runint("zt_vektools_printint");
+    EXPECT_EQ(std::vector<std::string>(output().console.end() - 3, output().console.end()),
+              (std::vector<std::string>{"f:2.50000", "v:1099511627776", "i:-3"}));
+
+    args(static_cast<const void*>("two.txt"));
+    runint("zt_vektools_killfile");
+    EXPECT_TRUE(output().printed("Deleting file:\"two.txt\"..."));
+    EXPECT_EQ(zt_file_getsize("two.txt"), 0);
+    args(static_cast<const void*>("none.vez"), static_cast<const void*>("none.vex"));
+    EXPECT_EQ(runint("zt_vektools_packvez"), -1);
+    zt_vektools_compilevek("none.vex");
+    EXPECT_EQ(runint("zt_vektools_getnberrorfound"), 1);
+    zt_vektools_uninstall();
 }
 
 // A script runs a label of a class through "zt_vek_execute": class, address, d, f, a.

@@ -8,7 +8,10 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "tests/support/zt_testenv.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 namespace {
 using ::testing::AssertionFailure;
@@ -30,6 +33,18 @@ void capture(int stream, const char* text)
 {
     auto& out = zt_testcapture();
     (stream == 2 ? out.messagebox : out.console).push_back(text);
+}
+
+// True when all n bytes hold the debug fill value.
+bool filled(const uint8_t* p, uint32_t n)
+{
+    static const std::vector<uint8_t> fill(4096, ZT_LOWMEM_FILL);
+    for (uint32_t done = 0; done < n; done += static_cast<uint32_t>(fill.size())) {
+        uint32_t part = std::min<uint32_t>(n - done, static_cast<uint32_t>(fill.size()));
+        if (std::memcmp(p + done, fill.data(), part) != 0)
+            return false;
+    }
+    return true;
 }
 
 struct HeapCount
@@ -67,6 +82,10 @@ AssertionResult walktiles(zt_tlowmemheap* heap, HeapCount& count)
             return fail("used block ends above the high-water mark");
         if (!b->used && b->physnext && !b->physnext->used)
             return fail("two adjacent free blocks");
+        if (!b->used && (b->clean < ZT_LOWMEM_BLOCKHEADER || b->clean > b->size))
+            return fail("clean mark outside the block's data");
+        if (!b->used && !filled(bytes(b) + b->clean, b->size - b->clean))
+            return fail("byte after the clean mark without the fill value");
         (b->used ? count.nbused : count.nbfree)++;
     }
     return AssertionSuccess();
@@ -87,6 +106,25 @@ AssertionResult walkfree(zt_tlowmemheap* heap, int expected)
     if (n != expected)
         return AssertionFailure() << "free list holds " << n << " of " << expected << " free blocks";
     return AssertionSuccess();
+}
+
+// The index of free blocks, in order: every free block once, by (size, address).
+AssertionResult walkindex(zt_tlowmemheap* heap, uint32_t t, const zt_tlowmemblock*& prev, int& n, int expected)
+{
+    if (!t)
+        return AssertionSuccess();
+    if (t >= heap->size || n > expected)
+        return AssertionFailure() << "index link outside the heap or a loop";
+    auto* b = reinterpret_cast<zt_tlowmemblock*>(bytes(heap) + t);
+    if (auto r = walkindex(heap, b->fitleft, prev, n, expected); !r)
+        return r;
+    if (b->used)
+        return AssertionFailure() << "used block in the index";
+    if (prev && (prev->size > b->size || (prev->size == b->size && prev >= b)))
+        return AssertionFailure() << "index not ordered by size and address";
+    prev = b;
+    n++;
+    return walkindex(heap, b->fitright, prev, n, expected);
 }
 
 AssertionResult walkused(zt_tlowmemheap* heap, int expected)
@@ -119,6 +157,12 @@ AssertionResult walkheap(zt_tlowmemheap* heap)
         return r;
     if (auto r = walkfree(heap, count.nbfree); !r)
         return r;
+    const zt_tlowmemblock* prev = nullptr;
+    int indexed = 0;
+    if (auto r = walkindex(heap, heap->fitroot, prev, indexed, count.nbfree); !r)
+        return r;
+    if (indexed != count.nbfree)
+        return AssertionFailure() << "index holds " << indexed << " of " << count.nbfree << " free blocks";
     return walkused(heap, count.nbused);
 }
 } // namespace

@@ -1,6 +1,7 @@
-// Writes the seed corpora of the save container and network fuzz targets into the folder given
-// (fuzz/corpus): valid containers of every method, as the platform hands them back after a
-// save, and network call programs whose peer sends well-formed values, strings and blocks.
+// Writes the seed corpora of the save container, network and polygon fuzz targets into the
+// folder given (fuzz/corpus): valid containers of every method, as the platform hands them back
+// after a save, network call programs whose peer sends well-formed values, strings and blocks,
+// and drawing programs of screen, world, free and back-end faces.
 // Run once; its output is checked in.
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -114,6 +116,76 @@ void network(const std::filesystem::path& folder)
     }
 }
 
+// Command programs of the polygon target: opcode bytes, int operands as bytes, floats as four
+// little-endian bytes.
+struct commands
+{
+    bytes b;
+    commands& op(int value)
+    {
+        b.push_back(static_cast<unsigned char>(value));
+        return *this;
+    }
+    commands& f(float value)
+    {
+        uint32_t word;
+        std::memcpy(&word, &value, sizeof(word));
+        putword(b, word);
+        return *this;
+    }
+};
+
+void polygons(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    // Shader slot 0 flat translucent, then a screen quad at depth 10.
+    commands screen;
+    screen.op(0).op(0).op(-1).op(100).op(90).op(80).op(70).op(3).op(1).op(0);
+    const float quad[4][2] = {{0, 0}, {0, 120}, {120, 120}, {120, 0}};
+    for (const auto& c : quad)
+        screen.op(2).f(c[0]).f(c[1]).f(10).f(255).f(200).f(100);
+    screen.op(4);
+    write(folder / "screenquad", screen.b);
+    // Material 0 mapped gouraud, a camera, a one-sided world triangle with texture channels.
+    commands world;
+    world.op(0).op(0).op(0).op(127).op(127).op(127).op(127).op(19);
+    world.op(10).f(1).f(0).f(0).f(0).f(1).f(0).f(0).f(0).f(1).f(0).f(0).f(-20);
+    world.op(1).op(1);
+    const float triangle[3][3] = {{-5, -5, 0}, {0, 5, 0}, {5, -5, 0}};
+    for (const auto& c : triangle)
+        world.op(2).f(c[0]).f(c[1]).f(c[2]).f(255).f(255).f(255).op(3).f(c[0] * 20).f(c[1] * 20);
+    world.op(4);
+    write(folder / "worldtriangle", world.b);
+    // A free face of two channels in the screen frame, rendered twice, then a reset.
+    commands face;
+    face.op(9);
+    const float corners[3][2] = {{10, 10}, {200, 40}, {60, 230}};
+    for (const auto& c : corners) {
+        face.op(5);
+        for (int k = 0; k < 8; k++)
+            face.f(c[k % 2] / 2);
+        face.f(c[0]).f(c[1]).f(20).op(0).f(255).f(128).f(0);
+    }
+    // Per channel: material, alpha, red, green, blue and mode rows of four.
+    const int rows[6][4] = {{0, -1, 0, 0},  {127, 64, 0, 0}, {127, 127, 0, 0},
+                            {127, 0, 0, 0}, {0, 127, 0, 0},  {12, 5, 0, 0}};
+    for (int pass = 0; pass < 2; pass++) {
+        face.op(7).op(2);
+        for (const auto& row : rows)
+            for (int value : row)
+                face.op(value);
+    }
+    face.op(9);
+    write(folder / "freeface", face.b);
+    // A textured triangle straight into the back end, one corner far outside the screen.
+    commands direct;
+    direct.op(11).op(1).op(127).op(12).op(3);
+    const float points[3][3] = {{5, 5, 0.5f}, {500, 20, 0.25f}, {20, 40, 1}};
+    for (const auto& p : points)
+        direct.f(p[0]).f(p[1]).f(p[2]).f(200).f(200).f(200).f(p[0] * 65536 * p[2]).f(p[1] * 65536 * p[2]);
+    write(folder / "backend", direct.b);
+}
+
 void quiet(int, const char*) {}
 } // namespace
 
@@ -131,5 +203,6 @@ int main(int argc, char** argv)
     const std::filesystem::path corpus = argv[1];
     containers(corpus / "zt_driver_memorycardload_fuzz");
     network(corpus / "zt_network_fuzz");
+    polygons(corpus / "zt_render_polygon_fuzz");
     return 0;
 }

@@ -1,0 +1,84 @@
+// Side-by-side benchmark runs: the console output as usual, plus the best CPU time of every
+// benchmark (the machine may be shared: time spent waiting for a processor is not the code's),
+// kept so that the program can print the engine's ratio to its anchor beside the goal.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class zt_ratioreporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // The best of the repetitions: the machine is shared, and slow runs are noise.
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            std::string name = run.run_name.str();
+            double time = run.GetAdjustedCPUTime();
+            auto found = times.find(name);
+            if (found == times.end() || time < found->second)
+                times[name] = time;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Time of the engine over the time of the anchor, beside the most it may be.
+    void slower(const std::string& engine, const std::string& anchor, double goal)
+    {
+        double ratio = ratio_of(engine, anchor);
+        print(engine + " / " + anchor + " time", ratio, "at most", ratio > 0 && ratio <= goal, goal);
+    }
+
+    // The same ratio where there is no goal, for the figures beside.
+    void figure(const std::string& engine, const std::string& anchor)
+    {
+        double ratio = ratio_of(engine, anchor);
+        if (ratio <= 0)
+            std::printf("%-60s   not run\n", (engine + " / " + anchor + " time").c_str());
+        else
+            std::printf("%-60s %6.2f\n", (engine + " / " + anchor + " time").c_str(), ratio);
+    }
+
+    // Throughput of the engine over the throughput of the anchor, beside the least it may be.
+    void faster(const std::string& engine, const std::string& anchor, double goal)
+    {
+        double ratio = ratio_of(anchor, engine);
+        print(engine + " / " + anchor + " throughput", ratio, "at least", ratio >= goal, goal);
+    }
+
+private:
+    std::map<std::string, double> times;
+
+    double ratio_of(const std::string& over, const std::string& under)
+    {
+        if (!times.count(over) || !times.count(under) || times[under] <= 0)
+            return 0;
+        return times[over] / times[under];
+    }
+
+    static void print(const std::string& what, double ratio, const char* sense, bool met, double goal)
+    {
+        if (ratio <= 0)
+            std::printf("%-60s   not run\n", what.c_str());
+        else
+            std::printf("%-60s %6.2f  (goal: %s %.2f) %s\n", what.c_str(), ratio, sense, goal, met ? "met" : "MISSED");
+    }
+};
+
+// The main of a side-by-side benchmark: runs everything, then prints the ratios.
+template <class Ratios>
+int zt_ratiomain(int argc, char** argv, Ratios ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    zt_ratioreporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    ratios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
