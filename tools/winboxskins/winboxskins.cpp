@@ -129,6 +129,29 @@ void frame()
     save(back, "winbackground");
 }
 
+// A scroller track, 168 long and 20 across, with arrow buttons at both ends, and its thumb,
+// 12 long and 16 across; a vertical one is the horizontal one turned.
+void scroller(const char* track, const char* thumb, bool horizontal)
+{
+    auto picture = [horizontal](const char* name, int along, int across, colour c) {
+        return horizontal ? filled(name, along, across, c) : filled(name, across, along, c);
+    };
+    auto raised = [horizontal](zt_tbitmap* b, int along, int across, int l, int a, colour light, colour shadow) {
+        if (horizontal)
+            bevel(b, along, across, l, a, light, shadow);
+        else
+            bevel(b, across, along, a, l, light, shadow);
+    };
+    zt_tbitmap* t = picture(track, 168, 20, kGrey);
+    raised(t, 0, 0, 24, 20, kLight, kDark);
+    raised(t, 144, 0, 24, 20, kLight, kDark);
+    raised(t, 24, 2, 120, 16, kDark, kLight);
+    save(t, track);
+    zt_tbitmap* k = picture(thumb, 12, 16, kLight);
+    raised(k, 0, 0, 12, 16, kWhite, kDark);
+    save(k, thumb);
+}
+
 void controls()
 {
     zt_tbitmap* button = filled("button", 9, 20, kGrey);
@@ -137,22 +160,8 @@ void controls()
     zt_tbitmap* check = filled("checkbox", 14, 14, kWhite);
     bevel(check, 0, 0, 14, 14, kDark, kLight);
     save(check, "checkbox");
-    zt_tbitmap* htrack = filled("hscroller", 168, 20, kGrey);
-    bevel(htrack, 0, 0, 24, 20, kLight, kDark);
-    bevel(htrack, 144, 0, 24, 20, kLight, kDark);
-    bevel(htrack, 24, 2, 120, 16, kDark, kLight);
-    save(htrack, "hscroller");
-    zt_tbitmap* vtrack = filled("vscroller", 20, 168, kGrey);
-    bevel(vtrack, 0, 0, 20, 24, kLight, kDark);
-    bevel(vtrack, 0, 144, 20, 24, kLight, kDark);
-    bevel(vtrack, 2, 24, 16, 120, kDark, kLight);
-    save(vtrack, "vscroller");
-    zt_tbitmap* hthumb = filled("hcursor", 12, 16, kLight);
-    bevel(hthumb, 0, 0, 12, 16, kWhite, kDark);
-    save(hthumb, "hcursor");
-    zt_tbitmap* vthumb = filled("vcursor", 16, 12, kLight);
-    bevel(vthumb, 0, 0, 16, 12, kWhite, kDark);
-    save(vthumb, "vcursor");
+    scroller("hscroller", "hcursor", true);
+    scroller("vscroller", "vcursor", false);
     zt_tbitmap* bar = zt_bitmap_create("progressbar", 200, 12, 16);
     for (int x = 0; x < 200; x++)
         box(bar, x, 0, 1, 12, {40, 80 + x * 160 / 200, 40});
