@@ -6,12 +6,21 @@
 // zt_vek_execute; the figures come in debug mode 0 (the plain loop, the shipping configuration)
 // and debug mode 1 (the debugger loop with the debugger idle).
 //
+// Beside Lua 5.4 (Debian's liblua5.4-dev, linked here only), the same programs written
+// instruction for instruction run in one process, each Vek run followed by the Lua run of the
+// same loop: a counting loop, float arithmetic, an int and float class, gosub/ret and jumps (Lua
+// calls a local function where Vek makes a "gosub"), a script function calling a script function
+// with one argument and a result, and a script calling a native with one argument and a result.
+// Each benchmark gives the time of one pass in both, their ratio and the goal for the ratio.
+//
 // The classes are compiled as the compiler's statements compile them: every instruction through
 // the emission service, labels through the record service, then the end of compilation registers
 // the class and resolves its names; native functions are bound by name through the binding
 // interface afterwards.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -29,9 +38,11 @@
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 
+#include <lua.hpp>
+
 namespace {
 
-constexpr int kPasses = 1000;
+constexpr int kPasses = 10000;
 const std::string kPassCount = std::to_string(kPasses);
 
 // Anything printed during a benchmark is a script diagnostic: the figures would be wrong.
@@ -99,56 +110,89 @@ zt_tvek* compileclass(const char* name, const std::vector<std::string>& lines)
     return zt_vek_finishprecompilation();
 }
 
-// 16 instructions a pass, 2 of them the loop's own.
-std::vector<std::string> arithmeticclass()
+// One program in Vek and in Lua, instruction for instruction. The Vek class is head (code before
+// "main"), then "main": $d1 = 0 and the loop bound in $d9, start, and a loop of body followed by
+// the count ("add $d1,1", "iflow $d1,$d9,loop"). The Lua chunk takes the bound n and the native,
+// runs start, then a loop of body followed by "i = i + 1" and "until i >= n", and answers i. The
+// bound is a variable on both sides, as Lua would load a constant above 127 into a register on
+// every pass.
+struct twin
 {
-    return {"label main",   "mov $d1,0",
-            "mov $d2,7",    "mov $f1,0.0",
-            "mov $f2,1.0",  "label loop",
-            "mov $d3,$d1",  "add $d3,$d2",
-            "mul $d3,3",    "sub $d3,$d2",
-            "mov $d2,$d3",  "mov $f3,$f2",
-            "add $f3,1.5",  "mul $f3,0.5",
-            "sub $f3,$f1",  "mov $f2,$f3",
-            "add $f1,0.25", "mov $f4,$d3",
-            "mov $d4,$f3",  "add $d4,$d3",
-            "add $d1,1",    "iflow $d1," + kPassCount + ",loop",
-            "ret"};
-}
+    std::vector<std::string> vekhead;
+    std::vector<std::string> vekstart;
+    std::vector<std::string> vekbody;
+    const char* luastart;
+    const char* luabody;
+    double goal; // at most this many times Lua's time
+};
 
-// 7 instructions a pass, all but "add" jumps: gosub and ret, an untaken and a taken
-// conditional jump, a goto and the loop's conditional jump back.
-std::vector<std::string> jumpclass()
+std::vector<std::string> loopclass(const twin& program)
 {
-    return {"label sub",
-            "ret",
-            "label main",
-            "mov $d1,0",
-            "label loop",
-            "gosub sub",
-            "ifequ $d1,-1,loop",
-            "ifnotequ $d1,-1,const::over",
-            "nop",
-            "label over",
-            "goto const::step",
-            "nop",
-            "label step",
-            "add $d1,1",
-            "iflow $d1," + kPassCount + ",loop",
-            "ret"};
-}
-
-// The loop of the native-call classes, with body at the top of each pass.
-std::vector<std::string> callclass(const char* body)
-{
-    std::vector<std::string> lines = {"label main", "mov $d1,0", "label loop"};
-    if (body[0] != 0)
-        lines.push_back(body);
-    lines.push_back("add $d1,1");
-    lines.push_back("iflow $d1," + kPassCount + ",loop");
-    lines.push_back("ret");
+    std::vector<std::string> lines = program.vekhead;
+    lines.insert(lines.end(), {"label main", "mov $d1,0", "mov $d9," + kPassCount});
+    lines.insert(lines.end(), program.vekstart.begin(), program.vekstart.end());
+    lines.push_back("label loop");
+    lines.insert(lines.end(), program.vekbody.begin(), program.vekbody.end());
+    lines.insert(lines.end(), {"add $d1,1", "iflow $d1,$d9,loop", "ret"});
     return lines;
 }
+
+std::string luachunk(const twin& program)
+{
+    return std::string("local n, native = ...\n") + program.luastart + "\nlocal i = 0\nrepeat\n" + program.luabody +
+           "\ni = i + 1\nuntil i >= n\nreturn i\n";
+}
+
+constexpr double kLoopGoal = 2.0;
+constexpr double kCallGoal = 1.5;
+constexpr double kNativeGoal = 1.0;
+
+// Two instructions a pass: the add and the conditional jump back.
+const twin kCount = {{}, {}, {}, "", "", kLoopGoal};
+
+// Float moves, multiply and adds with constants and variables: 7 instructions a pass.
+const twin kFloat = {{},
+                     {"mov $f1,0.0", "mov $f2,1.0"},
+                     {"mov $f3,$f2", "mul $f3,0.5", "add $f3,$f1", "mov $f2,$f3", "add $f1,0.25"},
+                     "local x, y, t = 0.0, 1.0, 0.0",
+                     "t = y\nt = t * 0.5\nt = t + x\ny = t\nx = x + 0.25",
+                     kLoopGoal};
+
+// Int and float moves, adds, multiplies and subtractions: 13 instructions a pass.
+const twin kIntFloat = {{},
+                        {"mov $d2,7", "mov $f1,0.0", "mov $f2,1.0"},
+                        {"mov $d3,$d1", "add $d3,$d2", "mul $d3,3", "sub $d3,$d2", "mov $d2,$d3", "mov $f3,$f2",
+                         "add $f3,1.5", "mul $f3,0.5", "sub $f3,$f1", "mov $f2,$f3", "add $f1,0.25"},
+                        "local a, c, x, y, t = 7, 0, 0.0, 1.0, 0.0",
+                        "c = i\nc = c + a\nc = c * 3\nc = c - a\na = c\nt = y\nt = t + 1.5\nt = t * 0.5\nt = t - x\n"
+                        "y = t\nx = x + 0.25",
+                        kLoopGoal};
+
+// 7 instructions a pass, all but "add" jumps: gosub and ret, an untaken and a taken conditional
+// jump, a goto and the loop's conditional jump back. Lua has no subroutine: it calls a local
+// function without arguments.
+const twin kJumps = {{"label sub", "ret"},
+                     {},
+                     {"gosub sub", "ifequ $d1,-1,loop", "ifnotequ $d1,-1,const::over", "nop", "label over",
+                      "goto const::step", "nop", "label step"},
+                     "local function sub() end",
+                     "::top::\nsub()\nif i == -1 then goto top end\nif i ~= -1 then goto over end\n::over::\n"
+                     "goto step\n::step::",
+                     kLoopGoal};
+
+// A function of the class called with one argument, which it takes from the data stack, and
+// answering a result; the caller keeps the result.
+const twin kCall = {{"label inc", "pop $d5", "add $d5,1", "return $d5"},
+                    {},
+                    {"callfunction const::inc,$d1", "mov $d3,$d0"},
+                    "local c = 0\nlocal function inc(v)\nv = v + 1\nreturn v\nend",
+                    "c = inc(i)",
+                    kCallGoal};
+
+// A native called with one argument, which it reads through the binding interface (Lua: from its
+// stack), answering a result; the caller keeps the result.
+const twin kNative = {
+    {}, {}, {"callcfunction const::bench_native,$d1", "mov $d3,$d0"}, "local c = 0", "c = native(i)", kNativeGoal};
 
 // One run from the class's "main" label; false when it failed or printed a diagnostic.
 bool run(zt_tvek* vekclass, int address)
@@ -181,8 +225,8 @@ void runclass(benchmark::State& state, const std::vector<std::string>& lines)
     stopengine();
 }
 
-void arithmetic(benchmark::State& state) { runclass(state, arithmeticclass()); }
-void jumps(benchmark::State& state) { runclass(state, jumpclass()); }
+void arithmetic(benchmark::State& state) { runclass(state, loopclass(kIntFloat)); }
+void jumps(benchmark::State& state) { runclass(state, loopclass(kJumps)); }
 
 // Trivial natives: one answers at once, the other reads its argument through the binding
 // interface. Both count their calls so that a call that was skipped is noticed.
@@ -211,8 +255,8 @@ double runns(zt_tvek* vekclass, int address, int64_t runs)
 void nativecall(benchmark::State& state, const char* call, zt_vek_intfunction function)
 {
     startengine(static_cast<int>(state.range(0)));
-    zt_tvek* loop = compileclass("loop", callclass(""));
-    zt_tvek* caller = compileclass("caller", callclass(call));
+    zt_tvek* loop = compileclass("loop", loopclass(kCount));
+    zt_tvek* caller = compileclass("caller", loopclass(twin{{}, {}, {call}, "", "", kNativeGoal}));
     const int loopaddress = zt_vek_getlabeladress(loop, "main");
     const int address = zt_vek_getlabeladress(caller, "main");
     nbcall = 0;
@@ -237,6 +281,77 @@ void nativecall(benchmark::State& state, const char* call, zt_vek_intfunction fu
     stopengine();
 }
 
+// Lua's twin of nativeargument.
+int luanative(lua_State* lua)
+{
+    ++nbcall;
+    lua_pushinteger(lua, lua_tointeger(lua, 1) + 1);
+    return 1;
+}
+
+// One run of the Lua chunk kept in the registry at reference chunk; its answer, the passes made.
+lua_Integer runlua(lua_State* lua, int chunk)
+{
+    lua_rawgeti(lua, LUA_REGISTRYINDEX, chunk);
+    lua_pushinteger(lua, kPasses);
+    lua_pushcfunction(lua, luanative);
+    lua_call(lua, 2, 1);
+    const lua_Integer passes = lua_tointeger(lua, -1);
+    lua_pop(lua, 1);
+    return passes;
+}
+
+// Each iteration runs the Vek class and then the Lua chunk, timing each, so that both see the
+// same machine. The ratio is of the fastest run of each side, the one least disturbed on a
+// shared machine.
+void besidelua(benchmark::State& state, const twin& program)
+{
+    startengine(0);
+    zt_tvek* vekclass = compileclass("twin", loopclass(program));
+    const int address = zt_vek_getlabeladress(vekclass, "main");
+    lua_State* lua = luaL_newstate();
+    const std::string chunk = luachunk(program);
+    if (vekclass == nullptr || luaL_loadbufferx(lua, chunk.data(), chunk.size(), "twin", "t") != LUA_OK) {
+        state.SkipWithError("the programs did not compile");
+        lua_close(lua);
+        stopengine();
+        return;
+    }
+    const int reference = luaL_ref(lua, LUA_REGISTRYINDEX);
+    zt_vek_registerintfunction(vekclass, "bench_native", nativeargument);
+    nbcall = 0;
+    const bool vekran = run(vekclass, address) && zt_vek_getvariableint(3) == kPasses;
+    const int vekcalls = nbcall;
+    const bool luaran = runlua(lua, reference) == kPasses && nbcall == 2 * vekcalls;
+    if (!vekran || !luaran) {
+        state.SkipWithError("the programs did not run alike");
+        lua_close(lua);
+        stopengine();
+        return;
+    }
+    using clock = std::chrono::steady_clock;
+    clock::duration vekbest = clock::duration::max(), luabest = clock::duration::max();
+    bool failed = false;
+    for (auto _ : state) {
+        const clock::time_point start = clock::now();
+        failed |= !run(vekclass, address);
+        const clock::time_point middle = clock::now();
+        failed |= runlua(lua, reference) != kPasses;
+        luabest = std::min(luabest, clock::now() - middle);
+        vekbest = std::min(vekbest, middle - start);
+    }
+    if (failed)
+        state.SkipWithError("a run failed");
+    const double vekns = std::chrono::duration<double, std::nano>(vekbest).count() / kPasses;
+    const double luans = std::chrono::duration<double, std::nano>(luabest).count() / kPasses;
+    state.counters["vek_ns_per_pass"] = vekns;
+    state.counters["lua_ns_per_pass"] = luans;
+    state.counters["ratio"] = vekns / luans;
+    state.counters["goal"] = program.goal;
+    lua_close(lua);
+    stopengine();
+}
+
 } // namespace
 
 BENCHMARK(arithmetic)->ArgName("debugmode")->Arg(0)->Arg(1);
@@ -249,3 +364,9 @@ BENCHMARK_CAPTURE(nativecall, oneargument, "callcfunction const::bench_native,$d
     ->ArgName("debugmode")
     ->Arg(0)
     ->Arg(1);
+BENCHMARK_CAPTURE(besidelua, count, kCount);
+BENCHMARK_CAPTURE(besidelua, float, kFloat);
+BENCHMARK_CAPTURE(besidelua, intfloat, kIntFloat);
+BENCHMARK_CAPTURE(besidelua, jumps, kJumps);
+BENCHMARK_CAPTURE(besidelua, call, kCall);
+BENCHMARK_CAPTURE(besidelua, native, kNative);

@@ -35,7 +35,7 @@ void run(int)
     zt_tfield* again = zt_field_load("first.fld");
     zt_fuzzmemory_check(again != nullptr);
     save(again, "second.fld");
-    zt_fuzzmemory_check(zt_fuzzmemory_bytes("first.fld") == zt_fuzzmemory_bytes("second.fld"));
+    zt_fuzzmemory_check(zt_fuzzmemory_same("first.fld", "second.fld"));
     exercise(again);
     zt_field_free(again);
     zt_field_free(field);

@@ -4,7 +4,7 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
-#include <memory>
+#include <sanitizer/asan_interface.h>
 
 namespace {
 const char* const kTags[] = {"ROOT", "NAME", "DATA", "pack"};
@@ -13,6 +13,18 @@ constexpr int kMaxSiblings = 64;
 // Claimed unpacked sizes are taken modulo this: a refused stream zero-fills its whole
 // destination, and sizes far above what small inputs can unpack to only cost time.
 constexpr int kMaxUnpacked = 1 << 13;
+
+// A destination of exactly size bytes in a buffer reused by every read (a heap block per read
+// cost more than most reads): the rest of the buffer is poisoned, so that the sanitizer reports
+// any access outside the size as it would on a block of that size.
+unsigned char* destination(int size)
+{
+    constexpr int kGuard = 16;
+    alignas(16) static unsigned char buffer[kGuard + kMaxUnpacked + kGuard];
+    ASAN_POISON_MEMORY_REGION(buffer, sizeof buffer);
+    ASAN_UNPOISON_MEMORY_REGION(buffer + kGuard, static_cast<size_t>(size));
+    return buffer + kGuard;
+}
 
 void read_chunck(int handle)
 {
@@ -23,9 +35,7 @@ void read_chunck(int handle)
     zt_filechunck_readint(handle, &stored);
     zt_filechunck_readint(handle, &size);
     size = static_cast<int>(static_cast<unsigned>(size) % kMaxUnpacked);
-    // Left uninitialised: the reader fills it.
-    std::unique_ptr<unsigned char[]> unpacked(new unsigned char[static_cast<size_t>(size) + 1]);
-    zt_filechunck_readdata(handle, stored, size, unpacked.get(), value & 7);
+    zt_filechunck_readdata(handle, stored, size, destination(size), value & 7);
     char text[512];
     zt_filechunck_readpackedstring(handle, text);
     float real = 0;

@@ -14,7 +14,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 inline void zt_fuzzmemory_quiet(int, const char*) {}
 
@@ -36,13 +36,16 @@ inline void zt_fuzzmemory_install()
     (void)installed;
 }
 
-// The bytes of the memory file name (empty when there is none).
-inline std::string zt_fuzzmemory_bytes(const char* name)
+// True when the memory files a and b hold the same bytes.
+inline bool zt_fuzzmemory_same(const char* a, const char* b)
 {
-    void* data = nullptr;
-    int size = 0;
-    zt_filememory_getbuffer(name, &data, &size);
-    return data ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+    void* adata = nullptr;
+    void* bdata = nullptr;
+    int asize = 0;
+    int bsize = 0;
+    zt_filememory_getbuffer(a, &adata, &asize);
+    zt_filememory_getbuffer(b, &bdata, &bsize);
+    return asize == bsize && (asize == 0 || std::memcmp(adata, bdata, static_cast<size_t>(asize)) == 0);
 }
 
 // Runs body with the input installed as the memory file name. Inputs too large for a file

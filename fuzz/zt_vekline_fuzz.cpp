@@ -7,6 +7,7 @@
 #include "engine/script/zt_vekline.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
+#include <string>
 #include <vector>
 
 namespace {

@@ -11,6 +11,8 @@
 #include "engine/script/zt_veksource.hpp"
 #include "fuzz/zt_fuzzvek.hpp"
 
+#include <string>
+
 namespace {
 
 constexpr int kFiles = 4;

@@ -1,10 +1,13 @@
-# Runs quindral on the sample twice and checks that both runs show the same frames, and that the
-# boot script's 3D frames are the ones checked in (samples/frames.sha256, whatever the build's
-# optimisation or sanitizers); then checks that a missing disc folder, event file or boot script
-# stops it with a message and status 2.
+# Runs quindral on the sample twice and checks that both runs show the same frames and make the
+# same sound mix, and that the boot script's 3D frames are the ones checked in
+# (samples/frames.sha256, whatever the build's optimisation or sanitizers); then checks that a
+# missing disc folder, event file or boot script, or a sound mix that cannot be written, stops it
+# with a message and status 2.
 foreach(run a b)
   file(REMOVE_RECURSE ${WORK}/${run})
+  file(MAKE_DIRECTORY ${WORK}/${run})
   execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --events ${SAMPLES}/events.txt --dump ${WORK}/${run}
+                          --wav ${WORK}/${run}/mix.wav
                   RESULT_VARIABLE status OUTPUT_QUIET)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} ended with ${status}")
@@ -29,8 +32,19 @@ foreach(line ${expected})
     message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
   endif()
 endforeach()
+# The sound mix of the run lasts as long as the run: a WAV header and 32,000 stereo frames a
+# second, the same both times.
+file(SIZE ${WORK}/a/mix.wav wavsize)
+if(wavsize LESS 200000)
+  message(FATAL_ERROR "the sound mix holds ${wavsize} bytes")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/mix.wav ${WORK}/b/mix.wav RESULT_VARIABLE differ)
+if(differ)
+  message(FATAL_ERROR "the sound mix differs between two runs")
+endif()
 file(MAKE_DIRECTORY ${WORK}/empty)
-foreach(case "--disc;${WORK}/missing" "--disc;${SAMPLES}/disc;--events;${WORK}/missing.txt" "--disc;${WORK}/empty")
+foreach(case "--disc;${WORK}/missing" "--disc;${SAMPLES}/disc;--events;${WORK}/missing.txt" "--disc;${WORK}/empty"
+             "--disc;${SAMPLES}/disc;--wav;${WORK}/missing/mix.wav")
   execute_process(COMMAND ${QUINDRAL} ${case} RESULT_VARIABLE status ERROR_VARIABLE text OUTPUT_QUIET)
   if(NOT status EQUAL 2 OR NOT text MATCHES "quindral: ")
     message(FATAL_ERROR "${case}: status ${status}, message '${text}'")

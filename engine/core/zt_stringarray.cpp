@@ -109,6 +109,21 @@ void entry_settext(zt_tstringarray* table, int n, const char* text, uint32_t crc
         entry(table, e->dupnext)->dupprev = n;
 }
 
+// The first entry holding text (of the given crc), or -1.
+int first_index(zt_tstringarray* table, const char* text, uint32_t crc)
+{
+    int index = table->heads[crc & kBucketMask];
+    for (; index != -1; index = entry(table, index)->bucketnext) {
+        zt_tstringarrayentry* e = entry(table, index);
+        const char* candidate = pooltext(table, e->textoffset);
+        if (fold(candidate[0]) == fold(text[0]) && e->crc == crc && zt_str_cmpcase(text, candidate) == 0)
+            break;
+    }
+    while (index != -1 && entry(table, index)->dupprev != -1)
+        index = entry(table, index)->dupprev;
+    return index;
+}
+
 void index_lower(int32_t& value, int index)
 {
     if (value > index)
@@ -141,29 +156,18 @@ int zt_stringarray_insertstring(zt_tstringarray* table, const char* text)
 {
     if (table == nullptr || text == nullptr || text[0] == 0)
         return -1;
-    int first = zt_stringarray_getstringindex(table, text);
+    uint32_t crc = zt_str_getcrccase(text);
+    int first = first_index(table, text, crc);
     int n = zt_xarray_getnbcell(table->entries);
     zt_xarray_insertcellenddebug(table->entries, kFile, __LINE__);
-    entry_settext(table, n, text, zt_str_getcrccase(text), first);
+    entry_settext(table, n, text, crc, first);
     bucket_link(table, n);
     return n;
 }
 
 int zt_stringarray_getstringindex(zt_tstringarray* table, const char* text)
 {
-    if (table == nullptr)
-        return -1;
-    uint32_t crc = zt_str_getcrccase(text);
-    int index = table->heads[crc & kBucketMask];
-    for (; index != -1; index = entry(table, index)->bucketnext) {
-        zt_tstringarrayentry* e = entry(table, index);
-        const char* candidate = pooltext(table, e->textoffset);
-        if (fold(candidate[0]) == fold(text[0]) && e->crc == crc && zt_str_cmpcase(text, candidate) == 0)
-            break;
-    }
-    while (index != -1 && entry(table, index)->dupprev != -1)
-        index = entry(table, index)->dupprev;
-    return index;
+    return table != nullptr ? first_index(table, text, zt_str_getcrccase(text)) : -1;
 }
 
 int zt_stringarray_getnextstringindex(zt_tstringarray* table, int index)

@@ -5,6 +5,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -429,14 +430,82 @@ zt_tcrunchnode* tree_build(zt_tcrunchtree* tree, const uint32_t* weights)
     return list;
 }
 
-zt_tcrunchnode* list_lightest(zt_tcrunchnode* head)
+// The working list of the tree build over places in list order: a node keeps its place, a new
+// node takes the place of the node it replaces, and an emptied place weighs more than any node.
+// A tournament of the lightest weights makes each search of a merge log2(places) steps long
+// instead of a walk of the list.
+struct list_places
 {
-    zt_tcrunchnode* lightest = head;
-    for (zt_tcrunchnode* n = head->next; n != nullptr; n = n->next)
-        if (n->weight < lightest->weight)
-            lightest = n;
-    return lightest;
-}
+    static constexpr int kPlaces = kSymbols;
+    static constexpr uint64_t kEmpty = UINT64_MAX;
+    zt_tcrunchnode* node[kPlaces];
+    int next[kPlaces];              // place of the following node
+    int first;                      // place of the first node
+    uint64_t lightest[2 * kPlaces]; // [1] the whole list, [2i] and [2i + 1] the halves of [i]
+
+    // Places the list from head in order; false when it is longer than the places.
+    bool fill(zt_tcrunchnode* head)
+    {
+        int count = 0;
+        for (zt_tcrunchnode* n = head; n != nullptr; n = n->next) {
+            if (count == kPlaces)
+                return false;
+            node[count] = n;
+            next[count] = count + 1;
+            count++;
+        }
+        first = 0;
+        for (int i = 0; i < kPlaces; i++)
+            lightest[kPlaces + i] = i < count ? node[i]->weight : kEmpty;
+        for (int i = kPlaces - 1; i > 0; i--)
+            lightest[i] = std::min(lightest[2 * i], lightest[2 * i + 1]);
+        return true;
+    }
+
+    void set(int place, zt_tcrunchnode* n)
+    {
+        node[place] = n;
+        int i = kPlaces + place;
+        lightest[i] = n != nullptr ? n->weight : kEmpty;
+        // Above a half whose lightest weight stays, nothing changes.
+        for (i /= 2; i > 0; i /= 2) {
+            uint64_t weight = std::min(lightest[2 * i], lightest[2 * i + 1]);
+            if (lightest[i] == weight)
+                break;
+            lightest[i] = weight;
+        }
+    }
+
+    // Empties the place of the first or the second node.
+    void remove_leading(int place)
+    {
+        if (place == first)
+            first = next[place];
+        else
+            next[first] = next[place];
+        set(place, nullptr);
+    }
+
+    // The first place of the lightest weight.
+    int first_lightest() const
+    {
+        int i = 1;
+        while (i < kPlaces)
+            i = lightest[2 * i] == lightest[i] ? 2 * i : 2 * i + 1;
+        return i - kPlaces;
+    }
+
+    // The last place lighter than weight; -1 when there is none.
+    int last_lighter(uint64_t weight) const
+    {
+        if (lightest[1] >= weight)
+            return -1;
+        int i = 1;
+        while (i < kPlaces)
+            i = lightest[2 * i + 1] < weight ? 2 * i + 1 : 2 * i;
+        return i - kPlaces;
+    }
+};
 
 void list_unlink(zt_tcrunchnode** head, zt_tcrunchnode* node)
 {
@@ -742,16 +811,22 @@ void zt_crunch_pack5(const unsigned char* source, unsigned char* destination, in
 void zt_crunch_pack4_buildtree(zt_tcrunchnode** list, zt_tcrunchtree* tree)
 {
     zt_tcrunchnode* head = *list;
-    while (head != nullptr && head->next != nullptr) {
-        // A: the first lightest node, then the last node lighter than B; B: the first node, or
-        // the second when the first is A.
-        zt_tcrunchnode* a = list_lightest(head);
-        zt_tcrunchnode* b = head == a ? head->next : head;
-        for (zt_tcrunchnode* n = head; n != nullptr; n = n->next)
-            if (n != a && n->weight < b->weight)
-                a = n;
+    list_places places;
+    if (head == nullptr || !places.fill(head))
+        return;
+    while (head->next != nullptr) {
+        // B: the first node, or the second when the first is the first lightest node. A: the
+        // last node lighter than B, or the first lightest node when none is.
+        int lightest = places.first_lightest();
+        int bplace = lightest == places.first ? places.next[places.first] : places.first;
+        zt_tcrunchnode* b = places.node[bplace];
+        int lighter = places.last_lighter(b->weight);
+        int aplace = lighter >= 0 ? lighter : lightest;
+        zt_tcrunchnode* a = places.node[aplace];
         zt_tcrunchnode* node = &tree->inner[tree->nbinner++];
         *node = zt_tcrunchnode{-1, a->weight + b->weight, 0, {a, b}, nullptr, nullptr, nullptr};
+        places.remove_leading(bplace);
+        places.set(aplace, node);
         list_unlink(&head, b);
         list_replace(&head, a, node);
         a->parent = node;

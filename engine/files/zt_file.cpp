@@ -175,8 +175,7 @@ int memory_write(zt_tfilehandle* record, const void* buffer, int n)
         return 0;
     n = n < INT_MAX - record->position ? n : INT_MAX - record->position;
     int need = record->position + n;
-    if (memory->size < need)
-        zt_array_insertblockdebug(&memory->size, &memory->data, 1, memory->size, need - memory->size, kFile, __LINE__);
+    zt_filememory_grow(memory, need);
     zt_dsp_move(buffer, static_cast<uint8_t*>(memory->data) + record->position, n);
     record->position += n;
     return n;
@@ -609,8 +608,7 @@ void zt_file_kill(const char* name)
         return;
     int memory = zt_filememory_find(name, true);
     if (memory >= 0) {
-        zt_tfilememory* file = zt_filememory_get(memory);
-        zt_array_freedebug(&file->size, &file->data, kFile, __LINE__);
+        zt_filememory_empty(zt_filememory_get(memory));
         return;
     }
     zt_driver_fileasyncstop();

@@ -291,14 +291,17 @@ int zt_filechunck_writepackedstring(int handle, const char* text)
     char copy[ZT_STR_SIZE];
     zt_str_copy(copy, text);
     int length = zt_str_getsize(copy) + 1;
-    int stored = 0;
-    unsigned char* packed = pack(copy, length, kPackedStringMethod, &stored);
+    // Method 3 writes at most two bytes per byte (a lone literal and its group's count), so a
+    // text packs into a buffer on the stack; the room zt_crunch_getsize keeps for the other
+    // methods would make every string cost a 64 KB allocation.
+    unsigned char packed[2 * ZT_STR_SIZE];
+    int stored = length;
+    zt_crunch_pack(copy, nullptr, packed, 0, &stored, kPackedStringMethod);
     zt_file_writeint16(handle, length);
     zt_filechunck_update(handle, 2);
     zt_file_writeint16(handle, stored);
     zt_filechunck_update(handle, 2);
     zt_filechunck_write(handle, packed, stored);
-    zt_mem_deallocdebug(packed, kFile, __LINE__);
     return 4 + stored;
 }
 

@@ -7,6 +7,10 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 namespace {
 constexpr const char kFile[] = "zt_filememory.cpp";
 
@@ -20,8 +24,7 @@ zt_tfilememory* memory_append(const char* name, int size)
     file->name = static_cast<char*>(zt_mem_allocdebug(length + 1, kFile, __LINE__));
     zt_dsp_move(name, file->name, length);
     file->name[length] = 0;
-    if (size > 0)
-        zt_array_createdebug(&file->size, &file->data, 1, size, kFile, __LINE__);
+    zt_filememory_grow(file, size);
     return file;
 }
 } // namespace
@@ -42,6 +45,28 @@ int zt_filememory_find(const char* name, bool newestfirst)
             return index;
     }
     return -1;
+}
+
+void zt_filememory_grow(zt_tfilememory* file, int size)
+{
+    if (size <= file->size)
+        return;
+    if (size > file->capacity) {
+        int64_t capacity = std::max<int64_t>(size, std::min<int64_t>(2 * int64_t(file->capacity), INT_MAX));
+        file->data = zt_mem_reallocdebug(file->data, static_cast<unsigned>(capacity), kFile, __LINE__);
+        file->capacity = static_cast<int32_t>(capacity);
+    }
+    zt_dsp_fill(static_cast<uint8_t*>(file->data) + file->size, 0, size - file->size);
+    file->size = size;
+}
+
+void zt_filememory_empty(zt_tfilememory* file)
+{
+    if (file->data != nullptr)
+        zt_mem_deallocdebug(file->data, kFile, __LINE__);
+    file->data = nullptr;
+    file->size = 0;
+    file->capacity = 0;
 }
 
 // The open finds memory files first: installing a name that already is one copies the newest.
@@ -89,7 +114,7 @@ void zt_filememory_uninstall(const char* name)
     if (file == nullptr)
         return;
     zt_mem_deallocdebug(file->name, kFile, __LINE__);
-    zt_array_freedebug(&file->size, &file->data, kFile, __LINE__);
+    zt_filememory_empty(file);
     zt_array_deletecelldebug(&ptr_tfileglobal.nbmemory, &ptr_tfileglobal.memory, sizeof(zt_tfilememory), index, kFile,
                              __LINE__);
     zt_file_memoryremoved(index);

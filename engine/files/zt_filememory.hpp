@@ -9,8 +9,9 @@
 struct zt_tfilememory
 {
     char* name; // owned copy
-    void* data; // growable array of size 1-byte cells; null when empty
+    void* data; // owned block of capacity bytes; null when empty
     int32_t size;
+    int32_t capacity;
 };
 
 // Reads a whole existing file into a new memory file of the same name.
@@ -28,6 +29,12 @@ void zt_filememory_uninstall(const char* name);
 int zt_filememory_find(const char* name, bool newestfirst);
 // The memory file at index in the list, or null.
 zt_tfilememory* zt_filememory_get(int index);
+// Grows the memory file to size bytes (nothing when it holds as many); the new bytes read as
+// zeros. Its block at least doubles when it grows, so that a file written in small pieces is
+// copied a few times rather than once per piece.
+void zt_filememory_grow(zt_tfilememory* file, int size);
+// Frees the memory file's data: it is then empty (size 0, no data).
+void zt_filememory_empty(zt_tfilememory* file);
 
 struct zt_tvek;
 // Publishes the script bindings zt_filememory_<verb> in the class (class 0: as plug-in

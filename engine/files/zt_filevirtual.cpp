@@ -86,15 +86,22 @@ mount mount_current(zt_tfilevirtual* archive, int size, int start)
     return archive->directory ? mount::done : mount::failed;
 }
 
-// Reads one zero-terminated name of an older directory whose first byte is already in name[0].
+// Reads one zero-terminated name of an older directory whose first byte is already in name[0]
+// and leaves the file just past its terminator. The rest of the name's room is read in one go
+// and the file moved back to the terminator: a read per byte cost more than the whole mount.
 // false when no terminator comes within the name's room or the file ends.
 bool legacy_name(int file, char* name)
 {
-    for (int n = 0; name[n] != 0; n++) {
-        if (n == kLegacyNameMax || zt_file_read(file, name + n + 1, 1) != 1)
-            return false;
+    if (name[0] == 0)
+        return true;
+    int count = zt_file_read(file, name + 1, kLegacyNameMax);
+    for (int n = 1; n <= count; n++) {
+        if (name[n] == 0) {
+            zt_file_seek(file, n - count, 1);
+            return true;
+        }
     }
-    return true;
+    return false;
 }
 
 // One entry of an older directory: the name, its size and data offset, then the byte after

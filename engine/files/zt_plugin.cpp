@@ -493,6 +493,76 @@ float zt_plugin_callbackrunfloatfunction(zt_tplugincallback* record) { return ru
 
 void* zt_plugin_callbackrunvoidfunction(zt_tplugincallback* record) { return run<void*>(record); }
 
+namespace {
+bool sameextension(const char* a, const char* b) { return zt_str_cmpcase(a, b) == 0; }
+
+// Whether the hook handles the extension: asked with null in the slots before the last of
+// arguments and a text buffer in the last.
+bool extensionhandles(zt_tplugincallback* record, int arguments, const char* extension, bool pointer)
+{
+    char handled[ZT_STR_SIZE] = "";
+    for (int slot = 0; slot < arguments - 1; slot++)
+        zt_plugin_callbacksetvoidparameter(slot, nullptr);
+    zt_plugin_callbacksetvoidparameter(arguments - 1, handled);
+    if (pointer)
+        zt_plugin_callbackrunvoidfunction(record);
+    else
+        zt_plugin_callbackrunintfunction(record);
+    handled[ZT_STR_MAXLENGTH] = 0;
+    return sameextension(handled, extension);
+}
+} // namespace
+
+zt_tplugincallback* zt_plugin_extensionnext(zt_tplugincallback* record, const char* hook)
+{
+    char name[ZT_STR_SIZE];
+    void* function = nullptr;
+    record = record == nullptr ? zt_plugin_callbackgetindexedfunction(0, name, &function)
+                               : zt_plugin_callbackgetnextfunction(record, name, &function);
+    while (record != nullptr && zt_str_cmpcase(name, hook) != 0)
+        record = zt_plugin_callbackgetnextfunction(record, name, &function);
+    return record;
+}
+
+void* zt_plugin_extensionload(const char* hook, const char* name, const char* extension)
+{
+    for (zt_tplugincallback* h = zt_plugin_extensionnext(nullptr, hook); h != nullptr;
+         h = zt_plugin_extensionnext(h, hook)) {
+        if (!extensionhandles(h, 2, extension, true))
+            continue;
+        zt_plugin_callbacksetvoidparameter(0, const_cast<char*>(name));
+        zt_plugin_callbacksetvoidparameter(1, nullptr);
+        if (void* record = zt_plugin_callbackrunvoidfunction(h))
+            return record;
+    }
+    return nullptr;
+}
+
+bool zt_plugin_extensionsave(const char* hook, void* record, const char* name, const char* extension)
+{
+    for (zt_tplugincallback* h = zt_plugin_extensionnext(nullptr, hook); h != nullptr;
+         h = zt_plugin_extensionnext(h, hook)) {
+        if (!extensionhandles(h, 3, extension, false))
+            continue;
+        zt_plugin_callbacksetvoidparameter(0, record);
+        zt_plugin_callbacksetvoidparameter(1, const_cast<char*>(name));
+        zt_plugin_callbacksetvoidparameter(2, nullptr);
+        zt_plugin_callbackrunintfunction(h);
+        return true;
+    }
+    return false;
+}
+
+void zt_plugin_extensiondelete(const char* hook, void* function)
+{
+    for (zt_tplugincallback* h = zt_plugin_extensionnext(nullptr, hook); h != nullptr;
+         h = zt_plugin_extensionnext(h, hook))
+        if (h->function == function) {
+            zt_plugin_callbackdelete(h);
+            return;
+        }
+}
+
 // Words 1 to 8 are the script argument accessors, 9 to 24 the registry functions.
 zt_texternplugin* zt_plugin_newexternplugin(void* library)
 {

@@ -62,58 +62,9 @@ zt_tbitmap* loadbyextension(const char* name, const char* extension)
     return nullptr;
 }
 
-// The next registered callback of the hook after record (the first for null), or null.
-zt_tplugincallback* nexthook(zt_tplugincallback* record, const char* hook)
-{
-    char name[ZT_STR_SIZE];
-    void* function = nullptr;
-    record = record == nullptr ? zt_plugin_callbackgetindexedfunction(0, name, &function)
-                               : zt_plugin_callbackgetnextfunction(record, name, &function);
-    while (record != nullptr && zt_str_cmpcase(name, hook) != 0)
-        record = zt_plugin_callbackgetnextfunction(record, name, &function);
-    return record;
-}
-
-// The extension a hook handles: it is asked with null arguments and a buffer last.
-bool hookhandles(zt_tplugincallback* record, int arguments, const char* extension, bool run(zt_tplugincallback*))
-{
-    char handled[ZT_STR_SIZE] = "";
-    for (int slot = 0; slot < arguments - 1; slot++)
-        zt_plugin_callbacksetvoidparameter(slot, nullptr);
-    zt_plugin_callbacksetvoidparameter(arguments - 1, handled);
-    run(record);
-    handled[ZT_STR_MAXLENGTH] = 0;
-    return sameextension(handled, extension);
-}
-
-bool runvoid(zt_tplugincallback* record) { return zt_plugin_callbackrunvoidfunction(record) != nullptr; }
-bool runint(zt_tplugincallback* record) { return zt_plugin_callbackrunintfunction(record) != 0; }
-
 zt_tbitmap* loadbyhook(const char* name, const char* extension)
 {
-    for (zt_tplugincallback* h = nexthook(nullptr, kLoadHook); h != nullptr; h = nexthook(h, kLoadHook)) {
-        if (!hookhandles(h, 2, extension, runvoid))
-            continue;
-        zt_plugin_callbacksetvoidparameter(0, const_cast<char*>(name));
-        zt_plugin_callbacksetvoidparameter(1, nullptr);
-        if (auto* b = static_cast<zt_tbitmap*>(zt_plugin_callbackrunvoidfunction(h)))
-            return b;
-    }
-    return nullptr;
-}
-
-bool savebyhook(zt_tbitmap* b, const char* name, const char* extension)
-{
-    for (zt_tplugincallback* h = nexthook(nullptr, kSaveHook); h != nullptr; h = nexthook(h, kSaveHook)) {
-        if (!hookhandles(h, 3, extension, runint))
-            continue;
-        zt_plugin_callbacksetvoidparameter(0, b);
-        zt_plugin_callbacksetvoidparameter(1, const_cast<char*>(name));
-        zt_plugin_callbacksetvoidparameter(2, nullptr);
-        zt_plugin_callbackrunintfunction(h);
-        return true;
-    }
-    return false;
+    return static_cast<zt_tbitmap*>(zt_plugin_extensionload(kLoadHook, name, extension));
 }
 
 // The same picture under the other known extensions; it takes the requested file's name.
@@ -166,15 +117,6 @@ struct textargument
     char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
 };
 
-// Deletes the first callback of the hook whose function is function.
-void deletehook(const char* hook, void* function)
-{
-    for (zt_tplugincallback* h = nexthook(nullptr, hook); h != nullptr; h = nexthook(h, hook))
-        if (h->function == function) {
-            zt_plugin_callbackdelete(h);
-            return;
-        }
-}
 } // namespace
 
 zt_tbitmapfile::zt_tbitmapfile(const char* name)
@@ -293,7 +235,7 @@ void zt_bitmap_saveall(zt_tbitmap* b, const char* name)
             w.save(b, name);
             return;
         }
-    if (!savebyhook(b, name, extension))
+    if (!zt_plugin_extensionsave(kSaveHook, b, name, extension))
         zt_bitmap_save(b, name);
 }
 
@@ -351,12 +293,12 @@ int zt_gbitmap_insertsaveextension()
 
 int zt_gbitmap_deleteloadextension()
 {
-    deletehook(kLoadHook, zt_vek_argumentvoid(0));
+    zt_plugin_extensiondelete(kLoadHook, zt_vek_argumentvoid(0));
     return 0;
 }
 
 int zt_gbitmap_deletesaveextension()
 {
-    deletehook(kSaveHook, zt_vek_argumentvoid(0));
+    zt_plugin_extensiondelete(kSaveHook, zt_vek_argumentvoid(0));
     return 0;
 }

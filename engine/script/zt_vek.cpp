@@ -370,37 +370,15 @@ void zt_vek_resetnbexecutedinstruction() { ptr_tvekcontainer.nbexecutedinstructi
 // The counter wraps at 2^32; its int view keeps the same bits.
 int zt_vek_getnbexecutedinstruction() { return static_cast<int>(ptr_tvekcontainer.nbexecutedinstruction); }
 
-namespace {
-// The failures of advance and jump stay out of line, so that the normal path of every
-// instruction neither saves registers nor sets up the message buffer.
-[[gnu::noinline]] int failendofcode() { return zt_vek_execfail("Error: zt_vek_execute() end of code reached"); }
+int zt_vek_execendofcode() { return zt_vek_execfail("Error: zt_vek_execute() end of code reached"); }
 
-[[gnu::noinline]] int failjump(const char* keyword)
+int zt_vek_execinvalidjump(const char* keyword)
 {
     char message[ZT_STR_SIZE];
     zt_str_copy(message, "Error: '");
     zt_str_append(message, keyword);
     zt_str_append(message, "' pointer to an invalid address");
     return zt_vek_execfail(message);
-}
-} // namespace
-
-int zt_vek_execadvance()
-{
-    zt_tvekthread& thread = ptr_tvekthread;
-    if (thread.address + 1 >= thread.vekclass->nbinstruction)
-        return failendofcode();
-    thread.address++;
-    thread.instruction++;
-    return 0;
-}
-
-int zt_vek_execjump(int target, const char* keyword)
-{
-    if (target < 0 || target >= ptr_tvekthread.vekclass->nbinstruction)
-        return failjump(keyword);
-    setposition(ptr_tvekthread.vekclass, target);
-    return 0;
 }
 
 void zt_vek_execerror(const char* message)
@@ -431,28 +409,18 @@ int zt_vek_execfail(const char* message)
 
 int zt_vek_isdebugrun() { return vek_debugloop ? 1 : 0; }
 
-void zt_vek_execreservestack(int count, int extra, const char* warning)
+void zt_vek_execgrowstack(int count, int extra, const char* warning)
 {
-    if (ptr_tvekcontainer.stackpos + count <= ptr_tvekcontainer.stacksize)
-        return;
     if (warning != nullptr)
         zt_vek_execwarning(warning);
     growreturnstack(count, extra);
 }
 
-void zt_vek_execreservestackdata(int count, int extra, const char* warning)
+void zt_vek_execgrowstackdata(int count, int extra, const char* warning)
 {
-    if (ptr_tvekcontainer.stackdatapos + count <= ptr_tvekcontainer.stackdatasize)
-        return;
     if (warning != nullptr)
         zt_vek_execstackwarning(warning);
     growdatastack(count, extra);
-}
-
-void zt_vek_execpushaddress(int address)
-{
-    zt_vek_execreservestack(1, 0, nullptr);
-    ptr_tvekcontainer.stack[ptr_tvekcontainer.stackpos++] = address;
 }
 
 // Register k of $d0, $f0 and $a0 (0, 1, 2), each set from a value by its type's rule.

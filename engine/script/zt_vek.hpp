@@ -168,12 +168,32 @@ int zt_vek_ispluginargument();
 void zt_vek_resetnbexecutedinstruction();
 int zt_vek_getnbexecutedinstruction();
 
-// Services of the instruction handlers.
+// Services of the instruction handlers. Advance, jump and the room checks of the stacks are
+// inline, their failures and the growth out of line.
 // Moves to the next instruction; -1 (with a diagnostic) when the code ends there.
-int zt_vek_execadvance();
+int zt_vek_execendofcode();
+inline int zt_vek_execadvance()
+{
+    zt_tvekthread& thread = ptr_tvekthread;
+    if (thread.address + 1 >= thread.vekclass->nbinstruction) [[unlikely]]
+        return zt_vek_execendofcode();
+    thread.address++;
+    thread.instruction++;
+    return 0;
+}
 // Jumps to target, checked against the class; a bad target stops the run with
 // "Error: '" + keyword + "' pointer to an invalid address".
-int zt_vek_execjump(int target, const char* keyword);
+int zt_vek_execinvalidjump(const char* keyword);
+inline int zt_vek_execjump(int target, const char* keyword)
+{
+    zt_tvekthread& thread = ptr_tvekthread;
+    zt_tvek* vekclass = thread.vekclass;
+    if (target < 0 || target >= vekclass->nbinstruction) [[unlikely]]
+        return zt_vek_execinvalidjump(keyword);
+    thread.address = target;
+    thread.instruction = &vekclass->instruction[target];
+    return 0;
+}
 // Diagnostics in red: error = message, "Line:" + source line, class name (always printed);
 // warning = the same in debug mode only; stackwarning = message and "Line:0", debug mode only.
 void zt_vek_execerror(const char* message);
@@ -185,9 +205,23 @@ int zt_vek_execfail(const char* message);
 int zt_vek_isdebugrun();
 // Make room for count more entries; grow by a quarter plus extra, printing warning first in
 // debug mode.
-void zt_vek_execreservestack(int count, int extra, const char* warning);
-void zt_vek_execreservestackdata(int count, int extra, const char* warning);
-void zt_vek_execpushaddress(int address);
+void zt_vek_execgrowstack(int count, int extra, const char* warning);
+void zt_vek_execgrowstackdata(int count, int extra, const char* warning);
+inline void zt_vek_execreservestack(int count, int extra, const char* warning)
+{
+    if (ptr_tvekcontainer.stackpos + count > ptr_tvekcontainer.stacksize) [[unlikely]]
+        zt_vek_execgrowstack(count, extra, warning);
+}
+inline void zt_vek_execreservestackdata(int count, int extra, const char* warning)
+{
+    if (ptr_tvekcontainer.stackdatapos + count > ptr_tvekcontainer.stackdatasize) [[unlikely]]
+        zt_vek_execgrowstackdata(count, extra, warning);
+}
+inline void zt_vek_execpushaddress(int address)
+{
+    zt_vek_execreservestack(1, 0, nullptr);
+    ptr_tvekcontainer.stack[ptr_tvekcontainer.stackpos++] = address;
+}
 // Result registers $d0, $f0 and $a0 from an int, a float or a long/pointer value.
 void zt_vek_execsetresultint(int value);
 void zt_vek_execsetresultfloat(float value);

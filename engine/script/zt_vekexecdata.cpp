@@ -66,125 +66,219 @@ template <class T>
 using U = std::make_unsigned_t<T>;
 
 template <class T>
-T wrapadd(T a, T b)
-{
-    return static_cast<T>(static_cast<U<T>>(a) + static_cast<U<T>>(b));
-}
-template <class T>
-T wrapsub(T a, T b)
-{
-    return static_cast<T>(static_cast<U<T>>(a) - static_cast<U<T>>(b));
-}
-template <class T>
-T wrapmul(T a, T b)
-{
-    return static_cast<T>(static_cast<U<T>>(a) * static_cast<U<T>>(b));
-}
-template <class T>
-T wrapneg(T a, T)
+T wrapneg(T a)
 {
     return static_cast<T>(U<T>{0} - static_cast<U<T>>(a));
 }
-template <class T>
-T bitnot(T a, T)
-{
-    return static_cast<T>(~a);
-}
-template <class T>
-T bitor_(T a, T b)
-{
-    return static_cast<T>(a | b);
-}
-template <class T>
-T bitand_(T a, T b)
-{
-    return static_cast<T>(a & b);
-}
-template <class T>
-T bitxor_(T a, T b)
-{
-    return static_cast<T>(a ^ b);
-}
 
-template <class T>
-T guardeddiv(T a, T b)
+// The members of the arithmetic family: integer, the form for ints and longs; real, the float
+// form, which a member without one computes on the int values ("via int"). The one-operand
+// members ignore their second value.
+struct complement
 {
-    if (b == 0)
-        return 0;
-    if (b == -1)
-        return wrapneg(a, b);
-    return static_cast<T>(a / b);
-}
-
-template <class T>
-T guardedmod(T a, T b)
-{
-    if (b == 0 || b == -1)
-        return 0;
-    return static_cast<T>(a % b);
-}
-
-// Shift counts use the low 6 bits; ints shifted by 32 or more give 0 (left) or the sign.
-template <class T>
-T shiftleft(T a, T b)
-{
-    const int count = static_cast<int>(b & 63);
-    if (count >= std::numeric_limits<U<T>>::digits)
-        return 0;
-    return static_cast<T>(static_cast<U<T>>(a) << count);
-}
-
-template <class T>
-T shiftright(T a, T b)
-{
-    const int count = static_cast<int>(b & 63);
-    if (count >= std::numeric_limits<U<T>>::digits)
-        return a < 0 ? -1 : 0;
-    return static_cast<T>(a >> count);
-}
-
-float floatadd(float a, float b) { return a + b; }
-float floatsub(float a, float b) { return a - b; }
-float floatmul(float a, float b) { return a * b; }
-float floatdiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
-float floatneg(float a, float) { return -a; }
-
-// One member of the arithmetic family: its int, long and float forms; a null float form
-// computes a float destination on the int values ("via int").
-struct arithmetic
-{
-    int32_t (*i)(int32_t, int32_t);
-    int64_t (*l)(int64_t, int64_t);
-    float (*f)(float, float);
+    template <class T>
+    static T integer(T a, T)
+    {
+        return static_cast<T>(~a);
+    }
 };
 
-// Applies the member to op0 and source (op1, or op0 itself for the one-operand members).
-int compute(zt_tvekinstruction* instruction, zt_tvekoperand* source, const arithmetic& a)
+struct bitwiseor
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        return static_cast<T>(a | b);
+    }
+};
+
+struct bitwiseand
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        return static_cast<T>(a & b);
+    }
+};
+
+struct bitwisexor
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        return static_cast<T>(a ^ b);
+    }
+};
+
+struct negation
+{
+    template <class T>
+    static T integer(T a, T)
+    {
+        return wrapneg(a);
+    }
+    static float real(float a, float) { return -a; }
+};
+
+struct addition
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        return static_cast<T>(static_cast<U<T>>(a) + static_cast<U<T>>(b));
+    }
+    static float real(float a, float b) { return a + b; }
+};
+
+struct subtraction
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        return static_cast<T>(static_cast<U<T>>(a) - static_cast<U<T>>(b));
+    }
+    static float real(float a, float b) { return a - b; }
+};
+
+struct multiplication
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        return static_cast<T>(static_cast<U<T>>(a) * static_cast<U<T>>(b));
+    }
+    static float real(float a, float b) { return a * b; }
+};
+
+struct division
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        if (b == 0)
+            return 0;
+        if (b == -1)
+            return wrapneg(a);
+        return static_cast<T>(a / b);
+    }
+    static float real(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+};
+
+struct modulo
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        if (b == 0 || b == -1)
+            return 0;
+        return static_cast<T>(a % b);
+    }
+};
+
+// Shift counts use the low 6 bits; ints shifted by 32 or more give 0 (left) or the sign.
+struct shiftleft
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        const int count = static_cast<int>(b & 63);
+        if (count >= std::numeric_limits<U<T>>::digits)
+            return 0;
+        return static_cast<T>(static_cast<U<T>>(a) << count);
+    }
+};
+
+struct shiftright
+{
+    template <class T>
+    static T integer(T a, T b)
+    {
+        const int count = static_cast<int>(b & 63);
+        if (count >= std::numeric_limits<U<T>>::digits)
+            return a < 0 ? -1 : 0;
+        return static_cast<T>(a >> count);
+    }
+};
+
+template <class M>
+constexpr bool hasrealform = requires
+{
+    M::real(0.0f, 0.0f);
+};
+
+// Applies the member to op0 and source (op1, or op0 itself for the one-operand members), for
+// operands of any form.
+template <class M>
+[[gnu::noinline]] int computeany(zt_tvekinstruction* instruction, zt_tvekoperand* source)
 {
     zt_tvekoperand* destination = op(instruction, 0);
     switch (zt_vek_execgetparamtype(destination)) {
     case ZT_VEK_TYPEINT:
-        zt_vek_execsetparamint(destination, a.i(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
+        zt_vek_execsetparamint(destination,
+                               M::integer(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
         break;
     case ZT_VEK_TYPEFLOAT:
-        if (a.f != nullptr)
+        if constexpr (hasrealform<M>)
             zt_vek_execsetparamfloat(destination,
-                                     a.f(zt_vek_execgetparamfloat(destination), zt_vek_execgetparamfloat(source)));
+                                     M::real(zt_vek_execgetparamfloat(destination), zt_vek_execgetparamfloat(source)));
         else
             zt_vek_execsetparamint(destination,
-                                   a.i(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
+                                   M::integer(zt_vek_execgetparamint(destination), zt_vek_execgetparamint(source)));
         break;
     case ZT_VEK_TYPEPOINTER:
         zt_vek_execsetparamlong(destination,
-                                a.l(zt_vek_execgetparamlong(destination), zt_vek_execgetparamlong(source)));
+                                M::integer(zt_vek_execgetparamlong(destination), zt_vek_execgetparamlong(source)));
         break;
     default: break;
     }
     return zt_vek_execadvance();
 }
 
-int binary(zt_tvekinstruction* instruction, const arithmetic& a) { return compute(instruction, op(instruction, 1), a); }
-int unary(zt_tvekinstruction* instruction, const arithmetic& a) { return compute(instruction, op(instruction, 0), a); }
+// The common forms inline: an int or float variable destination and a source read inline.
+template <class M>
+int compute(zt_tvekinstruction* instruction, zt_tvekoperand* source)
+{
+    zt_tvekoperand* destination = op(instruction, 0);
+    if (zt_tvekslot* slot = zt_vek_execplainslot(destination, ZT_VEK_TYPEINT)) {
+        int value;
+        if (zt_vek_execquickread(source, &value)) {
+            slot->i = M::integer(slot->i, value);
+            return zt_vek_execadvance();
+        }
+    } else if constexpr (hasrealform<M>) {
+        zt_tvekslot* real = zt_vek_execplainslot(destination, ZT_VEK_TYPEFLOAT);
+        float value;
+        if (real != nullptr && zt_vek_execquickread(source, &value)) {
+            real->f = M::real(real->f, value);
+            return zt_vek_execadvance();
+        }
+    }
+    return computeany<M>(instruction, source);
+}
+
+template <class M>
+int binary(zt_tvekinstruction* instruction)
+{
+    return compute<M>(instruction, op(instruction, 1));
+}
+
+template <class M>
+int unary(zt_tvekinstruction* instruction)
+{
+    return compute<M>(instruction, op(instruction, 0));
+}
+
+// "mov" for operands of any form: the destination's type decides the conversion.
+[[gnu::noinline]] int moveany(zt_tvekoperand* destination, zt_tvekoperand* source)
+{
+    switch (zt_vek_execgetparamtype(destination)) {
+    case ZT_VEK_TYPEINT: zt_vek_execsetparamint(destination, zt_vek_execgetparamint(source)); break;
+    case ZT_VEK_TYPEFLOAT: zt_vek_execsetparamfloat(destination, zt_vek_execgetparamfloat(source)); break;
+    case ZT_VEK_TYPEPOINTER: zt_vek_execsetparamlong(destination, zt_vek_execgetparamlong(source)); break;
+    default: break;
+    }
+    return zt_vek_execadvance();
+}
 
 } // namespace
 
@@ -296,13 +390,14 @@ int zt_vek_execmov(zt_tvekinstruction* instruction)
 {
     zt_tvekoperand* destination = op(instruction, 0);
     zt_tvekoperand* source = op(instruction, 1);
-    switch (zt_vek_execgetparamtype(destination)) {
-    case ZT_VEK_TYPEINT: zt_vek_execsetparamint(destination, zt_vek_execgetparamint(source)); break;
-    case ZT_VEK_TYPEFLOAT: zt_vek_execsetparamfloat(destination, zt_vek_execgetparamfloat(source)); break;
-    case ZT_VEK_TYPEPOINTER: zt_vek_execsetparamlong(destination, zt_vek_execgetparamlong(source)); break;
-    default: break;
+    if (zt_tvekslot* slot = zt_vek_execplainslot(destination, ZT_VEK_TYPEINT)) {
+        if (zt_vek_execquickread(source, &slot->i))
+            return zt_vek_execadvance();
+    } else if (zt_tvekslot* real = zt_vek_execplainslot(destination, ZT_VEK_TYPEFLOAT)) {
+        if (zt_vek_execquickread(source, &real->f))
+            return zt_vek_execadvance();
     }
-    return zt_vek_execadvance();
+    return moveany(destination, source);
 }
 
 int zt_vek_execxchg(zt_tvekinstruction* instruction)
@@ -333,18 +428,18 @@ int zt_vek_execxchg(zt_tvekinstruction* instruction)
     return zt_vek_execadvance();
 }
 
-int zt_vek_execnot(zt_tvekinstruction* instruction) { return unary(instruction, {bitnot, bitnot, nullptr}); }
-int zt_vek_execor(zt_tvekinstruction* instruction) { return binary(instruction, {bitor_, bitor_, nullptr}); }
-int zt_vek_execand(zt_tvekinstruction* instruction) { return binary(instruction, {bitand_, bitand_, nullptr}); }
-int zt_vek_execxor(zt_tvekinstruction* instruction) { return binary(instruction, {bitxor_, bitxor_, nullptr}); }
-int zt_vek_execneg(zt_tvekinstruction* instruction) { return unary(instruction, {wrapneg, wrapneg, floatneg}); }
-int zt_vek_execadd(zt_tvekinstruction* instruction) { return binary(instruction, {wrapadd, wrapadd, floatadd}); }
-int zt_vek_execsub(zt_tvekinstruction* instruction) { return binary(instruction, {wrapsub, wrapsub, floatsub}); }
-int zt_vek_execmul(zt_tvekinstruction* instruction) { return binary(instruction, {wrapmul, wrapmul, floatmul}); }
-int zt_vek_execdiv(zt_tvekinstruction* instruction) { return binary(instruction, {guardeddiv, guardeddiv, floatdiv}); }
-int zt_vek_execmod(zt_tvekinstruction* instruction) { return binary(instruction, {guardedmod, guardedmod, nullptr}); }
-int zt_vek_execsal(zt_tvekinstruction* instruction) { return binary(instruction, {shiftleft, shiftleft, nullptr}); }
-int zt_vek_execsar(zt_tvekinstruction* instruction) { return binary(instruction, {shiftright, shiftright, nullptr}); }
+int zt_vek_execnot(zt_tvekinstruction* instruction) { return unary<complement>(instruction); }
+int zt_vek_execor(zt_tvekinstruction* instruction) { return binary<bitwiseor>(instruction); }
+int zt_vek_execand(zt_tvekinstruction* instruction) { return binary<bitwiseand>(instruction); }
+int zt_vek_execxor(zt_tvekinstruction* instruction) { return binary<bitwisexor>(instruction); }
+int zt_vek_execneg(zt_tvekinstruction* instruction) { return unary<negation>(instruction); }
+int zt_vek_execadd(zt_tvekinstruction* instruction) { return binary<addition>(instruction); }
+int zt_vek_execsub(zt_tvekinstruction* instruction) { return binary<subtraction>(instruction); }
+int zt_vek_execmul(zt_tvekinstruction* instruction) { return binary<multiplication>(instruction); }
+int zt_vek_execdiv(zt_tvekinstruction* instruction) { return binary<division>(instruction); }
+int zt_vek_execmod(zt_tvekinstruction* instruction) { return binary<modulo>(instruction); }
+int zt_vek_execsal(zt_tvekinstruction* instruction) { return binary<shiftleft>(instruction); }
+int zt_vek_execsar(zt_tvekinstruction* instruction) { return binary<shiftright>(instruction); }
 
 // Reads only op1 and writes op0, in op0's type.
 int zt_vek_execabs(zt_tvekinstruction* instruction)
@@ -354,7 +449,7 @@ int zt_vek_execabs(zt_tvekinstruction* instruction)
     switch (zt_vek_execgetparamtype(destination)) {
     case ZT_VEK_TYPEINT: {
         const int v = zt_vek_execgetparamint(source);
-        zt_vek_execsetparamint(destination, v < 0 ? wrapneg(v, v) : v);
+        zt_vek_execsetparamint(destination, v < 0 ? wrapneg(v) : v);
         break;
     }
     case ZT_VEK_TYPEFLOAT: {
@@ -364,7 +459,7 @@ int zt_vek_execabs(zt_tvekinstruction* instruction)
     }
     case ZT_VEK_TYPEPOINTER: {
         const int64_t v = zt_vek_execgetparamlong(source);
-        zt_vek_execsetparamlong(destination, v < 0 ? wrapneg(v, v) : v);
+        zt_vek_execsetparamlong(destination, v < 0 ? wrapneg(v) : v);
         break;
     }
     default: break;

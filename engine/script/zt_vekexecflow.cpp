@@ -55,95 +55,183 @@ int resume(zt_tvek* caller, int calleraddress, const char* keyword)
     return jumped != 0 ? jumped : zt_vek_execadvance();
 }
 
-// A member of the conditional jump family; a null float test compares float operands through
-// the int getters (the bitwise members).
-struct condition
+// The members of the conditional jump family: test, for ints, longs and floats. The bitwise
+// members compare float operands through the int getters.
+struct comparison
 {
-    bool (*i)(int32_t, int32_t);
-    bool (*l)(int64_t, int64_t);
-    bool (*f)(float, float);
+    static constexpr bool viaint = false;
+};
+struct bitwise
+{
+    static constexpr bool viaint = true;
+};
+
+struct equal : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a == b;
+    }
+};
+
+struct notequal : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a != b;
+    }
+};
+
+struct greater : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a > b;
+    }
+};
+
+struct greaterequal : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a >= b;
+    }
+};
+
+struct lower : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a < b;
+    }
+};
+
+struct lowerequal : comparison
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return a <= b;
+    }
+};
+
+struct anyor : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a | b) != 0;
+    }
+};
+
+struct noneor : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a | b) == 0;
+    }
+};
+
+struct anyand : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a & b) != 0;
+    }
+};
+
+struct noneand : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a & b) == 0;
+    }
+};
+
+struct anyxor : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a ^ b) != 0;
+    }
+};
+
+struct nonexor : bitwise
+{
+    template <class T>
+    static bool test(T a, T b)
+    {
+        return (a ^ b) == 0;
+    }
 };
 
 // By the type of a; an operand of another type never jumps.
-bool holds(zt_tvekoperand* a, zt_tvekoperand* b, const condition& c)
+template <class C>
+bool holds(zt_tvekoperand* a, zt_tvekoperand* b)
 {
     switch (zt_vek_execgetparamtype(a)) {
-    case ZT_VEK_TYPEINT: return c.i(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
+    case ZT_VEK_TYPEINT: return C::test(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
     case ZT_VEK_TYPEFLOAT:
-        if (c.f != nullptr)
-            return c.f(zt_vek_execgetparamfloat(a), zt_vek_execgetparamfloat(b));
-        return c.i(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
-    case ZT_VEK_TYPEPOINTER: return c.l(zt_vek_execgetparamlong(a), zt_vek_execgetparamlong(b));
+        if constexpr (C::viaint)
+            return C::test(zt_vek_execgetparamint(a), zt_vek_execgetparamint(b));
+        else
+            return C::test(zt_vek_execgetparamfloat(a), zt_vek_execgetparamfloat(b));
+    case ZT_VEK_TYPEPOINTER: return C::test(zt_vek_execgetparamlong(a), zt_vek_execgetparamlong(b));
     default: return false;
     }
 }
 
-int conditionaljump(zt_tvekinstruction* instruction, const condition& c, const char* keyword)
+// The common forms inline: an int or float variable a and a b read inline; false when the
+// operands need the general test.
+template <class C>
+bool quickholds(zt_tvekoperand* a, zt_tvekoperand* b, bool* result)
 {
-    if (holds(op(instruction, 0), op(instruction, 1), c))
+    if (const zt_tvekslot* slot = zt_vek_execplainslot(a, ZT_VEK_TYPEINT)) {
+        int value;
+        if (!zt_vek_execquickread(b, &value))
+            return false;
+        *result = C::test(slot->i, value);
+        return true;
+    }
+    if constexpr (!C::viaint) {
+        const zt_tvekslot* real = zt_vek_execplainslot(a, ZT_VEK_TYPEFLOAT);
+        float value;
+        if (real == nullptr || !zt_vek_execquickread(b, &value))
+            return false;
+        *result = C::test(real->f, value);
+        return true;
+    }
+    return false;
+}
+
+// Operands of any form: the general test, then the jump or the advance.
+template <class C>
+[[gnu::noinline]] int conditionaljumpany(zt_tvekinstruction* instruction, const char* keyword)
+{
+    if (holds<C>(op(instruction, 0), op(instruction, 1)))
         return zt_vek_execjump(zt_vek_execgetparamint(op(instruction, 2)), keyword);
     return zt_vek_execadvance();
 }
 
-template <class T>
-bool equ(T a, T b)
+// Reading the target before the test changes nothing: reading an operand has no effect.
+template <class C>
+int conditionaljump(zt_tvekinstruction* instruction, const char* keyword)
 {
-    return a == b;
-}
-template <class T>
-bool notequ(T a, T b)
-{
-    return a != b;
-}
-template <class T>
-bool great(T a, T b)
-{
-    return a > b;
-}
-template <class T>
-bool greatequ(T a, T b)
-{
-    return a >= b;
-}
-template <class T>
-bool low(T a, T b)
-{
-    return a < b;
-}
-template <class T>
-bool lowequ(T a, T b)
-{
-    return a <= b;
-}
-template <class T>
-bool anyor(T a, T b)
-{
-    return (a | b) != 0;
-}
-template <class T>
-bool noneor(T a, T b)
-{
-    return (a | b) == 0;
-}
-template <class T>
-bool anyand(T a, T b)
-{
-    return (a & b) != 0;
-}
-template <class T>
-bool noneand(T a, T b)
-{
-    return (a & b) == 0;
-}
-template <class T>
-bool anyxor(T a, T b)
-{
-    return (a ^ b) != 0;
-}
-template <class T>
-bool nonexor(T a, T b)
-{
-    return (a ^ b) == 0;
+    bool taken;
+    int target;
+    if (!quickholds<C>(op(instruction, 0), op(instruction, 1), &taken) ||
+        !zt_vek_execquickread(op(instruction, 2), &target))
+        return conditionaljumpany<C>(instruction, keyword);
+    return taken ? zt_vek_execjump(target, keyword) : zt_vek_execadvance();
 }
 
 // A native of the pointer kind returns a long or a pointer; each is called through its own type.
@@ -243,18 +331,15 @@ int zt_vek_execcallcfunction(zt_tvekinstruction* instruction)
     return resume(caller, calleraddress, "callcfunction");
 }
 
-int zt_vek_execifequ(zt_tvekinstruction* i) { return conditionaljump(i, {equ, equ, equ}, "ifequ"); }
-int zt_vek_execifnotequ(zt_tvekinstruction* i) { return conditionaljump(i, {notequ, notequ, notequ}, "ifnotequ"); }
-int zt_vek_execifgreat(zt_tvekinstruction* i) { return conditionaljump(i, {great, great, great}, "ifgreat"); }
-int zt_vek_execifgreatequ(zt_tvekinstruction* i)
-{
-    return conditionaljump(i, {greatequ, greatequ, greatequ}, "ifgreatequ");
-}
-int zt_vek_execiflow(zt_tvekinstruction* i) { return conditionaljump(i, {low, low, low}, "iflow"); }
-int zt_vek_execiflowequ(zt_tvekinstruction* i) { return conditionaljump(i, {lowequ, lowequ, lowequ}, "iflowequ"); }
-int zt_vek_execifor(zt_tvekinstruction* i) { return conditionaljump(i, {anyor, anyor, nullptr}, "ifor"); }
-int zt_vek_execifnotor(zt_tvekinstruction* i) { return conditionaljump(i, {noneor, noneor, nullptr}, "ifnotor"); }
-int zt_vek_execifand(zt_tvekinstruction* i) { return conditionaljump(i, {anyand, anyand, nullptr}, "ifand"); }
-int zt_vek_execifnotand(zt_tvekinstruction* i) { return conditionaljump(i, {noneand, noneand, nullptr}, "ifnotand"); }
-int zt_vek_execifxor(zt_tvekinstruction* i) { return conditionaljump(i, {anyxor, anyxor, nullptr}, "ifxor"); }
-int zt_vek_execifnotxor(zt_tvekinstruction* i) { return conditionaljump(i, {nonexor, nonexor, nullptr}, "ifnotxor"); }
+int zt_vek_execifequ(zt_tvekinstruction* i) { return conditionaljump<equal>(i, "ifequ"); }
+int zt_vek_execifnotequ(zt_tvekinstruction* i) { return conditionaljump<notequal>(i, "ifnotequ"); }
+int zt_vek_execifgreat(zt_tvekinstruction* i) { return conditionaljump<greater>(i, "ifgreat"); }
+int zt_vek_execifgreatequ(zt_tvekinstruction* i) { return conditionaljump<greaterequal>(i, "ifgreatequ"); }
+int zt_vek_execiflow(zt_tvekinstruction* i) { return conditionaljump<lower>(i, "iflow"); }
+int zt_vek_execiflowequ(zt_tvekinstruction* i) { return conditionaljump<lowerequal>(i, "iflowequ"); }
+int zt_vek_execifor(zt_tvekinstruction* i) { return conditionaljump<anyor>(i, "ifor"); }
+int zt_vek_execifnotor(zt_tvekinstruction* i) { return conditionaljump<noneor>(i, "ifnotor"); }
+int zt_vek_execifand(zt_tvekinstruction* i) { return conditionaljump<anyand>(i, "ifand"); }
+int zt_vek_execifnotand(zt_tvekinstruction* i) { return conditionaljump<noneand>(i, "ifnotand"); }
+int zt_vek_execifxor(zt_tvekinstruction* i) { return conditionaljump<anyxor>(i, "ifxor"); }
+int zt_vek_execifnotxor(zt_tvekinstruction* i) { return conditionaljump<nonexor>(i, "ifnotxor"); }

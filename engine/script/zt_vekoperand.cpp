@@ -18,30 +18,6 @@ bool isfield(const zt_tvekoperand* operand) { return zt_vek_execisfield(operand)
 
 zt_tvekslot* slotof(zt_tvekoperand* operand) { return static_cast<zt_tvekslot*>(operand->pvalue); }
 
-zt_tvekvalue makeint(int value)
-{
-    zt_tvekvalue v{};
-    v.type = ZT_VEK_TYPEINT;
-    v.value.i = value;
-    return v;
-}
-
-zt_tvekvalue makefloat(float value)
-{
-    zt_tvekvalue v{};
-    v.type = ZT_VEK_TYPEFLOAT;
-    v.value.f = value;
-    return v;
-}
-
-zt_tvekvalue makelong(int64_t value)
-{
-    zt_tvekvalue v{};
-    v.type = ZT_VEK_TYPEPOINTER;
-    v.value.l = value;
-    return v;
-}
-
 int valuetoint(const zt_tvekvalue& v)
 {
     switch (v.type) {
@@ -92,19 +68,20 @@ zt_tvekvalue readfield(zt_tvekoperand* operand)
     const void* base = fieldbase(operand);
     const int offset = operand->fieldoffset;
     switch (operand->fieldtype) {
-    case ZT_VEK_FIELDINT: return makeint(zt_sys_getint(base, offset));
-    case ZT_VEK_FIELDFLOAT: return makefloat(zt_sys_getfloat(base, offset));
-    case ZT_VEK_FIELDVOID: return makelong(zt_sys_getlong(base, offset));
-    case ZT_VEK_FIELDINT8: return makeint(zt_sys_getint8(base, offset));
-    case ZT_VEK_FIELDUINT8: return makeint(zt_sys_getuint8(base, offset));
-    case ZT_VEK_FIELDINT16: return makeint(zt_sys_getint16(base, offset));
-    case ZT_VEK_FIELDUINT16: return makeint(zt_sys_getuint16(base, offset));
-    case ZT_VEK_FIELDINT32: return makeint(zt_sys_getint32(base, offset));
-    case ZT_VEK_FIELDUINT32: return makeint(static_cast<int32_t>(zt_sys_getuint32(base, offset)));
-    case ZT_VEK_FIELDINT64: return makeint(zt_vek_longtoint(zt_sys_getint64(base, offset)));
-    case ZT_VEK_FIELDUINT64: return makeint(zt_vek_longtoint(static_cast<int64_t>(zt_sys_getuint64(base, offset))));
-    case ZT_VEK_FIELDFLOAT32: return makefloat(zt_sys_getfloat32(base, offset));
-    default: return makefloat(zt_sys_getfloat64(base, offset));
+    case ZT_VEK_FIELDINT: return zt_vek_makeint(zt_sys_getint(base, offset));
+    case ZT_VEK_FIELDFLOAT: return zt_vek_makefloat(zt_sys_getfloat(base, offset));
+    case ZT_VEK_FIELDVOID: return zt_vek_makelong(zt_sys_getlong(base, offset));
+    case ZT_VEK_FIELDINT8: return zt_vek_makeint(zt_sys_getint8(base, offset));
+    case ZT_VEK_FIELDUINT8: return zt_vek_makeint(zt_sys_getuint8(base, offset));
+    case ZT_VEK_FIELDINT16: return zt_vek_makeint(zt_sys_getint16(base, offset));
+    case ZT_VEK_FIELDUINT16: return zt_vek_makeint(zt_sys_getuint16(base, offset));
+    case ZT_VEK_FIELDINT32: return zt_vek_makeint(zt_sys_getint32(base, offset));
+    case ZT_VEK_FIELDUINT32: return zt_vek_makeint(static_cast<int32_t>(zt_sys_getuint32(base, offset)));
+    case ZT_VEK_FIELDINT64: return zt_vek_makeint(zt_vek_longtoint(zt_sys_getint64(base, offset)));
+    case ZT_VEK_FIELDUINT64:
+        return zt_vek_makeint(zt_vek_longtoint(static_cast<int64_t>(zt_sys_getuint64(base, offset))));
+    case ZT_VEK_FIELDFLOAT32: return zt_vek_makefloat(zt_sys_getfloat32(base, offset));
+    default: return zt_vek_makefloat(zt_sys_getfloat64(base, offset));
     }
 }
 
@@ -161,23 +138,12 @@ void store(zt_tvekoperand* operand, const zt_tvekvalue& v)
 
 bool isconstant(const zt_tvekoperand* operand) { return operand->kind < 0 && !isfield(operand); }
 
-// The run loop's common case, read and written without a typed value in between: a variable
-// (not a member) of the requested type.
-zt_tvekslot* plainslot(zt_tvekoperand* operand, int type)
-{
-    return operand->kind >= 0 && operand->ivalue == type && !isfield(operand) ? slotof(operand) : nullptr;
-}
-
 } // namespace
 
-float zt_vek_inttofloat(int value) { return static_cast<float>(value); }
-int64_t zt_vek_inttolong(int value) { return static_cast<int64_t>(value); }
 int zt_vek_floattoint(float value) { return zt_str_floattoint(value); }
 int64_t zt_vek_floattolong(float value) { return zt_vek_inttolong(zt_str_floattoint(value)); }
-int zt_vek_longtoint(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
-float zt_vek_longtofloat(int64_t value) { return zt_vek_inttofloat(zt_vek_longtoint(value)); }
 
-int zt_vek_execgetparamtype(zt_tvekoperand* operand)
+int zt_vek_execreadtype(zt_tvekoperand* operand)
 {
     if (isfield(operand)) {
         switch (operand->fieldtype) {
@@ -195,61 +161,24 @@ int zt_vek_execgetparamtype(zt_tvekoperand* operand)
     return kKindType[-operand->kind];
 }
 
-int zt_vek_execgetparamint(zt_tvekoperand* operand)
+int zt_vek_execreadint(zt_tvekoperand* operand)
 {
-    if (const zt_tvekslot* slot = plainslot(operand, ZT_VEK_TYPEINT))
-        return slot->i;
     return isconstant(operand) ? operand->ivalue : valuetoint(readvalue(operand));
 }
 
-float zt_vek_execgetparamfloat(zt_tvekoperand* operand)
+float zt_vek_execreadfloat(zt_tvekoperand* operand)
 {
-    if (const zt_tvekslot* slot = plainslot(operand, ZT_VEK_TYPEFLOAT))
-        return slot->f;
     return isconstant(operand) ? operand->fvalue : valuetofloat(readvalue(operand));
 }
 
-int64_t zt_vek_execgetparamlong(zt_tvekoperand* operand)
+int64_t zt_vek_execreadlong(zt_tvekoperand* operand)
 {
     return isconstant(operand) ? reinterpret_cast<int64_t>(operand->pvalue) : valuetolong(readvalue(operand));
 }
 
-void* zt_vek_execgetparamvoid(zt_tvekoperand* operand)
-{
-    return reinterpret_cast<void*>(zt_vek_execgetparamlong(operand));
-}
-
-void zt_vek_execsetparamint(zt_tvekoperand* operand, int value)
-{
-    if (zt_tvekslot* slot = plainslot(operand, ZT_VEK_TYPEINT))
-        slot->i = value;
-    else
-        store(operand, makeint(value));
-}
-
-void zt_vek_execsetparamfloat(zt_tvekoperand* operand, float value)
-{
-    if (zt_tvekslot* slot = plainslot(operand, ZT_VEK_TYPEFLOAT))
-        slot->f = value;
-    else
-        store(operand, makefloat(value));
-}
-void zt_vek_execsetparamlong(zt_tvekoperand* operand, int64_t value) { store(operand, makelong(value)); }
-
-void zt_vek_execsetparamvoid(zt_tvekoperand* operand, void* value)
-{
-    store(operand, makelong(reinterpret_cast<int64_t>(value)));
-}
-
-void zt_vek_execputstack(zt_tvekvalue* entry, zt_tvekoperand* operand)
-{
-    switch (zt_vek_execgetparamtype(operand)) {
-    case ZT_VEK_TYPEINT: *entry = makeint(zt_vek_execgetparamint(operand)); break;
-    case ZT_VEK_TYPEFLOAT: *entry = makefloat(zt_vek_execgetparamfloat(operand)); break;
-    case ZT_VEK_TYPEPOINTER: *entry = makelong(zt_vek_execgetparamlong(operand)); break;
-    default: break;
-    }
-}
+void zt_vek_execwriteint(zt_tvekoperand* operand, int value) { store(operand, zt_vek_makeint(value)); }
+void zt_vek_execwritefloat(zt_tvekoperand* operand, float value) { store(operand, zt_vek_makefloat(value)); }
+void zt_vek_execwritelong(zt_tvekoperand* operand, int64_t value) { store(operand, zt_vek_makelong(value)); }
 
 int zt_vek_execisfield(const zt_tvekoperand* operand)
 {

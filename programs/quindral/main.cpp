@@ -2,6 +2,7 @@
 // (standalone by default), hands it the command line, then shows frames with the pointer until
 // the scripted input ends, and stops. Frames can be written as PNG images.
 #include "engine/files/zt_plugin.hpp"
+#include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
@@ -28,6 +29,7 @@ struct options
     std::string nand;
     std::string events;
     std::string dump;
+    std::string wav;
     std::string command;
     long frames = 0;
     bool embedded = false;
@@ -45,6 +47,7 @@ void usage(FILE* out)
                "  --events FILE  the event file that scripts the input of the run\n"
                "  --frames N     stop after N frames (retraces) at the latest\n"
                "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png\n"
+               "  --wav FILE     write the sound mix as a 16-bit stereo WAV file\n"
                "  --embedded     start the engine in embedded mode (no boot files)\n"
                "  --console      run as a text-console program (no splash, no banner)\n"
                "  --help         show this text\n"
@@ -83,6 +86,8 @@ bool parse(int argc, char** argv)
             ok = value(argc, argv, i, &g_options.events);
         } else if (a == "--dump") {
             ok = value(argc, argv, i, &g_options.dump);
+        } else if (a == "--wav") {
+            ok = value(argc, argv, i, &g_options.wav);
         } else if (a == "--frames") {
             ok = value(argc, argv, i, &frames);
             char* end = nullptr;
@@ -171,6 +176,10 @@ int main(int argc, char** argv)
     }
     if (!check())
         return kUsage;
+    if (!g_options.wav.empty() && !host_audio_setwavfile(g_options.wav.c_str())) {
+        fail("cannot write the sound mix to '" + g_options.wav + "'");
+        return kUsage;
+    }
     host_disc_setroot(g_options.disc.c_str());
     host_nand_setroot(g_options.nand.c_str());
     host_vi_setretraceobserver(retrace);

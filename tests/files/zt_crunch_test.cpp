@@ -280,6 +280,132 @@ TEST_F(CrunchTest, CodesDeeperThan32Bits)
     EXPECT_TRUE(back.data == input);
 }
 
+// 64-bit FNV-1a over a series of byte strings, each preceded by its size.
+struct Fingerprint
+{
+    uint64_t value = 14695981039346656037ull;
+    void add(const Bytes& bytes)
+    {
+        add_byte(static_cast<unsigned char>(bytes.size()));
+        add_byte(static_cast<unsigned char>(bytes.size() >> 8));
+        add_byte(static_cast<unsigned char>(bytes.size() >> 16));
+        for (unsigned char b : bytes)
+            add_byte(b);
+    }
+    void add_byte(unsigned char b) { value = (value ^ b) * 1099511628211ull; }
+};
+
+// Packed streams are stored in files: every method must keep packing the fixed corpus to the
+// same bytes, and keep unpacking arbitrary streams to the same bytes and results.
+TEST_F(CrunchTest, PackedAndUnpackedBytesStayTheSame)
+{
+    Fingerprint packed;
+    for (const Corpus& c : corpus())
+        for (int method = 1; method <= ZT_CRUNCH_MAXMETHOD; method++)
+            packed.add(pack(c.data, method));
+    EXPECT_EQ(packed.value, 4518655490945314587ull);
+
+    // Noise, and packed streams with one byte changed: tables of few, many and huge weights.
+    Fingerprint unpacked;
+    for (uint32_t seed = 1; seed <= 40; seed++) {
+        int size = 300 + static_cast<int>(seed);
+        Bytes stream = noise(600 + static_cast<int>(seed) * 37, seed, seed % 4 == 0 ? 256 : 2 + seed % 7);
+        for (int method = 1; method <= ZT_CRUNCH_MAXMETHOD; method++) {
+            Bytes damaged = pack(noise(size, seed, 2 + static_cast<int>(seed) * 6), method);
+            damaged[damaged.size() * seed / 41] ^= static_cast<unsigned char>(seed);
+            for (const Bytes& input : {stream, damaged}) {
+                Unpacked back = unpack(input, size, method);
+                unpacked.add(back.data);
+                unpacked.add_byte(static_cast<unsigned char>(back.result));
+                unpacked.add_byte(static_cast<unsigned char>(back.consumed));
+            }
+        }
+    }
+    EXPECT_EQ(unpacked.value, 12800911478008346708ull);
+}
+
+// The tree build as a plain walk of the working list, as the rules read: B is the first node,
+// or the second when the first is the first lightest node; A is the last node lighter than B,
+// or the first lightest node when none is.
+zt_tcrunchnode* reference_tree(zt_tcrunchtree& tree, const uint32_t* weights)
+{
+    std::vector<zt_tcrunchnode*> list;
+    for (int s = 0; s < 256; s++) {
+        tree.leaf[s] = zt_tcrunchnode{s, weights[s], 0, {nullptr, nullptr}, nullptr, nullptr, nullptr};
+        list.push_back(&tree.leaf[s]);
+    }
+    tree.nbinner = 0;
+    while (list.size() > 1) {
+        size_t lightest = 0;
+        for (size_t i = 1; i < list.size(); i++)
+            if (list[i]->weight < list[lightest]->weight)
+                lightest = i;
+        size_t b = lightest == 0 ? 1 : 0;
+        size_t a = lightest;
+        for (size_t i = 0; i < list.size(); i++)
+            if (list[i]->weight < list[b]->weight)
+                a = i;
+        zt_tcrunchnode* node = &tree.inner[tree.nbinner++];
+        *node = zt_tcrunchnode{-1, list[a]->weight + list[b]->weight, 0, {list[a], list[b]}, nullptr, nullptr, nullptr};
+        list[a]->parent = node;
+        list[b]->parent = node;
+        list[a] = node;
+        list.erase(list.begin() + static_cast<long>(b));
+    }
+    return list[0];
+}
+
+// A node as the leaf symbol, or 256 + the index of an inner node.
+int node_id(const zt_tcrunchtree& tree, const zt_tcrunchnode* node)
+{
+    return node->symbol >= 0 ? node->symbol : 256 + static_cast<int>(node - tree.inner);
+}
+
+// Every inner node's weight and children, in the order they were made.
+std::vector<uint64_t> tree_shape(const zt_tcrunchtree& tree, const zt_tcrunchnode* root)
+{
+    std::vector<uint64_t> shape{static_cast<uint64_t>(node_id(tree, root))};
+    for (int i = 0; i < tree.nbinner; i++)
+        shape.push_back(uint64_t(tree.inner[i].weight) << 20 | uint64_t(node_id(tree, tree.inner[i].child[0])) << 10 |
+                        uint64_t(node_id(tree, tree.inner[i].child[1])));
+    return shape;
+}
+
+// Ties, zero weights and sums that wrap past 32 bits all follow the rules.
+TEST_F(CrunchTest, TreeBuildKeepsItsTieRules)
+{
+    uint32_t seed = 99;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+    for (int round = 0; round < 300; round++) {
+        uint32_t weights[256];
+        for (uint32_t& weight : weights) {
+            uint32_t r = next() >> 8;
+            switch (round % 5) {
+            case 0: weight = r % 3; break; // mostly ties
+            case 1: weight = r % 2 == 0 ? 0 : r % 1000; break;
+            case 2: weight = 0xFFFFFFF0u + r % 16; break; // sums wrap
+            case 3: weight = r % 4 == 0 ? next() : 0; break;
+            default: weight = (r % 50) * (r % 50); break;
+            }
+        }
+        auto* built = new zt_tcrunchtree{};
+        for (int s = 0; s < 256; s++) {
+            built->leaf[s] = zt_tcrunchnode{s, weights[s], 0, {nullptr, nullptr}, nullptr, nullptr, nullptr};
+            built->leaf[s].previous = s > 0 ? &built->leaf[s - 1] : nullptr;
+            built->leaf[s].next = s < 255 ? &built->leaf[s + 1] : nullptr;
+        }
+        zt_tcrunchnode* root = &built->leaf[0];
+        zt_crunch_pack4_buildtree(&root, built);
+        auto* reference = new zt_tcrunchtree{};
+        zt_tcrunchnode* expected = reference_tree(*reference, weights);
+        EXPECT_EQ(tree_shape(*built, root), tree_shape(*reference, expected)) << "round " << round;
+        EXPECT_EQ(root->previous, nullptr);
+        EXPECT_EQ(root->next, nullptr);
+        delete reference;
+        delete built;
+    }
+}
+
 // A stream that claims far more symbols than its bits can code is refused; the decoder stops
 // once it has used up its bits rather than decode the rest from padding.
 TEST_F(CrunchTest, HuffmanStreamsClaimingMoreThanTheirBitsAreRefused)

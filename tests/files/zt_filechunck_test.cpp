@@ -253,6 +253,22 @@ TEST_F(FileChunckTest, LongestTextRoundTripsAsPackedString)
     EXPECT_EQ(std::string(back), text.substr(0, 511));
     EXPECT_EQ(back[512], '!');
     closeall(handle);
+
+    // A text without repeats packs to more bytes than it holds.
+    std::string noise;
+    for (uint32_t i = 0, seed = 7; i < 511; i++) {
+        seed = seed * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>(1 + (seed >> 16) % 255));
+    }
+    handle = open("n.bin", 0);
+    zt_filechunck_openwrite(handle, "NAME");
+    EXPECT_GT(zt_filechunck_writepackedstring(handle, noise.c_str()), 4 + 512);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    handle = openroot("n.bin", "NAME");
+    zt_filechunck_readpackedstring(handle, back);
+    EXPECT_EQ(std::string(back), noise);
+    closeall(handle);
 }
 
 TEST_F(FileChunckTest, BadPackedStringsGiveAnEmptyText)

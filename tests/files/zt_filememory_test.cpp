@@ -97,6 +97,28 @@ TEST_F(FileMemoryTest, WritesPastAnEmptiedMemoryFileStayInsideIt)
     zt_filememory_uninstall("m");
 }
 
+// A file written in many small pieces holds every piece, and after a kill it starts afresh.
+TEST_F(FileMemoryTest, FilesWrittenInSmallPiecesHoldEveryPiece)
+{
+    zt_filememory_directcreate("pieces");
+    int handle = open("pieces", 0);
+    std::string expected;
+    for (int i = 0; i < 2000; i++) {
+        std::string piece = std::to_string(i) + ",";
+        EXPECT_EQ(zt_file_write(handle, piece.data(), static_cast<int>(piece.size())), static_cast<int>(piece.size()));
+        expected += piece;
+    }
+    EXPECT_EQ(buffer("pieces"), expected);
+    EXPECT_EQ(zt_file_getsize("pieces"), static_cast<int>(expected.size()));
+    zt_file_kill("pieces");
+    EXPECT_EQ(buffer("pieces"), "<none>");
+    zt_file_seek(handle, 3, 0);
+    zt_file_write(handle, "abcd", 4);
+    EXPECT_EQ(buffer("pieces"), std::string(3, 0) + "abcd");
+    zt_file_close(handle);
+    zt_filememory_uninstall("pieces");
+}
+
 TEST_F(FileMemoryTest, KillEmptiesTheNewestButKeepsIt)
 {
     zt_filememory_directinstall("k", "old", 3);

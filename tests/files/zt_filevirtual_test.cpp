@@ -143,6 +143,18 @@ TEST_F(FileVirtualTest, OlderArchivesAreRead)
     EXPECT_EQ(content("one.txt"), "HELLO");
     EXPECT_EQ(content("two"), "abc");
     zt_filevirtual_delete(archive);
+
+    // A name holds at most 510 characters before its terminator.
+    for (int length : {509, 510, 511}) {
+        std::string name(static_cast<size_t>(length), 'n');
+        disc.write("long.dsk", std::string(80, 'h') + name + std::string(1, '\0') + zt_testle32(2) + zt_testle32(0) +
+                                   std::string(1, '\0') + "xy");
+        archive = zt_filevirtual_insert("long.dsk", 0);
+        EXPECT_EQ(archive != nullptr, length <= 510) << length;
+        if (archive != nullptr)
+            EXPECT_EQ(content(name.c_str()), "xy") << length;
+        zt_filevirtual_delete(archive);
+    }
 }
 
 struct BadArchive

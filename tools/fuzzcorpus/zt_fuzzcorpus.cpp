@@ -19,6 +19,8 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/media/zt_sound.hpp"
+#include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -28,7 +30,9 @@
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "fuzz/zt_crunchpicturefuzz.hpp"
+#include "tools/dspadpcm/dspadpcm.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -640,6 +644,132 @@ void headers()
 }
 } // namespace
 
+// A sound of count frames: a falling tone over a slower one, so that every codec has work.
+zt_tsound* tone(int count, int stereo)
+{
+    zt_tsound* s = zt_sound_create("tone", 22050, stereo, count);
+    auto* samples = static_cast<int16_t*>(zt_sound_getbuffer(s));
+    for (int i = 0; i < count << stereo; i++)
+        samples[i] = static_cast<int16_t>(12000 * std::sin(i * 0.3 - i * i * 0.0004) + 6000 * std::sin(i * 0.02));
+    return s;
+}
+
+// "SOUN" files at every level, mono and stereo, and the same files marked with older versions
+// (whose layouts differ); the packed records of levels 1 to 5 as the decoder targets read them:
+// stereo flag, 2-byte frame count and the packed bytes.
+void sounds()
+{
+    for (int level = 0; level <= ZT_SOUND_MAXCRUNCH; level++)
+        for (int stereo = 0; stereo <= 1; stereo++) {
+            const int count = 300 + 77 * level;
+            zt_tsound* s = tone(count, stereo);
+            zt_sound_crunch(s, level);
+            int handle = create("seed.snd");
+            zt_sound_savechunck(s, handle);
+            zt_file_close(handle);
+            const std::string file = take("seed.snd");
+            const std::string name = "level" + std::to_string(level) + (stereo ? "_stereo" : "_mono");
+            put("zt_sound_soun_fuzz", name, file);
+            const size_t vers = file.find("VERS");
+            require(vers != std::string::npos, "a SOUN file without VERS");
+            for (int version : {4000, 5000, 6000, 6225}) {
+                std::string old = file;
+                for (int b = 0; b < 4; b++)
+                    old[vers + 8 + b] = static_cast<char>(version >> (8 * b));
+                put("zt_sound_soun_fuzz", name + "_version" + std::to_string(version), old);
+            }
+            if (level > 0) {
+                const std::string header = {static_cast<char>(stereo), static_cast<char>(count & 0xFF),
+                                            static_cast<char>(count >> 8)};
+                put(("zt_sound_crunch" + std::to_string(level) + "_fuzz").c_str(), stereo ? "stereo" : "mono",
+                    header + std::string(static_cast<const char*>(s->buffer), static_cast<size_t>(s->crunchsize)));
+            }
+            zt_sound_free(s);
+        }
+}
+
+// RIFF WAVE files of 8-bit and 16-bit samples, mono and stereo, one with a chunk of odd size
+// (and its pad byte) before the data.
+void wavs()
+{
+    auto le = [](uint32_t v, int bytes) {
+        std::string out;
+        for (int b = 0; b < bytes; b++)
+            out.push_back(static_cast<char>(v >> (8 * b)));
+        return out;
+    };
+    for (int bits : {8, 16})
+        for (int channels : {1, 2})
+            for (bool odd : {false, true}) {
+                std::string data;
+                for (int i = 0; i < 200 * channels; i++)
+                    data += bits == 8 ? le(128 + static_cast<int>(100 * std::sin(i * 0.2)), 1)
+                                      : le(static_cast<uint32_t>(static_cast<int>(20000 * std::sin(i * 0.2))), 2);
+                const int align = channels * bits / 8;
+                std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(static_cast<uint32_t>(channels), 2) +
+                                   le(11025, 4) + le(static_cast<uint32_t>(11025 * align), 4) +
+                                   le(static_cast<uint32_t>(align), 2) + le(static_cast<uint32_t>(bits), 2);
+                if (odd)
+                    body += "LIST" + le(3, 4) + "abc" + std::string(1, '\0');
+                body += "data" + le(static_cast<uint32_t>(data.size()), 4) + data;
+                put("zt_sound_wav_fuzz",
+                    "pcm" + std::to_string(bits) + "_channels" + std::to_string(channels) + (odd ? "_pad" : ""),
+                    "RIFF" + le(static_cast<uint32_t>(body.size()), 4) + body);
+            }
+}
+
+// Three-frame vid files: pictures packed with methods 0, 2, 9 and 10, with and without sound,
+// and a sound-only film.
+void videos()
+{
+    struct film
+    {
+        int method, fps, frequency;
+    };
+    for (const film& f : {film{0, 10, 8000}, film{2, 10, 0}, film{9, 15, 11025}, film{10, 10, 0}, film{0, 0, 8000}}) {
+        zt_filememory_directcreate("seed.vid");
+        zt_tvideostream* s = zt_videostream_new();
+        s->sizex = 24;
+        s->sizey = 16;
+        s->videocrunch = f.method;
+        s->framepersecond = f.fps;
+        s->soundfrequency = f.frequency;
+        s->maxsizeperframe = 400;
+        require(zt_videostream_open(s, "seed.vid", 0) == 1, "a vid file not opened for writing");
+        for (int frame = 0; frame < 3; frame++) {
+            if (s->bitmap != nullptr)
+                for (int i = 0; i < s->sizex * s->sizey; i++)
+                    reinterpret_cast<uint16_t*>(s->bitmap->picture)[i] = static_cast<uint16_t>(i * 37 + frame * 999);
+            if (s->sound != nullptr)
+                for (int i = 0; i < s->sound->size / 2; i++)
+                    static_cast<int16_t*>(s->sound->buffer)[i] = static_cast<int16_t>(9000 * std::sin(i * 0.1 + frame));
+            require(zt_videostream_write(s) == frame, "a vid frame not written");
+        }
+        zt_videostream_close(s);
+        zt_videostream_free(s);
+        put("zt_videostream_vid_fuzz",
+            "method" + std::to_string(f.method) + "_fps" + std::to_string(f.fps) + "_sound" +
+                std::to_string(f.frequency),
+            take("seed.vid"));
+    }
+}
+
+// DSP-ADPCM sounds for the console's voices, one-shot and looping, as the voice target reads
+// them: a flags byte (bit 0 loops, pitch 64 + 8 x the rest) and the console's bytes.
+void voices()
+{
+    std::vector<int16_t> samples(500);
+    for (size_t i = 0; i < samples.size(); i++)
+        samples[i] = static_cast<int16_t>(15000 * std::sin(static_cast<double>(i) * 0.15));
+    for (bool loop : {false, true}) {
+        const std::vector<uint8_t> bytes =
+            dspadpcm::encode(samples.data(), static_cast<int>(samples.size()), 32000, loop);
+        const char flags = static_cast<char>((loop ? 1 : 0) | 24 << 1);
+        put("zt_lowdriver_soundplay_fuzz", loop ? "looping" : "oneshot",
+            std::string(1, flags) + std::string(bytes.begin(), bytes.end()));
+    }
+}
+
 int main(int argc, char** argv)
 {
     require(argc == 2, "usage: zt_fuzzcorpus <corpus folder>");
@@ -664,6 +794,10 @@ int main(int argc, char** argv)
     fonts();
     sources();
     headers();
+    sounds();
+    wavs();
+    videos();
+    voices();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }

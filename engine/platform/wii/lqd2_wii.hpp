@@ -78,6 +78,20 @@ constexpr int ZT_LOWDRIVER_CHANNELS = 16;
 constexpr int ZT_LOWDRIVER_HOMERESOURCES = 5;
 constexpr int ZT_LOWDRIVER_FIXEDSTEP = 30;
 
+// One sound channel: a private copy of a sound's DSP-ADPCM data playing on a hardware voice.
+struct host_audio_voice;
+struct zt_tlowdriversoundchannel
+{
+    uint32_t flags; // 0 free; 1 in use; 2 and 4 kept (4 also loops); 8 never taken; 16 paused
+    int32_t frequency;
+    int32_t volume; // 0..255
+    int32_t pitch;  // 0..8192, 256 the sound's own speed
+    int32_t pan;    // -255..255, 0 when the console's sound mode is mono
+    int32_t size;
+    void* buffer; // 32-byte aligned, size + 32 bytes of the MEM1 custom heap
+    host_audio_voice* voice;
+};
+
 // A parameter word of the channel: an integer or a pointer, with what wrote it last. Only the
 // banner texts (ids 70, 71) and the save name (id 75) leave a text in it.
 struct zt_tlowdriverword
@@ -143,8 +157,12 @@ struct zt_tlowdriverglobal
     void* homeresources[ZT_LOWDRIVER_HOMERESOURCES];
     void* homesoundwork;
     void* homework;
-    // Sound voices: on or off (the voices themselves come with the sound module).
+    // Sound voices: on or off, the channel table while on, and each channel's start and pause
+    // times (console ticks).
     int32_t soundenabled;
+    zt_tlowdriversoundchannel* soundchannel;
+    uint64_t soundstart[ZT_LOWDRIVER_CHANNELS];
+    uint64_t soundpause[ZT_LOWDRIVER_CHANNELS];
 };
 
 extern zt_tlowdriverglobal ptr_tlowdriverglobal;
@@ -177,6 +195,9 @@ public:
     // before an interruption; the channels that were playing resumed after it.
     static void pauseforinterruption(int* states);
     static void resumeafterinterruption(const int* states);
+    // The sound voices' play and update.
+    static int soundplay(void* sound, int volume, int pitch, int pan, int flags);
+    static int soundupdate(int channel, int volume, int pitch, int pan);
     // The console's remote-library allocator: memory of the MEM2 custom heap.
     static void* wpadalloc(unsigned int size);
     static int wpadfree(void* block);

@@ -123,6 +123,14 @@ uint32_t host_os_virtualtophysical(const void* address)
     return 0;
 }
 
+void* host_os_physicaltovirtual(uint32_t physical, uint32_t size)
+{
+    for (arena& a : g_arena)
+        if (physical >= a.physical && uint64_t{physical} + size <= uint64_t{a.physical} + a.size)
+            return a.base() + (physical - a.physical);
+    return nullptr;
+}
+
 void host_os_setresetcallback(host_os_buttoncallback callback) { g_reset = callback; }
 void host_os_setpowercallback(host_os_buttoncallback callback) { g_power = callback; }
 

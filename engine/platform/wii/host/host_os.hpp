@@ -66,6 +66,9 @@ void host_os_setmem2arenalo(void* lo);
 void host_os_resetarenas();
 // Physical address of a byte of an arena; 0 outside both.
 uint32_t host_os_virtualtophysical(const void* address);
+// The bytes at physical addresses physical .. physical + size - 1; null unless they all lie in
+// one arena.
+void* host_os_physicaltovirtual(uint32_t physical, uint32_t size);
 
 // Reset and power buttons: a press runs the registered callback (none: nothing).
 using host_os_buttoncallback = void (*)();
