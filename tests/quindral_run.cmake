@@ -1,16 +1,21 @@
 # Runs quindral on the sample twice and checks that both runs show the same frames and make the
-# same sound mix, and that the boot script's 3D frames are the ones checked in
-# (samples/frames.sha256, whatever the build's optimisation or sanitizers); then checks that a
-# missing disc folder, event file or boot script, or a sound mix that cannot be written, stops it
-# with a message and status 2.
+# same sound mix, that the boot script's record came back from the internal memory and its 3D
+# frames are the ones checked in (samples/frames.sha256, whatever the build's optimisation or
+# sanitizers); then checks that a missing disc folder, event file or boot script, or a sound mix
+# that cannot be written, stops it with a message and status 2, and a boot script that refuses
+# the start with a message and status 1.
 foreach(run a b)
-  file(REMOVE_RECURSE ${WORK}/${run})
+  file(REMOVE_RECURSE ${WORK}/${run} ${WORK}/nand-${run})
   file(MAKE_DIRECTORY ${WORK}/${run})
-  execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --events ${SAMPLES}/events.txt --dump ${WORK}/${run}
-                          --wav ${WORK}/${run}/mix.wav
-                  RESULT_VARIABLE status OUTPUT_QUIET)
+  execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand-${run} --events ${SAMPLES}/events.txt
+                          --dump ${WORK}/${run} --wav ${WORK}/${run}/mix.wav
+                  RESULT_VARIABLE status OUTPUT_VARIABLE console)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} ended with ${status}")
+  endif()
+  # The boot script saves a record in the internal memory and reads it back.
+  if(NOT console MATCHES "Boot record saved and read back." OR NOT EXISTS ${WORK}/nand-${run}/bootreco.sav)
+    message(FATAL_ERROR "run ${run}: the boot record did not come back: ${console}")
   endif()
 endforeach()
 file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
@@ -50,3 +55,9 @@ foreach(case "--disc;${WORK}/missing" "--disc;${SAMPLES}/disc;--events;${WORK}/m
     message(FATAL_ERROR "${case}: status ${status}, message '${text}'")
   endif()
 endforeach()
+file(WRITE ${WORK}/refusing/init.vek "class refusing\nlabel main\n  return 0\n")
+execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/refusing --nand ${WORK}/refusing-nand RESULT_VARIABLE status
+                ERROR_VARIABLE text OUTPUT_QUIET)
+if(NOT status EQUAL 1 OR NOT text MATCHES "refused the start")
+  message(FATAL_ERROR "refusing boot script: status ${status}, message '${text}'")
+endif()

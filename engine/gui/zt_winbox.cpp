@@ -4,6 +4,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 zt_twinbox ptr_twinbox;
 
@@ -69,6 +71,28 @@ int log_print(const char* text, int n)
     zt_file_write(handle, "\n", 1);
     zt_file_close(handle);
     return zt_file_error;
+}
+
+void setparameter(int slot, int value) { zt_plugin_callbacksetintparameter(slot, value); }
+void setparameter(int slot, const void* value) { zt_plugin_callbacksetvoidparameter(slot, const_cast<void*>(value)); }
+
+// Runs a dialog's hook with the arguments in the slots given; false when none is registered.
+template <class... A>
+bool runhook(int hookslot, int* result, std::initializer_list<int> slots, A... args)
+{
+    zt_tplugincallback* hook = zt_plugin_gethook(hookslot);
+    if (hook == nullptr)
+        return false;
+    const int* slot = slots.begin();
+    (setparameter(*slot++, args), ...);
+    *result = zt_plugin_callbackrunintfunction(hook);
+    return true;
+}
+
+void clear(char* text)
+{
+    if (text != nullptr)
+        text[0] = 0;
 }
 } // namespace
 
@@ -409,4 +433,71 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_windowgetuserposy", zt_gwinbox_windowgetuserposy},
     };
     return zt_vek_registerbindings(vekclass, bindings);
+}
+
+int zt_winbox_fileselect(const char* title, const char* filter, char* name, int x, int y)
+{
+    int result = 0;
+    if (runhook(ZT_PLUGIN_WINBOX_FILESELECTCB, &result, {0, 1, 2, 3, 4}, static_cast<const void*>(title),
+                static_cast<const void*>(filter), static_cast<const void*>(name), x, y))
+        return result;
+    clear(name);
+    return 0;
+}
+
+void zt_winbox_addselect(int id, const char* text, int)
+{
+    int result;
+    runhook(ZT_PLUGIN_WINBOX_ADDSELECTCB, &result, {0, 1}, id, static_cast<const void*>(text));
+}
+
+int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int flags)
+{
+    int result = -1;
+    if (runhook(ZT_PLUGIN_WINBOX_SELECTCB, &result, {0, 2, 3, 4, 5}, static_cast<const void*>(title),
+                static_cast<const void*>(text), x, y, flags)) {
+        if (id != nullptr)
+            *id = zt_plugin_callbackgetintparameter(1);
+        return result;
+    }
+    clear(text);
+    return -1;
+}
+
+int zt_winbox_listselect(int* id, char* text, int x, int y, int flags)
+{
+    int result = -1;
+    if (runhook(ZT_PLUGIN_WINBOX_LISTSELECTCB, &result, {1, 2, 3, 4}, static_cast<const void*>(text), x, y, flags)) {
+        if (id != nullptr)
+            *id = zt_plugin_callbackgetintparameter(0);
+        return result;
+    }
+    clear(text);
+    return -1;
+}
+
+int zt_winbox_request(const char* text, int x, int y)
+{
+    int result = 0;
+    if (runhook(ZT_PLUGIN_WINBOX_REQUESTCB, &result, {0, 1, 2}, static_cast<const void*>(text), x, y))
+        return result;
+    if (zt_driver_isconsolemode() == 0) {
+        zt_winbox_printconsol("");
+        zt_winbox_printconsol(text);
+    }
+    zt_winbox_printconsol("Ok.");
+    return 0;
+}
+
+zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y)
+{
+    zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_WINBOX_FIELDCB);
+    if (hook == nullptr)
+        return field;
+    zt_plugin_callbacksetvoidparameter(0, field);
+    zt_plugin_callbacksetvoidparameter(1, const_cast<char*>(title));
+    zt_plugin_callbacksetvoidparameter(2, tree);
+    zt_plugin_callbacksetintparameter(3, x);
+    zt_plugin_callbacksetintparameter(4, y);
+    return static_cast<zt_tfield*>(zt_plugin_callbackrunvoidfunction(hook));
 }

@@ -1,15 +1,22 @@
 #include "engine/platform/zt_quindral.hpp"
 
+#include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_filevirtual.hpp"
+#include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
+#include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
@@ -32,6 +39,10 @@ constexpr const char kFile[] = "zt_quindral.cpp";
 constexpr int kVersion = 6400;
 constexpr const char kName[] = "Quindral Zt v1.9 (v1.9.01.2009.10.17)";
 constexpr const char kArchive[] = "quindralzt.dsk";
+constexpr const char kFilebuffer[] = "quindral_filebuffer.dsk";
+constexpr const char kSplash[] = "splashscreen.pkd";
+// Printed on the splash under the engine's name.
+constexpr const char kWebAddress[] = "www.quindral-zt.example";
 
 struct option
 {
@@ -142,12 +153,18 @@ void banner()
     zt_winbox_printconsol("");
 }
 
-// The splash picture: faded in over 512 ms of frame time, then held for 1,024 ms.
-void splash()
+// Text in white with a one-pixel black outline, in toolkit font 1.
+void outlined(const char* text, int x, int y)
 {
-    zt_tbitmap* picture = zt_bitmap_load("splashscreen.pkd");
-    if (picture == nullptr)
-        return;
+    const int around[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& d : around)
+        zt_winbox_printfont(text, x + d[0], y + d[1], 1, 0);
+    zt_winbox_printfont(text, x, y, 1, 0xFFFF);
+}
+
+// The splash: faded in over 512 ms of frame time, then held for 1,024 ms.
+void splash(zt_tbitmap* picture)
+{
     zt_bitmap_changesize(picture, zt_screen_getsizex(), zt_screen_getsizey());
     zt_driver_settimer();
     for (int t = 0; t < 256; t += zt_driver_gettimer() >> 1) {
@@ -156,10 +173,11 @@ void splash()
         zt_screen_flush();
     }
     zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
+    outlined(ptr_tquindral.name, 4, 4);
+    outlined(kWebAddress, 4, 20);
     for (int t = 0; t < 512; t += zt_driver_gettimer() >> 1)
         zt_screen_flush();
     zt_driver_resettimer();
-    zt_bitmap_free(picture);
 }
 
 void unmount(const char* name)
@@ -175,31 +193,43 @@ int runlabel(zt_tvek* program, const char* label)
     return zt_vek_execute(program, zt_vek_getlabeladress(program, label), 0, nullptr, 0.0f);
 }
 
-char* pluginname(zt_tvek* program)
+// The first of the scripts on the disc that loads, or null.
+zt_tvek* loadfirst(std::initializer_list<const char*> names)
 {
-    runlabel(program, "getname");
-    return static_cast<char*>(zt_vek_getvariablearesult());
-}
-
-// A label of the boot script; the script's integer result steers the rest of the start.
-int bootlabel(zt_tvek* program, const char* label)
-{
-    runlabel(program, label);
-    return zt_vek_getvariabledresult();
-}
-
-// The disc's boot script: the first of its three forms on the disc that loads.
-zt_tvek* bootscript()
-{
-    for (const char* name : {"init.vez", "init.vex", "init.vek"})
+    for (const char* name : names)
         if (zt_file_getsize(name) > 0)
             if (zt_tvek* program = zt_vektools_loadvek(name))
                 return program;
     return nullptr;
 }
 
-// Kinds of file that a command line opens, by their extension.
-bool iskind(const char* extension, std::initializer_list<const char*> kinds)
+// Runs the label at address with *d, *a and *f as inputs (0 for null pointers) and stores the
+// script's results through the pointers that are not null.
+void runwith(zt_tvek* program, int address, int* d, float* f, void** a)
+{
+    zt_vek_execute(program, address, d ? *d : 0, a ? *a : nullptr, f ? *f : 0.0f);
+    if (d != nullptr)
+        *d = zt_vek_getvariabledresult();
+    if (f != nullptr)
+        *f = zt_vek_getvariablefresult();
+    if (a != nullptr)
+        *a = zt_vek_getvariablearesult();
+}
+
+void showconsol(const char* line)
+{
+    zt_winbox_printconsol(line);
+    zt_winbox_consol(-1, -1);
+}
+
+char* pluginname(zt_tvek* program)
+{
+    runlabel(program, "getname");
+    return static_cast<char*>(zt_vek_getvariablearesult());
+}
+
+// True when the extension is one of the kinds, whatever its case.
+bool kindof(const char* extension, std::initializer_list<const char*> kinds)
 {
     for (const char* kind : kinds)
         if (zt_str_cmpcase(extension, kind) == 0)
@@ -207,91 +237,106 @@ bool iskind(const char* extension, std::initializer_list<const char*> kinds)
     return false;
 }
 
-bool picturekind(const char* extension) { return iskind(extension, {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}); }
-bool scriptkind(const char* extension) { return iskind(extension, {"vek", "vex", "vez"}); }
-
-int showpicture(const char* name)
+// The file's folder becomes the current one, so that the files it names are found beside it;
+// bare receives the file's own name (name and extension).
+void enterfolder(const char* name, const char* extension, char* bare)
 {
-    zt_tbitmap* picture = zt_bitmap_load(name);
+    char directory[ZT_STR_SIZE];
+    zt_str_getfiledirectory(directory, name);
+    zt_str_getfilename(bare, name);
+    zt_str_appendchar(bare, '.');
+    zt_str_append(bare, extension);
+    if (directory[0] != 0)
+        zt_file_setcurrentdirectory(directory);
+}
+
+// A picture of any kind the picture module reads, over the whole screen until the pointer moves
+// or a button is pressed.
+int showpicture(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    zt_tbitmap* picture = zt_bitmap_loadall(bare);
     if (picture == nullptr)
         return 0;
-    zt_bitmap_changesize(picture, zt_screen_getsizex(), zt_screen_getsizey());
+    zt_bitmap_setsize(picture, zt_screen_getsizex(), zt_screen_getsizey());
     zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
     zt_mouse_display();
     zt_bitmap_free(picture);
     return 1;
 }
 
-// In console mode the script is loaded by the name given; otherwise from its own directory,
-// which becomes the current one, so that the files it names are found beside it.
-zt_tvek* loadscript(const char* name, const char* extension)
-{
-    if (zt_driver_isconsolemode() != 0)
-        return zt_vektools_loadvek(name);
-    char directory[ZT_STR_SIZE];
-    char filename[ZT_STR_SIZE];
-    zt_str_getfiledirectory(directory, name);
-    zt_str_getfilename(filename, name);
-    zt_str_appendchar(filename, '.');
-    zt_str_append(filename, extension);
-    if (directory[0] != 0)
-        zt_file_setcurrentdirectory(directory);
-    return zt_vektools_loadvek(filename);
-}
-
-// Runs the script's label "main" and frees it; a script that does not compile or load answers
-// -1 (the command was taken, but failed).
+// A script's "main" run from the command line; outside console mode from its own folder.
 int runscript(const char* name, const char* extension)
 {
-    zt_tvek* vekclass = loadscript(name, extension);
-    if (vekclass == nullptr) {
-        zt_winbox_printconsol("Errors found!");
-        zt_winbox_consol(-1, -1);
+    char bare[ZT_STR_SIZE];
+    zt_tvek* program = nullptr;
+    if (zt_driver_isconsolemode() == 0) {
+        enterfolder(name, extension, bare);
+        program = zt_vektools_loadvek(bare);
+    } else {
+        program = zt_vektools_loadvek(name);
+    }
+    // A script that does not compile or load answers -1, not 1: the command was taken but
+    // failed, and compil's exit status tells it.
+    if (program == nullptr) {
+        showconsol("Errors found!");
         return -1;
     }
     zt_winbox_printconsol("Executing...");
-    zt_vek_execute(vekclass, zt_vek_getlabeladress(vekclass, "main"), 0, nullptr, 0.0f);
-    zt_vek_freelink(vekclass);
-    const int errors = zt_vektools_getnberrorfound();
+    runlabel(program, "main");
+    zt_vek_freelink(program);
+    int errors = zt_vektools_getnberrorfound();
     if (errors == 0) {
         zt_winbox_printconsol("Operations done.");
-        return 1;
+    } else {
+        char line[ZT_STR_SIZE] = "Errors found:";
+        zt_str_appenddec(line, errors);
+        showconsol(line);
     }
-    char line[ZT_STR_SIZE];
-    zt_str_copy(line, "Errors found:");
-    zt_str_appenddec(line, errors);
-    zt_winbox_printconsol(line);
-    zt_winbox_consol(-1, -1);
     return 1;
-}
-
-int zt_gquindral_install() { return zt_quindral_install(zt_vek_argumentint(0)); }
-
-int zt_gquindral_uninstall()
-{
-    zt_quindral_uninstall();
-    return 0;
 }
 
 int zt_gquindral_installeng3d() { return zt_quindral_installeng3d(zt_vek_argumentint(0)); }
 
-int zt_gquindral_uninstalleng3d()
+// The plug-ins listed by name in the pending selection list, their index as id.
+void listplugins()
 {
-    zt_quindral_uninstalleng3d();
-    return 0;
+    for (int i = 0; i < zt_quindral_getnbplugin(); i++)
+        zt_winbox_addselect(i, pluginname(plugin(i)), 0);
 }
+
+// A file chosen in the file selector; false when none was.
+bool choosefile(const char* title, const char* filter, char* name)
+{
+    zt_winbox_fileselect(title, filter, name, -1, -1);
+    return name[0] != 0;
+}
+
+// The whole of a file in a new block (the caller frees it); null when it is empty or unreadable.
+void* readwhole(const char* name, int size)
+{
+    int handle;
+    zt_file_open(name, &handle, 1);
+    if (zt_file_error != 0)
+        return nullptr;
+    void* data = zt_mem_allocdebug(static_cast<unsigned int>(size), kFile, __LINE__);
+    int read = zt_file_read(handle, data, size);
+    zt_file_close(handle);
+    if (read != size) {
+        zt_mem_deallocdebug(data, kFile, __LINE__);
+        return nullptr;
+    }
+    return data;
+}
+
+int zt_gquindral_install() { return zt_quindral_install(zt_vek_argumentint(0)); }
 
 void* zt_gquindral_getname() { return zt_quindral_getname(); }
 int zt_gquindral_getversion() { return zt_quindral_getversion(); }
 void* zt_gquindral_getstartupdirectory() { return zt_quindral_getstartupdirectory(); }
 
 int zt_gquindral_command() { return zt_quindral_command(zt_tvekstringargument(0).text); }
-
-int zt_gquindral_updateoption()
-{
-    zt_quindral_updateoption();
-    return 0;
-}
 
 int zt_gquindral_insertplugin()
 {
@@ -309,47 +354,113 @@ int zt_gquindral_getnbplugin() { return zt_quindral_getnbplugin(); }
 void* zt_gquindral_getindexedplugin() { return zt_quindral_getindexedplugin(zt_vek_argumentint(0)); }
 
 void* zt_gquindral_getnamedplugin() { return zt_quindral_getnamedplugin(zt_tvekstringargument(0).text); }
+
+void* zt_gquindral_getfilebufferpointer() { return zt_quindral_getfilebufferpointer(); }
+int zt_gquindral_getfilebuffersize() { return zt_quindral_getfilebuffersize(); }
+
+// The bindings of functions without a result answer 0.
+template <void (*function)()>
+int noresult()
+{
+    function();
+    return 0;
+}
+
+// The bindings that run a script label take (label, int variable, float variable, pointer
+// variable) and write the script's results back into the variables.
+template <class F>
+int withresults(F run)
+{
+    zt_tvekstringargument label(0);
+    int d = zt_vek_argumentint(1);
+    float f = zt_vek_argumentfloat(2);
+    void* a = zt_vek_argumentvoid(3);
+    int result = run(label.text, &d, &f, &a);
+    zt_vek_setargumentint(1, d);
+    zt_vek_setargumentfloat(2, f);
+    zt_vek_setargumentvoid(3, a);
+    return result;
+}
+
+int zt_gquindral_pluginlaunch() { return withresults(zt_quindral_pluginlaunch); }
+
+int zt_gquindral_runvek()
+{
+    return withresults([](const char* label, int* d, float* f, void** a) {
+        zt_quindral_runvek(label, d, f, a);
+        return 0;
+    });
+}
+
+void* zt_gquindral_loadvek() { return zt_quindral_loadvek(); }
 } // namespace
 
 int zt_quindral_getversion() { return kVersion; }
 char* zt_quindral_getname() { return ptr_tquindral.name[0] != 0 ? ptr_tquindral.name : const_cast<char*>(kName); }
 char* zt_quindral_getstartupdirectory() { return ptr_tquindral.startupdirectory; }
 
-// The steps that need the picture fonts, the window toolkit's dialogs, the boot and plug-in
-// scripts, the renderer and the editors join the sequence with those modules.
+void* zt_quindral_getfilebufferpointer() { return zt_quindral_filebuffer; }
+int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
+
+// The installs of the modules not built yet (fonts, script toolchain, immediate drawing, level
+// editor, world builder, ground generator) join the sequence with those modules.
 int zt_quindral_install(int word)
 {
     zt_str_copy(ptr_tquindral.name, kName);
     zt_file_getcurrentdirectory(ptr_tquindral.startupdirectory);
+    // The system module's install clears the system field; the field a host set before an
+    // embedded install is its configuration and stays the system field.
+    zt_tfield* hostfield = embedded(word) ? zt_sys_getfield() : nullptr;
     zt_sys_install();
     zt_filevirtual_install();
     zt_mouse_install();
     zt_profile_install();
     zt_file_setcachesize(8192);
     if (embedded(word)) {
-        if (zt_sys_getfield() == nullptr)
-            zt_sys_setfield(zt_field_new());
+        zt_sys_setfield(hostfield != nullptr ? hostfield : zt_field_new());
     } else if (zt_file_getsize(kArchive) != 0) {
         zt_filevirtual_insert(kArchive, 0);
     }
     zt_quindral_updateoption();
     startupscreen();
+    // A splash of the resource archive or the disc comes first; the built-in one otherwise.
+    zt_tbitmap* picture = nullptr;
+    if (zt_driver_isconsolemode() == 0 && !embedded(word))
+        picture = zt_bitmap_load(kSplash);
+    zt_filememory_directinstall(kFilebuffer, zt_quindral_filebuffer, zt_quindral_filebuffersize);
+    zt_filevirtual_insert(kFilebuffer, 0);
     zt_vek_install();
     zt_bitmap_install();
     zt_font_install();
     zt_winbox_install();
     zt_vektools_install();
     zt_render_install();
+    zt_tvek* boot = nullptr;
+    if (zt_driver_isconsolemode() == 0) {
+        // The boot script's "startup" result replaces the mode word: it can suppress the splash.
+        if (!embedded(word))
+            boot = loadfirst({"init.vez", "init.vex", "init.vek"});
+        if (boot != nullptr) {
+            runlabel(boot, "startup");
+            word = zt_vek_getvariabledresult();
+        }
+        banner();
+        if (!nosplash(word)) {
+            if (picture == nullptr)
+                picture = zt_bitmap_load(kSplash);
+            if (picture != nullptr)
+                splash(picture);
+        }
+        zt_bitmap_free(picture);
+    }
+    unmount(kFilebuffer);
+    zt_filememory_uninstall(kFilebuffer);
     if (zt_driver_isconsolemode() != 0)
         return 1;
-    zt_tvek* boot = embedded(word) ? nullptr : bootscript();
-    if (boot != nullptr)
-        word = bootlabel(boot, "startup");
-    banner();
-    if (!nosplash(word))
-        splash();
+    // Its "main" result refuses the start (0) or skips the plug-in script (embedded mode).
     if (boot != nullptr) {
-        word = bootlabel(boot, "main");
+        runlabel(boot, "main");
+        word = zt_vek_getvariabledresult();
         zt_vek_free(boot);
         if (word == 0) {
             unmount(kArchive);
@@ -359,6 +470,7 @@ int zt_quindral_install(int word)
     if (embedded(word))
         return 1;
     unmount(kArchive);
+    zt_quindral_insertplugin(loadfirst({"plugin.vek", "plugin.vex", "plugin.vez"}));
     return 1;
 }
 
@@ -478,6 +590,136 @@ zt_tvek* zt_quindral_getnamedplugin(const char* name)
     return nullptr;
 }
 
+void zt_quindral_option()
+{
+    zt_sys_setfield(zt_winbox_field(zt_sys_getfield(), "Quindral options", nullptr, -1, -1));
+    zt_quindral_updateoption();
+}
+
+// A selector that cannot show an empty list answers -1; so does the loop once no plug-in is left.
+void zt_quindral_pluginclose()
+{
+    while (zt_quindral_getnbplugin() > 0) {
+        listplugins();
+        int chosen = zt_winbox_select("Close plugin", nullptr, nullptr, -1, -1, 1);
+        if (chosen < 0)
+            return;
+        zt_quindral_deleteplugin(chosen);
+    }
+}
+
+int zt_quindral_pluginlaunch(const char* label, int* d, float* f, void** a)
+{
+    listplugins();
+    zt_tvek* program = plugin(zt_winbox_listselect(nullptr, nullptr, -1, -1, 0));
+    if (program == nullptr)
+        return 0;
+    int address = zt_vek_getlabeladress(program, label != nullptr && label[0] != 0 ? label : "main");
+    if (address < 0)
+        return 0;
+    runwith(program, address, d, f, a);
+    return 1;
+}
+
+void zt_quindral_pluginload() { zt_quindral_insertplugin(zt_quindral_loadvek()); }
+
+zt_tvek* zt_quindral_loadvek()
+{
+    char name[ZT_STR_SIZE];
+    if (!choosefile("Load Vek", "vek,vex,vez", name) || zt_file_getsize(name) == 0)
+        return nullptr;
+    zt_tvek* program = zt_vektools_loadvek(name);
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, name);
+    if (program == nullptr && zt_str_cmpcase(extension, "vek") == 0)
+        zt_winbox_consol(-1, -1);
+    return program;
+}
+
+void zt_quindral_runvek(const char* label, int* d, float* f, void** a)
+{
+    char name[ZT_STR_SIZE];
+    if (!choosefile("Load Vek", "vek,vex,vez", name) || zt_file_getsize(name) == 0)
+        return;
+    zt_tvek* program = zt_vektools_loadvek(name);
+    if (program == nullptr) {
+        showconsol("Errors found!");
+        return;
+    }
+    int address = label != nullptr ? zt_vek_getlabeladress(program, label) : -1;
+    if (address >= 0)
+        runwith(program, address, d, f, a);
+    zt_vek_freelink(program);
+    showconsol("Operations done.");
+}
+
+void zt_quindral_extractfilevirtual()
+{
+    char name[ZT_STR_SIZE];
+    if (!choosefile("Select resource", "dsk,dat,*", name))
+        return;
+    int handle;
+    zt_file_open(name, &handle, 1);
+    if (zt_file_error != 0)
+        return;
+    zt_file_close(handle);
+    zt_filevirtual_extract(name);
+}
+
+void zt_quindral_attachfilevirtual()
+{
+    char archive[ZT_STR_SIZE];
+    char target[ZT_STR_SIZE];
+    if (choosefile("Select ressource", "dsk,dat", archive) && choosefile("Select target", "*", target))
+        zt_filevirtual_attach(archive, target);
+}
+
+void zt_quindral_packfile()
+{
+    char source[ZT_STR_SIZE];
+    char target[ZT_STR_SIZE];
+    if (!choosefile("Select file to pack", "*", source) || !choosefile("Select target pack", "pak", target))
+        return;
+    char line[ZT_STR_SIZE];
+    for (int level = 0; level <= 5; level++) {
+        zt_str_copy(line, "Crunch level ");
+        zt_str_appenddec(line, level);
+        zt_winbox_addselect(level, line, 0);
+    }
+    int level = zt_winbox_select("Select crunch level", nullptr, nullptr, -1, -1, 1);
+    int size = zt_file_getsize(source);
+    if (level < 0 || level > 5 || size <= 0)
+        return;
+    if (void* data = readwhole(source, size)) {
+        zt_packfile_save(target, source, data, level, size);
+        zt_mem_deallocdebug(data, kFile, __LINE__);
+    }
+}
+
+// The unpacked file is written beside its old self and takes its name only once complete, so
+// that a write that fails leaves the old file as it was.
+void zt_quindral_unpackfile()
+{
+    char name[ZT_STR_SIZE];
+    if (!choosefile("Select pack source", "pak", name))
+        return;
+    char stored[ZT_STR_SIZE] = "";
+    void* data = nullptr;
+    int size = 0;
+    zt_packfile_load(name, stored, &data, &size);
+    if (data == nullptr)
+        return;
+    int handle;
+    zt_filereplace_open(stored, &handle, false);
+    if (handle >= 0) {
+        if (zt_file_write(handle, data, size) == size)
+            zt_filereplace_close(stored, handle);
+        else
+            zt_filereplace_cancel(stored, handle);
+    }
+    zt_mem_deallocdebug(data, kFile, __LINE__);
+}
+
 // The kinds whose viewers and editors are not part of the engine yet answer 0, as a kind
 // the shell does not know does.
 int zt_quindral_command(const char* line)
@@ -492,9 +734,9 @@ int zt_quindral_command(const char* line)
         return 0;
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
-    if (picturekind(extension))
-        return showpicture(name);
-    if (scriptkind(extension))
+    if (kindof(extension, {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}))
+        return showpicture(name, extension);
+    if (kindof(extension, {"vek", "vex", "vez"}))
         return runscript(name, extension);
     return 0;
 }
@@ -506,19 +748,31 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
     static const zt_tvekbinding bindings[] = {
         {"zt_quindral_ginstall", zt_gquindral_ginstall},
         {"zt_quindral_install", zt_gquindral_install},
-        {"zt_quindral_uninstall", zt_gquindral_uninstall},
+        {"zt_quindral_uninstall", noresult<zt_quindral_uninstall>},
         {"zt_quindral_getname", zt_gquindral_getname},
         {"zt_quindral_getversion", zt_gquindral_getversion},
         {"zt_quindral_getstartupdirectory", zt_gquindral_getstartupdirectory},
+        {"zt_quindral_getfilebufferpointer", zt_gquindral_getfilebufferpointer},
+        {"zt_quindral_getfilebuffersize", zt_gquindral_getfilebuffersize},
         {"zt_quindral_command", zt_gquindral_command},
-        {"zt_quindral_updateoption", zt_gquindral_updateoption},
+        {"zt_quindral_updateoption", noresult<zt_quindral_updateoption>},
+        {"zt_quindral_option", noresult<zt_quindral_option>},
+        {"zt_quindral_pluginload", noresult<zt_quindral_pluginload>},
+        {"zt_quindral_pluginclose", noresult<zt_quindral_pluginclose>},
+        {"zt_quindral_pluginlaunch", zt_gquindral_pluginlaunch},
         {"zt_quindral_insertplugin", zt_gquindral_insertplugin},
         {"zt_quindral_deleteplugin", zt_gquindral_deleteplugin},
         {"zt_quindral_getnbplugin", zt_gquindral_getnbplugin},
         {"zt_quindral_getindexedplugin", zt_gquindral_getindexedplugin},
         {"zt_quindral_getnamedplugin", zt_gquindral_getnamedplugin},
         {"zt_quindral_installeng3d", zt_gquindral_installeng3d},
-        {"zt_quindral_uninstalleng3d", zt_gquindral_uninstalleng3d},
+        {"zt_quindral_uninstalleng3d", noresult<zt_quindral_uninstalleng3d>},
+        {"zt_quindral_loadvek", zt_gquindral_loadvek},
+        {"zt_quindral_runvek", zt_gquindral_runvek},
+        {"zt_quindral_extractfilevirtual", noresult<zt_quindral_extractfilevirtual>},
+        {"zt_quindral_attachfilevirtual", noresult<zt_quindral_attachfilevirtual>},
+        {"zt_quindral_packfile", noresult<zt_quindral_packfile>},
+        {"zt_quindral_unpackfile", noresult<zt_quindral_unpackfile>},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }

@@ -18,6 +18,11 @@ struct zt_tquindral
 
 extern zt_tquindral ptr_tquindral;
 
+// The built-in archive "quindral_filebuffer.dsk": the project's splash picture and mouse cursor,
+// mounted while the engine installs.
+extern unsigned char zt_quindral_filebuffer[];
+extern const int zt_quindral_filebuffersize;
+
 // Installs the engine's modules in their fixed order; 1 when the engine is up, 0 when the boot
 // script refused the start.
 int zt_quindral_install(int mode);
@@ -27,6 +32,8 @@ int zt_quindral_getversion();
 // The engine's name and version text, shown in banners and written by the help generator.
 char* zt_quindral_getname();
 char* zt_quindral_getstartupdirectory();
+void* zt_quindral_getfilebufferpointer();
+int zt_quindral_getfilebuffersize();
 // Completes the system field with every option key in its fixed position and applies the
 // options that take effect at once.
 void zt_quindral_updateoption();
@@ -36,6 +43,8 @@ void zt_quindral_updateoption();
 // colour); the option "render_hardwarerender" can only take hardware rendering away.
 int zt_quindral_installeng3d(int flags);
 void zt_quindral_uninstalleng3d();
+// Lets the user edit the options in the toolkit's field editor, then applies them.
+void zt_quindral_option();
 
 // Script plug-ins: programs with the labels "install", "uninstall", "getname" and "main".
 int zt_quindral_insertplugin(zt_tvek* program);
@@ -43,6 +52,31 @@ void zt_quindral_deleteplugin(int index);
 int zt_quindral_getnbplugin();
 zt_tvek* zt_quindral_getindexedplugin(int index);
 zt_tvek* zt_quindral_getnamedplugin(const char* name);
+// Lists the plug-ins by name until the user cancels, deleting each one chosen.
+// Inserts the script the user chooses (zt_quindral_loadvek) as a plug-in.
+void zt_quindral_pluginload();
+void zt_quindral_pluginclose();
+// Runs label (or "main" when it is null or empty) of the plug-in the user chooses, with *d, *a
+// and *f as its int, pointer and float inputs (0 for null pointers); the script's results go
+// back through the non-null pointers. 1 when it ran; 0 when cancelled or the label is absent.
+int zt_quindral_pluginlaunch(const char* label, int* d, float* f, void** a);
+// The script the user chooses, compiled or loaded and bound to the engine; null when none was
+// chosen, it is empty or it does not load (a source's errors then show in the console).
+zt_tvek* zt_quindral_loadvek();
+// Runs label of the script the user chooses, with *d, *a and *f as inputs (0 for null pointers);
+// the results go back through the pointers that are not null; the script is freed afterwards.
+void zt_quindral_runvek(const char* label, int* d, float* f, void** a);
+
+// Interactive tools: the user chooses the files in the toolkit's file selector.
+// Writes every member of a chosen archive out.
+void zt_quindral_extractfilevirtual();
+// Appends a chosen archive to the end of a chosen target file.
+void zt_quindral_attachfilevirtual();
+// Packs a chosen file into a chosen single-file package at a chosen crunch level 0 to 5.
+void zt_quindral_packfile();
+// Writes the content of a chosen package back under its stored name; the new file replaces an
+// old one only once it is written completely.
+void zt_quindral_unpackfile();
 
 // The engine shell's own command handler: opens the file named first on the command line by its
 // kind; non-zero when it handled the line. A script ("vek" source, "vex" or "vez" executable) is

@@ -1,13 +1,16 @@
 // quindral: the engine shell on this machine. It starts the platform, installs the engine
 // (standalone by default), hands it the command line, then shows frames with the pointer until
-// the scripted input ends, and stops. Frames can be written as PNG images.
+// the scripted input ends, and stops. Frames can be written as PNG images and shown in a window,
+// whose mouse and keyboard then drive remote 0 beside the event file.
 #include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_png.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/wii/host/host_window.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -22,6 +25,7 @@
 namespace {
 constexpr int kHeap = 1048576;
 constexpr int kUsage = 2;
+constexpr int kRefused = 1;
 
 struct options
 {
@@ -34,6 +38,7 @@ struct options
     long frames = 0;
     bool embedded = false;
     bool console = false;
+    bool window = false;
 };
 
 options g_options;
@@ -48,6 +53,9 @@ void usage(FILE* out)
                "  --frames N     stop after N frames (retraces) at the latest\n"
                "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png\n"
                "  --wav FILE     write the sound mix as a 16-bit stereo WAV file\n"
+               "  --window       also show the frames in a window; its mouse and keyboard drive\n"
+               "                 remote 0, and the run lasts until it is closed when no event\n"
+               "                 file is given\n"
                "  --embedded     start the engine in embedded mode (no boot files)\n"
                "  --console      run as a text-console program (no splash, no banner)\n"
                "  --help         show this text\n"
@@ -98,6 +106,8 @@ bool parse(int argc, char** argv)
             g_options.embedded = true;
         } else if (a == "--console") {
             g_options.console = true;
+        } else if (a == "--window") {
+            g_options.window = true;
         } else if (!a.empty() && a[0] == '-') {
             ok = fail("unknown option " + a);
         } else {
@@ -134,18 +144,25 @@ bool check()
         if (error)
             return fail("cannot make the frame folder '" + g_options.dump + "'");
     }
+    if (g_options.window && !host_window_open(&message))
+        return fail(message);
     return true;
 }
 
 // At each retrace the event file moves on, and its key table reaches the engine's.
 void retrace(uint32_t count)
 {
+    // A limit reached before the main loop (during the splash) ends the run here.
+    if (g_options.frames > 0 && count > static_cast<uint32_t>(g_options.frames))
+        host_os_exit(HOST_EXIT_STOP);
     host_events_apply(count);
+    if (g_options.window)
+        host_window_poll(count);
     for (int scan = 0; scan < ZT_KEYBOARD_KEYS; scan++)
         ptr_tkeyboard.table[scan] = static_cast<int8_t>(host_events_getkeystate(scan));
 }
 
-void frame(uint32_t count)
+void dump(uint32_t count)
 {
     char name[32];
     std::snprintf(name, sizeof(name), "/frame-%05u.png", count);
@@ -153,6 +170,14 @@ void frame(uint32_t count)
     if (!host_png_write(path.c_str(), host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(),
                         host_vi_getheight()))
         std::fprintf(stderr, "quindral: cannot write '%s'\n", path.c_str());
+}
+
+void frame(uint32_t count)
+{
+    if (!g_options.dump.empty())
+        dump(count);
+    if (g_options.window)
+        host_window_show(host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(), host_vi_getheight());
 }
 
 // The driver has no keys: the event file's key lines serve the engine's key reads.
@@ -164,6 +189,8 @@ bool running()
     uint32_t count = host_vi_getretracecount();
     if (g_options.frames > 0 && count >= static_cast<uint32_t>(g_options.frames))
         return false;
+    if (g_options.window && (host_window_closed() || g_options.events.empty()))
+        return !host_window_closed();
     return !host_events_finished(count);
 }
 } // namespace
@@ -183,7 +210,7 @@ int main(int argc, char** argv)
     host_disc_setroot(g_options.disc.c_str());
     host_nand_setroot(g_options.nand.c_str());
     host_vi_setretraceobserver(retrace);
-    if (!g_options.dump.empty())
+    if (!g_options.dump.empty() || g_options.window)
         host_vi_setframeobserver(frame);
     zt_texternplugin* table =
         zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -192,11 +219,25 @@ int main(int argc, char** argv)
     if (g_options.console)
         zt_plugin_callbackinsert("zt_driver_isconsolemodecb", consolemode);
     int mode = g_options.embedded ? zt_quindral_embeddedmode : 0;
-    if (zt_quindral::install(mode) != 0) {
+    bool started = zt_quindral::install(mode) != 0;
+    if (started) {
         zt_quindral_command(g_options.command.c_str());
         while (running())
             zt_mouse_displaydynamic();
         zt_quindral::uninstall();
+    } else {
+        std::fputs("quindral: the boot script refused the start\n", stderr);
     }
-    zt_driver_stop(table, nullptr);
+    if (g_options.window)
+        host_window_close();
+    if (started) {
+        zt_driver_stop(table, nullptr); // ends the program with status 0
+        return 0;
+    }
+    // A refused start has a status of its own: the stop's exit is caught.
+    host_os_setexitthrows(true);
+    try {
+        zt_driver_stop(table, nullptr);
+    } catch (const host_exit&) {}
+    return kRefused;
 }

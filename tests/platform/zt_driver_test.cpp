@@ -1,13 +1,16 @@
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_bindtest.hpp"
-#include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_drivertest.hpp"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 using DriverTest = ZtEngineTest;
@@ -118,6 +121,56 @@ TEST_F(DriverTest, PlatformMemoryCanBeRefused)
     EXPECT_EQ(zt_driver_memrealloc(block, 8192), nullptr);
     zt_driver_memdealloc(block);
     host_mem_setlimit(0);
+}
+
+// Hooks registered on the started driver; the fixture empties the registry after each test.
+class DriverHookTest : public ZtDriverTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtDriverTest::SetUp();
+        calls.clear();
+    }
+
+public:
+    static inline std::vector<std::string> calls;
+};
+
+int slotzerotimestwo(zt_tvekcontainer*, zt_tplugin*) { return zt_plugin_callbackgetintparameter(0) * 2; }
+int floatslots(zt_tvekcontainer*, zt_tplugin*)
+{
+    std::string text;
+    for (int slot = 0; slot < 8; slot++)
+        text += std::to_string(static_cast<int>(zt_plugin_callbackgetfloatparameter(slot)));
+    DriverHookTest::calls.push_back(text);
+    return 5;
+}
+int named(zt_tvekcontainer*, zt_tplugin*)
+{
+    DriverHookTest::calls.push_back("parent");
+    return 3;
+}
+void* anyconnection(zt_tvekcontainer*, zt_tplugin*) { return &DriverHookTest::calls; }
+
+TEST_F(DriverHookTest, HooksGetTheArgumentsInTheirSlotsAndGiveTheResult)
+{
+    hook("zt_driver_sleepcb", slotzerotimestwo);
+    EXPECT_EQ(zt_driver_sleep(21), 42);
+
+    hook("zt_driver_render3dvertexcb", floatslots);
+    EXPECT_EQ(zt_driver_render3dvertex(1, 2, 3, 4, 5, 6, 7, 8), 5);
+    EXPECT_EQ(calls.back(), "12345678");
+
+    // The parent-directory hook is its own: the root hook does not serve it, nor it the root.
+    hook("zt_driver_setparentdirectorycb", named);
+    EXPECT_EQ(zt_driver_setparentdirectory(), 3);
+    EXPECT_EQ(zt_driver_setrootdirectory(), zt_lowdriver_setrootdirectory());
+    EXPECT_EQ(calls.back(), "parent");
+
+    // No server connection whatever hook is registered.
+    hook("zt_driver_networkserverconnectcb", anyconnection);
+    EXPECT_EQ(zt_driver_networkserverconnect("host:1"), nullptr);
 }
 
 int hookedtransform(zt_tvekcontainer*, zt_tplugin*)

@@ -96,11 +96,15 @@ TEST_F(LowdriverTest, SaveChecksRoomBeforeDeletingAnOldFileOfAnotherSize)
     zt_driver_extsetint(zt_driverext_bannericons, 4);
     ASSERT_EQ(zt_lowdriver_memorycardsave("QURNPROFILE", "abcd", 4), 1);
     EXPECT_EQ(disc.read("nand/QURNPROF.sav"), "abcd");
-    host_nand_setfree(3, 100);
+    // The new file needs its block and the banner's three; the old file gives its block and its
+    // inode back.
+    host_nand_setfree(2, 100);
     EXPECT_EQ(zt_lowdriver_memorycardsave("QURNPROFILE", "abcdefgh", 8), 0);
     EXPECT_EQ(zt_driver_extgetint(zt_driverext_savestatus), 3);
     EXPECT_EQ(disc.read("nand/QURNPROF.sav"), "abcd");
-    host_nand_setfree(4, 100);
+    EXPECT_EQ(zt_lowdriver_memorycardsave("QURNOTHER", "abcdefgh", 8), 0);
+    host_nand_setfree(3, 1);
+    EXPECT_EQ(zt_lowdriver_memorycardsave("QURNOTHER", "abcdefgh", 8), 0);
     EXPECT_EQ(zt_lowdriver_memorycardsave("QURNPROFILE", "abcdefgh", 8), 1);
     void* data = nullptr;
     int size = 0;

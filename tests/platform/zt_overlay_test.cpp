@@ -5,6 +5,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_drivertest.hpp"
 

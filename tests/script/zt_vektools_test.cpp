@@ -4,8 +4,11 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekhash.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
+#include "tests/support/zt_vekcompiletest.hpp"
 #include "tests/support/zt_winboxskins.hpp"
 
 #include <string>
@@ -254,6 +257,51 @@ TEST_F(VekTools, WithoutHookOrConsoleTheScriptRunsOn)
     output().clear();
     EXPECT_EQ(zt_vektools_debugger(vekclass, 0), ZT_VEK_DEBUGGERRUN);
     EXPECT_EQ(output().console, std::vector<std::string>{"Breakpoint detected, calling debugger."});
+}
+
+// Scripts loaded by name: sources compiled, executables loaded, both bound to the engine's
+// functions (the source calls one it only declares).
+class VekToolsLoad : public ZtVekCompileTest
+{
+protected:
+    zt_testfolder disc;
+};
+
+const char kBoot[] = R"(class boot
+label main
+  return(zt_vektools_getnberrorfound() + 40)
+)";
+
+TEST_F(VekToolsLoad, SourcesCompileAndExecutablesLoadBoundToTheEngine)
+{
+    disc.write("boot.VEK", kBoot);
+    zt_vektools_setflag(0);
+    zt_tvek* source = zt_vektools_loadvek("boot.VEK");
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(run(source, "main"), 40);
+    ASSERT_EQ(zt_vek_save(source, "boot.vex"), 0);
+    zt_vek_freeall();
+    zt_vek_createregisters();
+
+    zt_tvek* executable = zt_vektools_loadvek("boot.vex");
+    ASSERT_NE(executable, nullptr);
+    EXPECT_EQ(run(executable, "main"), 40);
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+}
+
+TEST_F(VekToolsLoad, MissingEmptyAndFaultyScriptsGiveNothing)
+{
+    disc.write("empty.vek", "");
+    disc.write("faulty.vek", "class faulty\nlabel main\n  nosuchstatement 1,2\n");
+    disc.write("faulty.vex", "not an executable");
+    for (const char* name : {"missing.vek", "missing.vex", "empty.vek", "faulty.vek", "faulty.vex"}) {
+        EXPECT_EQ(zt_vektools_loadvek(name), nullptr) << name;
+        zt_vek_freeall();
+        zt_vek_createregisters();
+    }
+    EXPECT_EQ(zt_vektools_compile("missing.vek"), nullptr);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/zt_mouse.hpp"
 
 #include <cstring>
 #include <string>

@@ -354,6 +354,22 @@ void scripts()
             "script package");
     put("zt_vekfile_fuzz", "package", take("seed.vez"));
 }
+// Event files of the host's scripted input: every device and event, lines out of frame order,
+// comments, and one line that is refused.
+void events()
+{
+    put("host_events_fuzz", "every-device",
+        "0 remote0 connect\n1 remote1 press a\n1 remote1 release a\n2 remote2 pointer 10.5 -3\n"
+        "3 remote3 accel 0.1 -1 0.5\n3 remote3 naccel 1 1 1\n4 remote0 stick -1 1\n4 remote0 nunchuk attach\n"
+        "5 remote0 nunchuk detach\n6 remote1 error -2\n6 remote1 disconnect\n7 board connect\n"
+        "7 board weight 10 20 30.5 40\n8 board battery 3\n8 board disconnect\n9 keyboard key 27\n"
+        "9 keyboard down 65\n10 keyboard up 65\n11 mouse move 600 500\n11 mouse press left\n"
+        "12 mouse release left\n12 mouse wheel -2\n13 disc status 4\n14 disc status 0\n15 home select 2\n"
+        "16 console reset\n17 console power\n18 end\n");
+    put("host_events_fuzz", "out-of-order", "5 remote0 press z\n# comment\n\n3 remote0 press plus\n2 end\n");
+    put("host_events_fuzz", "refused", "1 remote9 press a\n");
+}
+
 // The picture-method targets: width and height less one, then the stream the engine's packer
 // codes from a 16-bit picture (a ramp, with flat blocks on its left when flat is set); methods
 // 9 and 10 against the targets' reference, checked to decode.
@@ -790,6 +806,7 @@ int main(int argc, char** argv)
     documents();
     lines();
     scripts();
+    events();
     picturemethods();
     fonts();
     sources();

@@ -202,6 +202,8 @@ int main(int argc, char** argv)
     zt_plugin_callbackinsert("zt_driver_memorycardsavecb", savehook);
     const std::filesystem::path corpus = argv[1];
     containers(corpus / "zt_driver_memorycardload_fuzz");
+    // The same containers as the console's internal memory holds them.
+    containers(corpus / "lqd2_wii_memorycardload_fuzz");
     network(corpus / "zt_network_fuzz");
     polygons(corpus / "zt_render_polygon_fuzz");
     return 0;

@@ -10,6 +10,7 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -116,12 +117,19 @@ int writefile(host_nand_file* file, const void* data, int size)
     return closefailed(file);
 }
 
-// The room a new save file needs: its own blocks and those of the banner.
-int roomfor(const char* name, int size)
+// The room a new save file needs: its own blocks and those of the banner, less the blocks and
+// the inode that the old file of the same name (oldsize bytes, -1 when there is none) gives
+// back when it is replaced, as it would had it been deleted first.
+int roomfor(const char* name, int size, int oldsize)
 {
     bool banner = isbanner(name);
-    zt_driver_extsetint(zt_driverext_checkinodes, banner ? 1 : 2);
+    int inodes = banner ? 1 : 2;
     int bytes = banner ? size : (blocks(size) + blocks(bannersize())) * kBlock;
+    if (oldsize >= 0) {
+        inodes--;
+        bytes = std::max(0, bytes - blocks(oldsize) * kBlock);
+    }
+    zt_driver_extsetint(zt_driverext_checkinodes, inodes);
     zt_driver_extsetint(zt_driverext_checkbytes, bytes);
     if (zt_driver_extgetint(zt_driverext_checkbytes) == 0)
         return 0;
@@ -145,8 +153,8 @@ int openforsave(const char* name, int size, host_nand_file** file)
     int result = host_nand_open(name, HOST_NAND_RW, file);
     if (result != HOST_NAND_OK && result != HOST_NAND_NOEXISTS)
         return report(kError, result, -1);
+    uint32_t length = 0;
     if (result == HOST_NAND_OK) {
-        uint32_t length = 0;
         result = host_nand_getlength(*file, &length);
         if (result != HOST_NAND_OK) {
             host_nand_close(*file);
@@ -159,7 +167,7 @@ int openforsave(const char* name, int size, host_nand_file** file)
         if (result != HOST_NAND_OK)
             return report(kError, result, -1);
     }
-    int room = roomfor(name, size);
+    int room = roomfor(name, size, result == HOST_NAND_OK ? static_cast<int>(length) : -1);
     if (room != 1)
         return room;
     if (result == HOST_NAND_OK && !deleted(result = host_nand_delete(name)))

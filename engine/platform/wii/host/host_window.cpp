@@ -1,0 +1,213 @@
+#include "engine/platform/wii/host/host_window.hpp"
+
+#include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
+
+#if ZT_WINDOW
+#include <SDL.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+struct window
+{
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    bool closed = false;
+    uint64_t start = 0; // real milliseconds at the first retrace
+    uint32_t first = 0; // its count
+    std::vector<uint16_t> black;
+};
+window g_window;
+
+// One line of the event file, applied at once.
+void apply(uint32_t frame, const std::string& text)
+{
+    host_event event;
+    std::string line = std::to_string(frame) + " " + text;
+    if (host_events_parseline(line.c_str(), &event, nullptr))
+        host_events_applyone(event);
+}
+
+const char* mousebutton(uint8_t button)
+{
+    switch (button) {
+    case SDL_BUTTON_LEFT: return "left";
+    case SDL_BUTTON_RIGHT: return "right";
+    case SDL_BUTTON_MIDDLE: return "middle";
+    default: return nullptr;
+    }
+}
+
+// The remote button a key stands for, by the name the event file gives it.
+const char* remotebutton(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_a: return "a";
+    case SDLK_b: return "b";
+    case SDLK_1: return "1";
+    case SDLK_2: return "2";
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS: return "plus";
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS: return "minus";
+    case SDLK_h:
+    case SDLK_HOME: return "home";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    default: return nullptr;
+    }
+}
+
+void handle(uint32_t frame, const SDL_Event& e)
+{
+    const char* button = nullptr;
+    switch (e.type) {
+    case SDL_QUIT: g_window.closed = true; break;
+    case SDL_MOUSEMOTION:
+        // The pointer found under a window that appears reports a motion of nothing: no move.
+        if (e.motion.xrel != 0 || e.motion.yrel != 0)
+            apply(frame, "mouse move " + std::to_string(e.motion.x) + " " + std::to_string(e.motion.y));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if ((button = mousebutton(e.button.button)) != nullptr)
+            apply(frame, std::string("mouse ") + (e.type == SDL_MOUSEBUTTONDOWN ? "press " : "release ") + button);
+        break;
+    case SDL_MOUSEWHEEL:
+        if (e.wheel.y != 0)
+            apply(frame, "mouse wheel " + std::to_string(e.wheel.y > 0 ? 1 : -1));
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (e.key.repeat == 0 && (button = remotebutton(e.key.keysym.sym)) != nullptr)
+            apply(frame, std::string("remote0 ") + (e.type == SDL_KEYDOWN ? "press " : "release ") + button);
+        break;
+    }
+}
+
+// The first window fits the usable part of the display at the frame's proportions.
+void fit(int width, int height)
+{
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return;
+    double scale = std::min(1.0, std::min(usable.w * 0.9 / width, usable.h * 0.9 / height));
+    SDL_SetWindowSize(g_window.window, static_cast<int>(width * scale), static_cast<int>(height * scale));
+}
+
+// A frame of another size makes a texture of that size.
+bool resize(int width, int height)
+{
+    if (width == g_window.width && height == g_window.height && g_window.texture != nullptr)
+        return true;
+    if (g_window.texture != nullptr)
+        SDL_DestroyTexture(g_window.texture);
+    g_window.texture =
+        SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (g_window.texture == nullptr)
+        return false;
+    if (g_window.width == 0)
+        fit(width, height);
+    g_window.width = width;
+    g_window.height = height;
+    SDL_RenderSetLogicalSize(g_window.renderer, width, height);
+    return true;
+}
+} // namespace
+
+bool host_window_available() { return true; }
+
+bool host_window_open(std::string* error)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    g_window = window{};
+    g_window.window =
+        SDL_CreateWindow("Quindral Zt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 528, SDL_WINDOW_RESIZABLE);
+    // The software renderer needs nothing of the display but its pixels, so a virtual display
+    // serves as well as a real one.
+    if (g_window.window != nullptr)
+        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
+    if (g_window.renderer == nullptr) {
+        *error = std::string("cannot open the window: ") + SDL_GetError();
+        host_window_close();
+        return false;
+    }
+    return true;
+}
+
+void host_window_close()
+{
+    if (g_window.texture != nullptr)
+        SDL_DestroyTexture(g_window.texture);
+    if (g_window.renderer != nullptr)
+        SDL_DestroyRenderer(g_window.renderer);
+    if (g_window.window != nullptr)
+        SDL_DestroyWindow(g_window.window);
+    g_window = window{};
+    SDL_Quit();
+}
+
+void host_window_show(const uint16_t* frame, int stride, int width, int height)
+{
+    if (g_window.renderer == nullptr || width <= 0 || height <= 0 || !resize(width, height))
+        return;
+    if (frame == nullptr) {
+        g_window.black.assign(static_cast<size_t>(width) * height, 0);
+        frame = g_window.black.data();
+        stride = width;
+    }
+    SDL_UpdateTexture(g_window.texture, nullptr, frame, stride * 2);
+    SDL_RenderClear(g_window.renderer);
+    SDL_RenderCopy(g_window.renderer, g_window.texture, nullptr, nullptr);
+    SDL_RenderPresent(g_window.renderer);
+}
+
+void host_window_poll(uint32_t frame)
+{
+    if (g_window.renderer == nullptr)
+        return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        handle(frame, event);
+    uint64_t now = SDL_GetTicks64();
+    if (g_window.start == 0) {
+        g_window.start = now;
+        g_window.first = frame;
+    }
+    uint64_t due = g_window.start + (frame - g_window.first) * host_vi_getfieldticks() * 1000 / HOST_OS_TICKSPERSECOND;
+    if (due > now)
+        SDL_Delay(static_cast<uint32_t>(due - now));
+}
+
+bool host_window_closed() { return g_window.closed; }
+
+#else
+
+// Built without SDL2: there is no window to open.
+bool host_window_available() { return false; }
+
+bool host_window_open(std::string* error)
+{
+    *error = "this build has no window: libsdl2-dev was not installed when it was configured";
+    return false;
+}
+
+void host_window_close() {}
+void host_window_show(const uint16_t*, int, int, int) {}
+void host_window_poll(uint32_t) {}
+bool host_window_closed() { return false; }
+
+#endif

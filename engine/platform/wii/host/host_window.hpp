@@ -1,0 +1,22 @@
+// The optional window of the host build (SDL2). It shows every frame the video stand-in shows,
+// scaled to fit the window with its proportions kept, and turns the mouse and keyboard into
+// lines of the event file for remote 0, applied through the same path as the file's own lines:
+// the mouse moves the pointer and its left, right and middle buttons are A, B and 1; the keys
+// A, B, 1, 2, +, -, H (or Home) and the arrows are the buttons A, B, 1, 2, plus, minus, HOME
+// and the D-pad. Headless runs never touch it; a build configured without SDL2 has no window.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Whether this build has a window at all.
+bool host_window_available();
+// Opens the window; false with a message when the build has none or no display answers.
+bool host_window_open(std::string* error);
+void host_window_close();
+// Shows one frame: RGB565 rows stride pixels apart (null: black).
+void host_window_show(const uint16_t* frame, int stride, int width, int height);
+// At a retrace: applies the input that reached the window since the last one, then waits until
+// real time has caught up with the retrace, so that the window runs at the television's pace.
+void host_window_poll(uint32_t frame);
+// True once the window was closed by its user.
+bool host_window_closed();

@@ -1,0 +1,28 @@
+# Runs quindral on the sample headless and in a window on a virtual display, for the same few
+# frames, and checks that the window's run showed the same frames.
+foreach(run headless window)
+  file(REMOVE_RECURSE ${WORK}/${run} ${WORK}/nand)
+endforeach()
+set(common --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${SAMPLES}/events.txt --frames 30)
+execute_process(COMMAND ${QUINDRAL} ${common} --dump ${WORK}/headless RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the headless run ended with ${status}")
+endif()
+execute_process(COMMAND ${XVFB_RUN} -a ${QUINDRAL} ${common} --window --dump ${WORK}/window
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the window's run ended with ${status}: ${errors}")
+endif()
+file(GLOB frames RELATIVE ${WORK}/headless ${WORK}/headless/*.png)
+file(GLOB shown RELATIVE ${WORK}/window ${WORK}/window/*.png)
+list(LENGTH frames count)
+if(count LESS 10 OR NOT frames STREQUAL shown)
+  message(FATAL_ERROR "headless frames '${frames}', window frames '${shown}'")
+endif()
+foreach(frame ${frames})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/headless/${frame} ${WORK}/window/${frame}
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${frame} differs between the headless run and the window's")
+  endif()
+endforeach()

@@ -1,0 +1,199 @@
+// builtinpictures: makes the project's own pictures. The built-in archive of the engine shell
+// ("quindral_filebuffer.dsk": the splash picture and the mouse cursor, an arrow) goes to
+// engine/platform/, where the build embeds it; placeholders of the strap reminder pictures,
+// one pair per system language, go to the sample disc (samples/disc/wii/). Run once from the
+// repository's top folder (builtinpictures <repository>); its output is checked in.
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_filevirtualbuilder.hpp"
+#include "engine/files/zt_plugin.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+constexpr unsigned int kHeap = 4 * 1048576;
+// Pictures are small and scaled up to the screen where they are shown.
+constexpr int kWidth = 160;
+constexpr int kHeight = 132;
+
+struct colour
+{
+    int r, g, b;
+};
+
+void pixel(zt_tbitmap* b, int x, int y, colour c, int alpha = 255)
+{
+    zt_bitmap_drawpixel(b, x, y, alpha, c.r, c.g, c.b, 0, 255, 255, 255, 255);
+}
+
+void box(zt_tbitmap* b, int x, int y, int w, int h, colour c)
+{
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++)
+            pixel(b, i, j, c);
+}
+
+// Letters of five by seven cells, enough for the pictures' words.
+const char* glyph(char letter)
+{
+    switch (letter) {
+    case 'A': return " ### #   ##   #######   ##   ##   #";
+    case 'B': return "#### #   ##   ##### #   ##   ##### ";
+    case 'D': return "#### #   ##   ##   ##   ##   ##### ";
+    case 'E': return "######    #    #### #    #    #####";
+    case 'F': return "######    #    #### #    #    #    ";
+    case 'H': return "#   ##   ##   #######   ##   ##   #";
+    case 'I': return " ###   #    #    #    #    #   ### ";
+    case 'J': return "  ###   #    #    #    ##   # ###  ";
+    case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
+    case 'L': return "#    #    #    #    #    #    #####";
+    case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
+    case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+    case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
+    case 'R': return "#### #   ##   ##### # #  #  # #   #";
+    case 'S': return " ####     #     ###     #    ##### ";
+    case 'T': return "#####  #    #    #    #    #    #  ";
+    case 'Z': return "#####    #   #   #   #   #    #####";
+    default: return "                                   ";
+    }
+}
+
+// A word of block letters, each cell scale pixels wide, centred on (cx, y).
+void word(zt_tbitmap* b, const std::string& text, int cx, int y, int scale, colour c)
+{
+    int width = static_cast<int>(text.size()) * 6 * scale - scale;
+    int x = cx - width / 2;
+    for (char letter : text) {
+        const char* cells = glyph(letter);
+        for (int i = 0; i < 35; i++)
+            if (cells[i] == '#')
+                box(b, x + i % 5 * scale, y + i / 5 * scale, scale, scale, c);
+        x += 6 * scale;
+    }
+}
+
+// A vertical blend from top to bottom.
+void gradient(zt_tbitmap* b, colour top, colour bottom)
+{
+    for (int y = 0; y < kHeight; y++) {
+        colour c{top.r + (bottom.r - top.r) * y / (kHeight - 1), top.g + (bottom.g - top.g) * y / (kHeight - 1),
+                 top.b + (bottom.b - top.b) * y / (kHeight - 1)};
+        box(b, 0, y, kWidth, 1, c);
+    }
+}
+
+void save(zt_tbitmap* b, const std::string& name)
+{
+    zt_bitmap_crunch(b, 5);
+    zt_bitmap_save(b, name.c_str());
+    zt_bitmap_free(b);
+}
+
+void splash()
+{
+    zt_tbitmap* b = zt_bitmap_create("splashscreen", kWidth, kHeight, 16);
+    gradient(b, {16, 24, 72}, {88, 32, 112});
+    box(b, 20, 96, 120, 2, {232, 200, 96});
+    word(b, "QZ", kWidth / 2, 30, 6, {248, 248, 248});
+    save(b, "splashscreen.pkd");
+}
+
+// The mouse cursor: an arrow with a black outline and a white inside, transparent around it;
+// its point is the picture's top-left pixel.
+void cursor()
+{
+    const char* const rows[] = {
+        "X           ", "XX          ", "X.X         ", "X..X        ", "X...X       ", "X....X      ", "X.....X     ",
+        "X......X    ", "X.......X   ", "X........X  ", "X.........X ", "X......XXXXX", "X...X..X    ", "X..XX..X    ",
+        "X.X  X..X   ", "XX   X..X   ", "X     X..X  ", "      X..X  ", "       XX   ",
+    };
+    zt_tbitmap* b = zt_bitmap_create("cursor", 12, 19, 32);
+    for (int y = 0; y < 19; y++)
+        for (int x = 0; x < 12; x++) {
+            char cell = rows[y][x];
+            colour c = cell == '.' ? colour{255, 255, 255} : colour{0, 0, 0};
+            pixel(b, x, y, c, cell == ' ' ? 0 : 255);
+        }
+    save(b, "winbox/cursor.pkd");
+}
+
+// A strap reminder placeholder: the picture's letter, the language's code and a loop standing
+// for the strap, on a colour of the language.
+void strap(char letter, const char* language, const char* code, colour tint)
+{
+    zt_tbitmap* b = zt_bitmap_create("strap", kWidth, kHeight, 16);
+    gradient(b, tint, {tint.r / 3, tint.g / 3, tint.b / 3});
+    for (int t = 0; t < 360; t++) {
+        // The loop: an ellipse drawn point by point, three pixels thick.
+        double a = t * 3.14159265358979 / 180.0;
+        int x = 40 + static_cast<int>(22 * std::cos(a));
+        int y = 74 + static_cast<int>(34 * std::sin(a));
+        box(b, x - 1, y - 1, 3, 3, {240, 240, 240});
+    }
+    word(b, std::string(1, letter), 40, 60, 4, {255, 255, 255});
+    word(b, code, 112, 56, 3, {255, 255, 255});
+    save(b, std::string("wii/strap") + static_cast<char>(letter - 'A' + 'a') + "_" + language + ".pkd");
+}
+
+void straps()
+{
+    struct language
+    {
+        const char* name;
+        const char* code;
+        colour tint;
+    };
+    const language languages[] = {
+        {"japanese", "JA", {200, 48, 48}}, {"english", "EN", {48, 96, 200}}, {"german", "DE", {200, 160, 32}},
+        {"french", "FR", {64, 64, 216}},   {"spanish", "ES", {216, 96, 32}}, {"italian", "IT", {32, 160, 72}},
+        {"dutch", "NL", {232, 120, 24}},   {"chinese", "ZH", {184, 24, 40}}, {"korean", "KO", {40, 120, 168}},
+    };
+    for (const language& l : languages)
+        for (char letter : {'A', 'B'})
+            strap(letter, l.name, l.code, l.tint);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: builtinpictures <repository folder>\n", stderr);
+        return 2;
+    }
+    namespace fs = std::filesystem;
+    const fs::path repository = argv[1];
+    const fs::path staging = fs::temp_directory_path() / "builtinpictures";
+    fs::remove_all(staging);
+    fs::create_directories(staging / "winbox");
+    fs::create_directories(staging / "wii");
+    zt_plugin_install();
+    zt_lowmem_init(kHeap);
+    zt_sys_install();
+    host_disc_setroot(staging.c_str());
+    zt_bitmap_install();
+    splash();
+    cursor();
+    straps();
+    zt_filevirtual_createopen("quindral_filebuffer.dsk");
+    int failed = zt_filevirtual_createaddfile("splashscreen.pkd", "splashscreen.pkd");
+    failed |= zt_filevirtual_createaddfile("winbox/cursor.pkd", "winbox/cursor.pkd");
+    zt_filevirtual_createclose();
+    if (failed != 0) {
+        std::fputs("builtinpictures: the archive could not be made\n", stderr);
+        return 1;
+    }
+    fs::copy_file(staging / "quindral_filebuffer.dsk", repository / "engine/platform/quindral_filebuffer.dsk",
+                  fs::copy_options::overwrite_existing);
+    fs::create_directories(repository / "samples/disc/wii");
+    for (const fs::directory_entry& e : fs::directory_iterator(staging / "wii"))
+        fs::copy_file(e.path(), repository / "samples/disc/wii" / e.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    fs::remove_all(staging);
+    return 0;
+}
