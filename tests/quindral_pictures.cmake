@@ -1,7 +1,9 @@
 # Runs quindral on a copy of the pictures sample (samples/pictures/) and checks that its boot
 # script saved the three pictures by extension (a GIF, an engine picture, a TGA of 48 x 48), that
-# its last frame is the one checked in (samples/pictures-frames.sha256) and that this frame shows
-# the heap graph at the bottom of the screen and the profiling overlay's bars at its top.
+# its frame of pictures, text and profiling bars is the one checked in
+# (samples/pictures-frames.sha256), and that its last frame shows the heap graph at the bottom of
+# the screen and the profiling overlay's bars at its top. The heap graph's columns follow the
+# heap's blocks, which differ a little between builds: its frames are checked by their pixels.
 file(REMOVE_RECURSE ${WORK})
 file(GLOB sample LIST_DIRECTORIES false ${SAMPLES}/pictures/*)
 file(COPY ${sample} DESTINATION ${WORK}/disc)
@@ -33,8 +35,11 @@ file(SHA256 ${frame} hash)
 if(NOT hash STREQUAL CMAKE_MATCH_1)
   message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
 endif()
+file(GLOB frames ${WORK}/frames/*.png)
+list(SORT frames)
+list(GET frames -1 frame)
 
-# Pixels of the 640 x 528 frame, "x y red green blue" (the frame is RGB565: white reads
+# Pixels of the last 640 x 528 frame, "x y red green blue" (the frame is RGB565: white reads
 # 248 252 248).
 set(pixels
     # The heap graph's 274 rows: its white top line, the grey heading, the black gap, the grey
