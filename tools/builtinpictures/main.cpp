@@ -1,13 +1,18 @@
 // builtinpictures: makes the project's own pictures. The built-in archive of the engine shell
 // ("quindral_filebuffer.dsk": the splash picture and the mouse cursor, an arrow) goes to
 // engine/platform/, where the build embeds it; placeholders of the strap reminder pictures,
-// one pair per system language, go to the sample disc (samples/disc/wii/). Run once from the
+// one pair per system language, go to the sample disc (samples/disc/wii/), and the pictures
+// sample's pictures and font to samples/pictures/. Run once from the
 // repository's top folder (builtinpictures <repository>); its output is checked in.
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapgif.hpp"
+#include "engine/image/zt_bitmappkd.hpp"
+#include "engine/image/zt_bitmappkr.hpp"
+#include "engine/image/zt_bitmaptga.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 
 #include <cmath>
@@ -15,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace {
 constexpr unsigned int kHeap = 4 * 1048576;
@@ -45,20 +51,29 @@ const char* glyph(char letter)
     switch (letter) {
     case 'A': return " ### #   ##   #######   ##   ##   #";
     case 'B': return "#### #   ##   ##### #   ##   ##### ";
+    case 'C': return " #####    #    #    #    #     ####";
     case 'D': return "#### #   ##   ##   ##   ##   ##### ";
     case 'E': return "######    #    #### #    #    #####";
     case 'F': return "######    #    #### #    #    #    ";
+    case 'G': return " #####    #    #  ###   ##   # ####";
     case 'H': return "#   ##   ##   #######   ##   ##   #";
     case 'I': return " ###   #    #    #    #    #   ### ";
     case 'J': return "  ###   #    #    #    ##   # ###  ";
     case 'K': return "#   ##  # # #  ##   # #  #  # #   #";
     case 'L': return "#    #    #    #    #    #    #####";
+    case 'M': return "#   ### ### # ##   ##   ##   ##   #";
     case 'N': return "#   ###  ## # ##  ###   ##   ##   #";
     case 'O': return " ### #   ##   ##   ##   ##   # ### ";
+    case 'P': return "#### #   ##   ##### #    #    #    ";
     case 'Q': return " ### #   ##   ##   ## # ##  #  ## #";
     case 'R': return "#### #   ##   ##### # #  #  # #   #";
     case 'S': return " ####     #     ###     #    ##### ";
     case 'T': return "#####  #    #    #    #    #    #  ";
+    case 'U': return "#   ##   ##   ##   ##   ##   # ### ";
+    case 'V': return "#   ##   ##   ##   ##   # # #   #  ";
+    case 'W': return "#   ##   ##   ## # ## # ### ###   #";
+    case 'X': return "#   ##   # # #   #   # # #   ##   #";
+    case 'Y': return "#   ##   # # #   #    #    #    #  ";
     case 'Z': return "#####    #   #   #   #   #    #####";
     default: return "                                   ";
     }
@@ -158,6 +173,53 @@ void straps()
         for (char letter : {'A', 'B'})
             strap(letter, l.name, l.code, l.tint);
 }
+
+// The pictures sample (samples/pictures/): small pictures in three file kinds and a font.
+// An 8-bit picture whose palette index is chosen per pixel, on a ramp of the tint.
+zt_tbitmap* palettepicture(int size, colour tint, int (*index)(int x, int y))
+{
+    zt_tbitmap* b = zt_bitmap_create("sample", size, size, 8);
+    for (int i = 0; i < 256; i++)
+        zt_bitmap_setpalette(b, i, 255, tint.r * i / 255, tint.g * i / 255, tint.b * i / 255);
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++)
+            zt_bitmap_setrawpixel(b, x, y, index(x, y));
+    return b;
+}
+
+void samplepictures()
+{
+    // Tiles: a 32-bit checker whose light squares fade from left to right and whose dark
+    // squares are half transparent.
+    zt_tbitmap* tiles = zt_bitmap_create("tiles", 48, 48, 32);
+    for (int y = 0; y < 48; y++)
+        for (int x = 0; x < 48; x++) {
+            bool light = (x / 8 + y / 8) % 2 == 0;
+            pixel(tiles, x, y, light ? colour{255 - x * 3, 160, 64 + x * 3} : colour{24, 48, 96}, light ? 255 : 128);
+        }
+    zt_bitmap_savetga(tiles, "pictures/tiles.tga");
+    zt_bitmap_free(tiles);
+    // Rings around the centre, in a palette of greens.
+    zt_tbitmap* rings = palettepicture(48, {96, 255, 128}, [](int x, int y) {
+        int d = (x - 24) * (x - 24) + (y - 24) * (y - 24);
+        return d / 24 % 2 == 0 ? 255 - d / 8 : 40;
+    });
+    zt_bitmap_savegif(rings, "pictures/rings.gif");
+    zt_bitmap_free(rings);
+    // Diagonal stripes in a palette of reds.
+    zt_tbitmap* stripes = palettepicture(48, {255, 96, 64}, [](int x, int y) { return (x + y) % 12 < 6 ? 255 : 64; });
+    zt_bitmap_savepkr(stripes, "pictures/stripes.pkr");
+    zt_bitmap_free(stripes);
+    // The font: characters 32 to 95 in cells of 6 x 8, 16 to a row, white on transparent.
+    zt_tbitmap* font = zt_bitmap_create("font", 96, 32, 32);
+    for (int c = 0; c < 64; c++) {
+        const char* cells = glyph(static_cast<char>(32 + c));
+        for (int i = 0; i < 35; i++)
+            if (cells[i] == '#')
+                pixel(font, c % 16 * 6 + i % 5, c / 16 * 8 + i / 5, {255, 255, 255});
+    }
+    save(font, "pictures/font.pkd");
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,6 +234,7 @@ int main(int argc, char** argv)
     fs::remove_all(staging);
     fs::create_directories(staging / "winbox");
     fs::create_directories(staging / "wii");
+    fs::create_directories(staging / "pictures");
     zt_plugin_install();
     zt_lowmem_init(kHeap);
     zt_sys_install();
@@ -180,6 +243,7 @@ int main(int argc, char** argv)
     splash();
     cursor();
     straps();
+    samplepictures();
     zt_filevirtual_createopen("quindral_filebuffer.dsk");
     int failed = zt_filevirtual_createaddfile("splashscreen.pkd", "splashscreen.pkd");
     failed |= zt_filevirtual_createaddfile("winbox/cursor.pkd", "winbox/cursor.pkd");
@@ -190,10 +254,14 @@ int main(int argc, char** argv)
     }
     fs::copy_file(staging / "quindral_filebuffer.dsk", repository / "engine/platform/quindral_filebuffer.dsk",
                   fs::copy_options::overwrite_existing);
-    fs::create_directories(repository / "samples/disc/wii");
-    for (const fs::directory_entry& e : fs::directory_iterator(staging / "wii"))
-        fs::copy_file(e.path(), repository / "samples/disc/wii" / e.path().filename(),
-                      fs::copy_options::overwrite_existing);
+    const std::pair<const char*, const char*> outputs[] = {{"wii", "samples/disc/wii"},
+                                                           {"pictures", "samples/pictures"}};
+    for (const auto& [folder, place] : outputs) {
+        const fs::path target = repository / place;
+        fs::create_directories(target);
+        for (const fs::directory_entry& e : fs::directory_iterator(staging / folder))
+            fs::copy_file(e.path(), target / e.path().filename(), fs::copy_options::overwrite_existing);
+    }
     fs::remove_all(staging);
     return 0;
 }
