@@ -90,6 +90,12 @@ void zt_profile_clear();
 // The 2D overlay on the back buffer: a bar for every time element's share of the frozen frame
 // and the frame-time bar (40 ms across the screen).
 void zt_profile_display2d();
+// The same bars inside the 3D clipping rectangle, each line's text printed with the pipeline's
+// debug text printer (software back end).
+void zt_profile_fastdisplay3d();
+// The overlay as blended sprites and text of the first font printed as 3D quads, inside an open
+// 3D frame (hardware back end); nothing while no such font exists.
+void zt_profile_display3d();
 
 void zt_profile_enable();
 void zt_profile_disable();
@@ -118,6 +124,8 @@ int zt_gprofile_setelementstring();
 int zt_gprofile_generatedisplaystring();
 int zt_gprofile_clear();
 int zt_gprofile_display2d();
+int zt_gprofile_fastdisplay3d();
+int zt_gprofile_display3d();
 int zt_gprofile_enable();
 int zt_gprofile_disable();
 int zt_gprofile_isenabled();

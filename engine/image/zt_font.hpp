@@ -8,8 +8,9 @@
 // Printing draws 8-bit or 16-bit text glyph by glyph at a pen position: glyph blocks blended
 // (mode 9) onto the 2D screen (target 0) or into a picture (any other target but 1); measuring
 // adds advance widths in font pixels; wrapped printing breaks text into lines at spaces and at
-// the font's separator and aligns them left, centred, right or justified. 3D output (target 1
-// and fonts of types 2 and 3) joins with the 3D renderer; material fonts with the world module.
+// the font's separator and aligns them left, centred, right or justified. Picture fonts print
+// as points of the 3D renderer on target 1, and fonts of types 2 and 3 always as textured screen
+// quads of the renderer; making material fonts joins with the world module.
 #pragma once
 #include <cstdint>
 

@@ -5,6 +5,8 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/render3d/zt_render.hpp"
+#include "engine/render3d/zt_renderprimitive.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <climits>
@@ -54,16 +56,66 @@ void applyeffect(pen* p)
     p->italic = cell->italicoffset;
 }
 
-// The glyph of code in f blended at the pen into the print target: the 2D screen or a picture.
-// Points of the 3D renderer (target 1) and the textured quads of material fonts join with the
-// 3D renderer.
+// Shading values of the 3D glyphs: flat points and textured gouraud quads.
+constexpr int kPointMode = 2;
+constexpr int kQuadMode = 25;
+// Glyph pixels from this alpha on become 3D points.
+constexpr int kPointAlpha = 128;
+
+// The glyph cell at (sx, sy) of a picture font as 3D points at the pen, one per pixel of alpha 128
+// or more, in the print colour without its alpha.
+void pointglyph(const zt_tfont* f, int sx, int sy, const pen& p, float y)
+{
+    const int* c = p.colour;
+    zt_render_shader(0, 0, 255, c[1], c[2], c[3], kPointMode);
+    for (int py = 0; py < f->charsizey; py++)
+        for (int px = 0; px < f->charsizex; px++) {
+            int alpha = 0, red = 0, green = 0, blue = 0;
+            zt_bitmap_getpixel(f->bitmap, sx + px, sy + py, &alpha, &red, &green, &blue);
+            if (alpha >= kPointAlpha)
+                zt_render_point(p.x + static_cast<float>(px), y + p.offsety + static_cast<float>(py),
+                                ptr_tglobalfont.depth);
+        }
+}
+
+void quadcorner(float x, float y, float u, float v)
+{
+    zt_render_vertex(x, y, ptr_tglobalfont.depth, 255.0f, 255.0f, 255.0f);
+    zt_render_mapchannel(u, v);
+}
+
+// The glyph cell at (sx, sy) of a material font as one textured screen quad at the pen; a
+// positive italic offset shifts its bottom edge to the right.
+void quadglyph(const zt_tfont* f, int sx, int sy, const pen& p, float y)
+{
+    const int* c = p.colour;
+    zt_render_shader(0, f->materialindex, c[0], c[1], c[2], c[3], kQuadMode);
+    zt_render_begin(0);
+    const float top = y + p.offsety, bottom = top + f->screensizey, right = p.x + f->screensizex;
+    const float u0 = static_cast<float>(sx), u1 = static_cast<float>(sx + f->charsizex - 1);
+    const float v0 = static_cast<float>(sy), v1 = static_cast<float>(sy + f->charsizey - 1);
+    quadcorner(p.x, top, u0, v0);
+    quadcorner(right, top, u1, v0);
+    quadcorner(right + p.italic, bottom, u1, v1);
+    quadcorner(p.x + p.italic, bottom, u0, v1);
+    zt_render_end();
+}
+
+// The glyph of code in f at the pen: a textured quad for a material font; for a picture font
+// points of the 3D renderer (target 1) or a block blended onto the 2D screen or into a picture.
 void drawglyph(const zt_tfont* f, unsigned code, const pen& p, float y)
 {
-    const uintptr_t target = reinterpret_cast<uintptr_t>(ptr_tglobalfont.target);
-    if (!pictured(f) || target == ZT_FONT_TARGETPOINTS)
-        return;
     const int64_t index = static_cast<int64_t>(code) - f->startchar;
     const int sx = saturate(index % f->nbcharx * f->charsizex), sy = saturate(index / f->nbcharx * f->charsizey);
+    if (!pictured(f)) {
+        quadglyph(f, sx, sy, p, y);
+        return;
+    }
+    const uintptr_t target = reinterpret_cast<uintptr_t>(ptr_tglobalfont.target);
+    if (target == ZT_FONT_TARGETPOINTS) {
+        pointglyph(f, sx, sy, p, y);
+        return;
+    }
     const int x = zt_str_floattoint(p.x), ty = zt_str_floattoint(y + p.offsety);
     const int* c = p.colour;
     if (target == ZT_FONT_TARGETSCREEN)

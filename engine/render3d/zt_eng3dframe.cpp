@@ -129,7 +129,8 @@ void zt_eng3d_begin3d()
         return;
     zt_profile_beginelementtime(ZT_PROFILE_FLUSH);
     clearlists();
-    checkpool(e.pointpool, e.pointpoolexhausted, sizeof(zt_teng3dpoint), "Error detected, eng3d pointglobal not empty!");
+    checkpool(e.pointpool, e.pointpoolexhausted, sizeof(zt_teng3dpoint),
+              "Error detected, eng3d pointglobal not empty!");
     checkpool(e.facepool, e.facepoolexhausted, sizeof(zt_teng3dface), "Error detected, eng3d faceglobal not empty!");
     zt_profile_endelementtime(ZT_PROFILE_FLUSH);
     zt_profile_beginelementtime(ZT_PROFILE_RENDER);
@@ -241,11 +242,30 @@ void zt_eng3d_end3d()
     zt_profile_endelementtime(ZT_PROFILE_RENDER);
 }
 
+namespace {
+// The profiler's overlay over the finished frame: 3D sprites in a frame of their own, unmeasured,
+// with the hardware back end; bars and debug text in the back buffer with the software one.
+void profileoverlay()
+{
+    if (!hardware()) {
+        zt_profile_fastdisplay3d();
+        return;
+    }
+    zt_profile_lock();
+    zt_eng3d_begin3d();
+    zt_profile_display3d();
+    zt_eng3d_end3d();
+    zt_profile_unlock();
+}
+} // namespace
+
 void zt_eng3d_flush()
 {
     auto& e = ptr_teng3d;
     if (e.displaydepth != 0)
         zt_sys_assert("Error, zt_eng3d::end3d() was not called!", kSource, __LINE__);
+    if (zt_profile_isenabled() != 0)
+        profileoverlay();
     zt_profile_clear();
     zt_profile_beginelementtime(ZT_PROFILE_FLUSH);
     if (e.render.flush != nullptr)

@@ -1,7 +1,9 @@
 #include "engine/core/zt_memarray.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/files/zt_profile.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
 #include "tests/render3d/zt_rendertest.hpp"
@@ -272,6 +274,74 @@ TEST_F(Pipeline, GouraudModesScaleThePointColours)
     EXPECT_EQ(zt_recordedfaces()[0].vertices[0].r, 128.0f);
     EXPECT_EQ(zt_recordedfaces()[1].vertices[0].r, 128.0f);
     EXPECT_EQ(zt_recordedfaces()[1].vertices[1].r, 128.0f);
+}
+
+// --- The profiler's overlay at the flush.
+
+// Profiling installed with a frozen frame: 20 ms long, half of it spent in "Transform".
+void frozenprofile(bool enabled)
+{
+    zt_profile_install();
+    auto shown = [](int index, int value) {
+        static_cast<zt_tprofileelement*>(zt_xarray_getcell(ptr_tprofile.elements, index, 0))->shownvalue = value;
+    };
+    shown(ZT_PROFILE_FASTTIMER, 100);
+    shown(ZT_PROFILE_TIMER, 20);
+    shown(ZT_PROFILE_TRANSFORM, 50);
+    if (enabled)
+        zt_profile_enable();
+}
+
+uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3); }
+
+TEST_F(Pipeline, SoftwareFlushDrawsTheProfileBarsInTheClippingRectangle)
+{
+    for (const bool enabled : {false, true}) {
+        screen(80, 120);
+        install();
+        zt_eng3d_setclipping(8, 71, 4, 115, 32767);
+        frozenprofile(enabled);
+        zt_eng3d_flush();
+        zt_profile_disable();
+        zt_profile_uninstall();
+        zt_eng3d_uninstall();
+        if (!enabled) {
+            EXPECT_TRUE(untouchedoutside(0, -1, 0, -1, 0));
+            continue;
+        }
+        // One debug text line of 12 pixels per element, from the rectangle's top + 2; a bar is 10
+        // high from the rectangle's left. The frame-rate line: 20 ms of 40 across the 64 pixels.
+        const int fps = 4 + 2 + 12 * ZT_PROFILE_FPS, transform = 4 + 2 + 12 * ZT_PROFILE_TRANSFORM;
+        EXPECT_EQ(pixel(8, fps), rgb(127, 127, 0));
+        EXPECT_EQ(pixel(39, fps + 9), rgb(127, 127, 0));
+        EXPECT_EQ(pixel(40, fps), 0);
+        EXPECT_EQ(pixel(7, fps), 0);
+        EXPECT_EQ(pixel(8, fps + 10), 0);
+        // "Transform" took half the frozen frame: green at half alpha over half the width.
+        EXPECT_EQ(pixel(8, transform), rgb(0, 127, 0));
+        EXPECT_EQ(pixel(39, transform + 9), rgb(0, 127, 0));
+        EXPECT_EQ(pixel(40, transform), 0);
+        EXPECT_EQ(pixel(8, transform - 1), 0);
+        EXPECT_EQ(ptr_teng3d.debugtextcursor, 0);
+        EXPECT_EQ(ptr_tprofile.lock, 0);
+    }
+}
+
+TEST_F(Pipeline, HardwareFlushDrawsNoOverlayWithoutAFontOn3DQuads)
+{
+    screen(64, 48);
+    zt_lowdriver_sethardware3d(1);
+    install(32);
+    zt_recordbackend();
+    frozenprofile(true);
+    zt_eng3d_flush();
+    EXPECT_TRUE(zt_recordedfaces().empty());
+    EXPECT_TRUE(untouchedoutside(0, -1, 0, -1, 0));
+    EXPECT_EQ(ptr_tprofile.lock, 0);
+    EXPECT_EQ(zt_eng3d_isdisplaying(), 0);
+    EXPECT_FALSE(output().printed("Error, zt_eng3d::start3d() was not called!"));
+    zt_profile_disable();
+    zt_profile_uninstall();
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "engine/core/zt_memarray.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_font.hpp"
+#include "engine/image/zt_fontprint.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_renderfast.hpp"
 #include "engine/render3d/zt_renderprimitive.hpp"
@@ -346,6 +349,48 @@ TEST_F(FastDraw, DebugTextUsesTheThirdFontAndItsCursor)
     ptr_twinbox.nbfont = saved;
     ptr_twinbox.font = savedfont;
     zt_bitmap_free(fonts[2].bitmap);
+}
+
+// --- Fonts printed through the immediate renderer.
+
+using FontIn3D = RenderTest;
+
+TEST_F(FontIn3D, PictureGlyphsBecomePointsAndMaterialGlyphsQuads)
+{
+    screen(64, 48);
+    install();
+    // Two 4 x 4 glyphs "A" and "B"; "A" has three pixels of alpha 128 or more, "B" none.
+    zt_tfont picture = {};
+    picture.bitmap = zt_bitmap_create("glyphs", 8, 4, 32);
+    picture.startchar = 'A';
+    picture.nbchar = 2;
+    picture.charsizex = picture.charsizey = 4;
+    picture.screensizex = picture.screensizey = 4.0f;
+    picture.nbcharx = 2;
+    zt_bitmap_setrawpixel(picture.bitmap, 0, 0, static_cast<int>(0xFFFFFFFFu));
+    zt_bitmap_setrawpixel(picture.bitmap, 3, 3, static_cast<int>(0x80808080u));
+    zt_bitmap_setrawpixel(picture.bitmap, 1, 2, static_cast<int>(0x80808080u));
+    zt_bitmap_setrawpixel(picture.bitmap, 2, 2, static_cast<int>(0x7F7F7F7Fu));
+    zt_bitmap_setrawpixel(picture.bitmap, 5, 1, static_cast<int>(0x7F7F7F7Fu));
+    ptr_tglobalfont.target = reinterpret_cast<void*>(ZT_FONT_TARGETPOINTS);
+    ptr_tglobalfont.depth = 10.0f;
+    zt_recordframe([&] { zt_font_strprint(&picture, "AB", 7, 255, 0, 0, 4.0f, 4.0f); });
+    EXPECT_EQ(zt_recordedfaces().size(), 3u);
+    EXPECT_EQ(pixel(0, 0), 0);
+    // A material glyph is one quad whatever the target, in the print's alpha.
+    zt_tfont material = picture;
+    material.bitmap = nullptr;
+    material.type = 2;
+    material.materialindex = 0;
+    zt_recordedfaces().clear();
+    zt_recordframe([&] { zt_font_strprint(&material, "BA", 7, 255, 0, 0, 4.0f, 4.0f); });
+    ASSERT_EQ(zt_recordedfaces().size(), 2u);
+    EXPECT_EQ(zt_recordedfaces()[0].alpha, 7);
+    EXPECT_EQ(zt_recordedfaces()[0].mode, 25);
+    EXPECT_EQ(zt_recordedfaces()[0].vertices.size(), 4u);
+    ptr_tglobalfont.target = nullptr;
+    ptr_tglobalfont.depth = 0.0f;
+    zt_bitmap_free(picture.bitmap);
 }
 
 } // namespace

@@ -41,6 +41,8 @@ TEST_F(ProfileBind, PublishesItsBindings)
                                           {"zt_profile_generatedisplaystring", I},
                                           {"zt_profile_clear", I},
                                           {"zt_profile_display2d", I},
+                                          {"zt_profile_fastdisplay3d", I},
+                                          {"zt_profile_display3d", I},
                                           {"zt_profile_enable", I},
                                           {"zt_profile_disable", I},
                                           {"zt_profile_isenabled", I},
