@@ -55,6 +55,7 @@ void zt_vektools_install();
 void zt_vektools_uninstall();
 // Sets the flags and clears the error count.
 void zt_vektools_setflag(int flags);
+// Errors the toolchain's build commands counted since the last zt_vektools_setflag.
 int zt_vektools_getnberrorfound();
 
 // Paged console output: every eighth line shows the console. printint appends ":" and the value.
@@ -114,17 +115,6 @@ void zt_vektools_error(const char* cfile, int cline);
 // Stop of the script at address of vekclass. Answers 0 (trace into), -1 (trace over),
 // -2 (run), -3 (terminate), or an address of vekclass to run to when a host hook gives one.
 int zt_vektools_debugger(zt_tvek* vekclass, int address);
-
-// Compiles one source file into a class bound to every engine function: 0 when the file is
-// empty or missing or does not compile (the compiler has printed why).
-zt_tvek* zt_vektools_compile(const char* name);
-// A script by name: a source (extension "vek", any case) is compiled as zt_vektools_compile
-// does; any other file is loaded as an executable, packed or not, and bound. 0 on failure.
-zt_tvek* zt_vektools_loadvek(const char* name);
-// Sets the build flags and clears the error count.
-void zt_vektools_setflag(int flags);
-// Errors the toolchain's build commands counted since the last zt_vektools_setflag.
-int zt_vektools_getnberrorfound();
 
 // Master binding registration: every engine module publishes its script bindings into
 // vekclass. A null class registers nothing; the value 1 publishes them all as named callbacks

@@ -7,6 +7,7 @@
 #include "engine/files/zt_plugin.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
 #include <cstring>
@@ -67,6 +68,7 @@ protected:
         ZtVekClassTest::SetUp();
         zt_plugin_install();
         zt_filevirtual_install();
+        zt_vektools_setflag(0);
         g_files.clear();
         g_choices.clear();
         g_shown.clear();
