@@ -527,9 +527,7 @@ int zt_stringarray_savechunck(zt_tstringarray* table, int handle)
     }
     zt_filechunck_openwrite(handle, "SARR");
     save_int(handle, "VERS", zt_quindral_getversion());
-    zt_filechunck_openwrite(handle, "NAME");
-    zt_filechunck_writepackedstring(handle, table->name);
-    zt_filechunck_close(handle);
+    zt_filechunck_writepackedstringchunck(handle, "NAME", table->name);
     save_entries(table, handle);
     zt_filechunck_openwrite(handle, "TBUF");
     zt_filechunck_write(handle, pooltext(table, 0), zt_xarray_getnbcell(table->pool));

@@ -492,14 +492,14 @@ void zt_winbox_texteditordecrypt(zt_ttexteditor* document, const char* password)
 
 void zt_winbox_texteditorgetstartupcursor(int* x, int* y)
 {
-    *x = ptr_twinbox.editorcursorx;
-    *y = ptr_twinbox.editorcursory;
+    *x = ptr_twinbox.texteditorcursorx;
+    *y = ptr_twinbox.texteditorcursory;
 }
 
 void zt_winbox_texteditorsetstartupcursor(int x, int y)
 {
-    ptr_twinbox.editorcursorx = x;
-    ptr_twinbox.editorcursory = y;
+    ptr_twinbox.texteditorcursorx = x;
+    ptr_twinbox.texteditorcursory = y;
 }
 
 namespace {

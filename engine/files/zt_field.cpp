@@ -779,9 +779,7 @@ int zt_field_savechunck(zt_tfield* field, int handle)
     if (field != nullptr) {
         write_intchild(handle, "VERS", zt_quindral_getversion());
         write_intchild(handle, "PACK", zt_sys_getpack());
-        zt_filechunck_openwrite(handle, "NAME");
-        zt_filechunck_writepackedstring(handle, field->name);
-        zt_filechunck_close(handle);
+        zt_filechunck_writepackedstringchunck(handle, "NAME", field->name);
         write_node(field, handle);
         zt_winbox_texteditorsavechunck(field->texteditor, handle);
         // No graph module in this build: the graph is always written as the empty chunk.

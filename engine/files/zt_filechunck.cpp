@@ -581,3 +581,17 @@ int zt_filechunck_ginstall(zt_tvek* vekclass)
     zt_vek_registerbindings(vekclass, bindings);
     return 0;
 }
+
+void zt_filechunck_writeintchunck(int handle, const char* tag, int value)
+{
+    zt_filechunck_openwrite(handle, tag);
+    zt_filechunck_writeint(handle, value);
+    zt_filechunck_close(handle);
+}
+
+void zt_filechunck_writepackedstringchunck(int handle, const char* tag, const char* text)
+{
+    zt_filechunck_openwrite(handle, tag);
+    zt_filechunck_writepackedstring(handle, text);
+    zt_filechunck_close(handle);
+}

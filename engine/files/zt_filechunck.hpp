@@ -65,6 +65,10 @@ int zt_filechunck_readstring(int handle, char* buffer);
 int zt_filechunck_readpackedstring(int handle, char* buffer);
 int zt_filechunck_writepackedstring(int handle, const char* text);
 
+// A whole chunk named tag that holds one int, or one packed string.
+void zt_filechunck_writeintchunck(int handle, const char* tag, int value);
+void zt_filechunck_writepackedstringchunck(int handle, const char* tag, const char* text);
+
 // Adds n to the written count of every open write chunk of the file; writers that put raw
 // bytes into a chunk through the file layer call it themselves.
 void zt_filechunck_update(int handle, int n);

@@ -5,8 +5,17 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/gui/zt_winboxevent.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
+#include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxwindow.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_mouse.hpp"
+#include "engine/script/zt_vekbind.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -87,19 +96,146 @@ void clear(char* text)
 }
 } // namespace
 
-void zt_winbox_install()
+namespace {
+// A skin picture of the "winbox/" folder and the state field that holds it.
+struct skin
 {
-    ptr_twinbox.consoltext = static_cast<char*>(zt_mem_clearallocdebug(kRingBytes, kFile, __LINE__));
-    ptr_twinbox.consolcolor =
-        static_cast<uint16_t*>(zt_mem_clearallocdebug(ZT_WINBOX_CONSOLNBLINE * sizeof(uint16_t), kFile, __LINE__));
-}
+    const char* name;
+    zt_tbitmap* zt_twinbox::*field;
+};
 
-void zt_winbox_uninstall()
+// In the order of the state record, the logo first; install loads and uninstall frees them so.
+constexpr skin kSkins[] = {
+    {"winbox/logoquindral.pkd", &zt_twinbox::logo},
+    {"winbox/winbackground.pkd", &zt_twinbox::winbackground},
+    {"winbox/mainmenu.pkd", &zt_twinbox::mainmenu},
+    {"winbox/submenuselect.pkd", &zt_twinbox::submenuselect},
+    {"winbox/icons.pkd", &zt_twinbox::icons},
+    {"winbox/winbutton.pkd", &zt_twinbox::winbutton},
+    {"winbox/winborderleft.pkd", &zt_twinbox::winborderleft},
+    {"winbox/winborderright.pkd", &zt_twinbox::winborderright},
+    {"winbox/winborderbottom.pkd", &zt_twinbox::winborderbottom},
+    {"winbox/button.pkd", &zt_twinbox::button},
+    {"winbox/hscroller.pkd", &zt_twinbox::hscroller},
+    {"winbox/hcursor.pkd", &zt_twinbox::hcursor},
+    {"winbox/vscroller.pkd", &zt_twinbox::vscroller},
+    {"winbox/vcursor.pkd", &zt_twinbox::vcursor},
+    {"winbox/colorpck.pkd", &zt_twinbox::colorpck},
+    {"winbox/progressbar.pkd", &zt_twinbox::progressbar},
+    {"winbox/checkbox.pkd", &zt_twinbox::checkbox},
+};
+
+struct standardfont
+{
+    const char* name;
+    int sizex, sizey, type;
+};
+
+constexpr standardfont kFonts[] = {
+    {"winbox/font_quindrallow.pkd", 4, 6, 0},
+    {"winbox/font_quindralmonospaced.pkd", 8, 12, 0},
+    {"winbox/font_quindralproportional.pkd", 8, 12, 1},
+    {"winbox/font_quindralbold.pkd", 8, 12, 0},
+};
+
+constexpr zt_twinboxcolor kColors[] = {
+    {0x0000, 255, 0, 0, 0},       {0x4208, 255, 64, 64, 64},    {0x8410, 255, 128, 128, 128},
+    {0xC618, 255, 192, 192, 192}, {0xFFFF, 255, 255, 255, 255},
+};
+
+void freering()
 {
     zt_mem_deallocdebug(ptr_twinbox.consoltext, kFile, __LINE__);
     zt_mem_deallocdebug(ptr_twinbox.consolcolor, kFile, __LINE__);
     ptr_twinbox.consoltext = nullptr;
     ptr_twinbox.consolcolor = nullptr;
+}
+
+void loadskins()
+{
+    for (const skin& s : kSkins)
+        if (s.field != &zt_twinbox::logo)
+            ptr_twinbox.*s.field = zt_bitmap_load(s.name);
+    // The header and the borders are drawn for every window: they are kept unpacked.
+    for (zt_tbitmap* b :
+         {ptr_twinbox.winbutton, ptr_twinbox.winborderleft, ptr_twinbox.winborderright, ptr_twinbox.winborderbottom})
+        if (b != nullptr)
+            zt_bitmap_crunch(b, 0);
+    zt_mouse_setcursorbitmap(zt_bitmap_load("winbox/cursor.pkd"), 8);
+    for (const standardfont& f : kFonts)
+        zt_winbox_insertfont(zt_bitmap_load(f.name), f.sizex, f.sizey, f.type);
+    zt_twinboxcolor* colors[] = {&ptr_twinbox.color0, &ptr_twinbox.color1, &ptr_twinbox.color2, &ptr_twinbox.color3,
+                                 &ptr_twinbox.color4};
+    for (int i = 0; i < 5; i++)
+        *colors[i] = kColors[i];
+}
+} // namespace
+
+int zt_winbox_install()
+{
+    ptr_twinbox = zt_twinbox{};
+    zt_file_getcurrentvolume(ptr_twinbox.volume);
+    zt_file_getcurrentdirectory(ptr_twinbox.directory);
+    ptr_twinbox.menunbperpage = 2;
+    ptr_twinbox.consoltext = static_cast<char*>(zt_mem_clearallocdebug(kRingBytes, kFile, __LINE__));
+    ptr_twinbox.consolcolor =
+        static_cast<uint16_t*>(zt_mem_clearallocdebug(ZT_WINBOX_CONSOLNBLINE * sizeof(uint16_t), kFile, __LINE__));
+    ptr_twinbox.logo = zt_bitmap_load(kSkins[0].name);
+    // Without the logo the toolkit stays uninstalled; its ring goes too, since uninstall, which
+    // only acts on an installed toolkit, would never free it.
+    if (ptr_twinbox.logo == nullptr) {
+        freering();
+        return -1;
+    }
+    zt_bitmap_crunch(ptr_twinbox.logo, 0);
+    loadskins();
+    return 0;
+}
+
+void zt_winbox_uninstall()
+{
+    if (ptr_twinbox.logo == nullptr)
+        return;
+    zt_mem_deallocdebug(ptr_twinbox.texteditorbuffer, kFile, __LINE__);
+    ptr_twinbox.texteditorbuffer = nullptr;
+    ptr_twinbox.nbtexteditorbuffer = 0;
+    zt_bitmap_free(zt_mouse_getcursorbitmap());
+    zt_mouse_setcursorbitmap(nullptr, 8);
+    zt_file_setcurrentvolume(ptr_twinbox.volume);
+    zt_file_setcurrentdirectory(ptr_twinbox.directory);
+    zt_winbox_freefont();
+    for (const skin& s : kSkins) {
+        zt_bitmap_free(ptr_twinbox.*s.field);
+        ptr_twinbox.*s.field = nullptr;
+    }
+    freering();
+}
+
+int zt_winbox_isinstalled() { return ptr_twinbox.logo != nullptr; }
+int zt_winbox_getcolor0() { return ptr_twinbox.color0.value; }
+int zt_winbox_getcolor1() { return ptr_twinbox.color1.value; }
+int zt_winbox_getcolor2() { return ptr_twinbox.color2.value; }
+int zt_winbox_getcolor3() { return ptr_twinbox.color3.value; }
+int zt_winbox_getcolor4() { return ptr_twinbox.color4.value; }
+
+zt_tbitmap* zt_winbox_createicon(int n)
+{
+    if (ptr_twinbox.icons == nullptr)
+        return nullptr;
+    zt_tbitmap* strip = zt_bitmap_copy(ptr_twinbox.icons);
+    zt_bitmap_crunch(strip, 0);
+    zt_tbitmap* icon = zt_bitmap_create("Icon", 24, 24, 16);
+    zt_bitmap_drawbitmapblock(icon, 0, 0, 24 * (n % 20), 24 * (n / 20), 24, 24, strip, 0, 255, 255, 255, 255);
+    zt_bitmap_free(strip);
+    return icon;
+}
+
+int zt_winbox_getsyntaxcolorfont(const char* text, int position)
+{
+    int state = 0;
+    for (int i = 0; i < position && text[i] != 0; i++)
+        state = zt_winbox_syntaxstep(state, text, i);
+    return -1 - state;
 }
 
 void zt_winbox_printdirectconsol(const char* text, int colour)
@@ -129,15 +265,175 @@ int zt_winbox_getconsolline(unsigned int index, char* out)
     return ptr_twinbox.consolcolor[index];
 }
 
-// The full-screen console draws the ring's last lines on the 2D screen, which this build does
-// not have yet; every line it would show has already reached the platform console.
-void zt_winbox_directconsol() {}
+namespace {
+// The full-screen console's background: the bytes 00 08 of every pixel, red 8 in the back
+// buffer's little-endian RGB565, almost black.
+constexpr unsigned char kDirectFill[2] = {0x00, 0x08};
+constexpr int kDirectColumns = 70;
+constexpr int kDirectLines = 28;
+constexpr int kDirectFirst = 473;
 
-// The console window's short showing is a window of the toolkit, which this build does not
-// have yet; headless, every console line has already reached the platform console.
-void zt_winbox_showconsol(int, int) {}
+void whitebox(int x, int y, int w, int h) { zt_screen_drawbox(x, y, w, h, 255, 255, 255, 255, 0, 255, 255, 255, 255); }
+} // namespace
 
-void zt_winbox_printfont(const char*, int, int, int, int) {}
+void zt_winbox_showdirectconsol()
+{
+    auto* pixels = static_cast<unsigned char*>(zt_screen_getbuffer());
+    const int sw = zt_screen_getsizex(), sh = zt_screen_getsizey();
+    for (int i = 0; pixels != nullptr && i < sw * sh; i++)
+        std::memcpy(pixels + 2 * i, kDirectFill, 2);
+    const int font = sw < 640 ? 0 : 1, margin = sw < 640 ? 2 : 4;
+    const int w = zt_winbox_getfontsizex(font), h = zt_winbox_getfontsizey(font);
+    const int left = sw - kDirectColumns * w < 2 * margin ? margin : (sw - kDirectColumns * w) / 2;
+    const int top = std::max((sh - kDirectLines * h) / 2, margin);
+    const int width = kDirectColumns * w + 2 * margin, height = kDirectLines * h + 2 * margin;
+    whitebox(left - margin, top - margin, 1, height);
+    whitebox(left - margin + width - 1, top - margin, 1, height);
+    whitebox(left - margin, top - margin, width, 1);
+    whitebox(left - margin, top - margin + height - 1, width, 1);
+    ptr_twinbox.consolscroll = kDirectFirst;
+    char line[ZT_WINBOX_CONSOLLINESIZE + 1];
+    for (int i = kDirectFirst; i < std::min(kDirectFirst + kDirectLines, ZT_WINBOX_CONSOLNBLINE); i++) {
+        zt_winbox_getconsolline(static_cast<unsigned int>(i), line);
+        zt_winbox_printfont(line, left, top + (i - kDirectFirst) * h, font, ptr_twinbox.color4.value);
+    }
+    zt_screen_flush();
+}
+
+// The wait for a click that should follow joins with the platform's waits, which end a run
+// whose scripted input is over; until then the report stays on the screen as it is.
+void zt_winbox_directconsol() { zt_winbox_showdirectconsol(); }
+
+namespace {
+int zt_gwinbox_install() { return zt_winbox_install(); }
+
+int zt_gwinbox_uninstall()
+{
+    zt_winbox_uninstall();
+    return 0;
+}
+
+void* zt_gwinbox_createicon() { return zt_winbox_createicon(zt_vek_argumentint(0)); }
+
+int zt_gwinbox_getsyntaxcolorfont()
+{
+    return zt_winbox_getsyntaxcolorfont(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
+}
+
+int zt_gwinbox_printconsol() { return zt_winbox_printconsol(zt_tvekstringargument(0).text); }
+int zt_gwinbox_printcolorconsol()
+{
+    zt_winbox_printcolorconsol(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_gwinbox_printdirectconsol()
+{
+    zt_winbox_printdirectconsol(zt_tvekstringargument(0).text, zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_gwinbox_getconsolnbline() { return ZT_WINBOX_CONSOLNBLINE; }
+
+int zt_gwinbox_showdirectconsol()
+{
+    zt_winbox_showdirectconsol();
+    return 0;
+}
+
+int zt_gwinbox_directconsol()
+{
+    zt_winbox_directconsol();
+    return 0;
+}
+
+int zt_gwinbox_getconsolline()
+{
+    char line[ZT_WINBOX_CONSOLLINESIZE + 1];
+    const int colour = zt_winbox_getconsolline(static_cast<unsigned int>(zt_vek_argumentint(0)), line);
+    if (auto* buffer = static_cast<char*>(zt_vek_argumentvoid(1)))
+        std::memcpy(buffer, line, sizeof(line));
+    zt_vek_setargumentint(2, colour);
+    return 0;
+}
+} // namespace
+
+int zt_gwinbox_ginstall() { return zt_vek_ginstallbinding(zt_winbox_ginstall, kFile, __LINE__); }
+
+// The bindings of the operations built so far, in the toolkit's registration order; the
+// dialogs, selectors, controls and the text editor take their places as they come.
+int zt_winbox_ginstall(zt_tvek* vekclass)
+{
+    static const zt_tvekbinding bindings[] = {
+        {"zt_winbox_ginstall", zt_gwinbox_ginstall},
+        {"zt_winbox_install", zt_gwinbox_install},
+        {"zt_winbox_uninstall", zt_gwinbox_uninstall},
+        {"zt_winbox_getcolor0", zt_winbox_getcolor0},
+        {"zt_winbox_getcolor1", zt_winbox_getcolor1},
+        {"zt_winbox_getcolor2", zt_winbox_getcolor2},
+        {"zt_winbox_getcolor3", zt_winbox_getcolor3},
+        {"zt_winbox_getcolor4", zt_winbox_getcolor4},
+        {"zt_winbox_insertfont", zt_gwinbox_insertfont},
+        {"zt_winbox_freefont", zt_gwinbox_freefont},
+        {"zt_winbox_getnamedfont", zt_gwinbox_getnamedfont},
+        {"zt_winbox_getfontname", zt_gwinbox_getfontname},
+        {"zt_winbox_replacefont", zt_gwinbox_replacefont},
+        {"zt_winbox_getfontsizex", zt_gwinbox_getfontsizex},
+        {"zt_winbox_getfontsizey", zt_gwinbox_getfontsizey},
+        {"zt_winbox_getfonttype", zt_gwinbox_getfonttype},
+        {"zt_winbox_getfontcellsize", zt_gwinbox_getfontcellsize},
+        {"zt_winbox_getfonttextsize", zt_gwinbox_getfonttextsize},
+        {"zt_winbox_createicon", zt_gwinbox_createicon},
+        {"zt_winbox_getsyntaxcolorfont", zt_gwinbox_getsyntaxcolorfont},
+        {"zt_winbox_printfont", zt_gwinbox_printfont},
+        {"zt_winbox_printfontextended", zt_gwinbox_printfontextended},
+        {"zt_winbox_inputfont", zt_gwinbox_inputfont},
+        {"zt_winbox_inputfontdynamic", zt_gwinbox_inputfontdynamic},
+        {"zt_winbox_printpasswordfont", zt_gwinbox_printpasswordfont},
+        {"zt_winbox_inputpasswordfont", zt_gwinbox_inputpasswordfont},
+        {"zt_winbox_createmenu", zt_gwinbox_createmenu},
+        {"zt_winbox_freemenu", zt_gwinbox_freemenu},
+        {"zt_winbox_addmenu", zt_gwinbox_addmenu},
+        {"zt_winbox_getmenu", zt_gwinbox_getmenu},
+        {"zt_winbox_drawmenu", zt_gwinbox_drawmenu},
+        {"zt_winbox_rollchildmenu", zt_gwinbox_rollchildmenu},
+        {"zt_winbox_rollmenu", zt_gwinbox_rollmenu},
+        {"zt_winbox_menu", zt_gwinbox_menu},
+        {"zt_winbox_menudynamic", zt_gwinbox_menudynamic},
+        {"zt_winbox_printconsol", zt_gwinbox_printconsol},
+        {"zt_winbox_printcolorconsol", zt_gwinbox_printcolorconsol},
+        {"zt_winbox_printdirectconsol", zt_gwinbox_printdirectconsol},
+        {"zt_winbox_getconsolnbline", zt_gwinbox_getconsolnbline},
+        {"zt_winbox_getconsolline", zt_gwinbox_getconsolline},
+        {"zt_winbox_showdirectconsol", zt_gwinbox_showdirectconsol},
+        {"zt_winbox_directconsol", zt_gwinbox_directconsol},
+        {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},
+        {"zt_winbox_windowdisplay", zt_gwinbox_windowdisplay},
+        {"zt_winbox_windowrefresh", zt_gwinbox_windowrefresh},
+        {"zt_winbox_windowtest", zt_gwinbox_windowtest},
+        {"zt_winbox_windowtestdynamic", zt_gwinbox_windowtestdynamic},
+        {"zt_winbox_windowgetpixel", zt_gwinbox_windowgetpixel},
+        {"zt_winbox_windowdrawpixel", zt_gwinbox_windowdrawpixel},
+        {"zt_winbox_windowdrawline", zt_gwinbox_windowdrawline},
+        {"zt_winbox_windowdrawbox", zt_gwinbox_windowdrawbox},
+        {"zt_winbox_windowdrawbitmap", zt_gwinbox_windowdrawbitmap},
+        {"zt_winbox_windowdrawbitmapblock", zt_gwinbox_windowdrawbitmapblock},
+        {"zt_winbox_windowprint", zt_gwinbox_windowprint},
+        {"zt_winbox_windowinput", zt_gwinbox_windowinput},
+        {"zt_winbox_windowprintpassword", zt_gwinbox_windowprintpassword},
+        {"zt_winbox_windowinputpassword", zt_gwinbox_windowinputpassword},
+        {"zt_winbox_windowkill", zt_gwinbox_windowkill},
+        {"zt_winbox_windowcreatebitmap", zt_gwinbox_windowcreatebitmap},
+        {"zt_winbox_windowgetposx", zt_gwinbox_windowgetposx},
+        {"zt_winbox_windowgetposy", zt_gwinbox_windowgetposy},
+        {"zt_winbox_windowsetpos", zt_gwinbox_windowsetpos},
+        {"zt_winbox_windowgetheadsizex", zt_gwinbox_windowgetheadsizex},
+        {"zt_winbox_windowgetheadsizey", zt_gwinbox_windowgetheadsizey},
+        {"zt_winbox_windowgetuserposx", zt_gwinbox_windowgetuserposx},
+        {"zt_winbox_windowgetuserposy", zt_gwinbox_windowgetuserposy},
+    };
+    return zt_vek_registerbindings(vekclass, bindings);
+}
 
 int zt_winbox_fileselect(const char* title, const char* filter, char* name, int x, int y)
 {
@@ -191,12 +487,6 @@ int zt_winbox_request(const char* text, int x, int y)
     }
     zt_winbox_printconsol("Ok.");
     return 0;
-}
-
-void zt_winbox_consol(int x, int y)
-{
-    int result;
-    runhook(ZT_PLUGIN_WINBOX_CONSOLCB, &result, {0, 1}, x, y);
 }
 
 zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y)

@@ -1,4 +1,5 @@
-// The engine console: every module prints its messages here. A printed text goes to the
+// The window toolkit's state, install, standard colours and skins, and the engine console: every
+// module prints its messages here. A printed text goes to the
 // platform console, to the toolkit's ring of the last 500 lines (while the toolkit is
 // installed) and, while the console log is on, to the end of "console.log".
 #pragma once
@@ -22,34 +23,88 @@ struct zt_twinboxfont
     unsigned char cellsize[128];
 };
 
+// A standard colour: the RGB565 value that the printers and the console take, and the channels
+// that the drawing operations take.
+struct zt_twinboxcolor
+{
+    int32_t value;
+    int32_t alpha;
+    int32_t red;
+    int32_t green;
+    int32_t blue;
+};
+
+struct zt_twinboxselect;
+
+// The toolkit's state. The toolkit counts as installed while logo is loaded.
 struct zt_twinbox
 {
-    char* consoltext;      // 500 lines of 70 bytes, line 499 the newest
-    uint16_t* consolcolor; // one RGB565 colour per line
-    int32_t editorcursorx; // start cursor of the text editor window
-    int32_t editorcursory;
+    zt_twinboxcolor color0, color1, color2, color3, color4;
     int32_t nbfont;
     zt_twinboxfont* font; // nbfont fonts, indexed from 0
+    zt_tbitmap* logo;
+    zt_tbitmap* winbackground;
+    zt_tbitmap* mainmenu;
+    zt_tbitmap* submenuselect;
+    zt_tbitmap* icons;
+    zt_tbitmap* winbutton;
+    zt_tbitmap* winborderleft;
+    zt_tbitmap* winborderright;
+    zt_tbitmap* winborderbottom;
+    zt_tbitmap* button;
+    zt_tbitmap* hscroller;
+    zt_tbitmap* hcursor;
+    zt_tbitmap* vscroller;
+    zt_tbitmap* vcursor;
+    zt_tbitmap* colorpck;
+    zt_tbitmap* progressbar;
+    zt_tbitmap* checkbox;
+    int32_t menupage;
+    int32_t menunbperpage;
+    char* consoltext;      // 500 lines of 70 bytes, line 499 the newest
+    uint16_t* consolcolor; // one RGB565 colour per line
+    int32_t consolscroll;
+    char volume[512];
+    char directory[512];
+    int32_t nbselect;
+    zt_twinboxselect* select;
+    int32_t nbtexteditorbuffer;
+    char (*texteditorbuffer)[512];
+    int32_t texteditorcursorx; // start cursor of the text editor window
+    int32_t texteditorcursory;
+    int32_t texteditorviewx;
+    int32_t texteditorviewy;
+    int32_t fielddepth;
 };
 
 extern zt_twinbox ptr_twinbox;
 
-void zt_winbox_install();
+// 0 when installed; -1 when the logo picture is missing, and then nothing stays allocated.
+int zt_winbox_install();
 void zt_winbox_uninstall();
+int zt_winbox_isinstalled();
+int zt_winbox_getcolor0();
+int zt_winbox_getcolor1();
+int zt_winbox_getcolor2();
+int zt_winbox_getcolor3();
+int zt_winbox_getcolor4();
+// A new 24 x 24 picture of icon n of the strip (20 per row), or null without the strip.
+zt_tbitmap* zt_winbox_createicon(int n);
+// The colour code (-1 code, -2 comment, -3 string, -4 character constant) at which the font
+// printer goes on colouring text as Vek source from that position.
+int zt_winbox_getsyntaxcolorfont(const char* text, int position);
+// The parts of a colour code as drawing factors.
+inline int zt_winbox_red(int colour) { return (colour >> 8) & 0xF8; }
+inline int zt_winbox_green(int colour) { return (colour >> 3) & 0xFC; }
+inline int zt_winbox_blue(int colour) { return (colour << 3) & 0xF8; }
 
 int zt_winbox_printconsol(const char* text);
 int zt_winbox_printcolorconsol(const char* text, int colour);
 void zt_winbox_printdirectconsol(const char* text, int colour);
-// Draws the last lines of the console ring full screen, for fatal reports.
+// Draws the last 27 lines of the console ring full screen in white, without windows, and
+// presents the frame: the display of fatal reports.
+void zt_winbox_showdirectconsol();
 void zt_winbox_directconsol();
-// Shows the console lines for a moment, so that progress is visible during long operations;
-// runs the console window until the user closes it (x = y = -1: the default place).
-void zt_winbox_showconsol(int x, int y);
-void zt_winbox_consol(int x, int y);
-
-// Prints a text with toolkit font font at (x, y) of the 2D screen. The toolkit's fonts come
-// with its skins; a font it has not installed prints nothing.
-void zt_winbox_printfont(const char* text, int x, int y, int font, int colour);
 
 // Dialogs. A host replaces each by registering a hook under its name followed by "cb"; the hook
 // gets the arguments in the parameter slots and its int result is the dialog's. The toolkit's
@@ -67,8 +122,6 @@ int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int f
 int zt_winbox_listselect(int* id, char* text, int x, int y, int flags);
 // Question box: 0 for Ok, -1 for Cancel. Hook slots 0 text, 1 x, 2 y.
 int zt_winbox_request(const char* text, int x, int y);
-// Console window over the screen until the user closes it. Hook slots 0 x, 1 y.
-void zt_winbox_consol(int x, int y);
 // Field editor: the edited field. Hook slots 0 field, 1 title, 2 tree, 3 x, 4 y, run for a
 // pointer.
 zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y);
@@ -76,6 +129,12 @@ zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int 
 // Copies ring line index (at most 70 characters, zero-terminated) into out, which holds 71
 // bytes, and returns its colour; an index outside the ring gives an empty line and colour 0.
 int zt_winbox_getconsolline(unsigned int index, char* out);
+
+struct zt_tvek;
+
+// Publishes the toolkit's script bindings in the class (class 0: as plug-in callbacks).
+int zt_winbox_ginstall(zt_tvek* vekclass);
+int zt_gwinbox_ginstall();
 
 class zt_winbox
 {

@@ -173,12 +173,6 @@ bool readrecord(int handle, int limit, zt_tbitmap* b)
     return readpicture(handle, limit, b);
 }
 
-void writeint(int handle, const char* tag, int value)
-{
-    zt_filechunck_openwrite(handle, tag);
-    zt_filechunck_writeint(handle, value);
-    zt_filechunck_close(handle);
-}
 } // namespace
 
 zt_tbitmap* zt_bitmap_loadchunck(int handle, int limit, int offset)
@@ -198,15 +192,13 @@ int zt_bitmap_savechunck(zt_tbitmap* b, int handle)
 {
     zt_filechunck_openwrite(handle, "PKRD");
     if (b != nullptr) {
-        writeint(handle, "VERS", zt_quindral_getversion());
-        zt_filechunck_openwrite(handle, "NAME");
-        zt_filechunck_writepackedstring(handle, b->name);
-        zt_filechunck_close(handle);
-        writeint(handle, "SIZX", b->sizex);
-        writeint(handle, "SIZY", b->sizey);
-        writeint(handle, "BITP", b->bitpixel);
-        writeint(handle, "PACK", b->crunch);
-        writeint(handle, "SIZE", b->size);
+        zt_filechunck_writeintchunck(handle, "VERS", zt_quindral_getversion());
+        zt_filechunck_writepackedstringchunck(handle, "NAME", b->name);
+        zt_filechunck_writeintchunck(handle, "SIZX", b->sizex);
+        zt_filechunck_writeintchunck(handle, "SIZY", b->sizey);
+        zt_filechunck_writeintchunck(handle, "BITP", b->bitpixel);
+        zt_filechunck_writeintchunck(handle, "PACK", b->crunch);
+        zt_filechunck_writeintchunck(handle, "SIZE", b->size);
         if (b->bitpixel == 8) {
             zt_filechunck_openwrite(handle, "PALE");
             zt_filechunck_writedata(handle, ZT_BITMAP_PALETTEENTRYBYTES, b->palette, kPaletteMethod);

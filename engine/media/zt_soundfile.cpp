@@ -174,13 +174,6 @@ bool readrecord(int handle, int end, zt_tsound* s)
     return h.version >= kTodayLevelsVersion || h.version < kPackedSampleVersion || zt_sound_decrunch1400(s);
 }
 
-void writeint(int handle, const char* tag, int value)
-{
-    zt_filechunck_openwrite(handle, tag);
-    zt_filechunck_writeint(handle, value);
-    zt_filechunck_close(handle);
-}
-
 bool isextension(const char* name, const char* extension)
 {
     char e[ZT_STR_SIZE];
@@ -206,15 +199,13 @@ int zt_sound_savechunck(zt_tsound* s, int handle)
 {
     zt_filechunck_openwrite(handle, "SOUN");
     if (s != nullptr) {
-        writeint(handle, "VERS", zt_quindral_getversion());
-        writeint(handle, "PACK", s->crunch);
-        zt_filechunck_openwrite(handle, "NAME");
-        zt_filechunck_writepackedstring(handle, s->name);
-        zt_filechunck_close(handle);
-        writeint(handle, "FREQ", s->frequency);
-        writeint(handle, "STER", s->stereo);
-        writeint(handle, "SIZE", s->size);
-        writeint(handle, "CSZE", s->crunchsize);
+        zt_filechunck_writeintchunck(handle, "VERS", zt_quindral_getversion());
+        zt_filechunck_writeintchunck(handle, "PACK", s->crunch);
+        zt_filechunck_writepackedstringchunck(handle, "NAME", s->name);
+        zt_filechunck_writeintchunck(handle, "FREQ", s->frequency);
+        zt_filechunck_writeintchunck(handle, "STER", s->stereo);
+        zt_filechunck_writeintchunck(handle, "SIZE", s->size);
+        zt_filechunck_writeintchunck(handle, "CSZE", s->crunchsize);
         zt_filechunck_openwrite(handle, "SAMP");
         zt_filechunck_write(handle, s->buffer, s->crunch == 0 ? s->size : s->crunchsize);
         zt_filechunck_close(handle);

@@ -68,13 +68,6 @@ vidstate* newstate(zt_tvideostream* s)
     return state(s);
 }
 
-void writeint(int handle, const char* tag, int value)
-{
-    zt_filechunck_openwrite(handle, tag);
-    zt_filechunck_writeint(handle, value);
-    zt_filechunck_close(handle);
-}
-
 void print(const std::string& line) { zt_winbox_printconsol(line.c_str()); }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,22 +89,20 @@ bool openwrite(zt_tvideostream* s, const char* name, vidstate* v)
         return false;
     const int h = v->file;
     zt_filechunck_openwrite(h, "ZTVD");
-    writeint(h, "VERS", zt_quindral_getversion());
-    zt_filechunck_openwrite(h, "NAME");
-    zt_filechunck_writepackedstring(h, s->name);
-    zt_filechunck_close(h);
-    writeint(h, "SIZX", s->sizex);
-    writeint(h, "SIZY", s->sizey);
-    writeint(h, "PACK", s->videocrunch);
+    zt_filechunck_writeintchunck(h, "VERS", zt_quindral_getversion());
+    zt_filechunck_writepackedstringchunck(h, "NAME", s->name);
+    zt_filechunck_writeintchunck(h, "SIZX", s->sizex);
+    zt_filechunck_writeintchunck(h, "SIZY", s->sizey);
+    zt_filechunck_writeintchunck(h, "PACK", s->videocrunch);
     zt_filechunck_openwrite(h, "NBFR");
     v->framecountposition = zt_file_getpos(h);
     zt_filechunck_writeint(h, 0);
     zt_filechunck_close(h);
-    writeint(h, "FSEC", s->framepersecond);
-    writeint(h, "SFRE", s->soundfrequency);
-    writeint(h, "SAMP", s->sampleperframe);
-    writeint(h, "STER", s->soundstereo);
-    writeint(h, "SCRU", s->soundcrunch);
+    zt_filechunck_writeintchunck(h, "FSEC", s->framepersecond);
+    zt_filechunck_writeintchunck(h, "SFRE", s->soundfrequency);
+    zt_filechunck_writeintchunck(h, "SAMP", s->sampleperframe);
+    zt_filechunck_writeintchunck(h, "STER", s->soundstereo);
+    zt_filechunck_writeintchunck(h, "SCRU", s->soundcrunch);
     return true;
 }
 

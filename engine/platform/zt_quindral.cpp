@@ -12,6 +12,8 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"

@@ -76,16 +76,9 @@ void writename(int file, const char* text)
     zt_filechunck_write(file, text, n);
 }
 
-void writeintchunck(int file, const char* tag, int value)
-{
-    zt_filechunck_openwrite(file, tag);
-    zt_filechunck_writeint(file, value);
-    zt_filechunck_close(file);
-}
-
 void writelabels(const zt_tvek* vekclass, int file)
 {
-    writeintchunck(file, "NLAB", vekclass->nblabel);
+    zt_filechunck_writeintchunck(file, "NLAB", vekclass->nblabel);
     zt_filechunck_openwrite(file, "LABE");
     for (int i = 0; i < vekclass->nblabel; i++) {
         zt_filechunck_writeint(file, vekclass->label[i].address);
@@ -121,7 +114,7 @@ void writeoperand(const zt_tvekoperand& operand, int file)
 
 void writeinstructions(const zt_tvek* vekclass, int file)
 {
-    writeintchunck(file, "NKWD", vekclass->nbinstruction);
+    zt_filechunck_writeintchunck(file, "NKWD", vekclass->nbinstruction);
     zt_filechunck_openwrite(file, "KYWD");
     for (int i = 0; i < vekclass->nbinstruction; i++) {
         const zt_tvekinstruction& instruction = vekclass->instruction[i];
@@ -142,7 +135,7 @@ void writeinstructions(const zt_tvek* vekclass, int file)
 void writetable(int file, const char* counttag, const char* tabletag, int count, const int32_t* value,
                 zt_tstringarray* names)
 {
-    writeintchunck(file, counttag, count);
+    zt_filechunck_writeintchunck(file, counttag, count);
     zt_filechunck_openwrite(file, tabletag);
     for (int i = 0; i < count; i++) {
         writename(file, zt_stringarray_getstring(names, i));
@@ -153,7 +146,7 @@ void writetable(int file, const char* counttag, const char* tabletag, int count,
 
 void writepool(int file, const char* sizetag, const char* pooltag, int size, const char* pool)
 {
-    writeintchunck(file, sizetag, size);
+    zt_filechunck_writeintchunck(file, sizetag, size);
     zt_filechunck_openwrite(file, pooltag);
     zt_filechunck_write(file, pool, size);
     zt_filechunck_close(file);
@@ -163,7 +156,7 @@ void writepool(int file, const char* sizetag, const char* pooltag, int size, con
 void writedata(const zt_tvek* vekclass, int file)
 {
     writetable(file, "NTAB", "TABL", vekclass->nbdatalabel, vekclass->datalabel, vekclass->datalabelname);
-    writeintchunck(file, "NDAT", vekclass->nbdata);
+    zt_filechunck_writeintchunck(file, "NDAT", vekclass->nbdata);
     zt_filechunck_openwrite(file, "DATA");
     for (int i = 0; i < vekclass->nbdata; i++)
         zt_filechunck_writeint(file, static_cast<int32_t>(static_cast<uint64_t>(vekclass->data[i])));
@@ -173,7 +166,7 @@ void writedata(const zt_tvek* vekclass, int file)
 void writevariables(const zt_tvek* vekclass, int file)
 {
     const zt_tvekcontainer& vek = ptr_tvekcontainer;
-    writeintchunck(file, "NVAR", vekclass->nbvariable);
+    zt_filechunck_writeintchunck(file, "NVAR", vekclass->nbvariable);
     zt_filechunck_openwrite(file, "VARB");
     for (int i = 0; i < vekclass->nbvariable; i++) {
         const int index = vekclass->variable[i];
@@ -205,12 +198,12 @@ void writesource(const zt_tvek* vekclass, int file)
 
 void writeclass(const zt_tvek* vekclass, int file)
 {
-    writeintchunck(file, "VERS", zt_quindral_getversion());
+    zt_filechunck_writeintchunck(file, "VERS", zt_quindral_getversion());
     zt_filechunck_openwrite(file, "CLAS");
     zt_filechunck_writepackedstring(file, vekclass->name);
     zt_filechunck_close(file);
-    writeintchunck(file, "NSTK", ptr_tvekcontainer.stacksize);
-    writeintchunck(file, "NSTK", ptr_tvekcontainer.stackdatasize);
+    zt_filechunck_writeintchunck(file, "NSTK", ptr_tvekcontainer.stacksize);
+    zt_filechunck_writeintchunck(file, "NSTK", ptr_tvekcontainer.stackdatasize);
     writelabels(vekclass, file);
     writeinstructions(vekclass, file);
     writetable(file, "NTBS", "TABS", vekclass->nbstringlabel, vekclass->stringlabel, vekclass->stringlabelname);

@@ -6,6 +6,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekheader.hpp"

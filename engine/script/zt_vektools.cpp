@@ -28,6 +28,7 @@
 #include "engine/files/zt_plugin.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
@@ -543,8 +544,8 @@ const ginstallfunction kModules[] = {
     zt_memsecure_ginstall,  zt_mouse_ginstall,      zt_packfile_ginstall,    zt_screen_ginstall,
     zt_fog_ginstall,        zt_sound_ginstall,      zt_soundmixer_ginstall,  zt_str_ginstall,
     zt_unicode_ginstall,    zt_sys_ginstall,        zt_profile_ginstall,     zt_render_ginstall,
-    zt_virtualmem_ginstall, zt_font_ginstall,       zt_xarray_ginstall,      zt_hashtable_ginstall,
-    zt_treenode_ginstall,   zt_plugin_ginstall,
+    zt_virtualmem_ginstall, zt_font_ginstall,       zt_winbox_ginstall,      zt_xarray_ginstall,
+    zt_hashtable_ginstall,  zt_treenode_ginstall,   zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, published after the modules'.

@@ -123,7 +123,6 @@ TEST_F(ConsoleTest, NoRingBeforeInstall)
     char buffer[ZT_WINBOX_CONSOLLINESIZE + 1];
     EXPECT_EQ(zt_winbox_getconsolline(499, buffer), 0);
     EXPECT_STREQ(buffer, "");
-    zt_winbox_install();
 }
 
 TEST_F(ConsoleTest, LogAppendsEachTextAndALineFeedWhileOn)

@@ -9,6 +9,7 @@
 #include "engine/script/zt_vekhash.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
+#include "tests/support/zt_winboxskins.hpp"
 
 #include <string>
 #include <vector>
@@ -238,7 +239,7 @@ TEST_F(VekTools, ConsoleModeListsFortyInstructionsAndRunsOn)
     }
     // The stopped instruction is the 21st line, the only one in its colour.
     zt_winbox_uninstall();
-    zt_winbox_install();
+    zt_testwinbox_install(false);
     output().clear();
     zt_vektools_debugger(vekclass, 1);
     const std::vector<std::string> listing(output().console.end() - 40, output().console.end());

@@ -1,3 +1,4 @@
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <algorithm>
@@ -92,8 +93,8 @@ const ginstallfunction kOrder[] = {
     zt_memsecure_ginstall,  zt_mouse_ginstall,      zt_packfile_ginstall,    zt_screen_ginstall,
     zt_fog_ginstall,        zt_sound_ginstall,      zt_soundmixer_ginstall,  zt_str_ginstall,
     zt_unicode_ginstall,    zt_sys_ginstall,        zt_profile_ginstall,     zt_render_ginstall,
-    zt_virtualmem_ginstall, zt_font_ginstall,       zt_xarray_ginstall,      zt_hashtable_ginstall,
-    zt_treenode_ginstall,   zt_plugin_ginstall,
+    zt_virtualmem_ginstall, zt_font_ginstall,       zt_winbox_ginstall,      zt_xarray_ginstall,
+    zt_hashtable_ginstall,  zt_treenode_ginstall,   zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, in publication order, with their result kinds.
@@ -190,7 +191,7 @@ TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
 // exactly their names.
 const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_videostream_ginstall, zt_screen_ginstall,
                                         zt_sound_ginstall,  zt_soundmixer_ginstall,  zt_virtualmem_ginstall,
-                                        zt_font_ginstall};
+                                        zt_font_ginstall,   zt_winbox_ginstall};
 
 // The result kind a declaration's result type gives a call.
 int resultkind(const char* text)

@@ -3,9 +3,11 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
+#include "tests/support/zt_winboxskins.hpp"
 
 #include <cstdlib>
 #include <filesystem>
@@ -77,7 +79,9 @@ void ZtEngineTest::SetUp()
     zt_lowdriver_install();
     zt_lowmem_init(1048576);
     zt_sys_install();
-    zt_winbox_install();
+    // The console ring lives while the toolkit is installed, and the toolkit needs its logo.
+    zt_bitmap_install();
+    zt_testwinbox_install(false);
 }
 
 void ZtEngineTest::TearDown()

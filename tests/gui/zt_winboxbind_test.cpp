@@ -1,0 +1,121 @@
+#include "engine/gui/zt_winbox.hpp"
+#include "tests/support/zt_bindtest.hpp"
+
+namespace {
+class WinboxBind : public ZtBindTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtBindTest::SetUp();
+        zt_winbox_ginstall(nullptr);
+    }
+};
+
+TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
+{
+    checkinstall(zt_winbox_ginstall, {
+                                         {"zt_winbox_ginstall", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_install", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_uninstall", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getcolor0", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getcolor1", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getcolor2", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getcolor3", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getcolor4", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_insertfont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_freefont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getnamedfont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getfontname", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_replacefont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getfontsizex", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getfontsizey", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getfonttype", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getfontcellsize", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getfonttextsize", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_createicon", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_getsyntaxcolorfont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_printfont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_printfontextended", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_inputfont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_inputfontdynamic", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_printpasswordfont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_inputpasswordfont", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_createmenu", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_freemenu", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_addmenu", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getmenu", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_drawmenu", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_rollchildmenu", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_rollmenu", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_menu", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_menudynamic", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_printconsol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_printcolorconsol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_printdirectconsol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getconsolnbline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getconsolline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_showdirectconsol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_directconsol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowcreate", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_windowdisplay", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowrefresh", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowtest", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowtestdynamic", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowgetpixel", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowdrawpixel", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowdrawline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowdrawbox", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowdrawbitmap", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowdrawbitmapblock", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowprint", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowinput", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowprintpassword", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowinputpassword", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowkill", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowcreatebitmap", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_windowgetposx", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowgetposy", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowsetpos", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowgetheadsizex", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowgetheadsizey", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowgetuserposx", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windowgetuserposy", ZT_VEK_TYPEINT},
+                                     });
+}
+
+TEST_F(WinboxBind, NullRecordsAreReported)
+{
+    struct call
+    {
+        const char* name;
+        const char* file;
+    };
+    const call calls[] = {
+        {"zt_winbox_freemenu", "zt_winboxmenu.cpp"},        {"zt_winbox_getmenu", "zt_winboxmenu.cpp"},
+        {"zt_winbox_windowkill", "zt_winboxwindow.cpp"},    {"zt_winbox_windowgetposx", "zt_winboxwindow.cpp"},
+        {"zt_winbox_windowdisplay", "zt_winboxwindow.cpp"}, {"zt_winbox_windowtest", "zt_winboxevent.cpp"},
+        {"zt_winbox_inputfont", "zt_winboxfont.cpp"},
+    };
+    for (const call& c : calls) {
+        args(static_cast<const void*>(nullptr));
+        EXPECT_EQ(runint(c.name), 0) << c.name;
+        EXPECT_TRUE(reported(c.file)) << c.name;
+    }
+}
+
+TEST_F(WinboxBind, ColoursAndConsoleLines)
+{
+    EXPECT_EQ(runint("zt_winbox_getcolor4"), 0xFFFF);
+    EXPECT_EQ(runint("zt_winbox_getconsolnbline"), 500);
+    args("seen");
+    runint("zt_winbox_printconsol");
+    char line[71] = "x";
+    args(499, static_cast<const void*>(line));
+    runint("zt_winbox_getconsolline");
+    EXPECT_STREQ(line, "seen");
+    args(500, static_cast<const void*>(line));
+    runint("zt_winbox_getconsolline");
+    EXPECT_STREQ(line, "");
+}
+} // namespace
