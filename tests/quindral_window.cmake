@@ -1,5 +1,6 @@
 # Runs quindral on the sample headless and in a window on a virtual display, for the same few
-# frames, and checks that the window's run showed the same frames.
+# frames, and checks that the window's run showed the same frames; then the sound sample, which
+# must write the same mix in both.
 foreach(run headless window)
   file(REMOVE_RECURSE ${WORK}/${run} ${WORK}/nand)
 endforeach()
@@ -26,3 +27,21 @@ foreach(frame ${frames})
     message(FATAL_ERROR "${frame} differs between the headless run and the window's")
   endif()
 endforeach()
+# The sound sample in a window feeds its mix to the sound device (SDL's dummy driver here) and
+# writes the same mix as a headless run.
+set(sound --disc ${SAMPLES}/sound --nand ${WORK}/nand --events ${SAMPLES}/sound/events.txt)
+execute_process(COMMAND ${QUINDRAL} ${sound} --wav ${WORK}/headless/mix.wav RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the headless sound run ended with ${status}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy ${XVFB_RUN} -a ${QUINDRAL} ${sound} --window
+                        --wav ${WORK}/window/mix.wav
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the window's sound run ended with ${status}: ${errors}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/headless/mix.wav ${WORK}/window/mix.wav
+                RESULT_VARIABLE differ)
+if(differ)
+  message(FATAL_ERROR "the window's sound mix differs from the headless run's")
+endif()

@@ -152,9 +152,12 @@ bool check()
 // At each retrace the event file moves on, and its key table reaches the engine's.
 void retrace(uint32_t count)
 {
-    // A limit reached before the main loop (during the splash) ends the run here.
-    if (g_options.frames > 0 && count > static_cast<uint32_t>(g_options.frames))
+    // A limit reached before the main loop (during the splash) ends the run here, with the sound
+    // mix made up to now and its WAV file completed as a normal stop does.
+    if (g_options.frames > 0 && count > static_cast<uint32_t>(g_options.frames)) {
+        host_audio_axquit();
         host_os_exit(HOST_EXIT_STOP);
+    }
     host_events_apply(count);
     if (g_options.window)
         host_window_poll(count);

@@ -1,6 +1,7 @@
 #include "engine/platform/wii/host/host_audio.hpp"
 
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_window.hpp"
 
 #include <cstdio>
 
@@ -200,6 +201,7 @@ void output(const int16_t* samples, int count)
             put16(g.wav, samples[i]);
         g.wavsamples += count;
     }
+    host_window_queueaudio(samples, count);
 }
 
 void mixframe()

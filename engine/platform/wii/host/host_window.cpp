@@ -1,5 +1,6 @@
 #include "engine/platform/wii/host/host_window.hpp"
 
+#include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
@@ -17,6 +18,7 @@ struct window
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
+    SDL_AudioDeviceID audio = 0; // 0 when the window has no sound device
     int width = 0;
     int height = 0;
     bool closed = false;
@@ -105,6 +107,22 @@ void fit(int width, int height)
     SDL_SetWindowSize(g_window.window, static_cast<int>(width * scale), static_cast<int>(height * scale));
 }
 
+// The sound device, at the console's output format. A machine without one (or with SDL's dummy
+// driver) still runs the window: only the sound is missing.
+void openaudio()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return;
+    SDL_AudioSpec want{};
+    want.freq = HOST_AUDIO_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    g_window.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (g_window.audio != 0)
+        SDL_PauseAudioDevice(g_window.audio, 0);
+}
+
 // A frame of another size makes a texture of that size.
 bool resize(int width, int height)
 {
@@ -145,11 +163,14 @@ bool host_window_open(std::string* error)
         host_window_close();
         return false;
     }
+    openaudio();
     return true;
 }
 
 void host_window_close()
 {
+    if (g_window.audio != 0)
+        SDL_CloseAudioDevice(g_window.audio);
     if (g_window.texture != nullptr)
         SDL_DestroyTexture(g_window.texture);
     if (g_window.renderer != nullptr)
@@ -179,6 +200,9 @@ void host_window_poll(uint32_t frame)
 {
     if (g_window.renderer == nullptr)
         return;
+    // The sound due by this retrace is made now, so that it reaches the device as the frames
+    // reach the window.
+    host_audio_update();
     SDL_Event event;
     while (SDL_PollEvent(&event))
         handle(frame, event);
@@ -190,6 +214,16 @@ void host_window_poll(uint32_t frame)
     uint64_t due = g_window.start + (frame - g_window.first) * host_vi_getfieldticks() * 1000 / HOST_OS_TICKSPERSECOND;
     if (due > now)
         SDL_Delay(static_cast<uint32_t>(due - now));
+}
+
+void host_window_queueaudio(const int16_t* samples, int count)
+{
+    // The window keeps pace with real time, so the queue stays short; should it lag behind by
+    // more than a second, new sound is dropped rather than heard ever later.
+    constexpr uint32_t kMostQueued = HOST_AUDIO_RATE * 2 * sizeof(int16_t);
+    if (g_window.audio == 0 || count <= 0 || SDL_GetQueuedAudioSize(g_window.audio) > kMostQueued)
+        return;
+    SDL_QueueAudio(g_window.audio, samples, static_cast<uint32_t>(count) * sizeof(int16_t));
 }
 
 bool host_window_closed() { return g_window.closed; }
@@ -208,6 +242,7 @@ bool host_window_open(std::string* error)
 void host_window_close() {}
 void host_window_show(const uint16_t*, int, int, int) {}
 void host_window_poll(uint32_t) {}
+void host_window_queueaudio(const int16_t*, int) {}
 bool host_window_closed() { return false; }
 
 #endif

@@ -3,7 +3,9 @@
 // lines of the event file for remote 0, applied through the same path as the file's own lines:
 // the mouse moves the pointer and its left, right and middle buttons are A, B and 1; the keys
 // A, B, 1, 2, +, -, H (or Home) and the arrows are the buttons A, B, 1, 2, plus, minus, HOME
-// and the D-pad. Headless runs never touch it; a build configured without SDL2 has no window.
+// and the D-pad. While the window is open, the console's sound output also goes to the host's
+// sound device; without one (no device, or SDL's dummy driver) the window runs silent. Headless
+// runs never touch it; a build configured without SDL2 has no window.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -18,5 +20,8 @@ void host_window_show(const uint16_t* frame, int stride, int width, int height);
 // At a retrace: applies the input that reached the window since the last one, then waits until
 // real time has caught up with the retrace, so that the window runs at the television's pace.
 void host_window_poll(uint32_t frame);
+// Queues interleaved left and right 16-bit samples at the console's output rate for the sound
+// device, when the window has one open.
+void host_window_queueaudio(const int16_t* samples, int count);
 // True once the window was closed by its user.
 bool host_window_closed();
