@@ -267,9 +267,8 @@ TEST_F(QuindralShellTest, OptionsEditedInTheFieldEditorTakeEffect)
 
 // Scripts of the disc: "twice" doubles its int input and answers 1.5 as its float, "main" prints
 // "job ran"; "faulty" does not compile.
-const char kJob[] =
-    "class job\ndeclareexternfunction int,zt_driver_printconsol,string,text\nconststring ran,\"job ran\"\n"
-    "label twice\n  mul $d0,2\n  mov $f0,1.5\n  ret\nlabel main\n  zt_driver_printconsol(ran)\n";
+const char kJob[] = "class job\nconststring ran,\"job ran\"\n"
+                    "label twice\n  mul $d0,2\n  mov $f0,1.5\n  ret\nlabel main\n  zt_driver_printconsol(ran)\n";
 const char kPlug[] = "class plug\nlabel install\n  return 5\nlabel uninstall\n  return 0\nlabel getname\n"
                      "  return 0\nlabel main\n  return 0\n";
 const char kFaulty[] = "class faulty\nlabel main\n  nosuchstatement 0\n";

@@ -241,7 +241,7 @@ TEST_F(VekSample, EveryStatementCompilesSavesLoadsAndRuns)
 // loaded, with the engine's functions bound by name.
 TEST_F(VekSample, LoadVekCompilesOrLoadsAndBindsTheEngine)
 {
-    disc.write("boot.vek", "class boot\ndeclareexternfunction int,zt_eng3d_iabsolute,int,v\ndim r,int\n"
+    disc.write("boot.vek", "class boot\ndim r,int\n"
                            "label main\n  r = zt_eng3d_iabsolute(0 - 7)\n  end 1\n");
     EXPECT_EQ(zt_vektools_loadvek(nullptr), nullptr);
     EXPECT_EQ(zt_vektools_loadvek("missing.vek"), nullptr);

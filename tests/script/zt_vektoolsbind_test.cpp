@@ -189,10 +189,9 @@ TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
 
 // Modules whose script interface has no declaration source yet: the standard header leaves out
 // exactly their names.
-const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall,      zt_driver_ginstall,     zt_eng3d_ginstall,
-                                        zt_videostream_ginstall, zt_screen_ginstall,     zt_fog_ginstall,
-                                        zt_sound_ginstall,       zt_soundmixer_ginstall, zt_render_ginstall,
-                                        zt_virtualmem_ginstall,  zt_font_ginstall,       zt_winbox_ginstall};
+const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_videostream_ginstall, zt_screen_ginstall,
+                                        zt_sound_ginstall,  zt_soundmixer_ginstall,  zt_virtualmem_ginstall,
+                                        zt_font_ginstall,   zt_winbox_ginstall};
 
 // The result kind a declaration's result type gives a call.
 int resultkind(const char* text)
