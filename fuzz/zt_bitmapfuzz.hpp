@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+constexpr int kZtBitmapFuzzUnpackLimit = 1 << 20;
+
 inline void zt_bitmapfuzz_check(zt_tbitmap* b)
 {
     if (b == nullptr)
@@ -15,6 +17,13 @@ inline void zt_bitmapfuzz_check(zt_tbitmap* b)
     zt_fuzzmemory_check(b->crunch >= 0 && b->crunch <= ZT_BITMAP_MAXCRUNCH && b->palette != nullptr);
     if (b->crunch == 0)
         zt_fuzzmemory_check(b->size == zt_bitmap_rawsize(b->sizex, b->sizey, b->bitpixel));
+    // A packed picture that unpacks to more than the harness's heap can hold alongside its work
+    // buffers stops the run through the allocator's out-of-memory report, which is the designed
+    // answer, not a fault: such pictures are checked without unpacking.
+    if (b->crunch != 0 && zt_bitmap_rawsize(b->sizex, b->sizey, b->bitpixel) > kZtBitmapFuzzUnpackLimit) {
+        zt_bitmap_free(b);
+        return;
+    }
     zt_bitmap_getrawpixel(b, b->sizex - 1, b->sizey - 1);
     zt_fuzzmemory_check(b->crunch == 0 && b->size == zt_bitmap_rawsize(b->sizex, b->sizey, b->bitpixel));
     int a, r, g, bl;

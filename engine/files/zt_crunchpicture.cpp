@@ -886,9 +886,15 @@ int zt_crunch_unpack10(const unsigned char** source, int stored, const void* ref
 {
     if (size <= 0)
         return 0;
-    if (!picturefits(width, height))
+    if (!picturefits(width, height) || stored < 4)
         return refuse(destination, width, height);
-    void* work = zt_mem_allocdebug(zt_crunch_getfastunpack10size(width, height), kFile, __LINE__);
+    // The work buffer holds the claimed method-9 stream only: sizing it for the largest stream a
+    // picture of this size could have would let a damaged header ask for twice the picture.
+    const unsigned char* in = *source;
+    const uint32_t length = in[0] | in[1] << 8 | in[2] << 16 | static_cast<uint32_t>(in[3]) << 24;
+    if (length > static_cast<uint32_t>(zt_crunch_getfastunpack10size(width, height)))
+        return refuse(destination, width, height);
+    void* work = zt_mem_allocdebug(length > 0 ? length : 1, kFile, __LINE__);
     const int result = zt_crunch_fastunpack10(work, source, stored, reference, destination, width, height, size);
     zt_mem_deallocdebug(work, kFile, __LINE__);
     return result;
