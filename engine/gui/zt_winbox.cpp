@@ -8,6 +8,8 @@
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
@@ -407,6 +409,18 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_getconsolline", zt_gwinbox_getconsolline},
         {"zt_winbox_showdirectconsol", zt_gwinbox_showdirectconsol},
         {"zt_winbox_directconsol", zt_gwinbox_directconsol},
+        {"zt_winbox_addselect", zt_gwinbox_addselect},
+        {"zt_winbox_getnbselect", zt_gwinbox_getnbselect},
+        {"zt_winbox_getselect", zt_gwinbox_getselect},
+        {"zt_winbox_select", zt_gwinbox_select},
+        {"zt_winbox_listselect", zt_gwinbox_listselect},
+        {"zt_winbox_freeselect", zt_gwinbox_freeselect},
+        {"zt_winbox_createtreeselect", zt_gwinbox_createtreeselect},
+        {"zt_winbox_addtreeselect", zt_gwinbox_addtreeselect},
+        {"zt_winbox_getnbtreeselect", zt_gwinbox_getnbtreeselect},
+        {"zt_winbox_gettreeselect", zt_gwinbox_gettreeselect},
+        {"zt_winbox_treeselect", zt_gwinbox_treeselect},
+        {"zt_winbox_closetreeselect", zt_gwinbox_closetreeselect},
         {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},
         {"zt_winbox_windowdisplay", zt_gwinbox_windowdisplay},
         {"zt_winbox_windowrefresh", zt_gwinbox_windowrefresh},
@@ -431,6 +445,7 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_windowgetheadsizey", zt_gwinbox_windowgetheadsizey},
         {"zt_winbox_windowgetuserposx", zt_gwinbox_windowgetuserposx},
         {"zt_winbox_windowgetuserposy", zt_gwinbox_windowgetuserposy},
+        {"zt_winbox_texteditor", zt_gwinbox_texteditor},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }
@@ -443,37 +458,6 @@ int zt_winbox_fileselect(const char* title, const char* filter, char* name, int 
         return result;
     clear(name);
     return 0;
-}
-
-void zt_winbox_addselect(int id, const char* text, int)
-{
-    int result;
-    runhook(ZT_PLUGIN_WINBOX_ADDSELECTCB, &result, {0, 1}, id, static_cast<const void*>(text));
-}
-
-int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int flags)
-{
-    int result = -1;
-    if (runhook(ZT_PLUGIN_WINBOX_SELECTCB, &result, {0, 2, 3, 4, 5}, static_cast<const void*>(title),
-                static_cast<const void*>(text), x, y, flags)) {
-        if (id != nullptr)
-            *id = zt_plugin_callbackgetintparameter(1);
-        return result;
-    }
-    clear(text);
-    return -1;
-}
-
-int zt_winbox_listselect(int* id, char* text, int x, int y, int flags)
-{
-    int result = -1;
-    if (runhook(ZT_PLUGIN_WINBOX_LISTSELECTCB, &result, {1, 2, 3, 4}, static_cast<const void*>(text), x, y, flags)) {
-        if (id != nullptr)
-            *id = zt_plugin_callbackgetintparameter(0);
-        return result;
-    }
-    clear(text);
-    return -1;
 }
 
 int zt_winbox_request(const char* text, int x, int y)

@@ -14,6 +14,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
+#include "engine/gui/zt_winboxselect.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
