@@ -68,8 +68,8 @@ struct listwindow
     int32_t zt_twinbox::*first;
 };
 
-constexpr listwindow kSelector = {"Selector", 319, 205, 2, 8, 280, 168, 287, 8, 2, 181, 28, 70, 558, true,
-                                  &zt_twinbox::selectfirst};
+constexpr listwindow kSelector = {"Selector", 319, 205, 2,  8,  280, 168,  287,
+                                  8,          2,   181, 28, 70, 558, true, &zt_twinbox::selectfirst};
 constexpr listwindow kListSelector = {
     "List selector", 177, 96, 2, 2, 160, 78, 166, 2, 2, 85, 13, 40, 318, false, &zt_twinbox::listselectfirst};
 
@@ -277,7 +277,10 @@ std::vector<int> visiblenodes(const zt_twinboxtree* tree)
     return visible;
 }
 
-bool hasbranch(const zt_twinboxtree* tree, int n) { return n + 1 < tree->nbnode && tree->node[n + 1].level > tree->node[n].level; }
+bool hasbranch(const zt_twinboxtree* tree, int n)
+{
+    return n + 1 < tree->nbnode && tree->node[n + 1].level > tree->node[n].level;
+}
 
 // Two spaces per level, the marker ("+" closed, "-" open, a space for a leaf), a space, the text.
 void treeline(const zt_twinboxtree* tree, int n, char* line)
@@ -446,8 +449,7 @@ int zt_gwinbox_treeselect()
     if (tree == nullptr)
         return 0;
     int id = 0;
-    const int result =
-        zt_winbox_treeselect(tree, zt_tvekstringargument(1).text, &id, textargument(3), arg(4), arg(5));
+    const int result = zt_winbox_treeselect(tree, zt_tvekstringargument(1).text, &id, textargument(3), arg(4), arg(5));
     zt_vek_setargumentint(2, id);
     return result;
 }

@@ -16,8 +16,8 @@ struct zt_twinboxselect
 {
     int32_t index; // position at insertion
     int32_t id;
-    int32_t level; // tree: depth, 0 for a root; list: 0
-    int32_t open;  // tree: 1 when the branch is shown open
+    int32_t level;  // tree: depth, 0 for a root; list: 0
+    int32_t open;   // tree: 1 when the branch is shown open
     uint32_t color; // list: RGB565 colour of the line; tree: 0
     char text[512];
 };

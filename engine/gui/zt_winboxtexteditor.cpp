@@ -51,10 +51,10 @@ struct editor
     int blink = 0;
     int result = 0;
     int32_t zero = 0;
-    int32_t nbline = 0;     // the vertical scroller's range
-    int32_t linerange = 0;  // the horizontal scroller's: the cursor line's length + 1
+    int32_t nbline = 0;    // the vertical scroller's range
+    int32_t linerange = 0; // the horizontal scroller's: the cursor line's length + 1
     char status[512] = "";
-    int ox = 0, oy = 0;     // the text origin on the screen
+    int ox = 0, oy = 0; // the text origin on the screen
     int32_t& cursorx = ptr_twinbox.texteditorcursorx;
     int32_t& cursory = ptr_twinbox.texteditorcursory;
     int32_t& viewx = ptr_twinbox.texteditorviewx;
@@ -215,8 +215,7 @@ int zt_winbox_texteditor(const char* name, zt_ttexteditor** document, int x, int
     const bool select = (flags & ZT_TEXTEDITOR_SELECT) != 0;
     editor e{*document, textcolumns(columns), textrows(rows), select || (flags & ZT_TEXTEDITOR_READONLY) != 0, select};
     openwindow(e, name, x, y);
-    while (e.window != nullptr && frame(e)) {
-    }
+    while (e.window != nullptr && frame(e)) {}
     zt_winbox_windowkill(e.window);
     zt_winbox_texteditorcrunch(e.document, 2);
     *document = e.document;
@@ -228,9 +227,9 @@ int zt_gwinbox_texteditor()
     auto* document = zt_vek_requiredargument<zt_ttexteditor>(1, kFile, __LINE__);
     if (document == nullptr)
         return 0;
-    const int result = zt_winbox_texteditor(zt_tvekstringargument(0).text, &document, zt_vek_argumentint(2),
-                                            zt_vek_argumentint(3), zt_vek_argumentint(4), zt_vek_argumentint(5),
-                                            zt_vek_argumentint(6));
+    const int result =
+        zt_winbox_texteditor(zt_tvekstringargument(0).text, &document, zt_vek_argumentint(2), zt_vek_argumentint(3),
+                             zt_vek_argumentint(4), zt_vek_argumentint(5), zt_vek_argumentint(6));
     zt_vek_setargumentvoid(1, document);
     return result;
 }

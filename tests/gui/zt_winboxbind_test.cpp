@@ -1,4 +1,5 @@
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxselect.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 namespace {
@@ -57,6 +58,18 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_getconsolline", ZT_VEK_TYPEINT},
                                          {"zt_winbox_showdirectconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_directconsol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_addselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getnbselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_select", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_listselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_freeselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_createtreeselect", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_addtreeselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_getnbtreeselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_gettreeselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_treeselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_closetreeselect", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowcreate", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_windowdisplay", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowrefresh", ZT_VEK_TYPEINT},
@@ -105,6 +118,7 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_windowgetheadsizey", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowgetuserposx", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowgetuserposy", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditor", ZT_VEK_TYPEINT},
                                      });
 }
 
@@ -126,6 +140,12 @@ TEST_F(WinboxBind, NullRecordsAreReported)
         {"zt_winbox_windowcreatetextressource", "zt_winboxressource.cpp"},
         {"zt_winbox_windowcreatehscrollerressource", "zt_winboxressource.cpp"},
         {"zt_winbox_windowtestressource", "zt_winboxressource.cpp"},
+        {"zt_winbox_addtreeselect", "zt_winboxselect.cpp"},
+        {"zt_winbox_getnbtreeselect", "zt_winboxselect.cpp"},
+        {"zt_winbox_gettreeselect", "zt_winboxselect.cpp"},
+        {"zt_winbox_treeselect", "zt_winboxselect.cpp"},
+        {"zt_winbox_closetreeselect", "zt_winboxselect.cpp"},
+        {"zt_winbox_texteditor", "zt_winboxtexteditor.cpp"},
     };
     for (const call& c : calls) {
         args(static_cast<const void*>(nullptr));
@@ -147,5 +167,61 @@ TEST_F(WinboxBind, ColoursAndConsoleLines)
     args(500, static_cast<const void*>(line));
     runint("zt_winbox_getconsolline");
     EXPECT_STREQ(line, "");
+}
+TEST_F(WinboxBind, PendingListEntries)
+{
+    zt_winbox_freeselect();
+    args(10, "ten", 0x1234);
+    EXPECT_EQ(runint("zt_winbox_addselect"), 0);
+    args(20, "twenty", 0x5678);
+    runint("zt_winbox_addselect");
+    EXPECT_EQ(runint("zt_winbox_getnbselect"), 2);
+    struct read
+    {
+        int index, id;
+        const char* text;
+        int colour;
+    };
+    for (const read& r :
+         {read{1, 20, "twenty", 0x5678}, read{0, 10, "ten", 0x1234}, read{2, 0, "", 0}, read{-1, 0, "", 0}}) {
+        char text[512] = "x";
+        args(r.index, 99, static_cast<const void*>(text), 99);
+        EXPECT_EQ(runint("zt_winbox_getselect"), 0);
+        EXPECT_EQ(zt_plugin_callbackgetintparameter(1), r.id) << r.index;
+        EXPECT_STREQ(text, r.text) << r.index;
+        EXPECT_EQ(zt_plugin_callbackgetintparameter(3), r.colour) << r.index;
+    }
+    EXPECT_EQ(runint("zt_winbox_freeselect"), 0);
+    EXPECT_EQ(runint("zt_winbox_getnbselect"), 0);
+}
+
+TEST_F(WinboxBind, TreeNodes)
+{
+    void* tree = runvoid("zt_winbox_createtreeselect");
+    ASSERT_NE(tree, nullptr);
+    args(static_cast<const void*>(tree), 5, "root", -1);
+    EXPECT_EQ(runint("zt_winbox_addtreeselect"), 5);
+    args(static_cast<const void*>(tree), 6, "leaf", 5);
+    EXPECT_EQ(runint("zt_winbox_addtreeselect"), 6);
+    args(static_cast<const void*>(tree));
+    EXPECT_EQ(runint("zt_winbox_getnbtreeselect"), 2);
+    struct read
+    {
+        int index, id;
+        const char* text;
+        int level;
+    };
+    for (const read& r : {read{1, 6, "leaf", 1}, read{0, 5, "root", 0}, read{2, 0, "", 0}}) {
+        char text[512] = "x";
+        args(static_cast<const void*>(tree), r.index, 99, static_cast<const void*>(text), 99);
+        EXPECT_EQ(runint("zt_winbox_gettreeselect"), 0);
+        EXPECT_EQ(zt_plugin_callbackgetintparameter(2), r.id) << r.index;
+        EXPECT_STREQ(text, r.text) << r.index;
+        EXPECT_EQ(zt_plugin_callbackgetintparameter(4), r.level) << r.index;
+    }
+    args(static_cast<const void*>(tree));
+    EXPECT_EQ(runint("zt_winbox_closetreeselect"), 0);
+    zt_winbox_uninstall();
+    EXPECT_EQ(runvoid("zt_winbox_createtreeselect"), nullptr) << "no toolkit";
 }
 } // namespace
