@@ -254,7 +254,10 @@ struct recordlayout
     std::vector<std::pair<const char*, size_t>> fields;
 };
 
-#define ZT_FIELD(record, field) {#record "_" #field, offsetof(record, field)}
+#define ZT_FIELD(record, field)                                                                                        \
+    {                                                                                                                  \
+#record "_" #field, offsetof(record, field)                                                                    \
+    }
 const recordlayout kRecords[] = {
     {"zt_tbitmap",
      sizeof(zt_tbitmap),
@@ -289,8 +292,8 @@ const recordlayout kRecords[] = {
      {ZT_FIELD(zt_tsoundmixervoice, flags), ZT_FIELD(zt_tsoundmixervoice, position),
       ZT_FIELD(zt_tsoundmixervoice, estimated), ZT_FIELD(zt_tsoundmixervoice, frequency),
       ZT_FIELD(zt_tsoundmixervoice, panning), ZT_FIELD(zt_tsoundmixervoice, volume),
-      ZT_FIELD(zt_tsoundmixervoice, stereo), ZT_FIELD(zt_tsoundmixervoice, size),
-      ZT_FIELD(zt_tsoundmixervoice, block), ZT_FIELD(zt_tsoundmixervoice, data)}},
+      ZT_FIELD(zt_tsoundmixervoice, stereo), ZT_FIELD(zt_tsoundmixervoice, size), ZT_FIELD(zt_tsoundmixervoice, block),
+      ZT_FIELD(zt_tsoundmixervoice, data)}},
     {"zt_tvideostream",
      sizeof(zt_tvideostream),
      {ZT_FIELD(zt_tvideostream, name),           ZT_FIELD(zt_tvideostream, parentclass),
@@ -324,9 +327,7 @@ const recordlayout kRecords[] = {
      sizeof(zt_twinboxmenutitle),
      {ZT_FIELD(zt_twinboxmenutitle, name), ZT_FIELD(zt_twinboxmenutitle, nbentry),
       ZT_FIELD(zt_twinboxmenutitle, entry)}},
-    {"zt_twinboxmenu",
-     sizeof(zt_twinboxmenu),
-     {ZT_FIELD(zt_twinboxmenu, nbtitle), ZT_FIELD(zt_twinboxmenu, title)}},
+    {"zt_twinboxmenu", sizeof(zt_twinboxmenu), {ZT_FIELD(zt_twinboxmenu, nbtitle), ZT_FIELD(zt_twinboxmenu, title)}},
 };
 #undef ZT_FIELD
 
