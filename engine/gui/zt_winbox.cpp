@@ -10,6 +10,7 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselectcolor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -435,6 +436,30 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_windowinputpassword", zt_gwinbox_windowinputpassword},
         {"zt_winbox_windowkill", zt_gwinbox_windowkill},
         {"zt_winbox_windowcreatebitmap", zt_gwinbox_windowcreatebitmap},
+        {"zt_winbox_windowcreatetextressource", zt_gwinbox_windowcreatetextressource},
+        {"zt_winbox_windowcreatecheckboxressource", zt_gwinbox_windowcreatecheckboxressource},
+        {"zt_winbox_windowcreateinvcheckboxressource", zt_gwinbox_windowcreateinvcheckboxressource},
+        {"zt_winbox_windowcreatebuttonressource", zt_gwinbox_windowcreatebuttonressource},
+        {"zt_winbox_windowcreateinvisiblebuttonressource", zt_gwinbox_windowcreateinvisiblebuttonressource},
+        {"zt_winbox_windowcreateintinputressource", zt_gwinbox_windowcreateintinputressource},
+        {"zt_winbox_windowcreatecharinputressource", zt_gwinbox_windowcreatecharinputressource},
+        {"zt_winbox_windowcreatelineressource", zt_gwinbox_windowcreatelineressource},
+        {"zt_winbox_windowcreatecolorressource", zt_gwinbox_windowcreatecolorressource},
+        {"zt_winbox_windowcreateboxressource", zt_gwinbox_windowcreateboxressource},
+        {"zt_winbox_windowcreateblackboxressource", zt_gwinbox_windowcreateblackboxressource},
+        {"zt_winbox_windowcreatewhiteboxressource", zt_gwinbox_windowcreatewhiteboxressource},
+        {"zt_winbox_windowcreategroupboxressource", zt_gwinbox_windowcreategroupboxressource},
+        {"zt_winbox_windowcreatehscrollerressource", zt_gwinbox_windowcreatehscrollerressource},
+        {"zt_winbox_windowcreatevscrollerressource", zt_gwinbox_windowcreatevscrollerressource},
+        {"zt_winbox_windowcreatesimplebuttonressource", zt_gwinbox_windowcreatesimplebuttonressource},
+        {"zt_winbox_windowcreatecharpasswordinputressource", zt_gwinbox_windowcreatecharpasswordinputressource},
+        {"zt_winbox_windowgetposxressource", zt_gwinbox_windowgetposxressource},
+        {"zt_winbox_windowgetposyressource", zt_gwinbox_windowgetposyressource},
+        {"zt_winbox_windowgetsizexressource", zt_gwinbox_windowgetsizexressource},
+        {"zt_winbox_windowgetsizeyressource", zt_gwinbox_windowgetsizeyressource},
+        {"zt_winbox_windowgetrealposxressource", zt_gwinbox_windowgetrealposxressource},
+        {"zt_winbox_windowgetrealposyressource", zt_gwinbox_windowgetrealposyressource},
+        {"zt_winbox_windowtestressource", zt_gwinbox_windowtestressource},
         {"zt_winbox_windowgetposx", zt_gwinbox_windowgetposx},
         {"zt_winbox_windowgetposy", zt_gwinbox_windowgetposy},
         {"zt_winbox_windowsetpos", zt_gwinbox_windowsetpos},
