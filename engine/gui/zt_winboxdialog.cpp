@@ -255,8 +255,9 @@ void gauge(zt_twbwindow* w, const char* box, uint64_t used, uint64_t total)
         return;
     const int u = std::clamp(zt_str_floattoint(250.0f * static_cast<float>(used) / static_cast<float>(total)), 0, 250);
     const zt_twinboxcolor& c = ptr_twinbox.color4;
-    zt_winbox_windowdrawbox(w, zt_winbox_windowgetposxressource(w, box) + 2, zt_winbox_windowgetposyressource(w, box) + 2,
-                            2 * (250 - u), 16, 255, c.red, c.green, c.blue, 0, 255, 255, 255, 255);
+    zt_winbox_windowdrawbox(w, zt_winbox_windowgetposxressource(w, box) + 2,
+                            zt_winbox_windowgetposyressource(w, box) + 2, 2 * (250 - u), 16, 255, c.red, c.green,
+                            c.blue, 0, 255, 255, 255, 255);
 }
 
 void gauges(zt_twbwindow* w)
@@ -302,8 +303,7 @@ int zt_winbox_system()
         if (w == nullptr)
             return 0;
         systemanswer answer;
-        while ((answer = systempass(w, f)) == systemanswer::none) {
-        }
+        while ((answer = systempass(w, f)) == systemanswer::none) {}
         zt_winbox_windowkill(w);
         if (answer == systemanswer::close)
             return 0;

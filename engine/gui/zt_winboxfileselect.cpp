@@ -39,7 +39,8 @@ int nameblock(char** block, void (*first)(char*), void (*next)(char*), void (*cl
         if (extension != nullptr && zt_str_cmp(extension, "*") != 0 && zt_str_cmpcase(found, extension) != 0)
             continue;
         const int length = zt_str_getsize(name) + 1;
-        *block = static_cast<char*>(zt_mem_reallocdebug(*block, static_cast<unsigned int>(size + length), kFile, __LINE__));
+        *block =
+            static_cast<char*>(zt_mem_reallocdebug(*block, static_cast<unsigned int>(size + length), kFile, __LINE__));
         std::memcpy(*block + size - 1, name, static_cast<size_t>(length));
         size += length;
         count++;
