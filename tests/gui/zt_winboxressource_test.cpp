@@ -389,6 +389,45 @@ TEST_F(RessourceTest, ButtonsStretchTheirSkin)
     }
 }
 
+// Labels are white over a black shadow one pixel down and right, inside 8 x length + 1 by 13.
+TEST_F(RessourceTest, LabelsAreEmbossed)
+{
+    const int wide = zt_bitmap_getsizex(w->bitmap), high = zt_bitmap_getsizey(w->bitmap);
+    std::vector<int> before;
+    for (int y = 0; y < high; y++)
+        for (int x = 0; x < wide; x++)
+            before.push_back(clientword(x, y));
+    zt_winbox_windowcreatetextressource(w, "label", "Ok", 10, 10, 0);
+    int white = 0, black = 0;
+    for (int y = 0; y < high; y++)
+        for (int x = 0; x < wide; x++) {
+            const bool inside = x >= 20 && x < 20 + 17 && y >= 20 && y < 20 + 13;
+            const int word = clientword(x, y);
+            if (!inside)
+                EXPECT_EQ(word, before[y * wide + x]) << x << " " << y;
+            white += inside && word == 0xFFFF;
+            black += inside && word == 0x0000;
+        }
+    EXPECT_GT(white, 0);
+    EXPECT_GT(black, 0);
+}
+
+TEST_F(RessourceTest, AWidePictureIsDrawnFromASmoothedCopy)
+{
+    zt_bitmap_drawbox(picture, 0, 0, 20, 10, 255, 0, 255, 0, 0, 255, 255, 255, 255);
+    const int beside = clientword(20 + 20, 20 + 5);
+    zt_winbox_windowcreateinvisiblebuttonressource(w, "pic", "", picture, 10, 10, 5, 5, 0);
+    EXPECT_EQ(w->ressource[0].sizex, 16);
+    // Drawn whole, 20 pixels wide, not scaled to 16; smoothing and blending may lose a step.
+    for (int x : {0, 10, 19}) {
+        const int word = clientword(20 + x, 20 + 5);
+        EXPECT_EQ(word & 0xF81F, 0) << x;
+        EXPECT_GE((word >> 5) & 0x3F, 60) << x;
+    }
+    EXPECT_EQ(clientword(20 + 20, 20 + 5), beside);
+    EXPECT_EQ(zt_bitmap_getbitpixel(picture), 16) << "the caller's picture is left as it is";
+}
+
 TEST_F(RessourceTest, ScriptBindingsReadTheirArgumentsInOrder)
 {
     zt_winbox_ginstall(nullptr);
