@@ -336,6 +336,28 @@ int zt_winbox_screenselect(int x, int y)
 // ---------------------------------------------------------------------------------------------
 // Editors
 
+namespace {
+// The loop of the integer and float editors: Ok and closing the window keep the copy, Cancel
+// puts the original back and shows it; pass runs before every display.
+template <class T, class Pass>
+void valueloop(zt_twbwindow* w, T& copy, const T& original, Pass pass)
+{
+    for (;;) {
+        if (event(w, "Ok"))
+            return;
+        if (event(w, "Cancel")) {
+            copy = original;
+            zt_winbox_windowdisplay(w);
+            return;
+        }
+        pass();
+        zt_winbox_windowdisplay(w);
+        if (eventstep(w) == -1)
+            return;
+    }
+}
+} // namespace
+
 int zt_winbox_modify(const char* title, int32_t* value, int min, int max, int x, int y)
 {
     int result;
@@ -350,18 +372,7 @@ int zt_winbox_modify(const char* title, int32_t* value, int min, int max, int x,
     zt_winbox_windowcreateintinputressource(w, "Value", "", 2, 2, 32, min, max, &copy, 0);
     button(w, "Ok", 3, 14);
     button(w, "Cancel", 106, 14);
-    for (;;) {
-        if (event(w, "Ok"))
-            break;
-        if (event(w, "Cancel")) {
-            copy = *value;
-            zt_winbox_windowdisplay(w);
-            break;
-        }
-        zt_winbox_windowdisplay(w);
-        if (eventstep(w) == -1)
-            break;
-    }
+    valueloop(w, copy, *value, [] {});
     *value = copy;
     zt_winbox_windowkill(w);
     return 0;
@@ -383,24 +394,15 @@ void zt_winbox_floatmodify(const char* title, float* value, int x, int y, float 
     button(w, "Ok", 3, 14);
     button(w, "Cancel", 106, 14);
     zt_winbox_windowcreatecharinputressource(w, "Value", "", 2, 1, 32, text, 0);
-    for (;;) {
-        if (event(w, "Ok"))
-            break;
-        if (event(w, "Cancel")) {
-            copy = *value;
-            zt_winbox_windowdisplay(w);
-            break;
-        }
-        if (event(w, "Value")) {
-            copy = zt_str_dectofloat(text);
-            copy = copy < min ? min : copy;
-            copy = copy > max ? max : copy;
-            zt_str_floattodec(text, copy);
-        }
-        zt_winbox_windowdisplay(w);
-        if (eventstep(w) == -1)
-            break;
-    }
+    // A typed value is clamped and shown as the float it became.
+    valueloop(w, copy, *value, [&] {
+        if (!event(w, "Value"))
+            return;
+        copy = zt_str_dectofloat(text);
+        copy = copy < min ? min : copy;
+        copy = copy > max ? max : copy;
+        zt_str_floattodec(text, copy);
+    });
     *value = copy;
     zt_winbox_windowkill(w);
 }
