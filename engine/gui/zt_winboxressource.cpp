@@ -162,7 +162,8 @@ void paint(zt_tbitmap* bitmap, const zt_twbressource& r)
     }
 }
 
-// A new record at the given place; every field a type does not set stays 0.
+// A new record at the given place; every field a type does not set stays 0. The shortcut is kept
+// in the record for the callers and editors that read it back; the toolkit does not act on it.
 zt_twbressource make(int type, const char* name, const char* text, int x, int y, int64_t sizex, int64_t sizey,
                      int shortcut)
 {
