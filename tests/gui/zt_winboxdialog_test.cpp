@@ -343,7 +343,8 @@ TEST_F(DialogTest, SystemWindowToConsoleAndBack)
     EXPECT_EQ(scripted.remaining(), 0);
     EXPECT_EQ(g_hookcalls, 1) << "the console window ran once";
     EXPECT_EQ(g_slots[0], -1) << "centred";
-    EXPECT_EQ(opened, (std::vector<int>{0, 1})) << "the window shown before the console and again after it";
+    // Each showing presents two frames: the pointer moved onto the button, then pressed.
+    EXPECT_EQ(opened, (std::vector<int>{0, 0, 1, 1})) << "the window shown before the console and again after it";
     EXPECT_EQ(screen(), before);
 }
 
