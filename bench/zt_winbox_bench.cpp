@@ -1,17 +1,22 @@
 // The window toolkit on the host's 640 x 528 screen, with the skins and fonts of the engine
 // shell's built-in archive: the display of a window with a 600 x 400 client beside memcpy of
-// the same pixels twice (the client into the back buffer, the save-under out of it), and a line
+// the same pixels twice (the client into the back buffer, the save-under out of it); a line
 // printed into the console ring beside memmove of the 35,928 bytes (text and colours) a new
-// line moves.
+// line moves; and one frame of the request and of the system window, headless, with the pointer
+// moving at every input read so that each read shows a frame (beside the 16.7 ms of a frame at
+// 60 Hz).
 #include "bench/zt_driverbench.hpp"
 #include "bench/zt_ratio.hpp"
 
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"
+#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
+#include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_quindral.hpp"
 
 #include <cstring>
@@ -84,6 +89,49 @@ void memmove_line(benchmark::State& state)
     }
 }
 
+// The input of a dialog's frames: the pointer steps back and forth over the screen's middle at
+// every read, and after the frames asked for presses the left button at the answer's button.
+struct dialoginput
+{
+    int frames = 0;
+    int okx = 0, oky = 0;
+} g_input;
+
+int readinput(zt_tvekcontainer*, zt_tplugin*)
+{
+    ptr_tmouse.left = 0;
+    if (g_input.frames-- > 0) {
+        ptr_tmouse.posx = 320 + (g_input.frames & 1);
+        ptr_tmouse.posy = 300;
+    } else {
+        ptr_tmouse.posx = g_input.okx;
+        ptr_tmouse.posy = g_input.oky;
+        ptr_tmouse.left = 1;
+    }
+    return 0;
+}
+
+constexpr int kDialogFrames = 50;
+
+template <int (*dialog)(), int okx, int oky>
+void dialog_frame(benchmark::State& state)
+{
+    install();
+    zt_tplugincallback* hook = zt_plugin_callbackinsert("zt_driver_readinputcb", readinput);
+    for (auto _ : state) {
+        g_input = {kDialogFrames, okx, oky};
+        dialog();
+    }
+    zt_plugin_callbackdelete(hook);
+    ptr_tmouse.left = 0;
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kDialogFrames);
+}
+
+int request() { return zt_winbox_request("Open the system window?", -1, -1); }
+
+// The Ok buttons of the centred request and system window on the 640 x 528 screen.
+BENCHMARK_TEMPLATE(dialog_frame, request, 56, 332)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(dialog_frame, zt_winbox_system, 101, 491)->Unit(benchmark::kMillisecond);
 BENCHMARK(window_display)->Unit(benchmark::kMicrosecond);
 BENCHMARK(memcpy_twice)->Unit(benchmark::kMicrosecond);
 BENCHMARK(console_line)->Unit(benchmark::kMicrosecond);
