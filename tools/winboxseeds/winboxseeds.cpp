@@ -116,10 +116,16 @@ bytes clicks()
     return s.b;
 }
 
-// Text typed into each input, the integer out of its range, then the Selector's input.
-bytes typing()
+// Text typed into each input, the integer out of its range, then the Selector's input; in a
+// narrow window the inputs reach past the client.
+bytes typing(bool narrow)
 {
-    stream s{config(true)};
+    bytes c = config(true);
+    if (narrow) {
+        c[4] = 0;  // a client of 120 units
+        c[8] = 39; // a text input of 42 characters
+    }
+    stream s{c};
     s.click(4, 46);
     s.type("987654321");
     s.click(4, 58);
@@ -187,7 +193,8 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
     write(folder / "clicks", clicks());
-    write(folder / "typing", typing());
+    write(folder / "typing", typing(false));
+    write(folder / "narrowtyping", typing(true));
     write(folder / "drags", drags());
     write(folder / "menus", menus());
     return 0;
