@@ -5,11 +5,14 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
+#include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxselectcolor.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -403,6 +406,13 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_rollmenu", zt_gwinbox_rollmenu},
         {"zt_winbox_menu", zt_gwinbox_menu},
         {"zt_winbox_menudynamic", zt_gwinbox_menudynamic},
+        {"zt_winbox_fileselect", zt_gwinbox_fileselect},
+        {"zt_winbox_system", zt_gwinbox_system},
+        {"zt_winbox_request", zt_gwinbox_request},
+        {"zt_winbox_installprogress", zt_gwinbox_installprogress},
+        {"zt_winbox_progress", zt_gwinbox_progress},
+        {"zt_winbox_uninstallprogress", zt_gwinbox_uninstallprogress},
+        {"zt_winbox_screenselect", zt_gwinbox_screenselect},
         {"zt_winbox_printconsol", zt_gwinbox_printconsol},
         {"zt_winbox_printcolorconsol", zt_gwinbox_printcolorconsol},
         {"zt_winbox_printdirectconsol", zt_gwinbox_printdirectconsol},
@@ -422,6 +432,7 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_gettreeselect", zt_gwinbox_gettreeselect},
         {"zt_winbox_treeselect", zt_gwinbox_treeselect},
         {"zt_winbox_closetreeselect", zt_gwinbox_closetreeselect},
+        {"zt_winbox_selectcolor", zt_gwinbox_selectcolor},
         {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},
         {"zt_winbox_windowdisplay", zt_gwinbox_windowdisplay},
         {"zt_winbox_windowrefresh", zt_gwinbox_windowrefresh},
@@ -470,32 +481,13 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_windowgetheadsizey", zt_gwinbox_windowgetheadsizey},
         {"zt_winbox_windowgetuserposx", zt_gwinbox_windowgetuserposx},
         {"zt_winbox_windowgetuserposy", zt_gwinbox_windowgetuserposy},
+        {"zt_winbox_modify", zt_gwinbox_modify},
+        {"zt_winbox_stringmodify", zt_gwinbox_stringmodify},
+        {"zt_winbox_idmodify", zt_gwinbox_idmodify},
+        {"zt_winbox_passwordmodify", zt_gwinbox_passwordmodify},
         {"zt_winbox_texteditor", zt_gwinbox_texteditor},
     };
     return zt_vek_registerbindings(vekclass, bindings);
-}
-
-int zt_winbox_fileselect(const char* title, const char* filter, char* name, int x, int y)
-{
-    int result = 0;
-    if (runhook(ZT_PLUGIN_WINBOX_FILESELECTCB, &result, {0, 1, 2, 3, 4}, static_cast<const void*>(title),
-                static_cast<const void*>(filter), static_cast<const void*>(name), x, y))
-        return result;
-    clear(name);
-    return 0;
-}
-
-int zt_winbox_request(const char* text, int x, int y)
-{
-    int result = 0;
-    if (runhook(ZT_PLUGIN_WINBOX_REQUESTCB, &result, {0, 1, 2}, static_cast<const void*>(text), x, y))
-        return result;
-    if (zt_driver_isconsolemode() == 0) {
-        zt_winbox_printconsol("");
-        zt_winbox_printconsol(text);
-    }
-    zt_winbox_printconsol("Ok.");
-    return 0;
 }
 
 zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y)

@@ -6,6 +6,7 @@
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxselectcolor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"

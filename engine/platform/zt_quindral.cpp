@@ -13,6 +13,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/image/zt_bitmap.hpp"

@@ -1,3 +1,4 @@
+#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "tests/support/zt_bindtest.hpp"
@@ -51,6 +52,13 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_rollmenu", ZT_VEK_TYPEINT},
                                          {"zt_winbox_menu", ZT_VEK_TYPEINT},
                                          {"zt_winbox_menudynamic", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_fileselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_system", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_request", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_installprogress", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_progress", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_uninstallprogress", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_screenselect", ZT_VEK_TYPEINT},
                                          {"zt_winbox_printconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_printcolorconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_printdirectconsol", ZT_VEK_TYPEINT},
@@ -70,6 +78,7 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_gettreeselect", ZT_VEK_TYPEINT},
                                          {"zt_winbox_treeselect", ZT_VEK_TYPEINT},
                                          {"zt_winbox_closetreeselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_selectcolor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowcreate", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_windowdisplay", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowrefresh", ZT_VEK_TYPEINT},
@@ -118,6 +127,10 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_windowgetheadsizey", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowgetuserposx", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowgetuserposy", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_modify", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_stringmodify", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_idmodify", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_passwordmodify", ZT_VEK_TYPEINT},
                                          {"zt_winbox_texteditor", ZT_VEK_TYPEINT},
                                      });
 }
@@ -146,6 +159,8 @@ TEST_F(WinboxBind, NullRecordsAreReported)
         {"zt_winbox_treeselect", "zt_winboxselect.cpp"},
         {"zt_winbox_closetreeselect", "zt_winboxselect.cpp"},
         {"zt_winbox_texteditor", "zt_winboxtexteditor.cpp"},
+        {"zt_winbox_progress", "zt_winboxdialog.cpp"},
+        {"zt_winbox_uninstallprogress", "zt_winboxdialog.cpp"},
     };
     for (const call& c : calls) {
         args(static_cast<const void*>(nullptr));
@@ -223,5 +238,38 @@ TEST_F(WinboxBind, TreeNodes)
     EXPECT_EQ(runint("zt_winbox_closetreeselect"), 0);
     zt_winbox_uninstall();
     EXPECT_EQ(runvoid("zt_winbox_createtreeselect"), nullptr) << "no toolkit";
+}
+
+TEST_F(WinboxBind, DialogsWriteTheirValuesBack)
+{
+    zt_tplugincallback* color = zt_plugin_callbackinsert(
+        "zt_winbox_selectcolorcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+            for (int i = 0; i < 4; i++)
+                *static_cast<int32_t*>(zt_plugin_callbackgetvoidparameter(i)) += 10 * (i + 1);
+            return 0;
+        });
+    args(1, 2, 3, 4);
+    EXPECT_EQ(runint("zt_winbox_selectcolor"), 0);
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(zt_plugin_callbackgetintparameter(i), 11 * (i + 1)) << "argument " << i;
+    zt_tplugincallback* id = zt_plugin_callbackinsert(
+        "zt_winbox_idmodifycb", +[](zt_tvekcontainer*, zt_tplugin*) {
+            zt_plugin_callbacksetintparameter(1, ~zt_plugin_callbackgetintparameter(1));
+            return 0;
+        });
+    args("Flags", 5, 0, 0);
+    runint("zt_winbox_idmodify");
+    EXPECT_EQ(static_cast<uint32_t>(zt_plugin_callbackgetintparameter(1)), 0xFFFFFFFAu);
+    zt_plugin_callbackdelete(color);
+    zt_plugin_callbackdelete(id);
+    // The text editors and the file selector need the script's buffer.
+    for (const char* name : {"zt_winbox_stringmodify", "zt_winbox_passwordmodify"}) {
+        args("Title", static_cast<const void*>(nullptr));
+        EXPECT_EQ(runint(name), 0) << name;
+        EXPECT_TRUE(reported("zt_winboxdialog.cpp")) << name;
+    }
+    args("Title", "snd", static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_winbox_fileselect"), 0);
+    EXPECT_TRUE(reported("zt_winboxfileselect.cpp"));
 }
 } // namespace
