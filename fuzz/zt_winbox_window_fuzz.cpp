@@ -63,10 +63,17 @@ void toolkit()
     zt_filememory_uninstall(kArchive);
 }
 
+// The dialogs that the window opens (the system window and the console from its system menu,
+// the colour picker from its swatch) are windows of their own that this target does not drive:
+// they answer at once, as a host that replaces them does.
+int nodialog(zt_tvekcontainer*, zt_tplugin*) { return 0; }
+
 void install()
 {
     zt_fuzzplatform_install([] {
         zt_fuzzinput_hooks();
+        for (const char* dialog : {"zt_winbox_systemcb", "zt_winbox_consolcb", "zt_winbox_selectcolorcb"})
+            zt_plugin_callbackinsert(dialog, nodialog);
         toolkit();
     });
 }
