@@ -8,7 +8,6 @@
 // the screen under it, and killing the window restores the back buffer byte for byte. A run
 // gives back every block it took.
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"
@@ -191,7 +190,8 @@ void checkresult(const zt_twbwindow* w, int result)
     zt_fuzzmemory_check(entry >= 1 && entry <= menu->title[title].nbentry);
 }
 
-// The window that a phase must find again to close it.
+// The window of the event loop, whose close button ends the window phase, and the selector
+// window that the other phases keep in place.
 zt_twbwindow* g_window = nullptr;
 struct pinned
 {
