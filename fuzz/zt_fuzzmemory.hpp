@@ -13,15 +13,19 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 inline void zt_fuzzmemory_quiet(int, const char*) {}
 
-inline void zt_fuzzmemory_check(bool condition)
+// Ends the run as a crash when a property does not hold, naming the check that failed.
+inline void zt_fuzzmemory_check(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE())
 {
-    if (!condition)
-        std::abort();
+    if (condition)
+        return;
+    std::fprintf(stderr, "check failed at %s:%d\n", file, line);
+    std::abort();
 }
 
 // Installs the foundation on the first call.
@@ -48,6 +52,13 @@ inline bool zt_fuzzmemory_same(const char* a, const char* b)
     return asize == bsize && (asize == 0 || std::memcmp(adata, bdata, static_cast<size_t>(asize)) == 0);
 }
 
+// Checks that a run gave back every block (blocks were in use before it), file handle and chunk.
+inline void zt_fuzzmemory_checkreturned(int blocks)
+{
+    zt_fuzzmemory_check(ptr_tfileglobal.nbhandle == 0 && ptr_tfileglobal.nbchunck == 0);
+    zt_fuzzmemory_check(zt_lowmem_getnbusedblock() == blocks);
+}
+
 // Runs body with the input installed as the memory file name. Inputs too large for a file
 // position are skipped.
 template <typename Body>
@@ -61,8 +72,7 @@ int zt_fuzzmemory_run(const char* name, const uint8_t* data, size_t size, Body b
     body(static_cast<int>(size));
     while (ptr_tfileglobal.nbmemory > 0)
         zt_filememory_uninstall(zt_filememory_get(0)->name);
-    zt_fuzzmemory_check(ptr_tfileglobal.nbhandle == 0 && ptr_tfileglobal.nbchunck == 0);
-    zt_fuzzmemory_check(zt_lowmem_getnbusedblock() == blocks);
+    zt_fuzzmemory_checkreturned(blocks);
     zt_file_error = 0;
     return 0;
 }

@@ -199,23 +199,39 @@ void scroller(step& s, const zt_twbressource& r)
         *r.ptrlong = *r.ptrinertia;
 }
 
+// The visible length of an input's field (the line input shows length + 2 cells of 8 pixels),
+// narrowed to the client; -2 when not even one cell fits. The field is drawn on the screen: a
+// control that reaches past the client would otherwise have it drawn beyond the window, where
+// nothing restores the screen.
+int fieldlength(const zt_twbwindow* w, const zt_twbressource& r, int length)
+{
+    const int x = r.posx + 3, y = r.posy + 3;
+    if (x < 0 || y < 0 || y + zt_winbox_getfontsizey(1) > w->sizey)
+        return -2;
+    const int room = (w->sizex - x) / 8 - 2;
+    return room < -1 ? -2 : std::min(length, room);
+}
+
 // Edits an input: the text of an integer, or a copy of the bound text. The line input edits a
 // 512-byte buffer; at most max characters go back into the caller's buffer, which holds
 // nbchar - 1 bytes.
 void input(step& s, zt_twbressource& r)
 {
     auto edit = r.type == zt_wbressource_charpasswordinput ? zt_winbox_windowinputpassword : zt_winbox_windowinput;
+    const int max = std::clamp(r.max, 0, 511);
+    const int field = fieldlength(s.win, r, r.ptrlong != nullptr ? (r.sizex - 6) / 8 - 2 : max);
+    if (field == -2)
+        return;
     char text[512] = "";
     if (r.ptrlong != nullptr) {
         zt_str_inttodec(text, *r.ptrlong);
-        edit(s.win, text, (r.sizex - 6) / 8 - 2, r.posx + 3, r.posy + 3, 0xFFFF, 1, 0);
+        edit(s.win, text, field, r.posx + 3, r.posy + 3, 0xFFFF, 1, 0);
         *r.ptrlong = std::clamp(zt_str_dectoint(text), r.min, std::max(r.min, r.max));
         return;
     }
-    const int max = std::clamp(r.max, 0, 511);
     std::strncpy(text, r.ptrchar, static_cast<size_t>(max));
     text[max] = 0;
-    edit(s.win, text, max, r.posx + 3, r.posy + 3, 0xFFFF, 1, 0);
+    edit(s.win, text, field, r.posx + 3, r.posy + 3, 0xFFFF, 1, 0);
     const size_t length = std::min(std::strlen(text), static_cast<size_t>(max));
     std::memcpy(r.ptrchar, text, length);
     r.ptrchar[length] = 0;

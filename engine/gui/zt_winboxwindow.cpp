@@ -106,7 +106,18 @@ void drawborders(const zt_twbwindow* win, int W)
     drawblock(q, qw >> 1, 0, qw >> 1, qh, win->posx + W - 1 - (qw >> 1), y0);
 }
 
-// The titles of the window's menu page. Without font 2 a title slot has no width: the page then
+// The first characters of a title that fit in a room of that many cells, whose width no advance
+// exceeds (the shadow takes one pixel more).
+void cuttitle(const char* name, char* shown, int cells)
+{
+    const int count = std::clamp(cells, 0, std::min(zt_str_getsize(name), ZT_WINBOX_MENUTITLEMAX));
+    std::copy_n(name, count, shown);
+    shown[count] = 0;
+}
+
+// The titles of the window's menu page, cut at the client's edges: a long title or the last of
+// a page would otherwise print over the frame and beyond the window, where nothing restores
+// the screen. Without font 2 a title slot has no width: the page then
 // holds one title.
 void drawmenutitles(const zt_twbwindow* win)
 {
@@ -119,12 +130,14 @@ void drawmenutitles(const zt_twbwindow* win)
     const int w = fontwidth(2);
     const int slot = 7 * w + 3;
     const int last = std::min(first + (w > 0 ? (win->sizex - 16) / (7 * w) : 1), count);
+    const int left = win->posx + win->headsizex;
     for (int i = first; i < last; i++) {
         const char* name = win->menu->title[i].name;
-        zt_winbox_printfontextended(
-            name, win->posx + win->headsizex + (i - first) * slot + (7 * w) / 2 + 10 - (zt_str_getsize(name) * w) / 2,
-            win->posy + win->headsizey + 4, 2, ptr_twinbox.color4.value, ptr_twinbox.color0.value,
-            ptr_twinbox.color4.value, 8);
+        const int x = std::max(left + (i - first) * slot + (7 * w) / 2 + 10 - (zt_str_getsize(name) * w) / 2, left);
+        char shown[ZT_WINBOX_MENUTITLEMAX + 1];
+        cuttitle(name, shown, w > 0 ? (left + win->sizex - 1 - x) / w : 0);
+        zt_winbox_printfontextended(shown, x, win->posy + win->headsizey + 4, 2, ptr_twinbox.color4.value,
+                                    ptr_twinbox.color0.value, ptr_twinbox.color4.value, 8);
     }
 }
 
@@ -140,20 +153,26 @@ void drawmark(zt_twbwindow* win, const zt_twbressource& r)
         zt_winbox_windowdrawbox(win, r.posx + p[0], r.posy + p[1], 2, 2, 255, 255, 255, 255, 0, 255, 255, 255, 255);
 }
 
+// The input's text, in cells of 8 pixels, cut at the control's and the client's edges: the text
+// of a control that reaches past the client would otherwise print beyond the window, where
+// nothing restores the screen.
 void drawinputtext(zt_twbwindow* win, const zt_twbressource& r)
 {
+    const int x = r.posx + 3, y = r.posy + 3;
+    if (x < 0 || y < 0 || y + fontheight(1) > win->sizey)
+        return;
     char text[512];
     if (r.ptrchar != nullptr)
         zt_str_copy(text, r.ptrchar);
     else
         zt_str_inttodec(text, *r.ptrlong);
-    const int room = std::clamp((r.sizex - 6) >> 3, 0, 511);
+    const int room = std::clamp(std::min((r.sizex - 6) >> 3, (win->sizex - x) >> 3), 0, 511);
     if (zt_str_getsize(text) > room)
         text[room] = 0;
     if (r.type == zt_wbressource_charpasswordinput)
-        zt_winbox_windowprintpassword(win, text, r.posx + 3, r.posy + 3, 1, 0);
+        zt_winbox_windowprintpassword(win, text, x, y, 1, 0);
     else
-        zt_winbox_windowprint(win, text, r.posx + 3, r.posy + 3, 1, 0);
+        zt_winbox_windowprint(win, text, x, y, 1, 0);
 }
 
 // The output moves a quarter of the way to the position and one step more, in 64 bits so that

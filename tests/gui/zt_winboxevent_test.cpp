@@ -196,6 +196,31 @@ TEST_F(EventTest, TextInputStoresAtMostItsLongestText)
     EXPECT_EQ(std::memcmp(buffer + 4, "\xEE\xEE\xEE\xEE", 4), 0) << "nothing past the buffer";
 }
 
+TEST_F(EventTest, InputFieldsStayInsideTheClient)
+{
+    // Inputs of 40 characters whose fields reach past the client's right edge (302 pixels) and
+    // past its bottom (202): the first is edited in a narrower field, the second not at all;
+    // every pixel the edits drew outside the window would stay after it is killed.
+    zt_winbox_windowkill(w);
+    pattern();
+    const std::string before = screen();
+    w = zt_winbox_windowcreate("Events", client(150, 100), nullptr, 0, 100, 80);
+    char wide[41] = "Pas";
+    zt_twbressource& r = addcontrol(w, zt_wbressource_input, 250, 10, 8 * 40 + 6, 17);
+    r.max = 38, r.ptrchar = wide;
+    int32_t number = 7;
+    zt_twbressource& low = addcontrol(w, zt_wbressource_input, 10, 195, 8 * 40 + 6, 17);
+    low.min = 0, low.max = 100, low.ptrlong = &number;
+    zt_winbox_windowdisplay(w);
+    EXPECT_EQ(test({zt_testpress(cx(260), cy(15)), zt_testkey('e'), zt_testkey(13)}), 0);
+    EXPECT_STREQ(wide, "Pase");
+    EXPECT_EQ(test({zt_testpress(cx(20), cy(198)), zt_testkey('5'), zt_testkey(13)}), 0);
+    EXPECT_EQ(number, 7);
+    zt_winbox_windowkill(w);
+    w = nullptr;
+    EXPECT_TRUE(screen() == before);
+}
+
 struct ScrollerCase
 {
     const char* zone;

@@ -166,6 +166,27 @@ TEST_F(WindowTest, TitleIsPrintedOnlyWhenItFits)
     EXPECT_EQ(frame(std::string(44, 'T')), untitled);
 }
 
+TEST_F(WindowTest, MenuTitlesStayInsideTheClient)
+{
+    // Titles of 14 characters are wider than their slot: the first reached left of the client,
+    // the last of a page past its right edge, over the frame and beyond the window.
+    for (int sizex : {60, 200, 263}) {
+        zt_twinboxmenu* menu = zt_winbox_createmenu();
+        for (const char* title : {"Choreographies", "Costumes", "Rehearsals", "Lights", "Music", "Stage",
+                                  "Performances", "Dancers", "Options", "Windows", "Help", "Extras and more"})
+            zt_winbox_addmenu(menu, title, "Open");
+        pattern();
+        const std::string before = screen();
+        zt_twbwindow* w = zt_winbox_windowcreate("Menu", client(sizex, 40, menu), menu, 0, 30, 40);
+        zt_winbox_windowdisplay(w);
+        EXPECT_EQ(changed(before),
+                  (std::array<int, 4>{30, 40, zt_winbox_windowframewidth(w), zt_winbox_windowframeheight(w)}))
+            << sizex;
+        zt_winbox_windowkill(w);
+        EXPECT_TRUE(screen() == before) << sizex;
+    }
+}
+
 class ControlDisplayTest : public WindowTest
 {
 protected:
@@ -241,6 +262,21 @@ TEST_F(ControlDisplayTest, CheckboxMarksAndInputTexts)
     number = -25;
     zt_winbox_windowdisplay(w);
     EXPECT_EQ(zt_testscreenhash(), shown);
+}
+
+TEST_F(ControlDisplayTest, InputTextsStayInsideTheClient)
+{
+    // Inputs that reach past the client's bottom and right edges, a text and a password.
+    char text[] = "Grand jete en tournant";
+    zt_twbressource& low = add(zt_wbressource_input, 10, w->sizey - 8, 200, 17);
+    low.ptrchar = text;
+    zt_twbressource& right = add(zt_wbressource_charpasswordinput, w->sizex - 30, 40, 200, 17);
+    right.ptrchar = text;
+    pattern();
+    const std::string before = screen();
+    zt_winbox_windowdisplay(w);
+    EXPECT_EQ(changed(before),
+              (std::array<int, 4>{20, 20, zt_winbox_windowframewidth(w), zt_winbox_windowframeheight(w)}));
 }
 
 TEST_F(ControlDisplayTest, DrawingIsClippedToTheClient)
