@@ -79,30 +79,6 @@ int log_print(const char* text, int n)
     return zt_file_error;
 }
 
-void setparameter(int slot, int value) { zt_plugin_callbacksetintparameter(slot, value); }
-void setparameter(int slot, const void* value) { zt_plugin_callbacksetvoidparameter(slot, const_cast<void*>(value)); }
-
-// Runs a dialog's hook with the arguments in the slots given; false when none is registered.
-template <class... A>
-bool runhook(int hookslot, int* result, std::initializer_list<int> slots, A... args)
-{
-    zt_tplugincallback* hook = zt_plugin_gethook(hookslot);
-    if (hook == nullptr)
-        return false;
-    const int* slot = slots.begin();
-    (setparameter(*slot++, args), ...);
-    *result = zt_plugin_callbackrunintfunction(hook);
-    return true;
-}
-
-void clear(char* text)
-{
-    if (text != nullptr)
-        text[0] = 0;
-}
-} // namespace
-
-namespace {
 // A skin picture of the "winbox/" folder and the state field that holds it.
 struct skin
 {

@@ -10,8 +10,6 @@
 #include <utility>
 
 namespace {
-constexpr const char kFile[] = "zt_bitmapdraw.cpp";
-
 bool drawnmode(int mode) { return static_cast<unsigned>(mode) <= 9; }
 int depthindex(int bits) { return bits / 8 - 1; }
 
