@@ -6,6 +6,7 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
@@ -301,9 +302,12 @@ void zt_winbox_showdirectconsol()
     zt_screen_flush();
 }
 
-// The wait for a click that should follow joins with the platform's waits, which end a run
-// whose scripted input is over; until then the report stays on the screen as it is.
-void zt_winbox_directconsol() { zt_winbox_showdirectconsol(); }
+// The report stays on the screen until a mouse button is pressed.
+void zt_winbox_directconsol()
+{
+    zt_winbox_showdirectconsol();
+    zt_mouse_display();
+}
 
 namespace {
 int zt_gwinbox_install() { return zt_winbox_install(); }
@@ -406,6 +410,8 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_printdirectconsol", zt_gwinbox_printdirectconsol},
         {"zt_winbox_getconsolnbline", zt_gwinbox_getconsolnbline},
         {"zt_winbox_getconsolline", zt_gwinbox_getconsolline},
+        {"zt_winbox_consol", zt_gwinbox_consol},
+        {"zt_winbox_showconsol", zt_gwinbox_showconsol},
         {"zt_winbox_showdirectconsol", zt_gwinbox_showdirectconsol},
         {"zt_winbox_directconsol", zt_gwinbox_directconsol},
         {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},

@@ -104,6 +104,7 @@ void zt_winbox_printdirectconsol(const char* text, int colour);
 // Draws the last 27 lines of the console ring full screen in white, without windows, and
 // presents the frame: the display of fatal reports.
 void zt_winbox_showdirectconsol();
+// The same, then waits until a mouse button is pressed.
 void zt_winbox_directconsol();
 
 // Dialogs. A host replaces each by registering a hook under its name followed by "cb"; the hook

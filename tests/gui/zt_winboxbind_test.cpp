@@ -61,6 +61,8 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_printdirectconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_getconsolnbline", ZT_VEK_TYPEINT},
                                          {"zt_winbox_getconsolline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_consol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_showconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_showdirectconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_directconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowcreate", ZT_VEK_TYPEPOINTER},
