@@ -7,9 +7,15 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
+#include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxselectcolor.hpp"
+#include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
@@ -405,6 +411,13 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_rollmenu", zt_gwinbox_rollmenu},
         {"zt_winbox_menu", zt_gwinbox_menu},
         {"zt_winbox_menudynamic", zt_gwinbox_menudynamic},
+        {"zt_winbox_fileselect", zt_gwinbox_fileselect},
+        {"zt_winbox_system", zt_gwinbox_system},
+        {"zt_winbox_request", zt_gwinbox_request},
+        {"zt_winbox_installprogress", zt_gwinbox_installprogress},
+        {"zt_winbox_progress", zt_gwinbox_progress},
+        {"zt_winbox_uninstallprogress", zt_gwinbox_uninstallprogress},
+        {"zt_winbox_screenselect", zt_gwinbox_screenselect},
         {"zt_winbox_printconsol", zt_gwinbox_printconsol},
         {"zt_winbox_printcolorconsol", zt_gwinbox_printcolorconsol},
         {"zt_winbox_printdirectconsol", zt_gwinbox_printdirectconsol},
@@ -414,6 +427,19 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_showconsol", zt_gwinbox_showconsol},
         {"zt_winbox_showdirectconsol", zt_gwinbox_showdirectconsol},
         {"zt_winbox_directconsol", zt_gwinbox_directconsol},
+        {"zt_winbox_addselect", zt_gwinbox_addselect},
+        {"zt_winbox_getnbselect", zt_gwinbox_getnbselect},
+        {"zt_winbox_getselect", zt_gwinbox_getselect},
+        {"zt_winbox_select", zt_gwinbox_select},
+        {"zt_winbox_listselect", zt_gwinbox_listselect},
+        {"zt_winbox_freeselect", zt_gwinbox_freeselect},
+        {"zt_winbox_createtreeselect", zt_gwinbox_createtreeselect},
+        {"zt_winbox_addtreeselect", zt_gwinbox_addtreeselect},
+        {"zt_winbox_getnbtreeselect", zt_gwinbox_getnbtreeselect},
+        {"zt_winbox_gettreeselect", zt_gwinbox_gettreeselect},
+        {"zt_winbox_treeselect", zt_gwinbox_treeselect},
+        {"zt_winbox_closetreeselect", zt_gwinbox_closetreeselect},
+        {"zt_winbox_selectcolor", zt_gwinbox_selectcolor},
         {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},
         {"zt_winbox_windowdisplay", zt_gwinbox_windowdisplay},
         {"zt_winbox_windowrefresh", zt_gwinbox_windowrefresh},
@@ -431,6 +457,30 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_windowinputpassword", zt_gwinbox_windowinputpassword},
         {"zt_winbox_windowkill", zt_gwinbox_windowkill},
         {"zt_winbox_windowcreatebitmap", zt_gwinbox_windowcreatebitmap},
+        {"zt_winbox_windowcreatetextressource", zt_gwinbox_windowcreatetextressource},
+        {"zt_winbox_windowcreatecheckboxressource", zt_gwinbox_windowcreatecheckboxressource},
+        {"zt_winbox_windowcreateinvcheckboxressource", zt_gwinbox_windowcreateinvcheckboxressource},
+        {"zt_winbox_windowcreatebuttonressource", zt_gwinbox_windowcreatebuttonressource},
+        {"zt_winbox_windowcreateinvisiblebuttonressource", zt_gwinbox_windowcreateinvisiblebuttonressource},
+        {"zt_winbox_windowcreateintinputressource", zt_gwinbox_windowcreateintinputressource},
+        {"zt_winbox_windowcreatecharinputressource", zt_gwinbox_windowcreatecharinputressource},
+        {"zt_winbox_windowcreatelineressource", zt_gwinbox_windowcreatelineressource},
+        {"zt_winbox_windowcreatecolorressource", zt_gwinbox_windowcreatecolorressource},
+        {"zt_winbox_windowcreateboxressource", zt_gwinbox_windowcreateboxressource},
+        {"zt_winbox_windowcreateblackboxressource", zt_gwinbox_windowcreateblackboxressource},
+        {"zt_winbox_windowcreatewhiteboxressource", zt_gwinbox_windowcreatewhiteboxressource},
+        {"zt_winbox_windowcreategroupboxressource", zt_gwinbox_windowcreategroupboxressource},
+        {"zt_winbox_windowcreatehscrollerressource", zt_gwinbox_windowcreatehscrollerressource},
+        {"zt_winbox_windowcreatevscrollerressource", zt_gwinbox_windowcreatevscrollerressource},
+        {"zt_winbox_windowcreatesimplebuttonressource", zt_gwinbox_windowcreatesimplebuttonressource},
+        {"zt_winbox_windowcreatecharpasswordinputressource", zt_gwinbox_windowcreatecharpasswordinputressource},
+        {"zt_winbox_windowgetposxressource", zt_gwinbox_windowgetposxressource},
+        {"zt_winbox_windowgetposyressource", zt_gwinbox_windowgetposyressource},
+        {"zt_winbox_windowgetsizexressource", zt_gwinbox_windowgetsizexressource},
+        {"zt_winbox_windowgetsizeyressource", zt_gwinbox_windowgetsizeyressource},
+        {"zt_winbox_windowgetrealposxressource", zt_gwinbox_windowgetrealposxressource},
+        {"zt_winbox_windowgetrealposyressource", zt_gwinbox_windowgetrealposyressource},
+        {"zt_winbox_windowtestressource", zt_gwinbox_windowtestressource},
         {"zt_winbox_windowgetposx", zt_gwinbox_windowgetposx},
         {"zt_winbox_windowgetposy", zt_gwinbox_windowgetposy},
         {"zt_winbox_windowsetpos", zt_gwinbox_windowsetpos},
@@ -438,6 +488,10 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_windowgetheadsizey", zt_gwinbox_windowgetheadsizey},
         {"zt_winbox_windowgetuserposx", zt_gwinbox_windowgetuserposx},
         {"zt_winbox_windowgetuserposy", zt_gwinbox_windowgetuserposy},
+        {"zt_winbox_modify", zt_gwinbox_modify},
+        {"zt_winbox_stringmodify", zt_gwinbox_stringmodify},
+        {"zt_winbox_idmodify", zt_gwinbox_idmodify},
+        {"zt_winbox_passwordmodify", zt_gwinbox_passwordmodify},
         {"zt_winbox_texteditornew", zt_gwinbox_texteditornew},
         {"zt_winbox_texteditorload", zt_gwinbox_texteditorload},
         {"zt_winbox_texteditorloadchunck", zt_gwinbox_texteditorloadchunck},
@@ -470,62 +524,9 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_texteditorconverttobuffer", zt_gwinbox_texteditorconverttobuffer},
         {"zt_winbox_texteditorgetstartupcursor", zt_gwinbox_texteditorgetstartupcursor},
         {"zt_winbox_texteditorsetstartupcursor", zt_gwinbox_texteditorsetstartupcursor},
+        {"zt_winbox_texteditor", zt_gwinbox_texteditor},
     };
     return zt_vek_registerbindings(vekclass, bindings);
-}
-
-int zt_winbox_fileselect(const char* title, const char* filter, char* name, int x, int y)
-{
-    int result = 0;
-    if (runhook(ZT_PLUGIN_WINBOX_FILESELECTCB, &result, {0, 1, 2, 3, 4}, static_cast<const void*>(title),
-                static_cast<const void*>(filter), static_cast<const void*>(name), x, y))
-        return result;
-    clear(name);
-    return 0;
-}
-
-void zt_winbox_addselect(int id, const char* text, int)
-{
-    int result;
-    runhook(ZT_PLUGIN_WINBOX_ADDSELECTCB, &result, {0, 1}, id, static_cast<const void*>(text));
-}
-
-int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int flags)
-{
-    int result = -1;
-    if (runhook(ZT_PLUGIN_WINBOX_SELECTCB, &result, {0, 2, 3, 4, 5}, static_cast<const void*>(title),
-                static_cast<const void*>(text), x, y, flags)) {
-        if (id != nullptr)
-            *id = zt_plugin_callbackgetintparameter(1);
-        return result;
-    }
-    clear(text);
-    return -1;
-}
-
-int zt_winbox_listselect(int* id, char* text, int x, int y, int flags)
-{
-    int result = -1;
-    if (runhook(ZT_PLUGIN_WINBOX_LISTSELECTCB, &result, {1, 2, 3, 4}, static_cast<const void*>(text), x, y, flags)) {
-        if (id != nullptr)
-            *id = zt_plugin_callbackgetintparameter(0);
-        return result;
-    }
-    clear(text);
-    return -1;
-}
-
-int zt_winbox_request(const char* text, int x, int y)
-{
-    int result = 0;
-    if (runhook(ZT_PLUGIN_WINBOX_REQUESTCB, &result, {0, 1, 2}, static_cast<const void*>(text), x, y))
-        return result;
-    if (zt_driver_isconsolemode() == 0) {
-        zt_winbox_printconsol("");
-        zt_winbox_printconsol(text);
-    }
-    zt_winbox_printconsol("Ok.");
-    return 0;
 }
 
 zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y)

@@ -68,6 +68,8 @@ struct zt_twinbox
     char directory[512];
     int32_t nbselect;
     zt_twinboxselect* select;
+    int32_t selectfirst;     // first line shown by the Selector, kept from one run to the next
+    int32_t listselectfirst; // the same for the List selector
     int32_t nbtexteditorbuffer;
     char (*texteditorbuffer)[512];
     int32_t texteditorcursorx; // start cursor of the text editor window
@@ -107,24 +109,9 @@ void zt_winbox_showdirectconsol();
 // The same, then waits until a mouse button is pressed.
 void zt_winbox_directconsol();
 
-// Dialogs. A host replaces each by registering a hook under its name followed by "cb"; the hook
-// gets the arguments in the parameter slots and its int result is the dialog's. The toolkit's
-// windows come with its skins: until then a dialog without a hook shows nothing and answers as
-// one the user cancelled, but for the request, which answers as in console mode (Ok).
-// File selector: name receives the chosen file, or stays empty. Hook slots: 0 title, 1 filter,
-// 2 name buffer, 3 x, 4 y.
-int zt_winbox_fileselect(const char* title, const char* filter, char* name, int x, int y);
-// Adds a line to the pending selection list (hook slots 0 id, 1 text).
-void zt_winbox_addselect(int id, const char* text, int colour);
-// Selector over the pending list: the chosen line's index, or -1; the line's id and text go
-// to id and text when given. Hook slots 0 title, 2 text, 3 x, 4 y, 5 flags; id from int slot 1.
-int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int flags);
-// The same as a list. Hook slots 1 text, 2 x, 3 y, 4 flags; id from int slot 0.
-int zt_winbox_listselect(int* id, char* text, int x, int y, int flags);
-// Question box: 0 for Ok, -1 for Cancel. Hook slots 0 text, 1 x, 2 y.
-int zt_winbox_request(const char* text, int x, int y);
-// Field editor: the edited field. Hook slots 0 field, 1 title, 2 tree, 3 x, 4 y, run for a
-// pointer.
+// The field editor, answered only through its host hook (its name followed by "cb") until the
+// engine tools bring its window: the edited field, or the field unedited without a hook. Hook
+// slots 0 field, 1 title, 2 tree, 3 x, 4 y, run for a pointer.
 zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y);
 
 // Copies ring line index (at most 70 characters, zero-terminated) into out, which holds 71

@@ -6,6 +6,7 @@
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxselectcolor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -203,7 +204,7 @@ void scroller(step& s, const zt_twbressource& r)
 // nbchar - 1 bytes.
 void input(step& s, zt_twbressource& r)
 {
-    auto edit = r.type == zt_wbressource_passwordinput ? zt_winbox_windowinputpassword : zt_winbox_windowinput;
+    auto edit = r.type == zt_wbressource_charpasswordinput ? zt_winbox_windowinputpassword : zt_winbox_windowinput;
     char text[512] = "";
     if (r.ptrlong != nullptr) {
         zt_str_inttodec(text, *r.ptrlong);
@@ -231,7 +232,7 @@ void act(step& s, zt_twbressource& r)
             *r.ptrlong = *r.ptrlong == r.comp ? 0 : r.comp;
         break;
     case zt_wbressource_input:
-    case zt_wbressource_passwordinput: input(s, r); break;
+    case zt_wbressource_charpasswordinput: input(s, r); break;
     case zt_wbressource_color:
         zt_winbox_selectcolor(r.ptralpha, r.ptrred, r.ptrgreen, r.ptrblue);
         zt_bitmap_drawbox(s.win->bitmap, r.posx + 2, r.posy + 2, r.sizex - 4, r.sizey - 4, ptr_twinbox.color4.alpha,

@@ -150,7 +150,7 @@ void drawinputtext(zt_twbwindow* win, const zt_twbressource& r)
     const int room = std::clamp((r.sizex - 6) >> 3, 0, 511);
     if (zt_str_getsize(text) > room)
         text[room] = 0;
-    if (r.type == zt_wbressource_passwordinput)
+    if (r.type == zt_wbressource_charpasswordinput)
         zt_winbox_windowprintpassword(win, text, r.posx + 3, r.posy + 3, 1, 0);
     else
         zt_winbox_windowprint(win, text, r.posx + 3, r.posy + 3, 1, 0);
@@ -190,7 +190,7 @@ void drawcontrol(zt_twbwindow* win, const zt_twbressource& r)
             drawmark(win, r);
         break;
     case zt_wbressource_input:
-    case zt_wbressource_passwordinput: drawinputtext(win, r); break;
+    case zt_wbressource_charpasswordinput: drawinputtext(win, r); break;
     case zt_wbressource_color:
         zt_bitmap_drawbox(win->bitmap, r.posx + 2, r.posy + 2, r.sizex - 4, r.sizey - 4, ptr_twinbox.color4.alpha,
                           *r.ptrred, *r.ptrgreen, *r.ptrblue, 0, 255, 255, 255, 255);

@@ -34,7 +34,7 @@ enum zt_wbressourcetype
     zt_wbressource_hscroller,
     zt_wbressource_vscroller,
     zt_wbressource_simplebutton,
-    zt_wbressource_passwordinput,
+    zt_wbressource_charpasswordinput,
 };
 
 // A control of a window; the values it binds belong to the caller.

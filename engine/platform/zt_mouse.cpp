@@ -308,9 +308,11 @@ void zt_mouse_display()
         zt_mouse_setarrow(x, y);
         ptr_tmouse.idle = 0;
         zt_screen_flush();
-        do {
+        // The flip reads the remotes too: a press it saw is answered before a read turns it
+        // into a held button, which the wait would never see (a click made while the pointer
+        // still glides).
+        while (ptr_tmouse.posx == x && ptr_tmouse.posy == y && !buttonpressed())
             zt_driver_readinput();
-        } while (ptr_tmouse.posx == x && ptr_tmouse.posy == y && !buttonpressed());
         zt_mouse_resetarrow(x, y);
     } while (!buttonpressed());
 }

@@ -42,6 +42,8 @@ struct options
 };
 
 options g_options;
+// Set when the engine's main loop starts: from then on the loop itself ends the run.
+bool g_mainloop = false;
 
 void usage(FILE* out)
 {
@@ -149,12 +151,26 @@ bool check()
     return true;
 }
 
+// Whether the run's input is over: the window closed, or the event file ended (a windowed run
+// without one lasts until its window closes).
+bool inputover(uint32_t count)
+{
+    if (g_options.window && (host_window_closed() || g_options.events.empty()))
+        return host_window_closed();
+    return host_events_finished(count);
+}
+
+// Whether something scripts the run's input: an event file or a person at the window.
+bool scripted() { return !g_options.events.empty() || g_options.window; }
+
 // At each retrace the event file moves on, and its key table reaches the engine's.
 void retrace(uint32_t count)
 {
-    // A limit reached before the main loop (during the splash) ends the run here, with the sound
-    // mix made up to now and its WAV file completed as a normal stop does.
-    if (g_options.frames > 0 && count > static_cast<uint32_t>(g_options.frames)) {
+    // A limit reached before the main loop (during the splash), or the input's end while the
+    // boot script still runs (a dialog's loop waiting for a click that will not come), ends the
+    // run here, with the sound mix made up to now and its WAV file completed as a normal stop.
+    if ((g_options.frames > 0 && count > static_cast<uint32_t>(g_options.frames)) ||
+        (!g_mainloop && scripted() && inputover(count))) {
         host_audio_axquit();
         host_os_exit(HOST_EXIT_STOP);
     }
@@ -192,9 +208,7 @@ bool running()
     uint32_t count = host_vi_getretracecount();
     if (g_options.frames > 0 && count >= static_cast<uint32_t>(g_options.frames))
         return false;
-    if (g_options.window && (host_window_closed() || g_options.events.empty()))
-        return !host_window_closed();
-    return !host_events_finished(count);
+    return !inputover(count);
 }
 } // namespace
 
@@ -225,6 +239,7 @@ int main(int argc, char** argv)
     bool started = zt_quindral::install(mode) != 0;
     if (started) {
         zt_quindral_command(g_options.command.c_str());
+        g_mainloop = true;
         while (running())
             zt_mouse_displaydynamic();
         zt_quindral::uninstall();

@@ -120,8 +120,10 @@ TEST_F(QuindralInstallTest, SplashOnTheDiscWinsOverTheBuiltInOne)
     zt_quindral_install(0);
     ASSERT_FALSE(zt_testframes().empty());
     // Red 248 (31 in five bits) over the whole 640 x 528 frame, under the name texts that the
-    // toolkit's fonts will print.
-    EXPECT_EQ(zt_testframes().back().brightness, 31u * 640u * 528u);
+    // toolkit's fonts print in white: they add their green and blue on a few percent of it.
+    const uint64_t allred = 31u * 640u * 528u;
+    EXPECT_GE(zt_testframes().back().brightness, allred);
+    EXPECT_LT(zt_testframes().back().brightness, allred + (63u + 31u) * 640u * 528u / 20u);
 }
 
 TEST_F(QuindralInstallTest, FirstScreenModeComesFromTheStartupOption)

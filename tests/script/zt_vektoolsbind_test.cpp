@@ -1,7 +1,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vektools.hpp"
 
-#include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <map>
 #include <string>
@@ -32,12 +32,14 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundmixer.hpp"
 #include "engine/media/zt_videostream.hpp"
+#include "engine/media/zt_videostreamplayer.hpp"
 #include "engine/media/zt_virtualmem.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
@@ -187,12 +189,6 @@ TEST_F(VekToolsBind, ToolchainBindingsHaveTheirKinds)
     }
 }
 
-// Modules whose script interface has no declaration source yet: the standard header leaves out
-// exactly their names.
-const ginstallfunction kUndeclared[] = {zt_bitmap_ginstall, zt_videostream_ginstall, zt_screen_ginstall,
-                                        zt_sound_ginstall,  zt_soundmixer_ginstall,  zt_virtualmem_ginstall,
-                                        zt_font_ginstall,   zt_winbox_ginstall};
-
 // The result kind a declaration's result type gives a call.
 int resultkind(const char* text)
 {
@@ -221,14 +217,9 @@ std::map<std::string, int> standarddeclarations()
 }
 
 // The standard header declares every name zt_vektools_ginstall binds, with the kind it binds it
-// with, and nothing else (but for the modules not declared yet).
+// with, and nothing else.
 TEST_F(VekToolsBind, StandardHeaderDeclaresWhatIsBound)
 {
-    std::vector<std::string> undeclared;
-    for (ginstallfunction ginstall : kUndeclared) {
-        const std::vector<std::string> module = namesof(ginstall);
-        undeclared.insert(undeclared.end(), module.begin(), module.end());
-    }
     zt_vektools_registerplugincallback();
     const std::vector<std::string> published = publishednames();
     zt_plugin_callbackfree();
@@ -243,15 +234,121 @@ TEST_F(VekToolsBind, StandardHeaderDeclaresWhatIsBound)
     for (int i = 0; i < static_cast<int>(published.size()); i++) {
         const std::string& name = published[i];
         const auto found = declared.find(name);
-        const bool expected = std::find(undeclared.begin(), undeclared.end(), name) == undeclared.end();
-        EXPECT_EQ(found != declared.end(), expected) << name;
-        if (found == declared.end())
+        if (found == declared.end()) {
+            ADD_FAILURE() << "bound but not declared: " << name;
             continue;
+        }
         EXPECT_EQ(found->second, b.operand(i, 0)->ivalue) << name;
         declared.erase(found);
     }
     for (const auto& [name, kind] : declared)
         ADD_FAILURE() << "declared but not bound: " << name;
+}
+
+// The records the standard header gives scripts, with the engine's layout: every field at the
+// offset the engine's own record has it, and the record's whole size.
+struct recordlayout
+{
+    const char* type;
+    size_t size;
+    std::vector<std::pair<const char*, size_t>> fields;
+};
+
+#define ZT_FIELD(record, field)                                                                                        \
+    {                                                                                                                  \
+#record "_" #field, offsetof(record, field)                                                                    \
+    }
+const recordlayout kRecords[] = {
+    {"zt_tbitmap",
+     sizeof(zt_tbitmap),
+     {ZT_FIELD(zt_tbitmap, name), ZT_FIELD(zt_tbitmap, wrapper), ZT_FIELD(zt_tbitmap, deletecallback),
+      ZT_FIELD(zt_tbitmap, sizex), ZT_FIELD(zt_tbitmap, sizey), ZT_FIELD(zt_tbitmap, bitpixel),
+      ZT_FIELD(zt_tbitmap, crunch), ZT_FIELD(zt_tbitmap, size), ZT_FIELD(zt_tbitmap, palette),
+      ZT_FIELD(zt_tbitmap, picture)}},
+    {"zt_tscreenmode",
+     sizeof(zt_tscreenmode),
+     {ZT_FIELD(zt_tscreenmode, drivername), ZT_FIELD(zt_tscreenmode, width), ZT_FIELD(zt_tscreenmode, height),
+      ZT_FIELD(zt_tscreenmode, bitpixel), ZT_FIELD(zt_tscreenmode, buffer1), ZT_FIELD(zt_tscreenmode, buffer2),
+      ZT_FIELD(zt_tscreenmode, driverid)}},
+    {"zt_tfont",
+     sizeof(zt_tfont),
+     {ZT_FIELD(zt_tfont, parentclass), ZT_FIELD(zt_tfont, deleteclass), ZT_FIELD(zt_tfont, name),
+      ZT_FIELD(zt_tfont, bitmap), ZT_FIELD(zt_tfont, materialindex), ZT_FIELD(zt_tfont, startchar),
+      ZT_FIELD(zt_tfont, nbchar), ZT_FIELD(zt_tfont, type), ZT_FIELD(zt_tfont, charsizex),
+      ZT_FIELD(zt_tfont, charsizey), ZT_FIELD(zt_tfont, screensizex), ZT_FIELD(zt_tfont, screensizey),
+      ZT_FIELD(zt_tfont, nbcharx), ZT_FIELD(zt_tfont, proportionnalsizex), ZT_FIELD(zt_tfont, spacesizex),
+      ZT_FIELD(zt_tfont, separator), ZT_FIELD(zt_tfont, linkedfont)}},
+    {"zt_tfonteffect",
+     sizeof(zt_tfonteffect),
+     {ZT_FIELD(zt_tfonteffect, offsety), ZT_FIELD(zt_tfonteffect, alpha), ZT_FIELD(zt_tfonteffect, red),
+      ZT_FIELD(zt_tfonteffect, green), ZT_FIELD(zt_tfonteffect, blue), ZT_FIELD(zt_tfonteffect, italicoffset)}},
+    {"zt_tsound",
+     sizeof(zt_tsound),
+     {ZT_FIELD(zt_tsound, name), ZT_FIELD(zt_tsound, parentclass), ZT_FIELD(zt_tsound, deletecallback),
+      ZT_FIELD(zt_tsound, frequency), ZT_FIELD(zt_tsound, stereo), ZT_FIELD(zt_tsound, size),
+      ZT_FIELD(zt_tsound, buffer), ZT_FIELD(zt_tsound, crunch), ZT_FIELD(zt_tsound, crunchsize)}},
+    {"zt_tsoundmixervoice",
+     sizeof(zt_tsoundmixervoice),
+     {ZT_FIELD(zt_tsoundmixervoice, flags), ZT_FIELD(zt_tsoundmixervoice, position),
+      ZT_FIELD(zt_tsoundmixervoice, estimated), ZT_FIELD(zt_tsoundmixervoice, frequency),
+      ZT_FIELD(zt_tsoundmixervoice, panning), ZT_FIELD(zt_tsoundmixervoice, volume),
+      ZT_FIELD(zt_tsoundmixervoice, stereo), ZT_FIELD(zt_tsoundmixervoice, size), ZT_FIELD(zt_tsoundmixervoice, block),
+      ZT_FIELD(zt_tsoundmixervoice, data)}},
+    {"zt_tvideostream",
+     sizeof(zt_tvideostream),
+     {ZT_FIELD(zt_tvideostream, name),           ZT_FIELD(zt_tvideostream, parentclass),
+      ZT_FIELD(zt_tvideostream, deletecallback), ZT_FIELD(zt_tvideostream, filemode),
+      ZT_FIELD(zt_tvideostream, videokind),      ZT_FIELD(zt_tvideostream, soundkind),
+      ZT_FIELD(zt_tvideostream, videocrunch),    ZT_FIELD(zt_tvideostream, soundcrunch),
+      ZT_FIELD(zt_tvideostream, quantization),   ZT_FIELD(zt_tvideostream, maxsizeperframe),
+      ZT_FIELD(zt_tvideostream, sizex),          ZT_FIELD(zt_tvideostream, sizey),
+      ZT_FIELD(zt_tvideostream, framepersecond), ZT_FIELD(zt_tvideostream, soundfrequency),
+      ZT_FIELD(zt_tvideostream, soundstereo),    ZT_FIELD(zt_tvideostream, sampleperframe),
+      ZT_FIELD(zt_tvideostream, bitmap),         ZT_FIELD(zt_tvideostream, sound),
+      ZT_FIELD(zt_tvideostream, soundchannel),   ZT_FIELD(zt_tvideostream, nbframe),
+      ZT_FIELD(zt_tvideostream, currentframe),   ZT_FIELD(zt_tvideostream, videostate),
+      ZT_FIELD(zt_tvideostream, soundstate),     ZT_FIELD(zt_tvideostream, plugin)}},
+    {"zt_tvideoplayer",
+     sizeof(zt_tvideoplayer),
+     {ZT_FIELD(zt_tvideoplayer, stream), ZT_FIELD(zt_tvideoplayer, audiostream), ZT_FIELD(zt_tvideoplayer, flags),
+      ZT_FIELD(zt_tvideoplayer, offsetx), ZT_FIELD(zt_tvideoplayer, offsety), ZT_FIELD(zt_tvideoplayer, time)}},
+    {"zt_tvirtualmemblock",
+     sizeof(zt_tvirtualmemblock),
+     {ZT_FIELD(zt_tvirtualmemblock, previous), ZT_FIELD(zt_tvirtualmemblock, next),
+      ZT_FIELD(zt_tvirtualmemblock, addressprevious), ZT_FIELD(zt_tvirtualmemblock, addressnext),
+      ZT_FIELD(zt_tvirtualmemblock, used), ZT_FIELD(zt_tvirtualmemblock, address), ZT_FIELD(zt_tvirtualmemblock, size),
+      ZT_FIELD(zt_tvirtualmemblock, id), ZT_FIELD(zt_tvirtualmemblock, source), ZT_FIELD(zt_tvirtualmemblock, line)}},
+    {"zt_tvirtualmem",
+     sizeof(zt_tvirtualmem),
+     {ZT_FIELD(zt_tvirtualmem, base), ZT_FIELD(zt_tvirtualmem, total), ZT_FIELD(zt_tvirtualmem, highest),
+      ZT_FIELD(zt_tvirtualmem, idcounter), ZT_FIELD(zt_tvirtualmem, used), ZT_FIELD(zt_tvirtualmem, free),
+      ZT_FIELD(zt_tvirtualmem, descriptors)}},
+    {"zt_twinboxmenutitle",
+     sizeof(zt_twinboxmenutitle),
+     {ZT_FIELD(zt_twinboxmenutitle, name), ZT_FIELD(zt_twinboxmenutitle, nbentry),
+      ZT_FIELD(zt_twinboxmenutitle, entry)}},
+    {"zt_twinboxmenu", sizeof(zt_twinboxmenu), {ZT_FIELD(zt_twinboxmenu, nbtitle), ZT_FIELD(zt_twinboxmenu, title)}},
+};
+#undef ZT_FIELD
+
+TEST_F(VekToolsBind, StandardHeaderRecordsHaveTheEngineLayout)
+{
+    zt_vektools_loadstandardprecompiledheader();
+    zt_tstringarray* fields = ptr_tvekcontainer.fieldname;
+    for (const recordlayout& record : kRecords) {
+        const int type = zt_vek_compilegettype(record.type);
+        EXPECT_GE(type, 0) << record.type;
+        if (type >= 0)
+            EXPECT_EQ(zt_vek_compiletyperecord(type)->size, static_cast<int>(record.size)) << record.type;
+        for (const auto& [name, offset] : record.fields) {
+            const int index = zt_vek_compilefind(fields, name);
+            EXPECT_GE(index, 0) << name;
+            if (index >= 0)
+                EXPECT_EQ(zt_stringarray_getuserid(fields, index), static_cast<uint32_t>(offset)) << name;
+        }
+    }
+    zt_vek_precompile(zt_winbox_texteditornew());
+    zt_vek_free(zt_vek_finishprecompilation());
 }
 
 TEST_F(VekToolsBind, ToolchainBindingsReadAndWriteTheirArguments)

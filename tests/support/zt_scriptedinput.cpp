@@ -22,6 +22,8 @@ struct zt_scriptedinputhooks
     static int flush(zt_tvekcontainer*, zt_tplugin*)
     {
         g_input->mFrames.push_back(zt_testscreenhash());
+        if (g_input->mObserver)
+            g_input->mObserver(static_cast<int>(g_input->mFrames.size()) - 1);
         g_input->read();
         return 0;
     }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <vector>
 
 struct zt_tplugincallback;
@@ -41,6 +42,9 @@ public:
     const std::vector<uint64_t>& frames() const { return mFrames; }
     // Readings still unread.
     int remaining() const { return static_cast<int>(mReadings.size() - mNext); }
+    // Runs at each flush, given the frame's number from 0, before the flush's reading: a test
+    // looks at the back buffer as a modal loop presents it.
+    void onflush(std::function<void(int)> observer) { mObserver = std::move(observer); }
 
 private:
     friend struct zt_scriptedinputhooks;
@@ -49,6 +53,7 @@ private:
     size_t mNext = 0;
     std::vector<int> mKeys;
     std::vector<uint64_t> mFrames;
+    std::function<void(int)> mObserver;
     std::vector<zt_tplugincallback*> mHooks;
 };
 

@@ -1,9 +1,10 @@
 // builtinpictures: makes the project's own pictures. The built-in archive of the engine shell
-// ("quindral_filebuffer.dsk": the splash picture and the mouse cursor, an arrow) goes to
-// engine/platform/, where the build embeds it; placeholders of the strap reminder pictures,
-// one pair per system language, go to the sample disc (samples/disc/wii/), and the pictures
-// sample's pictures and font to samples/pictures/. Run once from the
-// repository's top folder (builtinpictures <repository>); its output is checked in.
+// ("quindral_filebuffer.dsk": the splash picture and the window toolkit's skins, fonts and
+// mouse cursor, taken from a folder that winboxskins wrote) goes to engine/platform/, where the
+// build embeds it; placeholders of the strap reminder pictures, one pair per system language,
+// go to the sample disc (samples/disc/wii/), and the pictures sample's pictures and font to
+// samples/pictures/. Run once from the repository's top folder after winboxskins
+// (winboxskins <skins>; builtinpictures <repository> <skins>); its output is checked in.
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
@@ -15,12 +16,14 @@
 #include "engine/image/zt_bitmaptga.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 constexpr unsigned int kHeap = 4 * 1048576;
@@ -121,23 +124,6 @@ void splash()
 
 // The mouse cursor: an arrow with a black outline and a white inside, transparent around it;
 // its point is the picture's top-left pixel.
-void cursor()
-{
-    const char* const rows[] = {
-        "X           ", "XX          ", "X.X         ", "X..X        ", "X...X       ", "X....X      ", "X.....X     ",
-        "X......X    ", "X.......X   ", "X........X  ", "X.........X ", "X......XXXXX", "X...X..X    ", "X..XX..X    ",
-        "X.X  X..X   ", "XX   X..X   ", "X     X..X  ", "      X..X  ", "       XX   ",
-    };
-    zt_tbitmap* b = zt_bitmap_create("cursor", 12, 19, 32);
-    for (int y = 0; y < 19; y++)
-        for (int x = 0; x < 12; x++) {
-            char cell = rows[y][x];
-            colour c = cell == '.' ? colour{255, 255, 255} : colour{0, 0, 0};
-            pixel(b, x, y, c, cell == ' ' ? 0 : 255);
-        }
-    save(b, "winbox/cursor.pkd");
-}
-
 // A strap reminder placeholder: the picture's letter, the language's code and a loop standing
 // for the strap, on a colour of the language.
 void strap(char letter, const char* language, const char* code, colour tint)
@@ -224,15 +210,14 @@ void samplepictures()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: builtinpictures <repository folder>\n", stderr);
+    if (argc != 3) {
+        std::fputs("usage: builtinpictures <repository folder> <winboxskins folder>\n", stderr);
         return 2;
     }
     namespace fs = std::filesystem;
     const fs::path repository = argv[1];
     const fs::path staging = fs::temp_directory_path() / "builtinpictures";
     fs::remove_all(staging);
-    fs::create_directories(staging / "winbox");
     fs::create_directories(staging / "wii");
     fs::create_directories(staging / "pictures");
     zt_plugin_install();
@@ -241,12 +226,18 @@ int main(int argc, char** argv)
     host_disc_setroot(staging.c_str());
     zt_bitmap_install();
     splash();
-    cursor();
+    fs::copy(fs::path(argv[2]) / "winbox", staging / "winbox", fs::copy_options::recursive);
     straps();
     samplepictures();
     zt_filevirtual_createopen("quindral_filebuffer.dsk");
     int failed = zt_filevirtual_createaddfile("splashscreen.pkd", "splashscreen.pkd");
-    failed |= zt_filevirtual_createaddfile("winbox/cursor.pkd", "winbox/cursor.pkd");
+    // Sorted, so that the archive's bytes do not depend on the folder's listing order.
+    std::vector<std::string> skins;
+    for (const fs::directory_entry& e : fs::directory_iterator(staging / "winbox"))
+        skins.push_back("winbox/" + e.path().filename().string());
+    std::sort(skins.begin(), skins.end());
+    for (const std::string& name : skins)
+        failed |= zt_filevirtual_createaddfile(name.c_str(), name.c_str());
     zt_filevirtual_createclose();
     if (failed != 0) {
         std::fputs("builtinpictures: the archive could not be made\n", stderr);

@@ -162,18 +162,19 @@ void controls()
     save(check, "checkbox");
     scroller("hscroller", "hcursor", true);
     scroller("vscroller", "vcursor", false);
-    zt_tbitmap* bar = zt_bitmap_create("progressbar", 200, 12, 16);
+    zt_tbitmap* bar = zt_bitmap_create("progressbar", 200, 16, 16);
     for (int x = 0; x < 200; x++)
-        box(bar, x, 0, 1, 12, {40, 80 + x * 160 / 200, 40});
+        box(bar, x, 0, 1, 16, {40, 80 + x * 160 / 200, 40});
     save(bar, "progressbar");
-    // The colour picker: hue across, brightness down.
-    zt_tbitmap* picker = zt_bitmap_create("colorpck", 256, 128, 16);
-    for (int y = 0; y < 128; y++)
-        for (int x = 0; x < 256; x++) {
-            const int h = x * 6 / 256, f = x * 6 % 256, v = 255 - y * 2;
+    // The colour picker, drawn at twice its size: a chart of hue across and brightness down on
+    // the left, and grey room for the scrollers and inputs from x 200 on.
+    zt_tbitmap* picker = filled("colorpck", 350, 210, kGrey);
+    for (int y = 0; y < 180; y++)
+        for (int x = 0; x < 180; x++) {
+            const int h = x * 6 / 180, f = x * 6 % 180 * 255 / 179, v = 255 - y * 255 / 179;
             const int rise = f * v / 255, fall = (255 - f) * v / 255;
             const colour hues[6] = {{v, rise, 0}, {fall, v, 0}, {0, v, rise}, {0, fall, v}, {rise, 0, v}, {v, 0, fall}};
-            box(picker, x, y, 1, 1, hues[h]);
+            box(picker, x + 2, y + 2, 1, 1, hues[h]);
         }
     save(picker, "colorpck");
 }

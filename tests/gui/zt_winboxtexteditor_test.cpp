@@ -1,0 +1,172 @@
+#include "engine/core/zt_texteditor.hpp"
+#include "engine/gui/zt_winboxtexteditor.hpp"
+#include "tests/support/zt_guitest.hpp"
+#include "tests/support/zt_scriptedinput.hpp"
+
+#include <string>
+#include <vector>
+
+namespace {
+using readings = std::vector<zt_testreading>;
+
+void click(readings& input, int x, int y)
+{
+    input.push_back(zt_testmove(x, y));
+    input.push_back(zt_testpress(x, y));
+}
+
+// The editor window at (0, 0): its client starts at (6, 25), the text at (13, 30) in cells of
+// 8 x 12, and the header's close button ends at the frame's last column, 8 columns + 59.
+constexpr int kTextX = 13, kTextY = 30;
+int cellx(int column) { return kTextX + 8 * column + 2; }
+int celly(int line) { return kTextY + 12 * line + 5; }
+int closex(int columns) { return 8 * columns + 59 - 12; }
+
+class EditorTest : public ZtGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtGuiTest::SetUp();
+        document = zt_winbox_texteditornew();
+        for (const char* line : {"first", "second line", "third"})
+            zt_winbox_texteditorinsertline(document, line, -1, -1, -1);
+        zt_winbox_texteditorsetstartupcursor(0, 0);
+    }
+    void TearDown() override
+    {
+        zt_winbox_texteditorfree(document);
+        ZtGuiTest::TearDown();
+    }
+    int run(const readings& input, int flags, int columns = -1, int rows = -1)
+    {
+        zt_scriptedinput scripted(input);
+        return zt_winbox_texteditor("Text", &document, 0, 0, columns, rows, flags);
+    }
+    static std::pair<int, int> cursor()
+    {
+        int x, y;
+        zt_winbox_texteditorgetstartupcursor(&x, &y);
+        return {x, y};
+    }
+    zt_ttexteditor* document = nullptr;
+};
+
+TEST_F(EditorTest, WithoutADocumentNoWindowOpens)
+{
+    ptr_twinbox.texteditorviewx = ptr_twinbox.texteditorviewy = 5;
+    zt_ttexteditor* none = nullptr;
+    zt_scriptedinput scripted;
+    EXPECT_EQ(zt_winbox_texteditor("Text", nullptr, 0, 0, -1, -1, 0), 0);
+    EXPECT_EQ(zt_winbox_texteditor("Text", &none, 0, 0, -1, -1, 0), 0);
+    EXPECT_EQ(ptr_twinbox.texteditorviewx, 0);
+    EXPECT_EQ(ptr_twinbox.texteditorviewy, 0);
+}
+
+TEST_F(EditorTest, SelectModeAnswersTheClickedCellAsItIs)
+{
+    struct point
+    {
+        int column, line;
+    };
+    for (const point& p : {point{3, 1}, point{0, 0}, point{20, 10}}) {
+        readings input;
+        click(input, cellx(p.column), celly(p.line));
+        zt_ttexteditor* before = document;
+        EXPECT_EQ(run(input, ZT_TEXTEDITOR_SELECT), 1);
+        EXPECT_EQ(cursor(), std::make_pair(p.column, p.line)) << "beyond the document too";
+        EXPECT_EQ(document, before);
+        EXPECT_EQ(document->pack, 2) << "the document comes back packed";
+    }
+}
+
+TEST_F(EditorTest, OpensAtTheStartupCursorBroughtIntoTheDocument)
+{
+    struct start
+    {
+        int x, y, endx, endy;
+    };
+    const start cases[] = {{3, 1, 3, 1}, {99, 99, 5, 2}, {-4, -2, 0, 0}, {20, 0, 5, 0}};
+    for (const start& c : cases) {
+        zt_winbox_texteditorsetstartupcursor(c.x, c.y);
+        readings input;
+        click(input, closex(72), 5);
+        EXPECT_EQ(run(input, ZT_TEXTEDITOR_READONLY), 0);
+        EXPECT_EQ(cursor(), std::make_pair(c.endx, c.endy)) << c.x << ", " << c.y;
+    }
+}
+
+TEST_F(EditorTest, TextAreaSizes)
+{
+    // The close button finds the frame's width; a press just below the text box misses it and a
+    // press on its last row answers that row.
+    struct size
+    {
+        int columns, rows, textcolumns, textrows;
+    };
+    const size cases[] = {{-1, -1, 72, 36}, {10, 5, 48, 12}, {60, 20, 60, 20}};
+    for (const size& c : cases) {
+        readings input;
+        click(input, closex(c.textcolumns), 5);
+        EXPECT_NO_THROW(EXPECT_EQ(run(input, ZT_TEXTEDITOR_READONLY, c.columns, c.rows), 0)) << c.columns;
+        input.clear();
+        click(input, cellx(1), 27 + 12 * c.textrows + 6 + 3);
+        click(input, cellx(1), celly(c.textrows - 1));
+        EXPECT_NO_THROW(EXPECT_EQ(run(input, ZT_TEXTEDITOR_SELECT, c.columns, c.rows), 1)) << c.rows;
+        EXPECT_EQ(cursor().second, c.textrows - 1) << c.rows;
+    }
+}
+
+std::vector<std::string> g_asked;
+std::vector<int> g_answers;
+
+int requesthook(zt_tvekcontainer*, zt_tplugin*)
+{
+    g_asked.emplace_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)));
+    const int answer = g_answers.front();
+    g_answers.erase(g_answers.begin());
+    return answer;
+}
+
+TEST_F(EditorTest, ClosingAnEditableRunAsksFirst)
+{
+    g_asked.clear();
+    g_answers = {-1, 0};
+    zt_plugin_callbackinsert("zt_winbox_requestcb", requesthook);
+    readings input;
+    click(input, closex(72), 5);
+    click(input, closex(72), 5);
+    EXPECT_EQ(run(input, 0), 0);
+    EXPECT_EQ(g_asked, (std::vector<std::string>(2, "Do you want to quit Basic editor?")));
+}
+
+zt_ttexteditor* g_replacement;
+std::vector<std::string> g_slots;
+
+int editorhook(zt_tvekcontainer*, zt_tplugin*)
+{
+    g_slots = {static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0))};
+    for (int slot = 2; slot <= 6; slot++)
+        g_slots.push_back(std::to_string(zt_plugin_callbackgetintparameter(slot)));
+    auto* document = static_cast<zt_ttexteditor*>(zt_plugin_callbackgetvoidparameter(1));
+    g_slots.push_back(std::to_string(zt_winbox_texteditorgetnbline(document)));
+    zt_plugin_callbacksetvoidparameter(1, g_replacement);
+    return 3;
+}
+
+TEST_F(EditorTest, HookRunsInsteadAndHandsBackTheDocument)
+{
+    g_replacement = zt_winbox_texteditornew();
+    zt_plugin_callbackinsert("zt_winbox_texteditorcb", editorhook);
+    zt_ttexteditor* original = document;
+    EXPECT_EQ(zt_winbox_texteditor("Named", &document, 1, 2, 3, 4, 5), 3);
+    EXPECT_EQ(g_slots, (std::vector<std::string>{"Named", "1", "2", "3", "4", "5", "3"}));
+    EXPECT_EQ(document, g_replacement);
+    zt_winbox_texteditorfree(original);
+}
+
+TEST_F(EditorTest, InputThatRunsOutEndsTheRun)
+{
+    EXPECT_THROW(run({zt_testmove(100, 100)}, ZT_TEXTEDITOR_SELECT), zt_testinputend);
+}
+} // namespace
