@@ -11,6 +11,7 @@
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 zt_txarray* filevirtual_txarray = nullptr;
@@ -212,7 +213,7 @@ void extract_member(zt_tfilevirtual* archive, int index, void* buffer)
     zt_str_copy(line, "Extracting ");
     zt_str_append(line, name);
     zt_winbox_printconsol(line);
-    zt_winbox_directconsol();
+    zt_winbox_showconsol(-1, -1);
     copy_pieces(from, to, size, buffer);
     zt_file_close(from);
     zt_filereplace_close(name, to);

@@ -12,6 +12,7 @@
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
@@ -193,7 +194,7 @@ void zt_filevirtual_createopen(const char* name)
 {
     abandon();
     zt_winbox_printconsol("Filevirtual builder started.");
-    zt_winbox_directconsol();
+    zt_winbox_showconsol(-1, -1);
     zt_filereplace_open(name, &make.output, false);
     if (make.output < 0)
         return;
@@ -217,7 +218,7 @@ int zt_filevirtual_createaddfile(const char* source, const char* entryname)
     }
     if (make.directory == nullptr || size > INT_MAX - make.next)
         return -1;
-    zt_winbox_directconsol();
+    zt_winbox_showconsol(-1, -1);
     int copied = copy_member(source, size);
     int index = zt_stringarray_insertstring(make.directory, entryname);
     zt_stringarray_setuservalue(make.directory, index, static_cast<uint32_t>(copied));
@@ -233,13 +234,13 @@ int zt_filevirtual_createaddpackfile(const char* source, const char* entryname, 
         report("Error: File not found!", source);
         return -1;
     }
-    zt_winbox_directconsol();
+    zt_winbox_showconsol(-1, -1);
     void* buffer = read_whole(source, size);
     zt_filememory_directcreate(kPackage);
     zt_packfile_save(kPackage, source, buffer, method, size);
     zt_mem_deallocdebug(buffer, kFile, __LINE__);
     print_compression(source, zt_file_getsize(kPackage), size);
-    zt_winbox_directconsol();
+    zt_winbox_showconsol(-1, -1);
     int result = zt_filevirtual_createaddfile(kPackage, entryname);
     zt_filememory_uninstall(kPackage);
     return result;
@@ -267,7 +268,7 @@ void zt_filevirtual_createclose()
     zt_stringarray_free(make.directory);
     make = kClosed;
     zt_winbox_printconsol("Filevirtual builder terminated.");
-    zt_winbox_directconsol();
+    zt_winbox_showconsol(-1, -1);
 }
 
 int zt_filevirtual_createadddirectorysort(void* a, void* b, void*)

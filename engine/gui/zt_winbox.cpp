@@ -3,8 +3,10 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
@@ -282,9 +284,12 @@ void zt_winbox_showdirectconsol()
     zt_screen_flush();
 }
 
-// The wait for a click that should follow joins with the platform's waits, which end a run
-// whose scripted input is over; until then the report stays on the screen as it is.
-void zt_winbox_directconsol() { zt_winbox_showdirectconsol(); }
+// The report stays on the screen until a mouse button is pressed.
+void zt_winbox_directconsol()
+{
+    zt_winbox_showdirectconsol();
+    zt_mouse_display();
+}
 
 namespace {
 int zt_gwinbox_install() { return zt_winbox_install(); }
@@ -394,6 +399,8 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_printdirectconsol", zt_gwinbox_printdirectconsol},
         {"zt_winbox_getconsolnbline", zt_gwinbox_getconsolnbline},
         {"zt_winbox_getconsolline", zt_gwinbox_getconsolline},
+        {"zt_winbox_consol", zt_gwinbox_consol},
+        {"zt_winbox_showconsol", zt_gwinbox_showconsol},
         {"zt_winbox_showdirectconsol", zt_gwinbox_showdirectconsol},
         {"zt_winbox_directconsol", zt_gwinbox_directconsol},
         {"zt_winbox_addselect", zt_gwinbox_addselect},
@@ -461,6 +468,38 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_stringmodify", zt_gwinbox_stringmodify},
         {"zt_winbox_idmodify", zt_gwinbox_idmodify},
         {"zt_winbox_passwordmodify", zt_gwinbox_passwordmodify},
+        {"zt_winbox_texteditornew", zt_gwinbox_texteditornew},
+        {"zt_winbox_texteditorload", zt_gwinbox_texteditorload},
+        {"zt_winbox_texteditorloadchunck", zt_gwinbox_texteditorloadchunck},
+        {"zt_winbox_texteditorsave", zt_gwinbox_texteditorsave},
+        {"zt_winbox_texteditorsavechunck", zt_gwinbox_texteditorsavechunck},
+        {"zt_winbox_texteditorloadtxt", zt_gwinbox_texteditorloadtxt},
+        {"zt_winbox_texteditorsavetxt", zt_gwinbox_texteditorsavetxt},
+        {"zt_winbox_texteditorfree", zt_gwinbox_texteditorfree},
+        {"zt_winbox_texteditorcreatefrombuffer", zt_gwinbox_texteditorcreatefrombuffer},
+        {"zt_winbox_texteditorcrunch", zt_gwinbox_texteditorcrunch},
+        {"zt_winbox_texteditorencrypt", zt_gwinbox_texteditorencrypt},
+        {"zt_winbox_texteditordecrypt", zt_gwinbox_texteditordecrypt},
+        {"zt_winbox_texteditorcopy", zt_gwinbox_texteditorcopy},
+        {"zt_winbox_texteditorcmp", zt_gwinbox_texteditorcmp},
+        {"zt_winbox_texteditorcmpcase", zt_gwinbox_texteditorcmpcase},
+        {"zt_winbox_texteditorgetname", zt_gwinbox_texteditorgetname},
+        {"zt_winbox_texteditorsetname", zt_gwinbox_texteditorsetname},
+        {"zt_winbox_texteditorinsertline", zt_gwinbox_texteditorinsertline},
+        {"zt_winbox_texteditordeleteline", zt_gwinbox_texteditordeleteline},
+        {"zt_winbox_texteditorinsertblock", zt_gwinbox_texteditorinsertblock},
+        {"zt_winbox_texteditordeleteblock", zt_gwinbox_texteditordeleteblock},
+        {"zt_winbox_texteditorinsertbitmap", zt_gwinbox_texteditorinsertbitmap},
+        {"zt_winbox_texteditordeletebitmap", zt_gwinbox_texteditordeletebitmap},
+        {"zt_winbox_texteditorgetnbbitmap", zt_gwinbox_texteditorgetnbbitmap},
+        {"zt_winbox_texteditorgetptrbitmap", zt_gwinbox_texteditorgetptrbitmap},
+        {"zt_winbox_texteditorgetline", zt_gwinbox_texteditorgetline},
+        {"zt_winbox_texteditorsetline", zt_gwinbox_texteditorsetline},
+        {"zt_winbox_texteditorgetnbline", zt_gwinbox_texteditorgetnbline},
+        {"zt_winbox_texteditordeleteallline", zt_gwinbox_texteditordeleteallline},
+        {"zt_winbox_texteditorconverttobuffer", zt_gwinbox_texteditorconverttobuffer},
+        {"zt_winbox_texteditorgetstartupcursor", zt_gwinbox_texteditorgetstartupcursor},
+        {"zt_winbox_texteditorsetstartupcursor", zt_gwinbox_texteditorsetstartupcursor},
         {"zt_winbox_texteditor", zt_gwinbox_texteditor},
     };
     return zt_vek_registerbindings(vekclass, bindings);

@@ -106,6 +106,7 @@ void zt_winbox_printdirectconsol(const char* text, int colour);
 // Draws the last 27 lines of the console ring full screen in white, without windows, and
 // presents the frame: the display of fatal reports.
 void zt_winbox_showdirectconsol();
+// The same, then waits until a mouse button is pressed.
 void zt_winbox_directconsol();
 
 // The field editor, answered only through its host hook (its name followed by "cb") until the

@@ -1,11 +1,85 @@
 #include "engine/gui/zt_winboxconsol.hpp"
 
+#include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_str.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
+#include "engine/gui/zt_winboxevent.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
+#include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxwindow.hpp"
+#include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_keyboard.hpp"
+#include "engine/platform/zt_mouse.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
-// The windows themselves join with the controls they are built from; until then only a host's
-// hooks show the console.
+#include <algorithm>
+
+namespace {
+// The newest 27 ring lines are in view when a display opens.
+constexpr int kFirstShown = 473;
+constexpr int kCommandLength = 65;
+
+// The window's scroller moves the first shown line over [0, 473]; its bounds live as long as
+// the window.
+struct consolwindow
+{
+    zt_twbwindow* window = nullptr;
+    int32_t scrollmin = 0;
+    int32_t scrollmax = 474;
+};
+
+void createconsol(consolwindow& c, int x, int y)
+{
+    zt_tbitmap* client = zt_winbox_windowcreatebitmap("Winbox console", 298, 195, nullptr, zt_winbox_getcolor1(),
+                                                      zt_winbox_getcolor2(), zt_winbox_getcolor3());
+    c.window = zt_winbox_windowcreate("Winbox console", client, nullptr, 0, x, y);
+    zt_winbox_windowcreatewhiteboxressource(c.window, "Consol", "", 2, 2, 280, 170, 0);
+    zt_winbox_windowcreatebuttonressource(c.window, "Clear", "Clear", nullptr, 2, 183, 0, 0, 0);
+    zt_winbox_windowcreatebuttonressource(c.window, "Close", "Close", nullptr, 272, 183, 0, 0, 0);
+    zt_winbox_windowcreatevscrollerressource(c.window, "Scroller", "", 287, 2, &c.scrollmin, &c.scrollmax, 8,
+                                             &ptr_twinbox.consolscroll, &ptr_twinbox.consolscroll, 0);
+    zt_winbox_windowcreatelineressource(c.window, "Line00", "", 2, 178, 296, 0);
+    ptr_twinbox.consolscroll = kFirstShown;
+}
+
+// Prints the ring lines from the first shown one, at most count of them, in their colours.
+void printlines(zt_twbwindow* window, int count)
+{
+    const int left = zt_winbox_windowgetposxressource(window, "Consol") + 3;
+    const int top = zt_winbox_windowgetposyressource(window, "Consol") + 3;
+    const int first = ptr_twinbox.consolscroll;
+    char line[ZT_WINBOX_CONSOLLINESIZE + 1];
+    for (int i = first; i < std::min(first + count, ZT_WINBOX_CONSOLNBLINE); i++) {
+        const int colour = zt_winbox_getconsolline(static_cast<unsigned int>(i), line);
+        zt_winbox_windowprint(window, line, left, top + (i - first) * zt_winbox_getfontsizey(1), 1, colour);
+    }
+}
+
+// One frame of the command line under the text area; a command confirmed with Enter is echoed
+// and run.
+void commandline(zt_twbwindow* window, char* command)
+{
+    const int h = zt_winbox_getfontsizey(1);
+    const int x = zt_winbox_windowgetrealposxressource(window, "Consol") + 3;
+    const int y = zt_winbox_windowgetrealposyressource(window, "Consol") + 27 * h + 6;
+    zt_winbox_printfont(">", x, y, 1, zt_winbox_getcolor0());
+    if (zt_winbox_inputfontdynamic(command, kCommandLength, x + 2 * zt_winbox_getfontsizex(1), y, zt_winbox_getcolor4(),
+                                   1, zt_winbox_getcolor0()) != 1 ||
+        command[0] == 0)
+        return;
+    char echo[ZT_STR_SIZE] = "> ";
+    zt_str_append(echo, command);
+    zt_winbox_printconsol(echo);
+    zt_vektools_command(command);
+    command[0] = 0;
+}
+
+void clearring() { zt_dsp_fill(ptr_twinbox.consoltext, 0, ZT_WINBOX_CONSOLNBLINE * ZT_WINBOX_CONSOLLINESIZE); }
+} // namespace
+
 int zt_winbox_consol(int x, int y)
 {
     if (!zt_winbox_isinstalled())
@@ -13,8 +87,31 @@ int zt_winbox_consol(int x, int y)
     if (const int console = zt_driver_isconsolemode())
         return console;
     int result = 0;
-    zt_winbox_runhook(ZT_PLUGIN_WINBOX_CONSOLCB, &result, x, y);
-    return result;
+    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_CONSOLCB, &result, x, y))
+        return result;
+    consolwindow c;
+    createconsol(c, x, y);
+    char command[ZT_STR_SIZE] = "";
+    int px = -1, py = -1;
+    for (;;) {
+        zt_winbox_windowdisplay(c.window);
+        ptr_twinbox.consolscroll = std::max(ptr_twinbox.consolscroll, 0);
+        printlines(c.window, 27);
+        if (zt_winbox_windowtestressource(c.window, "Close"))
+            break;
+        if (zt_winbox_windowtestressource(c.window, "Clear")) {
+            clearring();
+            px = py = -1;
+            zt_keyboard_setlastkey(0);
+            continue;
+        }
+        commandline(c.window, command);
+        zt_mouse_displaydynamic();
+        if (zt_winbox_windowtestdynamic(c.window, &px, &py) == -1)
+            break;
+    }
+    zt_winbox_windowkill(c.window);
+    return 0;
 }
 
 int zt_winbox_showconsol(int x, int y)
@@ -22,6 +119,26 @@ int zt_winbox_showconsol(int x, int y)
     if (!zt_winbox_isinstalled())
         return 0;
     int result = 0;
-    zt_winbox_runhook(ZT_PLUGIN_WINBOX_SHOWCONSOLCB, &result, x, y);
-    return result;
+    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_SHOWCONSOLCB, &result, x, y))
+        return result;
+    consolwindow c;
+    createconsol(c, x, y);
+    zt_winbox_windowdisplay(c.window);
+    ptr_twinbox.consolscroll = kFirstShown;
+    printlines(c.window, 28);
+    zt_screen_flush();
+    zt_winbox_windowkill(c.window);
+    return 0;
+}
+
+int zt_gwinbox_consol()
+{
+    zt_winbox_consol(zt_vek_argumentint(0), zt_vek_argumentint(1));
+    return 0;
+}
+
+int zt_gwinbox_showconsol()
+{
+    zt_winbox_showconsol(zt_vek_argumentint(0), zt_vek_argumentint(1));
+    return 0;
 }

@@ -223,6 +223,7 @@ TEST_F(LowmemTest, RefusedHeapTableNamesTheBytesOnlyWhenGrowing)
         {"custom heap's table", [] { zt_lowmem_addcustomheap(custom, sizeof(custom)); },
          ", needed:16"}, // two table entries of 8 bytes
     };
+    zt_testclickatinput();
     zt_tpluginword& platformalloc = zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION);
     zt_tpluginword& platformrealloc = zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION);
     const zt_tpluginword savedalloc = platformalloc;
@@ -483,6 +484,7 @@ TEST_F(LowmemTest, IdCallbackWatchesAllocationAndGrowth)
 
 TEST_F(LowmemTest, FatalReportWithoutCallback)
 {
+    zt_testclickatinput();
     zt_lowmem_setcrccallback(nullptr);
     void* p = alloc(A, 99);
     header(p)->crc ^= 1;

@@ -333,6 +333,7 @@ TEST_F(SysAssert, DebugModeZeroOnlyPrints)
 
 TEST_F(SysAssert, DebugModeShowsMessageBoxAndEndsTheProgram)
 {
+    zt_testclickatinput();
     try {
         (zt_sys::assert)("bad index", "zt_array.cpp", 42);
         FAIL() << "assertion returned";

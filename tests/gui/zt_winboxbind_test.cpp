@@ -1,7 +1,13 @@
 #include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_texteditor.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_bindtest.hpp"
+
+#include <string>
 
 namespace {
 class WinboxBind : public ZtBindTest
@@ -64,6 +70,8 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_printdirectconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_getconsolnbline", ZT_VEK_TYPEINT},
                                          {"zt_winbox_getconsolline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_consol", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_showconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_showdirectconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_directconsol", ZT_VEK_TYPEINT},
                                          {"zt_winbox_addselect", ZT_VEK_TYPEINT},
@@ -131,6 +139,38 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_stringmodify", ZT_VEK_TYPEINT},
                                          {"zt_winbox_idmodify", ZT_VEK_TYPEINT},
                                          {"zt_winbox_passwordmodify", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditornew", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_texteditorload", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_texteditorloadchunck", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_texteditorsave", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorsavechunck", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorloadtxt", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_texteditorsavetxt", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorfree", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorcreatefrombuffer", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_texteditorcrunch", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorencrypt", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditordecrypt", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorcopy", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_texteditorcmp", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorcmpcase", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorgetname", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_texteditorsetname", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorinsertline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditordeleteline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorinsertblock", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditordeleteblock", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorinsertbitmap", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditordeletebitmap", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorgetnbbitmap", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorgetptrbitmap", ZT_VEK_TYPEPOINTER},
+                                         {"zt_winbox_texteditorgetline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorsetline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorgetnbline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditordeleteallline", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorconverttobuffer", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorgetstartupcursor", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorsetstartupcursor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_texteditor", ZT_VEK_TYPEINT},
                                      });
 }
@@ -183,6 +223,7 @@ TEST_F(WinboxBind, ColoursAndConsoleLines)
     runint("zt_winbox_getconsolline");
     EXPECT_STREQ(line, "");
 }
+
 TEST_F(WinboxBind, PendingListEntries)
 {
     zt_winbox_freeselect();
@@ -271,5 +312,160 @@ TEST_F(WinboxBind, DialogsWriteTheirValuesBack)
     args("Title", "snd", static_cast<const void*>(nullptr));
     EXPECT_EQ(runint("zt_winbox_fileselect"), 0);
     EXPECT_TRUE(reported("zt_winboxfileselect.cpp"));
+}
+
+// The text document's bindings, run as a script runs them: documents and texts by pointer,
+// out-values written back into the arguments.
+class TextDocumentBind : public WinboxBind
+{
+protected:
+    // A line of the document through the getline binding: its text, colour and picture.
+    std::string line(void* document, int index, int* colour = nullptr, int* picture = nullptr)
+    {
+        args(document, static_cast<const void*>(nullptr), 99, 99, index);
+        runint("zt_winbox_texteditorgetline");
+        if (colour != nullptr)
+            *colour = zt_plugin_callbackgetintparameter(2);
+        if (picture != nullptr)
+            *picture = zt_plugin_callbackgetintparameter(3);
+        const auto* text = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(1));
+        return text != nullptr ? text : "(null)";
+    }
+    int count(void* document)
+    {
+        args(document);
+        return runint("zt_winbox_texteditorgetnbline");
+    }
+    template <typename... A>
+    void run(const char* name, A... values)
+    {
+        args(values...);
+        runint(name);
+    }
+};
+
+TEST_F(TextDocumentBind, LinesBlocksAndBuffers)
+{
+    void* document = runvoid("zt_winbox_texteditornew");
+    ASSERT_NE(document, nullptr);
+    run("zt_winbox_texteditorinsertline", document, "first", 5, -1, -1);
+    run("zt_winbox_texteditorinsertline", document, "second", 7, 3, -1);
+    EXPECT_EQ(count(document), 2);
+    int colour = 0, picture = 0;
+    EXPECT_EQ(line(document, 1, &colour, &picture), "second");
+    EXPECT_EQ(colour, 7);
+    EXPECT_EQ(picture, -1); // no picture 3 in the document
+    EXPECT_EQ(line(document, 2, &colour, &picture), "(null)");
+    EXPECT_EQ(colour, 0);
+
+    run("zt_winbox_texteditorsetline", document, "changed", 3, -1, 0);
+    EXPECT_EQ(line(document, 0, &colour), "changed");
+    EXPECT_EQ(colour, 3);
+
+    // A packed document answers unpacked.
+    run("zt_winbox_texteditorcrunch", document, 2);
+    EXPECT_EQ(static_cast<zt_ttexteditor*>(document)->pack, 2);
+    EXPECT_EQ(line(document, 1), "second");
+
+    args(document, static_cast<const void*>(nullptr), 0);
+    runint("zt_winbox_texteditorconverttobuffer");
+    auto* buffer = static_cast<char*>(zt_plugin_callbackgetvoidparameter(1));
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(zt_plugin_callbackgetintparameter(2))), "changed\nsecond\n");
+    zt_mem_deallocdebug(buffer, "test", 0);
+
+    run("zt_winbox_texteditorinsertblock", document, 1, 2);
+    EXPECT_EQ(count(document), 4);
+    EXPECT_EQ(line(document, 1, &colour, &picture), "");
+    EXPECT_EQ(colour, 0);
+    EXPECT_EQ(picture, 0);
+    run("zt_winbox_texteditordeleteblock", document, 1, 2);
+    EXPECT_EQ(line(document, 1), "second");
+    run("zt_winbox_texteditordeleteline", document, 0);
+    EXPECT_EQ(line(document, 0), "second");
+    run("zt_winbox_texteditordeleteallline", document);
+    EXPECT_EQ(count(document), 0);
+    run("zt_winbox_texteditorfree", document);
+
+    const char text[] = "a\nb";
+    void* parsed = (args(static_cast<const void*>(text), 3), runvoid("zt_winbox_texteditorcreatefrombuffer"));
+    EXPECT_EQ(count(parsed), 2);
+    EXPECT_EQ(line(parsed, 1), "b");
+    run("zt_winbox_texteditorfree", parsed);
+}
+
+TEST_F(TextDocumentBind, NamesCopiesCipherPicturesAndCursor)
+{
+    void* document = runvoid("zt_winbox_texteditornew");
+    run("zt_winbox_texteditorsetname", document, "Notes");
+    run("zt_winbox_texteditorinsertline", document, "Hello world", -1, -1, -1);
+    args(document);
+    EXPECT_STREQ(static_cast<const char*>(runvoid("zt_winbox_texteditorgetname")), "Notes");
+
+    args(document);
+    void* copy = runvoid("zt_winbox_texteditorcopy");
+    args(document, copy);
+    EXPECT_EQ(runint("zt_winbox_texteditorcmp"), 0);
+    run("zt_winbox_texteditorsetname", copy, "NOTES");
+    args(document, copy);
+    EXPECT_EQ(runint("zt_winbox_texteditorcmp"), -1);
+    args(document, copy);
+    EXPECT_EQ(runint("zt_winbox_texteditorcmpcase"), 0);
+
+    run("zt_winbox_texteditorencrypt", document, "key");
+    EXPECT_NE(line(document, 0), "Hello world");
+    run("zt_winbox_texteditordecrypt", document, "key");
+    EXPECT_EQ(line(document, 0), "Hello world");
+
+    zt_tbitmap* picture = zt_bitmap_create("Picture", 2, 2, 16);
+    args(document, static_cast<const void*>(picture));
+    EXPECT_EQ(runint("zt_winbox_texteditorinsertbitmap"), 0);
+    args(document);
+    EXPECT_EQ(runint("zt_winbox_texteditorgetnbbitmap"), 1);
+    args(document, 0);
+    EXPECT_EQ(runvoid("zt_winbox_texteditorgetptrbitmap"), picture);
+    args(document, 1);
+    EXPECT_EQ(runvoid("zt_winbox_texteditorgetptrbitmap"), nullptr);
+    run("zt_winbox_texteditordeletebitmap", document, 0);
+    args(document);
+    EXPECT_EQ(runint("zt_winbox_texteditorgetnbbitmap"), 0);
+    zt_bitmap_free(picture);
+
+    run("zt_winbox_texteditorsetstartupcursor", 12, 34);
+    run("zt_winbox_texteditorgetstartupcursor", 0, 0);
+    EXPECT_EQ(zt_plugin_callbackgetintparameter(0), 12);
+    EXPECT_EQ(zt_plugin_callbackgetintparameter(1), 34);
+
+    run("zt_winbox_texteditorfree", copy);
+    run("zt_winbox_texteditorfree", document);
+}
+
+TEST_F(TextDocumentBind, NullDocumentsAreReported)
+{
+    for (const char* name :
+         {"zt_winbox_texteditorsave",           "zt_winbox_texteditorsavechunck",  "zt_winbox_texteditorsavetxt",
+          "zt_winbox_texteditorfree",           "zt_winbox_texteditorcrunch",      "zt_winbox_texteditorencrypt",
+          "zt_winbox_texteditordecrypt",        "zt_winbox_texteditorcmp",         "zt_winbox_texteditorcmpcase",
+          "zt_winbox_texteditorsetname",        "zt_winbox_texteditorinsertline",  "zt_winbox_texteditordeleteline",
+          "zt_winbox_texteditorinsertblock",    "zt_winbox_texteditordeleteblock", "zt_winbox_texteditorinsertbitmap",
+          "zt_winbox_texteditordeletebitmap",   "zt_winbox_texteditorgetnbbitmap", "zt_winbox_texteditorgetline",
+          "zt_winbox_texteditorsetline",        "zt_winbox_texteditorgetnbline",   "zt_winbox_texteditordeleteallline",
+          "zt_winbox_texteditorconverttobuffer"}) {
+        args(static_cast<const void*>(nullptr), "x");
+        EXPECT_EQ(runint(name), 0) << name;
+        EXPECT_TRUE(reported("zt_texteditor.cpp")) << name;
+    }
+    for (const char* name :
+         {"zt_winbox_texteditorcopy", "zt_winbox_texteditorgetname", "zt_winbox_texteditorgetptrbitmap"}) {
+        args(static_cast<const void*>(nullptr));
+        EXPECT_EQ(runvoid(name), nullptr) << name;
+        EXPECT_TRUE(reported("zt_texteditor.cpp")) << name;
+    }
+    // A second document that is missing is reported too.
+    void* document = runvoid("zt_winbox_texteditornew");
+    args(document, static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_winbox_texteditorcmp"), 0);
+    EXPECT_TRUE(reported("zt_texteditor.cpp"));
+    run("zt_winbox_texteditorfree", document);
 }
 } // namespace

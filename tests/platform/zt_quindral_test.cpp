@@ -9,10 +9,17 @@
 namespace {
 
 int consolemode(zt_tvekcontainer*, zt_tplugin*) { return 1; }
+int consolwindow(zt_tvekcontainer*, zt_tplugin*) { return 0; }
 
 class QuindralCommand : public ZtVekToolsTest
 {
 protected:
+    // The host stands in for the console window that errors show.
+    void SetUp() override
+    {
+        ZtVekToolsTest::SetUp();
+        hook("zt_winbox_consolcb", consolwindow);
+    }
     // Runs the command; the lines it printed.
     std::vector<std::string> command(const char* line, int result)
     {

@@ -105,6 +105,8 @@ TEST_F(LowMemBind, AlignedClearAllocationAndIdCallback)
     args(memory);
     EXPECT_EQ(runint("zt_lowmem_deallocalign"), 0);
 
+    // The callback waits for a click on the full-screen console.
+    zt_testclickatinput();
     zt_tlowmemblock header{};
     header.id = 42;
     output().clear();

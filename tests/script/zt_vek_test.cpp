@@ -5,6 +5,7 @@
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
@@ -230,6 +231,8 @@ TEST_F(VekDebugger, WithoutAHookTheRunGoesOn)
 {
     zt_plugin_uninstall();
     zt_plugin_install();
+    // Without the window toolkit there is no debugger window either.
+    zt_winbox_uninstall();
     zt_vekbuilder b;
     b.add("breakpoint").add("mov $d1,3").add("end 0");
     EXPECT_EQ(zt_vek_execute(b.build(), 0, 0, nullptr, 0.0f), 0);

@@ -52,6 +52,7 @@ protected:
     {
         ptr_tvekcontainer.nbclass = 0;
         ptr_tvekcontainer.vekclass = nullptr;
+        zt_winbox_uninstall();
         zt_plugin_uninstall();
         zt_plugin_install();
         ZtVekTest::TearDown();
@@ -251,6 +252,8 @@ TEST_F(VekTools, ConsoleModeListsFortyInstructionsAndRunsOn)
 
 TEST_F(VekTools, WithoutHookOrConsoleTheScriptRunsOn)
 {
+    // Without the window toolkit there is no debugger window.
+    zt_winbox_uninstall();
     zt_vekbuilder b;
     b.add("nop").add("end 0");
     zt_tvek* vekclass = registerclass(b);

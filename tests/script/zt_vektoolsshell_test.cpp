@@ -93,13 +93,23 @@ TEST_F(VekToolsShell, InteractiveModeEndsAtTheEndOfTheInput)
     EXPECT_EQ(prompts, 4);
 }
 
-// Without a console the console window opens (headless: it returns at once) and the shell ends.
+int consolwindows = 0;
+int consolwindow(zt_tvekcontainer*, zt_tplugin*)
+{
+    consolwindows++;
+    return 0;
+}
+
+// Without a console the console window opens once and the shell ends when it closes.
 TEST_F(VekToolsShell, WithoutConsoleTheShellEndsAtOnce)
 {
+    consolwindows = 0;
     hook("zt_driver_inputconsolcb", inputconsol);
+    hook("zt_winbox_consolcb", consolwindow);
     typed = {"echo one"};
     EXPECT_TRUE(command("").empty());
     EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(consolwindows, 1);
 }
 
 TEST_F(VekToolsShell, OneCommandRunsOnce)
@@ -168,6 +178,7 @@ TEST_F(VekToolsShell, ProcessesStartThroughThePlatform)
 
 TEST_F(VekToolsShell, OpenRunsAScriptByItsKind)
 {
+    hook("zt_winbox_consolcb", consolwindow); // the console shown after the errors
     writeexecutable("prog.vex", "prog", "callcfunction const::zt_vektools_print,string::ran");
     disc.write("bad.vex", "not a script");
     EXPECT_EQ(command("open prog.vex"),

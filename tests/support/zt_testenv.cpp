@@ -7,6 +7,7 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/platform/zt_joystick.hpp"
 #include "tests/support/zt_winboxskins.hpp"
 
 #include <cstdlib>
@@ -67,6 +68,13 @@ std::string zt_testfolder::read(const std::string& name) const
 void zt_testfolder::write(const std::string& name, const std::string& bytes) const
 {
     std::ofstream(mPath + "/" + name, std::ios::binary) << bytes;
+}
+
+// The mouse's left button is the first button of the first pad; the driver's input callback takes
+// the place of the pads' reading.
+void zt_testclickatinput()
+{
+    ptr_tlowdriverglobal.inputcallback = [] { zt_joystick_setbutton(0, 0, 1); };
 }
 
 void ZtEngineTest::SetUp()

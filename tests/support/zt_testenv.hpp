@@ -18,6 +18,11 @@ struct zt_testoutput
 
 zt_testoutput& zt_testcapture();
 
+// From now until the next set-up, every input reading of the platform finds the left mouse
+// button just pressed: a wait for a click (the full-screen console of a fatal report) ends at
+// its first reading.
+void zt_testclickatinput();
+
 // A fresh folder that serves as the disc for one test; removed with everything in it.
 class zt_testfolder
 {
