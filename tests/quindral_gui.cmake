@@ -1,6 +1,6 @@
 # Runs quindral on the window toolkit sample: the scripted mouse answers the request, the system
-# window and the console window it opens, the file selector and the integer editor, whose answers the boot script prints, and
-# every shown frame is written as PNG.
+# window and the console window it opens, the file selector and the integer editor, whose
+# answers the boot script prints, and every shown frame is written as PNG.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/gui --nand ${WORK}/nand --events ${SAMPLES}/gui/events.txt
