@@ -42,9 +42,10 @@ list(GET frames -1 frame)
 # Pixels of the last 640 x 528 frame, "x y red green blue" (the frame is RGB565: white reads
 # 248 252 248).
 set(pixels
-    # The heap graph's 274 rows: its white top line, the grey heading, the black gap, the grey
-    # field, and the first column's green blocks, which stop short of the bottom row.
-    "5 253 0 0 0" "5 254 248 252 248" "5 255 128 128 128" "5 270 96 96 96" "5 271 0 0 0" "639 272 64 64 64"
+    # The heap graph's 274 rows: its white top line, the grey heading (right of its title and of
+    # the overlay's last line), the black gap, the grey field, and the first column's green
+    # blocks, which stop short of the bottom row.
+    "600 253 0 0 0" "600 254 248 252 248" "600 255 128 128 128" "600 270 96 96 96" "600 271 0 0 0" "639 272 64 64 64"
     "0 527 64 64 64" "0 526 0 128 0"
     # The profiling overlay: the frame-time bar on the frame-rate line (30 ms of 40 across,
     # yellow at half alpha) and the flush element's bar (the whole frame, green at a quarter).

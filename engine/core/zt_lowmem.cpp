@@ -5,6 +5,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -1212,6 +1213,7 @@ void zt_lowmem_drawheap()
     for (int i = 0; i < 16; i++)
         graphbox(h - kGraphHeight - 17 + i, 1, 128 - 2 * i);
     graphbox(h - kGraphHeight - 1, 1, 0);
+    zt_winbox_printfont("Memory heap graph", 4, h - kGraphHeight - 14, 2, zt_winbox_getcolor4());
     graphbox(h - kGraphHeight, kGraphHeight + 1, 64);
     const int width = zt_screen_getsizex();
     const uint32_t percolumn = width > 0 ? ptr_tlowmem.total / static_cast<uint32_t>(width) : 0;

@@ -4,6 +4,8 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_fontprint.hpp"
 #include "engine/image/zt_screen.hpp"
@@ -366,7 +368,7 @@ void spritebar(float width, float middle, float height, int red, int green, int 
 }
 } // namespace
 
-// One line per element with its bar; the display lines join with the window toolkit's fonts.
+// One line per element: its bars, then its display line in the toolkit's font 1.
 void zt_profile_display2d()
 {
     if (!isenabled() || nbelement() < ZT_PROFILE_NBBUILTIN)
@@ -374,9 +376,12 @@ void zt_profile_display2d()
     zt_profile_lock();
     const int32_t frame = refreshframe();
     const zt_tprofileoverlay overlay{0, static_cast<float>(zt_screen_getsizex()), 64};
+    char line[kLineSize];
     int y = 2;
-    for (int i = 0; i < nbelement(); i++, y += kLineHeight)
+    for (int i = 0; i < nbelement(); i++, y += kLineHeight) {
         elementbars(overlay, i, frame, y);
+        zt_winbox_printfont(zt_profile_generatedisplaystring(i, line), 2, y, 1, zt_winbox_getcolor4());
+    }
     zt_profile_unlock();
 }
 
