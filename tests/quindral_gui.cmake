@@ -9,7 +9,7 @@ execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/gui --nand ${WORK}/nand --
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the run ended with ${status}: ${console}${errors}")
 endif()
-if(NOT console MATCHES "Open the system window\\?\nOk\\.\n.*File chosen:\nlogo\\.pkd\nDancers on stage:12\nSample done\\.")
+if(NOT console MATCHES "Open the system window\\?\nOk\\.\n.*File chosen:\ninit\\.vek\nDancers on stage:12\nSample done\\.")
   message(FATAL_ERROR "the windows were not answered as scripted: ${console}")
 endif()
 file(GLOB frames ${WORK}/frames/*.png)
