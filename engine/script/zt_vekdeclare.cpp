@@ -32,6 +32,9 @@ constexpr int kMaxField = 512;
 // Replacements of one template parameter in one line.
 constexpr int kMaxReplacement = 512;
 constexpr int kMaxTemplateUse = 65536;
+// Bytes of expanded lines waiting to be compiled: a template that uses itself more than once
+// per line doubles its pending text with every use, long before the count of uses stops it.
+constexpr int32_t kMaxPendingBytes = 4 * 1048576;
 
 // Template uses caused by the source line being compiled.
 int templateuses = 0;
@@ -322,7 +325,7 @@ int usetemplate(const zt_tvektemplate& use, const char* line, int linenumber)
         zt_vek_compileerror("Error: 'autofunction_name', template argument error", linenumber, line);
         return 0;
     }
-    if (++templateuses > kMaxTemplateUse) {
+    if (++templateuses > kMaxTemplateUse || ptr_tvekcontainer.pendingsize > kMaxPendingBytes) {
         zt_vek_compileerror("Error: 'autofunction_name', too many template uses", linenumber, line);
         return 0;
     }

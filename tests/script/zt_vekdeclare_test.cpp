@@ -38,7 +38,7 @@ TEST_F(VekDeclare, DeclarationsAndBodiesReportTheirFaults)
 {
     const struct
     {
-        const char* source;
+        std::string source;
         const char* message;
     } cases[] = {
         {"declarefunction int", "Error: 'declarefunction', invalid argument"},
@@ -76,6 +76,10 @@ TEST_F(VekDeclare, DeclarationsAndBodiesReportTheirFaults)
          "Error: Argument type instruction does not match."},
         {"template t,a\nmov a,1\nendtemplate\nt 1,2", "Error: 'autofunction_name', template argument error"},
         {"template t,nothing\nt\nendtemplate\nt", "Error: 'autofunction_name', too many template uses"},
+        // Each use of this template queues two more uses and a long line: its pending text
+        // would reach a hundred megabytes before the count of uses stops it.
+        {"template t,nothing\nt\nt\nrem " + std::string(480, '0') + "\nendtemplate\nt",
+         "Error: 'autofunction_name', too many template uses"},
         {"classtype a", "Error: 'classtype', invalid argument"},
         {"useclass a", "Error: 'useclass', invalid argument"},
         {"useclass a,ghost", "Error: 'useclass', classtype not found"},
@@ -88,7 +92,7 @@ TEST_F(VekDeclare, DeclarationsAndBodiesReportTheirFaults)
         {"include a,b", "Error: 'include', invalid argument"},
     };
     for (const auto& c : cases)
-        expectfault(c.source, c.message);
+        expectfault(c.source.c_str(), c.message);
 }
 
 TEST_F(VekDeclare, CallsOfDeclaredFunctions)
