@@ -705,8 +705,8 @@ zt_tvek* const kPluginRegistry = reinterpret_cast<zt_tvek*>(1);
 using ginstallfunction = int (*)(zt_tvek*);
 
 // The modules' registration functions in the engine's fixed order. Modules of this build only:
-// the 3D scenes, levels, actors, window toolkit and editor modules take their places in this
-// sequence as they are built.
+// the 3D scenes, levels, actors and editor modules take their places in this sequence as they
+// are built.
 const ginstallfunction kModules[] = {
     zt_quindral_ginstall,   zt_array_ginstall,      zt_bitmap_ginstall,      zt_crunch_ginstall,
     zt_crypt_ginstall,      zt_driver_ginstall,     zt_dsp_ginstall,         zt_eng3d_ginstall,
