@@ -44,6 +44,13 @@ struct options
 options g_options;
 // Set when the engine's main loop starts: from then on the loop itself ends the run.
 bool g_mainloop = false;
+// The retrace of the last shown frame.
+uint32_t g_lastframe = 0;
+// Retraces without a shown frame after which a run whose input is over is taken to wait for
+// input that cannot come (a click on a fatal report, a dialog without an event file): ten
+// seconds of console time. Waits that pace frames (a video, the main loop's polls) show a
+// frame well within it.
+constexpr uint32_t kHungRetraces = 500;
 
 void usage(FILE* out)
 {
@@ -174,6 +181,13 @@ void retrace(uint32_t count)
         host_audio_axquit();
         host_os_exit(HOST_EXIT_STOP);
     }
+    // Otherwise the screen would stay as it is until the process is killed, as the console's
+    // would until it is switched off: the run stops with the status of a screen that halts.
+    if (inputover(count) && count - g_lastframe > kHungRetraces) {
+        std::fputs("quindral: the engine waits for input, and none can come: the run stops\n", stderr);
+        host_audio_axquit();
+        host_os_exit(HOST_EXIT_HALT);
+    }
     host_events_apply(count);
     if (g_options.window)
         host_window_poll(count);
@@ -193,6 +207,7 @@ void dump(uint32_t count)
 
 void frame(uint32_t count)
 {
+    g_lastframe = count;
     if (!g_options.dump.empty())
         dump(count);
     if (g_options.window)
@@ -227,8 +242,7 @@ int main(int argc, char** argv)
     host_disc_setroot(g_options.disc.c_str());
     host_nand_setroot(g_options.nand.c_str());
     host_vi_setretraceobserver(retrace);
-    if (!g_options.dump.empty() || g_options.window)
-        host_vi_setframeobserver(frame);
+    host_vi_setframeobserver(frame);
     zt_texternplugin* table =
         zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);
