@@ -14,8 +14,6 @@ namespace {
 constexpr const char kFile[] = "zt_soundedit.cpp";
 constexpr int kSilence = 2048;
 
-int clamp16(int64_t v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : static_cast<int>(v); }
-
 int16_t* samples(zt_tsound* s) { return static_cast<int16_t*>(s->buffer); }
 
 // The record at level 0; false for a null record.
@@ -114,8 +112,8 @@ void zt_sound_setsample(zt_tsound* s, int64_t index, int left, int right)
 {
     if (!raw(s) || index < 0 || index >= count(s))
         return;
-    left = clamp16(left);
-    right = clamp16(right);
+    left = zt_sound_clamp16(left);
+    right = zt_sound_clamp16(right);
     if (s->stereo) {
         samples(s)[index * 2] = static_cast<int16_t>(left);
         samples(s)[index * 2 + 1] = static_cast<int16_t>(right);
@@ -196,7 +194,7 @@ void zt_sound_normalize(zt_tsound* s, int level)
     // A silent sound has no peak to scale to: it stays as it is.
     if (peak == 0)
         return;
-    filter(s, [&](int64_t i, int channel) { return clamp16(at(s, i, channel) * int64_t{level} / peak); });
+    filter(s, [&](int64_t i, int channel) { return zt_sound_clamp16(at(s, i, channel) * int64_t{level} / peak); });
 }
 
 void zt_sound_smooth(zt_tsound* s)

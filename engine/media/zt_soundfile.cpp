@@ -173,14 +173,14 @@ bool readrecord(int handle, int end, zt_tsound* s)
         return false;
     return h.version >= kTodayLevelsVersion || h.version < kPackedSampleVersion || zt_sound_decrunch1400(s);
 }
+} // namespace
 
-bool isextension(const char* name, const char* extension)
+bool zt_sound_isextension(const char* name, const char* extension)
 {
     char e[ZT_STR_SIZE];
     zt_str_getfileextension(e, name);
     return zt_str_cmpcase(e, extension) == 0;
 }
-} // namespace
 
 zt_tsound* zt_sound_loadchunck(int handle, int end, int start)
 {
@@ -244,9 +244,9 @@ zt_tsound* zt_sound_loadall(const char* name)
     if (name == nullptr)
         return nullptr;
     zt_tsound* s = nullptr;
-    if (isextension(name, "snd"))
+    if (zt_sound_isextension(name, "snd"))
         s = zt_sound_load(name);
-    else if (isextension(name, "wav"))
+    else if (zt_sound_isextension(name, "wav"))
         s = zt_sound_loadwav(name);
     if (s == nullptr) {
         char extension[ZT_STR_SIZE];
@@ -262,9 +262,9 @@ void zt_sound_saveall(zt_tsound* s, const char* name)
         return;
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
-    if (isextension(name, "wav"))
+    if (zt_sound_isextension(name, "wav"))
         zt_sound_savewav(s, name);
-    else if (isextension(name, "snd") || !zt_plugin_extensionsave(kSaveHook, s, name, extension))
+    else if (zt_sound_isextension(name, "snd") || !zt_plugin_extensionsave(kSaveHook, s, name, extension))
         zt_sound_save(s, name);
 }
 
