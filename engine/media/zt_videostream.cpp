@@ -139,6 +139,9 @@ int zt_videostream_open(zt_tvideostream* s, const char* name, int mode)
 {
     if (s == nullptr || name == nullptr)
         return 0;
+    // A stream still open is closed first: its back-end, picture and sound are made for the
+    // old file, and a refused open would otherwise lose them.
+    zt_videostream_close(s);
     if (mode == ZT_VIDEOSTREAM_READ && zt_file_getsize(name) <= 0) {
         zt_videostream_clear(s);
         return 0;

@@ -260,7 +260,7 @@ int readchunk(vidstate* v, const char* tag, unsigned char* work, int room)
 bool readpicture(zt_tvideostream* s, vidstate* v)
 {
     if (s->currentframe == 0)
-        std::memset(v->previous->picture, 0, static_cast<size_t>(picturebytes(s)));
+        std::memset(v->previous->picture, 0, static_cast<size_t>(zt_bitmap_getsize(v->previous)));
     else
         std::swap(v->previous->picture, s->bitmap->picture);
     const int length = readchunk(v, "VIDE", v->work[0], v->worksize);
