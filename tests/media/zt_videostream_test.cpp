@@ -289,6 +289,40 @@ TEST_F(VideoStream, ReopeningAnOpenStreamClosesTheFirstFile)
     }
 }
 
+// The writer takes the picture methods the reader takes, 0 to 10; any other is refused before
+// anything is made or written.
+TEST_F(VideoStream, WriterRefusesMethodsTheReaderRefuses)
+{
+    struct methodcase
+    {
+        int method;
+        int result;
+    };
+    for (methodcase c :
+         {methodcase{-1, 0}, methodcase{11, 0}, methodcase{0x40000000, 0}, methodcase{0, 1}, methodcase{10, 1}}) {
+        const int blocks = zt_lowmem_getnbusedblock();
+        zt_tvideostream* s = zt_videostream_new();
+        s->sizex = 8;
+        s->sizey = 6;
+        s->videocrunch = c.method;
+        s->framepersecond = 10;
+        ASSERT_EQ(zt_videostream_open(s, "method.vid", 0), c.result) << c.method;
+        if (c.result != 0) {
+            EXPECT_EQ(zt_videostream_write(s), 0) << c.method;
+            zt_videostream_close(s);
+            EXPECT_EQ(zt_videostream_open(s, "method.vid", 1), 1) << c.method << ": what was written reads back";
+            EXPECT_EQ(zt_videostream_read(s), 0) << c.method;
+            zt_videostream_close(s);
+            std::filesystem::remove(disc.path() + "/method.vid");
+        } else {
+            EXPECT_EQ(s->filemode, -1) << c.method;
+            EXPECT_EQ(zt_file_getsize("method.vid"), 0) << c.method << ": no file is written";
+        }
+        zt_videostream_free(s);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << c.method;
+    }
+}
+
 TEST_F(VideoStream, PictureSequencesCountTheirFramesAndFindTheirSound)
 {
     std::filesystem::create_directories(disc.path() + "/films");
