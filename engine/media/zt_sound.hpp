@@ -31,6 +31,16 @@ struct zt_tsound
     int32_t crunchsize; // bytes held by the buffer; the byte size when raw
 };
 
+// The range of a 16-bit sample, and a value held to it.
+constexpr int ZT_SOUND_SAMPLEMIN = -32768;
+constexpr int ZT_SOUND_SAMPLEMAX = 32767;
+inline int zt_sound_clamp16(int64_t v)
+{
+    return v < ZT_SOUND_SAMPLEMIN   ? ZT_SOUND_SAMPLEMIN
+           : v > ZT_SOUND_SAMPLEMAX ? ZT_SOUND_SAMPLEMAX
+                                    : static_cast<int>(v);
+}
+
 // Bytes of one sample frame: 2 mono, 4 stereo.
 inline int zt_sound_framebytes(const zt_tsound* sound) { return 2 << sound->stereo; }
 // Bytes of count frames of that layout, in 64 bits.

@@ -14,10 +14,7 @@ namespace {
 constexpr const char kFile[] = "zt_soundcrunch.cpp";
 constexpr int kPackMethod = 5;
 constexpr int kOldPackMethod = 2;
-constexpr int kSampleMin = -32768;
-constexpr int kSampleMax = 32767;
 
-int clamp16(int v) { return v < kSampleMin ? kSampleMin : v > kSampleMax ? kSampleMax : v; }
 int clampindex(int i) { return i < 0 ? 0 : i > 88 ? 88 : i; }
 
 // Entry 128 + x = trunc(32765 (2^(x / 127) - 1)) for x = 0..127, entry 128 - x the negative of
@@ -71,7 +68,7 @@ int crunch1code(int prev, int sample)
     int64_t besterror = 2147483647;
     for (int k = 0; k < 256; k++) {
         const int next = prev + kCrunch1[k];
-        if (next < kSampleMin || next > kSampleMax)
+        if (next < ZT_SOUND_SAMPLEMIN || next > ZT_SOUND_SAMPLEMAX)
             continue;
         const int64_t error = std::llabs(int64_t{d} - kCrunch1[k]);
         if (error < besterror) {
@@ -111,7 +108,7 @@ struct adpcm
     void apply(int m, bool negative, int code, const int32_t* indextable)
     {
         const int delta = (m * step) >> 2;
-        value = clamp16(negative ? value - delta : value + delta);
+        value = zt_sound_clamp16(negative ? value - delta : value + delta);
         index = clampindex(index + indextable[code]);
         step = zt_sound_crunch2stepsizetable[index];
     }
@@ -137,7 +134,7 @@ struct tablewalk
             const int q = position + steps[k];
             if (q < low || q > high)
                 continue;
-            const int error = std::abs(clamp16(d - kCrunch1[q]));
+            const int error = std::abs(zt_sound_clamp16(d - kCrunch1[q]));
             if (error < besterror) {
                 besterror = error;
                 best = k;
@@ -151,7 +148,7 @@ struct tablewalk
     {
         position += steps[code];
         position = position < 0 ? 0 : position > 255 ? 255 : position;
-        value = clamp16(value + kCrunch1[position]);
+        value = zt_sound_clamp16(value + kCrunch1[position]);
         return value;
     }
 };

@@ -14,8 +14,6 @@ namespace {
 constexpr const char kFile[] = "zt_soundedit.cpp";
 constexpr int kSilence = 2048;
 
-int clamp16(int64_t v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : static_cast<int>(v); }
-
 int16_t* samples(zt_tsound* s) { return static_cast<int16_t*>(s->buffer); }
 
 // The record at level 0; false for a null record.
@@ -53,35 +51,49 @@ int at(zt_tsound* s, int64_t i, int channel)
     return v[channel];
 }
 
-// Resizes the data to size bytes (ZT_SOUND_MAXSIZE at most), keeping the first bytes; the new
-// bytes are zero. False when the memory cannot be had.
-bool resize(zt_tsound* s, int64_t size)
+// A new zeroed buffer of size bytes (ZT_SOUND_MAXSIZE at most), null for size 0; false when
+// the size is out of range or the memory cannot be had.
+bool newbuffer(int64_t size, unsigned char** buffer)
 {
+    *buffer = nullptr;
     if (size < 0 || size > ZT_SOUND_MAXSIZE)
         return false;
-    void* buffer = nullptr;
-    if (size > 0) {
-        buffer = zt_mem_clearallocdebug(static_cast<unsigned>(size), kFile, __LINE__);
-        if (buffer == nullptr)
-            return false;
-        std::memcpy(buffer, s->buffer, static_cast<size_t>(size < s->size ? size : s->size));
-    }
+    if (size > 0)
+        *buffer = static_cast<unsigned char*>(zt_mem_clearallocdebug(static_cast<unsigned>(size), kFile, __LINE__));
+    return size == 0 || *buffer != nullptr;
+}
+
+// Copies count bytes; nothing when there are none (the sound may have no buffer).
+void copybytes(unsigned char* to, const void* from, int64_t count)
+{
+    if (count > 0)
+        std::memcpy(to, from, static_cast<size_t>(count));
+}
+
+// Resizes the data to size bytes, keeping the first bytes.
+bool resize(zt_tsound* s, int64_t size)
+{
+    unsigned char* buffer = nullptr;
+    if (!newbuffer(size, &buffer))
+        return false;
+    copybytes(buffer, s->buffer, size < s->size ? size : s->size);
     zt_sound_setraw(s, buffer, static_cast<int>(size));
     return true;
 }
 
-// Inserts length bytes of bytes (zeros for null) before byte offset.
+// Inserts length bytes of bytes (zeros for null) before byte offset. The new data is put
+// together before the old buffer is freed, so bytes may lie in the sound's own buffer.
 bool insertbytes(zt_tsound* s, int64_t offset, const void* bytes, int64_t length)
 {
-    const int64_t old = s->size;
-    if (!resize(s, old + length))
+    const auto* old = static_cast<const unsigned char*>(s->buffer);
+    unsigned char* buffer = nullptr;
+    if (!newbuffer(s->size + length, &buffer))
         return false;
-    auto* b = static_cast<unsigned char*>(s->buffer);
-    std::memmove(b + offset + length, b + offset, static_cast<size_t>(old - offset));
+    copybytes(buffer, old, offset);
     if (bytes != nullptr)
-        std::memcpy(b + offset, bytes, static_cast<size_t>(length));
-    else
-        std::memset(b + offset, 0, static_cast<size_t>(length));
+        copybytes(buffer + offset, bytes, length);
+    copybytes(buffer + offset + length, old + offset, s->size - offset);
+    zt_sound_setraw(s, buffer, static_cast<int>(s->size + length));
     return true;
 }
 
@@ -114,8 +126,8 @@ void zt_sound_setsample(zt_tsound* s, int64_t index, int left, int right)
 {
     if (!raw(s) || index < 0 || index >= count(s))
         return;
-    left = clamp16(left);
-    right = clamp16(right);
+    left = zt_sound_clamp16(left);
+    right = zt_sound_clamp16(right);
     if (s->stereo) {
         samples(s)[index * 2] = static_cast<int16_t>(left);
         samples(s)[index * 2 + 1] = static_cast<int16_t>(right);
@@ -196,7 +208,7 @@ void zt_sound_normalize(zt_tsound* s, int level)
     // A silent sound has no peak to scale to: it stays as it is.
     if (peak == 0)
         return;
-    filter(s, [&](int64_t i, int channel) { return clamp16(at(s, i, channel) * int64_t{level} / peak); });
+    filter(s, [&](int64_t i, int channel) { return zt_sound_clamp16(at(s, i, channel) * int64_t{level} / peak); });
 }
 
 void zt_sound_smooth(zt_tsound* s)
@@ -253,6 +265,13 @@ bool zt_sound_deletesample(zt_tsound* s, int64_t n, int64_t index)
     const int64_t length = zt_sound_bytes(n, s->stereo);
     std::memmove(b + from, b + from + length, static_cast<size_t>(s->size - from - length));
     return resize(s, s->size - length);
+}
+
+bool zt_sound_appendsound(zt_tsound* destination, zt_tsound* source, int64_t position)
+{
+    if (!raw(destination) || !raw(source) || source->size <= 0 || position < 0 || position > destination->size)
+        return false;
+    return insertbytes(destination, position, source->buffer, source->size);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -334,11 +353,8 @@ int zt_gsound_copysound()
 int zt_gsound_appendsound()
 {
     return withsound(__LINE__, [](zt_tsound* s) {
-        zt_tsound* source = zt_sound_argument(1, __LINE__);
-        const int64_t position = zt_vek_argumentint(2);
-        if (source == nullptr || !raw(s) || !raw(source) || source->size <= 0 || position < 0 || position > s->size)
-            return;
-        insertbytes(s, position, source->buffer, source->size);
+        if (zt_tsound* source = zt_sound_argument(1, __LINE__))
+            zt_sound_appendsound(s, source, zt_vek_argumentint(2));
     });
 }
 

@@ -36,6 +36,10 @@ void zt_sound_removesilence(zt_tsound* sound);
 // (false) outside the sound or beyond the largest record.
 bool zt_sound_insertsample(zt_tsound* sound, int64_t count, int64_t index);
 bool zt_sound_deletesample(zt_tsound* sound, int64_t count, int64_t index);
+// Inserts the source's raw sample bytes before the destination's byte position (0 to its byte
+// size), whatever the two formats; the source may be the destination itself. Refused (false)
+// for an empty source, a position outside or a result beyond the largest record.
+bool zt_sound_appendsound(zt_tsound* destination, zt_tsound* source, int64_t position);
 
 int zt_gsound_convert();
 int zt_gsound_insertsample();

@@ -13,6 +13,8 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vektools.hpp"
 
+#include <algorithm>
+
 namespace {
 constexpr const char kFile[] = "zt_soundfile.cpp";
 constexpr const char kLoadHook[] = "zt_sound_extensionload";
@@ -30,13 +32,13 @@ constexpr int kOldestMaxLevel = 2;
 // What the sub-chunks of one "SOUN" chunk say, before it is checked.
 struct header
 {
+    char name[ZT_STR_SIZE] = "";
     int version = kDefaultVersion;
     int level = 0;
     int frequency = 0;
     int stereo = 0;
     int size = 0;
     int crunchsize = -1; // -1 while "CSZE" is missing
-    char name[ZT_STR_SIZE] = "";
 };
 
 int room(int handle) { return zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle); }
@@ -52,13 +54,12 @@ void readint(int handle, int end, const char* tag, int* value)
 }
 
 // A name of the 6225 and 6226 layouts: a length and that many bytes, cut to 511 characters and
-// to the chunk.
+// to the chunk. A chunk too short for the length itself leaves the read past its end: no name.
 void readlengthname(int handle, char* name)
 {
     int length = 0;
     zt_filechunck_readint(handle, &length);
-    length = length < 0 ? 0 : length > ZT_STR_MAXLENGTH ? ZT_STR_MAXLENGTH : length;
-    length = length < room(handle) ? length : room(handle);
+    length = std::clamp(length, 0, std::max(0, std::min(ZT_STR_MAXLENGTH, room(handle))));
     zt_filechunck_read(handle, name, length);
     name[length] = 0;
 }
@@ -173,14 +174,14 @@ bool readrecord(int handle, int end, zt_tsound* s)
         return false;
     return h.version >= kTodayLevelsVersion || h.version < kPackedSampleVersion || zt_sound_decrunch1400(s);
 }
+} // namespace
 
-bool isextension(const char* name, const char* extension)
+bool zt_sound_isextension(const char* name, const char* extension)
 {
     char e[ZT_STR_SIZE];
     zt_str_getfileextension(e, name);
     return zt_str_cmpcase(e, extension) == 0;
 }
-} // namespace
 
 zt_tsound* zt_sound_loadchunck(int handle, int end, int start)
 {
@@ -244,9 +245,9 @@ zt_tsound* zt_sound_loadall(const char* name)
     if (name == nullptr)
         return nullptr;
     zt_tsound* s = nullptr;
-    if (isextension(name, "snd"))
+    if (zt_sound_isextension(name, "snd"))
         s = zt_sound_load(name);
-    else if (isextension(name, "wav"))
+    else if (zt_sound_isextension(name, "wav"))
         s = zt_sound_loadwav(name);
     if (s == nullptr) {
         char extension[ZT_STR_SIZE];
@@ -262,9 +263,9 @@ void zt_sound_saveall(zt_tsound* s, const char* name)
         return;
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
-    if (isextension(name, "wav"))
+    if (zt_sound_isextension(name, "wav"))
         zt_sound_savewav(s, name);
-    else if (isextension(name, "snd") || !zt_plugin_extensionsave(kSaveHook, s, name, extension))
+    else if (zt_sound_isextension(name, "snd") || !zt_plugin_extensionsave(kSaveHook, s, name, extension))
         zt_sound_save(s, name);
 }
 

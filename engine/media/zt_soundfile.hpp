@@ -13,6 +13,9 @@
 
 struct zt_tsound;
 
+// True when the file name's extension is extension (without the dot), compared without regard
+// to case; the choice of reader or writer by extension, here and in the video streams.
+bool zt_sound_isextension(const char* name, const char* extension);
 // Reads the "SOUN" chunk searched from start among the children of the file's innermost open
 // chunk (else up to end); null when there is none or it is refused.
 zt_tsound* zt_sound_loadchunck(int handle, int end, int start);

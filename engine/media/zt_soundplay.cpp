@@ -51,16 +51,36 @@ zt_tsoundcache* findcell(const char* name)
     return nullptr;
 }
 
-// The cell a new sound may take: the first empty one, else the first at age 0, else none.
-zt_tsoundcache* freecell()
+zt_tsoundcache* firstempty()
 {
     for (int i = 0; i < nbcell(); i++)
         if (cell(i)->sound == nullptr)
             return cell(i);
+    return nullptr;
+}
+
+// The cell a new sound may take: the first empty one, else the first at age 0, else none.
+zt_tsoundcache* freecell()
+{
+    if (zt_tsoundcache* c = firstempty())
+        return c;
     for (int i = 0; i < nbcell(); i++)
         if (cell(i)->age == 0)
             return cell(i);
     return nullptr;
+}
+
+// The cell a sound read in the background takes: the first empty one, else the first of the
+// lowest age, however young; none only in a cache without cells.
+zt_tsoundcache* oldestcell()
+{
+    if (zt_tsoundcache* c = firstempty())
+        return c;
+    zt_tsoundcache* oldest = nullptr;
+    for (int i = 0; i < nbcell(); i++)
+        if (oldest == nullptr || cell(i)->age < oldest->age)
+            oldest = cell(i);
+    return oldest;
 }
 
 // Loads the named sound into the cell (its old sound freed only once the new one has loaded);
@@ -77,19 +97,27 @@ zt_tsoundcache* loadinto(zt_tsoundcache* c, const char* name)
     return c;
 }
 
-// The cache steps shared by play and cache: ageing, then the cell of a hit (made young
-// again), else a cell the sound is loaded into. Null on a miss that found no cell (cellless
-// set) or whose load failed.
-zt_tsoundcache* cached(const char* name, bool* cellless)
+// The cache steps shared by play, cache and a finished background load: the cell of a hit
+// (made young again), else the cell choose gives, which the sound is loaded into. Null on a
+// miss that found no cell (cellless set) or whose load failed.
+zt_tsoundcache* cached(const char* name, zt_tsoundcache* (*choose)(), bool* cellless)
 {
     *cellless = false;
     if (zt_tsoundcache* hit = findcell(name)) {
         hit->age = ZT_SOUND_CACHEAGE;
         return hit;
     }
-    zt_tsoundcache* c = freecell();
+    zt_tsoundcache* c = choose();
     *cellless = c == nullptr;
     return c != nullptr ? loadinto(c, name) : nullptr;
+}
+
+// Ageing, then the sound in the cache.
+void cache(const char* name, zt_tsoundcache* (*choose)())
+{
+    ageall();
+    bool cellless = false;
+    cached(name, choose, &cellless);
 }
 
 int findpending(const char* name)
@@ -144,14 +172,16 @@ bool startload(const char* name, int volume, int pitch, int panning, int flags)
 }
 
 // A finished background load: the file's bytes briefly stand as a memory file of that name,
-// so that the cache loads them from there.
-void finishload(zt_tsoundpending p)
+// so that the cache loads them from there. The sound takes a cell even when every cell holds
+// a young sound: played without a cell, it would have to be read again. The entry stays
+// pending until the play is done, so that a sound that does not load is not read again.
+void finishload(const zt_tsoundpending& p)
 {
     zt_file_asyncstop(p.async);
     zt_file_close(p.file);
     zt_filememory_directinstall(p.name, p.buffer, p.size);
     zt_mem_deallocdebug(p.buffer, kFile, __LINE__);
-    zt_sound_cache(p.name);
+    cache(p.name, oldestcell);
     zt_filememory_uninstall(p.name);
     if ((p.flags & kKeepChannel) == 0)
         zt_sound_play2d(p.name, p.volume, p.pitch, p.panning, p.flags);
@@ -240,9 +270,7 @@ void zt_sound_cache(const char* name)
 {
     if (!enabled() || name == nullptr || name[0] == 0)
         return;
-    ageall();
-    bool cellless = false;
-    cached(name, &cellless);
+    cache(name, freecell);
 }
 
 void zt_sound_uncache(const char* name)
@@ -281,7 +309,7 @@ int zt_sound_play2d(const char* name, int volume, int pitch, int panning, int fl
             return -1;
     }
     bool cellless = false;
-    if (zt_tsoundcache* c = cached(name, &cellless))
+    if (zt_tsoundcache* c = cached(name, freecell, &cellless))
         return zt_sound_playvoice2d(c->sound, scaled(volume), pitch, panning, flags);
     if (!cellless)
         return -1;
@@ -369,9 +397,8 @@ void zt_sound_mixer()
     if (!enabled())
         return;
     if (g.nbpending > 0 && zt_file_asyncread(g.pending[0].async) == 0) {
-        const zt_tsoundpending p = g.pending[0];
+        finishload(g.pending[0]);
         removepending(0);
-        finishload(p);
     }
     zt_driver_soundmixer();
 }

@@ -21,13 +21,6 @@ constexpr int kPluginWrite = 4;
 constexpr int kDefaultSizeX = 320;
 constexpr int kDefaultSizeY = 240;
 
-bool isextension(const char* name, const char* extension)
-{
-    char e[ZT_STR_SIZE];
-    zt_str_getfileextension(e, name);
-    return zt_str_cmpcase(e, extension) == 0;
-}
-
 int runplugin(zt_tvideostream* s, int operation)
 {
     zt_plugin_callbacksetvoidparameter(0, s);
@@ -73,23 +66,23 @@ bool openplugin(zt_tvideostream* s, const char* name, int mode)
 bool openbackend(zt_tvideostream* s, const char* name, int mode)
 {
     for (int kind = ZT_VIDEOSTREAM_PCX; kind <= ZT_VIDEOSTREAM_PKD; kind++)
-        if (isextension(name, zt_videostream_sequenceextension(kind) + 1)) {
+        if (zt_sound_isextension(name, zt_videostream_sequenceextension(kind) + 1)) {
             s->videokind = kind;
             return zt_videostream_opensequence(s, name, mode) != 0;
         }
-    if (isextension(name, "avi")) {
+    if (zt_sound_isextension(name, "avi")) {
         s->videokind = ZT_VIDEOSTREAM_AVI;
         return false;
     }
-    if (isextension(name, "wav")) {
+    if (zt_sound_isextension(name, "wav")) {
         s->soundkind = ZT_VIDEOSTREAM_WAV;
         return zt_videostream_openwav(s, name, mode) != 0;
     }
-    if (isextension(name, "snd")) {
+    if (zt_sound_isextension(name, "snd")) {
         s->soundkind = ZT_VIDEOSTREAM_SND;
         return false;
     }
-    if (isextension(name, "vid")) {
+    if (zt_sound_isextension(name, "vid")) {
         s->videokind = ZT_VIDEOSTREAM_VID;
         return zt_videostream_openvid(s, name, mode) != 0;
     }
@@ -146,6 +139,9 @@ int zt_videostream_open(zt_tvideostream* s, const char* name, int mode)
 {
     if (s == nullptr || name == nullptr)
         return 0;
+    // A stream still open is closed first: its back-end, picture and sound are made for the
+    // old file, and a refused open would otherwise lose them.
+    zt_videostream_close(s);
     if (mode == ZT_VIDEOSTREAM_READ && zt_file_getsize(name) <= 0) {
         zt_videostream_clear(s);
         return 0;

@@ -63,8 +63,8 @@ zt_tvideostream* zt_videostream_new();
 // Calls the delete callback with the parent class when set and frees the record (an open
 // stream stays open).
 void zt_videostream_free(zt_tvideostream* stream);
-// Opens the back-end of the file's extension: 1, or 0 with the stream cleared (its parent class
-// kept).
+// Opens the back-end of the file's extension, after closing the stream when it is still open:
+// 1, or 0 with the stream cleared (its parent class kept).
 int zt_videostream_open(zt_tvideostream* stream, const char* name, int mode);
 void zt_videostream_close(zt_tvideostream* stream);
 // The next frame into the picture and the sound: the back-end's result (the frame number, -1

@@ -19,10 +19,12 @@ constexpr int kFullVolume = 255;
 constexpr int kOwnPitch = 256;
 constexpr int kKeepChannel = 2;
 
+// Reading the typed key takes it: it is read once and compared with each skip key.
 bool skipdown()
 {
+    const int typed = zt_keyboard_inkey();
     for (int key : kSkipKeys)
-        if (zt_keyboard_inkey() == key || zt_keyboard_getkey(key) != 0)
+        if (typed == key || zt_keyboard_getkey(key) != 0)
             return true;
     return zt_joystick_getbutton(0, 0) != 0 || zt_joystick_getbutton(0, 1) != 0 || zt_mouse_getleftbutton() != 0 ||
            zt_mouse_getrightbutton() != 0;

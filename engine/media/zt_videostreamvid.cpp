@@ -70,11 +70,16 @@ vidstate* newstate(zt_tvideostream* s)
 
 void print(const std::string& line) { zt_winbox_printconsol(line.c_str()); }
 
+bool knownmethod(int method) { return method >= 0 && method <= kMaxMethod; }
+
 // ---------------------------------------------------------------------------------------------
 // Writer.
 
 bool openwrite(zt_tvideostream* s, const char* name, vidstate* v)
 {
+    // A method the reader refuses would make a file that can never be read back.
+    if (!knownmethod(s->videocrunch))
+        return false;
     if (s->framepersecond != 0) {
         v->previous = zt_bitmap_create(s->name, s->sizex, s->sizey, 16);
         v->quantization = s->quantization;
@@ -208,8 +213,8 @@ bool readheader(zt_tvideostream* s, vidstate* v, int* header)
 bool plausible(const zt_tvideostream* s, int filesize)
 {
     constexpr int64_t kRatio[] = {1, 512, 512, 512, 512, 512, 32768, 32768, 32768, 128, 65536};
-    if (s->videocrunch < 0 || s->videocrunch > kMaxMethod || s->nbframe < 0 || s->framepersecond < 0 ||
-        s->soundfrequency < 0 || s->sampleperframe < 0 || s->soundstereo < 0 || s->soundstereo > 1)
+    if (!knownmethod(s->videocrunch) || s->nbframe < 0 || s->framepersecond < 0 || s->soundfrequency < 0 ||
+        s->sampleperframe < 0 || s->soundstereo < 0 || s->soundstereo > 1)
         return false;
     const bool pictures = s->framepersecond == 0 || (zt_bitmap_isvalidsize(s->sizex, s->sizey, 16) &&
                                                      zt_bitmap_fitsdata(zt_bitmap_rawsize(s->sizex, s->sizey, 16),
@@ -260,7 +265,7 @@ int readchunk(vidstate* v, const char* tag, unsigned char* work, int room)
 bool readpicture(zt_tvideostream* s, vidstate* v)
 {
     if (s->currentframe == 0)
-        std::memset(v->previous->picture, 0, static_cast<size_t>(picturebytes(s)));
+        std::memset(v->previous->picture, 0, static_cast<size_t>(zt_bitmap_getsize(v->previous)));
     else
         std::swap(v->previous->picture, s->bitmap->picture);
     const int length = readchunk(v, "VIDE", v->work[0], v->worksize);

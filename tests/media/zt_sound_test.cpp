@@ -183,6 +183,22 @@ TEST_F(Sound, OlderLayoutsAndMissingChunksRead)
     }
 }
 
+// The 6225 and 6226 layouts start NAME with a length: a chunk too short to hold even that has
+// no name, and the rest of the sound reads as usual.
+TEST_F(Sound, LengthNameShorterThanItsLengthFieldIsEmpty)
+{
+    for (int version : {6225, 6226})
+        for (int bytes = 0; bytes <= 3; bytes++) {
+            const std::string name = zt_testchunck("NAME", std::string("\x05\x00\x00", static_cast<size_t>(bytes)));
+            zt_tsound* s = loadbytes(soun(vers(version) + name + ints(0, 8000, 0, 4) + samp("\x01\x02\x03\x04")));
+            ASSERT_NE(s, nullptr) << version << " " << bytes;
+            EXPECT_STREQ(s->name, "s") << version << " " << bytes << ": the file's base name";
+            EXPECT_EQ(zt_sound_getfreq(s), 8000) << version << " " << bytes;
+            EXPECT_EQ(samples(s), (std::vector<int>{0x0201, 0x0403})) << version << " " << bytes;
+            zt_sound_free(s);
+        }
+}
+
 TEST_F(Sound, DamagedChunksLoadAsNull)
 {
     const std::string four = "\x01\x02\x03\x04";

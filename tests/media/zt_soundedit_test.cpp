@@ -147,6 +147,42 @@ TEST_F(SoundEdit, SilenceAtBothEndsIsCut)
     zt_sound_free(s);
 }
 
+// The source's bytes go in before the byte offset; a sound appended to itself inserts its
+// samples as they were before the insertion.
+TEST_F(SoundEdit, AppendInsertsTheSourceBytesEvenFromItself)
+{
+    struct appendcase
+    {
+        int offset;
+        std::vector<int> expected;
+    };
+    const appendcase cases[] = {
+        {0, {1000, 1001, 1002, 1003, 1000, 1001, 1002, 1003}},
+        {4, {1000, 1001, 1000, 1001, 1002, 1003, 1002, 1003}},
+        {8, {1000, 1001, 1002, 1003, 1000, 1001, 1002, 1003}},
+    };
+    for (const appendcase& c : cases) {
+        zt_tsound* s = holding({1000, 1001, 1002, 1003}, 0);
+        EXPECT_TRUE(zt_sound_appendsound(s, s, c.offset)) << c.offset;
+        EXPECT_EQ(samples(s), c.expected) << c.offset;
+        EXPECT_EQ(zt_sound_getcrunchsize(s), 16) << c.offset;
+        zt_sound_free(s);
+    }
+    zt_tsound* s = holding({1, 2}, 0);
+    zt_tsound* other = holding({7, 8}, 1);
+    zt_tsound* empty = zt_sound_create("e", 8000, 0, 0);
+    EXPECT_TRUE(zt_sound_appendsound(s, other, 2)) << "formats are not compared";
+    EXPECT_EQ(samples(s), (std::vector<int>{1, 7, 8, 2}));
+    EXPECT_FALSE(zt_sound_appendsound(s, other, 9)) << "beyond the end";
+    EXPECT_FALSE(zt_sound_appendsound(s, other, -1));
+    EXPECT_FALSE(zt_sound_appendsound(s, empty, 0));
+    EXPECT_FALSE(zt_sound_appendsound(s, nullptr, 0));
+    EXPECT_EQ(samples(s), (std::vector<int>{1, 7, 8, 2}));
+    zt_sound_free(s);
+    zt_sound_free(other);
+    zt_sound_free(empty);
+}
+
 TEST_F(SoundEdit, FramesAreInsertedAndDeletedInsideTheSound)
 {
     zt_tsound* s = holding({1, 2, 3, 4}, 1);

@@ -193,6 +193,34 @@ TEST_F(SoundPlay, BackgroundLoadsStartOnceAndPlayWhenDone)
     EXPECT_EQ(ptr_tfileglobal.nbmemory, 0);
 }
 
+// A finished background load takes a cell even when every cell holds a young sound, so the
+// file is read once; a file that does not load is read once and dropped.
+TEST_F(SoundPlay, FinishedBackgroundLoadsAreReadOnceWithAFullCache)
+{
+    for (const char* n : {"a.snd", "b.snd"})
+        sound(n);
+    sound("big.snd", 16000);
+    disc.write("bad.snd", pattern(5000));
+    zt_sound_setcachesize(2);
+    zt_sound_play2d("a.snd", 100, 256, 0, 0);
+    zt_sound_play2d("b.snd", 100, 256, 0, 0);
+    zt_sound_setstreamblocksize(10240);
+    for (const char* name : {"big.snd", "bad.snd"}) {
+        const uint32_t reads = host_disc_getreadcount();
+        EXPECT_EQ(zt_sound_play2d(name, 100, 256, 0, 0), -1) << name;
+        for (int step = 0; step < 16 && !pending().empty(); step++)
+            zt_sound_mixer();
+        EXPECT_TRUE(pending().empty()) << name;
+        const uint32_t blocks = static_cast<uint32_t>(zt_file_getsize(name) + 10239) / 10240;
+        EXPECT_EQ(host_disc_getreadcount() - reads, blocks) << name << ": one full read";
+    }
+    std::vector<std::string> played;
+    for (const play& p : g.plays)
+        played.push_back(p.name);
+    EXPECT_EQ(played, (std::vector<std::string>{"a.snd", "b.snd", "big.snd"})) << "the bad sound plays nothing";
+    EXPECT_EQ(cells(), (std::vector<std::string>{"big.snd", "b.snd"})) << "the oldest cell is taken";
+}
+
 TEST_F(SoundPlay, UncachingAPendingLoadKeepsTheOthersInOrder)
 {
     for (const char* n : {"a.snd", "b.snd", "c.snd"})

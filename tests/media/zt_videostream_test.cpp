@@ -2,8 +2,10 @@
 // files, numbered picture sequences with their sound track, WAV sound-only streams, plug-in
 // back-ends and the stream's states.
 #include "tests/support/zt_chunckbytes.hpp"
+#include "tests/support/zt_lowmem_walker.hpp"
 #include "tests/support/zt_soundtest.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -71,6 +73,29 @@ protected:
         }
         zt_videostream_close(s);
         zt_videostream_free(s);
+    }
+
+    // Writes a vid of count pictures of sizex x sizey without sound (method 5); each frame's
+    // pixels as written.
+    static std::vector<std::string> writepictures(const char* name, int sizex, int sizey, int count)
+    {
+        zt_tvideostream* s = zt_videostream_new();
+        s->sizex = sizex;
+        s->sizey = sizey;
+        s->videocrunch = 5;
+        s->framepersecond = 10;
+        std::vector<std::string> frames;
+        EXPECT_EQ(zt_videostream_open(s, name, 0), 1) << name;
+        for (int f = 0; f < count; f++) {
+            zt_tbitmap* b = picture(sizex, sizey, f);
+            zt_videostream_setbitmap(s, b);
+            zt_bitmap_free(b);
+            zt_videostream_write(s);
+            frames.push_back(pixels(s->bitmap));
+        }
+        zt_videostream_close(s);
+        zt_videostream_free(s);
+        return frames;
     }
 };
 
@@ -218,6 +243,83 @@ TEST_F(VideoStream, DamagedVidFilesAreRefusedOrReadAsMissingFrames)
             << name;
         zt_videostream_close(s);
         zt_videostream_free(s);
+    }
+}
+
+// Opening a stream that is still open closes the first file: the second file's frames read at
+// their own size, and whatever the first open made is freed, also when the second is refused.
+TEST_F(VideoStream, ReopeningAnOpenStreamClosesTheFirstFile)
+{
+    const std::vector<std::string> large = writepictures("large.vid", 64, 48, 2);
+    const std::vector<std::string> small = writepictures("small.vid", 4, 3, 2);
+    disc.write("refused.vid", "ZTVD");
+    struct reopencase
+    {
+        const char* what;
+        const char* first;
+        const char* second;
+        const std::vector<std::string>* frames; // null: the second open is refused
+        int sizex;
+    };
+    const reopencase cases[] = {
+        {"a smaller file", "large.vid", "small.vid", &small, 4},
+        {"a larger file", "small.vid", "large.vid", &large, 64},
+        {"a refused file", "large.vid", "refused.vid", nullptr, 0},
+    };
+    for (const reopencase& c : cases) {
+        const int blocks = zt_lowmem_getnbusedblock();
+        zt_tvideostream* s = zt_videostream_new();
+        ASSERT_EQ(zt_videostream_open(s, c.first, 1), 1) << c.what;
+        zt_videostream_read(s);
+        zt_videostream_read(s);
+        EXPECT_EQ(zt_videostream_open(s, c.second, 1), c.frames != nullptr ? 1 : 0) << c.what;
+        EXPECT_EQ(ptr_tfileglobal.nbhandle, c.frames != nullptr ? 1 : 0) << c.what << ": the first file is closed";
+        if (c.frames != nullptr) {
+            EXPECT_EQ(zt_bitmap_getsizex(s->bitmap), c.sizex) << c.what;
+            // Frame 0 clears the reference picture, frame 1 codes against it, then back to 0.
+            for (int f : {0, 1, 0}) {
+                EXPECT_EQ(zt_videostream_read(s), f) << c.what;
+                EXPECT_TRUE(pixels(s->bitmap) == (*c.frames)[f]) << c.what << " frame " << f;
+            }
+        }
+        zt_videostream_close(s);
+        zt_videostream_free(s);
+        EXPECT_TRUE(zt_lowmem_walk()) << c.what;
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << c.what << ": left allocated";
+    }
+}
+
+// The writer takes the picture methods the reader takes, 0 to 10; any other is refused before
+// anything is made or written.
+TEST_F(VideoStream, WriterRefusesMethodsTheReaderRefuses)
+{
+    struct methodcase
+    {
+        int method;
+        int result;
+    };
+    for (methodcase c :
+         {methodcase{-1, 0}, methodcase{11, 0}, methodcase{0x40000000, 0}, methodcase{0, 1}, methodcase{10, 1}}) {
+        const int blocks = zt_lowmem_getnbusedblock();
+        zt_tvideostream* s = zt_videostream_new();
+        s->sizex = 8;
+        s->sizey = 6;
+        s->videocrunch = c.method;
+        s->framepersecond = 10;
+        ASSERT_EQ(zt_videostream_open(s, "method.vid", 0), c.result) << c.method;
+        if (c.result != 0) {
+            EXPECT_EQ(zt_videostream_write(s), 0) << c.method;
+            zt_videostream_close(s);
+            EXPECT_EQ(zt_videostream_open(s, "method.vid", 1), 1) << c.method << ": what was written reads back";
+            EXPECT_EQ(zt_videostream_read(s), 0) << c.method;
+            zt_videostream_close(s);
+            std::filesystem::remove(disc.path() + "/method.vid");
+        } else {
+            EXPECT_EQ(s->filemode, -1) << c.method;
+            EXPECT_EQ(zt_file_getsize("method.vid"), 0) << c.method << ": no file is written";
+        }
+        zt_videostream_free(s);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << c.method;
     }
 }
 

@@ -282,4 +282,23 @@ TEST_F(VideoPlayer, AKeyHeldAtTheStartEndsTheFilmWhenLetGo)
     zt_videostream_freeplayer(p);
     release(s);
 }
+// A key typed during the film is read once a turn and compared with each skip key: Escape,
+// Space and Enter each end the film on the turn after they were typed.
+TEST_F(VideoPlayer, EachTypedSkipKeyEndsTheFilm)
+{
+    for (int key : {27, 32, 13}) {
+        g = platform{};
+        zt_tvideostream* s = film(10);
+        zt_tvideoplayer* p = zt_videostream_newplayer(s, 0);
+        zt_sys_forcetimer(40);
+        g.onturn = [key](int turns) {
+            if (turns == 2)
+                zt_keyboard_outkey(key);
+        };
+        zt_videostream_runplayer(p);
+        EXPECT_EQ(g.flushes + g.inputs, 4) << key;
+        zt_videostream_freeplayer(p);
+        release(s);
+    }
+}
 } // namespace
