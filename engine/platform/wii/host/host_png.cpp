@@ -16,7 +16,15 @@ namespace {
 // carries its size in front of it.
 constexpr size_t kHeader = 16;
 constexpr size_t kKept = 16;
-std::vector<std::pair<size_t, void*>> g_spare;
+struct spareblocks : std::vector<std::pair<size_t, void*>>
+{
+    ~spareblocks()
+    {
+        for (auto& block : *this)
+            std::free(block.second);
+    }
+};
+spareblocks g_spare;
 
 png_voidp takeblock(png_structp, png_alloc_size_t size)
 {
