@@ -49,8 +49,8 @@ double cputime(std::vector<std::string> arguments)
 void run(benchmark::State& state, bool dump)
 {
     std::filesystem::create_directories(kScratch);
-    std::vector<std::string> arguments = {"--disc", ZT_SAMPLES "/disc", "--nand", (kScratch / "nand").string(),
-                                          "--events", ZT_SAMPLES "/events.txt"};
+    std::vector<std::string> arguments = {"--disc", ZT_SAMPLES "/disc", "--events", ZT_SAMPLES "/events.txt"};
+    arguments.insert(arguments.end(), {"--nand", (kScratch / "nand").string()});
     if (dump)
         arguments.insert(arguments.end(), {"--dump", (kScratch / "frames").string()});
     for (auto _ : state) {

@@ -34,7 +34,8 @@ protected:
             return {};
         image.format = PNG_FORMAT_RGB;
         std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-        if (image.width != kWidth || image.height != kHeight || !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
+        if (image.width != kWidth || image.height != kHeight ||
+            !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
             return {};
         std::vector<uint16_t> pixels;
         for (size_t i = 0; i < rgb.size(); i += 3) {
@@ -80,7 +81,8 @@ TEST_F(HostPng, EachFileHoldsItsFrame)
     const std::vector<uint16_t> black(kWidth * kHeight, 0);
     for (size_t i = 0; i < std::size(frames); i++) {
         const std::string file = path("frame-" + std::to_string(i) + ".png");
-        ASSERT_TRUE(host_png_write(file.c_str(), frames[i] ? frames[i]->data() : nullptr, kStride, kWidth, kHeight)) << i;
+        ASSERT_TRUE(host_png_write(file.c_str(), frames[i] ? frames[i]->data() : nullptr, kStride, kWidth, kHeight))
+            << i;
         EXPECT_EQ(read(file), frames[i] ? visible(*frames[i]) : black) << i;
     }
 }

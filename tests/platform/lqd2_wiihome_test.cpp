@@ -144,14 +144,14 @@ TEST_F(ConsoleEventTest, HomeMenuDrawsItsBarButtonsAndPointerOverTheDimmedFrame)
     };
     const host_hbm_button menu = host_hbm_getbutton(0);
     const pixelcase pixels[] = {
-        {10, 300, 0xFF5D5E5D},                                   // white (248, 252, 248) at 3/8
-        {10, 510, 0xFF00005D},                                   // blue at 3/8
-        {320, 10, HOST_HBM_BAR},                                 // the bar
-        {menu.x + 4, menu.y + 4, HOST_HBM_BUTTON},               // a button
-        {menu.x, menu.y, HOST_HBM_INK},                          // its border
-        {reset.x + 4, reset.y + 4, HOST_HBM_HOVER},              // the button under the pointer
-        {tipx, tipy, HOST_HBM_INK},                              // the pointer's outline
-        {tipx + 2, tipy + 6, HOST_HBM_POINTER},                  // and its inside
+        {10, 300, 0xFF5D5E5D},                      // white (248, 252, 248) at 3/8
+        {10, 510, 0xFF00005D},                      // blue at 3/8
+        {320, 10, HOST_HBM_BAR},                    // the bar
+        {menu.x + 4, menu.y + 4, HOST_HBM_BUTTON},  // a button
+        {menu.x, menu.y, HOST_HBM_INK},             // its border
+        {reset.x + 4, reset.y + 4, HOST_HBM_HOVER}, // the button under the pointer
+        {tipx, tipy, HOST_HBM_INK},                 // the pointer's outline
+        {tipx + 2, tipy + 6, HOST_HBM_POINTER},     // and its inside
     };
     std::vector<uint16_t> shown;
     const uint32_t start = host_vi_getretracecount();

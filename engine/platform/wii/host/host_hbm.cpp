@@ -93,7 +93,8 @@ int textwidth(const char* text) { return static_cast<int>(std::strlen(text)) * (
 void drawtext(const char* text, int x, int y, uint32_t argb)
 {
     for (; *text != 0; text++, x += (kGlyphWidth + 1) * kScale) {
-        const glyph* g = std::find_if(std::begin(kGlyphs), std::end(kGlyphs), [&](const glyph& c) { return c.letter == *text; });
+        const glyph* g =
+            std::find_if(std::begin(kGlyphs), std::end(kGlyphs), [&](const glyph& c) { return c.letter == *text; });
         if (g == std::end(kGlyphs))
             continue;
         for (int row = 0; row < kGlyphHeight; row++)
@@ -127,7 +128,8 @@ void drawpointer()
         int edge = row * 2 / 3;
         for (int column = 0; column <= edge; column++) {
             bool outline = column == 0 || column == edge || row == kPointerHeight - 1;
-            host_gx_pokeargb(g_state.pointerx + column, g_state.pointery + row, outline ? HOST_HBM_INK : HOST_HBM_POINTER);
+            host_gx_pokeargb(g_state.pointerx + column, g_state.pointery + row,
+                             outline ? HOST_HBM_INK : HOST_HBM_POINTER);
         }
     }
 }
