@@ -1,6 +1,7 @@
 // Side-by-side benchmark runs: the console output as usual, plus the best CPU time of every
 // benchmark (the machine may be shared: time spent waiting for a processor is not the code's),
-// kept so that the program can print the engine's ratio to its anchor beside the goal.
+// kept so that the program can print the engine's ratio to its anchor beside the goal. A
+// benchmark that measures its own time (the CPU time of a child process) gives it as manual time.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -19,7 +20,8 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             std::string name = run.run_name.str();
-            double time = run.GetAdjustedCPUTime();
+            double time =
+                run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             auto found = times.find(name);
             if (found == times.end() || time < found->second)
                 times[name] = time;

@@ -1,7 +1,7 @@
 # Runs quindral on the sample twice and checks that both runs show the same frames and make the
-# same sound mix, that the boot script's record came back from the internal memory and its 3D
+# same sound mix, that the boot script's record came back from the internal memory and its
 # frames are the ones checked in (samples/frames.sha256, whatever the build's optimisation or
-# sanitizers); then checks that a missing disc folder, event file or boot script, or a sound mix
+# sanitizers), with pixels that show what each part of the run is; then checks that a missing disc folder, event file or boot script, or a sound mix
 # that cannot be written, stops it with a message and status 2, a boot script that refuses
 # the start with a message and status 1, and a wait for a click that no input can answer with a
 # message and status 75.
@@ -36,6 +36,25 @@ foreach(line ${expected})
   file(SHA256 ${WORK}/a/${CMAKE_MATCH_2} hash)
   if(NOT hash STREQUAL CMAKE_MATCH_1)
     message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
+  endif()
+endforeach()
+# Pixels "frame x y red green blue" of the parts of the run (RGB565 frames: white reads 248 252
+# 248): the sphere of the scene lit from its upper left, darker to its lower right; the HOME
+# menu's bar and its BACK button lit under the pointer over the dimmed scene; the scene again
+# after the menu, to the last frame, with the pointer's cross where the mouse moved it.
+set(pixels "00110 190 270 104 176 224" "00110 215 290 64 100 128" "00110 240 310 32 52 64"
+           "00128 320 10 40 52 72" "00128 450 240 248 224 136" "00128 100 240 216 220 224" "00128 10 400 32 40 48"
+           "00135 320 264 0 0 0" "00200 500 400 248 252 248" "00200 320 264 248 148 96")
+foreach(pixel ${pixels})
+  string(REPLACE " " ";" fields ${pixel})
+  list(GET fields 0 frame)
+  list(SUBLIST fields 1 2 xy)
+  list(SUBLIST fields 3 3 rgb)
+  list(JOIN rgb " " colour)
+  execute_process(COMMAND ${PNGPIXELS} ${WORK}/a/frame-${frame}.png ${xy} RESULT_VARIABLE status OUTPUT_VARIABLE shown)
+  string(STRIP "${shown}" shown)
+  if(NOT status EQUAL 0 OR NOT shown STREQUAL colour)
+    message(FATAL_ERROR "frame ${frame} shows ${shown} at ${xy}, not ${colour} (status ${status})")
   endif()
 endforeach()
 # The sound mix of the run lasts as long as the run: a WAV header and 32,000 stereo frames a

@@ -391,6 +391,7 @@ void zt_screen_flush() { zt_driver_screenflush2d(); }
 
 void zt_screen_clear()
 {
+    ptr_tscreenbase.replacecount++;
     if (ptr_tscreenbase.buffer != nullptr)
         zt_dsp_fill(ptr_tscreenbase.buffer, 0, zt_screen_getsize());
 }
@@ -432,7 +433,11 @@ void* zt_screen_getmodebuffer1(int index) { return mode(index) ? mode(index)->bu
 void* zt_screen_getmodebuffer2(int index) { return mode(index) ? mode(index)->buffer2 : nullptr; }
 char* zt_screen_getmodedrivername(int index) { return mode(index) ? mode(index)->drivername : nullptr; }
 void* zt_screen_getbuffer() { return ptr_tscreenbase.buffer; }
-void zt_screen_setbuffer(void* buffer) { ptr_tscreenbase.buffer = static_cast<uint16_t*>(buffer); }
+void zt_screen_setbuffer(void* buffer)
+{
+    ptr_tscreenbase.buffer = static_cast<uint16_t*>(buffer);
+    ptr_tscreenbase.replacecount++;
+}
 int zt_screen_getsizex() { return ptr_tscreenbase.current.width; }
 int zt_screen_getsizey() { return ptr_tscreenbase.current.height; }
 int zt_screen_getsize() { return zt_screen_getsizex() * zt_screen_getsizey() * 2; }

@@ -29,6 +29,9 @@ struct zt_tscreenbase
     int32_t nbmode;
     zt_tscreenmode* modes;
     uint16_t* buffer;
+    // Grows each time the back buffer's picture is replaced (cleared, or another buffer
+    // installed): what was read from the buffer before belongs to a picture that is gone.
+    uint32_t replacecount;
 };
 
 extern zt_tscreenbase ptr_tscreenbase;

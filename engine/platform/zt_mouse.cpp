@@ -264,6 +264,7 @@ void zt_mouse_setarrow(int x, int y)
 {
     x -= ptr_tmouse.cursoroffsetx;
     y -= ptr_tmouse.cursoroffsety;
+    ptr_tmouse.capturescreen = ptr_tscreenbase.replacecount;
     if (ptr_tmouse.cursorbitmap != nullptr) {
         zt_screen_capturebitmap(x, y, ptr_tmouse.capturebitmap);
         zt_screen_drawbitmap(x, y, ptr_tmouse.cursorbitmap, ptr_tmouse.cursordrawtype, 255, 255, 255, 255);
@@ -284,8 +285,13 @@ void zt_mouse_setarrow(int x, int y)
         }
 }
 
+// A frame flip may run a console interruption (the HOME menu) that clears the screen while the
+// cursor is drawn: the pixels saved under it then belong to a picture that is gone, and putting
+// them back would leave a block of it on the new one.
 void zt_mouse_resetarrow(int x, int y)
 {
+    if (ptr_tmouse.capturescreen != ptr_tscreenbase.replacecount)
+        return;
     x -= ptr_tmouse.cursoroffsetx;
     y -= ptr_tmouse.cursoroffsety;
     if (ptr_tmouse.cursorbitmap != nullptr) {

@@ -23,6 +23,9 @@ struct zt_tmouse
     int32_t cursoroffsetx, cursoroffsety;
     zt_tbitmap* cursorbitmap;
     zt_tbitmap* capturebitmap;
+    // The screen's replace count when the cursor was drawn (zt_tscreenbase): the save-under is
+    // put back only onto the picture it was taken from.
+    uint32_t capturescreen;
 };
 
 extern zt_tmouse ptr_tmouse;

@@ -16,11 +16,15 @@
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_quindral.hpp"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr int kHeap = 1048576;
@@ -36,6 +40,7 @@ struct options
     std::string wav;
     std::string command;
     long frames = 0;
+    long dumpevery = 0; // 0: not given, every frame
     bool embedded = false;
     bool console = false;
     bool window = false;
@@ -51,6 +56,22 @@ uint32_t g_lastframe = 0;
 // seconds of console time. Waits that pace frames (a video, the main loop's polls) show a
 // frame well within it.
 constexpr uint32_t kHungRetraces = 500;
+// Wall time between two progress lines of a long run.
+constexpr std::chrono::seconds kProgressEvery{5};
+
+// The frames a run writes: how many, the retrace of the last one written, and a copy of the
+// last shown frame while it is not written (the run's end writes it).
+struct dumpstate
+{
+    uint32_t written = 0;
+    uint32_t lastwritten = 0;
+    bool pending = false;
+    uint32_t pendingcount = 0;
+    std::vector<uint16_t> pendingframe; // empty: the screen was black
+};
+dumpstate g_dump;
+bool g_progress = false;
+std::chrono::steady_clock::time_point g_nextprogress;
 
 void usage(FILE* out)
 {
@@ -60,7 +81,11 @@ void usage(FILE* out)
                "  --nand DIR     the internal-memory folder (default: nand/ inside the disc folder)\n"
                "  --events FILE  the event file that scripts the input of the run\n"
                "  --frames N     stop after N frames (retraces) at the latest\n"
-               "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png\n"
+               "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png (NNNNN: the retrace\n"
+               "                 that showed it); the frame-*.png files of an earlier run in DIR\n"
+               "                 are removed first\n"
+               "  --dump-every N with --dump, write only the first frame shown in each N retraces\n"
+               "                 (a frame every Nth retrace when each shows one) and the last one\n"
                "  --wav FILE     write the sound mix as a 16-bit stereo WAV file\n"
                "  --window       also show the frames in a window; its mouse and keyboard drive\n"
                "                 remote 0, and the run lasts until it is closed when no event\n"
@@ -86,11 +111,24 @@ bool value(int argc, char** argv, int& i, std::string* out)
     return true;
 }
 
+// An option's positive count.
+bool count(int argc, char** argv, int& i, long* out)
+{
+    std::string option = argv[i];
+    std::string text;
+    if (!value(argc, argv, i, &text))
+        return false;
+    char* end = nullptr;
+    *out = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || *out < 1)
+        return fail(option + " needs a positive number");
+    return true;
+}
+
 bool parse(int argc, char** argv)
 {
     for (int i = 1; i < argc; i++) {
         std::string a = argv[i];
-        std::string frames;
         bool ok = true;
         if (a == "--help") {
             usage(stdout);
@@ -105,12 +143,10 @@ bool parse(int argc, char** argv)
             ok = value(argc, argv, i, &g_options.dump);
         } else if (a == "--wav") {
             ok = value(argc, argv, i, &g_options.wav);
+        } else if (a == "--dump-every") {
+            ok = count(argc, argv, i, &g_options.dumpevery);
         } else if (a == "--frames") {
-            ok = value(argc, argv, i, &frames);
-            char* end = nullptr;
-            g_options.frames = ok ? std::strtol(frames.c_str(), &end, 10) : 0;
-            if (ok && (frames.empty() || *end != 0 || g_options.frames < 1))
-                ok = fail("--frames needs a positive number");
+            ok = count(argc, argv, i, &g_options.frames);
         } else if (a == "--embedded") {
             g_options.embedded = true;
         } else if (a == "--console") {
@@ -125,6 +161,8 @@ bool parse(int argc, char** argv)
         if (!ok)
             return false;
     }
+    if (g_options.dumpevery > 0 && g_options.dump.empty())
+        return fail("--dump-every needs --dump");
     return true;
 }
 
@@ -134,6 +172,33 @@ bool hasbootscript(const std::string& disc)
         if (std::filesystem::is_regular_file(disc + "/" + name))
             return true;
     return false;
+}
+
+// The names the frame dump gives its files: "frame-", five digits or more, ".png".
+bool isframename(const std::string& name)
+{
+    const std::string head = "frame-", tail = ".png";
+    if (name.size() < head.size() + 5 + tail.size() || name.compare(0, head.size(), head) != 0 ||
+        name.compare(name.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    for (size_t i = head.size(); i < name.size() - tail.size(); i++)
+        if (name[i] < '0' || name[i] > '9')
+            return false;
+    return true;
+}
+
+// A run never mixes its frames with an earlier run's: the frame files of the folder go first,
+// and nothing else in it.
+bool removeoldframes(const std::string& folder)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error) && isframename(entry.path().filename().string()))
+            std::filesystem::remove(entry.path(), error);
+        if (error)
+            return false;
+    }
+    return !error;
 }
 
 bool check()
@@ -152,6 +217,8 @@ bool check()
         std::filesystem::create_directories(g_options.dump, error);
         if (error)
             return fail("cannot make the frame folder '" + g_options.dump + "'");
+        if (!removeoldframes(g_options.dump))
+            return fail("cannot remove the earlier frames of the frame folder '" + g_options.dump + "'");
     }
     if (g_options.window && !host_window_open(&message))
         return fail(message);
@@ -169,6 +236,18 @@ bool inputover(uint32_t count)
 
 // Whether something scripts the run's input: an event file or a person at the window.
 bool scripted() { return !g_options.events.empty() || g_options.window; }
+
+// A headless run in a terminal says every few seconds how far it is.
+void progress(uint32_t count)
+{
+    if (!g_progress || std::chrono::steady_clock::now() < g_nextprogress)
+        return;
+    g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;
+    if (g_options.dump.empty())
+        std::fprintf(stderr, "quindral: retrace %u\n", count);
+    else
+        std::fprintf(stderr, "quindral: retrace %u, %u frames written\n", count, g_dump.written);
+}
 
 // At each retrace the event file moves on, and its key table reaches the engine's.
 void retrace(uint32_t count)
@@ -188,6 +267,7 @@ void retrace(uint32_t count)
         host_audio_axquit();
         host_os_exit(HOST_EXIT_HALT);
     }
+    progress(count);
     host_events_apply(count);
     if (g_options.window)
         host_window_poll(count);
@@ -195,14 +275,43 @@ void retrace(uint32_t count)
         ptr_tkeyboard.table[scan] = static_cast<int8_t>(host_events_getkeystate(scan));
 }
 
-void dump(uint32_t count)
+void writeframe(uint32_t count, const uint16_t* frame)
 {
     char name[32];
     std::snprintf(name, sizeof(name), "/frame-%05u.png", count);
     std::string path = g_options.dump + name;
-    if (!host_png_write(path.c_str(), host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(),
-                        host_vi_getheight()))
+    if (!host_png_write(path.c_str(), frame, host_vi_getstride(), host_vi_getwidth(), host_vi_getheight()))
         std::fprintf(stderr, "quindral: cannot write '%s'\n", path.c_str());
+    g_dump.written++;
+    g_dump.lastwritten = count;
+    g_dump.pending = false;
+}
+
+// A frame that is not written now is kept until the next one: the last frame of the run is
+// always written.
+void keep(uint32_t count)
+{
+    const uint16_t* frame = host_vi_getshownframe();
+    size_t size = frame ? static_cast<size_t>(host_vi_getstride()) * host_vi_getheight() : 0;
+    g_dump.pendingframe.assign(frame, frame + size);
+    g_dump.pendingcount = count;
+    g_dump.pending = true;
+}
+
+void writelast()
+{
+    if (g_dump.pending)
+        writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data());
+}
+
+// The first frame shown in each span of N retraces is written.
+void dump(uint32_t count)
+{
+    const uint32_t every = g_options.dumpevery > 0 ? static_cast<uint32_t>(g_options.dumpevery) : 1;
+    if (g_dump.written == 0 || count / every != g_dump.lastwritten / every)
+        writeframe(count, host_vi_getshownframe());
+    else
+        keep(count);
 }
 
 void frame(uint32_t count)
@@ -239,6 +348,11 @@ int main(int argc, char** argv)
         fail("cannot write the sound mix to '" + g_options.wav + "'");
         return kUsage;
     }
+    // Every way out of the run (its end, a console event, a limit) passes through exit.
+    if (!g_options.dump.empty())
+        std::atexit(writelast);
+    g_progress = !g_options.window && isatty(STDERR_FILENO);
+    g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;
     host_disc_setroot(g_options.disc.c_str());
     host_nand_setroot(g_options.nand.c_str());
     host_vi_setretraceobserver(retrace);

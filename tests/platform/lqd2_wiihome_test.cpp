@@ -80,7 +80,7 @@ TEST_F(ConsoleEventTest, HomeMenuFadesTheSoundOutAndBackIn)
     EXPECT_EQ(sound->channel[0].panning, 50);
     EXPECT_EQ(sound->channel[1].state, 2);
     EXPECT_EQ(sound->channel[1].volume, 128);
-    // 20 grey frames of the menu (the choice scripted at the 20th retrace is taken by the next
+    // 20 frames of the menu (the choice scripted at the 20th retrace is taken by the next
     // calculation), then 9 black frames of the fade-in.
     const auto& frames = zt_testframes();
     ASSERT_EQ(frames.size(), 20u + 9u);
@@ -109,6 +109,100 @@ TEST_F(ConsoleEventTest, HomeMenuChoicesLeaveTheGame)
         }
         // The program would have ended: the next round starts from a released button.
         ptr_tlowdriverglobal.homestate = 0;
+        host_pad_getremote(0).hold = 0;
+        zt_lowdriver::readjoystick();
+    }
+}
+
+// Remote 0's pointer at a pixel of the screen, as the remote reports it.
+void pointat(int x, int y)
+{
+    host_pad_getremote(0).pos[0] = (static_cast<float>(x) + 0.5f) / 320.0f - 1.0f;
+    host_pad_getremote(0).pos[1] = (static_cast<float>(y) + 0.5f) / 528.0f;
+}
+
+uint16_t rgb565(uint32_t argb)
+{
+    return static_cast<uint16_t>(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
+}
+
+// The menu's frame: the game's frame of the moment it opened, dimmed to 3/8, under a bar, three
+// buttons (the one under the pointer lit) and the pointer, whose tip is the pointed pixel.
+TEST_F(ConsoleEventTest, HomeMenuDrawsItsBarButtonsAndPointerOverTheDimmedFrame)
+{
+    zt_screen_drawbox(0, 0, 640, 528, 255, 255, 255, 255, 0, 255, 255, 255, 255);
+    zt_screen_drawbox(0, 500, 640, 28, 255, 0, 0, 255, 0, 255, 255, 255, 255);
+    zt_screen_flush();
+    host_hbm_button reset = host_hbm_getbutton(1);
+    const int tipx = reset.x + reset.width / 2;
+    const int tipy = reset.y + reset.height / 2;
+    pointat(tipx, tipy);
+    struct pixelcase
+    {
+        int x, y;
+        uint32_t argb;
+    };
+    const host_hbm_button menu = host_hbm_getbutton(0);
+    const pixelcase pixels[] = {
+        {10, 300, 0xFF5D5E5D},                      // white (248, 252, 248) at 3/8
+        {10, 510, 0xFF00005D},                      // blue at 3/8
+        {320, 10, HOST_HBM_BAR},                    // the bar
+        {menu.x + 4, menu.y + 4, HOST_HBM_BUTTON},  // a button
+        {menu.x, menu.y, HOST_HBM_INK},             // its border
+        {reset.x + 4, reset.y + 4, HOST_HBM_HOVER}, // the button under the pointer
+        {tipx, tipy, HOST_HBM_INK},                 // the pointer's outline
+        {tipx + 2, tipy + 6, HOST_HBM_POINTER},     // and its inside
+    };
+    std::vector<uint16_t> shown;
+    const uint32_t start = host_vi_getretracecount();
+    zt_testonretrace() = [&](uint32_t count) {
+        if (count == start + 3)
+            for (const pixelcase& p : pixels)
+                shown.push_back(host_vi_getshownframe()[p.y * host_vi_getstride() + p.x]);
+        if (count == start + 4)
+            host_hbm_choose(0);
+    };
+    host_pad_getremote(0).hold = HOST_PAD_HOME;
+    zt_lowdriver::readjoystick();
+    host_pad_getremote(0).hold = 0;
+    ASSERT_EQ(shown.size(), std::size(pixels));
+    for (size_t i = 0; i < shown.size(); i++)
+        EXPECT_EQ(shown[i], rgb565(pixels[i].argb)) << pixels[i].x << ", " << pixels[i].y;
+    EXPECT_EQ(host_hbm_getstate().pointerx, tipx);
+    EXPECT_EQ(host_hbm_getstate().pointery, tipy);
+}
+
+// A press of A with the pointer on a button makes the button's choice; off the buttons it does
+// nothing, and the menu goes on.
+TEST_F(ConsoleEventTest, PressingAOnAButtonMakesItsChoice)
+{
+    struct presscase
+    {
+        int button; // -1: beside the buttons
+        int status; // -1: back in the game
+    };
+    for (presscase c : {presscase{0, HOST_EXIT_RETURNTOMENU}, {1, HOST_EXIT_RESTART}, {2, -1}, {-1, -1}}) {
+        host_hbm_button b = host_hbm_getbutton(c.button < 0 ? 0 : c.button);
+        pointat(c.button < 0 ? b.x - 8 : b.x + b.width / 2, b.y + b.height / 2);
+        const uint32_t start = host_vi_getretracecount();
+        zt_testonretrace() = [&](uint32_t count) {
+            host_pad_getremote(0).hold = count == start + 3 ? HOST_PAD_A : 0;
+            if (count == start + 6)
+                host_hbm_choose(0);
+        };
+        int status = -1;
+        try {
+            host_pad_getremote(0).hold = HOST_PAD_HOME;
+            zt_lowdriver::readjoystick();
+        } catch (const host_exit& e) {
+            status = e.code;
+        }
+        EXPECT_EQ(status, c.status) << c.button;
+        // The press is read by the flip of the third menu frame, ahead of its fourth calculation;
+        // the scripted choice closes the menu only where the press made none.
+        EXPECT_EQ(host_hbm_getstate().frames, c.status < 0 && c.button < 0 ? 7 : 4) << c.button;
+        ptr_tlowdriverglobal.homestate = 0;
+        host_hbm_choose(-1);
         host_pad_getremote(0).hold = 0;
         zt_lowdriver::readjoystick();
     }

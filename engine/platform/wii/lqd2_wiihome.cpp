@@ -202,10 +202,20 @@ void restoregraphics()
     host_gx_setcolorupdate(1);
 }
 
+// The menu's controller data: the first sample of each remote, none for a remote that is absent.
+const host_pad_status* const* controllers(const host_pad_status* remotes[HOST_PAD_REMOTES])
+{
+    auto& d = ptr_tlowdriverglobal;
+    for (int c = 0; c < HOST_PAD_REMOTES; c++)
+        remotes[c] = d.samples[c][0].wpaderr == HOST_PAD_NOCONTROLLER ? nullptr : &d.samples[c][0];
+    return remotes;
+}
+
 // Runs the menu until a choice; false when it asks to stay in the game.
 void runmenu(const int* states)
 {
     auto& d = ptr_tlowdriverglobal;
+    const host_pad_status* remotes[HOST_PAD_REMOTES];
     for (int fade = 0;;) {
         if (fade < 255) {
             fadeout(states);
@@ -213,7 +223,7 @@ void runmenu(const int* states)
             if (fade > 255)
                 zt_sound::pauseall();
         }
-        int result = host_hbm_calc();
+        int result = host_hbm_calc(controllers(remotes));
         if (result >= 0) {
             int button = host_hbm_getselectbtnnum();
             if (button == 1)

@@ -88,13 +88,6 @@ uint32_t host_gx_peekargb(int x, int y)
     return 0;
 }
 
-void host_gx_fillargb(uint32_t argb)
-{
-    for (int y = 0; y < efbheight(); y++)
-        std::fill_n(g_efb + y * kMaxWidth, efbwidth(), argb);
-    journal("fillargb", {static_cast<double>(argb)});
-}
-
 // The copy keeps the source lines as they are: the driver's modes copy one embedded line to
 // one external line.
 void host_gx_copydisp(void* destination, bool clear)

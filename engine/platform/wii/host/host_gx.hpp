@@ -74,8 +74,6 @@ uint32_t host_gx_peekargb(int x, int y);
 // Copies the embedded frame buffer into an external one (RGB565, the copy destination's
 // width and height); clear fills the embedded buffer with the copy-clear colour afterwards.
 void host_gx_copydisp(void* destination, bool clear);
-// Fills the whole embedded frame buffer with one colour (the HOME menu's drawing).
-void host_gx_fillargb(uint32_t argb);
 
 void host_gx_setviewport(float x, float y, float width, float height, float nearz, float farz);
 void host_gx_setscissor(int x, int y, int width, int height);
