@@ -457,7 +457,7 @@ void renamesymbols(zt_tvek* vekclass, zt_tstringarray* merged)
     zt_tstringarray* renamed = zt_stringarray_new();
     char qualified[ZT_STR_SIZE];
     for (int i = 0; i < zt_stringarray_getnbstring(old); i++) {
-        const int entry = zt_stringarray_insertstring(
+        const int entry = zt_vek_compileinternsymbol(
             renamed, mergedname(vekclass, merged, zt_stringarray_getstring(old, i), qualified));
         zt_stringarray_setuservalue(renamed, entry, zt_stringarray_getuservalue(old, i));
         zt_stringarray_setuserid(renamed, entry, zt_stringarray_getuserid(old, i));
