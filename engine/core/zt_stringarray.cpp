@@ -109,19 +109,34 @@ void entry_settext(zt_tstringarray* table, int n, const char* text, uint32_t crc
         entry(table, e->dupnext)->dupprev = n;
 }
 
-// The first entry holding text (of the given crc), or -1.
-int first_index(zt_tstringarray* table, const char* text, uint32_t crc)
+// The first entry holding text (of the given crc) as compare finds it (zt_str_cmpcase: in any
+// case; zt_str_cmp: spelled alike), or -1.
+int first_index(zt_tstringarray* table, const char* text, uint32_t crc, int (*compare)(const char*, const char*))
 {
     int index = table->heads[crc & kBucketMask];
     for (; index != -1; index = entry(table, index)->bucketnext) {
         zt_tstringarrayentry* e = entry(table, index);
         const char* candidate = pooltext(table, e->textoffset);
-        if (fold(candidate[0]) == fold(text[0]) && e->crc == crc && zt_str_cmpcase(text, candidate) == 0)
+        if (fold(candidate[0]) == fold(text[0]) && e->crc == crc && compare(text, candidate) == 0)
             break;
     }
     while (index != -1 && entry(table, index)->dupprev != -1)
         index = entry(table, index)->dupprev;
     return index;
+}
+
+// A new entry for text, in the duplicate chain of the first entry that compare finds equal.
+int insert(zt_tstringarray* table, const char* text, int (*compare)(const char*, const char*))
+{
+    if (table == nullptr || text == nullptr || text[0] == 0)
+        return -1;
+    uint32_t crc = zt_str_getcrccase(text);
+    int first = first_index(table, text, crc, compare);
+    int n = zt_xarray_getnbcell(table->entries);
+    zt_xarray_insertcellenddebug(table->entries, kFile, __LINE__);
+    entry_settext(table, n, text, crc, first);
+    bucket_link(table, n);
+    return n;
 }
 
 void index_lower(int32_t& value, int index)
@@ -154,20 +169,17 @@ void zt_stringarray_free(zt_tstringarray* table)
 
 int zt_stringarray_insertstring(zt_tstringarray* table, const char* text)
 {
-    if (table == nullptr || text == nullptr || text[0] == 0)
-        return -1;
-    uint32_t crc = zt_str_getcrccase(text);
-    int first = first_index(table, text, crc);
-    int n = zt_xarray_getnbcell(table->entries);
-    zt_xarray_insertcellenddebug(table->entries, kFile, __LINE__);
-    entry_settext(table, n, text, crc, first);
-    bucket_link(table, n);
-    return n;
+    return insert(table, text, zt_str_cmpcase);
+}
+
+int zt_stringarray_insertexactstring(zt_tstringarray* table, const char* text)
+{
+    return insert(table, text, zt_str_cmp);
 }
 
 int zt_stringarray_getstringindex(zt_tstringarray* table, const char* text)
 {
-    return table != nullptr ? first_index(table, text, zt_str_getcrccase(text)) : -1;
+    return table != nullptr ? first_index(table, text, zt_str_getcrccase(text), zt_str_cmpcase) : -1;
 }
 
 int zt_stringarray_getnextstringindex(zt_tstringarray* table, int index)

@@ -1,7 +1,8 @@
 // Hashed string table: 8-bit texts kept once each in a byte pool, entries numbered by
 // insertion, found through 1024 buckets keyed by a case-insensitive CRC. Entries whose texts
-// are equal without regard to case form a duplicate chain sharing one pool text; every entry
-// carries a user value and a user id. Stored in files as a "SARR" chunk.
+// are equal without regard to case form a duplicate chain sharing one pool text (an exact insert
+// joins only a chain spelled alike); every entry carries a user value and a user id. Stored in
+// files as a "SARR" chunk.
 #pragma once
 #include <cstdint>
 
@@ -37,6 +38,9 @@ zt_tstringarray* zt_stringarray_new();
 void zt_stringarray_free(zt_tstringarray* table);
 
 int zt_stringarray_insertstring(zt_tstringarray* table, const char* text);
+// The same, but the entry joins only the chain of a text spelled exactly alike: a text that
+// differs from the table's others only in case keeps its own spelling in a chain of its own.
+int zt_stringarray_insertexactstring(zt_tstringarray* table, const char* text);
 // Index of the first entry of the duplicate chain of text, or -1.
 int zt_stringarray_getstringindex(zt_tstringarray* table, const char* text);
 int zt_stringarray_getnextstringindex(zt_tstringarray* table, int index);

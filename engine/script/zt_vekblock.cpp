@@ -27,7 +27,12 @@ constexpr int kRowBreak = 168;
 constexpr int kRowContinue = 169;
 // Conditions of a statement: 3 operands for one, 4 more for each further one, up to eight.
 constexpr int kConditionOperands = 3;
-constexpr int kMaxOperands = 31;
+constexpr int kMaxConditions = 8;
+constexpr int kMaxOperands = kConditionOperands + 4 * (kMaxConditions - 1);
+// The longest expansion, that of eight conditions: five lines for each and the final test. A
+// statement with more conditions is refused before it generates anything.
+constexpr int kLinesPerCondition = 5;
+constexpr int kMaxLines = kLinesPerCondition * kMaxConditions + 1;
 // Labels a loop takes: for has a step, test, exit and continue label; while and do a top, exit
 // and continue label.
 constexpr int kForLabels = 4;
@@ -36,7 +41,7 @@ constexpr int kLoopLabels = 3;
 // Lines a statement generates, in run order; push() hands them to the pending stack last first.
 struct zt_tveklines
 {
-    zt_tvektext line[48];
+    zt_tvektext line[kMaxLines];
     int count = 0;
     zt_tvektext& add() { return line[count++]; }
     void add(const char* text) { add() << text; }
@@ -264,6 +269,7 @@ template <int Row>
 int zt_vek_compileifn(zt_tvek* vekclass, char* line, int linenumber)
 {
     constexpr int k = Row - ZT_VEK_ROWIF + 1;
+    static_assert(kLinesPerCondition * k + 1 <= kMaxLines, "the expansion fits the lines of a statement");
     if (zt_vek_compilecheckinstruction(line, 4 * k - 1) < 0)
         return zt_vek_compilefail(Row, "invalid argument", linenumber, line);
     zt_tveklines lines;

@@ -412,9 +412,15 @@ void zt_vek_compileappendoperand(zt_tvek* vekclass, const char* text)
     char stored[ZT_STR_SIZE];
     zt_str_copy(stored, startswith(text, "const::") ? text + 7 : text);
     splitmember(stored, operand);
-    operand->name = zt_stringarray_insertstring(vekclass->symbol, stored);
+    operand->name = zt_vek_compileinternsymbol(vekclass->symbol, stored);
     zt_stringarray_setuservalue(vekclass->symbol, operand->name, static_cast<uint32_t>(vekclass->nbinstruction - 1));
     zt_stringarray_setuserid(vekclass->symbol, operand->name, static_cast<uint32_t>(i));
+}
+
+int zt_vek_compileinternsymbol(zt_tstringarray* symbol, const char* text)
+{
+    return startswith(text, "string::") ? zt_stringarray_insertexactstring(symbol, text)
+                                        : zt_stringarray_insertstring(symbol, text);
 }
 
 int zt_vek_compileaddinstruction(zt_tvek* vekclass, const char* line, int opcode, int nboperand, int linenumber)

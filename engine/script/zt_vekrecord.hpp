@@ -180,9 +180,13 @@ int zt_vek_compileaddinstruction(zt_tvek* vekclass, const char* line, int opcode
 // Appends an instruction without operands (line numbers from the compiler state) and answers it;
 // appendoperand adds one operand to the last instruction: a leading "const::" is dropped, a
 // member access names its base with the member's type and offset, and the text is interned in
-// the class's symbol table.
+// the class's symbol table (zt_vek_compileinternsymbol).
 zt_tvekinstruction* zt_vek_compileappendinstruction(zt_tvek* vekclass, int opcode);
 void zt_vek_compileappendoperand(zt_tvek* vekclass, const char* text);
+// Interns an operand text in a symbol table: a name joins the entries of the same name in any
+// case, a "string::" literal only those spelled exactly alike, since its characters are the text
+// that the script uses.
+int zt_vek_compileinternsymbol(zt_tstringarray* symbol, const char* text);
 
 // Classifies an operand text: 0 nothing to check (empty, expression, keyword), 1 int, 2 float,
 // 3 pointer, 4 + t a pointer to user type t, -1 undefined.

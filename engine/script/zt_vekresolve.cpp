@@ -10,6 +10,7 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -456,7 +457,7 @@ void renamesymbols(zt_tvek* vekclass, zt_tstringarray* merged)
     zt_tstringarray* renamed = zt_stringarray_new();
     char qualified[ZT_STR_SIZE];
     for (int i = 0; i < zt_stringarray_getnbstring(old); i++) {
-        const int entry = zt_stringarray_insertstring(
+        const int entry = zt_vek_compileinternsymbol(
             renamed, mergedname(vekclass, merged, zt_stringarray_getstring(old, i), qualified));
         zt_stringarray_setuservalue(renamed, entry, zt_stringarray_getuservalue(old, i));
         zt_stringarray_setuserid(renamed, entry, zt_stringarray_getuserid(old, i));
@@ -597,6 +598,16 @@ void zt_vek_addcontainer(zt_tvek* vekclass)
     vek.nbclass = n + 1;
 }
 
+namespace {
+// A stack left with entries when the last class goes: the report, then the console window (where
+// the toolkit is installed) so that the developer sees it before the program goes on.
+void stackleft(const char* message)
+{
+    zt_vek_error(message, "No classes", 0);
+    zt_winbox_consol(-1, -1);
+}
+} // namespace
+
 void zt_vek_deletecontainer(zt_tvek* vekclass)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
@@ -619,9 +630,9 @@ void zt_vek_deletecontainer(zt_tvek* vekclass)
     }
     if (vek.stackdata != nullptr) {
         if (stackdatapos != 0)
-            zt_vek_error("Error: zt_vek_deletecontainer() stackdata not empty", "No classes", 0);
+            stackleft("Error: zt_vek_deletecontainer() stackdata not empty");
         if (stackpos != 0)
-            zt_vek_error("Error: zt_vek_deletecontainer() stack not empty", "No classes", 0);
+            stackleft("Error: zt_vek_deletecontainer() stack not empty");
         release(vek.stackdata);
         vek.stackdata = nullptr;
         vek.stackdatasize = vek.stackdatapos = 0;

@@ -94,6 +94,35 @@ TEST_F(StringArrayTest, CaseInsensitiveDuplicatesShareTheFirstSpelling)
     EXPECT_EQ(zt_stringarray_getstringindex(table, "abd"), -1);
 }
 
+// An exact insert joins only a chain spelled alike; a case-insensitive insert or lookup still
+// finds the first chain of the text, and the table saves and loads as it is.
+TEST_F(StringArrayTest, ExactInsertKeepsEachSpelling)
+{
+    EXPECT_EQ(zt_stringarray_insertexactstring(table, "abc"), 0);
+    EXPECT_EQ(zt_stringarray_insertexactstring(table, "ABC"), 1);
+    EXPECT_EQ(zt_stringarray_insertexactstring(table, "abc"), 2);
+    EXPECT_EQ(zt_stringarray_insertexactstring(table, "ABC"), 3);
+    EXPECT_EQ(zt_stringarray_insertexactstring(nullptr, "a"), -1);
+    EXPECT_EQ(zt_stringarray_insertexactstring(table, ""), -1);
+    EXPECT_EQ(pool(), std::string("abc\0ABC", 8));
+    for (int i = 0; i < 4; i++)
+        EXPECT_STREQ(zt_stringarray_getstring(table, i), i % 2 == 0 ? "abc" : "ABC") << i;
+    EXPECT_EQ(chain(0), (std::vector<int>{0, 2}));
+    EXPECT_EQ(chain(1), (std::vector<int>{1, 3}));
+    const int found = zt_stringarray_getstringindex(table, "Abc");
+    EXPECT_TRUE(found == 0 || found == 1) << found;
+    EXPECT_STREQ(zt_stringarray_getstring(table, zt_stringarray_insertstring(table, "aBC")),
+                 zt_stringarray_getstring(table, found));
+
+    const std::string saved = save(table);
+    zt_tstringarray* loaded = load(saved);
+    ASSERT_NE(loaded, nullptr);
+    for (int i = 0; i < zt_stringarray_getnbstring(table); i++)
+        EXPECT_STREQ(zt_stringarray_getstring(loaded, i), zt_stringarray_getstring(table, i)) << i;
+    EXPECT_EQ(save(loaded), saved);
+    zt_stringarray_free(loaded);
+}
+
 TEST_F(StringArrayTest, LaterDuplicatesFollowTheFirstNewestFirst)
 {
     for (int i = 0; i < 3; i++)

@@ -207,6 +207,40 @@ TEST_F(VekBlock, StatementsReportTheirFaults)
         expectfault(c.source, c.message);
 }
 
+// Eight conditions make the longest expansion a statement has; a ninth is refused before any line
+// is generated.
+TEST_F(VekBlock, EightConditionsAreTheMost)
+{
+    const auto conditions = [](int count, int failing) {
+        std::string list;
+        for (int j = 1; j <= count; j++)
+            list += (j > 1 ? ",and,a," : "a,") + std::string(j == failing ? "!=" : "==") + ",1";
+        return list;
+    };
+    for (int failing = 0; failing <= 8; failing += 4) {
+        SCOPED_TRACE(failing);
+        const int expected = failing == 0 ? 1 : 3;
+        EXPECT_EQ(result("a=1\nif(" + conditions(8, failing) + ")\nresult=1\nelse\nresult=3\nendif"), expected);
+        EXPECT_EQ(result("a=1\nif(a,==,0)\nresult=9\nelseif(" + conditions(8, failing) +
+                         ")\nresult=1\nelse\nresult=3\nendif"),
+                  expected);
+        EXPECT_EQ(
+            result("a=1\nwhile(" + conditions(8, failing) + ")\nresult=1\na=2\nwend\nif(result,==,0)\nresult=3\nendif"),
+            expected);
+    }
+    const struct
+    {
+        std::string source;
+        const char* message;
+    } refused[] = {
+        {"if(a,==,1)\nelseif(" + conditions(9, 0) + ")", "Error: 'elseif', invalid argument"},
+        {"while(" + conditions(9, 0) + ")", "Error: 'while', invalid argument"},
+        {"do\nloopwhile(" + conditions(9, 0) + ")", "Error: 'loopwhile', invalid argument"},
+    };
+    for (const auto& r : refused)
+        expectfault(("dim a,int\n" + r.source).c_str(), r.message);
+}
+
 TEST_F(VekBlock, NestingHasNoFixedDepth)
 {
     std::string source;

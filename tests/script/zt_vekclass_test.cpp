@@ -7,6 +7,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -182,6 +183,8 @@ TEST_F(VekClass, LastClassTakesTablesAndStacksWithIt)
     EXPECT_EQ(zt_vek_getparentclass(a), &wrapper);
     EXPECT_EQ(zt_vek_getparentclass(nullptr), nullptr);
     ptr_tvekcontainer.stackdatapos = 1;
+    // Without the toolkit the stack left is reported on the console alone, with no window.
+    zt_winbox_uninstall();
     output().clear();
     deleted = 0;
     zt_vek_free(a);

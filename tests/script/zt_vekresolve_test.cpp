@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "tests/support/zt_bindtest.hpp"
+#include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
 namespace {
@@ -351,24 +353,96 @@ TEST_F(VekResolve, OpcodeWithoutHandlerIsAnInternalError)
                                                           "In function zt_vek_compilesetreference(), error #0"}));
 }
 
-TEST_F(VekResolve, DeleteContainerChecksBothStacksOfTheLastClass)
+namespace {
+
+// The console window openings that the host hook saw: its position and the number of console
+// lines printed before it.
+struct Opening
 {
-    zt_vekbuilder b;
-    b.add("end 0");
-    zt_tvek* c = finish(b, "A");
-    ptr_tvekcontainer.stackpos = 2;
-    ptr_tvekcontainer.stackdatapos = 1;
-    output().clear();
-    zt_vek_deletecontainer(c);
-    EXPECT_EQ(output().console,
-              (std::vector<std::string>{"Error: zt_vek_deletecontainer() stackdata not empty", "Line:0", "No classes",
-                                        "Error: zt_vek_deletecontainer() stack not empty", "Line:0", "No classes"}));
-    EXPECT_EQ(ptr_tvekcontainer.stack, nullptr);
-    EXPECT_EQ(ptr_tvekcontainer.stackpos, 0);
-    EXPECT_EQ(ptr_tvekcontainer.stackdatasize, 0);
-    EXPECT_EQ(zt_vek_getnbclass(), 0);
-    zt_vek_deletelink(0);
-    zt_vek_freeclass(c);
+    int x, y;
+    size_t lines;
+    bool operator==(const Opening&) const = default;
+};
+void PrintTo(const Opening& o, std::ostream* out)
+{
+    *out << "(" << o.x << ", " << o.y << ") after " << o.lines << " lines";
+}
+std::vector<Opening> g_openings;
+
+int consolwindow(zt_tvekcontainer*, zt_tplugin*)
+{
+    g_openings.push_back(
+        {zt_plugin_callbackgetintparameter(0), zt_plugin_callbackgetintparameter(1), zt_testcapture().console.size()});
+    return 0;
+}
+
+// The Vek runtime beside the driver and the toolkit, the console window answered by the hook.
+class DeleteContainer : public ZtGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtGuiTest::SetUp();
+        zt_vek_install();
+        g_openings.clear();
+        hook("zt_winbox_consolcb", consolwindow);
+    }
+    void TearDown() override
+    {
+        zt_vek_uninstall();
+        ZtGuiTest::TearDown();
+    }
+};
+
+} // namespace
+
+// Each stack left with entries when the last class goes is reported, and the console window
+// opens after each report where the toolkit is installed; both stacks are freed in any case.
+TEST_F(DeleteContainer, LastClassReportsEachStackLeftAndOpensTheConsole)
+{
+    const std::vector<std::string> data = {"Error: zt_vek_deletecontainer() stackdata not empty", "Line:0",
+                                           "No classes"};
+    const std::vector<std::string> both = {
+        data[0], data[1], data[2], "Error: zt_vek_deletecontainer() stack not empty", "Line:0", "No classes"};
+    const struct
+    {
+        const char* name;
+        bool toolkit;
+        int stackpos, stackdatapos;
+        std::vector<std::string> lines;
+        std::vector<Opening> openings;
+    } cases[] = {
+        {"both stacks", true, 2, 1, both, {{-1, -1, 3}, {-1, -1, 6}}},
+        {"data stack", true, 0, 1, data, {{-1, -1, 3}}},
+        {"empty stacks", true, 0, 0, {}, {}},
+        {"without the toolkit", false, 2, 1, both, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.toolkit)
+            zt_winbox_uninstall();
+        zt_vek_createstacks(256, 256);
+        zt_tvek* a = zt_vek_newclass();
+        zt_tvek* b = zt_vek_newclass();
+        zt_vek_addcontainer(a);
+        zt_vek_addcontainer(b);
+        ptr_tvekcontainer.stackpos = c.stackpos;
+        ptr_tvekcontainer.stackdatapos = c.stackdatapos;
+        output().clear();
+        g_openings.clear();
+        zt_vek_deletecontainer(a);
+        EXPECT_TRUE(output().console.empty()) << "a class is left";
+        zt_vek_deletecontainer(b);
+        EXPECT_EQ(output().console, c.lines);
+        EXPECT_EQ(g_openings, c.openings);
+        EXPECT_EQ(zt_vek_getnbclass(), 0);
+        EXPECT_EQ(ptr_tvekcontainer.stack, nullptr);
+        EXPECT_EQ(ptr_tvekcontainer.stackpos, 0);
+        EXPECT_EQ(ptr_tvekcontainer.stackdata, nullptr);
+        EXPECT_EQ(ptr_tvekcontainer.stackdatasize, 0);
+        zt_vek_freeclass(a);
+        zt_vek_freeclass(b);
+    }
 }
 
 // The call operands of "callvekfunction" are bound only to a class and its label, whatever

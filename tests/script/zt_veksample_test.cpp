@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -257,6 +258,42 @@ TEST_F(VekSample, LoadVekCompilesOrLoadsAndBindsTheEngine)
     ASSERT_NE(loaded, nullptr);
     run(loaded, "main");
     EXPECT_EQ(variable(loaded, "r").i, 7);
+}
+
+// Names are matched without regard to case, but a string literal is text the script uses: two
+// literals that differ only in case keep their own spellings, in the compiled class as in its
+// saved executable. The nested if blocks end on generated labels that the jump optimisation
+// merges, which rebuilds the operand names.
+TEST_F(VekSample, LiteralsKeepTheirOwnCase)
+{
+    disc.write("casing.vek", "class casing\ndim found,int\ndim other,int\n"
+                             "label main\n"
+                             "  zt_vektools_print(string::\"abc\")\n"
+                             "  zt_vektools_print(string::\"ABC\")\n"
+                             "  if(found,==,0)\n"
+                             "    if(other,==,0)\n"
+                             "      FOUND = zt_str_find(string::\"xABCabc\", string::\"ABC\")\n"
+                             "    endif\n"
+                             "  endif\n"
+                             "  Other = ZT_STR_FIND(string::\"xABCabc\", string::\"Abc\")\n"
+                             "  end 0\n");
+    const auto check = [&](zt_tvek* vekclass) {
+        ASSERT_NE(vekclass, nullptr);
+        printed();
+        run(vekclass, "main");
+        EXPECT_EQ(printed(), (std::vector<std::string>{"abc", "ABC"}));
+        EXPECT_EQ(variable(vekclass, "found").i, 1);
+        EXPECT_EQ(variable(vekclass, "other").i, -1);
+    };
+    zt_tvek* compiled = zt_vektools_loadvek("casing.vek");
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    check(compiled);
+    ASSERT_EQ(zt_vek_save(compiled, "casing.vex"), 0);
+
+    zt_vek_freeall();
+    zt_vek_createregisters();
+    check(zt_vektools_loadvek("casing.vex"));
 }
 
 } // namespace
