@@ -1,7 +1,7 @@
 // Side-by-side benchmark runs: the console output as usual, plus the best CPU time of every
 // benchmark (the machine may be shared: time spent waiting for a processor is not the code's),
 // kept so that the program can print the engine's ratio to its anchor beside the goal. A
-// benchmark that measures its own time (the CPU time of a child process) gives it as manual time.
+// benchmark that measures its own time (manual time) is kept by that time.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -20,8 +20,9 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             std::string name = run.run_name.str();
-            double time =
-                run.run_name.time_type == "manual_time" ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
+            const bool manual = run.run_name.time_type == "manual_time";
+            double time = (manual ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                          benchmark::GetTimeUnitMultiplier(run.time_unit);
             auto found = times.find(name);
             if (found == times.end() || time < found->second)
                 times[name] = time;
@@ -44,6 +45,14 @@ public:
             std::printf("%-60s   not run\n", (engine + " / " + anchor + " time").c_str());
         else
             std::printf("%-60s %6.2f\n", (engine + " / " + anchor + " time").c_str(), ratio);
+    }
+
+    // The time of the engine in milliseconds, beside the most it may be (in seconds).
+    void within(const std::string& engine, double goal)
+    {
+        const bool run = times.count(engine) != 0;
+        const double time = run ? times[engine] : 0;
+        print(engine + " time (ms)", time * 1e3, "at most", run && time <= goal, goal * 1e3);
     }
 
     // Throughput of the engine over the throughput of the anchor, beside the least it may be.

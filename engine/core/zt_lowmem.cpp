@@ -282,10 +282,51 @@ void updatemaxused()
         ptr_tlowmem.maxused = sum;
 }
 
+// --- the unwritten tail ----------------------------------------------------------------------
+// A heap is not filled when it is made. Its bytes from one block header past its high-water
+// mark on have never been written since: they hold the fill value for every reader by this
+// rule alone, and all lie after the clean mark of the heap's last block, which is free. They
+// get their fill as the mark reaches them, or just before something reads them.
+
+uint32_t writtenend(const zt_tlowmemheap* heap)
+{
+    return heap->size - heap->highwater > ZT_LOWMEM_BLOCKHEADER ? heap->highwater + ZT_LOWMEM_BLOCKHEADER : heap->size;
+}
+
+// Gives the never written bytes of [from, to) their fill.
+void settle(zt_tlowmemheap* heap, uint64_t from, uint64_t to)
+{
+    const uint32_t written = writtenend(heap);
+    if (from < written)
+        from = written;
+    if (to > heap->size)
+        to = heap->size;
+    if (from < to)
+        fill(bytes(heap) + from, ZT_LOWMEM_FILL, static_cast<uint32_t>(to - from));
+}
+
+// Index of the heap that holds a caller's address, or -1. An address that is no block's may
+// point into the unwritten tail: the header in front of it gets its fill first, so that the
+// checks and reports read it as they always have.
+int heapof(const void* address)
+{
+    const int index = findheap(address);
+    if (index >= 0) {
+        zt_tlowmemheap* heap = ptr_tlowmem.heaps[index];
+        const uint32_t offset = offsetin(heap, address);
+        settle(heap, offset > ZT_LOWMEM_BLOCKHEADER ? offset - ZT_LOWMEM_BLOCKHEADER : 0u, offset);
+    }
+    return index;
+}
+
+// Called before the bytes up to end and the header that may follow them are written or handed
+// out.
 void raisemark(zt_tlowmemheap* heap, uint32_t end)
 {
-    if (end > heap->highwater)
+    if (end > heap->highwater) {
+        settle(heap, 0, uint64_t{end} + ZT_LOWMEM_BLOCKHEADER);
         heap->highwater = end;
+    }
     updatemaxused();
 }
 
@@ -310,7 +351,11 @@ void growtable(const char* file, int line)
 // whose room the caller has made.
 zt_tlowmemheap* appendheap(void* memory, uint32_t size, uint32_t flags)
 {
-    fill(memory, ZT_LOWMEM_FILL, size);
+    // Both headers are written whole below; the header's worth of bytes above them is the
+    // only fill the new heap gets now.
+    const uint32_t above = size - ZT_LOWMEM_FIRSTMARK;
+    fill(bytes(memory) + ZT_LOWMEM_FIRSTMARK, ZT_LOWMEM_FILL,
+         above < ZT_LOWMEM_BLOCKHEADER ? above : ZT_LOWMEM_BLOCKHEADER);
     auto* heap = static_cast<zt_tlowmemheap*>(memory);
     heap->flags = flags;
     heap->size = size;
@@ -547,7 +592,9 @@ zt_tlowmemblock* findfit(uint32_t need, zt_tlowmemheap** found)
 void takefree(zt_tlowmemheap* heap, zt_tlowmemblock* found, uint32_t need, const char* file, int line)
 {
     unindexfree(heap, found);
-    if (found->size <= need + ZT_LOWMEM_BLOCKHEADER) {
+    const bool whole = found->size <= need + ZT_LOWMEM_BLOCKHEADER;
+    raisemark(heap, offsetin(heap, found) + (whole ? found->size : need));
+    if (whole) {
         unlink(heap->freehead, found);
         return;
     }
@@ -651,6 +698,7 @@ bool grow(zt_tlowmemheap* heap, zt_tlowmemblock* block, uint32_t need, const cha
     if (next->size - g >= ZT_LOWMEM_MINBLOCK) {
         // Move the free block's header up first: the fill below covers where it lay.
         zt_tlowmemblock* moved = at(block, need);
+        raisemark(heap, offsetin(heap, moved) + ZT_LOWMEM_BLOCKHEADER);
         zt_dsp_move(next, moved, ZT_LOWMEM_BLOCKHEADER);
         fill(next, ZT_LOWMEM_FILL, g);
         setsize(moved, moved->size - g);
@@ -660,12 +708,11 @@ bool grow(zt_tlowmemheap* heap, zt_tlowmemblock* block, uint32_t need, const cha
         indexfree(heap, moved);
         setsize(block, need);
         setphysnext(block, moved);
-        raisemark(heap, offsetin(heap, moved) + ZT_LOWMEM_BLOCKHEADER);
     } else {
+        raisemark(heap, offsetin(heap, endof(next)));
         unlink(heap->freehead, next);
         setsize(block, block->size + next->size);
         linkphys(block, next->physnext);
-        raisemark(heap, offsetin(heap, endof(block)));
     }
     watch(block);
     return true;
@@ -871,7 +918,6 @@ void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
     check(block, file, line);
     takefree(heap, block, need, file, line);
     pushused(heap, block, file, line);
-    raisemark(heap, offsetin(heap, endof(block)));
     watch(block);
     if (checking())
         fill(dataof(block), ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER);
@@ -927,7 +973,7 @@ void zt_lowmem_deallocaligndebug(void* address, const char* file, int line)
 {
     if (!address)
         return;
-    if (ptr_tlowmem.total && findheap(address) < 0)
+    if (ptr_tlowmem.total && heapof(address) < 0)
         zt_lowmem_error("Could not deallocate unknow block!", static_cast<zt_tlowmemblock*>(address));
     zt_lowmem_deallocdebug(alignedbase(address), file, line);
 }
@@ -942,7 +988,7 @@ void zt_lowmem_deallocdebug(void* address, const char* file, int line)
         zt_lowmem_checkalldebug(file, line);
     if (!address)
         return;
-    int index = findheap(address);
+    int index = heapof(address);
     if (index < 0)
         unknownblock("Could not deallocate unknow block: ", address);
     zt_tlowmemheap* heap = ptr_tlowmem.heaps[index];
@@ -980,7 +1026,7 @@ void* zt_lowmem_reallocdebug(void* address, unsigned int size, const char* file,
         return zt_lowmem_allocdebug(size, file, line);
     if (exhaustive())
         zt_lowmem_checkalldebug(file, line);
-    int index = findheap(address);
+    int index = heapof(address);
     if (index < 0)
         unknownblock("Could not reallocate unknow block: ", address);
     if (ptr_tmem.flags & ZT_MEM_NOFREELIST)
@@ -1006,7 +1052,7 @@ unsigned int zt_lowmem_getsize(const void* address)
 {
     if (!address || !ptr_tlowmem.total)
         return 0;
-    if (checking() && findheap(address) < 0)
+    if (checking() && heapof(address) < 0)
         return 0;
     return blockof(address)->size - ZT_LOWMEM_BLOCKHEADER;
 }
@@ -1015,7 +1061,7 @@ unsigned int zt_lowmem_getsizealign(const void* address)
 {
     if (!address || !ptr_tlowmem.total)
         return 0;
-    if (checking() && findheap(address) < 0)
+    if (checking() && heapof(address) < 0)
         return 0;
     return zt_lowmem_getsize(alignedbase(address));
 }
@@ -1223,13 +1269,15 @@ void zt_lowmem_drawheap()
     int column = 0;
     for (int heap = 0; heap < ptr_tlowmem.nbheap; heap++) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(ptr_tlowmem.heaps[heap]);
+        // The never written tail stands for the fill value: it counts nothing.
+        const uint32_t written = writtenend(ptr_tlowmem.heaps[heap]);
         for (uint32_t i = 0; i < ptr_tlowmem.heaps[heap]->size; i++, offset++) {
             if (static_cast<int>(offset / percolumn) != column) {
                 graphcolumn(column, count, percolumn, heap);
                 column = static_cast<int>(offset / percolumn);
                 count = 0;
             }
-            count += bytes[i] != ZT_LOWMEM_FILL;
+            count += i < written && bytes[i] != ZT_LOWMEM_FILL;
         }
     }
 }
@@ -1253,6 +1301,9 @@ void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length)
         len = size - off;
     *offset = static_cast<int>(off);
     *length = static_cast<int>(len);
+    // The caller reads the window next.
+    const uint64_t start = offsetin(ptr_tlowmem.heaps[index], address) + static_cast<uint64_t>(off);
+    settle(ptr_tlowmem.heaps[index], start, start + static_cast<uint64_t>(len));
 }
 
 // --- script bindings -------------------------------------------------------------------------

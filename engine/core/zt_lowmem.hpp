@@ -36,7 +36,9 @@ struct alignas(16) zt_tlowmemheap
 {
     uint32_t flags;            // bit 0: custom heap, never returned to the platform
     uint32_t size;             // bytes of the heap including this header
-    uint32_t highwater;        // highest end offset ever reached by a used block
+    uint32_t highwater;        // highest end offset ever reached by a used block; the bytes
+                               // from one block header past it on were never written and
+                               // stand for the debug fill value
     uint32_t fitroot;          // root of the index of free blocks by (size, address), or 0
     zt_tlowmemblock* usedhead; // most recently allocated used block
     zt_tlowmemblock* freehead; // free block with the lowest address

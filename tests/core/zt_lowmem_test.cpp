@@ -715,6 +715,233 @@ TEST_F(LowmemTest, CustomHeapsAreAlignedAndTooSmallOnesIgnored)
     EXPECT_TRUE(zt_lowmem_walk());
 }
 
+// A heap gets the fill value only where the allocator reaches it. The same operations run twice
+// on the same heaps: once over memory that already holds the fill value everywhere (what a heap
+// filled whole at its making holds) and once over memory holding anything else (0x5A). Callers
+// must read the same bytes in both runs, the heaps must look the same to any reader (the never
+// written tail standing for the fill value), and the second run must leave that tail as it was.
+constexpr uint8_t POISON = 0x5A;
+
+class LowmemLazyTest : public ZtLowmemTest
+{
+protected:
+    struct Run
+    {
+        std::vector<uint8_t> seen;  // what the operations read, in order
+        std::vector<uint8_t> image; // every heap, the never written tail as the fill value
+        size_t settled = 0;         // bytes of the never written tails that hold no poison
+    };
+
+    alignas(16) static inline uint8_t mCustom[65536];
+
+    void startover(int mode, uint8_t before)
+    {
+        start(65536, mode);
+        zt_tlowmemheap* first = zt_lowmem_getheap(0);
+        std::memset(zt_lowmem_unwritten(first), before, bytes(first) + first->size - zt_lowmem_unwritten(first));
+        std::memset(mCustom, before, sizeof(mCustom));
+        zt_lowmem_addcustomheap(mCustom, sizeof(mCustom));
+        zt_lowmem_setprimaryheap(zt_lowmem_getheap(1));
+    }
+
+    static void see(Run& run, const void* p, uint32_t n)
+    {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        run.seen.insert(run.seen.end(), b, b + n);
+    }
+
+    static void snapshot(Run& run)
+    {
+        run.image.clear();
+        run.settled = 0;
+        for (int i = 0; i < zt_lowmem_getnbheap(); i++) {
+            zt_tlowmemheap* heap = zt_lowmem_getheap(i);
+            uint8_t* unwritten = zt_lowmem_unwritten(heap);
+            run.image.insert(run.image.end(), bytes(heap), unwritten);
+            run.image.insert(run.image.end(), bytes(heap) + heap->size - unwritten, ZT_LOWMEM_FILL);
+            run.settled += static_cast<size_t>(
+                std::count_if(unwritten, bytes(heap) + heap->size, [](uint8_t c) { return c != POISON; }));
+        }
+    }
+
+    template <class Ops>
+    void compare(int mode, Ops ops, size_t settles, const char* what)
+    {
+        Run filled, poisoned;
+        for (auto [before, run] : {std::pair{uint8_t(ZT_LOWMEM_FILL), &filled}, std::pair{POISON, &poisoned}}) {
+            startover(mode, before);
+            ops(*run);
+            snapshot(*run);
+            ASSERT_TRUE(zt_lowmem_walk()) << what << " mode " << mode;
+        }
+        EXPECT_EQ(filled.seen, poisoned.seen) << what << " mode " << mode;
+        EXPECT_TRUE(filled.image == poisoned.image) << what << " mode " << mode;
+        EXPECT_EQ(poisoned.settled, settles) << what << " mode " << mode;
+    }
+};
+
+TEST_F(LowmemLazyTest, CallersReadTheFillOfAHeapNeverFilledWhole)
+{
+    struct Case
+    {
+        const char* what;
+        void (*ops)(Run&);
+        size_t settles; // bytes of the tail that a read outside any block gave their fill
+    } cases[] = {
+        {"first allocation", [](Run& r) { see(r, alloc(3 * A), 3 * A); }, 0},
+        {"the heap taken whole, the rest too small for a block",
+         [](Run& r) {
+             void* p = alloc(zt_lowmem_getheaplargest(1) - H / 2);
+             see(r, p, zt_lowmem_getsize(p));
+         },
+         0},
+        {"growth moving the tail's header up",
+         [](Run& r) {
+             void* p = alloc(2 * A);
+             std::memset(p, 0x11, 2 * A);
+             see(r, resize(p, 2 * A + 3 * H), 2 * A + 3 * H);
+         },
+         0},
+        {"growth taking the tail whole",
+         [](Run& r) {
+             void* p = alloc(A);
+             const uint32_t rest = header(p)->physnext->size;
+             see(r, resize(p, A + rest - M / 2), A + rest - M / 2);
+         },
+         0},
+        {"a freed block merged with the tail",
+         [](Run& r) {
+             alloc(A);
+             void* b = alloc(4 * A);
+             std::memset(b, 0x22, 4 * A);
+             dealloc(b);
+             see(r, alloc(16 * A), 16 * A);
+         },
+         0},
+        {"a shrink moving the tail down",
+         [](Run& r) {
+             void* p = alloc(8 * A);
+             std::memset(p, 0x33, 8 * A);
+             resize(p, 2 * A);
+             see(r, alloc(10 * A), 10 * A);
+         },
+         0},
+        {"aligned allocation",
+         [](Run& r) {
+             auto* p = static_cast<uint8_t*>(zt_lowmem_allocaligndebug(100, 64, TAG, 1));
+             uint8_t* base = static_cast<uint8_t*>(zt_lowmem_getblock(0));
+             see(r, base, static_cast<uint32_t>(p - base) + 100);
+         },
+         0},
+        {"a window of the memory editor over the tail",
+         [](Run& r) {
+             void* p = alloc(A);
+             int offset = 100, length = 490;
+             zt_lowmem_getvalidaddress(p, &offset, &length);
+             see(r, bytes(p) + offset, static_cast<uint32_t>(length));
+         },
+         490}, // the window starts above the block's end and the header's worth past it
+    };
+    for (int mode : {0, 1})
+        for (const Case& c : cases)
+            compare(mode, c.ops, c.settles, c.what);
+}
+
+// A free of an address in the never written tail is checked and reported as when the tail held
+// the fill value: a header of 0x88 bytes whose CRC does not match.
+TEST_F(LowmemLazyTest, AFreeIntoTheTailReportsTheFillAsItsHeader)
+{
+    compare(
+        1,
+        [](Run& r) {
+            void* p = alloc(A);
+            uint8_t* stray = bytes(p) + 4096;
+            EXPECT_THROW(dealloc(stray, 31), host_exit);
+            EXPECT_EQ(lasterror(), std::string("Crc check failled, file:") + TAGTAIL + ", line:31");
+            ASSERT_EQ(lasterrorblock(), header(stray));
+            EXPECT_EQ(lasterrorblock()->id, 0x88888888u);
+            see(r, header(stray), H);
+        },
+        H, "free into the tail");
+}
+
+// The walker checks the fill after every free block's clean mark up to the never written tail,
+// which only a free last block may hold, after its clean mark.
+TEST_F(LowmemTest, WalkerFindsFillFaultsBeforeTheNeverWrittenTail)
+{
+    struct Case
+    {
+        const char* what;
+        void (*corrupt)();
+        const char* message;
+    } cases[] = {
+        {"a freed block's data",
+         [] {
+             void* p = alloc(8 * A);
+             alloc(A);
+             dealloc(p);
+             bytes(p)[5] = 0;
+         },
+         "byte after the clean mark without the fill value"},
+        {"the written part of the last block's data",
+         [] {
+             void* p = alloc(A);
+             resize(p, 5 * A); // the last block's header moves up; a header's worth of its data is written
+             bytes(header(p)->physnext)[H] = 0;
+         },
+         "byte after the clean mark without the fill value"},
+        {"a last block claiming stale bytes in the tail", [] { header(alloc(A))->physnext->clean += A; },
+         "never written bytes outside the clean part of a free last block"},
+    };
+    for (const Case& c : cases) {
+        start(1048576, 1);
+        ASSERT_TRUE(zt_lowmem_walk()) << c.what;
+        c.corrupt();
+        const ::testing::AssertionResult walked = zt_lowmem_walk();
+        EXPECT_FALSE(walked) << c.what;
+        EXPECT_NE(std::string(walked.message()).find(c.message), std::string::npos)
+            << c.what << ": " << walked.message();
+    }
+}
+
+TEST_F(LowmemLazyTest, SeededSequencesSeeTheSameHeaps)
+{
+    for (int mode : {0, 1})
+        compare(
+            mode,
+            [](Run& r) {
+                std::mt19937 random(777);
+                std::vector<std::pair<uint8_t*, uint32_t>> live;
+                for (int step = 0; step < 600; step++) {
+                    // At most 40 blocks of at most 3000 bytes: the two heaps always hold them.
+                    const uint32_t op = live.size() >= 40 ? 50 + random() % 50 : random() % 100;
+                    const uint32_t size = 1 + random() % (op % 7 == 0 ? 3000 : 300);
+                    if (live.empty() || op < 45) {
+                        auto* p = static_cast<uint8_t*>(alloc(size));
+                        see(r, p, size);
+                        std::memset(p, step & 0xFF, size);
+                        live.emplace_back(p, size);
+                    } else if (op < 75) {
+                        const size_t i = random() % live.size();
+                        dealloc(live[i].first);
+                        live.erase(live.begin() + static_cast<long>(i));
+                    } else {
+                        auto& [p, n] = live[random() % live.size()];
+                        p = static_cast<uint8_t*>(resize(p, size));
+                        see(r, p, size);
+                        std::memset(p, step & 0xFF, size);
+                        n = size;
+                    }
+                    snapshot(r);
+                    uint64_t hash = 14695981039346656037ull; // FNV-1a of the heaps at this step
+                    for (uint8_t c : r.image)
+                        hash = (hash ^ c) * 1099511628211ull;
+                    see(r, &hash, sizeof(hash));
+                }
+            },
+            0, "seeded sequence");
+}
+
 // Long seeded sequences of every operation; the walker checks all invariants after each step
 // and every live block keeps its content.
 struct Live

@@ -8,6 +8,11 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_drivertest.hpp"
+#include "tests/support/zt_lowmem_walker.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3); }
@@ -44,6 +49,31 @@ TEST_F(OverlayTest, HeapGraphInTheFrame)
     EXPECT_GT(columns, 0);
     EXPECT_LT(columns, w);
     EXPECT_EQ(shown(5, h - 275), 0);
+}
+
+// The heap graph counts the bytes that do not hold the fill value. The heaps' never written
+// tails stand for it: they count nothing, whatever they hold.
+TEST_F(OverlayTest, HeapGraphCountsTheNeverWrittenTailsAsFree)
+{
+    const int h = zt_screen_getsizey(), w = zt_screen_getsizex();
+    std::vector<uint16_t> graphs[2];
+    int run = 0;
+    for (uint8_t tail : {uint8_t(ZT_LOWMEM_FILL), uint8_t(0x5A)}) {
+        for (int i = 0; i < zt_lowmem_getnbheap(); i++) {
+            zt_tlowmemheap* heap = zt_lowmem_getheap(i);
+            uint8_t* unwritten = zt_lowmem_unwritten(heap);
+            std::memset(unwritten, tail,
+                        static_cast<size_t>(reinterpret_cast<uint8_t*>(heap) + heap->size - unwritten));
+        }
+        zt_lowmem_drawheap();
+        zt_screen_flush();
+        for (int y = h - 256; y < h; y++)
+            for (int x = 0; x < w; x++)
+                graphs[run].push_back(shown(x, y));
+        run++;
+    }
+    EXPECT_TRUE(graphs[0] == graphs[1]);
+    EXPECT_NE(std::count(graphs[0].begin(), graphs[0].end(), rgb(64, 64, 64)), 0); // columns with room
 }
 
 TEST_F(OverlayTest, ProfileBarsInTheFrame)

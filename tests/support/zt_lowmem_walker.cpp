@@ -57,6 +57,7 @@ struct HeapCount
 AssertionResult walktiles(zt_tlowmemheap* heap, HeapCount& count)
 {
     uint8_t* end = bytes(heap) + heap->size;
+    uint8_t* written = zt_lowmem_unwritten(heap);
     zt_tlowmemblock* prev = nullptr;
     auto* b = reinterpret_cast<zt_tlowmemblock*>(bytes(heap) + ZT_LOWMEM_HEAPHEADER);
     for (; b; prev = b, b = b->physnext) {
@@ -84,8 +85,12 @@ AssertionResult walktiles(zt_tlowmemheap* heap, HeapCount& count)
             return fail("two adjacent free blocks");
         if (!b->used && (b->clean < ZT_LOWMEM_BLOCKHEADER || b->clean > b->size))
             return fail("clean mark outside the block's data");
-        if (!b->used && !filled(bytes(b) + b->clean, b->size - b->clean))
+        uint8_t* cleanstart = bytes(b) + b->clean;
+        if (!b->used && cleanstart < written &&
+            !filled(cleanstart, static_cast<uint32_t>(std::min(written, bytes(b) + b->size) - cleanstart)))
             return fail("byte after the clean mark without the fill value");
+        if (written < end && !b->physnext && (b->used || cleanstart > written))
+            return fail("never written bytes outside the clean part of a free last block");
         (b->used ? count.nbused : count.nbfree)++;
     }
     return AssertionSuccess();
@@ -166,6 +171,11 @@ AssertionResult walkheap(zt_tlowmemheap* heap)
     return walkused(heap, count.nbused);
 }
 } // namespace
+
+uint8_t* zt_lowmem_unwritten(zt_tlowmemheap* heap)
+{
+    return bytes(heap) + std::min<uint64_t>(heap->size, uint64_t{heap->highwater} + ZT_LOWMEM_BLOCKHEADER);
+}
 
 AssertionResult zt_lowmem_walk()
 {

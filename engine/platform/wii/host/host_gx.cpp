@@ -31,6 +31,9 @@ constexpr int kMaxHeight = 576;
 host_gx_state g_state;
 std::vector<std::string> g_journal;
 uint32_t g_efb[kMaxWidth * kMaxHeight];
+// True while every pixel of the embedded frame buffer is 0 (as at program start): clearing it
+// to 0 and copying it out then need not touch its pages, which a process may never draw in.
+bool g_efbzero = true;
 
 void journal(const char* name, std::initializer_list<double> values)
 {
@@ -67,7 +70,9 @@ void host_gx_init(void* fifo, uint32_t size)
     g_state = host_gx_state{};
     g_state.initialised = true;
     g_journal.clear();
-    std::memset(g_efb, 0, sizeof(g_efb));
+    if (!g_efbzero)
+        std::memset(g_efb, 0, sizeof(g_efb));
+    g_efbzero = true;
     journal("init", {fifo != nullptr ? 1.0 : 0.0, static_cast<double>(size)});
 }
 
@@ -77,8 +82,10 @@ void host_gx_clearjournal() { g_journal.clear(); }
 
 void host_gx_pokeargb(int x, int y, uint32_t argb)
 {
-    if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight())
+    if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight()) {
         g_efb[y * kMaxWidth + x] = argb;
+        g_efbzero &= argb == 0;
+    }
 }
 
 uint32_t host_gx_peekargb(int x, int y)
@@ -87,6 +94,18 @@ uint32_t host_gx_peekargb(int x, int y)
         return g_efb[y * kMaxWidth + x];
     return 0;
 }
+
+namespace {
+// Fills the embedded frame buffer's visible part with one colour.
+void fillefb(uint32_t argb)
+{
+    if (g_efbzero && argb == 0)
+        return;
+    for (int y = 0; y < efbheight(); y++)
+        std::fill_n(g_efb + y * kMaxWidth, efbwidth(), argb);
+    g_efbzero = false;
+}
+} // namespace
 
 // The copy keeps the source lines as they are: the driver's modes copy one embedded line to
 // one external line.
@@ -100,10 +119,9 @@ void host_gx_copydisp(void* destination, bool clear)
     if (out != nullptr)
         for (int y = 0; y < height; y++)
             for (int x = 0; x < width; x++)
-                out[y * stride + x] = rgb565(g_efb[y * kMaxWidth + x]);
+                out[y * stride + x] = g_efbzero ? 0 : rgb565(g_efb[y * kMaxWidth + x]);
     if (clear)
-        for (int y = 0; y < efbheight(); y++)
-            std::fill_n(g_efb + y * kMaxWidth, efbwidth(), g_state.copyclearcolor);
+        fillefb(g_state.copyclearcolor);
 }
 
 void host_gx_setviewport(float x, float y, float width, float height, float nearz, float farz)

@@ -1,9 +1,11 @@
 #include "engine/platform/wii/host/host_os.hpp"
 
+#include <sys/mman.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <new>
 
 namespace {
 host_os_sink g_sink = nullptr;
@@ -18,20 +20,40 @@ constexpr uint32_t kMem1Size = 24u << 20;
 constexpr uint32_t kMem2Size = 64u << 20;
 constexpr uint32_t kMem2Physical = 0x10000000u;
 
+constexpr uintptr_t kHugePage = 2u << 20;
+
+// Maps size bytes, for the life of the process, on a huge-page boundary and asks for huge pages
+// there: a program touches a few megabytes of each arena at its start, and the first touch of
+// each 2 MB then costs one fault instead of 512. Where the system has no huge pages, the arena
+// has small ones.
+unsigned char* maparena(size_t size)
+{
+    void* mapped = mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        throw std::bad_alloc();
+    const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+    if (aligned > start)
+        munmap(mapped, aligned - start);
+    munmap(reinterpret_cast<void*>(aligned + size), start + kHugePage - aligned);
+    madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
+    return reinterpret_cast<unsigned char*>(aligned);
+}
+
 struct arena
 {
     uint32_t size;
     uint32_t physical;
-    std::unique_ptr<unsigned char[]> memory;
+    unsigned char* memory = nullptr;
     unsigned char* lo = nullptr;
 
     unsigned char* base()
     {
         if (!memory) {
-            memory.reset(new unsigned char[size]);
-            lo = memory.get();
+            memory = maparena(size);
+            lo = memory;
         }
-        return memory.get();
+        return memory;
     }
     unsigned char* hi() { return base() + size; }
 };

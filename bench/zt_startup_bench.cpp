@@ -1,0 +1,121 @@
+// Start-up cost of the programs as whole processes, beside lua5.4 running an empty chunk (Debian's
+// lua5.4 package; its benchmark is skipped with a message when the program is missing): compil
+// on an empty script, and the least headless run of quindral that starts the engine on the
+// sample disc (a text-console run, without the splash, stopped after the three retraces of the
+// driver's video start-up: the engine installs, runs the boot script and stops). Each iteration
+// starts the program with an argument vector, its standard streams on /dev/null, and takes the
+// CPU time the process used, user and system, from wait4: that is the benchmark's (manual) time.
+// At the end, each program's time beside the goal of 50 ms and its ratio to lua5.4.
+#include "bench/zt_ratio.hpp"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+constexpr double kGoalSeconds = 0.050;
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
+
+// A scratch folder for the run: compil's disc (the empty script) and quindral's internal memory.
+const std::filesystem::path& scratch()
+{
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path p =
+            std::filesystem::temp_directory_path() / ("zt_startup_bench." + std::to_string(getpid()));
+        std::filesystem::create_directories(p);
+        std::ofstream(p / "empty.vek") << "\n";
+        return p;
+    }();
+    return folder;
+}
+
+// Runs the program to its end in the scratch folder; the CPU seconds it used, or -1 when it could
+// not start or failed.
+double cputime(const std::vector<std::string>& command)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (int fd : {0, 1, 2})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+    posix_spawn_file_actions_addchdir_np(&actions, scratch().c_str());
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void run(benchmark::State& state, const std::vector<std::string>& command)
+{
+    for (auto _ : state) {
+        const double used = cputime(command);
+        if (used < 0) {
+            state.SkipWithError(("could not run " + command[0]).c_str());
+            break;
+        }
+        state.SetIterationTime(used);
+    }
+}
+
+bool lua_installed()
+{
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/bin"})
+        if (access((std::string(dir) + "/lua5.4").c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+void BM_Lua(benchmark::State& state)
+{
+    if (!lua_installed()) {
+        state.SkipWithError("lua5.4 is not installed (Debian's lua5.4): no anchor");
+        return;
+    }
+    run(state, {"lua5.4", "-e", ""});
+}
+
+void BM_CompilEmptyScript(benchmark::State& state) { run(state, {ZT_COMPIL, "empty.vek"}); }
+
+void BM_QuindralEngineStart(benchmark::State& state)
+{
+    run(state, {ZT_QUINDRAL, "--disc", ZT_SAMPLES "/disc", "--nand", (scratch() / "nand").string(), "--console",
+                "--frames", "3"});
+}
+
+BENCHMARK(BM_Lua)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(10);
+BENCHMARK(BM_CompilEmptyScript)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(10);
+BENCHMARK(BM_QuindralEngineStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(10);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int status = zt_ratiomain(argc, argv, [](zt_ratioreporter& ratios) {
+        for (const char* program : {"BM_CompilEmptyScript", "BM_QuindralEngineStart"}) {
+            const std::string name = std::string(program) + "/iterations:10/repeats:5/manual_time";
+            ratios.within(name, kGoalSeconds);
+            ratios.figure(name, "BM_Lua/iterations:10/repeats:5/manual_time");
+        }
+    });
+    std::filesystem::remove_all(scratch());
+    return status;
+}
