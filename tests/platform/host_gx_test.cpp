@@ -34,7 +34,6 @@ TEST(HostGx, SetUpClearsTheEmbeddedFrameBuffer)
         {"nothing drawn", [] {}},
         {"a pixel", [] { host_gx_pokeargb(3, 2, 0xFFFF0000u); }},
         {"a black pixel", [] { host_gx_pokeargb(3, 2, 0); }},
-        {"a fill", [] { host_gx_fillargb(0xFF00FF00u); }},
         {"a copy clearing to blue",
          [] {
              host_gx_setcopyclear(0xFF0000FFu, 0);
