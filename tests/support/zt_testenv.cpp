@@ -84,6 +84,9 @@ void ZtEngineTest::SetUp()
     host_os_setsink(capture_sink);
     zt_testcapture().clear();
     host_os_settime(0);
+    // The joystick record has no install: a program starts with it zero, and a button a test
+    // left held would turn the next test's press into a held button.
+    ptr_tjoystick = zt_tjoystick{};
     zt_lowdriver_install();
     zt_lowmem_init(1048576);
     zt_sys_install();
