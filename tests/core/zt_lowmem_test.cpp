@@ -507,6 +507,18 @@ TEST_F(LowmemTest, FatalReportWithoutCallback)
     EXPECT_TRUE(out.printed("Click to quit program..."));
 }
 
+// Where no input can come the report is shown whole, then ends at once instead of waiting for
+// the click: out of memory here, as a loader would meet it.
+TEST_F(LowmemTest, FatalReportWhereNoInputComesEndsAtOnce)
+{
+    zt_lowmem_setcrccallback(nullptr);
+    host_mem_setlimit(65536);
+    EXPECT_THROW(alloc(2000000, 5), host_noinput);
+    const zt_testoutput& out = zt_testcapture();
+    EXPECT_TRUE(out.printed(std::string("Not enough memory, file:") + TAGTAIL + ", line:5, needed:"));
+    EXPECT_TRUE(out.printed("Click to quit program..."));
+}
+
 TEST_F(LowmemTest, BeforeInitialisationThePlatformServes)
 {
     zt_lowmem_reset();

@@ -81,6 +81,9 @@ void ZtEngineTest::SetUp()
 {
     host_os_setexitthrows(true);
     host_os_setinputenabled(false);
+    // Only the input a test scripts comes: a wait for any other (the click on a fatal report)
+    // throws host_noinput instead of hanging.
+    host_os_setinputcomes(false);
     host_os_setsink(capture_sink);
     zt_testcapture().clear();
     host_os_settime(0);

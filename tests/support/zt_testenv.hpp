@@ -1,5 +1,6 @@
 // Shared test environment: an installed engine foundation (allocator with a 1 MB heap, system
-// module, console ring), catchable program ends, captured console text and a scratch disc folder.
+// module, console ring), catchable program ends, waits for input that no script answers ended
+// by host_noinput, captured console text and a scratch disc folder.
 #pragma once
 #include <gtest/gtest.h>
 
