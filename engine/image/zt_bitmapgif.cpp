@@ -9,7 +9,6 @@
 #include <vector>
 
 namespace {
-constexpr const char kFile[] = "zt_bitmapgif.cpp";
 constexpr int kLargestSide = 65535;
 constexpr int kTableSize = 4096;
 constexpr int kMaxBits = 12;
