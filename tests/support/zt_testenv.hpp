@@ -24,6 +24,21 @@ zt_testoutput& zt_testcapture();
 // its first reading.
 void zt_testclickatinput();
 
+// While it lives, the engine heaps are full but for room bytes of their largest free block and
+// the platform gives no heap above cap bytes: an allocation beyond that would end in the fatal
+// out-of-memory report.
+class zt_testfullheaps
+{
+public:
+    zt_testfullheaps(unsigned int room, unsigned int cap);
+    ~zt_testfullheaps();
+    zt_testfullheaps(const zt_testfullheaps&) = delete;
+    zt_testfullheaps& operator=(const zt_testfullheaps&) = delete;
+
+private:
+    void* mFiller;
+};
+
 // A fresh folder that serves as the disc for one test; removed with everything in it.
 class zt_testfolder
 {
