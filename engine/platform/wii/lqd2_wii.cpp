@@ -262,9 +262,10 @@ void zt_lowdriver_screensetmode(int)
 }
 
 // A wait for input: one retrace, the timer and the remotes, so that a modal wait that polls
-// the input sees the event file advance.
+// the input sees the event file advance. Where no input can come the host ends the wait at once.
 int zt_lowdriver_readinput()
 {
+    host_os_waitinput();
     host_vi_waitforretrace();
     zt_lowdriver::updatetimer();
     zt_lowdriver::readjoystick();
