@@ -1034,7 +1034,7 @@ void zt_lowmem_error(const char* message, zt_tlowmemblock* block)
 {
     if (ptr_tlowmem.errorcallback) {
         ptr_tlowmem.errorcallback(message, block);
-        zt_driver_exit();
+        zt_driver_fatalexit();
     }
     zt_winbox_printdirectconsol("Quindral Zt memory manager error:", 0);
     zt_winbox_printdirectconsol(message, 0);
@@ -1047,7 +1047,7 @@ void zt_lowmem_error(const char* message, zt_tlowmemblock* block)
         zt_winbox_printdirectconsol("Click to quit program...", 0);
         zt_winbox_directconsol();
     }
-    zt_driver_exit();
+    zt_driver_fatalexit();
 }
 
 // --- statistics ------------------------------------------------------------------------------

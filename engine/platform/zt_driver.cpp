@@ -143,6 +143,11 @@ void leakreport()
     zt_str_append(box, line + 3);
     zt_driver_messagebox(box);
 }
+void runexithook()
+{
+    if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_EXITCB))
+        runhook<void>(hook);
+}
 } // namespace
 
 zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
@@ -227,9 +232,14 @@ void zt_driver_exception()
 
 int zt_driver_exit()
 {
-    if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_EXITCB))
-        runhook<void>(hook);
+    runexithook();
     zt_lowdriver_exit();
+}
+
+int zt_driver_fatalexit()
+{
+    runexithook();
+    zt_lowdriver_fatalexit();
 }
 
 int zt_driver_gettimer()

@@ -30,6 +30,9 @@ void* zt_driver_memrealloc(void* memory, unsigned int size);
 int zt_driver_messagebox(const char* text);
 [[noreturn]] void zt_driver_exception();
 [[noreturn]] int zt_driver_exit();
+// The end of a fatal report (the allocator's): the exit hook runs as for zt_driver_exit, then the
+// Wii driver stops with the console's fatal stop, which the host tells from a normal end.
+[[noreturn]] int zt_driver_fatalexit();
 // Duration of the last frame in milliseconds; a timer forced in the system module wins.
 int zt_driver_gettimer();
 float zt_driver_getftimer();
