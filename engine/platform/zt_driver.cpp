@@ -361,9 +361,13 @@ int zt_driver_uninstallkeyboard()
     return dispatch<zt_lowdriver_uninstallkeyboard>(ZT_PLUGIN_DRIVER_UNINSTALLKEYBOARDCB);
 }
 
-int zt_driver_printconsol(const char* a)
+int zt_driver_printconsol(const char* a) { return zt_driver_printcolorconsol(a, 0); }
+
+int zt_driver_printcolorconsol(const char* text, int colour)
 {
-    return dispatch<zt_lowdriver_printconsol>(ZT_PLUGIN_DRIVER_PRINTCONSOLCB, a);
+    if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_PRINTCONSOLCB))
+        return runhook<int>(hook, text, colour);
+    return zt_lowdriver_printconsol(text);
 }
 
 int zt_driver_inputconsol(const char* a, char* b)

@@ -76,6 +76,10 @@ int zt_driver_inkey();
 int zt_driver_installkeyboard();
 int zt_driver_uninstallkeyboard();
 int zt_driver_printconsol(const char* a);
+// A console line with the colour the engine's console gives it: the host hook receives the colour
+// in int slot 1 (so that a text console can tell the engine's red errors and warnings from the
+// rest); the Wii console has no colours.
+int zt_driver_printcolorconsol(const char* text, int colour);
 int zt_driver_inputconsol(const char* a, char* b);
 unsigned int zt_driver_getfasttimer();
 int zt_driver_settimer();
