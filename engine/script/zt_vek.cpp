@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
@@ -22,6 +23,12 @@ constexpr const char kFile[] = "zt_vek.cpp";
 
 // True while the running loop is the debugger loop; kept and restored by every run.
 bool vek_debugloop = false;
+// The growth of each stack is warned of once per run: a deep recursion grows them many times.
+bool vek_stackwarned = false;
+bool vek_stackdatawarned = false;
+
+// A run starts and ends with no growth warned of; outside runs every growth is.
+void forgetstackwarnings() { vek_stackwarned = vek_stackdatawarned = false; }
 
 void printred(const char* text) { zt_winbox_printcolorconsol(text, ZT_VEK_ERRORCOLOR); }
 
@@ -230,7 +237,7 @@ int endrun(zt_tvek* outer, int outeraddress, int8_t keptflag)
 
 void nestedoverflowwarning(const zt_tvek* started)
 {
-    if (zt_sys_getdebugmode() == 0)
+    if (zt_sys_getdebugmode() == 0 || std::exchange(vek_stackwarned, true))
         return;
     printred("Warning: zt_vek_execute() stack overflow");
     printlinenumber(ptr_tvekthread.instruction->linenumber);
@@ -314,9 +321,11 @@ int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
     if (vekclass == nullptr || address < 0 || address >= vekclass->nbinstruction || !registersexist())
         return -1;
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    zt_vek_execreservestackdata(1, 0, "Warning: zt_vek_pushexecute() stackdata overflow");
     zt_tvek* outer = ptr_tvekthread.vekclass;
     const int outeraddress = ptr_tvekthread.address;
+    if (outer == nullptr)
+        forgetstackwarnings();
+    zt_vek_execreservestackdata(1, 0, "Warning: zt_vek_pushexecute() stackdata overflow");
     if (outer != nullptr) {
         if (vek.stackpos >= vek.stacksize) {
             nestedoverflowwarning(vekclass);
@@ -338,7 +347,10 @@ int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
     else
         plainloop();
     vek_debugloop = keptloop;
-    return endrun(outer, outeraddress, keptflag);
+    const int result = endrun(outer, outeraddress, keptflag);
+    if (outer == nullptr)
+        forgetstackwarnings();
+    return result;
 }
 
 // Arguments: class, address, d, f, a (f before a, unlike zt_vek_execute), all read before the
@@ -411,14 +423,14 @@ int zt_vek_isdebugrun() { return vek_debugloop ? 1 : 0; }
 
 void zt_vek_execgrowstack(int count, int extra, const char* warning)
 {
-    if (warning != nullptr)
+    if (warning != nullptr && !std::exchange(vek_stackwarned, true))
         zt_vek_execwarning(warning);
     growreturnstack(count, extra);
 }
 
 void zt_vek_execgrowstackdata(int count, int extra, const char* warning)
 {
-    if (warning != nullptr)
+    if (warning != nullptr && !std::exchange(vek_stackdatawarned, true))
         zt_vek_execstackwarning(warning);
     growdatastack(count, extra);
 }

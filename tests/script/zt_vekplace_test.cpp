@@ -35,12 +35,14 @@ protected:
     void SetUp() override
     {
         ZtVekCompileTest::SetUp();
+        zt_vektools_install();
         places().clear();
         zt_vek_setplacecallback(collect);
     }
     void TearDown() override
     {
         zt_vek_setplacecallback(nullptr);
+        zt_vektools_uninstall();
         ZtVekCompileTest::TearDown();
     }
 
