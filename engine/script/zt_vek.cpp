@@ -11,6 +11,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 #include "engine/script/zt_vektools.hpp"
 
@@ -48,6 +49,15 @@ void printdiagnostic(const char* message, const zt_tvekinstruction* instruction,
     printred(message);
     printlinenumber(instruction != nullptr ? instruction->linenumber : 0);
     printred(vekclass != nullptr ? vekclass->name : "");
+}
+
+// An error that stops a run: a host that names places is told its line first (which file the
+// line belongs to is not known at run time).
+void printerror(const char* message, const zt_tvekinstruction* instruction, const zt_tvek* vekclass)
+{
+    zt_vek_reportplace({nullptr, instruction != nullptr ? instruction->linenumber : 0, zt_vek_plainwords(message),
+                        ZT_VEK_PLACEERROR});
+    printdiagnostic(message, instruction, vekclass);
 }
 
 void* reallocate(void* block, int64_t size)
@@ -202,7 +212,7 @@ int endoutermost(const zt_tvekinstruction* instruction, const zt_tvek* vekclass)
         return 0;
     const int left = zt_xarray_getnbcell(strings);
     if (left > 0)
-        printdiagnostic("Error: zt_vek_execute() stringstack not empty", instruction, vekclass);
+        printerror("Error: zt_vek_execute() stringstack not empty", instruction, vekclass);
     zt_xarray_freedebug(strings, kFile, __LINE__);
     strings = nullptr;
     return left > 0 ? -1 : 0;
@@ -217,14 +227,14 @@ int endrun(zt_tvek* outer, int outeraddress, int8_t keptflag)
     const zt_tvek* ran = ptr_tvekthread.vekclass;
     int result = 0;
     if (vek.stackpos == 0) {
-        printdiagnostic("Error: zt_vek_execute() stackdata empty", instruction, ran);
+        printerror("Error: zt_vek_execute() stackdata empty", instruction, ran);
         result = -1;
     } else {
         vek.stackpos--;
         if (outer == nullptr) {
             result = endoutermost(instruction, ran);
         } else if (vek.stackpos == 0) {
-            printdiagnostic("Error: zt_vek_execute() stackdata empty", instruction, ran);
+            printerror("Error: zt_vek_execute() stackdata empty", instruction, ran);
             result = -1;
         } else {
             vek.stackpos--;
@@ -414,7 +424,7 @@ void zt_vek_execstackwarning(const char* message)
 
 int zt_vek_execfail(const char* message)
 {
-    zt_vek_execerror(message);
+    printerror(message, ptr_tvekthread.instruction, ptr_tvekthread.vekclass);
     ptr_tvekcontainer.debuggerstate = ZT_VEK_DEBUGTRACEINTO;
     return -1;
 }

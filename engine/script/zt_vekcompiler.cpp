@@ -48,14 +48,6 @@ const zt_tveksourcemap* sourcemap = nullptr;
 
 bool startswith(const char* text, const char* lead) { return std::strncmp(text, lead, std::strlen(lead)) == 0; }
 
-// A message without its lead: "Error: Syntax error" says "Syntax error".
-const char* plainwords(const char* message)
-{
-    for (const char* lead : {"Error: ", "Warning: ", "Warning, "})
-        if (startswith(message, lead))
-            return message + zt_str_getsize(lead);
-    return message;
-}
 
 // The file and its own line number of a line of the text being compiled; without a map only
 // the line's number. A line past the text (the end of the source) is the map's last line.
@@ -63,9 +55,9 @@ zt_tvekplace placeof(zt_tvekopening line)
 {
     const zt_tveksourcerun* run = sourcemap != nullptr ? sourcemap->find(line.sourceline) : nullptr;
     if (run == nullptr)
-        return {nullptr, line.linenumber, nullptr, false};
+        return {nullptr, line.linenumber, nullptr, ZT_VEK_PLACEERROR};
     const int offset = std::clamp(line.sourceline - run->first, 0, run->count - 1);
-    return {run->file[0] != 0 ? run->file : nullptr, run->fileline + offset, nullptr, false};
+    return {run->file[0] != 0 ? run->file : nullptr, run->fileline + offset, nullptr, ZT_VEK_PLACEERROR};
 }
 
 void newarray(zt_txarray*& array, int cellsize)
@@ -306,6 +298,14 @@ zt_vek_executefunction zt_vek_compilegetexecute(int opcode)
 
 void zt_vek_setplacecallback(zt_vek_placefunction function) { placecallback = function; }
 
+const char* zt_vek_plainwords(const char* message)
+{
+    for (const char* lead : {"Error: ", "Warning: ", "Warning, "})
+        if (startswith(message, lead))
+            return message + zt_str_getsize(lead);
+    return message;
+}
+
 void zt_vek_reportplace(const zt_tvekplace& place)
 {
     if (placecallback != nullptr)
@@ -320,8 +320,8 @@ zt_tvekopening zt_vek_compileopeningnow() { return {ptr_tvekcontainer.sourceline
 void zt_vek_compilereport(const char* message, zt_tvekopening line, const char* text, const char* what)
 {
     zt_tvekplace place = placeof(line);
-    place.what = what != nullptr ? what : plainwords(message);
-    place.warning = startswith(message, "Warning");
+    place.what = what != nullptr ? what : zt_vek_plainwords(message);
+    place.kind = startswith(message, "Warning") ? ZT_VEK_PLACEWARNING : ZT_VEK_PLACEERROR;
     zt_vek_reportplace(place);
     zt_tvektext number;
     number << "Line:" << line.linenumber;

@@ -135,21 +135,30 @@ struct zt_tvekselect
     int32_t endlabel;
 };
 
-// Where a report of the compiler belongs, for a host that names it as compilers do: the file
-// (null when the text has none) and the line there, what is wrong in the words of the statement
-// as it was written, and whether it is a warning.
+// Kinds of reports: an error (the work failed), a warning (it goes on), a fatal report of the
+// engine (a failed assertion, which ends the program outside console mode).
+constexpr int ZT_VEK_PLACEERROR = 0;
+constexpr int ZT_VEK_PLACEWARNING = 1;
+constexpr int ZT_VEK_PLACEFATAL = 2;
+
+// Where a report belongs, for a host that names it as compilers do: the file (null when it is
+// not known: a command line, a running script) and the line there (0: none), what is wrong in
+// the words of the statement as it was written, and the report's kind.
 struct zt_tvekplace
 {
     const char* file;
     int32_t line;
     const char* what;
-    bool warning;
+    int32_t kind;
 };
 using zt_vek_placefunction = void (*)(const zt_tvekplace& place);
-// The host's callback (null: none): every report of the compiler and of its source reader hands
-// it the place before the report's lines are printed.
+// The host's callback (null: none): every report of the compiler and of its source reader, every
+// error that stops a running script and every failed assertion hands it the place before the
+// report's lines are printed.
 void zt_vek_setplacecallback(zt_vek_placefunction function);
 void zt_vek_reportplace(const zt_tvekplace& place);
+// A message without its lead: "Error: Syntax error" says "Syntax error".
+const char* zt_vek_plainwords(const char* message);
 
 struct zt_tveksourcemap;
 // Where the lines of the text being compiled come from, set by whoever hands the compiler the

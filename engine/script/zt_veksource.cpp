@@ -105,7 +105,7 @@ void readfile(const char* name, zt_tveksourcereader& reader);
 // seen; a host that names places is told where it is.
 void warn(const char* message, const char* what, const char* included, const char* file, int line)
 {
-    zt_vek_reportplace({file, line, (zt_tvektext() << what << ": " << included).text, true});
+    zt_vek_reportplace({file, line, (zt_tvektext() << what << ": " << included).text, ZT_VEK_PLACEWARNING});
     zt_winbox_printcolorconsol(message, ZT_VEK_ERRORCOLOR);
     zt_winbox_showconsol(-1, -1);
 }

@@ -713,6 +713,11 @@ void zt_vektools_error(const char* cfile, int cline)
     char name[ZT_STR_SIZE] = "";
     int line = 0;
     zt_vek_getcurrentclass(name, nullptr, nullptr, &line);
+    char what[ZT_STR_SIZE];
+    jointext(what, {"Vek execution error detected (", cfile != nullptr ? cfile : "", ":"});
+    zt_str_appenddec(what, cline);
+    zt_str_append(what, ")");
+    zt_vek_reportplace({nullptr, line, what, ZT_VEK_PLACEERROR});
     zt_winbox_printconsol("Vek execution error detected:");
     printquoted("  Error VEK namespace:\"", name);
     printnumber("  Error VEK line:", line);

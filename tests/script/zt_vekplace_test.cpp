@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_veksource.hpp"
 #include "engine/script/zt_vektools.hpp"
@@ -25,8 +27,9 @@ Lines& places()
 
 void collect(const zt_tvekplace& place)
 {
+    const char* kinds[] = {"", "warning: ", "fatal: "};
     places().push_back(std::string(place.file != nullptr ? place.file : "-") + ":" + std::to_string(place.line) +
-                       ": " + (place.warning ? "warning: " : "") + place.what);
+                       ": " + kinds[place.kind] + place.what);
 }
 
 class VekPlace : public ZtVekCompileTest
@@ -145,6 +148,24 @@ TEST_F(VekPlace, ACommandLineHasNoFile)
 {
     EXPECT_EQ(zt_vektools_command("frobnicate 1"), -1);
     EXPECT_EQ(places(), (Lines{"-:1: unknown statement 'frobnicate'"}));
+}
+
+// Errors of a running script and failed assertions reach the host too: the line of the running
+// instruction (its file is not known at run time), the assertion as a fatal report.
+TEST_F(VekPlace, RunErrorsAndAssertionsAreReported)
+{
+    disc.write("run.vek", "class run\nlabel main\npop $d1\nend 0\n");
+    zt_tvek* vekclass = zt_vektools_compile("run.vek");
+    ASSERT_NE(vekclass, nullptr);
+    run(vekclass, "main");
+    EXPECT_EQ(places(), (Lines{"-:3: 'pop' stackdata empty"}));
+    places().clear();
+    // In debug mode, outside console mode, the assertion waits for a click and ends the program.
+    zt_sys_setdebugmode(1);
+    zt_testclickatinput();
+    EXPECT_THROW(zt_sys_assert("checked", "probe.cpp", 12), host_exit);
+    zt_sys_setdebugmode(0);
+    EXPECT_EQ(places(), (Lines{"-:0: fatal: failed assertion: checked (probe.cpp, line 12)"}));
 }
 
 TEST_F(VekPlace, TheSourceMapFollowsIncludesAndPieces)
