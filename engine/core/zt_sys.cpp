@@ -290,7 +290,8 @@ void zt_sys_launchprogressbar(char* text)
 void zt_sys_assert(const char* message, const char* file, int line)
 {
     std::string where = std::string("File: ") + file + ", line " + std::to_string(line);
-    const std::string what = std::string("failed assertion: ") + message + " (" + file + ", line " + std::to_string(line) + ")";
+    const std::string what =
+        std::string("failed assertion: ") + message + " (" + file + ", line " + std::to_string(line) + ")";
     zt_vek_reportplace({nullptr, 0, what.c_str(), ptr_tsys.debugmode != 0 ? ZT_VEK_PLACEFATAL : ZT_VEK_PLACEERROR});
     zt_winbox_printdirectconsol("Assertion error", kReportColour);
     zt_winbox_printdirectconsol("---------------", kReportColour);

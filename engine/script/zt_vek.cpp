@@ -55,8 +55,8 @@ void printdiagnostic(const char* message, const zt_tvekinstruction* instruction,
 // line belongs to is not known at run time).
 void printerror(const char* message, const zt_tvekinstruction* instruction, const zt_tvek* vekclass)
 {
-    zt_vek_reportplace({nullptr, instruction != nullptr ? instruction->linenumber : 0, zt_vek_plainwords(message),
-                        ZT_VEK_PLACEERROR});
+    zt_vek_reportplace(
+        {nullptr, instruction != nullptr ? instruction->linenumber : 0, zt_vek_plainwords(message), ZT_VEK_PLACEERROR});
     printdiagnostic(message, instruction, vekclass);
 }
 

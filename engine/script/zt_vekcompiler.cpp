@@ -48,7 +48,6 @@ const zt_tveksourcemap* sourcemap = nullptr;
 
 bool startswith(const char* text, const char* lead) { return std::strncmp(text, lead, std::strlen(lead)) == 0; }
 
-
 // The file and its own line number of a line of the text being compiled; without a map only
 // the line's number. A line past the text (the end of the source) is the map's last line.
 zt_tvekplace placeof(zt_tvekopening line)

@@ -354,8 +354,8 @@ bool compileline(zt_tvek* vekclass, char* line)
 // ---------------------------------------------------------------- end of source
 
 // A block still open at the end of the source: its report, what the user wrote in the host's
-// words, and where the innermost one of its kind was opened (the end of the source for the
-// kinds that do not keep it).
+// words when the report does not say it, and where the innermost one of its kind was opened (the
+// end of the source for the kinds that do not keep it).
 struct zt_tvekopenblock
 {
     bool open;
@@ -390,22 +390,21 @@ void checkend(const char* line)
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     const zt_tvekopening end = zt_vek_compileopeningnow();
     const zt_tvekopenblock blocks[] = {
-        {vek.bracketdepth != 0, "Error: '{' used without '}'", "'{' used without '}'", end},
-        {vek.currentfunction != -1, "Error: 'function' used without 'endfunction'",
-         "'function' used without 'endfunction'", zt_vek_compilefunctionopening()},
+        {vek.bracketdepth != 0, "Error: '{' used without '}'", nullptr, end},
+        {vek.currentfunction != -1, "Error: 'function' used without 'endfunction'", nullptr,
+         zt_vek_compilefunctionopening()},
         {vek.nbif != 0, "Error: 'if_then' used without 'endif'", vek.nbif != 0 ? openif() : nullptr,
          zt_vek_compileblockopening(vek.nbif != 0 ? vek.ifstack[vek.nbif - 1].endlabel : -1)},
-        {vek.select != nullptr, "Error: 'select' used without 'endselect'", "'select' used without 'endselect'",
+        {vek.select != nullptr, "Error: 'select' used without 'endselect'", nullptr,
          vek.select != nullptr ? selectopening() : end},
-        {vek.nbfor != 0, "Error: 'for' used without 'next'", "'for' used without 'next'",
+        {vek.nbfor != 0, "Error: 'for' used without 'next'", nullptr,
          zt_vek_compileblockopening(innermost(vek.nbfor, vek.forstack))},
-        {vek.nbwhile != 0, "Error: 'while' used without 'wend'", "'while' used without 'wend'",
+        {vek.nbwhile != 0, "Error: 'while' used without 'wend'", nullptr,
          zt_vek_compileblockopening(innermost(vek.nbwhile, vek.whilestack))},
-        {vek.nbdo != 0, "Error: 'do' used without 'loopwhile'", "'do' used without 'loopwhile'",
+        {vek.nbdo != 0, "Error: 'do' used without 'loopwhile'", nullptr,
          zt_vek_compileblockopening(innermost(vek.nbdo, vek.dostack))},
-        {zt_xarray_getnbcell(vek.grouplist) != 0, "Error: 'group' used without 'endgroup'",
-         "'group' used without 'endgroup'", end},
-        {vek.enummode != 0, "Error: 'enum' used without 'endenum'", "'enum' used without 'endenum'", end},
+        {zt_xarray_getnbcell(vek.grouplist) != 0, "Error: 'group' used without 'endgroup'", nullptr, end},
+        {vek.enummode != 0, "Error: 'enum' used without 'endenum'", nullptr, end},
     };
     for (const zt_tvekopenblock& block : blocks) {
         if (!block.open)

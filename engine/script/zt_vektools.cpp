@@ -163,11 +163,11 @@ zt_tvek* compilesource(const char* name, const char* shown)
     char memory[ZT_STR_SIZE];
     zt_sys_getfiletmp(memory);
     zt_filememory_directinstall(memory, text, size);
+    zt_mem_deallocdebug(text, kFile, __LINE__);
     zt_vek_compilesetsourcemap(&map);
     zt_tvek* vekclass = compiletext(memory);
     zt_vek_compilesetsourcemap(nullptr);
     zt_filememory_uninstall(memory);
-    zt_mem_deallocdebug(text, kFile, __LINE__);
     return vekclass;
 }
 

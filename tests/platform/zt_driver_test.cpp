@@ -1,6 +1,6 @@
 #include "engine/core/zt_sys.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
@@ -172,8 +172,8 @@ int named(zt_tvekcontainer*, zt_tplugin*)
 void* anyconnection(zt_tvekcontainer*, zt_tplugin*) { return &DriverHookTest::calls; }
 int consoleline(zt_tvekcontainer*, zt_tplugin*)
 {
-    DriverHookTest::calls.push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)) +
-                                    std::string(" ") + std::to_string(zt_plugin_callbackgetintparameter(1)));
+    DriverHookTest::calls.push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)) + std::string(" ") +
+                                    std::to_string(zt_plugin_callbackgetintparameter(1)));
     return 0;
 }
 

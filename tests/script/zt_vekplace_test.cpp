@@ -28,9 +28,11 @@ Lines& places()
 void collect(const zt_tvekplace& place)
 {
     const char* kinds[] = {"", "warning: ", "fatal: "};
-    places().push_back(std::string(place.file != nullptr ? place.file : "-") + ":" + std::to_string(place.line) +
-                       ": " + kinds[place.kind] + place.what);
+    places().push_back(std::string(place.file != nullptr ? place.file : "-") + ":" + std::to_string(place.line) + ": " +
+                       kinds[place.kind] + place.what);
 }
+
+void quiet(const char*) {}
 
 class VekPlace : public ZtVekCompileTest
 {
@@ -175,7 +177,7 @@ TEST_F(VekPlace, TheSourceMapFollowsIncludesAndPieces)
     zt_tveksourcemap map;
     int size = 0;
     char* text = nullptr;
-    zt_vek_readsource("m.vek", &size, &text, [](const char*) {}, &map);
+    zt_vek_readsource("m.vek", &size, &text, quiet, &map);
     zt_mem_deallocdebug(text, "zt_vekplace_test.cpp", __LINE__);
     // Text lines: a, include, p1, p2, b (2 pieces), c.
     const struct

@@ -69,8 +69,8 @@ tonerequest parsetone(const std::string& hz, const std::string& milliseconds, co
 {
     tonerequest t{};
     if (!wholenumber(rate, 1, kMaxRate, &t.rate))
-        fail("the rate must be a whole number of samples per second from 1 to " + std::to_string(kMaxRate) +
-                 ": \"" + rate + "\"",
+        fail("the rate must be a whole number of samples per second from 1 to " + std::to_string(kMaxRate) + ": \"" +
+                 rate + "\"",
              kUsageStatus);
     if (!wholenumber(milliseconds, 1, kMaxMilliseconds, &t.milliseconds))
         fail("the length must be a whole number of milliseconds from 1 to " + std::to_string(kMaxMilliseconds) +
@@ -79,8 +79,8 @@ tonerequest parsetone(const std::string& hz, const std::string& milliseconds, co
     char* end = nullptr;
     t.hz = std::strtod(hz.c_str(), &end);
     if (hz.empty() || *end != 0 || !std::isfinite(t.hz) || t.hz <= 0 || t.hz >= t.rate / 2.0)
-        fail("the frequency must be a number of hertz above 0 and below half the rate (" +
-                 std::to_string(t.rate / 2) + "): \"" + hz + "\"",
+        fail("the frequency must be a number of hertz above 0 and below half the rate (" + std::to_string(t.rate / 2) +
+                 "): \"" + hz + "\"",
              kUsageStatus);
     return t;
 }
