@@ -806,12 +806,16 @@ zt_tlowmemblock* usedblock(int index)
     return nullptr;
 }
 
-void printvalue(const char* label, uint32_t value)
+// The fatal report's lines are red, the colour of the engine's errors, so that a text console
+// can show them as errors.
+constexpr int kReportColour = 0xF800;
+
+void printvalue(const char* label, uint32_t value, int colour = 0)
 {
     char text[512];
     zt_str_copy(text, label);
     zt_str_appendlongdec(text, value);
-    zt_winbox_printconsol(text);
+    zt_winbox_printcolorconsol(text, colour);
 }
 
 void printcrashline(zt_tlowmemblock* block)
@@ -829,7 +833,7 @@ void printcrashline(zt_tlowmemblock* block)
         zt_str_append(text, " Line:");
         zt_str_appenddec(text, block->line);
     }
-    zt_winbox_printdirectconsol(text, 0);
+    zt_winbox_printdirectconsol(text, kReportColour);
     zt_driver_messagebox(text);
 }
 
@@ -838,7 +842,7 @@ void printdirectvalue(const char* label, uint32_t value)
     char text[512];
     zt_str_copy(text, label);
     zt_str_appendlongdec(text, value);
-    zt_winbox_printdirectconsol(text, 0);
+    zt_winbox_printdirectconsol(text, kReportColour);
 }
 } // namespace
 
@@ -1114,20 +1118,20 @@ void zt_lowmem_error(const char* message, zt_tlowmemblock* block)
 {
     if (ptr_tlowmem.errorcallback) {
         ptr_tlowmem.errorcallback(message, block);
-        zt_driver_exit();
+        zt_driver_fatalexit();
     }
-    zt_winbox_printdirectconsol("Quindral Zt memory manager error:", 0);
-    zt_winbox_printdirectconsol(message, 0);
+    zt_winbox_printdirectconsol("Quindral Zt memory manager error:", kReportColour);
+    zt_winbox_printdirectconsol(message, kReportColour);
     printcrashline(block);
-    zt_winbox_printdirectconsol("Memory status:", 0);
-    printvalue("Heap:    ", static_cast<uint32_t>(ptr_tlowmem.nbheap));
+    zt_winbox_printdirectconsol("Memory status:", kReportColour);
+    printvalue("Heap:    ", static_cast<uint32_t>(ptr_tlowmem.nbheap), kReportColour);
     printdirectvalue("Total: ", ptr_tlowmem.total);
     printdirectvalue("Max used: ", ptr_tlowmem.maxused);
     if (zt_driver_isconsolemode() == 0) {
-        zt_winbox_printdirectconsol("Click to quit program...", 0);
+        zt_winbox_printdirectconsol("Click to quit program...", kReportColour);
         zt_winbox_directconsol();
     }
-    zt_driver_exit();
+    zt_driver_fatalexit();
 }
 
 // --- statistics ------------------------------------------------------------------------------

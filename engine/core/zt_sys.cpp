@@ -14,6 +14,7 @@
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclone.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
 
 zt_tsys ptr_tsys;
 
@@ -70,6 +71,9 @@ const uint32_t zt_sys_crctable[256] = {
 namespace {
 
 constexpr uint32_t ZT_SYS_FLAGLOG = 2;
+// The assertion report is red, the colour of the engine's errors, so that a text console can
+// show it as an error.
+constexpr int kReportColour = 0xF800;
 
 // Random state and temporary-name counter live for the whole program; install keeps them.
 uint32_t sys_random = 0;
@@ -286,16 +290,19 @@ void zt_sys_launchprogressbar(char* text)
 void zt_sys_assert(const char* message, const char* file, int line)
 {
     std::string where = std::string("File: ") + file + ", line " + std::to_string(line);
-    zt_winbox_printdirectconsol("Assertion error", 0);
-    zt_winbox_printdirectconsol("---------------", 0);
-    zt_winbox_printdirectconsol((std::string("Message: ") + message).c_str(), 0);
-    zt_winbox_printdirectconsol(where.c_str(), 0);
+    const std::string what =
+        std::string("failed assertion: ") + message + " (" + file + ", line " + std::to_string(line) + ")";
+    zt_vek_reportplace({nullptr, 0, what.c_str(), ptr_tsys.debugmode != 0 ? ZT_VEK_PLACEFATAL : ZT_VEK_PLACEERROR});
+    zt_winbox_printdirectconsol("Assertion error", kReportColour);
+    zt_winbox_printdirectconsol("---------------", kReportColour);
+    zt_winbox_printdirectconsol((std::string("Message: ") + message).c_str(), kReportColour);
+    zt_winbox_printdirectconsol(where.c_str(), kReportColour);
     if (ptr_tsys.debugmode == 0)
         return;
     zt_driver_messagebox((std::string("Assertion error: Message: ") + message + "\n" + where).c_str());
     if (zt_driver_isconsolemode())
         return;
-    zt_winbox_printdirectconsol("Click to continue or exit program...", 0);
+    zt_winbox_printdirectconsol("Click to continue or exit program...", kReportColour);
     zt_winbox_directconsol();
     zt_driver_exception();
 }

@@ -224,7 +224,7 @@ int zt_winbox_getsyntaxcolorfont(const char* text, int position)
 
 void zt_winbox_printdirectconsol(const char* text, int colour)
 {
-    zt_driver_printconsol(text);
+    zt_driver_printcolorconsol(text, colour);
     ring_print(text, zt_str_getsize(text), colour);
 }
 

@@ -143,6 +143,11 @@ void leakreport()
     zt_str_append(box, line + 3);
     zt_driver_messagebox(box);
 }
+void runexithook()
+{
+    if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_EXITCB))
+        runhook<void>(hook);
+}
 } // namespace
 
 zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
@@ -227,9 +232,14 @@ void zt_driver_exception()
 
 int zt_driver_exit()
 {
-    if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_EXITCB))
-        runhook<void>(hook);
+    runexithook();
     zt_lowdriver_exit();
+}
+
+int zt_driver_fatalexit()
+{
+    runexithook();
+    zt_lowdriver_fatalexit();
 }
 
 int zt_driver_gettimer()
@@ -351,9 +361,13 @@ int zt_driver_uninstallkeyboard()
     return dispatch<zt_lowdriver_uninstallkeyboard>(ZT_PLUGIN_DRIVER_UNINSTALLKEYBOARDCB);
 }
 
-int zt_driver_printconsol(const char* a)
+int zt_driver_printconsol(const char* a) { return zt_driver_printcolorconsol(a, 0); }
+
+int zt_driver_printcolorconsol(const char* text, int colour)
 {
-    return dispatch<zt_lowdriver_printconsol>(ZT_PLUGIN_DRIVER_PRINTCONSOLCB, a);
+    if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_PRINTCONSOLCB))
+        return runhook<int>(hook, text, colour);
+    return zt_lowdriver_printconsol(text);
 }
 
 int zt_driver_inputconsol(const char* a, char* b)

@@ -30,6 +30,9 @@ void* zt_driver_memrealloc(void* memory, unsigned int size);
 int zt_driver_messagebox(const char* text);
 [[noreturn]] void zt_driver_exception();
 [[noreturn]] int zt_driver_exit();
+// The end of a fatal report (the allocator's): the exit hook runs as for zt_driver_exit, then the
+// Wii driver stops with the console's fatal stop, which the host tells from a normal end.
+[[noreturn]] int zt_driver_fatalexit();
 // Duration of the last frame in milliseconds; a timer forced in the system module wins.
 int zt_driver_gettimer();
 float zt_driver_getftimer();
@@ -73,6 +76,10 @@ int zt_driver_inkey();
 int zt_driver_installkeyboard();
 int zt_driver_uninstallkeyboard();
 int zt_driver_printconsol(const char* a);
+// A console line with the colour the engine's console gives it: the host hook receives the colour
+// in int slot 1 (so that a text console can tell the engine's red errors and warnings from the
+// rest); the Wii console has no colours.
+int zt_driver_printcolorconsol(const char* text, int colour);
 int zt_driver_inputconsol(const char* a, char* b);
 unsigned int zt_driver_getfasttimer();
 int zt_driver_settimer();

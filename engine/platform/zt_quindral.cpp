@@ -28,6 +28,7 @@
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
 
@@ -268,6 +269,16 @@ int showpicture(const char* name, const char* extension)
     return 1;
 }
 
+// A program without the label "main" runs nothing: a warning (in red, and to a host that names
+// places) says so rather than a run that seems to succeed.
+void warnwithoutmain(zt_tvek* program, const char* name)
+{
+    if (zt_vek_getlabeladress(program, "main") >= 0)
+        return;
+    zt_vek_reportplace({name, 0, "no label \"main\": nothing runs", ZT_VEK_PLACEWARNING});
+    zt_winbox_printcolorconsol("Warning: label main not found", ZT_VEK_ERRORCOLOR);
+}
+
 // A script's "main" run from the command line; outside console mode from its own folder.
 int runscript(const char* name, const char* extension)
 {
@@ -286,6 +297,7 @@ int runscript(const char* name, const char* extension)
         return -1;
     }
     zt_winbox_printconsol("Executing...");
+    warnwithoutmain(program, name);
     runlabel(program, "main");
     zt_vek_freelink(program);
     int errors = zt_vektools_getnberrorfound();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
@@ -10,6 +11,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 #include "engine/script/zt_vektools.hpp"
 
@@ -22,6 +24,12 @@ constexpr const char kFile[] = "zt_vek.cpp";
 
 // True while the running loop is the debugger loop; kept and restored by every run.
 bool vek_debugloop = false;
+// The growth of each stack is warned of once per run: a deep recursion grows them many times.
+bool vek_stackwarned = false;
+bool vek_stackdatawarned = false;
+
+// A run starts and ends with no growth warned of; outside runs every growth is.
+void forgetstackwarnings() { vek_stackwarned = vek_stackdatawarned = false; }
 
 void printred(const char* text) { zt_winbox_printcolorconsol(text, ZT_VEK_ERRORCOLOR); }
 
@@ -41,6 +49,15 @@ void printdiagnostic(const char* message, const zt_tvekinstruction* instruction,
     printred(message);
     printlinenumber(instruction != nullptr ? instruction->linenumber : 0);
     printred(vekclass != nullptr ? vekclass->name : "");
+}
+
+// An error that stops a run: a host that names places is told its line first (which file the
+// line belongs to is not known at run time).
+void printerror(const char* message, const zt_tvekinstruction* instruction, const zt_tvek* vekclass)
+{
+    zt_vek_reportplace(
+        {nullptr, instruction != nullptr ? instruction->linenumber : 0, zt_vek_plainwords(message), ZT_VEK_PLACEERROR});
+    printdiagnostic(message, instruction, vekclass);
 }
 
 void* reallocate(void* block, int64_t size)
@@ -195,7 +212,7 @@ int endoutermost(const zt_tvekinstruction* instruction, const zt_tvek* vekclass)
         return 0;
     const int left = zt_xarray_getnbcell(strings);
     if (left > 0)
-        printdiagnostic("Error: zt_vek_execute() stringstack not empty", instruction, vekclass);
+        printerror("Error: zt_vek_execute() stringstack not empty", instruction, vekclass);
     zt_xarray_freedebug(strings, kFile, __LINE__);
     strings = nullptr;
     return left > 0 ? -1 : 0;
@@ -210,14 +227,14 @@ int endrun(zt_tvek* outer, int outeraddress, int8_t keptflag)
     const zt_tvek* ran = ptr_tvekthread.vekclass;
     int result = 0;
     if (vek.stackpos == 0) {
-        printdiagnostic("Error: zt_vek_execute() stackdata empty", instruction, ran);
+        printerror("Error: zt_vek_execute() stackdata empty", instruction, ran);
         result = -1;
     } else {
         vek.stackpos--;
         if (outer == nullptr) {
             result = endoutermost(instruction, ran);
         } else if (vek.stackpos == 0) {
-            printdiagnostic("Error: zt_vek_execute() stackdata empty", instruction, ran);
+            printerror("Error: zt_vek_execute() stackdata empty", instruction, ran);
             result = -1;
         } else {
             vek.stackpos--;
@@ -230,7 +247,7 @@ int endrun(zt_tvek* outer, int outeraddress, int8_t keptflag)
 
 void nestedoverflowwarning(const zt_tvek* started)
 {
-    if (zt_sys_getdebugmode() == 0)
+    if (zt_sys_getdebugmode() == 0 || std::exchange(vek_stackwarned, true))
         return;
     printred("Warning: zt_vek_execute() stack overflow");
     printlinenumber(ptr_tvekthread.instruction->linenumber);
@@ -314,9 +331,11 @@ int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
     if (vekclass == nullptr || address < 0 || address >= vekclass->nbinstruction || !registersexist())
         return -1;
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    zt_vek_execreservestackdata(1, 0, "Warning: zt_vek_pushexecute() stackdata overflow");
     zt_tvek* outer = ptr_tvekthread.vekclass;
     const int outeraddress = ptr_tvekthread.address;
+    if (outer == nullptr)
+        forgetstackwarnings();
+    zt_vek_execreservestackdata(1, 0, "Warning: zt_vek_pushexecute() stackdata overflow");
     if (outer != nullptr) {
         if (vek.stackpos >= vek.stacksize) {
             nestedoverflowwarning(vekclass);
@@ -338,7 +357,10 @@ int zt_vek_execute(zt_tvek* vekclass, int address, int d, void* a, float f)
     else
         plainloop();
     vek_debugloop = keptloop;
-    return endrun(outer, outeraddress, keptflag);
+    const int result = endrun(outer, outeraddress, keptflag);
+    if (outer == nullptr)
+        forgetstackwarnings();
+    return result;
 }
 
 // Arguments: class, address, d, f, a (f before a, unlike zt_vek_execute), all read before the
@@ -402,7 +424,7 @@ void zt_vek_execstackwarning(const char* message)
 
 int zt_vek_execfail(const char* message)
 {
-    zt_vek_execerror(message);
+    printerror(message, ptr_tvekthread.instruction, ptr_tvekthread.vekclass);
     ptr_tvekcontainer.debuggerstate = ZT_VEK_DEBUGTRACEINTO;
     return -1;
 }
@@ -411,14 +433,14 @@ int zt_vek_isdebugrun() { return vek_debugloop ? 1 : 0; }
 
 void zt_vek_execgrowstack(int count, int extra, const char* warning)
 {
-    if (warning != nullptr)
+    if (warning != nullptr && !std::exchange(vek_stackwarned, true))
         zt_vek_execwarning(warning);
     growreturnstack(count, extra);
 }
 
 void zt_vek_execgrowstackdata(int count, int extra, const char* warning)
 {
-    if (warning != nullptr)
+    if (warning != nullptr && !std::exchange(vek_stackdatawarned, true))
         zt_vek_execstackwarning(warning);
     growdatastack(count, extra);
 }

@@ -7,6 +7,9 @@
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_veksubstitute.hpp"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr const char kFile[] = "zt_vekblock.cpp";
@@ -139,10 +142,17 @@ zt_tvekifblock* innermostif()
     return vek.nbif > 0 ? &vek.ifstack[vek.nbif - 1] : nullptr;
 }
 
+// Where the block that took each label was opened, so that a block left open is reported at the
+// line where it was written. Label numbers start again with every compilation.
+std::vector<zt_tvekopening> openings;
+
 int takelabels(int count)
 {
     const int first = ptr_tvekcontainer.nblabel;
     ptr_tvekcontainer.nblabel += count;
+    if (openings.size() < static_cast<size_t>(first + count))
+        openings.resize(static_cast<size_t>(first + count));
+    std::fill(openings.begin() + first, openings.begin() + first + count, zt_vek_compileopeningnow());
     return first;
 }
 
@@ -227,6 +237,13 @@ int jumpout(int row, const char* line, int linenumber, int offset)
 }
 
 } // namespace
+
+zt_tvekopening zt_vek_compileblockopening(int label)
+{
+    if (label < 0 || static_cast<size_t>(label) >= openings.size())
+        return zt_vek_compileopeningnow();
+    return openings[static_cast<size_t>(label)];
+}
 
 int zt_vek_compileseparation(zt_tvek* vekclass, zt_tvektext* lines)
 {

@@ -14,6 +14,11 @@
 
 #include "engine/script/zt_vekrecord.hpp"
 
+struct zt_tvekopening;
+// The line whose statement took the generated label (a block's opening), the line being compiled
+// for a label no block took.
+zt_tvekopening zt_vek_compileblockopening(int label);
+
 int zt_vek_compileif(zt_tvek* vekclass, char* line, int linenumber);
 // "if2" to "if8" (rows 117 to 123) and the then forms "ifequ_then" to "ifnotxor_then" (rows 124
 // to 135).

@@ -13,7 +13,11 @@
 #include "engine/script/zt_vekexecmemory.hpp"
 #include "engine/script/zt_vekinstruction.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_veksource.hpp"
 #include "engine/script/zt_veksubstitute.hpp"
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -37,6 +41,22 @@ void newtable(zt_tstringarray*& table)
 {
     if (table == nullptr)
         table = zt_stringarray_new();
+}
+
+zt_vek_placefunction placecallback = nullptr;
+const zt_tveksourcemap* sourcemap = nullptr;
+
+bool startswith(const char* text, const char* lead) { return std::strncmp(text, lead, std::strlen(lead)) == 0; }
+
+// The file and its own line number of a line of the text being compiled; without a map only
+// the line's number. A line past the text (the end of the source) is the map's last line.
+zt_tvekplace placeof(zt_tvekopening line)
+{
+    const zt_tveksourcerun* run = sourcemap != nullptr ? sourcemap->find(line.sourceline) : nullptr;
+    if (run == nullptr)
+        return {nullptr, line.linenumber, nullptr, ZT_VEK_PLACEERROR};
+    const int offset = std::clamp(line.sourceline - run->first, 0, run->count - 1);
+    return {run->file[0] != 0 ? run->file : nullptr, run->fileline + offset, nullptr, ZT_VEK_PLACEERROR};
 }
 
 void newarray(zt_txarray*& array, int cellsize)
@@ -275,13 +295,49 @@ zt_vek_executefunction zt_vek_compilegetexecute(int opcode)
     return ptr_tvekcompiler[opcode].execute;
 }
 
-void zt_vek_compileerror(const char* message, int linenumber, const char* line)
+void zt_vek_setplacecallback(zt_vek_placefunction function) { placecallback = function; }
+
+const char* zt_vek_plainwords(const char* message)
 {
+    for (const char* lead : {"Error: ", "Warning: ", "Warning, "})
+        if (startswith(message, lead))
+            return message + zt_str_getsize(lead);
+    return message;
+}
+
+void zt_vek_reportplace(const zt_tvekplace& place)
+{
+    if (placecallback != nullptr)
+        placecallback(place);
+}
+
+void zt_vek_compilesetsourcemap(const zt_tveksourcemap* map) { sourcemap = map; }
+const zt_tveksourcemap* zt_vek_compilegetsourcemap() { return sourcemap; }
+
+zt_tvekopening zt_vek_compileopeningnow() { return {ptr_tvekcontainer.sourceline, ptr_tvekcontainer.linenumber}; }
+
+void zt_vek_compilereport(const char* message, zt_tvekopening line, const char* text, const char* what)
+{
+    zt_tvekplace place = placeof(line);
+    place.what = what != nullptr ? what : zt_vek_plainwords(message);
+    place.kind = startswith(message, "Warning") ? ZT_VEK_PLACEWARNING : ZT_VEK_PLACEERROR;
+    zt_vek_reportplace(place);
     zt_tvektext number;
-    number << "Line:" << linenumber;
+    number << "Line:" << line.linenumber;
     zt_winbox_printcolorconsol(message, ZT_VEK_ERRORCOLOR);
     zt_winbox_printcolorconsol(number.text, ZT_VEK_ERRORCOLOR);
-    zt_winbox_printcolorconsol(line, ZT_VEK_ERRORCOLOR);
+    if (text != nullptr)
+        zt_winbox_printcolorconsol(text, ZT_VEK_ERRORCOLOR);
+}
+
+void zt_vek_compileerror(const char* message, int linenumber, const char* line)
+{
+    zt_vek_compileerrorat(message, {ptr_tvekcontainer.sourceline, linenumber}, line, nullptr);
+}
+
+void zt_vek_compileerrorat(const char* message, zt_tvekopening opening, const char* line, const char* what)
+{
+    zt_vek_compilereport(message, opening, line, what);
     ptr_tvekcontainer.error = 1;
 }
 

@@ -135,9 +135,56 @@ struct zt_tvekselect
     int32_t endlabel;
 };
 
+// Kinds of reports: an error (the work failed), a warning (it goes on), a fatal report of the
+// engine (a failed assertion, which ends the program outside console mode).
+constexpr int ZT_VEK_PLACEERROR = 0;
+constexpr int ZT_VEK_PLACEWARNING = 1;
+constexpr int ZT_VEK_PLACEFATAL = 2;
+
+// Where a report belongs, for a host that names it as compilers do: the file (null when it is
+// not known: a command line, a running script) and the line there (0: none), what is wrong in
+// the words of the statement as it was written, and the report's kind.
+struct zt_tvekplace
+{
+    const char* file;
+    int32_t line;
+    const char* what;
+    int32_t kind;
+};
+using zt_vek_placefunction = void (*)(const zt_tvekplace& place);
+// The host's callback (null: none): every report of the compiler and of its source reader, every
+// error that stops a running script and every failed assertion hands it the place before the
+// report's lines are printed.
+void zt_vek_setplacecallback(zt_vek_placefunction function);
+void zt_vek_reportplace(const zt_tvekplace& place);
+// A message without its lead: "Error: Syntax error" says "Syntax error".
+const char* zt_vek_plainwords(const char* message);
+
+struct zt_tveksourcemap;
+// Where the lines of the text being compiled come from, set by whoever hands the compiler the
+// text and kept until set again; null when nothing is known (a line is then only its number).
+// A text line that starts a run of the map gets the file's own line number.
+void zt_vek_compilesetsourcemap(const zt_tveksourcemap* map);
+const zt_tveksourcemap* zt_vek_compilegetsourcemap();
+
+// A line of the text being compiled: its place in the text and its line number.
+struct zt_tvekopening
+{
+    int32_t sourceline;
+    int32_t linenumber;
+};
+// The line being compiled.
+zt_tvekopening zt_vek_compileopeningnow();
+
+// A report of the compiler: the place of the line to the host (what: null for the message
+// without its "Error: " or "Warning" lead), then in red the message, "Line:" + the line's
+// number and text when it is not null.
+void zt_vek_compilereport(const char* message, zt_tvekopening line, const char* text, const char* what);
 // Prints a compile error in red: the message, "Line:" + linenumber, the line; then sets the
 // compiler's error flag, which stops the compilation.
 void zt_vek_compileerror(const char* message, int linenumber, const char* line);
+// The same for the statement written at opening, what telling the host what is wrong there.
+void zt_vek_compileerrorat(const char* message, zt_tvekopening opening, const char* line, const char* what);
 // The keyword of a row of the keyword table.
 inline const char* zt_vek_compilekeyword(int row) { return ptr_tvekcompiler[row].name; }
 // The report "Error: '" + the row's keyword + "', " + tail; answers 0 for the compile function

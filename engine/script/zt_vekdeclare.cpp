@@ -7,6 +7,7 @@
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekinstruction.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
@@ -38,6 +39,8 @@ constexpr int32_t kMaxPendingBytes = 4 * 1048576;
 
 // Template uses caused by the source line being compiled.
 int templateuses = 0;
+// Where the open function body was written.
+zt_tvekopening functionopening{};
 
 bool startswith(const char* text, const char* prefix) { return zt_str_findcase(text, prefix) == 0; }
 bool is(const char* a, const char* b) { return zt_str_cmpcase(a, b) == 0; }
@@ -319,6 +322,21 @@ void replaceformal(char* text, const char* formal, const char* actual)
     }
 }
 
+// What a line that starts with an unknown name is, for the host: a call when the statement as it
+// was written calls the name (its source line holds the name followed by "("), else a statement
+// the compiler does not know.
+zt_tvektext unknownname(const char* name)
+{
+    zt_tvektext what;
+    const char* source = zt_vek_compilesourcetext(ptr_tvekcontainer.sourceline);
+    const zt_tvektext call = zt_tvektext() << name << "(";
+    if (source != nullptr && zt_str_findcase(source, call.text) >= 0)
+        what << "unknown function '" << name << "'";
+    else
+        what << "unknown statement '" << name << "'";
+    return what;
+}
+
 int usetemplate(const zt_tvektemplate& use, const char* line, int linenumber)
 {
     if (zt_vek_compilegetnbparaminstruction(line) != use.nbparam) {
@@ -474,6 +492,7 @@ int zt_vek_compilefunction(zt_tvek* vekclass, char* line, int linenumber)
         vek.localtable = zt_xarray_newarraydebug(sizeof(zt_tveklocal), kFile, __LINE__);
     openparameters(vekclass, line, declaration);
     vek.currentfunction = index;
+    functionopening = zt_vek_compileopeningnow();
     pushprologue(name, declaration.nbparam);
     return 1;
 }
@@ -533,13 +552,16 @@ int zt_vek_compileautofunction(zt_tvek* vekclass, char* line, int linenumber)
         return usetemplate(vek.vektemplate[use], line, linenumber);
     const int index = zt_vek_compilegetdeclaration(name);
     if (index < 0) {
-        zt_vek_compileerror("Error: Syntax error", linenumber, line);
+        zt_vek_compileerrorat("Error: Syntax error", {ptr_tvekcontainer.sourceline, linenumber}, line,
+                              unknownname(name).text);
         return 0;
     }
     return call(vekclass, line, linenumber, name, *zt_vek_compiledeclaration(index));
 }
 
 void zt_vek_compileresettemplateuses() { templateuses = 0; }
+
+zt_tvekopening zt_vek_compilefunctionopening() { return functionopening; }
 
 int zt_vek_compileclasstype(zt_tvek* vekclass, char* line, int linenumber)
 {

@@ -38,6 +38,9 @@ int zt_vek_compileinclude(zt_tvek* vekclass, char* line, int linenumber);
 // read from the document), so a template that uses itself fails.
 int zt_vek_compileautofunction(zt_tvek* vekclass, char* line, int linenumber);
 void zt_vek_compileresettemplateuses();
+struct zt_tvekopening;
+// Where the open function body was written (its "function" statement).
+zt_tvekopening zt_vek_compilefunctionopening();
 
 int zt_vek_compileclasstype(zt_tvek* vekclass, char* line, int linenumber);
 int zt_vek_compileuseclass(zt_tvek* vekclass, char* line, int linenumber);

@@ -7,12 +7,14 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekblock.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekdeclare.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_veklexical.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "engine/script/zt_veksource.hpp"
 #include "engine/script/zt_veksubstitute.hpp"
 
 namespace {
@@ -351,29 +353,65 @@ bool compileline(zt_tvek* vekclass, char* line)
 
 // ---------------------------------------------------------------- end of source
 
+// A block still open at the end of the source: its report, what the user wrote in the host's
+// words when the report does not say it, and where the innermost one of its kind was opened (the
+// end of the source for the kinds that do not keep it).
 struct zt_tvekopenblock
 {
     bool open;
     const char* message;
+    const char* what;
+    zt_tvekopening opening;
 };
 
+// The innermost entry's label of a loop stack, -1 when it is empty.
+int innermost(int count, const int32_t* stack) { return count > 0 ? stack[count - 1] : -1; }
+
+zt_tvekopening selectopening()
+{
+    const auto* select = static_cast<const zt_tvekselect*>(zt_xarray_getcellend(ptr_tvekcontainer.select, 0));
+    return zt_vek_compileblockopening(select != nullptr ? select->endlabel : -1);
+}
+
+// What the user left open when the innermost if block is open: the if they wrote, or the select
+// whose case or default opened it.
+const char* openif()
+{
+    const zt_tvekcontainer& vek = ptr_tvekcontainer;
+    const int iflabel = vek.ifstack[vek.nbif - 1].endlabel;
+    if (vek.select != nullptr && zt_vek_compileblockopening(iflabel).sourceline >= selectopening().sourceline)
+        return "'select' used without 'endselect'";
+    return "'if' used without 'endif'";
+}
+
+// The open blocks are reported at the line where they were written: its number, its statement.
 void checkend(const char* line)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
+    const zt_tvekopening end = zt_vek_compileopeningnow();
     const zt_tvekopenblock blocks[] = {
-        {vek.bracketdepth != 0, "Error: '{' used without '}'"},
-        {vek.currentfunction != -1, "Error: 'function' used without 'endfunction'"},
-        {vek.nbif != 0, "Error: 'if_then' used without 'endif'"},
-        {vek.select != nullptr, "Error: 'select' used without 'endselect'"},
-        {vek.nbfor != 0, "Error: 'for' used without 'next'"},
-        {vek.nbwhile != 0, "Error: 'while' used without 'wend'"},
-        {vek.nbdo != 0, "Error: 'do' used without 'loopwhile'"},
-        {zt_xarray_getnbcell(vek.grouplist) != 0, "Error: 'group' used without 'endgroup'"},
-        {vek.enummode != 0, "Error: 'enum' used without 'endenum'"},
+        {vek.bracketdepth != 0, "Error: '{' used without '}'", nullptr, end},
+        {vek.currentfunction != -1, "Error: 'function' used without 'endfunction'", nullptr,
+         zt_vek_compilefunctionopening()},
+        {vek.nbif != 0, "Error: 'if_then' used without 'endif'", vek.nbif != 0 ? openif() : nullptr,
+         zt_vek_compileblockopening(vek.nbif != 0 ? vek.ifstack[vek.nbif - 1].endlabel : -1)},
+        {vek.select != nullptr, "Error: 'select' used without 'endselect'", nullptr,
+         vek.select != nullptr ? selectopening() : end},
+        {vek.nbfor != 0, "Error: 'for' used without 'next'", nullptr,
+         zt_vek_compileblockopening(innermost(vek.nbfor, vek.forstack))},
+        {vek.nbwhile != 0, "Error: 'while' used without 'wend'", nullptr,
+         zt_vek_compileblockopening(innermost(vek.nbwhile, vek.whilestack))},
+        {vek.nbdo != 0, "Error: 'do' used without 'loopwhile'", nullptr,
+         zt_vek_compileblockopening(innermost(vek.nbdo, vek.dostack))},
+        {zt_xarray_getnbcell(vek.grouplist) != 0, "Error: 'group' used without 'endgroup'", nullptr, end},
+        {vek.enummode != 0, "Error: 'enum' used without 'endenum'", nullptr, end},
     };
-    for (const zt_tvekopenblock& block : blocks)
-        if (block.open)
-            zt_vek_compileerror(block.message, vek.linenumber, line);
+    for (const zt_tvekopenblock& block : blocks) {
+        if (!block.open)
+            continue;
+        const char* written = zt_vek_compilesourcetext(block.opening.sourceline);
+        zt_vek_compileerrorat(block.message, block.opening, written != nullptr ? written : line, block.what);
+    }
     vek.bracketdepth = 0;
     if (vek.localtable != nullptr)
         zt_xarray_freedebug(vek.localtable, kFile, __LINE__);
@@ -457,8 +495,20 @@ int zt_vek_compilenextline(char* line)
                                        zt_winbox_texteditorgetnbline(vekclass->sourcetext));
     vek.linenumber++;
     vek.sourceline++;
+    // The first line of a run of one file counts from that file's own line.
+    const zt_tveksourcemap* map = zt_vek_compilegetsourcemap();
+    const zt_tveksourcerun* run = map != nullptr ? map->find(vek.sourceline) : nullptr;
+    if (run != nullptr && run->first == vek.sourceline)
+        vek.linenumber = run->fileline;
     zt_vek_compileresettemplateuses();
     return 0;
+}
+
+const char* zt_vek_compilesourcetext(int sourceline)
+{
+    char* text = nullptr;
+    zt_winbox_texteditorgetline(ptr_tvekcontainer.source, &text, nullptr, nullptr, sourceline - 1);
+    return text;
 }
 
 void zt_vek_compilecheckjumps(zt_tvek* vekclass)
@@ -473,7 +523,7 @@ void zt_vek_compilecheckjumps(zt_tvek* vekclass)
             continue;
         const zt_tvektext message = zt_tvektext() << "Error: Label undefined: " << text;
         const zt_tvektext line = zt_tvektext() << ptr_tvekcompiler[instruction.opcode].name << " " << text;
-        zt_vek_compileerror(message.text, instruction.linenumber, line.text);
+        zt_vek_compileerrorat(message.text, {instruction.sourceline, instruction.linenumber}, line.text, nullptr);
     }
 }
 

@@ -19,6 +19,9 @@ zt_tvek* zt_vek_compile(const char* name);
 // document is counted (line number, source line) and copied into the class's debug source.
 // 1 for a pending generated line, 0 for a document line, -1 at the end of the document.
 int zt_vek_compilenextline(char* line);
+// The document's line at text line sourceline (counted from 1) as it was written; null outside
+// the document.
+const char* zt_vek_compilesourcetext(int sourceline);
 // The jumps of a complete class (goto, gosub, callfunction and the conditional jumps) must name
 // a label of the class, a number, a variable or a const: an error is reported for each target
 // that names nothing, which would end as address 0.

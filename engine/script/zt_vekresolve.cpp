@@ -667,13 +667,7 @@ int zt_vek_isconstoperand(const zt_tvekoperand* operand)
 
 void zt_vek_error(const char* message, const char* text, int line)
 {
-    char number[ZT_STR_SIZE];
-    zt_str_copy(number, "Line:");
-    zt_str_appenddec(number, line);
-    zt_winbox_printcolorconsol(message, ZT_VEK_ERRORCOLOR);
-    zt_winbox_printcolorconsol(number, ZT_VEK_ERRORCOLOR);
-    if (text != nullptr)
-        zt_winbox_printcolorconsol(text, ZT_VEK_ERRORCOLOR);
+    zt_vek_compilereport(message, {ptr_tvekcontainer.sourceline, line}, text, nullptr);
 }
 
 // ---------------------------------------------------------------- script bindings

@@ -39,7 +39,8 @@ void zt_vek_unbindclass(const zt_tvek* vekclass);
 int zt_vek_isnativeoperand(const zt_tvekinstruction* instruction, int operand);
 int zt_vek_isconstoperand(const zt_tvekoperand* operand);
 
-// Prints message, "Line:" + line and, when not null, text, each in red.
+// Prints message, "Line:" + line and, when not null, text, each in red, as a report of the line
+// being compiled (zt_vek_compilereport).
 void zt_vek_error(const char* message, const char* text, int line);
 
 // Registers the script bindings of the Vek module in the class (class 0: as plug-in callbacks);

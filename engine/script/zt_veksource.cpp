@@ -1,5 +1,6 @@
 #include "engine/script/zt_veksource.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/zt_mem.hpp"
@@ -56,18 +57,22 @@ struct zt_tvekincludes
 };
 
 // One line of the bytes from *position: a line feed ends it, carriage returns are dropped, at
-// most 511 bytes are consumed.
-void takeline(const char* bytes, int end, int* position, char* line)
+// most 511 bytes are consumed. True when the file's line ends there (a line feed or the end of
+// the bytes), false for a piece of a longer line.
+bool takeline(const char* bytes, int end, int* position, char* line)
 {
     int n = 0;
     for (int read = 0; *position < end && read < kMaxLine; read++) {
         const int c = static_cast<unsigned char>(bytes[(*position)++]);
-        if (c == kLineFeed)
-            break;
+        if (c == kLineFeed) {
+            line[n] = 0;
+            return true;
+        }
         if (c != kReturn)
             line[n++] = static_cast<char>(c);
     }
     line[n] = 0;
+    return *position >= end;
 }
 
 // The whole file through the file layer; null when it is missing or empty.
@@ -85,50 +90,65 @@ char* readbytes(const char* name, int* size)
     return bytes;
 }
 
-void readfile(const char* name, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print);
-
-// A warning in red, with the console shown so that it is seen.
-void warn(const char* message)
+// What a reading does besides the text: its notices and the map of its lines.
+struct zt_tveksourcereader
 {
+    zt_tveksourcetext out;
+    zt_tvekincludes* open;
+    zt_vek_printfunction print;
+    zt_tveksourcemap* map;
+};
+
+void readfile(const char* name, zt_tveksourcereader& reader);
+
+// A warning about the include line at line of file, in red with the console shown so that it is
+// seen; a host that names places is told where it is.
+void warn(const char* message, const char* what, const char* included, const char* file, int line)
+{
+    zt_vek_reportplace({file, line, (zt_tvektext() << what << ": " << included).text, ZT_VEK_PLACEWARNING});
     zt_winbox_printcolorconsol(message, ZT_VEK_ERRORCOLOR);
     zt_winbox_showconsol(-1, -1);
 }
 
-// The file named by an include line: a precompiled header, or a source read in after the line.
-void include(const char* line, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print)
+// The file named by the include line at line of name: a precompiled header, or a source read in
+// after the line.
+void include(const char* text, const char* name, int line, zt_tveksourcereader& reader)
 {
     char file[ZT_STR_SIZE];
-    zt_vek_getfield(file, line, 1);
-    print((zt_tvektext() << "Including:\"" << file << "\"...").text);
+    zt_vek_getfield(file, text, 1);
+    reader.print((zt_tvektext() << "Including:\"" << file << "\"...").text);
     if (zt_vek_loadprecompiledheader(file) != 0)
         return;
-    if (open.isopen(file) || open.depth >= ZT_VEK_MAXINCLUDEDEPTH) {
-        warn("Warning, include file not followed!");
+    if (reader.open->isopen(file) || reader.open->depth >= ZT_VEK_MAXINCLUDEDEPTH) {
+        warn("Warning, include file not followed!", "include file not followed", file, name, line);
         return;
     }
-    const int before = out.size;
-    readfile(file, out, open, print);
-    if (out.size == before)
-        warn("Warning, include file not found!");
+    const int before = reader.out.size;
+    readfile(file, reader);
+    if (reader.out.size == before)
+        warn("Warning, include file not found!", "include file not found", file, name, line);
 }
 
-void readfile(const char* name, zt_tveksourcetext& out, zt_tvekincludes& open, zt_vek_printfunction print)
+void readfile(const char* name, zt_tveksourcereader& reader)
 {
     int size = 0;
     char* bytes = readbytes(name, &size);
     if (bytes == nullptr)
         return;
-    zt_str_copy(open.name[open.depth++], name);
+    zt_str_copy(reader.open->name[reader.open->depth++], name);
     char line[ZT_STR_SIZE];
     char keyword[ZT_STR_SIZE];
-    for (int position = 0; position < size;) {
-        takeline(bytes, size, &position, line);
-        out.append(line, zt_str_getsize(line));
-        out.append("\n", 1);
+    for (int position = 0, fileline = 1; position < size;) {
+        const bool whole = takeline(bytes, size, &position, line);
+        reader.out.append(line, zt_str_getsize(line));
+        reader.out.append("\n", 1);
+        if (reader.map != nullptr)
+            reader.map->add(name, fileline);
         if (zt_vek_getfield(keyword, line, 0) >= 0 && zt_str_cmpcase(keyword, "include") == 0)
-            include(line, out, open, print);
+            include(line, name, fileline, reader);
+        fileline += whole ? 1 : 0;
     }
-    open.depth--;
+    reader.open->depth--;
     zt_mem_deallocdebug(bytes, kFile, __LINE__);
 }
 
@@ -136,13 +156,47 @@ void printconsole(const char* text) { zt_winbox_printconsol(text); }
 
 } // namespace
 
-char* zt_vek_readsource(const char* name, int* size, char** text, zt_vek_printfunction print)
+void zt_tveksourcemap::add(const char* file, int fileline)
 {
-    zt_tveksourcetext out;
-    auto* open = static_cast<zt_tvekincludes*>(zt_mem_allocdebug(sizeof(zt_tvekincludes), kFile, __LINE__));
-    open->depth = 0;
-    readfile(name, out, *open, print != nullptr ? print : printconsole);
-    zt_mem_deallocdebug(open, kFile, __LINE__);
+    if (!runs.empty()) {
+        zt_tveksourcerun& last = runs.back();
+        if (last.fileline + last.count == fileline && zt_str_cmp(last.file, file) == 0) {
+            last.count++;
+            return;
+        }
+    }
+    zt_tveksourcerun run{lines() + 1, 1, fileline, {}};
+    zt_str_copy(run.file, file);
+    runs.push_back(run);
+}
+
+void zt_tveksourcemap::append(const zt_tveksourcemap& other)
+{
+    const int offset = lines();
+    for (zt_tveksourcerun run : other.runs) {
+        run.first += offset;
+        runs.push_back(run);
+    }
+}
+
+const zt_tveksourcerun* zt_tveksourcemap::find(int line) const
+{
+    if (runs.empty())
+        return nullptr;
+    // The last run whose first line is at most line.
+    auto after = std::upper_bound(runs.begin(), runs.end(), line,
+                                  [](int l, const zt_tveksourcerun& run) { return l < run.first; });
+    return after == runs.begin() ? &runs.front() : &*(after - 1);
+}
+
+char* zt_vek_readsource(const char* name, int* size, char** text, zt_vek_printfunction print, zt_tveksourcemap* map)
+{
+    zt_tveksourcereader reader{{}, nullptr, print != nullptr ? print : printconsole, map};
+    reader.open = static_cast<zt_tvekincludes*>(zt_mem_allocdebug(sizeof(zt_tvekincludes), kFile, __LINE__));
+    reader.open->depth = 0;
+    readfile(name, reader);
+    zt_mem_deallocdebug(reader.open, kFile, __LINE__);
+    zt_tveksourcetext& out = reader.out;
     if (out.size == 0) {
         zt_mem_deallocdebug(out.text, kFile, __LINE__);
         out.text = nullptr;

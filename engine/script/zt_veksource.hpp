@@ -6,14 +6,45 @@
 // then archives, then the disc inside its root). An include of a file that is already being
 // read, or nested more than 32 deep, is not followed, so that no include cycle recurses without
 // end.
+//
+// A source map says where each line of such a text comes from (file and line there), so that
+// reports can name the file and count its own lines through includes and pieces of long lines.
 #pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/zt_str.hpp"
 
 // Paged console output of the toolchain, or any printer of one console line.
 using zt_vek_printfunction = void (*)(const char* text);
 
 constexpr int ZT_VEK_MAXINCLUDEDEPTH = 32;
 
+// Consecutive lines of a text that are consecutive lines of one file (text lines count from 1).
+struct zt_tveksourcerun
+{
+    int32_t first;    // first line of the text
+    int32_t count;    // lines of the text
+    int32_t fileline; // line of the file that the first one is
+    char file[ZT_STR_SIZE];
+};
+
+struct zt_tveksourcemap
+{
+    std::vector<zt_tveksourcerun> runs;
+
+    // The next line of the text is line fileline of file.
+    void add(const char* file, int fileline);
+    // The text of other follows this map's text.
+    void append(const zt_tveksourcemap& other);
+    // The run holding text line line; past the end the last run; null for an empty map.
+    const zt_tveksourcerun* find(int line) const;
+    int lines() const { return runs.empty() ? 0 : runs.back().first + runs.back().count - 1; }
+};
+
 // Reads name with its includes into a new heap text (owned by the caller) and its size; a
 // missing or empty file gives size 0 and no text. print receives the notices ("Including:"
-// lines); null prints them on the console.
-char* zt_vek_readsource(const char* name, int* size, char** text, zt_vek_printfunction print);
+// lines); null prints them on the console. When map is given, the origins of the text's lines
+// are added to it.
+char* zt_vek_readsource(const char* name, int* size, char** text, zt_vek_printfunction print,
+                        zt_tveksourcemap* map = nullptr);

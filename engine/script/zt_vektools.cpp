@@ -56,6 +56,7 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekhash.hpp"
@@ -113,11 +114,15 @@ char* readfile(const char* name, int* size)
     return data;
 }
 
+// Where the lines of the compile buffer come from.
+zt_tveksourcemap buildmap;
+
 void freecompilebuffer()
 {
     zt_mem_deallocdebug(ptr_tvektools.text, kFile, __LINE__);
     ptr_tvektools.text = nullptr;
     ptr_tvektools.textsize = 0;
+    buildmap.runs.clear();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -130,14 +135,39 @@ void buffertomemoryfile(char* name)
     zt_filememory_directinstall(name, ptr_tvektools.text, static_cast<int>(ptr_tvektools.textsize));
 }
 
-// Compiles the text file against the standard header; the class with the natives bound, or 0.
+// Compiles the text file against the headers loaded; the class with the natives bound, or 0.
 zt_tvek* compiletext(const char* name)
 {
-    zt_vektools_loadstandardprecompiledheader();
     zt_vek_precompile(zt_winbox_texteditorloadtxt(name));
     zt_tvek* vekclass = zt_vek_finishprecompilation();
     if (vekclass != nullptr)
         zt_vektools_ginstall(vekclass);
+    return vekclass;
+}
+
+void quiet(const char*) {}
+
+// Compiles a source file with the files it includes against the standard header, which is
+// loaded before the headers it includes. Reports name the file as shown (none when empty: the
+// command shell's lines).
+zt_tvek* compilesource(const char* name, const char* shown)
+{
+    zt_vektools_loadstandardprecompiledheader();
+    zt_tveksourcemap map;
+    int size = 0;
+    char* text = nullptr;
+    zt_vek_readsource(name, &size, &text, quiet, &map);
+    for (zt_tveksourcerun& run : map.runs)
+        if (zt_str_cmp(run.file, name) == 0)
+            zt_str_copy(run.file, shown);
+    char memory[ZT_STR_SIZE];
+    zt_sys_getfiletmp(memory);
+    zt_filememory_directinstall(memory, text, size);
+    zt_mem_deallocdebug(text, kFile, __LINE__);
+    zt_vek_compilesetsourcemap(&map);
+    zt_tvek* vekclass = compiletext(memory);
+    zt_vek_compilesetsourcemap(nullptr);
+    zt_filememory_uninstall(memory);
     return vekclass;
 }
 
@@ -274,8 +304,10 @@ void zt_vektools_includevek(const char* name)
     paged({"Including:\"", name, "\"..."});
     int size = 0;
     char* text = nullptr;
-    if (zt_vektools_readvek(name, &size, &text) == nullptr)
+    zt_tveksourcemap map;
+    if (zt_vek_readsource(name, &size, &text, zt_vektools_print, &map) == nullptr)
         return;
+    buildmap.append(map);
     const uint32_t total = ptr_tvektools.textsize + static_cast<uint32_t>(size);
     ptr_tvektools.text = static_cast<char*>(zt_mem_reallocdebug(ptr_tvektools.text, total, kFile, __LINE__));
     zt_dsp_move(text, ptr_tvektools.text + ptr_tvektools.textsize, size);
@@ -324,11 +356,13 @@ void zt_vektools_precompilevph(const char* target)
         zt_vektools_loadstandardprecompiledheader();
     zt_ttexteditor* document = zt_winbox_texteditorloadtxt(name);
     zt_filememory_uninstall(name);
+    zt_vek_compilesetsourcemap(&buildmap);
     if (zt_vek_precompile(document) == 0)
         pagederror("Error found when precompiling.");
     if (zt_vek_saveprecompiledheader(target) == 0)
         pagederror("Error found when saving precompiled header.");
     zt_tvek* vekclass = zt_vek_finishprecompilation();
+    zt_vek_compilesetsourcemap(nullptr);
     if (vekclass == nullptr)
         pagederror("Error found when finishing precompilation.");
     zt_vek_free(vekclass);
@@ -342,7 +376,11 @@ void zt_vektools_compilevek(const char* target)
     zt_vektools_print("Compiling...");
     char name[ZT_STR_SIZE];
     buffertomemoryfile(name);
+    if (usesstandardheader())
+        zt_vektools_loadstandardprecompiledheader();
+    zt_vek_compilesetsourcemap(&buildmap);
     zt_tvek* vekclass = usesstandardheader() ? compiletext(name) : zt_vek_compile(name);
+    zt_vek_compilesetsourcemap(nullptr);
     zt_filememory_uninstall(name);
     if (vekclass == nullptr) {
         counterror();
@@ -413,7 +451,7 @@ zt_tvek* zt_vektools_compile(const char* name)
 {
     if (zt_file_getsize(name) <= 0)
         return nullptr;
-    return compiletext(name);
+    return compilesource(name, name);
 }
 
 zt_tvek* zt_vektools_loadvek(const char* name)
@@ -675,6 +713,11 @@ void zt_vektools_error(const char* cfile, int cline)
     char name[ZT_STR_SIZE] = "";
     int line = 0;
     zt_vek_getcurrentclass(name, nullptr, nullptr, &line);
+    char what[ZT_STR_SIZE];
+    jointext(what, {"Vek execution error detected (", cfile != nullptr ? cfile : "", ":"});
+    zt_str_appenddec(what, cline);
+    zt_str_append(what, ")");
+    zt_vek_reportplace({nullptr, line, what, ZT_VEK_PLACEERROR});
     zt_winbox_printconsol("Vek execution error detected:");
     printquoted("  Error VEK namespace:\"", name);
     printnumber("  Error VEK line:", line);
@@ -1088,7 +1131,7 @@ int runscript(const char* line)
     char name[ZT_STR_SIZE];
     zt_sys_getfiletmp(name);
     zt_filememory_directinstall(name, line, zt_str_getsize(line));
-    zt_tvek* vekclass = zt_vektools_compile(name);
+    zt_tvek* vekclass = zt_str_getsize(line) > 0 ? compilesource(name, "") : nullptr;
     zt_filememory_uninstall(name);
     if (vekclass == nullptr)
         return line[0] == 0 ? 0 : -1;

@@ -88,8 +88,9 @@ void zt_vektools_printvexmemory(const char* name);
 void zt_vektools_convertbintoc(const char* source, const char* target, const char* name);
 void zt_vektools_convertbintovek(const char* source, const char* target, const char* name);
 
-// Compiles one source file against the standard header and binds the natives into the class;
-// 0 when the file is empty, missing or does not compile.
+// Compiles one source file with the files its include lines name (read by the source reader,
+// without notices, after the standard header) and binds the natives into the class; 0 when the
+// file is empty, missing or does not compile. Reports name the file and its own lines.
 zt_tvek* zt_vektools_compile(const char* name);
 // A source file (extension "vek") is compiled as zt_vektools_compile does; any other file is
 // loaded as an executable and the natives bound into it. The class, or 0.

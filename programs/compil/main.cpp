@@ -1,52 +1,221 @@
 // compil: the stand-alone Vek compiler and command shell. Its command line names a script to
 // run ("compil hello.vek"), one shell command ("compil echo Hello"), or nothing for the
-// interactive shell, which reads commands from standard input until "exit" or its end. The disc
-// is the current directory. The exit status is 1 when the named script is missing, does not
-// compile or load (or the one command fails), 2 for an option (compil takes none), else 0.
+// interactive shell, which reads commands from standard input until "exit" or its end. A first
+// argument that ends in .vek, .vex or .vez or holds a '/' names a script; any other is a
+// command. The disc is the current folder, or the script's own folder when the script lies
+// outside it. Errors and warnings go to standard error, each compile error first as
+// "file:line: error: what", then the engine's own report; the rest to standard output. The
+// exit statuses are listed in the usage text.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/core/zt_str.hpp"
-#include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_process.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 namespace {
+namespace fs = std::filesystem;
 
 constexpr int kHeapSize = 1048576;
 constexpr int kLineSize = 512;
-constexpr int kOptionStatus = 2;
-constexpr const char* kUsage = "usage: compil [filename.vek | command]\n";
+constexpr int kFailedStatus = 1;
+constexpr int kUsageStatus = 2;
+// Keep running: no status decided yet.
+constexpr int kRun = -1;
 
-// The arguments joined by blanks; one that holds a blank, a comma or a double quote is written
-// in double quotes (a double quote inside doubled), so that the shell reads it as one field.
+void usage(FILE* out)
+{
+    std::fputs("usage: compil [script.vek | command [arguments]]\n"
+               "Compiles and runs a Vek script (its label \"main\"), runs one command of the shell, or\n"
+               "without arguments reads commands from standard input until \"exit\" (\"help\" lists them).\n"
+               "A first argument that ends in .vek, .vex or .vez or holds a '/' names a script, any\n"
+               "other a command. The disc is the current folder; a script outside it makes its own\n"
+               "folder the disc, so that the files it names are found beside it.\n"
+               "  --help     show this text\n"
+               "  --version  show the engine's version\n"
+               "Errors and warnings go to standard error, each compile error first as\n"
+               "\"file:line: error: what\", then the engine's report.\n"
+               "Exit status:\n"
+               "  0   the script ran, or the command succeeded\n"
+               "  1   the script does not compile or load, or is empty, or an error stopped it while it\n"
+               "      ran, or a build it ran found errors; the command failed\n"
+               "  2   a wrong option or argument, or a script file that does not exist\n"
+               "  70  a fatal report: not enough memory or a damaged heap (the run stops there), or a\n"
+               "      failed assertion (reported; the run goes on, as in console mode)\n"
+               "  3, 71-75  the script ended the program as the console leaves a game (exception,\n"
+               "      restart, power off, system menu, data management, error screen)\n",
+               out);
+}
+
+void complain(const std::string& message) { std::fprintf(stderr, "compil: %s\n", message.c_str()); }
+
+// One argument as the shell reads it: in double quotes (a double quote inside doubled) when it
+// holds a blank, a comma or a double quote.
+std::string quoted(const std::string& argument)
+{
+    if (argument.find_first_of(" ,\"") == std::string::npos)
+        return argument;
+    std::string field = "\"";
+    for (char c : argument)
+        field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return field + '"';
+}
+
+// The arguments joined by blanks, each as the shell reads it as one field.
 std::string commandline(int argc, char** argv)
 {
     std::string line;
-    for (int i = 1; i < argc; i++) {
-        const std::string argument = argv[i];
-        if (i > 1)
-            line += ' ';
-        if (argument.find_first_of(" ,\"") == std::string::npos) {
-            line += argument;
-            continue;
-        }
-        line += '"';
-        for (char c : argument)
-            line += c == '"' ? std::string("\"\"") : std::string(1, c);
-        line += '"';
-    }
+    for (int i = 1; i < argc; i++)
+        line += (i > 1 ? " " : "") + quoted(argv[i]);
     return line;
+}
+
+bool isscriptname(const std::string& name)
+{
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, fs::path(name).filename().string().c_str());
+    for (const char* kind : {"vek", "vex", "vez"})
+        if (zt_str_cmpcase(extension, kind) == 0)
+            return true;
+    return false;
+}
+
+bool isfileargument(const std::string& argument)
+{
+    return isscriptname(argument) || argument.find('/') != std::string::npos;
+}
+
+// What the run does: the line handed to the engine, the disc folder, and, for a script outside
+// the current folder, the folder as the user wrote it (reports name its files from there).
+struct invocation
+{
+    std::string line;
+    std::string disc = ".";
+    std::string shownfolder;
+};
+invocation g_run;
+
+int option(const std::string& argument)
+{
+    if (argument == "--help" || argument == "-h") {
+        usage(stdout);
+        return 0;
+    }
+    if (argument == "--version") {
+        std::printf("%s\n", zt_quindral_getname());
+        return 0;
+    }
+    complain("unknown option \"" + argument + "\" (compil --help lists the options)");
+    return kUsageStatus;
+}
+
+// The script must exist and hold something; one that lies outside the current folder (a name
+// the disc would refuse, "../x.vek" or "/path/x.vek") makes its own folder the disc.
+int placescript(const std::string& name)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(name, error);
+    if (!isscriptname(name)) {
+        complain("not a script (.vek, .vex or .vez): \"" + name + "\"");
+        return kUsageStatus;
+    }
+    if (!fs::exists(status)) {
+        complain("script file not found: \"" + name + "\"");
+        return kUsageStatus;
+    }
+    if (!fs::is_regular_file(status)) {
+        complain("not a file: \"" + name + "\"");
+        return kUsageStatus;
+    }
+    if (fs::file_size(name, error) == 0) {
+        complain(name + ": the script file is empty");
+        return kFailedStatus;
+    }
+    const fs::path whole = fs::weakly_canonical(fs::absolute(name), error);
+    const fs::path inside = whole.lexically_relative(fs::weakly_canonical(fs::current_path(), error));
+    if (!inside.empty() && *inside.begin() != "..") {
+        g_run.line = quoted(inside.generic_string());
+        return kRun;
+    }
+    g_run.disc = whole.parent_path().string();
+    g_run.shownfolder = fs::path(name).parent_path().string();
+    g_run.line = quoted(whole.filename().string());
+    return kRun;
+}
+
+int parse(int argc, char** argv)
+{
+    if (argc < 2)
+        return kRun;
+    const std::string first = argv[1];
+    if (first.size() > 1 && first[0] == '-')
+        return option(first);
+    if (!isfileargument(first)) {
+        g_run.line = commandline(argc, argv);
+        return kRun;
+    }
+    if (argc > 2) {
+        complain(std::string("one script at a time: unexpected argument \"") + argv[2] + "\"");
+        return kUsageStatus;
+    }
+    return placescript(first);
+}
+
+// A file of the disc as the user knows it: beside the script when the disc is its folder.
+std::string shown(const char* file)
+{
+    if (g_run.shownfolder.empty())
+        return file;
+    return (fs::path(g_run.shownfolder) / file).generic_string();
+}
+
+// The worst report of the run: an error makes the run fail, a failed assertion (a fatal report
+// outside console mode) makes it end as a fatal stop.
+bool g_failed = false;
+bool g_fatal = false;
+
+// Each report starts with its place, "file:line: kind: what" ("compil: kind at line N: what"
+// where the file is not known); the engine's own lines follow.
+void place(const zt_tvekplace& where)
+{
+    const char* kinds[] = {"error", "warning", "fatal error"};
+    std::string kind = kinds[std::clamp(where.kind, ZT_VEK_PLACEERROR, ZT_VEK_PLACEFATAL)];
+    g_failed = g_failed || where.kind == ZT_VEK_PLACEERROR;
+    g_fatal = g_fatal || where.kind == ZT_VEK_PLACEFATAL;
+    std::string head = where.file != nullptr ? shown(where.file) : std::string("compil");
+    if (where.file != nullptr && where.line > 0)
+        head += ":" + std::to_string(where.line);
+    else if (where.line > 0)
+        kind += " at line " + std::to_string(where.line);
+    std::fprintf(stderr, "%s: %s: %s\n", head.c_str(), kind.c_str(), where.what);
+    std::fflush(stderr);
 }
 
 // Host hooks of the platform operations. The program runs on a text console.
 int isconsolemode(zt_tvekcontainer*, zt_tplugin*) { return 1; }
+
+// The engine prints its errors and warnings in red (red only, in any shade of the console's
+// 16-bit colours): they go to standard error, every other line to standard output.
+bool isred(int colour) { return (colour & 0xF800) != 0 && (colour & 0x07FF) == 0; }
+
+int printconsol(zt_tvekcontainer*, zt_tplugin*)
+{
+    const auto* text = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
+    FILE* out = isred(zt_plugin_callbackgetintparameter(1)) ? stderr : stdout;
+    std::fputs(text != nullptr ? text : "", out);
+    std::fputc('\n', out);
+    std::fflush(out);
+    return 0;
+}
 
 // Shows the prompt and reads one line of standard input into the 512-byte line buffer (a longer
 // line is cut); -1 at the end of the input.
@@ -80,51 +249,26 @@ int startprocess(bool wait)
 int execute(zt_tvekcontainer*, zt_tplugin*) { return startprocess(false); }
 int run(zt_tvekcontainer*, zt_tplugin*) { return startprocess(true); }
 
-// A first argument that starts with '-' is an option, and compil takes none: without this it
-// would be compiled as a one-line script and fail with a syntax error that names no option.
-bool isoption(int argc, char** argv)
+// Runs the engine on the line: 0 when it succeeded, 1 when it failed or its build commands
+// counted errors.
+int runengine()
 {
-    if (argc < 2 || argv[1][0] != '-' || argv[1][1] == 0)
-        return false;
-    std::fprintf(stderr, "compil: unknown option \"%s\"\n%s", argv[1], kUsage);
-    return true;
-}
-
-// A script named alone on the command line that is not on the disc is reported as missing, where
-// the shell would take its name for a one-line script.
-bool ismissingscript(int argc, char** argv)
-{
-    if (argc != 2)
-        return false;
-    char extension[ZT_STR_SIZE];
-    zt_str_getfileextension(extension, argv[1]);
-    bool script = false;
-    for (const char* kind : {"vek", "vex", "vez"})
-        script = script || zt_str_cmpcase(extension, kind) == 0;
-    if (!script || zt_file_getsize(argv[1]) > 0)
-        return false;
-    std::fprintf(stderr, "compil: script file not found: \"%s\"\n", argv[1]);
-    return true;
-}
-
-} // namespace
-
-int main(int argc, char** argv)
-{
-    if (isoption(argc, argv))
-        return kOptionStatus;
-    host_disc_setroot(".");
+    host_disc_setroot(g_run.disc.c_str());
     zt_texternplugin* table =
-        zt_driver_start(-1, commandline(argc, argv).c_str(), kHeapSize, nullptr, nullptr, nullptr, nullptr, nullptr);
+        zt_driver_start(-1, g_run.line.c_str(), kHeapSize, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);
     zt_plugin_callbackinsert("zt_driver_isconsolemodecb", isconsolemode);
+    zt_plugin_callbackinsert("zt_driver_printconsolcb", printconsol);
     zt_plugin_callbackinsert("zt_driver_inputconsolcb", inputconsol);
     zt_plugin_callbackinsert("zt_driver_executecb", execute);
     zt_plugin_callbackinsert("zt_driver_runcb", run);
+    zt_vek_setplacecallback(place);
     int result = 0;
     // In console mode the install stops before boot scripts, banner and splash.
     if (zt_quindral_install(0) != 0) {
-        result = ismissingscript(argc, argv) ? -1 : zt_vektools_main();
+        result = zt_vektools_main();
+        if (zt_vektools_getnberrorfound() > 0 || g_failed)
+            result = -1;
         zt_quindral_uninstall();
     }
     // The platform's stop ends the program; compil takes that end back to give its own status.
@@ -132,5 +276,13 @@ int main(int argc, char** argv)
     try {
         zt_driver_stop(table, nullptr);
     } catch (const host_exit&) {}
-    return result < 0 ? 1 : 0;
+    return g_fatal ? HOST_EXIT_PANIC : result < 0 ? kFailedStatus : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int status = parse(argc, argv);
+    return status != kRun ? status : runengine();
 }

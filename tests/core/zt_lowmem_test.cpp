@@ -29,6 +29,18 @@ void* alloc(unsigned int size, int line = 1) { return zt_lowmem_allocdebug(size,
 void dealloc(void* p, int line = 2) { zt_lowmem_deallocdebug(p, TAG, line); }
 void* resize(void* p, unsigned int size, int line = 3) { return zt_lowmem_reallocdebug(p, size, TAG, line); }
 
+// The exit status with which the call ends the program; -1 when it returns.
+template <class F>
+int exitstatus(F call)
+{
+    try {
+        call();
+    } catch (const host_exit& e) {
+        return e.code;
+    }
+    return -1;
+}
+
 bool allbytes(const void* p, int value, uint32_t n)
 {
     const uint8_t* b = static_cast<const uint8_t*>(p);
@@ -494,7 +506,8 @@ TEST_F(LowmemTest, UnknownAddressesAreFatal)
     zt_lowmem_setcrccallback([](const char* message, zt_tlowmemblock*) {
         EXPECT_STREQ(message, "Error found in zt_lowmem_setprimaryheap(), heap not initialized");
     });
-    EXPECT_THROW(zt_lowmem_setprimaryheap(nullptr), host_exit);
+    // A callback replaces the report; the end is the same fatal stop.
+    EXPECT_EQ(exitstatus([] { zt_lowmem_setprimaryheap(nullptr); }), HOST_EXIT_PANIC);
 }
 
 TEST_F(LowmemTest, PrimaryHeapIsSearchedFirst)
@@ -531,7 +544,8 @@ TEST_F(LowmemTest, FatalReportWithoutCallback)
     zt_lowmem_setcrccallback(nullptr);
     void* p = alloc(A, 99);
     header(p)->crc ^= 1;
-    EXPECT_THROW(dealloc(p, 7), host_exit);
+    // The report ends the program with the platform's fatal stop, not as a normal end.
+    EXPECT_EQ(exitstatus([p] { dealloc(p, 7); }), HOST_EXIT_PANIC);
     const zt_testoutput& out = zt_testcapture();
     EXPECT_TRUE(out.printed("Quindral Zt memory manager error:"));
     EXPECT_TRUE(out.printed(std::string("Crc check failled, file:") + TAGTAIL + ", line:7"));

@@ -1,5 +1,6 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
@@ -80,10 +81,27 @@ TEST_F(DriverTest, ForcedTimerWinsOverTheFrameTimer)
     EXPECT_EQ(zt_driver_gettimer(), 20);
 }
 
+// Each way to end the program ends it with its own status.
 TEST_F(DriverTest, ProgramEndsAreCatchable)
 {
-    EXPECT_THROW(zt_driver_exit(), host_exit);
-    EXPECT_THROW(zt_driver_exception(), host_exit);
+    const struct
+    {
+        void (*end)();
+        int status;
+    } cases[] = {
+        {[] { zt_driver_exit(); }, HOST_EXIT_STOP},
+        {[] { zt_driver_exception(); }, HOST_EXIT_EXCEPTION},
+        {[] { zt_driver_fatalexit(); }, HOST_EXIT_PANIC},
+    };
+    for (const auto& c : cases) {
+        int status = -1;
+        try {
+            c.end();
+        } catch (const host_exit& e) {
+            status = e.code;
+        }
+        EXPECT_EQ(status, c.status);
+    }
 }
 
 TEST_F(DriverTest, MessageBoxReachesConsoleAndBox)
@@ -152,6 +170,12 @@ int named(zt_tvekcontainer*, zt_tplugin*)
     return 3;
 }
 void* anyconnection(zt_tvekcontainer*, zt_tplugin*) { return &DriverHookTest::calls; }
+int consoleline(zt_tvekcontainer*, zt_tplugin*)
+{
+    DriverHookTest::calls.push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)) + std::string(" ") +
+                                    std::to_string(zt_plugin_callbackgetintparameter(1)));
+    return 0;
+}
 
 TEST_F(DriverHookTest, HooksGetTheArgumentsInTheirSlotsAndGiveTheResult)
 {
@@ -167,6 +191,15 @@ TEST_F(DriverHookTest, HooksGetTheArgumentsInTheirSlotsAndGiveTheResult)
     EXPECT_EQ(zt_driver_setparentdirectory(), 3);
     EXPECT_EQ(zt_driver_setrootdirectory(), zt_lowdriver_setrootdirectory());
     EXPECT_EQ(calls.back(), "parent");
+
+    // The console hook receives each line with its colour on the engine's console, 0 for lines
+    // printed without one.
+    hook("zt_driver_printconsolcb", consoleline);
+    zt_winbox_printcolorconsol("red", 0xF800);
+    zt_driver_printconsol("plain");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "red 63488");
+    EXPECT_EQ(calls.back(), "plain 0");
 
     // No server connection whatever hook is registered.
     hook("zt_driver_networkserverconnectcb", anyconnection);

@@ -99,6 +99,8 @@ TEST_F(VekDriver, FaultsOfTheDriver)
     }
 }
 
+// Each open block is reported at the line of the statement that opened it; the kinds that do
+// not keep it at the end of the source.
 TEST_F(VekDriver, BlocksLeftOpenAtTheEnd)
 {
     EXPECT_EQ(compile("{\ndeclarefunction int,f,nothing\nfunction f\nfor $d1,0,>=,3,1\nwhile $d1,<,1\ndo\ngroup g\n"
@@ -108,17 +110,17 @@ TEST_F(VekDriver, BlocksLeftOpenAtTheEnd)
                                 "Line:10",
                                 "",
                                 "Error: 'function' used without 'endfunction'",
-                                "Line:10",
-                                "",
+                                "Line:3",
+                                "function f",
                                 "Error: 'for' used without 'next'",
-                                "Line:10",
-                                "",
+                                "Line:4",
+                                "for $d1,0,>=,3,1",
                                 "Error: 'while' used without 'wend'",
-                                "Line:10",
-                                "",
+                                "Line:5",
+                                "while $d1,<,1",
                                 "Error: 'do' used without 'loopwhile'",
-                                "Line:10",
-                                "",
+                                "Line:6",
+                                "do",
                                 "Error: 'group' used without 'endgroup'",
                                 "Line:10",
                                 "",
@@ -126,10 +128,8 @@ TEST_F(VekDriver, BlocksLeftOpenAtTheEnd)
                                 "Line:10",
                                 ""}));
     EXPECT_EQ(compile("select $d1\ncase 1\nmov $d1,1"), nullptr);
-    EXPECT_EQ(printed(), (Lines{"Error: 'if_then' used without 'endif'", "Line:4", "",
-                                "Error: 'select' used without "
-                                "'endselect'",
-                                "Line:4", ""}));
+    EXPECT_EQ(printed(), (Lines{"Error: 'if_then' used without 'endif'", "Line:2", "case 1",
+                                "Error: 'select' used without 'endselect'", "Line:1", "select $d1"}));
     EXPECT_EQ(compile("type t,nothing"), nullptr);
     EXPECT_EQ(printed(), (Lines{"Error: 'type' used without 'endtype'", "Line:2"}));
     EXPECT_NE(compile("mov $d1,1"), nullptr);

@@ -264,6 +264,33 @@ TEST_F(VekFlow, CallsGrowTheDataStackWhenDepthPlusOperandsReachesTheCapacity)
     zt_sys_setdebugmode(0);
 }
 
+// A deep recursion grows both stacks many times: each growth warning is printed once per run
+// (debug mode), and a new run warns again.
+TEST_F(VekFlow, StackGrowthIsWarnedOncePerRun)
+{
+    zt_vekbuilder b;
+    b.add("mov $d1,0").add("gosub const::down").add("end 0");
+    b.label("down").add("add $d1,1").add("push $d1").add("ifequ $d1,3000,const::back").add("gosub const::down");
+    b.label("back").add("pop $d2").add("ret");
+    b.build();
+    zt_sys_setdebugmode(1);
+    for (int run = 0; run < 2; run++) {
+        output().clear();
+        EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0);
+        EXPECT_EQ(zt_vekd(1).i, 3000);
+        int stack = 0, data = 0;
+        for (const std::string& line : output().console) {
+            stack += line == "Warning: 'gosub' stack overflow" ? 1 : 0;
+            data += line == "Warning: 'push' stackdata overflow" ? 1 : 0;
+        }
+        EXPECT_EQ(stack, 1) << run;
+        EXPECT_EQ(data, 1) << run;
+        // The stacks start small again, so that the next run grows them too.
+        ptr_tvekcontainer.stacksize = ptr_tvekcontainer.stackdatasize = 256;
+    }
+    zt_sys_setdebugmode(0);
+}
+
 TEST_F(VekFlow, BreakpointSetsTraceInto)
 {
     zt_vekbuilder b;

@@ -8,9 +8,11 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/media/zt_sound.hpp"
+#include "engine/media/zt_soundwav.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,10 +24,20 @@
 namespace {
 namespace fs = std::filesystem;
 
-[[noreturn]] void fail(const std::string& message)
+// Statuses: a wrong option or argument (a missing input included), an input that cannot be read.
+constexpr int kUsageStatus = 2;
+constexpr int kInputStatus = 1;
+constexpr const char* kUsage = "usage: dspadpcm [--loop] (input.wav | --tone HZ MILLISECONDS RATE) output.snd";
+// Bounds of a tone: the console's sample rates and ten minutes of sound.
+constexpr long kMaxRate = 96000;
+constexpr long kMaxMilliseconds = 600000;
+// The WAV files taken: PCM samples of 8 or 16 bits, mono or stereo.
+constexpr int kPcm = 1;
+
+[[noreturn]] void fail(const std::string& message, int status)
 {
     std::fprintf(stderr, "dspadpcm: %s\n", message.c_str());
-    std::exit(2);
+    std::exit(status);
 }
 
 // The disc layer reads and writes inside its root only: the root becomes the file's folder.
@@ -36,32 +48,89 @@ std::string enter(const std::string& path)
     return p.filename().string();
 }
 
+// A whole number from low to high written as nothing but its digits (a sign allowed).
+bool wholenumber(const std::string& text, long low, long high, long* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    *value = std::strtol(text.c_str(), &end, 10);
+    return !text.empty() && *end == 0 && errno == 0 && *value >= low && *value <= high;
+}
+
+struct tonerequest
+{
+    double hz;
+    long milliseconds;
+    long rate;
+};
+
+// The tone's arguments, each refused with what it must be.
+tonerequest parsetone(const std::string& hz, const std::string& milliseconds, const std::string& rate)
+{
+    tonerequest t{};
+    if (!wholenumber(rate, 1, kMaxRate, &t.rate))
+        fail("the rate must be a whole number of samples per second from 1 to " + std::to_string(kMaxRate) + ": \"" +
+                 rate + "\"",
+             kUsageStatus);
+    if (!wholenumber(milliseconds, 1, kMaxMilliseconds, &t.milliseconds))
+        fail("the length must be a whole number of milliseconds from 1 to " + std::to_string(kMaxMilliseconds) +
+                 ": \"" + milliseconds + "\"",
+             kUsageStatus);
+    char* end = nullptr;
+    t.hz = std::strtod(hz.c_str(), &end);
+    if (hz.empty() || *end != 0 || !std::isfinite(t.hz) || t.hz <= 0 || t.hz >= t.rate / 2.0)
+        fail("the frequency must be a number of hertz above 0 and below half the rate (" + std::to_string(t.rate / 2) +
+                 "): \"" + hz + "\"",
+             kUsageStatus);
+    return t;
+}
+
+std::vector<int16_t> tone(const tonerequest& t)
+{
+    std::vector<int16_t> samples(static_cast<size_t>(t.rate * t.milliseconds / 1000));
+    for (size_t i = 0; i < samples.size(); i++)
+        samples[i] = static_cast<int16_t>(std::lround(12000.0 * std::sin(6.283185307179586 * t.hz * i / t.rate)));
+    return samples;
+}
+
+std::string channels(int count)
+{
+    return count == 1 ? "mono" : count == 2 ? "stereo" : std::to_string(count) + " channels";
+}
+
+// The description of the WAV file, refused with the reason it cannot be read.
+zt_tsoundwavinfo readable(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        fail("input file not found: \"" + path + "\"", kUsageStatus);
+    zt_tsoundwavinfo* found = zt_sound_loadwavinfo(enter(path).c_str());
+    if (found == nullptr)
+        fail("\"" + path + "\" is not a WAV file (RIFF WAVE with its fmt and data chunks)", kInputStatus);
+    const zt_tsoundwavinfo info = *found;
+    zt_sound_freewavinfo(found);
+    if (info.formattag != kPcm || (info.bitspersample != 8 && info.bitspersample != 16) ||
+        (info.channels != 1 && info.channels != 2))
+        fail("\"" + path + "\" holds format " + std::to_string(info.formattag) + ", " +
+                 std::to_string(info.bitspersample) + "-bit samples, " + channels(info.channels) +
+                 ": dspadpcm takes PCM samples (format 1) of 8 or 16 bits, mono or stereo",
+             kInputStatus);
+    if (info.datasize < info.channels * info.bitspersample / 8)
+        fail("\"" + path + "\" holds no samples", kInputStatus);
+    return info;
+}
+
+// The WAV file's samples, stereo mixed down to mono.
 std::vector<int16_t> readwav(const std::string& path)
 {
     zt_tsound* s = zt_sound_loadwav(enter(path).c_str());
     if (s == nullptr)
-        fail("cannot read the WAV file '" + path + "'");
+        fail("cannot read the samples of \"" + path + "\"", kInputStatus);
     zt_sound_convert(s, zt_sound_getfreq(s), 0);
     const auto* samples = static_cast<const int16_t*>(zt_sound_getbuffer(s));
     std::vector<int16_t> mono(samples, samples + zt_sound_getnbsample(s));
     zt_sound_free(s);
     return mono;
-}
-
-std::vector<int16_t> tone(double hz, int milliseconds, int rate)
-{
-    std::vector<int16_t> samples(static_cast<size_t>(int64_t{rate} * milliseconds / 1000));
-    for (size_t i = 0; i < samples.size(); i++)
-        samples[i] = static_cast<int16_t>(std::lround(12000.0 * std::sin(6.283185307179586 * hz * i / rate)));
-    return samples;
-}
-
-int wavrate(const std::string& path)
-{
-    zt_tsoundwavinfo* info = zt_sound_loadwavinfo(enter(path).c_str());
-    const int rate = info != nullptr ? info->samplerate : 0;
-    zt_sound_freewavinfo(info);
-    return rate;
 }
 
 void quiet(int, const char*) {}
@@ -78,18 +147,19 @@ int main(int argc, char** argv)
         loop = true;
         args.erase(args.begin());
     }
+    if (!args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0] != "--tone")
+        fail("unknown option \"" + args[0] + "\"\n" + kUsage, kUsageStatus);
     std::vector<int16_t> samples;
     int rate = 0;
     if (args.size() == 5 && args[0] == "--tone") {
-        rate = std::atoi(args[3].c_str());
-        if (rate < 1)
-            fail("the rate must be a positive number");
-        samples = tone(std::atof(args[1].c_str()), std::atoi(args[2].c_str()), rate);
-    } else if (args.size() == 2) {
+        const tonerequest t = parsetone(args[1], args[2], args[3]);
+        samples = tone(t);
+        rate = static_cast<int>(t.rate);
+    } else if (args.size() == 2 && args[0] != "--tone") {
+        rate = readable(args[0]).samplerate;
         samples = readwav(args[0]);
-        rate = wavrate(args[0]);
     } else {
-        fail("usage: dspadpcm [--loop] (input.wav | --tone HZ MILLISECONDS RATE) output.snd");
+        fail(kUsage, kUsageStatus);
     }
     const std::vector<int16_t> words =
         dspadpcm::towords(dspadpcm::encode(samples.data(), static_cast<int>(samples.size()), rate, loop));
@@ -101,6 +171,6 @@ int main(int argc, char** argv)
     zt_sound_save(s, output.c_str());
     zt_sound_free(s);
     if (!fs::exists(args.back()))
-        fail("cannot write '" + args.back() + "'");
+        fail("cannot write \"" + args.back() + "\"", kInputStatus);
     return 0;
 }

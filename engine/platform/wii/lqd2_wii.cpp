@@ -490,6 +490,7 @@ int zt_lowdriver_threadcreate(void* routine, void* argument)
 
 void zt_lowdriver_exception() { host_os_exit(HOST_EXIT_EXCEPTION); }
 int zt_lowdriver_exit() { host_os_exit(HOST_EXIT_STOP); }
+int zt_lowdriver_fatalexit() { host_os_exit(HOST_EXIT_PANIC); }
 
 void* zt_lowdriver::wpadalloc(unsigned int size)
 {

@@ -303,6 +303,8 @@ int zt_lowdriver_run(const char* file, const char* arguments);
 int zt_lowdriver_threadcreate(void* routine, void* argument);
 [[noreturn]] void zt_lowdriver_exception();
 [[noreturn]] int zt_lowdriver_exit();
+// The console's fatal stop (HOST_EXIT_PANIC on the host).
+[[noreturn]] int zt_lowdriver_fatalexit();
 
 int zt_lowdriver_issoundenabled();
 int zt_lowdriver_soundinit();
