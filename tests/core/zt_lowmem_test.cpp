@@ -484,6 +484,7 @@ TEST_F(LowmemTest, IdCallbackWatchesAllocationAndGrowth)
 
 TEST_F(LowmemTest, FatalReportWithoutCallback)
 {
+    zt_sys_install();
     zt_testclickatinput();
     zt_lowmem_setcrccallback(nullptr);
     void* p = alloc(A, 99);
@@ -505,6 +506,7 @@ TEST_F(LowmemTest, FatalReportWithoutCallback)
     EXPECT_TRUE(out.printed("Total: 1048576"));
     EXPECT_TRUE(out.printed("Max used: "));
     EXPECT_TRUE(out.printed("Click to quit program..."));
+    EXPECT_EQ(zt_sys_getfatalreport(), 1);
 }
 
 TEST_F(LowmemTest, BeforeInitialisationThePlatformServes)
