@@ -111,6 +111,8 @@ bool ismissingscript(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // SIGINT and SIGTERM end it at once with status 130 and 143.
+    host_os_endonsignals();
     if (isoption(argc, argv))
         return kOptionStatus;
     host_disc_setroot(".");
