@@ -97,8 +97,14 @@ run(file-script-does-not-compile STATUS 1 FIRST "^quindral: script 'bad.vek' doe
     ARGS --disc ${WORK}/printing --nand ${WORK}/nand bad.vek)
 run(loop-in-startup STATUS 75 FIRST "^quindral: the engine has shown no frame for ten seconds" LIMIT 30
     ARGS --disc ${WORK}/loopstartup --nand ${WORK}/nand ${events})
+# The watchdog writes the last frame kept, as every end of a run does.
 run(loop-in-main STATUS 75 FIRST "^quindral: the engine has shown no frame for ten seconds" LIMIT 30
-    ARGS --disc ${WORK}/loopmain --nand ${WORK}/nand ${events})
+    ARGS --disc ${WORK}/loopmain --nand ${WORK}/nand ${events} --dump ${WORK}/loopframes --dump-every 1000)
+file(GLOB written ${WORK}/loopframes/*)
+list(LENGTH written count)
+if(NOT count EQUAL 2)
+  message(SEND_ERROR "loop-in-main: the first and the last frame were not written: ${written}")
+endif()
 run(waits-for-a-click STATUS 75 FIRST "^quindral: the engine waits for input, and none can come" STDOUT "Waiting"
     ARGS --disc ${WORK}/request --nand ${WORK}/nand)
 # A fatal report's message box comes first; whether the event file ends while the report is up
