@@ -28,11 +28,14 @@ inline void zt_fuzzmemory_check(bool condition, const char* file = __builtin_FIL
     std::abort();
 }
 
-// Installs the foundation on the first call.
+// Installs the foundation on the first call. No input can come to a fuzz target: a wait for
+// it (the click that a fatal report waits for) throws, and the run ends as a crash whose stack
+// shows the report instead of hanging.
 inline void zt_fuzzmemory_install()
 {
     static bool installed = [] {
         host_os_setsink(zt_fuzzmemory_quiet);
+        host_os_setinputcomes(false);
         zt_lowmem_init(1048576);
         zt_sys_install();
         return true;

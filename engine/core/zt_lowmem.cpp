@@ -380,6 +380,9 @@ zt_tlowmemheap* appendheap(void* memory, uint32_t size, uint32_t flags)
     return heap;
 }
 
+// Size of the smallest heap that holds a block of need bytes: what a new heap falls back to.
+uint64_t smallestheap(uint32_t need) { return uint64_t{need} + ZT_LOWMEM_HEAPHEADER + ZT_LOWMEM_HEAPSLACK; }
+
 // A platform heap for a request that fits in no heap.
 zt_tlowmemheap* newheap(uint32_t need, const char* file, int line)
 {
@@ -389,7 +392,7 @@ zt_tlowmemheap* newheap(uint32_t need, const char* file, int line)
         size = need / 2 + static_cast<uint64_t>(need) + ZT_LOWMEM_GROWEXTRA + ZT_LOWMEM_HEAPHEADER;
     void* memory = size <= UINT32_MAX ? zt_driver_memalloc(static_cast<uint32_t>(size)) : nullptr;
     if (!memory) {
-        size = need + ZT_LOWMEM_HEAPHEADER + ZT_LOWMEM_HEAPSLACK;
+        size = smallestheap(need);
         memory = zt_driver_memalloc(static_cast<uint32_t>(size));
         if (!memory)
             nomemory(file, line, size);
@@ -531,14 +534,29 @@ bool inusedlist(zt_tlowmemheap* heap, zt_tlowmemblock* block, const char* file, 
 
 // --- allocation ------------------------------------------------------------------------------
 
-// Block size of a request: data plus header, rounded to the alignment. Requests too large for
-// any heap are fatal here rather than wrapping around to a small block.
+// Block size of a request: data plus header, rounded to the alignment.
+uint64_t blocksize(uint64_t size)
+{
+    return (size + ZT_LOWMEM_BLOCKHEADER + ZT_LOWMEM_ALIGN - 1) & ~uint64_t(ZT_LOWMEM_ALIGN - 1);
+}
+
+// The block size of a request. Requests too large for any heap are fatal here rather than
+// wrapping around to a small block.
 uint32_t needof(uint64_t size, const char* file, int line)
 {
-    uint64_t need = (size + ZT_LOWMEM_BLOCKHEADER + ZT_LOWMEM_ALIGN - 1) & ~uint64_t(ZT_LOWMEM_ALIGN - 1);
+    uint64_t need = blocksize(size);
     if (need > MAXNEED)
         nomemory(file, line, size);
     return static_cast<uint32_t>(need);
+}
+
+// Whether the platform gives size bytes now: they are taken and given straight back.
+bool platformgives(uint64_t size)
+{
+    void* memory = size <= UINT32_MAX ? zt_driver_memalloc(static_cast<uint32_t>(size)) : nullptr;
+    if (memory)
+        zt_driver_memdealloc(memory);
+    return memory != nullptr;
 }
 
 void* platformalloc(unsigned int size, const char* file, int line)
@@ -922,6 +940,22 @@ void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
     if (checking())
         fill(dataof(block), ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER);
     return dataof(block);
+}
+
+// The allocation's own road: a free block of a heap (the primary first), else a new platform
+// heap, of which the smallest that holds the block is asked for.
+bool zt_lowmem_canalloc(int64_t size)
+{
+    if (size <= 0)
+        return size == 0;
+    if (!ptr_tlowmem.total)
+        return platformgives(static_cast<uint64_t>(size));
+    const uint64_t need = blocksize(static_cast<uint64_t>(size));
+    if (need > MAXNEED)
+        return false;
+    zt_tlowmemheap* heap = nullptr;
+    const auto block = static_cast<uint32_t>(need);
+    return findfit(block, &heap) != nullptr || platformgives(smallestheap(block));
 }
 
 void* zt_lowmem_clearallocdebug(unsigned int size, const char* file, int line)

@@ -90,6 +90,10 @@ void zt_lowmem_setidcallback(zt_lowmem_idcallback callback, unsigned int id);
 void zt_lowmem_setcrccallback(zt_lowmem_errorcallback callback);
 
 void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line);
+// True when an allocation of size bytes would succeed now, in a heap or in a new heap from the
+// platform, where asking for it could end in the fatal out-of-memory report. Loaders ask it
+// before they allocate what a file's sizes call for, and refuse the file when it is false.
+bool zt_lowmem_canalloc(int64_t size);
 void* zt_lowmem_clearallocdebug(unsigned int size, const char* file, int line);
 void* zt_lowmem_copyallocdebug(const void* source, unsigned int size, const char* file, int line);
 void* zt_lowmem_allocaligndebug(unsigned int size, int align, const char* file, int line);

@@ -1,5 +1,6 @@
 #include "engine/core/zt_stringarray.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -326,7 +327,8 @@ bool load_packedpool(zt_tstringarray* table, int handle)
     int size = 0;
     zt_filechunck_readint(handle, &size);
     int stored = chunck_left(handle);
-    if (size < 0 || stored < 0 || static_cast<int64_t>(size) > static_cast<int64_t>(stored) * ZT_CRUNCH_MAXRATIO)
+    if (size < 0 || stored < 0 || static_cast<int64_t>(size) > static_cast<int64_t>(stored) * ZT_CRUNCH_MAXRATIO ||
+        !zt_lowmem_canalloc(int64_t{size} + stored))
         return false;
     if (size == 0)
         return true;

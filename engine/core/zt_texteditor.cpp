@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -568,9 +569,10 @@ void* read_block(const etxt_reader& r, int size)
     return block;
 }
 
+// Cells that stored packed bytes can unpack to, and that the heaps can hold beside them.
 bool unpacked_fits(int64_t count, int cellsize, int64_t stored)
 {
-    return count * cellsize <= stored * ZT_CRUNCH_MAXRATIO;
+    return count * cellsize <= stored * ZT_CRUNCH_MAXRATIO && zt_lowmem_canalloc(count * cellsize + stored);
 }
 
 // Line cells held as they are, each cut at 511 characters.

@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -258,8 +259,10 @@ bool read_table(int handle, int end, const char* tag, int method, int cellsize, 
         zt_filechunck_readint(handle, &n);
     int stored = chunck_left(handle);
     int64_t ratio = method == 0 ? 1 : ZT_CRUNCH_MAXRATIO;
+    // The cells and the packed bytes they are read through are held at once.
     bool fits = n >= 0 && static_cast<int64_t>(n) * cellsize <= static_cast<int64_t>(stored) * ratio &&
-                static_cast<int64_t>(n) * cellsize <= INT32_MAX;
+                static_cast<int64_t>(n) * cellsize <= INT32_MAX &&
+                zt_lowmem_canalloc(static_cast<int64_t>(n) * cellsize + stored);
     if (fits && n > 0) {
         *cells = static_cast<char*>(zt_mem_clearallocdebug(static_cast<unsigned>(n * cellsize), kFile, __LINE__));
         zt_filechunck_readdata(handle, stored, n * cellsize, *cells, method);

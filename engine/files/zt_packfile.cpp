@@ -1,5 +1,6 @@
 #include "engine/files/zt_packfile.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
@@ -71,8 +72,8 @@ bool read_header(int handle, package_header& h)
     return whole;
 }
 
-// The sizes of a sound package: the packed bytes are in the file, and they can unpack to the
-// claimed size.
+// The sizes of a sound package: the packed bytes are in the file, they can unpack to the
+// claimed size, and the heaps can hold both at once.
 bool sizes_fit(const package_header& h, int filesize)
 {
     if (h.method < 0 || h.method > ZT_CRUNCH_MAXMETHOD || h.packed < 0 || h.unpacked < 0)
@@ -80,7 +81,8 @@ bool sizes_fit(const package_header& h, int filesize)
     if (h.packed > filesize - ZT_PACKFILE_HEADERSIZE)
         return false;
     int64_t ratio = h.method == 0 ? 1 : ZT_CRUNCH_MAXRATIO;
-    return h.unpacked <= static_cast<int64_t>(h.packed) * ratio;
+    return h.unpacked <= static_cast<int64_t>(h.packed) * ratio &&
+           zt_lowmem_canalloc(int64_t{h.packed} + h.unpacked);
 }
 
 int file_size(int handle)

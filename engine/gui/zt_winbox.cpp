@@ -178,7 +178,7 @@ int zt_winbox_install()
 
 void zt_winbox_uninstall()
 {
-    if (ptr_twinbox.logo == nullptr)
+    if (!zt_winbox_isinstalled())
         return;
     zt_mem_deallocdebug(ptr_twinbox.texteditorbuffer, kFile, __LINE__);
     ptr_twinbox.texteditorbuffer = nullptr;

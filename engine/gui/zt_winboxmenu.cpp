@@ -31,7 +31,6 @@ int findtitle(const zt_twinboxmenu* menu, const char* title)
 constexpr int kBarLeft = 17;
 constexpr int kBarZone = 18;
 
-bool installed() { return ptr_twinbox.logo != nullptr; }
 int cellw() { return zt_winbox_getfontsizex(2); }
 int cellh() { return zt_winbox_getfontsizey(2); }
 int slotwidth() { return zt_winbox_menutitlewidth() + 3; }
@@ -165,7 +164,7 @@ int zt_winbox_menutitlewidth() { return 7 * cellw(); }
 
 void zt_winbox_drawmenu(zt_twinboxmenu* menu)
 {
-    if (!installed() || menu == nullptr)
+    if (!zt_winbox_isinstalled() || menu == nullptr)
         return;
     const int width = zt_screen_getsizex();
     ptr_twinbox.menunbperpage = perpage(width - 16);
@@ -188,7 +187,7 @@ void zt_winbox_drawmenu(zt_twinboxmenu* menu)
 
 void zt_winbox_drawsubmenu(const zt_twinboxmenutitle* title, int x, int y)
 {
-    if (!installed() || title == nullptr)
+    if (!zt_winbox_isinstalled() || title == nullptr)
         return;
     const int w = cellw(), h = cellh(), n = title->nbentry;
     const zt_twinboxcolor black = ptr_twinbox.color0;
@@ -221,7 +220,7 @@ void zt_winbox_drawsubmenu(const zt_twinboxmenutitle* title, int x, int y)
 
 int zt_winbox_rollsubmenu(const zt_twinboxmenutitle* title, int x, int y)
 {
-    if (!installed() || title == nullptr)
+    if (!zt_winbox_isinstalled() || title == nullptr)
         return 0;
     void* saved = savescreen();
     do {
@@ -258,7 +257,7 @@ int zt_winbox_rollchildmenu(zt_twinboxmenu* menu, int code, zt_twinboxmenu* chil
 
 int zt_winbox_menudynamic(zt_twinboxmenu* menu)
 {
-    if (!installed() || menu == nullptr)
+    if (!zt_winbox_isinstalled() || menu == nullptr)
         return -1;
     ptr_twinbox.menunbperpage = perpage(zt_screen_getsizex() - 18);
     const int first = firstshown(menu->nbtitle, true);
@@ -294,7 +293,7 @@ int zt_winbox_menudynamic(zt_twinboxmenu* menu)
 
 int zt_winbox_menu(zt_twinboxmenu* menu)
 {
-    if (!installed())
+    if (!zt_winbox_isinstalled())
         return -1;
     zt_winbox_drawmenu(menu);
     zt_mouse_display();

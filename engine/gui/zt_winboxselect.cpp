@@ -182,7 +182,6 @@ int runlist(const listwindow& layout, const char* title, int* id, char* text, in
     return result;
 }
 
-bool installed() { return zt_winbox_isinstalled() != 0; }
 } // namespace
 
 // Every operation asks its host hook first, as the toolkit's dialogs do: a host that replaces
@@ -212,7 +211,7 @@ int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int f
             *id = zt_plugin_callbackgetintparameter(1);
         return result;
     }
-    if (!installed() || ptr_twinbox.nbselect == 0)
+    if (!zt_winbox_isinstalled() || ptr_twinbox.nbselect == 0)
         return unchosen(id);
     return runlist(kSelector, title, id, text, x, y, flags);
 }
@@ -225,7 +224,7 @@ int zt_winbox_listselect(int* id, char* text, int x, int y, int flags)
             *id = zt_plugin_callbackgetintparameter(0);
         return result;
     }
-    if (!installed() || ptr_twinbox.nbselect == 0)
+    if (!zt_winbox_isinstalled() || ptr_twinbox.nbselect == 0)
         return unchosen(id);
     return runlist(kListSelector, "", id, text, x, y, flags);
 }
@@ -236,7 +235,7 @@ zt_twinboxtree* zt_winbox_createtreeselect()
 {
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_WINBOX_CREATETREESELECTCB))
         return static_cast<zt_twinboxtree*>(zt_plugin_callbackrunvoidfunction(hook));
-    if (!installed())
+    if (!zt_winbox_isinstalled())
         return nullptr;
     return static_cast<zt_twinboxtree*>(zt_mem_clearallocdebug(sizeof(zt_twinboxtree), kFile, __LINE__));
 }
@@ -246,7 +245,7 @@ int zt_winbox_addtreeselect(zt_twinboxtree* tree, int id, const char* text, int 
     int result;
     if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_ADDTREESELECTCB, &result, tree, id, text, parent))
         return result;
-    if (!installed() || tree == nullptr)
+    if (!zt_winbox_isinstalled() || tree == nullptr)
         return -1;
     if (parent == -1) {
         append(&tree->nbnode, &tree->node, id, text, 0, 0);
@@ -326,7 +325,7 @@ int zt_winbox_treeselect(zt_twinboxtree* tree, const char* title, int* id, char*
             *id = zt_plugin_callbackgetintparameter(2);
         return result;
     }
-    if (!installed() || tree == nullptr || tree->nbnode == 0)
+    if (!zt_winbox_isinstalled() || tree == nullptr || tree->nbnode == 0)
         return unchosen(id);
     zt_winbox_texteditorsetstartupcursor(0, 0);
     for (;;) {
@@ -352,7 +351,7 @@ int zt_winbox_closetreeselect(zt_twinboxtree* tree)
     int result;
     if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_CLOSETREESELECTCB, &result, tree))
         return result;
-    if (!installed() || tree == nullptr)
+    if (!zt_winbox_isinstalled() || tree == nullptr)
         return 0;
     zt_array_freedebug(&tree->nbnode, reinterpret_cast<void**>(&tree->node), kFile, __LINE__);
     zt_mem_deallocdebug(tree, kFile, __LINE__);

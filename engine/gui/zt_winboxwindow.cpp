@@ -17,8 +17,6 @@ namespace {
 constexpr const char kFile[] = "zt_winboxwindow.cpp";
 constexpr int kMenuBand = 18;
 
-bool installed() { return ptr_twinbox.logo != nullptr; }
-
 uint16_t pixelword(int colour)
 {
     // RGB565 values are stored little-endian in pictures and on the screen.
@@ -266,7 +264,7 @@ zt_tbitmap* zt_winbox_windowcreatebitmap(const char* name, int sizex, int sizey,
 zt_twbwindow* zt_winbox_windowcreate(const char* name, zt_tbitmap* bitmap, zt_twinboxmenu* menu, uint32_t flags, int x,
                                      int y)
 {
-    if (!installed() || bitmap == nullptr)
+    if (!zt_winbox_isinstalled() || bitmap == nullptr)
         return nullptr;
     auto* win = static_cast<zt_twbwindow*>(zt_mem_clearallocdebug(sizeof(zt_twbwindow), kFile, __LINE__));
     zt_bitmap_crunch(bitmap, 0);
@@ -315,7 +313,7 @@ void zt_winbox_windowsaveunder(zt_twbwindow* window, bool save)
 
 void zt_winbox_windowkill(zt_twbwindow* window)
 {
-    if (!installed() || window == nullptr)
+    if (!zt_winbox_isinstalled() || window == nullptr)
         return;
     zt_winbox_windowsaveunder(window, false);
     zt_mem_deallocdebug(window->ressource, kFile, __LINE__);
@@ -342,7 +340,7 @@ int zt_winbox_windowgetheadsizey(zt_twbwindow* window) { return window->headsize
 
 void zt_winbox_windowdisplay(zt_twbwindow* window)
 {
-    if (!installed())
+    if (!zt_winbox_isinstalled())
         return;
     zt_winbox_windowsaveunder(window, false);
     const int W = zt_winbox_windowframewidth(window);
@@ -360,14 +358,14 @@ void zt_winbox_windowdisplay(zt_twbwindow* window)
 
 void zt_winbox_windowrefresh(zt_twbwindow* window)
 {
-    if (installed() && window != nullptr)
+    if (zt_winbox_isinstalled() && window != nullptr)
         zt_winbox_windowsaveunder(window, true);
 }
 
 void zt_winbox_windowdrawpixel(zt_twbwindow* window, int x, int y, int alpha, int red, int green, int blue, int mode,
                                int alphafactor, int redfactor, int greenfactor, int bluefactor)
 {
-    if (!installed() || window == nullptr || x < 0 || x >= window->sizex || y < 0 || y >= window->sizey)
+    if (!zt_winbox_isinstalled() || window == nullptr || x < 0 || x >= window->sizex || y < 0 || y >= window->sizey)
         return;
     zt_screen_drawpixel(window->posx + window->headsizex + x, window->posy + window->headsizey + y, alpha, red, green,
                         blue, mode, alphafactor, redfactor, greenfactor, bluefactor);
@@ -437,14 +435,14 @@ void zt_winbox_windowdrawbitmapblock(zt_twbwindow* window, int x, int y, int sx,
 
 void zt_winbox_windowprint(zt_twbwindow* window, const char* text, int x, int y, int font, int colour)
 {
-    if (installed() && window != nullptr)
+    if (zt_winbox_isinstalled() && window != nullptr)
         zt_winbox_printfont(text, window->posx + window->headsizex + x, window->posy + window->headsizey + y, font,
                             colour);
 }
 
 void zt_winbox_windowprintpassword(zt_twbwindow* window, const char* text, int x, int y, int font, int colour)
 {
-    if (installed() && window != nullptr)
+    if (zt_winbox_isinstalled() && window != nullptr)
         zt_winbox_printpasswordfont(text, window->posx + window->headsizex + x, window->posy + window->headsizey + y,
                                     font, colour);
 }
@@ -452,7 +450,7 @@ void zt_winbox_windowprintpassword(zt_twbwindow* window, const char* text, int x
 void zt_winbox_windowinput(zt_twbwindow* window, char* buffer, int length, int x, int y, int bgcolour, int font,
                            int colour)
 {
-    if (installed() && window != nullptr)
+    if (zt_winbox_isinstalled() && window != nullptr)
         zt_winbox_inputfont(buffer, length, window->posx + window->headsizex + x, window->posy + window->headsizey + y,
                             bgcolour, font, colour);
 }
@@ -460,7 +458,7 @@ void zt_winbox_windowinput(zt_twbwindow* window, char* buffer, int length, int x
 void zt_winbox_windowinputpassword(zt_twbwindow* window, char* buffer, int length, int x, int y, int bgcolour, int font,
                                    int colour)
 {
-    if (installed() && window != nullptr)
+    if (zt_winbox_isinstalled() && window != nullptr)
         zt_winbox_inputpasswordfont(buffer, length, window->posx + window->headsizex + x,
                                     window->posy + window->headsizey + y, bgcolour, font, colour);
 }
@@ -469,7 +467,7 @@ void zt_winbox_windowinputpassword(zt_twbwindow* window, char* buffer, int lengt
 void zt_winbox_windowgetpixel(zt_twbwindow* window, int x, int y, int* red, int* green, int* blue)
 {
     *red = *green = *blue = 0;
-    if (!installed() || window == nullptr || x < 0 || x >= window->sizex || y < 0 || y >= window->sizey)
+    if (!zt_winbox_isinstalled() || window == nullptr || x < 0 || x >= window->sizex || y < 0 || y >= window->sizey)
         return;
     zt_screen_getpixel(window->posx + window->headsizex + x, window->posy + window->headsizey + y, red, green, blue);
 }
@@ -491,7 +489,7 @@ template <class F>
 int printbinding(int line, F print)
 {
     zt_twbwindow* w = windowargument(line);
-    if (w != nullptr && installed())
+    if (w != nullptr && zt_winbox_isinstalled())
         print(w, zt_tvekstringargument(1).text);
     return 0;
 }
@@ -501,7 +499,7 @@ int inputbinding(int line, F input)
 {
     zt_twbwindow* w = windowargument(line);
     auto* buffer = static_cast<char*>(zt_vek_argumentvoid(1));
-    if (w != nullptr && buffer != nullptr && installed())
+    if (w != nullptr && buffer != nullptr && zt_winbox_isinstalled())
         input(w, buffer, arg(2), arg(3), arg(4), arg(5), arg(6), arg(7));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "engine/image/zt_bitmapbmp.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -54,7 +55,7 @@ zt_tbitmap* readbmp(const char* name, const zt_tbitmapfile& file)
         sizey > INT32_MAX || !zt_bitmap_isvalidsize(static_cast<int>(h.sizex), static_cast<int>(sizey), h.bits))
         return nullptr;
     const int64_t raw = zt_bitmap_rawsize(static_cast<int>(h.sizex), static_cast<int>(sizey), h.bits);
-    if (!zt_bitmap_fitsdata(raw, file.size, 1))
+    if (!zt_bitmap_fitsdata(raw, file.size, 1) || !zt_lowmem_canalloc(raw))
         return nullptr;
     zt_tbitmap* b = zt_bitmap_newrecord(name);
     b->sizex = static_cast<int>(h.sizex);

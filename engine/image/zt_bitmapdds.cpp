@@ -1,5 +1,6 @@
 #include "engine/image/zt_bitmapdds.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -51,8 +52,9 @@ zt_tbitmap* readdds(const zt_tbitmapfile& file)
         return nullptr;
     const int64_t tiles = (static_cast<int64_t>(width) + 3) / 4 * ((static_cast<int64_t>(height) + 3) / 4);
     const int64_t bytes = tiles * (mode == 0 ? 8 : 16);
-    if (!zt_bitmap_fitsdata(zt_bitmap_rawsize(static_cast<int>(width), static_cast<int>(height), bits),
-                            file.size - kData, kTileRatio))
+    const int64_t raw = zt_bitmap_rawsize(static_cast<int>(width), static_cast<int>(height), bits);
+    // The picture and its tiles are held at once.
+    if (!zt_bitmap_fitsdata(raw, file.size - kData, kTileRatio) || !zt_lowmem_canalloc(raw + bytes))
         return nullptr;
     zt_tbitmap* b = zt_bitmap_create("zttc", static_cast<int>(width), static_cast<int>(height), bits);
     if (b == nullptr)

@@ -140,58 +140,10 @@ void zoompixel(zt_tbitmap* d, unsigned char* dp, const int* sc, int mode, const 
     zt_bitmap_writecolorat(d, dp, d->bitpixel, c);
 }
 
-// One axis of the scaled block in 12-bit fixed point: the destination start and length, the
-// source start and length, the step and its inverse; clipped to the destination side limit
-// and the source side slimit. False when nothing is left.
-struct zoomaxis
-{
-    int64_t at, length, source, sourcelength, step, inverse;
-};
-
-bool clipzoom(zoomaxis& z, int limit, int slimit)
-{
-    if (z.at < 0) {
-        z.length += z.at;
-        int64_t d = (z.at * z.step) >> 12;
-        z.sourcelength += d;
-        z.source -= d;
-        z.at = 0;
-    }
-    if (z.at + z.length > limit) {
-        int64_t o = z.at + z.length - limit;
-        z.length -= o;
-        z.sourcelength -= (z.step * o) >> 12;
-    }
-    if (z.source >= slimit)
-        return false;
-    if (z.source < 0) {
-        int64_t k = -((z.source * z.inverse) >> 12);
-        z.at += k;
-        z.length -= k;
-        z.sourcelength += z.source;
-        z.source = 0;
-    }
-    if (z.source + z.sourcelength > slimit)
-        z.length -= (z.inverse * (z.source + z.sourcelength - slimit)) >> 12;
-    if (z.at + z.length > limit)
-        z.length = limit - z.at;
-    return z.length > 0 && z.at < limit;
-}
-
-zoomaxis makezoomaxis(int at, int length, int source, int sourcelength)
-{
-    return {at,
-            length,
-            source,
-            sourcelength,
-            static_cast<int64_t>(sourcelength) * 4096 / length,
-            static_cast<int64_t>(length) * 4096 / sourcelength};
-}
-
 // The source position of the sample i of an axis, held at the source's last row or column.
-int zoomsample(const zoomaxis& z, int64_t i, int slimit)
+int zoomsample(const zt_tbitmapzoomaxis& z, int64_t i, int slimit)
 {
-    int64_t v = (z.source * 4096 + i * z.step) >> 12;
+    int64_t v = (z.source * ZT_BITMAP_ZOOMONE + i * z.step) >> ZT_BITMAP_ZOOMSHIFT;
     return static_cast<int>(v < 0 ? 0 : v >= slimit ? slimit - 1 : v);
 }
 
@@ -233,6 +185,47 @@ bool zt_bitmap_clipblock(zt_tbitmapblock* block, int width, int height, int targ
     *block = {static_cast<int>(left), static_cast<int>(top),   static_cast<int>(sx),
               static_cast<int>(sy),   static_cast<int>(right), static_cast<int>(bottom)};
     return true;
+}
+
+zt_tbitmapzoomaxis zt_bitmap_zoomaxis(int position, int size, int source, int sourcesize)
+{
+    return {position,
+            size,
+            source,
+            sourcesize,
+            sourcesize * ZT_BITMAP_ZOOMONE / size,
+            size * ZT_BITMAP_ZOOMONE / sourcesize};
+}
+
+bool zt_bitmap_clipzoom(zt_tbitmapzoomaxis* a, int64_t limit, int64_t sourcelimit)
+{
+    // Target edges: the source follows by the step.
+    if (a->position < 0) {
+        a->size += a->position;
+        const int64_t d = (a->position * a->step) >> ZT_BITMAP_ZOOMSHIFT;
+        a->sourcesize += d;
+        a->source -= d;
+        a->position = 0;
+    }
+    if (a->position + a->size > limit) {
+        const int64_t over = a->position + a->size - limit;
+        a->size -= over;
+        a->sourcesize -= (a->step * over) >> ZT_BITMAP_ZOOMSHIFT;
+    }
+    // Source edges: the target follows by the inverse. Neither step moves the target's end
+    // beyond the limit again, so the block stays inside the target.
+    if (a->source >= sourcelimit)
+        return false;
+    if (a->source < 0) {
+        const int64_t k = -((a->source * a->inverse) >> ZT_BITMAP_ZOOMSHIFT);
+        a->position += k;
+        a->size -= k;
+        a->sourcesize += a->source;
+        a->source = 0;
+    }
+    if (a->source + a->sourcesize > sourcelimit)
+        a->size -= (a->inverse * (a->source + a->sourcesize - sourcelimit)) >> ZT_BITMAP_ZOOMSHIFT;
+    return a->size > 0;
 }
 
 bool zt_bitmap_clipline(float& x1, float& y1, float& x2, float& y2, int width, int height)
@@ -384,14 +377,14 @@ void zt_bitmap_drawbitmapzoom(zt_tbitmap* d, int x, int y, int width, int height
     const factors fa(alphafactor, redfactor, greenfactor, bluefactor);
     if (!drawnmode(mode) || !zt_bitmap_isdepth(d->bitpixel) || !zt_bitmap_isdepth(s->bitpixel))
         return;
-    zoomaxis zx = makezoomaxis(x, width, sourcex, sourcewidth);
-    zoomaxis zy = makezoomaxis(y, height, sourcey, sourceheight);
-    if (!clipzoom(zx, d->sizex, s->sizex) || !clipzoom(zy, d->sizey, s->sizey))
+    zt_tbitmapzoomaxis zx = zt_bitmap_zoomaxis(x, width, sourcex, sourcewidth);
+    zt_tbitmapzoomaxis zy = zt_bitmap_zoomaxis(y, height, sourcey, sourceheight);
+    if (!zt_bitmap_clipzoom(&zx, d->sizex, s->sizex) || !zt_bitmap_clipzoom(&zy, d->sizey, s->sizey))
         return;
-    for (int64_t r = 0; r < zy.length; r++) {
+    for (int64_t r = 0; r < zy.size; r++) {
         const int row = zoomsample(zy, r, s->sizey);
-        unsigned char* dp = zt_bitmap_pixeladdress(d, static_cast<int>(zx.at), static_cast<int>(zy.at + r));
-        for (int64_t c = 0; c < zx.length; c++, dp += d->bitpixel / 8) {
+        unsigned char* dp = zt_bitmap_pixeladdress(d, static_cast<int>(zx.position), static_cast<int>(zy.position + r));
+        for (int64_t c = 0; c < zx.size; c++, dp += d->bitpixel / 8) {
             int sc[4];
             zt_bitmap_readcolorat(s->palette, zt_bitmap_pixeladdress(s, zoomsample(zx, c, s->sizex), row), s->bitpixel,
                                   sc);

@@ -47,6 +47,24 @@ struct zt_tbitmapblock
 bool zt_bitmap_clipblock(zt_tbitmapblock* block, int width, int height, int targetw, int targeth, int sourcew,
                          int sourceh);
 
+// One axis of a scaled block in 12-bit fixed point (ZT_BITMAP_ZOOMONE stands for 1), shared by
+// the picture and screen scaled blocks: the target position and size, the source position and
+// size, the source step per target pixel and its inverse, both from the sizes before clipping.
+constexpr int ZT_BITMAP_ZOOMSHIFT = 12;
+constexpr int64_t ZT_BITMAP_ZOOMONE = int64_t{1} << ZT_BITMAP_ZOOMSHIFT;
+struct zt_tbitmapzoomaxis
+{
+    int64_t position, size, source, sourcesize, step, inverse;
+};
+// The axis of size target pixels at position showing sourcesize source pixels from source;
+// both sizes are at least 1.
+zt_tbitmapzoomaxis zt_bitmap_zoomaxis(int position, int size, int source, int sourcesize);
+// Clips the axis to a target of limit pixels and a source of sourcelimit pixels: target pixel
+// position + i (0 <= i < size) then samples source pixel (source * ZT_BITMAP_ZOOMONE + i * step)
+// >> ZT_BITMAP_ZOOMSHIFT, which the caller holds at the source's last pixel. False when nothing
+// is left.
+bool zt_bitmap_clipzoom(zt_tbitmapzoomaxis* axis, int64_t limit, int64_t sourcelimit);
+
 // The end points of a line clipped to a picture or screen of that size, in single precision and
 // ordered top first: false when nothing of the line lies inside or an end is not finite. The
 // picture lines, the brush line and the screen line clip alike.

@@ -1,5 +1,6 @@
 #include "engine/image/zt_bitmapgif.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -9,7 +10,6 @@
 #include <vector>
 
 namespace {
-constexpr const char kFile[] = "zt_bitmapgif.cpp";
 constexpr int kLargestSide = 65535;
 constexpr int kTableSize = 4096;
 constexpr int kMaxBits = 12;
@@ -170,7 +170,8 @@ zt_tbitmap* readgif(const char* name, const zt_tbitmapfile& file)
     if (flags & 0x80)
         readtable(r, tables, flags);
     zt_tbitmap* b = nullptr;
-    if (!r.overrun && zt_bitmap_fitsdata(static_cast<int64_t>(sizex) * sizey, r.left(), kLZWRatio))
+    const int64_t pixels = static_cast<int64_t>(sizex) * sizey;
+    if (!r.overrun && zt_bitmap_fitsdata(pixels, r.left(), kLZWRatio) && zt_lowmem_canalloc(pixels))
         b = zt_bitmap_newpalettepicture(name, sizex, sizey);
     if (b != nullptr) {
         std::memcpy(b->palette, tables->palette, ZT_BITMAP_PALETTEBLOCK);

@@ -1,5 +1,6 @@
 #include "engine/image/zt_bitmapiff.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -48,6 +49,9 @@ zt_tbitmap* readiff(const char* name, const zt_tbitmapfile& file)
     const int64_t stored = static_cast<int64_t>(row) * h.sizey;
     const int available = bodyend - body - 8;
     if (r.overrun || h.planes != 8 || !zt_bitmap_fitsdata(stored, available, h.compression ? kByteRunRatio : 1))
+        return nullptr;
+    // The picture and its rows as stored are held at once.
+    if (!zt_lowmem_canalloc(static_cast<int64_t>(h.sizex) * h.sizey + stored))
         return nullptr;
     zt_tbitmap* b = zt_bitmap_newpalettepicture(name, h.sizex, h.sizey);
     if (b == nullptr)

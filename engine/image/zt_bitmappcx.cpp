@@ -1,5 +1,6 @@
 #include "engine/image/zt_bitmappcx.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -28,6 +29,9 @@ zt_tbitmap* readpcx(const char* name, const zt_tbitmapfile& file)
     const int row = bytesperline > sizex ? bytesperline : sizex;
     const int64_t stored = static_cast<int64_t>(row) * sizey;
     if (sizex < 1 || sizey < 1 || !zt_bitmap_fitsdata(stored, data, encoding ? kRunRatio : 1))
+        return nullptr;
+    // The picture and its rows as stored are held at once.
+    if (!zt_lowmem_canalloc(static_cast<int64_t>(sizex) * sizey + stored))
         return nullptr;
     zt_tbitmap* b = zt_bitmap_newpalettepicture(name, sizex, sizey);
     if (b == nullptr)

@@ -1,5 +1,6 @@
 #include "engine/image/zt_bitmappkd.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_crunch.hpp"
@@ -151,7 +152,7 @@ bool readpicture(int handle, int limit, zt_tbitmap* b)
         return false;
     if (b->crunch == 0)
         b->size = static_cast<int32_t>(zt_bitmap_rawsize(b->sizex, b->sizey, b->bitpixel));
-    const bool fits = b->size <= room(handle);
+    const bool fits = b->size <= room(handle) && zt_lowmem_canalloc(b->size);
     if (fits) {
         b->picture = static_cast<unsigned char*>(zt_mem_allocdebug(b->size, kFile, __LINE__));
         zt_filechunck_read(handle, b->picture, b->size);

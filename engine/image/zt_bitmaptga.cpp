@@ -1,5 +1,6 @@
 #include "engine/image/zt_bitmaptga.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -81,7 +82,7 @@ zt_tbitmap* readtga(const char* name, const zt_tbitmapfile& file)
         zt_bitmap_setopaque(b, i, 0, 0, 0);
     readmap(r, b, h);
     const int64_t raw = zt_bitmap_rawsize(h.sizex, h.sizey, h.bits);
-    if (!zt_bitmap_fitsdata(raw, r.left(), h.type >= 9 ? kRunRatio : 1)) {
+    if (!zt_bitmap_fitsdata(raw, r.left(), h.type >= 9 ? kRunRatio : 1) || !zt_lowmem_canalloc(raw)) {
         zt_bitmap_free(b);
         return nullptr;
     }

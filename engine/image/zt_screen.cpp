@@ -19,9 +19,6 @@ zt_tscreenbase ptr_tscreenbase;
 namespace {
 constexpr const char kFile[] = "zt_screen.cpp";
 constexpr int kModes = 10;
-// Fixed point of the scaled block: 4096 stands for 1.
-constexpr int kFixedShift = 12;
-constexpr int64_t kFixedOne = 1 << kFixedShift;
 
 // ---------------------------------------------------------------------------------------------
 // Modes.
@@ -273,12 +270,12 @@ void zoomrows(const picturejob& j)
     constexpr int bytes = Bits / 8;
     int64_t sy = j.starty;
     for (int py = j.y; py < j.bottom; py++, sy += j.stepy) {
-        const int64_t row = sy >> kFixedShift;
+        const int64_t row = sy >> ZT_BITMAP_ZOOMSHIFT;
         const unsigned char* line = j.pixels + (row < j.lasty ? row : j.lasty) * j.pitch * bytes;
         uint16_t* p = at(j.x, py);
         int64_t sx = j.startx;
         for (int px = j.x; px < j.right; px++, p++, sx += j.stepx) {
-            const int64_t col = sx >> kFixedShift;
+            const int64_t col = sx >> ZT_BITMAP_ZOOMSHIFT;
             blendsource<Mode, Bits>(p, line + (col < j.lastx ? col : j.lastx) * bytes, j.palette, j.f);
         }
     }
@@ -331,46 +328,6 @@ picturefunction preparepicture(picturejob* j, zt_tbitmap* b, int mode)
     j->palette = static_cast<const unsigned char*>(zt_bitmap_getptrpalette(b));
     j->pitch = zt_bitmap_getsizex(b);
     return run;
-}
-
-// One axis of the scaled block clipped to the screen (size limit) and to the picture (source
-// limit); false when nothing is left. Every product is in 64 bits.
-struct zoomaxis
-{
-    int64_t position, size, source, sourcesize, step, inverse;
-};
-
-bool clipzoom(zoomaxis* a, int64_t limit, int64_t sourcelimit)
-{
-    if (a->position < 0) {
-        a->size += a->position;
-        const int64_t d = (a->position * a->step) >> kFixedShift;
-        a->sourcesize += d;
-        a->source -= d;
-        a->position = 0;
-    }
-    if (a->position + a->size > limit) {
-        const int64_t over = a->position + a->size - limit;
-        a->size -= over;
-        a->sourcesize -= (a->step * over) >> kFixedShift;
-    }
-    if (a->source >= sourcelimit)
-        return false;
-    if (a->source < 0) {
-        const int64_t k = -((a->source * a->inverse) >> kFixedShift);
-        a->position += k;
-        a->size -= k;
-        a->sourcesize += a->source;
-        a->source = 0;
-    }
-    if (a->source + a->sourcesize > sourcelimit)
-        a->size -= (a->inverse * (a->source + a->sourcesize - sourcelimit)) >> kFixedShift;
-    return a->size > 0;
-}
-
-zoomaxis makeaxis(int position, int size, int source, int sourcesize)
-{
-    return {position, size, source, sourcesize, sourcesize * kFixedOne / size, size * kFixedOne / sourcesize};
 }
 } // namespace
 
@@ -553,9 +510,10 @@ void zt_screen_drawbitmapzoom(int x, int y, int width, int height, int sourcex, 
         return;
     picturejob j = {};
     const picturefunction run = preparepicture<zoomloop>(&j, bitmap, mode);
-    zoomaxis ax = makeaxis(x, width, sourcex, sourcewidth), ay = makeaxis(y, height, sourcey, sourceheight);
-    if (run == nullptr || !clipzoom(&ax, zt_screen_getsizex(), zt_bitmap_getsizex(bitmap)) ||
-        !clipzoom(&ay, zt_screen_getsizey(), zt_bitmap_getsizey(bitmap)))
+    zt_tbitmapzoomaxis ax = zt_bitmap_zoomaxis(x, width, sourcex, sourcewidth);
+    zt_tbitmapzoomaxis ay = zt_bitmap_zoomaxis(y, height, sourcey, sourceheight);
+    if (run == nullptr || !zt_bitmap_clipzoom(&ax, zt_screen_getsizex(), zt_bitmap_getsizex(bitmap)) ||
+        !zt_bitmap_clipzoom(&ay, zt_screen_getsizey(), zt_bitmap_getsizey(bitmap)))
         return;
     // The factors are taken as given.
     const int factors[4] = {alphafactor, redfactor, greenfactor, bluefactor};
@@ -567,8 +525,8 @@ void zt_screen_drawbitmapzoom(int x, int y, int width, int height, int sourcex, 
     j.bottom = static_cast<int>(ay.position + ay.size);
     j.stepx = ax.step;
     j.stepy = ay.step;
-    j.startx = ax.source * kFixedOne;
-    j.starty = ay.source * kFixedOne;
+    j.startx = ax.source * ZT_BITMAP_ZOOMONE;
+    j.starty = ay.source * ZT_BITMAP_ZOOMONE;
     j.lastx = zt_bitmap_getsizex(bitmap) - 1;
     j.lasty = zt_bitmap_getsizey(bitmap) - 1;
     run(j);

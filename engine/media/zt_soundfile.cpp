@@ -1,5 +1,6 @@
 #include "engine/media/zt_soundfile.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -140,9 +141,18 @@ bool readpacked(int handle, zt_tsound* s, const header& h)
     return s->buffer != nullptr;
 }
 
+// Bytes a record holds at once while its samples are read and brought to level 0: the samples,
+// and for a packed record its packed data and the level's codec output beside them.
+int64_t heldbytes(const header& h, int stereo)
+{
+    if (h.level == 0)
+        return h.size;
+    return int64_t{h.size} + zt_sound_getcodecsize(h.level, h.size, stereo) + (h.crunchsize > 0 ? h.crunchsize : 0);
+}
+
 bool readsamples(int handle, int end, zt_tsound* s, const header& h)
 {
-    if (!openchild(handle, end, "SAMP"))
+    if (!zt_lowmem_canalloc(heldbytes(h, s->stereo)) || !openchild(handle, end, "SAMP"))
         return false;
     bool read = false;
     if (h.version < kPackedSampleVersion && h.level > 0)

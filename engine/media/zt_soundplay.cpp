@@ -24,7 +24,9 @@ constexpr int kKeepChannel = 2 | 4;
 zt_tglobalsound& g = ptr_tglobalsound;
 
 bool enabled() { return zt_driver_issoundenabled() != 0; }
-int scaled(int volume) { return (volume * g.globalvolume) >> 8; }
+// In 64 bits: a script's volume may be any int. The global volume is at most 256, so the
+// result is never larger than the volume and fits an int again.
+int scaled(int volume) { return static_cast<int>((int64_t{volume} * g.globalvolume) >> 8); }
 int clampvolume(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
 int nbcell() { return zt_xarray_getnbcell(g.cache); }

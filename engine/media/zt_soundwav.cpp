@@ -1,5 +1,6 @@
 #include "engine/media/zt_soundwav.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
@@ -206,6 +207,8 @@ zt_tsound* zt_sound_loadwav(const char* name)
     const int stereo = info.channels != 1 ? 1 : 0;
     const int bytes = info.bitspersample / 8;
     const int64_t frames = info.datasize / (bytes << stereo);
+    if (!zt_lowmem_canalloc(zt_sound_bytes(frames, stereo)))
+        return nullptr;
     zt_tsound* s = zt_sound_create(base, info.samplerate, stereo, static_cast<int>(frames));
     if (s == nullptr || frames == 0)
         return s;

@@ -1,5 +1,6 @@
 #include "engine/media/zt_videostream.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
@@ -91,11 +92,14 @@ bool openbackend(zt_tvideostream* s, const char* name, int mode)
 }
 
 // The frame's picture and sound, made when the stream has pictures or sound and none yet.
+// A frame's sound follows the rate of a sound track's file: a stream whose frame sound the heaps
+// cannot hold goes without it, as one too large for a sound.
 void makeframe(zt_tvideostream* s)
 {
     if (s->framepersecond != 0 && s->bitmap == nullptr)
         s->bitmap = zt_bitmap_create(s->name, s->sizex, s->sizey, 16);
-    if (s->soundfrequency != 0 && s->sampleperframe != 0 && s->sound == nullptr)
+    if (s->soundfrequency != 0 && s->sampleperframe != 0 && s->sound == nullptr &&
+        zt_lowmem_canalloc(zt_sound_bytes(s->sampleperframe, s->soundstereo)))
         s->sound = zt_sound_create(s->name, s->soundfrequency, s->soundstereo, s->sampleperframe);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/media/zt_videostreamvid.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_crunch.hpp"
@@ -208,8 +209,24 @@ bool readheader(zt_tvideostream* s, vidstate* v, int* header)
            readint(h, end, "SCRU", &s->soundcrunch, header);
 }
 
-// Header values the stream can hold, and frames the file can decode to: a small picture or
-// sound is always let through, a larger one must fit what the file could unpack.
+// Bytes a reader holds for its frames: the picture shown and the previous one, the two work
+// buffers a picture unpacks through, a frame's sound and the buffer it is read into.
+int64_t framebytes(const zt_tvideostream* s)
+{
+    int64_t bytes = 0;
+    if (s->framepersecond != 0) {
+        const auto picture = static_cast<int>(zt_bitmap_rawsize(s->sizex, s->sizey, 16));
+        const int work = zt_crunch_getsize(picture), fast = zt_crunch_getfastunpack10size(s->sizex, s->sizey);
+        bytes += int64_t{2} * picture + work + (fast > work ? fast : work);
+    }
+    if (s->soundfrequency != 0)
+        bytes += soundbytes(s) + zt_crunch_getsize(static_cast<int>(soundbytes(s)));
+    return bytes;
+}
+
+// Header values the stream can hold, and frames the file can decode to and the heaps can hold:
+// a small picture or sound is always let through, a larger one must fit what the file could
+// unpack.
 bool plausible(const zt_tvideostream* s, int filesize)
 {
     constexpr int64_t kRatio[] = {1, 512, 512, 512, 512, 512, 32768, 32768, 32768, 128, 65536};
@@ -220,7 +237,8 @@ bool plausible(const zt_tvideostream* s, int filesize)
                                                      zt_bitmap_fitsdata(zt_bitmap_rawsize(s->sizex, s->sizey, 16),
                                                                         filesize, kRatio[s->videocrunch]));
     const int64_t sound = s->soundfrequency == 0 ? 0 : soundbytes(s);
-    return pictures && sound <= ZT_SOUND_MAXSIZE && zt_bitmap_fitsdata(sound, filesize, 4);
+    return pictures && sound <= ZT_SOUND_MAXSIZE && zt_bitmap_fitsdata(sound, filesize, 4) &&
+           zt_lowmem_canalloc(framebytes(s));
 }
 
 bool openread(zt_tvideostream* s, const char* name, vidstate* v)

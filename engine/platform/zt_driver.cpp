@@ -874,7 +874,7 @@ int unwrap(const unsigned char* raw, int rawsize, void** data, int* size)
     if (savechecksum(raw, static_cast<int>(packed)) != getword(raw + kSaveChecksum))
         return -2;
     const uint64_t ratio = method == 0 ? 1 : ZT_CRUNCH_MAXRATIO;
-    if (unpacked < 1 || unpacked > INT32_MAX || unpacked > packed * ratio)
+    if (unpacked < 1 || unpacked > INT32_MAX || unpacked > packed * ratio || !zt_lowmem_canalloc(unpacked))
         return -2;
     void* block = zt_mem_allocdebug(unpacked, kFile, __LINE__);
     if (zt_crunch_unpackcheck(raw + ZT_DRIVER_SAVEHEADER, static_cast<int>(packed), block, static_cast<int>(unpacked),

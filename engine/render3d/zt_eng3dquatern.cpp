@@ -14,7 +14,7 @@ float lerp(float a, float b, float t) { return a + t * (b - a); }
 // leaves both as they are.
 void shortestway(int32_t* a, int32_t* b)
 {
-    if (*a<*b&& * b - *a> ZT_ENG3D_HALFTURN)
+    if ((*a < *b) && (*b - *a > ZT_ENG3D_HALFTURN))
         *a += ZT_ENG3D_ANGLES;
     else if (*a - *b > ZT_ENG3D_HALFTURN)
         *b += ZT_ENG3D_ANGLES;

@@ -252,9 +252,9 @@ void zt_render_end()
 
 void zt_render_abort() {}
 
-void zt_render_install() { zt_render_zbufferclear(); }
+void zt_render_install() { zt_render_zbufferuninstall(); }
 
-void zt_render_uninstall() { zt_render_zbufferclear(); }
+void zt_render_uninstall() { zt_render_zbufferuninstall(); }
 
 int zt_render_ginstall(zt_tvek* vekclass)
 {

@@ -58,7 +58,8 @@ void zt_render_vertex(float x, float y, float z, float red, float green, float b
 void zt_render_mapchannel(float u, float v);
 void zt_render_end();
 void zt_render_abort();
-// Clear the software depth buffer pointers; the engine install and uninstall call them.
+// Free the software depth buffer a pipeline install left and clear its pointers; the engine
+// install and uninstall call them.
 void zt_render_install();
 void zt_render_uninstall();
 

@@ -226,6 +226,11 @@ void textured()
         zt_trenderrow row;
         if (!zt_render_row(y, area, &row))
             continue;
+        // A row without a visible run (none at all without a depth buffer) sets nothing up: its
+        // depth line would not exist.
+        const int32_t runs = zt_render_runs(row, write);
+        if (runs == 0)
+            continue;
         if (Colour != kModulate) {
             s.red = gouraud(row, row.span->r);
             if (Colour == kRgb) {
@@ -242,7 +247,6 @@ void textured()
             s.depthstep = (512.0f / row.span->w[row.right] - left) / zt_render_fdistance(row.xb, row.xa);
             s.zline = zt_render_zbuffer + static_cast<size_t>(y) * e.screenwidth;
         }
-        const int32_t runs = zt_render_runs(row, write);
         for (int32_t k = 0; k < runs; k++) {
             if (Blend == zt_renderblend_binary)
                 s.depth = 512.0f / row.span->w[row.left];

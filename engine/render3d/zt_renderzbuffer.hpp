@@ -18,7 +18,7 @@ extern zt_trenderzbufscan* ptr_trenderzbufscan;
 void zt_render_zbufferinstall();
 void zt_render_zbufferuninstall();
 void zt_render_zbufferreset();
-// Sets both pointers to null without freeing (the front end's install and uninstall).
+// Sets both pointers to null without freeing.
 void zt_render_zbufferclear();
 // 512 / w as a depth: truncated, saturated to 0 .. 0xFFFFFFFF (a NaN is farthest).
 uint32_t zt_render_depth(float value);

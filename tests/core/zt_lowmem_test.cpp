@@ -197,6 +197,49 @@ TEST_F(LowmemTest, RefusedHeapFallsBackToTheSmallSize)
               std::string("Not enough memory, file:") + TAGTAIL + ", line:77, needed:" + std::to_string(fallback));
 }
 
+// The query answers what the allocation would do, and takes nothing: a free block of a heap,
+// else the platform's smallest heap for the block; sizes beyond any heap and below zero are
+// refused, zero is always there.
+TEST_F(LowmemTest, CanAllocAnswersWhatTheAllocationWouldDo)
+{
+    struct Case
+    {
+        int64_t size;
+        size_t limit; // the platform's cap, 0 for none
+    } cases[] = {
+        {0, 1}, {-1, 0}, {1, 1}, {65000, 1}, {100000, 0}, {100000, needof(100000) + HH + ZT_LOWMEM_HEAPSLACK},
+        {100000, needof(100000) + HH + ZT_LOWMEM_HEAPSLACK - 1}, {int64_t{1} << 32, 0}, {int64_t{1} << 40, 0},
+    };
+    for (const Case& c : cases) {
+        start(65536, 1);
+        host_mem_setlimit(c.limit);
+        const int heaps = zt_lowmem_getnbheap();
+        const unsigned int total = zt_lowmem_gettotal();
+        const bool answer = zt_lowmem_canalloc(c.size);
+        EXPECT_EQ(zt_lowmem_getnbheap(), heaps) << c.size;
+        EXPECT_EQ(zt_lowmem_gettotal(), total) << c.size;
+        bool allocated = c.size >= 0;
+        if (c.size > 0) {
+            try {
+                allocated = c.size <= UINT32_MAX && alloc(static_cast<unsigned int>(c.size)) != nullptr;
+            } catch (const host_exit&) {
+                allocated = false;
+            }
+        }
+        EXPECT_EQ(answer, allocated) << c.size << " with the platform's cap at " << c.limit;
+        EXPECT_TRUE(zt_lowmem_walk());
+    }
+}
+
+// Before initialisation the platform itself is asked, as the allocation would.
+TEST_F(LowmemTest, CanAllocBeforeInitialisationAsksThePlatform)
+{
+    zt_lowmem_reset();
+    host_mem_setlimit(100000);
+    EXPECT_TRUE(zt_lowmem_canalloc(100000));
+    EXPECT_FALSE(zt_lowmem_canalloc(100001));
+}
+
 // Platform memory for the heap tests below: one arena for heaps, and a table that cannot grow.
 alignas(16) uint8_t g_arena[4096];
 void* arenaalloc(unsigned int) { return g_arena; }
@@ -507,6 +550,18 @@ TEST_F(LowmemTest, FatalReportWithoutCallback)
     EXPECT_TRUE(out.printed("Max used: "));
     EXPECT_TRUE(out.printed("Click to quit program..."));
     EXPECT_EQ(zt_sys_getfatalreport(), 1);
+}
+
+// Where no input can come the report is shown whole, then ends at once instead of waiting for
+// the click: out of memory here, as a loader would meet it.
+TEST_F(LowmemTest, FatalReportWhereNoInputComesEndsAtOnce)
+{
+    zt_lowmem_setcrccallback(nullptr);
+    host_mem_setlimit(65536);
+    EXPECT_THROW(alloc(2000000, 5), host_noinput);
+    const zt_testoutput& out = zt_testcapture();
+    EXPECT_TRUE(out.printed(std::string("Not enough memory, file:") + TAGTAIL + ", line:5, needed:"));
+    EXPECT_TRUE(out.printed("Click to quit program..."));
 }
 
 TEST_F(LowmemTest, BeforeInitialisationThePlatformServes)

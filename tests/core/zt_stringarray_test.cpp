@@ -303,6 +303,20 @@ TEST_F(StringArrayTest, OldestLayoutUnpacksThePoolAndRebuildsTheBuckets)
     EXPECT_EQ(zt_lowmem_getnbusedblock(), used);
 }
 
+// An old pool whose claimed size the heaps cannot hold beside its packed stream is refused
+// before the allocation that would end in the fatal report.
+TEST_F(StringArrayTest, OldPoolsTheHeapsCannotHoldAreRefused)
+{
+    std::string pool;
+    for (uint32_t i = 0, x = 1; i < 8000; i++, x = x * 1103515245u + 12345u)
+        pool += static_cast<char>('a' + (x >> 16) % 26);
+    const std::string bytes = oldtable(pool, 1 << 20);
+    zt_testfullheaps full(32768, 16384);
+    const int used = zt_lowmem_getnbusedblock();
+    EXPECT_EQ(load(bytes), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), used);
+}
+
 TEST_F(StringArrayTest, MissingHashChunkRebuildsTheBuckets)
 {
     zt_stringarray_insertstring(table, "a");

@@ -332,6 +332,14 @@ TEST_F(SysAssert, DebugModeZeroOnlyPrints)
     EXPECT_EQ(zt_sys_getfatalreport(), 0);
 }
 
+// A test has no input but what it scripts: the assertion's wait for a click ends at once.
+TEST_F(SysAssert, DebugModeWhereNoInputComesEndsAtOnce)
+{
+    EXPECT_THROW(zt_sys_assert("bad index", "zt_array.cpp", 42), host_noinput);
+    ASSERT_EQ(output().messagebox.size(), 1u);
+    EXPECT_TRUE(output().printed("Click to continue or exit program..."));
+}
+
 TEST_F(SysAssert, DebugModeShowsMessageBoxAndEndsTheProgram)
 {
     EXPECT_EQ(zt_sys_getfatalreport(), 0);

@@ -7,6 +7,7 @@
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -431,6 +432,29 @@ TEST_F(TextEditorTest, CorruptDocumentsAreRefused)
             EXPECT_EQ(zt_lowmem_getnbusedblock(), before) << c.what;
         }
     }
+}
+
+// Packed lines and attributes that their stored bytes could unpack to but the heaps cannot hold
+// refuse the document, before any allocation that would end in the fatal report.
+TEST_F(TextEditorTest, PackedDocumentsTheHeapsCannotHoldAreRefused)
+{
+    std::vector<std::string> text;
+    for (int i = 0; i < 40; i++)
+        text.push_back("line " + std::to_string(i * 7919));
+    zt_ttexteditor* document = make(text);
+    zt_winbox_texteditorcrunch(document, 3);
+    std::string bytes = save(document);
+    // As many lines as both packed streams could unpack to: at most one 512-byte line per stored
+    // byte of lines, and 64 eight-byte attribute records per stored byte of attributes.
+    const int lines = zt_testreadle32(bytes, zt_testfindchunck(bytes, "TEXT") - 4) - 12;
+    const int count = std::min(lines, zt_testreadle32(bytes, zt_testfindchunck(bytes, "XLIN")) * 64);
+    ASSERT_GT(count * ZT_TEXTEDITOR_LINESIZE, 65536);
+    set_child_int(bytes, "TEXT", 0, count);
+    set_child_int(bytes, "XLIN", 4, count);
+    zt_testfullheaps full(32768, 16384);
+    const int before = zt_lowmem_getnbusedblock();
+    EXPECT_EQ(load(bytes), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), before);
 }
 
 TEST_F(TextEditorTest, LineWithoutTerminatorIsCut)

@@ -483,6 +483,17 @@ TEST_F(FieldTest, BrokenChunksFailCleanly)
     EXPECT_EQ(loadbytes(whole.substr(0, whole.size() - 1)), nullptr);
 }
 
+// An old key table whose cells the heaps cannot hold beside its packed bytes fails cleanly,
+// before the allocation that would end in the fatal report.
+TEST_F(FieldTest, OldKeyTablesTheHeapsCannotHoldFailCleanly)
+{
+    const std::string bytes = zt_testchunck(
+        "FIEL", intchunck("VERS", 2000) + intchunck("PACK", 3) +
+                    zt_testchunck("KEY_", zt_testle32(8000) + std::string(1000, 'x')) + zt_testchunck("VALU", ""));
+    zt_testfullheaps full(32768, 16384);
+    EXPECT_EQ(loadbytes(bytes), nullptr);
+}
+
 TEST_F(FieldTest, SubFieldsNestedTooDeepAreSkipped)
 {
     std::string nested = zt_testchunck("FIEL", "");

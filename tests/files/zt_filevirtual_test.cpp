@@ -151,8 +151,9 @@ TEST_F(FileVirtualTest, OlderArchivesAreRead)
                                    std::string(1, '\0') + "xy");
         archive = zt_filevirtual_insert("long.dsk", 0);
         EXPECT_EQ(archive != nullptr, length <= 510) << length;
-        if (archive != nullptr)
+        if (archive != nullptr) {
             EXPECT_EQ(content(name.c_str()), "xy") << length;
+        }
         zt_filevirtual_delete(archive);
     }
 }

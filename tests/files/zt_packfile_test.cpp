@@ -132,6 +132,17 @@ TEST_F(PackfileTest, BadPackagesLoadAsNothing)
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
 }
 
+// A package whose unpacked block the heaps cannot hold beside its packed bytes loads as nothing,
+// before the allocation that would end in the fatal report.
+TEST_F(PackfileTest, PackagesTheHeapsCannotHoldLoadAsNothing)
+{
+    disc.write("big.pak", header("big" + std::string(13, 0), 3, 1000, 1000 * 512) + std::string(1000, 'x'));
+    zt_testfullheaps full(32768, 16384);
+    const int blocks = zt_lowmem_getnbusedblock();
+    EXPECT_EQ(load("big.pak").data, "<null>");
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+}
+
 // A file written under the name a package hands back stays in the folder it is written to.
 TEST_F(PackfileTest, HandedBackNamesHaveNoFolder)
 {

@@ -403,8 +403,9 @@ TEST_F(RessourceTest, LabelsAreEmbossed)
         for (int x = 0; x < wide; x++) {
             const bool inside = x >= 20 && x < 20 + 17 && y >= 20 && y < 20 + 13;
             const int word = clientword(x, y);
-            if (!inside)
+            if (!inside) {
                 EXPECT_EQ(word, before[y * wide + x]) << x << " " << y;
+            }
             white += inside && word == 0xFFFF;
             black += inside && word == 0x0000;
         }

@@ -402,6 +402,67 @@ TEST_F(Foreign, WritersRefuseSidesTheirFieldsCannotHold)
     zt_bitmap_free(wide);
 }
 
+// A GIF of 13 KB whose image claims 20877 x 1408 pixels, within what its LZW data could
+// unpack to but more than the heaps hold: refused as a bad file, with no fatal report (which
+// would end the test in host_noinput) and every block given back.
+TEST_F(Foreign, GifOfMorePixelsThanTheHeapsHoldIsRefused)
+{
+    const int blocks = zt_lowmem_getnbusedblock();
+    EXPECT_EQ(load("claims29mpixels.gif", fixture("claims29mpixels.gif")), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    EXPECT_FALSE(output().printed("Not enough memory"));
+}
+
+// Every reader refuses a picture the heaps cannot hold before asking for it, and reads the same
+// file once they can. The files claim 64 KB to 200 KB of pixels in a few hundred bytes (the data
+// running short, which the readers take); the heaps are filled but for 32 KB, with no platform
+// heap above 16 KB to come.
+TEST_F(Foreign, PicturesTheHeapsCannotHoldAreRefused)
+{
+    std::string bigif = gif("", 1, 1, 0);
+    bigif.replace(24, 4, le16(256) + le16(256));
+    std::string bigpcx = pcx(0, "", 12);
+    bigpcx.replace(10, 2, le16(20000));
+    std::string bigiff = iff("PBM ", 8, std::string(6, '\0'), std::string(8, '\0'), 0);
+    bigiff.replace(22, 2, be16(30000));
+    const std::string bigdds = "DDS " + le32(124) + le32(0) + le32(256) + le32(256) + std::string(4 * 14, '\0') +
+                               le32(32) + le32(4) + "DXT1" + std::string(40, '\0') + std::string(64, '\0');
+    zt_tbitmap* raw = zt_bitmap_create("p", 256, 256, 8);
+    zt_bitmap_save(raw, "p.pkd");
+    zt_bitmap_free(raw);
+    struct file
+    {
+        const char* name;
+        std::string bytes;
+        zt_tbitmap* (*loader)(const char*);
+    } files[] = {{"g.gif", bigif, zt_bitmap_loadgif},
+                 {"t.tga", tga(2, 24, 0, "", 256, 256), zt_bitmap_loadtga},
+                 {"b.bmp", bmp(8, 0, 32768, std::string(8, '\0'), ""), zt_bitmap_loadbmp},
+                 {"p.pcx", bigpcx, zt_bitmap_loadpcx},
+                 {"i.iff", bigiff, zt_bitmap_loadiff},
+                 {"d.dds", bigdds, zt_bitmap_loaddds},
+                 {"p.pkd", "", zt_bitmap_load}};
+    for (const file& f : files)
+        if (!f.bytes.empty())
+            disc.write(f.name, f.bytes);
+    auto loads = [&](bool room) {
+        for (const file& f : files) {
+            const int blocks = zt_lowmem_getnbusedblock();
+            zt_tbitmap* b = nullptr;
+            EXPECT_NO_THROW(b = f.loader(f.name)) << f.name;
+            EXPECT_EQ(b != nullptr, room) << f.name;
+            zt_bitmap_free(b);
+            EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << f.name;
+        }
+    };
+    {
+        zt_testfullheaps full(32768, 16384);
+        loads(false);
+    }
+    loads(true);
+    EXPECT_FALSE(output().printed("Not enough memory"));
+}
+
 TEST_F(Foreign, TruncatedFilesLoadWithoutReadingPastTheirData)
 {
     const char* names[] = {"tc24.tga",  "tc32rle.tga",    "cm8.tga",  "tc24.bmp", "cm8.bmp",

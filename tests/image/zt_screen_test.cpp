@@ -308,4 +308,48 @@ TEST_F(ScreenTest, ZoomedBlocks)
     EXPECT_EQ(pixel(W - 1, H - 1), (rgb3{40, 40, 0}));
     zt_bitmap_free(p);
 }
+
+// The screen's and the picture's scaled blocks clip alike: a block partly or wholly outside
+// the target or the source covers the same pixels with the same samples on a screen and in a
+// 16-bit picture of the screen's size.
+TEST_F(ScreenTest, ZoomedBlocksClipAsInPictures)
+{
+    struct
+    {
+        int x, y, width, height, sourcex, sourcey, sourcewidth, sourceheight;
+        bool drawn;
+    } cases[] = {
+        {-3, -3, 9, 9, -1, -1, 7, 7, true},         // over the top left corner of both
+        {W - 3, H - 3, 30, 30, 2, 2, 5, 5, true},   // over the bottom right corner of the target
+        {5, 4, 10, 8, 4, 3, 6, 6, true},            // over the bottom right corner of the source
+        {-2, -1, 12, 9, -2, -1, 14, 12, true},      // shrunk, outside on the left and the top
+        {2, 3, 25, 17, -3, 2, 4, 9, true},          // stretched, source outside on the left
+        {-20, 2, 10, 10, 0, 0, 7, 6, false},        // wholly left of the target
+        {W, 0, 5, 5, 0, 0, 7, 6, false},            // wholly right of the target
+        {2, -15, 10, 10, 0, 0, 7, 6, false},        // wholly above the target
+        {3, 3, 10, 10, 7, 0, 4, 4, false},          // source wholly right of the picture
+        {3, 3, 10, 10, -20, 0, 4, 4, false},        // source wholly left of the picture
+        {0, 0, INT_MAX, INT_MAX, 0, 0, 1, 1, true}, // one source pixel over the whole target
+    };
+    zt_tbitmap* p = zt_testpicture(7, 6, 24, [](int x, int y) { return zt_argb{255, 32 * x, 32 * y, 8}; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.width << "x" << c.height);
+        zt_screen_clear();
+        zt_screen_drawbitmapzoom(c.x, c.y, c.width, c.height, c.sourcex, c.sourcey, c.sourcewidth, c.sourceheight, p, 0,
+                                 255, 255, 255, 255);
+        zt_tbitmap* target = zt_testpicture(W, H, 16, [](int, int) { return zt_argb{255, 0, 0, 0}; });
+        zt_bitmap_drawbitmapzoom(target, c.x, c.y, c.width, c.height, c.sourcex, c.sourcey, c.sourcewidth,
+                                 c.sourceheight, p, 0, 255, 255, 255, 255);
+        bool drawn = false;
+        for (int y = 0; y < H; y++)
+            for (int x = 0; x < W; x++) {
+                const zt_argb t = zt_testpixel(target, x, y);
+                ASSERT_EQ(pixel(x, y), (rgb3{t.r, t.g, t.b})) << x << "," << y;
+                drawn = drawn || t.b != 0;
+            }
+        EXPECT_EQ(drawn, c.drawn);
+        zt_bitmap_free(target);
+    }
+    zt_bitmap_free(p);
+}
 } // namespace

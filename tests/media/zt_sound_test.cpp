@@ -4,6 +4,7 @@
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_soundtest.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_plugin.hpp"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -85,6 +87,40 @@ TEST_F(Sound, CreateBringsLayoutIntoRange)
     }
     // More frames than a record's 32-bit sizes can count give no sound rather than a short one.
     EXPECT_EQ(zt_sound_create("n", 8000, 1, 0x7FFFFFFF), nullptr);
+}
+
+// Records whose samples the heaps cannot hold, with what unpacking holds beside them, are
+// refused before anything is asked for, raw or packed, "SOUN" or RIFF WAVE, and leave nothing
+// behind; with room they load.
+TEST_F(Sound, RecordsTheHeapsCannotHoldAreRefused)
+{
+    zt_tsound* s = wave(32768, 0, 22050, "big");
+    zt_sound_save(s, "raw.snd");
+    zt_sound_savewav(s, "raw.wav");
+    zt_sound_crunch(s, 4);
+    zt_sound_save(s, "packed.snd");
+    zt_sound_free(s);
+    struct loadcase
+    {
+        const char* name;
+        zt_tsound* (*load)(const char*);
+    } cases[] = {{"raw.snd", zt_sound_load}, {"packed.snd", zt_sound_load}, {"raw.wav", zt_sound_loadwav}};
+    for (bool room : {false, true}) {
+        std::optional<zt_testfullheaps> full;
+        if (!room)
+            full.emplace(32768, 16384);
+        for (const loadcase& c : cases) {
+            const int blocks = zt_lowmem_getnbusedblock();
+            zt_tsound* r = nullptr;
+            EXPECT_NO_THROW(r = c.load(c.name)) << c.name;
+            EXPECT_EQ(r != nullptr, room) << c.name;
+            if (r != nullptr) {
+                EXPECT_EQ(zt_sound_getsize(r), 65536) << c.name;
+            }
+            zt_sound_free(r);
+            EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << c.name;
+        }
+    }
 }
 
 TEST_F(Sound, CopyOwnsItsDataAndFreeCallsTheParent)

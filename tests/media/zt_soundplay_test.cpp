@@ -7,6 +7,7 @@
 #include "engine/files/zt_plugin.hpp"
 #include "engine/media/zt_soundwav.hpp"
 
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -282,6 +283,30 @@ TEST_F(SoundPlay, GlobalVolumeScalesAtEachLayer)
     EXPECT_EQ(g.plays[3].volume, ((((255 * 255) >> 8) * 128 >> 8) * 128) >> 8);
     EXPECT_EQ(g.updates, std::vector<int>{100});
     zt_sound_free(s);
+}
+
+// Volumes from scripts may be any int: the scaling by the global volume never overflows, and a
+// global volume of 256 keeps every volume as it is.
+TEST_F(SoundPlay, ExtremeVolumesScaleWithoutOverflow)
+{
+    struct
+    {
+        int global, volume, scaled;
+    } cases[] = {
+        {256, INT_MAX, INT_MAX},
+        {256, INT_MIN, INT_MIN},
+        {255, INT_MAX, 2139095039},
+        {255, INT_MIN, -2139095040},
+        {128, INT_MAX, 1073741823},
+        {128, INT_MIN, -1073741824},
+        {0, INT_MAX, 0},
+    };
+    for (const auto& c : cases) {
+        ptr_tglobalsound.globalvolume = c.global;
+        zt_sound_update2d(0, c.volume, 256, 0);
+        ASSERT_FALSE(g.updates.empty());
+        EXPECT_EQ(g.updates.back(), c.scaled) << c.global << " " << c.volume;
+    }
 }
 
 TEST_F(SoundPlay, MusicStreamsTheDataAsTheFileHoldsThem)

@@ -12,6 +12,7 @@
 #include "engine/media/zt_videostream.hpp"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -320,6 +321,28 @@ TEST_F(VideoStream, WriterRefusesMethodsTheReaderRefuses)
         }
         zt_videostream_free(s);
         EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << c.method;
+    }
+}
+
+// A stream whose frames the heaps cannot hold (the pictures, the buffers they unpack through and
+// a frame's sound) is refused at its opening and leaves nothing behind; with room it opens.
+TEST_F(VideoStream, VidFramesTheHeapsCannotHoldAreRefused)
+{
+    std::vector<std::string> frames;
+    std::vector<std::vector<int>> sounds;
+    writevid("film.vid", 1, &frames, &sounds);
+    for (bool room : {false, true}) {
+        std::optional<zt_testfullheaps> full;
+        if (!room)
+            full.emplace(32768, 16384);
+        const int blocks = zt_lowmem_getnbusedblock();
+        zt_tvideostream* s = zt_videostream_new();
+        int opened = -1;
+        EXPECT_NO_THROW(opened = zt_videostream_open(s, "film.vid", 1)) << room;
+        EXPECT_EQ(opened, room ? 1 : 0);
+        zt_videostream_close(s);
+        zt_videostream_free(s);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << room;
     }
 }
 

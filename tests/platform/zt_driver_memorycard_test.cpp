@@ -188,6 +188,21 @@ TEST_F(MemoryCardTest, DamagedContainersFailCleanly)
     }
 }
 
+// A container whose unpacked size the heaps cannot hold is damaged for this machine: refused
+// before the allocation that would end in the fatal report.
+TEST_F(MemoryCardTest, UnpackedSizesTheHeapsCannotHoldAreRefused)
+{
+    const bytes data = profiles(3000);
+    zt_driver_memorycardsave("good3", data.data(), 3000, 3);
+    bytes container = g_platform.saves["good3"];
+    setword(container, 8, word(container, 16) * ZT_CRUNCH_MAXRATIO);
+    reseal(container);
+    g_platform.saves["large"] = container;
+    zt_testfullheaps full(32768, 16384);
+    blocks = zt_lowmem_getnbusedblock();
+    load("large", -2);
+}
+
 // The platform's answer is looked at before the bytes: an error is an error and "nothing
 // saved" is nothing, whatever was handed back, which is freed all the same.
 TEST_F(MemoryCardTest, ThePlatformsAnswerComesFirst)

@@ -12,6 +12,7 @@
 #include "tests/support/zt_drivertest.hpp"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 using LowdriverTest = ZtDriverTest;
@@ -52,6 +53,62 @@ TEST_F(LowdriverTest, FrameTimerEdges)
     zt_lowdriver::updatetimer();
     EXPECT_EQ(zt_driver_gettimer(), 2000);
     zt_driver_resettimer();
+}
+
+// Measured frames from a scripted clock: the timer is switched to measured time at the first
+// time, then each further time is one flip. The flip after a corrected one measures from the
+// clock, so a correction never carries into the frames after it.
+TEST_F(LowdriverTest, MeasuredFramesFollowTheClockAfterACorrection)
+{
+    constexpr int64_t kWrap = int64_t{1} << 32;
+    struct
+    {
+        const char* name;
+        int64_t start;
+        std::vector<int64_t> flips;
+        std::vector<int> durations;
+    } cases[] = {
+        {"a stall", 1000, {1016, 11016, 11032, 11048}, {16, 2000, 16, 16}},
+        {"the clock steps back", 5000, {5020, 4020, 4060, 4110, 4170}, {20, 20, 40, 50, 60}},
+        {"a short frame sleeps to 7 ms", 100, {103, 117}, {7, 10}},
+        {"the clock passes 2^31 ms",
+         (int64_t{1} << 31) - 10,
+         {(int64_t{1} << 31) + 10, (int64_t{1} << 31) + 30},
+         {20, 20}},
+        {"the clock wraps at 2^32 ms", kWrap - 10, {kWrap + 10, kWrap + 30}, {20, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zt_driver_resettimer();
+        host_os_settime(static_cast<uint64_t>(c.start) * HOST_OS_TICKSPERMILLISECOND);
+        zt_driver_settimer();
+        std::vector<int> durations;
+        for (int64_t t : c.flips) {
+            host_os_settime(static_cast<uint64_t>(t) * HOST_OS_TICKSPERMILLISECOND);
+            zt_lowdriver::updatetimer();
+            durations.push_back(zt_driver_gettimer());
+            EXPECT_EQ(zt_driver_getftimer(), static_cast<float>(zt_driver_gettimer()));
+        }
+        EXPECT_EQ(durations, c.durations);
+    }
+    zt_driver_resettimer();
+    // The clock back at 0, so that the audio stand-in does not mix the weeks it passed.
+    host_os_settime(0);
+}
+
+// The fixed step advances the frame clock past 2^31 ms and round 2^32 ms as the console's 32-bit
+// counter does, 30 ms a frame.
+TEST_F(LowdriverTest, FixedStepClockWrapsAsA32BitCounter)
+{
+    auto& d = ptr_tlowdriverglobal;
+    for (uint32_t start : {0x7FFFFFF8u, 0xFFFFFFF0u}) {
+        SCOPED_TRACE(start);
+        d.currenttime = start;
+        zt_lowdriver::updatetimer();
+        EXPECT_EQ(d.previoustime, start);
+        EXPECT_EQ(d.currenttime, start + 30u);
+        EXPECT_EQ(zt_driver_gettimer(), 30);
+    }
 }
 
 TEST_F(LowdriverTest, PointerSmoothsSmallMovesOnly)

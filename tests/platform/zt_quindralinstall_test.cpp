@@ -6,6 +6,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/zt_driver.hpp"
@@ -234,6 +235,8 @@ TEST_F(QuindralCommandTest, PicturesAreShownUntilAButtonIsPressed)
     zt_tbitmap* red = redpicture(24);
     zt_bitmap_saveall(red, "sub/red.tga");
     zt_bitmap_free(red);
+    // The retraces move the pointer and press A: input comes to this wait.
+    host_os_setinputcomes(true);
     uint32_t start = host_vi_getretracecount();
     zt_testonretrace() = [=](uint32_t count) {
         if (count == start + 5)

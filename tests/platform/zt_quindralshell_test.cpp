@@ -302,8 +302,9 @@ TEST_F(QuindralShellTest, ScriptsAreChosenLoadedAndRun)
         zt_quindral_runvek(c.label, &d, &f, nullptr);
         EXPECT_EQ(d, c.d) << c.file;
         EXPECT_EQ(g_shown.back(), c.line != nullptr ? "console" : "Load Vek") << c.file;
-        if (c.line != nullptr)
+        if (c.line != nullptr) {
             EXPECT_TRUE(output().printed(c.line)) << c.file;
+        }
     }
 
     // A plug-in loaded from its source runs its "install"; a faulty source shows the console.

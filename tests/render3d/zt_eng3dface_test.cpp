@@ -76,8 +76,9 @@ TEST_F(FreeFace, NearAndFarDepthsOfScreenFaces)
             vertex(256, 0, c.zfar);
             vertex(0, 256, c.zfar);
             flat2d(3); // translucent faces are sorted by depth
-            if (c.faces != 0)
+            if (c.faces != 0) {
                 EXPECT_EQ(ptr_teng3d.highbucket, c.bucket >> ptr_teng3d.bucketshift);
+            }
         });
         EXPECT_EQ(zt_recordedfaces().size(), c.faces);
     }

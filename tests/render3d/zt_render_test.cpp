@@ -1,3 +1,4 @@
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_memarray.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -37,6 +38,23 @@ TEST_F(Immediate, ScreenQuadCoversTheRectangle)
     EXPECT_EQ(v[2].x, 64.0f);
     EXPECT_FLOAT_EQ(v[0].w, 0.1f);
     EXPECT_EQ(ptr_teng3d.lowbucket, 10);
+}
+
+// The front end's install and uninstall free the depth buffer a pipeline install left: repeated
+// with the pipeline installed before each of them, they leave no block behind.
+TEST_F(Immediate, RepeatedInstallAndUninstallLeaveNoDepthBuffer)
+{
+    screen(64, 48);
+    const int blocks = zt_lowmem_getnbusedblock();
+    for (auto* front : {zt_render_install, zt_render_uninstall, zt_render_install, zt_render_uninstall}) {
+        install();
+        ASSERT_NE(zt_render_zbuffer, nullptr);
+        front();
+        EXPECT_EQ(zt_render_zbuffer, nullptr);
+        EXPECT_EQ(ptr_trenderzbufscan, nullptr);
+        zt_eng3d_uninstall();
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    }
 }
 
 TEST_F(Immediate, DepthKeysAndFarPlane)

@@ -417,6 +417,27 @@ TEST_F(RenderSoft, BinaryAndAlphaFollowTexelAlpha)
     }
 }
 
+// Without a depth buffer a depth-tested face finds no visible run: the binary forms draw nothing
+// and never point into the missing buffer (which the undefined-behaviour checks catch).
+TEST_F(RenderSoft, BinaryFormsWithoutADepthBufferDrawNothing)
+{
+    for (uint32_t flags : {0u, ZT_ENG3D_HIGHQUALITY}) {
+        screen(8, 8, 0x1234);
+        install(flags);
+        zt_tmaterial3d* texture = material(checker(64, 32, 8, kOrange, kBlue));
+        ASSERT_NE(zt_render_gettexture(texture)->kind, ZT_RENDER_TEXTURE16) << flags;
+        uint32_t* depths = zt_render_zbuffer;
+        zt_render_zbuffer = nullptr;
+        face(texture, 255, 17, {mapped(0, 0, 0, 0), mapped(8, 0, 0, 0), mapped(8, 8, 0, 0), mapped(0, 8, 0, 0)});
+        face(texture, 255, 24,
+             {gourmapped(0, 0, 0, 0, 255, 255, 255), gourmapped(8, 0, 0, 0, 255, 255, 255),
+              gourmapped(8, 8, 0, 0, 255, 255, 255), gourmapped(0, 8, 0, 0, 255, 255, 255)});
+        zt_render_zbuffer = depths;
+        EXPECT_EQ(painted(*this, 8, 8, 0x1234), 0) << flags;
+        zt_eng3d_uninstall();
+    }
+}
+
 TEST_F(RenderSoft, CoordinatesWrap)
 {
     screen(8, 8);

@@ -338,13 +338,15 @@ TEST_F(VekToolsBind, StandardHeaderRecordsHaveTheEngineLayout)
     for (const recordlayout& record : kRecords) {
         const int type = zt_vek_compilegettype(record.type);
         EXPECT_GE(type, 0) << record.type;
-        if (type >= 0)
+        if (type >= 0) {
             EXPECT_EQ(zt_vek_compiletyperecord(type)->size, static_cast<int>(record.size)) << record.type;
+        }
         for (const auto& [name, offset] : record.fields) {
             const int index = zt_vek_compilefind(fields, name);
             EXPECT_GE(index, 0) << name;
-            if (index >= 0)
+            if (index >= 0) {
                 EXPECT_EQ(zt_stringarray_getuserid(fields, index), static_cast<uint32_t>(offset)) << name;
+            }
         }
     }
     zt_vek_precompile(zt_winbox_texteditornew());

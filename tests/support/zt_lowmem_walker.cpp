@@ -6,6 +6,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <algorithm>
@@ -208,6 +209,9 @@ void ZtLowmemTest::SetUp()
 {
     mSavedMode = zt_sys_getdebugmode();
     host_os_setexitthrows(true);
+    host_os_setinputcomes(false);
+    // A click that an earlier test made come at every input reading ends here.
+    ptr_tlowdriverglobal.inputcallback = nullptr;
     host_os_setsink(capture);
     start(1048576, 1);
 }

@@ -3,7 +3,8 @@
 // exactly the used blocks newest first, every header CRC matches, the totals and high-water
 // marks agree with the heaps, the fill value lies after each free block's clean mark up to the
 // heap's never written tail). ZtLowmemTest starts each test on a fresh allocator and turns
-// fatal reports into a catchable host_exit, keeping the report's message and block.
+// fatal reports into a catchable host_exit, keeping the report's message and block; a report
+// without that callback ends in host_noinput rather than waiting for a click.
 #pragma once
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_joystick.hpp"
@@ -41,6 +42,18 @@ zt_testoutput& zt_testcapture()
 {
     static zt_testoutput output;
     return output;
+}
+
+zt_testfullheaps::zt_testfullheaps(unsigned int room, unsigned int cap)
+{
+    host_mem_setlimit(cap);
+    mFiller = zt_lowmem_allocdebug(zt_lowmem_getlargest() - room, "zt_testenv.cpp", __LINE__);
+}
+
+zt_testfullheaps::~zt_testfullheaps()
+{
+    zt_lowmem_deallocdebug(mFiller, "zt_testenv.cpp", __LINE__);
+    host_mem_setlimit(0);
 }
 
 zt_testfolder::zt_testfolder()
@@ -81,9 +94,16 @@ void ZtEngineTest::SetUp()
 {
     host_os_setexitthrows(true);
     host_os_setinputenabled(false);
+    // Only the input a test scripts comes: a wait for any other (the click on a fatal report)
+    // throws host_noinput instead of hanging.
+    host_os_setinputcomes(false);
+    host_mem_setlimit(0);
     host_os_setsink(capture_sink);
     zt_testcapture().clear();
     host_os_settime(0);
+    // The joystick record has no install: a program starts with it zero, and a button a test
+    // left held would turn the next test's press into a held button.
+    ptr_tjoystick = zt_tjoystick{};
     zt_lowdriver_install();
     zt_lowmem_init(1048576);
     zt_sys_install();

@@ -1,5 +1,6 @@
 // Shared test environment: an installed engine foundation (allocator with a 1 MB heap, system
-// module, console ring), catchable program ends, captured console text and a scratch disc folder.
+// module, console ring), catchable program ends, waits for input that no script answers ended
+// by host_noinput, captured console text and a scratch disc folder.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -22,6 +23,21 @@ zt_testoutput& zt_testcapture();
 // button just pressed: a wait for a click (the full-screen console of a fatal report) ends at
 // its first reading.
 void zt_testclickatinput();
+
+// While it lives, the engine heaps are full but for room bytes of their largest free block and
+// the platform gives no heap above cap bytes: an allocation beyond that would end in the fatal
+// out-of-memory report.
+class zt_testfullheaps
+{
+public:
+    zt_testfullheaps(unsigned int room, unsigned int cap);
+    ~zt_testfullheaps();
+    zt_testfullheaps(const zt_testfullheaps&) = delete;
+    zt_testfullheaps& operator=(const zt_testfullheaps&) = delete;
+
+private:
+    void* mFiller;
+};
 
 // A fresh folder that serves as the disc for one test; removed with everything in it.
 class zt_testfolder

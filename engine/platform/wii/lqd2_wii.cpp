@@ -47,7 +47,7 @@ host_mem_heap* mem1heap()
     return ptr_tlowdriverglobal.mem1heap;
 }
 
-int32_t nowms() { return static_cast<int32_t>(host_os_getmilliseconds()); }
+uint32_t nowms() { return host_os_getmilliseconds(); }
 
 // The heap the engine allocator made of the last custom heap it was given.
 zt_tlowmemheap* lastheap() { return zt_lowmem_getheap(zt_lowmem_getnbheap() - 1); }
@@ -141,12 +141,17 @@ void setupaudio()
         host_audio_axsetmode(0);
 }
 
-// The current frame in measured time, with its two corrections.
-int32_t measure(int32_t previous)
+// Reads the clock into the current time and gives the frame since the previous time, with its
+// two corrections. Only the frame is corrected: the current time stays the clock, so the frame
+// after a pause or a clock set back is measured as it is. The difference of the two wrapping
+// readings is signed: a clock set back gives a negative frame.
+int32_t measure()
 {
-    int32_t duration = nowms() - previous;
+    auto& d = ptr_tlowdriverglobal;
+    d.currenttime = nowms();
+    int32_t duration = static_cast<int32_t>(d.currenttime - d.previoustime);
     if (duration < 0)
-        duration = ptr_tlowdriverglobal.frameduration;
+        duration = d.frameduration;
     if (duration > kMaximumFrame)
         duration = kMaximumFrame;
     return duration;
@@ -257,9 +262,10 @@ void zt_lowdriver_screensetmode(int)
 }
 
 // A wait for input: one retrace, the timer and the remotes, so that a modal wait that polls
-// the input sees the event file advance.
+// the input sees the event file advance. Where no input can come the host ends the wait at once.
 int zt_lowdriver_readinput()
 {
+    host_os_waitinput();
     host_vi_waitforretrace();
     zt_lowdriver::updatetimer();
     zt_lowdriver::readjoystick();
@@ -332,12 +338,11 @@ void zt_lowdriver::updatetimer()
         d.currenttime += ZT_LOWDRIVER_FIXEDSTEP;
     } else {
         d.previoustime = d.currenttime;
-        int32_t duration = measure(d.previoustime);
+        int32_t duration = measure();
         while (duration < kMinimumFrame) {
             zt_driver_sleep(1);
-            duration = measure(d.previoustime);
+            duration = measure();
         }
-        d.currenttime = d.previoustime + duration;
         d.frameduration = duration;
     }
     d.fframeduration = static_cast<float>(d.frameduration);

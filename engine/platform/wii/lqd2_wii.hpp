@@ -105,10 +105,10 @@ struct zt_tlowdriverglobal
 {
     zt_texternplugin* externplugin;
     char executablename[512];
-    // Frame timer (ms).
+    // Frame timer (ms). The clock readings wrap at 2^32 ms, as the console's counter does.
     int32_t timermode;
-    int32_t currenttime;
-    int32_t previoustime;
+    uint32_t currenttime;
+    uint32_t previoustime;
     int32_t frameduration;
     float fframeduration;
     int32_t keyboardinstalled;

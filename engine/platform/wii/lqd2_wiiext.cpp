@@ -169,7 +169,7 @@ void zt_lowdriver_extrun(int id)
         if (d.worda.text)
             zt_lowdriver::memorycarddeletesave(static_cast<const char*>(d.worda.pointer));
         break;
-    case zt_driverext_datamanager: datamanager();
+    case zt_driverext_datamanager: datamanager(); break;
     case zt_driverext_strapscreens: zt_lowdriver::displaysplashscreen(); break;
     default: break;
     }

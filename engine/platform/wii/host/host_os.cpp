@@ -16,6 +16,7 @@ namespace {
 host_os_sink g_sink = nullptr;
 bool g_exitthrows = false;
 bool g_inputenabled = true;
+bool g_inputcomes = true;
 uint64_t g_time = 0;
 host_os_buttoncallback g_reset = nullptr;
 host_os_buttoncallback g_power = nullptr;
@@ -110,6 +111,14 @@ void host_os_readline(char* line, int max)
     if (!g_inputenabled || max < 1 || !std::fgets(line, max, stdin))
         return;
     line[std::strcspn(line, "\r\n")] = 0;
+}
+
+void host_os_setinputcomes(bool comes) { g_inputcomes = comes; }
+
+void host_os_waitinput()
+{
+    if (!g_inputcomes)
+        throw host_noinput{};
 }
 
 void host_os_setexitthrows(bool throws) { g_exitthrows = throws; }

@@ -13,6 +13,13 @@ struct host_exit
     int code;
 };
 
+// Thrown by a wait for input while no input can come (tests, fuzz targets, a program whose
+// scripted input is over): such a wait, the click that a fatal report waits for above all,
+// would otherwise never end.
+struct host_noinput
+{
+};
+
 // Exit statuses of the calls that never return, one per way the console leaves a game.
 constexpr int HOST_EXIT_STOP = 0;          // the program stopped the platform
 constexpr int HOST_EXIT_EXCEPTION = 3;     // the processor exception raised by the driver
@@ -35,6 +42,11 @@ void host_os_messagebox(const char* text);
 // standard input is closed or when input was switched off.
 void host_os_readline(char* line, int max);
 void host_os_setinputenabled(bool enabled);
+
+// Whether input can still come (the default) or not. A wait for input announces itself through
+// host_os_waitinput, which throws host_noinput while none can come.
+void host_os_setinputcomes(bool comes);
+void host_os_waitinput();
 
 // Ends the program with the code; throws host_exit instead while exits are catchable.
 [[noreturn]] void host_os_exit(int code);
