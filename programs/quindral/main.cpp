@@ -372,13 +372,22 @@ void progress(uint32_t count)
         std::fprintf(stderr, "quindral: retrace %u, %u frames written\n", count, g_dump.written);
 }
 
+constexpr const char* kFatal = "the engine stopped on a fatal report (its lines are above)";
+constexpr const char* kNoInput = "the engine waits for input, and none can come: the run stops";
+
 // A run that ends while a fatal report is up ended on that report, whatever ended it.
-[[noreturn]] void stoprun(int status, const std::string& message = "")
+int endstatus(int status, const std::string& message)
 {
-    if (zt_sys_getfatalreport())
-        stop(HOST_EXIT_PANIC, "the engine stopped on a fatal report (its lines are above)");
-    stop(status, message);
+    if (zt_sys_getfatalreport()) {
+        fail(kFatal);
+        return HOST_EXIT_PANIC;
+    }
+    if (!message.empty())
+        fail(message);
+    return status;
 }
+
+[[noreturn]] void stoprun(int status, const std::string& message = "") { throw runend{endstatus(status, message)}; }
 
 // A script that does not compile or load (the boot script, or the file argument's) fails the
 // run before anything else is shown.
@@ -421,7 +430,7 @@ void retrace(uint32_t count)
     // Otherwise the screen would stay as it is until the process is killed, as the console's
     // would until it is switched off: the run stops with the status of a screen that halts.
     if (inputover(count) && count - g_lastframe > kHungRetraces)
-        stoprun(HOST_EXIT_HALT, "the engine waits for input, and none can come: the run stops");
+        stoprun(HOST_EXIT_HALT, kNoInput);
     progress(count);
     host_events_apply(count);
     if (g_options.window)
@@ -597,7 +606,7 @@ const char* exitreason(int code)
 {
     switch (code) {
     case HOST_EXIT_EXCEPTION: return "the engine raised a processor exception";
-    case HOST_EXIT_PANIC: return "the engine stopped on a fatal report (its lines are above)";
+    case HOST_EXIT_PANIC: return kFatal;
     case HOST_EXIT_RESTART: return "the console restarts (the reset button or the HOME menu's restart)";
     case HOST_EXIT_SHUTDOWN: return "the console is switched off (the power button)";
     case HOST_EXIT_RETURNTOMENU: return "the console returns to the system menu (the HOME menu)";
@@ -648,6 +657,9 @@ int main(int argc, char** argv)
     g_progress = !g_options.window && isatty(STDERR_FILENO);
     g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;
     host_os_setexitthrows(true);
+    // Without an event file or a window no input can come: a wait for some (a dialog, a fatal
+    // report's click) ends the run at once, where it would wait for ever.
+    host_os_setinputcomes(scripted());
     startwatchdog();
     int status = 0;
     try {
@@ -656,6 +668,8 @@ int main(int argc, char** argv)
         status = end.status;
     } catch (const host_exit& exit) {
         status = consoleexit(exit.code);
+    } catch (const host_noinput&) {
+        status = endstatus(HOST_EXIT_HALT, kNoInput);
     }
     return finish(status);
 }
