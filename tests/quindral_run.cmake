@@ -1,10 +1,8 @@
 # Runs quindral on the sample twice and checks that both runs show the same frames and make the
 # same sound mix, that the boot script's record came back from the internal memory and its
 # frames are the ones checked in (samples/frames.sha256, whatever the build's optimisation or
-# sanitizers), with pixels that show what each part of the run is; then checks that a missing disc folder, event file or boot script, or a sound mix
-# that cannot be written, stops it with a message and status 2, a boot script that refuses
-# the start with a message and status 1, and a wait for a click that no input can answer with a
-# message and status 75.
+# sanitizers), with pixels that show what each part of the run is. The runs that must fail are
+# the cases of quindral_inputs.cmake.
 foreach(run a b)
   file(REMOVE_RECURSE ${WORK}/${run} ${WORK}/nand-${run})
   file(MAKE_DIRECTORY ${WORK}/${run})
@@ -67,31 +65,3 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/mix.wav ${WO
 if(differ)
   message(FATAL_ERROR "the sound mix differs between two runs")
 endif()
-file(MAKE_DIRECTORY ${WORK}/empty)
-foreach(case "--disc;${WORK}/missing" "--disc;${SAMPLES}/disc;--events;${WORK}/missing.txt" "--disc;${WORK}/empty"
-             "--disc;${SAMPLES}/disc;--wav;${WORK}/missing/mix.wav")
-  execute_process(COMMAND ${QUINDRAL} ${case} RESULT_VARIABLE status ERROR_VARIABLE text OUTPUT_QUIET)
-  if(NOT status EQUAL 2 OR NOT text MATCHES "quindral: ")
-    message(FATAL_ERROR "${case}: status ${status}, message '${text}'")
-  endif()
-endforeach()
-file(WRITE ${WORK}/refusing/init.vek "class refusing\nlabel main\n  return 0\n")
-execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/refusing --nand ${WORK}/refusing-nand RESULT_VARIABLE status
-                ERROR_VARIABLE text OUTPUT_QUIET)
-if(NOT status EQUAL 1 OR NOT text MATCHES "refused the start")
-  message(FATAL_ERROR "refusing boot script: status ${status}, message '${text}'")
-endif()
-# A run with no event file and no window that waits for a click (on the fatal report of a script
-# that runs out of memory, or on a request) cannot be answered: it stops with status 75 and says
-# why, and the report stays in its output.
-file(WRITE ${WORK}/nomemory/init.vek "class nomemory\ndim p,void\nlabel main\n  p = zt_mem_alloc(2000000000)\n  return 1\n")
-file(WRITE ${WORK}/request/init.vek "class request\nconststring t,\"Waiting\"\nlabel main\n  zt_winbox_printconsol(t)\n  zt_winbox_request(t, -1, -1)\n  return 1\n")
-foreach(case "nomemory;Not enough memory" "request;Waiting")
-  list(GET case 0 disc)
-  list(GET case 1 shown)
-  execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/${disc} --nand ${WORK}/${disc}-nand TIMEOUT 120
-                  RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE text)
-  if(NOT status EQUAL 75 OR NOT text MATCHES "none can come" OR NOT console MATCHES "${shown}")
-    message(FATAL_ERROR "${disc}: status ${status}, message '${text}', output '${console}'")
-  endif()
-endforeach()

@@ -1116,6 +1116,7 @@ void zt_lowmem_checkalldebug(const char* file, int line)
 
 void zt_lowmem_error(const char* message, zt_tlowmemblock* block)
 {
+    zt_sys_setfatalreport();
     if (ptr_tlowmem.errorcallback) {
         ptr_tlowmem.errorcallback(message, block);
         zt_driver_fatalexit();

@@ -69,6 +69,8 @@ const uint32_t zt_sys_crctable[256] = {
 // clang-format on
 
 namespace {
+// Set by a fatal report (zt_sys_setfatalreport).
+bool g_fatalreport = false;
 
 constexpr uint32_t ZT_SYS_FLAGLOG = 2;
 // The assertion report is red, the colour of the engine's errors, so that a text console can
@@ -210,6 +212,7 @@ void sys_poke(void* base, int offset, T value)
 
 void zt_sys_install()
 {
+    g_fatalreport = false;
     ptr_tsys.flags = 0;
     ptr_tsys.debugmode = 1;
     ptr_tsys.forcedtimer = 0;
@@ -302,10 +305,14 @@ void zt_sys_assert(const char* message, const char* file, int line)
     zt_driver_messagebox((std::string("Assertion error: Message: ") + message + "\n" + where).c_str());
     if (zt_driver_isconsolemode())
         return;
+    zt_sys_setfatalreport();
     zt_winbox_printdirectconsol("Click to continue or exit program...", kReportColour);
     zt_winbox_directconsol();
     zt_driver_exception();
 }
+
+void zt_sys_setfatalreport() { g_fatalreport = true; }
+int zt_sys_getfatalreport() { return g_fatalreport ? 1 : 0; }
 
 zt_field* zt_sys::getfield()
 {

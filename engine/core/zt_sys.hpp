@@ -42,6 +42,11 @@ void zt_sys_launchprogressbar(char* text);
 // Prints the report on the console; with the debug mode on it also shows a message box and,
 // outside console mode, ends the program.
 void zt_sys_assert(const char* message, const char* file, int line);
+// A fatal report (an allocator error, an assertion that ends the program) is marked before it
+// waits for its click, so that a host can tell a program that ended on one from a program that
+// stopped; the install clears the mark.
+void zt_sys_setfatalreport();
+int zt_sys_getfatalreport();
 
 // Converts an n-byte item between the engine's file byte order (little-endian) and the
 // processor's: nothing to do on a little-endian processor.

@@ -134,7 +134,10 @@ void leakreport()
         zt_str_appenddec(line, size);
         zt_driver_printconsol(line);
         zt_driver_printconsol("Binary dump:");
-        dumpbytes(static_cast<const unsigned char*>(zt_lowmem_getblock(i)), size < kDumpBytes ? size : kDumpBytes);
+        // The size counts the block's header, which lies before its data: the data are fewer.
+        const auto* data = static_cast<const unsigned char*>(zt_lowmem_getblock(i));
+        const int bytes = static_cast<int>(zt_lowmem_getsize(data));
+        dumpbytes(data, bytes < kDumpBytes ? bytes : kDumpBytes);
     }
     char box[ZT_STR_SIZE] = "Memory block still allocated found: ";
     zt_str_appenddec(box, zt_lowmem_getnbusedblock());

@@ -44,6 +44,9 @@ constexpr const char kName[] = "Quindral Zt v1.9 (v1.9.01.2009.10.17)";
 constexpr const char kArchive[] = "quindralzt.dsk";
 constexpr const char kFilebuffer[] = "quindral_filebuffer.dsk";
 constexpr const char kSplash[] = "splashscreen.pkd";
+// The script on the disc that did not load at the last install (the boot script) or command,
+// empty while none.
+char g_loadfailure[ZT_STR_SIZE] = "";
 // Printed on the splash under the engine's name.
 constexpr const char kWebAddress[] = "www.quindral-zt.example";
 
@@ -206,6 +209,17 @@ zt_tvek* loadfirst(std::initializer_list<const char*> names)
     return nullptr;
 }
 
+// The boot script, or null; the first one on the disc is noted when none loads.
+zt_tvek* loadboot()
+{
+    const std::initializer_list<const char*> names = {"init.vez", "init.vex", "init.vek"};
+    zt_tvek* boot = loadfirst(names);
+    for (const char* name : names)
+        if (boot == nullptr && g_loadfailure[0] == 0 && zt_file_getsize(name) > 0)
+            zt_str_copy(g_loadfailure, name);
+    return boot;
+}
+
 // Runs the label at address with *d, *a and *f as inputs (0 for null pointers) and stores the
 // script's results through the pointers that are not null.
 void runwith(zt_tvek* program, int address, int* d, float* f, void** a)
@@ -293,6 +307,7 @@ int runscript(const char* name, const char* extension)
     // A script that does not compile or load answers -1, not 1: the command was taken but
     // failed, and compil's exit status tells it.
     if (program == nullptr) {
+        zt_str_copy(g_loadfailure, name);
         showconsol("Errors found!");
         return -1;
     }
@@ -410,6 +425,7 @@ void* zt_gquindral_loadvek() { return zt_quindral_loadvek(); }
 } // namespace
 
 int zt_quindral_getversion() { return kVersion; }
+const char* zt_quindral_getloadfailure() { return g_loadfailure[0] != 0 ? g_loadfailure : nullptr; }
 char* zt_quindral_getname() { return ptr_tquindral.name[0] != 0 ? ptr_tquindral.name : const_cast<char*>(kName); }
 char* zt_quindral_getstartupdirectory() { return ptr_tquindral.startupdirectory; }
 
@@ -420,6 +436,7 @@ int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
 // editor, world builder, ground generator) join the sequence with those modules.
 int zt_quindral_install(int word)
 {
+    g_loadfailure[0] = 0;
     zt_str_copy(ptr_tquindral.name, kName);
     zt_file_getcurrentdirectory(ptr_tquindral.startupdirectory);
     // The system module's install clears the system field; the field a host set before an
@@ -453,7 +470,7 @@ int zt_quindral_install(int word)
     if (zt_driver_isconsolemode() == 0) {
         // The boot script's "startup" result replaces the mode word: it can suppress the splash.
         if (!embedded(word))
-            boot = loadfirst({"init.vez", "init.vex", "init.vek"});
+            boot = loadboot();
         if (boot != nullptr) {
             runlabel(boot, "startup");
             word = zt_vek_getvariabledresult();
@@ -738,6 +755,7 @@ void zt_quindral_unpackfile()
 // the shell does not know does.
 int zt_quindral_command(const char* line)
 {
+    g_loadfailure[0] = 0;
     if (line == nullptr || line[0] == 0)
         return 0;
     char name[ZT_STR_SIZE];

@@ -27,6 +27,10 @@ extern const int zt_quindral_filebuffersize;
 // script refused the start.
 int zt_quindral_install(int mode);
 void zt_quindral_uninstall();
+// The script on the disc that did not compile or load at the last install (the boot script,
+// after which the install goes on as without one) or the last command (before its "Errors
+// found!" shows), or null: a host can tell the user.
+const char* zt_quindral_getloadfailure();
 // The engine version, stored by every chunk writer in its "VERS" child.
 int zt_quindral_getversion();
 // The engine's name and version text, shown in banners and written by the help generator.

@@ -2,6 +2,12 @@
 // (standalone by default), hands it the command line, then shows frames with the pointer until
 // the scripted input ends, and stops. Frames can be written as PNG images and shown in a window,
 // whose mouse and keyboard then drive remote 0 beside the event file.
+//
+// Every end of a run comes back to main: the console's ways out throw host_exit (exits are made
+// catchable), the ends the shell decides throw runend from its observers, and main then writes
+// the last frame kept and completes the sound mix, whatever the end. Only a signal or the
+// watchdog end the process at once, leaving no half-written file.
+#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
@@ -9,6 +15,7 @@
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_png.hpp"
+#include "engine/platform/wii/host/host_tempfile.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/host/host_window.hpp"
 #include "engine/platform/zt_driver.hpp"
@@ -18,18 +25,24 @@
 
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 constexpr int kHeap = 1048576;
 constexpr int kUsage = 2;
-constexpr int kRefused = 1;
+// A refused start, a script that does not compile, a file that cannot be written.
+constexpr int kFailed = 1;
 
 struct options
 {
@@ -41,12 +54,22 @@ struct options
     std::string command;
     long frames = 0;
     long dumpevery = 0; // 0: not given, every frame
+    bool discgiven = false;
     bool embedded = false;
     bool console = false;
     bool window = false;
 };
 
+// An end of the run that the shell decides (a limit, the input's end, a failure), thrown from
+// its observers through the engine to main as the console's ways out are.
+struct runend
+{
+    int status;
+};
+
 options g_options;
+// Set when the file argument goes to the engine's command handler.
+bool g_command = false;
 // Set when the engine's main loop starts: from then on the loop itself ends the run.
 bool g_mainloop = false;
 // The retrace of the last shown frame.
@@ -56,6 +79,8 @@ uint32_t g_lastframe = 0;
 // seconds of console time. Waits that pace frames (a video, the main loop's polls) show a
 // frame well within it.
 constexpr uint32_t kHungRetraces = 500;
+// Wall time without a shown frame after which a headless run is taken to loop for ever.
+constexpr std::chrono::seconds kNoFrameWall{10};
 // Wall time between two progress lines of a long run.
 constexpr std::chrono::seconds kProgressEvery{5};
 
@@ -73,10 +98,45 @@ dumpstate g_dump;
 bool g_progress = false;
 std::chrono::steady_clock::time_point g_nextprogress;
 
+// The watchdog of a headless run. A script that loops without showing a frame never comes back
+// to the shell's observers, and the engine is single-threaded and not thread-safe: a thread of
+// the shell's own watches the wall time of the last frame and touches nothing of the engine. It
+// shares with the main thread only that time and the frame dump, under the lock that the frame
+// observer and the run's finish hold, so it never meets a frame half-written. When it fires it
+// writes the last frame kept, removes the temporaries still being written (the sound mix: such
+// a run leaves none), says why and ends the process with _exit: exit would run the static
+// destructors under the engine, which goes on running in the main thread. The console's lines
+// need no flush: each one is flushed as it is written.
+struct watchdog
+{
+    std::mutex lock;
+    std::condition_variable wake;
+    std::chrono::steady_clock::time_point lastframe;
+    bool finished = false;
+    std::thread thread;
+};
+watchdog g_watch;
+
+bool fail(const std::string& message)
+{
+    std::fprintf(stderr, "quindral: %s\n", message.c_str());
+    return false;
+}
+
+[[noreturn]] void stop(int status, const std::string& message = "")
+{
+    if (!message.empty())
+        fail(message);
+    throw runend{status};
+}
+
+// The system's reason for a failure, when it gave one.
+std::string reason(int error) { return error != 0 ? std::string(" (") + std::strerror(error) + ")" : ""; }
+
 void usage(FILE* out)
 {
     std::fputs("usage: quindral [options] [file]\n"
-               "Runs the engine on a disc folder, headless, until the event file ends.\n"
+               "Runs the engine on a disc folder, headless until the event file ends, or in a window.\n"
                "  --disc DIR     the disc folder (default: the current directory)\n"
                "  --nand DIR     the internal-memory folder (default: nand/ inside the disc folder)\n"
                "  --events FILE  the event file that scripts the input of the run\n"
@@ -92,15 +152,36 @@ void usage(FILE* out)
                "                 file is given\n"
                "  --embedded     start the engine in embedded mode (no boot files)\n"
                "  --console      run as a text-console program (no splash, no banner)\n"
+               "  --version      show the engine's name and version\n"
                "  --help         show this text\n"
-               "file: a file on the disc for the engine's command handler\n",
+               "file: a file inside the disc folder for the engine's command handler (a script, a\n"
+               "picture)\n"
+               "\n"
+               "Event file: one line per input, \"<frame> <device> <event> <values>\" (frame: the\n"
+               "retrace it acts at; '#' starts a comment); the run ends after the last line's frame\n"
+               "or at \"<frame> end\". A file without lines gives no input, as no file does.\n"
+               "  remote0..remote3  press|release a|b|1|2|plus|minus|home|c|z|left|right|up|down,\n"
+               "                    pointer X Y, accel X Y Z, naccel X Y Z, stick X Y,\n"
+               "                    nunchuk attach|detach, connect, disconnect, error CODE\n"
+               "  board             connect, disconnect, weight W0 W1 W2 W3, battery LEVEL\n"
+               "  keyboard          key CODE, down SCAN, up SCAN\n"
+               "  mouse             move X Y, press|release left|right|middle, wheel N\n"
+               "  disc              status CODE (0 ready, 4 no disc, 6 wrong disc, 11 retry, -1 fatal)\n"
+               "  home              select N (1 system menu, 2 or 3 restart, other: back)\n"
+               "  console           reset, power\n"
+               "\n"
+               "Exit status:\n"
+               "  0    the run ended: its event file or --frames, the window closed, the engine's stop\n"
+               "  1    the boot script refused the start or does not compile; a frame or the sound\n"
+               "       mix cannot be written\n"
+               "  2    a bad option or argument\n"
+               "  3    the engine raised a processor exception\n"
+               "  70   the engine stopped on a fatal report (not enough memory, an assertion)\n"
+               "  71   restart, 72 power off, 73 system menu, 74 data management\n"
+               "  75   the engine waits for input that cannot come, shows no frame for ten seconds\n"
+               "       of wall time (headless), or shows a fatal error screen\n"
+               "  130  SIGINT, 143 SIGTERM: the run ends at once, without a half-written file\n",
                out);
-}
-
-bool fail(const std::string& message)
-{
-    std::fprintf(stderr, "quindral: %s\n", message.c_str());
-    return false;
 }
 
 bool value(int argc, char** argv, int& i, std::string* out)
@@ -125,6 +206,7 @@ bool count(int argc, char** argv, int& i, long* out)
     return true;
 }
 
+// The options that answer at once (--help, --version) end the program here.
 bool parse(int argc, char** argv)
 {
     for (int i = 1; i < argc; i++) {
@@ -133,8 +215,12 @@ bool parse(int argc, char** argv)
         if (a == "--help") {
             usage(stdout);
             std::exit(0);
+        } else if (a == "--version") {
+            std::printf("%s\n", zt_quindral_getname());
+            std::exit(0);
         } else if (a == "--disc") {
             ok = value(argc, argv, i, &g_options.disc);
+            g_options.discgiven = true;
         } else if (a == "--nand") {
             ok = value(argc, argv, i, &g_options.nand);
         } else if (a == "--events") {
@@ -155,6 +241,8 @@ bool parse(int argc, char** argv)
             g_options.window = true;
         } else if (!a.empty() && a[0] == '-') {
             ok = fail("unknown option " + a);
+        } else if (!g_options.command.empty()) {
+            ok = fail("only one file can be given, not both '" + g_options.command + "' and '" + a + "'");
         } else {
             g_options.command = a;
         }
@@ -172,6 +260,27 @@ bool hasbootscript(const std::string& disc)
         if (std::filesystem::is_regular_file(disc + "/" + name))
             return true;
     return false;
+}
+
+// A disc without a boot script: most often quindral was started outside the disc folder.
+bool nobootscript()
+{
+    fail("no boot script (init.vez, init.vex or init.vek) in the disc folder '" + g_options.disc + "'");
+    if (!g_options.discgiven)
+        fail("name the disc folder with --disc, for example: quindral --disc samples/disc");
+    return fail("'quindral --help' lists the options");
+}
+
+// The file argument names a file inside the disc folder, as the engine's file layer reads it.
+bool checkfile()
+{
+    const std::filesystem::path name(g_options.command);
+    bool inside = !name.is_absolute();
+    for (const auto& part : name)
+        inside = inside && part != "..";
+    if (!inside || !std::filesystem::is_regular_file(g_options.disc + "/" + g_options.command))
+        return fail("the file '" + g_options.command + "' is not in the disc folder '" + g_options.disc + "'");
+    return true;
 }
 
 // The names the frame dump gives its files: "frame-", five digits or more, ".png".
@@ -201,18 +310,31 @@ bool removeoldframes(const std::string& folder)
     return !error;
 }
 
+// An event file without any event gives no input, as no event file does: the run is not cut
+// short before the boot script has run.
+bool loadevents()
+{
+    std::string message;
+    if (!host_events_load(g_options.events.c_str(), &message))
+        return fail(message);
+    if (host_events_count() == 0)
+        g_options.events.clear();
+    return true;
+}
+
 bool check()
 {
     std::error_code error;
     if (!std::filesystem::is_directory(g_options.disc, error))
         return fail("the disc folder '" + g_options.disc + "' does not exist");
     if (!g_options.embedded && !hasbootscript(g_options.disc))
-        return fail("no boot script (init.vez, init.vex or init.vek) in the disc folder '" + g_options.disc + "'");
+        return nobootscript();
+    if (!g_options.command.empty() && !checkfile())
+        return false;
     if (g_options.nand.empty())
         g_options.nand = g_options.disc + "/nand";
-    std::string message;
-    if (!g_options.events.empty() && !host_events_load(g_options.events.c_str(), &message))
-        return fail(message);
+    if (!g_options.events.empty() && !loadevents())
+        return false;
     if (!g_options.dump.empty()) {
         std::filesystem::create_directories(g_options.dump, error);
         if (error)
@@ -220,6 +342,7 @@ bool check()
         if (!removeoldframes(g_options.dump))
             return fail("cannot remove the earlier frames of the frame folder '" + g_options.dump + "'");
     }
+    std::string message;
     if (g_options.window && !host_window_open(&message))
         return fail(message);
     return true;
@@ -249,24 +372,65 @@ void progress(uint32_t count)
         std::fprintf(stderr, "quindral: retrace %u, %u frames written\n", count, g_dump.written);
 }
 
+constexpr const char* kFatal = "the engine stopped on a fatal report (its lines are above)";
+constexpr const char* kNoInput = "the engine waits for input, and none can come: the run stops";
+
+// A run that ends while a fatal report is up ended on that report, whatever ended it.
+int endstatus(int status, const std::string& message)
+{
+    if (zt_sys_getfatalreport()) {
+        fail(kFatal);
+        return HOST_EXIT_PANIC;
+    }
+    if (!message.empty())
+        fail(message);
+    return status;
+}
+
+[[noreturn]] void stoprun(int status, const std::string& message = "") { throw runend{endstatus(status, message)}; }
+
+// A script that does not compile or load (the boot script, or the file argument's) fails the
+// run before anything else is shown.
+void checkscripts()
+{
+    const char* name = zt_quindral_getloadfailure();
+    if (name == nullptr)
+        return;
+    const std::string extension = std::filesystem::path(name).extension().string();
+    const bool source = extension.size() == 4 && std::tolower(extension[1]) == 'v' &&
+                        std::tolower(extension[2]) == 'e' && std::tolower(extension[3]) == 'k';
+    stop(kFailed, std::string(g_command ? "script '" : "boot script '") + name +
+                      (source ? "' does not compile" : "' does not load"));
+}
+
+// Whether the sound mix failed, said once.
+bool wavfailed()
+{
+    static bool said = false;
+    const int error = host_audio_getwaverror();
+    if (error != 0 && !said) {
+        fail("cannot write the sound mix to '" + g_options.wav + "'" + reason(error));
+        said = true;
+    }
+    return error != 0;
+}
+
 // At each retrace the event file moves on, and its key table reaches the engine's.
 void retrace(uint32_t count)
 {
+    checkscripts();
+    if (wavfailed())
+        stop(kFailed);
     // A limit reached before the main loop (during the splash), or the input's end while the
     // boot script still runs (a dialog's loop waiting for a click that will not come), ends the
-    // run here, with the sound mix made up to now and its WAV file completed as a normal stop.
+    // run here.
     if ((g_options.frames > 0 && count > static_cast<uint32_t>(g_options.frames)) ||
-        (!g_mainloop && scripted() && inputover(count))) {
-        host_audio_axquit();
-        host_os_exit(HOST_EXIT_STOP);
-    }
+        (!g_mainloop && scripted() && inputover(count)))
+        stoprun(HOST_EXIT_STOP);
     // Otherwise the screen would stay as it is until the process is killed, as the console's
     // would until it is switched off: the run stops with the status of a screen that halts.
-    if (inputover(count) && count - g_lastframe > kHungRetraces) {
-        std::fputs("quindral: the engine waits for input, and none can come: the run stops\n", stderr);
-        host_audio_axquit();
-        host_os_exit(HOST_EXIT_HALT);
-    }
+    if (inputover(count) && count - g_lastframe > kHungRetraces)
+        stoprun(HOST_EXIT_HALT, kNoInput);
     progress(count);
     host_events_apply(count);
     if (g_options.window)
@@ -275,16 +439,19 @@ void retrace(uint32_t count)
         ptr_tkeyboard.table[scan] = static_cast<int8_t>(host_events_getkeystate(scan));
 }
 
-void writeframe(uint32_t count, const uint16_t* frame)
+// False, with a message, when the frame cannot be written.
+bool writeframe(uint32_t count, const uint16_t* frame)
 {
     char name[32];
     std::snprintf(name, sizeof(name), "/frame-%05u.png", count);
     std::string path = g_options.dump + name;
+    errno = 0;
     if (!host_png_write(path.c_str(), frame, host_vi_getstride(), host_vi_getwidth(), host_vi_getheight()))
-        std::fprintf(stderr, "quindral: cannot write '%s'\n", path.c_str());
+        return fail("cannot write '" + path + "'" + reason(errno));
     g_dump.written++;
     g_dump.lastwritten = count;
     g_dump.pending = false;
+    return true;
 }
 
 // A frame that is not written now is kept until the next one: the last frame of the run is
@@ -298,29 +465,69 @@ void keep(uint32_t count)
     g_dump.pending = true;
 }
 
-void writelast()
+bool writelast()
 {
-    if (g_dump.pending)
-        writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data());
+    return !g_dump.pending ||
+           writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data());
 }
 
-// The first frame shown in each span of N retraces is written.
+// The first frame shown in each span of N retraces is written; the first that cannot be ends
+// the run.
 void dump(uint32_t count)
 {
     const uint32_t every = g_options.dumpevery > 0 ? static_cast<uint32_t>(g_options.dumpevery) : 1;
-    if (g_dump.written == 0 || count / every != g_dump.lastwritten / every)
-        writeframe(count, host_vi_getshownframe());
-    else
+    if (g_dump.written != 0 && count / every == g_dump.lastwritten / every)
         keep(count);
+    else if (!writeframe(count, host_vi_getshownframe()))
+        stop(kFailed);
 }
 
 void frame(uint32_t count)
 {
+    std::lock_guard<std::mutex> guard(g_watch.lock);
+    g_watch.lastframe = std::chrono::steady_clock::now();
     g_lastframe = count;
     if (!g_options.dump.empty())
         dump(count);
     if (g_options.window)
         host_window_show(host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(), host_vi_getheight());
+}
+
+void watch()
+{
+    std::unique_lock<std::mutex> guard(g_watch.lock);
+    while (!g_watch.finished) {
+        if (std::chrono::steady_clock::now() - g_watch.lastframe >= kNoFrameWall) {
+            writelast();
+            host_tempfile_removeall();
+            fail("the engine has shown no frame for ten seconds (a script that loops without showing one?): "
+                 "the run stops");
+            _exit(HOST_EXIT_HALT);
+        }
+        g_watch.wake.wait_for(guard, std::chrono::milliseconds(200));
+    }
+}
+
+// A headless run has its watchdog; in a window a person sees the run, and a text-console run
+// shows no frames at all.
+void startwatchdog()
+{
+    if (g_options.window || g_options.console)
+        return;
+    g_watch.lastframe = std::chrono::steady_clock::now();
+    g_watch.thread = std::thread(watch);
+}
+
+void stopwatchdog()
+{
+    if (!g_watch.thread.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(g_watch.lock);
+        g_watch.finished = true;
+    }
+    g_watch.wake.notify_all();
+    g_watch.thread.join();
 }
 
 // The driver has no keys: the event file's key lines serve the engine's key reads.
@@ -334,25 +541,37 @@ bool running()
         return false;
     return !inputover(count);
 }
-} // namespace
 
-int main(int argc, char** argv)
+// The boot script refuses the start when its main answers 0; an internal-memory folder that
+// cannot serve (the sample disc keeps a record there) is the likely reason.
+void refused()
 {
-    if (!parse(argc, argv)) {
-        usage(stderr);
-        return kUsage;
-    }
-    if (!check())
-        return kUsage;
-    if (!g_options.wav.empty() && !host_audio_setwavfile(g_options.wav.c_str())) {
-        fail("cannot write the sound mix to '" + g_options.wav + "'");
-        return kUsage;
-    }
-    // Every way out of the run (its end, a console event, a limit) passes through exit.
-    if (!g_options.dump.empty())
-        std::atexit(writelast);
-    g_progress = !g_options.window && isatty(STDERR_FILENO);
-    g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;
+    const std::filesystem::path nand(g_options.nand);
+    std::error_code error;
+    std::string cause = "its main answered 0";
+    std::filesystem::path existing = nand;
+    while (!existing.empty() && !std::filesystem::exists(existing, error))
+        existing = existing.parent_path();
+    if (existing.empty())
+        existing = ".";
+    if (existing == nand && !std::filesystem::is_directory(nand, error))
+        cause = "the internal-memory folder '" + g_options.nand + "' is not a folder";
+    else if (!std::filesystem::is_directory(existing, error) || access(existing.c_str(), W_OK) != 0)
+        cause =
+            "the internal-memory folder '" + g_options.nand + "' cannot be " + (existing == nand ? "written" : "made");
+    fail("the boot script refused the start: " + cause);
+}
+
+// The platform's stop ends the program; the run's status is the shell's.
+void stopplatform(zt_texternplugin* table)
+{
+    try {
+        zt_driver_stop(table, nullptr);
+    } catch (const host_exit&) {}
+}
+
+int run()
+{
     host_disc_setroot(g_options.disc.c_str());
     host_nand_setroot(g_options.nand.c_str());
     host_vi_setretraceobserver(retrace);
@@ -364,26 +583,93 @@ int main(int argc, char** argv)
     if (g_options.console)
         zt_plugin_callbackinsert("zt_driver_isconsolemodecb", consolemode);
     int mode = g_options.embedded ? zt_quindral_embeddedmode : 0;
-    bool started = zt_quindral::install(mode) != 0;
-    if (started) {
+    int status = HOST_EXIT_STOP;
+    if (zt_quindral::install(mode) != 0) {
+        checkscripts();
+        g_command = true;
         zt_quindral_command(g_options.command.c_str());
+        checkscripts();
         g_mainloop = true;
         while (running())
             zt_mouse_displaydynamic();
-        zt_quindral::uninstall();
     } else {
-        std::fputs("quindral: the boot script refused the start\n", stderr);
+        refused();
+        status = kFailed;
     }
+    // A refused start leaves the engine installed, to be taken down as after a run.
+    zt_quindral::uninstall();
+    stopplatform(table);
+    return status;
+}
+
+const char* exitreason(int code)
+{
+    switch (code) {
+    case HOST_EXIT_EXCEPTION: return "the engine raised a processor exception";
+    case HOST_EXIT_PANIC: return kFatal;
+    case HOST_EXIT_RESTART: return "the console restarts (the reset button or the HOME menu's restart)";
+    case HOST_EXIT_SHUTDOWN: return "the console is switched off (the power button)";
+    case HOST_EXIT_RETURNTOMENU: return "the console returns to the system menu (the HOME menu)";
+    case HOST_EXIT_DATAMANAGER: return "the console opens its data management screen";
+    case HOST_EXIT_HALT: return "the console shows a fatal error screen until it is switched off";
+    default: return nullptr;
+    }
+}
+
+// The console's ways out say why the run ended; an engine that stops after its fatal report
+// has failed.
+int consoleexit(int code)
+{
+    if (code == HOST_EXIT_STOP && zt_sys_getfatalreport())
+        code = HOST_EXIT_PANIC;
+    if (const char* text = exitreason(code))
+        fail(text);
+    return code;
+}
+
+// Every end of a run writes its last frame and completes its sound mix; a failure there fails
+// a run that had not failed yet.
+int finish(int status)
+{
+    stopwatchdog();
+    if (!g_options.dump.empty() && !writelast() && status == 0)
+        status = kFailed;
+    host_audio_axquit();
+    if (wavfailed() && status == 0)
+        status = kFailed;
     if (g_options.window)
         host_window_close();
-    if (started) {
-        zt_driver_stop(table, nullptr); // ends the program with status 0
-        return 0;
+    return status;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!parse(argc, argv)) {
+        fail("'quindral --help' lists the options");
+        return kUsage;
     }
-    // A refused start has a status of its own: the stop's exit is caught.
+    if (!check())
+        return kUsage;
+    host_os_endonsignals();
+    if (!g_options.wav.empty() && !host_audio_setwavfile(g_options.wav.c_str()) && wavfailed())
+        return kUsage;
+    g_progress = !g_options.window && isatty(STDERR_FILENO);
+    g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;
     host_os_setexitthrows(true);
+    // Without an event file or a window no input can come: a wait for some (a dialog, a fatal
+    // report's click) ends the run at once, where it would wait for ever.
+    host_os_setinputcomes(scripted());
+    startwatchdog();
+    int status = 0;
     try {
-        zt_driver_stop(table, nullptr);
-    } catch (const host_exit&) {}
-    return kRefused;
+        status = run();
+    } catch (const runend& end) {
+        status = end.status;
+    } catch (const host_exit& exit) {
+        status = consoleexit(exit.code);
+    } catch (const host_noinput&) {
+        status = endstatus(HOST_EXIT_HALT, kNoInput);
+    }
+    return finish(status);
 }

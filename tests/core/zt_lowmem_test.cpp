@@ -540,6 +540,7 @@ TEST_F(LowmemTest, IdCallbackWatchesAllocationAndGrowth)
 
 TEST_F(LowmemTest, FatalReportWithoutCallback)
 {
+    zt_sys_install();
     zt_testclickatinput();
     zt_lowmem_setcrccallback(nullptr);
     void* p = alloc(A, 99);
@@ -562,6 +563,7 @@ TEST_F(LowmemTest, FatalReportWithoutCallback)
     EXPECT_TRUE(out.printed("Total: 1048576"));
     EXPECT_TRUE(out.printed("Max used: "));
     EXPECT_TRUE(out.printed("Click to quit program..."));
+    EXPECT_EQ(zt_sys_getfatalreport(), 1);
 }
 
 // Where no input can come the report is shown whole, then ends at once instead of waiting for

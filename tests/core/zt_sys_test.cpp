@@ -329,6 +329,7 @@ TEST_F(SysAssert, DebugModeZeroOnlyPrints)
                                                "File: zt_array.cpp, line 42"};
     EXPECT_EQ(output().console, expected);
     EXPECT_TRUE(output().messagebox.empty());
+    EXPECT_EQ(zt_sys_getfatalreport(), 0);
 }
 
 // A test has no input but what it scripts: the assertion's wait for a click ends at once.
@@ -341,6 +342,7 @@ TEST_F(SysAssert, DebugModeWhereNoInputComesEndsAtOnce)
 
 TEST_F(SysAssert, DebugModeShowsMessageBoxAndEndsTheProgram)
 {
+    EXPECT_EQ(zt_sys_getfatalreport(), 0);
     zt_testclickatinput();
     try {
         (zt_sys::assert)("bad index", "zt_array.cpp", 42);
@@ -349,6 +351,10 @@ TEST_F(SysAssert, DebugModeShowsMessageBoxAndEndsTheProgram)
     ASSERT_EQ(output().messagebox.size(), 1u);
     EXPECT_EQ(output().messagebox[0], "Assertion error: Message: bad index\nFile: zt_array.cpp, line 42");
     EXPECT_TRUE(output().printed("Click to continue or exit program..."));
+    // The report marks the run as failed; the next install clears the mark.
+    EXPECT_EQ(zt_sys_getfatalreport(), 1);
+    zt_sys_install();
+    EXPECT_EQ(zt_sys_getfatalreport(), 0);
 }
 
 } // namespace

@@ -4,7 +4,9 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,5 +96,12 @@ TEST_F(HostPng, RefusesWhatItCannotWrite)
     EXPECT_FALSE(host_png_write(path("empty.png").c_str(), a.data(), kStride, 0, kHeight));
     EXPECT_FALSE(host_png_write(path("empty.png").c_str(), a.data(), kStride, kWidth, 0));
     EXPECT_FALSE(std::filesystem::exists(path("empty.png")));
+    // A frame whose name is taken by a folder is refused with the system's reason, and its
+    // temporary goes: the test folder holds nothing else.
+    std::filesystem::create_directory(path("taken.png"));
+    errno = 0;
+    EXPECT_FALSE(host_png_write(path("taken.png").c_str(), a.data(), kStride, kWidth, kHeight));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 } // namespace

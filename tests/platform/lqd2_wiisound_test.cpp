@@ -14,6 +14,7 @@
 #include "tools/dspadpcm/dspadpcm.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -293,7 +294,11 @@ TEST_F(WiiSound, MixIsDumpedAsAWavFile)
     zt_lowdriver_soundplay(record(dspsound(kFrames, 27), 32000), 255, 256, 0, 0);
     host_os_advance(kAudioFrame * 3);
     const std::vector<int16_t> made = host_audio_getbuffer();
+    // Until the mix is complete it is written beside its name, which it then takes.
+    EXPECT_FALSE(std::filesystem::exists(path));
     host_audio_setwavfile(nullptr);
+    EXPECT_EQ(host_audio_getwaverror(), 0);
+    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
@@ -302,6 +307,23 @@ TEST_F(WiiSound, MixIsDumpedAsAWavFile)
     EXPECT_EQ(bytes.substr(36, 4), "data");
     EXPECT_EQ(std::memcmp(bytes.data() + 44, made.data(), made.size() * 2), 0);
     EXPECT_EQ(static_cast<unsigned char>(bytes[24]) | static_cast<unsigned char>(bytes[25]) << 8, 32000 & 0xFFFF);
+}
+
+// A mix that cannot be written (a full device) gives the system's reason as soon as a write
+// reaches the device, and is abandoned there.
+TEST_F(WiiSound, MixThatCannotBeWrittenSaysWhy)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(host_audio_setwavfile("/dev/full"));
+    zt_lowdriver_soundplay(record(dspsound(kFrames, 27), 32000), 255, 256, 0, 0);
+    for (int frame = 0; frame < 20 && host_audio_getwaverror() == 0; frame++) {
+        host_os_advance(kAudioFrame);
+        host_audio_update();
+    }
+    EXPECT_EQ(host_audio_getwaverror(), ENOSPC);
+    EXPECT_FALSE(host_audio_setwavfile("/nonexistent folder/mix.wav"));
+    EXPECT_EQ(host_audio_getwaverror(), ENOENT);
 }
 
 TEST_F(WiiSound, EncodedToneComesBackCloseToItsSamples)

@@ -1,3 +1,5 @@
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -9,6 +11,7 @@
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -236,5 +239,43 @@ TEST_F(DriverTransformTest, PointTransformsFallBackOnThePipeline)
     EXPECT_TRUE(reported("zt_driver.cpp"));
     args(static_cast<const void*>(&job));
     EXPECT_EQ(runint("zt_driver_rotatepts3dfix"), 7);
+}
+std::vector<std::string>& stoplines()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+void keepline(int, const char* text) { stoplines().push_back(text); }
+
+// The stop's leak report dumps the data of each block left, not as many bytes as the block's
+// size with its header: a block of 32 bytes shows its 32 bytes, nothing of what lies past it.
+TEST(DriverStopTest, LeakReportDumpsEachBlocksDataOnly)
+{
+    stoplines().clear();
+    host_os_setexitthrows(true);
+    host_os_setsink(keepline);
+    zt_texternplugin* table = zt_driver_start(-1, "", 1048576, nullptr, nullptr, nullptr, nullptr, nullptr);
+    zt_sys_setdebugmode(1);
+    std::memset(zt_mem_allocdebug(32, "leaky.cpp", 7), 'L', 32);
+    EXPECT_THROW(zt_driver_stop(table, nullptr), host_exit);
+    host_os_setsink(nullptr);
+    const std::vector<std::string>& lines = stoplines();
+    auto dump = std::find(lines.begin(), lines.end(), "Binary dump:");
+    ASSERT_LE(dump + 3, lines.end()) << "no dump";
+    EXPECT_TRUE(dump[-2].ends_with(" File:leaky.cpp Line:7")) << dump[-2];
+    EXPECT_EQ(dump[-1], "Size:" + std::to_string(32 + ZT_LOWMEM_BLOCKHEADER));
+    EXPECT_EQ(dump[1], [] {
+        std::string hex;
+        for (int i = 0; i < 32; i++)
+            hex += "4c ";
+        return hex;
+    }());
+    EXPECT_EQ(dump[2], [] {
+        std::string text;
+        for (int i = 0; i < 32; i++)
+            text += " L ";
+        return text;
+    }());
 }
 } // namespace

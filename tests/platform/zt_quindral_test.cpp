@@ -58,6 +58,10 @@ TEST_F(QuindralCommand, AScriptThatDoesNotLoadFails)
 {
     disc.write("broken.vex", "no script");
     EXPECT_EQ(command("broken.vex", -1), (std::vector<std::string>{"broken.vex", "Errors found!"}));
+    // The host learns which script failed, until the next command.
+    EXPECT_STREQ(zt_quindral_getloadfailure(), "broken.vex");
+    command("none.vek", 0);
+    EXPECT_EQ(zt_quindral_getloadfailure(), nullptr);
 }
 
 // Outside console mode the script's folder becomes the current one; in console mode the script

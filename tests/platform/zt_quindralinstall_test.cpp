@@ -193,7 +193,8 @@ TEST_F(QuindralInstallTest, BootScriptDecidesSplashStartAndPlugin)
     }
 }
 
-// A compiled boot script wins over the source; a source that does not compile counts as none.
+// A compiled boot script wins over the source; a source that does not compile counts as none,
+// and is named as the one that failed.
 TEST_F(QuindralInstallTest, BootScriptsAreTakenInTheirOrder)
 {
     zt_testfolder disc;
@@ -205,13 +206,20 @@ TEST_F(QuindralInstallTest, BootScriptsAreTakenInTheirOrder)
     zt_vek_uninstall();
     disc.write("init.vek", bootscript(kSwapped, 1));
     EXPECT_EQ(zt_quindral_install(0), 0);
+    EXPECT_EQ(zt_quindral_getloadfailure(), nullptr);
     zt_quindral_uninstall();
 
+    // The host learns which boot script failed.
     std::filesystem::remove(disc.path() + "/init.vex");
     disc.write("init.vek", "class boot\nlabel main\n  nosuchstatement 0\n");
     zt_testframes().clear();
     EXPECT_EQ(zt_quindral_install(0), 1);
     EXPECT_FALSE(zt_testframes().empty());
+    EXPECT_STREQ(zt_quindral_getloadfailure(), "init.vek");
+    zt_quindral_uninstall();
+    std::filesystem::remove(disc.path() + "/init.vek");
+    EXPECT_EQ(zt_quindral_install(0), 1);
+    EXPECT_EQ(zt_quindral_getloadfailure(), nullptr);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "engine/platform/wii/host/host_audio.hpp"
 
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_tempfile.hpp"
 #include "engine/platform/wii/host/host_window.hpp"
 
 #include <cstdio>
@@ -146,7 +147,8 @@ struct audio
     uint64_t epoch = 0;  // time of the first frame
     uint64_t frames = 0; // frames made since the epoch
     std::vector<int16_t> buffer;
-    FILE* wav = nullptr;
+    host_tempfile wav; // open while wav.file is set
+    int waverror = 0;  // errno of the WAV file's failure, 0 while none
     uint64_t wavsamples = 0;
 };
 audio g;
@@ -181,14 +183,28 @@ void wavheader(FILE* f, uint64_t samples)
     put32(f, bytes);
 }
 
+// The header gets the final sizes, where the file can seek back to it (a pipe keeps the first
+// one), and the file takes its name.
 void closewav()
 {
-    if (g.wav == nullptr)
+    if (g.wav.file == nullptr)
         return;
-    std::fseek(g.wav, 0, SEEK_SET);
-    wavheader(g.wav, g.wavsamples);
-    std::fclose(g.wav);
-    g.wav = nullptr;
+    if (std::fseek(g.wav.file, 0, SEEK_SET) == 0)
+        wavheader(g.wav.file, g.wavsamples);
+    if (!host_tempfile_commit(&g.wav))
+        g.waverror = g.wav.error;
+}
+
+// A write that fails (a full disc) abandons the file at once: the old one stays as it was.
+void writewav(const int16_t* samples, int count)
+{
+    for (int i = 0; i < count; i++)
+        put16(g.wav.file, samples[i]);
+    g.wavsamples += count;
+    if (!host_tempfile_check(&g.wav)) {
+        g.waverror = g.wav.error;
+        host_tempfile_cancel(&g.wav);
+    }
 }
 
 void output(const int16_t* samples, int count)
@@ -196,11 +212,8 @@ void output(const int16_t* samples, int count)
     if (g.buffer.size() + count > kKeptSamples)
         g.buffer.erase(g.buffer.begin(), g.buffer.begin() + static_cast<std::ptrdiff_t>(g.buffer.size() / 2));
     g.buffer.insert(g.buffer.end(), samples, samples + count);
-    if (g.wav != nullptr) {
-        for (int i = 0; i < count; i++)
-            put16(g.wav, samples[i]);
-        g.wavsamples += count;
-    }
+    if (g.wav.file != nullptr)
+        writewav(samples, count);
     host_window_queueaudio(samples, count);
 }
 
@@ -292,12 +305,17 @@ bool host_audio_setwavfile(const char* path)
     closewav();
     if (path == nullptr || path[0] == 0)
         return true;
-    g.wav = std::fopen(path, "wb");
+    g.waverror = 0;
     g.wavsamples = 0;
-    if (g.wav != nullptr)
-        wavheader(g.wav, 0);
-    return g.wav != nullptr;
+    if (!host_tempfile_open(&g.wav, path)) {
+        g.waverror = g.wav.error;
+        return false;
+    }
+    wavheader(g.wav.file, 0);
+    return true;
 }
+
+int host_audio_getwaverror() { return g.waverror; }
 
 host_audio_voice* host_audio_axacquirevoice(int, void (*)(void*), uint32_t)
 {

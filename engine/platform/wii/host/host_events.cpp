@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -307,12 +307,23 @@ bool host_events_parse(const char* text, size_t size, std::string* error)
     return true;
 }
 
+// A path that opens but cannot be read (a folder) fails as one that does not open, with the
+// system's reason.
 bool host_events_load(const char* path, std::string* error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return fail(error, std::string("cannot read the event file '") + path + "'");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    FILE* in = std::fopen(path, "rb");
+    char block[4096];
+    for (size_t n = 1; in != nullptr && n > 0;) {
+        n = std::fread(block, 1, sizeof block, in);
+        text.append(block, n);
+    }
+    const bool read = in != nullptr && !std::ferror(in);
+    const int reason = errno;
+    if (in != nullptr)
+        std::fclose(in);
+    if (!read)
+        return fail(error, std::string("cannot read the event file '") + path + "' (" + std::strerror(reason) + ")");
     return host_events_parse(text.data(), text.size(), error);
 }
 

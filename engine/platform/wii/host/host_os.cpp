@@ -1,6 +1,11 @@
 #include "engine/platform/wii/host/host_os.hpp"
 
+#include "engine/platform/wii/host/host_tempfile.hpp"
+
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +77,13 @@ void write_stream(int stream, const char* text)
     std::fflush(out);
 }
 
+// Only what is safe in a signal handler: the removals and _exit.
+void endonsignal(int signal)
+{
+    host_tempfile_removeall();
+    _exit(128 + signal);
+}
+
 void* arena_lo(arena& a)
 {
     a.base();
@@ -123,6 +135,18 @@ void host_os_panic(const char* text)
 {
     host_os_report(text);
     host_os_exit(HOST_EXIT_PANIC);
+}
+
+void host_os_endonsignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = endonsignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            sigaction(signal, &action, nullptr);
+    }
 }
 
 uint64_t host_os_gettime() { return g_time; }

@@ -53,6 +53,11 @@ void host_os_waitinput();
 void host_os_setexitthrows(bool throws);
 // The console's fatal stop: the text on the console, then HOST_EXIT_PANIC.
 [[noreturn]] void host_os_panic(const char* text);
+// From now on SIGINT and SIGTERM end the program at once with 128 + the signal's number (130,
+// 143), as a shell reports a program it interrupted, after removing the temporaries of the
+// files still being written (host_tempfile), so that no half-written file is left. A signal
+// that the program was started with ignored (a shell's background job) stays ignored.
+void host_os_endonsignals();
 
 // Tick clock: the console's timer runs at a quarter of its 243 MHz bus clock.
 constexpr uint64_t HOST_OS_TICKSPERSECOND = 60750000;

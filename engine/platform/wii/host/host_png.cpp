@@ -1,8 +1,11 @@
 #include "engine/platform/wii/host/host_png.hpp"
 
+#include "engine/platform/wii/host/host_tempfile.hpp"
+
 #include <png.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -147,9 +150,12 @@ bool host_png_write(const char* path, const uint16_t* frame, int stride, int wid
         if (!encode(frame, stride, width, height))
             return false;
     }
-    FILE* out = std::fopen(path, "wb");
-    if (out == nullptr)
+    host_tempfile out;
+    if (!host_tempfile_open(&out, path))
         return false;
-    bool written = std::fwrite(g_last.file.data(), 1, g_last.file.size(), out) == g_last.file.size();
-    return std::fclose(out) == 0 && written;
+    std::fwrite(g_last.file.data(), 1, g_last.file.size(), out.file);
+    if (host_tempfile_commit(&out))
+        return true;
+    errno = out.error;
+    return false;
 }

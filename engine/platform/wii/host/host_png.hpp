@@ -4,5 +4,6 @@
 #include <cstdint>
 
 // Writes width x height pixels whose rows lie stride pixels apart; a null frame is written
-// black. False when the file cannot be written.
+// black. The file is written whole or not at all (host_tempfile); false when it cannot be
+// written, with errno saying why.
 bool host_png_write(const char* path, const uint16_t* frame, int stride, int width, int height);

@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -141,14 +143,33 @@ bool resize(int width, int height)
     SDL_RenderSetLogicalSize(g_window.renderer, width, height);
     return true;
 }
+
+// Without a display SDL falls back on drivers that show nothing (offscreen, dummy): a window
+// there would be a headless run that looks like a windowed one. A driver named in
+// SDL_VIDEODRIVER is the user's choice and is taken as it is.
+bool chosendriver() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
+
+bool showsnothing(const char* driver)
+{
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
 } // namespace
 
 bool host_window_available() { return true; }
 
 bool host_window_open(std::string* error)
 {
+    if (!chosendriver() && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        *error = "cannot open the window: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         *error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    if (!chosendriver() && showsnothing(SDL_GetCurrentVideoDriver())) {
+        *error = "cannot open the window: SDL found no display to show it on";
+        SDL_Quit();
         return false;
     }
     g_window = window{};

@@ -1,0 +1,92 @@
+#include "engine/platform/wii/host/host_tempfile.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+class HostTempfile : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = std::filesystem::temp_directory_path() / ("host_tempfile_test_" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        std::ofstream(path("mix.wav")) << "old";
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    static std::string content(const std::string& file)
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::filesystem::path folder;
+};
+
+// The new file takes the old one's name only once it is complete; until then the old one is
+// whole and the new one is a temporary beside it.
+TEST_F(HostTempfile, ReplacesTheOldFileOnlyWhenComplete)
+{
+    host_tempfile file;
+    ASSERT_TRUE(host_tempfile_open(&file, path("mix.wav").c_str()));
+    std::fputs("new", file.file);
+    std::fflush(file.file);
+    EXPECT_EQ(content(path("mix.wav")), "old");
+    EXPECT_EQ(content(path("mix.wav.part")), "new");
+    EXPECT_TRUE(host_tempfile_commit(&file));
+    EXPECT_EQ(content(path("mix.wav")), "new");
+    EXPECT_FALSE(std::filesystem::exists(path("mix.wav.part")));
+}
+
+// A cancelled file, and every temporary of a program ended at once (a signal), leave the old
+// file as it was and nothing beside it.
+TEST_F(HostTempfile, CancelledAndAbandonedFilesLeaveTheOldOne)
+{
+    host_tempfile cancelled, abandoned;
+    ASSERT_TRUE(host_tempfile_open(&cancelled, path("mix.wav").c_str()));
+    std::fputs("new", cancelled.file);
+    host_tempfile_cancel(&cancelled);
+    ASSERT_TRUE(host_tempfile_open(&abandoned, path("frame.png").c_str()));
+    std::fputs("half", abandoned.file);
+    host_tempfile_removeall();
+    EXPECT_EQ(content(path("mix.wav")), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    std::fclose(abandoned.file);
+    abandoned.file = nullptr;
+    host_tempfile_cancel(&abandoned);
+}
+
+// Failures give the system's reason and leave no temporary: a missing folder, a name taken by a
+// folder, a full device (written directly, as it cannot be replaced; the first write that
+// reaches it fails).
+TEST_F(HostTempfile, FailuresSayWhy)
+{
+    host_tempfile file;
+    EXPECT_FALSE(host_tempfile_open(&file, path("missing/mix.wav").c_str()));
+    EXPECT_EQ(file.error, ENOENT);
+    std::filesystem::create_directory(path("taken"));
+    EXPECT_FALSE(host_tempfile_open(&file, path("taken").c_str()));
+    EXPECT_EQ(file.error, EISDIR);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    ASSERT_TRUE(host_tempfile_open(&file, "/dev/full"));
+    EXPECT_EQ(file.temporary, "/dev/full");
+    std::fputc('x', file.file);
+    std::fflush(file.file);
+    EXPECT_FALSE(host_tempfile_check(&file));
+    EXPECT_EQ(file.error, ENOSPC);
+    EXPECT_FALSE(host_tempfile_commit(&file));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+} // namespace

@@ -1,0 +1,176 @@
+# The engine shell given bad inputs, one case a line: its arguments, the status it must end
+# with and the first line it must print on its error output. No case may end on a signal or
+# run past its limit, and none that fails may end with status 0. The discs the cases need are
+# written here into the work folder; the signal cases and compil's end on a signal close it.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/empty)
+
+# A disc whose boot script is the given text.
+function(disc name text)
+  file(WRITE ${WORK}/${name}/init.vek "class ${name}\n${text}")
+endfunction()
+disc(loopstartup "dim i,int\nlabel startup\n  while(1,==,1)\n    i = i + 1\n  wend\n  return 0\nlabel main\n  return 1\n")
+disc(loopmain "dim i,int\nlabel main\n  while(1,==,1)\n    i = i + 1\n  wend\n  return 1\n")
+disc(badboot "label main\n  x = = 1\n  return 1\n")
+disc(refusing "label main\n  return 0\n")
+disc(nomemory "dim p,void\nlabel main\n  p = zt_mem_alloc(2000000000)\n  return 1\n")
+disc(assertion "label main\n  zt_quindral_installeng3d(0)\n  zt_quindral_installeng3d(0)\n  return 1\n")
+disc(request "conststring t,\"Waiting\"\nlabel main\n  zt_winbox_printconsol(t)\n  zt_winbox_request(t, -1, -1)\n  return 1\n")
+disc(datamanager "label main\n  zt_driver_extrun(76)\n  return 1\n")
+disc(printing "conststring t,\"Boot script ran\"\nlabel main\n  zt_driver_printconsol(t)\n  return 1\n")
+file(WRITE ${WORK}/printing/bad.vek "class bad\nlabel main\n  x = = 1\n  return 1\n")
+file(WRITE ${WORK}/printing/picture.txt "not on the disc's top")
+file(WRITE ${WORK}/nandfile "a file, not a folder")
+file(MAKE_DIRECTORY ${WORK}/frames/frame-00002.png)
+file(WRITE ${WORK}/events/after-splash.txt "200 end\n")
+file(WRITE ${WORK}/events/reset.txt "100 console reset\n300 end\n")
+file(WRITE ${WORK}/events/power.txt "100 console power\n300 end\n")
+file(WRITE ${WORK}/events/menu.txt "100 remote0 press home\n101 remote0 release home\n110 home select 1\n300 end\n")
+file(WRITE ${WORK}/events/comments.txt "# no input at all\n\n")
+file(WRITE ${WORK}/events/bad.txt "10 remote0 press x\n")
+
+set(disc --disc ${SAMPLES}/disc --nand ${WORK}/nand)
+set(events --events ${SAMPLES}/events.txt)
+set(nowindow env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+
+# run(name STATUS s FIRST regex [STDOUT regex] [REFUSE regex] [DIR folder] [LIMIT seconds]
+#     ARGS arguments... [BEFORE command...])
+function(run name)
+  cmake_parse_arguments(case "" "STATUS;FIRST;STDOUT;REFUSE;DIR;LIMIT" "ARGS;BEFORE" ${ARGN})
+  if(NOT case_DIR)
+    set(case_DIR ${WORK})
+  endif()
+  if(NOT case_LIMIT)
+    set(case_LIMIT 120)
+  endif()
+  execute_process(COMMAND ${case_BEFORE} ${QUINDRAL} ${case_ARGS} WORKING_DIRECTORY ${case_DIR} TIMEOUT ${case_LIMIT}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(FIND "${err}\n" "\n" end)
+  string(SUBSTRING "${err}" 0 ${end} first)
+  if(NOT status MATCHES "^[0-9]+$")
+    message(SEND_ERROR "${name}: no status but '${status}' (limit ${case_LIMIT} s): ${err}")
+  elseif(NOT status EQUAL case_STATUS)
+    message(SEND_ERROR "${name}: status ${status}, not ${case_STATUS}: ${err}")
+  elseif(NOT first MATCHES "${case_FIRST}")
+    message(SEND_ERROR "${name}: first error line '${first}', not '${case_FIRST}'")
+  elseif(case_STDOUT AND NOT out MATCHES "${case_STDOUT}")
+    message(SEND_ERROR "${name}: output without '${case_STDOUT}': ${out}")
+  elseif(case_REFUSE AND out MATCHES "${case_REFUSE}")
+    message(SEND_ERROR "${name}: output with '${case_REFUSE}'")
+  endif()
+endfunction()
+
+# Options and arguments.
+run(version STATUS 0 FIRST "^$" STDOUT "^Quindral Zt v[0-9.]+ \\(" ARGS --version)
+run(help STATUS 0 FIRST "^$" STDOUT "remote0.*Exit status:.*  70 .*  75 " ARGS --help)
+run(unknown-option STATUS 2 FIRST "^quindral: unknown option --bogus$" ARGS ${disc} --bogus)
+run(no-frames-count STATUS 2 FIRST "^quindral: --frames needs a positive number$" ARGS ${disc} --frames 0)
+run(missing-disc STATUS 2 FIRST "^quindral: the disc folder '.*/missing' does not exist$" ARGS --disc ${WORK}/missing)
+run(no-boot-script STATUS 2 FIRST "^quindral: no boot script \\(init.vez, init.vex or init.vek\\) in the disc folder '.*/empty'$"
+    ARGS --disc ${WORK}/empty)
+run(no-boot-script-here STATUS 2 FIRST "^quindral: no boot script .* in the disc folder '.'$"
+    STDOUT "^$" DIR ${WORK}/empty ARGS)
+execute_process(COMMAND ${QUINDRAL} WORKING_DIRECTORY ${WORK}/empty ERROR_VARIABLE err)
+if(NOT err MATCHES "--disc samples/disc" OR NOT err MATCHES "quindral --help")
+  message(SEND_ERROR "no boot script: no way on in '${err}'")
+endif()
+run(two-files STATUS 2 FIRST "^quindral: only one file can be given, not both 'init.vek' and 'bad.vek'$"
+    ARGS --disc ${WORK}/printing init.vek bad.vek)
+run(file-not-on-disc STATUS 2 FIRST "^quindral: the file 'none.tga' is not in the disc folder '.*printing'$"
+    ARGS --disc ${WORK}/printing none.tga)
+run(file-outside-disc STATUS 2 FIRST "^quindral: the file '../nandfile' is not in the disc folder"
+    ARGS --disc ${WORK}/printing ../nandfile)
+run(events-missing STATUS 2 FIRST "^quindral: cannot read the event file '.*/missing.txt' \\(No such file or directory\\)$"
+    ARGS ${disc} --events ${WORK}/missing.txt)
+run(events-folder STATUS 2 FIRST "^quindral: cannot read the event file '.*/events' \\(Is a directory\\)$"
+    ARGS ${disc} --events ${WORK}/events)
+run(events-bad-line STATUS 2 FIRST "^quindral: line 1: unknown button 'x'$" ARGS ${disc} --events ${WORK}/events/bad.txt)
+run(wav-missing-folder STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/missing/mix.wav' \\(No such file"
+    ARGS ${disc} --wav ${WORK}/missing/mix.wav)
+run(window-without-display STATUS 2 FIRST "^quindral: (cannot open the window: there is no display|this build has no window)"
+    BEFORE ${nowindow} ARGS ${disc} ${events} --window)
+
+# Scripts that fail, loop or wait.
+run(boot-script-does-not-compile STATUS 1 FIRST "^quindral: boot script 'init.vek' does not compile$"
+    STDOUT "^Error: .*Line:3" ARGS --disc ${WORK}/badboot --nand ${WORK}/nand ${events})
+run(file-script-does-not-compile STATUS 1 FIRST "^quindral: script 'bad.vek' does not compile$"
+    ARGS --disc ${WORK}/printing --nand ${WORK}/nand bad.vek)
+run(loop-in-startup STATUS 75 FIRST "^quindral: the engine has shown no frame for ten seconds" LIMIT 30
+    ARGS --disc ${WORK}/loopstartup --nand ${WORK}/nand ${events})
+# The watchdog writes the last frame kept, as every end of a run does.
+run(loop-in-main STATUS 75 FIRST "^quindral: the engine has shown no frame for ten seconds" LIMIT 30
+    ARGS --disc ${WORK}/loopmain --nand ${WORK}/nand ${events} --dump ${WORK}/loopframes --dump-every 1000)
+file(GLOB written ${WORK}/loopframes/*)
+list(LENGTH written count)
+if(NOT count EQUAL 2)
+  message(SEND_ERROR "loop-in-main: the first and the last frame were not written: ${written}")
+endif()
+run(waits-for-a-click STATUS 75 FIRST "^quindral: the engine waits for input, and none can come" STDOUT "Waiting"
+    ARGS --disc ${WORK}/request --nand ${WORK}/nand)
+# A fatal report's message box comes first; whether the event file ends while the report is up
+# or there is none, the run fails with it.
+set(nomemory --disc ${WORK}/nomemory --nand ${WORK}/nand)
+set(assertion --disc ${WORK}/assertion --nand ${WORK}/nand)
+set(aftersplash --events ${WORK}/events/after-splash.txt)
+run(not-enough-memory STATUS 70 FIRST "^Crash address:" STDOUT "Not enough memory" ARGS ${nomemory})
+run(not-enough-memory-events-end STATUS 70 FIRST "^Crash address:" STDOUT "Not enough memory" ARGS ${nomemory} ${aftersplash})
+run(assertion STATUS 70 FIRST "^Assertion error: Message: Error, eng3d is allready installed!$" ARGS ${assertion})
+run(assertion-events-end STATUS 70 FIRST "^Assertion error: Message: Error, eng3d" ARGS ${assertion} ${aftersplash})
+# An event file without events runs the boot script to its end.
+run(events-only-comments STATUS 0 FIRST "^$" STDOUT "Boot script ran"
+    ARGS --disc ${WORK}/printing --nand ${WORK}/nand --events ${WORK}/events/comments.txt)
+
+# Refused starts say why and leave no block of the engine behind.
+run(main-refuses STATUS 1 FIRST "^quindral: the boot script refused the start: its main answered 0$"
+    REFUSE "still allocated" ARGS --disc ${WORK}/refusing --nand ${WORK}/nand)
+run(nand-is-a-file STATUS 1 FIRST "^quindral: the boot script refused the start: the internal-memory folder '.*/nandfile' is not a folder$"
+    REFUSE "still allocated" ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandfile ${events})
+run(nand-cannot-be-made STATUS 1 FIRST "^quindral: the boot script refused the start: the internal-memory folder '.*/nandfile/nand' cannot be made$"
+    REFUSE "still allocated" ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandfile/nand ${events})
+
+# Files that cannot be written stop the run at the first failure.
+run(frame-cannot-be-written STATUS 1 FIRST "^quindral: cannot write '.*/frame-00002.png' \\(Is a directory\\)$"
+    ARGS ${disc} ${events} --dump ${WORK}/frames)
+if(EXISTS /dev/full)
+  run(wav-on-a-full-disc STATUS 1 FIRST "^quindral: cannot write the sound mix to '/dev/full' \\(No space left on device\\)$"
+      ARGS ${disc} ${events} --wav /dev/full)
+endif()
+
+# The console's ways out, each with its status and reason.
+run(reset STATUS 71 FIRST "^quindral: the console restarts" ARGS ${disc} --events ${WORK}/events/reset.txt)
+run(power STATUS 72 FIRST "^quindral: the console is switched off" ARGS ${disc} --events ${WORK}/events/power.txt)
+run(system-menu STATUS 73 FIRST "^quindral: the console returns to the system menu" ARGS ${disc} --events ${WORK}/events/menu.txt)
+run(data-management STATUS 74 FIRST "^quindral: the console opens its data management screen"
+    ARGS --disc ${WORK}/datamanager --nand ${WORK}/nand)
+
+# SIGINT and SIGTERM end a run at once with 130 and 143, its own status (not a death by the
+# signal: the wait status is read raw), and leave no half-written file: the old mix stays as it
+# was. compil ends the same way.
+file(WRITE ${WORK}/signal.pl [=[
+my $signal = shift;
+my $pid = fork // die;
+if ($pid == 0) { $SIG{INT} = $SIG{TERM} = 'DEFAULT'; open STDOUT, '>', '/dev/null'; exec @ARGV; exit 127 }
+sleep 2;
+kill $signal, $pid;
+waitpid $pid, 0;
+print $?;
+]=])
+set(signal perl ${WORK}/signal.pl)
+foreach(case "INT;130" "TERM;143")
+  list(GET case 0 name)
+  list(GET case 1 expected)
+  file(WRITE ${WORK}/mix.wav "old")
+  math(EXPR raw "${expected} * 256")
+  execute_process(COMMAND ${signal} ${name} ${QUINDRAL} --disc ${WORK}/loopmain --nand ${WORK}/nand --wav ${WORK}/mix.wav
+                  TIMEOUT 60 RESULT_VARIABLE status OUTPUT_VARIABLE waited ERROR_QUIET)
+  file(READ ${WORK}/mix.wav mix)
+  if(NOT waited STREQUAL raw OR NOT mix STREQUAL "old" OR EXISTS ${WORK}/mix.wav.part)
+    message(SEND_ERROR "SIG${name}: wait status '${waited}' (not ${raw}), mix '${mix}'")
+  endif()
+  file(WRITE ${WORK}/loop.vek "class loop\ndim i,int\nlabel main\n  while(1,==,1)\n    i = i + 1\n  wend\n")
+  execute_process(COMMAND ${signal} ${name} ${COMPIL} loop.vek WORKING_DIRECTORY ${WORK} TIMEOUT 60
+                  OUTPUT_VARIABLE waited ERROR_QUIET)
+  if(NOT waited STREQUAL raw)
+    message(SEND_ERROR "compil, SIG${name}: wait status '${waited}', not ${raw}")
+  endif()
+endforeach()
