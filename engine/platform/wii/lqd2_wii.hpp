@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct zt_tdrivertransform;
+struct zt_tmaterial3d;
 struct zt_tvek;
 struct zt_texternplugin;
 struct zt_tlowmemheap;
@@ -101,6 +102,33 @@ struct zt_tlowdriverword
     bool text;
 };
 
+// Texture entry types of the hardware 3D column (the texture formats of the material's texels).
+constexpr int ZT_LOWDRIVER_TEXTURENONE = 0;
+constexpr int ZT_LOWDRIVER_TEXTURECMPR = 1;    // compressed, opaque
+constexpr int ZT_LOWDRIVER_TEXTURERGBA8 = 9;   // 32 bits with alpha
+constexpr int ZT_LOWDRIVER_TEXTURERGB565 = 10; // 16 bits, opaque
+constexpr int ZT_LOWDRIVER_TEXTURERGB5A3 = 11; // 16 bits with alpha
+
+// One material's texture in the graphics library's tiled layout: the material's back-end
+// handle. Texel data lies in the console's byte order, whole tiles, 32-byte aligned.
+struct zt_tlowdrivertexture
+{
+    int32_t type;
+    int32_t size; // width and height in texels; 0 without texture
+    host_gx_texobj object;
+    unsigned char* data;
+};
+
+// The texture entries of one uploaded material array, one per material; each upload keeps its
+// own table until that array is unloaded.
+struct zt_tlowdrivermaterialtable
+{
+    zt_tmaterial3d* materials;
+    int32_t count;
+    zt_tlowdrivertexture* entries;
+    zt_tlowdrivermaterialtable* next;
+};
+
 struct zt_tlowdriverglobal
 {
     zt_texternplugin* externplugin;
@@ -163,6 +191,18 @@ struct zt_tlowdriverglobal
     zt_tlowdriversoundchannel* soundchannel;
     uint64_t soundstart[ZT_LOWDRIVER_CHANNELS];
     uint64_t soundpause[ZT_LOWDRIVER_CHANNELS];
+    // Hardware 3D: the render state of the frame (mode -1 and a null material: none), the
+    // uploaded material tables, the immediate polygon being sent and the static camera.
+    int32_t render3dmode;
+    const void* render3dmaterial;
+    int32_t render3dalpha;
+    zt_tlowdrivermaterialtable* materialtables;
+    int32_t polygonkind; // 0 nothing drawn, 1 wire outline, 2 triangle fan
+    int32_t polygonvertices;
+    int32_t polygonsent;
+    float polygonfirst[6]; // x, y, z, red, green, blue
+    int32_t staticcameraangle[3];
+    float staticcameraposition[3];
 };
 
 extern zt_tlowdriverglobal ptr_tlowdriverglobal;
@@ -201,6 +241,18 @@ public:
     // The console's remote-library allocator: memory of the MEM2 custom heap.
     static void* wpadalloc(unsigned int size);
     static int wpadfree(void* block);
+    // Hardware 3D: frame set-up, render state, texture upload, dynamic texture update and
+    // screen read-back.
+    static int render3dstart();
+    static void render3dshader(void* material, int alpha, int mode, int extra);
+    static int render3dloadmaterial(int count, void* materials);
+    static int render3dupdatematerial(void* material, void* pixels, int width, int height);
+    static int render3dscreencapture(void* target, int width, int height);
+    // The texel data of an entry type at size x size from the texture picture's pixel bytes
+    // (bytes bytes): whole tiles, texels outside the picture 0. False, with nothing written,
+    // when the bytes are too few for that size.
+    static bool render3dtiletexture(int type, const unsigned char* pixels, int64_t bytes, int size,
+                                    unsigned char* texels);
 };
 
 // Driver life.

@@ -1,6 +1,7 @@
 #include "engine/platform/wii/host/host_gx.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -69,6 +70,7 @@ void host_gx_init(void* fifo, uint32_t size)
 {
     g_state = host_gx_state{};
     g_state.initialised = true;
+    g_state.viewportfield = -1;
     g_journal.clear();
     if (!g_efbzero)
         std::memset(g_efb, 0, sizeof(g_efb));
@@ -124,11 +126,25 @@ void host_gx_copydisp(void* destination, bool clear)
         fillefb(g_state.copyclearcolor);
 }
 
-void host_gx_setviewport(float x, float y, float width, float height, float nearz, float farz)
+namespace {
+void setviewport(float x, float y, float width, float height, float nearz, float farz, int field)
 {
     float v[6] = {x, y, width, height, nearz, farz};
     std::memcpy(g_state.viewport, v, sizeof(v));
+    g_state.viewportfield = field;
+}
+} // namespace
+
+void host_gx_setviewport(float x, float y, float width, float height, float nearz, float farz)
+{
+    setviewport(x, y, width, height, nearz, farz, -1);
     journal("setviewport", {x, y, width, height, nearz, farz});
+}
+
+void host_gx_setviewportjitter(float x, float y, float width, float height, float nearz, float farz, int field)
+{
+    setviewport(x, y, width, height, nearz, farz, field);
+    journal("setviewportjitter", {x, y, width, height, nearz, farz, double(field)});
 }
 
 void host_gx_setscissor(int x, int y, int width, int height)
@@ -281,6 +297,147 @@ void host_gx_setclipmode(int mode)
     journal("setclipmode", {double(mode)});
 }
 
+void host_gx_setzscaleoffset(float scale, float offset)
+{
+    g_state.zscaleoffset[0] = scale;
+    g_state.zscaleoffset[1] = offset;
+    journal("setzscaleoffset", {scale, offset});
+}
+
+// The normal matrix is the rotation part of the 3 x 4 matrix.
+void host_gx_loadnrmmtximm(const float matrix[3][4], int slot)
+{
+    if (slot >= 0 && slot < 10)
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 3; c++)
+                g_state.normalmatrix[slot][r][c] = matrix[r][c];
+    journal("loadnrmmtximm", {double(slot)});
+}
+
+void host_gx_clearvtxdesc()
+{
+    std::fill(std::begin(g_state.vtxdesc), std::end(g_state.vtxdesc), HOST_GX_NONE);
+    journal("clearvtxdesc", {});
+}
+
+void host_gx_setvtxdesc(int attribute, int type)
+{
+    if (attribute >= 0 && attribute < HOST_GX_VA_COUNT)
+        g_state.vtxdesc[attribute] = type;
+    journal("setvtxdesc", {double(attribute), double(type)});
+}
+
+void host_gx_setvtxattrfmt(int format, int attribute, int components, int type, int fraction)
+{
+    if (format >= 0 && format < 8 && attribute >= 0 && attribute < HOST_GX_VA_COUNT) {
+        int* f = g_state.vtxattrfmt[format][attribute];
+        f[0] = components;
+        f[1] = type;
+        f[2] = fraction;
+    }
+    journal("setvtxattrfmt", {double(format), double(attribute), double(components), double(type), double(fraction)});
+}
+
+void host_gx_setchanctrl(int channel, int enable, int ambient, int material, int lights, int diffuse, int attenuation)
+{
+    int c[7] = {channel, enable, ambient, material, lights, diffuse, attenuation};
+    std::memcpy(g_state.chanctrl, c, sizeof(c));
+    journal("setchanctrl", {double(channel), double(enable), double(ambient), double(material), double(lights),
+                            double(diffuse), double(attenuation)});
+}
+
+void host_gx_settexcoordgen2(int coordinate, int type, int source, int matrix, int normalise, int postmatrix)
+{
+    int g[6] = {coordinate, type, source, matrix, normalise, postmatrix};
+    std::memcpy(g_state.texcoordgen, g, sizeof(g));
+    journal("settexcoordgen2",
+            {double(coordinate), double(type), double(source), double(matrix), double(normalise), double(postmatrix)});
+}
+
+void host_gx_setalphacompare(int comparison0, int reference0, int operation, int comparison1, int reference1)
+{
+    int a[5] = {comparison0, reference0, operation, comparison1, reference1};
+    std::memcpy(g_state.alphacompare, a, sizeof(a));
+    journal("setalphacompare",
+            {double(comparison0), double(reference0), double(operation), double(comparison1), double(reference1)});
+}
+
+void host_gx_settevorder(int stage, int coordinate, int map, int channel)
+{
+    int o[4] = {stage, coordinate, map, channel};
+    std::memcpy(g_state.tevorder, o, sizeof(o));
+    journal("settevorder", {double(stage), double(coordinate), double(map), double(channel)});
+}
+
+void host_gx_settevop(int stage, int operation)
+{
+    g_state.tevop[0] = stage;
+    g_state.tevop[1] = operation;
+    journal("settevop", {double(stage), double(operation)});
+}
+
+void host_gx_inittexobj(host_gx_texobj* object, const void* data, int width, int height, int format, int wraps,
+                        int wrapt, int mipmap)
+{
+    *object = host_gx_texobj{data, width, height, format, wraps, wrapt, mipmap};
+    journal("inittexobj",
+            {double(width), double(height), double(format), double(wraps), double(wrapt), double(mipmap)});
+}
+
+void host_gx_loadtexobj(const host_gx_texobj* object, int map)
+{
+    if (map >= 0 && map < HOST_GX_TEXMAPS)
+        g_state.texmap[map] = *object;
+    journal("loadtexobj", {double(map), double(object->width), double(object->height), double(object->format)});
+}
+
+void host_gx_settexcopysrc(int x, int y, int width, int height)
+{
+    int s[4] = {x, y, width, height};
+    std::memcpy(g_state.texcopysource, s, sizeof(s));
+    journal("settexcopysrc", {double(x), double(y), double(width), double(height)});
+}
+
+void host_gx_settexcopydst(int width, int height, int format, int mipmap)
+{
+    int d[4] = {width, height, format, mipmap};
+    std::memcpy(g_state.texcopydestination, d, sizeof(d));
+    journal("settexcopydst", {double(width), double(height), double(format), double(mipmap)});
+}
+
+void host_gx_copytex(void* destination, int clear)
+{
+    journal("copytex", {destination != nullptr ? 1.0 : 0.0, double(clear)});
+}
+
+void host_gx_pixmodesync()
+{
+    g_state.pixmodesyncs++;
+    journal("pixmodesync", {});
+}
+
+void host_gx_begin(int primitive, int format, int vertices)
+{
+    int p[3] = {primitive, format, vertices};
+    std::memcpy(g_state.primitive, p, sizeof(p));
+    g_state.primitivesent = 0;
+    journal("begin", {double(primitive), double(format), double(vertices)});
+}
+
+void host_gx_position3f32(float x, float y, float z)
+{
+    g_state.primitivesent++;
+    journal("position", {x, y, z});
+}
+
+void host_gx_color4u8(int red, int green, int blue, int alpha)
+{
+    journal("color", {double(red), double(green), double(blue), double(alpha)});
+}
+
+void host_gx_texcoord2f32(float s, float t) { journal("texcoord", {s, t}); }
+void host_gx_end() { journal("end", {}); }
+
 void host_mtx_identity(float matrix[3][4])
 {
     for (int r = 0; r < 3; r++)
@@ -301,4 +458,16 @@ void host_mtx_ortho(float matrix[4][4], float top, float bottom, float left, flo
     matrix[2][2] = -1.0f / d;
     matrix[2][3] = -farz / d;
     matrix[3][3] = 1.0f;
+}
+
+void host_mtx_perspective(float matrix[4][4], float fovy, float aspect, float nearz, float farz)
+{
+    std::memset(matrix, 0, sizeof(float) * 16);
+    const float cotangent = 1.0f / std::tan(fovy * 0.5f * 3.14159265f / 180.0f);
+    const float range = 1.0f / (farz - nearz);
+    matrix[0][0] = cotangent / aspect;
+    matrix[1][1] = cotangent;
+    matrix[2][2] = -nearz * range;
+    matrix[2][3] = -(farz * nearz) * range;
+    matrix[3][2] = -1.0f;
 }
