@@ -63,7 +63,7 @@ struct modestate
     bool binary; // alpha test at 128, depth after texturing
 };
 
-// Modes 1 to 25; depth is written exactly by the opaque modes.
+// The state of each render mode.
 constexpr modestate kModes[ZT_ENG3D_RENDERMODES] = {
     {kOpaque, false, false},   // 0 null (never set)
     {kOpaque, false, false},   // 1 wire
@@ -96,8 +96,8 @@ constexpr modestate kModes[ZT_ENG3D_RENDERMODES] = {
 void setmode(int mode)
 {
     const modestate& m = kModes[mode];
-    const bool write = m.colour.type == kOpaque.type && m.colour.destination == kOpaque.destination;
-    host_gx_setzmode(1, 3, write ? 1 : 0);
+    // Depth is written by the modes that blend nothing (blend type 0).
+    host_gx_setzmode(1, 3, m.colour.type == kOpaque.type ? 1 : 0);
     host_gx_setzcomploc(m.binary ? 0 : 1);
     host_gx_setblendmode(m.colour.type, m.colour.source, m.colour.destination, 15);
     if (m.binary)

@@ -40,7 +40,6 @@ constexpr int HOST_GX_VA_TEX0 = 13;
 constexpr int HOST_GX_VA_COUNT = 26;
 constexpr int HOST_GX_NONE = 0;
 constexpr int HOST_GX_DIRECT = 1;
-constexpr int HOST_GX_INDEX16 = 3;
 constexpr int HOST_GX_POS_XYZ = 1;
 constexpr int HOST_GX_CLR_RGBA = 1;
 constexpr int HOST_GX_TEX_ST = 1;
@@ -48,8 +47,6 @@ constexpr int HOST_GX_F32 = 4;
 constexpr int HOST_GX_RGBA8 = 5;
 
 // Primitives of a begin.
-constexpr int HOST_GX_TRIANGLES = 0x90;
-constexpr int HOST_GX_TRIANGLESTRIP = 0x98;
 constexpr int HOST_GX_TRIANGLEFAN = 0xA0;
 constexpr int HOST_GX_LINESTRIP = 0xB0;
 
