@@ -4,7 +4,8 @@
 // the hardware's copy does. Every other call only fills a state record and appends one line to a
 // call journal: nothing is rasterized and no texel is read or written (the engine's software
 // renderer draws 3D on this host). Texture objects point at the caller's texel data, which stays
-// the caller's.
+// the caller's. Display lists are recorded as the graphics FIFO's bytes (big-endian, as the
+// console's graphics processor reads them) and replayed into the journal when called.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -40,6 +41,7 @@ constexpr int HOST_GX_VA_TEX0 = 13;
 constexpr int HOST_GX_VA_COUNT = 26;
 constexpr int HOST_GX_NONE = 0;
 constexpr int HOST_GX_DIRECT = 1;
+constexpr int HOST_GX_INDEX16 = 3;
 constexpr int HOST_GX_POS_XYZ = 1;
 constexpr int HOST_GX_CLR_RGBA = 1;
 constexpr int HOST_GX_TEX_ST = 1;
@@ -47,6 +49,8 @@ constexpr int HOST_GX_F32 = 4;
 constexpr int HOST_GX_RGBA8 = 5;
 
 // Primitives of a begin.
+constexpr int HOST_GX_TRIANGLES = 0x90;
+constexpr int HOST_GX_TRIANGLESTRIP = 0x98;
 constexpr int HOST_GX_TRIANGLEFAN = 0xA0;
 constexpr int HOST_GX_LINESTRIP = 0xB0;
 
@@ -115,6 +119,11 @@ struct host_gx_state
     // The primitive begun last: its kind, vertex format, vertices announced and positions sent.
     int primitive[3];
     int primitivesent;
+    // Vertex arrays of indexed attributes: the caller's data and its stride in bytes.
+    const void* arraydata[HOST_GX_VA_COUNT];
+    int arraystride[HOST_GX_VA_COUNT];
+    bool recording; // a display list is being recorded
+    uint32_t displaylistcalls;
 };
 
 void host_gx_init(void* fifo, uint32_t size);
@@ -186,6 +195,24 @@ void host_gx_position3f32(float x, float y, float z);
 void host_gx_color4u8(int red, int green, int blue, int alpha);
 void host_gx_texcoord2f32(float s, float t);
 void host_gx_end();
+
+// Indexed vertices: each index sends the attribute's cell of the array set for it (positions 3
+// floats, colours 4 bytes red, green, blue, alpha, texture coordinates 2 floats), journalled as
+// the direct calls are. The arrays stay the caller's.
+void host_gx_setarray(int attribute, const void* data, int stride);
+void host_gx_position1x16(uint16_t index);
+void host_gx_color1x16(uint16_t index);
+void host_gx_texcoord1x16(uint16_t index);
+
+// Display lists: between begin and end every begin and vertex is written into the caller's
+// buffer instead of being sent: a command byte (primitive or vertex format), the vertex count
+// (16 bits), then each vertex's attributes (floats of 4 bytes, colour bytes, 16-bit indices).
+// End pads the list with no-operation bytes to a multiple of 32 and gives its size, 0 when the
+// buffer was too small. A call replays the list with the vertex descriptor then set, as begin,
+// vertex and end lines of the journal; a list it cannot read ends with "listerror(offset)".
+void host_gx_begindisplaylist(void* buffer, uint32_t size);
+uint32_t host_gx_enddisplaylist();
+void host_gx_calldisplaylist(const void* list, uint32_t size);
 
 // Matrices: 3 x 4 position matrices and 4 x 4 projections.
 void host_mtx_identity(float matrix[3][4]);
