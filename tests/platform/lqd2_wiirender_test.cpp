@@ -1,7 +1,7 @@
 // The console's hardware 3D column on the graphics stand-in, read back from its state and call
 // journal: the column's choice, the frame set-up, the render state of the 26 modes, material
 // uploads into the tiled texel layouts (one table per uploaded array), dynamic textures, screen
-// copies and immediate polygons.
+// copies, immediate polygons and render geometry's face lists as display lists over vertex arrays.
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -765,5 +765,276 @@ TEST_F(WiiRender, PolygonsDrawInTheCurrentMode)
         zt_lowdriver_render3dend();
         EXPECT_EQ(journal(), c.lines) << c.what;
     }
+}
+// --- Render geometry.
+
+using Lines = std::vector<std::string>;
+
+// The scratch buffer of face-list recordings: the recording size and 32 bytes, 32-byte aligned.
+struct Scratch
+{
+    std::vector<unsigned char> bytes = std::vector<unsigned char>(ZT_LOWDRIVER_DISPLAYLISTLIMIT + 64);
+    unsigned char* data()
+    {
+        const auto address = reinterpret_cast<uintptr_t>(bytes.data());
+        return bytes.data() + (32 - address % 32) % 32;
+    }
+    bool cleared()
+    {
+        return std::all_of(data(), data() + ZT_LOWDRIVER_DISPLAYLISTLIMIT + 32, [](auto b) { return b == 0; });
+    }
+};
+
+zt_tlowdrivergeomvertex geomvertex(float x, float u)
+{
+    zt_tlowdrivergeomvertex v{};
+    v.position[0] = x;
+    v.position[1] = 2.0f;
+    v.position[2] = -3.0f;
+    v.colour[0] = 10.9f;
+    v.colour[1] = 255.0f;
+    v.colour[2] = 300.0f; // only the low byte goes
+    v.coordinates[0] = u;
+    v.coordinates[1] = 512.0f;
+    return v;
+}
+
+// The journal from the last display-list call to the end of its replay.
+Lines replayed(const Lines& lines)
+{
+    Lines out;
+    for (const std::string& line : lines)
+        if (line.rfind("calldisplaylist", 0) == 0)
+            out.clear();
+        else if (line.rfind("begin(", 0) == 0 || !out.empty())
+            out.push_back(line);
+    return out;
+}
+
+// A static face list keeps whole vertices in its display list (colours truncated to bytes, the
+// list's alpha, texture coordinates in texels) in a MEM2 block of its own, the scratch buffer
+// left cleared; its draw culls front faces under the object's matrix, y and z turned round.
+TEST_F(WiiRender, StaticFaceListRecordsWholeVerticesAndDrawsUnderTheObjectMatrix)
+{
+    zt_eng3d_install(32, 100);
+    zt_lowdriver_render3dstart();
+    Scratch scratch;
+    zt_tlowdrivergeomhandle* handle = zt_lowdriver::render3dnewgeomhandle(5, false);
+    ASSERT_NE(handle, nullptr);
+    zt_lowdriver::render3dbeginfacelist(scratch.data());
+    zt_lowdriver::render3dgeomprimitive(HOST_GX_TRIANGLES, 3);
+    for (int i = 0; i < 3; i++)
+        zt_lowdriver::render3dgeomvertex(handle, i, geomvertex(static_cast<float>(i), 256.0f), 200.7f);
+    zt_lowdriver::render3dgeomprimitive(HOST_GX_TRIANGLESTRIP, 2);
+    zt_lowdriver::render3dgeomvertex(handle, 3, geomvertex(7.0f, 128.0f), 200.7f);
+    zt_lowdriver::render3dgeomvertex(handle, 4, geomvertex(8.0f, 128.0f), 200.7f);
+    ASSERT_TRUE(zt_lowdriver::render3dendfacelist(handle, scratch.data()));
+
+    EXPECT_EQ(handle->displaylistsize, 128); // 3 + 3 x 24 + 3 + 2 x 24 = 126 bytes, padded
+    const auto* list = static_cast<const unsigned char*>(handle->displaylist);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(list) % 32, 0u);
+    EXPECT_GE(host_os_virtualtophysical(list), 0x10000000u);
+    EXPECT_EQ(std::vector<unsigned char>(list, list + 3), (std::vector<unsigned char>{0x90, 0x00, 0x03}));
+    EXPECT_EQ(std::vector<unsigned char>(list + 75, list + 78), (std::vector<unsigned char>{0x98, 0x00, 0x02}));
+    EXPECT_TRUE(std::all_of(list + 126, list + 128 + 32, [](auto b) { return b == 0; }));
+    EXPECT_TRUE(scratch.cleared());
+
+    const float m[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const float p[3] = {10, 20, 30};
+    host_gx_clearjournal();
+    zt_lowdriver::render3dbegingeomdraw(false);
+    zt_lowdriver::render3dloadobjectmatrix(m, p);
+    const host_gx_state& s = host_gx_getstate();
+    EXPECT_EQ(std::vector<float>(&s.positionmatrix[0][0][0], &s.positionmatrix[0][0][0] + 12),
+              (std::vector<float>{1, 2, 3, 10, -4, -5, -6, -20, -7, -8, -9, -30}));
+    zt_lowdriver::render3ddrawfacelist(handle, 12, true, true);
+    zt_lowdriver::render3dendgeomdraw(false);
+
+    const Lines lines = journal();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3),
+              (Lines{"setcullmode(1)", "loadposmtximm(0)", "calldisplaylist(128)"}));
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"loadposmtximm(0)", "setcullmode(0)"}));
+    EXPECT_EQ(s.positionmatrix[0][1][1], -1.0f);
+    EXPECT_EQ(s.positionmatrix[0][0][3], 0.0f);
+    const Lines vertices = replayed(Lines(lines.begin(), lines.end() - 2));
+    ASSERT_EQ(vertices.size(), 2u + 3 * 3 + 2 + 2 * 3);
+    EXPECT_EQ(Lines(vertices.begin(), vertices.begin() + 4),
+              (Lines{"begin(144,0,3)", "position(0,2,-3)", "color(10,255,44,200)", "texcoord(1,2)"}));
+    EXPECT_EQ(Lines(vertices.begin() + 11, vertices.begin() + 15),
+              (Lines{"begin(152,0,2)", "position(7,2,-3)", "color(10,255,44,200)", "texcoord(0.5,2)"}));
+    zt_lowdriver::render3dfreegeomhandle(handle);
+}
+
+// Live values of a dynamic face list: a point the object moved, lit colours, new texture
+// coordinates.
+struct LiveMesh
+{
+    float points[3][3] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}};
+    unsigned char facecolour[4] = {0, 128, 255, 64};
+    unsigned char cornercolour[4] = {0, 200, 100, 255};
+    float coordinates[8] = {512, 0, 0, 0, 768, 0, 0, 0}; // u, then v four floats further
+};
+
+zt_tlowdrivergeomhandle* dynamicfacelist(Scratch& scratch, LiveMesh& live)
+{
+    zt_tlowdrivergeomhandle* handle = zt_lowdriver::render3dnewgeomhandle(3, true);
+    if (handle == nullptr)
+        return nullptr;
+    zt_lowdriver::render3dbeginfacelist(scratch.data());
+    zt_lowdriver::render3dgeomprimitive(HOST_GX_TRIANGLEFAN, 3);
+    for (int i = 0; i < 3; i++) {
+        zt_tlowdrivergeomvertex v = geomvertex(static_cast<float>(i), 256.0f * static_cast<float>(i));
+        v.positionsource = live.points[i];
+        v.facecolour = live.facecolour;
+        v.cornercolour = live.cornercolour;
+        v.coordinatesource = i == 1 ? live.coordinates : nullptr;
+        zt_lowdriver::render3dgeomvertex(handle, i, v, 99.0f);
+    }
+    if (!zt_lowdriver::render3dendfacelist(handle, scratch.data())) {
+        zt_lowdriver::render3dfreegeomhandle(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+// A dynamic face list's display list holds only the indices of its vertices' cells.
+TEST_F(WiiRender, DynamicFaceListIndexesItsVertexArrays)
+{
+    zt_eng3d_install(32, 100);
+    Scratch scratch;
+    LiveMesh live;
+    zt_tlowdrivergeomhandle* handle = dynamicfacelist(scratch, live);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(handle->displaylistsize, 32); // 3 + 3 x 6 bytes, padded
+    const auto* list = static_cast<const unsigned char*>(handle->displaylist);
+    EXPECT_EQ(std::vector<unsigned char>(list, list + 24),
+              (std::vector<unsigned char>{0xA0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 1, 0, 2, 0, 2, 0, 2, 0, 0, 0}));
+    EXPECT_EQ(std::vector<unsigned char>(handle->colours, handle->colours + 4),
+              (std::vector<unsigned char>{10, 255, 44, 99}));
+    EXPECT_EQ(std::vector<float>(handle->coordinates, handle->coordinates + 6), (std::vector<float>{0, 2, 1, 2, 2, 2}));
+    EXPECT_TRUE(scratch.cleared());
+
+    zt_lowdriver_render3dstart();
+    host_gx_clearjournal();
+    zt_lowdriver::render3dbegingeomdraw(true);
+    EXPECT_EQ(journal(), (Lines{"drawdone()", "invalidatevtxcache()", "setcullmode(1)", "setvtxdesc(9,3)",
+                                "setvtxdesc(11,3)", "setvtxdesc(13,3)"}));
+    live.points[2][0] = -5.0f;
+    zt_lowdriver::render3ddrawfacelist(handle, 12, false, false);
+    EXPECT_EQ(replayed(journal()), (Lines{"begin(160,0,3)", "position(1,2,3)", "color(10,255,44,99)", "texcoord(0,2)",
+                                          "position(4,5,6)", "color(10,255,44,99)", "texcoord(1,2)", "position(-5,8,9)",
+                                          "color(10,255,44,99)", "texcoord(2,2)", "end()"}));
+    host_gx_clearjournal();
+    zt_lowdriver::render3dendgeomdraw(true);
+    EXPECT_EQ(journal(), (Lines{"setvtxdesc(9,1)", "setvtxdesc(11,1)", "setvtxdesc(13,1)", "setcullmode(0)"}));
+    zt_lowdriver::render3dfreegeomhandle(handle);
+}
+
+// Colours follow the light only after a lighting change and only in Gouraud modes: red
+// (200 x 128) >> 8 = 100, green (100 x 255) >> 8 = 99, blue (255 x 64) >> 8 = 63; the alpha
+// stays. Texture
+// coordinates follow their source only after a change, and only where the vertex has one.
+TEST_F(WiiRender, DynamicArraysRefreshColoursAndCoordinatesOnlyAfterAChange)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        bool lit;
+        bool newcoordinates;
+        std::string colour;
+        std::string coordinates; // of the vertex with a source
+    } cases[] = {
+        {"nothing changed", 19, false, false, "color(10,255,44,99)", "texcoord(1,2)"},
+        {"lit, Gouraud", 7, true, false, "color(100,99,63,99)", "texcoord(1,2)"},
+        {"lit, Gouraud mapped", 25, true, false, "color(100,99,63,99)", "texcoord(1,2)"},
+        {"lit, mapped", 12, true, false, "color(10,255,44,99)", "texcoord(1,2)"},
+        {"lit, flat", 2, true, false, "color(10,255,44,99)", "texcoord(1,2)"},
+        {"new coordinates", 12, false, true, "color(10,255,44,99)", "texcoord(2,3)"},
+    };
+    zt_eng3d_install(32, 100);
+    for (const Case& c : cases) {
+        Scratch scratch;
+        LiveMesh live;
+        zt_tlowdrivergeomhandle* handle = dynamicfacelist(scratch, live);
+        ASSERT_NE(handle, nullptr) << c.what;
+        zt_lowdriver::render3dbegingeomdraw(true);
+        host_gx_clearjournal();
+        zt_lowdriver::render3ddrawfacelist(handle, c.mode, c.lit, c.newcoordinates);
+        const Lines vertices = replayed(journal());
+        ASSERT_EQ(vertices.size(), 11u) << c.what;
+        EXPECT_EQ(vertices[5], c.colour) << c.what;
+        EXPECT_EQ(vertices[6], c.coordinates) << c.what;
+        EXPECT_EQ(vertices[9], "texcoord(2,2)") << c.what; // no source: as loaded
+        zt_lowdriver::render3dendgeomdraw(true);
+        zt_lowdriver::render3dfreegeomhandle(handle);
+    }
+}
+
+// A face list the hardware cannot take is reported and draws nothing; the scratch buffer is
+// left cleared for the next.
+TEST_F(WiiRender, FaceListsBeyondTheLimitsAreReportedNotDrawn)
+{
+    struct Case
+    {
+        const char* what;
+        bool dynamic;
+        int primitive; // vertices of the one primitive
+        int number;    // of the last vertex (dynamic)
+        std::string message;
+    } cases[] = {
+        {"a static list over the display-list size", false, 43691, 0,
+         "Message: zt_lowdriver_render3dloadstaticgeom() error, face list too big."},
+        {"a static primitive over 65,535 vertices", false, 65536, 0,
+         "Message: zt_lowdriver_render3dloadstaticgeom() error, face list too big."},
+        {"a dynamic vertex outside its cells", true, 3, 4,
+         "Message: zt_lowdriver_render3dloaddynamicgeom() error, face list too big."},
+    };
+    zt_eng3d_install(32, 100);
+    zt_sys_setdebugmode(0);
+    for (const Case& c : cases) {
+        zt_testcapture().clear();
+        Scratch scratch;
+        zt_tlowdrivergeomhandle* handle = zt_lowdriver::render3dnewgeomhandle(4, c.dynamic);
+        ASSERT_NE(handle, nullptr) << c.what;
+        zt_lowdriver::render3dbeginfacelist(scratch.data());
+        zt_lowdriver::render3dgeomprimitive(HOST_GX_TRIANGLES, c.primitive);
+        const int sent = c.dynamic ? 3 : c.primitive;
+        for (int i = 0; i < sent; i++)
+            zt_lowdriver::render3dgeomvertex(handle, i == sent - 1 && c.dynamic ? c.number : i % 4,
+                                             geomvertex(1.0f, 0.0f), 255.0f);
+        EXPECT_FALSE(zt_lowdriver::render3dendfacelist(handle, scratch.data())) << c.what;
+        EXPECT_TRUE(output().printed(c.message)) << c.what;
+        EXPECT_EQ(handle->displaylist, nullptr) << c.what;
+        EXPECT_TRUE(scratch.cleared()) << c.what;
+        host_gx_clearjournal();
+        zt_lowdriver::render3ddrawfacelist(handle, 2, false, false);
+        EXPECT_TRUE(journal().empty()) << c.what;
+        zt_lowdriver::render3dfreegeomhandle(handle);
+    }
+
+    // The largest face list that fits: 43,690 whole vertices.
+    Scratch scratch;
+    zt_tlowdrivergeomhandle* handle = zt_lowdriver::render3dnewgeomhandle(0, false);
+    zt_lowdriver::render3dbeginfacelist(scratch.data());
+    zt_lowdriver::render3dgeomprimitive(HOST_GX_TRIANGLES, 43690);
+    for (int i = 0; i < 43690; i++)
+        zt_lowdriver::render3dgeomvertex(handle, i, geomvertex(1.0f, 0.0f), 255.0f);
+    EXPECT_TRUE(zt_lowdriver::render3dendfacelist(handle, scratch.data()));
+    EXPECT_EQ(handle->displaylistsize, static_cast<int32_t>(ZT_LOWDRIVER_DISPLAYLISTLIMIT));
+    zt_lowdriver::render3dfreegeomhandle(handle);
+
+    // Dynamic face lists reach 65,536 vertices, the cells 16-bit indices number.
+    zt_testcapture().clear();
+    handle = zt_lowdriver::render3dnewgeomhandle(ZT_LOWDRIVER_DYNAMICVERTICES, true);
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->vertices, 65536);
+    zt_lowdriver::render3dfreegeomhandle(handle);
+    EXPECT_EQ(zt_lowdriver::render3dnewgeomhandle(ZT_LOWDRIVER_DYNAMICVERTICES + 1, true), nullptr);
+    EXPECT_TRUE(
+        output().printed("Message: zt_lowdriver_render3dloaddynamicgeom() error, too mutch vertex in dynamic geom."));
+    EXPECT_TRUE(output().printed("File: lqd2_wii, line"));
 }
 } // namespace

@@ -109,6 +109,11 @@ constexpr int ZT_LOWDRIVER_TEXTURERGBA8 = 9;   // 32 bits with alpha
 constexpr int ZT_LOWDRIVER_TEXTURERGB565 = 10; // 16 bits, opaque
 constexpr int ZT_LOWDRIVER_TEXTURERGB5A3 = 11; // 16 bits with alpha
 
+// Render geometry: the bytes one face list's display list may take (its scratch buffer holds
+// 32 more), and the vertices a dynamic face list's 16-bit indices reach.
+constexpr uint32_t ZT_LOWDRIVER_DISPLAYLISTLIMIT = 0x100000;
+constexpr int ZT_LOWDRIVER_DYNAMICVERTICES = 65536;
+
 // One material's texture in the graphics library's tiled layout: the material's back-end
 // handle. Texel data lies in the console's byte order, whole tiles, 32-byte aligned.
 struct zt_tlowdrivertexture
@@ -127,6 +132,38 @@ struct zt_tlowdrivermaterialtable
     int32_t count;
     zt_tlowdrivertexture* entries;
     zt_tlowdrivermaterialtable* next;
+};
+
+// A vertex of render geometry as its face list gives it: position, colour 0..255 and texture
+// coordinates in 1/256 units; for dynamic geometry also where the live values lie in the mesh
+// object (the point's three floats; the face and corner colours, four bytes each with red,
+// green and blue in bytes 1 to 3; the corner's u of the vertex's channel, its v four floats
+// further). A null source leaves its value as loaded.
+struct zt_tlowdrivergeomvertex
+{
+    float position[3];
+    float colour[3];
+    float coordinates[2];
+    const float* positionsource;
+    const unsigned char* facecolour;
+    const unsigned char* cornercolour;
+    const float* coordinatesource;
+};
+
+// A face list's back-end handle: its display list and, for dynamic geometry, one cell per
+// vertex in the vertex arrays the list indexes and in the sources they are refreshed from.
+struct zt_tlowdrivergeomhandle
+{
+    int32_t displaylistsize;
+    void* displaylist;
+    int32_t dynamic;
+    int32_t vertices;
+    float* positions;                    // 3 per vertex
+    unsigned char* colours;              // red, green, blue, alpha
+    float* coordinates;                  // 2 per vertex
+    const float** positionsources;       // 1 per vertex
+    const unsigned char** coloursources; // 2 per vertex: face colour, corner colour
+    const float** coordinatesources;     // 1 per vertex
 };
 
 struct zt_tlowdriverglobal
@@ -203,6 +240,7 @@ struct zt_tlowdriverglobal
     float polygonfirst[6]; // x, y, z, red, green, blue
     int32_t staticcameraangle[3];
     float staticcameraposition[3];
+    int32_t geomfailed; // the face list being recorded cannot be drawn
 };
 
 extern zt_tlowdriverglobal ptr_tlowdriverglobal;
@@ -253,6 +291,28 @@ public:
     // when the bytes are too few for that size.
     static bool render3dtiletexture(int type, const unsigned char* pixels, int64_t bytes, int size,
                                     unsigned char* texels);
+    // Hardware 3D geometry, one face list at a time. A handle is made cleared, with vertex
+    // arrays of vertices cells for dynamic geometry (null, reported, beyond 65,536 vertices).
+    // Its display list is recorded into the scratch buffer: primitives of at most 65,535
+    // vertices, each vertex numbered from 0 across the face list, sent whole (static) or as
+    // three 16-bit indices of its cells, which it fills (dynamic); the end keeps the list in a
+    // block of the MEM2 custom heap and clears the scratch buffer. A list over the scratch
+    // buffer or with a refused primitive or vertex is reported and the handle keeps no list.
+    static zt_tlowdrivergeomhandle* render3dnewgeomhandle(int vertices, bool dynamic);
+    static void render3dfreegeomhandle(zt_tlowdrivergeomhandle* handle);
+    static void render3dbeginfacelist(void* scratch);
+    static void render3dgeomprimitive(int primitive, int vertices);
+    static void render3dgeomvertex(zt_tlowdrivergeomhandle* handle, int number, const zt_tlowdrivergeomvertex& vertex,
+                                   float alpha);
+    static bool render3dendfacelist(zt_tlowdrivergeomhandle* handle, void* scratch);
+    // Drawing: culling and vertex descriptor around the meshes, the object matrix of a static
+    // mesh, and a face list's display list, after its dynamic arrays were refreshed (positions
+    // always, colours when the object was lit and the mode is a Gouraud one, texture
+    // coordinates when they changed).
+    static void render3dbegingeomdraw(bool dynamic);
+    static void render3dendgeomdraw(bool dynamic);
+    static void render3dloadobjectmatrix(const float matrix[9], const float position[3]);
+    static void render3ddrawfacelist(const zt_tlowdrivergeomhandle* handle, int mode, bool lit, bool newcoordinates);
 };
 
 // Driver life.

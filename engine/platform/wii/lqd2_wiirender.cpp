@@ -157,22 +157,33 @@ void setviewport()
 }
 
 // Camera space to the graphics library's: y and z turned round.
+void flipmatrix(float matrix[3][4])
+{
+    host_mtx_identity(matrix);
+    matrix[1][1] = -1.0f;
+    matrix[2][2] = -1.0f;
+}
+
 void setcameramatrix()
 {
     float flip[3][4];
-    host_mtx_identity(flip);
-    flip[1][1] = -1.0f;
-    flip[2][2] = -1.0f;
+    flipmatrix(flip);
     host_gx_loadposmtximm(flip, 0);
     host_gx_loadnrmmtximm(flip, 0);
+}
+
+// How vertices carry position, colour and texture coordinate: directly or as 16-bit indices.
+void setvertexdescriptor(int type)
+{
+    host_gx_setvtxdesc(HOST_GX_VA_POS, type);
+    host_gx_setvtxdesc(HOST_GX_VA_CLR0, type);
+    host_gx_setvtxdesc(HOST_GX_VA_TEX0, type);
 }
 
 void setvertexformat()
 {
     host_gx_clearvtxdesc();
-    host_gx_setvtxdesc(HOST_GX_VA_POS, HOST_GX_DIRECT);
-    host_gx_setvtxdesc(HOST_GX_VA_CLR0, HOST_GX_DIRECT);
-    host_gx_setvtxdesc(HOST_GX_VA_TEX0, HOST_GX_DIRECT);
+    setvertexdescriptor(HOST_GX_DIRECT);
     host_gx_setvtxattrfmt(0, HOST_GX_VA_POS, HOST_GX_POS_XYZ, HOST_GX_F32, 0);
     host_gx_setvtxattrfmt(0, HOST_GX_VA_CLR0, HOST_GX_CLR_RGBA, HOST_GX_RGBA8, 0);
     host_gx_setvtxattrfmt(0, HOST_GX_VA_TEX0, HOST_GX_TEX_ST, HOST_GX_F32, 0);
@@ -484,11 +495,106 @@ zt_tlowdrivertexture* dynamicentry(const void* material)
 
 int colourbyte(float value) { return zt_str_floattoint(value) & 0xFF; }
 
-void sendvertex(float x, float y, float z, float red, float green, float blue, float s, float t)
+void sendvertex(float x, float y, float z, float red, float green, float blue, float s, float t, int alpha)
 {
     host_gx_position3f32(x, y, z);
-    host_gx_color4u8(colourbyte(red), colourbyte(green), colourbyte(blue), ptr_tlowdriverglobal.render3dalpha & 0xFF);
+    host_gx_color4u8(colourbyte(red), colourbyte(green), colourbyte(blue), alpha & 0xFF);
     host_gx_texcoord2f32(s, t);
+}
+
+// --- Render geometry.
+
+constexpr const char kAssertFile[] = "lqd2_wii";
+
+// A block the graphics processor reads: 32-byte aligned, cleared.
+void* gxblock(uint64_t bytes)
+{
+    if (bytes == 0 || bytes > UINT_MAX)
+        return nullptr;
+    void* block = zt_lowmem_allocaligndebug(static_cast<unsigned int>(bytes), kAlign, kFile, __LINE__);
+    if (block != nullptr)
+        std::memset(block, 0, static_cast<size_t>(bytes));
+    return block;
+}
+
+template <typename T>
+T* sourcecells(int vertices, int pervertex)
+{
+    return static_cast<T*>(zt_mem_clearallocdebug(
+        static_cast<unsigned int>(static_cast<uint64_t>(vertices) * pervertex * sizeof(T)), kFile, __LINE__));
+}
+
+bool allocatearrays(zt_tlowdrivergeomhandle* h)
+{
+    const uint64_t n = static_cast<uint64_t>(h->vertices);
+    h->positions = static_cast<float*>(gxblock(n * 3 * sizeof(float)));
+    h->colours = static_cast<unsigned char*>(gxblock(n * 4));
+    h->coordinates = static_cast<float*>(gxblock(n * 2 * sizeof(float)));
+    h->positionsources = sourcecells<const float*>(h->vertices, 1);
+    h->coloursources = sourcecells<const unsigned char*>(h->vertices, 2);
+    h->coordinatesources = sourcecells<const float*>(h->vertices, 1);
+    return h->positions != nullptr && h->colours != nullptr && h->coordinates != nullptr &&
+           h->positionsources != nullptr && h->coloursources != nullptr && h->coordinatesources != nullptr;
+}
+
+// A dynamic vertex's cells: its values as loaded and where they are refreshed from.
+void fillcells(zt_tlowdrivergeomhandle* h, int n, const zt_tlowdrivergeomvertex& v, int alpha)
+{
+    std::memcpy(h->positions + 3 * n, v.position, sizeof(v.position));
+    unsigned char* colour = h->colours + 4 * n;
+    for (int c = 0; c < 3; c++)
+        colour[c] = static_cast<unsigned char>(colourbyte(v.colour[c]));
+    colour[3] = static_cast<unsigned char>(alpha);
+    h->coordinates[2 * n] = v.coordinates[0] * kCoordinateUnit;
+    h->coordinates[2 * n + 1] = v.coordinates[1] * kCoordinateUnit;
+    h->positionsources[n] = v.positionsource;
+    h->coloursources[2 * n] = v.facecolour;
+    h->coloursources[2 * n + 1] = v.cornercolour;
+    h->coordinatesources[n] = v.coordinatesource;
+}
+
+void refreshpositions(const zt_tlowdrivergeomhandle* h)
+{
+    for (int n = 0; n < h->vertices; n++)
+        if (h->positionsources[n] != nullptr)
+            std::memcpy(h->positions + 3 * n, h->positionsources[n], 3 * sizeof(float));
+}
+
+// The light the object received (corner colour) under the face's colour; alpha stays.
+void relight(const zt_tlowdrivergeomhandle* h)
+{
+    for (int n = 0; n < h->vertices; n++) {
+        const unsigned char* face = h->coloursources[2 * n];
+        const unsigned char* corner = h->coloursources[2 * n + 1];
+        if (face == nullptr || corner == nullptr)
+            continue;
+        for (int c = 0; c < 3; c++)
+            h->colours[4 * n + c] = static_cast<unsigned char>(corner[1 + c] * face[1 + c] >> 8);
+    }
+}
+
+void refreshcoordinates(const zt_tlowdrivergeomhandle* h)
+{
+    for (int n = 0; n < h->vertices; n++)
+        if (const float* uv = h->coordinatesources[n]) {
+            h->coordinates[2 * n] = uv[0] * kCoordinateUnit;
+            h->coordinates[2 * n + 1] = uv[4] * kCoordinateUnit;
+        }
+}
+
+bool gouraud(int mode) { return (mode >= 7 && mode <= 11) || (mode >= 19 && mode <= 25); }
+
+// The recorded list in a block of the MEM2 custom heap, 32 bytes longer than the list.
+void* keepdisplaylist(const void* scratch, uint32_t size)
+{
+    zt_tlowmemheap* previous = zt_lowmem_getprimaryheap();
+    if (ptr_tlowdriverglobal.mem2customheap != nullptr)
+        zt_lowmem_setprimaryheap(ptr_tlowdriverglobal.mem2customheap);
+    void* list = gxblock(static_cast<uint64_t>(size) + kAlign);
+    zt_lowmem_setprimaryheap(previous);
+    if (list != nullptr)
+        std::memcpy(list, scratch, size);
+    return list;
 }
 } // namespace
 
@@ -594,7 +700,7 @@ int zt_lowdriver_render3dvertex(float x, float y, float z, float r, float g, flo
         std::memcpy(d.polygonfirst, first, sizeof(first));
     }
     d.polygonsent++;
-    sendvertex(x, y, z, r, g, b, u * kCoordinateUnit, v * kCoordinateUnit);
+    sendvertex(x, y, z, r, g, b, u * kCoordinateUnit, v * kCoordinateUnit, d.render3dalpha);
     return 0;
 }
 
@@ -603,7 +709,7 @@ int zt_lowdriver_render3dend()
     auto& d = ptr_tlowdriverglobal;
     if (d.polygonkind == 1 && d.polygonsent > 0) {
         const float* f = d.polygonfirst;
-        sendvertex(f[0], f[1], f[2], f[3], f[4], f[5], 0.0f, 0.0f);
+        sendvertex(f[0], f[1], f[2], f[3], f[4], f[5], 0.0f, 0.0f, d.render3dalpha);
     }
     if (d.polygonkind != 0)
         host_gx_end();
@@ -630,6 +736,147 @@ int zt_lowdriver_render3ddrawstaticgeom(void*) { return 0; }
 void* zt_lowdriver_render3dloaddynamicgeom(void*) { return nullptr; }
 int zt_lowdriver_render3dunloaddynamicgeom(void*) { return 0; }
 int zt_lowdriver_render3ddrawdynamicgeom(void*) { return 0; }
+
+zt_tlowdrivergeomhandle* zt_lowdriver::render3dnewgeomhandle(int vertices, bool dynamic)
+{
+    if (vertices < 0)
+        return nullptr;
+    if (dynamic && vertices > ZT_LOWDRIVER_DYNAMICVERTICES) {
+        zt_sys_assert("zt_lowdriver_render3dloaddynamicgeom() error, too mutch vertex in dynamic geom.", kAssertFile,
+                      __LINE__);
+        return nullptr;
+    }
+    auto* handle =
+        static_cast<zt_tlowdrivergeomhandle*>(zt_mem_clearallocdebug(sizeof(zt_tlowdrivergeomhandle), kFile, __LINE__));
+    if (handle == nullptr || !dynamic)
+        return handle;
+    handle->dynamic = 1;
+    handle->vertices = vertices;
+    if (vertices > 0 && !allocatearrays(handle)) {
+        render3dfreegeomhandle(handle);
+        return nullptr;
+    }
+    return handle;
+}
+
+void zt_lowdriver::render3dfreegeomhandle(zt_tlowdrivergeomhandle* handle)
+{
+    if (handle == nullptr)
+        return;
+    zt_lowmem_deallocaligndebug(handle->displaylist, kFile, __LINE__);
+    zt_lowmem_deallocaligndebug(handle->positions, kFile, __LINE__);
+    zt_lowmem_deallocaligndebug(handle->colours, kFile, __LINE__);
+    zt_lowmem_deallocaligndebug(handle->coordinates, kFile, __LINE__);
+    zt_mem_deallocdebug(handle->positionsources, kFile, __LINE__);
+    zt_mem_deallocdebug(handle->coloursources, kFile, __LINE__);
+    zt_mem_deallocdebug(handle->coordinatesources, kFile, __LINE__);
+    zt_mem_deallocdebug(handle, kFile, __LINE__);
+}
+
+void zt_lowdriver::render3dbeginfacelist(void* scratch)
+{
+    ptr_tlowdriverglobal.geomfailed = 0;
+    host_gx_begindisplaylist(scratch, ZT_LOWDRIVER_DISPLAYLISTLIMIT);
+}
+
+void zt_lowdriver::render3dgeomprimitive(int primitive, int vertices)
+{
+    if (vertices > kMaxVertices)
+        ptr_tlowdriverglobal.geomfailed = 1;
+    else if (vertices > 0)
+        host_gx_begin(primitive, 0, vertices);
+}
+
+void zt_lowdriver::render3dgeomvertex(zt_tlowdrivergeomhandle* handle, int number, const zt_tlowdrivergeomvertex& v,
+                                      float alpha)
+{
+    const int a = zt_str_floattoint(alpha) & 0xFF;
+    if (handle->dynamic == 0) {
+        sendvertex(v.position[0], v.position[1], v.position[2], v.colour[0], v.colour[1], v.colour[2],
+                   v.coordinates[0] * kCoordinateUnit, v.coordinates[1] * kCoordinateUnit, a);
+        return;
+    }
+    if (number < 0 || number >= handle->vertices) {
+        ptr_tlowdriverglobal.geomfailed = 1;
+        return;
+    }
+    fillcells(handle, number, v, a);
+    const auto index = static_cast<uint16_t>(number);
+    host_gx_position1x16(index);
+    host_gx_color1x16(index);
+    host_gx_texcoord1x16(index);
+}
+
+// The scratch buffer is left cleared for the next face list: the recorded bytes, or the whole
+// recording size after an overflow, whose extent the graphics library does not give.
+bool zt_lowdriver::render3dendfacelist(zt_tlowdrivergeomhandle* handle, void* scratch)
+{
+    const uint32_t size = host_gx_enddisplaylist();
+    void* list = size > 0 && ptr_tlowdriverglobal.geomfailed == 0 ? keepdisplaylist(scratch, size) : nullptr;
+    std::memset(scratch, 0, size > 0 ? size : ZT_LOWDRIVER_DISPLAYLISTLIMIT);
+    if (list == nullptr) {
+        zt_sys_assert(handle->dynamic != 0 ? "zt_lowdriver_render3dloaddynamicgeom() error, face list too big."
+                                           : "zt_lowdriver_render3dloadstaticgeom() error, face list too big.",
+                      kAssertFile, __LINE__);
+        return false;
+    }
+    handle->displaylist = list;
+    handle->displaylistsize = static_cast<int32_t>(size);
+    return true;
+}
+
+// Dynamic geometry waits for the graphics processor, which may still read the arrays the draw
+// rewrites, and sends indices; both kinds cull the faces the graphics library counts as front.
+void zt_lowdriver::render3dbegingeomdraw(bool dynamic)
+{
+    if (dynamic) {
+        host_gx_drawdone();
+        host_gx_invalidatevtxcache();
+    }
+    host_gx_setcullmode(1);
+    if (dynamic)
+        setvertexdescriptor(HOST_GX_INDEX16);
+}
+
+void zt_lowdriver::render3dendgeomdraw(bool dynamic)
+{
+    if (dynamic)
+        setvertexdescriptor(HOST_GX_DIRECT);
+    else {
+        float flip[3][4];
+        flipmatrix(flip);
+        host_gx_loadposmtximm(flip, 0);
+    }
+    host_gx_setcullmode(0);
+}
+
+// The object's rotation (row-major) and position, y and z turned round as the camera's.
+void zt_lowdriver::render3dloadobjectmatrix(const float m[9], const float p[3])
+{
+    const float matrix[3][4] = {
+        {m[0], m[1], m[2], p[0]},
+        {-m[3], -m[4], -m[5], -p[1]},
+        {-m[6], -m[7], -m[8], -p[2]},
+    };
+    host_gx_loadposmtximm(matrix, 0);
+}
+
+void zt_lowdriver::render3ddrawfacelist(const zt_tlowdrivergeomhandle* handle, int mode, bool lit, bool newcoordinates)
+{
+    if (handle == nullptr || handle->displaylist == nullptr)
+        return;
+    if (handle->dynamic != 0 && handle->vertices > 0) {
+        refreshpositions(handle);
+        if (lit && gouraud(mode))
+            relight(handle);
+        if (newcoordinates)
+            refreshcoordinates(handle);
+        host_gx_setarray(HOST_GX_VA_POS, handle->positions, 3 * sizeof(float));
+        host_gx_setarray(HOST_GX_VA_CLR0, handle->colours, 4);
+        host_gx_setarray(HOST_GX_VA_TEX0, handle->coordinates, 2 * sizeof(float));
+    }
+    host_gx_calldisplaylist(handle->displaylist, static_cast<uint32_t>(handle->displaylistsize));
+}
 
 int zt_lowdriver_render3dloadmaterial(int count, void* materials)
 {
