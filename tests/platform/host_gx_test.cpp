@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -66,5 +67,203 @@ TEST(HostGx, CopiesShowWhatTheBufferHolds)
     host_gx_setcopyclear(0, 0);
     copied(true);
     EXPECT_EQ(copied(false), std::vector<uint16_t>(W * H, 0));
+}
+// --- Display lists and vertex arrays.
+
+using Journal = std::vector<std::string>;
+
+void describe(int position, int colour, int texture)
+{
+    host_gx_init(nullptr, 0);
+    host_gx_clearvtxdesc();
+    host_gx_setvtxdesc(HOST_GX_VA_POS, position);
+    host_gx_setvtxdesc(HOST_GX_VA_CLR0, colour);
+    host_gx_setvtxdesc(HOST_GX_VA_TEX0, texture);
+}
+
+void directvertex(float x, int red, float s)
+{
+    host_gx_position3f32(x, 2.0f, -3.0f);
+    host_gx_color4u8(red, 20, 30, 40);
+    host_gx_texcoord2f32(s, 0.5f);
+}
+
+// A triangle and a fan of two primitives, sent directly.
+void directprimitives()
+{
+    host_gx_begin(HOST_GX_TRIANGLES, 0, 3);
+    directvertex(1.0f, 10, 0.25f);
+    directvertex(4.0f, 11, 0.75f);
+    directvertex(-1.5f, 12, 1.0f);
+    host_gx_end();
+    host_gx_begin(HOST_GX_TRIANGLEFAN, 0, 4);
+    for (int i = 0; i < 4; i++)
+        directvertex(static_cast<float>(i), 100 + i, 2.0f);
+    host_gx_end();
+}
+
+// The journal after the last mark of a name.
+Journal after(const char* name)
+{
+    const Journal& j = host_gx_getjournal();
+    Journal out;
+    for (const std::string& line : j)
+        if (line.rfind(name, 0) == 0)
+            out.clear();
+        else
+            out.push_back(line);
+    return out;
+}
+
+struct alignas(32) ListBuffer
+{
+    unsigned char bytes[256];
+};
+
+// Recording sends nothing: the bytes are the command, the 16-bit count and the attributes in
+// the console's byte order, padded with zeros to a multiple of 32.
+TEST(HostGxDisplayList, RecordsTheFifoBytesOfEachPrimitive)
+{
+    describe(HOST_GX_DIRECT, HOST_GX_DIRECT, HOST_GX_DIRECT);
+    ListBuffer list{};
+    std::fill(std::begin(list.bytes), std::end(list.bytes), 0xEE);
+    host_gx_clearjournal();
+    host_gx_begindisplaylist(list.bytes, sizeof(list.bytes));
+    host_gx_begin(HOST_GX_TRIANGLESTRIP, 0, 3);
+    directvertex(1.0f, 10, 0.25f);
+    directvertex(4.0f, 11, 0.75f);
+    directvertex(-1.5f, 12, 1.0f);
+    host_gx_end();
+    const uint32_t size = host_gx_enddisplaylist();
+
+    EXPECT_EQ(size, 96u); // 3 + 3 x 24 = 75 bytes, padded
+    EXPECT_EQ(host_gx_getjournal(), (Journal{"begindisplaylist(256)", "enddisplaylist(96)"}));
+    const unsigned char head[] = {0x98, 0x00, 0x03,                                // strip of 3
+                                  0x3F, 0x80, 0x00, 0x00, 0x40, 0x00, 0x00, 0x00,  // 1, 2
+                                  0xC0, 0x40, 0x00, 0x00,                          // -3
+                                  10,   20,   30,   40,                            // colour
+                                  0x3E, 0x80, 0x00, 0x00, 0x3F, 0x00, 0x00, 0x00}; // 0.25, 0.5
+    EXPECT_EQ(std::vector<unsigned char>(list.bytes, list.bytes + sizeof(head)),
+              std::vector<unsigned char>(std::begin(head), std::end(head)));
+    for (uint32_t i = 75; i < 96; i++)
+        ASSERT_EQ(list.bytes[i], 0) << i;
+    EXPECT_EQ(list.bytes[96], 0xEE);
+}
+
+// A called list sends what the recording received, line for line as if sent directly.
+TEST(HostGxDisplayList, CallReplaysTheRecordedVertices)
+{
+    describe(HOST_GX_DIRECT, HOST_GX_DIRECT, HOST_GX_DIRECT);
+    host_gx_clearjournal();
+    directprimitives();
+    const Journal direct = host_gx_getjournal();
+
+    ListBuffer list{};
+    host_gx_begindisplaylist(list.bytes, sizeof(list.bytes));
+    directprimitives();
+    const uint32_t size = host_gx_enddisplaylist();
+    ASSERT_GT(size, 0u);
+    host_gx_calldisplaylist(list.bytes, size);
+    host_gx_calldisplaylist(list.bytes, size);
+
+    EXPECT_EQ(after("calldisplaylist"), direct);
+    EXPECT_EQ(host_gx_getstate().displaylistcalls, 2u);
+    EXPECT_EQ(host_gx_getstate().primitivesent, 4);
+}
+
+// Indexed vertices keep only their indices: a call reads the arrays as they are then, with
+// each array's stride.
+TEST(HostGxDisplayList, IndexedVerticesReadTheArraysAtEachCall)
+{
+    describe(HOST_GX_INDEX16, HOST_GX_INDEX16, HOST_GX_INDEX16);
+    float positions[2][4] = {{1, 2, 3, 99}, {4, 5, 6, 99}}; // stride 16: one float unused
+    unsigned char colours[2][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}};
+    float coordinates[2][2] = {{0.5f, 0.25f}, {1.5f, 2.0f}};
+    host_gx_setarray(HOST_GX_VA_POS, positions, 16);
+    host_gx_setarray(HOST_GX_VA_CLR0, colours, 4);
+    host_gx_setarray(HOST_GX_VA_TEX0, coordinates, 8);
+
+    ListBuffer list{};
+    host_gx_begindisplaylist(list.bytes, sizeof(list.bytes));
+    host_gx_begin(HOST_GX_LINESTRIP, 0, 2);
+    for (uint16_t i : {1, 0}) {
+        host_gx_position1x16(i);
+        host_gx_color1x16(i);
+        host_gx_texcoord1x16(i);
+    }
+    host_gx_end();
+    const uint32_t size = host_gx_enddisplaylist();
+    ASSERT_EQ(size, 32u);
+    EXPECT_EQ(std::vector<unsigned char>(list.bytes, list.bytes + 15),
+              (std::vector<unsigned char>{0xB0, 0, 2, 0, 1, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0}));
+
+    positions[1][0] = -7.0f;
+    colours[0][3] = 200;
+    host_gx_calldisplaylist(list.bytes, size);
+    EXPECT_EQ(after("calldisplaylist"),
+              (Journal{"begin(176,0,2)", "position(-7,5,6)", "color(5,6,7,8)", "texcoord(1.5,2)", "position(1,2,3)",
+                       "color(1,2,3,200)", "texcoord(0.5,0.25)", "end()"}));
+}
+
+TEST(HostGxDisplayList, ListsThatOutgrowTheirBufferHaveNoSize)
+{
+    describe(HOST_GX_DIRECT, HOST_GX_DIRECT, HOST_GX_DIRECT);
+    struct Case
+    {
+        uint32_t buffer;
+        int vertices;
+        uint32_t size;
+    } cases[] = {
+        {96, 3, 96}, // 75 bytes and their padding fit exactly
+        {80, 3, 0},  // the bytes fit, the padding does not
+        {64, 3, 0},  // the third vertex does not fit
+        {0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        ListBuffer list{};
+        host_gx_begindisplaylist(list.bytes, c.buffer);
+        host_gx_begin(HOST_GX_TRIANGLES, 0, c.vertices);
+        for (int i = 0; i < c.vertices; i++)
+            directvertex(1.0f, 1, 1.0f);
+        host_gx_end();
+        EXPECT_EQ(host_gx_enddisplaylist(), c.size) << c.buffer;
+        EXPECT_FALSE(host_gx_getstate().recording);
+        for (uint32_t i = c.buffer; i < sizeof(list.bytes); i++)
+            ASSERT_EQ(list.bytes[i], 0) << c.buffer << " byte " << i;
+    }
+}
+
+// A list the graphics processor could not read stops the replay where it goes wrong.
+TEST(HostGxDisplayList, UnreadableListsAreReported)
+{
+    struct Case
+    {
+        const char* what;
+        int descriptor;
+        std::vector<unsigned char> bytes;
+        uint32_t size;
+        Journal journal;
+    } cases[] = {
+        {"size not whole blocks", HOST_GX_DIRECT, {}, 33, {"calldisplaylist(33)", "listerror(0)"}},
+        {"unknown command", HOST_GX_DIRECT, {0, 0, 0x48}, 32, {"calldisplaylist(32)", "listerror(2)"}},
+        {"count beyond the list", HOST_GX_INDEX16, {0x90, 0x00, 0x06}, 32, {"calldisplaylist(32)", "listerror(0)"}},
+        {"vertices without attributes", HOST_GX_NONE, {0x90, 0x00, 0x01}, 32, {"calldisplaylist(32)", "listerror(0)"}},
+        {"indices without arrays",
+         HOST_GX_INDEX16,
+         {0xA0, 0x00, 0x01, 0, 0, 0, 0, 0, 0},
+         32,
+         {"calldisplaylist(32)", "begin(160,0,1)", "noarray(9)", "noarray(11)", "noarray(13)", "end()"}},
+    };
+    for (const Case& c : cases) {
+        describe(c.descriptor, c.descriptor, c.descriptor);
+        ListBuffer list{};
+        std::copy(c.bytes.begin(), c.bytes.end(), list.bytes);
+        host_gx_clearjournal();
+        host_gx_calldisplaylist(list.bytes, c.size);
+        EXPECT_EQ(host_gx_getjournal(), c.journal) << c.what;
+    }
+    host_gx_clearjournal();
+    host_gx_calldisplaylist(nullptr, 32);
+    EXPECT_EQ(host_gx_getjournal(), (Journal{"calldisplaylist(32)", "listerror(0)"}));
 }
 } // namespace

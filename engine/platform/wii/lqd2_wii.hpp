@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct zt_tdrivertransform;
+struct zt_tmaterial3d;
 struct zt_tvek;
 struct zt_texternplugin;
 struct zt_tlowmemheap;
@@ -101,6 +102,70 @@ struct zt_tlowdriverword
     bool text;
 };
 
+// Texture entry types of the hardware 3D column (the texture formats of the material's texels).
+constexpr int ZT_LOWDRIVER_TEXTURENONE = 0;
+constexpr int ZT_LOWDRIVER_TEXTURECMPR = 1;    // compressed, opaque
+constexpr int ZT_LOWDRIVER_TEXTURERGBA8 = 9;   // 32 bits with alpha
+constexpr int ZT_LOWDRIVER_TEXTURERGB565 = 10; // 16 bits, opaque
+constexpr int ZT_LOWDRIVER_TEXTURERGB5A3 = 11; // 16 bits with alpha
+
+// Render geometry: the bytes one face list's display list may take (its scratch buffer holds
+// 32 more), and the vertices a dynamic face list's 16-bit indices reach.
+constexpr uint32_t ZT_LOWDRIVER_DISPLAYLISTLIMIT = 0x100000;
+constexpr int ZT_LOWDRIVER_DYNAMICVERTICES = 65536;
+
+// One material's texture in the graphics library's tiled layout: the material's back-end
+// handle. Texel data lies in the console's byte order, whole tiles, 32-byte aligned.
+struct zt_tlowdrivertexture
+{
+    int32_t type;
+    int32_t size; // width and height in texels; 0 without texture
+    host_gx_texobj object;
+    unsigned char* data;
+};
+
+// The texture entries of one uploaded material array, one per material; each upload keeps its
+// own table until that array is unloaded.
+struct zt_tlowdrivermaterialtable
+{
+    zt_tmaterial3d* materials;
+    int32_t count;
+    zt_tlowdrivertexture* entries;
+    zt_tlowdrivermaterialtable* next;
+};
+
+// A vertex of render geometry as its face list gives it: position, colour 0..255 and texture
+// coordinates in 1/256 units; for dynamic geometry also where the live values lie in the mesh
+// object (the point's three floats; the face and corner colours, four bytes each with red,
+// green and blue in bytes 1 to 3; the corner's u of the vertex's channel, its v four floats
+// further). A null source leaves its value as loaded.
+struct zt_tlowdrivergeomvertex
+{
+    float position[3];
+    float colour[3];
+    float coordinates[2];
+    const float* positionsource;
+    const unsigned char* facecolour;
+    const unsigned char* cornercolour;
+    const float* coordinatesource;
+};
+
+// A face list's back-end handle: its display list and, for dynamic geometry, one cell per
+// vertex in the vertex arrays the list indexes and in the sources they are refreshed from.
+struct zt_tlowdrivergeomhandle
+{
+    int32_t displaylistsize;
+    void* displaylist;
+    int32_t dynamic;
+    int32_t vertices;
+    float* positions;                    // 3 per vertex
+    unsigned char* colours;              // red, green, blue, alpha
+    float* coordinates;                  // 2 per vertex
+    const float** positionsources;       // 1 per vertex
+    const unsigned char** coloursources; // 2 per vertex: face colour, corner colour
+    const float** coordinatesources;     // 1 per vertex
+};
+
 struct zt_tlowdriverglobal
 {
     zt_texternplugin* externplugin;
@@ -163,6 +228,19 @@ struct zt_tlowdriverglobal
     zt_tlowdriversoundchannel* soundchannel;
     uint64_t soundstart[ZT_LOWDRIVER_CHANNELS];
     uint64_t soundpause[ZT_LOWDRIVER_CHANNELS];
+    // Hardware 3D: the render state of the frame (mode -1 and a null material: none), the
+    // uploaded material tables, the immediate polygon being sent and the static camera.
+    int32_t render3dmode;
+    const void* render3dmaterial;
+    int32_t render3dalpha;
+    zt_tlowdrivermaterialtable* materialtables;
+    int32_t polygonkind; // 0 nothing drawn, 1 wire outline, 2 triangle fan
+    int32_t polygonvertices;
+    int32_t polygonsent;
+    float polygonfirst[6]; // x, y, z, red, green, blue
+    int32_t staticcameraangle[3];
+    float staticcameraposition[3];
+    int32_t geomfailed; // the face list being recorded cannot be drawn
 };
 
 extern zt_tlowdriverglobal ptr_tlowdriverglobal;
@@ -201,6 +279,40 @@ public:
     // The console's remote-library allocator: memory of the MEM2 custom heap.
     static void* wpadalloc(unsigned int size);
     static int wpadfree(void* block);
+    // Hardware 3D: frame set-up, render state, texture upload, dynamic texture update and
+    // screen read-back.
+    static int render3dstart();
+    static void render3dshader(void* material, int alpha, int mode, int extra);
+    static int render3dloadmaterial(int count, void* materials);
+    static int render3dupdatematerial(void* material, void* pixels, int width, int height);
+    static int render3dscreencapture(void* target, int width, int height);
+    // The texel data of an entry type at size x size from the texture picture's pixel bytes
+    // (bytes bytes): whole tiles, texels outside the picture 0. False, with nothing written,
+    // when the bytes are too few for that size.
+    static bool render3dtiletexture(int type, const unsigned char* pixels, int64_t bytes, int size,
+                                    unsigned char* texels);
+    // Hardware 3D geometry, one face list at a time. A handle is made cleared, with vertex
+    // arrays of vertices cells for dynamic geometry (null, reported, beyond 65,536 vertices).
+    // Its display list is recorded into the scratch buffer: primitives of at most 65,535
+    // vertices, each vertex numbered from 0 across the face list, sent whole (static) or as
+    // three 16-bit indices of its cells, which it fills (dynamic); the end keeps the list in a
+    // block of the MEM2 custom heap and clears the scratch buffer. A list over the scratch
+    // buffer or with a refused primitive or vertex is reported and the handle keeps no list.
+    static zt_tlowdrivergeomhandle* render3dnewgeomhandle(int vertices, bool dynamic);
+    static void render3dfreegeomhandle(zt_tlowdrivergeomhandle* handle);
+    static void render3dbeginfacelist(void* scratch);
+    static void render3dgeomprimitive(int primitive, int vertices);
+    static void render3dgeomvertex(zt_tlowdrivergeomhandle* handle, int number, const zt_tlowdrivergeomvertex& vertex,
+                                   float alpha);
+    static bool render3dendfacelist(zt_tlowdrivergeomhandle* handle, void* scratch);
+    // Drawing: culling and vertex descriptor around the meshes, the object matrix of a static
+    // mesh, and a face list's display list, after its dynamic arrays were refreshed (positions
+    // always, colours when the object was lit and the mode is a Gouraud one, texture
+    // coordinates when they changed).
+    static void render3dbegingeomdraw(bool dynamic);
+    static void render3dendgeomdraw(bool dynamic);
+    static void render3dloadobjectmatrix(const float matrix[9], const float position[3]);
+    static void render3ddrawfacelist(const zt_tlowdrivergeomhandle* handle, int mode, bool lit, bool newcoordinates);
 };
 
 // Driver life.

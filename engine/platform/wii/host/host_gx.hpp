@@ -2,7 +2,10 @@
 // buffer (the picture the hardware draws into, 32-bit ARGB), which the driver writes pixel by
 // pixel and copies into an external frame buffer (RGB565, what the video shows), clearing it as
 // the hardware's copy does. Every other call only fills a state record and appends one line to a
-// call journal: nothing is rasterized (the engine's software renderer draws 3D on this host).
+// call journal: nothing is rasterized and no texel is read or written (the engine's software
+// renderer draws 3D on this host). Texture objects point at the caller's texel data, which stays
+// the caller's. Display lists are recorded as the graphics FIFO's bytes (big-endian, as the
+// console's graphics processor reads them) and replayed into the journal when called.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -30,6 +33,45 @@ extern const host_gx_rendermode host_gx_ntsc480intdf;
 extern const host_gx_rendermode host_gx_pal528intdf;
 extern const host_gx_rendermode host_gx_mpal480progsoft;
 extern const host_gx_rendermode host_gx_mpal480intdf;
+
+// Vertex attributes, how a vertex carries them, and their component layouts.
+constexpr int HOST_GX_VA_POS = 9;
+constexpr int HOST_GX_VA_CLR0 = 11;
+constexpr int HOST_GX_VA_TEX0 = 13;
+constexpr int HOST_GX_VA_COUNT = 26;
+constexpr int HOST_GX_NONE = 0;
+constexpr int HOST_GX_DIRECT = 1;
+constexpr int HOST_GX_INDEX16 = 3;
+constexpr int HOST_GX_POS_XYZ = 1;
+constexpr int HOST_GX_CLR_RGBA = 1;
+constexpr int HOST_GX_TEX_ST = 1;
+constexpr int HOST_GX_F32 = 4;
+constexpr int HOST_GX_RGBA8 = 5;
+
+// Primitives of a begin.
+constexpr int HOST_GX_TRIANGLES = 0x90;
+constexpr int HOST_GX_TRIANGLESTRIP = 0x98;
+constexpr int HOST_GX_TRIANGLEFAN = 0xA0;
+constexpr int HOST_GX_LINESTRIP = 0xB0;
+
+// Texture formats and maps.
+constexpr int HOST_GX_TF_RGB565 = 4;
+constexpr int HOST_GX_TF_RGB5A3 = 5;
+constexpr int HOST_GX_TF_RGBA8 = 6;
+constexpr int HOST_GX_TF_CMPR = 14;
+constexpr int HOST_GX_TEXMAPS = 8;
+
+// A texture object: where its texels lie and how they are read.
+struct host_gx_texobj
+{
+    const void* data;
+    int width;
+    int height;
+    int format;
+    int wraps;
+    int wrapt;
+    int mipmap;
+};
 
 // Everything the driver sets, as last set.
 struct host_gx_state
@@ -60,6 +102,28 @@ struct host_gx_state
     int numtevstages;
     int clipmode;
     uint32_t drawdone; // number of completed draw-done waits
+    int viewportfield; // the field of the last jittered viewport, -1 for a plain one
+    float zscaleoffset[2];
+    float normalmatrix[10][3][3];
+    int vtxdesc[HOST_GX_VA_COUNT];
+    int vtxattrfmt[8][HOST_GX_VA_COUNT][3]; // components, type, fraction bits
+    int chanctrl[7];                        // channel, enable, ambient, material, lights, diffuse, attenuation
+    int texcoordgen[6];                     // coordinate, type, source, matrix, normalise, post matrix
+    int alphacompare[5];                    // comparison 0, reference 0, operation, comparison 1, reference 1
+    int tevorder[4];                        // stage, coordinate, map, colour channel
+    int tevop[2];                           // stage, operation
+    host_gx_texobj texmap[HOST_GX_TEXMAPS];
+    int texcopysource[4];
+    int texcopydestination[4]; // width, height, format, mip-map
+    uint32_t pixmodesyncs;
+    // The primitive begun last: its kind, vertex format, vertices announced and positions sent.
+    int primitive[3];
+    int primitivesent;
+    // Vertex arrays of indexed attributes: the caller's data and its stride in bytes.
+    const void* arraydata[HOST_GX_VA_COUNT];
+    int arraystride[HOST_GX_VA_COUNT];
+    bool recording; // a display list is being recorded
+    uint32_t displaylistcalls;
 };
 
 void host_gx_init(void* fifo, uint32_t size);
@@ -101,7 +165,58 @@ void host_gx_setnumchans(int count);
 void host_gx_setnumtexgens(int count);
 void host_gx_setnumtevstages(int count);
 void host_gx_setclipmode(int mode);
+void host_gx_setviewportjitter(float x, float y, float width, float height, float nearz, float farz, int field);
+void host_gx_setzscaleoffset(float scale, float offset);
+void host_gx_loadnrmmtximm(const float matrix[3][4], int slot);
+void host_gx_clearvtxdesc();
+void host_gx_setvtxdesc(int attribute, int type);
+void host_gx_setvtxattrfmt(int format, int attribute, int components, int type, int fraction);
+void host_gx_setchanctrl(int channel, int enable, int ambient, int material, int lights, int diffuse, int attenuation);
+void host_gx_settexcoordgen2(int coordinate, int type, int source, int matrix, int normalise, int postmatrix);
+void host_gx_setalphacompare(int comparison0, int reference0, int operation, int comparison1, int reference1);
+void host_gx_settevorder(int stage, int coordinate, int map, int channel);
+void host_gx_settevop(int stage, int operation);
+
+// Texture objects: init describes the texels (the caller keeps them), load makes the object the
+// texture of a map.
+void host_gx_inittexobj(host_gx_texobj* object, const void* data, int width, int height, int format, int wraps,
+                        int wrapt, int mipmap);
+void host_gx_loadtexobj(const host_gx_texobj* object, int map);
+// Copies of the embedded frame buffer into texture memory; journalled, no texel is written.
+void host_gx_settexcopysrc(int x, int y, int width, int height);
+void host_gx_settexcopydst(int width, int height, int format, int mipmap);
+void host_gx_copytex(void* destination, int clear);
+void host_gx_pixmodesync();
+
+// Immediate vertices: a begin announces the primitive, then each vertex sends its position,
+// colour and texture coordinate (one journal line each), and the end closes it.
+void host_gx_begin(int primitive, int format, int vertices);
+void host_gx_position3f32(float x, float y, float z);
+void host_gx_color4u8(int red, int green, int blue, int alpha);
+void host_gx_texcoord2f32(float s, float t);
+void host_gx_end();
+
+// Indexed vertices: each index sends the attribute's cell of the array set for it (positions 3
+// floats, colours 4 bytes red, green, blue, alpha, texture coordinates 2 floats), journalled as
+// the direct calls are. The arrays stay the caller's.
+void host_gx_setarray(int attribute, const void* data, int stride);
+void host_gx_position1x16(uint16_t index);
+void host_gx_color1x16(uint16_t index);
+void host_gx_texcoord1x16(uint16_t index);
+
+// Display lists: between begin and end every begin and vertex is written into the caller's
+// buffer instead of being sent: a command byte (primitive or vertex format), the vertex count
+// (16 bits), then each vertex's attributes (floats of 4 bytes, colour bytes, 16-bit indices).
+// End pads the list with no-operation bytes to a multiple of 32 and gives its size, 0 when the
+// buffer was too small. A call replays the list with the vertex descriptor then set, as begin,
+// vertex and end lines of the journal; a list it cannot read ends with "listerror(offset)".
+void host_gx_begindisplaylist(void* buffer, uint32_t size);
+uint32_t host_gx_enddisplaylist();
+void host_gx_calldisplaylist(const void* list, uint32_t size);
 
 // Matrices: 3 x 4 position matrices and 4 x 4 projections.
 void host_mtx_identity(float matrix[3][4]);
 void host_mtx_ortho(float matrix[4][4], float top, float bottom, float left, float right, float nearz, float farz);
+// A perspective projection: vertical field of view in degrees, width over height, near and far
+// planes; depth maps to -w .. 0 as the graphics library's clipping expects.
+void host_mtx_perspective(float matrix[4][4], float fovy, float aspect, float nearz, float farz);

@@ -71,6 +71,7 @@ void host_vi_waitforretrace()
 void host_vi_setblack(bool black) { g_video.black = black; }
 bool host_vi_isblack() { return g_video.black; }
 uint32_t host_vi_getretracecount() { return g_video.retraces; }
+int host_vi_getnextfield() { return static_cast<int>((g_video.retraces + 1) % 2); }
 uint64_t host_vi_getfieldticks() { return g_tvformat == HOST_VI_PAL ? kPalField : kNtscField; }
 
 const uint16_t* host_vi_getshownframe()

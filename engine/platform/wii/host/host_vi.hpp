@@ -31,6 +31,8 @@ void host_vi_waitforretrace();
 void host_vi_setblack(bool black);
 bool host_vi_isblack();
 uint32_t host_vi_getretracecount();
+// The field (0 or 1) that the next retrace scans: fields alternate from retrace to retrace.
+int host_vi_getnextfield();
 // Ticks of one field of the current television format.
 uint64_t host_vi_getfieldticks();
 
