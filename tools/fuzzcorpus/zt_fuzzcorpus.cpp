@@ -22,6 +22,7 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/scene3d/zt_octree.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
@@ -770,6 +771,89 @@ void videos()
     }
 }
 
+// Items of the seed octrees: boxes of half size 0.5 on a 4 x 4 x 4 grid in the cube of half
+// size 8; the callback answers the octree build as the engine's owners do.
+void* gridbox(float* hx, float* hy, float* hz, float* radius, int32_t* index, void*, int32_t mode, float x, float y,
+              float z)
+{
+    static int item;
+    if (radius == nullptr || *index < 0)
+        return nullptr;
+    float* half[3] = {hx, hy, hz};
+    const float centre[3] = {x, y, z};
+    for (int32_t i = *index; i < 64; i++) {
+        const float c[3] = {-6.0f + 4.0f * float(i & 3), -6.0f + 4.0f * float((i >> 2) & 3),
+                            -6.0f + 4.0f * float(i >> 4)};
+        float reach[3];
+        bool inside = true;
+        for (int a = 0; a < 3; a++) {
+            reach[a] = std::fabs(c[a] - centre[a]) + 0.5f;
+            inside = inside && reach[a] <= *half[a];
+        }
+        if (mode != ZT_OCTREE_SEARCH) {
+            for (int a = 0; a < 3; a++)
+                *half[a] = mode == ZT_OCTREE_POSITION ? c[a] : 0.5f;
+            *radius = 0.866f;
+            return &item;
+        }
+        if (!inside)
+            continue;
+        for (int a = 0; a < 3; a++)
+            *half[a] = reach[a];
+        *radius = std::sqrt((reach[0] * reach[0] + reach[1] * reach[1]) + reach[2] * reach[2]);
+        *index = i;
+        return &item;
+    }
+    return nullptr;
+}
+
+// Octrees as meshes and worlds store them: a built one with excludes, an empty chunk, and the
+// layout before version 6224 with one half size per node.
+void octrees()
+{
+    zt_toctree* octree = zt_octree_new(gridbox, nullptr, 0.0f, 0.0f, 0.0f, 8.0f, 8.0f, 8.0f, 1.0f);
+    require(octree != nullptr, "octree build");
+    int handle = create("seed.otr");
+    zt_octree_savechunck(octree, handle);
+    zt_file_close(handle);
+    zt_octree_free(octree);
+    const std::string built = take("seed.otr");
+    put("zt_octree_otre_fuzz", "grid", built);
+    handle = create("seed.otr");
+    zt_octree_savechunck(nullptr, handle);
+    zt_file_close(handle);
+    put("zt_octree_otre_fuzz", "empty", take("seed.otr"));
+    handle = create("seed.otr");
+    zt_filechunck_openwrite(handle, "OTRE");
+    zt_filechunck_writeintchunck(handle, "VERS", 6000);
+    zt_filechunck_writeintchunck(handle, "LEVL", 2);
+    zt_filechunck_openwrite(handle, "NODE");
+    // Node 0 (level 0) holds item 0 and has node 1 as child; node 1 (level 1) holds items 1 and 2.
+    const std::vector<std::vector<int>> nodes = {{0, 1, 1, 1, 0}, {1, 0, 2, 1, 2}};
+    zt_filechunck_writeint(handle, 2);
+    for (const std::vector<int>& node : nodes) {
+        zt_filechunck_writeint(handle, node[0]);
+        for (float f : {1.0f, 2.0f, 3.0f, 4.0f / float(node[0] + 1), 7.0f})
+            zt_filechunck_writefloat(handle, f);
+        for (size_t k = 1; k < node.size(); k++)
+            zt_filechunck_writeint(handle, node[k]);
+    }
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "EXCL");
+    zt_filechunck_writeint(handle, 1);
+    zt_filechunck_writeint(handle, 4);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    handle = -1;
+    zt_file_open("seed.otr", &handle, 1);
+    zt_toctree* old = zt_octree_loadchunck(handle, zt_file_getsize("seed.otr"), 0);
+    zt_file_close(handle);
+    require(old != nullptr, "old octree load");
+    zt_octree_free(old);
+    put("zt_octree_otre_fuzz", "version6000", take("seed.otr"));
+}
+
 // DSP-ADPCM sounds for the console's voices, one-shot and looping, as the voice target reads
 // them: a flags byte (bit 0 loops, pitch 64 + 8 x the rest) and the console's bytes.
 void voices()
@@ -815,6 +899,7 @@ int main(int argc, char** argv)
     wavs();
     videos();
     voices();
+    octrees();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
