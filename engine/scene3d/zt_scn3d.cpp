@@ -6,12 +6,15 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_scn3dfile.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_scn3d.cpp";
@@ -202,6 +205,33 @@ float clamplight(float value)
 zt_tscn3d* zt_scn3d_new()
 {
     return static_cast<zt_tscn3d*>(zt_mem_clearallocdebug(sizeof(zt_tscn3d), kFile, __LINE__));
+}
+
+zt_tscn3d* zt_scn3d_load(const char* filename)
+{
+    const int size = zt_file_getsize(filename);
+    if (size <= 0)
+        return nullptr;
+    int handle = -1;
+    zt_file_open(filename, &handle, 1);
+    if (zt_file_error != 0 || handle < 0)
+        return nullptr;
+    zt_tscn3d* scene = zt_scn3d_loadchunck(handle, size, 0);
+    zt_file_close(handle);
+    if (scene != nullptr && scene->name[0] == 0)
+        zt_str_getfilename(scene->name, filename);
+    return scene;
+}
+
+// The new file replaces the old one only once it is written whole.
+void zt_scn3d_save(zt_tscn3d* scene, const char* filename)
+{
+    int handle = -1;
+    zt_filereplace_open(filename, &handle, false);
+    if (handle < 0)
+        return;
+    zt_scn3d_savechunck(scene, handle);
+    zt_filereplace_close(filename, handle);
 }
 
 void zt_scn3d_free(zt_tscn3d* scene)
