@@ -573,6 +573,88 @@ TEST_F(ZtScn3dFileTest, KeyLayoutFollowsTheVersion)
     EXPECT_EQ(load(scen(6245, {obje({}), hier({}), array("CANI", 3, now)})), nullptr) << "short for eight floats";
 }
 
+// A triangle face in the layout of a version, two channels in the given modes, three corners
+// from corner 0.
+tbytes versionface(int version, uint8_t mode0, uint8_t mode1)
+{
+    if (version >= 6146) {
+        tbytes f = face(3, 2, 0, mode0);
+        f[11] = mode1;
+        return f;
+    }
+    tbytes f(version >= 4948 ? 48 : version >= 4097 ? 68 : 44, 0);
+    if (version >= 4948) {
+        f[4] = 2;
+        f[6] = 3;
+        f[8] = mode0;
+        f[9] = mode1;
+        return f;
+    }
+    f[10] = 2;
+    f[15] = mode0;
+    f[19] = mode1;
+    f[version >= 4097 ? 46 : 30] = 3;
+    return f;
+}
+
+tbytes versionmesh(int version)
+{
+    const int pointbytes = version <= 4944 ? 16 : 12;
+    const int cornerbytes = version >= 5977 || (version >= 4097 && version < 4948) ? 44 : 28;
+    tbytes corners;
+    for (uint32_t k = 0; k < 3; k++)
+        corners = cat({corners, le({k}), tbytes(size_t(cornerbytes - 4), 0)});
+    return chunk("MODL", cat({version < 6227 ? plainname("m") : packedname("m"), chunk("FLAG", le({0})),
+                              chunk("BARI", fl({0, 0, 0})), chunk("CENT", fl({0, 0, 0})),
+                              version < 6231 ? chunk("SPHE", fl({1})) : chunk("SPHE", fl({1, 1, 1, 1})),
+                              array("VERT", 3, tbytes(size_t(3 * pointbytes), 0)),
+                              array("FACE", 1, versionface(version, 16, 30)), array("PFCS", 3, corners)}));
+}
+
+// Render modes are renumbered by table C below 4615, B up to 5455, A up to 5975 (values past a
+// table become 12) and kept from 5976, whatever the face layout.
+TEST_F(ZtScn3dFileTest, RenderModesAreRenumberedByVersion)
+{
+    const struct
+    {
+        int version;
+        int mode16;
+        int mode30;
+    } cases[] = {{4096, 23, 12}, {4097, 23, 12}, {4614, 23, 12}, {4615, 19, 12}, {4947, 19, 12}, {4948, 19, 12},
+                 {5455, 19, 12}, {5456, 18, 20}, {5975, 18, 20}, {5976, 16, 30}, {6145, 16, 30}, {6146, 16, 30},
+                 {6400, 16, 30}};
+    for (const auto& c : cases) {
+        zt_tscn3d* s = load(scen(c.version, {obje({versionmesh(c.version)}), hier({0})}));
+        ASSERT_NE(s, nullptr) << c.version;
+        const zt_tobj3dface& f = s->obj3d[0].face[0];
+        EXPECT_EQ(f.nbchannel, 2) << c.version;
+        EXPECT_EQ(f.nbpointface, 3) << c.version;
+        EXPECT_EQ(f.render[0], c.mode16) << c.version;
+        EXPECT_EQ(f.render[1], c.mode30) << c.version;
+    }
+}
+
+std::vector<std::string> g_progress;
+void progress(char* text) { g_progress.emplace_back(text); }
+
+// Long lists report their progress at most eight times.
+TEST_F(ZtScn3dFileTest, LoadingReportsProgressAtMostEightTimes)
+{
+    g_progress.clear();
+    for (int i = 0; i < 20; i++)
+        addmaterial("m");
+    for (int i = 0; i < 3; i++)
+        addface(addobj3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), {0, 1, 2});
+    const tbytes file = save(scene);
+    zt_sys_setprogressbar(nullptr, 0, progress);
+    ASSERT_NE(load(file), nullptr);
+    zt_sys_setprogressbar(nullptr, 0, nullptr);
+    std::vector<std::string> expected(8, "Loading material3d...");
+    expected.insert(expected.end(), 3, "Loading obj3d...");
+    expected.emplace_back("Loading geom...");
+    EXPECT_EQ(g_progress, expected);
+}
+
 // A scene file whose scene has no name is named after the file.
 TEST_F(ZtScn3dFileTest, SceneFilesNameUnnamedScenes)
 {
