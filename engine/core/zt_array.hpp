@@ -26,6 +26,44 @@ void zt_array_copydebug(int* count, void** data, int cellsize, int number, const
                         int line);
 void zt_array_freedebug(int* count, void** data, const char* file, int line);
 
+// Typed forms over a record's count field and its typed block pointer, with the cell size of T.
+template <typename T>
+void zt_array_create(int* count, T** data, int number, const char* file, int line)
+{
+    zt_array_createdebug(count, reinterpret_cast<void**>(data), sizeof(T), number, file, line);
+}
+template <typename T>
+T* zt_array_insertblock(int* count, T** data, int index, int n, const char* file, int line)
+{
+    return static_cast<T*>(zt_array_insertblockdebug(count, reinterpret_cast<void**>(data), sizeof(T), index, n, file,
+                                                     line));
+}
+template <typename T>
+T* zt_array_insertcell(int* count, T** data, int index, const char* file, int line)
+{
+    return zt_array_insertblock(count, data, index, 1, file, line);
+}
+template <typename T>
+void zt_array_deleteblock(int* count, T** data, int index, int n, const char* file, int line)
+{
+    zt_array_deleteblockdebug(count, reinterpret_cast<void**>(data), sizeof(T), index, n, file, line);
+}
+template <typename T>
+void zt_array_deletecell(int* count, T** data, int index, const char* file, int line)
+{
+    zt_array_deleteblock(count, data, index, 1, file, line);
+}
+template <typename T>
+void zt_array_copy(int* count, T** data, int number, const T* source, const char* file, int line)
+{
+    zt_array_copydebug(count, reinterpret_cast<void**>(data), sizeof(T), number, source, file, line);
+}
+template <typename T>
+void zt_array_free(int* count, T** data, const char* file, int line)
+{
+    zt_array_freedebug(count, reinterpret_cast<void**>(data), file, line);
+}
+
 void* zt_array_getcell(int count, void* data, int cellsize, int index, int offset);
 // Index of the cell that holds address cell; 0 also for an address outside the array.
 int zt_array_getcellindex(int count, void* data, int cellsize, const void* cell);

@@ -3,6 +3,7 @@
 // <folder>/<target>/<name>. Run once; its output is checked in under fuzz/corpus/.
 //
 //     build/tools/fuzzcorpus fuzz/corpus
+#include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
@@ -22,6 +23,11 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
+#include "engine/scene3d/zt_octree.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/scene3d/zt_scn3dfile.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
@@ -770,6 +776,216 @@ void videos()
     }
 }
 
+// Items of the seed octrees: boxes of half size 0.5 on a 4 x 4 x 4 grid in the cube of half
+// size 8; the callback answers the octree build as the engine's owners do.
+void* gridbox(float* hx, float* hy, float* hz, float* radius, int32_t* index, void*, int32_t mode, float x, float y,
+              float z)
+{
+    static int item;
+    if (radius == nullptr || *index < 0)
+        return nullptr;
+    float* half[3] = {hx, hy, hz};
+    const float centre[3] = {x, y, z};
+    for (int32_t i = *index; i < 64; i++) {
+        const float c[3] = {-6.0f + 4.0f * float(i & 3), -6.0f + 4.0f * float((i >> 2) & 3),
+                            -6.0f + 4.0f * float(i >> 4)};
+        float reach[3];
+        bool inside = true;
+        for (int a = 0; a < 3; a++) {
+            reach[a] = std::fabs(c[a] - centre[a]) + 0.5f;
+            inside = inside && reach[a] <= *half[a];
+        }
+        if (mode != ZT_OCTREE_SEARCH) {
+            for (int a = 0; a < 3; a++)
+                *half[a] = mode == ZT_OCTREE_POSITION ? c[a] : 0.5f;
+            *radius = 0.866f;
+            return &item;
+        }
+        if (!inside)
+            continue;
+        for (int a = 0; a < 3; a++)
+            *half[a] = reach[a];
+        *radius = std::sqrt((reach[0] * reach[0] + reach[1] * reach[1]) + reach[2] * reach[2]);
+        *index = i;
+        return &item;
+    }
+    return nullptr;
+}
+
+// Octrees as meshes and worlds store them: a built one with excludes, an empty chunk, and the
+// layout before version 6224 with one half size per node.
+void octrees()
+{
+    zt_toctree* octree = zt_octree_new(gridbox, nullptr, 0.0f, 0.0f, 0.0f, 8.0f, 8.0f, 8.0f, 1.0f);
+    require(octree != nullptr, "octree build");
+    int handle = create("seed.otr");
+    zt_octree_savechunck(octree, handle);
+    zt_file_close(handle);
+    zt_octree_free(octree);
+    const std::string built = take("seed.otr");
+    put("zt_octree_otre_fuzz", "grid", built);
+    handle = create("seed.otr");
+    zt_octree_savechunck(nullptr, handle);
+    zt_file_close(handle);
+    put("zt_octree_otre_fuzz", "empty", take("seed.otr"));
+    handle = create("seed.otr");
+    zt_filechunck_openwrite(handle, "OTRE");
+    zt_filechunck_writeintchunck(handle, "VERS", 6000);
+    zt_filechunck_writeintchunck(handle, "LEVL", 2);
+    zt_filechunck_openwrite(handle, "NODE");
+    // Node 0 (level 0) holds item 0 and has node 1 as child; node 1 (level 1) holds items 1 and 2.
+    const std::vector<std::vector<int>> nodes = {{0, 1, 1, 1, 0}, {1, 0, 2, 1, 2}};
+    zt_filechunck_writeint(handle, 2);
+    for (const std::vector<int>& node : nodes) {
+        zt_filechunck_writeint(handle, node[0]);
+        for (float f : {1.0f, 2.0f, 3.0f, 4.0f / float(node[0] + 1), 7.0f})
+            zt_filechunck_writefloat(handle, f);
+        for (size_t k = 1; k < node.size(); k++)
+            zt_filechunck_writeint(handle, node[k]);
+    }
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "EXCL");
+    zt_filechunck_writeint(handle, 1);
+    zt_filechunck_writeint(handle, 4);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    handle = -1;
+    zt_file_open("seed.otr", &handle, 1);
+    zt_toctree* old = zt_octree_loadchunck(handle, zt_file_getsize("seed.otr"), 0);
+    zt_file_close(handle);
+    require(old != nullptr, "old octree load");
+    zt_octree_free(old);
+    put("zt_octree_otre_fuzz", "version6000", take("seed.otr"));
+}
+
+// A scene with a material (a picture and its settings), a triangle mesh with normals, keys, morph
+// frames, an octree and a property record, a child triangle, and camera keys.
+zt_tscn3d* seedscene()
+{
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_str_copy(scene->name, "seed");
+    scene->quaternspeed = 0x10000;
+    zt_tmaterial3d* m = zt_array_insertcell(&scene->nbmaterial, &scene->material, 0, "zt_fuzzcorpus.cpp", __LINE__);
+    m->bitmap = zt_bitmap_create("fire", 4, 4, 16);
+    zt_material3d_setanimationtype(m, ZT_MATERIAL3D_TEXTURE);
+    zt_material3d_setanimationspeed(m, 100);
+    for (int i = 0; i < 2; i++) {
+        zt_tobj3d* obj = zt_array_insertcell(&scene->nbobj3d, &scene->obj3d, i, "zt_fuzzcorpus.cpp", __LINE__);
+        obj->parent = i - 1;
+        zt_obj3d_setname(obj, i == 0 ? "mesh" : "child");
+        zt_obj3d_insertpoint(obj, 0.0f, 0.0f, 0.0f);
+        zt_obj3d_insertpoint(obj, 1.0f, 0.0f, 0.0f);
+        zt_obj3d_insertpoint(obj, 0.0f, 1.0f, 0.0f);
+        zt_obj3d_insertface(obj, 0, 1, 2);
+    }
+    *zt_array_insertcell(&scene->nbroot, &scene->root, 0, "zt_fuzzcorpus.cpp", __LINE__) = 0;
+    zt_tobj3d* quad = &scene->obj3d[0];
+    *zt_array_insertcell(&quad->nbchild, &quad->child, 0, "zt_fuzzcorpus.cpp", __LINE__) = 1;
+    zt_array_create(&quad->nbnormal, &quad->normalsrc, quad->nbpoint, "zt_fuzzcorpus.cpp", __LINE__);
+    zt_array_create(&quad->nbquaternanim, &quad->quaternanim, 2, "zt_fuzzcorpus.cpp", __LINE__);
+    quad->nbmorphanim = 2;
+    zt_array_create(&quad->nbmorphpoint, &quad->morphpoint, 2 * quad->nbpoint, "zt_fuzzcorpus.cpp", __LINE__);
+    zt_array_create(&quad->nbmorphnormal, &quad->morphnormal, 2 * quad->nbpoint, "zt_fuzzcorpus.cpp", __LINE__);
+    quad->octree.nblevel = 1;
+    zt_array_create(&quad->octree.nbnode, &quad->octree.node, 1, "zt_fuzzcorpus.cpp", __LINE__);
+    zt_array_create(&quad->octree.node[0].nbinclude, &quad->octree.node[0].include, 1, "zt_fuzzcorpus.cpp", __LINE__);
+    quad->field = zt_field_new();
+    zt_field_setname(quad->field, "props");
+    zt_array_create(&scene->nbcameraanim, &scene->cameraanim, 2, "zt_fuzzcorpus.cpp", __LINE__);
+    for (int i = 0; i < scene->nbobj3d; i++)
+        zt_obj3d_makepointer(&scene->obj3d[i], scene);
+    return scene;
+}
+
+void intsdata(int handle, const char* tag, int count, const std::vector<int>& words)
+{
+    zt_filechunck_openwrite(handle, tag);
+    zt_filechunck_writeint(handle, count);
+    for (int w : words)
+        zt_filechunck_writeint(handle, w);
+    zt_filechunck_close(handle);
+}
+
+// A scene of version 5500: names in 512-byte fields, the radius alone, 48-byte faces, corners of
+// 16-bit coordinates and keys of eight floats.
+void oldscene(int handle)
+{
+    char name[ZT_STR_SIZE] = "old";
+    zt_filechunck_openwrite(handle, "SCEN");
+    zt_filechunck_writeintchunck(handle, "VERS", 5500);
+    zt_filechunck_openwrite(handle, "NAME");
+    zt_filechunck_write(handle, name, ZT_STR_SIZE);
+    zt_filechunck_close(handle);
+    zt_filechunck_writeintchunck(handle, "PACK", 0);
+    zt_filechunck_openwrite(handle, "OBJE");
+    zt_filechunck_writeint(handle, 1);
+    zt_filechunck_openwrite(handle, "MODL");
+    zt_filechunck_openwrite(handle, "NAME");
+    zt_filechunck_write(handle, name, ZT_STR_SIZE);
+    zt_filechunck_close(handle);
+    zt_filechunck_writeintchunck(handle, "FLAG", 0x40);
+    for (const char* tag : {"BARI", "CENT", "SPHE"}) {
+        zt_filechunck_openwrite(handle, tag);
+        for (int a = 0; a < (tag[0] == 'S' ? 1 : 3); a++)
+            zt_filechunck_writefloat(handle, 1.0f);
+        zt_filechunck_close(handle);
+    }
+    const int one = 0x3F800000;
+    intsdata(handle, "VERT", 3, {0, 0, 0, one, 0, 0, 0, one, 0});
+    // Flag, 3 channels and 3 corners, render modes 22, 11, 40, 16, colours, first corner, materials.
+    intsdata(handle, "FACE", 1, {0, 3 << 16 | 3, 0x10280B16, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    intsdata(handle, "PFCS", 3, {0, 0, 0, 0x0100FFF9, 0, 0x00060005, 0, 1, 0, 0, 0, 0, 0, 0,
+                                 2, 0, 0, 0, 0, 0, 0});
+    intsdata(handle, "QUAT", 1, {0, 0, 0, one, 0, 0, 0, one});
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "HIER");
+    zt_filechunck_writeint(handle, 1);
+    zt_filechunck_writeint(handle, 0);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+}
+
+// Scene files: the seed scene plain and packed, one of an old layout, and an empty scene chunk.
+void scenes()
+{
+    zt_tscn3d* scene = seedscene();
+    zt_tfield* settings = zt_field_new();
+    zt_field_insertkey(settings, "quindral_pack", "0", "");
+    zt_sys_setfield(settings);
+    for (int pack : {0, 5}) {
+        zt_sys_setpack(pack);
+        int handle = create("seed.scn");
+        zt_scn3d_savechunck(scene, handle);
+        zt_file_close(handle);
+        handle = -1;
+        zt_file_open("seed.scn", &handle, 1);
+        zt_tscn3d* loaded = zt_scn3d_loadchunck(handle, zt_file_getsize("seed.scn"), 0);
+        zt_file_close(handle);
+        require(loaded != nullptr, "scene load");
+        zt_scn3d_free(loaded);
+        put("zt_scn3d_scen_fuzz", "pack" + std::to_string(pack), take("seed.scn"));
+    }
+    zt_sys_setfield(nullptr);
+    zt_field_free(settings);
+    zt_scn3d_free(scene);
+    int handle = create("seed.scn");
+    oldscene(handle);
+    zt_file_close(handle);
+    handle = -1;
+    zt_file_open("seed.scn", &handle, 1);
+    zt_tscn3d* old = zt_scn3d_loadchunck(handle, zt_file_getsize("seed.scn"), 0);
+    zt_file_close(handle);
+    require(old != nullptr && old->obj3d[0].face[0].render[0] == 25, "old scene load");
+    zt_scn3d_free(old);
+    put("zt_scn3d_scen_fuzz", "version5500", take("seed.scn"));
+    handle = create("seed.scn");
+    zt_scn3d_savechunck(nullptr, handle);
+    zt_file_close(handle);
+    put("zt_scn3d_scen_fuzz", "empty", take("seed.scn"));
+}
+
 // DSP-ADPCM sounds for the console's voices, one-shot and looping, as the voice target reads
 // them: a flags byte (bit 0 loops, pitch 64 + 8 x the rest) and the console's bytes.
 void voices()
@@ -815,6 +1031,8 @@ int main(int argc, char** argv)
     wavs();
     videos();
     voices();
+    octrees();
+    scenes();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }

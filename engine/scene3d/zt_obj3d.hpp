@@ -1,0 +1,254 @@
+// Mesh objects: one named piece of geometry of a scene, with its points, polygonal faces whose
+// corners carry light colours and texture coordinates, optional point normals, position and
+// rotation keys and morph frames, its place in the scene's hierarchy, lighting and mapping
+// switches and the octree of its faces. Meshes live by value in their scene's object array and
+// are addressed by index; pointers into them are refreshed by zt_obj3d_makepointer whenever the
+// array moves.
+#pragma once
+#include <cstdint>
+
+#include "engine/render3d/zt_eng3dmatrix.hpp"
+#include "engine/render3d/zt_eng3dquatern.hpp"
+#include "engine/scene3d/zt_octree.hpp"
+
+struct zt_tfield;
+struct zt_tscn3d;
+
+constexpr int ZT_OBJ3D_NAMESIZE = 64;
+constexpr int ZT_OBJ3D_CHANNELS = 4;
+
+// Flag word of a mesh.
+constexpr uint32_t ZT_OBJ3D_SPRITE = 0x1;       // points translated only, never rotated
+constexpr uint32_t ZT_OBJ3D_HIDE = 0x2;         // not drawn
+constexpr uint32_t ZT_OBJ3D_FORCENORMAL = 0x4;
+constexpr uint32_t ZT_OBJ3D_ENVLIGHT = 0x8;     // environment lighting
+constexpr uint32_t ZT_OBJ3D_ENVMAP = 0x10;      // environment mapping
+constexpr uint32_t ZT_OBJ3D_REFMAP = 0x20;      // reflection mapping
+constexpr uint32_t ZT_OBJ3D_ABSMAP = 0x40;      // absolute mapping
+constexpr uint32_t ZT_OBJ3D_SMOOTHLIGHT = 0x80;
+constexpr uint32_t ZT_OBJ3D_SIMPLELIGHT = 0x100;
+constexpr uint32_t ZT_OBJ3D_LOD = 0x200;        // culled when drawn smaller than 4 pixels
+constexpr uint32_t ZT_OBJ3D_ANIMMATERIAL = 0x400; // some face uses a material that flips to a next one
+constexpr uint32_t ZT_OBJ3D_CLIPX = 0x800;      // the bounding sphere crosses the left or right edge
+constexpr uint32_t ZT_OBJ3D_CLIPY = 0x1000;     // ... the top or bottom edge
+constexpr uint32_t ZT_OBJ3D_CLIPZ = 0x2000;     // ... the near or the far plane
+constexpr uint32_t ZT_OBJ3D_INVIEW = 0x4000;    // in view this frame
+constexpr uint32_t ZT_OBJ3D_DISPLAY = 0x8000;   // displayed this frame
+constexpr uint32_t ZT_OBJ3D_DYNAMICLIGHT = 0x10000;      // run-time colours written this frame
+constexpr uint32_t ZT_OBJ3D_RESETDYNAMICLIGHT = 0x20000; // run-time colours restored by the last reset
+constexpr uint32_t ZT_OBJ3D_DYNAMICUV = 0x40000;         // texture coordinates written this frame
+constexpr uint32_t ZT_OBJ3D_STATICGEOM = 0x80000;        // drawn from static back-end geometry
+constexpr uint32_t ZT_OBJ3D_DYNAMICGEOM = 0x100000;      // drawn from dynamic back-end geometry
+constexpr uint32_t ZT_OBJ3D_FASTGEOM = 0x200000;
+constexpr uint32_t ZT_OBJ3D_MARKER = 0x80000000u; // copy of the hidden bit during collision queries
+// Meshes with any of these get smoothed normals at corners and may have their baked colours
+// smoothed.
+constexpr uint32_t ZT_OBJ3D_SHADINGMASK = 0x1FC;
+
+// Face flag word; other bits are stored and not interpreted.
+constexpr uint32_t ZT_OBJ3D_FACETWOSIDED = 0x1;
+constexpr uint32_t ZT_OBJ3D_FACESORTED = 0x2; // the render flag of channel 0's mode
+
+// A point, or a normal: three floats.
+struct zt_tobj3dpoint
+{
+    float x;
+    float y;
+    float z;
+};
+
+// A polygon of nbpointface consecutive corners from firstpointface, with up to four material
+// channels.
+struct zt_tobj3dface
+{
+    uint32_t flag;
+    uint16_t nbpointface;
+    uint8_t nbchannel;     // 1 to 4
+    uint8_t effectchannel; // channel the environment, reflection and absolute mappings write
+    uint16_t smoothinggroup;
+    uint8_t render[ZT_OBJ3D_CHANNELS];   // render mode 0..25 per channel
+    uint8_t color[ZT_OBJ3D_CHANNELS][4]; // alpha, red, green, blue per channel
+    int32_t depth;                       // depth key in the current frame; not saved
+    uint32_t firstpointface;
+    uint32_t material[ZT_OBJ3D_CHANNELS]; // index in the scene's material array per channel
+};
+
+// A corner: the point it names, its baked and run-time colours (alpha, red, green, blue) and its
+// texture coordinates per channel (0 to 255 spans the texture once).
+struct zt_tobj3dpointface
+{
+    uint32_t point;
+    uint8_t color[4];
+    uint8_t colordst[4];
+    float u[ZT_OBJ3D_CHANNELS];
+    float v[ZT_OBJ3D_CHANNELS];
+};
+
+// Arrays with a count are engine growable arrays; pointdst3d, pointdst2d and normaldst are plain
+// blocks remade by zt_obj3d_makepointer, which records the counts they were made for.
+struct zt_tobj3d
+{
+    char name[ZT_OBJ3D_NAMESIZE];
+    uint32_t flag;
+    void* parentclass;
+    void (*parentclassdelete)(void* parentclass);
+    zt_tfield* field; // property record, owned, or 0
+    zt_tscn3d* scn3d; // owning scene
+    int32_t parent;   // index in the scene's objects, -1 for a root
+    int32_t nbchild;
+    int32_t* child;
+    int32_t collisionid;
+    int32_t zlimit; // 0: no limit
+    float pos[3];       // origin (pivot) in the parent's space
+    float spherepos[3]; // bounding-sphere centre, relative to pos
+    float sphere;       // bounding-sphere radius
+    float size[3];      // half extents of the bounding box, each plus 0.5
+    float sphereposdst[3];
+    uint32_t time; // the scene's count at the last matrix update
+    float posdst[3];
+    int32_t nbpoint;
+    zt_tobj3dpoint* pointsrc3d;
+    int32_t nbpointdst; // points pointdst3d and pointdst2d were made for
+    zt_tobj3dpoint* pointdst3d;
+    zt_tobj3dpoint* pointdst2d;
+    int32_t nbnormal; // 0 or nbpoint
+    zt_tobj3dpoint* normalsrc;
+    int32_t nbnormaldst; // normals normaldst was made for
+    zt_tobj3dpoint* normaldst;
+    int32_t nbface;
+    zt_tobj3dface* face;
+    int32_t nbpointface;
+    zt_tobj3dpointface* pointface;
+    int32_t nbquaternanim;
+    zt_teng3dquatern* quaternanim;
+    int32_t nbmorphanim; // nbmorphpoint / nbpoint
+    int32_t nbmorphpoint;
+    zt_tobj3dpoint* morphpoint; // point i of frame k at k * nbpoint + i
+    int32_t nbmorphnormal;
+    zt_tobj3dpoint* morphnormal;
+    zt_teng3dmatrix localmatrix;
+    zt_teng3dmatrix matrix;
+    float abspos[3];
+    zt_teng3dmatrix absmatrix;
+    zt_toctree octree;
+};
+
+// Wrapper link.
+void* zt_obj3d_getparentclass(const zt_tobj3d* obj);
+void zt_obj3d_setparentclass(zt_tobj3d* obj, void* parentclass, void (*parentclassdelete)(void*));
+// Sets the owning scene, remakes the transformed-data blocks for the current counts and refreshes
+// the octree's item pointers.
+void zt_obj3d_makepointer(zt_tobj3d* obj, zt_tscn3d* scene);
+// Frees everything the object owns (octree, property record, every array and block) and deletes
+// its wrapper; the record itself stays, emptied, in its scene's array.
+void zt_obj3d_deleteall(zt_tobj3d* obj);
+
+// Record fields. Getters answer 0 (or write zeros) for a null object where the engine's callers
+// may pass one; the others require an object.
+char* zt_obj3d_getname(zt_tobj3d* obj);
+// Cut to 63 characters.
+void zt_obj3d_setname(zt_tobj3d* obj, const char* name);
+void zt_obj3d_getpos(const zt_tobj3d* obj, float* x, float* y, float* z);
+float zt_obj3d_getsphere(const zt_tobj3d* obj);
+void zt_obj3d_getspherepos(const zt_tobj3d* obj, float* x, float* y, float* z);
+void zt_obj3d_getsize(const zt_tobj3d* obj, float* x, float* y, float* z);
+void zt_obj3d_getposdst(const zt_tobj3d* obj, float* x, float* y, float* z);
+float* zt_obj3d_getmatrix(zt_tobj3d* obj);
+void zt_obj3d_getabspos(const zt_tobj3d* obj, float* x, float* y, float* z);
+int32_t zt_obj3d_getcollisionid(const zt_tobj3d* obj);
+void zt_obj3d_setcollisionid(zt_tobj3d* obj, int32_t id);
+int32_t zt_obj3d_getzlimit(const zt_tobj3d* obj);
+// A limit of 16 or less is stored as 0 (no limit).
+void zt_obj3d_setzlimit(zt_tobj3d* obj, int32_t limit);
+int zt_obj3d_getlod(const zt_tobj3d* obj);
+void zt_obj3d_setlod(zt_tobj3d* obj, int on);
+
+// Flags: 1 when set, else 0.
+int zt_obj3d_isdisplay(const zt_tobj3d* obj);
+int zt_obj3d_ishided(const zt_tobj3d* obj);
+int zt_obj3d_issprite(const zt_tobj3d* obj);
+int zt_obj3d_isstaticgeom(const zt_tobj3d* obj);
+int zt_obj3d_isdynamicgeom(const zt_tobj3d* obj);
+int zt_obj3d_isfastgeom(const zt_tobj3d* obj);
+int zt_obj3d_isdynamiclightset(const zt_tobj3d* obj);
+int zt_obj3d_isresetdynamiclightset(const zt_tobj3d* obj);
+int zt_obj3d_isdynamicuvset(const zt_tobj3d* obj);
+int zt_obj3d_getforcenormal(const zt_tobj3d* obj);
+int zt_obj3d_getenvlight(const zt_tobj3d* obj);
+int zt_obj3d_getenvmap(const zt_tobj3d* obj);
+int zt_obj3d_getrefmap(const zt_tobj3d* obj);
+int zt_obj3d_getabsmap(const zt_tobj3d* obj);
+int zt_obj3d_getsmoothlight(const zt_tobj3d* obj);
+int zt_obj3d_getsimplelight(const zt_tobj3d* obj);
+int zt_obj3d_ismarker(const zt_tobj3d* obj);
+void zt_obj3d_hide(zt_tobj3d* obj);
+void zt_obj3d_unhide(zt_tobj3d* obj);
+void zt_obj3d_setsprite(zt_tobj3d* obj);
+void zt_obj3d_resetsprite(zt_tobj3d* obj);
+// Sets the bit whatever the value (there is no unset).
+void zt_obj3d_setforcenormal(zt_tobj3d* obj, int value);
+void zt_obj3d_setenvlight(zt_tobj3d* obj);
+void zt_obj3d_unsetenvlight(zt_tobj3d* obj);
+void zt_obj3d_setenvmap(zt_tobj3d* obj);
+void zt_obj3d_unsetenvmap(zt_tobj3d* obj);
+void zt_obj3d_setrefmap(zt_tobj3d* obj);
+void zt_obj3d_unsetrefmap(zt_tobj3d* obj);
+void zt_obj3d_setabsmap(zt_tobj3d* obj);
+void zt_obj3d_unsetabsmap(zt_tobj3d* obj);
+void zt_obj3d_setsmoothlight(zt_tobj3d* obj);
+void zt_obj3d_unsetsmoothlight(zt_tobj3d* obj);
+void zt_obj3d_setsimplelight(zt_tobj3d* obj);
+void zt_obj3d_unsetsimplelight(zt_tobj3d* obj);
+void zt_obj3d_setmarker(zt_tobj3d* obj);
+void zt_obj3d_resetmarker(zt_tobj3d* obj);
+void zt_obj3d_setstaticgeom(zt_tobj3d* obj);
+void zt_obj3d_unsetstaticgeom(zt_tobj3d* obj);
+void zt_obj3d_setdynamicgeom(zt_tobj3d* obj);
+void zt_obj3d_unsetdynamicgeom(zt_tobj3d* obj);
+void zt_obj3d_setfastgeom(zt_tobj3d* obj);
+void zt_obj3d_unsetfastgeom(zt_tobj3d* obj);
+
+// Points, faces and corners. Bad face, corner, point or channel indices give 0 (zeros) or leave
+// the record unchanged.
+int32_t zt_obj3d_getnbpoint(const zt_tobj3d* obj);
+int32_t zt_obj3d_getnbface(const zt_tobj3d* obj);
+void zt_obj3d_getpointsrc3d(const zt_tobj3d* obj, int32_t point, float* x, float* y, float* z);
+void zt_obj3d_getpointdst2d(const zt_tobj3d* obj, int32_t point, float* x, float* y, float* z);
+// Sum over the faces of corners minus 2.
+int32_t zt_obj3d_getnbtriangle(const zt_tobj3d* obj);
+int32_t zt_obj3d_getfacerender(const zt_tobj3d* obj, int32_t face, int32_t channel);
+// Mode 0..25; on channel 0 the face's sorted bit follows the mode's render flag.
+void zt_obj3d_setfacerender(zt_tobj3d* obj, int32_t face, int32_t channel, int32_t mode);
+int32_t zt_obj3d_getfacenbchannel(const zt_tobj3d* obj, int32_t face);
+void zt_obj3d_setfacenbchannel(zt_tobj3d* obj, int32_t face, int32_t count);
+// A channel outside 0..3 stores 3.
+void zt_obj3d_setfaceeffectchannel(zt_tobj3d* obj, int32_t face, int32_t channel);
+// A group outside 0..65535 stores 1.
+void zt_obj3d_setfacesmoothinggroup(zt_tobj3d* obj, int32_t face, int32_t group);
+void zt_obj3d_getfacecolor(const zt_tobj3d* obj, int32_t face, int32_t channel, int32_t* alpha, int32_t* red,
+                           int32_t* green, int32_t* blue);
+void zt_obj3d_setfacecolor(zt_tobj3d* obj, int32_t face, int32_t channel, int32_t alpha, int32_t red, int32_t green,
+                           int32_t blue);
+int32_t zt_obj3d_getfacematerial(const zt_tobj3d* obj, int32_t face, int32_t channel);
+void zt_obj3d_setfacematerial(zt_tobj3d* obj, int32_t face, int32_t channel, int32_t material);
+uint32_t zt_obj3d_getfaceflag(const zt_tobj3d* obj, int32_t face);
+void zt_obj3d_setfaceflag(zt_tobj3d* obj, int32_t face, uint32_t flag);
+int32_t zt_obj3d_getnbpointface(const zt_tobj3d* obj, int32_t face);
+int32_t zt_obj3d_getpointfaceindex(const zt_tobj3d* obj, int32_t face, int32_t corner);
+// The corner's point plus pos.
+void zt_obj3d_getpointface(const zt_tobj3d* obj, int32_t face, int32_t corner, float* x, float* y, float* z);
+// Mean of the face's corners as zt_obj3d_getpointface gives them.
+void zt_obj3d_getfacecenter(const zt_tobj3d* obj, int32_t face, float* x, float* y, float* z);
+void zt_obj3d_getpointfacecoordmap(const zt_tobj3d* obj, int32_t face, int32_t channel, int32_t corner, float* u,
+                                   float* v);
+// u and v clamped to -65535..65535.
+void zt_obj3d_setpointfacecoordmap(zt_tobj3d* obj, int32_t face, int32_t channel, int32_t corner, float u, float v);
+void zt_obj3d_getpointfacecolor(const zt_tobj3d* obj, int32_t face, int32_t corner, int32_t* alpha, int32_t* red,
+                                int32_t* green, int32_t* blue);
+void zt_obj3d_setpointfacecolor(zt_tobj3d* obj, int32_t face, int32_t corner, int32_t alpha, int32_t red,
+                                int32_t green, int32_t blue);
+
+// Editing. Appends a point (normals and the transformed-data blocks are not extended); appends a
+// triangle over three existing points with the defaults of a new face. Neither drops the octree.
+void zt_obj3d_insertpoint(zt_tobj3d* obj, float x, float y, float z);
+void zt_obj3d_insertface(zt_tobj3d* obj, int32_t point0, int32_t point1, int32_t point2);

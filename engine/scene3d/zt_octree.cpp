@@ -1,0 +1,1097 @@
+#include "engine/scene3d/zt_octree.hpp"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/zt_array.hpp"
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/files/zt_filereplace.hpp"
+#include "engine/platform/zt_quindral.hpp"
+#include "engine/script/zt_vekbind.hpp"
+
+namespace {
+constexpr const char kFile[] = "zt_octree.cpp";
+constexpr int kErrorColour = 0x8000;
+constexpr int kOldestVersion = 256;
+// Files from this version on store three half sizes per node, older ones a single one.
+constexpr int kThreeSizeVersion = 6224;
+constexpr int kOldNodeBytes = 32;
+constexpr int kNodeBytes = 40;
+constexpr int kIndexBytes = 4;
+// A build halves the largest half size while it stays at least the (positive) minimum size:
+// a finite float falls below the smallest positive float in fewer halvings than this. Files
+// with more levels are refused, which also bounds the depth of the walks.
+constexpr int32_t kMaxLevel = 280;
+constexpr float kEnlarge = 0.5f;
+// A child no smaller than its parent within this length keeps its items with the parent.
+constexpr float kSameSize = 0.5f;
+constexpr int kCandidates = 24;
+
+struct tbox
+{
+    float c[3];
+    float h[3];
+};
+
+struct towner
+{
+    zt_toctreeinsert insert;
+    void* owner;
+};
+
+float length3(const float* v) { return std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]); }
+
+tbox boxof(const zt_toctreenode& node) { return {{node.x, node.y, node.z}, {node.sizex, node.sizey, node.sizez}}; }
+
+void setbox(zt_toctreenode& node, const tbox& box)
+{
+    node.x = box.c[0];
+    node.y = box.c[1];
+    node.z = box.c[2];
+    node.sizex = box.h[0];
+    node.sizey = box.h[1];
+    node.sizez = box.h[2];
+}
+
+// Mode 0 of the owner's callback on a box, from item *index on: the item or null, with its reach
+// per axis and the length of that reach.
+void* search(const towner& w, const tbox& box, int32_t* index, float* reach, float* radius)
+{
+    std::copy(box.h, box.h + 3, reach);
+    *radius = length3(box.h);
+    return w.insert(&reach[0], &reach[1], &reach[2], radius, index, w.owner, ZT_OCTREE_SEARCH, box.c[0], box.c[1],
+                    box.c[2]);
+}
+
+// Whether the item of that index is the first one the box holds from it on.
+bool holds(const towner& w, const tbox& box, int32_t index, float* radius)
+{
+    float reach[3];
+    int32_t found = index;
+    return search(w, box, &found, reach, radius) != nullptr && found == index;
+}
+
+void appenditem(int32_t* count, zt_toctreeitem** items, int32_t index, void* item)
+{
+    if (zt_toctreeitem* entry = zt_array_insertcell(count, items, *count, kFile, __LINE__))
+        *entry = {index, item};
+}
+
+void freenode(zt_toctreenode& node)
+{
+    zt_array_free(&node.nbchild, &node.child, kFile, __LINE__);
+    zt_array_free(&node.nbinclude, &node.include, kFile, __LINE__);
+}
+
+void resolvechildren(zt_toctree* octree)
+{
+    for (int32_t n = 0; n < octree->nbnode; n++) {
+        zt_toctreenode& node = octree->node[n];
+        for (int32_t k = 0; k < node.nbchild; k++) {
+            zt_toctreechild& child = node.child[k];
+            child.node = child.index >= 0 && child.index < octree->nbnode ? &octree->node[child.index] : nullptr;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Building.
+
+// How many times the largest half size halves while it stays at least the minimum size.
+int32_t countlevels(const float* h, float minsize)
+{
+    float s = std::max(std::max(h[0], h[1]), h[2]);
+    int32_t levels = 0;
+    while (s >= minsize && levels < kMaxLevel) {
+        s *= 0.5f;
+        levels++;
+    }
+    return levels;
+}
+
+// Calls the callback in mode 0 from item 0 on, then from the item after each answer, until it
+// answers null; found gets every answer with its reach and radius. The callback's indices only
+// grow, so the scan ends.
+template <typename Found>
+void scanitems(const towner& w, const tbox& box, Found found)
+{
+    for (int32_t from = 0;;) {
+        int32_t index = from;
+        float reach[3];
+        float radius = 0.0f;
+        void* item = search(w, box, &index, reach, &radius);
+        if (item == nullptr || index < from)
+            return;
+        found(index, item, reach, radius);
+        if (index == INT32_MAX)
+            return;
+        from = index + 1;
+    }
+}
+
+// The root collects every item of its box; its half sizes shrink to the items' largest reach.
+void collectroot(zt_toctree* octree, const towner& w)
+{
+    zt_toctreenode& root = octree->node[0];
+    const float boxradius = length3(boxof(root).h);
+    float reach[3] = {0.0f, 0.0f, 0.0f};
+    scanitems(w, boxof(root), [&](int32_t index, void* item, const float* r, float radius) {
+        appenditem(&root.nbinclude, &root.include, index, item);
+        if (radius > root.radius)
+            root.radius = std::min(radius, boxradius);
+        for (int a = 0; a < 3; a++)
+            reach[a] = std::max(reach[a], r[a]);
+    });
+    tbox box = boxof(root);
+    for (int a = 0; a < 3; a++)
+        box.h[a] = std::min(box.h[a], reach[a]);
+    setbox(root, box);
+}
+
+// The 24 candidate boxes around a node: the 8 octants, the centred box, the 6 face-centred boxes
+// and the 9 slabs.
+void candidates(const tbox& n, tbox* out)
+{
+    tbox half = n;
+    for (float& h : half.h)
+        h *= 0.5f;
+    int k = 0;
+    for (int sx = -1; sx <= 1; sx += 2)
+        for (int sy = -1; sy <= 1; sy += 2)
+            for (int sz = -1; sz <= 1; sz += 2) {
+                out[k] = half;
+                const int sign[3] = {sx, sy, sz};
+                for (int a = 0; a < 3; a++)
+                    out[k].c[a] += static_cast<float>(sign[a]) * half.h[a];
+                k++;
+            }
+    out[k++] = half;
+    for (int a = 0; a < 3; a++)
+        for (int sign = 1; sign >= -1; sign -= 2) {
+            out[k] = half;
+            out[k++].c[a] += static_cast<float>(sign) * half.h[a];
+        }
+    for (int a = 0; a < 3; a++)
+        for (int sign = -1; sign <= 1; sign++) {
+            out[k] = n;
+            out[k].h[a] = half.h[a];
+            out[k++].c[a] += static_cast<float>(sign) * half.h[a];
+        }
+}
+
+// Every candidate box that holds an item of the owner becomes a child of node n.
+void makechildren(zt_toctree* octree, const towner& w, int32_t n)
+{
+    tbox boxes[kCandidates];
+    candidates(boxof(octree->node[n]), boxes);
+    const int32_t level = octree->node[n].level + 1;
+    for (const tbox& box : boxes) {
+        int32_t index = 0;
+        float reach[3];
+        float radius = 0.0f;
+        if (search(w, box, &index, reach, &radius) == nullptr)
+            continue;
+        const int32_t c = octree->nbnode;
+        zt_toctreenode* child = zt_array_insertcell(&octree->nbnode, &octree->node, c, kFile, __LINE__);
+        if (child == nullptr)
+            return;
+        child->level = level;
+        setbox(*child, box);
+        zt_toctreenode& node = octree->node[n];
+        if (zt_toctreechild* entry = zt_array_insertcell(&node.nbchild, &node.child, node.nbchild, kFile, __LINE__))
+            *entry = {c, nullptr};
+    }
+}
+
+// A child takes each of its parent's items that its box holds.
+void fill(zt_toctree* octree, const towner& w, int32_t n, int32_t c)
+{
+    const zt_toctreenode& parent = octree->node[n];
+    zt_toctreenode& child = octree->node[c];
+    float radius = 0.0f;
+    for (int32_t k = 0; k < parent.nbinclude; k++)
+        if (holds(w, boxof(child), parent.include[k].index, &radius))
+            appenditem(&child.nbinclude, &child.include, parent.include[k].index, parent.include[k].item);
+}
+
+// The node's box becomes the box spanning its items' position +- size, enlarged by 0.5.
+void fit(zt_toctreenode& node, const towner& w)
+{
+    float lo[3] = {INFINITY, INFINITY, INFINITY};
+    float hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    bool any = false;
+    for (int32_t k = 0; k < node.nbinclude; k++) {
+        float p[3];
+        float s[3];
+        float radius = 0.0f;
+        int32_t index = node.include[k].index;
+        if (w.insert(&p[0], &p[1], &p[2], &radius, &index, w.owner, ZT_OCTREE_POSITION, node.x, node.y, node.z) ==
+            nullptr)
+            continue;
+        index = node.include[k].index;
+        if (w.insert(&s[0], &s[1], &s[2], &radius, &index, w.owner, ZT_OCTREE_SIZE, node.x, node.y, node.z) ==
+            nullptr)
+            continue;
+        any = true;
+        for (int a = 0; a < 3; a++) {
+            lo[a] = std::min(lo[a], p[a] - s[a]);
+            hi[a] = std::max(hi[a], p[a] + s[a]);
+        }
+    }
+    if (!any)
+        return;
+    tbox box;
+    for (int a = 0; a < 3; a++) {
+        box.c[a] = (lo[a] + hi[a]) * 0.5f;
+        box.h[a] = (hi[a] - lo[a]) * 0.5f + kEnlarge;
+    }
+    setbox(node, box);
+    node.radius = length3(box.h);
+}
+
+// Keeps the entries of a node's include list for which keep(position) holds.
+template <typename Keep>
+void filterincludes(zt_toctreenode& node, Keep keep)
+{
+    int32_t kept = 0;
+    for (int32_t k = 0; k < node.nbinclude; k++)
+        if (keep(k))
+            node.include[kept++] = node.include[k];
+    zt_array_deleteblock(&node.nbinclude, &node.include, kept, node.nbinclude - kept, kFile, __LINE__);
+}
+
+// An item held by several children stays only in the smallest of them: the smaller radius, at
+// equal radius the smaller reach the owner reports for the item in each box, and in all that
+// tie. Children list their items in their parent's order, so one cursor per child finds them.
+void share(zt_toctree* octree, const towner& w, int32_t n, int32_t first, int32_t count)
+{
+    std::vector<int32_t> cursor(static_cast<size_t>(count), 0);
+    std::vector<std::vector<char>> drop(static_cast<size_t>(count));
+    for (int32_t c = 0; c < count; c++)
+        drop[size_t(c)].assign(size_t(octree->node[first + c].nbinclude), 0);
+    const zt_toctreenode& parent = octree->node[n];
+    std::vector<int32_t> holders;
+    std::vector<float> keys;
+    for (int32_t k = 0; k < parent.nbinclude; k++) {
+        const int32_t index = parent.include[k].index;
+        holders.clear();
+        for (int32_t c = 0; c < count; c++) {
+            const zt_toctreenode& child = octree->node[first + c];
+            int32_t& at = cursor[size_t(c)];
+            if (at < child.nbinclude && child.include[at].index == index)
+                holders.push_back(c);
+        }
+        if (holders.size() > 1) {
+            float best = INFINITY;
+            for (int32_t c : holders)
+                best = std::min(best, octree->node[first + c].radius);
+            keys.assign(holders.size(), INFINITY);
+            float bestreport = INFINITY;
+            for (size_t h = 0; h < holders.size(); h++) {
+                const zt_toctreenode& child = octree->node[first + holders[h]];
+                if (child.radius != best)
+                    continue;
+                holds(w, boxof(child), index, &keys[h]);
+                bestreport = std::min(bestreport, keys[h]);
+            }
+            for (size_t h = 0; h < holders.size(); h++) {
+                const bool smallest =
+                    octree->node[first + holders[h]].radius == best && !(keys[h] > bestreport);
+                drop[size_t(holders[h])][size_t(cursor[size_t(holders[h])])] = smallest ? 0 : 1;
+            }
+        }
+        for (int32_t c : holders)
+            cursor[size_t(c)]++;
+    }
+    for (int32_t c = 0; c < count; c++)
+        filterincludes(octree->node[first + c], [&](int32_t k) { return drop[size_t(c)][size_t(k)] == 0; });
+}
+
+// A child as large as its parent gives its items back; a smaller one takes them from the parent.
+void movedown(zt_toctree* octree, int32_t n, int32_t first, int32_t count)
+{
+    std::unordered_set<int32_t> moved;
+    const tbox parent = boxof(octree->node[n]);
+    for (int32_t c = first; c < first + count; c++) {
+        zt_toctreenode& child = octree->node[c];
+        const tbox box = boxof(child);
+        const float d[3] = {parent.h[0] - box.h[0], parent.h[1] - box.h[1], parent.h[2] - box.h[2]};
+        if (length3(d) <= kSameSize) {
+            zt_array_free(&child.nbinclude, &child.include, kFile, __LINE__);
+            continue;
+        }
+        for (int32_t k = 0; k < child.nbinclude; k++)
+            moved.insert(child.include[k].index);
+    }
+    zt_toctreenode& node = octree->node[n];
+    filterincludes(node, [&](int32_t k) { return moved.count(node.include[k].index) == 0; });
+}
+
+// The fitted boxes must still hold their items; rounding may have cut one off.
+void checkchildren(const zt_toctree* octree, const towner& w, int32_t first, int32_t count)
+{
+    for (int32_t c = first; c < first + count; c++) {
+        const zt_toctreenode& child = octree->node[c];
+        float radius = 0.0f;
+        for (int32_t k = 0; k < child.nbinclude; k++)
+            if (!holds(w, boxof(child), child.include[k].index, &radius))
+                zt_winbox_printcolorconsol("zt_octree_new() error: Float imprecision detected!", kErrorColour);
+    }
+}
+
+// Removes every node whose subtree holds no item, renumbering the child entries (their pointers
+// are cleared). Children stand after their parents, so one pass from the last node decides.
+// Answers where the node at position cursor, or the first kept one after it, now stands.
+int32_t prune(zt_toctree* octree, int32_t cursor)
+{
+    const int32_t count = octree->nbnode;
+    std::vector<int32_t> newindex(size_t(count), -1);
+    for (int32_t n = count - 1; n >= 0; n--) {
+        const zt_toctreenode& node = octree->node[n];
+        bool empty = node.nbinclude == 0;
+        for (int32_t k = 0; k < node.nbchild && empty; k++) {
+            const int32_t c = node.child[k].index;
+            empty = c > n && c < count && newindex[size_t(c)] < 0;
+        }
+        newindex[size_t(n)] = empty ? -1 : 0;
+    }
+    int32_t kept = 0;
+    int32_t newcursor = 0;
+    for (int32_t n = 0; n < count; n++) {
+        if (n == cursor)
+            newcursor = kept;
+        if (newindex[size_t(n)] < 0) {
+            freenode(octree->node[n]);
+            continue;
+        }
+        newindex[size_t(n)] = kept;
+        octree->node[kept++] = octree->node[n];
+    }
+    if (cursor >= count)
+        newcursor = kept;
+    for (int32_t n = 0; n < kept; n++) {
+        zt_toctreenode& node = octree->node[n];
+        int32_t k2 = 0;
+        for (int32_t k = 0; k < node.nbchild; k++) {
+            const int32_t c = node.child[k].index;
+            if (c >= 0 && c < count && newindex[size_t(c)] < 0)
+                continue;
+            const int32_t renumbered = c >= 0 && c < count ? newindex[size_t(c)] : c;
+            node.child[k2++] = {renumbered, nullptr};
+        }
+        zt_array_deleteblock(&node.nbchild, &node.child, k2, node.nbchild - k2, kFile, __LINE__);
+    }
+    zt_array_deleteblock(&octree->nbnode, &octree->node, kept, count - kept, kFile, __LINE__);
+    return newcursor;
+}
+
+// Splits node n into the candidate boxes that hold items and settles which node keeps each
+// item; answers the position of the next node to look at.
+int32_t subdivide(zt_toctree* octree, const towner& w, int32_t n)
+{
+    const int32_t first = octree->nbnode;
+    makechildren(octree, w, n);
+    const int32_t count = octree->nbnode - first;
+    if (count == 0)
+        return n + 1;
+    for (int32_t c = first; c < first + count; c++)
+        fill(octree, w, n, c);
+    for (int32_t c = first; c < first + count; c++)
+        fit(octree->node[c], w);
+    share(octree, w, n, first, count);
+    for (int32_t c = first; c < first + count; c++)
+        fit(octree->node[c], w);
+    movedown(octree, n, first, count);
+    checkchildren(octree, w, first, count);
+    return prune(octree, n + 1);
+}
+
+// Items the owner keeps outside the tree: the callback is asked without box.
+void collectexcludes(zt_toctree* octree, const towner& w)
+{
+    for (int32_t from = 0;;) {
+        int32_t index = from;
+        void* item = w.insert(nullptr, nullptr, nullptr, nullptr, &index, w.owner, ZT_OCTREE_SEARCH, 0.0f, 0.0f, 0.0f);
+        if (item == nullptr || index < from)
+            return;
+        appenditem(&octree->nbexclude, &octree->exclude, index, item);
+        if (index == INT32_MAX)
+            return;
+        from = index + 1;
+    }
+}
+
+// An item in two nodes is handed twice to every walk that reaches both: reported, not fatal.
+void checkdoubles(const zt_toctree* octree)
+{
+    std::vector<int32_t> indices;
+    for (int32_t n = 0; n < octree->nbnode; n++)
+        for (int32_t k = 0; k < octree->node[n].nbinclude; k++)
+            indices.push_back(octree->node[n].include[k].index);
+    std::sort(indices.begin(), indices.end());
+    if (std::adjacent_find(indices.begin(), indices.end()) != indices.end())
+        zt_winbox_printcolorconsol("Internal error, octree redondancies error!", kErrorColour);
+}
+
+zt_toctree* newheader() { return static_cast<zt_toctree*>(zt_mem_clearallocdebug(sizeof(zt_toctree), kFile, __LINE__)); }
+
+// ---------------------------------------------------------------------------------------------
+// Walking.
+
+int testitems(zt_toctreewalk* walk, const zt_toctreenode* node)
+{
+    for (int32_t k = 0; k < node->nbinclude; k++) {
+        void* item = node->include[k].item;
+        if (item != nullptr && walk->test(item, walk->user, node->x, node->y, node->z, node->sizex, node->sizey,
+                                          node->sizez, node->radius) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+// The children a walk may enter: resolved and not hidden.
+const zt_toctreenode* walkable(const zt_toctreenode* node, int32_t k)
+{
+    const zt_toctreenode* child = node->child[k].node;
+    return child != nullptr && (child->flag & ZT_OCTREE_NODESKIP) == 0 ? child : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading and writing OTRE.
+
+int chunckleft(int handle)
+{
+    const int left = zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
+    return left < 0 ? 0 : left;
+}
+
+// The int of the child tag of the open chunk; false when it is missing or too short.
+bool readintchild(int handle, int end, const char* tag, int* value)
+{
+    if (zt_filechunck_openread(handle, end, tag, 0) < 0)
+        return false;
+    const bool held = chunckleft(handle) >= kIndexBytes;
+    if (held)
+        zt_filechunck_readint(handle, value);
+    zt_filechunck_close(handle);
+    return held;
+}
+
+// A count of records of bytes each that the rest of the open chunk holds.
+bool readcount(int handle, int64_t bytes, int32_t* count)
+{
+    int value = -1;
+    if (chunckleft(handle) < kIndexBytes)
+        return false;
+    zt_filechunck_readint(handle, &value);
+    if (value < 0 || int64_t(value) * bytes > chunckleft(handle))
+        return false;
+    *count = value;
+    return true;
+}
+
+bool readitems(int handle, int32_t count, int32_t* nbitem, zt_toctreeitem** items)
+{
+    zt_array_create(nbitem, items, count, kFile, __LINE__);
+    if (count > 0 && *items == nullptr)
+        return false;
+    for (int32_t k = 0; k < count; k++)
+        zt_filechunck_readint(handle, &(*items)[k].index);
+    return true;
+}
+
+// Children must stand after their node and inside the node array, which keeps every walk finite.
+bool readchildren(int handle, int32_t n, int32_t count, const zt_toctree* octree, zt_toctreenode& node)
+{
+    zt_array_create(&node.nbchild, &node.child, count, kFile, __LINE__);
+    if (count > 0 && node.child == nullptr)
+        return false;
+    for (int32_t k = 0; k < count; k++) {
+        int index = -1;
+        zt_filechunck_readint(handle, &index);
+        if (index <= n || index >= octree->nbnode)
+            return false;
+        node.child[k].index = index;
+    }
+    return true;
+}
+
+bool readnode(int handle, int version, zt_toctree* octree, int32_t n)
+{
+    zt_toctreenode& node = octree->node[n];
+    float* fields[] = {&node.x, &node.y, &node.z, &node.sizex};
+    zt_filechunck_readint(handle, &node.level);
+    for (float* f : fields)
+        zt_filechunck_readfloat(handle, f);
+    if (version < kThreeSizeVersion) {
+        node.sizey = node.sizex;
+        node.sizez = node.sizex;
+    } else {
+        zt_filechunck_readfloat(handle, &node.sizey);
+        zt_filechunck_readfloat(handle, &node.sizez);
+    }
+    zt_filechunck_readfloat(handle, &node.radius);
+    int children = -1;
+    int includes = -1;
+    zt_filechunck_readint(handle, &children);
+    zt_filechunck_readint(handle, &includes);
+    if (node.level < 0 || node.level > octree->nblevel || children < 0 || includes < 0 ||
+        (int64_t(children) + includes) * kIndexBytes > chunckleft(handle))
+        return false;
+    return readchildren(handle, n, children, octree, node) &&
+           readitems(handle, includes, &node.nbinclude, &node.include);
+}
+
+// Every child stands one level below its node, so no walk goes deeper than the level count.
+bool levelsfollow(const zt_toctree* octree)
+{
+    for (int32_t n = 0; n < octree->nbnode; n++) {
+        const zt_toctreenode& node = octree->node[n];
+        for (int32_t k = 0; k < node.nbchild; k++)
+            if (octree->node[node.child[k].index].level != node.level + 1)
+                return false;
+    }
+    return true;
+}
+
+bool readnodes(int handle, int end, int version, zt_toctree* octree)
+{
+    if (zt_filechunck_openread(handle, end, "NODE", 0) < 0)
+        return false;
+    int32_t count = 0;
+    bool read = readcount(handle, version < kThreeSizeVersion ? kOldNodeBytes : kNodeBytes, &count);
+    if (read) {
+        zt_array_create(&octree->nbnode, &octree->node, count, kFile, __LINE__);
+        read = count == 0 || octree->node != nullptr;
+    }
+    for (int32_t n = 0; read && n < count; n++)
+        read = readnode(handle, version, octree, n);
+    zt_filechunck_close(handle);
+    return read && levelsfollow(octree);
+}
+
+bool readexcludes(int handle, int end, zt_toctree* octree)
+{
+    if (zt_filechunck_openread(handle, end, "EXCL", 0) < 0)
+        return false;
+    int32_t count = 0;
+    const bool read =
+        readcount(handle, kIndexBytes, &count) && readitems(handle, count, &octree->nbexclude, &octree->exclude);
+    zt_filechunck_close(handle);
+    return read;
+}
+
+// The content of the open OTRE chunk, or null.
+zt_toctree* readoctree(int handle, int end)
+{
+    int version = 0;
+    int levels = -1;
+    if (!readintchild(handle, end, "VERS", &version) || version < kOldestVersion ||
+        !readintchild(handle, end, "LEVL", &levels) || levels < 0 || levels > kMaxLevel)
+        return nullptr;
+    zt_toctree* octree = newheader();
+    octree->nblevel = levels;
+    if (readnodes(handle, end, version, octree) && readexcludes(handle, end, octree))
+        return octree;
+    zt_octree_free(octree);
+    return nullptr;
+}
+
+void writeindices(int handle, int32_t count, const zt_toctreeitem* items)
+{
+    for (int32_t k = 0; k < count; k++)
+        zt_filechunck_writeint(handle, items[k].index);
+}
+
+void writenode(int handle, const zt_toctreenode& node)
+{
+    zt_filechunck_writeint(handle, node.level);
+    for (float f : {node.x, node.y, node.z, node.sizex, node.sizey, node.sizez, node.radius})
+        zt_filechunck_writefloat(handle, f);
+    zt_filechunck_writeint(handle, node.nbchild);
+    zt_filechunck_writeint(handle, node.nbinclude);
+    for (int32_t k = 0; k < node.nbchild; k++)
+        zt_filechunck_writeint(handle, node.child[k].index);
+    writeindices(handle, node.nbinclude, node.include);
+}
+} // namespace
+
+zt_toctree* zt_octree_new(zt_toctreeinsert insert, void* owner, float x, float y, float z, float sizex, float sizey,
+                          float sizez, float minsize)
+{
+    // A minimum size of 0 or less would never stop the halving.
+    if (insert == nullptr || !(minsize > 0.0f))
+        return nullptr;
+    const tbox box = {{x, y, z}, {sizex + kEnlarge, sizey + kEnlarge, sizez + kEnlarge}};
+    for (float f : {x, y, z, box.h[0], box.h[1], box.h[2]})
+        if (!std::isfinite(f))
+            return nullptr;
+    const int32_t levels = countlevels(box.h, minsize);
+    if (levels < 2)
+        return nullptr;
+    zt_toctree* octree = newheader();
+    octree->nblevel = levels;
+    zt_toctreenode* root = zt_array_insertcell(&octree->nbnode, &octree->node, 0, kFile, __LINE__);
+    if (root != nullptr)
+        setbox(*root, box);
+    const towner w = {insert, owner};
+    if (root != nullptr)
+        collectroot(octree, w);
+    for (int32_t level = 0; level < levels; level++)
+        for (int32_t n = 0; n < octree->nbnode;)
+            n = octree->node[n].level == level ? subdivide(octree, w, n) : n + 1;
+    if (octree->nbnode < 2) {
+        zt_octree_free(octree);
+        return nullptr;
+    }
+    resolvechildren(octree);
+    collectexcludes(octree, w);
+    if (zt_sys_getdebugmode() != 0)
+        checkdoubles(octree);
+    return octree;
+}
+
+zt_toctree* zt_octree_loadchunck(int handle, int end, int start)
+{
+    if (zt_filechunck_openread(handle, end, "OTRE", start) < 0) {
+        zt_winbox_printcolorconsol("zt_octree_loadchunck() error: [OTRE] not found!", kErrorColour);
+        return nullptr;
+    }
+    zt_toctree* octree = readoctree(handle, end);
+    zt_filechunck_close(handle);
+    return octree;
+}
+
+void zt_octree_savechunck(const zt_toctree* octree, int handle)
+{
+    zt_filechunck_openwrite(handle, "OTRE");
+    if (octree != nullptr) {
+        zt_filechunck_writeintchunck(handle, "VERS", zt_quindral_getversion());
+        zt_filechunck_writeintchunck(handle, "LEVL", octree->nblevel);
+        zt_filechunck_openwrite(handle, "NODE");
+        zt_filechunck_writeint(handle, octree->nbnode);
+        for (int32_t n = 0; n < octree->nbnode; n++)
+            writenode(handle, octree->node[n]);
+        zt_filechunck_close(handle);
+        zt_filechunck_openwrite(handle, "EXCL");
+        zt_filechunck_writeint(handle, octree->nbexclude);
+        writeindices(handle, octree->nbexclude, octree->exclude);
+        zt_filechunck_close(handle);
+    }
+    zt_filechunck_close(handle);
+}
+
+void zt_octree_deleteall(zt_toctree* octree)
+{
+    if (octree == nullptr)
+        return;
+    for (int32_t n = 0; n < octree->nbnode; n++)
+        freenode(octree->node[n]);
+    zt_array_free(&octree->nbnode, &octree->node, kFile, __LINE__);
+    zt_array_free(&octree->nbexclude, &octree->exclude, kFile, __LINE__);
+    *octree = zt_toctree{};
+}
+
+void zt_octree_drop(zt_toctree* octree)
+{
+    if (octree == nullptr)
+        return;
+    if (octree->parentclass != nullptr && octree->parentclassdelete != nullptr)
+        octree->parentclassdelete(octree->parentclass);
+    zt_octree_deleteall(octree);
+}
+
+void zt_octree_free(zt_toctree* octree)
+{
+    if (octree == nullptr)
+        return;
+    zt_octree_drop(octree);
+    zt_mem_deallocdebug(octree, kFile, __LINE__);
+}
+
+void zt_octree_optimize(zt_toctree* octree)
+{
+    if (octree != nullptr)
+        prune(octree, 0);
+}
+
+zt_toctree* zt_octree_copy(const zt_toctree* octree)
+{
+    if (octree == nullptr)
+        return nullptr;
+    zt_toctree* copy = newheader();
+    copy->nblevel = octree->nblevel;
+    zt_array_copy(&copy->nbnode, &copy->node, octree->nbnode, octree->node, kFile, __LINE__);
+    for (int32_t n = 0; n < copy->nbnode; n++) {
+        zt_toctreenode& node = copy->node[n];
+        const zt_toctreenode& source = octree->node[n];
+        zt_array_copy(&node.nbchild, &node.child, source.nbchild, source.child, kFile, __LINE__);
+        zt_array_copy(&node.nbinclude, &node.include, source.nbinclude, source.include, kFile, __LINE__);
+    }
+    zt_array_copy(&copy->nbexclude, &copy->exclude, octree->nbexclude, octree->exclude, kFile, __LINE__);
+    return copy;
+}
+
+void zt_octree_updatepointer(zt_toctree* octree, zt_toctreeupdate update, void* owner)
+{
+    if (octree == nullptr || update == nullptr)
+        return;
+    for (int32_t n = 0; n < octree->nbnode; n++) {
+        zt_toctreenode& node = octree->node[n];
+        for (int32_t k = 0; k < node.nbinclude; k++)
+            node.include[k].item = update(node.include[k].index, owner);
+    }
+    for (int32_t k = 0; k < octree->nbexclude; k++)
+        octree->exclude[k].item = update(octree->exclude[k].index, owner);
+    resolvechildren(octree);
+}
+
+int zt_octree_test(zt_toctree* octree, zt_toctreetest test, void* user)
+{
+    if (octree == nullptr || test == nullptr || octree->nbnode <= 0)
+        return 0;
+    for (int32_t k = 0; k < octree->nbexclude; k++) {
+        void* item = octree->exclude[k].item;
+        if (item == nullptr)
+            continue;
+        if (const int answer = test(item, user, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f, -1.0f, -1.0f))
+            return answer;
+    }
+    zt_toctreewalk walk = {octree, test, user};
+    return zt_octree_testnode(&walk, &octree->node[0]);
+}
+
+int zt_octree_testnode(zt_toctreewalk* walk, const zt_toctreenode* node)
+{
+    if (testitems(walk, node) != 0)
+        return -1;
+    for (int32_t k = 0; k < node->nbchild; k++) {
+        const zt_toctreenode* child = walkable(node, k);
+        if (child == nullptr)
+            continue;
+        const int answer = walk->test(nullptr, walk->user, child->x, child->y, child->z, child->sizex, child->sizey,
+                                      child->sizez, child->radius);
+        if ((answer == 0 && zt_octree_testnode(walk, child) != 0) ||
+            (answer == 1 && zt_octree_fasttestnode(walk, child) != 0))
+            return -1;
+    }
+    return 0;
+}
+
+int zt_octree_fasttestnode(zt_toctreewalk* walk, const zt_toctreenode* node)
+{
+    if (testitems(walk, node) != 0)
+        return -1;
+    for (int32_t k = 0; k < node->nbchild; k++) {
+        const zt_toctreenode* child = walkable(node, k);
+        if (child != nullptr && zt_octree_fasttestnode(walk, child) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+void zt_octree_nodeinsertinclude(zt_toctree* octree, int32_t node, int32_t position)
+{
+    if (octree == nullptr || node < 0 || node >= octree->nbnode)
+        return;
+    zt_toctreenode& n = octree->node[node];
+    if (position < 0 || position > n.nbinclude)
+        return;
+    zt_array_insertcell(&n.nbinclude, &n.include, position, kFile, __LINE__);
+    resolvechildren(octree);
+}
+
+void zt_octree_nodedeleteinclude(zt_toctree* octree, int32_t node, int32_t position)
+{
+    if (octree == nullptr || node < 0 || node >= octree->nbnode)
+        return;
+    zt_toctreenode& n = octree->node[node];
+    if (position < 0 || position >= n.nbinclude)
+        return;
+    zt_array_deletecell(&n.nbinclude, &n.include, position, kFile, __LINE__);
+    resolvechildren(octree);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings.
+
+namespace {
+int i(int index) { return zt_vek_argumentint(index); }
+float f(int index) { return zt_vek_argumentfloat(index); }
+void* p(int index) { return zt_vek_argumentvoid(index); }
+
+zt_toctree* octreearg(int line) { return zt_vek_requiredargument<zt_toctree>(0, kFile, line); }
+
+zt_toctreenode* nodeat(zt_toctree* octree, int32_t node)
+{
+    return node >= 0 && node < octree->nbnode ? &octree->node[node] : nullptr;
+}
+
+zt_toctreeitem* itemat(int32_t count, zt_toctreeitem* items, int32_t position)
+{
+    return position >= 0 && position < count ? &items[position] : nullptr;
+}
+
+// Writes an entry's index and pointer into arguments at and at + 1; zeros for none.
+void outitem(const zt_toctreeitem* item, int at)
+{
+    zt_vek_setargumentint(at, item != nullptr ? item->index : 0);
+    zt_vek_setargumentvoid(at + 1, item != nullptr ? item->item : nullptr);
+}
+
+void setitem(zt_toctreeitem* item, int at)
+{
+    if (item != nullptr)
+        *item = {i(at), p(at + 1)};
+}
+
+// Runs body on the octree of argument 0, or reports its absence; the binding answers 0.
+template <typename Body>
+int withoctree(int line, Body body)
+{
+    if (zt_toctree* octree = octreearg(line))
+        body(octree);
+    return 0;
+}
+
+template <typename Body>
+int withnode(int line, Body body)
+{
+    return withoctree(line, [&](zt_toctree* octree) { body(nodeat(octree, i(1))); });
+}
+
+int zt_goctree_getnblevel()
+{
+    zt_toctree* octree = octreearg(__LINE__);
+    return octree != nullptr ? octree->nblevel : 0;
+}
+
+int zt_goctree_getnbnode()
+{
+    zt_toctree* octree = octreearg(__LINE__);
+    return octree != nullptr ? octree->nbnode : 0;
+}
+
+int zt_goctree_getnbexclude()
+{
+    zt_toctree* octree = octreearg(__LINE__);
+    return octree != nullptr ? octree->nbexclude : 0;
+}
+
+void* zt_goctree_getparentclass()
+{
+    zt_toctree* octree = octreearg(__LINE__);
+    return octree != nullptr ? octree->parentclass : nullptr;
+}
+
+int zt_goctree_setparentclass()
+{
+    return withoctree(__LINE__, [](zt_toctree* octree) {
+        octree->parentclass = p(1);
+        octree->parentclassdelete = reinterpret_cast<void (*)(void*)>(p(2));
+    });
+}
+
+void* zt_goctree_new()
+{
+    return zt_octree_new(reinterpret_cast<zt_toctreeinsert>(p(7)), p(8), f(0), f(1), f(2), f(3), f(4), f(5), f(6));
+}
+
+void* zt_goctree_load()
+{
+    const zt_tvekstringargument name(0);
+    const int size = zt_file_getsize(name.text);
+    if (size <= 0)
+        return nullptr;
+    int handle = -1;
+    zt_file_open(name.text, &handle, 1);
+    if (zt_file_error != 0 || handle < 0)
+        return nullptr;
+    zt_toctree* octree = zt_octree_loadchunck(handle, size, 0);
+    zt_file_close(handle);
+    return octree;
+}
+
+int zt_goctree_save()
+{
+    const zt_tvekstringargument name(1);
+    int handle = -1;
+    zt_filereplace_open(name.text, &handle, false);
+    if (handle < 0)
+        return 0;
+    zt_octree_savechunck(static_cast<zt_toctree*>(p(0)), handle);
+    zt_filereplace_close(name.text, handle);
+    return 0;
+}
+
+void* zt_goctree_loadchunck() { return zt_octree_loadchunck(i(0), i(1), i(2)); }
+
+int zt_goctree_savechunck()
+{
+    zt_octree_savechunck(static_cast<zt_toctree*>(p(0)), i(1));
+    return 0;
+}
+
+int zt_goctree_free() { return withoctree(__LINE__, zt_octree_free); }
+int zt_goctree_deleteall() { return withoctree(__LINE__, zt_octree_deleteall); }
+int zt_goctree_optimize() { return withoctree(__LINE__, zt_octree_optimize); }
+
+void* zt_goctree_copy()
+{
+    zt_toctree* octree = octreearg(__LINE__);
+    return octree != nullptr ? zt_octree_copy(octree) : nullptr;
+}
+
+int zt_goctree_updatepointer()
+{
+    return withoctree(__LINE__, [](zt_toctree* octree) {
+        zt_octree_updatepointer(octree, reinterpret_cast<zt_toctreeupdate>(p(1)), p(2));
+    });
+}
+
+int zt_goctree_test()
+{
+    zt_toctree* octree = octreearg(__LINE__);
+    return octree != nullptr ? zt_octree_test(octree, reinterpret_cast<zt_toctreetest>(p(1)), p(2)) : 0;
+}
+
+int zt_goctree_nodegetlevel()
+{
+    int level = 0;
+    withnode(__LINE__, [&](const zt_toctreenode* node) { level = node != nullptr ? node->level : 0; });
+    return level;
+}
+
+int zt_goctree_nodegetpos()
+{
+    return withnode(__LINE__, [](const zt_toctreenode* node) {
+        zt_vek_setargumentfloat(2, node != nullptr ? node->x : 0.0f);
+        zt_vek_setargumentfloat(3, node != nullptr ? node->y : 0.0f);
+        zt_vek_setargumentfloat(4, node != nullptr ? node->z : 0.0f);
+    });
+}
+
+int zt_goctree_nodegetsize()
+{
+    return withnode(__LINE__, [](const zt_toctreenode* node) {
+        zt_vek_setargumentfloat(2, node != nullptr ? node->sizex : 0.0f);
+        zt_vek_setargumentfloat(3, node != nullptr ? node->sizey : 0.0f);
+        zt_vek_setargumentfloat(4, node != nullptr ? node->sizez : 0.0f);
+    });
+}
+
+float zt_goctree_nodegetsphere()
+{
+    float radius = 0.0f;
+    withnode(__LINE__, [&](const zt_toctreenode* node) { radius = node != nullptr ? node->radius : 0.0f; });
+    return radius;
+}
+
+int zt_goctree_insertexclude()
+{
+    return withoctree(__LINE__, [](zt_toctree* octree) {
+        if (i(1) >= 0 && i(1) <= octree->nbexclude)
+            zt_array_insertcell(&octree->nbexclude, &octree->exclude, i(1), kFile, __LINE__);
+    });
+}
+
+int zt_goctree_deleteexclude()
+{
+    return withoctree(__LINE__, [](zt_toctree* octree) {
+        zt_array_deletecell(&octree->nbexclude, &octree->exclude, i(1), kFile, __LINE__);
+    });
+}
+
+int zt_goctree_getexclude()
+{
+    return withoctree(__LINE__, [](zt_toctree* octree) {
+        outitem(itemat(octree->nbexclude, octree->exclude, i(1)), 2);
+    });
+}
+
+int zt_goctree_setexclude()
+{
+    return withoctree(__LINE__, [](zt_toctree* octree) {
+        setitem(itemat(octree->nbexclude, octree->exclude, i(1)), 2);
+    });
+}
+
+int zt_goctree_nodegetnbinclude()
+{
+    int count = 0;
+    withnode(__LINE__, [&](const zt_toctreenode* node) { count = node != nullptr ? node->nbinclude : 0; });
+    return count;
+}
+
+int zt_goctree_nodeinsertinclude()
+{
+    return withoctree(__LINE__, [](zt_toctree* octree) { zt_octree_nodeinsertinclude(octree, i(1), i(2)); });
+}
+
+int zt_goctree_nodedeleteinclude()
+{
+    return withoctree(__LINE__, [](zt_toctree* octree) { zt_octree_nodedeleteinclude(octree, i(1), i(2)); });
+}
+
+int zt_goctree_nodegetinclude()
+{
+    return withnode(__LINE__, [](zt_toctreenode* node) {
+        outitem(node != nullptr ? itemat(node->nbinclude, node->include, i(2)) : nullptr, 3);
+    });
+}
+
+int zt_goctree_nodesetinclude()
+{
+    return withnode(__LINE__, [](zt_toctreenode* node) {
+        if (node != nullptr)
+            setitem(itemat(node->nbinclude, node->include, i(2)), 3);
+    });
+}
+} // namespace
+
+int zt_goctree_ginstall() { return zt_vek_ginstallbinding(zt_octree_ginstall, kFile, __LINE__); }
+
+int zt_octree_ginstall(zt_tvek* vekclass)
+{
+    static const zt_tvekbinding bindings[] = {
+        {"zt_octree_ginstall", zt_goctree_ginstall},
+        {"zt_octree_getparentclass", zt_goctree_getparentclass},
+        {"zt_octree_setparentclass", zt_goctree_setparentclass},
+        {"zt_octree_new", zt_goctree_new},
+        {"zt_octree_load", zt_goctree_load},
+        {"zt_octree_save", zt_goctree_save},
+        {"zt_octree_loadchunck", zt_goctree_loadchunck},
+        {"zt_octree_savechunck", zt_goctree_savechunck},
+        {"zt_octree_free", zt_goctree_free},
+        {"zt_octree_deleteall", zt_goctree_deleteall},
+        {"zt_octree_optimize", zt_goctree_optimize},
+        {"zt_octree_copy", zt_goctree_copy},
+        {"zt_octree_updatepointer", zt_goctree_updatepointer},
+        {"zt_octree_test", zt_goctree_test},
+        {"zt_octree_getnblevel", zt_goctree_getnblevel},
+        {"zt_octree_getnbnode", zt_goctree_getnbnode},
+        {"zt_octree_nodegetlevel", zt_goctree_nodegetlevel},
+        {"zt_octree_nodegetpos", zt_goctree_nodegetpos},
+        {"zt_octree_nodegetsize", zt_goctree_nodegetsize},
+        {"zt_octree_nodegetsphere", zt_goctree_nodegetsphere},
+        {"zt_octree_getnbexclude", zt_goctree_getnbexclude},
+        {"zt_octree_insertexclude", zt_goctree_insertexclude},
+        {"zt_octree_deleteexclude", zt_goctree_deleteexclude},
+        {"zt_octree_getexclude", zt_goctree_getexclude},
+        {"zt_octree_setexclude", zt_goctree_setexclude},
+        {"zt_octree_nodegetnbinclude", zt_goctree_nodegetnbinclude},
+        {"zt_octree_nodeinsertinclude", zt_goctree_nodeinsertinclude},
+        {"zt_octree_nodedeleteinclude", zt_goctree_nodedeleteinclude},
+        {"zt_octree_nodegetinclude", zt_goctree_nodegetinclude},
+        {"zt_octree_nodesetinclude", zt_goctree_nodesetinclude},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
+    return 0;
+}
