@@ -20,16 +20,6 @@
 #include <string>
 #include <vector>
 
-// Resets the texture cache's settings to those of a starting engine and empties its memory.
-inline void zt_testcachereset()
-{
-    zt_material3d_setcachedtexturememory(0);
-    zt_material3d_setcachedtexturedirectory("");
-    for (int type = 0; type < ZT_MATERIAL3D_STOREDTYPES; type++)
-        zt_material3d_setcachedtexturedirectorymask(type, 0);
-    zt_material3d_setcachedtexturedirectorymipmap(1);
-}
-
 // The stored types the game keeps: 1, 3, 4, 5 and 7.
 inline void zt_testgamemasks()
 {
