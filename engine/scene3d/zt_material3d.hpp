@@ -1,18 +1,26 @@
 // Materials of 3D scenes: a texture picture with the settings that tell the back ends how to use
 // it (a texture animation with its speed and block size, and the switches no mipmap, dynamic, no
-// compression and no filtering), the loading of a material array into the active 3D back end,
-// and the texture cache through which back ends get a material's texture in their own format.
-// This build holds the record, its switches, the back-end loading and textures generated from
-// the picture; the cached-texture files (.txc) themselves come with the scenes.
+// compression and no filtering). This header holds the record with its getters and setters, the
+// stand-alone MATE chunk and its parameter chunk PMAT, the normalisation of a material's picture
+// for rendering, material arrays, the loading of an array into the active 3D back end, the
+// property dialog of the editors, the handle class and the script registration. The texture
+// cache through which back ends get a material's texture in their own format (and its .txc
+// files) is in the header included at the end.
+//
+// Getters answer 0 (or zeros) for a null material; setters ignore one.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct zt_tbitmap;
+struct zt_tvek;
+class zt_bitmap;
 
 constexpr uint32_t ZT_MATERIAL3D_NOMIPMAP = 1;
 constexpr uint32_t ZT_MATERIAL3D_DYNAMIC = 2;
 constexpr uint32_t ZT_MATERIAL3D_NOCOMPRESSION = 4;
 constexpr uint32_t ZT_MATERIAL3D_NOFILTERING = 8;
+constexpr uint32_t ZT_MATERIAL3D_FLAGS = 15;
 
 enum zt_tmaterial3danimation : int32_t
 {
@@ -23,69 +31,172 @@ enum zt_tmaterial3danimation : int32_t
     ZT_MATERIAL3D_TEXTURE = 4,
 };
 
+constexpr int32_t ZT_MATERIAL3D_MAXSPEED = 65535;
+constexpr int32_t ZT_MATERIAL3D_MAXBLOCKSIZE = 7;
+
 struct zt_tmaterial3d
 {
     void* wrapper;
     void (*deletecallback)(void* wrapper);
-    int32_t animationtype;
-    uint32_t flag;
+    int32_t animationtype; // zt_tmaterial3danimation
+    uint32_t flag;         // ZT_MATERIAL3D_NOMIPMAP ... ZT_MATERIAL3D_NOFILTERING
+    // Set by the scene install to the material's index in the scene's array.
     int32_t handle3dindex;
     // What the active back end attached when it loaded the material (the software renderer: its
     // software texture); null when not loaded.
     void* handle3d;
-    zt_tbitmap* bitmap;
+    zt_tbitmap* bitmap;     // owned
     int32_t animationspeed; // 0..65535
     int32_t blocksizex;     // 0..7
     int32_t blocksizey;     // 0..7
+    // Next picture of a texture sequence in the scene's array, -1 for none; not saved.
     int32_t nextmaterialindex;
 };
 
+// Records.
 // A zero-filled record (no animation, switches off, no picture), or null.
 zt_tmaterial3d* zt_material3d_new();
 // Deletes the wrapper, frees the picture and the record; null is ignored.
 void zt_material3d_free(zt_tmaterial3d* material);
-// Null when index lies outside 0 .. count - 1 or the array is null.
-zt_tmaterial3d* zt_material3d_arraygetmaterial(int32_t count, zt_tmaterial3d* array, int32_t index);
+// A new record with the settings of the source and a copy of its picture, without wrapper and
+// not loaded in a back end; null for null.
+zt_tmaterial3d* zt_material3d_copy(const zt_tmaterial3d* material);
+
+// The MATE chunk found from start (inside the innermost open chunk, else up to end): VERS, the
+// picture's PKRD and the optional PMAT. Null, keeping nothing, without MATE, VERS or PKRD.
+zt_tmaterial3d* zt_material3d_loadchunck(int handle, int end, int start);
+// Normalises the picture, then writes MATE with VERS, PKRD and PMAT; a null material writes an
+// empty MATE. The chunk's size.
+int zt_material3d_savechunck(zt_tmaterial3d* material, int handle);
+// The MATE at the start of a file, or null.
+zt_tmaterial3d* zt_material3d_load(const char* name);
+// A file holding the material's MATE, replaced through a temporary file.
+void zt_material3d_save(zt_tmaterial3d* material, const char* name);
+// A material holding the picture loaded from the file (any kind the picture module reads),
+// normalised; null when the picture does not load.
+zt_tmaterial3d* zt_material3d_create(const char* name);
+// The five PMAT values (animation type, flags, speed, block size x, y) read from the open
+// chunk, stored through the setters' clamps; and the PMAT chunk of a material. Scene files
+// store their materials' parameters with these too.
+void zt_material3d_readpmat(int handle, zt_tmaterial3d* material);
+void zt_material3d_savepmat(const zt_tmaterial3d* material, int handle);
+// The parameters as a PMAT read stores them: a type outside 0..4 becomes 0 (no animation), the
+// flags keep bits 0 to 3, speed and block sizes are clamped.
+void zt_material3d_setparameters(zt_tmaterial3d* material, int32_t type, uint32_t flag, int32_t speed, int32_t sizex,
+                                 int32_t sizey);
+
+// Normalisation of a picture for rendering: square at its smaller side, a power of two from 8 to
+// 2048, then crunched as "importer_texturecompression" says when compression is allowed (else
+// 24 bits without alpha and level 5). A crunched picture keeps its level. The crunch level.
+int zt_material3d_checkbitmap(zt_tbitmap* bitmap, int compression);
+// The material's picture, compression allowed unless the no-compression switch is set.
+void zt_material3d_check(zt_tmaterial3d* material);
+
 zt_tbitmap* zt_material3d_getbitmap(const zt_tmaterial3d* material);
-// Stores the picture (the caller frees the previous one); null material or picture is ignored.
+// Stores and normalises the picture; the previous one is not freed. A null material or picture
+// is ignored.
 void zt_material3d_setbitmap(zt_tmaterial3d* material, zt_tbitmap* bitmap);
 void* zt_material3d_gethandle3d(const zt_tmaterial3d* material);
+// A null handle is ignored.
 void zt_material3d_sethandle3d(zt_tmaterial3d* material, void* handle);
-int zt_material3d_isdynamic(const zt_tmaterial3d* material);
-void zt_material3d_setdynamic(zt_tmaterial3d* material, int on);
-// 1 when texture compression applies: neither the no-compression switch nor dynamic.
+// Engine record header; the wrapper is deleted through the callback when the record is freed.
+void* zt_material3d_getparentclass(const zt_tmaterial3d* material);
+void zt_material3d_setparentclass(zt_tmaterial3d* material, void* wrapper, void (*deletecallback)(void*));
+
+// Texture animation.
+// A type outside 0..4 stores 0.
+void zt_material3d_setanimationtype(zt_tmaterial3d* material, int32_t type);
+void zt_material3d_disableanimation(zt_tmaterial3d* material);
+void zt_material3d_setanimationtypeblock(zt_tmaterial3d* material);
+void zt_material3d_setanimationtypescroll(zt_tmaterial3d* material);
+void zt_material3d_setanimationtypewave(zt_tmaterial3d* material);
+void zt_material3d_setanimationtypetexture(zt_tmaterial3d* material);
+int zt_material3d_isanimationenabled(const zt_tmaterial3d* material);
+int zt_material3d_isanimationtypeblock(const zt_tmaterial3d* material);
+int zt_material3d_isanimationtypescroll(const zt_tmaterial3d* material);
+int zt_material3d_isanimationtypewave(const zt_tmaterial3d* material);
+int zt_material3d_isanimationtypetexture(const zt_tmaterial3d* material);
+int32_t zt_material3d_getanimationspeed(const zt_tmaterial3d* material);
+// Clamped to 0..65535.
+void zt_material3d_setanimationspeed(zt_tmaterial3d* material, int32_t speed);
+// Writes 0, 0 for a null material.
+void zt_material3d_getanimationsize(const zt_tmaterial3d* material, int32_t* x, int32_t* y);
+// Each clamped to 0..7.
+void zt_material3d_setanimationsize(zt_tmaterial3d* material, int32_t x, int32_t y);
+
+// Switches. A dynamic material (texture replaced at run time) never has mip levels nor
+// compression, whatever its own switches say.
+int zt_material3d_getmipmap(const zt_tmaterial3d* material);
+void zt_material3d_setmipmap(zt_tmaterial3d* material, int on);
+int zt_material3d_getfiltering(const zt_tmaterial3d* material);
+void zt_material3d_setfiltering(zt_tmaterial3d* material, int on);
 int zt_material3d_getcompression(const zt_tmaterial3d* material);
 void zt_material3d_setcompression(zt_tmaterial3d* material, int on);
-void zt_material3d_setanimationtype(zt_tmaterial3d* material, int32_t type);
-// Clamped to 0..65535 and to 0..7, 0..7.
-void zt_material3d_setanimationspeed(zt_tmaterial3d* material, int32_t speed);
-void zt_material3d_setanimationsize(zt_tmaterial3d* material, int32_t x, int32_t y);
+int zt_material3d_isdynamic(const zt_tmaterial3d* material);
+void zt_material3d_setdynamic(zt_tmaterial3d* material, int on);
+
+// Material arrays: a count and a block of consecutive records, grown with the engine's array
+// routines (the block may move, so every change first deletes the wrappers of its records).
+// Null outside 0 .. count - 1 or for a null array.
+zt_tmaterial3d* zt_material3d_arraygetmaterial(int32_t count, zt_tmaterial3d* array, int32_t index);
+// Index of the record in the array; 0 outside it, for a null array or material.
+int32_t zt_material3d_arraygetmaterialindex(int32_t count, zt_tmaterial3d* array, const zt_tmaterial3d* material);
+// Deletes every wrapper of the array's records through its callback.
+void zt_material3d_arraydetach(int32_t count, zt_tmaterial3d* array);
+// Appends a material on the picture (taken, not copied), normalised with compression allowed.
+void zt_material3d_arrayinsert(int32_t* count, zt_tmaterial3d** array, zt_tbitmap* bitmap);
+// Appends a material whose picture is a 256 x 256 8-bit picture over the caller's 65,536 pixel
+// bytes, with a copy of the caller's 256 palette entries: never normalised, crunched or freed
+// here, since the pixels stay the caller's.
+void zt_material3d_arrayinsertreference(int32_t* count, zt_tmaterial3d** array, const char* name, const void* palette,
+                                        void* pixels);
+// Frees the block; the pictures stay their owner's.
+void zt_material3d_arrayfree(int32_t* count, zt_tmaterial3d** array);
+// Frees the block and the picture records that arrayinsertreference made, not their pixels.
+void zt_material3d_arrayfreereference(int32_t* count, zt_tmaterial3d** array);
 
 // Remembers the array in the pipeline as the loaded materials and hands it to the active back
 // end (the hardware driver with pipeline flag 32, else the software renderer); its result.
 int zt_material3d_render3dloadmaterial(int32_t count, zt_tmaterial3d* array);
 void zt_material3d_render3dunloadmaterial(int32_t count, zt_tmaterial3d* array);
 
-// Alpha flag (quick test) and size (width) of the material's texture; nothing is written for a
-// material without picture.
-void zt_material3d_getcachedtextureinfo(const zt_tmaterial3d* material, int* alpha, int* size);
-// A new picture (the caller frees it) of the material's texture in a texture type at size x
-// size, or null.
-zt_tbitmap* zt_material3d_getcachedtexture(const zt_tmaterial3d* material, int type, int size);
-// A texture of type 0 (8-bit paletted), 3 (16-bit), 4 (ARGB4444), 5 (ARGB1555), 6 (24-bit) or
-// 7 (32-bit) made from the picture, else from the material's picture; the source is not
-// changed. Null for other types, a size below 1 or no picture.
-zt_tbitmap* zt_material3d_generatetexture(const zt_tmaterial3d* material, const zt_tbitmap* picture, int type, int size);
+// The "Material property" dialog of the editors; nothing for a null material or without the
+// window toolkit.
+void zt_material3d_edit(zt_tmaterial3d* material);
 
-// Alpha flag and square texture size of a .txc file; size 0 when there is none to read.
-void zt_material3d_getinfotxc(const char* name, int* alpha, int* size);
-// Texture type 0 to 7 of a .txc file as a new picture, or null.
-zt_tbitmap* zt_material3d_loadtxc(const char* name, int type, int size);
-// Writes a .txc file with every enabled texture type of the picture.
-void zt_material3d_generatetxc(zt_tbitmap* bitmap, const char* name);
-// Whether cached texture type 0 to 7 is enabled, and enabling or disabling it.
-int zt_material3d_getcachedtexturedirectorymask(int type);
-void zt_material3d_setcachedtexturedirectorymask(int type, int on);
-// Non-zero stores mip levels in the texture cache.
-void zt_material3d_setcachedtexturedirectorymipmap(int flag);
-int zt_material3d_getcachedtexturedirectorymipmap();
+// Publishes the module's script bindings in the class (class 0: as plug-in callbacks); 0.
+int zt_material3d_ginstall(zt_tvek* vekclass);
+
+// The handle class: one word, the record. The constructor registers the handle as the record's
+// wrapper, so freeing the record deletes the handle; deleting the handle never frees the record.
+class zt_material3d
+{
+public:
+    explicit zt_material3d(zt_tmaterial3d* material);
+    zt_material3d(const zt_material3d&) = delete;
+    zt_material3d& operator=(const zt_material3d&) = delete;
+    static void* operator new(size_t size);
+    static void operator delete(void* wrapper);
+    // The delete callback of the records; null is ignored.
+    static void deleteclass(void* wrapper);
+    zt_tmaterial3d* getbaseclass() const { return handle; }
+    // The picture's handle (its existing one, else a new one); null without picture.
+    zt_bitmap* getbitmap() const;
+    void sethandle3d(void* handle3d) { zt_material3d_sethandle3d(handle, handle3d); }
+    void getcachedtextureinfo(int* alpha, int* size) const;
+    // A new texture in its own picture handle; null when there is none.
+    zt_bitmap* getcachedtexture(int type, int size) const;
+    static void setcachedtexturedirectory(const char* path);
+    static void setcachedtexturedirectorymask(int type, int on);
+    int getmipmap() const { return zt_material3d_getmipmap(handle); }
+    int getcompression() const { return zt_material3d_getcompression(handle); }
+    void setcompression(int on) { zt_material3d_setcompression(handle, on); }
+    int isdynamic() const { return zt_material3d_isdynamic(handle); }
+    // The handle of a record of the array (its existing one, else a new one); null outside it.
+    static zt_material3d* arraygetmaterial(int32_t count, zt_tmaterial3d* array, int32_t index);
+
+private:
+    zt_tmaterial3d* handle;
+};
+
+#include "engine/scene3d/zt_material3dcache.hpp"

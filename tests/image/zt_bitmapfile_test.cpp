@@ -2,6 +2,7 @@
 // list.
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_filetestenv.hpp"
+#include "tests/support/zt_picturetest.hpp"
 
 #include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -10,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 class PictureFiles : public ZtFileTest
@@ -19,10 +21,12 @@ protected:
     {
         ZtFileTest::SetUp();
         zt_plugin_install();
+        zt_testcachereset();
         g_hookcalls = 0;
     }
     void TearDown() override
     {
+        zt_testcachereset();
         zt_plugin_callbackfree();
         ZtFileTest::TearDown();
     }
@@ -157,6 +161,58 @@ TEST_F(PictureFiles, HooksAreAskedForTheirExtension)
     EXPECT_EQ(g_hookcalls, 4);
     EXPECT_EQ(zt_file_getsize("out.jpg"), 0);
     zt_bitmap_free(b);
+}
+
+// A texture cache file read as a picture: the first stored type of the reader's order for the
+// file's alpha flag, widened back to a picture of the module.
+struct ttxccase
+{
+    const char* what;
+    bool alpha;
+    std::vector<int> masks;
+    int bits;       // of the picture read back
+    int maxerror;   // largest channel difference from the source picture
+    bool samealpha; // false: the alpha bit of ARGB1555 widens to 128, not 255
+};
+
+TEST_F(PictureFiles, TextureCacheFilesAreReadAndWrittenByExtension)
+{
+    const ttxccase cases[] = {
+        {"opaque, every type: the 24-bit one", false, {0, 1, 2, 3, 4, 5, 6, 7}, 24, 0, true},
+        {"opaque, types 1 and 6: 6 as it is", false, {1, 6}, 24, 0, true},
+        {"opaque, zttc blocks decoded", false, {1}, 24, 24, true},
+        {"opaque, 16 bits", false, {3}, 16, 8, true},
+        {"opaque, 8 bits", false, {0}, 8, 16, true},
+        {"alpha, every type: the 32-bit one", true, {0, 1, 2, 3, 4, 5, 6, 7}, 32, 0, true},
+        {"alpha, ARGB1555 widened", true, {5}, 32, 8, false},
+        {"alpha, ARGB4444 widened", true, {4}, 32, 17, true},
+        {"alpha, zttc blocks with alpha decoded", true, {2}, 32, 24, true},
+    };
+    for (const ttxccase& c : cases) {
+        zt_testcachereset();
+        for (int type : c.masks)
+            zt_material3d_setcachedtexturedirectorymask(type, 1);
+        // Smooth colours the block codecs keep closely; alpha either opaque or clear, which
+        // every stored type keeps apart.
+        zt_tbitmap* b = zt_testpicture(16, 16, c.alpha ? 32 : 24, [&](int x, int y) {
+            return zt_argb{c.alpha && x >= 8 ? 0 : 255, 64 + 8 * x, 200 - 4 * y, 100 + 2 * (x + y)};
+        });
+        zt_bitmap_saveall(b, "pic.TXC");
+        EXPECT_EQ(disc.read("pic.TXC").substr(0, 4), "TXCH") << c.what;
+        for (const char* name : {"pic.TXC", "pic.gif"}) {
+            zt_tbitmap* back = zt_bitmap_loadall(name);
+            ASSERT_NE(back, nullptr) << c.what << " " << name;
+            EXPECT_EQ(zt_bitmap_getsizex(back), 16) << c.what;
+            EXPECT_EQ(zt_bitmap_getsizey(back), 16) << c.what;
+            EXPECT_EQ(zt_bitmap_getbitpixel(back), c.bits) << c.what;
+            EXPECT_LE(zt_testmaxerror(back, b, c.alpha && c.samealpha), c.maxerror) << c.what;
+            if (c.alpha) {
+                EXPECT_EQ(zt_testpixel(back, 8, 0).a, 0) << c.what << ": clear stays clear";
+            }
+            zt_bitmap_free(back);
+        }
+        zt_bitmap_free(b);
+    }
 }
 
 TEST_F(PictureFiles, TextureCacheSavingEnablesEveryType)

@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "tests/render3d/zt_rendertest.hpp"
+#include "tests/support/zt_picturetest.hpp"
+
+#include "engine/files/zt_file.hpp"
 
 namespace {
 
@@ -527,6 +530,64 @@ TEST_F(RenderSoft, UnloadFreesTexturesWhateverTheWireMode)
     zt_eng3d_switchtowireframe();
     zt_render_unloadmaterial(1, m);
     EXPECT_EQ(m->handle3d, nullptr);
+    zt_material3d_free(m);
+}
+
+// The software back end with the texture cache as a starting engine has it, on a disc of its own.
+class RenderCache : public RenderTest
+{
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        zt_testcachereset();
+    }
+    void TearDown() override
+    {
+        zt_testcachereset();
+        RenderTest::TearDown();
+    }
+    zt_testfolder disc;
+};
+
+// Software textures come through the texture cache: the first load writes the picture's .txc
+// file, later loads take the file's texture (here made of another picture of the same name),
+// and with the memory cache on a load needs no file at all.
+TEST_F(RenderCache, TexturesComeThroughTheTextureCache)
+{
+    zt_file_createdirectory("textures");
+    zt_material3d_setcachedtexturedirectory("textures");
+    screen(8, 8);
+    install(ZT_ENG3D_HIGHQUALITY);
+    zt_tmaterial3d* m = zt_material3d_new();
+    zt_material3d_setbitmap(m, checker(16, 24, 4, kOrange, kBlue));
+    zt_render_loadmaterial(1, m);
+    EXPECT_TRUE(output().printed("Saving TXC:"));
+    EXPECT_GT(zt_file_getsize("textures/checker.txc"), 0);
+    zt_render_unloadmaterial(1, m);
+
+    zt_tbitmap* other = checker(16, 24, 4, kOrange, kOrange);
+    zt_material3d_generatetxc(other, "textures/checker.txc");
+    zt_tbitmap* fromfile = zt_material3d_generatetexture(nullptr, other, ZT_RENDER_TEXTURE16, 16);
+    zt_tbitmap* fromown = zt_material3d_generatetexture(m, nullptr, ZT_RENDER_TEXTURE16, 16);
+    const uint32_t filetexel = zt_bitmap_getrawpixel(fromfile, 0, 0);
+    ASSERT_NE(filetexel, zt_bitmap_getrawpixel(fromown, 0, 0));
+    zt_bitmap_free(fromfile);
+    zt_bitmap_free(fromown);
+    zt_bitmap_free(other);
+    output().clear();
+    zt_material3d_setcachedtexturememory(1);
+    zt_render_loadmaterial(1, m);
+    ASSERT_NE(zt_render_gettexture(m), nullptr);
+    EXPECT_EQ(zt_bitmap_getrawpixel(zt_render_gettexture(m)->picture, 0, 0), filetexel);
+    EXPECT_FALSE(output().printed("Saving TXC:"));
+    zt_render_unloadmaterial(1, m);
+
+    zt_file_kill("textures/checker.txc");
+    zt_render_loadmaterial(1, m);
+    EXPECT_EQ(zt_bitmap_getrawpixel(zt_render_gettexture(m)->picture, 0, 0), filetexel) << "from memory";
+    EXPECT_EQ(zt_file_getsize("textures/checker.txc"), 0);
+    zt_render_unloadmaterial(1, m);
     zt_material3d_free(m);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
 
 #include <cstdlib>
 
@@ -44,6 +45,15 @@ zt_tbitmap* zt_testglyphs(int start, int count, int bits)
         const int code = start + x / 8 + y / 6 * 8;
         return zt_argb{x % 8 <= code % 4 ? 255 : 0, 255, 255, 255};
     });
+}
+
+void zt_testcachereset()
+{
+    zt_material3d_setcachedtexturememory(0);
+    zt_material3d_setcachedtexturedirectory("");
+    for (int type = 0; type < ZT_MATERIAL3D_STOREDTYPES; type++)
+        zt_material3d_setcachedtexturedirectorymask(type, 0);
+    zt_material3d_setcachedtexturedirectorymipmap(1);
 }
 
 void zt_testscreen_open(int width, int height)

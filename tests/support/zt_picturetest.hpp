@@ -32,6 +32,10 @@ int zt_testmaxerror(zt_tbitmap* a, zt_tbitmap* b, bool withalpha);
 // glyph of code c is white and opaque in columns 0 to c % 4 of its cell, transparent elsewhere.
 zt_tbitmap* zt_testglyphs(int start, int count, int bits);
 
+// Resets the texture cache of materials to the settings of a starting engine (no directory, no
+// stored type, mip levels stored, memory cache off) and empties its memory.
+void zt_testcachereset();
+
 // Selects a 16-bit screen mode of width x height with a zero-filled back buffer, and frees it.
 void zt_testscreen_open(int width, int height);
 void zt_testscreen_close();

@@ -460,6 +460,65 @@ void fonts()
     }
 }
 
+// The texture cache file target: files the cache writes for an opaque and an alpha picture
+// with the game's stored types and mip levels, one of every type at full size only, and a file
+// of an engine version before type 5 existed, whose type 5 is read as type 6; each checked to
+// give its first texture back.
+zt_tbitmap* texturepicture(int bits)
+{
+    zt_tbitmap* p = zt_bitmap_create("texture", 8, 8, bits);
+    for (int y = 0; y < 8; y++)
+        for (int x = 0; x < 8; x++)
+            zt_bitmap_drawpixel(p, x, y, x < 4 ? 255 : 64, 40 * x, 30 * y, 100, 0, 255, 255, 255, 255);
+    return p;
+}
+
+void texturecache(const char* seed, int bits, const int (&masks)[ZT_MATERIAL3D_STOREDTYPES], int mipmap)
+{
+    for (int type = 0; type < ZT_MATERIAL3D_STOREDTYPES; type++)
+        zt_material3d_setcachedtexturedirectorymask(type, masks[type]);
+    zt_material3d_setcachedtexturedirectorymipmap(mipmap);
+    zt_tbitmap* p = texturepicture(bits);
+    zt_filememory_directcreate("seed.txc");
+    zt_material3d_generatetxc(p, "seed.txc");
+    zt_bitmap_free(p);
+    zt_tbitmap* back = zt_bitmap_loadtxc("seed.txc");
+    require(back != nullptr, std::string("texture cache file does not load: ") + seed);
+    zt_bitmap_free(back);
+    put("zt_txc_fuzz", seed, take("seed.txc"));
+}
+
+void oldtexturecache()
+{
+    const int handle = create("seed.txc");
+    zt_filechunck_openwrite(handle, "TXCH");
+    zt_filechunck_writeintchunck(handle, "VERS", 6000);
+    zt_filechunck_writeintchunck(handle, "ALPH", 0);
+    zt_filechunck_openwrite(handle, "BTCH");
+    zt_filechunck_writeintchunck(handle, "TYPE", 5);
+    zt_filechunck_writeintchunck(handle, "SIZE", 8);
+    zt_tbitmap* p = texturepicture(24);
+    zt_bitmap_savechunck(p, handle);
+    zt_bitmap_free(p);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    zt_tbitmap* back = zt_material3d_loadtxc("seed.txc", 6, 8);
+    require(back != nullptr, "old texture cache file does not load");
+    zt_bitmap_free(back);
+    put("zt_txc_fuzz", "version6000", take("seed.txc"));
+}
+
+void texturecaches()
+{
+    const int game[ZT_MATERIAL3D_STOREDTYPES] = {0, 1, 0, 1, 1, 1, 0, 1};
+    const int every[ZT_MATERIAL3D_STOREDTYPES] = {1, 1, 1, 1, 1, 1, 1, 1};
+    texturecache("opaque", 24, game, 1);
+    texturecache("alpha", 32, game, 1);
+    texturecache("fullsize", 24, every, 0);
+    oldtexturecache();
+}
+
 // Script sources for the compiler: declarations of every kind, expressions, blocks and two
 // classes, and blocks nested 20 deep.
 const char kDeclarations[] = R"(define N,10
@@ -1025,6 +1084,7 @@ int main(int argc, char** argv)
     events();
     picturemethods();
     fonts();
+    texturecaches();
     sources();
     headers();
     sounds();
