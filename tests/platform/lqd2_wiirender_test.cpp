@@ -88,10 +88,14 @@ protected:
         return p;
     }
 
+    // The picture as made, without the material module's normalisation (at least 8 x 8,
+    // crunched): these tests are on the driver's own layouts and sizes.
+    static void setpicture(zt_tmaterial3d* material, zt_tbitmap* picture) { material->bitmap = picture; }
+
     // A material holding a 32-bit picture without compression: an RGBA8 texture.
     static void rgba8(zt_tmaterial3d* material, int size)
     {
-        zt_material3d_setbitmap(material, picture32(size));
+        setpicture(material, picture32(size));
         zt_material3d_setcompression(material, 0);
     }
 
@@ -106,7 +110,7 @@ protected:
     zt_tmaterial3d* dynamic(int size, int bits)
     {
         zt_tmaterial3d* material = array(1);
-        zt_material3d_setbitmap(material, zt_bitmap_create("dynamic", size, size, bits));
+        setpicture(material, zt_bitmap_create("dynamic", size, size, bits));
         zt_material3d_setdynamic(material, 1);
         zt_lowdriver_render3dloadmaterial(1, material);
         zt_tlowdrivertexture* e = entry(material);
@@ -555,7 +559,7 @@ TEST_F(WiiRender, NoTextureWithoutEntry)
 {
     zt_eng3d_install(32, 100);
     zt_tmaterial3d* material = array(1);
-    zt_material3d_setbitmap(material, picture32(8));
+    setpicture(material, picture32(8));
     zt_material3d_setdynamic(material, 1);
     zt_trendertexture software{ZT_RENDER_TEXTURE16, nullptr};
     zt_material3d_sethandle3d(material, &software);
