@@ -1,6 +1,7 @@
 #include "engine/render3d/zt_eng3ddistance.hpp"
 
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {
@@ -25,6 +26,12 @@ float length(vec3 v) { return zt_eng3d_sqrt(dot(v, v)); }
 vec3 midpoint(vec3 a, vec3 b) { return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f}; }
 // a + t d.
 vec3 along(vec3 a, float t, vec3 d) { return a + t * d; }
+
+vec3 normalized(vec3 v)
+{
+    zt_eng3d_normalizevector(&v.x, &v.y, &v.z);
+    return v;
+}
 
 void put(float* x, float* y, float* z, vec3 v)
 {
@@ -94,6 +101,66 @@ void closestpoints(float* x1, float* y1, float* z1, float* x2, float* y2, float*
     }
     put(x1, y1, z1, first);
     put(x2, y2, z2, second);
+}
+
+// A face of a mesh as the segment test sees it: its corner points plus the mesh's position.
+struct meshface
+{
+    const zt_tobj3d& obj;
+    const zt_tobj3dpointface* corners;
+    int count;
+    vec3 operator[](int k) const
+    {
+        const zt_tobj3dpoint& p = obj.pointsrc3d[corners[k].point];
+        return {p.x + obj.pos[0], p.y + obj.pos[1], p.z + obj.pos[2]};
+    }
+};
+
+// An end point within the welding size of the crossing or of a corner lies on the face.
+bool endsonface(const meshface& face, vec3 b, vec3 q, float weld2)
+{
+    if (dot(b - q, b - q) < weld2)
+        return true;
+    for (int k = 0; k < face.count; k++)
+        if (dot(b - face[k], b - face[k]) < weld2)
+            return true;
+    return false;
+}
+
+// Which sides of the planes through A and the face's edges the crossing Q lies on: 1 on the
+// positive side of every edge, 2 on the negative side of every edge, 3 on both (outside), 0 on
+// none.
+int edgesides(const meshface& face, vec3 a, vec3 q)
+{
+    int flag = 0;
+    for (int k = 0; k < face.count; k++) {
+        const vec3 v = face[k], next = face[k + 1 < face.count ? k + 1 : 0];
+        const float s = dot(normalized(cross(v - a, next - v)), q - a);
+        flag |= s > 0.0f ? 1 : s < 0.0f ? 2 : 0;
+    }
+    return flag;
+}
+
+// The crossing of segment AB with one face: 1 or 2 (zt_eng3d_projectlinetoface) with the
+// crossing in q, else 0.
+int crossface(const zt_tobj3d& obj, const zt_tobj3dface& f, vec3 a, vec3 b, float weld2, vec3* q)
+{
+    const zt_tobj3dpointface* corners = zt_obj3d_getfacecorners(&obj, &f, obj.nbpoint);
+    if (corners == nullptr || f.nbpointface < 3)
+        return 0;
+    const meshface face = {obj, corners, f.nbpointface};
+    const vec3 p0 = face[0], d = b - a, n = normalized(cross(face[1] - p0, face[2] - face[1]));
+    const float den = dot(n, d);
+    if (den == 0.0f)
+        return 0;
+    const float t = -dot(n, a - p0) / den;
+    if (!(t >= 0.0f && t <= 1.0f))
+        return 0;
+    *q = along(a, t, d);
+    if (endsonface(face, b, *q, weld2))
+        return 0;
+    const int flag = edgesides(face, a, *q);
+    return flag == 1 || flag == 2 ? flag : 0;
 }
 
 vec3 argumentvec(int first)
@@ -201,6 +268,19 @@ float zt_geng3d_projectlinetoplane()
     const float t = zt_eng3d_projectlinetoplane(&p.x, &p.y, &p.z, l.x, l.y, l.z, q.x, q.y, q.z, n.x, n.y, n.z);
     setargumentvec(3, p);
     return t;
+}
+
+// (A, B, point, mesh, unused): the point is written back, the crossing on a hit.
+int zt_geng3d_projectlinetoface()
+{
+    const auto* obj = zt_vek_requiredargument<zt_tobj3d>(9, kFile, __LINE__);
+    if (obj == nullptr)
+        return 0;
+    const vec3 a = argumentvec(0), b = argumentvec(3);
+    vec3 p = argumentvec(6);
+    const int side = zt_eng3d_projectlinetoface(&p.x, &p.y, &p.z, obj, a.x, a.y, a.z, b.x, b.y, b.z);
+    setargumentvec(6, p);
+    return side;
 }
 
 int zt_geng3d_getcrossproduct()
@@ -326,6 +406,21 @@ void zt_eng3d_projectsegmenttosegment(float* x1, float* y1, float* z1, float* x2
     closestpoints(x1, y1, z1, x2, y2, z2, {ax, ay, az}, {cx, cy, cz}, true);
 }
 
+int zt_eng3d_projectlinetoface(float* x, float* y, float* z, const zt_tobj3d* obj, float ax, float ay, float az,
+                               float bx, float by, float bz)
+{
+    const vec3 a = {ax, ay, az}, b = {bx, by, bz};
+    const float weld2 = ptr_teng3d.weldingsize * ptr_teng3d.weldingsize;
+    for (int32_t i = 0; obj != nullptr && i < obj->nbface; i++) {
+        vec3 q;
+        if (const int side = crossface(*obj, obj->face[i], a, b, weld2, &q)) {
+            put(x, y, z, q);
+            return side;
+        }
+    }
+    return 0;
+}
+
 void zt_eng3d_getcrossproduct(float* x, float* y, float* z, float x1, float y1, float z1, float x2, float y2, float z2,
                               float x3, float y3, float z3)
 {
@@ -354,6 +449,7 @@ int zt_eng3ddistance_ginstall(zt_tvek* vekclass)
         {"zt_eng3d_projectlinetoline", zt_geng3d_projectlinetoline},
         {"zt_eng3d_projectsegmenttosegment", zt_geng3d_projectsegmenttosegment},
         {"zt_eng3d_projectlinetoplane", zt_geng3d_projectlinetoplane},
+        {"zt_eng3d_projectlinetoface", zt_geng3d_projectlinetoface},
         {"zt_eng3d_getcrossproduct", zt_geng3d_getcrossproduct},
         {"zt_eng3d_getscalarproduct", zt_geng3d_getscalarproduct},
     };

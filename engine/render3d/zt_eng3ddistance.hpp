@@ -7,6 +7,7 @@
 
 struct zt_tvek;
 struct zt_teng3dmatrix;
+struct zt_tobj3d;
 
 float zt_eng3d_getdistpoint(float ax, float ay, float az, float bx, float by, float bz);
 // A zero-length segment gives the distance to its midpoint.
@@ -44,6 +45,15 @@ void zt_eng3d_projectlinetoline(float* x1, float* y1, float* z1, float* x2, floa
 // The same for the segments A P1 and C P2, with the end-point choices of zt_eng3d_getdistsegment.
 void zt_eng3d_projectsegmenttosegment(float* x1, float* y1, float* z1, float* x2, float* y2, float* z2, float ax,
                                       float ay, float az, float cx, float cy, float cz);
+// The first face of the mesh, in index order, that the segment AB crosses inside, its points
+// taken as stored plus the mesh's position (not rotated): 2 when the segment comes from the side
+// the face's normal (P1 - P0) x (P2 - P1) points to, 1 from the other side, 0 when it crosses no
+// face. A crossing at B, or B on a corner, within the welding size does not count. Faces of fewer
+// than three corners, or with corners or points outside the mesh's arrays, are passed over. On a
+// crossing the point receives it; otherwise it keeps its value, as a line parallel to a plane
+// leaves it in zt_eng3d_projectlinetoplane.
+int zt_eng3d_projectlinetoface(float* x, float* y, float* z, const zt_tobj3d* obj, float ax, float ay, float az,
+                               float bx, float by, float bz);
 // (P2 - P1) x (P3 - P2), not normalised.
 void zt_eng3d_getcrossproduct(float* x, float* y, float* z, float x1, float y1, float z1, float x2, float y2, float z2,
                               float x3, float y3, float z3);

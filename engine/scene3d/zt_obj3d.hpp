@@ -237,6 +237,10 @@ int32_t zt_obj3d_getnbpointface(const zt_tobj3d* obj, int32_t face);
 int32_t zt_obj3d_getpointfaceindex(const zt_tobj3d* obj, int32_t face, int32_t corner);
 // The corner's point plus pos.
 void zt_obj3d_getpointface(const zt_tobj3d* obj, int32_t face, int32_t corner, float* x, float* y, float* z);
+// The first corner of a face of the object when its corners lie inside the corner array and each
+// names a point below nbpoint (the count of the point block the caller reads), else null:
+// readers of a face's points go through it so that bad indices meet nothing.
+const zt_tobj3dpointface* zt_obj3d_getfacecorners(const zt_tobj3d* obj, const zt_tobj3dface* face, int32_t nbpoint);
 // Mean of the face's corners as zt_obj3d_getpointface gives them.
 void zt_obj3d_getfacecenter(const zt_tobj3d* obj, int32_t face, float* x, float* y, float* z);
 void zt_obj3d_getpointfacecoordmap(const zt_tobj3d* obj, int32_t face, int32_t channel, int32_t corner, float* u,

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "tests/render3d/zt_eng3dtest.hpp"
 
@@ -176,6 +177,7 @@ TEST_F(Eng3dBind, InstallPublishesTheMathLibrary)
                                         {"zt_eng3d_projectlinetoline", I},
                                         {"zt_eng3d_projectsegmenttosegment", I},
                                         {"zt_eng3d_projectlinetoplane", F},
+                                        {"zt_eng3d_projectlinetoface", I},
                                         {"zt_eng3d_getcrossproduct", I},
                                         {"zt_eng3d_getscalarproduct", F},
                                         {"zt_eng3d_resetrenderface", I},
@@ -259,6 +261,7 @@ TEST_F(Eng3dBind, NullPointersAreReported)
         {"zt_eng3d_morph3d", "zt_eng3dtransform.cpp", {none}},
         {"zt_eng3d_projectpointtocamera3d", "zt_eng3ddistance.cpp", {none, none, none, none}},
         {"zt_eng3d_projectpointtocamera2d", "zt_eng3ddistance.cpp", {none, none, none, none}},
+        {"zt_eng3d_projectlinetoface", "zt_eng3ddistance.cpp", {}},
     };
     for (const auto& c : cases) {
         matrix = {{1, 2, 3, 4, 5, 6, 7, 8, 9}};
@@ -460,6 +463,22 @@ TEST_F(Eng3dBind, VectorsVisibilityAndDistances)
     args(0.0f, 0.0f, 0.0f, 2.0f, 0.0f, 0.0f, 1.0f, -1.0f, 0.0f, 1.0f, 1.0f, 0.0f);
     runint("zt_eng3d_projectsegmenttosegment");
     EXPECT_EQ(std::vector<float>({floatat(3), floatat(9), floatat(10)}), std::vector<float>({1, 1, 0}));
+    // A triangle facing +z; the crossing is written back on a hit, the point kept on a miss.
+    zt_tobj3d obj = {};
+    zt_obj3d_insertpoint(&obj, 0.0f, 0.0f, 0.0f);
+    zt_obj3d_insertpoint(&obj, 4.0f, 0.0f, 0.0f);
+    zt_obj3d_insertpoint(&obj, 0.0f, 4.0f, 0.0f);
+    zt_obj3d_insertface(&obj, 0, 1, 2);
+    const void* mesh = &obj;
+    args(1.0f, 1.0f, 5.0f, 1.0f, 1.0f, -5.0f, 9.0f, 9.0f, 9.0f, mesh, 0);
+    EXPECT_EQ(runint("zt_eng3d_projectlinetoface"), 2);
+    EXPECT_EQ(std::vector<float>({floatat(6), floatat(7), floatat(8)}), std::vector<float>({1, 1, 0}));
+    args(1.0f, 1.0f, -5.0f, 1.0f, 1.0f, 5.0f, 9.0f, 9.0f, 9.0f, mesh, 0);
+    EXPECT_EQ(runint("zt_eng3d_projectlinetoface"), 1);
+    args(5.0f, 5.0f, 5.0f, 5.0f, 5.0f, -5.0f, 9.0f, 9.0f, 9.0f, mesh, 0);
+    EXPECT_EQ(runint("zt_eng3d_projectlinetoface"), 0);
+    EXPECT_EQ(std::vector<float>({floatat(6), floatat(7), floatat(8)}), std::vector<float>({9, 9, 9}));
+    zt_obj3d_deleteall(&obj);
     args(0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     runint("zt_eng3d_getcrossproduct");
     EXPECT_EQ(floatat(11), 1.0f);

@@ -1,5 +1,8 @@
 #include <array>
+#include <initializer_list>
 
+#include "engine/core/zt_array.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
 #include "tests/render3d/zt_eng3dtest.hpp"
 
 namespace {
@@ -129,6 +132,95 @@ TEST_F(Eng3dDistance, CameraProjections)
     p = {2, -1, 10};
     zt_eng3d_projectpointtocamera2d(&m, &p[0], &p[1], &p[2], 0, 0, 0);
     EXPECT_FLOAT_EQ(p[0], 370.0f);
+}
+
+// A mesh at (10, 0, 0): face 0 a floor quad at height 0 facing up, face 1 a wall quad at x = 14
+// facing +x, both spanning 0..4 on their other axes.
+struct tmesh
+{
+    zt_tobj3d obj = {};
+    tmesh()
+    {
+        obj.pos[0] = 10.0f;
+        for (const vec& p : {vec{0, 0, 0}, vec{0, 0, 4}, vec{4, 0, 4}, vec{4, 0, 0}, vec{4, 4, 0}, vec{4, 4, 4}})
+            zt_obj3d_insertpoint(&obj, p[0], p[1], p[2]);
+        addquad({0, 1, 2, 3});
+        addquad({3, 4, 5, 2});
+    }
+    ~tmesh() { zt_obj3d_deleteall(&obj); }
+    void addquad(std::initializer_list<int> p)
+    {
+        zt_obj3d_insertface(&obj, p.begin()[0], p.begin()[1], p.begin()[2]);
+        zt_tobj3dpointface* corner =
+            zt_array_insertcell(&obj.nbpointface, &obj.pointface, obj.nbpointface, "zt_eng3ddistance_test.cpp", 0);
+        corner->point = uint32_t(p.begin()[3]);
+        obj.face[obj.nbface - 1].nbpointface = 4;
+    }
+    int cross(vec* p, vec a, vec b) const
+    {
+        return zt_eng3d_projectlinetoface(&(*p)[0], &(*p)[1], &(*p)[2], &obj, a[0], a[1], a[2], b[0], b[1], b[2]);
+    }
+};
+
+TEST_F(Eng3dDistance, SegmentsAgainstTheFacesOfAMesh)
+{
+    tmesh mesh;
+    const vec untouched = {-7, -7, -7};
+    const struct
+    {
+        const char* what;
+        float welding;
+        vec a, b;
+        int side;
+        vec point;
+    } cases[] = {
+        {"down through the floor: from its front", 1, {12, 5, 2}, {12, -5, 2}, 2, {12, 0, 2}},
+        {"up through the floor: from behind", 1, {12, -5, 1}, {12, 5, 1}, 1, {12, 0, 1}},
+        {"beside the floor", 1, {20, 5, 2}, {20, -5, 2}, 0, untouched},
+        {"stops above the floor", 1, {12, 5, 2}, {12, 1, 2}, 0, untouched},
+        {"parallel to the floor, in its plane", 1, {11, 0, 2}, {13, 0, 2}, 0, untouched},
+        {"ends on the floor", 1, {12, 5, 2}, {12, 0, 2}, 0, untouched},
+        {"ends within the welding size of the crossing", 1, {12, 5, 2}, {12, -0.5f, 2}, 0, untouched},
+        {"ends beyond the welding size", 0.25f, {12, 5, 2}, {12, -0.5f, 2}, 2, {12, 0, 2}},
+        // B is 0.33 from the corner (10, 0, 0) but 0.64 from the crossing (10.5, 0, 0.5).
+        {"ends near a corner", 0.5f, {12.5f, 1.5f, 2.5f}, {10.1f, -0.3f, 0.1f}, 0, untouched},
+        {"ends away from the corner", 0.1f, {12.5f, 1.5f, 2.5f}, {10.1f, -0.3f, 0.1f}, 2, {10.5f, 0, 0.5f}},
+        // Through the wall at (14, 1, 2) first, then the floor at (13, 0, 2): face 0 answers.
+        {"first face by index, not the nearest", 1, {16, 3, 2}, {12, -1, 2}, 2, {13, 0, 2}},
+        {"through the wall only", 1, {16, 2, 1}, {12, 2, 1}, 2, {14, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        ptr_teng3d.weldingsize = c.welding;
+        vec p = untouched;
+        EXPECT_EQ(mesh.cross(&p, c.a, c.b), c.side) << c.what;
+        for (int a = 0; a < 3; a++)
+            EXPECT_NEAR(p[a], c.point[a], 1e-5f) << c.what;
+    }
+}
+
+// Faces that cannot be read meet nothing: fewer than three corners, corners beyond the corner
+// array, a corner naming a point the mesh lacks; a null mesh has no face.
+TEST_F(Eng3dDistance, UnreadableFacesAreNeverCrossed)
+{
+    ptr_teng3d.weldingsize = 1.0f;
+    const vec a = {12, 5, 2}, b = {12, -5, 2};
+    void (*const breaks[])(zt_tobj3d&) = {
+        [](zt_tobj3d& o) { o.face[0].nbpointface = 2; },
+        [](zt_tobj3d& o) { o.face[0].firstpointface = 6; },
+        [](zt_tobj3d& o) { o.face[0].nbpointface = 9; },
+        [](zt_tobj3d& o) { o.pointface[2].point = 6; },
+    };
+    for (auto damage : breaks) {
+        tmesh mesh;
+        vec p = {0, 0, 0};
+        ASSERT_EQ(mesh.cross(&p, a, b), 2);
+        damage(mesh.obj);
+        p = {0, 0, 0};
+        EXPECT_EQ(mesh.cross(&p, a, b), 0);
+        EXPECT_EQ(p, (vec{0, 0, 0}));
+    }
+    vec p = {0, 0, 0};
+    EXPECT_EQ(zt_eng3d_projectlinetoface(&p[0], &p[1], &p[2], nullptr, 0, 0, 0, 1, 1, 1), 0);
 }
 
 TEST_F(Eng3dDistance, Products)
