@@ -1,6 +1,7 @@
 #include "engine/render3d/zt_eng3ddistance.hpp"
 
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3dvec3.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
@@ -11,27 +12,12 @@ constexpr const char kFile[] = "zt_eng3ddistance.cpp";
 // that the line is parallel to the plane.
 constexpr float kStartParameter = 1e-5f;
 
-// Single-precision vector arithmetic in the engine's order: sums left to right.
-struct vec3
-{
-    float x, y, z;
-};
+using zt_eng3dvec::vec3;
 
-vec3 operator+(vec3 a, vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-vec3 operator-(vec3 a, vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-vec3 operator*(float k, vec3 v) { return {k * v.x, k * v.y, k * v.z}; }
-float dot(vec3 a, vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-vec3 cross(vec3 u, vec3 v) { return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x}; }
 float length(vec3 v) { return zt_eng3d_sqrt(dot(v, v)); }
 vec3 midpoint(vec3 a, vec3 b) { return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f}; }
 // a + t d.
 vec3 along(vec3 a, float t, vec3 d) { return a + t * d; }
-
-vec3 normalized(vec3 v)
-{
-    zt_eng3d_normalizevector(&v.x, &v.y, &v.z);
-    return v;
-}
 
 void put(float* x, float* y, float* z, vec3 v)
 {
@@ -430,7 +416,7 @@ void zt_eng3d_getcrossproduct(float* x, float* y, float* z, float x1, float y1, 
 
 float zt_eng3d_getscalarproduct(float ux, float uy, float uz, float vx, float vy, float vz)
 {
-    return dot({ux, uy, uz}, {vx, vy, vz});
+    return dot(vec3{ux, uy, uz}, vec3{vx, vy, vz});
 }
 
 int zt_eng3ddistance_ginstall(zt_tvek* vekclass)

@@ -1,14 +1,12 @@
 #include "engine/render3d/zt_eng3dvisibility.hpp"
 
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3dvec3.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {
 
-struct vec3
-{
-    float x, y, z;
-};
+using zt_eng3dvec::vec3;
 
 // A world point in view space.
 vec3 view(const zt_teng3dmatrix* matrix, float x, float y, float z, float camerax, float cameray, float cameraz)

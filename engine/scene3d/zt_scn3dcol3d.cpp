@@ -6,6 +6,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
+#include "engine/render3d/zt_eng3dvec3.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
 namespace {
@@ -14,24 +15,9 @@ constexpr int32_t kSceneFace = 5;
 // The least radius of the src and portal spheres.
 constexpr float kSrcSphereRadius = 1.0f;
 
-struct vec3
-{
-    float x, y, z;
-};
+using zt_eng3dvec::vec3;
 
-vec3 operator+(vec3 a, vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-vec3 operator-(vec3 a, vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-vec3 operator*(float k, vec3 v) { return {k * v.x, k * v.y, k * v.z}; }
-float dot(vec3 a, vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-vec3 cross(vec3 u, vec3 v) { return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x}; }
 vec3 at(const float* p) { return {p[0], p[1], p[2]}; }
-
-// A vector of length 0 stays as it is.
-vec3 normalized(vec3 v)
-{
-    zt_eng3d_normalizevector(&v.x, &v.y, &v.z);
-    return v;
-}
 
 // The distance from p to the segment from u to w, and the point of that segment nearest to p.
 float distseg(vec3 p, vec3 u, vec3 w)
