@@ -256,3 +256,32 @@ void zt_obj3d_setpointfacecolor(zt_tobj3d* obj, int32_t face, int32_t corner, in
 // triangle over three existing points with the defaults of a new face. Neither drops the octree.
 void zt_obj3d_insertpoint(zt_tobj3d* obj, float x, float y, float z);
 void zt_obj3d_insertface(zt_tobj3d* obj, int32_t point0, int32_t point1, int32_t point2);
+// Normals. Point normals are the mean of the fan-triangle normals (c0, c(j-1), cj) of every corner
+// on the point; for the stored points and for every morph frame.
+void zt_obj3d_makenormpts(zt_tobj3d* obj);
+// Frees the rotated normals, the morph normals and the normals.
+void zt_obj3d_deletenormpts(zt_tobj3d* obj);
+// Frees the rotated-normal block; zt_obj3d_makepointer makes it again.
+void zt_obj3d_freenormaldst(zt_tobj3d* obj);
+// The stored normal of the corner's point, else its smooth normal over every face when a shading
+// bit is set, else the normal over this face; zeros for a bad face or corner.
+void zt_obj3d_getnormalfacepoint(const zt_tobj3d* obj, int32_t face, int32_t corner, float* x, float* y, float* z);
+// Mean of the corner normals; (0, -0.9999, 0) for a bad face.
+void zt_obj3d_getnormalface(const zt_tobj3d* obj, int32_t face, float* x, float* y, float* z);
+
+// Tool mappings, into channel 0..3 or, for any other channel, all four: planar per face in texel
+// units, over the mesh's box (0 along an axis without extent), from the point normals.
+void zt_obj3d_facemap(zt_tobj3d* obj, int32_t channel);
+void zt_obj3d_cubemap(zt_tobj3d* obj, int32_t channel);
+void zt_obj3d_spheremap(zt_tobj3d* obj, int32_t channel);
+// Per-frame mappings, into each face's effect channel within its channels; meshes lacking one
+// normal per point are left alone. Environment lighting writes the run-time colours from the
+// rotated normals' depth and the scene's environment colour.
+void zt_obj3d_envlight(zt_tscn3d* scene, zt_tobj3d* obj);
+void zt_obj3d_envmap(zt_tscn3d* scene, zt_tobj3d* obj);
+void zt_obj3d_refmap(zt_tscn3d* scene, zt_tobj3d* obj);
+void zt_obj3d_absmap(zt_tscn3d* scene, zt_tobj3d* obj);
+// Moves face channels on texture-sequence materials to their next material when the material's
+// step changed between the scene's previous count and its count.
+void zt_obj3d_animtexture(zt_tscn3d* scene, zt_tobj3d* obj);
+
