@@ -220,6 +220,7 @@ int32_t zt_obj3d_getfacerender(const zt_tobj3d* obj, int32_t face, int32_t chann
 // Mode 0..25; on channel 0 the face's sorted bit follows the mode's render flag.
 void zt_obj3d_setfacerender(zt_tobj3d* obj, int32_t face, int32_t channel, int32_t mode);
 int32_t zt_obj3d_getfacenbchannel(const zt_tobj3d* obj, int32_t face);
+// Count 1..4; new channels start with the last old channel's texture coordinates.
 void zt_obj3d_setfacenbchannel(zt_tobj3d* obj, int32_t face, int32_t count);
 // A channel outside 0..3 stores 3.
 void zt_obj3d_setfaceeffectchannel(zt_tobj3d* obj, int32_t face, int32_t channel);
@@ -256,6 +257,45 @@ void zt_obj3d_setpointfacecolor(zt_tobj3d* obj, int32_t face, int32_t corner, in
 // triangle over three existing points with the defaults of a new face. Neither drops the octree.
 void zt_obj3d_insertpoint(zt_tobj3d* obj, float x, float y, float z);
 void zt_obj3d_insertface(zt_tobj3d* obj, int32_t point0, int32_t point1, int32_t point2);
+// Deletes a point with every face using it, renumbering the corners above it and dropping it from
+// the normals and morph frames.
+void zt_obj3d_deletepoint(zt_tobj3d* obj, int32_t point);
+// Deletes a face and its corners; the faces after them start lower.
+void zt_obj3d_deleteface(zt_tobj3d* obj, int32_t face);
+// Deletes one corner of a face; a face left with fewer than 3 corners stays until the next weld.
+void zt_obj3d_deletefacepoint(zt_tobj3d* obj, int32_t face, int32_t corner);
+// Comparator of zt_obj3d_sortface: a goes after b by channel 0's material index, then its mode.
+int zt_obj3d_sortfacecb(void* a, void* b, void* user);
+// Stable sort of the faces by channel 0's material and render mode; corners stay where they are.
+void zt_obj3d_sortface(zt_tobj3d* obj);
+// Merges points closer than the welding size, drops unused points, repeated corners and faces of
+// fewer than 3 corners until nothing changes; then rebuilds normals, blocks and bounds.
+void zt_obj3d_weld(zt_tobj3d* obj);
+// Moves every point of the other mesh lying close to a point of this one onto it.
+void zt_obj3d_snapobj3d(zt_tobj3d* obj, zt_tobj3d* other);
+// Scales position, bounds, points, key positions and morph points about the parent's origin.
+void zt_obj3d_scale(zt_tobj3d* obj, float factor);
+// Moves the pivot without moving the geometry; to the bounding box's centre, or its centre in x
+// and z and its top in y.
+void zt_obj3d_changepivot(zt_tobj3d* obj, float x, float y, float z);
+void zt_obj3d_centerpivot(zt_tobj3d* obj);
+void zt_obj3d_centerpivoty(zt_tobj3d* obj);
+// Bounding sphere and box of the points and every morph frame.
+void zt_obj3d_makesphere(zt_tobj3d* obj);
+// The box of the points and morph points plus pos; zeros without points.
+void zt_obj3d_calculatebox(const zt_tobj3d* obj, float* minx, float* maxx, float* miny, float* maxy, float* minz,
+                           float* maxz);
+// Averages the baked colours of the object's corners with the coincident corners of the scene's
+// overlapping objects that share a smoothing group; only for meshes with a shading bit.
+void zt_obj3d_smoothlight(zt_tscn3d* scene, zt_tobj3d* obj);
+// 1 when the segment passes inside the closed mesh: an end, or with steps > 0 all steps samples
+// between them, behind every face; steps -1 tests the second end only. Stored points plus pos, or
+// the transformed points.
+int zt_obj3d_testcol3dinsidesrc(const zt_tobj3d* obj, int32_t steps, float x1, float y1, float z1, float x2, float y2,
+                                float z2);
+int zt_obj3d_testcol3dinsidedst(const zt_tobj3d* obj, int32_t steps, float x1, float y1, float z1, float x2, float y2,
+                                float z2);
+
 // Normals. Point normals are the mean of the fan-triangle normals (c0, c(j-1), cj) of every corner
 // on the point; for the stored points and for every morph frame.
 void zt_obj3d_makenormpts(zt_tobj3d* obj);
