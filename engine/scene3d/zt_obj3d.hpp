@@ -325,3 +325,45 @@ void zt_obj3d_absmap(zt_tscn3d* scene, zt_tobj3d* obj);
 // step changed between the scene's previous count and its count.
 void zt_obj3d_animtexture(zt_tscn3d* scene, zt_tobj3d* obj);
 
+// Transformation, run once per frame per drawn mesh. checksphere culls by the bounding sphere in
+// camera space (-1 culled, 0 maybe visible) and marks the clipping edges it crosses; morph blends
+// the two current morph frames into the points and normals. The transforms hand one job to the
+// platform (sprite meshes only translate) and answer what it answers; blocks made for other
+// counts are remade first.
+int zt_obj3d_checksphere(zt_tscn3d* scene, zt_tobj3d* obj);
+void zt_obj3d_morph(zt_tscn3d* scene, zt_tobj3d* obj);
+int zt_obj3d_rotatepts2d(zt_tobj3d* obj);
+int zt_obj3d_rotatepts3d(zt_tobj3d* obj);
+int zt_obj3d_rotateblendpts2d(zt_tobj3d* obj, float factor);
+int zt_obj3d_rotateblendpts3d(zt_tobj3d* obj, float factor);
+int zt_obj3d_rotatenormpts(zt_tobj3d* obj);
+int zt_obj3d_rotateblendnormpts(zt_tobj3d* obj, float factor);
+
+// Position and rotation keys. Inserting and replacing keep neighbouring rotations in the same
+// hemisphere; a bad index inserts, replaces or deletes nothing and reads an all-zero key.
+void zt_obj3d_insertquaternanim(zt_tobj3d* obj, int32_t index, const zt_teng3dquatern* key);
+int32_t zt_obj3d_getnbquaternanim(const zt_tobj3d* obj);
+void zt_obj3d_getindexedquaternanim(const zt_tobj3d* obj, int32_t index, zt_teng3dquatern* key);
+void zt_obj3d_setindexedquaternanim(zt_tobj3d* obj, int32_t index, const zt_teng3dquatern* key);
+void zt_obj3d_deletequaternanim(zt_tobj3d* obj, int32_t index);
+void zt_obj3d_freequaternanim(zt_tobj3d* obj);
+
+// Morph frames: nbpoint points each, frame after frame (and their normals). Inserting the source's
+// points as a frame answers -1 for a source of another point count or a frame index past the end;
+// an object without points gains no frame. Inserting and changing frames rebuild the bounds and
+// any normals.
+int zt_obj3d_insertmorphanimobj3d(zt_tobj3d* obj, int32_t index, const zt_tobj3d* source);
+// Inserts a frame of zero points.
+void zt_obj3d_insertmorphanim(zt_tobj3d* obj, int32_t index);
+int32_t zt_obj3d_getnbmorphanim(const zt_tobj3d* obj);
+void zt_obj3d_getindexedmorphanim(const zt_tobj3d* obj, int32_t frame, int32_t point, float* x, float* y, float* z);
+void zt_obj3d_setindexedmorphanim(zt_tobj3d* obj, int32_t frame, int32_t point, float x, float y, float z);
+// Removes count frames from index where they all exist.
+void zt_obj3d_deletemorphanim(zt_tobj3d* obj, int32_t index, int32_t count);
+void zt_obj3d_freemorphanim(zt_tobj3d* obj);
+
+// Keys and frames together, at the same index: the source's keys, and its frames when it has as
+// many points.
+void zt_obj3d_insertanim(zt_tobj3d* obj, int32_t index, const zt_tobj3d* source);
+void zt_obj3d_deleteanim(zt_tobj3d* obj, int32_t index, int32_t count);
+void zt_obj3d_freeanim(zt_tobj3d* obj);
