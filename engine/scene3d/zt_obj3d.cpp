@@ -153,6 +153,14 @@ void zt_obj3d_makepointer(zt_tobj3d* obj, zt_tscn3d* scene)
     zt_octree_updatepointer(&obj->octree, zt_scn3d_updateoctreecallback, obj);
 }
 
+void zt_obj3d_freenormaldst(zt_tobj3d* obj)
+{
+    if (obj == nullptr)
+        return;
+    freeblock(&obj->normaldst);
+    obj->nbnormaldst = 0;
+}
+
 void zt_obj3d_deleteall(zt_tobj3d* obj)
 {
     if (obj == nullptr)

@@ -1,0 +1,518 @@
+// Editing of mesh objects: deleting points, faces and corners, channel counts, sorting and
+// welding faces, snapping, scaling, pivots and bounding volumes, smoothing baked colours across
+// coincident corners, and the segment-inside tests of closed meshes.
+#include <cmath>
+
+#include "engine/core/zt_array.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3ddistance.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
+
+namespace {
+constexpr const char kFile[] = "zt_obj3dedit.cpp";
+
+struct vec3
+{
+    float x;
+    float y;
+    float z;
+};
+
+vec3 add(const vec3& a, const vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+vec3 add(const vec3& a, const float* b) { return add(a, vec3{b[0], b[1], b[2]}); }
+vec3 tovec(const zt_tobj3dpoint& p) { return {p.x, p.y, p.z}; }
+
+// The square of the welding size, read once per operation.
+float weldsquare()
+{
+    const float w = zt_eng3d_getweldingsize();
+    return w * w;
+}
+
+// Two points are close when their distance is below the welding size.
+bool isclose(const vec3& a, const vec3& b, float weld2)
+{
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz < weld2;
+}
+
+bool validface(const zt_tobj3d* obj, int32_t face) { return obj != nullptr && face >= 0 && face < obj->nbface; }
+
+// The corner range of a face as far as it lies inside the corner array.
+int32_t cornersinarray(const zt_tobj3d* obj, const zt_tobj3dface& face)
+{
+    const int64_t left = int64_t(obj->nbpointface) - int64_t(face.firstpointface);
+    if (left <= 0)
+        return 0;
+    return left < face.nbpointface ? int32_t(left) : face.nbpointface;
+}
+
+// Calls visit(corner) for every corner of a face inside the corner array.
+template <typename Visit>
+void eachcorner(zt_tobj3d* obj, const zt_tobj3dface& face, Visit visit)
+{
+    const int32_t n = cornersinarray(obj, face);
+    for (int32_t k = 0; k < n; k++)
+        visit(obj->pointface[face.firstpointface + uint32_t(k)]);
+}
+
+bool faceuses(zt_tobj3d* obj, const zt_tobj3dface& face, uint32_t point)
+{
+    bool uses = false;
+    eachcorner(obj, face, [&](const zt_tobj3dpointface& c) { uses = uses || c.point == point; });
+    return uses;
+}
+
+void recountmorph(zt_tobj3d* obj) { obj->nbmorphanim = obj->nbpoint > 0 ? obj->nbmorphpoint / obj->nbpoint : 0; }
+
+// Removes point p from the points, the normals and every morph frame (last frame first), and
+// renumbers the corners above it; the corners naming p are the caller's.
+void removepoint(zt_tobj3d* obj, int32_t p)
+{
+    for (int32_t i = 0; i < obj->nbpointface; i++)
+        if (obj->pointface[i].point > uint32_t(p))
+            obj->pointface[i].point--;
+    for (int32_t frame = obj->nbmorphanim - 1; frame >= 0; frame--) {
+        const int64_t cell = int64_t(frame) * obj->nbpoint + p;
+        if (cell < obj->nbmorphpoint)
+            zt_array_deletecell(&obj->nbmorphpoint, &obj->morphpoint, int32_t(cell), kFile, __LINE__);
+        if (cell < obj->nbmorphnormal)
+            zt_array_deletecell(&obj->nbmorphnormal, &obj->morphnormal, int32_t(cell), kFile, __LINE__);
+    }
+    if (p < obj->nbnormal)
+        zt_array_deletecell(&obj->nbnormal, &obj->normalsrc, p, kFile, __LINE__);
+    zt_array_deletecell(&obj->nbpoint, &obj->pointsrc3d, p, kFile, __LINE__);
+    recountmorph(obj);
+}
+
+// Lowers by n the first corner of every face starting above corner.
+void shiftfaces(zt_tobj3d* obj, uint32_t corner, uint32_t n)
+{
+    for (int32_t f = 0; f < obj->nbface; f++)
+        if (obj->face[f].firstpointface > corner)
+            obj->face[f].firstpointface -= n;
+}
+
+bool isused(const zt_tobj3d* obj, uint32_t point)
+{
+    for (int32_t i = 0; i < obj->nbpointface; i++)
+        if (obj->pointface[i].point == point)
+            return true;
+    return false;
+}
+
+// Weld step: every point no corner names goes.
+void deleteunused(zt_tobj3d* obj)
+{
+    for (int32_t p = 0; p < obj->nbpoint;)
+        if (isused(obj, uint32_t(p)))
+            p++;
+        else
+            zt_obj3d_deletepoint(obj, p);
+}
+
+// Weld step: every point close to an earlier one is merged into it.
+void mergeclose(zt_tobj3d* obj)
+{
+    const float weld2 = weldsquare();
+    for (int32_t i = 0; i < obj->nbpoint; i++)
+        for (int32_t j = i + 1; j < obj->nbpoint;) {
+            if (!isclose(tovec(obj->pointsrc3d[i]), tovec(obj->pointsrc3d[j]), weld2)) {
+                j++;
+                continue;
+            }
+            for (int32_t c = 0; c < obj->nbpointface; c++)
+                if (obj->pointface[c].point == uint32_t(j))
+                    obj->pointface[c].point = uint32_t(i);
+            removepoint(obj, j);
+        }
+}
+
+// The point of corner k of face f, which lies inside the corner array.
+uint32_t cornerpoint(const zt_tobj3d* obj, int32_t f, int32_t k)
+{
+    return obj->pointface[obj->face[f].firstpointface + uint32_t(k)].point;
+}
+
+// Weld step: in each face the second corner of the first pair of neighbours on the same point
+// goes, then the last corner when it repeats the first.
+void dropdoubledcorners(zt_tobj3d* obj)
+{
+    for (int32_t f = 0; f < obj->nbface; f++) {
+        const int32_t n = cornersinarray(obj, obj->face[f]);
+        for (int32_t k = 0; k + 1 < n; k++)
+            if (cornerpoint(obj, f, k) == cornerpoint(obj, f, k + 1)) {
+                zt_obj3d_deletefacepoint(obj, f, k + 1);
+                break;
+            }
+        const int32_t m = cornersinarray(obj, obj->face[f]);
+        if (m > 1 && cornerpoint(obj, f, 0) == cornerpoint(obj, f, m - 1))
+            zt_obj3d_deletefacepoint(obj, f, m - 1);
+    }
+}
+
+void dropsmallfaces(zt_tobj3d* obj)
+{
+    for (int32_t f = 0; f < obj->nbface;)
+        if (obj->face[f].nbpointface < 3)
+            zt_obj3d_deleteface(obj, f);
+        else
+            f++;
+}
+
+// Minimum and maximum of the points and the morph points (model space); false without points.
+bool bounds(const zt_tobj3d* obj, vec3* lo, vec3* hi)
+{
+    if (obj == nullptr || obj->nbpoint <= 0)
+        return false;
+    *lo = *hi = tovec(obj->pointsrc3d[0]);
+    auto grow = [&](const zt_tobj3dpoint& p) {
+        *lo = {std::fmin(lo->x, p.x), std::fmin(lo->y, p.y), std::fmin(lo->z, p.z)};
+        *hi = {std::fmax(hi->x, p.x), std::fmax(hi->y, p.y), std::fmax(hi->z, p.z)};
+    };
+    for (int32_t p = 0; p < obj->nbpoint; p++)
+        grow(obj->pointsrc3d[p]);
+    for (int32_t p = 0; p < obj->nbmorphpoint; p++)
+        grow(obj->morphpoint[p]);
+    return true;
+}
+
+void scalepoints(zt_tobj3dpoint* points, int32_t count, float f)
+{
+    for (int32_t i = 0; i < count; i++)
+        points[i] = {points[i].x * f, points[i].y * f, points[i].z * f};
+}
+
+void movepoints(zt_tobj3dpoint* points, int32_t count, const vec3& d)
+{
+    for (int32_t i = 0; i < count; i++)
+        points[i] = {points[i].x + d.x, points[i].y + d.y, points[i].z + d.z};
+}
+
+// Corners in scene order: object index, then face, then corner.
+struct cornerid
+{
+    int32_t obj;
+    int32_t face;
+    int32_t corner;
+
+    bool before(const cornerid& o) const
+    {
+        if (obj != o.obj)
+            return obj < o.obj;
+        return face != o.face ? face < o.face : corner < o.corner;
+    }
+};
+
+bool spheresoverlap(const zt_tobj3d* a, const zt_tobj3d* b)
+{
+    const float dx = a->pos[0] + a->spherepos[0] - b->pos[0] - b->spherepos[0];
+    const float dy = a->pos[1] + a->spherepos[1] - b->pos[1] - b->spherepos[1];
+    const float dz = a->pos[2] + a->spherepos[2] - b->pos[2] - b->spherepos[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz) < a->sphere + b->sphere;
+}
+
+// Smooths one corner: it copies the colour of the first earlier coincident corner of a shared
+// smoothing group (already smoothed), else takes the mean of its own and the later ones.
+void smoothcorner(zt_tscn3d* scene, const cornerid& self, uint16_t group, zt_tobj3dpointface* corner, float weld2)
+{
+    const zt_tobj3d* obj = &scene->obj3d[self.obj];
+    const vec3 p = add(tovec(obj->pointsrc3d[corner->point]), obj->pos);
+    int32_t sum[3] = {corner->color[1], corner->color[2], corner->color[3]};
+    int32_t count = 1;
+    for (int32_t o = 0; o < scene->nbobj3d; o++) {
+        zt_tobj3d* other = &scene->obj3d[o];
+        if (!spheresoverlap(obj, other))
+            continue;
+        for (int32_t g = 0; g < other->nbface; g++) {
+            const zt_tobj3dface& face = other->face[g];
+            const zt_tobj3dpointface* c = zt_obj3d_getfacecorners(other, &face, other->nbpoint);
+            if (c == nullptr || (face.smoothinggroup & group) == 0)
+                continue;
+            for (int32_t j = 0; j < face.nbpointface; j++) {
+                const cornerid id{o, g, j};
+                if (c[j].point >= uint32_t(other->nbpoint) || (!id.before(self) && !self.before(id)) ||
+                    !isclose(add(tovec(other->pointsrc3d[c[j].point]), other->pos), p, weld2))
+                    continue;
+                if (id.before(self)) {
+                    for (int i = 0; i < 4; i++)
+                        corner->color[i] = c[j].color[i];
+                    return;
+                }
+                for (int i = 0; i < 3; i++)
+                    sum[i] += c[j].color[1 + i];
+                count++;
+            }
+        }
+    }
+    for (int i = 0; i < 3; i++)
+        corner->color[1 + i] = static_cast<uint8_t>(sum[i] / count);
+}
+
+// The positions of one side of the inside tests: the stored points plus pos, or the transformed
+// points; null when the points cannot be read.
+struct insideshape
+{
+    const zt_tobj3dpoint* points;
+    int32_t count;
+    vec3 offset;
+};
+
+bool infront(const zt_tobj3d* obj, const insideshape& s, const vec3& x)
+{
+    for (int32_t f = 0; f < obj->nbface; f++) {
+        const zt_tobj3dface& face = obj->face[f];
+        const zt_tobj3dpointface* c = face.nbpointface >= 3 ? zt_obj3d_getfacecorners(obj, &face, s.count) : nullptr;
+        if (c == nullptr)
+            continue;
+        const vec3 c0 = add(tovec(s.points[c[0].point]), s.offset);
+        const vec3 c1 = add(tovec(s.points[c[1].point]), s.offset);
+        const vec3 c2 = add(tovec(s.points[c[2].point]), s.offset);
+        vec3 n{};
+        zt_eng3d_getcrossproduct(&n.x, &n.y, &n.z, c0.x, c0.y, c0.z, c1.x, c1.y, c1.z, c2.x, c2.y, c2.z);
+        if (n.x * (x.x - c0.x) + n.y * (x.y - c0.y) + n.z * (x.z - c0.z) > 0.0f)
+            return true;
+    }
+    return false;
+}
+
+int testinside(const zt_tobj3d* obj, const insideshape& s, const vec3& centre, int32_t steps, const vec3& a,
+               const vec3& b)
+{
+    if (zt_eng3d_getdistpointsegment(centre.x, centre.y, centre.z, a.x, a.y, a.z, b.x, b.y, b.z) > obj->sphere)
+        return 0;
+    const bool binside = !infront(obj, s, b);
+    const bool ainside = steps == -1 ? binside : !infront(obj, s, a);
+    if (ainside || binside)
+        return 1;
+    for (int32_t i = 1; i <= steps; i++) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps + 1);
+        if (infront(obj, s, {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)}))
+            return 0;
+    }
+    return steps > 0 ? 1 : 0;
+}
+} // namespace
+
+void zt_obj3d_deletepoint(zt_tobj3d* obj, int32_t point)
+{
+    if (obj == nullptr || point < 0 || point >= obj->nbpoint)
+        return;
+    zt_octree_drop(&obj->octree);
+    for (int32_t f = 0; f < obj->nbface;)
+        if (faceuses(obj, obj->face[f], uint32_t(point)))
+            zt_obj3d_deleteface(obj, f);
+        else
+            f++;
+    removepoint(obj, point);
+}
+
+void zt_obj3d_deleteface(zt_tobj3d* obj, int32_t face)
+{
+    if (!validface(obj, face))
+        return;
+    zt_octree_drop(&obj->octree);
+    const uint32_t first = obj->face[face].firstpointface;
+    const int32_t n = cornersinarray(obj, obj->face[face]);
+    shiftfaces(obj, first, uint32_t(n));
+    zt_array_deleteblock(&obj->nbpointface, &obj->pointface, int32_t(first), n, kFile, __LINE__);
+    zt_array_deletecell(&obj->nbface, &obj->face, face, kFile, __LINE__);
+}
+
+void zt_obj3d_deletefacepoint(zt_tobj3d* obj, int32_t face, int32_t corner)
+{
+    if (!validface(obj, face) || corner < 0 || corner >= cornersinarray(obj, obj->face[face]))
+        return;
+    zt_octree_drop(&obj->octree);
+    const uint32_t index = obj->face[face].firstpointface + uint32_t(corner);
+    shiftfaces(obj, index, 1);
+    zt_array_deletecell(&obj->nbpointface, &obj->pointface, int32_t(index), kFile, __LINE__);
+    obj->face[face].nbpointface--;
+}
+
+void zt_obj3d_setfacenbchannel(zt_tobj3d* obj, int32_t face, int32_t count)
+{
+    if (!validface(obj, face) || count < 1 || count > ZT_OBJ3D_CHANNELS)
+        return;
+    zt_tobj3dface& f = obj->face[face];
+    const int32_t old = f.nbchannel == 0 ? 1 : (f.nbchannel < count ? f.nbchannel : count);
+    eachcorner(obj, f, [&](zt_tobj3dpointface& c) {
+        for (int32_t ch = old; ch < count; ch++) {
+            c.u[ch] = c.u[ch - 1];
+            c.v[ch] = c.v[ch - 1];
+        }
+    });
+    f.nbchannel = static_cast<uint8_t>(count);
+}
+
+int zt_obj3d_sortfacecb(void* a, void* b, void*)
+{
+    const zt_tobj3dface* fa = static_cast<const zt_tobj3dface*>(a);
+    const zt_tobj3dface* fb = static_cast<const zt_tobj3dface*>(b);
+    if (fa->material[0] != fb->material[0])
+        return fa->material[0] > fb->material[0] ? 1 : 0;
+    return fa->render[0] > fb->render[0] ? 1 : 0;
+}
+
+void zt_obj3d_sortface(zt_tobj3d* obj)
+{
+    if (obj == nullptr)
+        return;
+    zt_octree_drop(&obj->octree);
+    zt_tobj3dface temporary{};
+    zt_array_sort(obj->nbface, obj->face, sizeof(zt_tobj3dface), zt_obj3d_sortfacecb, &temporary, nullptr);
+}
+
+void zt_obj3d_weld(zt_tobj3d* obj)
+{
+    if (obj == nullptr)
+        return;
+    zt_octree_drop(&obj->octree);
+    const bool hadnormals = obj->nbnormal > 0;
+    int32_t corners = 0, faces = 0;
+    do {
+        corners = obj->nbpointface;
+        faces = obj->nbface;
+        deleteunused(obj);
+        mergeclose(obj);
+        dropdoubledcorners(obj);
+        dropsmallfaces(obj);
+    } while (corners != obj->nbpointface || faces != obj->nbface);
+    if (hadnormals)
+        zt_obj3d_makenormpts(obj);
+    zt_obj3d_makepointer(obj, obj->scn3d);
+    zt_obj3d_makesphere(obj);
+}
+
+void zt_obj3d_snapobj3d(zt_tobj3d* obj, zt_tobj3d* other)
+{
+    if (obj == nullptr || other == nullptr || obj == other)
+        return;
+    zt_octree_drop(&obj->octree);
+    zt_octree_drop(&other->octree);
+    const float weld2 = weldsquare();
+    for (int32_t p = 0; p < obj->nbpoint; p++) {
+        const vec3 at = add(tovec(obj->pointsrc3d[p]), obj->pos);
+        for (int32_t q = 0; q < other->nbpoint; q++)
+            if (isclose(at, add(tovec(other->pointsrc3d[q]), other->pos), weld2))
+                other->pointsrc3d[q] = {at.x - other->pos[0], at.y - other->pos[1], at.z - other->pos[2]};
+    }
+}
+
+void zt_obj3d_scale(zt_tobj3d* obj, float factor)
+{
+    if (obj == nullptr || obj->nbpoint <= 0)
+        return;
+    zt_octree_drop(&obj->octree);
+    for (int a = 0; a < 3; a++) {
+        obj->pos[a] *= factor;
+        obj->spherepos[a] *= factor;
+        obj->size[a] *= factor;
+    }
+    obj->sphere *= factor;
+    scalepoints(obj->pointsrc3d, obj->nbpoint, factor);
+    scalepoints(obj->morphpoint, obj->nbmorphpoint, factor);
+    for (int32_t k = 0; k < obj->nbquaternanim; k++) {
+        obj->quaternanim[k].x *= factor;
+        obj->quaternanim[k].y *= factor;
+        obj->quaternanim[k].z *= factor;
+    }
+}
+
+void zt_obj3d_changepivot(zt_tobj3d* obj, float x, float y, float z)
+{
+    if (obj == nullptr || obj->nbpoint <= 0)
+        return;
+    zt_octree_drop(&obj->octree);
+    const vec3 d{obj->pos[0] - x, obj->pos[1] - y, obj->pos[2] - z};
+    movepoints(obj->pointsrc3d, obj->nbpoint, d);
+    movepoints(obj->morphpoint, obj->nbmorphpoint, d);
+    obj->spherepos[0] += d.x;
+    obj->spherepos[1] += d.y;
+    obj->spherepos[2] += d.z;
+    obj->pos[0] = x;
+    obj->pos[1] = y;
+    obj->pos[2] = z;
+}
+
+void zt_obj3d_centerpivot(zt_tobj3d* obj)
+{
+    vec3 lo{}, hi{};
+    if (bounds(obj, &lo, &hi))
+        zt_obj3d_changepivot(obj, obj->pos[0] + (lo.x + hi.x) / 2.0f, obj->pos[1] + (lo.y + hi.y) / 2.0f,
+                             obj->pos[2] + (lo.z + hi.z) / 2.0f);
+}
+
+void zt_obj3d_centerpivoty(zt_tobj3d* obj)
+{
+    vec3 lo{}, hi{};
+    if (bounds(obj, &lo, &hi))
+        zt_obj3d_changepivot(obj, obj->pos[0] + (lo.x + hi.x) / 2.0f, hi.y, obj->pos[2] + (lo.z + hi.z) / 2.0f);
+}
+
+void zt_obj3d_makesphere(zt_tobj3d* obj)
+{
+    vec3 lo{}, hi{};
+    if (!bounds(obj, &lo, &hi))
+        return;
+    const vec3 h{(hi.x - lo.x) / 2.0f, (hi.y - lo.y) / 2.0f, (hi.z - lo.z) / 2.0f};
+    obj->spherepos[0] = (lo.x + hi.x) / 2.0f;
+    obj->spherepos[1] = (lo.y + hi.y) / 2.0f;
+    obj->spherepos[2] = (lo.z + hi.z) / 2.0f;
+    obj->sphere = std::sqrt(h.x * h.x + h.y * h.y + h.z * h.z);
+    obj->size[0] = h.x + 0.5f;
+    obj->size[1] = h.y + 0.5f;
+    obj->size[2] = h.z + 0.5f;
+}
+
+void zt_obj3d_calculatebox(const zt_tobj3d* obj, float* minx, float* maxx, float* miny, float* maxy, float* minz,
+                           float* maxz)
+{
+    vec3 lo{}, hi{};
+    if (bounds(obj, &lo, &hi)) {
+        lo = add(lo, obj->pos);
+        hi = add(hi, obj->pos);
+    }
+    *minx = lo.x;
+    *maxx = hi.x;
+    *miny = lo.y;
+    *maxy = hi.y;
+    *minz = lo.z;
+    *maxz = hi.z;
+}
+
+void zt_obj3d_smoothlight(zt_tscn3d* scene, zt_tobj3d* obj)
+{
+    if (scene == nullptr || obj == nullptr || obj < scene->obj3d || obj >= scene->obj3d + scene->nbobj3d ||
+        (obj->flag & ZT_OBJ3D_SHADINGMASK) == 0)
+        return;
+    const int32_t index = int32_t(obj - scene->obj3d);
+    const float weld2 = weldsquare();
+    for (int32_t f = 0; f < obj->nbface; f++) {
+        const zt_tobj3dface& face = obj->face[f];
+        zt_tobj3dpointface* c = const_cast<zt_tobj3dpointface*>(zt_obj3d_getfacecorners(obj, &face, obj->nbpoint));
+        for (int32_t k = 0; c != nullptr && k < face.nbpointface; k++)
+            smoothcorner(scene, {index, f, k}, face.smoothinggroup, &c[k], weld2);
+    }
+}
+
+int zt_obj3d_testcol3dinsidesrc(const zt_tobj3d* obj, int32_t steps, float x1, float y1, float z1, float x2, float y2,
+                                float z2)
+{
+    if (obj == nullptr)
+        return 0;
+    const insideshape s{obj->pointsrc3d, obj->nbpoint, {obj->pos[0], obj->pos[1], obj->pos[2]}};
+    return testinside(obj, s, add({obj->pos[0], obj->pos[1], obj->pos[2]}, obj->spherepos), steps, {x1, y1, z1},
+                      {x2, y2, z2});
+}
+
+int zt_obj3d_testcol3dinsidedst(const zt_tobj3d* obj, int32_t steps, float x1, float y1, float z1, float x2, float y2,
+                                float z2)
+{
+    if (obj == nullptr)
+        return 0;
+    const insideshape s{obj->pointdst3d, obj->nbpointdst, {}};
+    return testinside(obj, s, {obj->sphereposdst[0], obj->sphereposdst[1], obj->sphereposdst[2]}, steps, {x1, y1, z1},
+                      {x2, y2, z2});
+}

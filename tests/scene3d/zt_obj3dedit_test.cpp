@@ -1,0 +1,313 @@
+#include <vector>
+
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "tests/scene3d/zt_scene3dtest.hpp"
+
+namespace {
+
+class ZtObj3dEditTest : public ZtScene3dTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtScene3dTest::SetUp();
+        zt_sys_setfield(zt_field_new());
+        zt_eng3d_setweldingsize(1.0f);
+    }
+
+    void TearDown() override
+    {
+        zt_field_free(zt_sys_getfield());
+        zt_sys_setfield(nullptr);
+        ZtScene3dTest::TearDown();
+    }
+
+    static std::vector<int> corners(const zt_tobj3d* obj, int face)
+    {
+        std::vector<int> points;
+        for (int k = 0; k < zt_obj3d_getnbpointface(obj, face); k++)
+            points.push_back(zt_obj3d_getpointfaceindex(obj, face, k));
+        return points;
+    }
+
+    // The cube from (0, 0, 0) to (2, 2, 2), its quads turned outward, with its bounds made.
+    zt_tobj3d* cube()
+    {
+        zt_tobj3d* obj = addobj3d();
+        for (int i = 0; i < 8; i++)
+            zt_obj3d_insertpoint(obj, float((i & 1) * 2), float((i >> 1 & 1) * 2), float((i >> 2 & 1) * 2));
+        const int quads[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+        for (const auto& q : quads) {
+            const zt_tobj3dpoint* p = obj->pointsrc3d;
+            const zt_tobj3dpoint a = p[q[0]], b = p[q[1]], c = p[q[2]];
+            const float n[3] = {(b.y - a.y) * (c.z - b.z) - (b.z - a.z) * (c.y - b.y),
+                                (b.z - a.z) * (c.x - b.x) - (b.x - a.x) * (c.z - b.z),
+                                (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x)};
+            float out = 0;
+            for (int k = 0; k < 4; k++)
+                out += n[0] * (p[q[k]].x - 1) + n[1] * (p[q[k]].y - 1) + n[2] * (p[q[k]].z - 1);
+            if (out > 0)
+                addface(obj, {q[0], q[1], q[2], q[3]});
+            else
+                addface(obj, {q[3], q[2], q[1], q[0]});
+        }
+        zt_obj3d_makesphere(obj);
+        return obj;
+    }
+};
+
+TEST_F(ZtObj3dEditTest, WeldMergesPointsAndCleansFaces)
+{
+    // A quad whose third and fourth points coincide, a triangle two of whose points coincide, an
+    // unused point between them.
+    zt_tobj3d* obj = addobj3d(
+        {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {10, 10.5f, 0}, {50, 50, 50}, {20, 0, 0}, {30, 0, 0}, {30, 0.2f, 0}});
+    addface(obj, {0, 1, 2, 3});
+    addface(obj, {5, 6, 7});
+    zt_obj3d_weld(obj);
+    ASSERT_EQ(zt_obj3d_getnbface(obj), 1);
+    EXPECT_EQ(corners(obj, 0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(zt_obj3d_getnbpoint(obj), 3) << "unused and merged points go";
+    EXPECT_EQ(obj->nbpointface, 3);
+    EXPECT_EQ(obj->nbpointdst, 3) << "blocks remade";
+    EXPECT_FLOAT_EQ(obj->spherepos[0], 5.0f) << "bounds remade";
+}
+
+TEST_F(ZtObj3dEditTest, WeldKeepsNormalsAndMorphFramesInStep)
+{
+    zt_tobj3d* obj = addobj3d({{0, 0, 0}, {10, 0, 0}, {10, 0.1f, 0}, {10, 10, 0}});
+    addface(obj, {0, 1, 3});
+    addface(obj, {0, 2, 3});
+    const zt_tobj3dpoint frames[8] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0},
+                                      {4, 0, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0}};
+    zt_array_copy(&obj->nbmorphpoint, &obj->morphpoint, 8, frames, "test", __LINE__);
+    obj->nbmorphanim = 2;
+    zt_obj3d_makenormpts(obj);
+    zt_obj3d_weld(obj);
+    EXPECT_EQ(zt_obj3d_getnbpoint(obj), 3);
+    EXPECT_EQ(obj->nbnormal, 3);
+    ASSERT_EQ(obj->nbmorphpoint, 6);
+    EXPECT_EQ(obj->nbmorphanim, 2);
+    const float expected[6] = {0, 1, 3, 4, 5, 7};
+    for (int i = 0; i < 6; i++)
+        EXPECT_EQ(obj->morphpoint[i].x, expected[i]) << i;
+    EXPECT_EQ(obj->nbmorphnormal, 6);
+}
+
+TEST_F(ZtObj3dEditTest, DeletingPointsFacesAndCornersKeepsTheRangesConsecutive)
+{
+    zt_tobj3d* obj = addobj3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0}});
+    addface(obj, {0, 1, 2, 3});
+    addface(obj, {1, 4, 2});
+    addface(obj, {2, 4, 3});
+    zt_obj3d_deleteface(obj, 0);
+    ASSERT_EQ(zt_obj3d_getnbface(obj), 2);
+    EXPECT_EQ(obj->face[0].firstpointface, 0u);
+    EXPECT_EQ(obj->face[1].firstpointface, 3u);
+    EXPECT_EQ(corners(obj, 1), (std::vector<int>{2, 4, 3}));
+
+    zt_obj3d_deletepoint(obj, 1); // face (1, 4, 2) goes, the points above 1 move down
+    ASSERT_EQ(zt_obj3d_getnbface(obj), 1);
+    EXPECT_EQ(corners(obj, 0), (std::vector<int>{1, 3, 2}));
+    EXPECT_EQ(zt_obj3d_getnbpoint(obj), 4);
+
+    zt_obj3d_deletefacepoint(obj, 0, 1);
+    EXPECT_EQ(corners(obj, 0), (std::vector<int>{1, 2}));
+    EXPECT_EQ(obj->nbpointface, 2);
+
+    // Bad indices change nothing.
+    zt_obj3d_deletepoint(obj, 4);
+    zt_obj3d_deletepoint(obj, -1);
+    zt_obj3d_deleteface(obj, 1);
+    zt_obj3d_deletefacepoint(obj, 0, 2);
+    zt_obj3d_deletefacepoint(obj, 0, -1);
+    EXPECT_EQ(zt_obj3d_getnbpoint(obj), 4);
+    EXPECT_EQ(obj->nbpointface, 2);
+}
+
+TEST_F(ZtObj3dEditTest, ChannelCountCopiesTheLastChannelIntoNewOnes)
+{
+    zt_tobj3d* obj = addobj3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    addface(obj, {0, 1, 2});
+    zt_obj3d_setpointfacecoordmap(obj, 0, 0, 1, 10, 20);
+    zt_obj3d_setfacenbchannel(obj, 0, 3);
+    EXPECT_EQ(zt_obj3d_getfacenbchannel(obj, 0), 3);
+    for (int c = 1; c < 3; c++) {
+        float u = 0, v = 0;
+        zt_obj3d_getpointfacecoordmap(obj, 0, c, 1, &u, &v);
+        EXPECT_EQ(u, 10.0f) << c;
+        EXPECT_EQ(v, 20.0f) << c;
+    }
+    zt_obj3d_setpointfacecoordmap(obj, 0, 2, 1, 30, 40);
+    zt_obj3d_setfacenbchannel(obj, 0, 2);
+    float u = 0, v = 0;
+    zt_obj3d_getpointfacecoordmap(obj, 0, 2, 1, &u, &v);
+    EXPECT_EQ(u, 30.0f) << "a smaller count keeps every coordinate";
+    for (int bad : {0, 5, -1})
+        zt_obj3d_setfacenbchannel(obj, 0, bad);
+    EXPECT_EQ(zt_obj3d_getfacenbchannel(obj, 0), 2);
+    // A stored count of 0 is taken as 1.
+    zt_obj3d_setpointfacecoordmap(obj, 0, 1, 1, 99, 99);
+    obj->face[0].nbchannel = 0;
+    zt_obj3d_setfacenbchannel(obj, 0, 2);
+    zt_obj3d_getpointfacecoordmap(obj, 0, 1, 1, &u, &v);
+    EXPECT_EQ(u, 10.0f);
+}
+
+TEST_F(ZtObj3dEditTest, SortFaceOrdersByMaterialThenModeStably)
+{
+    zt_tobj3d* obj = addobj3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    const int materials[4] = {2, 1, 2, 0};
+    for (int f = 0; f < 4; f++) {
+        addface(obj, {0, 1, 2});
+        zt_obj3d_setfacematerial(obj, f, 0, materials[f]);
+    }
+    zt_obj3d_sortface(obj);
+    const uint32_t firsts[4] = {9, 3, 0, 6};
+    for (int f = 0; f < 4; f++)
+        EXPECT_EQ(obj->face[f].firstpointface, firsts[f]) << f;
+    zt_obj3d_setfacerender(obj, 2, 0, 3);
+    zt_obj3d_sortface(obj);
+    EXPECT_EQ(obj->face[2].firstpointface, 6u);
+    EXPECT_EQ(obj->face[3].firstpointface, 0u);
+}
+
+TEST_F(ZtObj3dEditTest, PivotsMoveThePointsNotTheGeometry)
+{
+    zt_tobj3d* obj = addobj3d({{0, -2, 0}, {1, 3, 2}});
+    zt_obj3d_changepivot(obj, 0, 0, 0);
+    EXPECT_EQ(obj->pointsrc3d[0].y, -2.0f);
+    zt_obj3d_changepivot(obj, 0, 1, 0);
+    EXPECT_EQ(obj->pointsrc3d[0].y, -3.0f);
+    EXPECT_EQ(obj->pos[1], 1.0f);
+    zt_obj3d_changepivot(obj, 0, 0, 0);
+
+    zt_obj3d_centerpivoty(obj);
+    EXPECT_FLOAT_EQ(obj->pos[0], 0.5f);
+    EXPECT_FLOAT_EQ(obj->pos[1], 3.0f);
+    EXPECT_FLOAT_EQ(obj->pos[2], 1.0f);
+    EXPECT_FLOAT_EQ(obj->pointsrc3d[0].y, -5.0f);
+    EXPECT_FLOAT_EQ(obj->pointsrc3d[1].y, 0.0f);
+
+    zt_obj3d_centerpivot(obj);
+    EXPECT_FLOAT_EQ(obj->pos[1], 0.5f);
+    EXPECT_FLOAT_EQ(obj->pointsrc3d[1].y, 2.5f);
+}
+
+TEST_F(ZtObj3dEditTest, BoundsCoverEveryMorphFrame)
+{
+    zt_tobj3d* obj = addobj3d({{0, 0, 0}, {2, 4, 4}});
+    zt_obj3d_makesphere(obj);
+    EXPECT_FLOAT_EQ(obj->spherepos[0], 1.0f);
+    EXPECT_FLOAT_EQ(obj->spherepos[1], 2.0f);
+    EXPECT_FLOAT_EQ(obj->spherepos[2], 2.0f);
+    EXPECT_FLOAT_EQ(obj->sphere, 3.0f);
+    EXPECT_FLOAT_EQ(obj->size[0], 1.5f);
+    EXPECT_FLOAT_EQ(obj->size[1], 2.5f);
+
+    const zt_tobj3dpoint frame[2] = {{-2, 0, 0}, {2, 4, 4}};
+    zt_array_copy(&obj->nbmorphpoint, &obj->morphpoint, 2, frame, "test", __LINE__);
+    obj->nbmorphanim = 1;
+    obj->pos[0] = 10;
+    float box[6];
+    zt_obj3d_calculatebox(obj, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+    EXPECT_EQ(box[0], 8.0f);
+    EXPECT_EQ(box[1], 12.0f);
+    EXPECT_EQ(box[3], 4.0f);
+    zt_obj3d_calculatebox(nullptr, &box[0], &box[1], &box[2], &box[3], &box[4], &box[5]);
+    for (float b : box)
+        EXPECT_EQ(b, 0.0f);
+}
+
+TEST_F(ZtObj3dEditTest, ScaleAndSnap)
+{
+    zt_tobj3d* obj = addobj3d({{1, 2, 3}});
+    zt_teng3dquatern* key = zt_array_insertcell(&obj->nbquaternanim, &obj->quaternanim, 0, "test", __LINE__);
+    *key = {1, 1, 1, 0, 0, 0.5f, 1};
+    obj->pos[0] = 4;
+    obj->sphere = 2;
+    zt_obj3d_scale(obj, 2);
+    EXPECT_EQ(obj->pointsrc3d[0].z, 6.0f);
+    EXPECT_EQ(obj->pos[0], 8.0f);
+    EXPECT_EQ(obj->sphere, 4.0f);
+    EXPECT_EQ(obj->quaternanim[0].x, 2.0f);
+    EXPECT_EQ(obj->quaternanim[0].rz, 0.5f) << "rotations stay";
+
+    zt_tobj3d* other = addobj3d({{9.5f, 4, 6}, {20, 4, 6}});
+    obj = &scene->obj3d[0];
+    other->pos[0] = 0.2f;
+    zt_obj3d_snapobj3d(obj, other);
+    EXPECT_FLOAT_EQ(other->pointsrc3d[0].x, 9.8f) << "lands on 10 once pos is added";
+    EXPECT_EQ(other->pointsrc3d[1].x, 20.0f);
+}
+
+TEST_F(ZtObj3dEditTest, SmoothLightAveragesCoincidentCornersOfASharedGroup)
+{
+    // Two triangles sharing the edge (1, 2) as separate points 3 and 4.
+    zt_tobj3d* obj = addobj3d({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}, {10, 0, 0}, {0, 10, 0}, {10, 10, 0}});
+    addface(obj, {0, 1, 2});
+    addface(obj, {4, 3, 5});
+    zt_obj3d_makesphere(obj);
+    for (int k = 0; k < 3; k++) {
+        zt_obj3d_setpointfacecolor(obj, 0, k, 255, 100, 0, 10);
+        zt_obj3d_setpointfacecolor(obj, 1, k, 128, 200, 50, 21);
+    }
+    zt_obj3d_smoothlight(scene, obj);
+    int32_t c[4];
+    zt_obj3d_getpointfacecolor(obj, 0, 0, &c[0], &c[1], &c[2], &c[3]);
+    EXPECT_EQ(c[1], 100) << "without a shading bit nothing changes";
+
+    zt_obj3d_setsmoothlight(obj);
+    zt_obj3d_smoothlight(scene, obj);
+    const int32_t averaged[4] = {255, 150, 25, 15};
+    for (auto [face, corner] : {std::pair{0, 1}, {0, 2}, {1, 0}, {1, 1}}) {
+        zt_obj3d_getpointfacecolor(obj, face, corner, &c[0], &c[1], &c[2], &c[3]);
+        for (int i = 0; i < 4; i++)
+            EXPECT_EQ(c[i], averaged[i]) << face << corner << i;
+    }
+    zt_obj3d_getpointfacecolor(obj, 1, 2, &c[0], &c[1], &c[2], &c[3]);
+    EXPECT_EQ(c[1], 200);
+
+    zt_obj3d_setfacesmoothinggroup(obj, 1, 2);
+    zt_obj3d_setpointfacecolor(obj, 1, 0, 128, 200, 50, 21);
+    zt_obj3d_smoothlight(scene, obj);
+    zt_obj3d_getpointfacecolor(obj, 1, 0, &c[0], &c[1], &c[2], &c[3]);
+    EXPECT_EQ(c[1], 200) << "groups 1 and 2 keep their colours";
+}
+
+TEST_F(ZtObj3dEditTest, InsideTestsFollowEndsAndSamples)
+{
+    zt_tobj3d* obj = cube();
+    struct Case
+    {
+        int steps;
+        float a[3];
+        float b[3];
+        int inside;
+    };
+    const Case cases[] = {
+        {0, {10, 10, 10}, {11, 10, 10}, 0},                                // misses the sphere
+        {0, {1, 1, 1}, {5, 1, 1}, 1},                                      // A inside
+        {-1, {1, 1, 1}, {5, 1, 1}, 0},                                     // only B decides
+        {-1, {5, 1, 1}, {1, 1, 1}, 1},      {0, {-2, 1, 1}, {4, 1, 1}, 0}, // both ends outside
+        {2, {-2, 1, 1}, {4, 1, 1}, 1},                                     // samples at x = 0 and 2, on the faces
+        {3, {-2, 1, 1}, {4, 1, 1}, 0},                                     // a sample at x = -0.5 is outside
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zt_obj3d_testcol3dinsidesrc(obj, c.steps, c.a[0], c.a[1], c.a[2], c.b[0], c.b[1], c.b[2]), c.inside)
+            << c.steps << " " << c.a[0] << " " << c.b[0];
+
+    // The transformed points, moved 10 along x.
+    zt_obj3d_makepointer(obj, scene);
+    for (int p = 0; p < obj->nbpoint; p++)
+        obj->pointdst3d[p] = {obj->pointsrc3d[p].x + 10, obj->pointsrc3d[p].y, obj->pointsrc3d[p].z};
+    obj->sphereposdst[0] = 11;
+    obj->sphereposdst[1] = 1;
+    obj->sphereposdst[2] = 1;
+    EXPECT_EQ(zt_obj3d_testcol3dinsidedst(obj, 0, 11, 1, 1, 15, 1, 1), 1);
+    EXPECT_EQ(zt_obj3d_testcol3dinsidedst(obj, 0, 1, 1, 1, 12.5f, 1, 1), 0);
+}
+
+} // namespace
