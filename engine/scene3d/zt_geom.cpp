@@ -1,23 +1,665 @@
 #include "engine/scene3d/zt_geom.hpp"
 
+#include <cmath>
+#include <cstring>
+#include <vector>
+
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_quindral.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_geom.cpp";
+constexpr int kErrorColour = 0x8000;
+constexpr int kIntBytes = 4;
+constexpr int kVertexBytes = 52;              // 5 int32 and 8 floats
+constexpr int kMeshBytes = 4 * kIntBytes;     // the smallest mesh: its four ints
+constexpr int kFaceListBytes = 9 * kIntBytes; // the smallest face list: no vertices
+constexpr float kColourUnit = 0.00390625f;    // corner colours scale face colours by 1/256
+constexpr int kWireMode = 1;
 
-void facelistfreevertex(zt_tgeomfacelist* facelist)
+using tvertices = std::vector<zt_tgeomvertex>;
+
+// ---------------------------------------------------------------------------------------------
+// Building.
+
+bool gouraudmode(int mode) { return (mode >= 7 && mode <= 11) || (mode >= 19 && mode <= 25); }
+
+// The face list being filled: its vertices stay in vectors until it is closed.
+struct topenlist
 {
-    zt_array_free(&facelist->nbtriangle, &facelist->triangle, kFile, __LINE__);
-    zt_array_free(&facelist->nbfan, &facelist->fan, kFile, __LINE__);
-    zt_array_free(&facelist->nbstrip, &facelist->strip, kFile, __LINE__);
+    int32_t index = -1; // in the mesh's face-list array; -1 for none
+    int32_t render = -1;
+    int32_t material = -1;
+    float alpha = -1.0f;
+    tvertices triangle;
+    tvertices fan;
+    tvertices strip;
+};
+
+struct tbuild
+{
+    zt_tscn3d* scene;
+    int32_t mode;
+    float weld;
+    bool wire;
+    const zt_tobj3d* obj;
+    zt_tgeommesh* mesh;
+    topenlist list;
+};
+
+bool equal(const zt_tgeomvertex& a, const zt_tgeomvertex& b, float weld)
+{
+    const float x[8] = {a.x, a.y, a.z, a.r, a.g, a.b, a.u, a.v};
+    const float y[8] = {b.x, b.y, b.z, b.r, b.g, b.b, b.u, b.v};
+    for (int i = 0; i < 8; i++)
+        if (!(std::fabs(x[i] - y[i]) < weld))
+            return false;
+    return true;
+}
+
+// Start of every strip of the array, then its size.
+std::vector<size_t> stripstarts(const tvertices& strips)
+{
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < strips.size(); i++)
+        if (strips[i].flag == 0)
+            starts.push_back(i);
+    starts.push_back(strips.size());
+    return starts;
+}
+
+struct ttriangle
+{
+    zt_tgeomvertex v[3];
+};
+
+ttriangle rotated(const ttriangle& t, int r) { return {{t.v[r], t.v[(r + 1) % 3], t.v[(r + 2) % 3]}}; }
+
+void setflags(ttriangle& t)
+{
+    t.v[0].flag = 0;
+    t.v[1].flag = 1;
+    t.v[2].flag = 1;
+}
+
+// A lone triangle of the strips that shares an edge with the new one becomes a strip of four.
+bool pair(tvertices& strips, const ttriangle& t, int32_t channel, float weld)
+{
+    const std::vector<size_t> starts = stripstarts(strips);
+    for (size_t s = 0; s + 1 < starts.size(); s++) {
+        if (starts[s + 1] - starts[s] != 3)
+            continue;
+        const ttriangle old = {{strips[starts[s]], strips[starts[s] + 1], strips[starts[s] + 2]}};
+        for (int ro = 0; ro < 3; ro++) {
+            const ttriangle o = rotated(old, ro);
+            for (int rt = 0; rt < 3; rt++) {
+                ttriangle n = rotated(t, rt);
+                if (!equal(n.v[1], o.v[1], weld) || !equal(n.v[2], o.v[0], weld))
+                    continue;
+                setflags(n);
+                zt_tgeomvertex last = o.v[2];
+                last.flag = 1;
+                last.channel = channel;
+                const zt_tgeomvertex four[4] = {n.v[0], n.v[1], n.v[2], last};
+                strips.insert(strips.begin() + long(starts[s]) + 3, last);
+                std::copy(four, four + 4, strips.begin() + long(starts[s]));
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The new triangle continues a strip that ends on one of its edges, in the strip's winding.
+// The last strip of the array is never continued.
+bool append(tvertices& strips, const ttriangle& t, float weld)
+{
+    const std::vector<size_t> starts = stripstarts(strips);
+    for (size_t s = 0; s + 2 < starts.size(); s++) {
+        const size_t end = starts[s + 1];
+        const size_t count = end - starts[s];
+        if (count < 2)
+            continue;
+        const zt_tgeomvertex& p = strips[end - 2];
+        const zt_tgeomvertex& q = strips[end - 1];
+        const bool odd = count % 2 == 1;
+        for (int r = 0; r < 3; r++) {
+            const ttriangle n = rotated(t, r);
+            const bool match = odd ? equal(n.v[0], q, weld) && equal(n.v[1], p, weld)
+                                   : equal(n.v[0], p, weld) && equal(n.v[1], q, weld);
+            if (match) {
+                zt_tgeomvertex c = n.v[2];
+                c.flag = 1;
+                strips.insert(strips.begin() + long(end), c);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// One strip S ending on (P, Q) and a strip T starting with them become one strip where T stood.
+bool joinonce(tvertices& strips, float weld)
+{
+    const std::vector<size_t> starts = stripstarts(strips);
+    const size_t n = starts.size() - 1;
+    for (size_t s = 0; s < n; s++) {
+        const size_t sb = starts[s], se = starts[s + 1];
+        if (se - sb < 2)
+            continue;
+        for (size_t t = 0; t < n; t++) {
+            const size_t tb = starts[t], te = starts[t + 1];
+            if (t == s || te - tb < 2 || !equal(strips[tb], strips[se - 2], weld) ||
+                !equal(strips[tb + 1], strips[se - 1], weld))
+                continue;
+            tvertices joined(strips.begin() + long(sb), strips.begin() + long(se));
+            if ((se - sb) % 2 == 0) {
+                joined[joined.size() - 2] = strips[tb];
+                joined[joined.size() - 1] = strips[tb + 1];
+            }
+            joined.insert(joined.end(), strips.begin() + long(tb) + 2, strips.begin() + long(te));
+            for (size_t k = 0; k < joined.size(); k++)
+                joined[k].flag = k == 0 ? 0 : 1;
+            tvertices out;
+            for (size_t k = 0; k < n; k++) {
+                if (k == t)
+                    out.insert(out.end(), joined.begin(), joined.end());
+                else if (k != s)
+                    out.insert(out.end(), strips.begin() + long(starts[k]), strips.begin() + long(starts[k + 1]));
+            }
+            strips = std::move(out);
+            return true;
+        }
+    }
+    return false;
+}
+
+void stripadd(tvertices& strips, ttriangle t, int32_t channel, float weld)
+{
+    setflags(t);
+    if (!pair(strips, t, channel, weld) && !append(strips, t, weld))
+        strips.insert(strips.end(), t.v, t.v + 3);
+    while (joinonce(strips, weld)) {}
+}
+
+// Lone three-vertex strips draw as well from the triangle list.
+void movelonestrips(topenlist& list)
+{
+    const std::vector<size_t> starts = stripstarts(list.strip);
+    tvertices kept;
+    for (size_t s = 0; s + 1 < starts.size(); s++) {
+        tvertices& to = starts[s + 1] - starts[s] == 3 ? list.triangle : kept;
+        to.insert(to.end(), list.strip.begin() + long(starts[s]), list.strip.begin() + long(starts[s + 1]));
+    }
+    list.strip = std::move(kept);
+}
+
+void keep(const tvertices& from, int32_t* count, zt_tgeomvertex** array)
+{
+    zt_array_copy(count, array, int(from.size()), from.empty() ? nullptr : from.data(), kFile, __LINE__);
+}
+
+// Hands the open list's vertices to its record; empty arrays stay null.
+void closelist(tbuild& b, bool lonestrips)
+{
+    topenlist& list = b.list;
+    if (list.index >= 0) {
+        if (lonestrips)
+            movelonestrips(list);
+        zt_tgeomfacelist& f = b.mesh->facelist[list.index];
+        keep(list.triangle, &f.nbtriangle, &f.triangle);
+        keep(list.fan, &f.nbfan, &f.fan);
+        keep(list.strip, &f.nbstrip, &f.strip);
+    }
+    list = topenlist{};
+}
+
+zt_tmaterial3d* materialat(const zt_tscn3d* scene, int64_t index)
+{
+    return scene != nullptr && index >= 0 && index < scene->nbmaterial ? &scene->material[index] : nullptr;
+}
+
+zt_tobj3d* objectat(const zt_tscn3d* scene, int64_t index)
+{
+    return scene != nullptr && index >= 0 && index < scene->nbobj3d ? &scene->obj3d[index] : nullptr;
+}
+
+// Continues the open list when the face's key for channel c is its key, else opens a new one.
+bool selectlist(tbuild& b, const zt_tobj3dface& face, int c)
+{
+    topenlist& open = b.list;
+    const int32_t render = face.render[c];
+    const int32_t material = int32_t(face.material[c]);
+    const float alpha = float(face.color[c][0]);
+    if (open.index >= 0 && open.render == render && open.material == material && open.alpha == alpha)
+        return true;
+    closelist(b, true);
+    zt_tgeommesh* mesh = b.mesh;
+    zt_tgeomfacelist* f = zt_array_insertcell(&mesh->nbfacelist, &mesh->facelist, mesh->nbfacelist, kFile, __LINE__);
+    if (f == nullptr)
+        return false;
+    f->render = b.wire ? kWireMode : render;
+    f->nummaterial3d = material;
+    f->material3d = materialat(b.scene, face.material[c]);
+    f->alpha = alpha;
+    open.index = mesh->nbfacelist - 1;
+    open.render = f->render;
+    open.material = material;
+    open.alpha = alpha;
+    return true;
+}
+
+// Faces whose corners and points all lie in the object.
+bool readable(const zt_tobj3d& obj, const zt_tobj3dface& face)
+{
+    if (face.nbpointface < 3 || uint64_t(face.firstpointface) + face.nbpointface > uint64_t(obj.nbpointface))
+        return false;
+    for (uint32_t k = 0; k < face.nbpointface; k++)
+        if (obj.pointface[face.firstpointface + k].point >= uint32_t(obj.nbpoint))
+            return false;
+    return true;
+}
+
+zt_tgeomvertex cornervertex(const tbuild& b, int32_t f, int32_t k, int c, bool wire)
+{
+    const zt_tobj3dface& face = b.obj->face[f];
+    const zt_tobj3dpointface& corner = b.obj->pointface[face.firstpointface + uint32_t(k)];
+    const zt_tobj3dpoint& p = b.obj->pointsrc3d[corner.point];
+    zt_tgeomvertex v{};
+    v.face = f;
+    v.pointface = k;
+    v.point = int32_t(corner.point);
+    v.channel = c;
+    v.x = p.x;
+    v.y = p.y;
+    v.z = p.z;
+    float colour[3];
+    for (int i = 0; i < 3; i++) {
+        colour[i] = float(face.color[c][1 + i]);
+        if (!wire && gouraudmode(face.render[c]))
+            colour[i] = colour[i] * float(corner.color[1 + i]) * kColourUnit;
+    }
+    v.r = colour[0];
+    v.g = colour[1];
+    v.b = colour[2];
+    if (!wire) {
+        v.u = corner.u[c];
+        v.v = corner.v[c];
+    }
+    return v;
+}
+
+ttriangle cornertriangle(const tbuild& b, int32_t f, int32_t k, int c, bool wire)
+{
+    ttriangle t = {
+        {cornervertex(b, f, 0, c, wire), cornervertex(b, f, k - 1, c, wire), cornervertex(b, f, k, c, wire)}};
+    setflags(t);
+    return t;
+}
+
+void addtriangles(const tbuild& b, tvertices& to, int32_t f, int corners, int c, bool wire)
+{
+    for (int k = 2; k < corners; k++) {
+        const ttriangle t = cornertriangle(b, f, k, c, wire);
+        to.insert(to.end(), t.v, t.v + 3);
+    }
+}
+
+void addfan(const tbuild& b, tvertices& to, int32_t f, int corners, int c)
+{
+    for (int k = 0; k < corners; k++) {
+        zt_tgeomvertex v = cornervertex(b, f, k, c, false);
+        v.flag = k == 0 ? 0 : 1;
+        to.push_back(v);
+    }
+}
+
+void addstrips(tbuild& b, int32_t f, int corners, int c)
+{
+    for (int k = 2; k < corners; k++)
+        stripadd(b.list.strip, cornertriangle(b, f, k, c, false), c, b.weld);
+}
+
+void addface(tbuild& b, int32_t f, int c)
+{
+    const zt_tobj3dface& face = b.obj->face[f];
+    const int corners = face.nbpointface;
+    b.mesh->nbtriangle += corners - 2;
+    if (!selectlist(b, face, c))
+        return;
+    if (b.mesh->facelist[b.list.index].render == kWireMode) {
+        addtriangles(b, b.list.triangle, f, corners, c, true);
+        return;
+    }
+    const bool fan = b.mode == ZT_GEOM_FAN || (b.mode == ZT_GEOM_FANSTRIP && corners > 4);
+    if (b.mode == ZT_GEOM_TRIANGLE || (b.mode == ZT_GEOM_FAN && corners == 3))
+        addtriangles(b, b.list.triangle, f, corners, c, false);
+    else if (fan)
+        addfan(b, b.list.fan, f, corners, c);
+    else if (b.mode == ZT_GEOM_STRIP || b.mode == ZT_GEOM_FANSTRIP)
+        addstrips(b, f, corners, c);
+}
+
+void buildmesh(tbuild& b, int32_t index)
+{
+    const zt_tobj3d& obj = b.scene->obj3d[index];
+    b.obj = &obj;
+    for (int c = 0; c < ZT_OBJ3D_CHANNELS; c++)
+        for (int32_t f = 0; f < obj.nbface; f++)
+            if (c < obj.face[f].nbchannel && readable(obj, obj.face[f]))
+                addface(b, f, c);
+    closelist(b, false);
+}
+
+int32_t countprimitives(const zt_tgeommesh& mesh)
+{
+    int32_t count = 0;
+    const auto starts = [&count](const zt_tgeomvertex* v, int32_t n) {
+        for (int32_t i = 0; i < n; i++)
+            count += v[i].flag == 0 ? 1 : 0;
+    };
+    for (int32_t i = 0; i < mesh.nbfacelist; i++) {
+        const zt_tgeomfacelist& f = mesh.facelist[i];
+        starts(f.triangle, f.nbtriangle);
+        starts(f.fan, f.nbfan);
+        starts(f.strip, f.nbstrip);
+    }
+    return count;
+}
+
+zt_tgeom* newheader(zt_tscn3d* scene)
+{
+    auto* geom = static_cast<zt_tgeom*>(zt_mem_clearallocdebug(sizeof(zt_tgeom), kFile, __LINE__));
+    if (geom != nullptr)
+        geom->scn3d = scene;
+    return geom;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading and writing GEOM.
+
+int64_t chunckleft(int handle)
+{
+    const int64_t left = int64_t(zt_filechunck_getcurrentend(handle)) - zt_file_getpos(handle);
+    return left < 0 ? 0 : left;
+}
+
+bool readint(int handle, int32_t* value)
+{
+    if (chunckleft(handle) < kIntBytes)
+        return false;
+    int v = 0;
+    zt_filechunck_readint(handle, &v);
+    *value = v;
+    return true;
+}
+
+bool readfloat(int handle, float* value)
+{
+    if (chunckleft(handle) < kIntBytes)
+        return false;
+    zt_filechunck_readfloat(handle, value);
+    return true;
+}
+
+// A count of records of at least bytes each that the rest of the chunk can hold.
+bool readcount(int handle, int64_t bytes, int32_t* count)
+{
+    return readint(handle, count) && *count >= 0 && int64_t(*count) * bytes <= chunckleft(handle);
+}
+
+float floatat(const uint8_t* p)
+{
+    const uint32_t bits = zt_sys_readle32(p);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+bool readvertices(int handle, int32_t* count, zt_tgeomvertex** array)
+{
+    int32_t n = 0;
+    if (!readcount(handle, kVertexBytes, &n))
+        return false;
+    if (n == 0)
+        return true;
+    std::vector<uint8_t> bytes(size_t(n) * kVertexBytes);
+    zt_filechunck_read(handle, bytes.data(), int(bytes.size()));
+    zt_array_create(count, array, n, kFile, __LINE__);
+    if (*array == nullptr)
+        return false;
+    for (int32_t i = 0; i < n; i++) {
+        const uint8_t* p = bytes.data() + size_t(i) * kVertexBytes;
+        zt_tgeomvertex& v = (*array)[i];
+        int32_t* ints[5] = {&v.flag, &v.face, &v.pointface, &v.point, &v.channel};
+        for (int k = 0; k < 5; k++)
+            *ints[k] = int32_t(zt_sys_readle32(p + 4 * k));
+        float* floats[8] = {&v.x, &v.y, &v.z, &v.r, &v.g, &v.b, &v.u, &v.v};
+        for (int k = 0; k < 8; k++)
+            *floats[k] = floatat(p + 20 + 4 * k);
+    }
+    return true;
+}
+
+bool readfacelist(int handle, zt_tgeomfacelist& f)
+{
+    return readint(handle, &f.render) && readint(handle, &f.nummaterial3d) && readfloat(handle, &f.alpha) &&
+           readvertices(handle, &f.nbtriangle, &f.triangle) && readvertices(handle, &f.nbfan, &f.fan) &&
+           readvertices(handle, &f.nbstrip, &f.strip) && readint(handle, &f.triangleid) && readint(handle, &f.fanid) &&
+           readint(handle, &f.stripid);
+}
+
+bool readmesh(int handle, zt_tgeommesh& mesh)
+{
+    int32_t lists = 0;
+    if (!readint(handle, &mesh.numobj3d) || !readint(handle, &mesh.nbface) || !readint(handle, &mesh.nbtriangle) ||
+        !readcount(handle, kFaceListBytes, &lists))
+        return false;
+    zt_array_create(&mesh.nbfacelist, &mesh.facelist, lists, kFile, __LINE__);
+    if (lists > 0 && mesh.facelist == nullptr)
+        return false;
+    for (int32_t i = 0; i < lists; i++)
+        if (!readfacelist(handle, mesh.facelist[i]))
+            return false;
+    return true;
+}
+
+bool readmeshes(int handle, int end, zt_tgeom* geom)
+{
+    if (zt_filechunck_openread(handle, end, "MESH", 0) < 0)
+        return true;
+    int32_t count = 0;
+    bool read = readcount(handle, kMeshBytes, &count);
+    if (read) {
+        zt_array_create(&geom->nbmesh, &geom->mesh, count, kFile, __LINE__);
+        read = count == 0 || geom->mesh != nullptr;
+    }
+    for (int32_t i = 0; read && i < count; i++)
+        read = readmesh(handle, geom->mesh[i]);
+    zt_filechunck_close(handle);
+    return read;
+}
+
+// The content of the open GEOM chunk, or null.
+zt_tgeom* readgeom(int handle, int end)
+{
+    if (zt_filechunck_openread(handle, end, "VERS", 0) >= 0)
+        zt_filechunck_close(handle);
+    if (zt_filechunck_openread(handle, end, "PACK", 0) < 0)
+        return nullptr;
+    zt_filechunck_close(handle);
+    zt_tgeom* geom = newheader(nullptr);
+    if (geom != nullptr && !readmeshes(handle, end, geom)) {
+        zt_geom_free(geom);
+        return nullptr;
+    }
+    return geom;
+}
+
+void writevertices(int handle, int32_t count, const zt_tgeomvertex* array)
+{
+    zt_filechunck_writeint(handle, count);
+    std::vector<uint8_t> bytes(size_t(count) * kVertexBytes);
+    for (int32_t i = 0; i < count; i++) {
+        uint8_t* p = bytes.data() + size_t(i) * kVertexBytes;
+        const zt_tgeomvertex& v = array[i];
+        const int32_t ints[5] = {v.flag, v.face, v.pointface, v.point, v.channel};
+        for (int k = 0; k < 5; k++)
+            zt_sys_writele32(p + 4 * k, uint32_t(ints[k]));
+        const float floats[8] = {v.x, v.y, v.z, v.r, v.g, v.b, v.u, v.v};
+        for (int k = 0; k < 8; k++) {
+            uint32_t bits;
+            std::memcpy(&bits, &floats[k], sizeof bits);
+            zt_sys_writele32(p + 20 + 4 * k, bits);
+        }
+    }
+    if (count > 0)
+        zt_filechunck_write(handle, bytes.data(), int(bytes.size()));
+}
+
+void writefacelist(int handle, const zt_tgeomfacelist& f)
+{
+    zt_filechunck_writeint(handle, f.render);
+    zt_filechunck_writeint(handle, f.nummaterial3d);
+    zt_filechunck_writefloat(handle, f.alpha);
+    writevertices(handle, f.nbtriangle, f.triangle);
+    writevertices(handle, f.nbfan, f.fan);
+    writevertices(handle, f.nbstrip, f.strip);
+    zt_filechunck_writeint(handle, f.triangleid);
+    zt_filechunck_writeint(handle, f.fanid);
+    zt_filechunck_writeint(handle, f.stripid);
+}
+
+void writemesh(int handle, const zt_tgeommesh& mesh)
+{
+    for (int32_t value : {mesh.numobj3d, mesh.nbface, mesh.nbtriangle, mesh.nbfacelist})
+        zt_filechunck_writeint(handle, value);
+    for (int32_t i = 0; i < mesh.nbfacelist; i++)
+        writefacelist(handle, mesh.facelist[i]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Vertices and the object data they come from.
+
+int32_t arraycount(const zt_tgeomfacelist* facelist, int32_t zt_tgeomfacelist::*count)
+{
+    return facelist != nullptr ? facelist->*count : 0;
+}
+
+zt_tgeomvertex* arraycell(zt_tgeomfacelist* facelist, int32_t zt_tgeomfacelist::*count,
+                          zt_tgeomvertex* zt_tgeomfacelist::*array, int32_t index)
+{
+    if (facelist == nullptr || index < 0 || index >= facelist->*count)
+        return nullptr;
+    return &(facelist->*array)[index];
+}
+
+int32_t primitivecount(const zt_tgeomvertex* array, int32_t count, int32_t index)
+{
+    if (array == nullptr || index < 0 || index >= count || array[index].flag != 0)
+        return 0;
+    int32_t n = 1;
+    while (index + n < count && array[index + n].flag == 1)
+        n++;
+    return n;
+}
+
+// The corner record of the vertex in its mesh's object, or null when it lies outside.
+zt_tobj3dpointface* cornerof(const zt_tgeommesh* mesh, const zt_tgeomvertex* vertex)
+{
+    if (mesh == nullptr || vertex == nullptr || mesh->obj3d == nullptr)
+        return nullptr;
+    const zt_tobj3d* obj = mesh->obj3d;
+    if (vertex->face < 0 || vertex->face >= obj->nbface)
+        return nullptr;
+    const zt_tobj3dface& face = obj->face[vertex->face];
+    if (vertex->pointface < 0 || vertex->pointface >= face.nbpointface)
+        return nullptr;
+    const uint64_t corner = uint64_t(face.firstpointface) + uint64_t(vertex->pointface);
+    return corner < uint64_t(obj->nbpointface) ? &obj->pointface[corner] : nullptr;
 }
 } // namespace
 
+zt_tgeom* zt_geom_new(zt_tscn3d* scene, int32_t mode)
+{
+    if (scene == nullptr || mode == ZT_GEOM_NONE)
+        return nullptr;
+    zt_tgeom* geom = newheader(scene);
+    if (geom == nullptr)
+        return nullptr;
+    tbuild b = {scene,   mode, zt_eng3d_getweldingsize(), (zt_eng3d_getflag() & ZT_ENG3D_WIREFRAME) != 0, nullptr,
+                nullptr, {}};
+    for (int32_t i = 0; i < scene->nbobj3d; i++) {
+        zt_tobj3d& obj = scene->obj3d[i];
+        if (zt_obj3d_isstaticgeom(&obj) == 0 && zt_obj3d_isdynamicgeom(&obj) == 0)
+            continue;
+        b.mesh = zt_array_insertcell(&geom->nbmesh, &geom->mesh, geom->nbmesh, kFile, __LINE__);
+        if (b.mesh == nullptr)
+            break;
+        b.mesh->numobj3d = i;
+        b.mesh->obj3d = &obj;
+        b.mesh->nbface = obj.nbface;
+        buildmesh(b, i);
+    }
+    if (mode == ZT_GEOM_STRIP || mode == ZT_GEOM_FANSTRIP)
+        for (int32_t i = 0; i < geom->nbmesh; i++)
+            geom->mesh[i].nbface = countprimitives(geom->mesh[i]);
+    return geom;
+}
+
+zt_tgeom* zt_geom_loadchunck(int handle, int end, int start)
+{
+    if (zt_filechunck_openread(handle, end, "GEOM", start) < 0) {
+        zt_winbox_printcolorconsol("zt_geom_loadchunck() error: [GEOM] not found!", kErrorColour);
+        return nullptr;
+    }
+    zt_tgeom* geom = readgeom(handle, end);
+    zt_filechunck_close(handle);
+    return geom;
+}
+
+void zt_geom_savechunck(const zt_tgeom* geom, int handle)
+{
+    zt_filechunck_openwrite(handle, "GEOM");
+    if (geom != nullptr) {
+        zt_filechunck_writeintchunck(handle, "VERS", zt_quindral_getversion());
+        zt_filechunck_writeintchunck(handle, "PACK", zt_sys_getpack());
+        zt_filechunck_openwrite(handle, "MESH");
+        zt_filechunck_writeint(handle, geom->nbmesh);
+        for (int32_t i = 0; i < geom->nbmesh; i++)
+            writemesh(handle, geom->mesh[i]);
+        zt_filechunck_close(handle);
+    }
+    zt_filechunck_close(handle);
+}
+
 void zt_geom_meshfreevertex(zt_tgeommesh* mesh)
 {
-    for (int32_t i = 0; i < mesh->nbfacelist; i++)
-        facelistfreevertex(&mesh->facelist[i]);
+    for (int32_t i = 0; i < mesh->nbfacelist; i++) {
+        zt_tgeomfacelist* facelist = &mesh->facelist[i];
+        zt_array_free(&facelist->nbtriangle, &facelist->triangle, kFile, __LINE__);
+        zt_array_free(&facelist->nbfan, &facelist->fan, kFile, __LINE__);
+        zt_array_free(&facelist->nbstrip, &facelist->strip, kFile, __LINE__);
+    }
+}
+
+void zt_geom_freevertex(zt_tgeom* geom)
+{
+    if (geom == nullptr)
+        return;
+    for (int32_t i = 0; i < geom->nbmesh; i++)
+        zt_geom_meshfreevertex(&geom->mesh[i]);
 }
 
 void zt_geom_free(zt_tgeom* geom)
@@ -31,4 +673,177 @@ void zt_geom_free(zt_tgeom* geom)
     }
     zt_array_free(&geom->nbmesh, &geom->mesh, kFile, __LINE__);
     zt_mem_deallocdebug(geom, kFile, __LINE__);
+}
+
+// Every mesh and face list is bound, so that none keeps an address of an earlier binding; one
+// that names nothing in the scene is bound to null and the answer is 0.
+int zt_geom_updatescn3d(zt_tgeom* geom, zt_tscn3d* scene)
+{
+    if (geom == nullptr || scene == nullptr)
+        return 0;
+    geom->scn3d = scene;
+    int found = 1;
+    for (int32_t i = 0; i < geom->nbmesh; i++) {
+        zt_tgeommesh& mesh = geom->mesh[i];
+        mesh.obj3d = objectat(scene, mesh.numobj3d);
+        found = mesh.obj3d != nullptr ? found : 0;
+        for (int32_t k = 0; k < mesh.nbfacelist; k++) {
+            zt_tgeomfacelist& f = mesh.facelist[k];
+            f.material3d = materialat(scene, f.nummaterial3d);
+            found = f.material3d != nullptr ? found : 0;
+        }
+    }
+    return found;
+}
+
+int32_t zt_geom_getnbmesh(const zt_tgeom* geom) { return geom != nullptr ? geom->nbmesh : 0; }
+
+zt_tgeommesh* zt_geom_getindexedmesh(zt_tgeom* geom, int32_t index)
+{
+    return geom != nullptr && index >= 0 && index < geom->nbmesh ? &geom->mesh[index] : nullptr;
+}
+
+zt_tobj3d* zt_geom_meshgetobj3d(const zt_tgeommesh* mesh) { return mesh != nullptr ? mesh->obj3d : nullptr; }
+int32_t zt_geom_meshgetnbface(const zt_tgeommesh* mesh) { return mesh != nullptr ? mesh->nbface : 0; }
+int32_t zt_geom_meshgetnbtriangle(const zt_tgeommesh* mesh) { return mesh != nullptr ? mesh->nbtriangle : 0; }
+int32_t zt_geom_meshgetnbfacelist(const zt_tgeommesh* mesh) { return mesh != nullptr ? mesh->nbfacelist : 0; }
+
+zt_tgeomfacelist* zt_geom_meshgetindexedfacelist(zt_tgeommesh* mesh, int32_t index)
+{
+    return mesh != nullptr && index >= 0 && index < mesh->nbfacelist ? &mesh->facelist[index] : nullptr;
+}
+
+zt_tgeomfacelist* zt_geom_getnextfacelist(zt_tgeomfacelist* facelist) { return facelist + 1; }
+
+int32_t zt_geom_facelistgetrender(const zt_tgeomfacelist* facelist)
+{
+    return facelist != nullptr ? facelist->render : 0;
+}
+
+float zt_geom_facelistgetalpha(const zt_tgeomfacelist* facelist)
+{
+    return facelist != nullptr ? facelist->alpha : 0.0f;
+}
+
+int32_t zt_geom_facelistgetnbtriangle(const zt_tgeomfacelist* facelist)
+{
+    return arraycount(facelist, &zt_tgeomfacelist::nbtriangle);
+}
+
+zt_tgeomvertex* zt_geom_facelistgetindexedtriangle(zt_tgeomfacelist* facelist, int32_t index)
+{
+    return arraycell(facelist, &zt_tgeomfacelist::nbtriangle, &zt_tgeomfacelist::triangle, index);
+}
+
+int32_t zt_geom_facelistgetnbfan(const zt_tgeomfacelist* facelist)
+{
+    return arraycount(facelist, &zt_tgeomfacelist::nbfan);
+}
+
+zt_tgeomvertex* zt_geom_facelistgetindexedfan(zt_tgeomfacelist* facelist, int32_t index)
+{
+    return arraycell(facelist, &zt_tgeomfacelist::nbfan, &zt_tgeomfacelist::fan, index);
+}
+
+int32_t zt_geom_facelistgetnbstrip(const zt_tgeomfacelist* facelist)
+{
+    return arraycount(facelist, &zt_tgeomfacelist::nbstrip);
+}
+
+zt_tgeomvertex* zt_geom_facelistgetindexedstrip(zt_tgeomfacelist* facelist, int32_t index)
+{
+    return arraycell(facelist, &zt_tgeomfacelist::nbstrip, &zt_tgeomfacelist::strip, index);
+}
+
+int32_t zt_geom_facelistgettriangleprimitivecount(const zt_tgeomfacelist* facelist, int32_t index)
+{
+    return facelist != nullptr ? primitivecount(facelist->triangle, facelist->nbtriangle, index) : 0;
+}
+
+int32_t zt_geom_facelistgetfanprimitivecount(const zt_tgeomfacelist* facelist, int32_t index)
+{
+    return facelist != nullptr ? primitivecount(facelist->fan, facelist->nbfan, index) : 0;
+}
+
+int32_t zt_geom_facelistgetstripprimitivecount(const zt_tgeomfacelist* facelist, int32_t index)
+{
+    return facelist != nullptr ? primitivecount(facelist->strip, facelist->nbstrip, index) : 0;
+}
+
+void* zt_geom_facelistgettrianglepointer(const zt_tgeomfacelist* facelist)
+{
+    return facelist != nullptr ? facelist->trianglepointer : nullptr;
+}
+
+void zt_geom_facelistsettrianglepointer(zt_tgeomfacelist* facelist, void* pointer)
+{
+    if (facelist != nullptr)
+        facelist->trianglepointer = pointer;
+}
+
+void zt_geom_facelistshader(const zt_tgeomfacelist* facelist)
+{
+    if (facelist != nullptr)
+        zt_driver_render3dshader(facelist->material3d, zt_str_floattoint(facelist->alpha), facelist->render, 0);
+}
+
+int32_t zt_geom_vertexgetflag(const zt_tgeomvertex* vertex) { return vertex != nullptr ? vertex->flag : 0; }
+int32_t zt_geom_vertexgetchannel(const zt_tgeomvertex* vertex) { return vertex != nullptr ? vertex->channel : 0; }
+
+namespace {
+void copythree(const zt_tgeomvertex* vertex, const float zt_tgeomvertex::*const fields[3], float* out[3])
+{
+    for (int i = 0; i < 3; i++)
+        if (out[i] != nullptr)
+            *out[i] = vertex != nullptr ? vertex->*fields[i] : 0.0f;
+}
+} // namespace
+
+void zt_geom_vertexgetpos(const zt_tgeomvertex* vertex, float* x, float* y, float* z)
+{
+    static const float zt_tgeomvertex::*const fields[3] = {&zt_tgeomvertex::x, &zt_tgeomvertex::y, &zt_tgeomvertex::z};
+    float* out[3] = {x, y, z};
+    copythree(vertex, fields, out);
+}
+
+void zt_geom_vertexgetcolor(const zt_tgeomvertex* vertex, float* r, float* g, float* b)
+{
+    static const float zt_tgeomvertex::*const fields[3] = {&zt_tgeomvertex::r, &zt_tgeomvertex::g, &zt_tgeomvertex::b};
+    float* out[3] = {r, g, b};
+    copythree(vertex, fields, out);
+}
+
+void zt_geom_vertexgetcoordmap(const zt_tgeomvertex* vertex, float* u, float* v)
+{
+    if (u != nullptr)
+        *u = vertex != nullptr ? vertex->u : 0.0f;
+    if (v != nullptr)
+        *v = vertex != nullptr ? vertex->v : 0.0f;
+}
+
+float* zt_geom_vertexgetpospointer(const zt_tgeommesh* mesh, const zt_tgeomvertex* vertex)
+{
+    if (cornerof(mesh, vertex) == nullptr)
+        return nullptr;
+    const zt_tobj3d* obj = mesh->obj3d;
+    if (obj->pointdst3d == nullptr || vertex->point < 0 || vertex->point >= obj->nbpointdst)
+        return nullptr;
+    return &obj->pointdst3d[vertex->point].x;
+}
+
+uint8_t* zt_geom_vertexgetfacecolorpointer(const zt_tgeommesh* mesh, const zt_tgeomvertex* vertex)
+{
+    return cornerof(mesh, vertex) != nullptr ? mesh->obj3d->face[vertex->face].color[0] : nullptr;
+}
+
+uint8_t* zt_geom_vertexgetcolorpointer(const zt_tgeommesh* mesh, const zt_tgeomvertex* vertex)
+{
+    zt_tobj3dpointface* corner = cornerof(mesh, vertex);
+    return corner != nullptr ? corner->colordst : nullptr;
+}
+
+float* zt_geom_vertexgetcoordmappointer(const zt_tgeommesh* mesh, const zt_tgeomvertex* vertex)
+{
+    zt_tobj3dpointface* corner = cornerof(mesh, vertex);
+    return corner != nullptr ? corner->u : nullptr;
 }

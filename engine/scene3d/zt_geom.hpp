@@ -83,7 +83,8 @@ zt_tgeom* zt_geom_loadchunck(int handle, int end, int start);
 void zt_geom_savechunck(const zt_tgeom* geom, int handle);
 // Frees every vertex array, face-list array, mesh array and the record; null is ignored.
 void zt_geom_free(zt_tgeom* geom);
-// Binds the geometry to the scene's objects and materials; 0 at the first one missing.
+// Binds the geometry to the scene's objects and materials; each mesh or face list whose index
+// names nothing in the scene is bound to null, and the answer is then 0.
 int zt_geom_updatescn3d(zt_tgeom* geom, zt_tscn3d* scene);
 void zt_geom_freevertex(zt_tgeom* geom);
 void zt_geom_meshfreevertex(zt_tgeommesh* mesh);

@@ -251,6 +251,15 @@ void zt_scn3d_free(zt_tscn3d* scene)
     zt_mem_deallocdebug(scene, kFile, __LINE__);
 }
 
+zt_tgeom* zt_scn3d_getgeom(const zt_tscn3d* scene) { return scene != nullptr ? scene->geom : nullptr; }
+
+// Only the link changes: the caller owns a geometry it takes away.
+void zt_scn3d_setgeom(zt_tscn3d* scene, zt_tgeom* geom)
+{
+    if (scene != nullptr)
+        scene->geom = geom;
+}
+
 void zt_scn3d_install(zt_tscn3d* scene)
 {
     if (scene == nullptr)

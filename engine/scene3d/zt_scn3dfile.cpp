@@ -15,6 +15,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_octree.hpp"
@@ -917,6 +918,8 @@ zt_tscn3d* readscene(treader& r)
     char text[] = "Loading geom...";
     zt_sys_launchprogressbar(text);
     convertfaces(r, scene);
+    if (haschild(r, "GEOM"))
+        scene->geom = zt_geom_loadchunck(r.handle, r.end, 0);
     return scene;
 }
 
@@ -1088,9 +1091,7 @@ void writescene(int handle, const zt_tscn3d* scene)
     zt_filechunck_close(handle);
     if (scene->nbcameraanim > 0)
         writekeys(handle, "CANI", scene->cameraanim, scene->nbcameraanim);
-    // This build keeps no render geometry in its files: the back end builds it at install.
-    zt_filechunck_openwrite(handle, "GEOM");
-    zt_filechunck_close(handle);
+    zt_geom_savechunck(scene->geom, handle);
 }
 } // namespace
 

@@ -1,7 +1,9 @@
 // The console's hardware 3D column on the graphics stand-in, read back from its state and call
 // journal: the column's choice, the frame set-up, the render state of the 26 modes, material
 // uploads into the tiled texel layouts (one table per uploaded array), dynamic textures, screen
-// copies, immediate polygons and render geometry's face lists as display lists over vertex arrays.
+// copies, immediate polygons, render geometry's face lists as display lists over vertex arrays,
+// and scenes' geometry loaded, drawn and unloaded through the driver's entry points.
+#include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -16,7 +18,10 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/render3d/zt_rendertexture.hpp"
+#include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 #include <algorithm>
@@ -1040,5 +1045,252 @@ TEST_F(WiiRender, FaceListsBeyondTheLimitsAreReportedNotDrawn)
     EXPECT_TRUE(
         output().printed("Message: zt_lowdriver_render3dloaddynamicgeom() error, too mutch vertex in dynamic geom."));
     EXPECT_TRUE(output().printed("File: lqd2_wii, line"));
+}
+// --- Scenes' geometry through the driver's entry points.
+
+// A scene of one displayed mesh of the kind (static or dynamic geometry) over four points: a
+// triangle and a quad in render mode 2, baked corner colours 128, corner 1 of each at u = 256,
+// its transformed points made.
+zt_tscn3d* geomscene(uint32_t kind)
+{
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_tobj3d* obj = zt_array_insertcell(&scene->nbobj3d, &scene->obj3d, 0, "test", __LINE__);
+    obj->parent = -1;
+    const float points[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (const auto& p : points)
+        zt_obj3d_insertpoint(obj, p[0], p[1], p[2]);
+    zt_obj3d_insertface(obj, 0, 1, 2);
+    zt_obj3d_insertface(obj, 0, 1, 2);
+    zt_tobj3dpointface* corner =
+        zt_array_insertcell(&obj->nbpointface, &obj->pointface, obj->nbpointface, "test", __LINE__);
+    corner->point = 3;
+    obj->face[1].nbpointface = 4;
+    for (int k = 0; k < obj->nbpointface; k++)
+        std::memset(obj->pointface[k].color + 1, 128, 3);
+    obj->pointface[1].u[0] = 256.0f;
+    obj->pointface[4].u[0] = 256.0f;
+    obj->flag = kind | ZT_OBJ3D_DISPLAY;
+    zt_obj3d_makepointer(obj, scene);
+    for (int i = 0; i < 4; i++)
+        obj->pointdst3d[i] = {points[i][0] + 10.0f, points[i][1], points[i][2]};
+    return scene;
+}
+
+zt_tlowdrivergeomhandle* handleof(zt_tgeom* geom, int list = 0)
+{
+    return static_cast<zt_tlowdrivergeomhandle*>(
+        zt_geom_facelistgettrianglepointer(zt_geom_meshgetindexedfacelist(zt_geom_getindexedmesh(geom, 0), list)));
+}
+
+int calls(const Lines& lines)
+{
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
+                                          [](const std::string& l) { return l.rfind("calldisplaylist", 0) == 0; }));
+}
+
+// Loading builds fans for a scene without geometry, records the triangle list and each fan,
+// frees the vertex arrays and detaches the geometry; the draw culls, loads the object's matrix
+// and calls the list; unloading returns every block.
+TEST_F(WiiRender, StaticGeometryLoadsDrawsAndUnloads)
+{
+    zt_eng3d_install(32, 100);
+    zt_tscn3d* scene = geomscene(ZT_OBJ3D_STATICGEOM);
+    zt_tobj3d* obj = &scene->obj3d[0];
+    const int blocks = zt_lowmem_getnbusedblock();
+    auto* geom = static_cast<zt_tgeom*>(zt_lowdriver_render3dloadstaticgeom(scene));
+    ASSERT_NE(geom, nullptr);
+    EXPECT_EQ(scene->geom, nullptr) << "the caller owns it";
+    zt_tgeomfacelist* list = zt_geom_meshgetindexedfacelist(zt_geom_getindexedmesh(geom, 0), 0);
+    EXPECT_EQ(list->triangle, nullptr);
+    EXPECT_EQ(list->fan, nullptr);
+    EXPECT_EQ(list->render, 2) << "the key stays";
+    zt_tlowdrivergeomhandle* handle = handleof(geom);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_EQ(handle->displaylistsize, 192); // 3 + 3 x 24 + 3 + 4 x 24 = 174 bytes, padded
+    const auto* bytes = static_cast<const unsigned char*>(handle->displaylist);
+    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 3), (std::vector<unsigned char>{0x90, 0, 3}));
+    EXPECT_EQ(std::vector<unsigned char>(bytes + 75, bytes + 78), (std::vector<unsigned char>{0xA0, 0, 4}));
+
+    zt_lowdriver_render3dstart();
+    const float m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::memcpy(zt_obj3d_getmatrix(obj), m, sizeof(m));
+    obj->posdst[0] = 5.0f;
+    host_gx_clearjournal();
+    zt_lowdriver_render3ddrawstaticgeom(geom);
+    Lines lines = journal();
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "setcullmode(1)");
+    EXPECT_EQ(lines[1], "loadposmtximm(0)");
+    EXPECT_EQ(lines.back(), "setcullmode(0)");
+    EXPECT_EQ(calls(lines), 1);
+    const Lines vertices = replayed(Lines(lines.begin(), lines.end() - 2));
+    ASSERT_EQ(vertices.size(), 4u + 7 * 3);
+    EXPECT_EQ(Lines(vertices.begin(), vertices.begin() + 7),
+              (Lines{"begin(144,0,3)", "position(0,0,0)", "color(255,255,255,255)", "texcoord(0,0)", "position(1,0,0)",
+                     "color(255,255,255,255)", "texcoord(1,0)"}));
+    EXPECT_EQ(Lines(vertices.begin() + 10, vertices.begin() + 12), (Lines{"end()", "begin(160,0,4)"}));
+    EXPECT_EQ(vertices[21], "position(0,1,0)") << "positions as loaded, relative to the object";
+
+    const struct
+    {
+        const char* what;
+        uint32_t flag;
+    } hidden[] = {
+        {"hidden", ZT_OBJ3D_HIDE | ZT_OBJ3D_DISPLAY},
+        {"not displayed", 0},
+        {"lit this frame", ZT_OBJ3D_DYNAMICLIGHT | ZT_OBJ3D_DISPLAY},
+    };
+    for (const auto& c : hidden) {
+        obj->flag = ZT_OBJ3D_STATICGEOM | c.flag;
+        host_gx_clearjournal();
+        zt_lowdriver_render3ddrawstaticgeom(geom);
+        EXPECT_EQ(calls(journal()), 0) << c.what;
+    }
+    zt_lowdriver_render3dunloadstaticgeom(geom);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    zt_scn3d_free(scene);
+}
+
+// A scene's own geometry is bound again and taken as it is; meshes of the other kind are left.
+TEST_F(WiiRender, StaticLoadTakesTheScenesOwnGeometry)
+{
+    zt_eng3d_install(32, 100);
+    zt_tscn3d* scene = geomscene(ZT_OBJ3D_STATICGEOM);
+    zt_tgeom* own = zt_geom_new(scene, ZT_GEOM_TRIANGLE);
+    own->mesh[0].obj3d = nullptr;
+    scene->geom = own;
+    auto* geom = static_cast<zt_tgeom*>(zt_lowdriver_render3dloadstaticgeom(scene));
+    ASSERT_EQ(geom, own);
+    EXPECT_EQ(geom->mesh[0].obj3d, &scene->obj3d[0]);
+    const auto* bytes = static_cast<const unsigned char*>(handleof(geom)->displaylist);
+    EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 3), (std::vector<unsigned char>{0x90, 0, 9}));
+    zt_lowdriver_render3dunloadstaticgeom(geom);
+
+    geom = static_cast<zt_tgeom*>(zt_lowdriver_render3dloaddynamicgeom(scene));
+    ASSERT_NE(geom, nullptr);
+    EXPECT_EQ(handleof(geom), nullptr) << "a static mesh has no dynamic face lists";
+    EXPECT_NE(geom->mesh[0].facelist[0].fan, nullptr) << "its vertices stay";
+    host_gx_clearjournal();
+    zt_lowdriver_render3ddrawdynamicgeom(geom);
+    EXPECT_EQ(calls(journal()), 0);
+    zt_lowdriver_render3dunloaddynamicgeom(geom);
+    EXPECT_EQ(zt_lowdriver_render3dloadstaticgeom(nullptr), nullptr);
+    zt_scn3d_free(scene);
+}
+
+// Dynamic face lists index arrays refreshed from the live object: transformed points every
+// frame, the light under the face colour only in Gouraud modes after a lighting change (red
+// (100 x 255) >> 8 = 99, green (50 x 255) >> 8 = 49), the corner's coordinates of the vertex's
+// channel after a mapping change. Gouraud vertices load as face times baked colour, 255 x 128 / 256.
+TEST_F(WiiRender, DynamicGeometryDrawsTheLiveMesh)
+{
+    struct Case
+    {
+        const char* what;
+        int mode;
+        uint32_t flag;
+        std::string colour;   // of vertex 1
+        std::string position; // of vertex 1
+        std::string coordinates;
+    } cases[] = {
+        {"unchanged", 7, 0, "color(127,127,127,255)", "position(11,0,0)", "texcoord(1,0)"},
+        {"lit, Gouraud", 7, ZT_OBJ3D_DYNAMICLIGHT, "color(99,49,0,255)", "position(11,0,0)", "texcoord(1,0)"},
+        {"reset, Gouraud mapped", 19, ZT_OBJ3D_RESETDYNAMICLIGHT, "color(99,49,0,255)", "position(11,0,0)",
+         "texcoord(1,0)"},
+        {"lit, mapped", 12, ZT_OBJ3D_DYNAMICLIGHT, "color(255,255,255,255)", "position(11,0,0)", "texcoord(1,0)"},
+        {"new coordinates", 12, ZT_OBJ3D_DYNAMICUV, "color(255,255,255,255)", "position(11,0,0)", "texcoord(2,0.5)"},
+    };
+    zt_eng3d_install(32, 100);
+    for (const Case& c : cases) {
+        zt_tscn3d* scene = geomscene(ZT_OBJ3D_DYNAMICGEOM);
+        zt_tobj3d* obj = &scene->obj3d[0];
+        for (int f = 0; f < 2; f++)
+            obj->face[f].render[0] = static_cast<uint8_t>(c.mode);
+        const int blocks = zt_lowmem_getnbusedblock();
+        auto* geom = static_cast<zt_tgeom*>(zt_lowdriver_render3dloaddynamicgeom(scene));
+        ASSERT_NE(geom, nullptr) << c.what;
+        zt_tlowdrivergeomhandle* handle = handleof(geom);
+        ASSERT_NE(handle, nullptr) << c.what;
+        ASSERT_EQ(handle->vertices, 7) << c.what;
+        EXPECT_EQ(handle->positionsources[1], &obj->pointdst3d[1].x) << c.what;
+        EXPECT_EQ(handle->coordinatesources[1], &obj->pointface[1].u[0]) << c.what;
+
+        obj->flag |= c.flag;
+        obj->pointface[1].colordst[1] = 100;
+        obj->pointface[1].colordst[2] = 50;
+        obj->pointface[1].u[0] = 512.0f;
+        obj->pointface[1].v[0] = 128.0f;
+        obj->pointdst3d[0].x = -4.0f;
+        zt_lowdriver_render3dstart();
+        host_gx_clearjournal();
+        zt_lowdriver_render3ddrawdynamicgeom(geom);
+        const Lines lines = journal();
+        ASSERT_GE(lines.size(), 6u) << c.what;
+        EXPECT_EQ(Lines(lines.begin(), lines.begin() + 3),
+                  (Lines{"drawdone()", "invalidatevtxcache()", "setcullmode(1)"}))
+            << c.what;
+        EXPECT_EQ(lines.back(), "setcullmode(0)") << c.what;
+        EXPECT_EQ(calls(lines), 1) << c.what;
+        const Lines vertices = replayed(Lines(lines.begin(), lines.end() - 4));
+        ASSERT_EQ(vertices.size(), 4u + 7 * 3) << c.what;
+        EXPECT_EQ(vertices[1], "position(-4,0,0)") << c.what;
+        EXPECT_EQ(vertices[4], c.position) << c.what;
+        EXPECT_EQ(vertices[5], c.colour) << c.what;
+        EXPECT_EQ(vertices[6], c.coordinates) << c.what;
+        zt_lowdriver_render3dunloaddynamicgeom(geom);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << c.what;
+        zt_scn3d_free(scene);
+    }
+}
+
+// A face list the hardware cannot take is reported at load and draws nothing.
+TEST_F(WiiRender, GeometryOverTheLimitsIsReportedNotDrawn)
+{
+    struct Case
+    {
+        const char* what;
+        uint32_t kind;
+        int vertices; // of the triangle list
+        std::string message;
+    } cases[] = {
+        {"a static list over the display-list buffer", ZT_OBJ3D_STATICGEOM, 43692,
+         "Message: zt_lowdriver_render3dloadstaticgeom() error, face list too big."},
+        {"a dynamic list over 65,536 vertices", ZT_OBJ3D_DYNAMICGEOM, 65538,
+         "Message: zt_lowdriver_render3dloaddynamicgeom() error, too mutch vertex in dynamic geom."},
+    };
+    zt_eng3d_install(32, 100);
+    zt_sys_setdebugmode(0);
+    for (const Case& c : cases) {
+        zt_testcapture().clear();
+        zt_tscn3d* scene = geomscene(c.kind);
+        zt_tgeom* own = zt_geom_new(scene, ZT_GEOM_TRIANGLE);
+        zt_tgeomfacelist* list = &own->mesh[0].facelist[0];
+        const zt_tgeomvertex first = list->triangle[0];
+        zt_array_free(&list->nbtriangle, &list->triangle, "test", __LINE__);
+        zt_array_create(&list->nbtriangle, &list->triangle, c.vertices, "test", __LINE__);
+        ASSERT_NE(list->triangle, nullptr) << c.what;
+        for (int i = 0; i < c.vertices; i++) {
+            list->triangle[i] = first;
+            list->triangle[i].flag = i % 3 == 0 ? 0 : 1;
+        }
+        scene->geom = own;
+        auto* geom =
+            static_cast<zt_tgeom*>(c.kind == ZT_OBJ3D_STATICGEOM ? zt_lowdriver_render3dloadstaticgeom(scene)
+                                                                 : zt_lowdriver_render3dloaddynamicgeom(scene));
+        ASSERT_EQ(geom, own) << c.what;
+        EXPECT_TRUE(output().printed(c.message)) << c.what;
+        zt_lowdriver_render3dstart();
+        host_gx_clearjournal();
+        if (c.kind == ZT_OBJ3D_STATICGEOM)
+            zt_lowdriver_render3ddrawstaticgeom(geom);
+        else
+            zt_lowdriver_render3ddrawdynamicgeom(geom);
+        EXPECT_EQ(calls(journal()), 0) << c.what;
+        if (c.kind == ZT_OBJ3D_STATICGEOM)
+            zt_lowdriver_render3dunloadstaticgeom(geom);
+        else
+            zt_lowdriver_render3dunloaddynamicgeom(geom);
+        zt_scn3d_free(scene);
+    }
 }
 } // namespace

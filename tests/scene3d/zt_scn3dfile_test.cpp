@@ -9,6 +9,7 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
 
@@ -299,6 +300,42 @@ TEST_F(ZtScn3dFileTest, PackedSceneRoundTrips)
     EXPECT_EQ(save(s), packed);
     zt_sys_setfield(previous);
     zt_field_free(settings);
+}
+
+// The scene's render geometry is saved in GEOM and read back unbound; a GEOM that does not read
+// leaves the scene without geometry.
+TEST_F(ZtScn3dFileTest, RenderGeometryRoundTrips)
+{
+    zt_tobj3d* obj = addobj3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+    addface(obj, {0, 1, 2, 3});
+    obj->flag = ZT_OBJ3D_STATICGEOM;
+    zt_obj3d_makepointer(obj, scene);
+    scene->geom = zt_geom_new(scene, ZT_GEOM_FAN);
+    ASSERT_NE(scene->geom, nullptr);
+    const tbytes first = save(scene);
+    zt_tscn3d* s = load(first);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(zt_geom_getnbmesh(s->geom), 1);
+    EXPECT_EQ(s->geom->mesh[0].facelist[0].nbfan, 4);
+    EXPECT_EQ(s->geom->mesh[0].obj3d, nullptr);
+    EXPECT_EQ(save(s), first);
+
+    const std::string text(first.begin(), first.end());
+    const size_t mesh = text.find("MESH", text.rfind("GEOM"));
+    ASSERT_NE(mesh, std::string::npos);
+    tbytes bad = first;
+    for (int i = 0; i < 4; i++)
+        bad[mesh + 8 + i] = 0xFF;
+    s = load(bad);
+    ASSERT_NE(s, nullptr) << "a negative mesh count costs the geometry only";
+    EXPECT_EQ(s->geom, nullptr);
+
+    zt_geom_free(scene->geom);
+    scene->geom = nullptr;
+    s = load(save(scene));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->geom, nullptr);
+    EXPECT_FALSE(output().printed("error"));
 }
 
 TEST_F(ZtScn3dFileTest, NullSceneIsAnEmptyChunkAndLoadsAsNothing)

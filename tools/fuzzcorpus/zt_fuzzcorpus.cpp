@@ -23,6 +23,7 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_octree.hpp"
@@ -1013,7 +1014,8 @@ void scenes()
     zt_tfield* settings = zt_field_new();
     zt_field_insertkey(settings, "quindral_pack", "0", "");
     zt_sys_setfield(settings);
-    for (int pack : {0, 5}) {
+    // Saved, checked to load with as many geometry meshes, and kept as a seed.
+    const auto seed = [scene](int pack, const std::string& name) {
         zt_sys_setpack(pack);
         int handle = create("seed.scn");
         zt_scn3d_savechunck(scene, handle);
@@ -1022,10 +1024,16 @@ void scenes()
         zt_file_open("seed.scn", &handle, 1);
         zt_tscn3d* loaded = zt_scn3d_loadchunck(handle, zt_file_getsize("seed.scn"), 0);
         zt_file_close(handle);
-        require(loaded != nullptr, "scene load");
+        require(loaded != nullptr && zt_geom_getnbmesh(loaded->geom) == zt_geom_getnbmesh(scene->geom), "scene load");
         zt_scn3d_free(loaded);
-        put("zt_scn3d_scen_fuzz", "pack" + std::to_string(pack), take("seed.scn"));
-    }
+        put("zt_scn3d_scen_fuzz", name, take("seed.scn"));
+    };
+    for (int pack : {0, 5})
+        seed(pack, "pack" + std::to_string(pack));
+    for (int i = 0; i < scene->nbobj3d; i++)
+        zt_obj3d_setstaticgeom(&scene->obj3d[i]);
+    scene->geom = zt_geom_new(scene, ZT_GEOM_STRIP);
+    seed(0, "geom");
     zt_sys_setfield(nullptr);
     zt_field_free(settings);
     zt_scn3d_free(scene);

@@ -313,6 +313,15 @@ public:
     static void render3dendgeomdraw(bool dynamic);
     static void render3dloadobjectmatrix(const float matrix[9], const float position[3]);
     static void render3ddrawfacelist(const zt_tlowdrivergeomhandle* handle, int mode, bool lit, bool newcoordinates);
+    // A scene's static or dynamic meshes as display lists: the answer is the render geometry
+    // (the scene's own, detached from it, or one of fans built for it) holding the face lists'
+    // handles, drawn each frame and unloaded with its handles.
+    static void* render3dloadstaticgeom(void* scene);
+    static int render3dunloadstaticgeom(void* geom);
+    static int render3ddrawstaticgeom(void* geom);
+    static void* render3dloaddynamicgeom(void* scene);
+    static int render3dunloaddynamicgeom(void* geom);
+    static int render3ddrawdynamicgeom(void* geom);
 };
 
 // Driver life.

@@ -1,8 +1,9 @@
 // The console's hardware 3D column: frame set-up, the render state of each render mode, the
 // materials' textures uploaded into the graphics library's tiled layouts, dynamic textures,
-// screen copies and immediate polygons. The engine picks this column with pipeline flag 32 while
-// extension id 1 answers 1; on this host it answers 0 by default, so that the software renderer
-// draws the pixels. The console has no network.
+// screen copies, immediate polygons and scenes' static and dynamic geometry as display lists.
+// The engine picks this column with pipeline flag 32 while extension id 1 answers 1; on this host
+// it answers 0 by default, so that the software renderer draws the pixels. The console has no
+// network.
 #include "engine/platform/wii/lqd2_wii.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
@@ -10,6 +11,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_screen.hpp"
@@ -17,7 +19,10 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
+#include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -505,6 +510,8 @@ void sendvertex(float x, float y, float z, float red, float green, float blue, f
 // --- Render geometry.
 
 constexpr const char kAssertFile[] = "lqd2_wii";
+constexpr int kProfileFaces = 3;     // "Nb facefan"
+constexpr int kProfileTriangles = 4; // "Nb triangle"
 
 // A block the graphics processor reads: 32-byte aligned, cleared.
 void* gxblock(uint64_t bytes)
@@ -595,6 +602,167 @@ void* keepdisplaylist(const void* scratch, uint32_t size)
     if (list != nullptr)
         std::memcpy(list, scratch, size);
     return list;
+}
+
+// A geometry vertex as the recording takes it; dynamic vertices also name their live sources,
+// the texture coordinates those of the vertex's channel.
+zt_tlowdrivergeomvertex recordedvertex(const zt_tgeommesh* mesh, const zt_tgeomvertex* vertex, bool dynamic)
+{
+    zt_tlowdrivergeomvertex v{};
+    zt_geom_vertexgetpos(vertex, &v.position[0], &v.position[1], &v.position[2]);
+    zt_geom_vertexgetcolor(vertex, &v.colour[0], &v.colour[1], &v.colour[2]);
+    zt_geom_vertexgetcoordmap(vertex, &v.coordinates[0], &v.coordinates[1]);
+    if (!dynamic)
+        return v;
+    v.positionsource = zt_geom_vertexgetpospointer(mesh, vertex);
+    v.facecolour = zt_geom_vertexgetfacecolorpointer(mesh, vertex);
+    v.cornercolour = zt_geom_vertexgetcolorpointer(mesh, vertex);
+    const int channel = zt_geom_vertexgetchannel(vertex);
+    const float* coordinates = zt_geom_vertexgetcoordmappointer(mesh, vertex);
+    if (coordinates != nullptr && channel >= 0 && channel < ZT_OBJ3D_CHANNELS)
+        v.coordinatesource = coordinates + channel;
+    return v;
+}
+
+using tgetvertex = zt_tgeomvertex* (*)(zt_tgeomfacelist*, int32_t);
+using tgetcount = int32_t (*)(const zt_tgeomfacelist*, int32_t);
+
+// One primitive per flag-0 vertex of a fan or strip array; a vertex that starts none is passed
+// over, keeping its number.
+void recordprimitives(const zt_tgeommesh* mesh, zt_tgeomfacelist* list, zt_tlowdrivergeomhandle* handle, int& number,
+                      int primitive, int32_t count, tgetvertex vertexat, tgetcount primitiveat)
+{
+    const bool dynamic = handle->dynamic != 0;
+    const float alpha = zt_geom_facelistgetalpha(list);
+    for (int32_t i = 0; i < count;) {
+        const int32_t n = primitiveat(list, i);
+        if (n == 0) {
+            i++;
+            number++;
+            continue;
+        }
+        zt_lowdriver::render3dgeomprimitive(primitive, n);
+        for (int32_t k = 0; k < n; k++, i++)
+            zt_lowdriver::render3dgeomvertex(handle, number++, recordedvertex(mesh, vertexat(list, i), dynamic), alpha);
+    }
+}
+
+// The face list's handle and display list: its triangle list as one primitive, then each fan
+// and each strip. A list that cannot be recorded keeps a handle without display list.
+void recordfacelist(const zt_tgeommesh* mesh, zt_tgeomfacelist* list, void* scratch, bool dynamic)
+{
+    const int32_t triangles = zt_geom_facelistgetnbtriangle(list);
+    const int64_t vertices = int64_t(triangles) + zt_geom_facelistgetnbfan(list) + zt_geom_facelistgetnbstrip(list);
+    zt_tlowdrivergeomhandle* handle =
+        zt_lowdriver::render3dnewgeomhandle(vertices > INT_MAX ? INT_MAX : int(vertices), dynamic);
+    zt_geom_facelistsettrianglepointer(list, handle);
+    if (handle == nullptr)
+        return;
+    zt_lowdriver::render3dbeginfacelist(scratch);
+    int number = 0;
+    zt_lowdriver::render3dgeomprimitive(HOST_GX_TRIANGLES, triangles);
+    const float alpha = zt_geom_facelistgetalpha(list);
+    for (int32_t i = 0; i < triangles; i++)
+        zt_lowdriver::render3dgeomvertex(
+            handle, number++, recordedvertex(mesh, zt_geom_facelistgetindexedtriangle(list, i), dynamic), alpha);
+    recordprimitives(mesh, list, handle, number, HOST_GX_TRIANGLEFAN, zt_geom_facelistgetnbfan(list),
+                     zt_geom_facelistgetindexedfan, zt_geom_facelistgetfanprimitivecount);
+    recordprimitives(mesh, list, handle, number, HOST_GX_TRIANGLESTRIP, zt_geom_facelistgetnbstrip(list),
+                     zt_geom_facelistgetindexedstrip, zt_geom_facelistgetstripprimitivecount);
+    zt_lowdriver::render3dendfacelist(handle, scratch);
+}
+
+bool takesmesh(const zt_tobj3d* obj, bool dynamic)
+{
+    return obj != nullptr && (dynamic ? zt_obj3d_isdynamicgeom(obj) : zt_obj3d_isstaticgeom(obj)) != 0;
+}
+
+// The scene's geometry, or one of fans built for it, with display lists for the face lists of
+// the meshes of that kind, whose vertex arrays are then freed. Everything lives in the MEM2
+// custom heap, except the dynamic vertex arrays and handles, in the MEM1 one. The scene keeps
+// no geometry afterwards: the answer is the caller's.
+zt_tgeom* loadgeom(zt_tscn3d* scene, bool dynamic)
+{
+    if (scene == nullptr)
+        return nullptr;
+    auto& d = ptr_tlowdriverglobal;
+    zt_tlowmemheap* previous = zt_lowmem_getprimaryheap();
+    if (d.mem2customheap != nullptr)
+        zt_lowmem_setprimaryheap(d.mem2customheap);
+    void* scratch = gxblock(uint64_t(ZT_LOWDRIVER_DISPLAYLISTLIMIT) + kAlign);
+    if (dynamic && d.mem1customheap != nullptr)
+        zt_lowmem_setprimaryheap(d.mem1customheap);
+    zt_tgeom* geom = zt_scn3d_getgeom(scene);
+    if (geom != nullptr)
+        zt_geom_updatescn3d(geom, scene);
+    else if (scratch != nullptr)
+        geom = zt_geom_new(scene, ZT_GEOM_FAN);
+    for (int32_t m = 0; scratch != nullptr && m < zt_geom_getnbmesh(geom); m++) {
+        zt_tgeommesh* mesh = zt_geom_getindexedmesh(geom, m);
+        if (!takesmesh(zt_geom_meshgetobj3d(mesh), dynamic))
+            continue;
+        for (int32_t f = 0; f < zt_geom_meshgetnbfacelist(mesh); f++)
+            recordfacelist(mesh, zt_geom_meshgetindexedfacelist(mesh, f), scratch, dynamic);
+        zt_geom_meshfreevertex(mesh);
+    }
+    zt_lowmem_deallocaligndebug(scratch, kFile, __LINE__);
+    zt_lowmem_setprimaryheap(previous);
+    if (scratch == nullptr)
+        return nullptr;
+    zt_scn3d_setgeom(scene, nullptr);
+    return geom;
+}
+
+// Every handle goes, whatever its object has become since the load.
+void unloadgeom(zt_tgeom* geom)
+{
+    for (int32_t m = 0; m < zt_geom_getnbmesh(geom); m++) {
+        zt_tgeommesh* mesh = zt_geom_getindexedmesh(geom, m);
+        for (int32_t f = 0; f < zt_geom_meshgetnbfacelist(mesh); f++) {
+            zt_tgeomfacelist* list = zt_geom_meshgetindexedfacelist(mesh, f);
+            zt_lowdriver::render3dfreegeomhandle(
+                static_cast<zt_tlowdrivergeomhandle*>(zt_geom_facelistgettrianglepointer(list)));
+            zt_geom_facelistsettrianglepointer(list, nullptr);
+        }
+    }
+    zt_geom_free(geom);
+}
+
+// Static meshes lit this frame are drawn face by face by the pipeline instead.
+bool drawsmesh(zt_tobj3d* obj, bool dynamic)
+{
+    return takesmesh(obj, dynamic) && zt_obj3d_ishided(obj) == 0 && zt_obj3d_isdisplay(obj) != 0 &&
+           (dynamic || zt_obj3d_isdynamiclightset(obj) == 0);
+}
+
+void drawgeom(zt_tgeom* geom, bool dynamic)
+{
+    if (geom == nullptr)
+        return;
+    zt_lowdriver::render3dbegingeomdraw(dynamic);
+    for (int32_t m = 0; m < zt_geom_getnbmesh(geom); m++) {
+        zt_tgeommesh* mesh = zt_geom_getindexedmesh(geom, m);
+        zt_tobj3d* obj = zt_geom_meshgetobj3d(mesh);
+        if (!drawsmesh(obj, dynamic))
+            continue;
+        zt_profile_addelementcount(kProfileFaces, zt_geom_meshgetnbface(mesh));
+        zt_profile_addelementcount(kProfileTriangles, zt_geom_meshgetnbtriangle(mesh));
+        if (!dynamic) {
+            float position[3];
+            zt_obj3d_getposdst(obj, &position[0], &position[1], &position[2]);
+            zt_lowdriver::render3dloadobjectmatrix(zt_obj3d_getmatrix(obj), position);
+        }
+        const bool lit = zt_obj3d_isdynamiclightset(obj) != 0 || zt_obj3d_isresetdynamiclightset(obj) != 0;
+        const bool newcoordinates = zt_obj3d_isdynamicuvset(obj) != 0;
+        for (int32_t f = 0; f < zt_geom_meshgetnbfacelist(mesh); f++) {
+            zt_tgeomfacelist* list = zt_geom_meshgetindexedfacelist(mesh, f);
+            zt_geom_facelistshader(list);
+            zt_lowdriver::render3ddrawfacelist(
+                static_cast<const zt_tlowdrivergeomhandle*>(zt_geom_facelistgettrianglepointer(list)),
+                zt_geom_facelistgetrender(list), lit, newcoordinates);
+        }
+    }
+    zt_lowdriver::render3dendgeomdraw(dynamic);
 }
 } // namespace
 
@@ -730,12 +898,40 @@ int zt_lowdriver_render3dsetstaticcamera(int ax, int ay, int az, float x, float 
 }
 
 int zt_lowdriver_render3daddstaticlight(int, int, int, float, float, float, float) { return 0; }
-void* zt_lowdriver_render3dloadstaticgeom(void*) { return nullptr; }
-int zt_lowdriver_render3dunloadstaticgeom(void*) { return 0; }
-int zt_lowdriver_render3ddrawstaticgeom(void*) { return 0; }
-void* zt_lowdriver_render3dloaddynamicgeom(void*) { return nullptr; }
-int zt_lowdriver_render3dunloaddynamicgeom(void*) { return 0; }
-int zt_lowdriver_render3ddrawdynamicgeom(void*) { return 0; }
+void* zt_lowdriver_render3dloadstaticgeom(void* scene) { return zt_lowdriver::render3dloadstaticgeom(scene); }
+int zt_lowdriver_render3dunloadstaticgeom(void* geom) { return zt_lowdriver::render3dunloadstaticgeom(geom); }
+int zt_lowdriver_render3ddrawstaticgeom(void* geom) { return zt_lowdriver::render3ddrawstaticgeom(geom); }
+void* zt_lowdriver_render3dloaddynamicgeom(void* scene) { return zt_lowdriver::render3dloaddynamicgeom(scene); }
+int zt_lowdriver_render3dunloaddynamicgeom(void* geom) { return zt_lowdriver::render3dunloaddynamicgeom(geom); }
+int zt_lowdriver_render3ddrawdynamicgeom(void* geom) { return zt_lowdriver::render3ddrawdynamicgeom(geom); }
+
+void* zt_lowdriver::render3dloadstaticgeom(void* scene) { return loadgeom(static_cast<zt_tscn3d*>(scene), false); }
+
+void* zt_lowdriver::render3dloaddynamicgeom(void* scene) { return loadgeom(static_cast<zt_tscn3d*>(scene), true); }
+
+int zt_lowdriver::render3dunloadstaticgeom(void* geom)
+{
+    unloadgeom(static_cast<zt_tgeom*>(geom));
+    return 0;
+}
+
+int zt_lowdriver::render3dunloaddynamicgeom(void* geom)
+{
+    unloadgeom(static_cast<zt_tgeom*>(geom));
+    return 0;
+}
+
+int zt_lowdriver::render3ddrawstaticgeom(void* geom)
+{
+    drawgeom(static_cast<zt_tgeom*>(geom), false);
+    return 0;
+}
+
+int zt_lowdriver::render3ddrawdynamicgeom(void* geom)
+{
+    drawgeom(static_cast<zt_tgeom*>(geom), true);
+    return 0;
+}
 
 zt_tlowdrivergeomhandle* zt_lowdriver::render3dnewgeomhandle(int vertices, bool dynamic)
 {
