@@ -214,6 +214,24 @@ TEST_F(MeshBind, OutResultsGoBackIntoTheArguments)
     EXPECT_EQ(runvoid("zt_obj3d_getabsmatrix"), static_cast<void*>(&obj->absmatrix));
 }
 
+// Transformed points live in blocks made for the point count of the last zt_obj3d_makepointer:
+// points added since then have no element there.
+TEST_F(MeshBind, RunTimeBlocksAreReadWithinTheirCounts)
+{
+    zt_obj3d_makepointer(obj, scene);
+    zt_obj3d_insertpoint(obj, 5.0f, 5.0f, 5.0f);
+    for (const char* array : {"pointdst3d", "pointdst2d"}) {
+        for (int point : {3, 4}) {
+            args(mesh(), point, 9.0f, 8.0f, 7.0f);
+            runint(("zt_obj3d_set" + std::string(array)).c_str());
+            args(mesh(), point, -1.0f, -1.0f, -1.0f);
+            runint(("zt_obj3d_get" + std::string(array)).c_str());
+            EXPECT_EQ(outfloat(2), point == 3 ? 9.0f : 0.0f) << array << " " << point;
+            EXPECT_EQ(outfloat(4), point == 3 ? 7.0f : 0.0f) << array << " " << point;
+        }
+    }
+}
+
 // The coordinate getter takes the corner before the channel, the setter the channel first.
 TEST_F(MeshBind, CoordinatesFollowTheScriptsArgumentOrder)
 {
