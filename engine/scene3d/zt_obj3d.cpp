@@ -512,3 +512,29 @@ void zt_obj3d_insertface(zt_tobj3d* obj, int32_t point0, int32_t point1, int32_t
     }
     f->flag = uint32_t(zt_render_flag[kNewRender]);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Handle class
+
+zt_obj3d::zt_obj3d(zt_tobj3d* obj) : record(obj) { zt_obj3d_setparentclass(obj, this, &zt_obj3d::deleteclass); }
+
+// A handle deleted by its user no longer answers for the record, which would otherwise delete
+// it a second time when it is freed.
+zt_obj3d::~zt_obj3d()
+{
+    if (zt_obj3d_getparentclass(record) == this)
+        zt_obj3d_setparentclass(record, nullptr, nullptr);
+}
+
+void* zt_obj3d::operator new(size_t size)
+{
+    return zt_mem_clearallocdebug(static_cast<unsigned int>(size), kFile, __LINE__);
+}
+
+void zt_obj3d::operator delete(void* handle)
+{
+    if (handle != nullptr)
+        zt_mem_deallocdebug(handle, kFile, __LINE__);
+}
+
+void zt_obj3d::deleteclass(void* handle) { delete static_cast<zt_obj3d*>(handle); }

@@ -5,6 +5,7 @@
 // are addressed by index; pointers into them are refreshed by zt_obj3d_makepointer whenever the
 // array moves.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/render3d/zt_eng3dmatrix.hpp"
@@ -12,6 +13,7 @@
 #include "engine/scene3d/zt_octree.hpp"
 
 struct zt_tfield;
+struct zt_tvek;
 struct zt_tscn3d;
 
 constexpr int ZT_OBJ3D_NAMESIZE = 64;
@@ -367,3 +369,29 @@ void zt_obj3d_freemorphanim(zt_tobj3d* obj);
 void zt_obj3d_insertanim(zt_tobj3d* obj, int32_t index, const zt_tobj3d* source);
 void zt_obj3d_deleteanim(zt_tobj3d* obj, int32_t index, int32_t count);
 void zt_obj3d_freeanim(zt_tobj3d* obj);
+
+// Publishes the module's script bindings in the class (class 0: as plug-in callbacks); 0.
+int zt_obj3d_ginstall(zt_tvek* vekclass);
+
+// The handle class: one word, the record. The constructor registers the handle as the record's
+// wrapper, so freeing the record deletes the handle; deleting the handle unlinks it and leaves
+// the record alone.
+class zt_obj3d
+{
+public:
+    explicit zt_obj3d(zt_tobj3d* record);
+    ~zt_obj3d();
+    zt_obj3d(const zt_obj3d&) = delete;
+    zt_obj3d& operator=(const zt_obj3d&) = delete;
+    static void* operator new(size_t size);
+    static void operator delete(void* handle);
+    // The delete callback of the records; null is ignored.
+    static void deleteclass(void* handle);
+    zt_tobj3d* getbaseclass() const { return record; }
+    char* getname() const { return zt_obj3d_getname(record); }
+    void getpos(float* x, float* y, float* z) const { zt_obj3d_getpos(record, x, y, z); }
+    void getabspos(float* x, float* y, float* z) const { zt_obj3d_getabspos(record, x, y, z); }
+
+private:
+    zt_tobj3d* record;
+};
