@@ -629,6 +629,14 @@ zt_material3d::zt_material3d(zt_tmaterial3d* material) : handle(material)
     zt_material3d_setparentclass(material, this, &zt_material3d::deleteclass);
 }
 
+// A handle deleted by its user no longer answers for the record, which would otherwise delete
+// it a second time when it is freed.
+zt_material3d::~zt_material3d()
+{
+    if (zt_material3d_getparentclass(handle) == this)
+        zt_material3d_setparentclass(handle, nullptr, nullptr);
+}
+
 void* zt_material3d::operator new(size_t size)
 {
     return zt_mem_clearallocdebug(static_cast<unsigned int>(size), kFile, __LINE__);

@@ -173,6 +173,7 @@ class zt_material3d
 {
 public:
     explicit zt_material3d(zt_tmaterial3d* material);
+    ~zt_material3d();
     zt_material3d(const zt_material3d&) = delete;
     zt_material3d& operator=(const zt_material3d&) = delete;
     static void* operator new(size_t size);

@@ -508,6 +508,7 @@ TEST_F(MaterialArray, HandlesAreTheRecordsWrappers)
     EXPECT_EQ(own->getbitmap(), nullptr);
     zt_material3d::deleteclass(own);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    EXPECT_EQ(zt_material3d_getparentclass(m), nullptr) << "the record forgets a deleted handle";
     new zt_material3d(m);
     zt_material3d_free(m);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks - 1);
