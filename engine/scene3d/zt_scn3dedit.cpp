@@ -693,6 +693,8 @@ void zt_scn3d_createbox(zt_tscn3d* scene, const char* name, int32_t material, in
     if (scene == nullptr)
         return;
     const tprimitive p = beginprimitive(scene, name, x, y, z, material, render, alpha, red, green, blue);
+    if (p.index < 0)
+        return;
     for (const auto& side : kBox) {
         zt_render_begin(zt_renderkind_onesided);
         for (int k = 0; k < 4; k++) {
@@ -714,6 +716,8 @@ void zt_scn3d_createsphere(zt_tscn3d* scene, const char* name, int32_t segments,
         return;
     const int32_t n = segments > kMinSegments ? segments : kMinSegments;
     const tprimitive p = beginprimitive(scene, name, x, y, z, material, render, alpha, red, green, blue);
+    if (p.index < 0)
+        return;
     for (int32_t i = 1; i < n; i++)
         for (int32_t j = 0; j < n; j++) {
             zt_render_begin(zt_renderkind_onesided);

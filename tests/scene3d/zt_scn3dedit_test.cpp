@@ -393,7 +393,9 @@ TEST_F(ZtScn3dEditTest, ACopyOwnsItsOwnDataAndFreeingItLeavesTheSourceWhole)
     obj(0)->field = zt_field_new();
     zt_obj3d_setparentclass(obj(0), &gDeleted, countdelete);
     scene->staticgeom = &gDeleted;
+    scene->material[0].handle3d = &gDeleted;
     zt_tscn3d* copy = zt_scn3d_copy(scene);
+    scene->material[0].handle3d = nullptr;
     ASSERT_NE(copy, nullptr);
     EXPECT_STREQ(copy->name, "source");
     EXPECT_EQ(copy->staticgeom, &gDeleted) << "back-end handles stay shared";
@@ -406,7 +408,7 @@ TEST_F(ZtScn3dEditTest, ACopyOwnsItsOwnDataAndFreeingItLeavesTheSourceWhole)
     EXPECT_EQ(copy->obj3d[1].parent, 0);
     EXPECT_EQ(copy->obj3d[0].scn3d, copy);
     EXPECT_NE(copy->material[0].bitmap, scene->material[0].bitmap);
-    EXPECT_EQ(copy->material[0].handle3d, nullptr);
+    EXPECT_EQ(copy->material[0].handle3d, nullptr) << "the copy's materials are not loaded";
     copy->obj3d[0].pointsrc3d[0].x = 100.0f;
     copy->staticgeom = nullptr;
     zt_scn3d_free(copy);
