@@ -104,14 +104,10 @@ bool flipsmaterial(const zt_tscn3d* scene, const zt_tobj3d& obj)
 }
 
 // The first material whose picture is named name, without regard to case; -1 when none is.
-int32_t findpicture(const zt_tscn3d* scene, const char* name)
+int32_t findpicture(zt_tscn3d* scene, const char* name)
 {
-    for (int32_t j = 0; j < scene->nbmaterial; j++) {
-        const zt_tbitmap* bitmap = scene->material[j].bitmap;
-        if (bitmap != nullptr && zt_str_cmpcase(bitmap->name, name) == 0)
-            return j;
-    }
-    return -1;
+    const zt_tmaterial3d* material = zt_scn3d_getnamedmaterial3d(scene, name);
+    return material != nullptr ? static_cast<int32_t>(material - scene->material) : -1;
 }
 
 // The name of frame k of a picture: the picture's name followed by the decimal digits of k.

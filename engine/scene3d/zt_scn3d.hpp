@@ -13,6 +13,7 @@
 struct zt_tfield;
 struct zt_tgeom;
 struct zt_tmaterial3d;
+struct zt_tbitmap;
 
 constexpr int ZT_SCN3D_NAMESIZE = 512;
 
@@ -85,3 +86,90 @@ void zt_scn3d_resetlightuv(zt_tscn3d* scene);
 // Octree update callback of the objects: the address of face index of the object, null outside
 // its faces.
 void* zt_scn3d_updateoctreecallback(int32_t index, void* obj);
+
+// Repair after loading and editing: drops objects without faces or points and unused materials,
+// gives a scene without materials the default one, holds face channels, material indices and
+// sorted bits to what the scene has, makes or drops point normals as the object flags ask,
+// renews bounds and pointers and the longest track. Null is ignored.
+void zt_scn3d_check(zt_tscn3d* scene);
+// Hierarchy. link makes child a child of parent, or a root for -1; refused for bad indices, a
+// parent equal to the child or below it. unlink makes the object a root. isparent: 1 when b is a
+// strict ancestor of a.
+void zt_scn3d_linkobj3d(zt_tscn3d* scene, int32_t child, int32_t parent);
+void zt_scn3d_unlinkobj3d(zt_tscn3d* scene, int32_t index);
+int zt_scn3d_isparentobj3d(const zt_tscn3d* scene, int32_t a, int32_t b);
+
+// Frames of the longest track: object keys, morph frames and camera keys. Null is ignored.
+void zt_scn3d_updatenbmaxanim(zt_tscn3d* scene);
+
+// Record fields. The name is the scene itself (its first field).
+char* zt_scn3d_getname(zt_tscn3d* scene);
+// Cut to 511 characters.
+void zt_scn3d_setname(zt_tscn3d* scene, const char* name);
+uint32_t zt_scn3d_getflag(const zt_tscn3d* scene);
+void zt_scn3d_setflag(zt_tscn3d* scene, uint32_t flag);
+// The property record; the scene takes the new one (the old one stays its owner's).
+void zt_scn3d_setfield(zt_tscn3d* scene, zt_tfield* field);
+
+// Materials. Inserting takes the picture (freed at once for a null scene): a material whose
+// picture has the same name gets it, else a new one is appended; the index of that material, 0
+// for a null scene or picture. A material given its own picture again frees nothing.
+int32_t zt_scn3d_insertmaterial3d(zt_tscn3d* scene, zt_tbitmap* picture, int compression);
+// Faces on the deleted material and above move one down (not below 0).
+void zt_scn3d_deletematerial3d(zt_tscn3d* scene, int32_t index);
+// Takes the picture (freed when there is no such material) and frees the old one.
+void zt_scn3d_replacematerial3d(zt_tscn3d* scene, zt_tbitmap* picture, int32_t index);
+// Deletes every material no face channel names, except texture sequences.
+void zt_scn3d_purgematerial3d(zt_tscn3d* scene);
+int32_t zt_scn3d_getnbmaterial3d(const zt_tscn3d* scene);
+zt_tmaterial3d* zt_scn3d_getindexedmaterial3d(zt_tscn3d* scene, int32_t index);
+// The first material whose picture is named so, without regard to case; null when none.
+zt_tmaterial3d* zt_scn3d_getnamedmaterial3d(zt_tscn3d* scene, const char* name);
+// 0 when absent.
+int32_t zt_scn3d_getmaterial3dindex(zt_tscn3d* scene, const zt_tmaterial3d* material);
+
+// Objects. Inserting appends an empty root object; deleting hands its children to its parent and
+// renumbers every index above it. Both release the wrappers of every object.
+void zt_scn3d_insertobj3d(zt_tscn3d* scene, const char* name, float x, float y, float z);
+void zt_scn3d_deleteobj3d(zt_tscn3d* scene, int32_t index);
+// Appends to the object one face made of the polygon collected by zt_render_begin,
+// zt_render_vertex and zt_render_mapchannel, with new points; the arrays hold the four channels'
+// materials, colours and render modes. Channel count held to 1..4, effect channel 3 outside
+// 0..3, smoothing group 1 outside 0..65535. Nothing for fewer than 3 vertices or a bad index.
+void zt_scn3d_insertobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel, int32_t effectchannel,
+                              int32_t smoothinggroup, const int32_t* material, const int32_t* alpha,
+                              const int32_t* red, const int32_t* green, const int32_t* blue, const int32_t* render,
+                              int twosided);
+// The same with one channel (its values in all four slots).
+void zt_scn3d_insertobj3dsimpleface(zt_tscn3d* scene, int32_t index, int32_t effectchannel, int32_t smoothinggroup,
+                                    int32_t material, int32_t alpha, int32_t red, int32_t green, int32_t blue,
+                                    int32_t render, int twosided);
+
+// Bounds of the points of the shown objects plus their positions; zeros without any.
+void zt_scn3d_calculatebox(const zt_tscn3d* scene, float* minx, float* maxx, float* miny, float* maxy, float* minz,
+                           float* maxz);
+void zt_scn3d_calculatesphere(const zt_tscn3d* scene, float* x, float* y, float* z, float* radius);
+
+// Primitives, appended as new objects: a box of half sizes hx, hy, hz (8 points, 6 faces) and a
+// sphere of segments x segments faces (at least 3), both centred on x, y, z and mapped.
+void zt_scn3d_createbox(zt_tscn3d* scene, const char* name, int32_t material, int32_t render, int32_t alpha,
+                        int32_t red, int32_t green, int32_t blue, float x, float y, float z, float hx, float hy,
+                        float hz);
+void zt_scn3d_createsphere(zt_tscn3d* scene, const char* name, int32_t segments, int32_t material, int32_t render,
+                           int32_t alpha, int32_t red, int32_t green, int32_t blue, float x, float y, float z,
+                           float radius);
+
+// A deep copy without wrappers, render geometry or loaded textures; the back-end geometry
+// handles stay the source's. Null for null.
+zt_tscn3d* zt_scn3d_copy(const zt_tscn3d* scene);
+// Snaps every pair of objects together, welds each and deletes the empty ones.
+void zt_scn3d_weld(zt_tscn3d* scene);
+// Scales the camera, its keys and every object.
+void zt_scn3d_scale(zt_tscn3d* scene, float factor);
+// Removes faces until at most target are left: each time the face with the shortest edges whose
+// every edge borders a similar face is collapsed onto its centre. Nothing for a target below 2.
+void zt_scn3d_optimizeface(zt_tscn3d* scene, int32_t target);
+// 1 when every edge of the face is shared with another face of the object.
+int zt_scn3d_optimizefaceisfaceoptimizable(const zt_tobj3d* obj, int32_t face);
+// Prints the scene's name and counts on the console.
+void zt_scn3d_printstatus(const zt_tscn3d* scene);
