@@ -131,6 +131,9 @@ int zt_scn3d_optimizeanim(zt_tscn3d* scene);
 // Inserts at frame the keys of every source object named like an object of the scene, and the
 // source's camera keys; mismatches are reported on the console.
 void zt_scn3d_insertanim(zt_tscn3d* scene, int32_t frame, const zt_tscn3d* source);
+// Writes the scene's animation as a SCEN file: a copy whose every object is a small tetrahedron
+// with the object's name, place, hierarchy and keys, without morph frames or materials.
+void zt_scn3d_exportanim(const zt_tscn3d* scene, const char* filename);
 
 // Camera keys: position, then the three angles as floats and 0. Inserting takes an index in
 // 0..count; deletecameraanim never deletes key 0. insertcameraanimangle and freecameraanim

@@ -4,13 +4,17 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/files/zt_file.hpp"
 #include "engine/files/zt_profile.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/scene3d/zt_scn3dfile.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_scn3danim.cpp";
@@ -111,6 +115,33 @@ int insertobj3danim(zt_tobj3d& obj, int32_t frame, const zt_tscn3d* source)
     }
     return found;
 }
+
+// Replaces the object's geometry and morph frames by a small tetrahedron, keeping its name,
+// place, hierarchy, fields and keys: an exported animation carries no meshes.
+void maketetrahedron(zt_tobj3d& obj, zt_tscn3d* scene)
+{
+    zt_octree_drop(&obj.octree);
+    zt_array_free(&obj.nbpointface, &obj.pointface, kFile, __LINE__);
+    zt_array_free(&obj.nbface, &obj.face, kFile, __LINE__);
+    zt_array_free(&obj.nbnormal, &obj.normalsrc, kFile, __LINE__);
+    zt_array_free(&obj.nbpoint, &obj.pointsrc3d, kFile, __LINE__);
+    zt_obj3d_freemorphanim(&obj);
+    static constexpr float kPoint[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5f, 1, 0.5f}};
+    static constexpr int32_t kFace[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {0, 2, 3}};
+    for (const auto& p : kPoint)
+        zt_obj3d_insertpoint(&obj, p[0], p[1], p[2]);
+    for (const auto& f : kFace)
+        zt_obj3d_insertface(&obj, f[0], f[1], f[2]);
+    zt_obj3d_makepointer(&obj, scene);
+}
+
+// The copy of a scene has no wrappers: its materials own only their pictures.
+void dropmaterials(zt_tscn3d* scene)
+{
+    for (int32_t i = 0; i < scene->nbmaterial; i++)
+        zt_bitmap_free(scene->material[i].bitmap);
+    zt_array_free(&scene->nbmaterial, &scene->material, kFile, __LINE__);
+}
 } // namespace
 
 void zt_scn3d_updatenbmaxanim(zt_tscn3d* scene)
@@ -204,6 +235,26 @@ void zt_scn3d_insertanim(zt_tscn3d* scene, int32_t frame, const zt_tscn3d* sourc
     if (matched != scene->nbobj3d)
         report("zt_scn3d_insertanim() warning, object animation missing.");
     zt_scn3d_insertcameraanim(scene, frame, source);
+}
+
+void zt_scn3d_exportanim(const zt_tscn3d* scene, const char* filename)
+{
+    if (scene == nullptr)
+        return;
+    zt_tscn3d* copy = zt_scn3d_copy(scene);
+    if (copy == nullptr)
+        return;
+    for (int32_t i = 0; i < copy->nbobj3d; i++)
+        maketetrahedron(copy->obj3d[i], copy);
+    dropmaterials(copy);
+    zt_file_kill(filename);
+    int handle = -1;
+    zt_file_open(filename, &handle, 0);
+    if (handle >= 0) {
+        zt_scn3d_savechunck(copy, handle);
+        zt_file_close(handle);
+    }
+    zt_scn3d_free(copy);
 }
 
 int32_t zt_scn3d_getnbcameraanim(const zt_tscn3d* scene) { return scene != nullptr ? scene->nbcameraanim : 0; }

@@ -249,6 +249,49 @@ TEST_F(ZtScn3dAnimTest, InsertAnimRefusesSourcesWithoutMatchingAnimation)
     zt_scn3d_free(source);
 }
 
+TEST_F(ZtScn3dAnimTest, ExportedAnimationLoadsAsTetrahedraWithTheKeys)
+{
+    addmaterial("stone");
+    zt_tobj3d* body = addobj3d({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}});
+    addface(body, {0, 1, 2});
+    zt_str_copy(body->name, "body");
+    body->pos[0] = 7.0f;
+    addobjkeys(body, 3);
+    zt_obj3d_insertmorphanim(body, 0);
+    zt_tobj3d* arm = addobj3d({{1, 1, 1}, {2, 1, 1}, {1, 2, 1}});
+    addface(arm, {0, 1, 2});
+    zt_str_copy(arm->name, "arm");
+    zt_scn3d_linkobj3d(scene, 1, 0);
+    addcamerakeys(scene, 3);
+    zt_scn3d_updatenbmaxanim(scene);
+
+    zt_scn3d_exportanim(scene, "anim.scn");
+    zt_tscn3d* s = zt_scn3d_load("anim.scn");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->nbmaterial, 0);
+    ASSERT_EQ(s->nbobj3d, 2);
+    const float tetra[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5f, 1, 0.5f}};
+    for (int i = 0; i < 2; i++) {
+        const zt_tobj3d& obj = s->obj3d[i];
+        ASSERT_EQ(obj.nbpoint, 4) << i;
+        for (int p = 0; p < 4; p++)
+            EXPECT_EQ((std::vector<float>{obj.pointsrc3d[p].x, obj.pointsrc3d[p].y, obj.pointsrc3d[p].z}),
+                      (std::vector<float>(tetra[p], tetra[p] + 3)))
+                << i << " point " << p;
+        EXPECT_EQ(obj.nbface, 4) << i;
+        EXPECT_EQ(obj.nbmorphanim, 0) << i;
+    }
+    EXPECT_STREQ(s->obj3d[0].name, "body");
+    EXPECT_EQ(s->obj3d[0].pos[0], 7.0f);
+    EXPECT_EQ(objx(&s->obj3d[0]), (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(s->obj3d[1].parent, 0);
+    EXPECT_EQ(camerax(s), (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(scene->obj3d[0].nbpoint, 3) << "the scene itself is left as it was";
+    EXPECT_EQ(scene->nbmaterial, 1);
+    zt_scn3d_free(s);
+    zt_scn3d_exportanim(nullptr, "none.scn");
+}
+
 TEST_F(ZtScn3dAnimTest, SetCameraReducesAnglesToOneTurn)
 {
     zt_scn3d_setcamera(scene, 0, 0, 0, 1, 2, 3);
