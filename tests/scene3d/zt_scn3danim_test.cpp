@@ -251,6 +251,7 @@ TEST_F(ZtScn3dAnimTest, InsertAnimRefusesSourcesWithoutMatchingAnimation)
 
 TEST_F(ZtScn3dAnimTest, ExportedAnimationLoadsAsTetrahedraWithTheKeys)
 {
+    zt_testfolder folder;
     addmaterial("stone");
     zt_tobj3d* body = addobj3d({{0, 0, 0}, {5, 0, 0}, {0, 5, 0}});
     addface(body, {0, 1, 2});
