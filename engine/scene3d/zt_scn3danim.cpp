@@ -4,7 +4,6 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/files/zt_file.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -14,7 +13,6 @@
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "engine/scene3d/zt_scn3dfile.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_scn3danim.cpp";
@@ -247,13 +245,8 @@ void zt_scn3d_exportanim(const zt_tscn3d* scene, const char* filename)
     for (int32_t i = 0; i < copy->nbobj3d; i++)
         maketetrahedron(copy->obj3d[i], copy);
     dropmaterials(copy);
-    zt_file_kill(filename);
-    int handle = -1;
-    zt_file_open(filename, &handle, 0);
-    if (handle >= 0) {
-        zt_scn3d_savechunck(copy, handle);
-        zt_file_close(handle);
-    }
+    // Saved as a scene is: the old file is replaced only once the new one is complete.
+    zt_scn3d_save(copy, filename);
     zt_scn3d_free(copy);
 }
 
