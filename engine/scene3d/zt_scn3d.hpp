@@ -101,6 +101,60 @@ int zt_scn3d_isparentobj3d(const zt_tscn3d* scene, int32_t a, int32_t b);
 
 // Frames of the longest track: object keys, morph frames and camera keys. Null is ignored.
 void zt_scn3d_updatenbmaxanim(zt_tscn3d* scene);
+int32_t zt_scn3d_getnbmaxanim(const zt_tscn3d* scene);
+
+// The shared count, the three raw speeds, and the frame counter of each speed: get answers
+// (count x speed) >> 16, set writes count = (frame << 16) / speed (0 for speed 0), which moves
+// all three tracks.
+uint32_t zt_scn3d_getcount(const zt_tscn3d* scene);
+void zt_scn3d_setcount(zt_tscn3d* scene, uint32_t count);
+uint32_t zt_scn3d_getcameraspeed(const zt_tscn3d* scene);
+void zt_scn3d_setcameraspeed(zt_tscn3d* scene, uint32_t speed);
+uint32_t zt_scn3d_getquaternspeed(const zt_tscn3d* scene);
+void zt_scn3d_setquaternspeed(zt_tscn3d* scene, uint32_t speed);
+uint32_t zt_scn3d_getmorphspeed(const zt_tscn3d* scene);
+void zt_scn3d_setmorphspeed(zt_tscn3d* scene, uint32_t speed);
+uint32_t zt_scn3d_getcameracount(const zt_tscn3d* scene);
+uint32_t zt_scn3d_getquaterncount(const zt_tscn3d* scene);
+uint32_t zt_scn3d_getmorphcount(const zt_tscn3d* scene);
+void zt_scn3d_setcameracount(zt_tscn3d* scene, uint32_t frame);
+void zt_scn3d_setquaterncount(zt_tscn3d* scene, uint32_t frame);
+void zt_scn3d_setmorphcount(zt_tscn3d* scene, uint32_t frame);
+
+// Deletes frames first .. first + count - 1 from every object and the camera; a key array is
+// changed only when the whole range lies inside it. Free drops every key and morph frame.
+void zt_scn3d_deleteanim(zt_tscn3d* scene, int32_t first, int32_t count);
+void zt_scn3d_freeanim(zt_tscn3d* scene);
+// Halves the key rate and the speeds, keeping the playing time: neighbouring keys are averaged
+// (object keys keep key 0). 0 for a null scene or fewer than 3 frames, else 1.
+int zt_scn3d_optimizeanim(zt_tscn3d* scene);
+// Inserts at frame the keys of every source object named like an object of the scene, and the
+// source's camera keys; mismatches are reported on the console.
+void zt_scn3d_insertanim(zt_tscn3d* scene, int32_t frame, const zt_tscn3d* source);
+// Writes the scene's animation as a SCEN file: a copy whose every object is a small tetrahedron
+// with the object's name, place, hierarchy and keys, without morph frames or materials.
+void zt_scn3d_exportanim(const zt_tscn3d* scene, const char* filename);
+
+// Camera keys: position, then the three angles as floats and 0. Inserting takes an index in
+// 0..count; deletecameraanim never deletes key 0. insertcameraanimangle and freecameraanim
+// leave the longest track as it was.
+int32_t zt_scn3d_getnbcameraanim(const zt_tscn3d* scene);
+void zt_scn3d_insertcameraanim(zt_tscn3d* scene, int32_t index, const zt_tscn3d* source);
+void zt_scn3d_insertcameraanimangle(zt_tscn3d* scene, int32_t index, int32_t ax, int32_t ay, int32_t az, float x,
+                                    float y, float z);
+// Zeros for an index outside the keys.
+void zt_scn3d_getcameraanimangle(const zt_tscn3d* scene, int32_t index, float* x, float* y, float* z, int32_t* ax,
+                                 int32_t* ay, int32_t* az);
+void zt_scn3d_insertcameraanimarray(zt_tscn3d* scene, int32_t index, int32_t count, const zt_teng3dquatern* keys);
+void zt_scn3d_deletecameraanim(zt_tscn3d* scene, int32_t index, int32_t count);
+void zt_scn3d_freecameraanim(zt_tscn3d* scene);
+
+// The camera: position and the rotation built from three angles of 8192 a turn (reduced to one
+// turn); also handed to the static hardware geometry and shown in the profile.
+void zt_scn3d_getcamera(const zt_tscn3d* scene, float* x, float* y, float* z);
+void zt_scn3d_setcamera(zt_tscn3d* scene, int32_t ax, int32_t ay, int32_t az, float x, float y, float z);
+zt_teng3dmatrix* zt_scn3d_getmatrix1(zt_tscn3d* scene);
+zt_teng3dmatrix* zt_scn3d_getmatrix2(zt_tscn3d* scene);
 
 // Record fields. The name is the scene itself (its first field).
 char* zt_scn3d_getname(zt_tscn3d* scene);
