@@ -519,13 +519,24 @@ void zt_material3d_arraydetach(int32_t count, zt_tmaterial3d* array)
     }
 }
 
-void zt_material3d_arrayinsert(int32_t* count, zt_tmaterial3d** array, zt_tbitmap* bitmap)
+namespace {
+
+// A cleared material appended to the array, or null. The array may move: the handles of its
+// records are deleted first, as they hold the records' addresses.
+zt_tmaterial3d* appendmaterial(int32_t* count, zt_tmaterial3d** array)
 {
     if (count == nullptr || array == nullptr)
-        return;
+        return nullptr;
     zt_material3d_arraydetach(*count, *array);
-    auto* material = static_cast<zt_tmaterial3d*>(zt_array_insertcelldebug(
-        count, reinterpret_cast<void**>(array), sizeof(zt_tmaterial3d), *count, kFile, __LINE__));
+    return static_cast<zt_tmaterial3d*>(zt_array_insertcelldebug(count, reinterpret_cast<void**>(array),
+                                                                 sizeof(zt_tmaterial3d), *count, kFile, __LINE__));
+}
+
+} // namespace
+
+void zt_material3d_arrayinsert(int32_t* count, zt_tmaterial3d** array, zt_tbitmap* bitmap)
+{
+    zt_tmaterial3d* material = appendmaterial(count, array);
     if (material == nullptr)
         return;
     material->bitmap = bitmap;
@@ -535,11 +546,7 @@ void zt_material3d_arrayinsert(int32_t* count, zt_tmaterial3d** array, zt_tbitma
 void zt_material3d_arrayinsertreference(int32_t* count, zt_tmaterial3d** array, const char* name, const void* palette,
                                         void* pixels)
 {
-    if (count == nullptr || array == nullptr)
-        return;
-    zt_material3d_arraydetach(*count, *array);
-    auto* material = static_cast<zt_tmaterial3d*>(zt_array_insertcelldebug(
-        count, reinterpret_cast<void**>(array), sizeof(zt_tmaterial3d), *count, kFile, __LINE__));
+    zt_tmaterial3d* material = appendmaterial(count, array);
     if (material == nullptr)
         return;
     zt_tbitmap* bitmap = zt_bitmap_newrecord(name != nullptr ? name : "");
