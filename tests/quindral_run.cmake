@@ -42,7 +42,7 @@ endforeach()
 # after the menu, to the last frame, with the pointer's cross where the mouse moved it.
 set(pixels "00110 190 270 104 176 224" "00110 215 290 64 100 128" "00110 240 310 32 52 64"
            "00128 320 10 40 52 72" "00128 450 240 248 224 136" "00128 100 240 216 220 224" "00128 10 400 32 40 48"
-           "00135 320 264 0 0 0" "00200 500 400 248 252 248" "00200 320 264 248 148 96")
+           "00135 320 264 0 0 0" "00200 500 400 248 252 248" "00200 320 264 232 124 80")
 foreach(pixel ${pixels})
   string(REPLACE " " ";" fields ${pixel})
   list(GET fields 0 frame)
