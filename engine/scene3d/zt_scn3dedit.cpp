@@ -535,6 +535,9 @@ void zt_scn3d_insertobj3d(zt_tscn3d* scene, const char* name, float x, float y, 
     if (scene == nullptr)
         return;
     const int32_t index = scene->nbobj3d;
+    // Wrappers are released while their records are still where they point.
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        detachobj3d(scene->obj3d[i]);
     zt_tobj3d* obj = zt_array_insertcell(&scene->nbobj3d, &scene->obj3d, index, kFile, __LINE__);
     if (obj == nullptr)
         return;
@@ -542,8 +545,6 @@ void zt_scn3d_insertobj3d(zt_tscn3d* scene, const char* name, float x, float y, 
     obj->pos[0] = x;
     obj->pos[1] = y;
     obj->pos[2] = z;
-    for (int32_t i = 0; i < scene->nbobj3d; i++)
-        detachobj3d(scene->obj3d[i]);
     zt_obj3d_makepointer(obj, scene);
     obj->parent = -1;
     zt_scn3d_unlinkobj3d(scene, index);

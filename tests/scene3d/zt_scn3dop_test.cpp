@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -181,6 +182,33 @@ TEST_F(ZtScn3dOpTest, NeighbouringTrianglesOfOneShadingMergeIntoAQuadrangle)
             EXPECT_EQ(obj(0)->face[0].nbpointface, 4);
             EXPECT_EQ(obj(0)->nbpoint, 4) << "welded";
         }
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+TEST_F(ZtScn3dOpTest, AFanOfTrianglesBecomesOnePolygonAtEveryLevel)
+{
+    // The fan (0, k, k+1) of a regular pentagon, each triangle over its own points; a merged pair
+    // is tried again against the faces before it.
+    for (const int level : {0, 1, 2}) {
+        zt_tobj3d* o = addobj3d();
+        for (int k = 1; k <= 3; k++)
+            for (const int corner : {0, k, k + 1}) {
+                const float a = 2.0f * kPi * float(corner) / 5.0f;
+                zt_obj3d_insertpoint(o, std::cos(a), std::sin(a), 0.0f);
+            }
+        for (int f = 0; f < 3; f++) {
+            addface(o, {3 * f, 3 * f + 1, 3 * f + 2});
+            for (int corner = 0; corner < 3; corner++) {
+                const zt_tobj3dpoint& p = o->pointsrc3d[3 * f + corner];
+                zt_obj3d_setpointfacecoordmap(o, f, 0, corner, p.x * 255.0f, p.y * 255.0f);
+            }
+        }
+        zt_scn3d_ngonify(scene, level);
+        ASSERT_EQ(scene->nbobj3d, 1);
+        ASSERT_EQ(obj(0)->nbface, 1) << level;
+        EXPECT_EQ(obj(0)->face[0].nbpointface, 5) << level;
+        EXPECT_EQ(obj(0)->nbpoint, 5) << level;
         zt_scn3d_deleteobj3d(scene, 0);
     }
 }
@@ -514,5 +542,56 @@ TEST_F(ZtScn3dOpTest, NormalsAreRebuiltWhereTheFlagsNeedThem)
     EXPECT_EQ(obj(0)->nbnormal, 0);
     EXPECT_EQ(obj(1)->nbnormal, 3);
     zt_scn3d_rebuildnormal(nullptr);
+}
+
+// A wrapper that notes whether its record was still where it points when it was released.
+struct twrapperprobe
+{
+    const zt_tscn3d* scene;
+    const zt_tobj3d* record;
+    int released;
+    int misplaced;
+};
+
+void releaseprobe(void* wrapper)
+{
+    auto* probe = static_cast<twrapperprobe*>(wrapper);
+    probe->released++;
+    const zt_tobj3d* cells = probe->scene->obj3d;
+    if (probe->record < cells || probe->record >= cells + probe->scene->nbobj3d)
+        probe->misplaced++;
+}
+
+TEST_F(ZtScn3dOpTest, WrappersAreReleasedBeforeTheObjectArrayMoves)
+{
+    zt_tscn3d* source = zt_scn3d_new();
+    zt_scn3d_insertobj3d(source, "source", 0, 0, 0);
+    using top = void (*)(zt_tscn3d*, const zt_tscn3d*);
+    const top operations[] = {
+        [](zt_tscn3d* s, const zt_tscn3d*) { zt_scn3d_insertobj3d(s, "o", 0, 0, 0); },
+        [](zt_tscn3d* s, const zt_tscn3d*) { zt_scn3d_copyobj3d(s, 0); },
+        [](zt_tscn3d* s, const zt_tscn3d* other) { zt_scn3d_mergescn3d(s, other); },
+    };
+    for (size_t op = 0; op < std::size(operations); op++) {
+        zt_scn3d_insertobj3d(scene, "first", 0, 0, 0);
+        bool moved = false;
+        std::vector<void*> blockers; // blocks behind the array, so that it cannot grow in place
+        for (int round = 0; round < 100 && !moved; round++) {
+            blockers.push_back(zt_mem_allocdebug(16, "test", __LINE__));
+            const zt_tobj3d* cells = scene->obj3d;
+            twrapperprobe probe = {scene, &scene->obj3d[0], 0, 0};
+            zt_obj3d_setparentclass(&scene->obj3d[0], &probe, releaseprobe);
+            operations[op](scene, source);
+            moved = scene->obj3d != cells;
+            ASSERT_EQ(probe.released, 1) << op;
+            ASSERT_EQ(probe.misplaced, 0) << "operation " << op << " round " << round;
+        }
+        EXPECT_TRUE(moved) << op;
+        for (void* block : blockers)
+            zt_mem_deallocdebug(block, "test", __LINE__);
+        while (scene->nbobj3d > 0)
+            zt_scn3d_deleteobj3d(scene, scene->nbobj3d - 1);
+    }
+    zt_scn3d_free(source);
 }
 } // namespace
