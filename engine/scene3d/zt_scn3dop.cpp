@@ -1032,21 +1032,19 @@ void zt_scn3d_explodeobj3d(zt_tscn3d* scene, int32_t index, float distance)
     if (!isobj3d(scene, index) || !(distance > 1.0f))
         return;
     zt_octree_drop(&scene->obj3d[index].octree);
-    {
-        progresswindow progress("Exploding object...");
-        zt_winbox_printconsol(scene->obj3d[index].name);
-        const bool everyseed = zt_field_getnamedkeyint(zt_sys_getfield(), kOptimizationKey, -1) == kEverySeed;
-        const int32_t initial = scene->obj3d[index].nbface;
-        for (int32_t part = 0;; part++) {
-            progress.step(initial - scene->obj3d[index].nbface, initial);
-            const std::vector<int32_t> near = nearfaces(scene->obj3d[index], distance, everyseed);
-            if (near.empty() || int32_t(near.size()) == scene->obj3d[index].nbface) {
-                settlepart(&scene->obj3d[index]);
-                break;
-            }
-            if (!splitpart(scene, index, near, part))
-                break;
+    progresswindow progress("Exploding object...");
+    zt_winbox_printconsol(scene->obj3d[index].name);
+    const bool everyseed = zt_field_getnamedkeyint(zt_sys_getfield(), kOptimizationKey, -1) == kEverySeed;
+    const int32_t initial = scene->obj3d[index].nbface;
+    for (int32_t part = 0;; part++) {
+        progress.step(initial - scene->obj3d[index].nbface, initial);
+        const std::vector<int32_t> near = nearfaces(scene->obj3d[index], distance, everyseed);
+        if (near.empty() || int32_t(near.size()) == scene->obj3d[index].nbface) {
+            settlepart(&scene->obj3d[index]);
+            break;
         }
+        if (!splitpart(scene, index, near, part))
+            break;
     }
     zt_scn3d_check(scene);
 }

@@ -213,6 +213,35 @@ TEST_F(ZtScn3dOpTest, AFanOfTrianglesBecomesOnePolygonAtEveryLevel)
     }
 }
 
+TEST_F(ZtScn3dOpTest, ACoplanarMergeTurnsItsCornersUntilTheFanIsFlat)
+{
+    // An arrowhead split along the diagonal from its notch R: the merged polygon X, R, Z, Y folds
+    // over from X and is kept only at level 1, which starts it at R; level 2 does not try the
+    // shared edge, the middle one of the first triangle.
+    const int faces[] = {2, 1, 2};
+    for (const int level : {0, 1, 2}) {
+        zt_tobj3d* o = addobj3d({{-2, -1, 0}, {0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {0, 0, 0}, {2, -1, 0}});
+        for (int f = 0; f < 2; f++) {
+            addface(o, {3 * f, 3 * f + 1, 3 * f + 2});
+            for (int corner = 0; corner < 3; corner++) {
+                const zt_tobj3dpoint& p = o->pointsrc3d[3 * f + corner];
+                zt_obj3d_setpointfacecoordmap(o, f, 0, corner, p.x * 255.0f, p.y * 255.0f);
+            }
+        }
+        zt_scn3d_ngonify(scene, level);
+        ASSERT_EQ(scene->nbobj3d, 1);
+        ASSERT_EQ(obj(0)->nbface, faces[level]) << level;
+        if (faces[level] == 1) {
+            EXPECT_EQ(obj(0)->face[0].nbpointface, 4);
+            float x = 1, y = 1, z = 1;
+            zt_obj3d_getpointface(obj(0), 0, 0, &x, &y, &z);
+            EXPECT_EQ(x, 0.0f);
+            EXPECT_EQ(y, 0.0f) << "the notch comes first";
+        }
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
 TEST_F(ZtScn3dOpTest, MergedPolygonsStopAt256Corners)
 {
     for (const int corners : {255, 256}) {
