@@ -283,7 +283,9 @@ TEST_F(ZtScn3dOpTest, TrianglifySplitsPolygonsIntoFansKeepingTheirShading)
     o->face[0].flag |= ZT_OBJ3D_FACETWOSIDED | 0x100;
     o->face[0].smoothinggroup = 7;
     zt_obj3d_setpointfacecoordmap(o, 0, 0, 3, 12.0f, 34.0f);
+    output().clear();
     zt_scn3d_trianglify(scene);
+    EXPECT_TRUE(output().printed("Trianglifying..."));
     ASSERT_EQ(scene->nbobj3d, 1);
     ASSERT_EQ(obj(0)->nbface, 3);
     EXPECT_EQ(obj(0)->nbpoint, 5) << "welded";
@@ -516,7 +518,9 @@ TEST_F(ZtScn3dOpTest, OctreesAreBuiltForObjectsWithoutAnimation)
         zt_obj3d_makesphere(o);
     }
     setkey(obj(1), 0, 0, 0, 0, 0, 1);
+    output().clear();
     zt_scn3d_insertoctree(scene);
+    EXPECT_TRUE(output().printed("Creating octree..."));
     EXPECT_GT(obj(0)->octree.nbnode, 0);
     EXPECT_EQ(obj(1)->octree.nbnode, 0);
     zt_scn3d_deleteoctree(scene);
