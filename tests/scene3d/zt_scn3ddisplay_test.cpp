@@ -93,3 +93,185 @@ TEST_F(ZtScn3dDisplayTest, ObjectsWithoutKeysKeepTheirPlace)
     zt_scn3d_updateobj3dmatrix(scene, nullptr);
 }
 } // namespace
+
+#include <algorithm>
+#include <set>
+
+#include "engine/files/zt_profile.hpp"
+#include "engine/render3d/zt_eng3dframe.hpp"
+#include "tests/scene3d/zt_scn3ddraw.hpp"
+
+namespace {
+class ZtScn3dDrawFaceTest : public ZtScn3dDrawTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtScn3dDrawTest::SetUp();
+        addmaterial("plain");
+    }
+
+    // An object holding one square face, its bounds made.
+    zt_tobj3d* addsquareobj3d(float x, float y, float z, float h, int red = 200)
+    {
+        zt_tobj3d* obj = addobj3d();
+        addsquare(obj, x, y, z, h, red);
+        zt_obj3d_makesphere(obj);
+        return obj;
+    }
+
+    // The sizes of the faces the back end received, in order.
+    static std::vector<size_t> sizes()
+    {
+        std::vector<size_t> n;
+        for (const zt_drawnface& f : drawn())
+            n.push_back(f.vertices.size());
+        return n;
+    }
+};
+
+// The sphere test marks what is in view; a hidden object in view is marked but draws nothing.
+TEST_F(ZtScn3dDrawFaceTest, ObjectsAreCulledByTheirSphere)
+{
+    struct spherecase
+    {
+        const char* what;
+        float x;
+        float z;
+        bool hide;
+        bool inview;
+        bool drawn;
+    };
+    for (const spherecase& c : {spherecase{"in view", 0, 100, false, true, true},
+                                spherecase{"behind", 0, -100, false, false, false},
+                                spherecase{"left of the view", -5000, 100, false, false, false},
+                                spherecase{"beyond z max", 0, 2000, false, false, false},
+                                spherecase{"hidden", 0, 100, true, true, false}}) {
+        SCOPED_TRACE(c.what);
+        zt_tobj3d* obj = addsquareobj3d(c.x, 0, c.z, 10);
+        if (c.hide)
+            zt_obj3d_hide(obj);
+        obj->flag |= ZT_OBJ3D_DISPLAY | (c.inview ? 0 : ZT_OBJ3D_INVIEW);
+        record();
+        draw();
+        EXPECT_EQ((obj->flag & ZT_OBJ3D_INVIEW) != 0, c.inview);
+        EXPECT_EQ((obj->flag & ZT_OBJ3D_DISPLAY) != 0, c.drawn);
+        EXPECT_EQ(drawn().size(), c.drawn ? 1u : 0u);
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+// A face wholly inside the view goes whole to the non-clipping submission; one of an object
+// that crosses an edge of the view is clipped, triangle by triangle; a back end that clips by
+// itself takes view-space faces; a face reaching before the near plane is clipped at it.
+TEST_F(ZtScn3dDrawFaceTest, ClipBitsChooseTheSubmission)
+{
+    struct clipcase
+    {
+        const char* what;
+        bool acrossedge;
+        bool backendclip;
+        size_t faces;
+        size_t corners; // of the first face
+        float zmin;     // smallest vertex z the back end may receive
+    };
+    const clipcase cases[] = {
+        {"inside", false, false, 1, 4, 0.0f},
+        {"across the left edge", true, false, 2, 4, 0.0f},
+        {"back end clips", true, true, 1, 4, 100.0f},
+    };
+    for (const clipcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const float edge = -ptr_teng3d.centerx * 100.0f * ptr_teng3d.projectionscale;
+        addsquareobj3d(c.acrossedge ? edge : 0.0f, 0, 100, 10);
+        const uint32_t others = ptr_teng3d.flag & ~ZT_ENG3D_BACKENDCLIP;
+        ptr_teng3d.flag = others | (c.backendclip ? ZT_ENG3D_BACKENDCLIP : 0);
+        record();
+        draw();
+        ptr_teng3d.flag = others;
+        ASSERT_EQ(drawn().size(), c.faces);
+        EXPECT_EQ(drawn()[0].vertices.size(), c.corners);
+        for (const zt_drawnface& f : drawn())
+            for (const zt_tobj3dpoint& v : f.vertices)
+                EXPECT_GE(v.z, c.zmin);
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+// Faces of an object crossing the near plane: wholly before it skipped, spanning it clipped.
+TEST_F(ZtScn3dDrawFaceTest, FacesBeforeTheNearPlaneAreSkippedAndSpanningOnesClipped)
+{
+    zt_tobj3d* obj = addobj3d({{-1, -1, 0.2f}, {-1, 1, 0.2f}, {1, 1, 0.5f}, {-0.2f, -0.2f, 0.5f}, {-0.2f, 0.2f, 3}, {0.2f, 0.2f, 3}});
+    addface(obj, {0, 1, 2});
+    const int spanning = addface(obj, {3, 4, 5});
+    zt_obj3d_setfacerender(obj, 0, 0, 2);
+    zt_obj3d_setfacerender(obj, spanning, 0, 2);
+    obj->face[0].depth = -7;
+    zt_obj3d_makesphere(obj);
+    record();
+    draw();
+    EXPECT_EQ(obj->face[0].depth, -7) << "skipped before its depth is set";
+    EXPECT_EQ(obj->face[spanning].depth, 3);
+    ASSERT_EQ(drawn().size(), 1u);
+    // The corner before the plane is replaced by two at depth 1 (1 / depth in the software path).
+    EXPECT_EQ(drawn()[0].vertices.size(), 4u);
+    EXPECT_FLOAT_EQ(std::max_element(drawn()[0].vertices.begin(), drawn()[0].vertices.end(),
+                                     [](const zt_tobj3dpoint& a, const zt_tobj3dpoint& b) { return a.z < b.z; })
+                        ->z,
+                    1.0f);
+    EXPECT_NE(obj->flag & ZT_OBJ3D_CLIPZ, 0u) << "the object's mark is kept";
+}
+
+// Depth keys stay below the limit when the nearest corner lies inside; a face wholly beyond it
+// is skipped.
+TEST_F(ZtScn3dDrawFaceTest, DepthKeysStayBelowTheLimit)
+{
+    zt_eng3d_setclipping(0, 319, 0, 239, 100);
+    zt_tobj3d* obj = addobj3d({{-5, -5, 50}, {-5, 5, 100.5f}, {5, 5, 60}, {-5, -5, 101}, {-5, 5, 120}, {5, 5, 110}});
+    addface(obj, {0, 1, 2});
+    addface(obj, {3, 4, 5});
+    obj->face[1].depth = -7;
+    zt_obj3d_makesphere(obj);
+    record();
+    draw();
+    EXPECT_EQ(obj->face[0].depth, 99);
+    EXPECT_EQ(obj->face[1].depth, -7);
+}
+
+// Single-sided faces turning clockwise on the screen are skipped, two-sided ones drawn; faces of
+// level-of-detail objects under one unit wide or high are skipped.
+TEST_F(ZtScn3dDrawFaceTest, FacingAndSizeDecideOverEachFace)
+{
+    struct facecase
+    {
+        const char* what;
+        bool clockwise;
+        bool twosided;
+        float h;
+        bool lod;
+        bool drawn;
+    };
+    for (const facecase& c : {facecase{"facing", false, false, 10, false, true},
+                              facecase{"turned away", true, false, 10, false, false},
+                              facecase{"turned away, two-sided", true, true, 10, false, true},
+                              facecase{"small", false, false, 0.1f, false, true},
+                              facecase{"small, level of detail", false, false, 0.1f, true, false}}) {
+        SCOPED_TRACE(c.what);
+        // Big enough a sphere that the object is not dropped by its level of detail.
+        zt_tobj3d* obj = addobj3d();
+        const int face = addsquare(obj, 0, 0, 100, c.h, 200);
+        zt_obj3d_insertpoint(obj, 0, 0, 90);
+        zt_obj3d_insertpoint(obj, 30, 30, 100);
+        zt_obj3d_makesphere(obj);
+        if (c.clockwise)
+            std::swap(obj->pointface[1].point, obj->pointface[3].point);
+        if (c.twosided)
+            zt_obj3d_setfaceflag(obj, face, zt_obj3d_getfaceflag(obj, face) | ZT_OBJ3D_FACETWOSIDED);
+        zt_obj3d_setlod(obj, c.lod ? 1 : 0);
+        record();
+        draw();
+        EXPECT_EQ(drawn().size(), c.drawn ? 1u : 0u);
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+} // namespace
