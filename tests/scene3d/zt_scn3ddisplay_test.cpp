@@ -95,8 +95,11 @@ TEST_F(ZtScn3dDisplayTest, ObjectsWithoutKeysKeepTheirPlace)
 } // namespace
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "tests/scene3d/zt_scn3ddraw.hpp"
@@ -275,3 +278,269 @@ TEST_F(ZtScn3dDrawFaceTest, FacingAndSizeDecideOverEachFace)
     }
 }
 } // namespace
+
+namespace {
+// Insert callback over an object's faces for building its octree in the tests: a face lies in a
+// box when all its corners do; its position is its box centre.
+struct facereach
+{
+    float centre[3];
+    float half[3];
+};
+
+facereach reachof(const zt_tobj3d* obj, int32_t face)
+{
+    const zt_tobj3dface& f = obj->face[face];
+    float lo[3] = {1e30f, 1e30f, 1e30f}, hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (int k = 0; k < f.nbpointface; k++) {
+        const zt_tobj3dpoint& p = obj->pointsrc3d[obj->pointface[f.firstpointface + uint32_t(k)].point];
+        const float c[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; a++) {
+            lo[a] = std::min(lo[a], c[a]);
+            hi[a] = std::max(hi[a], c[a]);
+        }
+    }
+    facereach r{};
+    for (int a = 0; a < 3; a++) {
+        r.centre[a] = (lo[a] + hi[a]) / 2;
+        r.half[a] = (hi[a] - lo[a]) / 2;
+    }
+    return r;
+}
+
+void* insertface(float* hx, float* hy, float* hz, float* radius, int32_t* index, void* owner, int32_t mode, float x,
+                 float y, float z)
+{
+    auto* obj = static_cast<zt_tobj3d*>(owner);
+    if (radius == nullptr || *index < 0)
+        return nullptr;
+    float* half[3] = {hx, hy, hz};
+    const float centre[3] = {x, y, z};
+    const int32_t last = mode == ZT_OCTREE_SEARCH ? obj->nbface : std::min(*index + 1, obj->nbface);
+    for (int32_t i = *index; i < last; i++) {
+        const facereach r = reachof(obj, i);
+        float reach[3];
+        bool inside = true;
+        for (int a = 0; a < 3; a++) {
+            reach[a] = std::fabs(r.centre[a] - centre[a]) + r.half[a];
+            inside = inside && reach[a] <= *half[a];
+        }
+        if (mode == ZT_OCTREE_SEARCH && !inside)
+            continue;
+        const float* out = mode == ZT_OCTREE_SEARCH ? reach : mode == ZT_OCTREE_POSITION ? r.centre : r.half;
+        for (int a = 0; a < 3; a++)
+            *half[a] = out[a];
+        *radius = std::sqrt((out[0] * out[0] + out[1] * out[1]) + out[2] * out[2]);
+        *index = i;
+        return &obj->face[i];
+    }
+    return nullptr;
+}
+
+// The faces that reached the back end, by their colour.
+std::set<int> drawnfaces()
+{
+    std::set<int> faces;
+    for (const zt_drawnface& f : ZtScn3dDrawTest::drawn())
+        faces.insert(int(f.red[0]));
+    return faces;
+}
+} // namespace
+
+// An object crossing the left edge draws the same faces through its octree as face by face; the
+// nodes inside the view send their faces whole, and nodes outside it send none.
+TEST_F(ZtScn3dDrawFaceTest, OctreeCullingAgreesWithPlainCulling)
+{
+    const float edge = -ptr_teng3d.centerx * 100.0f * ptr_teng3d.projectionscale;
+    zt_tobj3d* obj = addobj3d();
+    for (int i = 0; i < 8; i++)
+        for (int j = 0; j < 8; j++)
+            addsquare(obj, edge + float(i - 4) * 10.0f + 5.0f, float(j - 4) * 10.0f + 5.0f, 100, 4, 10 + 8 * i + j);
+    zt_obj3d_makesphere(obj);
+    record();
+    draw();
+    const std::set<int> plain = drawnfaces();
+    EXPECT_EQ(plain.size(), 32u) << "the half inside the view";
+    for (int32_t i = 0; i < obj->nbface; i++) {
+        EXPECT_EQ(obj->face[i].depth, 100) << i;
+        obj->face[i].depth = -7;
+    }
+
+    zt_toctree* tree = zt_octree_new(insertface, obj, edge, 0, 100, 40, 40, 1, 10);
+    ASSERT_NE(tree, nullptr);
+    obj->octree = *tree;
+    zt_mem_deallocdebug(tree, "zt_scn3ddisplay_test.cpp", __LINE__);
+    zt_octree_updatepointer(&obj->octree, zt_scn3d_updateoctreecallback, obj);
+    record();
+    draw();
+    EXPECT_EQ(drawnfaces(), plain);
+    // Faces of nodes outside the view never reach the face test, which writes the depth key.
+    int untested = 0;
+    for (int32_t i = 0; i < obj->nbface; i++)
+        untested += obj->face[i].depth == -7 ? 1 : 0;
+    EXPECT_GT(untested, 0);
+    // A face far inside the view (column 7, row 3) arrives whole, not as clipped triangles.
+    const int inside = 10 + 8 * 7 + 3;
+    size_t records = 0;
+    for (const zt_drawnface& f : drawn())
+        if (int(f.red[0]) == inside) {
+            records++;
+            EXPECT_EQ(f.vertices.size(), 4u);
+        }
+    EXPECT_GT(records, 0u);
+}
+
+namespace {
+std::vector<void*> g_geomdrawn;
+int drawgeom(void* handle)
+{
+    g_geomdrawn.push_back(handle);
+    return 0;
+}
+} // namespace
+
+// Objects in back-end geometry are marked drawn and send no face: the back end draws each
+// geometry once per scene, static geometry again by its faces when its light changed. Posed
+// scenes draw only their dynamic geometry.
+TEST_F(ZtScn3dDrawFaceTest, BackEndGeometryIsDrawnOncePerScene)
+{
+    int statichandle = 0, dynamichandle = 0;
+    zt_tobj3d* obj = addsquareobj3d(-20, 0, 100, 5, 11);
+    zt_obj3d_setstaticgeom(obj);
+    obj = addsquareobj3d(0, 0, 100, 5, 12);
+    zt_obj3d_setdynamicgeom(obj);
+    obj = addsquareobj3d(20, 0, 100, 5, 13);
+    zt_obj3d_setstaticgeom(obj);
+    scene->staticgeom = &statichandle;
+    scene->dynamicgeom = &dynamichandle;
+    ptr_teng3d.render.drawstaticgeom = drawgeom;
+    ptr_teng3d.render.drawdynamicgeom = drawgeom;
+    struct geomcase
+    {
+        const char* what;
+        uint32_t flags;
+        bool relit;
+        std::vector<void*> geom;
+        std::set<int> faces;
+    };
+    const geomcase cases[] = {
+        {"both", ZT_ENG3D_STATICGEOM | ZT_ENG3D_DYNAMICGEOM, false, {&statichandle, &dynamichandle}, {}},
+        {"relit", ZT_ENG3D_STATICGEOM | ZT_ENG3D_DYNAMICGEOM, true, {&statichandle, &dynamichandle}, {13}},
+        {"dynamic only", ZT_ENG3D_DYNAMICGEOM, false, {&dynamichandle}, {}},
+    };
+    const uint32_t others = ptr_teng3d.flag;
+    for (const geomcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ptr_teng3d.flag = others | c.flags;
+        if (c.relit)
+            scene->obj3d[2].flag |= ZT_OBJ3D_DYNAMICLIGHT;
+        g_geomdrawn.clear();
+        record();
+        draw();
+        EXPECT_EQ(g_geomdrawn, c.geom);
+        EXPECT_EQ(drawnfaces(), c.faces);
+        for (int i = 0; i < 3; i++)
+            EXPECT_NE(scene->obj3d[i].flag & ZT_OBJ3D_DISPLAY, 0u) << i;
+    }
+    ptr_teng3d.flag = others | ZT_ENG3D_STATICGEOM | ZT_ENG3D_DYNAMICGEOM;
+    zt_scn3d_transform2d(scene);
+    g_geomdrawn.clear();
+    record();
+    zt_eng3d_begin3d();
+    zt_scn3d_displaytransform(scene);
+    zt_eng3d_end3d();
+    EXPECT_EQ(g_geomdrawn, std::vector<void*>{&dynamichandle});
+    EXPECT_EQ(drawnfaces(), (std::set<int>{11, 13}));
+    ptr_teng3d.flag = others;
+    scene->staticgeom = nullptr;
+    scene->dynamicgeom = nullptr;
+}
+
+// With an empty clipping rectangle nothing is drawn and the counts and light marks stay.
+TEST_F(ZtScn3dDrawFaceTest, AnEmptyClippingRectangleDrawsNothing)
+{
+    zt_tobj3d* obj = addsquareobj3d(0, 0, 100, 10);
+    for (void (*display)(zt_tscn3d*) : {zt_scn3d_display, zt_scn3d_displaytransform}) {
+        scene->previouscount = 5;
+        scene->count = 9;
+        obj->flag |= ZT_OBJ3D_DYNAMICLIGHT;
+        zt_scn3d_transform2d(scene);
+        zt_eng3d_setclipping(10, 5, 0, 239, 1000);
+        record();
+        zt_eng3d_begin3d();
+        display(scene);
+        zt_eng3d_end3d();
+        EXPECT_TRUE(drawn().empty());
+        EXPECT_EQ(scene->previouscount, 5u);
+        EXPECT_NE(obj->flag & ZT_OBJ3D_DYNAMICLIGHT, 0u);
+        zt_eng3d_setclipping(0, 319, 0, 239, 1000);
+        zt_eng3d_begin3d();
+        display(scene);
+        zt_eng3d_end3d();
+        EXPECT_EQ(drawn().size(), display == zt_scn3d_display ? 1u : 2u);
+        EXPECT_EQ(scene->previouscount, 9u);
+        EXPECT_EQ(obj->flag & ZT_OBJ3D_DYNAMICLIGHT, 0u);
+    }
+    zt_scn3d_display(nullptr);
+    zt_scn3d_displaytransform(nullptr);
+    zt_scn3d_displayobj3d(scene, nullptr);
+}
+
+// Timing a display with profiling on leaves every timing closed and reports no misuse.
+TEST_F(ZtScn3dDrawFaceTest, DisplayTimesItsTransformsOnce)
+{
+    addsquareobj3d(0, 0, 100, 10);
+    addsquareobj3d(5, 0, 120, 10);
+    zt_profile_install();
+    zt_profile_enable();
+    zt_sys_setdebugmode(1);
+    output().clear();
+    EXPECT_NO_THROW(draw());
+    zt_sys_setdebugmode(0);
+    EXPECT_FALSE(output().printed("Assertion error"));
+    zt_profile_uninstall();
+}
+
+// The posed points are drawn, not the scene at its count.
+TEST_F(ZtScn3dDrawFaceTest, DisplayTransformDrawsWhatWasPosed)
+{
+    zt_tobj3d* obj = addsquareobj3d(0, 0, 0, 10);
+    for (const float x : {-30.0f, 30.0f}) {
+        const zt_teng3dquatern k{x, 0, 100, 0, 0, 0, 1};
+        zt_obj3d_insertquaternanim(obj, obj->nbquaternanim, &k);
+    }
+    zt_tobj3d* hidden = addsquareobj3d(0, 0, 100, 10, 99);
+    zt_obj3d_hide(hidden);
+    scene->quaternspeed = 0x10000;
+    scene->count = 0;
+    zt_scn3d_transform2d(scene);
+    scene->count = 1;
+    record();
+    zt_eng3d_begin3d();
+    zt_scn3d_displaytransform(scene);
+    zt_eng3d_end3d();
+    ASSERT_EQ(drawnfaces(), std::set<int>{200});
+    const float left = ptr_teng3d.centerx - 40.0f / (100.0f * ptr_teng3d.projectionscale);
+    const float right = ptr_teng3d.centerx - 20.0f / (100.0f * ptr_teng3d.projectionscale);
+    for (const zt_drawnface& f : drawn())
+        for (const zt_tobj3dpoint& v : f.vertices) {
+            EXPECT_GE(v.x, left - 0.01f);
+            EXPECT_LE(v.x, right + 0.01f);
+        }
+}
+
+// A red square drawn by the software renderer: its pixels inside, the background around it.
+TEST_F(ZtScn3dDrawFaceTest, ASmallSceneIsDrawnOnTheSoftwareRenderer)
+{
+    addsquareobj3d(0, 0, 100, 10, 248);
+    zt_eng3d_clearscreen();
+    draw();
+    const int half = int(10.0f / (100.0f * ptr_teng3d.projectionscale));
+    const int x = int(ptr_teng3d.centerx), y = int(ptr_teng3d.centery);
+    EXPECT_EQ(pixel(x, y), 0xF800);
+    EXPECT_EQ(pixel(x - half + 1, y - half + 1), 0xF800);
+    EXPECT_EQ(pixel(x + half - 1, y + half - 1), 0xF800);
+    EXPECT_EQ(pixel(x + half + 2, y), 0);
+    EXPECT_EQ(pixel(x, y - half - 2), 0);
+    EXPECT_EQ(pixel(0, 0), 0);
+}

@@ -16,6 +16,9 @@ struct zt_drawnface
 
 class ZtScn3dDrawTest : public ZtScene3dTest
 {
+public:
+    static std::vector<zt_drawnface>& drawn();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -25,7 +28,6 @@ protected:
     void draw();
     // A square face of half size h centred on (x, y, z) facing the camera, of red colour red.
     int addsquare(zt_tobj3d* obj, float x, float y, float z, float h, int red);
-    static std::vector<zt_drawnface>& drawn();
     uint16_t pixel(int x, int y) const { return mScreen[size_t(y) * 320 + size_t(x)]; }
 
 private:
