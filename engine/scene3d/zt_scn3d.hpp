@@ -334,6 +334,12 @@ int zt_scn3d_addomni(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue,
 // of a shown object farther than the welding size from them get nothing.
 void zt_scn3d_addomniraytrace(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue, float x, float y, float z,
                               float radius);
+// Radiosity: poses the scene at count 0 from the origin, then for each pass every fan triangle of
+// the opaque faces of the shown objects, in order, bakes an omni light (ray-traced when asked)
+// of its corners' mean baked colour times the energy, from its centre, of radius factor x the
+// square root of twice its area; the energy halves after each pass. Emitters read the colours
+// earlier ones raised. Smooths last.
+void zt_scn3d_addradiosity(zt_tscn3d* scene, int32_t passes, int raytrace, float radiusfactor, float energy);
 // Smooths the baked colours of every object (zt_obj3d_smoothlight).
 void zt_scn3d_smoothlight(zt_tscn3d* scene);
 

@@ -245,6 +245,39 @@ int bakeomni(zt_tscn3d* scene, const int32_t* colour, vec3 light, float radius, 
     return lit;
 }
 
+// Every fan triangle (corners 0, k + 1, k + 2) of an opaque face of a shown object emits its
+// corners' mean baked colour times the energy as an omni light from its centre, reaching
+// radius factor x the square root of twice its area.
+void emitobject(zt_tscn3d* scene, int32_t index, int raytrace, float radiusfactor, float energy)
+{
+    const zt_tobj3d& obj = scene->obj3d[index];
+    if (hidden(obj))
+        return;
+    const tpoints points = stored(obj);
+    for (int32_t f = 0; f < obj.nbface; f++) {
+        const zt_tobj3dface& face = obj.face[f];
+        const zt_tobj3dpointface* c = zt_obj3d_getfacecorners(&obj, &face, obj.nbpoint);
+        if (c == nullptr || (face.flag & ZT_OBJ3D_FACESORTED) != 0 || obj.pointsrc3d == nullptr)
+            continue;
+        for (int32_t k = 0; k + 2 < face.nbpointface; k++) {
+            const zt_tobj3dpointface* t[3] = {&c[0], &c[k + 1], &c[k + 2]};
+            const vec3 sum = (points[t[0]->point] + points[t[1]->point]) + points[t[2]->point];
+            const vec3 s0 = at(obj.pointsrc3d[t[0]->point]), s1 = at(obj.pointsrc3d[t[1]->point]),
+                       s2 = at(obj.pointsrc3d[t[2]->point]);
+            vec3 n;
+            zt_eng3d_getcrossproduct(&n.x, &n.y, &n.z, s0.x, s0.y, s0.z, s1.x, s1.y, s1.z, s2.x, s2.y, s2.z);
+            int32_t colour[3];
+            for (int ch = 0; ch < 3; ch++)
+                colour[ch] = zt_str_floattoint(
+                    float((t[0]->color[ch + 1] + t[1]->color[ch + 1]) + t[2]->color[ch + 1]) * energy / 3.0f);
+            if (colour[0] == 0 && colour[1] == 0 && colour[2] == 0)
+                continue;
+            const vec3 centre = {sum.x / 3.0f, sum.y / 3.0f, sum.z / 3.0f};
+            bakeomni(scene, colour, centre, radiusfactor * std::sqrt(length(n)), raytrace != 0);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Run-time lights.
 
@@ -418,6 +451,31 @@ void zt_scn3d_addomniraytrace(zt_tscn3d* scene, int32_t red, int32_t green, int3
 {
     const int32_t colour[3] = {red, green, blue};
     bakeomni(scene, colour, {x, y, z}, radius, true);
+}
+
+void zt_scn3d_addradiosity(zt_tscn3d* scene, int32_t passes, int raytrace, float radiusfactor, float energy)
+{
+    if (scene == nullptr)
+        return;
+    constexpr const char kText[] = "Rendering radiosity...";
+    zt_winbox_printconsol(kText);
+    // Posed at the start of the animation, seen from the origin without rotation: the posed
+    // points are the scene's own.
+    zt_scn3d_setcameracount(scene, 0);
+    zt_scn3d_setquaterncount(scene, 0);
+    zt_scn3d_setmorphcount(scene, 0);
+    zt_scn3d_setcamera(scene, 0, 0, 0, 0.0f, 0.0f, 0.0f);
+    zt_scn3d_transform3d(scene);
+    tprogress progress(kText);
+    const int64_t total = int64_t(passes) * scene->nbobj3d;
+    for (int32_t pass = 0; pass < passes; pass++) {
+        for (int32_t i = 0; i < scene->nbobj3d; i++) {
+            progress.show(int64_t(pass) * scene->nbobj3d + i, total);
+            emitobject(scene, i, raytrace, radiusfactor, energy);
+        }
+        energy *= 0.5f;
+    }
+    zt_scn3d_smoothlight(scene);
 }
 
 void zt_scn3d_smoothlight(zt_tscn3d* scene)

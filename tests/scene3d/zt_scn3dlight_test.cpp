@@ -637,6 +637,106 @@ TEST_F(ZtScn3dLightStaticTest, NodeTest)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Radiosity. The emitter is the triangle (0, 3, 0), (3, 3, 0), (0, 3, 3) facing down, baked
+// (90, 60, 30): its centre is (1, 3, 1), its size the square root of 9, so with radius factor 2
+// it lights like an omni light of radius 6. The receiver is a floor triangle with its first
+// corner at (1, 0, 1), 3 under the centre: it gets half the emitted colour.
+
+class ZtScn3dLightRadiosityTest : public ZtScn3dLightTest
+{
+protected:
+    int emitter()
+    {
+        return mesh({{0, 0, 0}, {3, 0, 0}, {0, 0, 3}}, {{0, 1, 2}}, {0, 3, 0}, 0, {90, 60, 30});
+    }
+
+    // Non-opaque faces emit nothing.
+    int receiver(bool opaque)
+    {
+        const int i = mesh({{1, 0, 1}, {1, 0, 5}, {5, 0, 1}}, {{0, 1, 2}}, {0, 0, 0}, 0, {0, 0, 0});
+        if (!opaque)
+            zt_obj3d_setfaceflag(&obj(i), 0, ZT_OBJ3D_FACESORTED);
+        return i;
+    }
+
+    void radiosity(int32_t passes, float energy, int raytrace = 0)
+    {
+        zt_scn3d_addradiosity(scene, passes, raytrace, 2.0f, energy);
+    }
+};
+
+TEST_F(ZtScn3dLightRadiosityTest, EnergyHalvesEveryPass)
+{
+    const int e = emitter();
+    const int r = receiver(false);
+    pose();
+    radiosity(1, 1.0f);
+    EXPECT_EQ(baked(r, 0), (rgb{45, 30, 15}));
+    EXPECT_EQ(baked(e, 0), (rgb{90, 60, 30})) << "the receiver emits nothing";
+
+    paint(r, {0, 0, 0}, {0, 0, 0});
+    radiosity(2, 1.0f);
+    EXPECT_EQ(baked(r, 0), (rgb{45 + 22, 30 + 15, 15 + 7})) << "then (45, 30, 15) emitted, half of it received";
+    EXPECT_EQ(lines("Rendering radiosity..."), 2);
+}
+
+// Later emitters of a pass read the colours earlier ones raised: the receiver, lit first, sends
+// light back in the same pass; placed before the emitter it has nothing to send.
+TEST_F(ZtScn3dLightRadiosityTest, EmittersReadTheColoursRaisedBeforeThem)
+{
+    const int e = emitter();
+    receiver(true);
+    pose();
+    radiosity(1, 1.0f);
+    const rgb back = baked(e, 0);
+    EXPECT_GT(back[0], 90);
+    EXPECT_GT(back[2], 30);
+
+    zt_scn3d_free(scene);
+    scene = zt_scn3d_new();
+    const int r = receiver(true);
+    const int e2 = emitter();
+    pose();
+    radiosity(1, 1.0f);
+    EXPECT_EQ(baked(e2, 0), (rgb{90, 60, 30}));
+    EXPECT_EQ(baked(r, 0), (rgb{45, 30, 15}));
+}
+
+// Energy 0 emits nothing, yet the scene is brought to count 0, the camera to the origin, the
+// objects posed and the colours smoothed.
+TEST_F(ZtScn3dLightRadiosityTest, NoEnergyStillPosesAndSmooths)
+{
+    const int e = emitter();
+    const int r = receiver(false);
+    pose();
+    obj(r).pointdst3d[0] = {7, 7, 7};
+    scene->count = 5000;
+    scene->camerapos[0] = 12.0f;
+    radiosity(3, 0.0f);
+    EXPECT_EQ(scene->count, 0u);
+    EXPECT_EQ(scene->camerapos[0], 0.0f);
+    EXPECT_EQ(obj(r).pointdst3d[0].x, 1.0f);
+    EXPECT_EQ(obj(r).pointdst3d[0].y, 0.0f);
+    EXPECT_EQ(obj(e).pointdst3d[1].y, 3.0f);
+    EXPECT_EQ(baked(r, 0), (rgb{0, 0, 0}));
+    EXPECT_EQ(lines("Adding omni..."), 0);
+    EXPECT_EQ(lines("Smoothing light..."), 1);
+    EXPECT_EQ(lines("Rendering radiosity..."), 1);
+    zt_scn3d_addradiosity(nullptr, 1, 0, 2.0f, 1.0f);
+}
+
+TEST_F(ZtScn3dLightRadiosityTest, RayTracedOnAsked)
+{
+    emitter();
+    const int r = receiver(false);
+    pose();
+    radiosity(1, 1.0f, 1);
+    EXPECT_EQ(lines("Adding raytraced omni..."), 1);
+    EXPECT_EQ(lines("Adding omni..."), 0);
+    EXPECT_EQ(baked(r, 0), (rgb{45, 30, 15}));
+}
+
+// ---------------------------------------------------------------------------------------------
 
 TEST_F(ZtScn3dLightTest, SmoothingAveragesEveryObject)
 {
