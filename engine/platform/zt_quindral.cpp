@@ -3,6 +3,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
@@ -13,26 +14,33 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekline.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vektools.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
 
 zt_tquindral ptr_tquindral;
@@ -751,6 +759,157 @@ void zt_quindral_unpackfile()
     zt_mem_deallocdebug(data, kFile, __LINE__);
 }
 
+namespace {
+constexpr const char kBenchmarkContact[] = "benchmark@quindral.example";
+// Mixed into every result so that a report shows whether its figures were edited.
+constexpr uint32_t kBenchmarkCheck = 0x5A74424E;
+constexpr int kEscape = 27;
+constexpr int kPassMilliseconds = 1000;
+
+struct benchmarkpass
+{
+    uint32_t flags;
+    const char* label;
+};
+
+constexpr benchmarkpass kBenchmarkPasses[] = {
+    {ZT_ENG3D_WIREFRAME, "wireframe software - "},
+    {ZT_ENG3D_HIGHQUALITY, "pure software - "},
+    {ZT_ENG3D_HARDWARE, "pure hardware - "},
+    {ZT_ENG3D_HARDWARE | ZT_ENG3D_DYNAMICGEOM, "dynamic hardware - "},
+    {ZT_ENG3D_HARDWARE | ZT_ENG3D_STATICGEOM, "static hardware - "},
+};
+
+void appendline(zt_ttexteditor* document, const char* text) { zt_winbox_texteditorinsertline(document, text, -1, -1, -1); }
+
+void withcontact(char* line, const char* start)
+{
+    zt_str_copy(line, start);
+    zt_str_append(line, kBenchmarkContact);
+}
+
+zt_ttexteditor* benchmarkdocument()
+{
+    zt_ttexteditor* document = zt_winbox_texteditornew();
+    char line[ZT_STR_SIZE];
+    for (const char* text : {"=====================", "Quindral Zt Benchmark", "=====================", ""})
+        appendline(document, text);
+    withcontact(line, "Please fill the following questions and send this file to ");
+    appendline(document, line);
+    for (const char* text : {"All questions must be filled correctly for being registered with official results!", "",
+                             "Operating system: (ex: Windows XP, MacOsX 10.5, Debian Linux 4.0)",
+                             "Processor, hardware thread, frequency and ram: (ex: AMD Athlon XP 2800+, 1 thread, "
+                             "1600MHz, 512Mb)",
+                             "Graphic card and ram: (ex: NVidia GeForce4 420 Go, 32Mb)",
+                             "Owner and machine name: (ex: Jane Doe, living room computer)"})
+        appendline(document, text);
+    zt_str_copy(line, "Quindral Zt version: ");
+    zt_str_append(line, zt_quindral_getname());
+    appendline(document, line);
+    zt_str_copy(line, "Quindral Zt driver: ");
+    zt_str_append(line, zt_driver_getmachinename());
+    appendline(document, line);
+    return document;
+}
+
+// The white sphere every pass draws; its triangle count through triangles.
+zt_tscn3d* benchmarkscene(int32_t* triangles)
+{
+    constexpr int32_t kWhite = 255;
+    constexpr int32_t kGouraud = 7;
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_scn3d_createsphere(scene, "Sphere", 50, 0, kGouraud, kWhite, kWhite, kWhite, kWhite, 0.0f, 0.0f, 0.0f, 256.0f);
+    zt_scn3d_check(scene);
+    zt_scn3d_weld(scene);
+    if (scene->nbobj3d > 0)
+        zt_obj3d_spheremap(&scene->obj3d[0], -1);
+    zt_scn3d_check(scene);
+    *triangles = 0;
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        *triangles += zt_obj3d_getnbtriangle(&scene->obj3d[i]);
+    return scene;
+}
+
+// One pass: the scene drawn n times a frame, n growing until a frame takes a second; the best
+// rate in triangles per second. An Esc ends the pass and marks the benchmark aborted.
+float benchmarkpassrate(zt_tscn3d* scene, uint32_t flags, int32_t triangles, bool* aborted)
+{
+    zt_eng3d_install(flags, 4096);
+    zt_driver_settimer();
+    zt_scn3d_install(scene);
+    zt_scn3d_setcamera(scene, 0, 0, 0, 0.0f, 0.0f, 1024.0f);
+    float best = 0.0f;
+    for (int32_t n = 1;;) {
+        const int key = zt_keyboard_inkey();
+        for (int frame = 0; frame < 2; frame++) {
+            zt_eng3d_clearscreen();
+            zt_eng3d_begin3d();
+            for (int32_t k = 0; k < n; k++)
+                zt_scn3d_display(scene);
+            zt_eng3d_end3d();
+            zt_eng3d_flush();
+            const float fps = float(zt_profile_getelementvalue(ZT_PROFILE_FPS));
+            best = std::max(best, float(triangles) * float(n) * fps);
+        }
+        if (zt_driver_gettimer() >= kPassMilliseconds)
+            break;
+        n += (n >> 4) + 1;
+        if (key == kEscape) {
+            *aborted = true;
+            break;
+        }
+    }
+    zt_scn3d_uninstall(scene);
+    zt_driver_resettimer();
+    zt_eng3d_uninstall();
+    return best;
+}
+
+void benchmarkresult(zt_ttexteditor* document, float best, const char* label)
+{
+    const int32_t rate = zt_str_floattoint(best);
+    char check[16];
+    std::snprintf(check, sizeof(check), "0x%08x", static_cast<unsigned int>(uint32_t(rate) ^ kBenchmarkCheck));
+    char line[ZT_STR_SIZE];
+    zt_str_copy(line, "Benchmark result: ");
+    zt_str_appenddec(line, rate);
+    zt_str_append(line, " triangles per second (");
+    zt_str_append(line, label);
+    zt_str_append(line, check);
+    zt_str_append(line, ").");
+    zt_winbox_printconsol(line);
+    appendline(document, line);
+}
+} // namespace
+
+void zt_quindral_benchmark()
+{
+    char line[ZT_STR_SIZE];
+    zt_winbox_printconsol("");
+    zt_winbox_printconsol("Welcome to the Quindral Zt Benchmark program.");
+    zt_winbox_printconsol("Please close all other applications before running the benchmark.");
+    withcontact(line, "Launch all the benchmark executables, fill question in the generated ztbenchmark.txt file, "
+                      "and then send it to ");
+    zt_winbox_printconsol(line);
+    zt_winbox_printconsol("The benchmark can take few minutes, you can press esc for abort.");
+    if (zt_winbox_request("Do you want to continue?", -1, -1) != 0)
+        return;
+    zt_ttexteditor* document = benchmarkdocument();
+    zt_screen_setmode(640, 480, 16, -1, "");
+    zt_profile_enable();
+    int32_t triangles = 0;
+    zt_tscn3d* scene = benchmarkscene(&triangles);
+    bool aborted = false;
+    for (const benchmarkpass& pass : kBenchmarkPasses)
+        benchmarkresult(document, benchmarkpassrate(scene, pass.flags, triangles, &aborted), pass.label);
+    zt_scn3d_free(scene);
+    if (!aborted && zt_winbox_request("Do you want to edit and save result?", -1, -1) == 0)
+        zt_winbox_texteditor("Benchmark", &document, -1, -1, -1, -1, 0);
+    zt_winbox_texteditorfree(document);
+    if (!aborted)
+        zt_winbox_consol(-1, -1);
+}
+
 // The kinds whose viewers and editors are not part of the engine yet answer 0, as a kind
 // the shell does not know does.
 int zt_quindral_command(const char* line)
@@ -805,6 +964,7 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
         {"zt_quindral_attachfilevirtual", noresult<zt_quindral_attachfilevirtual>},
         {"zt_quindral_packfile", noresult<zt_quindral_packfile>},
         {"zt_quindral_unpackfile", noresult<zt_quindral_unpackfile>},
+        {"zt_quindral_benchmark", noresult<zt_quindral_benchmark>},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }

@@ -82,6 +82,12 @@ void zt_quindral_packfile();
 // old one only once it is written completely.
 void zt_quindral_unpackfile();
 
+// The rendering benchmark: after the user agrees, a white sphere is drawn in five passes
+// (wireframe and pure software, pure, dynamic and static hardware), each as many times a frame as
+// fit in a second, and the best triangle rates go to the console and to a report the user may
+// edit and save. Esc ends the running pass and skips the final question.
+void zt_quindral_benchmark();
+
 // The engine shell's own command handler: opens the file named first on the command line by its
 // kind; non-zero when it handled the line. A script ("vek" source, "vex" or "vez" executable) is
 // loaded with the natives bound, its label "main" runs and it is freed: 1 when done, -1 when it

@@ -36,6 +36,7 @@ TEST_F(QuindralBind, InstallPublishesTheShellsFunctions)
                                            {"zt_quindral_attachfilevirtual", i},
                                            {"zt_quindral_packfile", i},
                                            {"zt_quindral_unpackfile", i},
+                                           {"zt_quindral_benchmark", i},
                                        });
 }
 
