@@ -823,6 +823,7 @@ zt_tscn3d* benchmarkscene(int32_t* triangles)
     zt_scn3d_weld(scene);
     if (scene->nbobj3d > 0)
         zt_obj3d_spheremap(&scene->obj3d[0], -1);
+    zt_scn3d_ngonify(scene, 1);
     zt_scn3d_check(scene);
     *triangles = 0;
     for (int32_t i = 0; i < scene->nbobj3d; i++)
