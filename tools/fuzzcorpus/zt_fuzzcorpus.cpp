@@ -23,6 +23,7 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
@@ -45,6 +46,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -1053,6 +1056,112 @@ void scenes()
     put("zt_scn3d_scen_fuzz", "empty", take("seed.scn"));
 }
 
+// Material files: pictures of 16 and 8 bits with their settings, a material without PMAT, one
+// whose PMAT is short and out of range, and an empty MATE (which loads as nothing).
+void materials()
+{
+    const auto seed = [](const std::string& name, bool loads, const std::function<void(int)>& write) {
+        const int handle = create("seed.mat");
+        write(handle);
+        zt_file_close(handle);
+        zt_tmaterial3d* back = zt_material3d_load("seed.mat");
+        require((back != nullptr) == loads, "material load");
+        zt_material3d_free(back);
+        put("zt_material3d_mate_fuzz", name, take("seed.mat"));
+    };
+    const auto material = [](int bits) {
+        zt_tmaterial3d* m = zt_material3d_new();
+        m->bitmap = zt_bitmap_create("fire", 4, 4, bits);
+        return m;
+    };
+    zt_tmaterial3d* wide = material(16);
+    zt_material3d_setanimationtype(wide, ZT_MATERIAL3D_TEXTURE);
+    zt_material3d_setanimationspeed(wide, 100);
+    zt_material3d_setmipmap(wide, 0);
+    zt_tmaterial3d* paletted = material(8);
+    zt_material3d_setanimationtype(paletted, ZT_MATERIAL3D_BLOCK);
+    zt_material3d_setanimationsize(paletted, 2, 3);
+    zt_material3d_setfiltering(paletted, 0);
+    seed("picture16", true, [wide](int handle) { zt_material3d_savechunck(wide, handle); });
+    seed("picture8", true, [paletted](int handle) { zt_material3d_savechunck(paletted, handle); });
+    // VERS and the picture, then the PMAT words given (none: no PMAT).
+    const auto partial = [wide](int handle, const std::vector<int>& pmat) {
+        zt_filechunck_openwrite(handle, "MATE");
+        zt_filechunck_writeintchunck(handle, "VERS", zt_quindral_getversion());
+        zt_bitmap_savechunck(wide->bitmap, handle);
+        if (!pmat.empty())
+            intsdata(handle, "PMAT", pmat[0], std::vector<int>(pmat.begin() + 1, pmat.end()));
+        zt_filechunck_close(handle);
+    };
+    seed("nopmat", true, [&](int handle) { partial(handle, {}); });
+    seed("shortpmat", true, [&](int handle) { partial(handle, {9, -1}); });
+    seed("empty", false, [](int handle) { zt_material3d_savechunck(nullptr, handle); });
+    zt_material3d_free(wide);
+    zt_material3d_free(paletted);
+}
+
+// A scene for render geometry: one object whose faces are four quads of a 3 x 3 grid of points
+// and a pentagon, so that each build mode makes triangles, fans and strips of its own.
+zt_tscn3d* geomscene()
+{
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_tmaterial3d* m = zt_array_insertcell(&scene->nbmaterial, &scene->material, 0, "zt_fuzzcorpus.cpp", __LINE__);
+    m->bitmap = zt_bitmap_create("grid", 8, 8, 16);
+    zt_tobj3d* obj = zt_array_insertcell(&scene->nbobj3d, &scene->obj3d, 0, "zt_fuzzcorpus.cpp", __LINE__);
+    obj->parent = -1;
+    *zt_array_insertcell(&scene->nbroot, &scene->root, 0, "zt_fuzzcorpus.cpp", __LINE__) = 0;
+    zt_obj3d_setname(obj, "grid");
+    for (int i = 0; i < 9; i++)
+        zt_obj3d_insertpoint(obj, float(i % 3), float(i / 3), 0.0f);
+    for (int i = 0; i < 5; i++)
+        zt_obj3d_insertpoint(obj, 5.0f + std::cos(1.25f * float(i)), std::sin(1.25f * float(i)), 0.0f);
+    // A face over the points: a triangle grown corner by corner.
+    const auto face = [obj](std::initializer_list<uint32_t> points) {
+        const uint32_t* p = points.begin();
+        zt_obj3d_insertface(obj, int32_t(p[0]), int32_t(p[1]), int32_t(p[2]));
+        for (size_t k = 3; k < points.size(); k++) {
+            zt_array_insertcell(&obj->nbpointface, &obj->pointface, obj->nbpointface, "zt_fuzzcorpus.cpp", __LINE__)
+                ->point = p[k];
+            obj->face[obj->nbface - 1].nbpointface++;
+        }
+    };
+    for (uint32_t y = 0; y < 2; y++)
+        for (uint32_t x = 0; x < 2; x++)
+            face({3 * y + x, 3 * y + x + 1, 3 * y + x + 4, 3 * y + x + 3});
+    face({9, 10, 11, 12, 13});
+    zt_obj3d_makepointer(obj, scene);
+    zt_obj3d_setstaticgeom(obj);
+    return scene;
+}
+
+// Render geometry of that scene built in each mode, a GEOM without meshes and an empty one.
+void geoms()
+{
+    zt_tscn3d* scene = geomscene();
+    const auto seed = [](const std::string& name, const std::function<void(int)>& write) {
+        const int handle = create("seed.geo");
+        write(handle);
+        zt_file_close(handle);
+        put("zt_geom_geom_fuzz", name, take("seed.geo"));
+    };
+    const std::pair<const char*, int> modes[] = {
+        {"triangle", ZT_GEOM_TRIANGLE}, {"fan", ZT_GEOM_FAN}, {"strip", ZT_GEOM_STRIP}, {"fanstrip", ZT_GEOM_FANSTRIP}};
+    for (const auto& [name, mode] : modes) {
+        zt_tgeom* geom = zt_geom_new(scene, mode);
+        require(zt_geom_getnbmesh(geom) == scene->nbobj3d, "geometry build");
+        seed(name, [geom](int handle) { zt_geom_savechunck(geom, handle); });
+        zt_geom_free(geom);
+    }
+    seed("nomesh", [](int handle) {
+        zt_filechunck_openwrite(handle, "GEOM");
+        zt_filechunck_writeintchunck(handle, "VERS", zt_quindral_getversion());
+        zt_filechunck_writeintchunck(handle, "PACK", 0);
+        zt_filechunck_close(handle);
+    });
+    seed("empty", [](int handle) { zt_geom_savechunck(nullptr, handle); });
+    zt_scn3d_free(scene);
+}
+
 // DSP-ADPCM sounds for the console's voices, one-shot and looping, as the voice target reads
 // them: a flags byte (bit 0 loops, pitch 64 + 8 x the rest) and the console's bytes.
 void voices()
@@ -1101,6 +1210,8 @@ int main(int argc, char** argv)
     voices();
     octrees();
     scenes();
+    materials();
+    geoms();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
