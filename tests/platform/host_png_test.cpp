@@ -113,6 +113,30 @@ TEST_F(HostPng, EachSizeReadsBackPixelForPixel)
     }
 }
 
+// A frame of at most 256 colours is written with a palette, a frame of more as RGB; each reads
+// back whole, and a frame after one that outgrew its palette halfway is indexed again.
+TEST_F(HostPng, FramesOfFewColoursAreIndexed)
+{
+    constexpr int kSide = 17;
+    const struct
+    {
+        int colours;
+        uint8_t type; // 3 indexed, 2 RGB
+    } cases[] = {{1, 3}, {256, 3}, {257, 2}, {289, 2}, {2, 3}, {256, 3}};
+    for (const auto& c : cases) {
+        std::vector<uint16_t> cells(kSide * kSide);
+        for (size_t i = 0; i < cells.size(); i++)
+            cells[i] = static_cast<uint16_t>((i % c.colours) * 97 + 5);
+        const std::string file = path("frame.png");
+        ASSERT_TRUE(host_png_write(file.c_str(), cells.data(), kSide, kSide, kSide));
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 25u);
+        EXPECT_EQ(bytes[25], c.type) << c.colours;
+        EXPECT_EQ(read(file, kSide, kSide), cells) << c.colours;
+    }
+}
+
 TEST_F(HostPng, RefusesWhatItCannotWrite)
 {
     std::vector<uint16_t> a = frame(1);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace {
 uint32_t big32(const uint8_t* p)
@@ -13,17 +14,17 @@ uint32_t big32(const uint8_t* p)
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
 
-// The header of an image the reader takes: its size, 8 bits per channel, RGB, the standard
-// compression and filtering, no interlace.
-bool readheader(const uint8_t* data, uint32_t size, zt_pngimage* image)
+// The header of an image the reader takes: its size, 8 bits per channel or index, RGB (2) or
+// indexed (3), the standard compression and filtering, no interlace. The bytes of a pixel.
+int readheader(const uint8_t* data, uint32_t size, zt_pngimage* image)
 {
     const uint32_t width = size == 13 ? big32(data) : 0, height = size == 13 ? big32(data + 4) : 0;
-    if (width == 0 || height == 0 || width > 0x10000 || height > 0x10000 || data[8] != 8 || data[9] != 2 ||
-        data[10] != 0 || data[11] != 0 || data[12] != 0)
-        return false;
+    if (width == 0 || height == 0 || width > 0x10000 || height > 0x10000 || data[8] != 8 ||
+        (data[9] != 2 && data[9] != 3) || data[10] != 0 || data[11] != 0 || data[12] != 0)
+        return 0;
     image->width = static_cast<int>(width);
     image->height = static_cast<int>(height);
-    return true;
+    return data[9] == 2 ? 3 : 1;
 }
 
 bool inflateall(const std::vector<uint8_t>& packed, std::vector<uint8_t>& rows)
@@ -49,22 +50,36 @@ uint8_t paeth(int a, int b, int c)
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// Undoes each row's filter into the image's pixels; false on an unknown filter.
-bool unfilter(const std::vector<uint8_t>& rows, zt_pngimage* image)
+// Undoes each row's filter (pixels of `bytes` bytes); false on an unknown filter.
+bool unfilter(const std::vector<uint8_t>& rows, size_t line, int bytes, std::vector<uint8_t>& pixels)
 {
-    const size_t line = static_cast<size_t>(image->width) * 3;
-    image->rgb.assign(line * image->height, 0);
-    for (int y = 0; y < image->height; y++) {
+    const size_t height = rows.size() / (line + 1);
+    pixels.assign(line * height, 0);
+    for (size_t y = 0; y < height; y++) {
         const uint8_t* in = &rows[y * (line + 1)];
-        uint8_t* out = &image->rgb[y * line];
+        uint8_t* out = &pixels[y * line];
         const uint8_t* above = y > 0 ? out - line : nullptr;
         for (size_t i = 0; i < line; i++) {
-            const int a = i >= 3 ? out[i - 3] : 0, b = above ? above[i] : 0, c = above && i >= 3 ? above[i - 3] : 0;
+            const size_t left = static_cast<size_t>(bytes);
+            const int a = i >= left ? out[i - left] : 0, b = above ? above[i] : 0;
+            const int c = above && i >= left ? above[i - left] : 0;
             const int predictions[5] = {0, a, b, (a + b) / 2, paeth(a, b, c)};
             if (in[0] > 4)
                 return false;
             out[i] = static_cast<uint8_t>(in[1 + i] + predictions[in[0]]);
         }
+    }
+    return true;
+}
+
+// The colours of an indexed image's pixels; false when an index lies past the palette.
+bool unindex(const std::vector<uint8_t>& indices, const std::vector<uint8_t>& palette, zt_pngimage* image)
+{
+    image->rgb.clear();
+    for (uint8_t index : indices) {
+        if (3u * index + 3 > palette.size())
+            return false;
+        image->rgb.insert(image->rgb.end(), &palette[3 * index], &palette[3 * index + 3]);
     }
     return true;
 }
@@ -76,8 +91,9 @@ bool zt_pngdecode(const std::vector<uint8_t>& file, zt_pngimage* image)
     *image = zt_pngimage{};
     if (file.size() < 8 || std::memcmp(file.data(), kSignature, 8) != 0)
         return false;
-    std::vector<uint8_t> packed;
-    bool header = false, ended = false, dataended = false;
+    std::vector<uint8_t> packed, palette;
+    int bytes = 0;
+    bool ended = false, dataended = false;
     for (size_t at = 8; !ended;) {
         if (file.size() - at < 12 || big32(&file[at]) > file.size() - at - 12)
             return false;
@@ -87,22 +103,32 @@ bool zt_pngdecode(const std::vector<uint8_t>& file, zt_pngimage* image)
         if (big32(data + size) != static_cast<uint32_t>(crc32(0, type, 4 + size)))
             return false;
         const bool isdata = std::memcmp(type, "IDAT", 4) == 0;
-        if (!header && std::memcmp(type, "IHDR", 4) != 0)
+        if (bytes == 0 && std::memcmp(type, "IHDR", 4) != 0)
             return false;
-        if (!header)
-            header = readheader(data, size, image);
+        if (bytes == 0)
+            bytes = readheader(data, size, image);
         else if (isdata && dataended)
             return false; // the IDAT chunks follow one another
         else if (isdata)
             packed.insert(packed.end(), data, data + size);
+        else if (std::memcmp(type, "PLTE", 4) == 0 && (!packed.empty() || size % 3 != 0 || size > 768))
+            return false; // the palette comes before the image, whole colours
+        else if (std::memcmp(type, "PLTE", 4) == 0)
+            palette.assign(data, data + size);
         dataended = !packed.empty() && !isdata;
         ended = std::memcmp(type, "IEND", 4) == 0;
-        if (!header || (ended && at + 12 + size != file.size()))
+        if (bytes == 0 || (ended && at + 12 + size != file.size()))
             return false;
         at += 12 + size;
     }
-    std::vector<uint8_t> rows(static_cast<size_t>(image->height) * (1 + static_cast<size_t>(image->width) * 3));
-    return inflateall(packed, rows) && unfilter(rows, image);
+    const size_t line = static_cast<size_t>(image->width) * bytes;
+    std::vector<uint8_t> rows(image->height * (line + 1)), pixels;
+    if (!inflateall(packed, rows) || !unfilter(rows, line, bytes, pixels))
+        return false;
+    if (bytes == 1)
+        return unindex(pixels, palette, image);
+    image->rgb = std::move(pixels);
+    return true;
 }
 
 bool zt_pngread(const std::string& path, zt_pngimage* image)

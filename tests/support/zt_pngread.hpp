@@ -1,5 +1,5 @@
-// A small PNG reader for the tests: 8-bit RGB images, not interlaced, any of the five row
-// filters, the image data in one IDAT chunk or several. Every chunk's CRC is checked, and the
+// A small PNG reader for the tests: 8-bit RGB or indexed images, not interlaced, any of the
+// five row filters, the image data in one IDAT chunk or several. Every chunk's CRC is checked, and the
 // inflated data must hold exactly the image's rows: a file the reader takes is a sound PNG.
 #pragma once
 #include <cstdint>
