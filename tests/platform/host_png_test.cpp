@@ -71,8 +71,7 @@ std::vector<uint16_t> visible(const uint16_t* cells, int stride = kStride, int w
 }
 
 class HostPng : public testing::Test, protected scratchfolder
-{
-};
+{};
 
 // Frames one after another, each file read back as the frame it was given: the same frame
 // again (whose file is not encoded anew), a frame one pixel away, black frames.
@@ -175,8 +174,7 @@ TEST_F(HostPng, ReaderRefusesDamagedFiles)
 }
 
 class HostPngFrame : public ZtDriverTest, protected scratchfolder
-{
-};
+{};
 
 // A frame the engine drew (the heap graph over the screen, shown by a 2D flip) reads back from
 // its file pixel for pixel.

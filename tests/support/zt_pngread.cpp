@@ -11,7 +11,8 @@
 namespace {
 uint32_t big32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 | p[3];
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           p[3];
 }
 
 // The header of an image the reader takes: its size, 8 bits per channel or index, RGB (2) or
@@ -51,7 +52,7 @@ uint8_t paeth(int a, int b, int c)
 }
 
 // Undoes each row's filter (pixels of `bytes` bytes); false on an unknown filter.
-bool unfilter(const std::vector<uint8_t>& rows, size_t line, int bytes, std::vector<uint8_t>& pixels)
+bool unfilter(const std::vector<uint8_t>& rows, size_t line, size_t bytes, std::vector<uint8_t>& pixels)
 {
     const size_t height = rows.size() / (line + 1);
     pixels.assign(line * height, 0);
@@ -60,9 +61,8 @@ bool unfilter(const std::vector<uint8_t>& rows, size_t line, int bytes, std::vec
         uint8_t* out = &pixels[y * line];
         const uint8_t* above = y > 0 ? out - line : nullptr;
         for (size_t i = 0; i < line; i++) {
-            const size_t left = static_cast<size_t>(bytes);
-            const int a = i >= left ? out[i - left] : 0, b = above ? above[i] : 0;
-            const int c = above && i >= left ? above[i - left] : 0;
+            const int a = i >= bytes ? out[i - bytes] : 0, b = above ? above[i] : 0;
+            const int c = above && i >= bytes ? above[i - bytes] : 0;
             const int predictions[5] = {0, a, b, (a + b) / 2, paeth(a, b, c)};
             if (in[0] > 4)
                 return false;
@@ -121,9 +121,9 @@ bool zt_pngdecode(const std::vector<uint8_t>& file, zt_pngimage* image)
             return false;
         at += 12 + size;
     }
-    const size_t line = static_cast<size_t>(image->width) * bytes;
+    const size_t line = static_cast<size_t>(image->width) * static_cast<size_t>(bytes);
     std::vector<uint8_t> rows(image->height * (line + 1)), pixels;
-    if (!inflateall(packed, rows) || !unfilter(rows, line, bytes, pixels))
+    if (!inflateall(packed, rows) || !unfilter(rows, line, static_cast<size_t>(bytes), pixels))
         return false;
     if (bytes == 1)
         return unindex(pixels, palette, image);

@@ -53,7 +53,7 @@ struct compressor
     z_stream stream{};
     bool ready = false;
     std::vector<uint8_t> rows;
-    std::vector<uint16_t> palette;   // the colours of the frame in their order of appearance
+    std::vector<uint16_t> palette; // the colours of the frame in their order of appearance
     std::vector<int16_t> slots = std::vector<int16_t>(65536, -1); // each colour's place in it
     ~compressor()
     {
@@ -218,8 +218,7 @@ bool encode(const uint16_t* frame, int stride, int width, int height)
 // Frames the compressor takes in one call: their scanlines stay under 2 GB.
 bool fits(int width, int height)
 {
-    return width > 0 && height > 0 &&
-           static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 3) <= INT_MAX;
+    return width > 0 && height > 0 && static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 3) <= INT_MAX;
 }
 } // namespace
 
