@@ -1,11 +1,10 @@
 // pngpixels: prints the red, green and blue of pixels of a PNG image, one "r g b" line for each
 // (x, y) pair of the command line, so that the tests of the engine shell can look into the
 // frames it writes. Status 1 when the image cannot be read or a pixel lies outside it.
-#include <png.h>
+#include "tests/support/zt_pngread.hpp"
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -13,16 +12,9 @@ int main(int argc, char** argv)
         std::fputs("usage: pngpixels image.png [x y]...\n", stderr);
         return 2;
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, argv[1])) {
+    zt_pngimage image;
+    if (!zt_pngread(argv[1], &image)) {
         std::fprintf(stderr, "pngpixels: cannot read '%s'\n", argv[1]);
-        return 1;
-    }
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-        std::fprintf(stderr, "pngpixels: cannot decode '%s'\n", argv[1]);
         return 1;
     }
     const long width = image.width, height = image.height;
@@ -32,7 +24,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "pngpixels: (%ld, %ld) lies outside the %ld x %ld image\n", x, y, width, height);
             return 1;
         }
-        const png_byte* p = &pixels[static_cast<size_t>((y * width + x) * 3)];
+        const uint8_t* p = &image.rgb[static_cast<size_t>((y * width + x) * 3)];
         std::printf("%d %d %d\n", p[0], p[1], p[2]);
     }
     return 0;

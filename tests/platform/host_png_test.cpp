@@ -1,11 +1,19 @@
 #include "engine/platform/wii/host/host_png.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "tests/support/zt_drivertest.hpp"
+#include "tests/support/zt_pngread.hpp"
+
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -15,61 +23,55 @@ constexpr int kWidth = 20;
 constexpr int kHeight = 10;
 constexpr int kStride = 32;
 
-class HostPng : public testing::Test
+// A scratch folder of its own for each test.
+struct scratchfolder
 {
-protected:
-    void SetUp() override
-    {
-        folder = std::filesystem::temp_directory_path() / ("host_png_test_" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder); }
-
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("host_png_test_" + std::to_string(getpid()));
+    scratchfolder() { std::filesystem::create_directories(folder); }
+    ~scratchfolder() { std::filesystem::remove_all(folder); }
     std::string path(const std::string& name) const { return (folder / name).string(); }
-
-    // The pixels of a written file as RGB565, read back through libpng; empty when unreadable.
-    static std::vector<uint16_t> read(const std::string& file)
-    {
-        png_image image{};
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, file.c_str()))
-            return {};
-        image.format = PNG_FORMAT_RGB;
-        std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-        if (image.width != kWidth || image.height != kHeight ||
-            !png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr))
-            return {};
-        std::vector<uint16_t> pixels;
-        for (size_t i = 0; i < rgb.size(); i += 3) {
-            // Each channel came from the frame by shifts alone: its low bits are clear.
-            if ((rgb[i] & 7) != 0 || (rgb[i + 1] & 3) != 0 || (rgb[i + 2] & 7) != 0)
-                return {};
-            pixels.push_back(static_cast<uint16_t>(rgb[i] << 8 | rgb[i + 1] << 3 | rgb[i + 2] >> 3));
-        }
-        return pixels;
-    }
-
-    // A frame whose pixels all differ, rows kStride apart with the cells past the width filled
-    // with a colour that must not show.
-    static std::vector<uint16_t> frame(uint16_t seed)
-    {
-        std::vector<uint16_t> cells(kStride * kHeight, 0xFFFF);
-        for (int y = 0; y < kHeight; y++)
-            for (int x = 0; x < kWidth; x++)
-                cells[y * kStride + x] = static_cast<uint16_t>(seed + y * 2113 + x * 37);
-        return cells;
-    }
-
-    static std::vector<uint16_t> visible(const std::vector<uint16_t>& cells)
-    {
-        std::vector<uint16_t> pixels;
-        for (int y = 0; y < kHeight; y++)
-            pixels.insert(pixels.end(), cells.begin() + y * kStride, cells.begin() + y * kStride + kWidth);
-        return pixels;
-    }
-
-    std::filesystem::path folder;
 };
+
+// The pixels of a written file as RGB565, read back by the tests' PNG reader; empty when the
+// file is not a sound PNG of the size given.
+std::vector<uint16_t> read(const std::string& file, int width, int height)
+{
+    zt_pngimage image;
+    if (!zt_pngread(file, &image) || image.width != width || image.height != height)
+        return {};
+    std::vector<uint16_t> pixels;
+    for (size_t i = 0; i < image.rgb.size(); i += 3) {
+        const uint8_t* p = &image.rgb[i];
+        // Each channel came from the frame by shifts alone: its low bits are clear.
+        if ((p[0] & 7) != 0 || (p[1] & 3) != 0 || (p[2] & 7) != 0)
+            return {};
+        pixels.push_back(static_cast<uint16_t>(p[0] << 8 | p[1] << 3 | p[2] >> 3));
+    }
+    return pixels;
+}
+
+// A frame whose pixels all differ, rows stride apart with the cells past the width filled with
+// a colour that must not show.
+std::vector<uint16_t> frame(uint16_t seed, int stride = kStride, int width = kWidth, int height = kHeight)
+{
+    std::vector<uint16_t> cells(static_cast<size_t>(stride) * height, 0xFFFF);
+    for (int y = 0; y < height; y++)
+        for (int x = 0; x < width; x++)
+            cells[y * stride + x] = static_cast<uint16_t>(seed + y * 2113 + x * 37);
+    return cells;
+}
+
+std::vector<uint16_t> visible(const uint16_t* cells, int stride = kStride, int width = kWidth, int height = kHeight)
+{
+    std::vector<uint16_t> pixels;
+    for (int y = 0; y < height; y++)
+        pixels.insert(pixels.end(), cells + y * stride, cells + y * stride + width);
+    return pixels;
+}
+
+class HostPng : public testing::Test, protected scratchfolder
+{};
 
 // Frames one after another, each file read back as the frame it was given: the same frame
 // again (whose file is not encoded anew), a frame one pixel away, black frames.
@@ -85,7 +87,52 @@ TEST_F(HostPng, EachFileHoldsItsFrame)
         const std::string file = path("frame-" + std::to_string(i) + ".png");
         ASSERT_TRUE(host_png_write(file.c_str(), frames[i] ? frames[i]->data() : nullptr, kStride, kWidth, kHeight))
             << i;
-        EXPECT_EQ(read(file), frames[i] ? visible(*frames[i]) : black) << i;
+        EXPECT_EQ(read(file, kWidth, kHeight), frames[i] ? visible(frames[i]->data()) : black) << i;
+    }
+}
+
+// Frames of other sizes, one after another from the same cells: a single pixel, odd widths
+// whose rows do not end on a whole word, a row as wide as its stride, a column.
+TEST_F(HostPng, EachSizeReadsBackPixelForPixel)
+{
+    const struct
+    {
+        int width, height, stride;
+    } sizes[] = {{1, 1, 1}, {1, 1, 4}, {7, 3, 9}, {13, 5, 13}, {641, 2, 641}, {1, 9, 3}, {7, 3, 9}};
+    for (const auto& size : sizes) {
+        const std::vector<uint16_t> cells = frame(12345, size.stride, size.width, size.height);
+        for (const uint16_t* pixels : {cells.data(), static_cast<const uint16_t*>(nullptr)}) {
+            const std::string file = path("frame.png");
+            ASSERT_TRUE(host_png_write(file.c_str(), pixels, size.stride, size.width, size.height)) << size.width;
+            const std::vector<uint16_t> expected =
+                pixels ? visible(pixels, size.stride, size.width, size.height)
+                       : std::vector<uint16_t>(static_cast<size_t>(size.width) * size.height, 0);
+            EXPECT_EQ(read(file, size.width, size.height), expected) << size.width << " x " << size.height;
+        }
+    }
+}
+
+// A frame of at most 256 colours is written with a palette, a frame of more as RGB; each reads
+// back whole, and a frame after one that outgrew its palette halfway is indexed again.
+TEST_F(HostPng, FramesOfFewColoursAreIndexed)
+{
+    constexpr int kSide = 17;
+    const struct
+    {
+        int colours;
+        uint8_t type; // 3 indexed, 2 RGB
+    } cases[] = {{1, 3}, {256, 3}, {257, 2}, {289, 2}, {2, 3}, {256, 3}};
+    for (const auto& c : cases) {
+        std::vector<uint16_t> cells(kSide * kSide);
+        for (size_t i = 0; i < cells.size(); i++)
+            cells[i] = static_cast<uint16_t>((i % c.colours) * 97 + 5);
+        const std::string file = path("frame.png");
+        ASSERT_TRUE(host_png_write(file.c_str(), cells.data(), kSide, kSide, kSide));
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GT(bytes.size(), 25u);
+        EXPECT_EQ(bytes[25], c.type) << c.colours;
+        EXPECT_EQ(read(file, kSide, kSide), cells) << c.colours;
     }
 }
 
@@ -103,5 +150,43 @@ TEST_F(HostPng, RefusesWhatItCannotWrite)
     EXPECT_FALSE(host_png_write(path("taken.png").c_str(), a.data(), kStride, kWidth, kHeight));
     EXPECT_EQ(errno, EISDIR);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+// The reader takes only sound files: a written frame with any one byte changed (each chunk's
+// CRC covers it), cut short, or with bytes after its end is refused.
+TEST_F(HostPng, ReaderRefusesDamagedFiles)
+{
+    std::vector<uint16_t> a = frame(1);
+    ASSERT_TRUE(host_png_write(path("frame.png").c_str(), a.data(), kStride, kWidth, kHeight));
+    std::ifstream in(path("frame.png"), std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    zt_pngimage image;
+    ASSERT_TRUE(zt_pngdecode(file, &image));
+    for (size_t i = 0; i < file.size(); i++) {
+        std::vector<uint8_t> damaged = file;
+        damaged[i] ^= 0x10;
+        EXPECT_FALSE(zt_pngdecode(damaged, &image)) << i;
+    }
+    EXPECT_FALSE(zt_pngdecode(std::vector<uint8_t>(file.begin(), file.end() - 1), &image));
+    std::vector<uint8_t> longer = file;
+    longer.push_back(0);
+    EXPECT_FALSE(zt_pngdecode(longer, &image));
+}
+
+class HostPngFrame : public ZtDriverTest, protected scratchfolder
+{};
+
+// A frame the engine drew (the heap graph over the screen, shown by a 2D flip) reads back from
+// its file pixel for pixel.
+TEST_F(HostPngFrame, ShownFrameReadsBackPixelForPixel)
+{
+    zt_driver_extsetint(zt_driverext_waitretrace, 0);
+    zt_lowmem_drawheap();
+    zt_screen_flush();
+    const uint16_t* shown = host_vi_getshownframe();
+    ASSERT_NE(shown, nullptr);
+    const int width = host_vi_getwidth(), height = host_vi_getheight(), stride = host_vi_getstride();
+    ASSERT_TRUE(host_png_write(path("frame.png").c_str(), shown, stride, width, height));
+    EXPECT_EQ(read(path("frame.png"), width, height), visible(shown, stride, width, height));
 }
 } // namespace

@@ -2,60 +2,15 @@
 
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
-#include <png.h>
 #include <zlib.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <vector>
 
 namespace {
-// The writer's memory (libpng's and its compressor's) is kept from one frame to the next: a run
-// writes frame after frame with blocks of the same sizes, and giving them back each time would
-// have the system take the pages away and fault them in again for the next frame. Each block
-// carries its size in front of it.
-constexpr size_t kHeader = 16;
-constexpr size_t kKept = 16;
-struct spareblocks : std::vector<std::pair<size_t, void*>>
-{
-    ~spareblocks()
-    {
-        for (auto& block : *this)
-            std::free(block.second);
-    }
-};
-spareblocks g_spare;
-
-png_voidp takeblock(png_structp, png_alloc_size_t size)
-{
-    for (auto it = g_spare.begin(); it != g_spare.end(); ++it)
-        if (it->first == size) {
-            void* block = it->second;
-            g_spare.erase(it);
-            return static_cast<char*>(block) + kHeader;
-        }
-    auto* block = static_cast<char*>(std::malloc(size + kHeader));
-    if (block == nullptr)
-        return nullptr;
-    *reinterpret_cast<size_t*>(block) = size;
-    return block + kHeader;
-}
-
-void keepblock(png_structp, png_voidp data)
-{
-    if (data == nullptr)
-        return;
-    char* block = static_cast<char*>(data) - kHeader;
-    if (g_spare.size() == kKept) {
-        std::free(g_spare.front().second);
-        g_spare.erase(g_spare.begin());
-    }
-    g_spare.emplace_back(*reinterpret_cast<size_t*>(block), block);
-}
-
 // The last frame encoded and its file: a run often shows the same frame for a while (a held
 // picture, a menu, a black fade), whose file is then written again without encoding it again.
 struct lastframe
@@ -64,7 +19,7 @@ struct lastframe
     int width = 0;
     int height = 0;
     std::vector<uint16_t> pixels;
-    std::vector<png_byte> file;
+    std::vector<uint8_t> file;
 };
 lastframe g_last;
 
@@ -90,61 +45,189 @@ void keepframe(const uint16_t* frame, int stride, int width, int height)
                     static_cast<size_t>(width) * sizeof(uint16_t));
 }
 
-void append(png_structp png, png_bytep data, png_size_t size)
+// The compressor, the buffer of scanlines and the palette's slots are kept from one frame to
+// the next: a run writes frame after frame of the same size, and the compressor is only reset
+// between them.
+struct compressor
 {
-    auto* file = static_cast<std::vector<png_byte>*>(png_get_io_ptr(png));
-    file->insert(file->end(), data, data + size);
+    z_stream stream{};
+    bool ready = false;
+    std::vector<uint8_t> rows;
+    std::vector<uint16_t> palette; // the colours of the frame in their order of appearance
+    std::vector<int16_t> slots = std::vector<int16_t>(65536, -1); // each colour's place in it
+    ~compressor()
+    {
+        if (ready)
+            deflateEnd(&stream);
+    }
+};
+compressor g_zip;
+
+// Each scanline begins with its filter byte, 0: the rows go to the compressor as they are. On
+// the sample's 198 frames at the fastest level, the filters that subtract the byte on the left
+// or the byte above made the RGB files larger (3.52 MB, 3.70 MB against 3.48 MB) and the
+// encoding no faster (0.29 s for each of the three).
+constexpr uint8_t kFilterNone = 0;
+constexpr size_t kPaletteSize = 256;
+
+void putrgb(uint8_t* out, uint16_t v)
+{
+    out[0] = static_cast<uint8_t>((v >> 8) & 0xF8);
+    out[1] = static_cast<uint8_t>((v >> 3) & 0xFC);
+    out[2] = static_cast<uint8_t>((v << 3) & 0xF8);
 }
 
-void flushnothing(png_structp) {}
-
-void fillrow(std::vector<png_byte>& row, const uint16_t* pixels, int width)
+// Each RGB565 pixel becomes 8-bit red, green and blue by shifts alone.
+void putrgbrows(uint8_t* out, const uint16_t* frame, int stride, int width, int height)
 {
-    for (int x = 0; x < width; x++) {
-        uint16_t v = pixels[x];
-        row[3 * x] = static_cast<png_byte>((v >> 8) & 0xF8);
-        row[3 * x + 1] = static_cast<png_byte>((v >> 3) & 0xFC);
-        row[3 * x + 2] = static_cast<png_byte>((v << 3) & 0xF8);
+    for (int y = 0; y < height; y++) {
+        *out++ = kFilterNone;
+        const uint16_t* row = frame + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; x++, out += 3)
+            putrgb(out, row[x]);
     }
 }
 
-// Frames are encoded as fast as they come: the fastest compression level and one filter (each
-// row less the row above, which leaves a frame's still areas as runs of zeros), where libpng
-// would otherwise try every filter on every row at the default level.
+// A frame of at most 256 colours (menus, pictures, flat-shaded scenes: every frame of the
+// sample) is written as indices into its palette: a third of the bytes to compress, which
+// halves the time and the size of the files (1.84 MB against 3.48 MB for the sample). False
+// when the frame holds more colours.
+bool indexrows(uint8_t* out, const uint16_t* frame, int stride, int width, int height)
+{
+    for (int y = 0; y < height; y++) {
+        *out++ = kFilterNone;
+        const uint16_t* row = frame + static_cast<size_t>(y) * stride;
+        for (int x = 0; x < width; x++) {
+            int16_t& slot = g_zip.slots[row[x]];
+            if (slot < 0) {
+                if (g_zip.palette.size() == kPaletteSize)
+                    return false;
+                slot = static_cast<int16_t>(g_zip.palette.size());
+                g_zip.palette.push_back(row[x]);
+            }
+            *out++ = static_cast<uint8_t>(slot);
+        }
+    }
+    return true;
+}
+
+// The scanlines of the frame, indexed when its colours fit a palette (a black frame is one
+// colour), else RGB; true when indexed. The slots are left clear for the next frame.
+bool putrows(const uint16_t* frame, int stride, int width, int height)
+{
+    std::vector<uint8_t>& rows = g_zip.rows;
+    g_zip.palette.assign(1, 0);
+    if (frame == nullptr) {
+        rows.assign(static_cast<size_t>(height) * (1 + static_cast<size_t>(width)), kFilterNone);
+        return true;
+    }
+    g_zip.palette.clear();
+    rows.resize(static_cast<size_t>(height) * (1 + static_cast<size_t>(width)));
+    const bool indexed = indexrows(rows.data(), frame, stride, width, height);
+    for (uint16_t colour : g_zip.palette)
+        g_zip.slots[colour] = -1;
+    if (indexed)
+        return true;
+    rows.resize(static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 3));
+    putrgbrows(rows.data(), frame, stride, width, height);
+    return false;
+}
+
+// PNG numbers are big-endian, whatever the host.
+void putbig32(uint8_t* out, uint32_t v)
+{
+    out[0] = static_cast<uint8_t>(v >> 24);
+    out[1] = static_cast<uint8_t>(v >> 16);
+    out[2] = static_cast<uint8_t>(v >> 8);
+    out[3] = static_cast<uint8_t>(v);
+}
+
+// A chunk is its data's size, its type, its data and the CRC of type and data. Seals the chunk
+// at `at` whose type and data are in place; returns where the next chunk begins.
+size_t sealchunk(std::vector<uint8_t>& file, size_t at, uint32_t size)
+{
+    putbig32(&file[at], size);
+    putbig32(&file[at + 8 + size], static_cast<uint32_t>(crc32(0, &file[at + 4], 4 + size)));
+    return at + 12 + size;
+}
+
+size_t putchunk(std::vector<uint8_t>& file, size_t at, const char* type, const uint8_t* data, uint32_t size)
+{
+    std::memcpy(&file[at + 4], type, 4);
+    if (size > 0)
+        std::memcpy(&file[at + 8], data, size);
+    return sealchunk(file, at, size);
+}
+
+// Compresses the scanlines in one call into `out`; the compressed size, or -1 when the
+// compressor could not be made (errno set).
+long deflaterows(uint8_t* out, size_t capacity)
+{
+    z_stream& z = g_zip.stream;
+    if (!g_zip.ready) {
+        if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) {
+            errno = ENOMEM;
+            return -1;
+        }
+        g_zip.ready = true;
+    }
+    deflateReset(&z);
+    z.next_in = g_zip.rows.data();
+    z.avail_in = static_cast<uInt>(g_zip.rows.size());
+    z.next_out = out;
+    z.avail_out = static_cast<uInt>(capacity);
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) {
+        errno = ENOMEM;
+        return -1;
+    }
+    return static_cast<long>(z.total_out);
+}
+
+// The file: signature, header (8 bits per channel or index, not interlaced), the palette of
+// an indexed image, the image in one IDAT chunk, end.
 bool encode(const uint16_t* frame, int stride, int width, int height)
 {
-    g_last.file.clear();
-    png_structp png =
-        png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, takeblock, keepblock);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    bool encoded = false;
-    if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
-        png_set_write_fn(png, &g_last.file, append, flushnothing);
-        png_set_compression_level(png, Z_BEST_SPEED);
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                     PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_write_info(png, info);
-        std::vector<png_byte> row(static_cast<size_t>(width) * 3);
-        for (int y = 0; y < height; y++) {
-            if (frame != nullptr)
-                fillrow(row, frame + static_cast<size_t>(y) * stride, width);
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, info);
-        encoded = true;
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool indexed = putrows(frame, stride, width, height);
+    uint8_t header[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, static_cast<uint8_t>(indexed ? 3 : 2), 0, 0, 0};
+    putbig32(header, static_cast<uint32_t>(width));
+    putbig32(header + 4, static_cast<uint32_t>(height));
+    const size_t colours = indexed ? g_zip.palette.size() : 0;
+    const size_t capacity = compressBound(static_cast<uLong>(g_zip.rows.size()));
+    std::vector<uint8_t>& file = g_last.file;
+    file.resize(sizeof kSignature + (12 + sizeof header) + (12 + 3 * colours) + (12 + capacity) + 12);
+    std::memcpy(file.data(), kSignature, sizeof kSignature);
+    size_t at = putchunk(file, sizeof kSignature, "IHDR", header, sizeof header);
+    if (indexed) {
+        std::memcpy(&file[at + 4], "PLTE", 4);
+        for (size_t i = 0; i < colours; i++)
+            putrgb(&file[at + 8 + 3 * i], g_zip.palette[i]);
+        at = sealchunk(file, at, static_cast<uint32_t>(3 * colours));
     }
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    if (!encoded)
-        g_last.file.clear();
-    return encoded;
+    std::memcpy(&file[at + 4], "IDAT", 4);
+    const long packed = deflaterows(&file[at + 8], capacity);
+    if (packed < 0) {
+        file.clear();
+        return false;
+    }
+    at = sealchunk(file, at, static_cast<uint32_t>(packed));
+    file.resize(putchunk(file, at, "IEND", nullptr, 0));
+    return true;
+}
+
+// Frames the compressor takes in one call: their scanlines stay under 2 GB.
+bool fits(int width, int height)
+{
+    return width > 0 && height > 0 && static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 3) <= INT_MAX;
 }
 } // namespace
 
 bool host_png_write(const char* path, const uint16_t* frame, int stride, int width, int height)
 {
-    if (width <= 0 || height <= 0)
+    if (!fits(width, height)) {
+        errno = EINVAL;
         return false;
+    }
     if (!sameframe(frame, stride, width, height)) {
         keepframe(frame, stride, width, height);
         if (!encode(frame, stride, width, height))

@@ -1,4 +1,4 @@
-// PNG images of 16-bit frames (libpng): each RGB565 pixel becomes 8-bit red, green and blue by
+// PNG images of 16-bit frames (compressed by zlib): each RGB565 pixel becomes 8-bit red, green and blue by
 // shifts alone, as the console's display does (white reads 248, 252, 248).
 #pragma once
 #include <cstdint>
