@@ -228,6 +228,59 @@ int zt_scn3d_optimizefaceisfaceoptimizable(const zt_tobj3d* obj, int32_t face);
 // Prints the scene's name and counts on the console.
 void zt_scn3d_printstatus(const zt_tscn3d* scene);
 
+// Geometry operations of a whole scene. Every one ignores a null scene.
+// Makes point normals for the objects whose flags need them and deletes the others'.
+void zt_scn3d_rebuildnormal(zt_tscn3d* scene);
+// Holds face material indices to the materials and turns render modes that blend with an alpha
+// the colour or picture lacks into ones without it; reports the count of changes.
+void zt_scn3d_cleanupfacematerial(zt_tscn3d* scene);
+// Sorts the scene, then builds an octree of the faces of every object without keys or morph
+// frames, with cells no smaller than the system field's "quindral_octreedepth".
+void zt_scn3d_insertoctree(zt_tscn3d* scene);
+// The octree insert callback of an object's faces (items are face indices).
+void* zt_scn3d_insertoctreecallback(float* x, float* y, float* z, float* radius, int32_t* index, void* object,
+                                    int32_t mode, float cx, float cy, float cz);
+void zt_scn3d_deleteoctree(zt_tscn3d* scene);
+// Splits every face of the objects without morph frames into fan triangles, then welds.
+void zt_scn3d_trianglify(zt_tscn3d* scene);
+// Merges neighbouring faces of equal shading into polygons of up to 256 corners, then welds.
+// Level 0 tries every edge of near-parallel faces; level 1 every edge of coplanar ones and may
+// rotate a merged polygon's corners to keep its fan flat; other levels only first and last edges.
+void zt_scn3d_ngonify(zt_tscn3d* scene, int32_t level);
+// Sorts every object's faces, then the objects by their first face's channel-0 material and
+// mode, renumbering the hierarchy; releases every object's wrapper.
+void zt_scn3d_sortobj3d(zt_tscn3d* scene);
+int zt_scn3d_sortobj3dcb(void* a, void* b, void* scene);
+// Root list and object queries: -1 for a position outside the roots, a missing parent or child;
+// getobj3dindex answers 0 for an object of another scene; index -1 stands for the root level.
+int32_t zt_scn3d_getnbparentobj3d(const zt_tscn3d* scene);
+int32_t zt_scn3d_getindexedparentobj3d(const zt_tscn3d* scene, int32_t position);
+int32_t zt_scn3d_getnbobj3d(const zt_tscn3d* scene);
+zt_tobj3d* zt_scn3d_getindexedobj3d(zt_tscn3d* scene, int32_t index);
+// The first object so named, without regard to case.
+zt_tobj3d* zt_scn3d_getnamedobj3d(zt_tscn3d* scene, const char* name);
+int32_t zt_scn3d_getobj3dindex(zt_tscn3d* scene, const zt_tobj3d* obj);
+int32_t zt_scn3d_getobj3dparent(const zt_tscn3d* scene, int32_t index);
+int32_t zt_scn3d_getobj3dnbchild(const zt_tscn3d* scene, int32_t index);
+// The n-th child (or root); 0 past the end of the list.
+int32_t zt_scn3d_getobj3dchild(const zt_tscn3d* scene, int32_t index, int32_t n);
+// Composes every child's keys with its ancestors', from the root down (a parent's last key
+// serves past its end); the hierarchy stays.
+void zt_scn3d_unhierarchyquatern(zt_tscn3d* scene);
+void zt_scn3d_unhierarchyquaterncb(zt_tscn3d* scene, int32_t index);
+// Appends copies of the source's objects (as roots where they were roots) and camera keys;
+// faces are re-indexed to the scene's materials of the same picture name, added where missing.
+// The source may be the scene itself.
+void zt_scn3d_mergescn3d(zt_tscn3d* scene, const zt_tscn3d* source);
+// Appends a deep copy of the object without children or wrapper, under the object's parent.
+void zt_scn3d_copyobj3d(zt_tscn3d* scene, int32_t index);
+// The object's arrays copied into dst; transformed blocks and wrapper cleared, scene link left
+// for zt_obj3d_makepointer.
+void zt_scn3d_copyobj3drecord(zt_tobj3d* dst, const zt_tobj3d* src);
+// Splits the object into parts of faces whose centres lie within the distance of a seed face's,
+// each but the last a copy named with "_exploded" and its number; nothing for a distance of 1
+// or less.
+void zt_scn3d_explodeobj3d(zt_tscn3d* scene, int32_t index, float distance);
 // ---------------------------------------------------------------------------------------------
 // Script bindings, mappings of a whole scene and the handle class
 

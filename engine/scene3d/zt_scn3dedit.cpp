@@ -29,9 +29,6 @@ constexpr float kSphereMap = 256.0f;
 // Primitives: one channel, mappings into channel 3, smoothing group 1.
 constexpr int32_t kPrimitiveEffect = 3;
 constexpr int32_t kPrimitiveGroup = 1;
-// Meshes with any of these flags keep point normals.
-constexpr uint32_t kNormalFlags = ZT_OBJ3D_FORCENORMAL | ZT_OBJ3D_ENVLIGHT | ZT_OBJ3D_ENVMAP | ZT_OBJ3D_REFMAP |
-                                  ZT_OBJ3D_ABSMAP;
 
 bool isobj3d(const zt_tscn3d* scene, int32_t index)
 {
@@ -418,18 +415,6 @@ void weldall(zt_tscn3d* scene)
             zt_obj3d_snapobj3d(&scene->obj3d[i], &scene->obj3d[j]);
 }
 
-void rebuildnormals(zt_tscn3d* scene)
-{
-    for (int32_t i = 0; i < scene->nbobj3d; i++) {
-        zt_tobj3d& obj = scene->obj3d[i];
-        if ((obj.flag & kNormalFlags) != 0)
-            zt_obj3d_makenormpts(&obj);
-        else
-            zt_obj3d_deletenormpts(&obj);
-        zt_obj3d_makepointer(&obj, scene);
-    }
-}
-
 template <typename Count>
 int32_t sum(const zt_tscn3d* scene, Count count)
 {
@@ -550,6 +535,9 @@ void zt_scn3d_insertobj3d(zt_tscn3d* scene, const char* name, float x, float y, 
     if (scene == nullptr)
         return;
     const int32_t index = scene->nbobj3d;
+    // Wrappers are released while their records are still where they point.
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        detachobj3d(scene->obj3d[i]);
     zt_tobj3d* obj = zt_array_insertcell(&scene->nbobj3d, &scene->obj3d, index, kFile, __LINE__);
     if (obj == nullptr)
         return;
@@ -557,8 +545,6 @@ void zt_scn3d_insertobj3d(zt_tscn3d* scene, const char* name, float x, float y, 
     obj->pos[0] = x;
     obj->pos[1] = y;
     obj->pos[2] = z;
-    for (int32_t i = 0; i < scene->nbobj3d; i++)
-        detachobj3d(scene->obj3d[i]);
     zt_obj3d_makepointer(obj, scene);
     obj->parent = -1;
     zt_scn3d_unlinkobj3d(scene, index);
@@ -830,7 +816,7 @@ void zt_scn3d_optimizeface(zt_tscn3d* scene, int32_t target)
         count = now;
     }
     zt_scn3d_weld(scene);
-    rebuildnormals(scene);
+    zt_scn3d_rebuildnormal(scene);
     zt_scn3d_check(scene);
     printcount("Total face: ", sum(scene, zt_obj3d_getnbface));
     zt_winbox_progress(progress, kTitle, 2, kProgressFull);
@@ -864,3 +850,5 @@ void zt_scn3d_printstatus(const zt_tscn3d* scene)
         zt_winbox_showconsol(-1, -1);
     }
 }
+
+void zt_scn3d_copyobj3drecord(zt_tobj3d* dst, const zt_tobj3d* src) { copyobj3d(*dst, *src); }

@@ -1,13 +1,50 @@
-// Scene geometry operations: the repair run after loading and editing, and the object hierarchy.
+// Scene geometry operations: the repair run after loading and editing, render-mode clean-up,
+// point normals and object octrees of a whole scene, splitting faces into triangles and merging
+// them back into polygons, sorting, the object hierarchy and its queries, flattening of
+// hierarchical keys, merging scenes, copying objects and exploding one into parts.
+#include <cmath>
+#include <vector>
+
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_render.hpp"
 #include "engine/render3d/zt_rendersoft.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_scn3dop.cpp";
 constexpr int kNullPictureSize = 8;
+constexpr int32_t kProgressFull = 256;
+// Unused points are purged every so many created or deleted faces.
+constexpr int32_t kPurgeFaces = 8192;
+// Polygon merging: squared distances of unit normals below which a pair is tried and counts as
+// coplanar, above which a fan triangle turns away; texture coordinates that still match; the
+// pipeline's polygon size.
+constexpr float kNormalTry = 1.0f;
+constexpr float kCoplanar = 0.01f;
+constexpr float kFanTolerance = 1.0f;
+constexpr float kMapTolerance = 1.1f;
+constexpr int32_t kMaxCorners = ZT_ENG3D_MAXVERTEX;
+constexpr const char kOptimizationKey[] = "importer_optimizationlevel";
+constexpr int32_t kEverySeed = 2; // the optimisation level at which every face seeds a part
+// Mapped render modes, plain and gouraud: plain, transparent, binary and alpha-blended.
+constexpr int kMap = 12;
+constexpr int kMapTrans = 13;
+constexpr int kMapBinary = 17;
+constexpr int kMapAlpha = 18;
+constexpr int kGouraudMap = 19;
+constexpr int kGouraudMapTrans = 20;
+constexpr int kGouraudMapBinary = 24;
+constexpr int kGouraudMapAlpha = 25;
 // Meshes with any of these flags need point normals.
 constexpr uint32_t kNormalFlags = ZT_OBJ3D_FORCENORMAL | ZT_OBJ3D_ENVLIGHT | ZT_OBJ3D_ENVMAP | ZT_OBJ3D_REFMAP |
                                   ZT_OBJ3D_ABSMAP;
@@ -58,20 +95,31 @@ zt_tbitmap* nullpicture()
     return bitmap;
 }
 
-void repairface(zt_tobj3dface& face, int32_t nbmaterial)
+// The face's sorted bit follows the render flag of channel 0's mode.
+void updatesorted(zt_tobj3dface& face)
 {
     const int mode = face.render[0];
     const uint32_t sorted = mode < ZT_ENG3D_RENDERMODES ? uint32_t(zt_render_flag[mode]) : 0;
     face.flag = (face.flag & ~ZT_OBJ3D_FACESORTED) | (sorted & ZT_OBJ3D_FACESORTED);
+}
+
+// A material index held to 0 .. count - 1 (0 without materials); the stored word is read signed.
+uint32_t clampmaterial(uint32_t index, int32_t nbmaterial)
+{
+    const int32_t m = static_cast<int32_t>(index);
+    const int32_t last = nbmaterial > 0 ? nbmaterial - 1 : 0;
+    return uint32_t(m < 0 ? 0 : (m > last ? last : m));
+}
+
+void repairface(zt_tobj3dface& face, int32_t nbmaterial)
+{
+    updatesorted(face);
     if (face.nbchannel < 1)
         face.nbchannel = 1;
     if (face.nbchannel > ZT_OBJ3D_CHANNELS)
         face.nbchannel = ZT_OBJ3D_CHANNELS;
-    const uint32_t last = nbmaterial > 0 ? uint32_t(nbmaterial - 1) : 0;
-    for (int c = 0; c < ZT_OBJ3D_CHANNELS; c++) {
-        const int32_t m = static_cast<int32_t>(face.material[c]);
-        face.material[c] = m < 0 ? 0 : (uint32_t(m) > last ? last : uint32_t(m));
-    }
+    for (uint32_t& m : face.material)
+        m = clampmaterial(m, nbmaterial);
 }
 
 void repairnormals(zt_tobj3d& obj)
@@ -82,6 +130,557 @@ void repairnormals(zt_tobj3d& obj)
     }
     if (obj.nbnormal == 0 || obj.nbnormal != obj.nbpoint || obj.nbmorphnormal != obj.nbmorphanim * obj.nbnormal)
         zt_obj3d_makenormpts(&obj);
+}
+
+void detachobj3d(zt_tobj3d& obj)
+{
+    if (obj.parentclass != nullptr && obj.parentclassdelete != nullptr)
+        obj.parentclassdelete(obj.parentclass);
+    obj.parentclass = nullptr;
+    obj.parentclassdelete = nullptr;
+}
+
+// The progress window of a long operation: the message goes to the console, the bar moves to
+// done x 256 / total whenever that changes and is full when the operation ends.
+class progresswindow
+{
+public:
+    explicit progresswindow(const char* message) : mMessage(message), mWindow(zt_winbox_installprogress(-1, -1))
+    {
+        zt_winbox_printconsol(message);
+    }
+    ~progresswindow()
+    {
+        zt_winbox_progress(mWindow, mMessage, 2, kProgressFull);
+        zt_winbox_uninstallprogress(mWindow);
+    }
+    progresswindow(const progresswindow&) = delete;
+    progresswindow& operator=(const progresswindow&) = delete;
+
+    void step(int32_t done, int32_t total)
+    {
+        const int32_t value = total > 0 ? int32_t(int64_t(done) * kProgressFull / total) : 0;
+        if (value == mValue)
+            return;
+        mValue = value;
+        zt_winbox_progress(mWindow, mMessage, 2, value);
+    }
+
+private:
+    const char* mMessage;
+    zt_twbwindow* mWindow;
+    int32_t mValue = -1;
+};
+
+struct tvec
+{
+    float x;
+    float y;
+    float z;
+};
+
+tvec sub(const tvec& a, const tvec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+float dot(const tvec& a, const tvec& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+tvec cross(const tvec& a, const tvec& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// The unit normal of the triangle; a zero-length one stays as it is.
+tvec unitnormal(const tvec& p0, const tvec& p1, const tvec& p2)
+{
+    const tvec n = cross(sub(p1, p0), sub(p2, p1));
+    const float length = std::sqrt(dot(n, n));
+    return length == 0.0f ? n : tvec{n.x / length, n.y / length, n.z / length};
+}
+
+float distance2(const tvec& a, const tvec& b)
+{
+    const tvec d = sub(a, b);
+    return dot(d, d);
+}
+
+// The corners of a face whose every corner lies in the corner array and names a point, else null.
+const zt_tobj3dpointface* facecorners(const zt_tobj3d& obj, int32_t face)
+{
+    return zt_obj3d_getfacecorners(&obj, &obj.face[face], obj.nbpoint);
+}
+
+tvec cornerpoint(const zt_tobj3d& obj, const zt_tobj3dpointface& corner)
+{
+    const zt_tobj3dpoint& p = obj.pointsrc3d[corner.point];
+    return {p.x, p.y, p.z};
+}
+
+// Collects one corner in the immediate front end: its stored point, baked colour and the texture
+// coordinates of the first nbchannel channels.
+void emitcorner(const zt_tobj3d& obj, const zt_tobj3dpointface& corner, int nbchannel)
+{
+    const tvec p = cornerpoint(obj, corner);
+    zt_render_vertex(p.x, p.y, p.z, corner.color[1], corner.color[2], corner.color[3]);
+    for (int c = 0; c < nbchannel; c++)
+        zt_render_mapchannel(corner.u[c], corner.v[c]);
+}
+
+// Appends to the object a face of the collected polygon with the channels of the model face and
+// its flag word; false when none was made. The model is a copy, as the face array moves.
+bool insertlike(zt_tscn3d* scene, int32_t index, zt_tobj3dface model)
+{
+    int32_t material[ZT_OBJ3D_CHANNELS], alpha[ZT_OBJ3D_CHANNELS], red[ZT_OBJ3D_CHANNELS];
+    int32_t green[ZT_OBJ3D_CHANNELS], blue[ZT_OBJ3D_CHANNELS], render[ZT_OBJ3D_CHANNELS];
+    for (int c = 0; c < ZT_OBJ3D_CHANNELS; c++) {
+        material[c] = static_cast<int32_t>(model.material[c]);
+        alpha[c] = model.color[c][0];
+        red[c] = model.color[c][1];
+        green[c] = model.color[c][2];
+        blue[c] = model.color[c][3];
+        render[c] = model.render[c];
+    }
+    const int32_t before = scene->obj3d[index].nbface;
+    zt_render_abort();
+    zt_scn3d_insertobj3dface(scene, index, model.nbchannel, model.effectchannel, model.smoothinggroup, material, alpha,
+                             red, green, blue, render, int(model.flag & ZT_OBJ3D_FACETWOSIDED));
+    zt_tobj3d& obj = scene->obj3d[index];
+    if (obj.nbface == before)
+        return false;
+    obj.face[obj.nbface - 1].flag = model.flag;
+    return true;
+}
+
+// Deletes the points no corner names; every corner's point index goes down by the number of
+// deleted points below it.
+void purgepoints(zt_tobj3d& obj)
+{
+    std::vector<bool> used(size_t(obj.nbpoint), false);
+    for (int32_t k = 0; k < obj.nbpointface; k++)
+        if (obj.pointface[k].point < uint32_t(obj.nbpoint))
+            used[obj.pointface[k].point] = true;
+    std::vector<uint32_t> below(size_t(obj.nbpoint) + 1, 0); // deleted points below each index
+    int32_t kept = 0, keptnormal = 0;
+    for (int32_t p = 0; p < obj.nbpoint; p++) {
+        below[size_t(p) + 1] = below[size_t(p)] + (used[size_t(p)] ? 0 : 1);
+        if (!used[size_t(p)])
+            continue;
+        obj.pointsrc3d[kept++] = obj.pointsrc3d[p];
+        if (p < obj.nbnormal)
+            obj.normalsrc[keptnormal++] = obj.normalsrc[p];
+    }
+    for (int32_t k = 0; k < obj.nbpointface; k++) {
+        uint32_t& point = obj.pointface[k].point;
+        point -= below[point < uint32_t(obj.nbpoint) ? point : uint32_t(obj.nbpoint)];
+    }
+    if (obj.nbnormal > keptnormal)
+        zt_array_deleteblock(&obj.nbnormal, &obj.normalsrc, keptnormal, obj.nbnormal - keptnormal, kFile, __LINE__);
+    if (obj.nbpoint > kept)
+        zt_array_deleteblock(&obj.nbpoint, &obj.pointsrc3d, kept, obj.nbpoint - kept, kFile, __LINE__);
+}
+
+// Counts created or deleted faces and purges unused points every kPurgeFaces of them.
+void countface(zt_tobj3d& obj, int32_t* count)
+{
+    if (++*count % kPurgeFaces == 0)
+        purgepoints(obj);
+}
+
+// Splits every face of the object into the fan triangles of its corners, last face first.
+void trianglifyobj3d(zt_tscn3d* scene, int32_t index)
+{
+    int32_t deleted = 0;
+    for (int32_t f = scene->obj3d[index].nbface - 1; f >= 0; f--) {
+        const zt_tobj3d& obj = scene->obj3d[index];
+        const zt_tobj3dface face = obj.face[f];
+        if (facecorners(obj, f) == nullptr || face.nbpointface < 3)
+            continue;
+        for (int32_t k = 0; k + 2 < face.nbpointface; k++) {
+            const zt_tobj3d& o = scene->obj3d[index];
+            const zt_tobj3dpointface* c = facecorners(o, f);
+            zt_render_begin(zt_renderkind_onesided);
+            for (int32_t corner : {int32_t(0), k + 1, k + 2})
+                emitcorner(o, c[corner], ZT_OBJ3D_CHANNELS);
+            insertlike(scene, index, face);
+        }
+        zt_obj3d_deleteface(&scene->obj3d[index], f);
+        countface(scene->obj3d[index], &deleted);
+    }
+    purgepoints(scene->obj3d[index]);
+}
+
+// Polygon merging.
+struct tmerge
+{
+    int32_t level;
+    bool coplanar;
+    float weld2;
+};
+
+tvec facenormal(const zt_tobj3d& obj, int32_t face)
+{
+    const zt_tobj3dpointface* c = facecorners(obj, face);
+    return unitnormal(cornerpoint(obj, c[0]), cornerpoint(obj, c[1]), cornerpoint(obj, c[2]));
+}
+
+// Whether the two faces may become one polygon: corners, channel count, and every used
+// channel's render mode, material and colour.
+bool mergeable(const zt_tobj3d& obj, int32_t a, int32_t b)
+{
+    const zt_tobj3dface& fa = obj.face[a];
+    const zt_tobj3dface& fb = obj.face[b];
+    if (facecorners(obj, a) == nullptr || facecorners(obj, b) == nullptr || fa.nbpointface < 3 || fb.nbpointface < 3 ||
+        fa.nbpointface + fb.nbpointface - 2 > kMaxCorners || fa.nbchannel != fb.nbchannel)
+        return false;
+    for (int c = 0; c < fa.nbchannel && c < ZT_OBJ3D_CHANNELS; c++)
+        if (fa.render[c] != fb.render[c] || fa.material[c] != fb.material[c] || fa.color[c][0] != fb.color[c][0] ||
+            fa.color[c][1] != fb.color[c][1] || fa.color[c][2] != fb.color[c][2] || fa.color[c][3] != fb.color[c][3])
+            return false;
+    return true;
+}
+
+// Two corners meet when their points lie within the welding size and their texture coordinates
+// within kMapTolerance on every channel (unused channels count as 0).
+bool cornersmeet(const zt_tobj3d& obj, const zt_tobj3dpointface& p, const zt_tobj3dpointface& q, int nbchannel,
+                 float weld2)
+{
+    if (distance2(cornerpoint(obj, p), cornerpoint(obj, q)) > weld2)
+        return false;
+    for (int c = 0; c < nbchannel && c < ZT_OBJ3D_CHANNELS; c++)
+        if (std::fabs(p.u[c] - q.u[c]) > kMapTolerance || std::fabs(p.v[c] - q.v[c]) > kMapTolerance)
+            return false;
+    return true;
+}
+
+// The edges of a face tried: all of them, or only the first and the last.
+std::vector<int32_t> candidateedges(int32_t n, bool all)
+{
+    std::vector<int32_t> edges;
+    for (int32_t i = 0; i < n; i++)
+        if (all || i == 0 || i == n - 1)
+            edges.push_back(i);
+    return edges;
+}
+
+// The first edge pair (i of a, j of b) running along each other in opposite directions.
+bool findedges(const zt_tobj3d& obj, int32_t a, int32_t b, const tmerge& m, int32_t* ei, int32_t* ej)
+{
+    const int32_t na = obj.face[a].nbpointface, nb = obj.face[b].nbpointface;
+    const zt_tobj3dpointface* ca = facecorners(obj, a);
+    const zt_tobj3dpointface* cb = facecorners(obj, b);
+    const bool all = m.level == 0 || m.coplanar;
+    const int nbchannel = obj.face[a].nbchannel;
+    for (int32_t i : candidateedges(na, all))
+        for (int32_t j : candidateedges(nb, all))
+            if (cornersmeet(obj, ca[i], cb[(j + 1) % nb], nbchannel, m.weld2) &&
+                cornersmeet(obj, ca[(i + 1) % na], cb[j], nbchannel, m.weld2)) {
+                *ei = i;
+                *ej = j;
+                return true;
+            }
+    return false;
+}
+
+// Whether every fan triangle of the face turns like its first one.
+bool fanholds(const zt_tobj3d& obj, int32_t face)
+{
+    const zt_tobj3dpointface* c = facecorners(obj, face);
+    const int32_t n = obj.face[face].nbpointface;
+    const tvec p0 = cornerpoint(obj, c[0]);
+    const tvec normal = unitnormal(p0, cornerpoint(obj, c[1]), cornerpoint(obj, c[2]));
+    for (int32_t k = 0; k + 2 < n; k++)
+        if (distance2(unitnormal(p0, cornerpoint(obj, c[k + 1]), cornerpoint(obj, c[k + 2])), normal) > kFanTolerance)
+            return false;
+    return true;
+}
+
+// Moves corner 0 of the face to its end.
+void rotatecorners(zt_tobj3d& obj, int32_t face)
+{
+    zt_tobj3dpointface* c = obj.pointface + obj.face[face].firstpointface;
+    const zt_tobj3dpointface first = c[0];
+    for (int32_t k = 0; k + 1 < obj.face[face].nbpointface; k++)
+        c[k] = c[k + 1];
+    c[obj.face[face].nbpointface - 1] = first;
+}
+
+// The fan test, with the corners rotated one step at a time while it fails on a coplanar pair.
+bool fanpasses(zt_tobj3d& obj, int32_t face, const tmerge& m)
+{
+    if (fanholds(obj, face))
+        return true;
+    if (m.level == 0 || !m.coplanar)
+        return false;
+    for (int32_t k = 0; k < obj.face[face].nbpointface; k++) {
+        rotatecorners(obj, face);
+        if (fanholds(obj, face))
+            return true;
+    }
+    return false;
+}
+
+// Builds the polygon of face a and face b joined along edge i of a and edge j of b.
+void collectmerged(const zt_tobj3d& obj, int32_t a, int32_t b, int32_t i, int32_t j)
+{
+    const int32_t na = obj.face[a].nbpointface, nb = obj.face[b].nbpointface;
+    const zt_tobj3dpointface* ca = facecorners(obj, a);
+    const zt_tobj3dpointface* cb = facecorners(obj, b);
+    const int nbchannel = obj.face[a].nbchannel;
+    zt_render_begin(zt_renderkind_onesided);
+    for (int32_t k = 0; k < i; k++)
+        emitcorner(obj, ca[k], nbchannel);
+    for (int32_t k = j + 1; k < nb; k++)
+        emitcorner(obj, cb[k], nbchannel);
+    for (int32_t k = 0; k < j; k++)
+        emitcorner(obj, cb[k], nbchannel);
+    for (int32_t k = i + 1; k < na; k++)
+        emitcorner(obj, ca[k], nbchannel);
+}
+
+// Tries to merge faces a and b into a new last face; true when it was kept.
+bool mergepair(zt_tscn3d* scene, int32_t index, int32_t a, int32_t b, tmerge m, int32_t* created)
+{
+    const zt_tobj3d& obj = scene->obj3d[index];
+    if (!mergeable(obj, a, b))
+        return false;
+    const float d2 = distance2(facenormal(obj, a), facenormal(obj, b));
+    if (d2 >= kNormalTry)
+        return false;
+    m.coplanar = m.level == 1 && d2 < kCoplanar;
+    int32_t i = 0, j = 0;
+    if (!findedges(obj, a, b, m, &i, &j))
+        return false;
+    collectmerged(obj, a, b, i, j);
+    if (!insertlike(scene, index, obj.face[a]))
+        return false;
+    zt_tobj3d& merged = scene->obj3d[index];
+    countface(merged, created);
+    if (fanpasses(merged, merged.nbface - 1, m))
+        return true;
+    zt_obj3d_deleteface(&merged, merged.nbface - 1);
+    return false;
+}
+
+void ngonifyobj3d(zt_tscn3d* scene, int32_t index, const tmerge& m)
+{
+    int32_t created = 0;
+    for (int32_t a = 0; a < scene->obj3d[index].nbface; a++)
+        for (int32_t b = a + 1; b < scene->obj3d[index].nbface; b++) {
+            if (!mergepair(scene, index, a, b, m, &created))
+                continue;
+            zt_obj3d_deleteface(&scene->obj3d[index], b);
+            zt_obj3d_deleteface(&scene->obj3d[index], a);
+            a = a > 0 ? a - 1 : 0;
+            b = a; // the next pair is (a, a + 1)
+        }
+    purgepoints(scene->obj3d[index]);
+}
+
+// The box of the face's corners (object position added): its centre, and the half extents of
+// the corners around the given centre, or around the box's own centre for null.
+void facereach(const zt_tobj3d& obj, const zt_tobj3dpointface* c, int32_t n, const tvec* centre, tvec* reach,
+               tvec* boxcentre)
+{
+    float lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (int32_t k = 0; k < n; k++) {
+        const zt_tobj3dpoint& p = obj.pointsrc3d[c[k].point];
+        const float w[3] = {p.x + obj.pos[0], p.y + obj.pos[1], p.z + obj.pos[2]};
+        for (int a = 0; a < 3; a++) {
+            lo[a] = k == 0 ? w[a] : std::fmin(lo[a], w[a]);
+            hi[a] = k == 0 ? w[a] : std::fmax(hi[a], w[a]);
+        }
+    }
+    *boxcentre = {(lo[0] + hi[0]) * 0.5f, (lo[1] + hi[1]) * 0.5f, (lo[2] + hi[2]) * 0.5f};
+    const tvec o = centre != nullptr ? *centre : *boxcentre;
+    const float around[3] = {o.x, o.y, o.z};
+    float r[3];
+    for (int a = 0; a < 3; a++)
+        r[a] = std::fmax(std::fabs(lo[a] - around[a]), std::fabs(hi[a] - around[a]));
+    *reach = {r[0], r[1], r[2]};
+}
+
+// The mode without the alpha it lacks: an opaque colour needs no transparency, a picture without
+// alpha no binary or alpha blending.
+int cleanmode(int mode, bool opaque, bool alpha)
+{
+    switch (mode) {
+    case kMapTrans: return opaque ? kMap : mode;
+    case kGouraudMapTrans: return opaque ? kGouraudMap : mode;
+    case kMapBinary: return alpha ? mode : kMap;
+    case kMapAlpha: return alpha ? mode : (opaque ? kMap : kMapTrans);
+    case kGouraudMapBinary: return alpha ? mode : kGouraudMap;
+    case kGouraudMapAlpha: return alpha ? mode : (opaque ? kGouraudMap : kGouraudMapTrans);
+    default: return mode;
+    }
+}
+
+// Exchanges the indices i and j wherever the hierarchy names them.
+void swapindex(int32_t& value, int32_t i, int32_t j)
+{
+    if (value == i)
+        value = j;
+    else if (value == j)
+        value = i;
+}
+
+void swapobj3dindices(zt_tscn3d* scene, int32_t i, int32_t j)
+{
+    for (int32_t r = 0; r < scene->nbroot; r++)
+        swapindex(scene->root[r], i, j);
+    for (int32_t k = 0; k < scene->nbobj3d; k++) {
+        zt_tobj3d& obj = scene->obj3d[k];
+        swapindex(obj.parent, i, j);
+        for (int32_t c = 0; c < obj.nbchild; c++)
+            swapindex(obj.child[c], i, j);
+    }
+}
+
+// Composes the keys of the object with its parent's (the parent's last key past its end), then
+// goes on with its children; the depth bound ends a cycle in bad data.
+void unhierarchy(zt_tscn3d* scene, int32_t index, int32_t depth)
+{
+    if (!isobj3d(scene, index) || depth > scene->nbobj3d)
+        return;
+    zt_tobj3d& obj = scene->obj3d[index];
+    if (isobj3d(scene, obj.parent) && scene->obj3d[obj.parent].nbquaternanim > 0) {
+        const zt_tobj3d& parent = scene->obj3d[obj.parent];
+        for (int32_t k = 0; k < obj.nbquaternanim; k++) {
+            const zt_teng3dquatern& pk = parent.quaternanim[k < parent.nbquaternanim ? k : parent.nbquaternanim - 1];
+            zt_teng3dquatern ck = obj.quaternanim[k];
+            zt_teng3dquatern key = ck;
+            zt_eng3d_mulquatern(&ck, &pk, &key);
+            zt_teng3dmatrix rotation;
+            zt_eng3d_quaterntomatrix(&pk, &rotation);
+            zt_eng3d_transform3d(&rotation, &key.x, &key.y, &key.z, ck.x, ck.y, ck.z);
+            key.x += pk.x;
+            key.y += pk.y;
+            key.z += pk.z;
+            zt_obj3d_setindexedquaternanim(&obj, k, &key);
+        }
+    }
+    for (int32_t c = 0; c < scene->obj3d[index].nbchild; c++)
+        unhierarchy(scene, scene->obj3d[index].child[c], depth + 1);
+}
+
+// Appends a copy of every source object, its hierarchy indices raised by the old object count.
+void appendobjects(zt_tscn3d* scene, const zt_tscn3d* source)
+{
+    const int32_t old = scene->nbobj3d;
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        detachobj3d(scene->obj3d[i]);
+    for (int32_t i = 0; i < source->nbobj3d; i++) {
+        zt_tobj3d* obj = zt_array_insertcell(&scene->nbobj3d, &scene->obj3d, scene->nbobj3d, kFile, __LINE__);
+        if (obj == nullptr)
+            break;
+        zt_scn3d_copyobj3drecord(obj, &source->obj3d[i]);
+        if (obj->parent != -1)
+            obj->parent += old;
+        for (int32_t c = 0; c < obj->nbchild; c++)
+            obj->child[c] += old;
+    }
+    for (int32_t r = 0; r < source->nbroot; r++)
+        if (isobj3d(scene, source->root[r] + old))
+            append(&scene->nbroot, &scene->root, source->root[r] + old);
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        zt_obj3d_makepointer(&scene->obj3d[i], scene);
+}
+
+const char* picturename(const zt_tmaterial3d& material)
+{
+    return material.bitmap != nullptr ? material.bitmap->name : nullptr;
+}
+
+// Destination materials named like a source material take a copy of its picture.
+void replacepictures(zt_tscn3d* scene, const zt_tscn3d* source)
+{
+    for (int32_t s = 0; s < source->nbmaterial; s++) {
+        const char* name = picturename(source->material[s]);
+        zt_tmaterial3d* material = zt_scn3d_getnamedmaterial3d(scene, name);
+        if (material != nullptr)
+            zt_scn3d_replacematerial3d(scene, zt_bitmap_copy(source->material[s].bitmap),
+                                       zt_scn3d_getmaterial3dindex(scene, material));
+    }
+}
+
+// The destination material of source material s: the one named like it, else a new one.
+int32_t destinationmaterial(zt_tscn3d* scene, const zt_tscn3d* source, int32_t s)
+{
+    const zt_tmaterial3d& material = source->material[s];
+    zt_tmaterial3d* named = zt_scn3d_getnamedmaterial3d(scene, picturename(material));
+    if (named != nullptr)
+        return zt_scn3d_getmaterial3dindex(scene, named);
+    return zt_scn3d_insertmaterial3d(scene, zt_bitmap_copy(material.bitmap), zt_material3d_getcompression(&material));
+}
+
+// Every channel of the faces of the objects from first on names the destination material of
+// the source material it named.
+void remapmaterials(zt_tscn3d* scene, const zt_tscn3d* source, int32_t first)
+{
+    std::vector<int32_t> map(size_t(source->nbmaterial), -1);
+    for (int32_t i = first; i < scene->nbobj3d; i++)
+        for (int32_t f = 0; f < scene->obj3d[i].nbface; f++)
+            for (uint32_t& m : scene->obj3d[i].face[f].material) {
+                const uint32_t s = clampmaterial(m, source->nbmaterial);
+                if (map[s] < 0)
+                    map[s] = destinationmaterial(scene, source, int32_t(s));
+                m = uint32_t(map[s]);
+            }
+}
+
+void mergescene(zt_tscn3d* scene, const zt_tscn3d* source)
+{
+    const int32_t old = scene->nbobj3d;
+    appendobjects(scene, source);
+    if (source->nbmaterial > 0 && source->nbobj3d > 0) {
+        replacepictures(scene, source);
+        remapmaterials(scene, source, old);
+    }
+    zt_scn3d_insertcameraanimarray(scene, scene->nbcameraanim, source->nbcameraanim, source->cameraanim);
+    zt_scn3d_updatenbmaxanim(scene);
+}
+
+// The largest set of faces whose centres lie within the distance of a seed face's centre: seed 0,
+// or every face in turn.
+std::vector<int32_t> nearfaces(const zt_tobj3d& obj, float distance, bool everyseed)
+{
+    std::vector<tvec> centre(size_t(obj.nbface));
+    for (int32_t f = 0; f < obj.nbface; f++)
+        zt_obj3d_getfacecenter(&obj, f, &centre[size_t(f)].x, &centre[size_t(f)].y, &centre[size_t(f)].z);
+    std::vector<int32_t> best;
+    const int32_t seeds = everyseed ? obj.nbface : (obj.nbface > 0 ? 1 : 0);
+    for (int32_t s = 0; s < seeds; s++) {
+        std::vector<int32_t> near;
+        for (int32_t f = 0; f < obj.nbface; f++)
+            if (distance2(centre[size_t(f)], centre[size_t(s)]) <= distance * distance)
+                near.push_back(f);
+        if (near.size() > best.size())
+            best = near;
+    }
+    return best;
+}
+
+void settlepart(zt_tobj3d* obj)
+{
+    zt_obj3d_weld(obj);
+    zt_obj3d_centerpivot(obj);
+}
+
+// Moves the faces of the set from the object into a new copy named after it with the part
+// number; false when no copy could be made.
+bool splitpart(zt_tscn3d* scene, int32_t index, const std::vector<int32_t>& part, int32_t number)
+{
+    const int32_t copy = scene->nbobj3d;
+    zt_scn3d_copyobj3d(scene, index);
+    if (scene->nbobj3d == copy)
+        return false;
+    char name[ZT_STR_SIZE];
+    zt_str_copy(name, scene->obj3d[index].name);
+    zt_str_append(name, "_exploded");
+    zt_str_appenddec(name, number);
+    zt_obj3d_setname(&scene->obj3d[copy], name);
+    std::vector<bool> inpart(size_t(scene->obj3d[index].nbface), false);
+    for (int32_t f : part)
+        inpart[size_t(f)] = true;
+    for (int32_t f = int32_t(inpart.size()) - 1; f >= 0; f--)
+        zt_obj3d_deleteface(inpart[size_t(f)] ? &scene->obj3d[index] : &scene->obj3d[copy], f);
+    settlepart(&scene->obj3d[copy]);
+    return true;
 }
 } // namespace
 
@@ -153,4 +752,299 @@ int zt_scn3d_isparentobj3d(const zt_tscn3d* scene, int32_t a, int32_t b)
         p = scene->obj3d[p].parent;
     }
     return 0;
+}
+
+void zt_scn3d_rebuildnormal(zt_tscn3d* scene)
+{
+    if (scene == nullptr)
+        return;
+    for (int32_t i = 0; i < scene->nbobj3d; i++) {
+        zt_tobj3d& obj = scene->obj3d[i];
+        if ((obj.flag & kNormalFlags) != 0)
+            zt_obj3d_makenormpts(&obj);
+        else
+            zt_obj3d_deletenormpts(&obj);
+        zt_obj3d_makepointer(&obj, scene);
+    }
+}
+
+// Render modes that blend with a missing alpha are turned into the modes that do without it: a
+// fully opaque colour needs no colour alpha, a picture without alpha no texture alpha.
+void zt_scn3d_cleanupfacematerial(zt_tscn3d* scene)
+{
+    if (scene == nullptr || scene->nbmaterial <= 0)
+        return;
+    progresswindow progress("Cleaning face materials...");
+    std::vector<bool> alpha(size_t(scene->nbmaterial));
+    for (int32_t m = 0; m < scene->nbmaterial; m++)
+        alpha[size_t(m)] = zt_bitmap_isalphapresent(scene->material[m].bitmap) != 0;
+    int32_t errors = 0;
+    for (int32_t i = 0; i < scene->nbobj3d; i++) {
+        progress.step(i, scene->nbobj3d);
+        zt_tobj3d& obj = scene->obj3d[i];
+        for (int32_t f = 0; f < obj.nbface; f++)
+            for (int c = 0; c < ZT_OBJ3D_CHANNELS; c++) {
+                zt_tobj3dface& face = obj.face[f];
+                face.material[c] = clampmaterial(face.material[c], scene->nbmaterial);
+                const int mode = cleanmode(face.render[c], face.color[c][0] == 255, alpha[face.material[c]]);
+                if (mode == face.render[c])
+                    continue;
+                face.render[c] = static_cast<uint8_t>(mode);
+                updatesorted(face);
+                errors++;
+            }
+    }
+    zt_vektools_printint("Number of face error found", errors);
+}
+
+void* zt_scn3d_insertoctreecallback(float* x, float* y, float* z, float* radius, int32_t* index, void* object,
+                                    int32_t mode, float cx, float cy, float cz)
+{
+    const auto* obj = static_cast<const zt_tobj3d*>(object);
+    if (radius == nullptr || obj == nullptr || index == nullptr || *index < 0)
+        return nullptr;
+    const tvec centre = {cx, cy, cz};
+    for (int32_t f = *index; f < obj->nbface; f++) {
+        const zt_tobj3dpointface* c = facecorners(*obj, f);
+        const int32_t n = obj->face[f].nbpointface;
+        if (c == nullptr || n <= 0) {
+            if (mode != ZT_OCTREE_SEARCH)
+                return nullptr;
+            continue;
+        }
+        tvec reach{}, boxcentre{};
+        facereach(*obj, c, n, mode == ZT_OCTREE_SEARCH ? &centre : nullptr, &reach, &boxcentre);
+        if (mode == ZT_OCTREE_SEARCH && (reach.x > *x || reach.y > *y || reach.z > *z))
+            continue;
+        if (mode == ZT_OCTREE_POSITION)
+            reach = boxcentre;
+        else if (mode == ZT_OCTREE_SEARCH || mode == ZT_OCTREE_SIZE)
+            *radius = std::sqrt(dot(reach, reach));
+        else
+            return nullptr;
+        *x = reach.x;
+        *y = reach.y;
+        *z = reach.z;
+        *index = f;
+        return &obj->face[f];
+    }
+    return nullptr;
+}
+
+void zt_scn3d_insertoctree(zt_tscn3d* scene)
+{
+    if (scene == nullptr)
+        return;
+    zt_scn3d_sortobj3d(scene);
+    progresswindow progress("Creating octree...");
+    const float minsize = zt_field_getnamedkeyfloat(zt_sys_getfield(), "quindral_octreedepth", -1);
+    for (int32_t i = 0; i < scene->nbobj3d; i++) {
+        progress.step(i, scene->nbobj3d);
+        zt_tobj3d& obj = scene->obj3d[i];
+        zt_octree_drop(&obj.octree);
+        if (obj.nbquaternanim > 0 || obj.nbmorphanim > 0)
+            continue;
+        zt_toctree* octree = zt_octree_new(zt_scn3d_insertoctreecallback, &obj, obj.pos[0] + obj.spherepos[0],
+                                           obj.pos[1] + obj.spherepos[1], obj.pos[2] + obj.spherepos[2], obj.size[0],
+                                           obj.size[1], obj.size[2], minsize);
+        if (octree == nullptr)
+            continue;
+        obj.octree = *octree;
+        zt_mem_deallocdebug(octree, kFile, __LINE__);
+        zt_obj3d_makepointer(&obj, scene);
+    }
+}
+
+void zt_scn3d_deleteoctree(zt_tscn3d* scene)
+{
+    for (int32_t i = 0; scene != nullptr && i < scene->nbobj3d; i++)
+        zt_octree_drop(&scene->obj3d[i].octree);
+}
+
+void zt_scn3d_trianglify(zt_tscn3d* scene)
+{
+    if (scene == nullptr)
+        return;
+    {
+        progresswindow progress("Trianglifying...");
+        for (int32_t i = 0; i < scene->nbobj3d; i++) {
+            progress.step(i, scene->nbobj3d);
+            zt_octree_drop(&scene->obj3d[i].octree);
+            if (scene->obj3d[i].nbmorphanim == 0)
+                trianglifyobj3d(scene, i);
+        }
+    }
+    zt_scn3d_weld(scene);
+}
+
+void zt_scn3d_ngonify(zt_tscn3d* scene, int32_t level)
+{
+    if (scene == nullptr)
+        return;
+    {
+        progresswindow progress("Ngonifying...");
+        const float weld = zt_eng3d_getweldingsize();
+        const tmerge m = {level, false, weld * weld};
+        for (int32_t i = 0; i < scene->nbobj3d; i++) {
+            progress.step(i, scene->nbobj3d);
+            if (scene->obj3d[i].nbmorphanim > 0)
+                continue;
+            zt_octree_drop(&scene->obj3d[i].octree);
+            ngonifyobj3d(scene, i, m);
+        }
+    }
+    zt_scn3d_weld(scene);
+}
+
+int zt_scn3d_sortobj3dcb(void* a, void* b, void* user)
+{
+    auto* scene = static_cast<zt_tscn3d*>(user);
+    const auto* oa = static_cast<const zt_tobj3d*>(a);
+    const auto* ob = static_cast<const zt_tobj3d*>(b);
+    if (oa->nbface <= 0 || ob->nbface <= 0)
+        return 0;
+    const zt_tobj3dface& fa = oa->face[0];
+    const zt_tobj3dface& fb = ob->face[0];
+    if (!(fa.material[0] > fb.material[0] || (fa.material[0] == fb.material[0] && fa.render[0] > fb.render[0])))
+        return 0;
+    if (scene != nullptr)
+        swapobj3dindices(scene, int32_t(oa - scene->obj3d), int32_t(ob - scene->obj3d));
+    return 1;
+}
+
+void zt_scn3d_sortobj3d(zt_tscn3d* scene)
+{
+    if (scene == nullptr)
+        return;
+    for (int32_t i = 0; i < scene->nbobj3d; i++) {
+        detachobj3d(scene->obj3d[i]);
+        zt_obj3d_sortface(&scene->obj3d[i]);
+    }
+    zt_tobj3d temporary{};
+    zt_array_bubblesort(scene->nbobj3d, scene->obj3d, sizeof(zt_tobj3d), zt_scn3d_sortobj3dcb, &temporary, scene);
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        zt_obj3d_makepointer(&scene->obj3d[i], scene);
+}
+
+int32_t zt_scn3d_getnbparentobj3d(const zt_tscn3d* scene) { return scene != nullptr ? scene->nbroot : 0; }
+
+int32_t zt_scn3d_getindexedparentobj3d(const zt_tscn3d* scene, int32_t position)
+{
+    if (scene == nullptr || position < 0 || position >= scene->nbroot)
+        return -1;
+    return scene->root[position];
+}
+
+int32_t zt_scn3d_getnbobj3d(const zt_tscn3d* scene) { return scene != nullptr ? scene->nbobj3d : 0; }
+
+zt_tobj3d* zt_scn3d_getindexedobj3d(zt_tscn3d* scene, int32_t index)
+{
+    return isobj3d(scene, index) ? &scene->obj3d[index] : nullptr;
+}
+
+zt_tobj3d* zt_scn3d_getnamedobj3d(zt_tscn3d* scene, const char* name)
+{
+    for (int32_t i = 0; scene != nullptr && name != nullptr && i < scene->nbobj3d; i++)
+        if (zt_str_cmpcase(scene->obj3d[i].name, name) == 0)
+            return &scene->obj3d[i];
+    return nullptr;
+}
+
+int32_t zt_scn3d_getobj3dindex(zt_tscn3d* scene, const zt_tobj3d* obj)
+{
+    if (scene == nullptr || obj == nullptr)
+        return 0;
+    return zt_array_getcellindex(scene->nbobj3d, scene->obj3d, sizeof(zt_tobj3d), obj);
+}
+
+int32_t zt_scn3d_getobj3dparent(const zt_tscn3d* scene, int32_t index)
+{
+    return isobj3d(scene, index) ? scene->obj3d[index].parent : -1;
+}
+
+int32_t zt_scn3d_getobj3dnbchild(const zt_tscn3d* scene, int32_t index)
+{
+    if (index == -1)
+        return zt_scn3d_getnbparentobj3d(scene);
+    return isobj3d(scene, index) ? scene->obj3d[index].nbchild : 0;
+}
+
+int32_t zt_scn3d_getobj3dchild(const zt_tscn3d* scene, int32_t index, int32_t n)
+{
+    if (scene == nullptr || n < 0 || (index != -1 && !isobj3d(scene, index)))
+        return -1;
+    const int32_t count = index == -1 ? scene->nbroot : scene->obj3d[index].nbchild;
+    const int32_t* list = index == -1 ? scene->root : scene->obj3d[index].child;
+    return n < count ? list[n] : 0;
+}
+
+void zt_scn3d_unhierarchyquatern(zt_tscn3d* scene)
+{
+    for (int32_t r = 0; scene != nullptr && r < scene->nbroot; r++) {
+        const int32_t root = scene->root[r];
+        for (int32_t c = 0; isobj3d(scene, root) && c < scene->obj3d[root].nbchild; c++)
+            zt_scn3d_unhierarchyquaterncb(scene, scene->obj3d[root].child[c]);
+    }
+}
+
+void zt_scn3d_unhierarchyquaterncb(zt_tscn3d* scene, int32_t index) { unhierarchy(scene, index, 0); }
+
+// A scene merged into itself is merged from a copy, so that the source does not grow under the
+// merge.
+void zt_scn3d_mergescn3d(zt_tscn3d* scene, const zt_tscn3d* source)
+{
+    if (scene == nullptr || source == nullptr)
+        return;
+    if (scene != source) {
+        mergescene(scene, source);
+        return;
+    }
+    zt_tscn3d* copy = zt_scn3d_copy(source);
+    if (copy == nullptr)
+        return;
+    mergescene(scene, copy);
+    zt_scn3d_free(copy);
+}
+
+void zt_scn3d_copyobj3d(zt_tscn3d* scene, int32_t index)
+{
+    if (!isobj3d(scene, index))
+        return;
+    // Wrappers are released while their records are still where they point.
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        detachobj3d(scene->obj3d[i]);
+    zt_tobj3d* obj = zt_array_insertcell(&scene->nbobj3d, &scene->obj3d, scene->nbobj3d, kFile, __LINE__);
+    if (obj == nullptr)
+        return;
+    const int32_t copy = scene->nbobj3d - 1;
+    zt_scn3d_copyobj3drecord(obj, &scene->obj3d[index]);
+    zt_array_free(&obj->nbchild, &obj->child, kFile, __LINE__);
+    obj->parent = -1;
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        zt_obj3d_makepointer(&scene->obj3d[i], scene);
+    zt_scn3d_unlinkobj3d(scene, copy);
+    if (scene->obj3d[index].parent != -1)
+        zt_scn3d_linkobj3d(scene, copy, scene->obj3d[index].parent);
+}
+
+void zt_scn3d_explodeobj3d(zt_tscn3d* scene, int32_t index, float distance)
+{
+    if (!isobj3d(scene, index) || !(distance > 1.0f))
+        return;
+    zt_octree_drop(&scene->obj3d[index].octree);
+    progresswindow progress("Exploding object...");
+    zt_winbox_printconsol(scene->obj3d[index].name);
+    const bool everyseed = zt_field_getnamedkeyint(zt_sys_getfield(), kOptimizationKey, -1) == kEverySeed;
+    const int32_t initial = scene->obj3d[index].nbface;
+    for (int32_t part = 0;; part++) {
+        progress.step(initial - scene->obj3d[index].nbface, initial);
+        const std::vector<int32_t> near = nearfaces(scene->obj3d[index], distance, everyseed);
+        if (near.empty() || int32_t(near.size()) == scene->obj3d[index].nbface) {
+            settlepart(&scene->obj3d[index]);
+            break;
+        }
+        if (!splitpart(scene, index, near, part))
+            break;
+    }
+    zt_scn3d_check(scene);
 }

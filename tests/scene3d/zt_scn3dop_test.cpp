@@ -1,0 +1,626 @@
+// Scene geometry operations: the repair, render-mode clean-up, octrees, triangles and polygons,
+// sorting, hierarchy queries, flattened keys, merging, copying and exploding objects.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_rendersoft.hpp"
+#include "tests/scene3d/zt_scene3dtest.hpp"
+
+namespace {
+constexpr float kPi = 3.14159265f;
+
+class ZtScn3dOpTest : public ZtScene3dTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtScene3dTest::SetUp();
+        zt_sys_setfield(zt_field_new());
+        zt_eng3d_setweldingsize(0.01f);
+    }
+
+    void TearDown() override
+    {
+        zt_field_free(zt_sys_getfield());
+        zt_sys_setfield(nullptr);
+        ZtScene3dTest::TearDown();
+    }
+
+    zt_tobj3d* obj(int i) { return &scene->obj3d[i]; }
+
+    static std::vector<int> list(int count, const int* values) { return std::vector<int>(values, values + count); }
+
+    // A root object named so, with one triangle per point triple on material m.
+    zt_tobj3d* addnamed(const char* name, std::initializer_list<zt_testpoint> points)
+    {
+        zt_tobj3d* o = addobj3d(points);
+        zt_obj3d_setname(o, name);
+        for (int p = 0; p + 2 < o->nbpoint; p += 3)
+            addface(o, {p, p + 1, p + 2});
+        return o;
+    }
+
+    // A cube of half size 1 centred on x, six quadrangles over eight points.
+    static void addcube(zt_tobj3d* o, float x)
+    {
+        const int first = o->nbpoint;
+        for (int k = 0; k < 8; k++)
+            zt_obj3d_insertpoint(o, x + ((k & 1) ? 1.0f : -1.0f), (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f);
+        const int sides[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& s : sides)
+            addface(o, {first + s[0], first + s[1], first + s[2], first + s[3]});
+    }
+
+    static void setkey(zt_tobj3d* o, int index, float x, float y, float z, float rz, float rw)
+    {
+        const zt_teng3dquatern key = {x, y, z, 0.0f, 0.0f, rz, rw};
+        zt_obj3d_insertquaternanim(o, index, &key);
+    }
+};
+
+TEST_F(ZtScn3dOpTest, ARepairOfAFacelessSceneLeavesTheDefaultMaterial)
+{
+    addmaterial("unused");
+    addobj3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    zt_scn3d_check(scene);
+    EXPECT_EQ(scene->nbobj3d, 0);
+    EXPECT_EQ(scene->nbroot, 0);
+    ASSERT_EQ(scene->nbmaterial, 1);
+    const zt_tbitmap* picture = scene->material[0].bitmap;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_STREQ(picture->name, "Nullpicture");
+    EXPECT_EQ(picture->sizex, 8);
+    EXPECT_EQ(picture->sizey, 8);
+    EXPECT_EQ(picture->bitpixel, 8);
+    EXPECT_EQ(picture->picture[7 * 8 + 5], 4 * 5 * 7);
+}
+
+TEST_F(ZtScn3dOpTest, TheRepairHoldsChannelsAndMaterialIndicesToTheScene)
+{
+    for (const char* name : {"a", "b", "c"})
+        addmaterial(name);
+    zt_tobj3d* o = addnamed("o", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}});
+    o->face[0].nbchannel = 0;
+    const uint32_t slots[4] = {7, uint32_t(-4), 1, 2};
+    for (int c = 0; c < 4; c++)
+        o->face[0].material[c] = slots[c];
+    o->face[1].nbchannel = 9;
+    o->face[1].material[0] = 1; // every material stays in use
+    zt_scn3d_check(scene);
+    ASSERT_EQ(scene->nbmaterial, 3);
+    EXPECT_EQ(obj(0)->face[0].nbchannel, 1);
+    EXPECT_EQ(obj(0)->face[1].nbchannel, 4);
+    EXPECT_EQ(obj(0)->face[0].material[0], 2u);
+    EXPECT_EQ(obj(0)->face[0].material[1], 0u);
+    EXPECT_EQ(obj(0)->face[0].material[2], 1u);
+}
+
+TEST_F(ZtScn3dOpTest, RootAndObjectQueries)
+{
+    addnamed("Alpha", {});
+    addnamed("beta", {});
+    addnamed("gamma", {});
+    zt_scn3d_linkobj3d(scene, 1, 0);
+    zt_scn3d_linkobj3d(scene, 2, 1);
+    zt_scn3d_linkobj3d(scene, 0, 2); // under its own descendant: refused
+    EXPECT_EQ(obj(0)->parent, -1);
+    EXPECT_EQ(zt_scn3d_getnbparentobj3d(scene), 1);
+    EXPECT_EQ(zt_scn3d_getindexedparentobj3d(scene, 0), 0);
+    EXPECT_EQ(zt_scn3d_getindexedparentobj3d(scene, 1), -1);
+    EXPECT_EQ(zt_scn3d_getindexedparentobj3d(scene, -1), -1);
+    EXPECT_EQ(zt_scn3d_getnbobj3d(scene), 3);
+    EXPECT_EQ(zt_scn3d_getindexedobj3d(scene, 2), obj(2));
+    EXPECT_EQ(zt_scn3d_getindexedobj3d(scene, 3), nullptr);
+    EXPECT_EQ(zt_scn3d_getnamedobj3d(scene, "BETA"), obj(1));
+    EXPECT_EQ(zt_scn3d_getnamedobj3d(scene, "delta"), nullptr);
+    EXPECT_EQ(zt_scn3d_getobj3dindex(scene, obj(2)), 2);
+    EXPECT_EQ(zt_scn3d_getobj3dparent(scene, 2), 1);
+    EXPECT_EQ(zt_scn3d_getobj3dparent(scene, 3), -1);
+    EXPECT_EQ(zt_scn3d_getobj3dnbchild(scene, -1), 1);
+    EXPECT_EQ(zt_scn3d_getobj3dnbchild(scene, 1), 1);
+    EXPECT_EQ(zt_scn3d_getobj3dnbchild(scene, -2), 0);
+    EXPECT_EQ(zt_scn3d_getobj3dchild(scene, 1, 0), 2);
+    EXPECT_EQ(zt_scn3d_getobj3dchild(scene, -1, 0), 0);
+    EXPECT_EQ(zt_scn3d_getobj3dchild(scene, 1, 1), 0) << "past the end of the list";
+    EXPECT_EQ(zt_scn3d_getobj3dchild(scene, 1, -1), -1);
+    EXPECT_EQ(zt_scn3d_getobj3dchild(scene, -2, 0), -1);
+    EXPECT_EQ(zt_scn3d_getobj3dchild(scene, 3, 0), -1);
+
+    zt_tscn3d* other = zt_scn3d_new();
+    zt_scn3d_insertobj3d(other, "x", 0, 0, 0);
+    EXPECT_EQ(zt_scn3d_getobj3dindex(scene, &other->obj3d[0]), 0) << "an object of another scene";
+    zt_scn3d_free(other);
+
+    EXPECT_EQ(zt_scn3d_getnbobj3d(nullptr), 0);
+    EXPECT_EQ(zt_scn3d_getindexedobj3d(nullptr, 0), nullptr);
+    EXPECT_EQ(zt_scn3d_getobj3dindex(nullptr, obj(0)), 0);
+    EXPECT_EQ(zt_scn3d_getobj3dparent(nullptr, 0), -1);
+    EXPECT_EQ(zt_scn3d_getobj3dnbchild(nullptr, -1), 0);
+    EXPECT_EQ(zt_scn3d_getobj3dchild(nullptr, -1, 0), -1);
+}
+
+// Two triangles sharing the edge (1,0,0)-(0,1,0), the last edge of the first and the first edge
+// of the second, the second's far corner in the plane or raised to a right angle.
+struct tngoncase
+{
+    int level;
+    float farz;
+    uint32_t material;
+    int faces;
+};
+
+TEST_F(ZtScn3dOpTest, NeighbouringTrianglesOfOneShadingMergeIntoAQuadrangle)
+{
+    const float up = std::sqrt(0.5f);
+    const tngoncase cases[] = {
+        {0, 0.0f, 0, 1}, {1, 0.0f, 0, 1}, {2, 0.0f, 0, 1}, // coplanar: at every level
+        {0, 0.0f, 1, 2}, {1, 0.0f, 1, 2}, {2, 0.0f, 1, 2}, // another material: apart
+        {0, up, 0, 2},   {1, up, 0, 2},   {2, up, 0, 2},   // a right angle: apart
+    };
+    addmaterial("a");
+    addmaterial("b");
+    for (const tngoncase& c : cases) {
+        const float farxy = c.farz == 0.0f ? 1.0f : 0.5f;
+        zt_tobj3d* o = addobj3d({{0, 1, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {farxy, farxy, c.farz}});
+        addface(o, {0, 1, 2});
+        addface(o, {3, 4, 5});
+        for (int f = 0; f < 2; f++)
+            for (int corner = 0; corner < 3; corner++) {
+                const zt_tobj3dpoint& p = o->pointsrc3d[o->pointface[3 * f + corner].point];
+                zt_obj3d_setpointfacecoordmap(o, f, 0, corner, p.x * 255.0f, p.y * 255.0f);
+            }
+        o->face[1].material[0] = c.material;
+        zt_scn3d_ngonify(scene, c.level);
+        ASSERT_EQ(scene->nbobj3d, 1);
+        EXPECT_EQ(obj(0)->nbface, c.faces) << "level " << c.level << " far z " << c.farz << " material " << c.material;
+        if (c.faces == 1) {
+            EXPECT_EQ(obj(0)->face[0].nbpointface, 4);
+            EXPECT_EQ(obj(0)->nbpoint, 4) << "welded";
+        }
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+TEST_F(ZtScn3dOpTest, AFanOfTrianglesBecomesOnePolygonAtEveryLevel)
+{
+    // The fan (0, k, k+1) of a regular pentagon, each triangle over its own points; a merged pair
+    // is tried again against the faces before it.
+    for (const int level : {0, 1, 2}) {
+        zt_tobj3d* o = addobj3d();
+        for (int k = 1; k <= 3; k++)
+            for (const int corner : {0, k, k + 1}) {
+                const float a = 2.0f * kPi * float(corner) / 5.0f;
+                zt_obj3d_insertpoint(o, std::cos(a), std::sin(a), 0.0f);
+            }
+        for (int f = 0; f < 3; f++) {
+            addface(o, {3 * f, 3 * f + 1, 3 * f + 2});
+            for (int corner = 0; corner < 3; corner++) {
+                const zt_tobj3dpoint& p = o->pointsrc3d[3 * f + corner];
+                zt_obj3d_setpointfacecoordmap(o, f, 0, corner, p.x * 255.0f, p.y * 255.0f);
+            }
+        }
+        zt_scn3d_ngonify(scene, level);
+        ASSERT_EQ(scene->nbobj3d, 1);
+        ASSERT_EQ(obj(0)->nbface, 1) << level;
+        EXPECT_EQ(obj(0)->face[0].nbpointface, 5) << level;
+        EXPECT_EQ(obj(0)->nbpoint, 5) << level;
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+TEST_F(ZtScn3dOpTest, ACoplanarMergeTurnsItsCornersUntilTheFanIsFlat)
+{
+    // An arrowhead split along the diagonal from its notch R: the merged polygon X, R, Z, Y folds
+    // over from X and is kept only at level 1, which starts it at R; level 2 does not try the
+    // shared edge, the middle one of the first triangle.
+    const int faces[] = {2, 1, 2};
+    for (const int level : {0, 1, 2}) {
+        zt_tobj3d* o = addobj3d({{-2, -1, 0}, {0, 0, 0}, {0, 2, 0}, {0, 2, 0}, {0, 0, 0}, {2, -1, 0}});
+        for (int f = 0; f < 2; f++) {
+            addface(o, {3 * f, 3 * f + 1, 3 * f + 2});
+            for (int corner = 0; corner < 3; corner++) {
+                const zt_tobj3dpoint& p = o->pointsrc3d[3 * f + corner];
+                zt_obj3d_setpointfacecoordmap(o, f, 0, corner, p.x * 255.0f, p.y * 255.0f);
+            }
+        }
+        zt_scn3d_ngonify(scene, level);
+        ASSERT_EQ(scene->nbobj3d, 1);
+        ASSERT_EQ(obj(0)->nbface, faces[level]) << level;
+        if (faces[level] == 1) {
+            EXPECT_EQ(obj(0)->face[0].nbpointface, 4);
+            float x = 1, y = 1, z = 1;
+            zt_obj3d_getpointface(obj(0), 0, 0, &x, &y, &z);
+            EXPECT_EQ(x, 0.0f);
+            EXPECT_EQ(y, 0.0f) << "the notch comes first";
+        }
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+TEST_F(ZtScn3dOpTest, MergedPolygonsStopAt256Corners)
+{
+    for (const int corners : {255, 256}) {
+        // A convex polygon on a circle, and a triangle outside its first edge.
+        zt_tobj3d* o = addobj3d();
+        std::vector<int> ring;
+        for (int k = 0; k < corners; k++) {
+            const float a = 2.0f * kPi * float(k) / float(corners);
+            zt_obj3d_insertpoint(o, 100.0f * std::cos(a), 100.0f * std::sin(a), 0.0f);
+        }
+        const zt_tobj3dpoint p0 = o->pointsrc3d[0], p1 = o->pointsrc3d[1];
+        zt_obj3d_insertpoint(o, p1.x, p1.y, 0.0f);
+        zt_obj3d_insertpoint(o, p0.x, p0.y, 0.0f);
+        zt_obj3d_insertpoint(o, 2.0f * (p0.x + p1.x) / 2.0f, 2.0f * (p0.y + p1.y) / 2.0f, 0.0f);
+        zt_obj3d_insertface(o, 0, 1, 2);
+        for (int k = 3; k < corners; k++) {
+            zt_tobj3dpointface* corner =
+                zt_array_insertcell(&o->nbpointface, &o->pointface, o->nbpointface, "test", __LINE__);
+            corner->point = uint32_t(k);
+            o->face[0].nbpointface++;
+        }
+        zt_obj3d_insertface(o, corners, corners + 1, corners + 2);
+        zt_scn3d_ngonify(scene, 0);
+        ASSERT_EQ(scene->nbobj3d, 1);
+        EXPECT_EQ(obj(0)->nbface, corners == 255 ? 1 : 2) << corners;
+        EXPECT_EQ(obj(0)->face[0].nbpointface, corners == 255 ? 256 : corners) << corners;
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+TEST_F(ZtScn3dOpTest, TrianglifySplitsPolygonsIntoFansKeepingTheirShading)
+{
+    addmaterial("a");
+    addmaterial("b");
+    zt_tobj3d* o = addobj3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.5f, 2, 0}, {0, 1, 0}});
+    addface(o, {0, 1, 2, 3, 4});
+    o->face[0].material[0] = 1;
+    o->face[0].render[0] = 19;
+    o->face[0].flag |= ZT_OBJ3D_FACETWOSIDED | 0x100;
+    o->face[0].smoothinggroup = 7;
+    zt_obj3d_setpointfacecoordmap(o, 0, 0, 3, 12.0f, 34.0f);
+    zt_scn3d_trianglify(scene);
+    ASSERT_EQ(scene->nbobj3d, 1);
+    ASSERT_EQ(obj(0)->nbface, 3);
+    EXPECT_EQ(obj(0)->nbpoint, 5) << "welded";
+    for (int f = 0; f < 3; f++) {
+        const zt_tobj3dface& face = obj(0)->face[f];
+        EXPECT_EQ(face.nbpointface, 3);
+        EXPECT_EQ(face.material[0], 1u);
+        EXPECT_EQ(face.render[0], 19);
+        EXPECT_EQ(face.smoothinggroup, 7);
+        EXPECT_EQ(face.flag & (ZT_OBJ3D_FACETWOSIDED | 0x100), ZT_OBJ3D_FACETWOSIDED | 0x100);
+    }
+    // The fan (0, 2, 3) carries the fourth corner's coordinates at its third corner.
+    float u = 0, v = 0;
+    zt_obj3d_getpointfacecoordmap(obj(0), 1, 0, 2, &u, &v);
+    EXPECT_EQ(u, 12.0f);
+    EXPECT_EQ(v, 34.0f);
+}
+
+TEST_F(ZtScn3dOpTest, CleaningRenderModesDropsMissingAlpha)
+{
+    struct tcase
+    {
+        int mode;
+        int alpha;      // of the channel colour
+        bool withalpha; // of the picture
+        int expected;
+    };
+    const tcase cases[] = {
+        {13, 255, true, 12},  {13, 128, false, 13}, {20, 255, true, 19},  {17, 128, false, 12},
+        {17, 128, true, 17},  {18, 255, false, 12}, {18, 128, false, 13}, {18, 128, true, 18},
+        {24, 128, false, 19}, {25, 255, false, 19}, {25, 128, false, 20}, {12, 128, false, 12},
+    };
+    const int plain = addmaterial("plain");
+    const int alpha = addmaterial("alpha");
+    zt_bitmap_free(scene->material[alpha].bitmap);
+    scene->material[alpha].bitmap = zt_bitmap_create("alpha", 8, 8, 8);
+    zt_bitmap_setpalette(scene->material[alpha].bitmap, 0, 128, 0, 0, 0);
+    ASSERT_EQ(zt_bitmap_isalphapresent(scene->material[plain].bitmap), 0);
+    ASSERT_NE(zt_bitmap_isalphapresent(scene->material[alpha].bitmap), 0);
+    zt_tobj3d* o = addobj3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    for (const tcase& c : cases) {
+        const int f = addface(o, {0, 1, 2});
+        o->face[f].render[0] = uint8_t(c.mode);
+        o->face[f].color[0][0] = uint8_t(c.alpha);
+        o->face[f].material[0] = uint32_t(c.withalpha ? alpha : plain);
+    }
+    o->face[0].material[1] = 5;
+    output().clear();
+    zt_scn3d_cleanupfacematerial(scene);
+    int changed = 0;
+    for (size_t f = 0; f < std::size(cases); f++) {
+        const zt_tobj3dface& face = obj(0)->face[f];
+        EXPECT_EQ(face.render[0], cases[f].expected) << cases[f].mode << " " << cases[f].alpha;
+        if (cases[f].expected == cases[f].mode)
+            continue;
+        EXPECT_EQ(face.flag & ZT_OBJ3D_FACESORTED, uint32_t(zt_render_flag[face.render[0]]) & ZT_OBJ3D_FACESORTED);
+        changed++;
+    }
+    EXPECT_EQ(obj(0)->face[0].material[1], 1u);
+    EXPECT_TRUE(output().printed("Number of face error found:" + std::to_string(changed)));
+}
+
+TEST_F(ZtScn3dOpTest, ExplodingTwoCubesSplitsOffTheCubeOfFaceZero)
+{
+    zt_field_insertkey(zt_sys_getfield(), "importer_optimizationlevel", "0", "int1");
+    for (const char* level : {"0", "2"}) {
+        zt_field_setnamedkeyvalue(zt_sys_getfield(), "importer_optimizationlevel", level);
+        zt_tobj3d* o = addobj3d();
+        zt_obj3d_setname(o, "cubes");
+        addcube(o, 0.0f);
+        addcube(o, 20.0f);
+        output().clear();
+        zt_scn3d_explodeobj3d(scene, 0, 5.0f);
+        EXPECT_TRUE(output().printed("Exploding object..."));
+        EXPECT_TRUE(output().printed("cubes"));
+        ASSERT_EQ(scene->nbobj3d, 2) << level;
+        EXPECT_STREQ(obj(1)->name, "cubes_exploded0");
+        for (int i = 0; i < 2; i++) {
+            EXPECT_EQ(obj(i)->nbface, 6);
+            EXPECT_EQ(obj(i)->nbpoint, 8);
+        }
+        EXPECT_NEAR(obj(1)->pos[0], 0.0f, 1e-5f) << "the cube of face 0, pivot centred";
+        EXPECT_NEAR(obj(0)->pos[0], 20.0f, 1e-5f);
+        EXPECT_EQ(scene->nbroot, 2);
+        zt_scn3d_deleteobj3d(scene, 1);
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+TEST_F(ZtScn3dOpTest, ExplodingNeedsADistanceAboveOne)
+{
+    zt_tobj3d* o = addobj3d();
+    addcube(o, 0.0f);
+    addcube(o, 20.0f);
+    zt_scn3d_explodeobj3d(scene, 0, 1.0f);
+    zt_scn3d_explodeobj3d(scene, 1, 5.0f);
+    zt_scn3d_explodeobj3d(nullptr, 0, 5.0f);
+    EXPECT_EQ(scene->nbobj3d, 1);
+    EXPECT_EQ(obj(0)->nbface, 12);
+}
+
+TEST_F(ZtScn3dOpTest, MergingCopiesObjectsAndReindexesMaterialsByPictureName)
+{
+    addmaterial("a");
+    addmaterial("b");
+    addnamed("first", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    zt_tscn3d* source = zt_scn3d_new();
+    zt_scn3d_insertmaterial3d(source, zt_bitmap_create("B", 8, 8, 16), 1);
+    zt_scn3d_insertmaterial3d(source, zt_bitmap_create("c", 8, 8, 16), 1);
+    zt_scn3d_insertmaterial3d(source, zt_bitmap_create("unused", 8, 8, 16), 1);
+    for (int i = 0; i < 2; i++) {
+        zt_scn3d_insertobj3d(source, i == 0 ? "parent" : "child", 0, 0, 0);
+        zt_tobj3d* o = &source->obj3d[i];
+        for (int k = 0; k < 3; k++)
+            zt_obj3d_insertpoint(o, float(k), float(k * k), 0.0f);
+        zt_obj3d_insertface(o, 0, 1, 2);
+        o->face[0].material[0] = uint32_t(i);
+        o->face[0].material[1] = 0;
+        o->face[0].material[2] = 1;
+        o->face[0].material[3] = 1;
+    }
+    zt_scn3d_linkobj3d(source, 1, 0);
+    const zt_teng3dquatern key = {1, 2, 3, 0, 0, 0, 1};
+    zt_scn3d_insertcameraanimarray(source, 0, 1, &key);
+    zt_tbitmap* sourceb = source->material[0].bitmap;
+
+    zt_scn3d_mergescn3d(scene, source);
+    ASSERT_EQ(scene->nbobj3d, 3);
+    EXPECT_EQ(list(scene->nbroot, scene->root), (std::vector<int>{0, 1}));
+    EXPECT_EQ(obj(2)->parent, 1);
+    EXPECT_EQ(list(obj(1)->nbchild, obj(1)->child), (std::vector<int>{2}));
+    ASSERT_EQ(scene->nbmaterial, 3) << "b is B; c is new; the unused one is not taken";
+    EXPECT_STREQ(scene->material[1].bitmap->name, "B") << "B's picture replaces b's";
+    EXPECT_NE(scene->material[1].bitmap, sourceb) << "a copy";
+    EXPECT_STREQ(scene->material[2].bitmap->name, "c");
+    EXPECT_EQ(obj(1)->face[0].material[0], 1u);
+    EXPECT_EQ(obj(2)->face[0].material[0], 2u);
+    EXPECT_EQ(obj(2)->face[0].material[1], 1u);
+    EXPECT_EQ(obj(2)->face[0].material[3], 2u);
+    EXPECT_EQ(scene->nbcameraanim, 1);
+    EXPECT_EQ(source->nbobj3d, 2) << "the source stays";
+    EXPECT_EQ(source->obj3d[1].face[0].material[0], 1u);
+    EXPECT_EQ(source->material[0].bitmap, sourceb);
+    EXPECT_NE(obj(1)->pointsrc3d, source->obj3d[0].pointsrc3d);
+    zt_scn3d_free(source);
+}
+
+TEST_F(ZtScn3dOpTest, ASceneMergedIntoItselfDoublesOnce)
+{
+    addmaterial("a");
+    addmaterial("b");
+    addnamed("parent", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    addnamed("child", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    obj(1)->face[0].material[0] = 1;
+    zt_scn3d_linkobj3d(scene, 1, 0);
+    zt_scn3d_mergescn3d(scene, scene);
+    ASSERT_EQ(scene->nbobj3d, 4);
+    EXPECT_EQ(list(scene->nbroot, scene->root), (std::vector<int>{0, 2}));
+    EXPECT_EQ(obj(3)->parent, 2);
+    EXPECT_EQ(list(obj(2)->nbchild, obj(2)->child), (std::vector<int>{3}));
+    EXPECT_EQ(scene->nbmaterial, 2);
+    EXPECT_EQ(obj(3)->face[0].material[0], 1u);
+    EXPECT_STREQ(obj(3)->name, "child");
+}
+
+TEST_F(ZtScn3dOpTest, UnhierarchyComposesKeysFromTheRootDown)
+{
+    zt_tobj3d* root = addnamed("root", {});
+    setkey(root, 0, 10, 0, 0, 1, 0); // a half turn about z
+    zt_tobj3d* child = addnamed("child", {});
+    setkey(child, 0, 1, 2, 0, 0, 1);
+    setkey(child, 1, 0, 0, 5, 0, 1); // past the root's last key
+    zt_tobj3d* grandchild = addnamed("grandchild", {});
+    setkey(grandchild, 0, 0, 1, 0, 0, 1);
+    zt_tobj3d* loose = addnamed("loose", {});
+    setkey(loose, 0, 4, 4, 4, 0, 1);
+    zt_tobj3d* under = addnamed("under loose", {});
+    setkey(under, 0, 1, 1, 1, 0, 1);
+    zt_scn3d_linkobj3d(scene, 1, 0);
+    zt_scn3d_linkobj3d(scene, 2, 1);
+    zt_scn3d_linkobj3d(scene, 4, 3);
+    zt_obj3d_freequaternanim(obj(3)); // a parent without keys
+
+    zt_scn3d_unhierarchyquatern(scene);
+    struct texpect
+    {
+        int obj;
+        int key;
+        float x, y, z;
+    };
+    const texpect expected[] = {
+        {0, 0, 10, 0, 0}, {1, 0, 9, -2, 0}, {1, 1, 10, 0, 5}, {2, 0, 9, -3, 0}, {4, 0, 1, 1, 1},
+    };
+    for (const texpect& e : expected) {
+        const zt_teng3dquatern& k = obj(e.obj)->quaternanim[e.key];
+        EXPECT_NEAR(k.x, e.x, 1e-5f) << e.obj << " " << e.key;
+        EXPECT_NEAR(k.y, e.y, 1e-5f) << e.obj << " " << e.key;
+        EXPECT_NEAR(k.z, e.z, 1e-5f) << e.obj << " " << e.key;
+    }
+    EXPECT_NEAR(std::fabs(obj(2)->quaternanim[0].rz), 1.0f, 1e-5f) << "the grandchild turns with the root";
+    EXPECT_EQ(obj(2)->parent, 1) << "the hierarchy stays";
+}
+
+TEST_F(ZtScn3dOpTest, SortingOrdersObjectsByMaterialAndModeAndRenumbersTheHierarchy)
+{
+    for (const char* name : {"m0", "m1", "m2"})
+        addmaterial(name);
+    const uint32_t materials[] = {2, 0, 1};
+    for (uint32_t m : materials) {
+        zt_tobj3d* o = addnamed("o", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+        o->face[0].material[0] = m;
+        zt_obj3d_setname(o, ("on" + std::to_string(m)).c_str());
+    }
+    zt_scn3d_linkobj3d(scene, 1, 0); // on0 under on2
+    zt_scn3d_sortobj3d(scene);
+    for (int i = 0; i < 3; i++)
+        EXPECT_STREQ(obj(i)->name, ("on" + std::to_string(i)).c_str());
+    EXPECT_EQ(obj(0)->parent, 2);
+    EXPECT_EQ(list(obj(2)->nbchild, obj(2)->child), (std::vector<int>{0}));
+    EXPECT_EQ(list(scene->nbroot, scene->root), (std::vector<int>{2, 1}));
+}
+
+TEST_F(ZtScn3dOpTest, OctreesAreBuiltForObjectsWithoutAnimation)
+{
+    zt_field_insertkey(zt_sys_getfield(), "quindral_octreedepth", "1", "int1");
+    for (int i = 0; i < 2; i++) {
+        zt_tobj3d* o = addobj3d();
+        addcube(o, 0.0f);
+        addcube(o, 10.0f);
+        zt_obj3d_makesphere(o);
+    }
+    setkey(obj(1), 0, 0, 0, 0, 0, 1);
+    zt_scn3d_insertoctree(scene);
+    EXPECT_GT(obj(0)->octree.nbnode, 0);
+    EXPECT_EQ(obj(1)->octree.nbnode, 0);
+    zt_scn3d_deleteoctree(scene);
+    EXPECT_EQ(obj(0)->octree.nbnode, 0);
+
+    // The callback: a face's box centre and size, and the search from an index on.
+    float x = 0, y = 0, z = 0, radius = 0;
+    int32_t index = 6;
+    EXPECT_EQ(zt_scn3d_insertoctreecallback(&x, &y, &z, &radius, &index, obj(0), 1, 0, 0, 0), &obj(0)->face[6]);
+    EXPECT_EQ(x, 10.0f);
+    EXPECT_EQ(y, 0.0f);
+    EXPECT_EQ(z, -1.0f);
+    EXPECT_EQ(zt_scn3d_insertoctreecallback(&x, &y, &z, &radius, &index, obj(0), 2, 0, 0, 0), &obj(0)->face[6]);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(z, 0.0f);
+    EXPECT_FLOAT_EQ(radius, std::sqrt(2.0f));
+    x = y = z = 1.5f;
+    index = 1;
+    EXPECT_EQ(zt_scn3d_insertoctreecallback(&x, &y, &z, &radius, &index, obj(0), 0, 10, 0, 0), &obj(0)->face[6]);
+    EXPECT_EQ(index, 6);
+    EXPECT_EQ(x, 1.0f);
+    EXPECT_EQ(zt_scn3d_insertoctreecallback(&x, &y, &z, nullptr, &index, obj(0), 0, 10, 0, 0), nullptr);
+    index = 12;
+    EXPECT_EQ(zt_scn3d_insertoctreecallback(&x, &y, &z, &radius, &index, obj(0), 1, 0, 0, 0), nullptr);
+}
+
+TEST_F(ZtScn3dOpTest, ACopiedObjectHangsUnderTheSameParentWithoutChildren)
+{
+    addnamed("parent", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    addnamed("object", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    addnamed("child", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    zt_scn3d_linkobj3d(scene, 1, 0);
+    zt_scn3d_linkobj3d(scene, 2, 1);
+    zt_scn3d_copyobj3d(scene, 1);
+    zt_scn3d_copyobj3d(scene, 9);
+    ASSERT_EQ(scene->nbobj3d, 4);
+    EXPECT_STREQ(obj(3)->name, "object");
+    EXPECT_EQ(obj(3)->parent, 0);
+    EXPECT_EQ(obj(3)->nbchild, 0);
+    EXPECT_EQ(list(obj(0)->nbchild, obj(0)->child), (std::vector<int>{1, 3}));
+    EXPECT_EQ(list(scene->nbroot, scene->root), (std::vector<int>{0}));
+    EXPECT_NE(obj(3)->pointsrc3d, obj(1)->pointsrc3d);
+}
+
+TEST_F(ZtScn3dOpTest, NormalsAreRebuiltWhereTheFlagsNeedThem)
+{
+    addnamed("plain", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    addnamed("mapped", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    zt_obj3d_makenormpts(obj(0));
+    zt_obj3d_setenvmap(obj(1));
+    zt_scn3d_rebuildnormal(scene);
+    EXPECT_EQ(obj(0)->nbnormal, 0);
+    EXPECT_EQ(obj(1)->nbnormal, 3);
+    zt_scn3d_rebuildnormal(nullptr);
+}
+
+// A wrapper that notes whether its record was still where it points when it was released.
+struct twrapperprobe
+{
+    const zt_tscn3d* scene;
+    const zt_tobj3d* record;
+    int released;
+    int misplaced;
+};
+
+void releaseprobe(void* wrapper)
+{
+    auto* probe = static_cast<twrapperprobe*>(wrapper);
+    probe->released++;
+    const zt_tobj3d* cells = probe->scene->obj3d;
+    if (probe->record < cells || probe->record >= cells + probe->scene->nbobj3d)
+        probe->misplaced++;
+}
+
+TEST_F(ZtScn3dOpTest, WrappersAreReleasedBeforeTheObjectArrayMoves)
+{
+    zt_tscn3d* source = zt_scn3d_new();
+    zt_scn3d_insertobj3d(source, "source", 0, 0, 0);
+    using top = void (*)(zt_tscn3d*, const zt_tscn3d*);
+    const top operations[] = {
+        [](zt_tscn3d* s, const zt_tscn3d*) { zt_scn3d_insertobj3d(s, "o", 0, 0, 0); },
+        [](zt_tscn3d* s, const zt_tscn3d*) { zt_scn3d_copyobj3d(s, 0); },
+        [](zt_tscn3d* s, const zt_tscn3d* other) { zt_scn3d_mergescn3d(s, other); },
+    };
+    for (size_t op = 0; op < std::size(operations); op++) {
+        zt_scn3d_insertobj3d(scene, "first", 0, 0, 0);
+        bool moved = false;
+        std::vector<void*> blockers; // blocks behind the array, so that it cannot grow in place
+        for (int round = 0; round < 100 && !moved; round++) {
+            blockers.push_back(zt_mem_allocdebug(16, "test", __LINE__));
+            const zt_tobj3d* cells = scene->obj3d;
+            twrapperprobe probe = {scene, &scene->obj3d[0], 0, 0};
+            zt_obj3d_setparentclass(&scene->obj3d[0], &probe, releaseprobe);
+            operations[op](scene, source);
+            moved = scene->obj3d != cells;
+            ASSERT_EQ(probe.released, 1) << op;
+            ASSERT_EQ(probe.misplaced, 0) << "operation " << op << " round " << round;
+        }
+        EXPECT_TRUE(moved) << op;
+        for (void* block : blockers)
+            zt_mem_deallocdebug(block, "test", __LINE__);
+        while (scene->nbobj3d > 0)
+            zt_scn3d_deleteobj3d(scene, scene->nbobj3d - 1);
+    }
+    zt_scn3d_free(source);
+}
+} // namespace
