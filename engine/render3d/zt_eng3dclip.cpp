@@ -9,37 +9,6 @@ namespace {
 // Points a polygon may gain over its vertex count: one per clipping plane.
 constexpr int kGrowth = 6;
 
-// A vertex in the view: its screen position, its camera-space x and y (world kinds) and depth,
-// and its colour and texture coordinates scaled by 65536.
-struct tview
-{
-    zt_teng3dpoint p;
-    float X;
-    float Y;
-};
-
-struct tbox
-{
-    float xmin = 0.0f;
-    float xmax = 0.0f;
-    float ymin = 0.0f;
-    float ymax = 0.0f;
-    bool empty = true;
-
-    void add(float x, float y)
-    {
-        if (empty || x < xmin)
-            xmin = x;
-        if (empty || x > xmax)
-            xmax = x;
-        if (empty || y < ymin)
-            ymin = y;
-        if (empty || y > ymax)
-            ymax = y;
-        empty = false;
-    }
-};
-
 // The colour and texture values of a vertex, as one group.
 void scale(zt_teng3dpoint& p, float s)
 {
@@ -66,7 +35,7 @@ void mixvalues(zt_teng3dpoint& out, const zt_teng3dpoint& a, const zt_teng3dpoin
 }
 
 // Step 3 of a polygon: its vertices in the view.
-void transform(const zt_teng3dpolygon& polygon, tview* view)
+void transform(const zt_teng3dpolygon& polygon, zt_teng3dview* view)
 {
     const auto& e = ptr_teng3d;
     const zt_teng3dmatrix& m = polygon.matrix;
@@ -80,7 +49,7 @@ void transform(const zt_teng3dpolygon& polygon, tview* view)
     }
     for (int32_t i = 0; i < polygon.count; i++) {
         const zt_teng3dpoint& v = polygon.vertex[i];
-        tview& t = view[i];
+        zt_teng3dview& t = view[i];
         t.p = v;
         scale(t.p, 65536.0f);
         if (polygon.screen) {
@@ -126,7 +95,7 @@ struct tclipper
     zt_teng3dpoint* out;
     int32_t n = 0;
     bool overflow = false;
-    tbox box;
+    zt_teng3dbox box;
 
     zt_teng3dpoint* next()
     {
@@ -139,7 +108,7 @@ struct tclipper
 };
 
 // Writes a vertex of the view divided by its depth.
-void writeinside(tclipper& c, const tview& v)
+void writeinside(tclipper& c, const zt_teng3dview& v)
 {
     zt_teng3dpoint* o = c.next();
     if (o == nullptr)
@@ -152,7 +121,7 @@ void writeinside(tclipper& c, const tview& v)
 }
 
 // Writes where the edge a-b crosses the plane at depth d.
-void writecrossing(tclipper& c, const tview& a, const tview& b, float d, bool screen)
+void writecrossing(tclipper& c, const zt_teng3dview& a, const zt_teng3dview& b, float d, bool screen)
 {
     zt_teng3dpoint* o = c.next();
     if (o == nullptr)
@@ -175,12 +144,12 @@ void writecrossing(tclipper& c, const tview& a, const tview& b, float d, bool sc
 }
 
 // Near and far planes in one pass over the closed polygon, into clip buffer A.
-tclipper clipdepth(const tview* view, int32_t count, bool screen)
+tclipper clipdepth(const zt_teng3dview* view, int32_t count, bool screen)
 {
     tclipper c(ptr_teng3d.clipa);
     for (int32_t i = 0; i < count && !c.overflow; i++) {
-        const tview& a = view[i];
-        const tview& b = view[i + 1 < count ? i + 1 : 0];
+        const zt_teng3dview& a = view[i];
+        const zt_teng3dview& b = view[i + 1 < count ? i + 1 : 0];
         const int sa = side(a.p.z);
         const int sb = side(b.p.z);
         if (sa == 0)
@@ -248,18 +217,6 @@ int32_t depthkey(float smallest, float largest)
     return key;
 }
 
-zt_teng3dpoint* newpoint(zt_teng3dpoint*& first, zt_teng3dpoint*& last)
-{
-    auto* p = static_cast<zt_teng3dpoint*>(zt_memarray_alloc(ptr_teng3d.pointpool));
-    p->next = nullptr;
-    if (last == nullptr)
-        first = p;
-    else
-        last->next = p;
-    last = p;
-    return p;
-}
-
 void queue(const zt_teng3dshade& shade, zt_teng3dpoint* first, int32_t count, int32_t key)
 {
     auto* face = static_cast<zt_teng3dface*>(zt_memarray_alloc(ptr_teng3d.facepool));
@@ -301,7 +258,7 @@ void backendscreen(const zt_teng3dpolygon& polygon)
     zt_teng3dpoint* last = nullptr;
     for (int32_t i = 0; i < polygon.count; i++) {
         const zt_teng3dpoint& v = polygon.vertex[i];
-        zt_teng3dpoint* p = newpoint(first, last);
+        zt_teng3dpoint* p = zt_eng3d_chainpoint(first, last);
         *p = v;
         p->x = v.z * (v.x - 128.0f) * e.projectionscale * (e.fxmax - e.fxmin) / 256.0f;
         p->y = v.z * (v.y - 128.0f) * e.projectionscale * (e.fymax - e.fymin) / 256.0f;
@@ -311,39 +268,17 @@ void backendscreen(const zt_teng3dpolygon& polygon)
 }
 
 // Points of a back end that clips by itself: the view-space vertices with their values unscaled.
-zt_teng3dpoint* viewpoints(const zt_teng3dpolygon& polygon, const tview* view)
+zt_teng3dpoint* viewpoints(const zt_teng3dpolygon& polygon, const zt_teng3dview* view)
 {
     zt_teng3dpoint* first = nullptr;
     zt_teng3dpoint* last = nullptr;
     for (int32_t i = 0; i < polygon.count; i++) {
-        zt_teng3dpoint* p = newpoint(first, last);
+        zt_teng3dpoint* p = zt_eng3d_chainpoint(first, last);
         *p = polygon.vertex[i];
         p->x = view[i].X;
         p->y = view[i].Y;
         p->z = view[i].p.z;
         p->next = nullptr;
-    }
-    return first;
-}
-
-// Points of the clipped polygon, turned back into view space when the back end takes it so.
-zt_teng3dpoint* clippedpoints(const zt_teng3dpoint* vertex, int32_t count)
-{
-    const auto& e = ptr_teng3d;
-    const bool view = (e.flag & ZT_ENG3D_VIEWVERTEX) != 0;
-    zt_teng3dpoint* first = nullptr;
-    zt_teng3dpoint* last = nullptr;
-    for (int32_t i = 0; i < count; i++) {
-        zt_teng3dpoint* p = newpoint(first, last);
-        *p = vertex[i];
-        p->next = nullptr;
-        if (view) {
-            const float depth = 1.0f / vertex[i].z;
-            p->z = depth;
-            p->x = (vertex[i].x - e.centerx) * depth * e.projectionscale;
-            p->y = (vertex[i].y - e.centery) * depth * e.projectionscale;
-            scale(*p, depth);
-        }
     }
     return first;
 }
@@ -396,6 +331,46 @@ int32_t zt_eng3d_cliprectangle(int32_t count, bool clipx, bool clipy, zt_teng3dp
     return count;
 }
 
+zt_teng3dpoint* zt_eng3d_chainpoint(zt_teng3dpoint*& first, zt_teng3dpoint*& last)
+{
+    auto* p = static_cast<zt_teng3dpoint*>(zt_memarray_alloc(ptr_teng3d.pointpool));
+    p->next = nullptr;
+    if (last == nullptr)
+        first = p;
+    else
+        last->next = p;
+    last = p;
+    return p;
+}
+
+zt_teng3dpoint* zt_eng3d_clippedpoints(const zt_teng3dpoint* vertex, int32_t count, float valuescale)
+{
+    const auto& e = ptr_teng3d;
+    const bool view = (e.flag & ZT_ENG3D_VIEWVERTEX) != 0;
+    zt_teng3dpoint* first = nullptr;
+    zt_teng3dpoint* last = nullptr;
+    for (int32_t i = 0; i < count; i++) {
+        zt_teng3dpoint* p = zt_eng3d_chainpoint(first, last);
+        *p = vertex[i];
+        p->next = nullptr;
+        if (view) {
+            const float depth = 1.0f / vertex[i].z;
+            p->z = depth;
+            p->x = (vertex[i].x - e.centerx) * depth * e.projectionscale;
+            p->y = (vertex[i].y - e.centery) * depth * e.projectionscale;
+            scale(*p, depth * valuescale);
+        }
+    }
+    return first;
+}
+
+int32_t zt_eng3d_clipdepth(const zt_teng3dview* view, int32_t count, bool screen, zt_teng3dbox* box)
+{
+    const tclipper clipped = clipdepth(view, count, screen);
+    *box = clipped.box;
+    return clipped.overflow ? -1 : clipped.n;
+}
+
 bool zt_eng3d_facesviewer(const zt_teng3dpoint* v, int32_t count)
 {
     for (int32_t k = 1; k + 1 < count; k++) {
@@ -418,7 +393,7 @@ void zt_eng3d_renderpolygon(const zt_teng3dpolygon& polygon)
         backendscreen(polygon);
         return;
     }
-    tview view[ZT_ENG3D_MAXVERTEX];
+    zt_teng3dview view[ZT_ENG3D_MAXVERTEX];
     transform(polygon, view);
     float smallest = view[0].p.z;
     float largest = view[0].p.z;
@@ -448,5 +423,5 @@ void zt_eng3d_renderpolygon(const zt_teng3dpolygon& polygon)
     // A polygon that is not convex may gain more points than its reserve holds.
     if (count < 3 || count > n + kGrowth)
         return;
-    queue(polygon.shade, clippedpoints(result, count), count, key);
+    queue(polygon.shade, zt_eng3d_clippedpoints(result, count, 1.0f), count, key);
 }

@@ -165,26 +165,30 @@ void zt_eng3d_addfacetowzlist(zt_teng3dface* face, int32_t depth)
     }
 }
 
+void zt_eng3d_vertex3d(const zt_teng3dface* face, int c, const zt_teng3dpoint* p)
+{
+    const int mode = zt_eng3d_rendermode(face->render[c]);
+    const float red = face->color[c][1];
+    const float green = face->color[c][2];
+    const float blue = face->color[c][3];
+    const bool shaded = (mode >= 7 && mode < 12) || mode >= 19;
+    if (shaded)
+        ptr_teng3d.render.vertex(p->x, p->y, p->z, p->red * red / 256.0f, p->green * green / 256.0f,
+                                 p->blue * blue / 256.0f, p->u[c], p->v[c]);
+    else
+        ptr_teng3d.render.vertex(p->x, p->y, p->z, red, green, blue, p->u[c], p->v[c]);
+}
+
 void zt_eng3d_draw3d(const zt_teng3dface* face, int c)
 {
     auto& r = ptr_teng3d.render;
     if (r.shader == nullptr)
         return;
-    const int mode = zt_eng3d_rendermode(face->render[c]);
-    const float red = face->color[c][1];
-    const float green = face->color[c][2];
-    const float blue = face->color[c][3];
-    r.shader(face->material[c], face->color[c][0], mode, 1);
+    r.shader(face->material[c], face->color[c][0], zt_eng3d_rendermode(face->render[c]), 1);
     r.begin(face->nbpoint);
-    const bool shaded = (mode >= 7 && mode < 12) || mode >= 19;
     const zt_teng3dpoint* p = face->firstpoint;
-    for (int i = 0; i < face->nbpoint && p != nullptr; i++, p = p->next) {
-        if (shaded)
-            r.vertex(p->x, p->y, p->z, p->red * red / 256.0f, p->green * green / 256.0f, p->blue * blue / 256.0f,
-                     p->u[c], p->v[c]);
-        else
-            r.vertex(p->x, p->y, p->z, red, green, blue, p->u[c], p->v[c]);
-    }
+    for (int i = 0; i < face->nbpoint && p != nullptr; i++, p = p->next)
+        zt_eng3d_vertex3d(face, c, p);
     r.end();
 }
 

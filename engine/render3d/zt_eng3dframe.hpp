@@ -23,6 +23,10 @@ void zt_eng3d_flush();
 void zt_eng3d_clearscreen();
 // Sends one channel of one face through the render function table.
 void zt_eng3d_draw3d(const zt_teng3dface* face, int channel);
+// Sends one point to the table's vertex slot with the channel's texture coordinates, coloured as
+// the channel's render mode says: the face's colour in the flat and mapped modes, the point's
+// colour scaled by it (colour / 256) in the gouraud modes.
+void zt_eng3d_vertex3d(const zt_teng3dface* face, int channel, const zt_teng3dpoint* point);
 // Returns a face and its points to their pools.
 void zt_eng3d_releaseface(zt_teng3dface* face);
 // Free-cell checks of producers: false (and the pool marked to grow at the next frame) when the

@@ -281,6 +281,69 @@ void zt_scn3d_copyobj3drecord(zt_tobj3d* dst, const zt_tobj3d* src);
 // each but the last a copy named with "_exploded" and its number; nothing for a distance of 1
 // or less.
 void zt_scn3d_explodeobj3d(zt_tscn3d* scene, int32_t index, float distance);
+
+// Display and transforms: bringing the camera and the objects to the scene's count, culling them
+// and handing their faces to the pipeline; posing a scene without drawing it, blended between two
+// times, and drawing what was posed.
+
+// Blend flags: blend the camera, the object keys, the points and normals.
+constexpr int32_t ZT_SCN3D_BLENDCAMERA = 1;
+constexpr int32_t ZT_SCN3D_BLENDKEYS = 2;
+constexpr int32_t ZT_SCN3D_BLENDPOINTS = 4;
+
+// What the face callbacks know of the object being drawn: the clip bits (a subset of the
+// object's left/right and top/bottom edge flags) decide between clipping and non-clipping
+// submission.
+struct zt_tscn3ddisplay
+{
+    zt_tscn3d* scene;
+    zt_tobj3d* obj;
+    uint32_t clip;
+};
+
+// Draws the scene for the current frame (between the pipeline's begin and end of a 3D frame):
+// camera and objects updated, objects culled by their bounding sphere and large static ones face
+// by face through their octree, back-end geometry drawn in one call each. Nothing for a null
+// scene or an empty clipping rectangle.
+void zt_scn3d_display(zt_tscn3d* scene);
+void zt_scn3d_displayobj3d(zt_tscn3d* scene, zt_tobj3d* obj);
+// Octree walk callback (context: a zt_tscn3ddisplay). A face is culled or submitted (0); a null
+// face tests the node (centre, half sizes, radius): -1 skips it, 1 accepts its subtree whole
+// (inside the view's edges), 0 looks inside.
+int zt_scn3d_displaycbk(void* face, void* context, float x, float y, float z, float sizex, float sizey, float sizez,
+                        float radius);
+// The camera from its keys at the scene's count (kept as set without keys); with
+// ZT_SCN3D_BLENDCAMERA interpolated from its pose at count2 by the factor (0: count2, 1: count).
+void zt_scn3d_updatecamera(zt_tscn3d* scene, uint32_t count2, float factor, int32_t flags);
+// The object's keys sampled at the scene's count, or with ZT_SCN3D_BLENDKEYS blended from
+// count2: the position and the (not re-orthonormalised) rotation. 0 without keys (position and
+// rotation untouched), else 1.
+int zt_scn3d_sampleobj3d(const zt_tscn3d* scene, const zt_tobj3d* obj, uint32_t count2, float factor, int32_t flags,
+                         float* pos, zt_teng3dmatrix* rotation);
+// Position and matrices of one object at the current count, keys absolute (the hierarchy plays no
+// part); the blend form samples as zt_scn3d_sampleobj3d.
+void zt_scn3d_updateobj3dmatrix(zt_tscn3d* scene, zt_tobj3d* obj);
+void zt_scn3d_updateobj3dmatrixblend(zt_tscn3d* scene, zt_tobj3d* obj, uint32_t count2, float factor,
+                                     int32_t flags);
+// Camera and every object updated, nothing drawn.
+void zt_scn3d_updatematrix(zt_tscn3d* scene);
+
+// Poses without drawing. The 2d forms produce what display needs (camera space, projected points,
+// rotated normals); the 3d forms produce points in world orientation relative to the camera
+// position. Blends go from the pose at count2 (factor 0) to the pose at the count (factor 1) for
+// the parts the flags name.
+void zt_scn3d_transform2d(zt_tscn3d* scene);
+void zt_scn3d_transform3d(zt_tscn3d* scene);
+void zt_scn3d_transform3dobj3d(zt_tscn3d* scene, zt_tobj3d* obj);
+void zt_scn3d_blend2d(zt_tscn3d* scene, uint32_t count2, float factor, int32_t flags);
+void zt_scn3d_blend2dobj3d(zt_tscn3d* scene, zt_tobj3d* obj, uint32_t count2, float factor, int32_t flags);
+void zt_scn3d_blend3d(zt_tscn3d* scene, uint32_t count2, float factor, int32_t flags);
+void zt_scn3d_blend3dobj3d(zt_tscn3d* scene, zt_tobj3d* obj, uint32_t count2, float factor, int32_t flags);
+// Draws the posed objects: every face through the clipping submission, dynamic geometry in one
+// call; static geometry is not drawn here.
+void zt_scn3d_displaytransform(zt_tscn3d* scene);
+void zt_scn3d_displaytransformobj3d(zt_tscn3d* scene, zt_tobj3d* obj);
+
 // ---------------------------------------------------------------------------------------------
 // Script bindings, mappings of a whole scene and the handle class
 

@@ -10,7 +10,10 @@ alignas(16) uint8_t g_heap[32 << 20];
 
 std::vector<zt_recordedface> g_faces;
 
-void recordshader(void* material, int alpha, int mode, int) { g_faces.push_back({material, alpha, mode, {}}); }
+void recordshader(void* material, int alpha, int mode, int twosided)
+{
+    g_faces.push_back({material, alpha, mode, {}, twosided});
+}
 void recordbegin(int) {}
 int recordvertex(float x, float y, float z, float r, float g, float b, float u, float v)
 {

@@ -27,6 +27,7 @@ struct zt_recordedface
     int alpha;
     int mode;
     std::vector<zt_trendervertex> vertices;
+    int twosided;
 };
 
 std::vector<zt_recordedface>& zt_recordedfaces();
