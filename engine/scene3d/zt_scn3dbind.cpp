@@ -53,6 +53,14 @@ void* pointer()
     return scene != nullptr ? get(scene) : nullptr;
 }
 
+// (scene, int) → the getter's answer.
+template <auto get>
+int answer1()
+{
+    zt_tscn3d* scene = sceneargument(__LINE__);
+    return scene != nullptr ? static_cast<int>(get(scene, i(1))) : 0;
+}
+
 // (scene, int, int) → the getter's answer.
 template <auto get>
 int answer2()
@@ -84,6 +92,15 @@ int store2()
 {
     if (zt_tscn3d* scene = sceneargument(__LINE__))
         set(scene, i(1), i(2));
+    return 0;
+}
+
+// (scene, count2, factor, flags) → 0: the pose blended with the one at a second count.
+template <auto blend>
+int blendcount()
+{
+    if (zt_tscn3d* scene = sceneargument(__LINE__))
+        blend(scene, static_cast<uint32_t>(i(1)), f(2), i(3));
     return 0;
 }
 
@@ -140,6 +157,41 @@ int zt_gscn3d_savechunck()
 {
     if (zt_tscn3d* scene = sceneargument(__LINE__))
         zt_scn3d_savechunck(scene, i(1));
+    return 0;
+}
+
+void* zt_gscn3d_getindexedobj3d()
+{
+    zt_tscn3d* scene = sceneargument(__LINE__);
+    return scene != nullptr ? zt_scn3d_getindexedobj3d(scene, i(1)) : nullptr;
+}
+
+void* zt_gscn3d_getnamedobj3d()
+{
+    zt_tscn3d* scene = sceneargument(__LINE__);
+    return scene != nullptr ? zt_scn3d_getnamedobj3d(scene, text(zt_tvekstringargument(1))) : nullptr;
+}
+
+int zt_gscn3d_getobj3dindex()
+{
+    zt_tscn3d* scene = sceneargument(__LINE__);
+    if (scene == nullptr)
+        return 0;
+    const auto* obj = static_cast<const zt_tobj3d*>(zt_vek_requiredargument(1, kFile, __LINE__));
+    return obj != nullptr ? zt_scn3d_getobj3dindex(scene, obj) : 0;
+}
+
+int zt_gscn3d_mergescn3d()
+{
+    if (zt_tscn3d* scene = sceneargument(__LINE__))
+        zt_scn3d_mergescn3d(scene, p<const zt_tscn3d>(1));
+    return 0;
+}
+
+int zt_gscn3d_explodeobj3d()
+{
+    if (zt_tscn3d* scene = sceneargument(__LINE__))
+        zt_scn3d_explodeobj3d(scene, i(1), f(2));
     return 0;
 }
 
@@ -407,10 +459,37 @@ int zt_scn3d_ginstall(zt_tvek* vekclass)
         {"zt_scn3d_save", storetext<zt_scn3d_save>},
         {"zt_scn3d_savechunck", zt_gscn3d_savechunck},
         {"zt_scn3d_free", act<zt_scn3d_free>},
+        {"zt_scn3d_display", act<zt_scn3d_display>},
+        {"zt_scn3d_updatematrix", act<zt_scn3d_updatematrix>},
+        {"zt_scn3d_transform2d", act<zt_scn3d_transform2d>},
+        {"zt_scn3d_blend2d", blendcount<zt_scn3d_blend2d>},
+        {"zt_scn3d_transform3d", act<zt_scn3d_transform3d>},
+        {"zt_scn3d_blend3d", blendcount<zt_scn3d_blend3d>},
+        {"zt_scn3d_displaytransform", act<zt_scn3d_displaytransform>},
+        {"zt_scn3d_rebuildnormal", act<zt_scn3d_rebuildnormal>},
         {"zt_scn3d_check", act<zt_scn3d_check>},
+        {"zt_scn3d_cleanupfacematerial", act<zt_scn3d_cleanupfacematerial>},
+        {"zt_scn3d_insertoctree", act<zt_scn3d_insertoctree>},
+        {"zt_scn3d_deleteoctree", act<zt_scn3d_deleteoctree>},
+        {"zt_scn3d_trianglify", act<zt_scn3d_trianglify>},
+        {"zt_scn3d_ngonify", store<zt_scn3d_ngonify>},
+        {"zt_scn3d_sortobj3d", act<zt_scn3d_sortobj3d>},
+        {"zt_scn3d_getnbparentobj3d", answer<zt_scn3d_getnbparentobj3d>},
+        {"zt_scn3d_getindexedparentobj3d", answer1<zt_scn3d_getindexedparentobj3d>},
+        {"zt_scn3d_getnbobj3d", answer<zt_scn3d_getnbobj3d>},
+        {"zt_scn3d_getindexedobj3d", zt_gscn3d_getindexedobj3d},
+        {"zt_scn3d_getnamedobj3d", zt_gscn3d_getnamedobj3d},
+        {"zt_scn3d_getobj3dindex", zt_gscn3d_getobj3dindex},
+        {"zt_scn3d_getobj3dparent", answer1<zt_scn3d_getobj3dparent>},
+        {"zt_scn3d_getobj3dnbchild", answer1<zt_scn3d_getobj3dnbchild>},
+        {"zt_scn3d_getobj3dchild", answer2<zt_scn3d_getobj3dchild>},
         {"zt_scn3d_isparentobj3d", answer2<zt_scn3d_isparentobj3d>},
         {"zt_scn3d_linkobj3d", store2<zt_scn3d_linkobj3d>},
         {"zt_scn3d_unlinkobj3d", store<zt_scn3d_unlinkobj3d>},
+        {"zt_scn3d_unhierarchyquatern", act<zt_scn3d_unhierarchyquatern>},
+        {"zt_scn3d_mergescn3d", zt_gscn3d_mergescn3d},
+        {"zt_scn3d_copyobj3d", store<zt_scn3d_copyobj3d>},
+        {"zt_scn3d_explodeobj3d", zt_gscn3d_explodeobj3d},
         {"zt_scn3d_facemap", act<zt_scn3d_facemap>},
         {"zt_scn3d_cubemap", act<zt_scn3d_cubemap>},
         {"zt_scn3d_spheremap", act<zt_scn3d_spheremap>},
@@ -529,15 +608,15 @@ zt_scn3d* zt_scn3d::load(const char* filename)
     return handle;
 }
 
-int32_t zt_scn3d::getnbobj3d() const { return record->nbobj3d; }
+int32_t zt_scn3d::getnbobj3d() const { return zt_scn3d_getnbobj3d(record); }
 
 // Objects live in the scene's array: the handle registered with an object goes when the array
 // moves, and the next call makes a fresh one.
 zt_obj3d* zt_scn3d::getindexedobj3d(int32_t index) const
 {
-    if (index < 0 || index >= record->nbobj3d)
+    zt_tobj3d* obj = zt_scn3d_getindexedobj3d(record, index);
+    if (obj == nullptr)
         return nullptr;
-    zt_tobj3d* obj = &record->obj3d[index];
     if (void* handle = zt_obj3d_getparentclass(obj))
         return static_cast<zt_obj3d*>(handle);
     return new zt_obj3d(obj);

@@ -21,7 +21,11 @@ namespace {
 // The published names after "zt_scn3d_", in order.
 const char kNames[] =
     "ginstall getparentclass setparentclass checkgeom install uninstall new load loadchunck save savechunck free "
-    "check isparentobj3d linkobj3d unlinkobj3d facemap cubemap spheremap getenvlightcolor setenvlightcolor "
+    "display updatematrix transform2d blend2d transform3d blend3d displaytransform rebuildnormal check "
+    "cleanupfacematerial insertoctree deleteoctree trianglify ngonify sortobj3d getnbparentobj3d "
+    "getindexedparentobj3d getnbobj3d getindexedobj3d getnamedobj3d getobj3dindex getobj3dparent getobj3dnbchild "
+    "getobj3dchild isparentobj3d linkobj3d unlinkobj3d unhierarchyquatern mergescn3d copyobj3d explodeobj3d facemap "
+    "cubemap spheremap getenvlightcolor setenvlightcolor "
     "updatenbmaxanim exportanim optimizeanim copy weld scale optimizeface insertanim deleteanim freeanim "
     "getnbcameraanim insertcameraanimarray insertcameraanim insertcameraanimangle getcameraanimangle "
     "deletecameraanim freecameraanim insertobj3d deleteobj3d insertobj3dsimpleface insertobj3dface "
@@ -46,9 +50,9 @@ std::vector<std::string> words(const char* text)
 std::vector<std::string> verbs() { return words(kNames); }
 
 // The functions answering a pointer.
-const char kPointers[] =
-    "getparentclass new load loadchunck copy getname getfield getmatrix1 getmatrix2 getindexedmaterial3d "
-    "getnamedmaterial3d getgeom getstaticgeomhandle getdynamicgeomhandle";
+const char kPointers[] = "getparentclass new load loadchunck getindexedobj3d getnamedobj3d copy getname getfield "
+                         "getmatrix1 getmatrix2 getindexedmaterial3d "
+                         "getnamedmaterial3d getgeom getstaticgeomhandle getdynamicgeomhandle";
 
 bool isin(const char* text, const std::string& verb)
 {
@@ -161,6 +165,12 @@ TEST_F(SceneBind, OtherRecordsAreReported)
     args(record(), none());
     EXPECT_EQ(runint("zt_scn3d_getmaterial3dindex"), 0);
     EXPECT_TRUE(reported("zt_scn3d.cpp")) << "no material";
+    args(record(), none());
+    EXPECT_EQ(runint("zt_scn3d_getobj3dindex"), 0);
+    EXPECT_TRUE(reported("zt_scn3d.cpp")) << "no object";
+    args(record(), static_cast<const void*>(&scene->obj3d[0]));
+    EXPECT_EQ(runint("zt_scn3d_getobj3dindex"), 0);
+    EXPECT_FALSE(reported("zt_scn3d.cpp"));
 
     // A face needs all six of its arrays.
     const int32_t four[4] = {0, 0, 0, 0};
@@ -231,6 +241,39 @@ TEST_F(SceneBind, OutResultsGoBackIntoTheArguments)
     zt_scn3d_calculatesphere(scene, &sphere[0], &sphere[1], &sphere[2], &sphere[3]);
     for (int k = 0; k < 4; k++)
         EXPECT_EQ(outfloat(k + 1), sphere[k]) << k;
+}
+
+// Blends take the second count, the factor and the flags in this order: the pose is the one the
+// engine function gives a twin scene.
+TEST_F(SceneBind, BlendsTakeTheSecondCountTheFactorAndTheFlags)
+{
+    zt_teng3dquatern keys[2] = {{0, 0, 50, 0, 0, 0, 1}, {10, 20, 50, 0, 0, 0, 1}};
+    for (int k = 0; k < 2; k++)
+        zt_obj3d_insertquaternanim(&scene->obj3d[0], k, &keys[k]);
+    zt_scn3d_setquaternspeed(scene, 65536);
+    zt_scn3d_setcameraspeed(scene, 65536);
+    zt_tscn3d* twin = zt_scn3d_copy(scene);
+    for (zt_tscn3d* s : {scene, twin})
+        zt_obj3d_makepointer(&s->obj3d[0], s);
+    const int32_t flags = ZT_SCN3D_BLENDKEYS | ZT_SCN3D_BLENDPOINTS;
+    const struct
+    {
+        const char* name;
+        void (*blend)(zt_tscn3d*, uint32_t, float, int32_t);
+    } blends[] = {{"zt_scn3d_blend2d", zt_scn3d_blend2d}, {"zt_scn3d_blend3d", zt_scn3d_blend3d}};
+    for (const auto& b : blends) {
+        args(record(), 1, 0.25f, flags);
+        runint(b.name);
+        b.blend(twin, 1, 0.25f, flags);
+        const zt_tobj3d& made = scene->obj3d[0];
+        const zt_tobj3d& want = twin->obj3d[0];
+        for (int c = 0; c < 3; c++)
+            EXPECT_EQ(made.posdst[c], want.posdst[c]) << b.name << " " << c;
+        for (int p = 0; p < made.nbpoint; p++)
+            EXPECT_EQ(made.pointdst3d[p].x, want.pointdst3d[p].x) << b.name << " " << p;
+    }
+    EXPECT_NE(scene->obj3d[0].posdst[0], 0.0f) << "the blended key moved the object";
+    zt_scn3d_free(twin);
 }
 
 // Primitives take the place and size before the material and colour in the script.
