@@ -345,6 +345,90 @@ void zt_scn3d_displaytransform(zt_tscn3d* scene);
 void zt_scn3d_displaytransformobj3d(zt_tscn3d* scene, zt_tobj3d* obj);
 
 // ---------------------------------------------------------------------------------------------
+// Baked vertex lighting. Every corner carries a baked colour and a run-time colour, the one
+// drawn (zt_scn3d_resetlightuv above turns the baked colour into the run-time colour after each
+// draw). The baking tools write the baked colours from ambient colours, omni lights (with or
+// without ray-traced shadows) and radiosity; the run-time lights add to the run-time colours for
+// one frame and mark the objects they reach. Omni lights stand in the space the last pose left
+// the points in (world orientation, relative to the camera). Colours are ints 0 to 255; every
+// sum is held to 0..255. A null scene does nothing and answers 0.
+
+// The parameters of the culled run-time lights, shared with their octree callbacks: the lights
+// are not re-entrant.
+struct zt_tscn3daddomnicb
+{
+    zt_tscn3d* scn3d;
+    float camerax;
+    float cameray;
+    float cameraz;
+    const zt_teng3dmatrix* cameramatrix; // may be null
+    int32_t red;
+    int32_t green;
+    int32_t blue;
+    float x; // the light
+    float y;
+    float z;
+    float radius;
+    int32_t lit; // 1 once some object was lit
+};
+extern zt_tscn3daddomnicb ptr_tscn3daddomnicb;
+
+// Zeroes both colours of every corner, alpha included.
+void zt_scn3d_clearlight(zt_tscn3d* scene);
+// Baked colour of every corner of every object plus the values (which may be negative), or times
+// the factors truncated toward zero.
+void zt_scn3d_addambient(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue);
+void zt_scn3d_mulambient(zt_tscn3d* scene, float red, float green, float blue);
+// Bakes an omni light on the posed points: colour x (1 - distance / radius) times the cosine
+// between the corner normal and the light (halved instead for simple-light objects). Nothing
+// for a radius below 0.1; 1 when some object's posed sphere reached the light.
+int zt_scn3d_addomni(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue, float x, float y, float z,
+                     float radius);
+// The same, shaded by the face normal, and corners whose ray to the light meets an opaque face
+// of a shown object farther than the welding size from them get nothing.
+void zt_scn3d_addomniraytrace(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue, float x, float y, float z,
+                              float radius);
+// Radiosity: poses the scene at count 0 from the origin, then for each pass every fan triangle of
+// the opaque faces of the shown objects, in order, bakes an omni light (ray-traced when asked)
+// of its corners' mean baked colour times the energy, from its centre, of radius factor x the
+// square root of twice its area; the energy halves after each pass. Emitters read the colours
+// earlier ones raised. Smooths last.
+void zt_scn3d_addradiosity(zt_tscn3d* scene, int32_t passes, int raytrace, float radiusfactor, float energy);
+// Smooths the baked colours of every object (zt_obj3d_smoothlight).
+void zt_scn3d_smoothlight(zt_tscn3d* scene);
+
+// Run-time colours plus the values of every object, marking every object.
+void zt_scn3d_addambientdst(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue);
+// Run-time colours of the shown objects = baked x factor >> 8 (256 copies), marking them.
+void zt_scn3d_mulambientdst(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue);
+// An omni light on the posed points of the shown objects its sphere reaches: colour x
+// (1 - distance / radius), times the cosine with the rotated point normal for objects that keep
+// point normals (an object without a rotated normal for each point is lit as one without). 1 when
+// some object was reached; nothing for a radius of 0 or less.
+int zt_scn3d_addomnidst(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue, float x, float y, float z,
+                        float radius);
+// An omni light whose direction and attenuation are taken once at the reference point q and
+// applied to every reached object; nothing when q lies outside the light.
+int zt_scn3d_addparallelomnidst(zt_tscn3d* scene, int32_t red, int32_t green, int32_t blue, float qx, float qy,
+                                float qz, float x, float y, float z, float radius);
+// The lights of static world sectors: only the objects visible from the camera (the matrix may be
+// null) whose stored sphere reaches the light, found through the sector's octree over the scene's
+// objects when it has nodes, else among all objects. The omni light reads the stored points plus
+// the position; the ambient light adds the colour. 1 when some object was lit.
+int zt_scn3d_addomnistatic(zt_tscn3d* scene, zt_toctree* octree, const zt_teng3dmatrix* cameramatrix, int32_t red,
+                           int32_t green, int32_t blue, float camerax, float cameray, float cameraz, float x, float y,
+                           float z, float radius);
+int zt_scn3d_addambientstatic(zt_tscn3d* scene, zt_toctree* octree, const zt_teng3dmatrix* cameramatrix,
+                              int32_t red, int32_t green, int32_t blue, float camerax, float cameray, float cameraz,
+                              float x, float y, float z, float radius);
+// Their octree callbacks over ptr_tscn3daddomnicb: a node (null item) is entered (0) when its
+// sphere and box are visible and the light reaches its box, else skipped (-1); an item, an object
+// of the scene, is lit when visible and reached. 0 for every item.
+int zt_scn3d_addomnistaticcbk(void* item, void* user, float x, float y, float z, float sizex, float sizey,
+                              float sizez, float radius);
+int zt_scn3d_addambientstaticcbk(void* item, void* user, float x, float y, float z, float sizex, float sizey,
+                                 float sizez, float radius);
+
 // Script bindings, mappings of a whole scene and the handle class
 
 struct zt_tvek;
