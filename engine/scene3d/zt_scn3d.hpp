@@ -460,6 +460,7 @@ public:
     int32_t getnbobj3d() const;
     // The object's handle: the one it has, else a new one; null outside the objects.
     zt_obj3d* getindexedobj3d(int32_t index) const;
+    void addambient(int32_t red, int32_t green, int32_t blue) { zt_scn3d_addambient(record, red, green, blue); }
     uint32_t getquaternspeed() const { return zt_scn3d_getquaternspeed(record); }
     void setquaternspeed(uint32_t speed) { zt_scn3d_setquaternspeed(record, speed); }
 

@@ -195,6 +195,62 @@ int zt_gscn3d_explodeobj3d()
     return 0;
 }
 
+// Colours first, then the light and its radius, as the engine functions take them.
+template <auto light>
+int colourlight()
+{
+    zt_tscn3d* scene = sceneargument(__LINE__);
+    return scene != nullptr ? static_cast<int>(light(scene, i(1), i(2), i(3), f(4), f(5), f(6), f(7))) : 0;
+}
+
+// The baked colours: added ints, multiplied by float factors; the dst names reach them too.
+int zt_gscn3d_addambient()
+{
+    if (zt_tscn3d* scene = sceneargument(__LINE__))
+        zt_scn3d_addambient(scene, i(1), i(2), i(3));
+    return 0;
+}
+
+int zt_gscn3d_mulambient()
+{
+    if (zt_tscn3d* scene = sceneargument(__LINE__))
+        zt_scn3d_mulambient(scene, f(1), f(2), f(3));
+    return 0;
+}
+
+// (scene, octree, camera x, y, z, camera matrix, red, green, blue, light x, y, z, radius).
+int zt_gscn3d_addomnistatic()
+{
+    zt_tscn3d* scene = sceneargument(__LINE__);
+    return scene != nullptr ? zt_scn3d_addomnistatic(scene, p<zt_toctree>(1), p<const zt_teng3dmatrix>(5), i(6), i(7),
+                                                     i(8), f(2), f(3), f(4), f(9), f(10), f(11), f(12))
+                            : 0;
+}
+
+// (scene, reference x, y, z, red, green, blue, light x, y, z, radius).
+int zt_gscn3d_addparallelomnidst()
+{
+    zt_tscn3d* scene = sceneargument(__LINE__);
+    return scene != nullptr
+               ? zt_scn3d_addparallelomnidst(scene, i(4), i(5), i(6), f(1), f(2), f(3), f(7), f(8), f(9), f(10))
+               : 0;
+}
+
+int zt_gscn3d_addomniraytrace()
+{
+    if (zt_tscn3d* scene = sceneargument(__LINE__))
+        zt_scn3d_addomniraytrace(scene, i(1), i(2), i(3), f(4), f(5), f(6), f(7));
+    return 0;
+}
+
+// (scene, passes, radius factor, energy, ray-trace flag).
+int zt_gscn3d_addradiosity()
+{
+    if (zt_tscn3d* scene = sceneargument(__LINE__))
+        zt_scn3d_addradiosity(scene, i(1), i(4), f(2), f(3));
+    return 0;
+}
+
 int zt_gscn3d_getenvlightcolor()
 {
     const zt_tscn3d* scene = sceneargument(__LINE__);
@@ -495,6 +551,18 @@ int zt_scn3d_ginstall(zt_tvek* vekclass)
         {"zt_scn3d_spheremap", act<zt_scn3d_spheremap>},
         {"zt_scn3d_getenvlightcolor", zt_gscn3d_getenvlightcolor},
         {"zt_scn3d_setenvlightcolor", zt_gscn3d_setenvlightcolor},
+        {"zt_scn3d_clearlight", act<zt_scn3d_clearlight>},
+        {"zt_scn3d_addambient", zt_gscn3d_addambient},
+        {"zt_scn3d_addambientdst", zt_gscn3d_addambient},
+        {"zt_scn3d_mulambient", zt_gscn3d_mulambient},
+        {"zt_scn3d_mulambientdst", zt_gscn3d_mulambient},
+        {"zt_scn3d_addomni", colourlight<zt_scn3d_addomni>},
+        {"zt_scn3d_addomnistatic", zt_gscn3d_addomnistatic},
+        {"zt_scn3d_addomnidst", colourlight<zt_scn3d_addomnidst>},
+        {"zt_scn3d_addparallelomnidst", zt_gscn3d_addparallelomnidst},
+        {"zt_scn3d_addomniraytrace", zt_gscn3d_addomniraytrace},
+        {"zt_scn3d_addradiosity", zt_gscn3d_addradiosity},
+        {"zt_scn3d_smoothlight", act<zt_scn3d_smoothlight>},
         {"zt_scn3d_updatenbmaxanim", act<zt_scn3d_updatenbmaxanim>},
         {"zt_scn3d_exportanim", storetext<zt_scn3d_exportanim>},
         {"zt_scn3d_optimizeanim", answer<zt_scn3d_optimizeanim>},

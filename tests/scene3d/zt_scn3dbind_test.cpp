@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_str.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_scn3dcol3d.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "tests/render3d/zt_eng3dtest.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
@@ -26,6 +28,8 @@ const char kNames[] =
     "getindexedparentobj3d getnbobj3d getindexedobj3d getnamedobj3d getobj3dindex getobj3dparent getobj3dnbchild "
     "getobj3dchild isparentobj3d linkobj3d unlinkobj3d unhierarchyquatern mergescn3d copyobj3d explodeobj3d facemap "
     "cubemap spheremap getenvlightcolor setenvlightcolor "
+    "clearlight addambient addambientdst mulambient mulambientdst addomni addomnistatic addomnidst "
+    "addparallelomnidst addomniraytrace addradiosity smoothlight "
     "updatenbmaxanim exportanim optimizeanim copy weld scale optimizeface insertanim deleteanim freeanim "
     "getnbcameraanim insertcameraanimarray insertcameraanim insertcameraanimangle getcameraanimangle "
     "deletecameraanim freecameraanim insertobj3d deleteobj3d insertobj3dsimpleface insertobj3dface "
@@ -119,8 +123,94 @@ TEST_F(SceneBind, InstallPublishesEveryFunctionInOrder)
         texts.push_back(full(verb));
     for (size_t k = 0; k < words.size(); k++)
         names.push_back({texts[k].c_str(), kindof(words[k])});
+    ASSERT_EQ(names.size(), 130u);
     zt_plugin_callbackfree();
     checkinstall(zt_scn3d_ginstall, names);
+}
+
+// The ambient functions of the run-time colours reach scripts as the baked ones: the same
+// bindings, changing the baked colours alone.
+TEST_F(SceneBind, AmbientDstNamesChangeTheBakedColours)
+{
+    zt_plugin_callbackfree();
+    zt_scn3d_ginstall(nullptr);
+    std::vector<void*> published;
+    for (const char* verb : {"addambient", "addambientdst", "mulambient", "mulambientdst"}) {
+        const std::vector<std::string> all = verbs();
+        const auto at = std::find(all.begin(), all.end(), std::string(verb));
+        char name[ZT_STR_SIZE];
+        void* function = nullptr;
+        zt_plugin_callbackgetindexedfunction(static_cast<int>(at - all.begin()), name, &function);
+        EXPECT_EQ(name, full(verb));
+        published.push_back(function);
+    }
+    EXPECT_EQ(published[0], published[1]);
+    EXPECT_EQ(published[2], published[3]);
+
+    zt_tobj3d& obj = scene->obj3d[0];
+    for (int32_t k = 0; k < obj.nbpointface; k++)
+        for (int c = 1; c < 4; c++) {
+            obj.pointface[k].color[c] = 100;
+            obj.pointface[k].colordst[c] = 50;
+        }
+    args(record(), 0.5f, 0.5f, 2.0f);
+    runint("zt_scn3d_mulambientdst");
+    args(record(), 10, -60, 100);
+    runint("zt_scn3d_addambientdst");
+    auto* handle = new zt_scn3d(scene);
+    handle->addambient(1, 2, 3);
+    const int baked[3] = {61, 2, 255};
+    for (int32_t k = 0; k < obj.nbpointface; k++)
+        for (int c = 1; c < 4; c++) {
+            EXPECT_EQ(obj.pointface[k].color[c], baked[c - 1]) << k << " " << c;
+            EXPECT_EQ(obj.pointface[k].colordst[c], 50) << k << " " << c;
+        }
+}
+
+// Lights whose script order differs from the engine function's: the colours are those the
+// engine function gives a twin scene.
+TEST_F(SceneBind, LightsTakeTheScriptsArgumentOrders)
+{
+    const zt_teng3d view = ptr_teng3d;
+    zt_testview(0, 639, 0, 527, 32767, 320.0f, 264.0f, 0.004f);
+    zt_teng3dmatrix camera;
+    zt_eng3d_matrixsetidentity(&camera);
+    // A triangle facing down from above the square, lighting it by radiosity.
+    zt_scn3d_insertobj3d(scene, "emitter", 0.0f, 3.0f, 0.0f);
+    zt_tobj3d* emitter = &scene->obj3d[1];
+    for (const zt_testpoint& p : {zt_testpoint{0, 0, 0}, {3, 0, 0}, {0, 0, 3}})
+        zt_obj3d_insertpoint(emitter, p.x, p.y, p.z);
+    zt_obj3d_insertface(emitter, 0, 1, 2);
+    zt_obj3d_makesphere(emitter);
+    for (int k = 0; k < 3; k++)
+        zt_obj3d_setpointfacecolor(emitter, 0, k, 255, 90, 60, 30);
+    zt_tscn3d* twin = zt_scn3d_copy(scene);
+    for (zt_tscn3d* s : {scene, twin})
+        for (int k = 0; k < 2; k++)
+            zt_obj3d_makepointer(&s->obj3d[k], s);
+
+    args(record(), 1, 2.0f, 1.0f, 0);
+    runint("zt_scn3d_addradiosity");
+    zt_scn3d_addradiosity(twin, 1, 0, 2.0f, 1.0f);
+    args(record(), 0.5f, 0.5f, 1.0f, 100, 150, 200, 0.5f, 0.5f, 3.0f, 10.0f);
+    EXPECT_EQ(runint("zt_scn3d_addparallelomnidst"),
+              zt_scn3d_addparallelomnidst(twin, 100, 150, 200, 0.5f, 0.5f, 1.0f, 0.5f, 0.5f, 3.0f, 10.0f));
+    args(record(), none(), 0.0f, 0.0f, -10.0f, static_cast<const void*>(&camera), 20, 30, 40, 0.5f, 0.5f, 1.0f, 5.0f);
+    EXPECT_EQ(runint("zt_scn3d_addomnistatic"), 1);
+    EXPECT_EQ(zt_scn3d_addomnistatic(twin, nullptr, &camera, 20, 30, 40, 0.0f, 0.0f, -10.0f, 0.5f, 0.5f, 1.0f, 5.0f),
+              1);
+
+    const zt_tobj3d& made = scene->obj3d[0];
+    const zt_tobj3d& want = twin->obj3d[0];
+    for (int32_t k = 0; k < made.nbpointface; k++)
+        for (int c = 1; c < 4; c++) {
+            EXPECT_EQ(made.pointface[k].color[c], want.pointface[k].color[c]) << k << " " << c;
+            EXPECT_EQ(made.pointface[k].colordst[c], want.pointface[k].colordst[c]) << k << " " << c;
+        }
+    EXPECT_NE(made.pointface[0].color[1], 0) << "the square was lit by radiosity";
+    EXPECT_NE(made.pointface[0].colordst[1], 0) << "and by the run-time lights";
+    zt_scn3d_free(twin);
+    ptr_teng3d = view;
 }
 
 // Every function of a scene reports a null one with the module's source, answers 0 (null) and
