@@ -355,7 +355,7 @@ zt_bitmap::zt_bitmap(zt_tbitmap* bitmap) : handle(bitmap)
     zt_bitmap_setparentclass(bitmap, this, &zt_bitmap::deleteclass);
 }
 
-void* zt_bitmap::operator new(size_t size)
+void* zt_bitmap::operator new(size_t size) noexcept
 {
     return zt_mem_clearallocdebug(static_cast<unsigned int>(size), kWrapperFile, kWrapperLine);
 }

@@ -121,7 +121,7 @@ public:
     explicit zt_bitmap(zt_tbitmap* bitmap);
     zt_bitmap(const zt_bitmap&) = delete;
     zt_bitmap& operator=(const zt_bitmap&) = delete;
-    static void* operator new(size_t size);
+    static void* operator new(size_t size) noexcept;
     static void operator delete(void* wrapper);
     static void deleteclass(void* wrapper);
     static zt_bitmap* load(const char* name);

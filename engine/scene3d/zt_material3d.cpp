@@ -644,7 +644,7 @@ zt_material3d::~zt_material3d()
         zt_material3d_setparentclass(handle, nullptr, nullptr);
 }
 
-void* zt_material3d::operator new(size_t size)
+void* zt_material3d::operator new(size_t size) noexcept
 {
     return zt_mem_clearallocdebug(static_cast<unsigned int>(size), kFile, __LINE__);
 }

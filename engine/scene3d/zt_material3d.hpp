@@ -176,7 +176,7 @@ public:
     ~zt_material3d();
     zt_material3d(const zt_material3d&) = delete;
     zt_material3d& operator=(const zt_material3d&) = delete;
-    static void* operator new(size_t size);
+    static void* operator new(size_t size) noexcept;
     static void operator delete(void* wrapper);
     // The delete callback of the records; null is ignored.
     static void deleteclass(void* wrapper);

@@ -526,7 +526,7 @@ zt_obj3d::~zt_obj3d()
         zt_obj3d_setparentclass(record, nullptr, nullptr);
 }
 
-void* zt_obj3d::operator new(size_t size)
+void* zt_obj3d::operator new(size_t size) noexcept
 {
     return zt_mem_clearallocdebug(static_cast<unsigned int>(size), kFile, __LINE__);
 }

@@ -383,7 +383,7 @@ public:
     ~zt_obj3d();
     zt_obj3d(const zt_obj3d&) = delete;
     zt_obj3d& operator=(const zt_obj3d&) = delete;
-    static void* operator new(size_t size);
+    static void* operator new(size_t size) noexcept;
     static void operator delete(void* handle);
     // The delete callback of the records; null is ignored.
     static void deleteclass(void* handle);

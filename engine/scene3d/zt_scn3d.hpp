@@ -428,3 +428,42 @@ int zt_scn3d_addomnistaticcbk(void* item, void* user, float x, float y, float z,
                               float sizez, float radius);
 int zt_scn3d_addambientstaticcbk(void* item, void* user, float x, float y, float z, float sizex, float sizey,
                                  float sizez, float radius);
+
+// Script bindings, mappings of a whole scene and the handle class
+
+struct zt_tvek;
+
+// Publishes the module's script bindings in the class (class 0: as plug-in callbacks); 0.
+int zt_scn3d_ginstall(zt_tvek* vekclass);
+// The face, cube or sphere mapping of every object, on every channel. Null is ignored.
+void zt_scn3d_facemap(zt_tscn3d* scene);
+void zt_scn3d_cubemap(zt_tscn3d* scene);
+void zt_scn3d_spheremap(zt_tscn3d* scene);
+
+// The handle class: one word, the record. The constructor registers the handle as the record's
+// wrapper, so freeing the record deletes the handle; deleting the handle unlinks it and leaves
+// the record alone. Handles come from the engine allocator: new answers null when it is full.
+class zt_scn3d
+{
+public:
+    explicit zt_scn3d(zt_tscn3d* record);
+    ~zt_scn3d();
+    zt_scn3d(const zt_scn3d&) = delete;
+    zt_scn3d& operator=(const zt_scn3d&) = delete;
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* handle);
+    // The delete callback of the records; null is ignored.
+    static void deleteclass(void* handle);
+    // A handle for the scene of the file; null when it does not load or no handle can be made.
+    static zt_scn3d* load(const char* filename);
+    zt_tscn3d* getbaseclass() const { return record; }
+    int32_t getnbobj3d() const;
+    // The object's handle: the one it has, else a new one; null outside the objects.
+    zt_obj3d* getindexedobj3d(int32_t index) const;
+    void addambient(int32_t red, int32_t green, int32_t blue) { zt_scn3d_addambient(record, red, green, blue); }
+    uint32_t getquaternspeed() const { return zt_scn3d_getquaternspeed(record); }
+    void setquaternspeed(uint32_t speed) { zt_scn3d_setquaternspeed(record, speed); }
+
+private:
+    zt_tscn3d* record;
+};

@@ -50,9 +50,11 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_fog.hpp"
 #include "engine/render3d/zt_render.hpp"
+#include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_octree.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekdriver.hpp"
@@ -97,10 +99,10 @@ const ginstallfunction kOrder[] = {
     zt_list_ginstall,     zt_material3d_ginstall, zt_lowmem_ginstall,      zt_mem_ginstall,
     zt_memarray_ginstall, zt_memsecure_ginstall,  zt_mouse_ginstall,       zt_obj3d_ginstall,
     zt_octree_ginstall,   zt_packfile_ginstall,   zt_screen_ginstall,      zt_fog_ginstall,
-    zt_sound_ginstall,    zt_soundmixer_ginstall, zt_str_ginstall,         zt_unicode_ginstall,
-    zt_sys_ginstall,      zt_profile_ginstall,    zt_render_ginstall,      zt_virtualmem_ginstall,
-    zt_font_ginstall,     zt_winbox_ginstall,     zt_xarray_ginstall,      zt_hashtable_ginstall,
-    zt_treenode_ginstall, zt_plugin_ginstall,
+    zt_sound_ginstall,    zt_soundmixer_ginstall, zt_scn3d_ginstall,       zt_geom_ginstall,
+    zt_str_ginstall,      zt_unicode_ginstall,    zt_sys_ginstall,         zt_profile_ginstall,
+    zt_render_ginstall,   zt_virtualmem_ginstall, zt_font_ginstall,        zt_winbox_ginstall,
+    zt_xarray_ginstall,   zt_hashtable_ginstall,  zt_treenode_ginstall,    zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, in publication order, with their result kinds.

@@ -1,0 +1,279 @@
+// Script bindings of the render geometry: each reads its record (geometry, mesh, face list or
+// vertex) from argument 0 and reports a null one, reads its further arguments by position,
+// writes out-results back into the script's variables and answers an int, a float or a pointer.
+// Ids and driver handles of face lists are read and written in the record.
+#include <initializer_list>
+
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filereplace.hpp"
+#include "engine/scene3d/zt_geom.hpp"
+#include "engine/script/zt_vekbind.hpp"
+
+namespace {
+// Reports name the module's source, as its other files do.
+constexpr const char kFile[] = "zt_geom.cpp";
+
+template <typename T>
+T* record(int line)
+{
+    return zt_vek_requiredargument<T>(0, kFile, line);
+}
+
+int i(int index) { return zt_vek_argumentint(index); }
+template <typename T>
+T* p(int index)
+{
+    return static_cast<T*>(zt_vek_argumentvoid(index));
+}
+
+void writefloats(int first, std::initializer_list<float> values)
+{
+    for (float value : values)
+        zt_vek_setargumentfloat(first++, value);
+}
+
+// (record) → the getter's answer, 0 (null) for a null record.
+template <typename T, auto get>
+int answer()
+{
+    T* r = record<T>(__LINE__);
+    return r != nullptr ? static_cast<int>(get(r)) : 0;
+}
+
+template <typename T, auto get>
+void* pointer()
+{
+    T* r = record<T>(__LINE__);
+    return r != nullptr ? get(r) : nullptr;
+}
+
+// (record, index) → the getter's answer.
+template <typename T, auto get>
+int indexedanswer()
+{
+    T* r = record<T>(__LINE__);
+    return r != nullptr ? static_cast<int>(get(r, i(1))) : 0;
+}
+
+template <typename T, auto get>
+void* indexedpointer()
+{
+    T* r = record<T>(__LINE__);
+    return r != nullptr ? get(r, i(1)) : nullptr;
+}
+
+// (record) → 0, the operation done.
+template <typename T, auto operation>
+int act()
+{
+    if (T* r = record<T>(__LINE__))
+        operation(r);
+    return 0;
+}
+
+// Fields read and written in the record.
+template <typename T, auto field>
+int intfield()
+{
+    const T* r = record<T>(__LINE__);
+    return r != nullptr ? static_cast<int>(r->*field) : 0;
+}
+
+template <typename T, auto field>
+int setintfield()
+{
+    if (T* r = record<T>(__LINE__))
+        r->*field = i(1);
+    return 0;
+}
+
+template <typename T, auto field>
+void* pointerfield()
+{
+    const T* r = record<T>(__LINE__);
+    return r != nullptr ? r->*field : nullptr;
+}
+
+template <typename T, auto field>
+int setpointerfield()
+{
+    if (T* r = record<T>(__LINE__))
+        r->*field = p<void>(1);
+    return 0;
+}
+
+// (vertex, out a, b[, c]) → 0.
+template <auto get>
+int vector3()
+{
+    const zt_tgeomvertex* vertex = record<const zt_tgeomvertex>(__LINE__);
+    if (vertex == nullptr)
+        return 0;
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+    get(vertex, &a, &b, &c);
+    writefloats(1, {a, b, c});
+    return 0;
+}
+
+int zt_ggeom_vertexgetcoordmap()
+{
+    const zt_tgeomvertex* vertex = record<const zt_tgeomvertex>(__LINE__);
+    if (vertex == nullptr)
+        return 0;
+    float u = 0.0f, v = 0.0f;
+    zt_geom_vertexgetcoordmap(vertex, &u, &v);
+    writefloats(1, {u, v});
+    return 0;
+}
+
+// (mesh, vertex) → an address inside the mesh's object.
+template <auto get>
+void* live()
+{
+    const zt_tgeommesh* mesh = record<const zt_tgeommesh>(__LINE__);
+    return mesh != nullptr ? static_cast<void*>(get(mesh, p<const zt_tgeomvertex>(1))) : nullptr;
+}
+
+int zt_ggeom_ginstall() { return zt_vek_ginstallbinding(zt_geom_ginstall, kFile, __LINE__); }
+
+int zt_ggeom_setparentclass()
+{
+    if (zt_tgeom* geom = record<zt_tgeom>(__LINE__)) {
+        geom->parentclass = zt_vek_argumentvoid(1);
+        geom->parentclassdelete = reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2));
+    }
+    return 0;
+}
+
+void* zt_ggeom_new()
+{
+    zt_tscn3d* scene = record<zt_tscn3d>(__LINE__);
+    return scene != nullptr ? zt_geom_new(scene, i(1)) : nullptr;
+}
+
+// The geometry of the GEOM chunk at the start of the file; null when it is missing.
+void* zt_ggeom_load()
+{
+    const zt_tvekstringargument name(0);
+    const int size = zt_file_getsize(name.text);
+    if (size <= 0)
+        return nullptr;
+    int handle = -1;
+    zt_file_open(name.text, &handle, 1);
+    if (zt_file_error != 0 || handle < 0)
+        return nullptr;
+    zt_tgeom* geom = zt_geom_loadchunck(handle, size, 0);
+    zt_file_close(handle);
+    return geom;
+}
+
+// The new file replaces the old one only once it is written whole.
+int zt_ggeom_save()
+{
+    const zt_tgeom* geom = record<const zt_tgeom>(__LINE__);
+    if (geom == nullptr)
+        return 0;
+    const zt_tvekstringargument name(1);
+    int handle = -1;
+    zt_filereplace_open(name.text, &handle, false);
+    if (handle < 0)
+        return 0;
+    zt_geom_savechunck(geom, handle);
+    zt_filereplace_close(name.text, handle);
+    return 0;
+}
+
+void* zt_ggeom_loadchunck() { return zt_geom_loadchunck(i(0), i(1), i(2)); }
+
+int zt_ggeom_savechunck()
+{
+    if (const zt_tgeom* geom = record<const zt_tgeom>(__LINE__))
+        zt_geom_savechunck(geom, i(1));
+    return 0;
+}
+
+int zt_ggeom_updatescn3d()
+{
+    zt_tgeom* geom = record<zt_tgeom>(__LINE__);
+    return geom != nullptr ? zt_geom_updatescn3d(geom, p<zt_tscn3d>(1)) : 0;
+}
+
+float zt_ggeom_facelistgetalpha()
+{
+    const zt_tgeomfacelist* facelist = record<const zt_tgeomfacelist>(__LINE__);
+    return facelist != nullptr ? zt_geom_facelistgetalpha(facelist) : 0.0f;
+}
+
+using tgeom = zt_tgeom;
+using tmesh = zt_tgeommesh;
+using tlist = zt_tgeomfacelist;
+using tvertex = zt_tgeomvertex;
+} // namespace
+
+int zt_geom_ginstall(zt_tvek* vekclass)
+{
+    static const zt_tvekbinding bindings[] = {
+        {"zt_geom_ginstall", zt_ggeom_ginstall},
+        {"zt_geom_getparentclass", pointerfield<tgeom, &tgeom::parentclass>},
+        {"zt_geom_setparentclass", zt_ggeom_setparentclass},
+        {"zt_geom_new", zt_ggeom_new},
+        {"zt_geom_load", zt_ggeom_load},
+        {"zt_geom_save", zt_ggeom_save},
+        {"zt_geom_loadchunck", zt_ggeom_loadchunck},
+        {"zt_geom_savechunck", zt_ggeom_savechunck},
+        {"zt_geom_free", act<tgeom, zt_geom_free>},
+        {"zt_geom_updatescn3d", zt_ggeom_updatescn3d},
+        {"zt_geom_freevertex", act<tgeom, zt_geom_freevertex>},
+        {"zt_geom_getscn3d", pointerfield<tgeom, &tgeom::scn3d>},
+        {"zt_geom_getnbmesh", answer<tgeom, zt_geom_getnbmesh>},
+        {"zt_geom_getindexedmesh", indexedpointer<tgeom, zt_geom_getindexedmesh>},
+        {"zt_geom_meshfreevertex", act<tmesh, zt_geom_meshfreevertex>},
+        {"zt_geom_meshgetnumobj3d", intfield<tmesh, &tmesh::numobj3d>},
+        {"zt_geom_meshgetobj3d", pointer<tmesh, zt_geom_meshgetobj3d>},
+        {"zt_geom_meshgetnbface", answer<tmesh, zt_geom_meshgetnbface>},
+        {"zt_geom_meshgetnbtriangle", answer<tmesh, zt_geom_meshgetnbtriangle>},
+        {"zt_geom_meshgetnbfacelist", answer<tmesh, zt_geom_meshgetnbfacelist>},
+        {"zt_geom_meshgetindexedfacelist", indexedpointer<tmesh, zt_geom_meshgetindexedfacelist>},
+        {"zt_geom_getnextfacelist", pointer<tlist, zt_geom_getnextfacelist>},
+        {"zt_geom_facelistgetrender", answer<tlist, zt_geom_facelistgetrender>},
+        {"zt_geom_facelistgetnummaterial3d", intfield<tlist, &tlist::nummaterial3d>},
+        {"zt_geom_facelistgetmaterial3d", pointerfield<tlist, &tlist::material3d>},
+        {"zt_geom_facelistgetalpha", zt_ggeom_facelistgetalpha},
+        {"zt_geom_facelistgetnbtriangle", answer<tlist, zt_geom_facelistgetnbtriangle>},
+        {"zt_geom_facelistgetindexedtriangle", indexedpointer<tlist, zt_geom_facelistgetindexedtriangle>},
+        {"zt_geom_facelistgetnbfan", answer<tlist, zt_geom_facelistgetnbfan>},
+        {"zt_geom_facelistgetindexedfan", indexedpointer<tlist, zt_geom_facelistgetindexedfan>},
+        {"zt_geom_facelistgetnbstrip", answer<tlist, zt_geom_facelistgetnbstrip>},
+        {"zt_geom_facelistgetindexedstrip", indexedpointer<tlist, zt_geom_facelistgetindexedstrip>},
+        {"zt_geom_facelistgettriangleprimitivecount", indexedanswer<tlist, zt_geom_facelistgettriangleprimitivecount>},
+        {"zt_geom_facelistgetfanprimitivecount", indexedanswer<tlist, zt_geom_facelistgetfanprimitivecount>},
+        {"zt_geom_facelistgetstripprimitivecount", indexedanswer<tlist, zt_geom_facelistgetstripprimitivecount>},
+        {"zt_geom_facelistgettriangleid", intfield<tlist, &tlist::triangleid>},
+        {"zt_geom_facelistsettriangleid", setintfield<tlist, &tlist::triangleid>},
+        {"zt_geom_facelistgetfanid", intfield<tlist, &tlist::fanid>},
+        {"zt_geom_facelistsetfanid", setintfield<tlist, &tlist::fanid>},
+        {"zt_geom_facelistgetstripid", intfield<tlist, &tlist::stripid>},
+        {"zt_geom_facelistsetstripid", setintfield<tlist, &tlist::stripid>},
+        {"zt_geom_facelistgettrianglepointer", pointerfield<tlist, &tlist::trianglepointer>},
+        {"zt_geom_facelistsettrianglepointer", setpointerfield<tlist, &tlist::trianglepointer>},
+        {"zt_geom_facelistgetfanpointer", pointerfield<tlist, &tlist::fanpointer>},
+        {"zt_geom_facelistsetfanpointer", setpointerfield<tlist, &tlist::fanpointer>},
+        {"zt_geom_facelistgetstrippointer", pointerfield<tlist, &tlist::strippointer>},
+        {"zt_geom_facelistsetstrippointer", setpointerfield<tlist, &tlist::strippointer>},
+        {"zt_geom_facelistshader", act<tlist, zt_geom_facelistshader>},
+        {"zt_geom_vertexgetflag", answer<tvertex, zt_geom_vertexgetflag>},
+        {"zt_geom_vertexgetfaceindex", intfield<tvertex, &tvertex::face>},
+        {"zt_geom_vertexgetpointfaceindex", intfield<tvertex, &tvertex::pointface>},
+        {"zt_geom_vertexgetpointindex", intfield<tvertex, &tvertex::point>},
+        {"zt_geom_vertexgetchannel", answer<tvertex, zt_geom_vertexgetchannel>},
+        {"zt_geom_vertexgetpos", vector3<zt_geom_vertexgetpos>},
+        {"zt_geom_vertexgetcolor", vector3<zt_geom_vertexgetcolor>},
+        {"zt_geom_vertexgetcoordmap", zt_ggeom_vertexgetcoordmap},
+        {"zt_geom_vertexgetpospointer", live<zt_geom_vertexgetpospointer>},
+        {"zt_geom_vertexgetfacecolorpointer", live<zt_geom_vertexgetfacecolorpointer>},
+        {"zt_geom_vertexgetcolorpointer", live<zt_geom_vertexgetcolorpointer>},
+        {"zt_geom_vertexgetcoordmappointer", live<zt_geom_vertexgetcoordmappointer>},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
+    return 0;
+}
