@@ -23,13 +23,7 @@ int i(int index) { return zt_vek_argumentint(index); }
 template <typename T>
 T* p(int index)
 {
-    return static_cast<T*>(zt_vek_argumentvoid(index));
-}
-
-void writefloats(int first, std::initializer_list<float> values)
-{
-    for (float value : values)
-        zt_vek_setargumentfloat(first++, value);
+    return zt_vek_argumentpointer<T>(index);
 }
 
 // (record) → the getter's answer, 0 (null) for a null record.
@@ -111,7 +105,7 @@ int vector3()
         return 0;
     float a = 0.0f, b = 0.0f, c = 0.0f;
     get(vertex, &a, &b, &c);
-    writefloats(1, {a, b, c});
+    zt_vek_setargumentfloats(1, {a, b, c});
     return 0;
 }
 
@@ -122,7 +116,7 @@ int zt_ggeom_vertexgetcoordmap()
         return 0;
     float u = 0.0f, v = 0.0f;
     zt_geom_vertexgetcoordmap(vertex, &u, &v);
-    writefloats(1, {u, v});
+    zt_vek_setargumentfloats(1, {u, v});
     return 0;
 }
 

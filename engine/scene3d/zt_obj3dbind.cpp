@@ -18,20 +18,7 @@ float f(int index) { return zt_vek_argumentfloat(index); }
 template <typename T>
 T* p(int index)
 {
-    return static_cast<T*>(zt_vek_argumentvoid(index));
-}
-
-// Writes values into the script's variables from argument first on.
-void writefloats(int first, std::initializer_list<float> values)
-{
-    for (float value : values)
-        zt_vek_setargumentfloat(first++, value);
-}
-
-void writeints(int first, std::initializer_list<int32_t> values)
-{
-    for (int32_t value : values)
-        zt_vek_setargumentint(first++, value);
+    return zt_vek_argumentpointer<T>(index);
 }
 
 // (obj) → the getter's answer, 0 for a null mesh.
@@ -109,7 +96,7 @@ int vector0()
         return 0;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     get(obj, &x, &y, &z);
-    writefloats(1, {x, y, z});
+    zt_vek_setargumentfloats(1, {x, y, z});
     return 0;
 }
 
@@ -121,7 +108,7 @@ int vector1()
         return 0;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     get(obj, i(1), &x, &y, &z);
-    writefloats(2, {x, y, z});
+    zt_vek_setargumentfloats(2, {x, y, z});
     return 0;
 }
 
@@ -133,7 +120,7 @@ int vector2()
         return 0;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     get(obj, i(1), i(2), &x, &y, &z);
-    writefloats(3, {x, y, z});
+    zt_vek_setargumentfloats(3, {x, y, z});
     return 0;
 }
 
@@ -147,7 +134,7 @@ int color()
         return 0;
     int32_t alpha = 0, red = 0, green = 0, blue = 0;
     get(obj, i(1), i(2), &alpha, &red, &green, &blue);
-    writeints(3, {alpha, red, green, blue});
+    zt_vek_setargumentints(3, {alpha, red, green, blue});
     return 0;
 }
 
@@ -188,7 +175,7 @@ int getelement()
         return 0;
     const zt_tobj3dpoint* e = element(obj, a, i(1));
     const zt_tobj3dpoint point = e != nullptr ? *e : zt_tobj3dpoint{};
-    writefloats(2, {point.x, point.y, point.z});
+    zt_vek_setargumentfloats(2, {point.x, point.y, point.z});
     return 0;
 }
 
@@ -356,7 +343,7 @@ int zt_gobj3d_getsphereposdst()
 {
     const zt_tobj3d* obj = objargument(0, __LINE__);
     if (obj != nullptr)
-        writefloats(1, {obj->sphereposdst[0], obj->sphereposdst[1], obj->sphereposdst[2]});
+        zt_vek_setargumentfloats(1, {obj->sphereposdst[0], obj->sphereposdst[1], obj->sphereposdst[2]});
     return 0;
 }
 
@@ -387,7 +374,7 @@ int zt_gobj3d_calculatebox()
         return 0;
     float minx = 0.0f, maxx = 0.0f, miny = 0.0f, maxy = 0.0f, minz = 0.0f, maxz = 0.0f;
     zt_obj3d_calculatebox(obj, &minx, &maxx, &miny, &maxy, &minz, &maxz);
-    writefloats(1, {minx, maxx, miny, maxy, minz, maxz});
+    zt_vek_setargumentfloats(1, {minx, maxx, miny, maxy, minz, maxz});
     return 0;
 }
 
@@ -410,7 +397,7 @@ int zt_gobj3d_getpointfacecoordmap()
         return 0;
     float u = 0.0f, v = 0.0f;
     zt_obj3d_getpointfacecoordmap(obj, i(1), i(3), i(2), &u, &v);
-    writefloats(4, {u, v});
+    zt_vek_setargumentfloats(4, {u, v});
     return 0;
 }
 

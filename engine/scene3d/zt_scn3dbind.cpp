@@ -21,22 +21,9 @@ float f(int index) { return zt_vek_argumentfloat(index); }
 template <typename T>
 T* p(int index)
 {
-    return static_cast<T*>(zt_vek_argumentvoid(index));
+    return zt_vek_argumentpointer<T>(index);
 }
 const char* text(const zt_tvekstringargument& argument) { return argument.text; }
-
-// Writes values into the script's variables from argument first on.
-void writefloats(int first, std::initializer_list<float> values)
-{
-    for (float value : values)
-        zt_vek_setargumentfloat(first++, value);
-}
-
-void writeints(int first, std::initializer_list<int32_t> values)
-{
-    for (int32_t value : values)
-        zt_vek_setargumentint(first++, value);
-}
 
 // (scene) → the getter's answer, 0 (null) for a null scene.
 template <auto get>
@@ -255,7 +242,7 @@ int zt_gscn3d_getenvlightcolor()
 {
     const zt_tscn3d* scene = sceneargument(__LINE__);
     if (scene != nullptr)
-        writefloats(1, {scene->envlightcolor[0], scene->envlightcolor[1], scene->envlightcolor[2]});
+        zt_vek_setargumentfloats(1, {scene->envlightcolor[0], scene->envlightcolor[1], scene->envlightcolor[2]});
     return 0;
 }
 
@@ -296,8 +283,8 @@ int zt_gscn3d_getcameraanimangle()
     float x = 0.0f, y = 0.0f, z = 0.0f;
     int32_t ax = 0, ay = 0, az = 0;
     zt_scn3d_getcameraanimangle(scene, i(1), &x, &y, &z, &ax, &ay, &az);
-    writefloats(2, {x, y, z});
-    writeints(5, {ax, ay, az});
+    zt_vek_setargumentfloats(2, {x, y, z});
+    zt_vek_setargumentints(5, {ax, ay, az});
     return 0;
 }
 
@@ -315,7 +302,7 @@ int zt_gscn3d_getcamera()
         return 0;
     float x = 0.0f, y = 0.0f, z = 0.0f;
     zt_scn3d_getcamera(scene, &x, &y, &z);
-    writefloats(1, {x, y, z});
+    zt_vek_setargumentfloats(1, {x, y, z});
     return 0;
 }
 
@@ -366,7 +353,7 @@ int zt_gscn3d_calculatebox()
         return 0;
     float minx = 0.0f, maxx = 0.0f, miny = 0.0f, maxy = 0.0f, minz = 0.0f, maxz = 0.0f;
     zt_scn3d_calculatebox(scene, &minx, &maxx, &miny, &maxy, &minz, &maxz);
-    writefloats(1, {minx, maxx, miny, maxy, minz, maxz});
+    zt_vek_setargumentfloats(1, {minx, maxx, miny, maxy, minz, maxz});
     return 0;
 }
 
@@ -377,7 +364,7 @@ int zt_gscn3d_calculatesphere()
         return 0;
     float x = 0.0f, y = 0.0f, z = 0.0f, radius = 0.0f;
     zt_scn3d_calculatesphere(scene, &x, &y, &z, &radius);
-    writefloats(1, {x, y, z, radius});
+    zt_vek_setargumentfloats(1, {x, y, z, radius});
     return 0;
 }
 
@@ -480,9 +467,9 @@ int collision()
     int32_t object = i(9), face = i(10);
     const int met =
         query(scene, static_cast<uint32_t>(i(1)), &x, &y, &z, &object, &face, &nx, &ny, &nz, f(2), f(3), f(4), f(5));
-    writefloats(6, {x, y, z});
-    writeints(9, {object, face});
-    writefloats(11, {nx, ny, nz});
+    zt_vek_setargumentfloats(6, {x, y, z});
+    zt_vek_setargumentints(9, {object, face});
+    zt_vek_setargumentfloats(11, {nx, ny, nz});
     return met;
 }
 

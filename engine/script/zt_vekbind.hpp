@@ -38,6 +38,7 @@
 //   }
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/script/zt_vekrecord.hpp"
 
@@ -97,6 +98,11 @@ int zt_vek_argumentint(int index);
 float zt_vek_argumentfloat(int index);
 int64_t zt_vek_argumentlong(int index);
 void* zt_vek_argumentvoid(int index);
+template <typename T>
+T* zt_vek_argumentpointer(int index)
+{
+    return static_cast<T*>(zt_vek_argumentvoid(index));
+}
 // An int argument taken as a size or count (its 32 bits unsigned).
 unsigned int zt_vek_argumentsize(int index);
 // Pointer argument index that a binding needs (an engine record, a buffer): a null one is
@@ -130,6 +136,17 @@ int zt_vek_setargumentvoid(int index, void* value);
 // Copies the 8 bytes at value into the variable passed as argument index, without conversion
 // (script calls only); a constant or a member of a record is left unchanged.
 int zt_vek_setargument(int index, const void* value);
+// Writes values into the variables passed as arguments first, first + 1, ...
+inline void zt_vek_setargumentints(int first, std::initializer_list<int32_t> values)
+{
+    for (int32_t value : values)
+        zt_vek_setargumentint(first++, value);
+}
+inline void zt_vek_setargumentfloats(int first, std::initializer_list<float> values)
+{
+    for (float value : values)
+        zt_vek_setargumentfloat(first++, value);
+}
 
 // Type (0 int, 1 float, 2 pointer) of argument index of the running call; -1 when no class is
 // loaded or running or the index is outside the arguments.
