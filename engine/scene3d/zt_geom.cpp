@@ -1,7 +1,9 @@
 #include "engine/scene3d/zt_geom.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -35,29 +37,6 @@ using tvertices = std::vector<zt_tgeomvertex>;
 
 bool gouraudmode(int mode) { return (mode >= 7 && mode <= 11) || (mode >= 19 && mode <= 25); }
 
-// The face list being filled: its vertices stay in vectors until it is closed.
-struct topenlist
-{
-    int32_t index = -1; // in the mesh's face-list array; -1 for none
-    int32_t render = -1;
-    int32_t material = -1;
-    float alpha = -1.0f;
-    tvertices triangle;
-    tvertices fan;
-    tvertices strip;
-};
-
-struct tbuild
-{
-    zt_tscn3d* scene;
-    int32_t mode;
-    float weld;
-    bool wire;
-    const zt_tobj3d* obj;
-    zt_tgeommesh* mesh;
-    topenlist list;
-};
-
 bool equal(const zt_tgeomvertex& a, const zt_tgeomvertex& b, float weld)
 {
     const float x[8] = {a.x, a.y, a.z, a.r, a.g, a.b, a.u, a.v};
@@ -66,17 +45,6 @@ bool equal(const zt_tgeomvertex& a, const zt_tgeomvertex& b, float weld)
         if (!(std::fabs(x[i] - y[i]) < weld))
             return false;
     return true;
-}
-
-// Start of every strip of the array, then its size.
-std::vector<size_t> stripstarts(const tvertices& strips)
-{
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < strips.size(); i++)
-        if (strips[i].flag == 0)
-            starts.push_back(i);
-    starts.push_back(strips.size());
-    return starts;
 }
 
 struct ttriangle
@@ -93,14 +61,132 @@ void setflags(ttriangle& t)
     t.v[2].flag = 1;
 }
 
-// A lone triangle of the strips that shares an edge with the new one becomes a strip of four.
-bool pair(tvertices& strips, const ttriangle& t, int32_t channel, float weld)
+// Strips of the open face list while they are built. Each strip keeps its vertices in its own
+// slot; slots stand in array order, a strip joined into another leaves its slot empty, and the
+// last slot always holds a strip. Three indices lead from a region of space to the strips with a
+// vertex there: every vertex of the three-vertex strips, the first and the last vertex of every
+// strip. An entry names a slot and the stamp the strip had when it was entered; every change of a
+// strip gives it a new stamp, which retires its old entries. Retired entries stay until their
+// cell is looked up; each triangle and each join makes at most five, so the indices grow with the
+// triangle count.
+struct tentry
 {
-    const std::vector<size_t> starts = stripstarts(strips);
-    for (size_t s = 0; s + 1 < starts.size(); s++) {
-        if (starts[s + 1] - starts[s] != 3)
+    int32_t slot;
+    uint64_t stamp;
+};
+
+using tcells = std::unordered_map<uint64_t, std::vector<tentry>>;
+
+struct tstrip
+{
+    tvertices v; // empty: the strip was joined into another
+    uint64_t stamp = 0;
+};
+
+struct tstrips
+{
+    std::vector<tstrip> slot;
+    tcells lone;
+    tcells start;
+    tcells end;
+    uint64_t stamp = 0;
+};
+
+// Welded vertices differ by less than the welding size on each axis. Cells four times that size
+// put two of them in the same cell or in the neighbouring one on the side of the cell each lies
+// nearer to. Vertices too far out for an int64 cell, or of no size, can only weld to identical
+// positions: they share the clamped cell.
+struct tcell
+{
+    int64_t k[3];
+    int64_t side[3]; // -1 or +1: the neighbour on that axis
+};
+
+constexpr double kFarCell = 4611686018427387904.0; // 2^62
+
+tcell cellof(const zt_tgeomvertex& v, float weld)
+{
+    const float p[3] = {v.x, v.y, v.z};
+    const double size = 4.0 * double(weld);
+    tcell cell{};
+    for (int a = 0; a < 3; a++) {
+        double q = double(p[a]) / size;
+        q = q > kFarCell ? kFarCell : (q > -kFarCell ? q : -kFarCell);
+        const double low = std::floor(q);
+        cell.k[a] = int64_t(low);
+        cell.side[a] = q - low < 0.5 ? -1 : 1;
+    }
+    return cell;
+}
+
+uint64_t cellkey(int64_t x, int64_t y, int64_t z)
+{
+    return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^
+           uint64_t(z) * 0x165667B19E3779F9ull;
+}
+
+void enter(tcells& cells, const zt_tgeomvertex& v, float weld, tentry e)
+{
+    const tcell c = cellof(v, weld);
+    cells[cellkey(c.k[0], c.k[1], c.k[2])].push_back(e);
+}
+
+// Enters the strip of that slot, with a new stamp, in the indices.
+void enterstrip(tstrips& s, int32_t slot, float weld)
+{
+    tstrip& strip = s.slot[size_t(slot)];
+    strip.stamp = ++s.stamp;
+    const tentry e = {slot, strip.stamp};
+    enter(s.start, strip.v.front(), weld, e);
+    enter(s.end, strip.v.back(), weld, e);
+    if (strip.v.size() == 3)
+        for (const zt_tgeomvertex& v : strip.v)
+            enter(s.lone, v, weld, e);
+}
+
+bool current(const tstrips& s, tentry e)
+{
+    return size_t(e.slot) < s.slot.size() && s.slot[size_t(e.slot)].stamp == e.stamp;
+}
+
+// Slots, in array order, of the strips the index has near any of the vertices: every strip with
+// a vertex welded to one of them is among them. Retired entries met on the way are dropped.
+std::vector<int32_t> near(tstrips& s, tcells& cells, const zt_tgeomvertex* const* v, int n, float weld)
+{
+    std::vector<int32_t> found;
+    for (int i = 0; i < n; i++) {
+        const tcell c = cellof(*v[i], weld);
+        for (int m = 0; m < 8; m++) {
+            const auto at =
+                cells.find(cellkey(c.k[0] + ((m & 1) != 0 ? c.side[0] : 0), c.k[1] + ((m & 2) != 0 ? c.side[1] : 0),
+                                   c.k[2] + ((m & 4) != 0 ? c.side[2] : 0)));
+            if (at == cells.end())
+                continue;
+            std::vector<tentry>& list = at->second;
+            list.erase(std::remove_if(list.begin(), list.end(), [&s](tentry e) { return !current(s, e); }), list.end());
+            for (const tentry& e : list)
+                found.push_back(e.slot);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+std::vector<int32_t> neartriangle(tstrips& s, tcells& cells, const ttriangle& t, float weld)
+{
+    const zt_tgeomvertex* const v[3] = {&t.v[0], &t.v[1], &t.v[2]};
+    return near(s, cells, v, 3, weld);
+}
+
+// A lone triangle of the strips that shares an edge with the new one becomes a strip of four.
+int32_t pair(tstrips& s, const ttriangle& t, int32_t channel, float weld)
+{
+    for (const int32_t slot : neartriangle(s, s.lone, t, weld)) {
+        tvertices& strip = s.slot[size_t(slot)].v;
+        if (strip.size() != 3)
             continue;
-        const ttriangle old = {{strips[starts[s]], strips[starts[s] + 1], strips[starts[s] + 2]}};
+        const ttriangle old = {{strip[0], strip[1], strip[2]}};
         for (int ro = 0; ro < 3; ro++) {
             const ttriangle o = rotated(old, ro);
             for (int rt = 0; rt < 3; rt++) {
@@ -111,29 +197,27 @@ bool pair(tvertices& strips, const ttriangle& t, int32_t channel, float weld)
                 zt_tgeomvertex last = o.v[2];
                 last.flag = 1;
                 last.channel = channel;
-                const zt_tgeomvertex four[4] = {n.v[0], n.v[1], n.v[2], last};
-                strips.insert(strips.begin() + long(starts[s]) + 3, last);
-                std::copy(four, four + 4, strips.begin() + long(starts[s]));
-                return true;
+                strip = {n.v[0], n.v[1], n.v[2], last};
+                enterstrip(s, slot, weld);
+                return slot;
             }
         }
     }
-    return false;
+    return -1;
 }
 
 // The new triangle continues a strip that ends on one of its edges, in the strip's winding.
 // The last strip of the array is never continued.
-bool append(tvertices& strips, const ttriangle& t, float weld)
+int32_t append(tstrips& s, const ttriangle& t, float weld)
 {
-    const std::vector<size_t> starts = stripstarts(strips);
-    for (size_t s = 0; s + 2 < starts.size(); s++) {
-        const size_t end = starts[s + 1];
-        const size_t count = end - starts[s];
-        if (count < 2)
+    const int32_t last = int32_t(s.slot.size()) - 1;
+    for (const int32_t slot : neartriangle(s, s.end, t, weld)) {
+        tvertices& strip = s.slot[size_t(slot)].v;
+        if (slot == last || strip.size() < 2)
             continue;
-        const zt_tgeomvertex& p = strips[end - 2];
-        const zt_tgeomvertex& q = strips[end - 1];
-        const bool odd = count % 2 == 1;
+        const zt_tgeomvertex& p = strip[strip.size() - 2];
+        const zt_tgeomvertex& q = strip[strip.size() - 1];
+        const bool odd = strip.size() % 2 == 1;
         for (int r = 0; r < 3; r++) {
             const ttriangle n = rotated(t, r);
             const bool match = odd ? equal(n.v[0], q, weld) && equal(n.v[1], p, weld)
@@ -141,69 +225,119 @@ bool append(tvertices& strips, const ttriangle& t, float weld)
             if (match) {
                 zt_tgeomvertex c = n.v[2];
                 c.flag = 1;
-                strips.insert(strips.begin() + long(end), c);
-                return true;
+                strip.push_back(c);
+                enterstrip(s, slot, weld);
+                return slot;
             }
         }
     }
-    return false;
+    return -1;
 }
 
-// One strip S ending on (P, Q) and a strip T starting with them become one strip where T stood.
-bool joinonce(tvertices& strips, float weld)
+// Whether strip b starts with the last two vertices of strip a.
+bool continues(const tvertices& a, const tvertices& b, float weld)
 {
-    const std::vector<size_t> starts = stripstarts(strips);
-    const size_t n = starts.size() - 1;
-    for (size_t s = 0; s < n; s++) {
-        const size_t sb = starts[s], se = starts[s + 1];
-        if (se - sb < 2)
-            continue;
-        for (size_t t = 0; t < n; t++) {
-            const size_t tb = starts[t], te = starts[t + 1];
-            if (t == s || te - tb < 2 || !equal(strips[tb], strips[se - 2], weld) ||
-                !equal(strips[tb + 1], strips[se - 1], weld))
-                continue;
-            tvertices joined(strips.begin() + long(sb), strips.begin() + long(se));
-            if ((se - sb) % 2 == 0) {
-                joined[joined.size() - 2] = strips[tb];
-                joined[joined.size() - 1] = strips[tb + 1];
-            }
-            joined.insert(joined.end(), strips.begin() + long(tb) + 2, strips.begin() + long(te));
-            for (size_t k = 0; k < joined.size(); k++)
-                joined[k].flag = k == 0 ? 0 : 1;
-            tvertices out;
-            for (size_t k = 0; k < n; k++) {
-                if (k == t)
-                    out.insert(out.end(), joined.begin(), joined.end());
-                else if (k != s)
-                    out.insert(out.end(), strips.begin() + long(starts[k]), strips.begin() + long(starts[k + 1]));
-            }
-            strips = std::move(out);
-            return true;
-        }
-    }
-    return false;
+    return a.size() >= 2 && b.size() >= 2 && equal(b[0], a[a.size() - 2], weld) && equal(b[1], a[a.size() - 1], weld);
 }
 
-void stripadd(tvertices& strips, ttriangle t, int32_t channel, float weld)
+// One strip S ending on (P, Q) and a strip T starting with them become one strip where T stood;
+// answers that slot.
+int32_t join(tstrips& s, int32_t from, int32_t to, float weld)
+{
+    tvertices joined = std::move(s.slot[size_t(from)].v);
+    const tvertices& tail = s.slot[size_t(to)].v;
+    if (joined.size() % 2 == 0) {
+        joined[joined.size() - 2] = tail[0];
+        joined[joined.size() - 1] = tail[1];
+    }
+    joined.insert(joined.end(), tail.begin() + 2, tail.end());
+    for (size_t k = 0; k < joined.size(); k++)
+        joined[k].flag = k == 0 ? 0 : 1;
+    s.slot[size_t(to)].v = std::move(joined);
+    s.slot[size_t(from)] = tstrip{};
+    while (s.slot.back().v.empty())
+        s.slot.pop_back();
+    enterstrip(s, to, weld);
+    return to;
+}
+
+// Joins strips until no strip ends where another starts, scanning them in array order and
+// joining the first pair found each time. Before a triangle is added no pair joins, and a join
+// changes one strip only, so every pair that joins involves the last changed strip x.
+void joinall(tstrips& s, int32_t x, float weld)
+{
+    for (;;) {
+        const tvertices& strip = s.slot[size_t(x)].v;
+        int32_t before = -1; // the first strip that x continues
+        const zt_tgeomvertex* const head[1] = {&strip[1]};
+        for (const int32_t slot : near(s, s.end, head, 1, weld))
+            if (slot != x && continues(s.slot[size_t(slot)].v, strip, weld)) {
+                before = slot;
+                break;
+            }
+        int32_t after = -1; // the first strip that continues x
+        const zt_tgeomvertex* const tail[1] = {&strip[strip.size() - 2]};
+        if (before < 0 || before > x)
+            for (const int32_t slot : near(s, s.start, tail, 1, weld))
+                if (slot != x && continues(strip, s.slot[size_t(slot)].v, weld)) {
+                    after = slot;
+                    break;
+                }
+        if (after >= 0)
+            x = join(s, x, after, weld);
+        else if (before >= 0)
+            x = join(s, before, x, weld);
+        else
+            return;
+    }
+}
+
+void stripadd(tstrips& s, ttriangle t, int32_t channel, float weld)
 {
     setflags(t);
-    if (!pair(strips, t, channel, weld) && !append(strips, t, weld))
-        strips.insert(strips.end(), t.v, t.v + 3);
-    while (joinonce(strips, weld)) {}
+    int32_t x = pair(s, t, channel, weld);
+    if (x < 0)
+        x = append(s, t, weld);
+    if (x < 0) {
+        x = int32_t(s.slot.size());
+        s.slot.push_back({tvertices(t.v, t.v + 3), 0});
+        enterstrip(s, x, weld);
+    }
+    joinall(s, x, weld);
 }
 
-// Lone three-vertex strips draw as well from the triangle list.
-void movelonestrips(topenlist& list)
+// The strips in array order; the lone three-vertex ones go to the triangle list when asked: they
+// draw as well from there.
+void flushstrips(const tstrips& strips, tvertices& triangle, tvertices& kept, bool lonestrips)
 {
-    const std::vector<size_t> starts = stripstarts(list.strip);
-    tvertices kept;
-    for (size_t s = 0; s + 1 < starts.size(); s++) {
-        tvertices& to = starts[s + 1] - starts[s] == 3 ? list.triangle : kept;
-        to.insert(to.end(), list.strip.begin() + long(starts[s]), list.strip.begin() + long(starts[s + 1]));
+    for (const tstrip& strip : strips.slot) {
+        tvertices& to = lonestrips && strip.v.size() == 3 ? triangle : kept;
+        to.insert(to.end(), strip.v.begin(), strip.v.end());
     }
-    list.strip = std::move(kept);
 }
+
+// The face list being filled: its vertices stay in vectors until it is closed.
+struct topenlist
+{
+    int32_t index = -1; // in the mesh's face-list array; -1 for none
+    int32_t render = -1;
+    int32_t material = -1;
+    float alpha = -1.0f;
+    tvertices triangle;
+    tvertices fan;
+    tstrips strips;
+};
+
+struct tbuild
+{
+    zt_tscn3d* scene;
+    int32_t mode;
+    float weld;
+    bool wire;
+    const zt_tobj3d* obj;
+    zt_tgeommesh* mesh;
+    topenlist list;
+};
 
 void keep(const tvertices& from, int32_t* count, zt_tgeomvertex** array)
 {
@@ -215,12 +349,12 @@ void closelist(tbuild& b, bool lonestrips)
 {
     topenlist& list = b.list;
     if (list.index >= 0) {
-        if (lonestrips)
-            movelonestrips(list);
+        tvertices strip;
+        flushstrips(list.strips, list.triangle, strip, lonestrips);
         zt_tgeomfacelist& f = b.mesh->facelist[list.index];
         keep(list.triangle, &f.nbtriangle, &f.triangle);
         keep(list.fan, &f.nbfan, &f.fan);
-        keep(list.strip, &f.nbstrip, &f.strip);
+        keep(strip, &f.nbstrip, &f.strip);
     }
     list = topenlist{};
 }
@@ -328,7 +462,7 @@ void addfan(const tbuild& b, tvertices& to, int32_t f, int corners, int c)
 void addstrips(tbuild& b, int32_t f, int corners, int c)
 {
     for (int k = 2; k < corners; k++)
-        stripadd(b.list.strip, cornertriangle(b, f, k, c, false), c, b.weld);
+        stripadd(b.list.strips, cornertriangle(b, f, k, c, false), c, b.weld);
 }
 
 void addface(tbuild& b, int32_t f, int c)

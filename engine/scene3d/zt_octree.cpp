@@ -210,15 +210,30 @@ void makechildren(zt_toctree* octree, const towner& w, int32_t n)
     }
 }
 
-// A child takes each of its parent's items that its box holds.
+// A child takes each of its parent's items that its box holds. The parent lists its items by
+// growing index and the callback answers the first item from an index on that the box holds, so
+// one answer settles every parent item up to it: those before it lie outside, it lies inside.
 void fill(zt_toctree* octree, const towner& w, int32_t n, int32_t c)
 {
     const zt_toctreenode& parent = octree->node[n];
     zt_toctreenode& child = octree->node[c];
-    float radius = 0.0f;
-    for (int32_t k = 0; k < parent.nbinclude; k++)
-        if (holds(w, boxof(child), parent.include[k].index, &radius))
-            appenditem(&child.nbinclude, &child.include, parent.include[k].index, parent.include[k].item);
+    const tbox box = boxof(child);
+    for (int32_t k = 0; k < parent.nbinclude;) {
+        const int32_t from = parent.include[k].index;
+        int32_t found = from;
+        float reach[3];
+        float radius = 0.0f;
+        if (search(w, box, &found, reach, &radius) == nullptr)
+            return;
+        if (found < from) { // an answer out of order settles only the item asked for
+            k++;
+            continue;
+        }
+        while (k < parent.nbinclude && parent.include[k].index < found)
+            k++;
+        if (k < parent.nbinclude && parent.include[k].index == found)
+            appenditem(&child.nbinclude, &child.include, found, parent.include[k++].item);
+    }
 }
 
 // The node's box becomes the box spanning its items' position +- size, enlarged by 0.5.
@@ -348,8 +363,7 @@ void checkchildren(const zt_toctree* octree, const towner& w, int32_t first, int
 
 // Removes every node whose subtree holds no item, renumbering the child entries (their pointers
 // are cleared). Children stand after their parents, so one pass from the last node decides.
-// Answers where the node at position cursor, or the first kept one after it, now stands.
-int32_t prune(zt_toctree* octree, int32_t cursor)
+void prune(zt_toctree* octree)
 {
     const int32_t count = octree->nbnode;
     std::vector<int32_t> newindex(size_t(count), -1);
@@ -363,10 +377,7 @@ int32_t prune(zt_toctree* octree, int32_t cursor)
         newindex[size_t(n)] = empty ? -1 : 0;
     }
     int32_t kept = 0;
-    int32_t newcursor = 0;
     for (int32_t n = 0; n < count; n++) {
-        if (n == cursor)
-            newcursor = kept;
         if (newindex[size_t(n)] < 0) {
             freenode(octree->node[n]);
             continue;
@@ -374,8 +385,6 @@ int32_t prune(zt_toctree* octree, int32_t cursor)
         newindex[size_t(n)] = kept;
         octree->node[kept++] = octree->node[n];
     }
-    if (cursor >= count)
-        newcursor = kept;
     for (int32_t n = 0; n < kept; n++) {
         zt_toctreenode& node = octree->node[n];
         int32_t k2 = 0;
@@ -389,18 +398,45 @@ int32_t prune(zt_toctree* octree, int32_t cursor)
         zt_array_deleteblock(&node.nbchild, &node.child, k2, node.nbchild - k2, kFile, __LINE__);
     }
     zt_array_deleteblock(&octree->nbnode, &octree->node, kept, count - kept, kFile, __LINE__);
-    return newcursor;
+}
+
+// Removes the children of node n (from first on, the last nodes of the array) that hold no item:
+// no other node empties. n itself keeps each of its items that no kept child took, and every
+// other node held an item or had a child when n was split (only a root without items holds
+// none, and then the build finds no tree either way).
+void prunechildren(zt_toctree* octree, int32_t n, int32_t first)
+{
+    const int32_t count = octree->nbnode;
+    std::vector<int32_t> newindex(size_t(count - first), -1);
+    int32_t kept = first;
+    for (int32_t c = first; c < count; c++) {
+        if (octree->node[c].nbinclude == 0) {
+            freenode(octree->node[c]);
+            continue;
+        }
+        newindex[size_t(c - first)] = kept;
+        octree->node[kept++] = octree->node[c];
+    }
+    zt_toctreenode& node = octree->node[n];
+    int32_t k2 = 0;
+    for (int32_t k = 0; k < node.nbchild; k++) {
+        const int32_t c = node.child[k].index;
+        if (newindex[size_t(c - first)] >= 0)
+            node.child[k2++] = {newindex[size_t(c - first)], nullptr};
+    }
+    zt_array_deleteblock(&node.nbchild, &node.child, k2, node.nbchild - k2, kFile, __LINE__);
+    zt_array_deleteblock(&octree->nbnode, &octree->node, kept, count - kept, kFile, __LINE__);
 }
 
 // Splits node n into the candidate boxes that hold items and settles which node keeps each
-// item; answers the position of the next node to look at.
-int32_t subdivide(zt_toctree* octree, const towner& w, int32_t n)
+// item.
+void subdivide(zt_toctree* octree, const towner& w, int32_t n)
 {
     const int32_t first = octree->nbnode;
     makechildren(octree, w, n);
     const int32_t count = octree->nbnode - first;
     if (count == 0)
-        return n + 1;
+        return;
     for (int32_t c = first; c < first + count; c++)
         fill(octree, w, n, c);
     for (int32_t c = first; c < first + count; c++)
@@ -410,7 +446,7 @@ int32_t subdivide(zt_toctree* octree, const towner& w, int32_t n)
         fit(octree->node[c], w);
     movedown(octree, n, first, count);
     checkchildren(octree, w, first, count);
-    return prune(octree, n + 1);
+    prunechildren(octree, n, first);
 }
 
 // Items the owner keeps outside the tree: the callback is asked without box.
@@ -645,8 +681,9 @@ zt_toctree* zt_octree_new(zt_toctreeinsert insert, void* owner, float x, float y
     if (root != nullptr)
         collectroot(octree, w);
     for (int32_t level = 0; level < levels; level++)
-        for (int32_t n = 0; n < octree->nbnode;)
-            n = octree->node[n].level == level ? subdivide(octree, w, n) : n + 1;
+        for (int32_t n = 0; n < octree->nbnode; n++)
+            if (octree->node[n].level == level)
+                subdivide(octree, w, n);
     if (octree->nbnode < 2) {
         zt_octree_free(octree);
         return nullptr;
@@ -719,7 +756,7 @@ void zt_octree_free(zt_toctree* octree)
 void zt_octree_optimize(zt_toctree* octree)
 {
     if (octree != nullptr)
-        prune(octree, 0);
+        prune(octree);
 }
 
 zt_toctree* zt_octree_copy(const zt_toctree* octree)

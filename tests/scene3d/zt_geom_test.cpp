@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -550,4 +554,211 @@ TEST_F(ZtGeomTest, FreeReleasesEveryArrayAndTheRecord)
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
     zt_geom_free(nullptr);
 }
+// The strip building written out plainly over one flat vertex array, rescanning every strip for
+// each triangle: the reference the builder's strips must match vertex for vertex.
+class tstripreference
+{
+public:
+    explicit tstripreference(float weld) : mWeld(weld) {}
+
+    void add(zt_tgeomvertex a, zt_tgeomvertex b, zt_tgeomvertex c)
+    {
+        std::array<zt_tgeomvertex, 3> t = {a, b, c};
+        t[0].flag = 0;
+        t[1].flag = 1;
+        t[2].flag = 1;
+        if (!pair(t) && !append(t))
+            strips.insert(strips.end(), t.begin(), t.end());
+        while (join()) {}
+    }
+
+    std::vector<zt_tgeomvertex> strips;
+
+private:
+    bool equal(const zt_tgeomvertex& a, const zt_tgeomvertex& b) const
+    {
+        const float x[8] = {a.x, a.y, a.z, a.r, a.g, a.b, a.u, a.v};
+        const float y[8] = {b.x, b.y, b.z, b.r, b.g, b.b, b.u, b.v};
+        for (int i = 0; i < 8; i++)
+            if (!(std::fabs(x[i] - y[i]) < mWeld))
+                return false;
+        return true;
+    }
+
+    std::vector<size_t> starts() const
+    {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < strips.size(); i++)
+            if (strips[i].flag == 0)
+                out.push_back(i);
+        out.push_back(strips.size());
+        return out;
+    }
+
+    static std::array<zt_tgeomvertex, 3> rotated(const std::array<zt_tgeomvertex, 3>& t, int r)
+    {
+        return {t[size_t(r)], t[size_t(r + 1) % 3], t[size_t(r + 2) % 3]};
+    }
+
+    bool pair(const std::array<zt_tgeomvertex, 3>& t)
+    {
+        const std::vector<size_t> s = starts();
+        for (size_t i = 0; i + 1 < s.size(); i++) {
+            if (s[i + 1] - s[i] != 3)
+                continue;
+            const std::array<zt_tgeomvertex, 3> old = {strips[s[i]], strips[s[i] + 1], strips[s[i] + 2]};
+            for (int ro = 0; ro < 3; ro++)
+                for (int rt = 0; rt < 3; rt++) {
+                    const auto o = rotated(old, ro);
+                    auto n = rotated(t, rt);
+                    if (!equal(n[1], o[1]) || !equal(n[2], o[0]))
+                        continue;
+                    n[0].flag = 0;
+                    n[1].flag = 1;
+                    n[2].flag = 1;
+                    zt_tgeomvertex last = o[2];
+                    last.flag = 1;
+                    last.channel = 0;
+                    const zt_tgeomvertex four[4] = {n[0], n[1], n[2], last};
+                    strips.insert(strips.begin() + long(s[i]) + 3, last);
+                    std::copy(four, four + 4, strips.begin() + long(s[i]));
+                    return true;
+                }
+        }
+        return false;
+    }
+
+    bool append(const std::array<zt_tgeomvertex, 3>& t)
+    {
+        const std::vector<size_t> s = starts();
+        for (size_t i = 0; i + 2 < s.size(); i++) {
+            const size_t end = s[i + 1];
+            const zt_tgeomvertex& p = strips[end - 2];
+            const zt_tgeomvertex& q = strips[end - 1];
+            for (int r = 0; r < 3; r++) {
+                const auto n = rotated(t, r);
+                const bool odd = (end - s[i]) % 2 == 1;
+                if (odd ? equal(n[0], q) && equal(n[1], p) : equal(n[0], p) && equal(n[1], q)) {
+                    zt_tgeomvertex c = n[2];
+                    c.flag = 1;
+                    strips.insert(strips.begin() + long(end), c);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool join()
+    {
+        const std::vector<size_t> s = starts();
+        for (size_t a = 0; a + 1 < s.size(); a++)
+            for (size_t b = 0; b + 1 < s.size(); b++) {
+                const size_t ae = s[a + 1];
+                if (a == b || !equal(strips[s[b]], strips[ae - 2]) || !equal(strips[s[b] + 1], strips[ae - 1]))
+                    continue;
+                std::vector<zt_tgeomvertex> joined(strips.begin() + long(s[a]), strips.begin() + long(ae));
+                if (joined.size() % 2 == 0)
+                    std::copy(strips.begin() + long(s[b]), strips.begin() + long(s[b]) + 2, joined.end() - 2);
+                joined.insert(joined.end(), strips.begin() + long(s[b]) + 2, strips.begin() + long(s[b + 1]));
+                for (size_t k = 0; k < joined.size(); k++)
+                    joined[k].flag = k == 0 ? 0 : 1;
+                std::vector<zt_tgeomvertex> out;
+                for (size_t k = 0; k + 1 < s.size(); k++) {
+                    if (k == b)
+                        out.insert(out.end(), joined.begin(), joined.end());
+                    else if (k != a)
+                        out.insert(out.end(), strips.begin() + long(s[k]), strips.begin() + long(s[k + 1]));
+                }
+                strips = std::move(out);
+                return true;
+            }
+        return false;
+    }
+
+    float mWeld;
+};
+
+std::string describe(const zt_tgeomvertex& v)
+{
+    std::ostringstream out;
+    out << v.flag << ' ' << v.face << ' ' << v.pointface << ' ' << v.point << ' ' << v.channel << ' ' << v.x << ' '
+        << v.y << ' ' << v.z << ' ' << v.r << ' ' << v.g << ' ' << v.b << ' ' << v.u << ' ' << v.v;
+    return out.str();
+}
+
+std::vector<std::string> describe(const zt_tgeomvertex* v, int n)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < n; i++)
+        out.push_back(describe(v[i]));
+    return out;
+}
+
+// Random patches of a grid: triangles and quads in row order with neighbours swapped now and
+// then, or shuffled, in one winding or either; points doubled a little apart (within the welding
+// size or not, around cell-size boundaries) and a few corners of other texture coordinates, so
+// that pairing, appending and joining all meet ties and near misses. The strips equal those of
+// the reference fed with the same triangles.
+TEST_F(ZtGeomTest, StripsMatchThePlainAlgorithmOnRandomMeshes)
+{
+    for (unsigned seed = 1; seed <= 24; seed++) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const int side = 4 + int(seed % 9);
+        const float drift[3] = {0.0f, 0.002f, 0.006f}; // the welding size is 1/256
+        zt_tobj3d* obj = addobj3d();
+        obj->flag |= ZT_OBJ3D_STATICGEOM;
+        for (int copy = 0; copy < 3; copy++)
+            for (int r = 0; r <= side; r++)
+                for (int c = 0; c <= side; c++)
+                    zt_obj3d_insertpoint(obj, float(c) * 1.0037f + drift[copy], float(r) * 0.5013f + drift[copy],
+                                         float((c * r) % 3));
+        const int grid = (side + 1) * (side + 1);
+        const auto point = [&](int c, int r) {
+            return c + r * (side + 1) + grid * int(random() % 5 == 0 ? 1 + random() % 2 : 0);
+        };
+        std::vector<std::vector<int>> faces;
+        for (int r = 0; r < side; r++)
+            for (int c = 0; c < side; c++) {
+                std::vector<int> quad = {point(c, r), point(c, r + 1), point(c + 1, r + 1), point(c + 1, r)};
+                if (seed % 3 == 0 && random() % 2 != 0)
+                    std::reverse(quad.begin(), quad.end());
+                std::rotate(quad.begin(), quad.begin() + random() % 4, quad.end());
+                if (random() % 3 == 0)
+                    faces.push_back(quad);
+                else {
+                    faces.push_back({quad[0], quad[1], quad[2]});
+                    faces.push_back({quad[0], quad[2], quad[3]});
+                }
+            }
+        if (seed % 2 == 0)
+            std::shuffle(faces.begin(), faces.end(), random);
+        else
+            for (size_t i = 0; i + 1 < faces.size(); i++)
+                if (random() % 4 == 0)
+                    std::swap(faces[i], faces[i + 1]);
+        for (const std::vector<int>& face : faces)
+            if (face.size() == 3)
+                addface(obj, {face[0], face[1], face[2]});
+            else
+                addface(obj, {face[0], face[1], face[2], face[3]});
+        for (int32_t k = 0; k < obj->nbpointface; k++)
+            obj->pointface[k].u[0] = random() % 7 == 0 ? 0.5f : 0.0f;
+
+        build(ZT_GEOM_TRIANGLE);
+        const zt_tgeomfacelist* triangles = list(0, 0);
+        ASSERT_EQ(zt_geom_meshgetnbfacelist(zt_geom_getindexedmesh(geom, 0)), 1);
+        tstripreference reference(zt_eng3d_getweldingsize());
+        for (int i = 0; i + 2 < triangles->nbtriangle; i += 3)
+            reference.add(triangles->triangle[i], triangles->triangle[i + 1], triangles->triangle[i + 2]);
+
+        build(ZT_GEOM_STRIP);
+        const zt_tgeomfacelist* strips = list(0, 0);
+        EXPECT_EQ(describe(strips->strip, strips->nbstrip),
+                  describe(reference.strips.data(), int(reference.strips.size())));
+        obj->flag &= ~uint32_t(ZT_OBJ3D_STATICGEOM); // the next seed's object alone is built
+    }
+}
+
 } // namespace
