@@ -7,6 +7,8 @@
 
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_profile.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
@@ -309,6 +311,27 @@ TEST_F(ZtScn3dAnimTest, SetCameraReducesAnglesToOneTurn)
     zt_scn3d_setcamera(scene, 300 + 8192, 1000 - 8192, 2048 + 3 * 8192, 0, 0, 0);
     for (int i = 0; i < 9; i++)
         EXPECT_EQ(scene->cameramatrix.m[i], reduced.m[i]) << i;
+}
+
+// The console driver's static geometry keeps its own camera: setcamera hands it over only while
+// the pipeline draws static geometry.
+TEST_F(ZtScn3dAnimTest, SetCameraHandsTheStaticGeometryItsCamera)
+{
+    const uint32_t flag = ptr_teng3d.flag;
+    auto& driver = ptr_tlowdriverglobal;
+    const auto camera = [&] {
+        return std::vector<float>{float(driver.staticcameraangle[0]), float(driver.staticcameraangle[1]),
+                                  float(driver.staticcameraangle[2]), driver.staticcameraposition[0],
+                                  driver.staticcameraposition[1], driver.staticcameraposition[2]};
+    };
+    zt_lowdriver_render3dsetstaticcamera(0, 0, 0, 0, 0, 0);
+    ptr_teng3d.flag = ZT_ENG3D_HARDWARE;
+    zt_scn3d_setcamera(scene, 10, 20, 30, 1, 2, 3);
+    EXPECT_EQ(camera(), (std::vector<float>{0, 0, 0, 0, 0, 0})) << "no static geometry: nothing handed over";
+    ptr_teng3d.flag = ZT_ENG3D_HARDWARE | ZT_ENG3D_STATICGEOM;
+    zt_scn3d_setcamera(scene, 10, 20, 30, 1, 2, 3);
+    EXPECT_EQ(camera(), (std::vector<float>{10, 20, 30, 1, 2, 3}));
+    ptr_teng3d.flag = flag;
 }
 
 TEST_F(ZtScn3dAnimTest, SetCameraShowsPositionAndReducedAnglesInTheProfile)
