@@ -6,16 +6,13 @@
 // (zt_render_end queues, zt_eng3d_end3d draws).
 #include <benchmark/benchmark.h>
 
-#include <GL/osmesa.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench/zt_renderbench.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
@@ -75,12 +72,7 @@ void install()
         zt_lowdriver_install();
         zt_lowmem_init(64 << 20);
         zt_sys_install();
-        zt_bitmap_install();
-        ptr_tscreenbase.current.width = kWidth;
-        ptr_tscreenbase.current.height = kHeight;
-        ptr_tscreenbase.current.bitpixel = 16;
-        zt_screen_setbuffer(screen().data());
-        zt_eng3d_install(0, 8192);
+        zt_renderbench_install(screen().data(), kWidth, kHeight, 8192);
         return true;
     }();
     (void)done;
@@ -179,10 +171,8 @@ BENCHMARK(BM_Memset);
 // llvmpipe on one thread: the same triangles, flat, gouraud or textured (nearest), depth tested.
 void BM_OSMesa(benchmark::State& state)
 {
-    setenv("LP_NUM_THREADS", "0", 1);
-    OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGB_565, 16, 0, 0, nullptr);
-    std::vector<uint16_t> pixels(static_cast<size_t>(kWidth) * kHeight);
-    if (context == nullptr || !OSMesaMakeCurrent(context, pixels.data(), GL_UNSIGNED_SHORT_5_6_5, kWidth, kHeight)) {
+    zt_renderbench_osmesa mesa(kWidth, kHeight);
+    if (!mesa.ready()) {
         state.SkipWithError("no OSMesa context");
         return;
     }
@@ -190,17 +180,11 @@ void BM_OSMesa(benchmark::State& state)
     std::vector<uint32_t> texels(kTexture * kTexture);
     for (int i = 0; i < kTexture * kTexture; i++)
         texels[i] = (((i % kTexture) / 16 + (i / kTexture) / 16) & 1) != 0 ? 0xFF2080FF : 0xFFE04020;
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTexture, kTexture, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    GLuint texture = zt_renderbench_osmesa::texture(kTexture, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     if (kind == kMap16)
         glEnable(GL_TEXTURE_2D);
     glShadeModel(kind == kFlat ? GL_FLAT : GL_SMOOTH);
     glEnable(GL_DEPTH_TEST);
-    glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, kWidth, kHeight, 0, -1, 1);
@@ -218,7 +202,6 @@ void BM_OSMesa(benchmark::State& state)
         glFinish();
     }
     glDeleteTextures(1, &texture);
-    OSMesaDestroyContext(context);
     counters(state, static_cast<double>(state.iterations()) * kTriangles,
              static_cast<double>(state.iterations()) * kTriangles * kTrianglePixels);
 }
