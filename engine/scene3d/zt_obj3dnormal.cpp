@@ -108,6 +108,30 @@ zt_tobj3dpoint smoothnormal(const zt_tobj3d* obj, const pose& shape, uint32_t po
     return sum.finish(fallback);
 }
 
+// The smooth normals of the first count points in one pass over the faces: each point sums the
+// same fan triangles, in the same order, as smoothnormal gives it.
+void smoothnormals(const zt_tobj3d* obj, const pose& shape, const zt_tobj3dpoint& fallback, zt_tobj3dpoint* out,
+                   int32_t count)
+{
+    int32_t nbsum = 0;
+    normalsum* sums = nullptr;
+    zt_array_create(&nbsum, &sums, obj->nbpoint, kFile, __LINE__);
+    if (sums == nullptr)
+        return;
+    for (int32_t f = 0; f < obj->nbface; f++) {
+        const zt_tobj3dface& face = obj->face[f];
+        const zt_tobj3dpointface* c = zt_obj3d_getfacecorners(obj, &face, obj->nbpoint);
+        const int32_t n = c != nullptr ? face.nbpointface : 0;
+        for (int32_t k = 0; k < n; k++)
+            for (int32_t j = 2; j < n; j++)
+                if (k == 0 || k == j - 1 || k == j)
+                    sums[c[k].point].add(trianglenormal(shape.at(c[0]), shape.at(c[j - 1]), shape.at(c[j])));
+    }
+    for (int32_t p = 0; p < count && p < nbsum; p++)
+        out[p] = sums[p].finish(fallback);
+    zt_array_free(&nbsum, &sums, kFile, __LINE__);
+}
+
 pose stored(const zt_tobj3d* obj) { return {obj->pointsrc3d, {obj->pos[0], obj->pos[1], obj->pos[2]}}; }
 
 bool hasnormals(const zt_tobj3d* obj) { return obj->nbpoint > 0 && obj->nbnormal == obj->nbpoint; }
@@ -245,15 +269,12 @@ void zt_obj3d_makenormpts(zt_tobj3d* obj)
     zt_array_free(&obj->nbmorphnormal, &obj->morphnormal, kFile, __LINE__);
     if (obj->nbmorphanim > 0)
         zt_array_create(&obj->nbmorphnormal, &obj->morphnormal, obj->nbmorphanim * obj->nbpoint, kFile, __LINE__);
-    for (int32_t p = 0; p < obj->nbnormal; p++)
-        obj->normalsrc[p] = smoothnormal(obj, stored(obj), uint32_t(p), kPointFallback);
+    smoothnormals(obj, stored(obj), kPointFallback, obj->normalsrc, obj->nbnormal);
     for (int32_t frame = 0; frame < obj->nbmorphanim; frame++) {
         const int64_t first = int64_t(frame) * obj->nbpoint;
         if (first + obj->nbpoint > obj->nbmorphnormal || first + obj->nbpoint > obj->nbmorphpoint)
             break;
-        const pose shape{obj->morphpoint + first, {}};
-        for (int32_t p = 0; p < obj->nbpoint; p++)
-            obj->morphnormal[first + p] = smoothnormal(obj, shape, uint32_t(p), kMorphFallback);
+        smoothnormals(obj, {obj->morphpoint + first, {}}, kMorphFallback, obj->morphnormal + first, obj->nbpoint);
     }
 }
 

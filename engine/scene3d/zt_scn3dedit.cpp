@@ -128,6 +128,49 @@ void makecorner(zt_tobj3dpointface& corner, const zt_teng3dpoint& vertex, uint32
     }
 }
 
+// Appends the collected polygon to the object as one face; the object's run-time blocks are left
+// for the caller to remake, once for a whole primitive. False when no face was made.
+bool appendface(zt_tscn3d* scene, int32_t index, int32_t nbchannel, int32_t effectchannel, int32_t smoothinggroup,
+                const int32_t* const channel[6], int twosided)
+{
+    const int32_t count = clampint(ptr_teng3d.nbfreevertex, 0, ZT_ENG3D_MAXVERTEX);
+    if (count < 3 || !isobj3d(scene, index))
+        return false;
+    zt_tobj3d* obj = &scene->obj3d[index];
+    zt_octree_drop(&obj->octree);
+    const uint32_t firstpoint = static_cast<uint32_t>(obj->nbpoint);
+    for (int32_t k = 0; k < count; k++)
+        zt_obj3d_insertpoint(obj, ptr_teng3d.clipb[k].x, ptr_teng3d.clipb[k].y, ptr_teng3d.clipb[k].z);
+    const uint32_t firstcorner = static_cast<uint32_t>(obj->nbpointface);
+    zt_tobj3dpointface* corners =
+        zt_array_insertblock(&obj->nbpointface, &obj->pointface, obj->nbpointface, count, kFile, __LINE__);
+    zt_tobj3dface* face = zt_array_insertcell(&obj->nbface, &obj->face, obj->nbface, kFile, __LINE__);
+    if (corners == nullptr || face == nullptr)
+        return false;
+    makeface(*face, nbchannel, effectchannel, smoothinggroup, channel, twosided);
+    face->nbpointface = static_cast<uint16_t>(count);
+    face->firstpointface = firstcorner;
+    for (int32_t k = 0; k < count; k++)
+        makecorner(corners[k], ptr_teng3d.clipb[k], firstpoint + uint32_t(k));
+    return true;
+}
+
+// One value per field on every channel, as a face of one channel is given.
+struct tsimplechannels
+{
+    int32_t value[6][ZT_OBJ3D_CHANNELS];
+    const int32_t* channel[6];
+    tsimplechannels(int32_t material, int32_t alpha, int32_t red, int32_t green, int32_t blue, int32_t render)
+    {
+        const int32_t field[6] = {material, alpha, red, green, blue, render};
+        for (int f = 0; f < 6; f++) {
+            for (int c = 0; c < ZT_OBJ3D_CHANNELS; c++)
+                value[f][c] = field[f];
+            channel[f] = value[f];
+        }
+    }
+};
+
 struct tprimitive
 {
     zt_tscn3d* scene;
@@ -149,11 +192,20 @@ tprimitive beginprimitive(zt_tscn3d* scene, const char* name, float x, float y, 
     return {scene, scene->nbobj3d - 1, material, alpha, red, green, blue, render};
 }
 
+// Appends the collected polygon; the primitive's object remakes its run-time blocks once at the
+// end (endprimitive), so that building a primitive of n faces stays linear.
 void insertprimitiveface(const tprimitive& p)
 {
     zt_render_abort();
-    zt_scn3d_insertobj3dsimpleface(p.scene, p.index, kPrimitiveEffect, kPrimitiveGroup, p.material, p.alpha, p.red,
-                                   p.green, p.blue, p.render, 0);
+    const tsimplechannels simple(p.material, p.alpha, p.red, p.green, p.blue, p.render);
+    appendface(p.scene, p.index, 1, kPrimitiveEffect, kPrimitiveGroup, simple.channel, 0);
+}
+
+zt_tobj3d* endprimitive(const tprimitive& p)
+{
+    zt_tobj3d* obj = &p.scene->obj3d[p.index];
+    zt_obj3d_makepointer(obj, p.scene);
+    return obj;
 }
 
 struct tboxcorner
@@ -592,40 +644,19 @@ void zt_scn3d_insertobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel
                               const int32_t* red, const int32_t* green, const int32_t* blue, const int32_t* render,
                               int twosided)
 {
-    const int32_t count = clampint(ptr_teng3d.nbfreevertex, 0, ZT_ENG3D_MAXVERTEX);
-    if (count < 3 || !isobj3d(scene, index))
-        return;
-    zt_tobj3d* obj = &scene->obj3d[index];
-    zt_octree_drop(&obj->octree);
-    const uint32_t firstpoint = static_cast<uint32_t>(obj->nbpoint);
-    for (int32_t k = 0; k < count; k++)
-        zt_obj3d_insertpoint(obj, ptr_teng3d.clipb[k].x, ptr_teng3d.clipb[k].y, ptr_teng3d.clipb[k].z);
-    const uint32_t firstcorner = static_cast<uint32_t>(obj->nbpointface);
-    zt_tobj3dpointface* corners =
-        zt_array_insertblock(&obj->nbpointface, &obj->pointface, obj->nbpointface, count, kFile, __LINE__);
-    zt_tobj3dface* face = zt_array_insertcell(&obj->nbface, &obj->face, obj->nbface, kFile, __LINE__);
-    if (corners == nullptr || face == nullptr)
-        return;
     const int32_t* const channel[6] = {material, alpha, red, green, blue, render};
-    makeface(*face, nbchannel, effectchannel, smoothinggroup, channel, twosided);
-    face->nbpointface = static_cast<uint16_t>(count);
-    face->firstpointface = firstcorner;
-    for (int32_t k = 0; k < count; k++)
-        makecorner(corners[k], ptr_teng3d.clipb[k], firstpoint + uint32_t(k));
-    zt_obj3d_makepointer(obj, scene);
+    if (appendface(scene, index, nbchannel, effectchannel, smoothinggroup, channel, twosided))
+        zt_obj3d_makepointer(&scene->obj3d[index], scene);
 }
 
 void zt_scn3d_insertobj3dsimpleface(zt_tscn3d* scene, int32_t index, int32_t effectchannel, int32_t smoothinggroup,
                                     int32_t material, int32_t alpha, int32_t red, int32_t green, int32_t blue,
                                     int32_t render, int twosided)
 {
-    const int32_t m[4] = {material, material, material, material};
-    const int32_t a[4] = {alpha, alpha, alpha, alpha};
-    const int32_t r[4] = {red, red, red, red};
-    const int32_t g[4] = {green, green, green, green};
-    const int32_t b[4] = {blue, blue, blue, blue};
-    const int32_t mode[4] = {render, render, render, render};
-    zt_scn3d_insertobj3dface(scene, index, 1, effectchannel, smoothinggroup, m, a, r, g, b, mode, twosided);
+    const tsimplechannels simple(material, alpha, red, green, blue, render);
+    const int32_t* const* c = simple.channel;
+    zt_scn3d_insertobj3dface(scene, index, 1, effectchannel, smoothinggroup, c[0], c[1], c[2], c[3], c[4], c[5],
+                             twosided);
 }
 
 void zt_scn3d_calculatebox(const zt_tscn3d* scene, float* minx, float* maxx, float* miny, float* maxy, float* minz,
@@ -689,8 +720,9 @@ void zt_scn3d_createbox(zt_tscn3d* scene, const char* name, int32_t material, in
         }
         insertprimitiveface(p);
     }
-    zt_obj3d_weld(&scene->obj3d[p.index]);
-    zt_obj3d_facemap(&scene->obj3d[p.index], -1);
+    zt_tobj3d* obj = endprimitive(p);
+    zt_obj3d_weld(obj);
+    zt_obj3d_facemap(obj, -1);
     zt_scn3d_check(scene);
 }
 
@@ -721,7 +753,7 @@ void zt_scn3d_createsphere(zt_tscn3d* scene, const char* name, int32_t segments,
         spherevertex(n, j + 1, n, radius);
         insertprimitiveface(p);
     }
-    zt_obj3d_spheremap(&scene->obj3d[p.index], -1);
+    zt_obj3d_spheremap(endprimitive(p), -1);
     zt_scn3d_check(scene);
 }
 
