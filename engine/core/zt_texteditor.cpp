@@ -794,16 +794,9 @@ void zt_winbox_texteditorsavechunck(zt_ttexteditor* document, int file)
 
 zt_ttexteditor* zt_winbox_texteditorload(const char* filename)
 {
-    int size = zt_file_getsize(filename);
-    if (size <= 0)
+    if (zt_file_getsize(filename) <= 0)
         return zt_winbox_texteditornew();
-    int handle = -1;
-    zt_file_open(filename, &handle, 1);
-    if (zt_file_error != 0)
-        return nullptr;
-    zt_ttexteditor* document = zt_winbox_texteditorloadchunck(handle, size, 0);
-    zt_file_close(handle);
-    return document;
+    return zt_filechunck_loadfile(filename, zt_winbox_texteditorloadchunck);
 }
 
 void zt_winbox_texteditorsave(zt_ttexteditor* document, const char* filename)

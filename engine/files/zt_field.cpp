@@ -794,16 +794,7 @@ int zt_field_savechunck(zt_tfield* field, int handle)
 
 zt_tfield* zt_field_load(const char* filename)
 {
-    int size = zt_file_getsize(filename);
-    if (size <= 0)
-        return nullptr;
-    int handle = -1;
-    zt_file_open(filename, &handle, 1);
-    if (zt_file_error != 0 || handle < 0)
-        return nullptr;
-    zt_tfield* field = zt_field_loadchunck(handle, size, 0);
-    zt_file_close(handle);
-    return field;
+    return zt_filechunck_loadfile(filename, zt_field_loadchunck);
 }
 
 void zt_field_save(zt_tfield* field, const char* filename)

@@ -595,3 +595,13 @@ void zt_filechunck_writepackedstringchunck(int handle, const char* tag, const ch
     zt_filechunck_writepackedstring(handle, text);
     zt_filechunck_close(handle);
 }
+
+int zt_filechunck_openfile(const char* name, int* size)
+{
+    *size = zt_file_getsize(name);
+    if (*size <= 0)
+        return -1;
+    int handle = -1;
+    zt_file_open(name, &handle, 1);
+    return zt_file_error == 0 ? handle : -1;
+}

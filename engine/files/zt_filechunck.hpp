@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/files/zt_file.hpp"
+
 constexpr int ZT_FILECHUNCK_HEADER = 8;
 
 constexpr int32_t ZT_FILECHUNCK_READ = 1;
@@ -129,3 +131,21 @@ int zt_gfilechunck_close();
 int zt_gfilechunck_getcurrentstart();
 int zt_gfilechunck_getcurrentend();
 int zt_gfilechunck_getsize();
+
+// Opens a file of chunks for reading: its handle, its size in *size; -1 when the file is missing,
+// empty or cannot be opened.
+int zt_filechunck_openfile(const char* name, int* size);
+
+// The record that a chunk reader makes of the chunk at the start of the file, the file closed
+// again; null when the file is missing, empty or cannot be opened.
+template <typename T>
+T* zt_filechunck_loadfile(const char* name, T* (*loadchunck)(int handle, int end, int start))
+{
+    int size = 0;
+    const int handle = zt_filechunck_openfile(name, &size);
+    if (handle < 0)
+        return nullptr;
+    T* record = loadchunck(handle, size, 0);
+    zt_file_close(handle);
+    return record;
+}

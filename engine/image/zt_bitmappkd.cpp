@@ -226,16 +226,7 @@ void zt_bitmap_save(zt_tbitmap* b, const char* name)
 
 zt_tbitmap* zt_bitmap_load(const char* name)
 {
-    const int size = zt_file_getsize(name);
-    if (size <= 0)
-        return nullptr;
-    int handle = -1;
-    zt_file_open(name, &handle, 1);
-    if (zt_file_error != 0 || handle < 0)
-        return nullptr;
-    zt_tbitmap* b = zt_bitmap_loadchunck(handle, size, 0);
-    zt_file_close(handle);
-    return b;
+    return zt_filechunck_loadfile(name, zt_bitmap_loadchunck);
 }
 
 int zt_gbitmap_save() { return zt_bitmap_savebinding(zt_bitmap_save, __LINE__); }

@@ -226,15 +226,7 @@ int zt_sound_savechunck(zt_tsound* s, int handle)
 
 zt_tsound* zt_sound_load(const char* name)
 {
-    const int size = zt_file_getsize(name);
-    if (size <= 0)
-        return nullptr;
-    int handle = -1;
-    zt_file_open(name, &handle, 1);
-    if (handle < 0)
-        return nullptr;
-    zt_tsound* s = zt_sound_loadchunck(handle, size, 0);
-    zt_file_close(handle);
+    zt_tsound* s = zt_filechunck_loadfile(name, zt_sound_loadchunck);
     if (s != nullptr && s->name[0] == 0)
         zt_str_getfilename(s->name, name);
     return s;

@@ -4,7 +4,7 @@
 // Ids and driver handles of face lists are read and written in the record.
 #include <initializer_list>
 
-#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -149,16 +149,7 @@ void* zt_ggeom_new()
 void* zt_ggeom_load()
 {
     const zt_tvekstringargument name(0);
-    const int size = zt_file_getsize(name.text);
-    if (size <= 0)
-        return nullptr;
-    int handle = -1;
-    zt_file_open(name.text, &handle, 1);
-    if (zt_file_error != 0 || handle < 0)
-        return nullptr;
-    zt_tgeom* geom = zt_geom_loadchunck(handle, size, 0);
-    zt_file_close(handle);
-    return geom;
+    return zt_filechunck_loadfile(name.text, zt_geom_loadchunck);
 }
 
 // The new file replaces the old one only once it is written whole.

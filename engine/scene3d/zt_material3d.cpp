@@ -270,16 +270,7 @@ int zt_material3d_savechunck(zt_tmaterial3d* material, int handle)
 
 zt_tmaterial3d* zt_material3d_load(const char* name)
 {
-    const int size = zt_file_getsize(name);
-    if (size <= 0)
-        return nullptr;
-    int handle = -1;
-    zt_file_open(name, &handle, 1);
-    if (zt_file_error != 0 || handle < 0)
-        return nullptr;
-    zt_tmaterial3d* material = zt_material3d_loadchunck(handle, size, 0);
-    zt_file_close(handle);
-    return material;
+    return zt_filechunck_loadfile(name, zt_material3d_loadchunck);
 }
 
 void zt_material3d_save(zt_tmaterial3d* material, const char* name)

@@ -944,16 +944,7 @@ void* zt_goctree_new()
 void* zt_goctree_load()
 {
     const zt_tvekstringargument name(0);
-    const int size = zt_file_getsize(name.text);
-    if (size <= 0)
-        return nullptr;
-    int handle = -1;
-    zt_file_open(name.text, &handle, 1);
-    if (zt_file_error != 0 || handle < 0)
-        return nullptr;
-    zt_toctree* octree = zt_octree_loadchunck(handle, size, 0);
-    zt_file_close(handle);
-    return octree;
+    return zt_filechunck_loadfile(name.text, zt_octree_loadchunck);
 }
 
 int zt_goctree_save()

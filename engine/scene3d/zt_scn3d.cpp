@@ -6,7 +6,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -205,15 +205,7 @@ zt_tscn3d* zt_scn3d_new()
 
 zt_tscn3d* zt_scn3d_load(const char* filename)
 {
-    const int size = zt_file_getsize(filename);
-    if (size <= 0)
-        return nullptr;
-    int handle = -1;
-    zt_file_open(filename, &handle, 1);
-    if (zt_file_error != 0 || handle < 0)
-        return nullptr;
-    zt_tscn3d* scene = zt_scn3d_loadchunck(handle, size, 0);
-    zt_file_close(handle);
+    zt_tscn3d* scene = zt_filechunck_loadfile(filename, zt_scn3d_loadchunck);
     if (scene != nullptr && scene->name[0] == 0)
         zt_str_getfilename(scene->name, filename);
     return scene;
