@@ -4,8 +4,11 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/world/zt_world3d.hpp"
 
 #include <cstdint>
 
@@ -15,6 +18,7 @@ namespace {
 constexpr const char kFile[] = "zt_font.cpp";
 
 bool pictured(int type) { return type == 0 || type == 1; }
+bool materialled(int type) { return type == 2 || type == 3; }
 bool proportional(int type) { return type == 1 || type == 3; }
 
 int clampwidth(const zt_tfont* f, int width) { return width < 0 ? 0 : width > f->charsizex ? f->charsizex : width; }
@@ -69,6 +73,22 @@ void measure(zt_tfont* f, zt_tbitmap* picture)
     }
 }
 
+// Glyph cells of material fonts are addressed in the texels of a 256 x 256 texture.
+constexpr int kMaterialTextureSize = 256;
+constexpr int kMaterialTextureType = 7; // a 32-bit copy, alpha kept
+
+// A 32-bit copy of the material's cached texture at 256 x 256, on which a material font is
+// measured; the caller frees it.
+zt_tbitmap* materialpicture(const zt_tmaterial3d* material)
+{
+    int alpha = 0, size = 0;
+    zt_material3d_getcachedtextureinfo(material, &alpha, &size);
+    zt_tbitmap* copy = zt_material3d_getcachedtexture(material, kMaterialTextureType, size);
+    if (copy != nullptr && size != kMaterialTextureSize)
+        zt_bitmap_changesize(copy, kMaterialTextureSize, kMaterialTextureSize);
+    return copy;
+}
+
 void freefont(zt_tfont* f)
 {
     if (pictured(f->type))
@@ -104,33 +124,38 @@ zt_tfont* zt_font_new(const char* name, zt_tbitmap* picture, zt_tworld3d* world3
                       int count, int charsizex, int charsizey, int nbcharx, int type, float screensizex,
                       float screensizey)
 {
-    // Material fonts (types 2 and 3) join with the world module; other types are unknown.
-    static_cast<void>(world3d);
-    static_cast<void>(materialname);
-    static_cast<void>(screensizex);
-    static_cast<void>(screensizey);
-    if (!pictured(type) || picture == nullptr || charsizex < 1 || charsizey < 1 || nbcharx < 1 ||
-        ptr_tglobalfont.fontlist == nullptr)
+    // Picture fonts need their picture, material fonts the named material of the world.
+    zt_tmaterial3d* material = materialled(type) ? zt_world3d_getnamedmaterial3d(world3d, materialname) : nullptr;
+    const bool source = pictured(type) ? picture != nullptr : material != nullptr;
+    if (!source || charsizex < 1 || charsizey < 1 || nbcharx < 1 || ptr_tglobalfont.fontlist == nullptr)
         return nullptr;
     auto* f = static_cast<zt_tfont*>(zt_xarray_insertcellenddebug(ptr_tglobalfont.fontlist, kFile, __LINE__));
     zt_str_copy(f->name, name);
     f->type = type;
-    f->spacesizex = type == 0 ? charsizex : charsizex >> 1;
+    f->spacesizex = proportional(type) ? charsizex >> 1 : charsizex;
     f->bitmap = picture;
+    if (material != nullptr)
+        f->materialindex = zt_world3d_getmaterial3dindex(world3d, material);
     f->startchar = start;
     f->nbchar = count > 0 ? count : 0;
     f->charsizex = charsizex;
     f->charsizey = charsizey;
-    f->screensizex = static_cast<float>(charsizex);
-    f->screensizey = static_cast<float>(charsizey);
+    f->screensizex = material != nullptr ? screensizex : static_cast<float>(charsizex);
+    f->screensizey = material != nullptr ? screensizey : static_cast<float>(charsizey);
     f->nbcharx = nbcharx;
     f->separator = ZT_FONT_SEPARATOR;
     f->proportionnalsizex = zt_xarray_newarraydebug(sizeof(int32_t), kFile, __LINE__);
     zt_xarray_insertblockdebug(f->proportionnalsizex, 0, f->nbchar, kFile, __LINE__);
     for (int i = 0; i < f->nbchar && !proportional(type); i++)
         zt_xarray_setcellint(f->proportionnalsizex, i, 0, charsizex);
-    if (proportional(type))
+    if (proportional(type) && material == nullptr) {
         measure(f, picture);
+    } else if (proportional(type)) {
+        zt_tbitmap* measured = materialpicture(material);
+        if (measured != nullptr)
+            measure(f, measured);
+        zt_bitmap_free(measured);
+    }
     return f;
 }
 
@@ -271,10 +296,9 @@ zt_font* zt_font::newfont(const char* name, zt_bitmap* picture, zt_world3d* worl
                           int start, int count, int charsizex, int charsizey, float screensizex, float screensizey,
                           int nbcharx, int type)
 {
-    // The world's record joins with the world module; until then material fonts are refused.
-    static_cast<void>(world3d);
-    zt_tfont* record = zt_font_new(name, picture ? picture->getbaseclass() : nullptr, nullptr, materialname, start,
-                                   count, charsizex, charsizey, nbcharx, type, screensizex, screensizey);
+    zt_tfont* record =
+        zt_font_new(name, picture ? picture->getbaseclass() : nullptr, world3d ? world3d->getbaseclass() : nullptr,
+                    materialname, start, count, charsizex, charsizey, nbcharx, type, screensizex, screensizey);
     if (record == nullptr)
         return nullptr;
     auto* handle = static_cast<zt_font*>(zt_mem_clearallocdebug(sizeof(zt_font), kFile, __LINE__));

@@ -1,6 +1,8 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
+#include "engine/world/zt_world3d.hpp"
 #include "tests/support/zt_picturetest.hpp"
 #include "tests/support/zt_testenv.hpp"
 
@@ -25,8 +27,8 @@ protected:
     }
 };
 
-// Fonts need a picture (material fonts join with the world module), cells of at least 1 x 1
-// and at least one cell per row; a refused font leaves nothing behind.
+// Picture fonts need a picture, material fonts a world (none here); cells of at least 1 x 1 and
+// at least one cell per row; a refused font leaves nothing behind.
 TEST_F(FontTest, MakingAFont)
 {
     zt_tbitmap* p = zt_testglyphs(65, 26, 32);
@@ -88,6 +90,62 @@ TEST_F(FontTest, ProportionalWidths)
     EXPECT_EQ(f->spacesizex, 0);
     zt_font_setspacesizex(f, 6);
     EXPECT_EQ(zt_font_getproportionnalsizex(f, ' '), 6);
+}
+
+// Fonts on a world's material (types 2 and 3) find it by its picture's name, keep its index and
+// their own printed size, and are measured on its 256 x 256 texture (cells of 32 x 32 here:
+// glyph k is opaque in its columns below 3k, so type 3 gives 3k, an empty cell half the cell).
+// The world keeps its picture when the font goes.
+TEST_F(FontTest, MaterialFonts)
+{
+    zt_tworld3d* world = zt_world3d_new("hall");
+    const char* names[] = {"floor", "glyphs"};
+    for (const char* name : names) {
+        zt_tmaterial3d* material = zt_material3d_new();
+        material->bitmap = zt_testpicture(256, 256, 32, [](int x, int y) {
+            const int k = y / 32 * 8 + x / 32;
+            return zt_argb{x % 32 < 3 * k ? 255 : 0, 255, 255, 255};
+        });
+        zt_bitmap_setname(material->bitmap, name);
+        zt_world3d_insertmaterial3d(world, material);
+    }
+    const int blocks = zt_lowmem_getnbusedblock();
+    EXPECT_EQ(zt_font_new("M", nullptr, world, "missing", 65, 8, 32, 32, 8, 3, 12.0f, 9.0f), nullptr);
+    EXPECT_EQ(zt_font_new("M", nullptr, nullptr, "glyphs", 65, 8, 32, 32, 8, 3, 12.0f, 9.0f), nullptr);
+    EXPECT_EQ(zt_font_new("M", nullptr, world, "glyphs", 65, 8, 32, 32, 8, 4, 12.0f, 9.0f), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+
+    zt_tfont* fixed = zt_font_new("Fixed", nullptr, world, "GLYPHS", 65, 8, 32, 32, 8, 2, 12.0f, 9.0f);
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_EQ(fixed->materialindex, 1);
+    EXPECT_EQ(fixed->spacesizex, 32);
+    EXPECT_EQ(zt_font_getproportionnalsizex(fixed, 'C'), 32);
+    EXPECT_EQ(zt_font_getscreensizex(fixed), 12.0f);
+    zt_font_setscreensize(fixed, 24.0f, 18.0f);
+    EXPECT_EQ(zt_font_getscreensizey(fixed), 18.0f);
+    EXPECT_EQ(zt_font_pixeltoscreenx(fixed, 16.0f), 12.0f);
+
+    zt_tfont* proportional = zt_font_new("Prop", nullptr, world, "glyphs", 65, 16, 32, 32, 8, 3, 12.0f, 9.0f);
+    ASSERT_NE(proportional, nullptr);
+    EXPECT_EQ(proportional->spacesizex, 16);
+    struct Case
+    {
+        int code, width;
+    } cases[] = {{65, 16}, {66, 3}, {67, 6}, {72, 21}, {75, 30}, {76, 32}, {80, 32}};
+    for (const Case& c : cases)
+        EXPECT_EQ(zt_font_getproportionnalsizex(proportional, c.code), c.width) << c.code;
+
+    zt_font_free(fixed);
+    zt_font_free(proportional);
+    ASSERT_NE(zt_world3d_getnamedmaterial3d(world, "glyphs"), nullptr);
+    EXPECT_EQ(zt_world3d_getnamedmaterial3d(world, "glyphs")->bitmap->sizex, 256);
+
+    // The handle class hands the world handle's record through.
+    zt_world3d* handle = new zt_world3d(world);
+    zt_font* font = zt_font::newfont("H", nullptr, handle, "glyphs", 65, 8, 32, 32, 10.0f, 10.0f, 8, 2);
+    ASSERT_NE(font, nullptr);
+    font->free();
+    zt_world3d_free(world);
 }
 
 // Links are one-way, not doubled and not to oneself; uncovered codes come from the font linked
