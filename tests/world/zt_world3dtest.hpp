@@ -54,15 +54,18 @@ protected:
 
     zt_tscn3d* scn3dof(int s) { return world.sector[s].scn3d; }
 
-    // A panel of half size h at (x, y, z) in the sector's scene, of red colour red; its index.
+    // A panel of half size h at (x, y, z) in the sector's scene, of red colour red, a child of the
+    // room (an open mesh would take in every point behind it); its index.
     int addpanel(int s, float x, float y, float z, float h, int red)
     {
         zt_tscn3d* sc = scn3dof(s);
         zt_scn3d_insertobj3d(sc, "panel", 0, 0, 0);
-        zt_tobj3d* obj = &sc->obj3d[sc->nbobj3d - 1];
+        const int index = sc->nbobj3d - 1;
+        zt_tobj3d* obj = &sc->obj3d[index];
         addsquare(obj, x, y, z, h, red);
         zt_obj3d_makesphere(obj);
-        return sc->nbobj3d - 1;
+        zt_scn3d_linkobj3d(sc, index, 0);
+        return index;
     }
 
     // A doorway panel in sector s and the portal through it to target; the portal's index.
