@@ -9,34 +9,34 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
-#include "tests/world/zt_world3dtest.hpp"
+#include "tests/world/zt_world3dviewtest.hpp"
 
 namespace {
-using ZtWorld3dDisplayTest = ZtWorld3dTest;
+using ZtWorld3dDisplayTest = ZtWorld3dViewTest;
 
 // Angle y 2048 turns the camera a quarter: rows (0, 0, -1), (0, 1, 0), (1, 0, 0); angles are
 // kept reduced to one turn, 8192 giving the matrix of 0.
 TEST_F(ZtWorld3dDisplayTest, CameraMatrixFollowsTheAngles)
 {
-    zt_world3d_setcamera(&world, 0, 2048, 0, 1, 2, 3);
+    zt_world3d_setcamera(world, 0, 2048, 0, 1, 2, 3);
     const float quarter[9] = {0, 0, -1, 0, 1, 0, 1, 0, 0};
     for (int i = 0; i < 9; i++)
-        EXPECT_NEAR(world.matrix[i], quarter[i], 1e-6f) << i;
-    EXPECT_EQ(world.camerapos[0], 1.0f);
-    EXPECT_EQ(world.camerapos[2], 3.0f);
-    zt_world3d_setcamera(&world, 8192, 8192 + 100, -8192, 0, 0, 0);
+        EXPECT_NEAR(world->matrix[i], quarter[i], 1e-6f) << i;
+    EXPECT_EQ(world->camerapos[0], 1.0f);
+    EXPECT_EQ(world->camerapos[2], 3.0f);
+    zt_world3d_setcamera(world, 8192, 8192 + 100, -8192, 0, 0, 0);
     float turned[9];
-    std::copy(world.matrix, world.matrix + 9, turned);
-    EXPECT_EQ(world.cameraang[0], 0);
-    EXPECT_EQ(world.cameraang[1], 100);
-    EXPECT_EQ(world.cameraang[2], 0);
-    zt_world3d_setcamera(&world, 0, 100, 0, 0, 0, 0);
+    std::copy(world->matrix, world->matrix + 9, turned);
+    EXPECT_EQ(world->cameraang[0], 0);
+    EXPECT_EQ(world->cameraang[1], 100);
+    EXPECT_EQ(world->cameraang[2], 0);
+    zt_world3d_setcamera(world, 0, 100, 0, 0, 0, 0);
     for (int i = 0; i < 9; i++)
-        EXPECT_EQ(world.matrix[i], turned[i]) << i;
+        EXPECT_EQ(world->matrix[i], turned[i]) << i;
     // Row 2 is the viewing direction of the scenes' cameras too.
     const zt_teng3dmatrix scene = zt_scn3d_cameramatrix(0, 100, 0);
     for (int i = 0; i < 9; i++)
-        EXPECT_EQ(world.matrix[i], scene.m[i]) << i;
+        EXPECT_EQ(world->matrix[i], scene.m[i]) << i;
 }
 
 // The camera's sector is found again at every move, the last one tried first; the profile shows
@@ -54,22 +54,22 @@ TEST_F(ZtWorld3dDisplayTest, SetCameraFindsTheSectorAndShowsTheCamera)
     const auto text = [&](int index) { return std::string(element(index)->text); };
     auto& driver = ptr_tlowdriverglobal;
     zt_lowdriver_render3dsetstaticcamera(0, 0, 0, 0, 0, 0);
-    zt_world3d_setcamera(&world, 8192 + 5, 7, -1, 1.9f, -2.7f, 150.0f);
-    EXPECT_EQ(world.currentsector, 1);
+    zt_world3d_setcamera(world, 8192 + 5, 7, -1, 1.9f, -2.7f, 150.0f);
+    EXPECT_EQ(world->currentsector, 1);
     EXPECT_EQ(element(ZT_PROFILE_SECTOR)->value, 1);
     EXPECT_EQ(text(ZT_PROFILE_CAMPOS), "px=1 py=-2 pz=150");
     EXPECT_EQ(text(ZT_PROFILE_CAMANG), "ax=8197 ay=7 az=-1");
     EXPECT_EQ(driver.staticcameraangle[0], 0) << "no static geometry: nothing handed over";
     const uint32_t flag = ptr_teng3d.flag;
     ptr_teng3d.flag |= ZT_ENG3D_STATICGEOM;
-    zt_world3d_setcamera(&world, 8192 + 5, 7, -1, 1, 2, -50);
+    zt_world3d_setcamera(world, 8192 + 5, 7, -1, 1, 2, -50);
     ptr_teng3d.flag = flag;
-    EXPECT_EQ(world.currentsector, 0);
+    EXPECT_EQ(world->currentsector, 0);
     EXPECT_EQ(driver.staticcameraangle[0], 8192 + 5);
     EXPECT_EQ(driver.staticcameraangle[2], -1);
     EXPECT_EQ(driver.staticcameraposition[2], -50.0f);
-    zt_world3d_setcamera(&world, 0, 0, 0, 0, 0, 5000);
-    EXPECT_EQ(world.currentsector, -1);
+    zt_world3d_setcamera(world, 0, 0, 0, 0, 0, 5000);
+    EXPECT_EQ(world->currentsector, -1);
     EXPECT_EQ(element(ZT_PROFILE_SECTOR)->value, -1);
     zt_profile_uninstall();
     zt_lowdriver_render3dsetstaticcamera(0, 0, 0, 0, 0, 0);
@@ -80,7 +80,7 @@ TEST_F(ZtWorld3dDisplayTest, SetCameraFindsTheSectorAndShowsTheCamera)
 // hint). A hint outside the world counts as none; a world without sectors has none.
 TEST_F(ZtWorld3dDisplayTest, TestSectorPrefersInsideThenTheHint)
 {
-    EXPECT_EQ(zt_world3d_testsector(&world, -1, 0, 0, 0), -1) << "no sectors";
+    EXPECT_EQ(zt_world3d_testsector(world, -1, 0, 0, 0), -1) << "no sectors";
     EXPECT_EQ(zt_world3d_testsector(nullptr, -1, 0, 0, 0), -1);
     addsector("sector_a", -100, 100);
     addsector("sector_b", 100, 300);
@@ -105,7 +105,7 @@ TEST_F(ZtWorld3dDisplayTest, TestSectorPrefersInsideThenTheHint)
     };
     for (const sectorcase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(zt_world3d_testsector(&world, c.hint, 0, 0, c.z), c.expected);
+        EXPECT_EQ(zt_world3d_testsector(world, c.hint, 0, 0, c.z), c.expected);
     }
 }
 
@@ -113,17 +113,17 @@ TEST_F(ZtWorld3dDisplayTest, TestSectorPrefersInsideThenTheHint)
 // end without its start is reported and leaves the count at 0.
 TEST_F(ZtWorld3dDisplayTest, DisplayNestsAndReportsAnUnbalancedEnd)
 {
-    zt_world3d_startdisplay(&world, 77);
-    zt_world3d_startdisplay(&world, 78);
-    EXPECT_EQ(world.displaytime, 78u);
+    zt_world3d_startdisplay(world, 77);
+    zt_world3d_startdisplay(world, 78);
+    EXPECT_EQ(world->displaytime, 78u);
     EXPECT_EQ(ptr_teng3d.displaydepth, 1);
-    zt_world3d_enddisplay(&world, 1);
+    zt_world3d_enddisplay(world, 1);
     EXPECT_EQ(ptr_teng3d.displaydepth, 1);
-    zt_world3d_enddisplay(&world, 1);
+    zt_world3d_enddisplay(world, 1);
     EXPECT_EQ(ptr_teng3d.displaydepth, 0);
     zt_testcapture().clear();
-    zt_world3d_enddisplay(&world, 1);
-    EXPECT_EQ(world.displaycount, 0);
+    zt_world3d_enddisplay(world, 1);
+    EXPECT_EQ(world->displaycount, 0);
     EXPECT_TRUE(zt_testcapture().printed("Error, zt_world3d::startdisplay() was not called!"));
     EXPECT_EQ(ptr_teng3d.displaydepth, 0);
     zt_world3d_startdisplay(nullptr, 1);
@@ -134,12 +134,12 @@ TEST_F(ZtWorld3dDisplayTest, DisplayNestsAndReportsAnUnbalancedEnd)
 // walk draws the hall, enters the stage through the doorway seen, and the back room through the
 // stage's far doorway seen within the hall's doorway. The stage's panel far to the side is in the
 // view but outside the doorway's window.
-class ZtWorld3dWalkTest : public ZtWorld3dTest
+class ZtWorld3dWalkTest : public ZtWorld3dViewTest
 {
 protected:
     void SetUp() override
     {
-        ZtWorld3dTest::SetUp();
+        ZtWorld3dViewTest::SetUp();
         addsector("sector_hall", -100, 100);
         addsector("sector_stage", 100, 300);
         addsector("sector_back", 300, 500);
@@ -184,17 +184,17 @@ TEST_F(ZtWorld3dWalkTest, SectorsAreDrawnThroughTheDoorwaysSeen)
     };
     for (const walkcase& c : cases) {
         SCOPED_TRACE(c.what);
-        world.sector[0].portal[0].flag = c.lock ? ZT_WORLD3D_PORTALLOCKED : 0;
+        world->sector[0].portal[0].flag = c.lock ? ZT_WORLD3D_PORTALLOCKED : 0;
         zt_tobj3d* door = doorway(0, 0);
         door->flag = c.hide ? (door->flag | ZT_OBJ3D_HIDE) : (door->flag & ~ZT_OBJ3D_HIDE);
         look(0, 0, c.z);
         display();
         EXPECT_EQ(drawnreds(), c.reds);
         EXPECT_EQ(sectorflags(), c.flags);
-        EXPECT_EQ(zt_world3d_issectorrendered(&world, 2), int32_t(c.flags[2] & ZT_WORLD3D_SECTORDRAWN));
+        EXPECT_EQ(zt_world3d_issectorrendered(world, 2), int32_t(c.flags[2] & ZT_WORLD3D_SECTORDRAWN));
     }
-    EXPECT_EQ(zt_world3d_issectorrendered(&world, -1), 2);
-    EXPECT_EQ(zt_world3d_issectorrendered(&world, 9), 2) << "outside the world: no sector";
+    EXPECT_EQ(zt_world3d_issectorrendered(world, -1), 2);
+    EXPECT_EQ(zt_world3d_issectorrendered(world, 9), 2) << "outside the world: no sector";
     EXPECT_EQ(zt_world3d_issectorrendered(nullptr, 0), 0);
 }
 
@@ -206,16 +206,16 @@ TEST_F(ZtWorld3dWalkTest, EachSectorKeepsItsEntryWindow)
     const float radius = door->sphere;
     look(0, 0, 0);
     display();
-    EXPECT_EQ(world.sector[0].portalradius, 0.0f) << "the camera sector";
-    EXPECT_EQ(world.sector[1].portalradius, radius);
-    EXPECT_EQ(world.sector[1].portalpos[2], 100.0f);
-    EXPECT_EQ(world.sector[2].portalradius, doorway(1, 1)->sphere);
-    EXPECT_EQ(world.sector[2].portalpos[2], 300.0f);
+    EXPECT_EQ(world->sector[0].portalradius, 0.0f) << "the camera sector";
+    EXPECT_EQ(world->sector[1].portalradius, radius);
+    EXPECT_EQ(world->sector[1].portalpos[2], 100.0f);
+    EXPECT_EQ(world->sector[2].portalradius, doorway(1, 1)->sphere);
+    EXPECT_EQ(world->sector[2].portalpos[2], 300.0f);
     // The camera just before the doorway: 5 units away, 25 below a radius of about 28.
     ASSERT_GT(radius, 25.0f);
     look(0, 0, 95);
     display();
-    EXPECT_EQ(world.sector[1].portalradius, 0.0f);
+    EXPECT_EQ(world->sector[1].portalradius, 0.0f);
     EXPECT_EQ(drawnreds().count(kStageSide), 1u) << "drawn whole";
 }
 
@@ -226,8 +226,8 @@ TEST_F(ZtWorld3dWalkTest, PortalsArePassedOnceAndNeverBack)
     zt_obj3d_hide(doorway(1, 0));
     look(0, 0, 0);
     display();
-    EXPECT_NE(world.sector[0].portal[0].flag & ZT_WORLD3D_PORTALPASSED, 0u);
-    EXPECT_NE(world.sector[1].portal[0].flag & ZT_WORLD3D_PORTALPASSED, 0u) << "hidden, back to the hall";
+    EXPECT_NE(world->sector[0].portal[0].flag & ZT_WORLD3D_PORTALPASSED, 0u);
+    EXPECT_NE(world->sector[1].portal[0].flag & ZT_WORLD3D_PORTALPASSED, 0u) << "hidden, back to the hall";
     EXPECT_EQ(sectorflags()[0], ZT_WORLD3D_SECTORREACHED | ZT_WORLD3D_SECTORDRAWN);
     // A second doorway from the hall into the stage, seen too: the stage is drawn once.
     addportal(0, 1, 40, 0, 99, 5, 70);
@@ -237,7 +237,7 @@ TEST_F(ZtWorld3dWalkTest, PortalsArePassedOnceAndNeverBack)
     for (const zt_drawnface& f : drawn())
         stage += int(f.red[0]) == kStage ? 1 : 0;
     EXPECT_EQ(stage, 1u);
-    EXPECT_EQ(world.sector[0].portal[1].flag & ZT_WORLD3D_PORTALPASSED, 0u);
+    EXPECT_EQ(world->sector[0].portal[1].flag & ZT_WORLD3D_PORTALPASSED, 0u);
     // The next frame passes the portals again.
     look(0, 0, 0);
     display();
@@ -263,7 +263,7 @@ TEST_F(ZtWorld3dWalkTest, ADoorwayOutsideTheWindowOpensNothing)
 TEST_F(ZtWorld3dDisplayTest, AWorldWithoutSectorsDrawsNothing)
 {
     look(0, 0, 0);
-    EXPECT_EQ(world.currentsector, -1);
+    EXPECT_EQ(world->currentsector, -1);
     display();
     EXPECT_TRUE(drawn().empty());
     EXPECT_EQ(ptr_teng3d.displaydepth, 0);

@@ -10,25 +10,25 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
-#include "tests/world/zt_world3dtest.hpp"
+#include "tests/world/zt_world3dviewtest.hpp"
 
 namespace {
 // The camera at the origin looking along +z, in the hall (sector 0, drawn); the stage (sector 1)
 // lies behind the hall's doorway; the back room (sector 2) was not drawn.
-class ZtWorld3dQueryTest : public ZtWorld3dTest
+class ZtWorld3dQueryTest : public ZtWorld3dViewTest
 {
 protected:
     void SetUp() override
     {
-        ZtWorld3dTest::SetUp();
+        ZtWorld3dViewTest::SetUp();
         addsector("sector_hall", -100, 100);
         addsector("sector_stage", 100, 300);
         addsector("sector_back", 300, 500);
         look(0, 0, 0);
-        world.sector[0].flag = ZT_WORLD3D_SECTORREACHED | ZT_WORLD3D_SECTORDRAWN;
-        world.sector[1].flag = ZT_WORLD3D_SECTORREACHED | ZT_WORLD3D_SECTORDRAWN;
-        world.sector[1].portalpos[2] = 100;
-        world.sector[1].portalradius = 20;
+        world->sector[0].flag = ZT_WORLD3D_SECTORREACHED | ZT_WORLD3D_SECTORDRAWN;
+        world->sector[1].flag = ZT_WORLD3D_SECTORREACHED | ZT_WORLD3D_SECTORDRAWN;
+        world->sector[1].portalpos[2] = 100;
+        world->sector[1].portalradius = 20;
     }
 
     // The world x (or y) at depth z that lands p pixels off the screen centre.
@@ -65,13 +65,13 @@ TEST_F(ZtWorld3dQueryTest, VisibilityCombinesViewWindowAndOccluders)
     };
     for (const visibilitycase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(zt_world3d_issphereboxvisible(&world, c.sector, c.x, c.y, c.z, c.radius, c.size, c.size, c.size),
+        EXPECT_EQ(zt_world3d_issphereboxvisible(world, c.sector, c.x, c.y, c.z, c.radius, c.size, c.size, c.size),
                   c.expected);
     }
     EXPECT_EQ(zt_world3d_issphereboxvisible(nullptr, 0, 0, 0, 100, 5, 3, 3, 3), 0);
     // A sector not drawn is hidden by both parts.
-    EXPECT_EQ(zt_world3d_issphereboxsectorvisible(&world, 2, 0, 0, 400, 5, 3, 3, 3), 0);
-    EXPECT_EQ(zt_world3d_issphereboxoccludervisible(&world, 2, 0, 0, 400, 5, 3, 3, 3), 0);
+    EXPECT_EQ(zt_world3d_issphereboxsectorvisible(world, 2, 0, 0, 400, 5, 3, 3, 3), 0);
+    EXPECT_EQ(zt_world3d_issphereboxoccludervisible(world, 2, 0, 0, 400, 5, 3, 3, 3), 0);
 }
 
 // The window of the stage: circles apart hide, a circle within shows whole, a circle across the
@@ -89,15 +89,15 @@ TEST_F(ZtWorld3dQueryTest, PortalWindowCullsBySectorEntry)
     };
     for (const visibilitycase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(zt_world3d_issphereboxsectorvisible(&world, c.sector, c.x, c.y, c.z, c.radius, c.size, c.size,
+        EXPECT_EQ(zt_world3d_issphereboxsectorvisible(world, c.sector, c.x, c.y, c.z, c.radius, c.size, c.size,
                                                       c.size),
                   c.expected);
     }
-    world.sector[1].portalradius = 0;
-    EXPECT_EQ(zt_world3d_issphereboxsectorvisible(&world, 1, 100, 0, 200, 5, 3, 3, 3), 2) << "no restriction";
-    world.sector[1].portalradius = 20;
-    world.currentsector = -1;
-    EXPECT_EQ(zt_world3d_issphereboxsectorvisible(&world, 1, 100, 0, 200, 5, 3, 3, 3), 2) << "no camera sector";
+    world->sector[1].portalradius = 0;
+    EXPECT_EQ(zt_world3d_issphereboxsectorvisible(world, 1, 100, 0, 200, 5, 3, 3, 3), 2) << "no restriction";
+    world->sector[1].portalradius = 20;
+    world->currentsector = -1;
+    EXPECT_EQ(zt_world3d_issphereboxsectorvisible(world, 1, 100, 0, 200, 5, 3, 3, 3), 2) << "no camera sector";
 }
 
 // Occluders in use for the frame: an object wholly behind one and within its screen shape is
@@ -107,7 +107,7 @@ TEST_F(ZtWorld3dQueryTest, OccludersHideWhatLiesBehindThem)
     addoccluder(0, ZT_WORLD3D_OCCLUDERSPHERE, 0, 0, 50, 30, 30, 30, 30);
     addoccluder(0, ZT_WORLD3D_OCCLUDERBOX, 0, 200, 200, 35, 10, 15, 30);
     addoccluder(0, ZT_WORLD3D_OCCLUDERSPHERE, -200, 0, 100, 30, 30, 30, 30);
-    zt_world3d_updateoccluder(&world, 0);
+    zt_world3d_updateoccluder(world, 0);
     occluder(0, 2)->flag = 0; // not in use this frame
     const float ring = across(30.0f / (50.0f * ptr_teng3d.projectionscale), 200);
     const visibilitycase cases[] = {
@@ -123,11 +123,11 @@ TEST_F(ZtWorld3dQueryTest, OccludersHideWhatLiesBehindThem)
     };
     for (const visibilitycase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(zt_world3d_issphereboxoccludervisible(&world, c.sector, c.x, c.y, c.z, c.radius, c.size, c.size,
+        EXPECT_EQ(zt_world3d_issphereboxoccludervisible(world, c.sector, c.x, c.y, c.z, c.radius, c.size, c.size,
                                                         c.size),
                   c.expected);
     }
-    EXPECT_EQ(zt_world3d_issphereboxoccludervisible(&world, 1, 0, 0, 200, 5, 3, 3, 3), 2) << "no occluder list";
+    EXPECT_EQ(zt_world3d_issphereboxoccludervisible(world, 1, 0, 0, 200, 5, 3, 3, 3), 2) << "no occluder list";
 }
 
 // One step from sector i to sector j: through a portal of i, or anywhere from no sector.
@@ -146,7 +146,7 @@ TEST_F(ZtWorld3dQueryTest, SectorsAreLinkedByTheirPortals)
     for (const linkcase& c : {linkcase{0, 1, 1}, linkcase{1, 0, 0}, linkcase{0, 2, 0}, linkcase{2, 2, 1},
                               linkcase{-1, 5, 1}, linkcase{0, 6, 1}, linkcase{6, 0, 1}}) {
         SCOPED_TRACE(std::to_string(c.i) + " to " + std::to_string(c.j));
-        EXPECT_EQ(zt_world3d_issectorlinked(&world, c.i, c.j), c.expected);
+        EXPECT_EQ(zt_world3d_issectorlinked(world, c.i, c.j), c.expected);
     }
     EXPECT_EQ(zt_world3d_issectorlinked(nullptr, 0, 1), 1);
 }
@@ -251,7 +251,7 @@ TEST_F(ZtWorld3dCollisionTest, CylinderMeetsTheWallsOfLinkedSectors)
         SCOPED_TRACE(c.what);
         ptr_teng3dcol3dinfo = {};
         float e[3] = {0, 0, c.endz}, n[3] = {9, 9, 9};
-        const int32_t hit = zt_world3d_testcol3dcylinder(&world, 0, &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], 0, 0,
+        const int32_t hit = zt_world3d_testcol3dcylinder(world, 0, &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], 0, 0,
                                                          c.startz, 2);
         EXPECT_EQ(hit != 0, c.sector != -1);
         EXPECT_LT(e[2], c.maxendz);
@@ -294,10 +294,10 @@ TEST_F(ZtWorld3dCollisionTest, TheHostHookAddsToTheWorldsOwnTest)
         SCOPED_TRACE(std::string(c.name) + " answering " + std::to_string(c.answer) + " to " + std::to_string(c.endz));
         sethook(c.name, c.answer);
         float e[3] = {1, 2, c.endz}, n[3] = {9, 9, 9};
-        const int32_t hit = c.query(&world, 5, &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], 1, 2, c.startz, 4);
+        const int32_t hit = c.query(world, 5, &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], 1, 2, c.startz, 4);
         EXPECT_EQ(hit != 0, c.hit);
         EXPECT_EQ(g_hook.calls, 1);
-        EXPECT_EQ(g_hook.world, &world);
+        EXPECT_EQ(g_hook.world, world);
         EXPECT_EQ(g_hook.colid, 5);
         EXPECT_EQ(std::vector<float>(g_hook.start, g_hook.start + 3), (std::vector<float>{1, 2, c.startz}));
         EXPECT_EQ(g_hook.radius, 4.0f);
@@ -311,12 +311,12 @@ TEST_F(ZtWorld3dCollisionTest, TheHostHookAddsToTheWorldsOwnTest)
 TEST_F(ZtWorld3dCollisionTest, SphereIsPushedOutOfTheWalls)
 {
     float e[3] = {9, 9, 9}, n[3] = {9, 9, 9};
-    EXPECT_NE(zt_world3d_testcol3dsphere(&world, 1, &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], 0, 0, 57, 5), 0);
+    EXPECT_NE(zt_world3d_testcol3dsphere(world, 1, &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], 0, 0, 57, 5), 0);
     EXPECT_EQ(ptr_teng3dcol3dinfo.type, 1);
     EXPECT_EQ(ptr_teng3dcol3dinfo.sector, 0);
     EXPECT_EQ(std::vector<float>(n, n + 3), (std::vector<float>{0, 0, -1}));
     EXPECT_NEAR(e[2], 55.0f, 1e-3f);
-    EXPECT_EQ(zt_world3d_testcol3dsphere(&world, 1, &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], 0, 0, 30, 5), 0);
+    EXPECT_EQ(zt_world3d_testcol3dsphere(world, 1, &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], 0, 0, 30, 5), 0);
     EXPECT_EQ(std::vector<float>(e, e + 3), (std::vector<float>{0, 0, 30}));
     EXPECT_EQ(std::vector<float>(n, n + 3), (std::vector<float>{0, 0, 0}));
 }
@@ -328,12 +328,12 @@ TEST_F(ZtWorld3dQueryTest, StatusListsTheSectorsAndTheirLinks)
     addsector("sector_3", 500, 700);
     addportal(0, 1, 0, 0, 100, 20, 1);
     addportal(0, 3, 0, 0, -100, 20, 1);
-    world.sector[0].portal[0].obj3d = 4;
-    world.sector[0].portal[1].obj3d = 7;
-    zt_str_copy(world.name, "hall");
-    world.nbmaterial3d = 0;
+    world->sector[0].portal[0].obj3d = 4;
+    world->sector[0].portal[1].obj3d = 7;
+    zt_str_copy(world->name, "hall");
+    world->nbmaterial3d = 0;
     zt_testcapture().clear();
-    zt_world3d_printstatus(&world);
+    zt_world3d_printstatus(world);
     // Four rooms of 6 faces (12 triangles, 24 points) and two doorways of one square face.
     const std::vector<std::string> lines = {"",
                                             "World3d status",

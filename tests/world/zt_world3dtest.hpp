@@ -1,128 +1,141 @@
-// Fixture of the world display and query tests: the scene drawing fixture (software pipeline on a
-// 320 x 240 screen, far depth 1000, a recorder in the back end's slots) with a world built by
-// hand. Sectors are rooms along z: a hidden closed box spanning x and y from -100 to 100 and the
-// sector's z range, which the sector search finds the camera in; panels are one-face objects
-// facing a camera that looks along +z, told apart by their red colour.
+// Fixture of the world tests: the world each test builds is freed again, with a check that the
+// test leaves no engine block behind; builders of small sector scenes and memory files.
 #pragma once
-#include <set>
+#include <string>
 
 #include "engine/core/zt_array.hpp"
-#include "engine/core/zt_xarray.hpp"
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_plugin.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
-#include "tests/scene3d/zt_scn3ddraw.hpp"
+#include "tests/support/zt_testenv.hpp"
 
-class ZtWorld3dTest : public ZtScn3dDrawTest
+class ZtWorld3dTest : public ZtEngineTest
 {
 protected:
     void SetUp() override
     {
-        ZtScn3dDrawTest::SetUp();
-        world.currentsector = -1;
+        ZtEngineTest::SetUp();
+        // The console window a damaged file opens closes at once.
+        zt_plugin_install();
+        consolwindows() = 0;
+        zt_plugin_callbackinsert("zt_winbox_consolcb", consolwindow);
+        mBlocks = zt_lowmem_getnbusedblock();
+        // The engine's options; the welding size lives there.
+        zt_sys_setfield(zt_field_new());
+        zt_eng3d_setweldingsize(1.0f);
     }
 
     void TearDown() override
     {
-        for (int32_t i = 0; i < world.nbsector; i++) {
-            zt_tworld3dsector& s = world.sector[i];
-            zt_scn3d_free(s.scn3d);
-            zt_array_free(&s.nbportal, &s.portal, "zt_world3dtest.hpp", __LINE__);
-            if (s.occluder != nullptr)
-                zt_xarray_freedebug(s.occluder, "zt_world3dtest.hpp", __LINE__);
-        }
-        zt_array_free(&world.nbsector, &world.sector, "zt_world3dtest.hpp", __LINE__);
-        zt_world3d_portaltworld3d = nullptr;
-        zt_world3d_portaltscn3d = nullptr;
-        zt_world3d_portaltobj3d = nullptr;
-        zt_world3d_portalmaintobj3d = nullptr;
-        ZtScn3dDrawTest::TearDown();
+        zt_world3d_free(world);
+        while (zt_filememory_find(kMemoryFile, false) >= 0)
+            zt_filememory_uninstall(kMemoryFile);
+        zt_field_free(zt_sys_getfield());
+        zt_sys_setfield(nullptr);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), mBlocks) << "blocks left allocated";
+        zt_plugin_uninstall();
+        zt_plugin_install();
+        ZtEngineTest::TearDown();
     }
 
-    // A sector whose room spans z0 to z1; its index.
-    int addsector(const char* name, float z0, float z1)
+public:
+    static int& consolwindows()
     {
-        const int index = world.nbsector;
-        zt_tworld3dsector* s =
-            zt_array_insertcell(&world.nbsector, &world.sector, index, "zt_world3dtest.hpp", __LINE__);
-        *s = {};
-        s->scn3d = zt_scn3d_new();
-        zt_scn3d_setname(s->scn3d, name);
-        zt_scn3d_createbox(s->scn3d, "room", 0, 2, 255, 0, 0, 0, 0, 0, (z0 + z1) / 2, 100, 100, (z1 - z0) / 2);
-        zt_obj3d_hide(&s->scn3d->obj3d[s->scn3d->nbobj3d - 1]);
-        return index;
+        static int count = 0;
+        return count;
     }
-
-    zt_tscn3d* scn3dof(int s) { return world.sector[s].scn3d; }
-
-    // A panel of half size h at (x, y, z) in the sector's scene, of red colour red, a child of the
-    // room (an open mesh would take in every point behind it); its index.
-    int addpanel(int s, float x, float y, float z, float h, int red)
+    static int consolwindow(zt_tvekcontainer*, zt_tplugin*)
     {
-        zt_tscn3d* sc = scn3dof(s);
-        zt_scn3d_insertobj3d(sc, "panel", 0, 0, 0);
-        const int index = sc->nbobj3d - 1;
-        zt_tobj3d* obj = &sc->obj3d[index];
-        addsquare(obj, x, y, z, h, red);
-        zt_obj3d_makesphere(obj);
-        zt_scn3d_linkobj3d(sc, index, 0);
-        return index;
+        consolwindows()++;
+        return 0;
     }
 
-    // A doorway panel in sector s and the portal through it to target; the portal's index.
-    int addportal(int s, int target, float x, float y, float z, float h, int red)
+    // Octree cells no smaller than size, as the engine's options give them.
+    static void setoctreedepth(const char* size)
     {
-        const int doorway = addpanel(s, x, y, z, h, red);
-        zt_tworld3dsector& sector = world.sector[s];
-        zt_tworld3dportal* p =
-            zt_array_insertcell(&sector.nbportal, &sector.portal, sector.nbportal, "zt_world3dtest.hpp", __LINE__);
-        *p = {0, target, doorway};
-        return sector.nbportal - 1;
+        zt_field_insertkey(zt_sys_getfield(), "quindral_octreedepth", size, "int1");
     }
 
-    zt_tobj3d* doorway(int s, int portal) { return &scn3dof(s)->obj3d[world.sector[s].portal[portal].obj3d]; }
-
-    void addoccluder(int s, int32_t type, float x, float y, float z, float radius, float hx, float hy, float hz)
+    // A material of a 8 x 8 picture of that name, filled with value, appended to the scene.
+    static int32_t addmaterial(zt_tscn3d* scene, const char* picture, int value = 0)
     {
-        zt_txarray*& list = world.sector[s].occluder;
-        if (list == nullptr)
-            list = zt_xarray_newarraydebug(sizeof(zt_tworld3doccluder), "zt_world3dtest.hpp", __LINE__);
-        auto* o = static_cast<zt_tworld3doccluder*>(zt_xarray_insertcellenddebug(list, "zt_world3dtest.hpp", __LINE__));
-        *o = {};
-        *o = {type, {x, y, z}, radius, {hx, hy, hz}, 0, {}, {}};
+        zt_tmaterial3d* m = zt_array_insertcell(&scene->nbmaterial, &scene->material, scene->nbmaterial,
+                                                "zt_world3dtest.hpp", __LINE__);
+        m->bitmap = zt_bitmap_create(picture, 8, 8, 8);
+        fillpicture(m->bitmap, value);
+        return scene->nbmaterial - 1;
     }
 
-    zt_tworld3doccluder* occluder(int s, int k)
+    static void fillpicture(zt_tbitmap* picture, int value)
     {
-        return static_cast<zt_tworld3doccluder*>(zt_xarray_getcell(world.sector[s].occluder, k, 0));
+        unsigned char* pixels = picture->picture;
+        for (int i = 0; i < picture->sizex * picture->sizey; i++)
+            pixels[i] = static_cast<uint8_t>(value);
     }
 
-    // The camera at (x, y, z) looking along +z.
-    void look(float x, float y, float z) { zt_world3d_setcamera(&world, 0, 4096, 0, x, y, z); }
+    static int pixel(const zt_tbitmap* picture) { return picture->picture[0]; }
 
-    // One frame of the world, recorded.
-    void display()
+    // A box object of half size half at (x, y, z) on material 0 of the scene.
+    static void addbox(zt_tscn3d* scene, const char* name, float x, float y, float z, float half = 1.0f)
     {
-        record();
-        zt_world3d_startdisplay(&world, 0);
-        zt_world3d_enddisplay(&world, 1);
+        zt_scn3d_createbox(scene, name, 0, 12, 255, 255, 255, 255, x, y, z, half, half, half);
     }
 
-    // The panels that reached the back end, by their red colour.
-    static std::set<int> drawnreds()
+    // A scene named name with one box object of that name, on a material of the picture.
+    static zt_tscn3d* boxscene(const char* name, const char* picture, int value = 0)
     {
-        std::set<int> reds;
-        for (const zt_drawnface& f : drawn())
-            reds.insert(int(f.red[0]));
-        return reds;
+        zt_tscn3d* scene = zt_scn3d_new();
+        zt_scn3d_setname(scene, name);
+        addmaterial(scene, picture, value);
+        addbox(scene, name, 0.0f, 0.0f, 0.0f);
+        return scene;
     }
 
-    std::vector<uint32_t> sectorflags() const
+    // The bytes in the memory file after write(handle) into it.
+    template <typename Write>
+    static std::string written(Write write)
     {
-        std::vector<uint32_t> flags;
-        for (int32_t i = 0; i < world.nbsector; i++)
-            flags.push_back(world.sector[i].flag);
-        return flags;
+        zt_filememory_directcreate(kMemoryFile);
+        int handle = -1;
+        zt_file_open(kMemoryFile, &handle, 0);
+        write(handle);
+        zt_file_close(handle);
+        void* data = nullptr;
+        int size = 0;
+        zt_filememory_getbuffer(kMemoryFile, &data, &size);
+        std::string bytes(static_cast<char*>(data), static_cast<size_t>(size));
+        zt_filememory_uninstall(kMemoryFile);
+        return bytes;
     }
 
-    zt_tworld3d world{};
+    static std::string savedworld(zt_tworld3d* w, zt_tworld3dwriter writer = nullptr)
+    {
+        return written([&](int handle) { zt_world3d_savechunck(w, handle, writer); });
+    }
+
+    // The world of the bytes, read as a memory file.
+    static zt_tworld3d* loadbytes(const std::string& bytes, zt_tworld3dreader reader = nullptr)
+    {
+        zt_filememory_directinstall(kMemoryFile, bytes.data(), static_cast<int>(bytes.size()));
+        zt_tworld3d* loaded = zt_world3d_load(kMemoryFile, reader);
+        zt_filememory_uninstall(kMemoryFile);
+        return loaded;
+    }
+
+    static constexpr const char* kMemoryFile = "world.wld";
+
+protected:
+    zt_tworld3d* world = nullptr;
+
+private:
+    int mBlocks = 0;
 };
