@@ -116,6 +116,32 @@ TEST_F(ZtScn3dPortalTest, TheSectorOctreeDrawsWhatThePlainVisitDraws)
     EXPECT_GT(untouched, 0) << "objects of hidden nodes are not updated";
 }
 
+// An object crossing the view's edge walks its face octree: nodes outside the entry window send
+// no face, while without the octree every face in view is drawn.
+TEST_F(ZtScn3dPortalTest, FaceOctreeNodesOutsideTheWindowSendNoFace)
+{
+    zt_tobj3d* obj = addobj3d();
+    for (int i = 0; i < 8; i++)
+        for (int j = 0; j < 8; j++)
+            addsquare(obj, 20.0f + float(i) * 80.0f, float(j - 4) * 40.0f + 20.0f, 300, 10, 10 + 8 * i + j);
+    zt_obj3d_makesphere(obj);
+    portaldisplay();
+    const std::set<int> plain = drawnreds();
+    zt_toctree* tree = zt_octree_new(zt_scn3d_insertoctreecallback, obj, 320, 0, 300, 330, 170, 1, 20);
+    ASSERT_NE(tree, nullptr);
+    obj->octree = *tree;
+    zt_mem_deallocdebug(tree, "zt_scn3dportal_test.cpp", __LINE__);
+    zt_octree_updatepointer(&obj->octree, zt_scn3d_updateoctreecallback, obj);
+    portaldisplay();
+    const std::set<int> windowed = drawnreds();
+    EXPECT_TRUE(windowed.count(10 + 4) == 1 && windowed.count(10 + 3) == 1) << "the faces by the window's centre";
+    EXPECT_LT(windowed.size(), plain.size());
+    for (const int red : windowed) {
+        EXPECT_EQ(plain.count(red), 1u) << red;
+        EXPECT_LT(red, 10 + 8 * 2) << "columns from x 180 lie outside the window";
+    }
+}
+
 // Nothing is drawn for an empty clipping rectangle, a null world or a sector outside the world.
 TEST_F(ZtScn3dPortalTest, NothingIsDrawnWithoutAViewOrASector)
 {
