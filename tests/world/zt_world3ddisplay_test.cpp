@@ -9,6 +9,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3dframe.hpp"
 #include "tests/world/zt_world3dviewtest.hpp"
 
 namespace {
@@ -296,5 +297,29 @@ TEST_F(ZtWorld3dDisplayTest, OccludersHideWhatLiesWhollyBehindThem)
     EXPECT_NEAR(occluder(0, 0)->screensphere[3], 30.0f / (50.0f * ptr_teng3d.projectionscale), 0.1f);
     EXPECT_LT(occluder(0, 1)->screenbox[0], ptr_teng3d.centerx);
     EXPECT_GT(occluder(0, 1)->screenbox[1], ptr_teng3d.centerx);
+}
+} // namespace
+
+namespace {
+// The software renderer draws the stage's panel through the hall's doorway, an invisible face
+// (render mode 0) that the walk sees, and nothing of it while the doorway is locked.
+TEST_F(ZtWorld3dDisplayTest, TheSoftwareRendererDrawsThroughTheDoorway)
+{
+    addsector("sector_hall", -100, 100);
+    addsector("sector_stage", 100, 300);
+    const int door = addportal(0, 1, 0, 0, 100, 20, 0);
+    zt_obj3d_setfacerender(doorway(0, door), 0, 0, 0);
+    addpanel(1, 0, 0, 250, 10, 248);
+    const int x = int(ptr_teng3d.centerx), y = int(ptr_teng3d.centery);
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "open");
+        world->sector[0].portal[door].flag = locked ? ZT_WORLD3D_PORTALLOCKED : 0;
+        zt_eng3d_clearscreen();
+        look(0, 0, 0);
+        zt_world3d_startdisplay(world, 0);
+        zt_world3d_enddisplay(world, 1);
+        EXPECT_EQ(pixel(x, y), locked ? 0 : 0xF800);
+        EXPECT_EQ(pixel(0, 0), 0);
+    }
 }
 } // namespace
