@@ -9,6 +9,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -19,7 +20,6 @@ zt_tobj3d* zt_world3d_portaltobj3d = nullptr;
 zt_tobj3d* zt_world3d_portalmaintobj3d = nullptr;
 
 namespace {
-constexpr int32_t kAngleMask = 8191;
 constexpr uint32_t kSectorMarks = ZT_WORLD3D_SECTORREACHED | ZT_WORLD3D_SECTORDRAWN;
 constexpr uint32_t kOccluderInUse = 1;
 constexpr float kNear = 1.0f;
@@ -223,9 +223,9 @@ void zt_world3d_setcamera(zt_tworld3d* world, int32_t ax, int32_t ay, int32_t az
     world->camerapos[2] = z;
     world->currentsector = zt_world3d_testsector(world, world->currentsector, x, y, z);
     zt_profile_setelementcount(ZT_PROFILE_SECTOR, world->currentsector);
-    world->cameraang[0] = ax & kAngleMask;
-    world->cameraang[1] = ay & kAngleMask;
-    world->cameraang[2] = az & kAngleMask;
+    world->cameraang[0] = ax & ZT_ENG3D_ANGLEMASK;
+    world->cameraang[1] = ay & ZT_ENG3D_ANGLEMASK;
+    world->cameraang[2] = az & ZT_ENG3D_ANGLEMASK;
     const zt_teng3dmatrix m = zt_scn3d_cameramatrix(ax, ay, az);
     for (int i = 0; i < 9; i++)
         world->matrix[i] = m.m[i];
@@ -270,13 +270,11 @@ void zt_world3d_enddisplay(zt_tworld3d* world, int32_t draw)
     }
     if (world->displaycount > 0)
         return;
+    // Every sector scene drawn gets the world's camera and time first.
     if (draw != 0 && world->nbsector > 0) {
         const int32_t current = world->currentsector >= 0 && world->currentsector < world->nbsector
                                     ? world->currentsector
                                     : -1;
-        if (zt_tscn3d* scene = world->sector[current == -1 ? 0 : current].scn3d)
-            for (int a = 0; a < 3; a++)
-                scene->camerapos[a] = world->camerapos[a];
         if (current == -1) {
             displayall(world);
         } else {
