@@ -226,7 +226,7 @@ constexpr float kNear = 1.0f;
 // The face lies between the near and far planes.
 bool indepth(const facebox& box) { return box.zmin >= kNear && box.zmax <= ptr_teng3d.fzmax; }
 
-// The whole object lies between the near and far planes.
+// A face between the near and far planes, of an object that lies between them.
 void displayinside(zt_tobj3d* obj, zt_tobj3dface* face, const zt_tobj3dpointface* corners, uint32_t clip,
                    const facebox& box)
 {
