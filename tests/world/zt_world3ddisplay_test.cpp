@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -320,6 +321,47 @@ TEST_F(ZtWorld3dDisplayTest, TheSoftwareRendererDrawsThroughTheDoorway)
         zt_world3d_enddisplay(world, 1);
         EXPECT_EQ(pixel(x, y), locked ? 0 : 0xF800);
         EXPECT_EQ(pixel(0, 0), 0);
+    }
+}
+} // namespace
+
+namespace {
+// A world built from named objects, with sector octrees: the stage's panel is drawn only while
+// the hall's doorway is in view, through the window of that doorway.
+TEST_F(ZtWorld3dDisplayTest, ABuiltWorldDrawsTheStageOnlyWhileItsDoorIsInView)
+{
+    zt_tscn3d* level = zt_scn3d_new();
+    zt_scn3d_createbox(level, "sector_hall", 0, 2, 255, 0, 0, 0, 0, 0, 0, 100, 100, 100);
+    zt_scn3d_createbox(level, "sector_stage", 0, 2, 255, 0, 0, 0, 0, 0, 200, 100, 100, 100);
+    zt_scn3d_createbox(level, "portal_hallside", 0, 2, 255, 1, 0, 0, 0, 0, 95, 20, 20, 1);
+    zt_scn3d_createbox(level, "portal_stageside", 0, 2, 255, 2, 0, 0, 0, 0, 105, 20, 20, 1);
+    zt_scn3d_createbox(level, "panel_stage", 0, 2, 255, 200, 0, 0, 0, 0, 250, 10, 10, 1);
+    zt_scn3d_createbox(level, "panel_side", 0, 2, 255, 210, 0, 0, 150, 0, 250, 10, 10, 1);
+    zt_tfield* field = zt_field_new();
+    zt_sys_setfield(field);
+    zt_field_insertkey(field, "quindral_octreedepth", "8", "int1");
+    zt_world3d_free(world);
+    world = zt_world3d_build("level", level);
+    zt_sys_setfield(nullptr);
+    zt_field_free(field);
+    ASSERT_EQ(world->nbsector, 2);
+    ASSERT_EQ(world->sector[0].nbportal, 1);
+    ASSERT_GT(world->sector[1].octree.nbnode, 0);
+    struct viewcase
+    {
+        const char* what;
+        int32_t ay;
+        bool stage;
+    };
+    for (const viewcase& c : {viewcase{"facing the door", 4096, true}, viewcase{"turned away", 0, false},
+                              viewcase{"facing it again", 4096, true}}) {
+        SCOPED_TRACE(c.what);
+        zt_world3d_setcamera(world, 0, c.ay, 0, 0, 0, 0);
+        EXPECT_EQ(world->currentsector, 0);
+        display();
+        EXPECT_EQ(drawnreds().count(200), c.stage ? 1u : 0u);
+        EXPECT_EQ(drawnreds().count(210), 0u) << "outside the doorway's window";
+        EXPECT_EQ(zt_world3d_issectorrendered(world, 1), c.stage ? 2 : 0);
     }
 }
 } // namespace
