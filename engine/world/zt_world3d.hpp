@@ -205,3 +205,17 @@ public:
 private:
     zt_tworld3d* record;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Sector links, octree callbacks and record look-ups shared by the module's files.
+// Appends a portal (flag 0) towards target through the doorway object obj3d, unless the sector
+// already has a portal towards target. Null is ignored.
+void zt_world3d_linksector(zt_tworld3dsector* sector, int32_t target, int32_t obj3d);
+// The portal or occluder record; null when the world, the sector or the record does not exist.
+zt_tworld3dportal* zt_world3d_getportal(zt_tworld3d* world, int32_t sector, int32_t portal);
+zt_tworld3doccluder* zt_world3d_getoccluder(zt_tworld3d* world, int32_t sector, int32_t k);
+// Octree callbacks of a sector octree, whose items are the mesh objects of the sector scene (the
+// owner): null for an index outside its objects.
+void* zt_world3d_insertoctreecallback(float* x, float* y, float* z, float* radius, int32_t* index, void* scene,
+                                      int32_t mode, float nodex, float nodey, float nodez);
+void* zt_world3d_updateoctreecallback(int32_t index, void* scene);

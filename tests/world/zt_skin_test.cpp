@@ -112,13 +112,13 @@ TEST_F(ZtSkinFileTest, NullSkinIsAnEmptyChunkThatReadsAsNoSkin)
 {
     const std::string bytes = saved(nullptr);
     EXPECT_EQ(bytes, zt_testchunck("SKIN", ""));
-    EXPECT_EQ(loaded(&world, bytes), nullptr);
+    EXPECT_EQ(loaded(world, bytes), nullptr);
 }
 
 TEST_F(ZtSkinFileTest, WholeSkinRoundTripsByteForByte)
 {
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, imported());
+    zt_skin_setscn3d(world, skin, imported());
     skin->scn3d[0]->quaternspeed = 256;
     addanim(skin, "walk", {"body", "arm"}, 4);
     addanim(skin, "wave", {"body", "arm"}, 3);
@@ -127,7 +127,7 @@ TEST_F(ZtSkinFileTest, WholeSkinRoundTripsByteForByte)
     ASSERT_EQ(zt_skin_getnbweld(skin, 0), 1);
     const std::string bytes = saved(skin);
 
-    zt_tskin* back = loaded(&world, bytes);
+    zt_tskin* back = loaded(world, bytes);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(saved(back), bytes);
     for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++)
@@ -141,8 +141,8 @@ TEST_F(ZtSkinFileTest, WholeSkinRoundTripsByteForByte)
     EXPECT_EQ(back->anim[1].blendanim, 0);
     EXPECT_EQ(back->anim[1].start, 4);
     EXPECT_EQ(back->anim[1].event, 1);
-    zt_skin_free(&world, back);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, back);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinFileTest, LevelZeroAloneWritesEmptyScenesAndEmptyWelds)
@@ -156,23 +156,23 @@ TEST_F(ZtSkinFileTest, LevelZeroAloneWritesEmptyScenesAndEmptyWelds)
     EXPECT_EQ(bytes.substr(weld - 8, 36), zt_testchunck("WELD", ints({0})) + zt_testchunck("WELD", ints({0})) +
                                               zt_testchunck("WELD", ints({0})));
 
-    zt_tskin* back = loaded(&world, bytes);
+    zt_tskin* back = loaded(world, bytes);
     ASSERT_NE(back, nullptr);
     EXPECT_NE(back->scn3d[0], nullptr);
     EXPECT_EQ(back->scn3d[1], nullptr);
     EXPECT_EQ(back->scn3d[2], nullptr);
-    zt_skin_free(&world, back);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, back);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinFileTest, ReaderNeedsAWorldAndTakesTheOlderTag)
 {
     const std::string bytes = skinchunk(6400, welds(ints({2, 1, 0})), "WMDL");
     EXPECT_EQ(loaded(nullptr, bytes), nullptr);
-    zt_tskin* skin = loaded(&world, bytes);
+    zt_tskin* skin = loaded(world, bytes);
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(skin->nbweld[0], 1);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // Weld records of every version: link count, source, destination, with the count written twice
@@ -189,7 +189,7 @@ TEST_F(ZtSkinFileTest, OlderWeldLayoutsRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        zt_tskin* skin = loaded(&world, skinchunk(c.version, welds(c.header)));
+        zt_tskin* skin = loaded(world, skinchunk(c.version, welds(c.header)));
         ASSERT_NE(skin, nullptr);
         ASSERT_EQ(skin->nbweld[0], 1);
         const zt_tskinweld& weld = skin->weld[0][0];
@@ -199,7 +199,7 @@ TEST_F(ZtSkinFileTest, OlderWeldLayoutsRead)
         EXPECT_EQ(link(weld, 1).src, 4);
         EXPECT_EQ(link(weld, 1).dst, 5);
         EXPECT_EQ(skin->nbweld[1] + skin->nbweld[2], 0);
-        zt_skin_free(&world, skin);
+        zt_skin_free(world, skin);
     }
 }
 
@@ -224,7 +224,7 @@ TEST_F(ZtSkinFileTest, OlderAnimationLayoutsRead)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
-        zt_tskin* skin = loaded(&world, skinchunk(c.version, zt_testchunck("ANIM", ints({1}) + c.record)));
+        zt_tskin* skin = loaded(world, skinchunk(c.version, zt_testchunck("ANIM", ints({1}) + c.record)));
         ASSERT_NE(skin, nullptr);
         ASSERT_EQ(skin->nbanim, 1);
         const zt_tskinanim& anim = skin->anim[0];
@@ -234,7 +234,7 @@ TEST_F(ZtSkinFileTest, OlderAnimationLayoutsRead)
         EXPECT_EQ(anim.start, 3);
         EXPECT_EQ(anim.size, 5);
         EXPECT_EQ(anim.event, 2);
-        zt_skin_free(&world, skin);
+        zt_skin_free(world, skin);
     }
 }
 
@@ -256,9 +256,9 @@ TEST_F(ZtSkinFileTest, CountsBeyondTheirChunkFailCleanly)
     };
     for (size_t k = 0; k < std::size(cases); k++) {
         SCOPED_TRACE(k);
-        zt_tskin* skin = loaded(&world, cases[k]);
+        zt_tskin* skin = loaded(world, cases[k]);
         EXPECT_EQ(skin, nullptr);
-        zt_skin_free(&world, skin);
+        zt_skin_free(world, skin);
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(ZtSkinTest, PrefixesSplitTheLevelsAndWeldObjectsGetWelds)
     zt_tscn3d* scene = imported();
     addkeys(scene, 0, 3);
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, scene);
+    zt_skin_setscn3d(world, skin, scene);
     ASSERT_NE(skin->scn3d[2], nullptr);
     ASSERT_EQ(skin->scn3d[0]->nbobj3d, 2);
     EXPECT_EQ(name(skin->scn3d[0], 0), "body");
@@ -284,7 +284,7 @@ TEST_F(ZtSkinTest, PrefixesSplitTheLevelsAndWeldObjectsGetWelds)
     EXPECT_EQ(skin->weld[0][0].dstobj3d, 1);
     EXPECT_GE(zt_xarray_getnbcell(skin->weld[0][0].vertexlink), 4);
     EXPECT_EQ(zt_skin_getnbweld(skin, 1), 0);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, SceneWithoutPrefixesBecomesLevelZeroWithoutAnimation)
@@ -292,29 +292,29 @@ TEST_F(ZtSkinTest, SceneWithoutPrefixesBecomesLevelZeroWithoutAnimation)
     zt_tscn3d* scene = boxes({"body", "arm"}, 2.0f);
     addkeys(scene, 0, 3);
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, scene);
+    zt_skin_setscn3d(world, skin, scene);
     EXPECT_EQ(skin->scn3d[0], scene);
     EXPECT_EQ(skin->scn3d[1], nullptr);
     EXPECT_EQ(scene->obj3d[0].nbquaternanim, 0);
     EXPECT_EQ(zt_skin_getnbweld(skin, 0), 0);
 
     zt_tscn3d* other = boxes({"other"});
-    zt_skin_setscn3d(&world, skin, other);
+    zt_skin_setscn3d(world, skin, other);
     EXPECT_EQ(skin->scn3d[0], scene) << "a skin with a level-0 scene is left alone";
     zt_scn3d_free(other);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // A level 2 without a level 1 cannot be attached: it is freed.
 TEST_F(ZtSkinTest, LevelTwoWithoutLevelOneIsDropped)
 {
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, boxes({"lvod0_body", "lvod2_body"}));
+    zt_skin_setscn3d(world, skin, boxes({"lvod0_body", "lvod2_body"}));
     ASSERT_NE(skin->scn3d[0], nullptr);
     EXPECT_EQ(skin->scn3d[0]->nbobj3d, 1);
     EXPECT_EQ(skin->scn3d[1], nullptr);
     EXPECT_EQ(skin->scn3d[2], nullptr);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -323,7 +323,7 @@ TEST_F(ZtSkinTest, LevelTwoWithoutLevelOneIsDropped)
 TEST_F(ZtSkinTest, CopyIsIndependentAndHasNoHandle)
 {
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, imported());
+    zt_skin_setscn3d(world, skin, imported());
     addanim(skin, "walk", {"body"}, 4);
     new zt_skin(skin);
     zt_tskin* copy = zt_skin_copy(skin);
@@ -334,9 +334,9 @@ TEST_F(ZtSkinTest, CopyIsIndependentAndHasNoHandle)
     EXPECT_NE(copy->weld[0][0].vertexlink, skin->weld[0][0].vertexlink);
     const std::string bytes = saved(skin);
     EXPECT_EQ(saved(copy), bytes);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
     EXPECT_EQ(saved(copy), bytes);
-    zt_skin_free(&world, copy);
+    zt_skin_free(world, copy);
 }
 
 TEST_F(ZtSkinTest, CheckHoldsWeldIndicesToTheScene)
@@ -346,7 +346,7 @@ TEST_F(ZtSkinTest, CheckHoldsWeldIndicesToTheScene)
     zt_tscn3d* scene = zt_scn3d_new();
     for (const char* n : names)
         zt_scn3d_createbox(scene, n, 0, 7, 255, 200, 200, 200, 0, 0, 0, 1, 1, 1);
-    zt_skin_setscn3d(&world, skin, scene);
+    zt_skin_setscn3d(world, skin, scene);
     zt_tskinweld* weld = zt_array_insertcell(&skin->nbweld[0], &skin->weld[0], 0, "test", __LINE__);
     *weld = {1000, -3, zt_xarray_newarraydebug(sizeof(zt_tskinvertexlink), "test", __LINE__)};
     *static_cast<zt_tskinvertexlink*>(zt_xarray_insertcellenddebug(weld->vertexlink, "test", __LINE__)) = {50, -1};
@@ -355,32 +355,31 @@ TEST_F(ZtSkinTest, CheckHoldsWeldIndicesToTheScene)
     EXPECT_EQ(skin->weld[0][0].dstobj3d, 0);
     EXPECT_EQ(link(skin->weld[0][0], 0).src, skin->scn3d[0]->obj3d[11].nbpoint - 1);
     EXPECT_EQ(link(skin->weld[0][0], 0).dst, 0);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, InstalledLowerLevelsBorrowLevelZeroTracksUntilUninstalled)
 {
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, imported());
+    zt_skin_setscn3d(world, skin, imported());
     addanim(skin, "walk", {"body"}, 4);
-    world.skinlist = zt_xarray_newarraydebug(sizeof(void*), "test", __LINE__);
-    zt_skin_install(&world, skin);
-    EXPECT_EQ(zt_xarray_getnbcell(world.skinlist), 3);
-    EXPECT_EQ(zt_xarray_getcellvoid(world.skinlist, 0, 0), skin->scn3d[2]) << "newest first";
+    world->skinlist = zt_xarray_newarraydebug(sizeof(void*), "test", __LINE__);
+    zt_skin_install(world, skin);
+    EXPECT_EQ(zt_xarray_getnbcell(world->skinlist), 3);
+    EXPECT_EQ(zt_xarray_getcellvoid(world->skinlist, 0, 0), skin->scn3d[2]) << "newest first";
     const zt_tobj3d& body = skin->scn3d[0]->obj3d[0];
     for (int32_t lod = 1; lod < ZT_SKIN_NBLOD; lod++) {
         EXPECT_EQ(skin->scn3d[lod]->obj3d[0].quaternanim, body.quaternanim);
         EXPECT_EQ(skin->scn3d[lod]->nbmaxanim, 4);
     }
-    zt_skin_uninstall(&world, skin);
+    zt_skin_uninstall(world, skin);
     for (int32_t lod = 1; lod < ZT_SKIN_NBLOD; lod++) {
         EXPECT_EQ(skin->scn3d[lod]->obj3d[0].quaternanim, nullptr);
         EXPECT_EQ(skin->scn3d[lod]->nbmaxanim, 0);
         EXPECT_EQ(skin->scn3d[lod]->flag, 0u);
     }
     EXPECT_EQ(body.nbquaternanim, 4);
-    zt_xarray_freedebug(world.skinlist, "test", __LINE__);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // Freeing a skin whose lower levels borrow the level-0 tracks gives them back first: level 0
@@ -388,27 +387,27 @@ TEST_F(ZtSkinTest, InstalledLowerLevelsBorrowLevelZeroTracksUntilUninstalled)
 TEST_F(ZtSkinTest, FreeingASkinWithBorrowedTracksFreesThemOnce)
 {
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, imported());
+    zt_skin_setscn3d(world, skin, imported());
     addanim(skin, "walk", {"body"}, 4);
     zt_skin_clonelodanim(skin);
     ASSERT_EQ(skin->scn3d[1]->obj3d[0].quaternanim, skin->scn3d[0]->obj3d[0].quaternanim);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, FreeingTheScenesKeepsTheRecordAndItsHandle)
 {
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, imported());
+    zt_skin_setscn3d(world, skin, imported());
     addanim(skin, "walk", {"body"}, 4);
     auto* handle = new zt_skin(skin);
-    zt_skin_freescn3d(&world, skin);
+    zt_skin_freescn3d(world, skin);
     for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++) {
         EXPECT_EQ(skin->scn3d[lod], nullptr);
         EXPECT_EQ(skin->nbweld[lod], 0);
     }
     EXPECT_EQ(skin->nbanim, 0);
     EXPECT_EQ(skin->parentclass, handle);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, HandleGoesWithTheRecordAndHandsOutSceneHandles)
@@ -426,7 +425,7 @@ TEST_F(ZtSkinTest, HandleGoesWithTheRecordAndHandsOutSceneHandles)
     delete handle;
     EXPECT_EQ(zt_skin_getparentclass(skin), nullptr) << "a deleted handle leaves the record";
     new zt_skin(skin);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 } // namespace

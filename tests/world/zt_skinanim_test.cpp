@@ -41,7 +41,7 @@ TEST_F(ZtSkinTest, InitanimGivesTheCounterOfTheFirstFrame)
     EXPECT_EQ(zt_skin_initanim(skin, 1), 1280u) << "the morph speed serves without a quaternion speed";
     skin->scn3d[0]->morphspeed = 0;
     EXPECT_EQ(zt_skin_initanim(skin, 1), 0u);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // One frame per counter unit: animation 0 covers frames 0-4 (event 2), animation 1 frames 5-5
@@ -81,7 +81,7 @@ TEST_F(ZtSkinTest, UpdateanimKeepsTheCounterInsideItsAnimation)
         EXPECT_EQ(zt_skin_updateanim(skin, c.anim, c.previous, &counter), c.flags);
         EXPECT_EQ(counter, c.after);
     }
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // Without a level-0 scene there is no speed: the counter is left as it came.
@@ -95,8 +95,8 @@ TEST_F(ZtSkinTest, UpdateanimWithoutLevelZeroLeavesTheCounter)
     uint32_t counter = 12345;
     EXPECT_EQ(zt_skin_updateanim(bare, 0, 0, &counter), 0);
     EXPECT_EQ(counter, 12345u);
-    zt_skin_free(&world, bare);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, bare);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, BlendFactorsAndSourcesOfASwitch)
@@ -132,7 +132,7 @@ TEST_F(ZtSkinTest, BlendFactorsAndSourcesOfASwitch)
     }
     EXPECT_EQ(zt_skin_getanimblendanim(skin, 4), -1);
     EXPECT_EQ(zt_skin_getanimblendanim(nullptr, 0), -1);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,7 +162,7 @@ TEST_F(ZtSkinTest, InsertedAnimationsLieEndToEnd)
     EXPECT_TRUE(output().printed("zt_skin_insertanim() warning, animation must have two frames or more!"));
     EXPECT_EQ(zt_skin_getanimsize(skin, 2), 1) << "inserted all the same";
     EXPECT_EQ(skin->scn3d[0]->quaternspeed, 0u) << "morph animations play by the morph speed";
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, ReplacingAnAnimationMovesTheOnesAfterIt)
@@ -180,7 +180,7 @@ TEST_F(ZtSkinTest, ReplacingAnAnimationMovesTheOnesAfterIt)
     EXPECT_EQ(zt_skin_getanimblend(skin, 0), 3);
     EXPECT_EQ(zt_skin_getanimstart(skin, 1), 5);
     EXPECT_EQ(keys(skin->scn3d[0], 0), (std::vector<float>{20, 21, 22, 23, 24, 10, 11}));
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, DeletingAnAnimationRenumbersTheBlendLinks)
@@ -199,7 +199,7 @@ TEST_F(ZtSkinTest, DeletingAnAnimationRenumbersTheBlendLinks)
     EXPECT_EQ(zt_skin_getanimblendanim(skin, 1), -1) << "a link to the deleted one goes";
     EXPECT_EQ(zt_skin_getanimstart(skin, 1), 3);
     EXPECT_EQ(keys(skin->scn3d[0], 0), (std::vector<float>{0, 1, 2, 20, 21, 22, 23}));
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // Frame 0 stays, frame 1 goes, later frames are merged in pairs (the last one copied when a pair
@@ -230,7 +230,7 @@ TEST_F(ZtSkinTest, OptimizeHalvesTheFrames)
         EXPECT_EQ(skin->anim[0].event, c.event);
         EXPECT_EQ(zt_skin_getanimstart(skin, 1), int32_t(c.after.size()));
         EXPECT_EQ(keys(skin->scn3d[0], 0), expected);
-        zt_skin_free(&world, skin);
+        zt_skin_free(world, skin);
     }
 }
 
@@ -245,7 +245,7 @@ TEST_F(ZtSkinTest, NamesAndFieldsOfTheTable)
     EXPECT_EQ(zt_skin_getanimblend(skin, 0), 77) << "any blend value is stored";
     EXPECT_EQ(zt_skin_getanimstart(skin, -1), 0);
     EXPECT_EQ(zt_skin_getanimsize(nullptr, 0), 0);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -278,11 +278,11 @@ TEST_F(ZtSkinTest, CloneBorrowsTheSourceTracksUntilUndone)
     zt_tskin* other = skinof({"body"});
     zt_skin_cloneanim(clone, other);
     EXPECT_EQ(other->flag, 0u) << "a clone is no source";
-    zt_skin_free(&world, other);
+    zt_skin_free(world, other);
 
     zt_tskin* copy = zt_skin_copy(clone);
     EXPECT_EQ(copy->flag & ZT_SKIN_CLONEANIM, 0u) << "a copy owns its tracks";
-    zt_skin_free(&world, copy);
+    zt_skin_free(world, copy);
 
     zt_skin_uncloneanim(clone);
     EXPECT_EQ(clone->flag, 0u);
@@ -290,9 +290,9 @@ TEST_F(ZtSkinTest, CloneBorrowsTheSourceTracksUntilUndone)
     EXPECT_EQ(clone->nbanim, 0);
     EXPECT_EQ(keys(source->scn3d[0], 0), (std::vector<float>{0, 1, 2, 3}));
     zt_skin_cloneanim(source, clone);
-    zt_skin_free(&world, clone);
+    zt_skin_free(world, clone);
     EXPECT_EQ(keys(source->scn3d[0], 0), (std::vector<float>{0, 1, 2, 3})) << "freeing a clone leaves the source";
-    zt_skin_free(&world, source);
+    zt_skin_free(world, source);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,7 +306,7 @@ TEST_F(ZtSkinTest, GeneratedLevelsHaveHalfAndAQuarterOfTheFaces)
     ASSERT_EQ(total, 256);
     const float weldingsize = zt_eng3d_getweldingsize();
     zt_tskin* skin = zt_skin_new();
-    zt_skin_generatelod(skin, &world, scene);
+    zt_skin_generatelod(skin, world, scene);
     EXPECT_EQ(zt_eng3d_getweldingsize(), weldingsize) << "the welding size comes back";
     ASSERT_NE(skin->scn3d[2], nullptr);
     EXPECT_EQ(faces(skin->scn3d[0]), total);
@@ -315,14 +315,14 @@ TEST_F(ZtSkinTest, GeneratedLevelsHaveHalfAndAQuarterOfTheFaces)
     EXPECT_LE(faces(skin->scn3d[2]), total / 4);
     for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++)
         EXPECT_EQ(name(skin->scn3d[lod], 0), "head") << "names are kept";
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 // Objects without a prefix are level-0 objects; a scene that names lower levels is split as it is.
 TEST_F(ZtSkinTest, GenerateTakesAScenethatHoldsItsLevelsAsItIs)
 {
     zt_tskin* skin = zt_skin_new();
-    zt_skin_generatelod(skin, &world, boxes({"body", "lvod1_body", "arm"}));
+    zt_skin_generatelod(skin, world, boxes({"body", "lvod1_body", "arm"}));
     ASSERT_NE(skin->scn3d[1], nullptr);
     ASSERT_EQ(skin->scn3d[0]->nbobj3d, 2);
     EXPECT_EQ(name(skin->scn3d[0], 0), "body");
@@ -330,23 +330,23 @@ TEST_F(ZtSkinTest, GenerateTakesAScenethatHoldsItsLevelsAsItIs)
     ASSERT_EQ(skin->scn3d[1]->nbobj3d, 1);
     EXPECT_EQ(name(skin->scn3d[1], 0), "body");
     EXPECT_EQ(skin->scn3d[2], nullptr);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 
-    zt_skin_generatelod(nullptr, &world, boxes({"body"})); // the scene is freed
+    zt_skin_generatelod(nullptr, world, boxes({"body"})); // the scene is freed
     zt_skin_generatelod(skin = zt_skin_new(), nullptr, boxes({"body"}));
     EXPECT_EQ(skin->scn3d[0], nullptr);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, FreeingALevelMovesTheLevelsAbove)
 {
     zt_tscn3d* scene = boxes({"lvod0_body", "lvod1_body", "lvod1_arm", "lvod2_body", "weld2_arm"}, 2.0f);
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, scene);
+    zt_skin_setscn3d(world, skin, scene);
     addanim(skin, "walk", {"body"}, 4);
     ASSERT_EQ(zt_skin_getnbweld(skin, 2), 1);
     zt_tscn3d* level2 = skin->scn3d[2];
-    zt_skin_freelod(&world, skin, 1);
+    zt_skin_freelod(world, skin, 1);
     EXPECT_EQ(skin->scn3d[1], level2);
     EXPECT_EQ(zt_skin_getnbweld(skin, 1), 1);
     EXPECT_EQ(skin->scn3d[2], nullptr);
@@ -355,24 +355,24 @@ TEST_F(ZtSkinTest, FreeingALevelMovesTheLevelsAbove)
     // Level 0 hands its tracks to the level below, which takes its place; the table stays.
     zt_skin_clonelodanim(skin);
     const zt_teng3dquatern* tracks = skin->scn3d[0]->obj3d[0].quaternanim;
-    zt_skin_freelod(&world, skin, 0);
+    zt_skin_freelod(world, skin, 0);
     EXPECT_EQ(skin->scn3d[0], level2);
     EXPECT_EQ(skin->scn3d[0]->obj3d[0].quaternanim, tracks);
     EXPECT_EQ(keys(skin->scn3d[0], 0), (std::vector<float>{0, 1, 2, 3}));
     EXPECT_EQ(zt_skin_getnbanim(skin), 1);
     EXPECT_EQ(skin->scn3d[1], nullptr);
 
-    zt_skin_freelod(&world, skin, 0);
+    zt_skin_freelod(world, skin, 0);
     EXPECT_EQ(skin->scn3d[0], nullptr);
     EXPECT_EQ(zt_skin_getnbanim(skin), 0) << "without a level below, level 0 goes with everything";
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtSkinTest, WeldsAreMadeOnceAndDeletedByDestination)
 {
     // body at 0, arm at 2 (touching), leg at 4 (touching the arm), far at 6 (touching the leg).
     zt_tskin* skin = zt_skin_new();
-    zt_skin_setscn3d(&world, skin, boxes({"body", "arm", "leg", "far"}, 2.0f));
+    zt_skin_setscn3d(world, skin, boxes({"body", "arm", "leg", "far"}, 2.0f));
     zt_skin_makeweld(skin, 0, 1, 0);
     ASSERT_EQ(zt_skin_getnbweld(skin, 0), 2);
     EXPECT_EQ(skin->weld[0][0].srcobj3d, 2) << "welds go in front";
@@ -390,7 +390,7 @@ TEST_F(ZtSkinTest, WeldsAreMadeOnceAndDeletedByDestination)
     zt_skin_deleteweld(skin, 0, 1);
     ASSERT_EQ(zt_skin_getnbweld(skin, 0), 1);
     EXPECT_EQ(skin->weld[0][0].dstobj3d, 2);
-    zt_skin_free(&world, skin);
+    zt_skin_free(world, skin);
 }
 
 } // namespace

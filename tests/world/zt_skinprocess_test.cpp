@@ -16,11 +16,11 @@ protected:
     void SetUp() override
     {
         ZtSkinTest::SetUp();
-        world.camerapos[0] = 100.0f;
-        world.camerapos[1] = 200.0f;
-        world.camerapos[2] = 300.0f;
+        world->camerapos[0] = 100.0f;
+        world->camerapos[1] = 200.0f;
+        world->camerapos[2] = 300.0f;
         skin = zt_skin_new();
-        zt_skin_setscn3d(&world, skin, boxes({"body", "arm"}));
+        zt_skin_setscn3d(world, skin, boxes({"body", "arm"}));
         scene = skin->scn3d[0];
         scene->flag |= ZT_SCN3D_WORLDMATRIX;
         scene->quaternspeed = 65536;
@@ -28,7 +28,7 @@ protected:
 
     void TearDown() override
     {
-        zt_skin_free(&world, skin);
+        zt_skin_free(world, skin);
         ZtSkinTest::TearDown();
     }
 
@@ -36,7 +36,7 @@ protected:
     void process(int32_t mode, float blend = 1.0f, uint32_t counter = 0, uint32_t blendcounter = 0,
                  const zt_teng3dmatrix* parent = nullptr, int32_t lod = 0)
     {
-        zt_skin_process(skin, &world, lod, 1.0f, 2.0f, 3.0f, 0, 0, 0, parent, nullptr, 0, nullptr, counter,
+        zt_skin_process(skin, world, lod, 1.0f, 2.0f, 3.0f, 0, 0, 0, parent, nullptr, 0, nullptr, counter,
                         blendcounter, blend, mode);
     }
 
@@ -97,7 +97,7 @@ zt_teng3dmatrix rotation(int32_t ax, int32_t ay, int32_t az)
 
 TEST_F(ZtSkinProcessTest, PlacementTakesTheWorldCameraOnTheScreenOnly)
 {
-    world.matrix[1] = 0.5f;
+    world->matrix[1] = 0.5f;
     const struct
     {
         int32_t mode;
@@ -110,7 +110,7 @@ TEST_F(ZtSkinProcessTest, PlacementTakesTheWorldCameraOnTheScreenOnly)
         for (int a = 0; a < 3; a++)
             EXPECT_EQ(scene->camerapos[a], c.camera[a]);
         for (int k = 0; k < 9; k++)
-            EXPECT_EQ(scene->cameramatrix.m[k], world.matrix[k]);
+            EXPECT_EQ(scene->cameramatrix.m[k], world->matrix[k]);
     }
 }
 
@@ -122,14 +122,14 @@ TEST_F(ZtSkinProcessTest, TheObjectMatrixIsTheRotationTimesTheParent)
     } angles[] = {{0, 2048, 0}, {300, 1000, 2500}, {8192 + 300, -7192, 2500}, {7000, 4000, 100}};
     for (const auto& a : angles) {
         SCOPED_TRACE(testing::Message() << a.ax << " " << a.ay << " " << a.az);
-        zt_skin_process(skin, &world, 0, 0, 0, 0, a.ax, a.ay, a.az, nullptr, nullptr, 0, nullptr, 0, 0, 1.0f, 0);
+        zt_skin_process(skin, world, 0, 0, 0, 0, a.ax, a.ay, a.az, nullptr, nullptr, 0, nullptr, 0, 0, 1.0f, 0);
         expectmatrix(scene->worldmatrix, rotation(a.ax, a.ay, a.az));
     }
-    zt_skin_process(skin, &world, 0, 0, 0, 0, 0, 2048, 0, nullptr, nullptr, 0, nullptr, 0, 0, 1.0f, 0);
+    zt_skin_process(skin, world, 0, 0, 0, 0, 0, 2048, 0, nullptr, nullptr, 0, nullptr, 0, 0, 1.0f, 0);
     expectmatrix(scene->worldmatrix, {{0, 0, -1, 0, 1, 0, 1, 0, 0}});
 
     const zt_teng3dmatrix parent = {{1, 2, 0, 0, 1, 0, 0, 3, 1}};
-    zt_skin_process(skin, &world, 0, 0, 0, 0, 300, 1000, 2500, &parent, nullptr, 0, nullptr, 0, 0, 1.0f, 0);
+    zt_skin_process(skin, world, 0, 0, 0, 0, 300, 1000, 2500, &parent, nullptr, 0, nullptr, 0, 0, 1.0f, 0);
     expectmatrix(scene->worldmatrix, product(rotation(300, 1000, 2500), parent));
 }
 
@@ -156,12 +156,12 @@ TEST_F(ZtSkinProcessTest, AttachedModesWithoutTheirObjectDoNothing)
     zt_tobj3d* hand = &other->scn3d[0]->obj3d[0];
     process(0, 1.0f, 5);
     for (int32_t mode = 4; mode <= 6; mode++) {
-        zt_skin_process(skin, &world, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0, hand, 9, 0, 1.0f, mode);
-        zt_skin_process(skin, &world, 0, 0, 0, 0, 0, 0, 0, nullptr, other, 1, hand, 9, 0, 1.0f, mode);
-        zt_skin_process(skin, &world, 0, 0, 0, 0, 0, 0, 0, nullptr, other, 0, nullptr, 9, 0, 1.0f, mode);
+        zt_skin_process(skin, world, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr, 0, hand, 9, 0, 1.0f, mode);
+        zt_skin_process(skin, world, 0, 0, 0, 0, 0, 0, 0, nullptr, other, 1, hand, 9, 0, 1.0f, mode);
+        zt_skin_process(skin, world, 0, 0, 0, 0, 0, 0, 0, nullptr, other, 0, nullptr, 9, 0, 1.0f, mode);
     }
     EXPECT_EQ(scene->count, 5u);
-    zt_skin_free(&world, other);
+    zt_skin_free(world, other);
 }
 
 // The skin hangs on the hand: its origin moves to the hand's current position turned by the
@@ -174,7 +174,7 @@ TEST_F(ZtSkinProcessTest, AttachedSkinFollowsTheObject)
     const zt_teng3dquatern key = {5.0f, 6.0f, 7.0f, 0.0f, 0.38268343f, 0.0f, 0.92387953f};
     zt_obj3d_insertquaternanim(hand, 0, &key);
     zt_obj3d_insertquaternanim(hand, 1, &key);
-    zt_skin_process(skin, &world, 0, 1, 2, 3, 0, 1024, 0, nullptr, other, 0, hand, 0, 0, 1.0f, 4);
+    zt_skin_process(skin, world, 0, 1, 2, 3, 0, 1024, 0, nullptr, other, 0, hand, 0, 0, 1.0f, 4);
     EXPECT_EQ(attach->count, 0u);
     const zt_teng3dmatrix r = rotation(0, 1024, 0);
     const float turned[3] = {zt_eng3d_matrixrow(r, 0, 5, 6, 7), zt_eng3d_matrixrow(r, 1, 5, 6, 7),
@@ -184,7 +184,7 @@ TEST_F(ZtSkinProcessTest, AttachedSkinFollowsTheObject)
         EXPECT_FLOAT_EQ(scene->camerapos[a], -origin[a] - turned[a]);
     expectmatrix(scene->worldmatrix, product(r, hand->localmatrix));
     EXPECT_GT(std::fabs(hand->localmatrix.m[2]), 0.5f) << "the hand's key turns it";
-    zt_skin_free(&world, other);
+    zt_skin_free(world, other);
 }
 
 // Without blending a factor of 1.0 or more poses at the counter; below, the pose weighs the

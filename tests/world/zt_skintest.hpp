@@ -1,5 +1,5 @@
 // Fixture of the skin tests: an engine foundation with a system field and a welding size of 1, a
-// bare world record, builders of scenes of boxes with keys whose x position tells the frame, and
+// world, builders of scenes of boxes with keys whose x position tells the frame, and
 // a check that the test leaves no engine block behind.
 #pragma once
 #include <initializer_list>
@@ -25,13 +25,14 @@ protected:
         mBlocks = zt_lowmem_getnbusedblock();
         zt_sys_setfield(zt_field_new());
         zt_eng3d_setweldingsize(1.0f);
-        world = zt_tworld3d{};
+        world = zt_world3d_new("world");
         for (int k = 0; k < 9; k += 4)
-            world.matrix[k] = 1.0f;
+            world->matrix[k] = 1.0f;
     }
 
     void TearDown() override
     {
+        zt_world3d_free(world);
         zt_field_free(zt_sys_getfield());
         zt_sys_setfield(nullptr);
         EXPECT_EQ(zt_lowmem_getnbusedblock(), mBlocks) << "blocks left allocated";
@@ -73,7 +74,7 @@ protected:
     zt_tskin* skinof(std::initializer_list<const char*> names)
     {
         zt_tskin* skin = zt_skin_new();
-        zt_skin_setscn3d(&world, skin, boxes(names));
+        zt_skin_setscn3d(world, skin, boxes(names));
         skin->scn3d[0]->quaternspeed = 256;
         return skin;
     }
@@ -91,7 +92,7 @@ protected:
 
     static std::string name(const zt_tscn3d* scene, int32_t obj) { return scene->obj3d[obj].name; }
 
-    zt_tworld3d world{};
+    zt_tworld3d* world = nullptr;
 
 private:
     int mBlocks = 0;
