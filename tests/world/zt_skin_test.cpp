@@ -8,6 +8,8 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/world/zt_skintest.hpp"
@@ -303,6 +305,28 @@ TEST_F(ZtSkinTest, SceneWithoutPrefixesBecomesLevelZeroWithoutAnimation)
     EXPECT_EQ(skin->scn3d[0], scene) << "a skin with a level-0 scene is left alone";
     zt_scn3d_free(other);
     zt_skin_free(world, skin);
+}
+
+// The skin's scenes take the world's picture of a name; freeing the skin leaves it to the world.
+TEST_F(ZtSkinTest, ScenesShareTheWorldsPictures)
+{
+    zt_tscn3d* scene = boxes({"body"});
+    zt_scn3d_insertmaterial3d(scene, zt_bitmap_create("skinpic", 8, 8, 16), 0);
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, scene);
+    zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "skinpic");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(zt_scn3d_getnamedmaterial3d(skin->scn3d[0], "skinpic")->bitmap, held->bitmap);
+
+    const std::string bytes = saved(skin);
+    zt_tskin* back = loaded(world, bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(zt_scn3d_getnamedmaterial3d(back->scn3d[0], "skinpic")->bitmap, held->bitmap)
+        << "a loaded skin shares it too";
+    zt_skin_free(world, back);
+    zt_skin_free(world, skin);
+    ASSERT_EQ(zt_world3d_getnamedmaterial3d(world, "skinpic"), held);
+    EXPECT_STREQ(held->bitmap->name, "skinpic");
 }
 
 // A level 2 without a level 1 cannot be attached: it is freed.
