@@ -16,6 +16,7 @@
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/world/zt_world3d.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_path.cpp";
@@ -27,6 +28,10 @@ constexpr int kOldKeyBytes = 32;            // an unused float after the positio
 constexpr int kPackedNameVersion = 6227;    // below: the name in a 512-byte field
 constexpr int kSevenFloatKeyVersion = 6246; // below: keys of eight floats
 constexpr int32_t kAngleMask = 8191;
+// The sweep that drops a key onto the floor (y grows downward).
+constexpr float kFloorAbove = 50.0f;
+constexpr float kFloorBelow = 32768.0f;
+constexpr float kFloorRadius = 1.0f;
 
 // ---------------------------------------------------------------------------------------------
 // Keys.
@@ -439,6 +444,20 @@ void zt_path_tessellate(zt_tpath* path, float step)
                zt_str_floattoint((a.rx + b.rx) * 0.5f), zt_str_floattoint((a.ry + b.ry) * 0.5f),
                zt_str_floattoint((a.rz + b.rz) * 0.5f));
         i += 2;
+    }
+}
+
+void zt_path_recaletofloor(zt_tpath* path, zt_tworld3d* world, uint32_t colid)
+{
+    if (path == nullptr)
+        return;
+    for (int32_t i = 0; i < path->nbkey; i++) {
+        zt_teng3dquatern& key = path->key[i];
+        float end[3] = {key.x, key.y + kFloorBelow, key.z};
+        float normal[3];
+        if (zt_world3d_testcol3dcylinder(world, colid, &end[0], &end[1], &end[2], &normal[0], &normal[1], &normal[2],
+                                         key.x, key.y - kFloorAbove, key.z, kFloorRadius) != 0)
+            key.y = end[1];
     }
 }
 

@@ -71,6 +71,10 @@ void zt_path_getkey(const zt_tpath* path, int32_t index, float* x, float* y, flo
 void zt_path_setkey(zt_tpath* path, int32_t index, float x, float y, float z, int32_t ax, int32_t ay, int32_t az);
 // Splits every segment at least 2 x step long at its midpoint, once per call.
 void zt_path_tessellate(zt_tpath* path, float step);
+// Drops every key onto the floor of the world: a vertical cylinder of radius 1 sweeps from 50
+// above the key to 32768 below it through the faces matching the collision id, and a key it
+// meets a face for takes the height where it stopped. Keys above no floor keep their height.
+void zt_path_recaletofloor(zt_tpath* path, zt_tworld3d* world, uint32_t colid);
 
 // Playback.
 uint32_t zt_path_getanimationspeed(const zt_tpath* path);

@@ -156,6 +156,14 @@ int zt_gpath_tessellate()
     return 0;
 }
 
+// (path, world, a float not used, collision id).
+int zt_gpath_recaletofloor()
+{
+    if (zt_tpath* path = pathargument(__LINE__))
+        zt_path_recaletofloor(path, zt_vek_argumentpointer<zt_tworld3d>(1), u(3));
+    return 0;
+}
+
 void* zt_gpath_getparentclass()
 {
     zt_tpath* path = pathargument(__LINE__);
@@ -211,6 +219,7 @@ int zt_path_ginstall(zt_tvek* vekclass)
         {"zt_path_setkey", zt_gpath_setkey},
         {"zt_path_getcurrentkey", zt_gpath_getcurrentkey},
         {"zt_path_tessellate", zt_gpath_tessellate},
+        {"zt_path_recaletofloor", zt_gpath_recaletofloor},
         {"zt_path_getparentclass", zt_gpath_getparentclass},
         {"zt_path_new", zt_gpath_new},
         {"zt_path_load", zt_gpath_load},

@@ -15,6 +15,7 @@
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_path.hpp"
 #include "tests/support/zt_testenv.hpp"
+#include "tests/world/zt_world3dtest.hpp"
 
 namespace {
 
@@ -621,6 +622,66 @@ TEST_F(ZtPathFileTest, FilesSaveAndLoad)
     EXPECT_EQ(zt_path_load("empty.pt3d"), nullptr);
     zt_path_save(nullptr, "none.pt3d");
     EXPECT_EQ(zt_file_getsize("none.pt3d"), 0) << "nothing written for a null path";
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Dropping onto the floor of a world.
+
+class ZtPathFloorTest : public ZtWorld3dTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtWorld3dTest::SetUp();
+        // One sector whose floor is the top of a box at y = 100, solid for collision id 1.
+        world = zt_world3d_new("floor");
+        zt_tscn3d* scene = boxscene("sector_floor", "ground");
+        zt_scn3d_deleteobj3d(scene, 0);
+        zt_scn3d_createbox(scene, "ground", 0, 12, 255, 255, 255, 255, 0.0f, 110.0f, 0.0f, 50.0f, 10.0f, 50.0f);
+        scene->obj3d[0].collisionid = 1;
+        zt_world3d_insertsector(world, scene);
+        path = zt_path_new();
+    }
+
+    void TearDown() override
+    {
+        zt_path_free(path);
+        ZtWorld3dTest::TearDown();
+    }
+
+    zt_tpath* path = nullptr;
+};
+
+// Keys over the floor take its height, whether above it or up to 50 below its surface; keys
+// beside it, too far below it or tested for another collision id keep theirs.
+TEST_F(ZtPathFloorTest, KeysDropOntoTheFloor)
+{
+    const float heights[] = {-500.0f, 80.0f, 140.0f, 0.0f, 20.0f, 200.0f};
+    const float xs[] = {0.0f, 10.0f, -20.0f, 400.0f, 30.0f, 0.0f};
+    for (int k = 0; k < 6; k++) {
+        zt_path_insertkey(path, k);
+        zt_path_setkey(path, k, xs[k], heights[k], 5.0f, 10 * k, 0, 0);
+    }
+    zt_path_recaletofloor(path, world, 2);
+    for (int k = 0; k < 6; k++)
+        EXPECT_EQ(path->key[k].y, heights[k]) << "another collision id: " << k;
+    zt_path_recaletofloor(path, world, 1);
+    const bool dropped[] = {true, true, true, false, true, false};
+    for (int k = 0; k < 6; k++) {
+        SCOPED_TRACE(k);
+        if (!dropped[k]) {
+            EXPECT_EQ(path->key[k].y, heights[k]);
+            continue;
+        }
+        EXPECT_LE(path->key[k].y, 100.0f);
+        EXPECT_GE(path->key[k].y, 98.9f);
+        EXPECT_EQ(path->key[k].x, xs[k]);
+        EXPECT_EQ(path->key[k].rx, float(10 * k));
+    }
+    const float before = path->key[0].y;
+    zt_path_recaletofloor(path, nullptr, 1);
+    EXPECT_EQ(path->key[0].y, before) << "no world, nothing changed";
 }
 
 } // namespace

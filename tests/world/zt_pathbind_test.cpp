@@ -19,7 +19,7 @@ namespace {
 // The published names after "zt_path_", in order, and those answering a pointer or a float.
 const char kNames[] = "ginstall setparentclass save savechunck free deleteall setname importscn3d move getnbkey "
                       "insertkey deletekey getanimationspeed setanimationspeed getmaxcount getcount setcount getkey "
-                      "setkey getcurrentkey tessellate getparentclass new load loadchunck copy getname "
+                      "setkey getcurrentkey tessellate recaletofloor getparentclass new load loadchunck copy getname "
                       "getdistancefrompoint";
 const char kPointers[] = "getparentclass new load loadchunck copy getname";
 
@@ -96,7 +96,7 @@ TEST_F(PathBind, InstallPublishesEveryFunctionInOrder)
         texts.push_back(full(verb));
     for (size_t k = 0; k < verbs.size(); k++)
         names.push_back({texts[k].c_str(), kindof(verbs[k])});
-    ASSERT_EQ(names.size(), 28u);
+    ASSERT_EQ(names.size(), 29u);
     zt_plugin_callbackfree();
     checkinstall(zt_path_ginstall, names);
 }
