@@ -237,7 +237,8 @@ bool disctouches(const vec3* p, vec3 light, vec3 s, float rs)
     return !outside;
 }
 
-// Every caster triangle that faces the light, projected onto the receiver triangle's plane.
+// Every caster face that takes part, triangle by triangle, projected onto the receiver
+// triangle's plane and cut out of it.
 void castonto(const tcontext& c, const treceiver& r, int32_t options)
 {
     const tcaster& caster = c.caster;
