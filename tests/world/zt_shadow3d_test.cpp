@@ -11,7 +11,9 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
@@ -468,6 +470,37 @@ TEST_F(ZtShadow3dTest, TransformedCastersCastWhereTheyWerePosed)
     wall()->face[0].flag |= ZT_OBJ3D_FACETWOSIDED;
     EXPECT_EQ(dst().size(), 0u);
     zt_scn3d_free(model);
+}
+
+// The shadow primitive counter counts each caster face looked at and each triangle of the faces
+// that take part; a caster face turned from the light counts once.
+TEST_F(ZtShadow3dTest, CasterFacesAndTrianglesAreCounted)
+{
+    zt_profile_install();
+    zt_profile_enable();
+    // This frame's count, before the frame close freezes it for display.
+    const auto count = [] {
+        return static_cast<const zt_tprofileelement*>(
+                   zt_xarray_getcell(ptr_tprofile.elements, ZT_PROFILE_SHADOWPRIMITIVE, 0))
+            ->value;
+    };
+    const auto counted = [&](auto draw) {
+        const int before = count();
+        frame(draw);
+        return count() - before;
+    };
+    const auto onobjects = [&] { zt_shadow3d_projectsrc(0, 0, 0, &kIdentity, 0, scene, 0, 0, 0, 1000.0f); };
+    const auto onplane = [&] {
+        zt_shadow3d_projectplanesrc(0, 0, 0, &kIdentity, 0, scene, 0, 0, 100, 0, 0, -1, 0, 0, 0, 1000.0f);
+    };
+    EXPECT_EQ(counted(onobjects), 2);
+    EXPECT_EQ(counted(onplane), 2);
+    zt_tobj3d* c = object("caster");
+    std::swap(c->pointsrc3d[0], c->pointsrc3d[2]);
+    EXPECT_EQ(counted(onobjects), 1);
+    EXPECT_EQ(counted(onplane), 1);
+    zt_profile_uninstall();
+    ptr_tprofile = {};
 }
 
 // ---------------------------------------------------------------------------------------------
