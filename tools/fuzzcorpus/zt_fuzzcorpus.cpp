@@ -37,6 +37,7 @@
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "engine/world/zt_path.hpp"
 #include "fuzz/zt_crunchpicturefuzz.hpp"
 #include "tools/dspadpcm/dspadpcm.hpp"
 
@@ -922,6 +923,68 @@ void octrees()
     put("zt_octree_otre_fuzz", "version6000", take("seed.otr"));
 }
 
+// The path in the memory file name, freed; false when it does not load.
+bool pathloads(const char* name)
+{
+    int handle = -1;
+    zt_file_open(name, &handle, 1);
+    zt_tpath* path = zt_path_loadchunck(handle, zt_file_getsize(name), 0);
+    zt_file_close(handle);
+    zt_path_free(path);
+    return path != nullptr;
+}
+
+// Paths: six keys stored raw and packed, a path without keys, and keys of eight floats as
+// version 6245 stored them, packed as a system field of their own asks.
+void paths()
+{
+    zt_tfield* system = zt_sys_getfield();
+    zt_tfield* field = zt_field_new();
+    zt_field_insertkey(field, "quindral_pack", "0", "int1");
+    zt_sys_setfield(field);
+    zt_tpath* path = zt_path_new();
+    zt_path_setname(path, "route");
+    zt_path_setanimationspeed(path, 0x8000);
+    for (int k = 0; k < 6; k++) {
+        zt_path_insertkey(path, k);
+        zt_path_setkey(path, k, float(k) * 10.0f, float(k % 2), -float(k), 700 * k, 8000, 100 * k);
+    }
+    zt_tpath* empty = zt_path_new();
+    const struct
+    {
+        zt_tpath* path;
+        int method;
+        const char* name;
+    } seeds[] = {{path, 0, "raw"}, {path, 5, "packed"}, {empty, 5, "empty"}};
+    for (const auto& seed : seeds) {
+        zt_sys_setpack(seed.method);
+        const int handle = create("seed.pt3d");
+        zt_path_savechunck(seed.path, handle);
+        zt_file_close(handle);
+        require(pathloads("seed.pt3d"), std::string("path seed ") + seed.name);
+        put("zt_path_pt3d_fuzz", seed.name, take("seed.pt3d"));
+    }
+    zt_sys_setfield(system);
+    zt_field_free(field);
+    zt_path_free(empty);
+    zt_path_free(path);
+    const int handle = create("seed.pt3d");
+    zt_filechunck_openwrite(handle, "PT3D");
+    zt_filechunck_writeintchunck(handle, "VERS", 6245);
+    zt_filechunck_writeintchunck(handle, "PACK", 0);
+    zt_filechunck_writepackedstringchunck(handle, "NAME", "old");
+    zt_filechunck_writeintchunck(handle, "SPED", 0x10000);
+    zt_filechunck_writeintchunck(handle, "NQUT", 2);
+    zt_filechunck_openwrite(handle, "QUAT");
+    for (int f = 0; f < 16; f++)
+        zt_filechunck_writefloat(handle, float(f) * 0.5f);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    require(pathloads("seed.pt3d"), "path seed version6245");
+    put("zt_path_pt3d_fuzz", "version6245", take("seed.pt3d"));
+}
+
 // A scene with a material (a picture and its settings), a triangle mesh with normals, keys, morph
 // frames, an octree and a property record, a child triangle, and camera keys.
 zt_tscn3d* seedscene()
@@ -1212,6 +1275,7 @@ int main(int argc, char** argv)
     scenes();
     materials();
     geoms();
+    paths();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
