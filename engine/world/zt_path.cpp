@@ -199,8 +199,8 @@ bool readkeys(const treader& r, zt_tpath* path)
         return n == 0;
     const int bytes = r.version < kSevenFloatKeyVersion ? kOldKeyBytes : kKeyBytes;
     const int stored = contentsize(r.handle);
-    const bool read = canhold(r.pack, stored, int64_t(n) * bytes) && createkeys(path, n) &&
-                      unpackkeys(r, stored, bytes, path);
+    const bool read =
+        canhold(r.pack, stored, int64_t(n) * bytes) && createkeys(path, n) && unpackkeys(r, stored, bytes, path);
     zt_filechunck_close(r.handle);
     return read;
 }

@@ -201,12 +201,12 @@ TEST_F(ZtPathTest, TheCountSelectsTheKeysAndTheFraction)
         tkey want;
     };
     const tcase cases[] = {
-        {65536, 5, {10, 101, -1, 100, 20, 0}},               // key 1, fraction 0
-        {65536, 3, {30, 103, -3, 300, 40, 0}},               // the last key, toward key 0
-        {65536, 0x10003, {30, 103, -3, 300, 40, 0}},         // the product wraps at 2^32
-        {32768, 3, {15, 101.5f, -1.5f, 150, 25, 0}},         // t = 98304: key 1, fraction 0.5
-        {16384, 15, {7.5f, 100.75f, -0.75f, 75, 17, 0}},     // 3.75 keys: from key 3 back to key 0
-        {256, 256, {10, 101, -1, 100, 20, 0}},               // a slow speed reaches key 1
+        {65536, 5, {10, 101, -1, 100, 20, 0}},                              // key 1, fraction 0
+        {65536, 3, {30, 103, -3, 300, 40, 0}},                              // the last key, toward key 0
+        {65536, 0x10003, {30, 103, -3, 300, 40, 0}},                        // the product wraps at 2^32
+        {32768, 3, {15, 101.5f, -1.5f, 150, 25, 0}},                        // t = 98304: key 1, fraction 0.5
+        {16384, 15, {7.5f, 100.75f, -0.75f, 75, 17, 0}},                    // 3.75 keys: from key 3 back to key 0
+        {256, 256, {10, 101, -1, 100, 20, 0}},                              // a slow speed reaches key 1
         {256, 257, {10.0390625f, 101.00390625f, -1.00390625f, 100, 20, 0}}, // and a 256th beyond it
     };
     for (const tcase& c : cases) {
@@ -253,8 +253,8 @@ TEST_F(ZtPathTest, MaxCountIsOneRunLoopedOrNot)
         int32_t looped;
         uint32_t want;
     };
-    for (const tcase& c : {tcase{65536, 1, 4}, tcase{65536, 0, 3}, tcase{0, 1, 0}, tcase{0, 0, 0},
-                           tcase{32768, 1, 8}, tcase{3 << 16, 1, 1}}) {
+    for (const tcase& c : {tcase{65536, 1, 4}, tcase{65536, 0, 3}, tcase{0, 1, 0}, tcase{0, 0, 0}, tcase{32768, 1, 8},
+                           tcase{3 << 16, 1, 1}}) {
         zt_path_setanimationspeed(path, c.speed);
         EXPECT_EQ(zt_path_getmaxcount(path, c.looped), c.want) << c.speed << " " << c.looped;
     }
@@ -386,11 +386,11 @@ TEST_F(ZtPathTest, DistanceFindsTheNearestSegmentAndPoint)
         float distance;
     };
     const tcase cases[] = {
-        {5, 3, -4, 0, 5, 0, 0, 5},     // above the first segment
-        {14, 0, 6, 1, 10, 0, 6, 4},    // beside the second
+        {5, 3, -4, 0, 5, 0, 0, 5},            // above the first segment
+        {14, 0, 6, 1, 10, 0, 6, 4},           // beside the second
         {-3, 0, 12, 2, 0, 0, 10, 3.6055512f}, // past the end of the last: its end point
-        {10, 0, -2, 0, 10, 0, 0, 2},   // the corner shared by two segments: the earlier one
-        {5, 0, 5, 0, 5, 0, 0, 5},      // as far from three segments: the first
+        {10, 0, -2, 0, 10, 0, 0, 2},          // the corner shared by two segments: the earlier one
+        {5, 0, 5, 0, 5, 0, 0, 5},             // as far from three segments: the first
     };
     for (const tcase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
@@ -586,15 +586,17 @@ TEST_F(ZtPathFileTest, BrokenFilesGiveNoPath)
         {"count without keys", chunk("PT3D", cat({head, chunk("PACK", le({0})), chunk("NQUT", le({2}))})), false},
         {"fewer keys", chunk("PT3D", cat({head, chunk("PACK", le({0})), chunk("NQUT", le({2})), chunk("QUAT", key)})),
          false},
-        {"more keys", chunk("PT3D", cat({head, chunk("PACK", le({0})), chunk("NQUT", le({1})), chunk("QUAT", cat({key, key}))})),
+        {"more keys",
+         chunk("PT3D", cat({head, chunk("PACK", le({0})), chunk("NQUT", le({1})), chunk("QUAT", cat({key, key}))})),
          false},
         {"keys without count", chunk("PT3D", cat({head, chunk("PACK", le({0})), chunk("QUAT", key)})), false},
-        {"huge count", chunk("PT3D", cat({head, chunk("PACK", le({0})), chunk("NQUT", le({0x7FFFFFFF})), chunk("QUAT", key)})),
+        {"huge count",
+         chunk("PT3D", cat({head, chunk("PACK", le({0})), chunk("NQUT", le({0x7FFFFFFF})), chunk("QUAT", key)})),
          false},
-        {"huge packed count", chunk("PT3D", cat({head, chunk("PACK", le({5})), chunk("NQUT", le({0x1000000})), chunk("QUAT", key)})),
-         false},
-        {"unknown method", chunk("PT3D", cat({head, chunk("PACK", le({9})), chunk("NQUT", le({1})), chunk("QUAT", key)})),
-         false},
+        {"huge packed count",
+         chunk("PT3D", cat({head, chunk("PACK", le({5})), chunk("NQUT", le({0x1000000})), chunk("QUAT", key)})), false},
+        {"unknown method",
+         chunk("PT3D", cat({head, chunk("PACK", le({9})), chunk("NQUT", le({1})), chunk("QUAT", key)})), false},
         {"packed stream cut", cut, false},
         {"packed stream corrupt", corrupt, false},
     };
@@ -623,7 +625,6 @@ TEST_F(ZtPathFileTest, FilesSaveAndLoad)
     zt_path_save(nullptr, "none.pt3d");
     EXPECT_EQ(zt_file_getsize("none.pt3d"), 0) << "nothing written for a null path";
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // Dropping onto the floor of a world.

@@ -48,7 +48,10 @@ struct tdrawn
 
 std::vector<tdrawn> g_drawn;
 
-void recordshader(void* material, int alpha, int mode, int) { g_drawn.push_back({material, alpha, mode, {}, {}, {}, {}}); }
+void recordshader(void* material, int alpha, int mode, int)
+{
+    g_drawn.push_back({material, alpha, mode, {}, {}, {}, {}});
+}
 void recordbegin(int) {}
 int recordvertex(float x, float y, float z, float red, float green, float blue, float u, float v)
 {
@@ -194,7 +197,6 @@ public:
     int32_t caster = 0;
 
 protected:
-
     // Light colour (200, 100, 50) at every corner; u and v are x + 60 and y + 60.
     static void colour(zt_tobj3d* obj)
     {
@@ -213,9 +215,7 @@ protected:
 
     const std::vector<tdrawn>& projectsrc(float radius = 1000.0f)
     {
-        return frame([&] {
-            zt_shadow3d_projectsrc(0, 0, 0, &kIdentity, caster, scene, 0, 0, 0, radius);
-        });
+        return frame([&] { zt_shadow3d_projectsrc(0, 0, 0, &kIdentity, caster, scene, 0, 0, 0, radius); });
     }
 
     tview* view = nullptr;
@@ -263,8 +263,8 @@ TEST_F(ZtShadow3dTest, SettingsKeepTheirRanges)
         float kept;
     };
     zt_shadow3d_setprecision(2.0f);
-    for (const tcase& c : {tcase{-1.0f, 2.0f}, tcase{32768.0f, 2.0f}, tcase{NAN, 2.0f}, tcase{0.0f, 0.0f},
-                           tcase{32767.5f, 32767.5f}}) {
+    for (const tcase& c :
+         {tcase{-1.0f, 2.0f}, tcase{32768.0f, 2.0f}, tcase{NAN, 2.0f}, tcase{0.0f, 0.0f}, tcase{32767.5f, 32767.5f}}) {
         zt_shadow3d_setprecision(c.precision);
         EXPECT_EQ(ptr_tshadow3d.precision, c.kept) << c.precision;
     }
@@ -323,7 +323,8 @@ TEST_F(ZtShadow3dTest, PrecisionPushesTheShadowOffTheSurface)
 TEST_F(ZtShadow3dTest, ShadowsAreClippedToEachReceiverTriangle)
 {
     zt_scn3d_deleteobj3d(scene, 1);
-    zt_tobj3d* square = addobject(scene, "square", {0, 0, 100}, {{-40, -40, 0}, {-40, 40, 0}, {40, 40, 0}, {40, -40, 0}});
+    zt_tobj3d* square =
+        addobject(scene, "square", {0, 0, 100}, {{-40, -40, 0}, {-40, 40, 0}, {40, 40, 0}, {40, -40, 0}});
     colour(square);
     const std::vector<tdrawn>& drawn = projectsrc();
     ASSERT_EQ(drawn.size(), 2u);
@@ -362,39 +363,47 @@ TEST_F(ZtShadow3dTest, RejectionsLeaveTheReceiverBare)
     };
     const tcase cases[] = {
         {"nothing changed", [](ZtShadow3dTest&) {}, 1, 1000.0f},
-        {"mask shared", [](ZtShadow3dTest& t) {
+        {"mask shared",
+         [](ZtShadow3dTest& t) {
              zt_shadow3d_setcollisionid(6);
              t.wall()->collisionid = 2;
-         }, 1, 1000.0f},
-        {"mask not shared", [](ZtShadow3dTest& t) {
+         },
+         1, 1000.0f},
+        {"mask not shared",
+         [](ZtShadow3dTest& t) {
              zt_shadow3d_setcollisionid(6);
              t.wall()->collisionid = 1;
-         }, 0, 1000.0f},
+         },
+         0, 1000.0f},
         {"hidden receiver", [](ZtShadow3dTest& t) { zt_obj3d_hide(t.wall()); }, 0, 1000.0f},
         {"level-of-detail receiver", [](ZtShadow3dTest& t) { zt_obj3d_setlod(t.wall(), 1); }, 0, 1000.0f},
         {"caster beyond the light's reach", [](ZtShadow3dTest&) {}, 0, 30.0f},
         {"receiver face without shadows", [](ZtShadow3dTest& t) { t.wall()->face[0].flag |= 2; }, 0, 1000.0f},
-        {"caster face without shadows", [](ZtShadow3dTest& t) { t.object("caster")->face[0].flag |= 2; }, 0,
-         1000.0f},
+        {"caster face without shadows", [](ZtShadow3dTest& t) { t.object("caster")->face[0].flag |= 2; }, 0, 1000.0f},
         {"receiver before the caster", [](ZtShadow3dTest& t) { t.wall()->pos[2] = 40.0f; }, 0, 1000.0f},
-        {"caster corner beyond the receiver", [](ZtShadow3dTest& t) {
-             t.object("caster")->pointsrc3d[1].z = 70.0f;
-         }, 0, 1000.0f},
-        {"receiver seen from its back", [](ZtShadow3dTest& t) { std::swap(t.wall()->pointsrc3d[0], t.wall()->pointsrc3d[2]); },
-         0, 1000.0f},
-        {"two-sided receiver seen from its back", [](ZtShadow3dTest& t) {
+        {"caster corner beyond the receiver", [](ZtShadow3dTest& t) { t.object("caster")->pointsrc3d[1].z = 70.0f; }, 0,
+         1000.0f},
+        {"receiver seen from its back",
+         [](ZtShadow3dTest& t) { std::swap(t.wall()->pointsrc3d[0], t.wall()->pointsrc3d[2]); }, 0, 1000.0f},
+        {"two-sided receiver seen from its back",
+         [](ZtShadow3dTest& t) {
              std::swap(t.wall()->pointsrc3d[0], t.wall()->pointsrc3d[2]);
              t.wall()->face[0].flag |= ZT_OBJ3D_FACETWOSIDED;
-         }, 1, 1000.0f},
-        {"caster facing away", [](ZtShadow3dTest& t) {
+         },
+         1, 1000.0f},
+        {"caster facing away",
+         [](ZtShadow3dTest& t) {
              zt_tobj3d* c = t.object("caster");
              std::swap(c->pointsrc3d[0], c->pointsrc3d[2]);
-         }, 0, 1000.0f},
-        {"two-sided caster facing away", [](ZtShadow3dTest& t) {
+         },
+         0, 1000.0f},
+        {"two-sided caster facing away",
+         [](ZtShadow3dTest& t) {
              zt_tobj3d* c = t.object("caster");
              std::swap(c->pointsrc3d[0], c->pointsrc3d[2]);
              c->face[0].flag |= ZT_OBJ3D_FACETWOSIDED;
-         }, 1, 1000.0f},
+         },
+         1, 1000.0f},
         {"caster number past the objects", [](ZtShadow3dTest& t) { t.caster = 2; }, 0, 1000.0f},
         {"negative caster number", [](ZtShadow3dTest& t) { t.caster = -1; }, 0, 1000.0f},
     };
@@ -514,9 +523,8 @@ TEST_F(ZtShadow3dTest, PlaneShadowsProjectTheCasterFaces)
     zt_shadow3d_setmaterial(1);
     zt_shadow3d_setrender(12);
     const auto plane = [&](float radius) {
-        return frame([&] {
-            zt_shadow3d_projectplanesrc(0, 0, 0, &kIdentity, 0, scene, 0, 0, 100, 0, 0, -3, 0, 0, 0, radius);
-        });
+        return frame(
+            [&] { zt_shadow3d_projectplanesrc(0, 0, 0, &kIdentity, 0, scene, 0, 0, 100, 0, 0, -3, 0, 0, 0, radius); });
     };
     const std::vector<tdrawn>& drawn = plane(1000.0f);
     ASSERT_EQ(drawn.size(), 1u);
@@ -560,9 +568,8 @@ TEST_F(ZtShadow3dTest, PlaneTextureOriginAtTheFirstKeptCorner)
 {
     zt_scn3d_deleteobj3d(scene, 0);
     addobject(scene, "caster", {0, 0, 50}, {{0, -5, -50}, {-5, -5, 0}, {0, 5, 0}, {5, -5, 0}});
-    const std::vector<tdrawn>& drawn = frame([&] {
-        zt_shadow3d_projectplanesrc(0, 0, 0, &kIdentity, 1, scene, 0, 0, 100, 0, 0, -1, 0, 0, 0, 1000.0f);
-    });
+    const std::vector<tdrawn>& drawn = frame(
+        [&] { zt_shadow3d_projectplanesrc(0, 0, 0, &kIdentity, 1, scene, 0, 0, 100, 0, 0, -1, 0, 0, 0, 1000.0f); });
     ASSERT_EQ(drawn.size(), 1u);
     ASSERT_EQ(drawn[0].position.size(), 3u) << "the corner level with the light dropped";
     const size_t k = vertexat(drawn[0], {-10, -10, 100});
@@ -585,8 +592,8 @@ TEST_F(ZtShadow3dTest, PlaneMappingFollowsTheNormal)
                            tcase{{-1, 0, -1}, 0, 2}, tcase{{-1, -1, -1}, 0, 2}}) {
         SCOPED_TRACE(testing::Message() << c.normal.x << " " << c.normal.y << " " << c.normal.z);
         const std::vector<tdrawn>& drawn = frame([&] {
-            zt_shadow3d_projectplanesrc(0, 0, 0, &kIdentity, 0, scene, 0, 0, 100, c.normal.x, c.normal.y, c.normal.z,
-                                        0, 0, 0, 1000.0f);
+            zt_shadow3d_projectplanesrc(0, 0, 0, &kIdentity, 0, scene, 0, 0, 100, c.normal.x, c.normal.y, c.normal.z, 0,
+                                        0, 0, 1000.0f);
         });
         ASSERT_EQ(drawn.size(), 1u);
         const tdrawn& face = drawn[0];
@@ -612,9 +619,8 @@ TEST_F(ZtShadow3dTest, PlaneShadowsOfPosedScenes)
     zt_scn3d_setcamera(model, 0, 0, 0, 0, 0, 0);
     zt_scn3d_transform3d(model);
     const auto plane = [&] {
-        return frame([&] {
-            zt_shadow3d_projectplanedst(0, 0, 0, &kIdentity, model, 0, 0, 100, 0, 0, -1, 0, 0, 0, 1000.0f);
-        });
+        return frame(
+            [&] { zt_shadow3d_projectplanedst(0, 0, 0, &kIdentity, model, 0, 0, 100, 0, 0, -1, 0, 0, 0, 1000.0f); });
     };
     EXPECT_EQ(plane().size(), 2u) << "the object out of the light's reach goes, the next one casts";
     zt_obj3d_hide(&model->obj3d[0]);
@@ -714,8 +720,8 @@ TEST_F(Shadow3dBind, ProjectionsTakeTheCameraFirst)
         EXPECT_EQ(frame([&] {
                       args(0.0f, 0.0f, 0.0f, matrix, object, s, 0.0f, 0.0f, 0.0f, 1000.0f);
                       runint("zt_shadow3d_projectsrc");
-                      args(0.0f, 0.0f, 0.0f, matrix, object, s, 0.0f, 0.0f, 100.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f,
-                           0.0f, 1000.0f);
+                      args(0.0f, 0.0f, 0.0f, matrix, object, s, 0.0f, 0.0f, 100.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, 0.0f,
+                           1000.0f);
                       runint("zt_shadow3d_projectplanesrc");
                   }).size(),
                   0u)
