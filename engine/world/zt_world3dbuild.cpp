@@ -416,9 +416,7 @@ void lightsectors(zt_tworld3d* world, tstaticlight light, int32_t r, int32_t g, 
 {
     if (world == nullptr)
         return;
-    zt_teng3dmatrix matrix;
-    for (int k = 0; k < 9; k++)
-        matrix.m[k] = world->matrix[k];
+    const zt_teng3dmatrix matrix = zt_world3d_cameramatrix(world);
     for (int32_t s = world->nbsector - 1; s >= 0; s--) {
         zt_tworld3dsector& sector = world->sector[s];
         if ((sector.flag & ZT_WORLD3D_SECTORDRAWN) != 0)
