@@ -247,3 +247,5 @@ zt_tworld3doccluder* zt_world3d_getoccluder(zt_tworld3d* world, int32_t sector, 
 void* zt_world3d_insertoctreecallback(float* x, float* y, float* z, float* radius, int32_t* index, void* scene,
                                       int32_t mode, float nodex, float nodey, float nodez);
 void* zt_world3d_updateoctreecallback(int32_t index, void* scene);
+// zt_scn3d_check of a sector scene of the world, which keeps the world's pictures whole.
+void zt_world3d_checkscn3d(zt_tworld3d* world, zt_tscn3d* scene);
