@@ -2,7 +2,6 @@
 // the material list and the handle class.
 #include "engine/world/zt_world3d.hpp"
 
-
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
@@ -277,8 +276,8 @@ bool readsector(const treader& r, zt_tworld3dsector& sector, int* start, int siz
 
 bool readsectors(const treader& r)
 {
-    const int size = zt_filechunck_getcurrentend(r.handle) - zt_filechunck_getcurrentstart(r.handle) -
-                     ZT_FILECHUNCK_HEADER;
+    const int size =
+        zt_filechunck_getcurrentend(r.handle) - zt_filechunck_getcurrentstart(r.handle) - ZT_FILECHUNCK_HEADER;
     // Every sector holds at least the header of its scene chunk.
     const int32_t count = readcount(r.handle, ZT_FILECHUNCK_HEADER);
     if (count < 0) {
@@ -299,8 +298,8 @@ void readuser(const treader& r, zt_tworld3dreader reader)
         reader(r.world, r.handle, r.end, 0);
         return;
     }
-    const int size = zt_filechunck_getcurrentend(r.handle) - zt_filechunck_getcurrentstart(r.handle) -
-                     ZT_FILECHUNCK_HEADER;
+    const int size =
+        zt_filechunck_getcurrentend(r.handle) - zt_filechunck_getcurrentstart(r.handle) - ZT_FILECHUNCK_HEADER;
     if (size <= 0)
         return;
     void* data = zt_mem_allocdebug(static_cast<unsigned int>(size), kFile, __LINE__);
@@ -658,7 +657,8 @@ void zt_world3d_linksector(zt_tworld3dsector* sector, int32_t target, int32_t ob
     for (int32_t p = 0; p < sector->nbportal; p++)
         if (sector->portal[p].sector == target)
             return;
-    zt_tworld3dportal* portal = zt_array_insertcell(&sector->nbportal, &sector->portal, sector->nbportal, kFile, __LINE__);
+    zt_tworld3dportal* portal =
+        zt_array_insertcell(&sector->nbportal, &sector->portal, sector->nbportal, kFile, __LINE__);
     if (portal != nullptr)
         *portal = {0, target, obj3d};
 }
@@ -713,8 +713,8 @@ int32_t zt_world3d_insertmaterial3d(zt_tworld3d* world, zt_tmaterial3d* material
         zt_mem_deallocdebug(material, kFile, __LINE__);
         return m;
     }
-    zt_tmaterial3d* cell = zt_array_insertcell(&world->nbmaterial3d, &world->material3d, world->nbmaterial3d, kFile,
-                                               __LINE__);
+    zt_tmaterial3d* cell =
+        zt_array_insertcell(&world->nbmaterial3d, &world->material3d, world->nbmaterial3d, kFile, __LINE__);
     if (cell == nullptr)
         return 0;
     *cell = *material;
@@ -729,8 +729,7 @@ void zt_world3d_sortmaterial3d(zt_tworld3d* world)
         return;
     zt_material3d_arraydetach(world->nbmaterial3d, world->material3d);
     zt_tmaterial3d temporary{};
-    zt_array_sort(world->nbmaterial3d, world->material3d, sizeof(zt_tmaterial3d), comparematerial, &temporary,
-                  nullptr);
+    zt_array_sort(world->nbmaterial3d, world->material3d, sizeof(zt_tmaterial3d), comparematerial, &temporary, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

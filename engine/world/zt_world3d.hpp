@@ -49,10 +49,10 @@ struct zt_tworld3dportal
 struct zt_tworld3doccluder
 {
     int32_t type;
-    float pos[3]; // centre, world space
-    float radius; // of the bounding sphere
-    float size[3]; // half sizes of the box; a sphere carries its radius on all three
-    uint32_t flag; // bit 0: in use for the current frame
+    float pos[3];          // centre, world space
+    float radius;          // of the bounding sphere
+    float size[3];         // half sizes of the box; a sphere carries its radius on all three
+    uint32_t flag;         // bit 0: in use for the current frame
     float screensphere[4]; // screen x, screen y, depth, screen radius
     float screenbox[6];    // screen x min, max, screen y min, max, depth min, max (boxes)
 };
@@ -60,7 +60,7 @@ struct zt_tworld3doccluder
 struct zt_tworld3dsector
 {
     uint32_t flag;
-    zt_tscn3d* scn3d; // owned; its name is the sector's name
+    zt_tscn3d* scn3d;  // owned; its name is the sector's name
     zt_toctree octree; // items: the mesh objects of scn3d; all zero when there is none
     int32_t nbportal;
     zt_tworld3dportal* portal; // growable array
@@ -86,7 +86,7 @@ struct zt_tworld3d
     float matrix[9];      // camera matrix, three rows
     void* userptr;        // the level base keeps itself here
     int32_t userdatasize;
-    void* userdata; // owned
+    void* userdata;       // owned
     int32_t displaycount; // nesting of startdisplay / enddisplay
     zt_txarray* skinlist; // installed level-of-detail scenes of animated models, newest first
 };
@@ -155,7 +155,8 @@ void zt_world3d_installmaterial3d(zt_tworld3d* world);
 void zt_world3d_uninstallmaterial3d(zt_tworld3d* world);
 void zt_world3d_installskin(zt_tworld3d* world, zt_tskin* skin, int32_t lod);
 void zt_world3d_uninstallskin(zt_tworld3d* world, zt_tskin* skin, int32_t lod);
-void zt_world3d_addambient(zt_tworld3d* world, int32_t r, int32_t g, int32_t b, float x, float y, float z, float radius);
+void zt_world3d_addambient(zt_tworld3d* world, int32_t r, int32_t g, int32_t b, float x, float y, float z,
+                           float radius);
 void zt_world3d_addomni(zt_tworld3d* world, int32_t r, int32_t g, int32_t b, float x, float y, float z, float radius);
 
 // Camera and display through portals.

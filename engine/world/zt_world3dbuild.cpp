@@ -40,9 +40,9 @@ constexpr const char kLight[] = "light_";
 
 // Corners of the six faces of a cube of half size 1, each face seen from outside.
 constexpr float kCube[6][4][3] = {
-    {{1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}, {1, -1, 1}},     {{1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}},
-    {{1, 1, 1}, {1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}},     {{1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}},
-    {{1, 1, 1}, {1, -1, 1}, {1, -1, -1}, {1, 1, -1}},     {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}},
+    {{1, 1, 1}, {-1, 1, 1}, {-1, -1, 1}, {1, -1, 1}}, {{1, 1, -1}, {1, -1, -1}, {-1, -1, -1}, {-1, 1, -1}},
+    {{1, 1, 1}, {1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}}, {{1, -1, 1}, {-1, -1, 1}, {-1, -1, -1}, {1, -1, -1}},
+    {{1, 1, 1}, {1, -1, 1}, {1, -1, -1}, {1, 1, -1}}, {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}},
 };
 
 void print(const char* text)
@@ -511,8 +511,8 @@ void zt_world3d_updatescn3d(zt_tworld3d* world, zt_tscn3d* scene)
         zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, material.bitmap->name);
         if (held == nullptr) {
             zt_material3d_arraydetach(world->nbmaterial3d, world->material3d);
-            if (zt_tmaterial3d* cell = zt_array_insertcell(&world->nbmaterial3d, &world->material3d,
-                                                           world->nbmaterial3d, kFile, __LINE__))
+            if (zt_tmaterial3d* cell =
+                    zt_array_insertcell(&world->nbmaterial3d, &world->material3d, world->nbmaterial3d, kFile, __LINE__))
                 *cell = material;
             continue;
         }
@@ -578,10 +578,9 @@ void zt_world3d_insertoctree(zt_tworld3d* world)
             continue;
         sortsector(sector);
         widenbox(sector.scn3d, box);
-        zt_toctree* octree = zt_octree_new(
-            zt_world3d_insertoctreecallback, sector.scn3d, (box[0] + box[1]) * 0.5f, (box[2] + box[3]) * 0.5f,
-            (box[4] + box[5]) * 0.5f, (box[1] - box[0]) * 0.5f, (box[3] - box[2]) * 0.5f, (box[5] - box[4]) * 0.5f,
-            depth);
+        zt_toctree* octree = zt_octree_new(zt_world3d_insertoctreecallback, sector.scn3d, (box[0] + box[1]) * 0.5f,
+                                           (box[2] + box[3]) * 0.5f, (box[4] + box[5]) * 0.5f, (box[1] - box[0]) * 0.5f,
+                                           (box[3] - box[2]) * 0.5f, (box[5] - box[4]) * 0.5f, depth);
         if (octree == nullptr)
             continue;
         sector.octree = *octree;

@@ -327,7 +327,8 @@ TEST_F(ZtWorld3dRecordTest, WorldWithoutNameTakesTheFileName)
     {
         const char* file;
         const char* name;
-    } cases[] = {{"abcdefghijklmnopqrst", "abcdefghijklmno"}, {"abcdefghijklmno", "abcdefghijklmno"}, {"a.wld", "a.wld"}};
+    } cases[] = {
+        {"abcdefghijklmnopqrst", "abcdefghijklmno"}, {"abcdefghijklmno", "abcdefghijklmno"}, {"a.wld", "a.wld"}};
     world = zt_world3d_new("");
     const std::string bytes = savedworld(world);
     for (const auto& c : cases) {
@@ -430,8 +431,8 @@ TEST_F(ZtWorld3dRecordTest, OlderLayoutsLoad)
     {
         int version;
         bool typed;
-    } layouts[] = {{-1, false}, {5000, false}, {5968, false}, {6223, false}, {6226, false}, {6227, false},
-                   {6228, true}};
+    } layouts[] = {{-1, false},   {5000, false}, {5968, false}, {6223, false},
+                   {6226, false}, {6227, false}, {6228, true}};
     for (const auto& layout : layouts) {
         SCOPED_TRACE(layout.version);
         zt_tscn3d* hall = unsortedroom("sector_hall", "portal_stage");

@@ -68,10 +68,10 @@ TEST_F(ZtWorld3dBuildTest, SceneWithoutSectorsBecomesOneHiddenSector)
     EXPECT_GT(box[1], 5.0f);
     EXPECT_FLOAT_EQ(box[1] - box[0], box[3] - box[2]);
     EXPECT_EQ(world->sector[0].nbportal, 0);
-    for (const char* line : {"Building level", "--------------", "Building sectors...", "Sector found: sector_null",
-                             "Building occluders sector: 0", "Building portals sector: 0",
-                             "zt_world3d_build() warning: no portal found in sector: 0", "Building octree...",
-                             "Checking world..."})
+    for (const char* line :
+         {"Building level", "--------------", "Building sectors...", "Sector found: sector_null",
+          "Building occluders sector: 0", "Building portals sector: 0",
+          "zt_world3d_build() warning: no portal found in sector: 0", "Building octree...", "Checking world..."})
         EXPECT_TRUE(output().printed(line)) << line;
 }
 
@@ -164,8 +164,8 @@ TEST_F(ZtWorld3dBuildTest, ConversionMergesTheSectorScenes)
     world = zt_world3d_build("house", scene);
     zt_tscn3d* whole = zt_world3d_converttoscn3d(world);
     ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(names(whole), (std::vector<std::string>{"portal_hallside", "portal_stageside", "sector_hall",
-                                                      "sector_stage"}));
+    EXPECT_EQ(names(whole),
+              (std::vector<std::string>{"portal_hallside", "portal_stageside", "sector_hall", "sector_stage"}));
     EXPECT_NE(whole->material[0].bitmap, world->material3d[0].bitmap) << "the scene owns copies";
     zt_scn3d_free(whole);
 
@@ -238,15 +238,18 @@ TEST_F(ZtWorld3dBuildTest, OctreeCallbacksAnswerNullOutsideTheObjects)
         int32_t index;
         int32_t mode;
         bool radius;
-    } nothing[] = {{2, ZT_OCTREE_POSITION, true}, {-1, ZT_OCTREE_SIZE, true}, {2, ZT_OCTREE_SEARCH, true},
-                   {0, ZT_OCTREE_POSITION, false}, {0, 7, true}};
+    } nothing[] = {{2, ZT_OCTREE_POSITION, true},
+                   {-1, ZT_OCTREE_SIZE, true},
+                   {2, ZT_OCTREE_SEARCH, true},
+                   {0, ZT_OCTREE_POSITION, false},
+                   {0, 7, true}};
     for (const auto& c : nothing) {
         SCOPED_TRACE(testing::Message() << c.index << " " << c.mode);
         index = c.index;
         x = y = z = 100;
-        EXPECT_EQ(zt_world3d_insertoctreecallback(&x, &y, &z, c.radius ? &radius : nullptr, &index, scene, c.mode, 0,
-                                                  0, 0),
-                  nullptr);
+        EXPECT_EQ(
+            zt_world3d_insertoctreecallback(&x, &y, &z, c.radius ? &radius : nullptr, &index, scene, c.mode, 0, 0, 0),
+            nullptr);
     }
     EXPECT_EQ(zt_world3d_updateoctreecallback(1, scene), b);
     EXPECT_EQ(zt_world3d_updateoctreecallback(2, scene), nullptr);
