@@ -148,7 +148,8 @@ void weldstage(zt_tskin* skin, int32_t lod, bool screen)
     zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
 }
 
-// Without blending. Returns true when the scene was drawn directly and nothing is left to do.
+// Without blending. True when nothing is left to do: the scene was drawn directly, or it is
+// neither welded nor drawn.
 bool pose(zt_tscn3d* scene, const tmode& mode, const tplacement& p, uint32_t counter, bool welded)
 {
     placeby(scene, mode, p, counter);
