@@ -12,6 +12,7 @@
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_renderbench.hpp"
 #include "bench/zt_scn3dbench.hpp"
+#include "engine/core/zt_xarray.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/world/zt_skin.hpp"
@@ -57,11 +58,11 @@ tmodel& model()
             zt_scn3d_createsphere(scene, name, kSegments, 0, 7, 255, 200, 200, 200, 4.0f * float(i) - 14.0f, 0, 0,
                                   2.0f);
         }
-        // Neighbours touch: a welding size of a fifth of the radius links the points around the
+        // Neighbours touch: a welding size of an eighth of the radius links the points around the
         // contact.
         made.skin = zt_skin_new();
         const float weldingsize = zt_eng3d_getweldingsize();
-        zt_eng3d_setweldingsize(0.4f);
+        zt_eng3d_setweldingsize(0.25f);
         zt_skin_setscn3d(made.world, made.skin, scene);
         zt_eng3d_setweldingsize(weldingsize);
         zt_tscn3d* anim = zt_scn3d_copy(made.skin->scn3d[0]);
@@ -97,7 +98,11 @@ void engine_mode0(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * m.points);
+    double links = 0;
+    for (int32_t i = 0; i < zt_skin_getnbweld(m.skin, 0); i++)
+        links += zt_xarray_getnbcell(m.skin->weld[0][i].vertexlink);
     state.counters["welds"] = double(zt_skin_getnbweld(m.skin, 0));
+    state.counters["links"] = links;
 }
 
 void engine_mode2(benchmark::State& state)

@@ -102,9 +102,12 @@ void mergepoints(zt_tobj3dpoint* points, int32_t count, int32_t nbpoint, int32_t
     }
 }
 
-// Frame f of the camera and of every object's keys and morph frames merged with frame g.
+// Frame f of the camera and of every object's keys and morph frames merged with frame g; frames
+// before the tracks (a start read from a file may lie there) are left alone.
 void mergeframes(zt_tscn3d* scene, int32_t f, int32_t g, bool copy)
 {
+    if (f < 0)
+        return;
     if (g < scene->nbcameraanim)
         mergekey(scene->cameraanim[f], scene->cameraanim[g], copy);
     for (int32_t i = 0; i < scene->nbobj3d; i++) {

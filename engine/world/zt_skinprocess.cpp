@@ -120,13 +120,15 @@ void weldpass(zt_tskin* skin, int32_t lod, bool screen, bool mean)
             continue;
         zt_tobj3d& a = scene->obj3d[weld.srcobj3d];
         zt_tobj3d& b = scene->obj3d[weld.dstobj3d];
-        const int32_t links = zt_xarray_getnbcell(weld.vertexlink);
-        for (int32_t k = 0; k < links; k++) {
-            const auto* link = static_cast<const zt_tskinvertexlink*>(zt_xarray_getcell(weld.vertexlink, k, 0));
-            const int32_t s = link->src, d = link->dst;
+        const bool screenpoints = screen && a.pointdst2d != nullptr && b.pointdst2d != nullptr;
+        const int32_t count = zt_xarray_getnbcell(weld.vertexlink);
+        // The skin makes its link arrays as plain arrays: the links lie in one block.
+        const auto* links = static_cast<const zt_tskinvertexlink*>(zt_xarray_getptrcell(weld.vertexlink));
+        for (int32_t k = 0; k < count; k++) {
+            const int32_t s = links[k].src, d = links[k].dst;
             if (!inside(a, s, a.pointdst3d, a.nbpointdst) || !inside(b, d, b.pointdst3d, b.nbpointdst))
                 continue;
-            if (screen && inside(a, s, a.pointdst2d, a.nbpointdst) && inside(b, d, b.pointdst2d, b.nbpointdst))
+            if (screenpoints)
                 join(a.pointdst2d[s], b.pointdst2d[d], mean);
             join(a.pointdst3d[s], b.pointdst3d[d], mean);
             if (inside(a, s, a.normaldst, a.nbnormaldst) && inside(b, d, b.normaldst, b.nbnormaldst))
@@ -146,7 +148,8 @@ void weldstage(zt_tskin* skin, int32_t lod, bool screen)
     zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
 }
 
-// Without blending. Returns true when the scene was drawn directly and nothing is left to do.
+// Without blending. True when nothing is left to do: the scene was drawn directly, or it is
+// neither welded nor drawn.
 bool pose(zt_tscn3d* scene, const tmode& mode, const tplacement& p, uint32_t counter, bool welded)
 {
     placeby(scene, mode, p, counter);

@@ -234,6 +234,20 @@ TEST_F(ZtSkinTest, OptimizeHalvesTheFrames)
     }
 }
 
+// A start read from a file may lie before the tracks: nothing before them is touched.
+TEST_F(ZtSkinTest, OptimizeOfAnAnimationBeforeTheTracksStaysInside)
+{
+    zt_tskin* skin = skinof({"body"});
+    addanim(skin, "walk", {"body"}, 9);
+    skin->anim[0].start = -5;
+    zt_skin_optimizeanim(skin, 0);
+    EXPECT_EQ(zt_skin_getanimsize(skin, 0), 5);
+    const std::vector<float> frames = keys(skin->scn3d[0], 0);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), 0.0f);
+    zt_skin_free(world, skin);
+}
+
 TEST_F(ZtSkinTest, NamesAndFieldsOfTheTable)
 {
     zt_tskin* skin = skinof({"body"});
