@@ -5,6 +5,7 @@
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzscene.hpp"
 
 namespace {
 zt_tscn3d* load(const char* name)
@@ -28,29 +29,12 @@ void save(zt_tscn3d* scene, const char* name)
     zt_file_close(handle);
 }
 
-// Packed blocks may stand for far more data than the input holds. A scene whose meshes would save
-// to more than this is only freed: its saved copies, in memory files that grow by moving, could
-// outgrow the heaps, which ends in the fatal out-of-memory report by design.
-constexpr int64_t kRoundTripBytes = 1 << 18;
-
-// Bytes of the records of the scene's meshes as saved.
-int64_t savedbytes(const zt_tscn3d* scene)
-{
-    int64_t bytes = 0;
-    for (int32_t i = 0; i < scene->nbobj3d; i++) {
-        const zt_tobj3d& o = scene->obj3d[i];
-        bytes += 12 * (int64_t(o.nbpoint) + o.nbnormal + o.nbmorphpoint + o.nbmorphnormal) + 52 * int64_t(o.nbface) +
-                 44 * int64_t(o.nbpointface) + 28 * int64_t(o.nbquaternanim) + 4 * int64_t(o.nbchild);
-    }
-    return bytes;
-}
-
 void run(int)
 {
     zt_tscn3d* scene = load("scene.scn");
     if (scene == nullptr)
         return;
-    if (savedbytes(scene) > kRoundTripBytes) {
+    if (zt_fuzzscene_savedbytes(scene) > kZtFuzzSceneRoundTripBytes) {
         zt_scn3d_free(scene);
         return;
     }

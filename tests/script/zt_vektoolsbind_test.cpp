@@ -62,6 +62,7 @@
 #include "engine/script/zt_vekhelp.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
@@ -103,8 +104,8 @@ const ginstallfunction kOrder[] = {
     zt_sound_ginstall,    zt_soundmixer_ginstall, zt_scn3d_ginstall,       zt_geom_ginstall,
     zt_str_ginstall,      zt_unicode_ginstall,    zt_sys_ginstall,         zt_profile_ginstall,
     zt_render_ginstall,   zt_virtualmem_ginstall, zt_font_ginstall,        zt_winbox_ginstall,
-    zt_world3d_ginstall,  zt_xarray_ginstall,     zt_hashtable_ginstall,   zt_treenode_ginstall,
-    zt_plugin_ginstall,
+    zt_world3d_ginstall,  zt_skin_ginstall,       zt_xarray_ginstall,      zt_hashtable_ginstall,
+    zt_treenode_ginstall, zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, in publication order, with their result kinds.

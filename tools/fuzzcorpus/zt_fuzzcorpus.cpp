@@ -39,6 +39,7 @@
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "fuzz/zt_crunchpicturefuzz.hpp"
 #include "tools/dspadpcm/dspadpcm.hpp"
@@ -1167,6 +1168,80 @@ void geoms()
 
 // DSP-ADPCM sounds for the console's voices, one-shot and looping, as the voice target reads
 // them: a flags byte (bit 0 loops, pitch 64 + 8 x the rest) and the console's bytes.
+// An old skin chunk (tag "SKIN" or "WMDL") of a version without scenes: one weld of level 0 with
+// its link count written twice (as below 6240) and one animation, a 268-byte record below 2052,
+// else a plain name, blend and the three ints.
+void oldskin(const char* tag, int version)
+{
+    const int handle = create("seed.skn");
+    zt_filechunck_openwrite(handle, tag);
+    zt_filechunck_writeintchunck(handle, "VERS", version);
+    for (int lod = 0; lod < ZT_SKIN_NBLOD; lod++) {
+        zt_filechunck_openwrite(handle, "WELD");
+        zt_filechunck_writeint(handle, lod == 0 ? 1 : 0);
+        for (int v : {2, 1, 2, 0, 0, 1, 2, 3})
+            if (lod == 0)
+                zt_filechunck_writeint(handle, v);
+        zt_filechunck_close(handle);
+    }
+    zt_filechunck_openwrite(handle, "ANIM");
+    zt_filechunck_writeint(handle, 1);
+    std::vector<char> name(version < 2052 ? 256 : 512, 0);
+    std::memcpy(name.data(), "walk", 4);
+    zt_filechunck_write(handle, name.data(), static_cast<int>(name.size()));
+    if (version >= 5640)
+        zt_filechunck_writeint(handle, 2);
+    for (int v : {0, 5, 2})
+        zt_filechunck_writeint(handle, v);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+}
+
+// Skin files: a skin of three levels made from one imported scene, with a weld and an
+// animation; old layouts without scenes; and an empty SKIN (which loads as nothing).
+void skins()
+{
+    zt_tfield* settings = zt_field_new();
+    zt_field_insertkey(settings, "quindral_pack", "0", "");
+    zt_field_insertkey(settings, "importer_weldingsize", "256", "");
+    zt_sys_setfield(settings);
+    zt_tworld3d* world = zt_world3d_new("seed");
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_scn3d_createbox(scene, "lvod0_body", 0, 7, 255, 200, 200, 200, 0, 0, 0, 1, 1, 1);
+    zt_scn3d_createbox(scene, "weld0_arm", 0, 7, 255, 200, 200, 200, 2, 0, 0, 1, 1, 1);
+    zt_scn3d_createbox(scene, "lvod1_body", 0, 7, 255, 200, 200, 200, 0, 0, 0, 1, 1, 1);
+    zt_scn3d_createbox(scene, "lvod2_body", 0, 7, 255, 200, 200, 200, 0, 0, 0, 1, 1, 1);
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, scene);
+    zt_tscn3d* anim = zt_scn3d_new();
+    zt_scn3d_createbox(anim, "body", 0, 7, 255, 200, 200, 200, 0, 0, 0, 1, 1, 1);
+    for (int k = 0; k < 3; k++) {
+        const zt_teng3dquatern key = {float(k), 0, 0, 0, 0, 0, 1};
+        zt_obj3d_insertquaternanim(&anim->obj3d[0], k, &key);
+    }
+    zt_scn3d_updatenbmaxanim(anim);
+    zt_skin_insertanim(skin, anim, "walk");
+    zt_scn3d_free(anim);
+    int handle = create("seed.skn");
+    zt_skin_savechunck(skin, handle);
+    zt_file_close(handle);
+    require(skin->scn3d[2] != nullptr && zt_skin_getnbweld(skin, 0) == 1 && skin->nbanim == 1, "skin made");
+    put("zt_skin_skin_fuzz", "levels", take("seed.skn"));
+    zt_skin_free(world, skin);
+    zt_world3d_free(world);
+    zt_sys_setfield(nullptr);
+    zt_field_free(settings);
+    oldskin("SKIN", 2000);
+    put("zt_skin_skin_fuzz", "version2000", take("seed.skn"));
+    oldskin("WMDL", 5640);
+    put("zt_skin_skin_fuzz", "wmdl5640", take("seed.skn"));
+    handle = create("seed.skn");
+    zt_skin_savechunck(nullptr, handle);
+    zt_file_close(handle);
+    put("zt_skin_skin_fuzz", "empty", take("seed.skn"));
+}
+
 void voices()
 {
     std::vector<int16_t> samples(500);
@@ -1306,6 +1381,7 @@ int main(int argc, char** argv)
     materials();
     geoms();
     worlds();
+    skins();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
