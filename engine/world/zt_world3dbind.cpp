@@ -7,6 +7,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 namespace {
@@ -80,6 +81,18 @@ int colourlight()
 {
     if (zt_tworld3d* world = worldargument(__LINE__))
         light(world, i(1), i(2), i(3), f(4), f(5), f(6), f(7));
+    return 0;
+}
+
+// (world, skin, level of detail) → 0; a null skin is reported too.
+template <auto operation>
+int withskin()
+{
+    zt_tworld3d* world = worldargument(__LINE__);
+    if (world == nullptr)
+        return 0;
+    if (auto* skin = zt_vek_requiredargument<zt_tskin>(1, kFile, __LINE__))
+        operation(world, skin, i(2));
     return 0;
 }
 
@@ -443,6 +456,8 @@ int zt_world3d_ginstall(zt_tvek* vekclass)
         {"zt_world3d_uninstallmaterial3d", act<zt_world3d_uninstallmaterial3d>},
         {"zt_world3d_ismaterial3dinstalled", isflag<ZT_WORLD3D_MATERIALINSTALLED>},
         {"zt_world3d_isinstalled", isflag<ZT_WORLD3D_INSTALLED>},
+        {"zt_world3d_installskin", withskin<zt_world3d_installskin>},
+        {"zt_world3d_uninstallskin", withskin<zt_world3d_uninstallskin>},
         {"zt_world3d_startdisplay", store<zt_world3d_startdisplay>},
         {"zt_world3d_enddisplay", store<zt_world3d_enddisplay>},
         {"zt_world3d_addambient", colourlight<zt_world3d_addambient>},

@@ -12,6 +12,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/world/zt_skin.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
 #include "tests/world/zt_world3dtest.hpp"
@@ -24,7 +25,8 @@ const char kNames[] =
     "insertsector deletesector getnbsector getsectorindex linksector unlinksector testsector getcurrentsector "
     "issectorrendered issectorlinked issphereboxvisible issphereboxsectorvisible issphereboxoccludervisible check "
     "getflagstaticgeom setflagstaticgeom getflagdynamicgeom setflagdynamicgeom install uninstall sortmaterial3d "
-    "installmaterial3d uninstallmaterial3d ismaterial3dinstalled isinstalled startdisplay enddisplay addambient "
+    "installmaterial3d uninstallmaterial3d ismaterial3dinstalled isinstalled installskin uninstallskin startdisplay "
+    "enddisplay addambient "
     "addomni printstatus testcol3dcylinder testcol3dsphere setuserptr getuserdata setuserdata freeuserdata setname "
     "getcamera setcamera insertmaterial3d getnbmaterial3d getmaterial3dindex "
     "getsectorlastportalparam getnbportal getnamedportal getportallink lockportal unlockportal isportallocked "
@@ -149,7 +151,11 @@ TEST_F(WorldBind, OtherRecordsAreReported)
     const struct
     {
         const char* name;
-    } cases[] = {{"zt_world3d_getsectorindex"}, {"zt_world3d_insertmaterial3d"}, {"zt_world3d_getmaterial3dindex"}};
+    } cases[] = {{"zt_world3d_getsectorindex"},
+                 {"zt_world3d_insertmaterial3d"},
+                 {"zt_world3d_getmaterial3dindex"},
+                 {"zt_world3d_installskin"},
+                 {"zt_world3d_uninstallskin"}};
     for (const auto& c : cases) {
         args(record(), none());
         EXPECT_EQ(runint(c.name), 0) << c.name;
@@ -356,6 +362,30 @@ TEST_F(WorldBind, CameraDisplayAndQueriesTakeTheirArgumentsInOrder)
     args(record(), 0);
     runint("zt_world3d_enddisplay");
     EXPECT_EQ(world->displaycount, 0);
+}
+
+// A skin's level scene joins the installed world's skin list and leaves the back end again.
+TEST_F(WorldBind, SkinsTakeTheirLevelOfDetail)
+{
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, ZtWorld3dTest::boxscene("dancer", "skin"));
+    zt_tscn3d* level = zt_skin_getscn3d(skin, 0);
+    ASSERT_NE(level, nullptr);
+    zt_world3d_install(world);
+    // The world serves the materials of the scenes in its skin list.
+    zt_scn3d_setflag(level, ZT_SCN3D_NOMATERIAL);
+    args(record(), static_cast<const void*>(skin), 3);
+    runint("zt_world3d_installskin");
+    EXPECT_EQ(zt_xarray_getnbcell(world->skinlist), 0) << "no third level";
+    args(record(), static_cast<const void*>(skin), 0);
+    runint("zt_world3d_installskin");
+    ASSERT_EQ(zt_xarray_getnbcell(world->skinlist), 1);
+    EXPECT_EQ(zt_xarray_getcellvoid(world->skinlist, 0, 0), level);
+    EXPECT_EQ(zt_scn3d_getflag(level), ZT_SCN3D_NOMATERIAL);
+    runint("zt_world3d_uninstallskin");
+    EXPECT_EQ(zt_scn3d_getflag(level), 0u);
+    zt_world3d_uninstall(world);
+    zt_skin_free(world, skin);
 }
 
 // A script compiled by the engine's toolchain knows the world functions from the standard header
