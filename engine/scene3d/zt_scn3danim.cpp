@@ -312,6 +312,15 @@ void zt_scn3d_getcamera(const zt_tscn3d* scene, float* x, float* y, float* z)
     *z = scene->camerapos[2];
 }
 
+zt_teng3dmatrix zt_scn3d_cameramatrix(int32_t ax, int32_t ay, int32_t az)
+{
+    const float cx = zt_eng3d_getfcos(ax), sx = zt_eng3d_getfsin(ax);
+    const float cy = zt_eng3d_getfcos(ay), sy = zt_eng3d_getfsin(ay);
+    const float cz = zt_eng3d_getfcos(az), sz = zt_eng3d_getfsin(az);
+    return {{-cy * cz, sz, -sy * cz, sy * sx + cx * (cy * sz), cz * cx, cx * (sy * sz) - cy * sx,
+             sx * (-cy * sz) + sy * cx, -cz * sx, -cy * cx - sx * (sy * sz)}};
+}
+
 void zt_scn3d_setcamera(zt_tscn3d* scene, int32_t ax, int32_t ay, int32_t az, float x, float y, float z)
 {
     ax &= kAngleMask;
@@ -320,21 +329,14 @@ void zt_scn3d_setcamera(zt_tscn3d* scene, int32_t ax, int32_t ay, int32_t az, fl
     scene->camerapos[0] = x;
     scene->camerapos[1] = y;
     scene->camerapos[2] = z;
-    const float cx = zt_eng3d_getfcos(ax), sx = zt_eng3d_getfsin(ax);
-    const float cy = zt_eng3d_getfcos(ay), sy = zt_eng3d_getfsin(ay);
-    const float cz = zt_eng3d_getfcos(az), sz = zt_eng3d_getfsin(az);
-    float* m = scene->cameramatrix.m;
-    m[0] = -cy * cz;
-    m[1] = sz;
-    m[2] = -sy * cz;
-    m[3] = sy * sx + cx * (cy * sz);
-    m[4] = cz * cx;
-    m[5] = cx * (sy * sz) - cy * sx;
-    m[6] = sx * (-cy * sz) + sy * cx;
-    m[7] = -cz * sx;
-    m[8] = -cy * cx - sx * (sy * sz);
+    scene->cameramatrix = zt_scn3d_cameramatrix(ax, ay, az);
     if ((zt_eng3d_getflag() & ZT_ENG3D_STATICGEOM) != 0)
         zt_driver_render3dsetstaticcamera(ax, ay, az, x, y, z);
+    zt_scn3d_profilecamera(ax, ay, az, x, y, z);
+}
+
+void zt_scn3d_profilecamera(int32_t ax, int32_t ay, int32_t az, float x, float y, float z)
+{
     char text[ZT_PROFILE_NAMESIZE];
     std::snprintf(text, sizeof(text), "px=%d py=%d pz=%d", int(zt_str_floattoint(x)), int(zt_str_floattoint(y)),
                   int(zt_str_floattoint(z)));

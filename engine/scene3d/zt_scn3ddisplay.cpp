@@ -3,12 +3,14 @@
 // face tested (facing, size, depth planes) and handed to the pipeline's clipping or non-clipping
 // submission; objects that live in back-end geometry are drawn by the back end in one call.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dscene.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/world/zt_world3d.hpp"
 
 namespace {
 // Both ends of a key track at t = count x speed: key (t >> 16) modulo the keys and the next one,
@@ -219,10 +221,15 @@ void submitcrossing(zt_tobj3d* obj, zt_tobj3dface* face)
         zt_eng3d_render3d(obj, face);
 }
 
-// The whole object lies between the near and far planes.
-void displayinside(zt_tobj3d* obj, zt_tobj3dface* face, const zt_tobj3dpointface* corners, uint32_t clip)
+constexpr float kNear = 1.0f;
+
+// The face lies between the near and far planes.
+bool indepth(const facebox& box) { return box.zmin >= kNear && box.zmax <= ptr_teng3d.fzmax; }
+
+// A face between the near and far planes, of an object that lies between them.
+void displayinside(zt_tobj3d* obj, zt_tobj3dface* face, const zt_tobj3dpointface* corners, uint32_t clip,
+                   const facebox& box)
 {
-    const facebox box = boxof(obj, *face, corners);
     if (!facing(obj, *face, corners) || toosmall(obj, box))
         return;
     face->depth = zt_str_floattoint(box.zmax);
@@ -231,10 +238,9 @@ void displayinside(zt_tobj3d* obj, zt_tobj3dface* face, const zt_tobj3dpointface
 
 // The object crosses the near or far plane: the object's 0x2000 bit marks, for the pipeline,
 // whether this face does. A face reaching the depth limit from inside is kept just before it.
-void displaycrossing(zt_tobj3d* obj, zt_tobj3dface* face, const zt_tobj3dpointface* corners, uint32_t clip)
+void displaycrossing(zt_tobj3d* obj, zt_tobj3dface* face, const zt_tobj3dpointface* corners, uint32_t clip,
+                     const facebox& box)
 {
-    constexpr float kNear = 1.0f;
-    const facebox box = boxof(obj, *face, corners);
     obj->flag &= ~ZT_OBJ3D_CLIPZ;
     if (toosmall(obj, box) || box.zmax < kNear || box.zmin > ptr_teng3d.fzmax)
         return;
@@ -279,23 +285,24 @@ int testnode(zt_tscn3ddisplay* context, float x, float y, float z, float sizex, 
 }
 
 // Every face of the object, from the last to the first.
-void displayfacelist(zt_tscn3d* scene, zt_tobj3d* obj, uint32_t clip)
+void displayfacelist(zt_tscn3ddisplay* context, zt_toctreetest callback)
 {
-    zt_tscn3ddisplay context{scene, obj, clip};
+    zt_tobj3d* obj = context->obj;
     for (int32_t i = obj->nbface - 1; i >= 0; i--)
-        zt_scn3d_displaycbk(&obj->face[i], &context, 0, 0, 0, 0, 0, 0, 0);
+        callback(&obj->face[i], context, 0, 0, 0, 0, 0, 0, 0);
 }
 
-// The faces of an object, through its octree when it has one that helps: an object of an
-// unplaced scene that crosses the view's edges (nodes inside them are accepted whole).
-void displayfaces(zt_tscn3d* scene, zt_tobj3d* obj, uint32_t edges)
+// The faces of an object (the context's clip bits: the edges it crosses), through its octree
+// when it has one that helps: an object of an unplaced scene that crosses the view's edges
+// (nodes inside them are accepted whole).
+void displayfaces(zt_tscn3ddisplay context, zt_toctreetest callback)
 {
-    if (obj->octree.nbnode > 0 && (scene->flag & ZT_SCN3D_WORLDMATRIX) == 0 && edges != 0) {
-        zt_tscn3ddisplay context{scene, obj, ZT_OBJ3D_CLIPX | ZT_OBJ3D_CLIPY};
-        zt_octree_test(&obj->octree, zt_scn3d_displaycbk, &context);
+    if (context.obj->octree.nbnode > 0 && (context.scene->flag & ZT_SCN3D_WORLDMATRIX) == 0 && context.clip != 0) {
+        context.clip = ZT_OBJ3D_CLIPX | ZT_OBJ3D_CLIPY;
+        zt_octree_test(&context.obj->octree, callback, &context);
         return;
     }
-    displayfacelist(scene, obj, edges);
+    displayfacelist(&context, callback);
 }
 
 void drawgeom(int (*draw)(void*), uint32_t flag, void* handle)
@@ -348,27 +355,33 @@ int zt_scn3d_displaycbk(void* item, void* user, float x, float y, float z, float
     const zt_tobj3dpointface* corners = zt_obj3d_getfacecorners(obj, face, obj->nbpointdst);
     if (corners == nullptr || obj->pointdst2d == nullptr || face->nbpointface < 3)
         return 0;
-    if ((obj->flag & ZT_OBJ3D_CLIPZ) == 0) {
-        displayinside(obj, face, corners, context->clip);
+    const facebox box = boxof(obj, *face, corners);
+    const uint32_t clipz = obj->flag & ZT_OBJ3D_CLIPZ;
+    // A face leaving the depth range is clipped even when the object's sphere (stale, or an
+    // octree node's box) said the object stays inside it.
+    if (clipz == 0 && indepth(box)) {
+        displayinside(obj, face, corners, context->clip, box);
         return 0;
     }
-    displaycrossing(obj, face, corners, context->clip);
-    obj->flag |= ZT_OBJ3D_CLIPZ;
+    displaycrossing(obj, face, corners, context->clip, box);
+    restoreclipz(obj, clipz);
     return 0;
 }
 
-void zt_scn3d_displayobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
+namespace {
+void updateobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
 {
-    if (scene == nullptr || obj == nullptr)
-        return;
     zt_profile_beginelementtime(ZT_PROFILE_TRANSFORM);
     zt_scn3d_updateobj3dmatrix(scene, obj);
     zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
-    obj->flag &= ~ZT_OBJ3D_DISPLAY;
-    if (zt_obj3d_checksphere(scene, obj) == -1) {
-        obj->flag &= ~ZT_OBJ3D_INVIEW;
-        return;
-    }
+}
+
+// An object whose sphere is in view: marked so, then drawn unless hidden; the context's object
+// and callback take its faces.
+void showobj3d(zt_tscn3ddisplay context, zt_toctreetest callback)
+{
+    zt_tscn3d* scene = context.scene;
+    zt_tobj3d* obj = context.obj;
     obj->flag |= ZT_OBJ3D_INVIEW;
     if ((obj->flag & ZT_OBJ3D_HIDE) != 0)
         return;
@@ -389,8 +402,23 @@ void zt_scn3d_displayobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
         restoreclipz(obj, clipz);
         return;
     }
-    displayfaces(scene, obj, obj->flag & (ZT_OBJ3D_CLIPX | ZT_OBJ3D_CLIPY));
+    context.clip = obj->flag & (ZT_OBJ3D_CLIPX | ZT_OBJ3D_CLIPY);
+    displayfaces(context, callback);
     restoreclipz(obj, clipz);
+}
+} // namespace
+
+void zt_scn3d_displayobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
+{
+    if (scene == nullptr || obj == nullptr)
+        return;
+    updateobj3d(scene, obj);
+    obj->flag &= ~ZT_OBJ3D_DISPLAY;
+    if (zt_obj3d_checksphere(scene, obj) == -1) {
+        obj->flag &= ~ZT_OBJ3D_INVIEW;
+        return;
+    }
+    showobj3d({scene, obj, 0, nullptr, -1}, zt_scn3d_displaycbk);
 }
 
 // The whole frame's transform time is taken object by object: the face submission between them
@@ -419,7 +447,8 @@ void zt_scn3d_displaytransformobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
     // Posed faces are always tested against the depth planes and submitted with clipping.
     const uint32_t clipz = obj->flag & ZT_OBJ3D_CLIPZ;
     obj->flag |= ZT_OBJ3D_CLIPZ;
-    displayfacelist(scene, obj, ZT_OBJ3D_CLIPX | ZT_OBJ3D_CLIPY);
+    zt_tscn3ddisplay context{scene, obj, ZT_OBJ3D_CLIPX | ZT_OBJ3D_CLIPY, nullptr, -1};
+    displayfacelist(&context, zt_scn3d_displaycbk);
     restoreclipz(obj, clipz);
 }
 
@@ -432,4 +461,107 @@ void zt_scn3d_displaytransform(zt_tscn3d* scene)
         zt_scn3d_displaytransformobj3d(scene, &scene->obj3d[i]);
     zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
     finishdisplay(scene, false);
+}
+
+namespace {
+// A point of the object's own space in the world: absmatrix q + abspos.
+void worldpoint(const zt_tobj3d* obj, float* out, float x, float y, float z)
+{
+    zt_eng3d_transform3d(&obj->absmatrix, &out[0], &out[1], &out[2], x, y, z);
+    for (int a = 0; a < 3; a++)
+        out[a] += obj->abspos[a];
+}
+
+// The world's half sizes of a box of the object's own space: those of the turned box's bounds.
+void worldsize(const zt_tobj3d* obj, float* out, float sizex, float sizey, float sizez)
+{
+    const float* m = obj->absmatrix.m;
+    for (int a = 0; a < 3; a++)
+        out[a] = (std::abs(m[3 * a]) * sizex + std::abs(m[3 * a + 1]) * sizey) + std::abs(m[3 * a + 2]) * sizez;
+}
+
+// The world's portal window and occluders over a sphere and box of the object's own space: -1
+// when either hides them, 1 when both see them whole, else 0.
+int testsector(const zt_tscn3ddisplay* context, float x, float y, float z, float sizex, float sizey, float sizez,
+               float radius)
+{
+    float c[3], s[3];
+    worldpoint(context->obj, c, x, y, z);
+    worldsize(context->obj, s, sizex, sizey, sizez);
+    const int window =
+        zt_world3d_issphereboxsectorvisible(context->world, context->sector, c[0], c[1], c[2], radius, s[0], s[1], s[2]);
+    if (window == 0)
+        return -1;
+    const int occluders =
+        zt_world3d_issphereboxoccludervisible(context->world, context->sector, c[0], c[1], c[2], radius, s[0], s[1], s[2]);
+    if (occluders == 0)
+        return -1;
+    return window == 2 && occluders == 2 ? 1 : 0;
+}
+
+bool insideworld(const zt_tworld3d* world, int32_t sector)
+{
+    return world != nullptr && sector >= 0 && sector < world->nbsector;
+}
+} // namespace
+
+int zt_scn3d_portaldisplaycbk(void* item, void* user, float x, float y, float z, float sizex, float sizey, float sizez,
+                              float radius)
+{
+    if (item != nullptr)
+        return zt_scn3d_displaycbk(item, user, x, y, z, sizex, sizey, sizez, radius);
+    auto* context = static_cast<zt_tscn3ddisplay*>(user);
+    const int view = testnode(context, x, y, z, sizex, sizey, sizez, radius);
+    if (view == -1)
+        return -1;
+    const int world = testsector(context, x, y, z, sizex, sizey, sizez, radius);
+    if (world == -1)
+        return -1;
+    return view == 1 && world == 1 ? 1 : 0;
+}
+
+void zt_scn3d_portaldisplayobj3d(zt_tscn3d* scene, zt_tobj3d* obj, zt_tworld3d* world, int32_t sector)
+{
+    if (scene == nullptr || obj == nullptr || !insideworld(world, sector))
+        return;
+    updateobj3d(scene, obj);
+    if (zt_obj3d_checksphere(scene, obj) == -1)
+        return;
+    zt_tscn3ddisplay context{scene, obj, 0, world, sector};
+    if (testsector(&context, obj->spherepos[0], obj->spherepos[1], obj->spherepos[2], obj->size[0], obj->size[1],
+                   obj->size[2], obj->sphere) == -1)
+        return;
+    showobj3d(context, zt_scn3d_portaldisplaycbk);
+}
+
+int zt_scn3d_portaldisplayobj3dcbk(void* item, void* user, float x, float y, float z, float sizex, float sizey,
+                                   float sizez, float radius)
+{
+    auto* context = static_cast<zt_tscn3ddisplay*>(user);
+    if (item != nullptr) {
+        zt_scn3d_portaldisplayobj3d(context->scene, static_cast<zt_tobj3d*>(item), context->world, context->sector);
+        return 0;
+    }
+    const int seen =
+        zt_world3d_issphereboxvisible(context->world, context->sector, x, y, z, radius, sizex, sizey, sizez);
+    return seen == 0 ? -1 : (seen == 2 ? 1 : 0);
+}
+
+void zt_scn3d_portaldisplay(zt_tscn3d* scene, zt_tworld3d* world, int32_t sector, float, float, float, float)
+{
+    if (scene == nullptr || !insideworld(world, sector) || (ptr_teng3d.flag & ZT_ENG3D_CLIPPING) == 0)
+        return;
+    zt_profile_beginelementtime(ZT_PROFILE_TRANSFORM);
+    zt_scn3d_updatecamera(scene, 0, 0.0f, 0);
+    zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        scene->obj3d[i].flag &= ~(ZT_OBJ3D_INVIEW | ZT_OBJ3D_DISPLAY);
+    zt_toctree* octree = &world->sector[sector].octree;
+    zt_tscn3ddisplay context{scene, nullptr, 0, world, sector};
+    if (octree->nbnode > 0)
+        zt_octree_test(octree, zt_scn3d_portaldisplayobj3dcbk, &context);
+    else
+        for (int32_t i = scene->nbobj3d - 1; i >= 0; i--)
+            zt_scn3d_portaldisplayobj3d(scene, &scene->obj3d[i], world, sector);
+    finishdisplay(scene, true);
 }

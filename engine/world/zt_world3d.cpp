@@ -508,7 +508,7 @@ void zt_world3d_check(zt_tworld3d* world)
     if (world == nullptr)
         return;
     for (int32_t s = 0; s < world->nbsector; s++) {
-        zt_scn3d_check(world->sector[s].scn3d);
+        zt_world3d_checkscn3d(world, world->sector[s].scn3d);
         checkportals(world, s);
         updateoctree(world->sector[s]);
     }

@@ -182,6 +182,33 @@ void zt_world3d_printstatus(zt_tworld3d* world);
 int zt_world3d_ginstall(zt_tvek* vekclass);
 
 // ---------------------------------------------------------------------------------------------
+// Display through portals and the parts of the visibility query.
+//
+// The portal walk of the frame being drawn: the world, the scene of the sector being drawn, the
+// doorway being examined and the doorway of the camera sector through which the current branch
+// of the walk started. One walk at a time.
+extern zt_tworld3d* zt_world3d_portaltworld3d;
+extern zt_tscn3d* zt_world3d_portaltscn3d;
+extern zt_tobj3d* zt_world3d_portaltobj3d;
+extern zt_tobj3d* zt_world3d_portalmaintobj3d;
+
+// Draws sector `sector` of zt_world3d_portaltworld3d, entered from sector `from` (-1: the camera
+// sector) through the doorway object `portalobj` of from's scene, and walks on through its
+// portals.
+void zt_world3d_displayportal(int32_t sector, int32_t from, zt_tobj3d* portalobj);
+// The sector's occluders for the current frame: in use (flag bit 0) when seen through the
+// sector's portal window between depth 1 and the far limit, with their screen circle and box.
+void zt_world3d_updateoccluder(zt_tworld3d* world, int32_t sector);
+// The portal-window part of zt_world3d_issphereboxvisible, and its occluder part.
+int32_t zt_world3d_issphereboxsectorvisible(zt_tworld3d* world, int32_t sector, float x, float y, float z,
+                                            float radius, float sx, float sy, float sz);
+int32_t zt_world3d_issphereboxoccludervisible(zt_tworld3d* world, int32_t sector, float x, float y, float z,
+                                              float radius, float sx, float sy, float sz);
+// The world's camera matrix as a matrix record.
+struct zt_teng3dmatrix;
+zt_teng3dmatrix zt_world3d_cameramatrix(const zt_tworld3d* world);
+
+// ---------------------------------------------------------------------------------------------
 // Handle class: one pointer to the record. The record owns the handle (it deletes it when it is
 // freed); deleting the handle never frees the record.
 class zt_world3d
@@ -220,3 +247,5 @@ zt_tworld3doccluder* zt_world3d_getoccluder(zt_tworld3d* world, int32_t sector, 
 void* zt_world3d_insertoctreecallback(float* x, float* y, float* z, float* radius, int32_t* index, void* scene,
                                       int32_t mode, float nodex, float nodey, float nodez);
 void* zt_world3d_updateoctreecallback(int32_t index, void* scene);
+// zt_scn3d_check of a sector scene of the world, which keeps the world's pictures whole.
+void zt_world3d_checkscn3d(zt_tworld3d* world, zt_tscn3d* scene);

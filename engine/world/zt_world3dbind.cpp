@@ -7,6 +7,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 namespace {
@@ -83,6 +84,18 @@ int colourlight()
     return 0;
 }
 
+// (world, skin, level of detail) → 0; a null skin is reported too.
+template <auto operation>
+int withskin()
+{
+    zt_tworld3d* world = worldargument(__LINE__);
+    if (world == nullptr)
+        return 0;
+    if (auto* skin = zt_vek_requiredargument<zt_tskin>(1, kFile, __LINE__))
+        operation(world, skin, i(2));
+    return 0;
+}
+
 // Flag bits: the "get" form answers 1 while the bit is clear, the "set" form clears it for a
 // non-zero argument; the "is" form answers 1 while the bit is set.
 template <uint32_t bit>
@@ -139,7 +152,49 @@ int occludervector()
     return 0;
 }
 
+// (world, sector, x, y, z, radius, sx, sy, sz) → the visibility answer.
+template <auto visible>
+int visibility()
+{
+    zt_tworld3d* world = worldargument(__LINE__);
+    return world != nullptr ? visible(world, i(1), f(2), f(3), f(4), f(5), f(6), f(7), f(8)) : 0;
+}
+
+// (world, collision id, start x, y, z, radius, end x, y, z, normal x, y, z) → the contact: the
+// end point read from arguments 6 to 8 is written back corrected, the normal into 9 to 11.
+template <auto test>
+int collision()
+{
+    zt_tworld3d* world = worldargument(__LINE__);
+    if (world == nullptr)
+        return 0;
+    float e[3] = {f(6), f(7), f(8)}, n[3] = {};
+    const int hit = test(world, static_cast<uint32_t>(i(1)), &e[0], &e[1], &e[2], &n[0], &n[1], &n[2], f(2), f(3), f(4),
+                         f(5));
+    zt_vek_setargumentfloats(6, {e[0], e[1], e[2], n[0], n[1], n[2]});
+    return hit;
+}
+
 int zt_gworld3d_ginstall() { return zt_vek_ginstallbinding(zt_world3d_ginstall, kFile, __LINE__); }
+
+int zt_gworld3d_setcamera()
+{
+    if (zt_tworld3d* world = worldargument(__LINE__))
+        zt_world3d_setcamera(world, i(1), i(2), i(3), f(4), f(5), f(6));
+    return 0;
+}
+
+int zt_gworld3d_testsector()
+{
+    zt_tworld3d* world = worldargument(__LINE__);
+    return world != nullptr ? zt_world3d_testsector(world, i(1), f(2), f(3), f(4)) : 0;
+}
+
+int zt_gworld3d_issectorlinked()
+{
+    zt_tworld3d* world = worldargument(__LINE__);
+    return world != nullptr ? zt_world3d_issectorlinked(world, i(1), i(2)) : 0;
+}
 
 int zt_gworld3d_setparentclass()
 {
@@ -382,7 +437,13 @@ int zt_world3d_ginstall(zt_tvek* vekclass)
         {"zt_world3d_getsectorindex", zt_gworld3d_getsectorindex},
         {"zt_world3d_linksector", zt_gworld3d_linksector},
         {"zt_world3d_unlinksector", zt_gworld3d_unlinksector},
+        {"zt_world3d_testsector", zt_gworld3d_testsector},
         {"zt_world3d_getcurrentsector", answer<zt_world3d_getcurrentsector>},
+        {"zt_world3d_issectorrendered", answer1<zt_world3d_issectorrendered>},
+        {"zt_world3d_issectorlinked", zt_gworld3d_issectorlinked},
+        {"zt_world3d_issphereboxvisible", visibility<zt_world3d_issphereboxvisible>},
+        {"zt_world3d_issphereboxsectorvisible", visibility<zt_world3d_issphereboxsectorvisible>},
+        {"zt_world3d_issphereboxoccludervisible", visibility<zt_world3d_issphereboxoccludervisible>},
         {"zt_world3d_check", act<zt_world3d_check>},
         {"zt_world3d_getflagstaticgeom", getclearflag<ZT_WORLD3D_NOSTATICGEOM>},
         {"zt_world3d_setflagstaticgeom", setclearflag<ZT_WORLD3D_NOSTATICGEOM>},
@@ -395,14 +456,22 @@ int zt_world3d_ginstall(zt_tvek* vekclass)
         {"zt_world3d_uninstallmaterial3d", act<zt_world3d_uninstallmaterial3d>},
         {"zt_world3d_ismaterial3dinstalled", isflag<ZT_WORLD3D_MATERIALINSTALLED>},
         {"zt_world3d_isinstalled", isflag<ZT_WORLD3D_INSTALLED>},
+        {"zt_world3d_installskin", withskin<zt_world3d_installskin>},
+        {"zt_world3d_uninstallskin", withskin<zt_world3d_uninstallskin>},
+        {"zt_world3d_startdisplay", store<zt_world3d_startdisplay>},
+        {"zt_world3d_enddisplay", store<zt_world3d_enddisplay>},
         {"zt_world3d_addambient", colourlight<zt_world3d_addambient>},
         {"zt_world3d_addomni", colourlight<zt_world3d_addomni>},
+        {"zt_world3d_printstatus", act<zt_world3d_printstatus>},
+        {"zt_world3d_testcol3dcylinder", collision<zt_world3d_testcol3dcylinder>},
+        {"zt_world3d_testcol3dsphere", collision<zt_world3d_testcol3dsphere>},
         {"zt_world3d_setuserptr", zt_gworld3d_setuserptr},
         {"zt_world3d_getuserdata", zt_gworld3d_getuserdata},
         {"zt_world3d_setuserdata", zt_gworld3d_setuserdata},
         {"zt_world3d_freeuserdata", act<zt_world3d_freeuserdata>},
         {"zt_world3d_setname", zt_gworld3d_setname},
         {"zt_world3d_getcamera", zt_gworld3d_getcamera},
+        {"zt_world3d_setcamera", zt_gworld3d_setcamera},
         {"zt_world3d_insertmaterial3d", zt_gworld3d_insertmaterial3d},
         {"zt_world3d_getnbmaterial3d", answer<zt_world3d_getnbmaterial3d>},
         {"zt_world3d_getmaterial3dindex", zt_gworld3d_getmaterial3dindex},

@@ -275,7 +275,7 @@ void insertoccluder(zt_tworld3dsector& sector, const zt_tworld3doccluder& occlud
 
 // An occluder_ object becomes a sphere occluder, an antiportal_ object a box occluder of its
 // points' box; the object goes.
-void buildoccluders(zt_tworld3dsector& sector)
+void buildoccluders(zt_tworld3d* world, zt_tworld3dsector& sector)
 {
     zt_tscn3d* scene = sector.scn3d;
     int32_t i = 0;
@@ -303,7 +303,7 @@ void buildoccluders(zt_tworld3dsector& sector)
         insertoccluder(sector, occluder);
         zt_scn3d_deleteobj3d(scene, i);
     }
-    zt_scn3d_check(scene);
+    zt_world3d_checkscn3d(world, scene);
     zt_scn3d_sortobj3d(scene);
 }
 
@@ -344,7 +344,7 @@ void buildportals(zt_tworld3d* world, int32_t s)
         zt_winbox_printcolorconsol(line, kColour);
         zt_winbox_showconsol(-1, -1);
     }
-    zt_scn3d_check(scene);
+    zt_world3d_checkscn3d(world, scene);
     zt_scn3d_sortobj3d(scene);
 }
 
@@ -416,9 +416,7 @@ void lightsectors(zt_tworld3d* world, tstaticlight light, int32_t r, int32_t g, 
 {
     if (world == nullptr)
         return;
-    zt_teng3dmatrix matrix;
-    for (int k = 0; k < 9; k++)
-        matrix.m[k] = world->matrix[k];
+    const zt_teng3dmatrix matrix = zt_world3d_cameramatrix(world);
     for (int32_t s = world->nbsector - 1; s >= 0; s--) {
         zt_tworld3dsector& sector = world->sector[s];
         if ((sector.flag & ZT_WORLD3D_SECTORDRAWN) != 0)
@@ -467,7 +465,7 @@ zt_tworld3d* zt_world3d_build(const char* name, zt_tscn3d* scene)
         return nullptr;
     for (int32_t s = 0; s < world->nbsector; s++) {
         printnumber("Building occluders sector: ", s);
-        buildoccluders(world->sector[s]);
+        buildoccluders(world, world->sector[s]);
     }
     for (int32_t s = 0; s < world->nbsector; s++) {
         printnumber("Building portals sector: ", s);
@@ -536,6 +534,19 @@ void zt_world3d_freescn3d(zt_tworld3d* world, zt_tscn3d* scene)
         if (holdspicture(world, scene->material[j].bitmap))
             scene->material[j].bitmap = nullptr;
     zt_scn3d_free(scene);
+}
+
+// The check may drop materials and their pictures: the pictures the world shares with the scene
+// go in as the scene's own copies, which are merged back into the world's pictures afterwards.
+void zt_world3d_checkscn3d(zt_tworld3d* world, zt_tscn3d* scene)
+{
+    if (world == nullptr || scene == nullptr)
+        return;
+    for (int32_t j = 0; j < scene->nbmaterial; j++)
+        if (holdspicture(world, scene->material[j].bitmap))
+            scene->material[j].bitmap = zt_bitmap_copy(scene->material[j].bitmap);
+    zt_scn3d_check(scene);
+    zt_world3d_updatescn3d(world, scene);
 }
 
 void zt_world3d_insertsector(zt_tworld3d* world, zt_tscn3d* scene)

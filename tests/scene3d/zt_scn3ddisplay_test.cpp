@@ -225,6 +225,24 @@ TEST_F(ZtScn3dDrawFaceTest, FacesBeforeTheNearPlaneAreSkippedAndSpanningOnesClip
     EXPECT_NE(obj->flag & ZT_OBJ3D_CLIPZ, 0u) << "the object's mark is kept";
 }
 
+// A face leaving the depth range is clipped at the plane even when the object's sphere (stale
+// here: left far inside the range) said the whole object lies inside it.
+TEST_F(ZtScn3dDrawFaceTest, FacesLeavingTheDepthRangeAreClippedWhateverTheSphereSays)
+{
+    zt_tobj3d* obj = addobj3d({{-0.2f, -0.2f, 0.5f}, {-0.2f, 0.2f, 3}, {0.2f, 0.2f, 3}});
+    addface(obj, {0, 1, 2});
+    zt_obj3d_setfacerender(obj, 0, 0, 2);
+    zt_obj3d_makesphere(obj);
+    obj->spherepos[2] = 100;
+    obj->sphere = 1;
+    record();
+    draw();
+    ASSERT_EQ(drawn().size(), 1u);
+    for (const zt_tobj3dpoint& v : drawn()[0].vertices)
+        EXPECT_LE(v.z, 1.0f) << "no corner before depth 1";
+    EXPECT_EQ(obj->flag & ZT_OBJ3D_CLIPZ, 0u) << "the object's mark is kept";
+}
+
 // Depth keys stay below the limit when the nearest corner lies inside; a face wholly beyond it
 // is skipped.
 TEST_F(ZtScn3dDrawFaceTest, DepthKeysStayBelowTheLimit)

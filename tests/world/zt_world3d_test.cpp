@@ -563,6 +563,24 @@ TEST_F(ZtWorld3dRecordTest, CheckDropsBrokenPortalsAndSortsMaterials)
     EXPECT_GT(world->sector[0].octree.nbnode, 0);
 }
 
+// The scene check drops a material no face uses; the picture it shared stays the world's.
+TEST_F(ZtWorld3dRecordTest, CheckKeepsTheWorldsPictures)
+{
+    world = zt_world3d_new("w");
+    zt_tscn3d* scene = boxscene("sector_a", "wall", 5);
+    addmaterial(scene, "unused", 6);
+    zt_world3d_insertsector(world, scene);
+    zt_tbitmap* wall = zt_world3d_getnamedmaterial3d(world, "wall")->bitmap;
+    zt_world3d_check(world);
+    ASSERT_EQ(scene->nbmaterial, 1);
+    EXPECT_EQ(scene->material[0].bitmap, wall);
+    EXPECT_EQ(pixel(wall), 5);
+    ASSERT_EQ(zt_world3d_getnbmaterial3d(world), 2);
+    const zt_tmaterial3d* unused = zt_world3d_getnamedmaterial3d(world, "unused");
+    ASSERT_NE(unused, nullptr);
+    EXPECT_EQ(pixel(unused->bitmap), 6);
+}
+
 TEST_F(ZtWorld3dRecordTest, LinkAndUnlinkKeepOnePortalPerTarget)
 {
     world = tworooms();

@@ -2,6 +2,7 @@
 // the script-only functions over flags, portals and occluders, out-results written back, and a
 // compiled script that builds and saves a world.
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/world/zt_skin.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
 #include "tests/world/zt_world3dtest.hpp"
@@ -20,10 +22,13 @@ namespace {
 // The published names after "zt_world3d_", in order.
 const char kNames[] =
     "ginstall setparentclass save savechunck free insertoctree deleteoctree generategeom updatescn3d freescn3d "
-    "insertsector deletesector getnbsector getsectorindex linksector unlinksector getcurrentsector check "
+    "insertsector deletesector getnbsector getsectorindex linksector unlinksector testsector getcurrentsector "
+    "issectorrendered issectorlinked issphereboxvisible issphereboxsectorvisible issphereboxoccludervisible check "
     "getflagstaticgeom setflagstaticgeom getflagdynamicgeom setflagdynamicgeom install uninstall sortmaterial3d "
-    "installmaterial3d uninstallmaterial3d ismaterial3dinstalled isinstalled addambient addomni setuserptr "
-    "getuserdata setuserdata freeuserdata setname getcamera insertmaterial3d getnbmaterial3d getmaterial3dindex "
+    "installmaterial3d uninstallmaterial3d ismaterial3dinstalled isinstalled installskin uninstallskin startdisplay "
+    "enddisplay addambient "
+    "addomni printstatus testcol3dcylinder testcol3dsphere setuserptr getuserdata setuserdata freeuserdata setname "
+    "getcamera setcamera insertmaterial3d getnbmaterial3d getmaterial3dindex "
     "getsectorlastportalparam getnbportal getnamedportal getportallink lockportal unlockportal isportallocked "
     "getnboccluder getoccludertype getoccluderpos getoccludersize "
     "getparentclass new load loadchunck createemptyworld3d getindexedsector getnamedsector getsectorscn3d build "
@@ -146,7 +151,11 @@ TEST_F(WorldBind, OtherRecordsAreReported)
     const struct
     {
         const char* name;
-    } cases[] = {{"zt_world3d_getsectorindex"}, {"zt_world3d_insertmaterial3d"}, {"zt_world3d_getmaterial3dindex"}};
+    } cases[] = {{"zt_world3d_getsectorindex"},
+                 {"zt_world3d_insertmaterial3d"},
+                 {"zt_world3d_getmaterial3dindex"},
+                 {"zt_world3d_installskin"},
+                 {"zt_world3d_uninstallskin"}};
     for (const auto& c : cases) {
         args(record(), none());
         EXPECT_EQ(runint(c.name), 0) << c.name;
@@ -295,6 +304,88 @@ TEST_F(WorldBind, BuildAndLightsTakeTheirArgumentsInOrder)
     args(record(), 255, 255, 255, 0.0f, 0.0f, 0.0f, 100.0f);
     EXPECT_EQ(runint("zt_world3d_addomni"), 0);
     EXPECT_EQ(runint("zt_world3d_addambient"), 0);
+}
+
+// The camera, display and query functions read their arguments in script order and write the
+// collision's end point and normal back.
+TEST_F(WorldBind, CameraDisplayAndQueriesTakeTheirArgumentsInOrder)
+{
+    args(record(), 0, 2048 + 8192, 0, 1.0f, 2.0f, 3.0f);
+    runint("zt_world3d_setcamera");
+    EXPECT_EQ(world->cameraang[1], 2048);
+    EXPECT_EQ(world->camerapos[2], 3.0f);
+    // Both rooms surround the origin: the hint first, else the last.
+    args(record(), 0, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(runint("zt_world3d_testsector"), 0);
+    args(record(), -1, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(runint("zt_world3d_testsector"), 1);
+
+    world->sector[1].flag = ZT_WORLD3D_SECTORDRAWN;
+    args(record(), 1);
+    EXPECT_EQ(runint("zt_world3d_issectorrendered"), 2);
+    args(record(), 0);
+    EXPECT_EQ(runint("zt_world3d_issectorrendered"), 0);
+    args(static_cast<const void*>(&world->sector[1]), 0);
+    runint("zt_world3d_unlinksector");
+    args(record(), 1, 0);
+    EXPECT_EQ(runint("zt_world3d_issectorlinked"), 0);
+    args(record(), 0, 1);
+    EXPECT_EQ(runint("zt_world3d_issectorlinked"), 1);
+    // Sector 0 was not drawn: hidden by its window and its occluders; no sector hides nothing.
+    for (const char* name : {"zt_world3d_issphereboxsectorvisible", "zt_world3d_issphereboxoccludervisible"}) {
+        args(record(), 0, 0.0f, 0.0f, 10.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        EXPECT_EQ(runint(name), 0) << name;
+        args(record(), -1, 0.0f, 0.0f, 10.0f, 1.0f, 1.0f, 1.0f, 1.0f);
+        EXPECT_EQ(runint(name), 2) << name;
+    }
+
+    // A cylinder from z -10 towards z 10 meets the rooms' face at z -1.
+    args(record(), 0, 0.0f, 0.0f, -10.0f, 0.5f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_NE(runint("zt_world3d_testcol3dcylinder"), 0);
+    EXPECT_LT(outfloat(8), -1.4f) << "stopped half a unit (the radius) before the face, or more";
+    EXPECT_GT(outfloat(8), -2.1f);
+    EXPECT_EQ(outfloat(6), 0.0f);
+    EXPECT_NEAR(std::abs(outfloat(11)), 1.0f, 1e-4f);
+    // A sphere at the start overlapping that face is pushed out of it into the end point.
+    args(record(), 0, 0.0f, 0.0f, -1.5f, 1.0f, 0.0f, 0.0f, 10.0f, 0.0f, 0.0f, 0.0f);
+    EXPECT_NE(runint("zt_world3d_testcol3dsphere"), 0);
+    EXPECT_NEAR(outfloat(8), -2.0f, 1e-3f);
+
+    args(record());
+    output().clear();
+    runint("zt_world3d_printstatus");
+    EXPECT_TRUE(output().printed("World3d name:house"));
+    args(record(), 77);
+    runint("zt_world3d_startdisplay");
+    EXPECT_EQ(world->displaytime, 77u);
+    EXPECT_EQ(world->displaycount, 1);
+    args(record(), 0);
+    runint("zt_world3d_enddisplay");
+    EXPECT_EQ(world->displaycount, 0);
+}
+
+// A skin's level scene joins the installed world's skin list and leaves the back end again.
+TEST_F(WorldBind, SkinsTakeTheirLevelOfDetail)
+{
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, ZtWorld3dTest::boxscene("dancer", "skin"));
+    zt_tscn3d* level = zt_skin_getscn3d(skin, 0);
+    ASSERT_NE(level, nullptr);
+    zt_world3d_install(world);
+    // The world serves the materials of the scenes in its skin list.
+    zt_scn3d_setflag(level, ZT_SCN3D_NOMATERIAL);
+    args(record(), static_cast<const void*>(skin), 3);
+    runint("zt_world3d_installskin");
+    EXPECT_EQ(zt_xarray_getnbcell(world->skinlist), 0) << "no third level";
+    args(record(), static_cast<const void*>(skin), 0);
+    runint("zt_world3d_installskin");
+    ASSERT_EQ(zt_xarray_getnbcell(world->skinlist), 1);
+    EXPECT_EQ(zt_xarray_getcellvoid(world->skinlist, 0, 0), level);
+    EXPECT_EQ(zt_scn3d_getflag(level), ZT_SCN3D_NOMATERIAL);
+    runint("zt_world3d_uninstallskin");
+    EXPECT_EQ(zt_scn3d_getflag(level), 0u);
+    zt_world3d_uninstall(world);
+    zt_skin_free(world, skin);
 }
 
 // A script compiled by the engine's toolchain knows the world functions from the standard header

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "tests/world/zt_world3dtest.hpp"
 
@@ -307,6 +308,49 @@ TEST_F(ZtWorld3dBuildTest, GeometryIsMadeForEverySector)
     zt_world3d_generategeom(world, ZT_GEOM_NONE);
     for (int32_t s = 0; s < world->nbsector; s++)
         EXPECT_EQ(zt_scn3d_getgeom(world->sector[s].scn3d), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The baked lights of a frame reach only the sectors drawn in it, seen from the world's camera.
+TEST_F(ZtWorld3dBuildTest, FrameLightsReachTheDrawnSectorsOnly)
+{
+    zt_scn3d_free(scene);
+    const zt_teng3d view = ptr_teng3d;
+    ptr_teng3d.xmax = 639;
+    ptr_teng3d.fxmax = 640.0f;
+    ptr_teng3d.ymax = 527;
+    ptr_teng3d.fymax = 528.0f;
+    ptr_teng3d.zmax = 32767;
+    ptr_teng3d.fzmax = 32767.0f;
+    ptr_teng3d.centerx = 320.0f;
+    ptr_teng3d.centery = 264.0f;
+    ptr_teng3d.projectionscale = 0.004f;
+    world = zt_world3d_new("lit");
+    zt_world3d_insertsector(world, boxscene("sector_a", "wall"));
+    zt_world3d_insertsector(world, boxscene("sector_b", "wall"));
+    for (float* m : {&world->matrix[0], &world->matrix[4], &world->matrix[8]})
+        *m = 1.0f;
+    world->camerapos[2] = -10.0f;
+    world->sector[1].flag = ZT_WORLD3D_SECTORREACHED | ZT_WORLD3D_SECTORDRAWN;
+    world->sector[0].flag = ZT_WORLD3D_SECTORREACHED;
+    for (int32_t s = 0; s < 2; s++) {
+        zt_tobj3d& obj = world->sector[s].scn3d->obj3d[0];
+        for (int32_t k = 0; k < obj.nbpointface; k++)
+            obj.pointface[k].colordst[1] = 0;
+    }
+    const auto colour = [&](int32_t s) { return world->sector[s].scn3d->obj3d[0].pointface[0].colordst[1]; };
+    const int before[2] = {colour(0), colour(1)};
+    zt_world3d_addambient(world, 40, 40, 40, 0.0f, 0.0f, 0.0f, 50.0f);
+    EXPECT_EQ(colour(0), before[0]);
+    EXPECT_NE(colour(1), before[1]);
+    const int ambient = colour(1);
+    zt_world3d_addomni(world, 40, 40, 40, 0.0f, 0.0f, -3.0f, 50.0f);
+    EXPECT_EQ(colour(0), before[0]);
+    EXPECT_GT(colour(1), ambient);
+    ptr_teng3d = view;
 }
 
 } // namespace

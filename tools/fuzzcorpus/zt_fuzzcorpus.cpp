@@ -5,10 +5,12 @@
 //     build/tools/fuzzcorpus fuzz/corpus
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crunchpicture.hpp"
 #include "engine/files/zt_field.hpp"
@@ -1254,6 +1256,96 @@ void voices()
     }
 }
 
+// A sector scene: a room box and a doorway box, on one picture.
+zt_tscn3d* seedroom(const char* name, const char* doorway)
+{
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_str_copy(scene->name, name);
+    zt_tmaterial3d* m = zt_array_insertcell(&scene->nbmaterial, &scene->material, 0, "zt_fuzzcorpus.cpp", __LINE__);
+    m->bitmap = zt_bitmap_create("wall", 4, 4, 16);
+    zt_scn3d_createbox(scene, name, 0, 12, 255, 255, 255, 255, 0.0f, 0.0f, 0.0f, 4.0f, 4.0f, 4.0f);
+    zt_scn3d_createbox(scene, doorway, 0, 12, 255, 255, 255, 255, 4.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    return scene;
+}
+
+zt_tworld3d* loadworld(const char* name)
+{
+    int handle = -1;
+    zt_file_open(name, &handle, 1);
+    zt_tworld3d* world = zt_world3d_loadchunck(handle, zt_file_getsize(name), 0, nullptr);
+    zt_file_close(handle);
+    return world;
+}
+
+// World files: two rooms linked both ways with octrees, occluders of both kinds and user bytes;
+// a world without sectors; and one of the oldest layout (no version, a plain name, occluders
+// without type).
+void worlds()
+{
+    zt_tfield* settings = zt_field_new();
+    zt_field_insertkey(settings, "quindral_octreedepth", "1", "");
+    zt_sys_setfield(settings);
+    zt_tworld3d* world = zt_world3d_new("seed");
+    zt_world3d_insertsector(world, seedroom("sector_hall", "portal_stage"));
+    zt_world3d_insertsector(world, seedroom("sector_stage", "portal_hall"));
+    zt_world3d_insertoctree(world);
+    zt_world3d_linksector(&world->sector[0], 1, 1);
+    zt_world3d_linksector(&world->sector[1], 0, 1);
+    world->sector[0].occluder = zt_xarray_newarraydebug(sizeof(zt_tworld3doccluder), "zt_fuzzcorpus.cpp", __LINE__);
+    for (int32_t type : {ZT_WORLD3D_OCCLUDERSPHERE, ZT_WORLD3D_OCCLUDERBOX}) {
+        auto* o = static_cast<zt_tworld3doccluder*>(
+            zt_xarray_insertcellenddebug(world->sector[0].occluder, "zt_fuzzcorpus.cpp", __LINE__));
+        *o = {type, {1.0f, 2.0f, 3.0f}, 2.0f, {2.0f, 1.0f, 1.0f}, 0, {}, {}};
+    }
+    void* user = zt_mem_clearallocdebug(8, "zt_fuzzcorpus.cpp", __LINE__);
+    std::memcpy(user, "level01", 8);
+    zt_world3d_setuserdata(world, 8, user);
+    const auto seed = [](zt_tworld3d* w, const std::string& name, int32_t sectors) {
+        int handle = create("seed.wld");
+        zt_world3d_savechunck(w, handle, nullptr);
+        zt_file_close(handle);
+        zt_world3d_free(w);
+        zt_tworld3d* loaded = loadworld("seed.wld");
+        require(loaded != nullptr && loaded->nbsector == sectors, "world load");
+        zt_world3d_free(loaded);
+        put("zt_world3d_wrld_fuzz", name, take("seed.wld"));
+    };
+    seed(world, "rooms", 2);
+    seed(zt_world3d_new("bare"), "bare", 0);
+
+    zt_tscn3d* room = seedroom("sector_hall", "portal_hall");
+    int handle = create("seed.wld");
+    zt_filechunck_openwrite(handle, "WRLD");
+    zt_filechunck_openwrite(handle, "NAME");
+    char name[512] = "old";
+    zt_filechunck_write(handle, name, sizeof name);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "SECT");
+    zt_filechunck_writeint(handle, 1);
+    zt_scn3d_savechunck(room, handle);
+    zt_filechunck_openwrite(handle, "PORT");
+    zt_filechunck_writeint(handle, 0);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "OCDR");
+    zt_filechunck_writeint(handle, 1);
+    for (float value : {1.0f, 2.0f, 3.0f, 4.0f})
+        zt_filechunck_writefloat(handle, value);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "USER");
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    zt_scn3d_free(room);
+    zt_tworld3d* old = loadworld("seed.wld");
+    require(old != nullptr && zt_world3d_getnboccluder(old, 0) == 1 && old->sector[0].octree.nbnode > 0,
+            "old world load");
+    zt_world3d_free(old);
+    put("zt_world3d_wrld_fuzz", "version0", take("seed.wld"));
+    zt_sys_setfield(nullptr);
+    zt_field_free(settings);
+}
+
 int main(int argc, char** argv)
 {
     require(argc == 2, "usage: zt_fuzzcorpus <corpus folder>");
@@ -1288,6 +1380,7 @@ int main(int argc, char** argv)
     scenes();
     materials();
     geoms();
+    worlds();
     skins();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
