@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -11,7 +13,9 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -285,6 +289,27 @@ void checkwelds(zt_tskin* skin, int32_t lod)
     }
 }
 
+// The scene repair drops materials no face uses, and their pictures with them; the pictures of a
+// skin's scenes are the world's (every scene enters a skin through the world), so the repair
+// works on copies: the materials it keeps get their own pictures back, the ones it drops free
+// only their copies.
+void checkscene(zt_tscn3d* scene)
+{
+    std::vector<std::pair<zt_tbitmap*, zt_tbitmap*>> pictures; // copy, original
+    for (int32_t m = 0; m < scene->nbmaterial; m++) {
+        zt_tbitmap* original = scene->material[m].bitmap;
+        scene->material[m].bitmap = zt_bitmap_copy(original);
+        pictures.emplace_back(scene->material[m].bitmap, original);
+    }
+    zt_scn3d_check(scene);
+    for (int32_t m = 0; m < scene->nbmaterial; m++)
+        for (const auto& [copy, original] : pictures)
+            if (copy != nullptr && scene->material[m].bitmap == copy) {
+                zt_bitmap_free(copy);
+                scene->material[m].bitmap = original;
+            }
+}
+
 // Scenes, welds and animation table go; tracks borrowed from another skin or from level 0 are
 // given back first, so that only their owner frees them.
 void release(zt_tworld3d* world, zt_tskin* skin)
@@ -389,7 +414,7 @@ void zt_skin_check(zt_tskin* skin)
     for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++) {
         if (skin->scn3d[lod] == nullptr)
             continue;
-        zt_scn3d_check(skin->scn3d[lod]);
+        checkscene(skin->scn3d[lod]);
         checkwelds(skin, lod);
     }
 }

@@ -329,6 +329,24 @@ TEST_F(ZtSkinTest, ScenesShareTheWorldsPictures)
     EXPECT_STREQ(held->bitmap->name, "skinpic");
 }
 
+// Repairing the scenes drops a material no face uses; its picture is the world's and stays.
+TEST_F(ZtSkinTest, CheckLeavesTheWorldsPictures)
+{
+    zt_tscn3d* scene = boxes({"body"});
+    zt_scn3d_insertmaterial3d(scene, zt_bitmap_create("used", 8, 8, 16), 0);
+    zt_scn3d_insertmaterial3d(scene, zt_bitmap_create("unused", 8, 8, 16), 0);
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, scene);
+    zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "unused");
+    ASSERT_NE(held, nullptr);
+    zt_skin_check(skin);
+    EXPECT_EQ(zt_scn3d_getnamedmaterial3d(skin->scn3d[0], "unused"), nullptr);
+    held = zt_world3d_getnamedmaterial3d(world, "unused");
+    ASSERT_NE(held, nullptr);
+    EXPECT_STREQ(held->bitmap->name, "unused");
+    zt_skin_free(world, skin);
+}
+
 // A level 2 without a level 1 cannot be attached: it is freed.
 TEST_F(ZtSkinTest, LevelTwoWithoutLevelOneIsDropped)
 {
