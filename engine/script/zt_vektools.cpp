@@ -70,6 +70,7 @@
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_veksource.hpp"
+#include "engine/world/zt_pathfind.hpp"
 
 zt_tvektools ptr_tvektools;
 
@@ -763,7 +764,9 @@ const ginstallfunction kModules[] = {
     zt_help_ginstall,     zt_joystick_ginstall,   zt_keyboard_ginstall,    zt_field_ginstall,
     zt_list_ginstall,     zt_material3d_ginstall, zt_lowmem_ginstall,      zt_mem_ginstall,
     zt_memarray_ginstall, zt_memsecure_ginstall,  zt_mouse_ginstall,       zt_obj3d_ginstall,
-    zt_octree_ginstall,   zt_packfile_ginstall,   zt_screen_ginstall,      zt_fog_ginstall,
+    zt_octree_ginstall,   zt_packfile_ginstall,
+    zt_pathfind_ginstall,
+    zt_screen_ginstall,   zt_fog_ginstall,
     zt_sound_ginstall,    zt_soundmixer_ginstall, zt_scn3d_ginstall,       zt_geom_ginstall,
     zt_str_ginstall,      zt_unicode_ginstall,    zt_sys_ginstall,         zt_profile_ginstall,
     zt_render_ginstall,   zt_virtualmem_ginstall, zt_font_ginstall,        zt_winbox_ginstall,
