@@ -43,9 +43,10 @@ public:
     // whose steps also give the nodes along it their way towards t.
     void findway(int32_t s, int32_t t)
     {
-        std::fill(mVisits.begin(), mVisits.end(), 0);
         if (s == t || known(s, t))
             return;
+        // Each search starts with clear counters (a pair skipped leaves them to the next one).
+        std::fill(mVisits.begin(), mVisits.end(), 0);
         tpath best;
         for (int attempt = 0; attempt < kAttempts; attempt++) {
             tpath walk;
