@@ -31,7 +31,7 @@ uint32_t next(uint32_t& seed)
 
 float jitter(uint32_t& seed) { return float(next(seed) % 4001) / 100.0f - 20.0f; }
 
-zt_tpathfind* makegrid(int nodes)
+zt_tpathfind* makegrid(int nodes, bool linked = true)
 {
     zt_scn3dbench_start();
     zt_field_insertkey(zt_sys_getfield(), "quindral_octreedepth", "50", "int1");
@@ -51,7 +51,7 @@ zt_tpathfind* makegrid(int nodes)
         zt_pathfind_linknode(graph, a, b, 5.0f);
         zt_pathfind_linknode(graph, b, a, 5.0f);
     };
-    for (int r = 0; r < side; r++)
+    for (int r = 0; r < side && linked; r++)
         for (int c = 0; c < side; c++) {
             const int32_t i = r * side + c;
             if (c + 1 < side)
@@ -156,11 +156,11 @@ void dijkstra_buildway(benchmark::State& state)
     zt_pathfind_free(graph);
 }
 
-// Nearest-node searches at query points spread over the grid; argument 1 through the octree,
-// 0 by the plain scan.
+// Nearest-node searches at query points spread over the grid (without links: only the octree
+// matters); argument 1 through the octree, 0 by the plain scan.
 void engine_findnode3d(benchmark::State& state)
 {
-    zt_tpathfind* graph = makegrid(1600);
+    zt_tpathfind* graph = makegrid(1600, false);
     zt_pathfind_buildway(graph);
     if (state.range(0) == 0)
         zt_octree_drop(&graph->octree);

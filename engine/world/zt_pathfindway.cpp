@@ -43,7 +43,8 @@ public:
     // whose steps also give the nodes along it their way towards t.
     void findway(int32_t s, int32_t t)
     {
-        if (s == t || known(s, t))
+        // A node without links walks nowhere.
+        if (s == t || known(s, t) || node(s).nblink == 0)
             return;
         // Each search starts with clear counters (a pair skipped leaves them to the next one).
         std::fill(mVisits.begin(), mVisits.end(), 0);
