@@ -40,6 +40,7 @@
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/world/zt_path.hpp"
+#include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "fuzz/zt_crunchpicturefuzz.hpp"
@@ -880,6 +881,71 @@ void* gridbox(float* hx, float* hy, float* hz, float* radius, int32_t* index, vo
     return nullptr;
 }
 
+// Path-finding graphs: four nodes with links, with and without their table and octree, an empty
+// chunk, and the layout of version 256 (names of 256 bytes, no indexes, no octree) with a table
+// to build on load.
+void graphs()
+{
+    zt_tfield* settings = zt_field_new();
+    zt_field_insertkey(settings, "quindral_octreedepth", "10", "int1");
+    zt_sys_setfield(settings);
+    zt_tpathfind* graph = zt_pathfind_new();
+    const float at[][3] = {{0, 0, 0}, {100, 0, 0}, {100, 10, 100}, {0, 0, 100}};
+    for (const auto& p : at) {
+        zt_pathfind_insertnode(graph);
+        zt_pathfind_setnodepos(graph, graph->nbnode - 1, p[0], p[1], p[2]);
+        zt_pathfind_setnoderadius(graph, graph->nbnode - 1, 20.0f);
+    }
+    for (int32_t i = 0; i < 4; i++)
+        zt_pathfind_linknode(graph, i, (i + 1) % 4, 5.0f);
+    zt_pathfind_linknode(graph, 2, 0, 8.0f);
+    const auto seed = [](const char* name, zt_tpathfind* g) {
+        const int handle = create("seed.path");
+        zt_pathfind_savechunck(g, handle);
+        zt_file_close(handle);
+        const std::string bytes = take("seed.path");
+        zt_filememory_directinstall("seed.path", bytes.data(), int(bytes.size()));
+        zt_tpathfind* loaded = zt_pathfind_load("seed.path");
+        zt_filememory_uninstall("seed.path");
+        require(g == nullptr || loaded != nullptr, std::string("graph seed ") + name);
+        zt_pathfind_free(loaded);
+        put("zt_pathfind_path_fuzz", name, bytes);
+    };
+    seed("links", graph);
+    zt_pathfind_buildway(graph);
+    require(graph->octree.nbnode > 0, "graph octree");
+    seed("table", graph);
+    zt_pathfind_free(graph);
+    zt_sys_setfield(nullptr);
+    zt_field_free(settings);
+    seed("empty", nullptr);
+    const int handle = create("seed.path");
+    zt_filechunck_openwrite(handle, "PATH");
+    zt_filechunck_writeintchunck(handle, "VERS", 256);
+    char name[ZT_STR_SIZE] = "old";
+    zt_filechunck_openwrite(handle, "NAME");
+    zt_filechunck_write(handle, name, ZT_STR_SIZE);
+    zt_filechunck_close(handle);
+    zt_filechunck_writeintchunck(handle, "FLAG", int(ZT_PATHFIND_WAYBUILT));
+    zt_filechunck_openwrite(handle, "NODE");
+    zt_filechunck_writeint(handle, 2);
+    for (int32_t i = 0; i < 2; i++) {
+        zt_filechunck_write(handle, name, 256);
+        for (int value : {1, 0, 0, 0})
+            zt_filechunck_writeint(handle, value);
+        zt_filechunck_writefloat(handle, float(i) * 50.0f);
+        zt_filechunck_writefloat(handle, -1.0f);
+        for (int value : {0, 1, 1 - i})
+            zt_filechunck_writeint(handle, value);
+        zt_filechunck_writefloat(handle, 3.0f);
+        zt_filechunck_writeint(handle, 0);
+    }
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    put("zt_pathfind_path_fuzz", "version256", take("seed.path"));
+}
+
 // Octrees as meshes and worlds store them: a built one with excludes, an empty chunk, and the
 // layout before version 6224 with one half size per node.
 void octrees()
@@ -1440,6 +1506,7 @@ int main(int argc, char** argv)
     videos();
     voices();
     octrees();
+    graphs();
     scenes();
     materials();
     geoms();
