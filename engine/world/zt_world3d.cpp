@@ -740,6 +740,12 @@ zt_world3d::zt_world3d(zt_tworld3d* world) : record(world)
     zt_world3d_setparentclass(world, this, &zt_world3d::deleteclass);
 }
 
+zt_world3d::~zt_world3d()
+{
+    if (zt_world3d_getparentclass(record) == this)
+        zt_world3d_setparentclass(record, nullptr, nullptr);
+}
+
 void* zt_world3d::operator new(size_t size) noexcept
 {
     return zt_mem_clearallocdebug(static_cast<unsigned int>(size), kHandleFile, __LINE__);

@@ -215,7 +215,8 @@ class zt_world3d
 {
 public:
     explicit zt_world3d(zt_tworld3d* world);
-    ~zt_world3d() = default;
+    // Forgets itself in its record when it is still the record's handle.
+    ~zt_world3d();
     zt_world3d(const zt_world3d&) = delete;
     zt_world3d& operator=(const zt_world3d&) = delete;
     static void* operator new(size_t size) noexcept;

@@ -621,4 +621,18 @@ TEST_F(ZtWorld3dRecordTest, HandlesBelongToTheirRecords)
     zt_world3d_free(record);
 }
 
+// A handle its user deletes is forgotten by its record, which then frees it no second time.
+TEST_F(ZtWorld3dRecordTest, ADeletedHandleIsForgotten)
+{
+    zt_tworld3d* record = zt_world3d_new("hall");
+    zt_world3d* handle = new zt_world3d(record);
+    delete handle;
+    EXPECT_EQ(zt_world3d_getparentclass(record), nullptr);
+    zt_world3d* other = new zt_world3d(record);
+    zt_world3d* replaced = new zt_world3d(record);
+    delete other; // no longer the record's: the record keeps its newer handle
+    EXPECT_EQ(zt_world3d_getparentclass(record), replaced);
+    zt_world3d_free(record);
+}
+
 } // namespace
