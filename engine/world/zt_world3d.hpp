@@ -247,3 +247,5 @@ zt_tworld3doccluder* zt_world3d_getoccluder(zt_tworld3d* world, int32_t sector, 
 void* zt_world3d_insertoctreecallback(float* x, float* y, float* z, float* radius, int32_t* index, void* scene,
                                       int32_t mode, float nodex, float nodey, float nodez);
 void* zt_world3d_updateoctreecallback(int32_t index, void* scene);
+// The scene's materials take the pipeline handles of the world's materials of the same picture.
+void zt_world3d_sharematerialhandles(const zt_tworld3d* world, zt_tscn3d* scene);

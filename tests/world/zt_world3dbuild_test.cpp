@@ -325,6 +325,29 @@ TEST_F(ZtWorld3dBuildTest, SkinScenesUseTheWorldsTexturesAndLeaveThemToIt)
     zt_skin_free(world, skin);
 }
 
+// A skin installed after the world's materials draws with their textures at once.
+TEST_F(ZtWorld3dBuildTest, SkinInstalledAfterTheWorldsMaterialsTakesTheirTextures)
+{
+    tworooms();
+    world = zt_world3d_build("house", scene);
+    zt_tscn3d* body = zt_scn3d_new();
+    addmaterial(body, "wall");
+    addbox(body, "body", 0, 0, 0);
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, body);
+    zt_world3d_install(world);
+    zt_world3d_installmaterial3d(world);
+    zt_skin_install(world, skin);
+    const zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "wall");
+    ASSERT_NE(held->handle3d, nullptr);
+    EXPECT_EQ(zt_skin_getscn3d(skin, 0)->material[0].handle3d, held->handle3d);
+    EXPECT_EQ(zt_skin_getscn3d(skin, 0)->material[0].handle3dindex, held->handle3dindex);
+    zt_skin_uninstall(world, skin);
+    zt_world3d_uninstallmaterial3d(world);
+    zt_world3d_uninstall(world);
+    zt_skin_free(world, skin);
+}
+
 TEST_F(ZtWorld3dBuildTest, GeometryIsMadeForEverySector)
 {
     tworooms();
