@@ -42,8 +42,9 @@ foreach(line ${expected})
     message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
   endif()
 endforeach()
+file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
 execute_process(COMMAND ${SAMPLES3D} ${WORK}/generated RESULT_VARIABLE status OUTPUT_QUIET)
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/generated/demo.scn ${SAMPLES}/scenes/demo.scn
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/generated/scenes/demo.scn ${SAMPLES}/scenes/demo.scn
                 RESULT_VARIABLE differ)
 if(NOT status EQUAL 0 OR differ)
   message(FATAL_ERROR "samples3d does not rewrite samples/scenes/demo.scn byte for byte")

@@ -250,3 +250,5 @@ void* zt_world3d_insertoctreecallback(float* x, float* y, float* z, float* radiu
 void* zt_world3d_updateoctreecallback(int32_t index, void* scene);
 // zt_scn3d_check of a sector scene of the world, which keeps the world's pictures whole.
 void zt_world3d_checkscn3d(zt_tworld3d* world, zt_tscn3d* scene);
+// The scene's materials take the pipeline handles of the world's materials of the same picture.
+void zt_world3d_sharematerialhandles(const zt_tworld3d* world, zt_tscn3d* scene);

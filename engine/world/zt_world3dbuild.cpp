@@ -396,17 +396,6 @@ zt_tobj3d* objectat(void* scene, int32_t index)
 // ---------------------------------------------------------------------------------------------
 // Installation.
 
-void copyhandles(zt_tworld3d* world, zt_tscn3d* scene)
-{
-    for (int32_t j = 0; scene != nullptr && j < scene->nbmaterial; j++)
-        for (int32_t m = 0; m < world->nbmaterial3d; m++)
-            if (world->material3d[m].bitmap == scene->material[j].bitmap) {
-                scene->material[j].handle3dindex = world->material3d[m].handle3dindex;
-                scene->material[j].handle3d = world->material3d[m].handle3d;
-                break;
-            }
-}
-
 using tstaticlight = int (*)(zt_tscn3d*, zt_toctree*, const zt_teng3dmatrix*, int32_t, int32_t, int32_t, float, float,
                              float, float, float, float, float);
 
@@ -700,6 +689,17 @@ void zt_world3d_uninstall(zt_tworld3d* world)
     world->skinlist = nullptr;
 }
 
+void zt_world3d_sharematerialhandles(const zt_tworld3d* world, zt_tscn3d* scene)
+{
+    for (int32_t j = 0; scene != nullptr && j < scene->nbmaterial; j++)
+        for (int32_t m = 0; m < world->nbmaterial3d; m++)
+            if (world->material3d[m].bitmap == scene->material[j].bitmap) {
+                scene->material[j].handle3dindex = world->material3d[m].handle3dindex;
+                scene->material[j].handle3d = world->material3d[m].handle3d;
+                break;
+            }
+}
+
 void zt_world3d_installmaterial3d(zt_tworld3d* world)
 {
     if (world == nullptr)
@@ -707,9 +707,9 @@ void zt_world3d_installmaterial3d(zt_tworld3d* world)
     zt_world3d_sortmaterial3d(world);
     zt_material3d_render3dloadmaterial(world->nbmaterial3d, world->material3d);
     for (int32_t s = 0; s < world->nbsector; s++)
-        copyhandles(world, world->sector[s].scn3d);
+        zt_world3d_sharematerialhandles(world, world->sector[s].scn3d);
     for (int32_t k = 0; k < zt_xarray_getnbcell(world->skinlist); k++)
-        copyhandles(world, static_cast<zt_tscn3d*>(zt_xarray_getcellvoid(world->skinlist, k, 0)));
+        zt_world3d_sharematerialhandles(world, static_cast<zt_tscn3d*>(zt_xarray_getcellvoid(world->skinlist, k, 0)));
     world->flag |= ZT_WORLD3D_MATERIALINSTALLED;
 }
 

@@ -8,6 +8,7 @@
 
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_geom.hpp"
+#include "engine/world/zt_skin.hpp"
 #include "tests/world/zt_world3dtest.hpp"
 
 namespace {
@@ -295,6 +296,57 @@ TEST_F(ZtWorld3dBuildTest, InstalledMaterialsReachTheSectorScenes)
     zt_world3d_uninstallmaterial3d(world);
     EXPECT_EQ(world->flag & ZT_WORLD3D_MATERIALINSTALLED, 0u);
     zt_world3d_uninstall(world);
+}
+
+// An installed skin's scenes draw with the world's textures: they load none of their own, so
+// that uninstalling the skin frees none of the world's.
+TEST_F(ZtWorld3dBuildTest, SkinScenesUseTheWorldsTexturesAndLeaveThemToIt)
+{
+    tworooms();
+    world = zt_world3d_build("house", scene);
+    zt_tscn3d* body = zt_scn3d_new();
+    addmaterial(body, "wall");
+    addbox(body, "body", 0, 0, 0);
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, body);
+    zt_world3d_install(world);
+    zt_skin_install(world, skin);
+    zt_tscn3d* level = zt_skin_getscn3d(skin, 0);
+    ASSERT_EQ(level->nbmaterial, 1);
+    EXPECT_EQ(level->material[0].handle3d, nullptr) << "a texture of its own";
+    zt_world3d_installmaterial3d(world);
+    const zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "wall");
+    ASSERT_NE(held->handle3d, nullptr);
+    EXPECT_EQ(level->material[0].handle3d, held->handle3d);
+    zt_skin_uninstall(world, skin);
+    EXPECT_EQ(zt_scn3d_getflag(level), 0u);
+    zt_world3d_uninstallmaterial3d(world);
+    EXPECT_EQ(held->handle3d, nullptr);
+    zt_world3d_uninstall(world);
+    zt_skin_free(world, skin);
+}
+
+// A skin installed after the world's materials draws with their textures at once.
+TEST_F(ZtWorld3dBuildTest, SkinInstalledAfterTheWorldsMaterialsTakesTheirTextures)
+{
+    tworooms();
+    world = zt_world3d_build("house", scene);
+    zt_tscn3d* body = zt_scn3d_new();
+    addmaterial(body, "wall");
+    addbox(body, "body", 0, 0, 0);
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, body);
+    zt_world3d_install(world);
+    zt_world3d_installmaterial3d(world);
+    zt_skin_install(world, skin);
+    const zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "wall");
+    ASSERT_NE(held->handle3d, nullptr);
+    EXPECT_EQ(zt_skin_getscn3d(skin, 0)->material[0].handle3d, held->handle3d);
+    EXPECT_EQ(zt_skin_getscn3d(skin, 0)->material[0].handle3dindex, held->handle3dindex);
+    zt_skin_uninstall(world, skin);
+    zt_world3d_uninstallmaterial3d(world);
+    zt_world3d_uninstall(world);
+    zt_skin_free(world, skin);
 }
 
 TEST_F(ZtWorld3dBuildTest, GeometryIsMadeForEverySector)

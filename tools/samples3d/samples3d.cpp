@@ -1,15 +1,18 @@
-// Writes the scene of the scenes sample (samples/scenes/demo.scn) with the engine's own scene
+// Writes the scene of the scenes sample (samples/scenes/demo.scn), and the files of the worlds
+// sample (samples/worlds/, see worlds.cpp) with the font picture of the pictures sample
+// (samples/pictures/font.pkd). The scene is made with the engine's own scene
 // editing: a floor, a textured crate, a smooth-lit orb that breathes (morph frames), a ball for
 // the sample's script to drop, a sign whose picture flips through a ring of frames and a
 // translucent pane; keys for the crate and the camera, baked light, object octrees and render
 // geometry. The pictures are painted here, so the file depends on nothing but this program.
 // Run once; its output is checked in and the tests check that it rewrites it byte for byte.
 //
-//     build/tools/samples3d samples/scenes
+//     build/tools/samples3d samples
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/files/zt_field.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/render3d/zt_eng3dquatern.hpp"
@@ -18,6 +21,7 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "tools/samples3d/worlds.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -51,7 +55,10 @@ zt_tbitmap* cratepicture()
         for (int x = 0; x < 64; x++) {
             const bool frame = x < 3 || x >= 61 || y < 3 || y >= 61;
             const bool dark = ((y / 12) & 1) != 0;
-            zt_bitmap_setrawpixel(b, x, y, frame ? rgb565(60, 40, 20) : dark ? rgb565(150, 100, 50) : rgb565(210, 160, 90));
+            zt_bitmap_setrawpixel(b, x, y,
+                                  frame  ? rgb565(60, 40, 20)
+                                  : dark ? rgb565(150, 100, 50)
+                                         : rgb565(210, 160, 90));
         }
     return b;
 }
@@ -109,7 +116,8 @@ void quad(zt_tscn3d* scene, const char* name, int32_t mat, int32_t render, int t
     zt_scn3d_insertobj3d(scene, name, x, y, z);
     const int32_t index = zt_scn3d_getnbobj3d(scene) - 1;
     zt_render_begin(0);
-    const float corners[4][4] = {{-half, -half, 0, 0}, {half, -half, 255, 0}, {half, half, 255, 255}, {-half, half, 0, 255}};
+    const float corners[4][4] = {
+        {-half, -half, 0, 0}, {half, -half, 255, 0}, {half, half, 255, 255}, {-half, half, 0, 255}};
     for (const auto& c : corners) {
         zt_render_vertex(c[0], c[1], 0.0f, 255.0f, 255.0f, 255.0f);
         zt_render_mapchannel(c[2], c[3]);
@@ -162,7 +170,8 @@ void floorgrid(zt_tscn3d* scene, int32_t mat)
         for (int j = 0; j < 12; j++) {
             const float x = -300.0f + 50.0f * i, z = -300.0f + 50.0f * j;
             zt_render_begin(0);
-            const float corners[4][4] = {{x, z, 0, 0}, {x + 50.0f, z, 255, 0}, {x + 50.0f, z + 50.0f, 255, 255}, {x, z + 50.0f, 0, 255}};
+            const float corners[4][4] = {
+                {x, z, 0, 0}, {x + 50.0f, z, 255, 0}, {x + 50.0f, z + 50.0f, 255, 255}, {x, z + 50.0f, 0, 255}};
             for (const auto& c : corners) {
                 zt_render_vertex(c[0], 0.0f, c[1], 255.0f, 255.0f, 255.0f);
                 zt_render_mapchannel(c[2], c[3]);
@@ -232,11 +241,12 @@ zt_tscn3d* build()
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: samples3d <output folder>\n");
+        std::fprintf(stderr, "usage: samples3d <samples folder>\n");
         return 1;
     }
     const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
-    std::filesystem::create_directories(folder);
+    std::filesystem::create_directories(folder / "scenes");
+    std::filesystem::create_directories(folder / "worlds");
     host_os_setsink(quiet);
     zt_lowmem_init(16777216);
     zt_sys_install();
@@ -249,8 +259,14 @@ int main(int argc, char** argv)
     zt_sys_setfield(settings);
     zt_sys_setpack(5);
     zt_tscn3d* scene = build();
-    zt_scn3d_save(scene, "demo.scn");
+    zt_scn3d_save(scene, "scenes/demo.scn");
     zt_scn3d_free(scene);
-    std::printf("samples3d: wrote %s\n", (folder / "demo.scn").c_str());
+    zt_tbitmap* font = zt_bitmap_loadall("pictures/font.pkd");
+    if (font == nullptr) {
+        std::fprintf(stderr, "samples3d: %s does not load\n", (folder / "pictures/font.pkd").c_str());
+        return 1;
+    }
+    samples3d_writeworlds(font);
+    std::printf("samples3d: wrote %s and %s\n", (folder / "scenes/demo.scn").c_str(), (folder / "worlds").c_str());
     return 0;
 }

@@ -1,0 +1,97 @@
+# Runs quindral on the worlds sample twice on one copy of its disc: both runs show the same
+# frames, the ones checked in (samples/worlds-frames.sha256) in every build. The line the script
+# prints each frame shows the portal display at work: while the camera is in the hall, the stage
+# is drawn only in frames where the doorway is in view (and it is drawn in some), and the statue
+# is left out while it lies in view behind the pillar's occluder (and drawn once it shows beside
+# the pillar). The counts printed are those of the world. samples3d rewrites the checked-in files
+# byte for byte.
+file(REMOVE_RECURSE ${WORK})
+file(COPY ${SAMPLES}/worlds/ DESTINATION ${WORK}/disc)
+foreach(run a b)
+  execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc --dump ${WORK}/${run}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR console MATCHES "does not load")
+    message(FATAL_ERROR "run ${run} ended with ${status}: ${console}${errors}")
+  endif()
+  set(console-${run} "${console}")
+endforeach()
+if(NOT console-a MATCHES "SECTORS 2 PORTALS 2")
+  message(FATAL_ERROR "the counts are not those of the world:\n${console-a}")
+endif()
+
+# Frame <n> sector <camera sector> stage <drawn> door <in view> statue <in view> drawn <drawn>
+string(REGEX MATCHALL "Frame [0-9]+ sector -?[0-9]+ stage [0-9]+ door [0-9]+ statue [0-9]+ drawn [0-9]+" lines
+       "${console-a}")
+list(LENGTH lines count)
+if(NOT count EQUAL 60)
+  message(FATAL_ERROR "${count} frame lines, not 60:\n${console-a}")
+endif()
+set(seen "")
+foreach(line ${lines})
+  string(REGEX MATCH "sector (-?[0-9]+) stage ([0-9]+) door ([0-9]+) statue ([0-9]+) drawn ([0-9]+)" parsed "${line}")
+  set(sector ${CMAKE_MATCH_1})
+  set(stage ${CMAKE_MATCH_2})
+  set(door ${CMAKE_MATCH_3})
+  set(statue ${CMAKE_MATCH_4})
+  set(drawn ${CMAKE_MATCH_5})
+  if(sector EQUAL 0)
+    if((door EQUAL 0) AND NOT (stage EQUAL 0))
+      message(FATAL_ERROR "the stage is drawn with the doorway out of view: ${line}")
+    endif()
+    if(stage EQUAL 0)
+      list(APPEND seen "hall alone")
+    else()
+      list(APPEND seen "hall and stage")
+    endif()
+    if(NOT (statue EQUAL 0) AND (drawn EQUAL 0))
+      list(APPEND seen "statue culled")
+    elseif(NOT (drawn EQUAL 0))
+      list(APPEND seen "statue drawn")
+    endif()
+  elseif(sector EQUAL 1)
+    list(APPEND seen "stage")
+  endif()
+endforeach()
+foreach(state "hall alone" "hall and stage" "statue culled" "statue drawn" "stage")
+  list(FIND seen "${state}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "no frame shows ${state}:\n${lines}")
+  endif()
+endforeach()
+
+file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
+list(LENGTH frames count)
+if(count LESS 60)
+  message(FATAL_ERROR "only ${count} frames")
+endif()
+foreach(frame ${frames})
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${frame} ${WORK}/b/${frame} RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "${frame} differs between two runs")
+  endif()
+endforeach()
+# The checked-in frames are the sample's first (the statue behind the pillar), its 16th (the
+# stage seen through the doorway), its 31st and its last (the dancer waving in the stage); after
+# a change of the sample, the lines come from
+#   cd WORK/a && sha256sum frame-00082.png frame-00097.png frame-00112.png frame-00141.png
+file(STRINGS ${SAMPLES}/worlds-frames.sha256 expected)
+foreach(line ${expected})
+  string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${line}")
+  file(SHA256 ${WORK}/a/${CMAKE_MATCH_2} hash)
+  if(NOT hash STREQUAL CMAKE_MATCH_1)
+    message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
+  endif()
+endforeach()
+
+file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
+execute_process(COMMAND ${SAMPLES3D} ${WORK}/generated RESULT_VARIABLE status OUTPUT_QUIET)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "samples3d ended with ${status}")
+endif()
+foreach(file hall.wld dancer.skn route.pt3d hall.path)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/generated/worlds/${file} ${SAMPLES}/worlds/${file}
+                  RESULT_VARIABLE differ)
+  if(differ)
+    message(FATAL_ERROR "samples3d does not rewrite samples/worlds/${file} byte for byte")
+  endif()
+endforeach()
