@@ -252,6 +252,7 @@ dim distance,float
 dim radius,float
 dim found,int
 label main
+  noworld = 0
   graph = zt_pathfind_new()
   zt_pathfind_insertnode(graph)
   zt_pathfind_setnoderadius(graph, 0, 1.0)
