@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
+#include <memory>
 #include <queue>
 #include <string>
 #include <utility>
@@ -125,6 +127,18 @@ struct tgraph
         zt_pathfind_buildway(graph);
     }
 };
+
+// The grid of side x side with its table built, made once per size for the queries.
+const tgraph& builtgraph(int side)
+{
+    static std::map<int, std::unique_ptr<tgraph>> graphs;
+    std::unique_ptr<tgraph>& g = graphs[side];
+    if (g == nullptr) {
+        g = std::make_unique<tgraph>(side);
+        g->buildway();
+    }
+    return *g;
+}
 
 // Next hops for every ordered pair, row by row: next[from * count + to], -1 where there is none.
 using thops = std::vector<int32_t>;
@@ -282,8 +296,7 @@ void queries(benchmark::State& state, int64_t hops)
 
 void engine_walk(benchmark::State& state)
 {
-    tgraph g(int(state.range(0)));
-    g.buildway();
+    const tgraph& g = builtgraph(int(state.range(0)));
     const auto pairs = querypairs(g.graph->nbnode);
     std::vector<int32_t> way;
     int64_t hops = 0;
@@ -304,7 +317,7 @@ void engine_walk(benchmark::State& state)
 
 void astar_walk(benchmark::State& state)
 {
-    tgraph g(int(state.range(0)));
+    const tgraph& g = builtgraph(int(state.range(0)));
     const auto pairs = querypairs(g.graph->nbnode);
     std::vector<float> cost(size_t(g.graph->nbnode));
     std::vector<int32_t> from(size_t(g.graph->nbnode));
@@ -330,26 +343,26 @@ std::vector<float> querypoints(int side)
     return points;
 }
 
-// Argument 2: 1 through the octree, 0 by the scan.
+// Argument 2: 1 through the octree, 0 by the scan (on a copy of the graph without its octree).
 void engine_findnode3d(benchmark::State& state)
 {
     const auto side = int(state.range(0));
-    tgraph g(side);
-    g.buildway();
+    zt_tpathfind* graph = zt_pathfind_copy(builtgraph(side).graph);
     if (state.range(1) == 0)
-        zt_octree_deleteall(&g.graph->octree);
-    else if (g.graph->octree.nbnode == 0)
+        zt_octree_deleteall(&graph->octree);
+    else if (graph->octree.nbnode == 0)
         state.SkipWithError("no octree was built");
     const std::vector<float> points = querypoints(side);
     int64_t found = 0;
     for (auto _ : state)
         for (size_t i = 0; i < points.size(); i += 3) {
             float radius = 0, distance = 0;
-            found += zt_pathfind_findnode3d(g.graph, nullptr, 0, &radius, &distance, points[i], points[i + 1],
-                                            points[i + 2]);
+            found +=
+                zt_pathfind_findnode3d(graph, nullptr, 0, &radius, &distance, points[i], points[i + 1], points[i + 2]);
         }
     state.SetItemsProcessed(int64_t(state.iterations()) * kQueries);
     benchmark::DoNotOptimize(found);
+    zt_pathfind_free(graph);
 }
 
 } // namespace
