@@ -7,11 +7,13 @@
 //   length of the ways each table gives, walked hop by hop over every ordered pair, is a counter
 //   of both (Dijkstra's is the shortest there is).
 // - One way per query: the engine walks its table (zt_pathfind_getnodeway hop by hop) beside an
-//   A* search (binary heap, straight-distance heuristic) finding the way from nothing.
+//   A* search (binary heap, straight-distance heuristic) finding the way from nothing. Counters:
+//   hops and length per query.
 // - The nearest node to a point (zt_pathfind_findnode3d) through the node octree beside the
 //   engine's scan of every node (the same search on the graph without its octree).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -131,6 +133,8 @@ struct tgraph
 // The grid of side x side with its table built, made once per size for the queries.
 const tgraph& builtgraph(int side)
 {
+    // The engine first: its memory outlives the graphs.
+    start();
     static std::map<int, std::unique_ptr<tgraph>> graphs;
     std::unique_ptr<tgraph>& g = graphs[side];
     if (g == nullptr) {
@@ -174,34 +178,47 @@ thops dijkstra(const tlinks& g)
     return next;
 }
 
-// A* from s to t with the straight distance as its heuristic: the way's nodes after s.
-std::vector<int32_t> astar(const tlinks& g, int32_t s, int32_t t, std::vector<float>& cost, std::vector<int32_t>& from)
+// A* from s to t with the straight distance as its heuristic (which never shrinks along a link,
+// so a node's first pop is final): the way's nodes after s and its length.
+struct tastar
 {
-    std::fill(cost.begin(), cost.end(), kInfinite);
-    std::fill(from.begin(), from.end(), -1);
-    cost[size_t(s)] = 0.0f;
+    std::vector<float> cost;
+    std::vector<int32_t> from;
+    std::vector<char> closed;
+    std::vector<int32_t> way;
+    float length = 0.0f;
+};
+
+void astar(const tlinks& g, int32_t s, int32_t t, tastar& a)
+{
+    std::fill(a.cost.begin(), a.cost.end(), kInfinite);
+    std::fill(a.from.begin(), a.from.end(), -1);
+    std::fill(a.closed.begin(), a.closed.end(), 0);
+    a.cost[size_t(s)] = 0.0f;
     theap heap;
     heap.push({distancebetween(g, s, t), s});
     while (!heap.empty()) {
-        const auto [f, u] = heap.top();
+        const int32_t u = heap.top().second;
         heap.pop();
         if (u == t)
             break;
-        if (f - distancebetween(g, u, t) > cost[size_t(u)])
+        if (a.closed[size_t(u)] != 0)
             continue;
+        a.closed[size_t(u)] = 1;
         for (const auto& [v, length] : g.out[size_t(u)]) {
-            const float c = cost[size_t(u)] + length;
-            if (c < cost[size_t(v)]) {
-                cost[size_t(v)] = c;
-                from[size_t(v)] = u;
+            const float c = a.cost[size_t(u)] + length;
+            if (a.closed[size_t(v)] == 0 && c < a.cost[size_t(v)]) {
+                a.cost[size_t(v)] = c;
+                a.from[size_t(v)] = u;
                 heap.push({c + distancebetween(g, v, t), v});
             }
         }
     }
-    std::vector<int32_t> way;
-    for (int32_t n = t; n != s && from[size_t(n)] >= 0; n = from[size_t(n)])
-        way.push_back(n);
-    return {way.rbegin(), way.rend()};
+    a.way.clear();
+    for (int32_t n = t; n != s && a.from[size_t(n)] >= 0; n = a.from[size_t(n)])
+        a.way.push_back(n);
+    std::reverse(a.way.begin(), a.way.end());
+    a.length = a.cost[size_t(t)];
 }
 
 // The engine's table as next hops.
@@ -287,11 +304,12 @@ std::vector<std::pair<int32_t, int32_t>> querypairs(int32_t count)
     return pairs;
 }
 
-void queries(benchmark::State& state, int64_t hops)
+void queries(benchmark::State& state, int64_t hops, double length)
 {
     const int64_t done = int64_t(state.iterations()) * kQueries;
     state.SetItemsProcessed(done);
     state.counters["hops/query"] = done > 0 ? double(hops) / double(done) : 0.0;
+    state.counters["length/query"] = done > 0 ? length / double(done) : 0.0;
 }
 
 void engine_walk(benchmark::State& state)
@@ -300,6 +318,7 @@ void engine_walk(benchmark::State& state)
     const auto pairs = querypairs(g.graph->nbnode);
     std::vector<int32_t> way;
     int64_t hops = 0;
+    double length = 0;
     for (auto _ : state)
         for (const auto& [s, t] : pairs) {
             way.clear();
@@ -308,27 +327,30 @@ void engine_walk(benchmark::State& state)
                 if (zt_pathfind_getnodeway(g.graph, at, t, &at, &radius, &distance) != 0)
                     break;
                 way.push_back(at);
+                length += distance;
             }
             hops += int64_t(way.size());
             benchmark::DoNotOptimize(way.data());
         }
-    queries(state, hops);
+    queries(state, hops, length);
 }
 
 void astar_walk(benchmark::State& state)
 {
     const tgraph& g = builtgraph(int(state.range(0)));
     const auto pairs = querypairs(g.graph->nbnode);
-    std::vector<float> cost(size_t(g.graph->nbnode));
-    std::vector<int32_t> from(size_t(g.graph->nbnode));
+    const auto count = size_t(g.graph->nbnode);
+    tastar a{std::vector<float>(count), std::vector<int32_t>(count), std::vector<char>(count), {}, 0.0f};
     int64_t hops = 0;
+    double length = 0;
     for (auto _ : state)
         for (const auto& [s, t] : pairs) {
-            const std::vector<int32_t> way = astar(g.links, s, t, cost, from);
-            hops += int64_t(way.size());
-            benchmark::DoNotOptimize(way.data());
+            astar(g.links, s, t, a);
+            hops += int64_t(a.way.size());
+            length += a.length < kInfinite ? a.length : 0.0f;
+            benchmark::DoNotOptimize(a.way.data());
         }
-    queries(state, hops);
+    queries(state, hops, length);
 }
 
 // Points spread over the grid and a little beyond it, a fixed sequence.
