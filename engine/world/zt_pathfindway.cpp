@@ -168,7 +168,7 @@ void createways(zt_tpathfind* graph)
 // The octree over the nodes, in the box that holds every node with its radius.
 void buildoctree(zt_tpathfind* graph)
 {
-    float low[3], high[3];
+    float low[3] = {0.0f, 0.0f, 0.0f}, high[3] = {0.0f, 0.0f, 0.0f};
     for (int32_t i = 0; i < graph->nbnode; i++) {
         const zt_tpathfindnode& node = graph->node[i];
         const float at[3] = {node.x, node.y, node.z};
