@@ -83,21 +83,26 @@ struct normalsum
     }
 };
 
-// Adds the normals of the fan triangles (c0, c(j-1), cj) of a face that hold its corners naming
-// point; a face that cannot be read adds nothing.
-void addfacenormals(const zt_tobj3d* obj, const zt_tobj3dface& face, const pose& shape, uint32_t point, normalsum* sum)
+// Adds the normal of every fan triangle (c0, c(j-1), cj) of a face to the sum of each corner the
+// triangle holds: sumof(point) gives the corner's sum, or null to leave the corner out. A face
+// that cannot be read adds nothing.
+template <typename Sumof>
+void addfacenormals(const zt_tobj3d* obj, const zt_tobj3dface& face, const pose& shape, Sumof sumof)
 {
     const zt_tobj3dpointface* c = zt_obj3d_getfacecorners(obj, &face, obj->nbpoint);
-    if (c == nullptr)
-        return;
-    const int32_t n = face.nbpointface;
+    const int32_t n = c != nullptr ? face.nbpointface : 0;
     for (int32_t k = 0; k < n; k++) {
-        if (c[k].point != point)
-            continue;
-        for (int32_t j = 2; j < n; j++)
+        normalsum* sum = sumof(c[k].point);
+        for (int32_t j = 2; j < n && sum != nullptr; j++)
             if (k == 0 || k == j - 1 || k == j)
                 sum->add(trianglenormal(shape.at(c[0]), shape.at(c[j - 1]), shape.at(c[j])));
     }
+}
+
+// The normals of one face at one point.
+void addfacenormals(const zt_tobj3d* obj, const zt_tobj3dface& face, const pose& shape, uint32_t point, normalsum* sum)
+{
+    addfacenormals(obj, face, shape, [&](uint32_t p) { return p == point ? sum : nullptr; });
 }
 
 zt_tobj3dpoint smoothnormal(const zt_tobj3d* obj, const pose& shape, uint32_t point, const zt_tobj3dpoint& fallback)
@@ -118,15 +123,8 @@ void smoothnormals(const zt_tobj3d* obj, const pose& shape, const zt_tobj3dpoint
     zt_array_create(&nbsum, &sums, obj->nbpoint, kFile, __LINE__);
     if (sums == nullptr)
         return;
-    for (int32_t f = 0; f < obj->nbface; f++) {
-        const zt_tobj3dface& face = obj->face[f];
-        const zt_tobj3dpointface* c = zt_obj3d_getfacecorners(obj, &face, obj->nbpoint);
-        const int32_t n = c != nullptr ? face.nbpointface : 0;
-        for (int32_t k = 0; k < n; k++)
-            for (int32_t j = 2; j < n; j++)
-                if (k == 0 || k == j - 1 || k == j)
-                    sums[c[k].point].add(trianglenormal(shape.at(c[0]), shape.at(c[j - 1]), shape.at(c[j])));
-    }
+    for (int32_t f = 0; f < obj->nbface; f++)
+        addfacenormals(obj, obj->face[f], shape, [&](uint32_t p) { return &sums[p]; });
     for (int32_t p = 0; p < count && p < nbsum; p++)
         out[p] = sums[p].finish(fallback);
     zt_array_free(&nbsum, &sums, kFile, __LINE__);
