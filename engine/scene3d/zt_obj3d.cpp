@@ -1,8 +1,10 @@
 #include "engine/scene3d/zt_obj3d.hpp"
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
@@ -110,13 +112,17 @@ void storecolor(uint8_t* c, int32_t alpha, int32_t red, int32_t green, int32_t b
     c[3] = static_cast<uint8_t>(blue);
 }
 
-// A zero-filled block of count points, null for none.
-zt_tobj3dpoint* newblock(int32_t count)
+// A zero-filled block of count points, null for none; false when the heaps cannot hold it.
+bool newblock(int32_t count, zt_tobj3dpoint** block)
 {
+    *block = nullptr;
     if (count <= 0)
-        return nullptr;
-    return static_cast<zt_tobj3dpoint*>(
-        zt_mem_clearallocdebug(unsigned(count) * unsigned(sizeof(zt_tobj3dpoint)), kFile, __LINE__));
+        return true;
+    const int64_t size = int64_t(count) * int64_t(sizeof(zt_tobj3dpoint));
+    if (size > UINT32_MAX || !zt_lowmem_canalloc(size))
+        return false;
+    *block = static_cast<zt_tobj3dpoint*>(zt_mem_clearallocdebug(unsigned(size), kFile, __LINE__));
+    return true;
 }
 
 void freeblock(zt_tobj3dpoint** block)
@@ -124,6 +130,16 @@ void freeblock(zt_tobj3dpoint** block)
     if (*block != nullptr)
         zt_mem_deallocdebug(*block, kFile, __LINE__);
     *block = nullptr;
+}
+
+// Frees the run-time blocks and forgets their counts.
+void freeblocks(zt_tobj3d* obj)
+{
+    freeblock(&obj->pointdst3d);
+    freeblock(&obj->pointdst2d);
+    freeblock(&obj->normaldst);
+    obj->nbpointdst = 0;
+    obj->nbnormaldst = 0;
 }
 } // namespace
 
@@ -137,20 +153,24 @@ void zt_obj3d_setparentclass(zt_tobj3d* obj, void* parentclass, void (*parentcla
     obj->parentclassdelete = parentclassdelete;
 }
 
-void zt_obj3d_makepointer(zt_tobj3d* obj, zt_tscn3d* scene)
+bool zt_obj3d_makepointer(zt_tobj3d* obj, zt_tscn3d* scene)
 {
     if (obj == nullptr)
-        return;
+        return false;
     obj->scn3d = scene;
-    freeblock(&obj->pointdst2d);
-    freeblock(&obj->pointdst3d);
-    freeblock(&obj->normaldst);
-    obj->nbpointdst = obj->nbpoint > 0 ? obj->nbpoint : 0;
-    obj->pointdst3d = newblock(obj->nbpointdst);
-    obj->pointdst2d = newblock(obj->nbpointdst);
-    obj->nbnormaldst = obj->nbnormal > 0 ? obj->nbnormal : 0;
-    obj->normaldst = newblock(obj->nbnormaldst);
+    freeblocks(obj);
+    const int32_t nbpoint = obj->nbpoint > 0 ? obj->nbpoint : 0;
+    const int32_t nbnormal = obj->nbnormal > 0 ? obj->nbnormal : 0;
+    const bool made = newblock(nbpoint, &obj->pointdst3d) && newblock(nbpoint, &obj->pointdst2d) &&
+                      newblock(nbnormal, &obj->normaldst);
+    // Readers trust the recorded counts, so blocks that could not all be made leave none.
+    if (made) {
+        obj->nbpointdst = nbpoint;
+        obj->nbnormaldst = nbnormal;
+    } else
+        freeblocks(obj);
     zt_octree_updatepointer(&obj->octree, zt_scn3d_updateoctreecallback, obj);
+    return made;
 }
 
 void zt_obj3d_freenormaldst(zt_tobj3d* obj)
@@ -175,11 +195,7 @@ void zt_obj3d_deleteall(zt_tobj3d* obj)
     obj->nbmorphanim = 0;
     zt_array_free(&obj->nbpointface, &obj->pointface, kFile, __LINE__);
     zt_array_free(&obj->nbface, &obj->face, kFile, __LINE__);
-    freeblock(&obj->pointdst3d);
-    freeblock(&obj->pointdst2d);
-    freeblock(&obj->normaldst);
-    obj->nbpointdst = 0;
-    obj->nbnormaldst = 0;
+    freeblocks(obj);
     zt_array_free(&obj->nbnormal, &obj->normalsrc, kFile, __LINE__);
     zt_array_free(&obj->nbpoint, &obj->pointsrc3d, kFile, __LINE__);
     if (obj->parentclass != nullptr && obj->parentclassdelete != nullptr)

@@ -139,8 +139,8 @@ struct zt_tobj3d
 void* zt_obj3d_getparentclass(const zt_tobj3d* obj);
 void zt_obj3d_setparentclass(zt_tobj3d* obj, void* parentclass, void (*parentclassdelete)(void*));
 // Sets the owning scene, remakes the transformed-data blocks for the current counts and refreshes
-// the octree's item pointers.
-void zt_obj3d_makepointer(zt_tobj3d* obj, zt_tscn3d* scene);
+// the octree's item pointers. False, with no blocks made, when the heaps cannot hold them.
+bool zt_obj3d_makepointer(zt_tobj3d* obj, zt_tscn3d* scene);
 // Frees everything the object owns (octree, property record, every array and block) and deletes
 // its wrapper; the record itself stays, emptied, in its scene's array.
 void zt_obj3d_deleteall(zt_tobj3d* obj);

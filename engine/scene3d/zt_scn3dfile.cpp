@@ -629,8 +629,7 @@ bool readobj3d(const treader& r, zt_tscn3d* scene, zt_tobj3d& obj)
         return false;
     readoctree(r, obj);
     readfield(r, &obj.field);
-    zt_obj3d_makepointer(&obj, scene);
-    return true;
+    return zt_obj3d_makepointer(&obj, scene);
 }
 
 // Progress of a long list: its text at most eight times, as i x 8 / count passes each report.

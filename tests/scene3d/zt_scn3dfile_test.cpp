@@ -493,6 +493,26 @@ TEST_F(ZtScn3dFileTest, FileWithoutPackReadsMethodTwo)
     EXPECT_EQ(warnings, 1);
 }
 
+// Packed points may unpack far larger than their chunk: a mesh whose points fit in the heaps but
+// whose run-time blocks (transformed and screen points) then do not is refused, never an
+// allocator failure.
+TEST_F(ZtScn3dFileTest, MeshWhoseRunTimeBlocksDoNotFitIsRefused)
+{
+    const tbytes points = fl({0, 0, 0, 1, 0, 0, 0, 7, 0});
+    const tbytes vert = written([&](int handle) {
+        zt_filechunck_openwrite(handle, "VERT");
+        zt_filechunck_writeint(handle, 4000);
+        zt_filechunck_writedata(handle, int(points.size()), points.data(), 2);
+        zt_filechunck_close(handle);
+    });
+    const tbytes mesh = chunk("MODL", cat({packedname("m"), chunk("FLAG", le({0})), chunk("BARI", fl({0, 0, 0})),
+                                           chunk("CENT", fl({0, 0, 0})), chunk("SPHE", fl({1, 1, 1, 1})), vert,
+                                           array("FACE", 0, {}), array("PFCS", 0, {})}));
+    const tbytes file = scen(6400, {chunk("PACK", le({2})), obje({mesh}), hier({0})}, false);
+    zt_testfullheaps full(131072, 16384);
+    EXPECT_EQ(load(file), nullptr);
+}
+
 // The oldest layout: 16-byte points, 44-byte faces with two channels, 28-byte corners in 16.16
 // fixed point, the radius alone, 32-byte keys, children listed only through the parents, render
 // modes of table C and white face colours.
