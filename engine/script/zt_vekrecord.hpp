@@ -20,11 +20,13 @@ constexpr int ZT_VEK_TYPEPOINTER = 2;
 // Script-visible size of a value slot, of "long" and of "void".
 constexpr int ZT_VEK_SLOTSIZE = 8;
 
+// The widest member comes first: a value-initialised slot is then zero in all eight bytes, so a
+// variable that a script never assigned reads as 0, 0.0 and null alike.
 union zt_tvekslot
 {
+    int64_t l;
     int32_t i;
     float f;
-    int64_t l;
 };
 
 struct zt_tvekvalue

@@ -236,7 +236,7 @@ TEST_F(PathfindBind, NullGraphsAreReported)
 }
 
 // A script compiled by the engine's toolchain knows the path-finding functions from the standard
-// header, out-arguments included.
+// header, out-arguments included. noworld is never assigned: class variables start null.
 class PathfindScript : public ZtVekCompileTest
 {
 protected:
@@ -252,7 +252,6 @@ dim distance,float
 dim radius,float
 dim found,int
 label main
-  noworld = 0
   graph = zt_pathfind_new()
   zt_pathfind_insertnode(graph)
   zt_pathfind_setnoderadius(graph, 0, 1.0)
