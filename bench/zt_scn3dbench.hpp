@@ -22,20 +22,27 @@ constexpr unsigned int kZtScn3dBenchHeap = 256u << 20;
 
 inline void zt_scn3dbench_quiet(int, const char*) {}
 
+// The custom heap and the system field, once the memory and the system are up (by this header's
+// start or by the platform's): for a benchmark program that starts the platform itself.
+inline void zt_scn3dbench_settle()
+{
+    // No input comes: a fatal report (out of memory) ends the program instead of waiting.
+    host_os_setinputcomes(false);
+    static std::unique_ptr<unsigned char[]> room(new unsigned char[kZtScn3dBenchHeap]);
+    zt_lowmem_addcustomheap(room.get(), kZtScn3dBenchHeap);
+    zt_tfield* settings = zt_field_new();
+    zt_field_insertkey(settings, "quindral_pack", "0", "");
+    zt_field_insertkey(settings, "importer_weldingsize", "32", "");
+    zt_sys_setfield(settings);
+}
+
 inline void zt_scn3dbench_start()
 {
     static bool started = [] {
         host_os_setsink(zt_scn3dbench_quiet);
-        // No input comes: a fatal report (out of memory) ends the program instead of waiting.
-        host_os_setinputcomes(false);
         zt_lowmem_init(1048576);
-        static std::unique_ptr<unsigned char[]> room(new unsigned char[kZtScn3dBenchHeap]);
-        zt_lowmem_addcustomheap(room.get(), kZtScn3dBenchHeap);
         zt_sys_install();
-        zt_tfield* settings = zt_field_new();
-        zt_field_insertkey(settings, "quindral_pack", "0", "");
-        zt_field_insertkey(settings, "importer_weldingsize", "32", "");
-        zt_sys_setfield(settings);
+        zt_scn3dbench_settle();
         return true;
     }();
     (void)started;

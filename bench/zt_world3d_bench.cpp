@@ -13,18 +13,41 @@
 //   convexSweepTest of a sphere of the same radius (the engine's cylinder is a sphere swept from
 //   start to end, a capsule's volume) against the same triangles in a btBvhTriangleMeshShape.
 //   Counters: queries per second and the share of queries that met a face.
+// - One frame of the worlds sample, as the share of the console's 16.7 ms frame: its files loaded
+//   from the sample's folder and the calls its script makes each frame (the camera from the
+//   route, the display through the portals, the dancer stepping along the graph's way, posed in
+//   world space, its shadow projected onto the floor and the dancer drawn, the counts printed
+//   with the font on the world's material, the flush of the software renderer's frame, the view
+//   tests of the frame's line). Counters: over one untimed run of the sample's 60 frames, the
+//   frames that drew the stage, that drew the statue and whose camera stood in the stage (the
+//   frames the sample's console lines show).
+//
+// The platform is started as a program starts it, so that the frame's flush reaches the driver.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "bench/zt_driverbench.hpp"
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_renderbench.hpp"
 #include "bench/zt_scn3dbench.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_profile.hpp"
+#include "engine/image/zt_font.hpp"
+#include "engine/image/zt_fontprint.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3ddistance.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/render3d/zt_eng3dvisibility.hpp"
 #include "engine/scene3d/zt_scn3dcol3d.hpp"
+#include "engine/world/zt_path.hpp"
+#include "engine/world/zt_pathfind.hpp"
+#include "engine/world/zt_shadow3d.hpp"
+#include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 #ifdef ZT_BENCH_BULLET
@@ -45,6 +68,10 @@ constexpr int kGouraud = 7;
 constexpr int kNull = 0;
 constexpr int kQueries = 1024;
 constexpr float kCylinderRadius = 10.0f;
+constexpr int32_t kFaces = 16384;  // the pipeline's face pool
+constexpr int32_t kFar = 4000;     // the far clipping distance
+constexpr int kSampleFrames = 60;  // the worlds sample's run
+constexpr double kConsoleFrame = 1.0 / 60.0;
 
 std::vector<uint16_t>& screen()
 {
@@ -52,15 +79,19 @@ std::vector<uint16_t>& screen()
     return pixels;
 }
 
-// The engine with the pipeline on the screen and sector octrees of cells no smaller than 50
-// units, once for the program.
+void clipfar() { zt_eng3d_setclipping(0, kWidth - 1, 0, kHeight - 1, kFar); }
+
+// The platform, the fonts, the pipeline on the screen and sector octrees of cells no smaller than
+// 50 units, once for the program.
 void install()
 {
     static bool done = [] {
-        zt_scn3dbench_start();
+        zt_driverbench_start();
+        zt_scn3dbench_settle();
+        zt_font_install();
         zt_field_insertkey(zt_sys_getfield(), "quindral_octreedepth", "50", "int1");
-        zt_renderbench_install(screen().data(), kWidth, kHeight, 16384);
-        zt_eng3d_setclipping(0, kWidth - 1, 0, kHeight - 1, 4000);
+        zt_renderbench_install(screen().data(), kWidth, kHeight, kFaces);
+        clipfar();
         return true;
     }();
     (void)done;
@@ -354,6 +385,241 @@ void bullet_cylinder(benchmark::State& state)
 }
 #endif
 
+// The worlds sample: its files, the font and the counts it prints, and its state between frames
+// (the dancer's place, its node on the way and its animation counters).
+struct tsample
+{
+    zt_tworld3d* world = nullptr;
+    zt_tskin* skin = nullptr;
+    zt_tpath* route = nullptr;
+    zt_tpathfind* graph = nullptr;
+    zt_tfont* font = nullptr;
+    zt_tobj3d* statue = nullptr;
+    std::string counts;
+    int32_t walk = 0, wave = 0, at = 0, goal = 0;
+    uint32_t counter = 0, wavecounter = 0;
+    bool waving = false;
+    float blend = 1.0f;
+    float dx = 0, dy = 0, dz = 0;
+    int frame = 0;
+};
+
+// What the sample's console line of a frame shows.
+struct tframeline
+{
+    int32_t sector;
+    bool stage;
+    bool door;
+    bool statueinview;
+    bool statuedrawn;
+};
+
+// The skin file read whole into the world, as the script's loader does.
+zt_tskin* loadskin(zt_tworld3d* world, const char* name)
+{
+    const int size = zt_file_getsize(name);
+    int file = -1;
+    if (size > 0)
+        zt_file_open(name, &file, 1);
+    if (file < 0)
+        return nullptr;
+    zt_tskin* skin = zt_skin_loadchunck(world, file, size, 0);
+    zt_file_close(file);
+    return skin;
+}
+
+// "SECTORS " and " PORTALS " with a tally of I each: the font has letters only.
+std::string tallies(zt_tworld3d* world)
+{
+    const int32_t sectors = zt_world3d_getnbsector(world);
+    int32_t portals = 0;
+    for (int32_t s = 0; s < sectors; s++)
+        portals += zt_world3d_getnbportal(world, s);
+    return "SECTORS " + std::string(size_t(sectors), 'I') + " PORTALS " + std::string(size_t(portals), 'I');
+}
+
+// The dancer on A, walking towards C, as the run starts.
+void startrun(tsample& s)
+{
+    s.counter = zt_skin_initanim(s.skin, s.walk);
+    s.waving = false;
+    s.at = zt_pathfind_getnamednode(s.graph, "A");
+    s.goal = zt_pathfind_getnamednode(s.graph, "C");
+    zt_pathfind_getnodepos(s.graph, s.at, &s.dx, &s.dy, &s.dz);
+    s.frame = 0;
+}
+
+void unloadsample(tsample& s)
+{
+    if (s.font != nullptr)
+        zt_font_free(s.font);
+    if (s.skin != nullptr) {
+        zt_skin_uninstall(s.world, s.skin);
+        zt_world3d_uninstallmaterial3d(s.world);
+        zt_world3d_uninstall(s.world);
+        zt_skin_free(s.world, s.skin);
+    }
+    if (s.world != nullptr)
+        zt_world3d_free(s.world);
+    if (s.route != nullptr)
+        zt_path_free(s.route);
+    if (s.graph != nullptr)
+        zt_pathfind_free(s.graph);
+}
+
+// The sample's start: the pipeline installed as its script installs it, its files loaded from
+// its folder and installed, the font on the world's "font" material, the shadow's colour and
+// render mode. False when a file does not load.
+bool loadsample(tsample& s)
+{
+    install();
+    zt_profile_disable();
+    zt_eng3d_uninstall();
+    zt_eng3d_install(0, 4096);
+    zt_eng3d_setbackgroundcolor(20, 22, 34);
+    host_disc_setroot(ZT_SAMPLES "/worlds");
+    s.world = zt_world3d_load("hall.wld", nullptr);
+    s.route = zt_path_load("route.pt3d");
+    s.graph = zt_pathfind_load("hall.path");
+    s.skin = s.world != nullptr ? loadskin(s.world, "dancer.skn") : nullptr;
+    if (s.skin == nullptr || s.route == nullptr || s.graph == nullptr)
+        return false;
+    zt_world3d_install(s.world);
+    zt_skin_install(s.world, s.skin);
+    zt_world3d_installmaterial3d(s.world);
+    s.font = zt_font_new("counts", nullptr, s.world, "font", 32, 64, 16, 64, 16, 3, 12.0f, 16.0f);
+    s.statue = zt_scn3d_getnamedobj3d(zt_world3d_getsectorscn3d(zt_world3d_getindexedsector(s.world, 0)), "statue");
+    s.counts = tallies(s.world);
+    s.walk = zt_skin_getnamedanim(s.skin, "walk");
+    s.wave = zt_skin_getnamedanim(s.skin, "wave");
+    startrun(s);
+    zt_shadow3d_setcolor(128, 0, 0, 0);
+    zt_shadow3d_setrender(3);
+    return s.font != nullptr && s.statue != nullptr;
+}
+
+// The pipeline as the other benchmarks of the program use it.
+void restorepipeline()
+{
+    zt_eng3d_uninstall();
+    zt_eng3d_install(0, kFaces);
+    clipfar();
+}
+
+// The dancer steps 8 units towards the next node of its way until it stands on C; there its walk
+// starts blending into the wave.
+void step(tsample& s)
+{
+    if (s.at == s.goal)
+        return;
+    int32_t next = -1;
+    float linkradius = 0, distance = 0;
+    zt_pathfind_getnodeway(s.graph, s.at, s.goal, &next, &linkradius, &distance);
+    float nx = 0, ny = 0, nz = 0;
+    zt_pathfind_getnodepos(s.graph, next, &nx, &ny, &nz);
+    distance = zt_eng3d_getdistpoint(s.dx, s.dy, s.dz, nx, ny, nz);
+    if (distance <= 8.0f) {
+        s.dx = nx;
+        s.dz = nz;
+        s.at = next;
+    } else {
+        const float stride = 8.0f / distance;
+        s.dx = s.dx + (nx - s.dx) * stride;
+        s.dz = s.dz + (nz - s.dz) * stride;
+    }
+    if (s.at == s.goal) {
+        s.waving = true;
+        s.wavecounter = zt_skin_initanim(s.skin, s.wave);
+        s.blend = zt_skin_initanimblend(s.skin, s.walk, s.wave);
+    }
+}
+
+// Walking, the pose is the walk's alone; waving, the wave's weighed against the walk's, the
+// weight growing over 8 frames.
+void animate(tsample& s)
+{
+    if (!s.waving) {
+        s.wavecounter = s.counter;
+        s.blend = 1.0f;
+        return;
+    }
+    const uint32_t previous = s.wavecounter;
+    s.wavecounter++;
+    zt_skin_updateanim(s.skin, s.wave, previous, &s.wavecounter);
+    s.blend = std::min(s.blend + 0.125f, 1.0f);
+}
+
+// One frame of the sample's script; the run starts over after its 60 frames.
+tframeline sampleframe(tsample& s)
+{
+    if (s.frame == kSampleFrames)
+        startrun(s);
+    float cx = 0, cy = 0, cz = 0;
+    int32_t ax = 0, ay = 0, az = 0;
+    zt_path_setcount(s.route, uint32_t(s.frame));
+    zt_path_getcurrentkey(s.route, &cx, &cy, &cz, &ax, &ay, &az);
+    zt_world3d_setcamera(s.world, ax, ay, az, cx, cy, cz);
+    step(s);
+    const uint32_t previous = s.counter;
+    s.counter++;
+    zt_skin_updateanim(s.skin, s.walk, previous, &s.counter);
+    zt_eng3d_clearscreen();
+    zt_world3d_startdisplay(s.world, s.frame);
+    animate(s);
+    // Posed in world space for its shadow on the floor (lit from above), then drawn.
+    zt_skin_process(s.skin, s.world, 0, s.dx, s.dy, s.dz, 0, 0, 0, nullptr, nullptr, 0, nullptr, s.wavecounter,
+                    s.counter, s.blend, 0);
+    const auto* matrix = reinterpret_cast<const zt_teng3dmatrix*>(zt_world3d_getmatrix(s.world));
+    zt_shadow3d_projectplanedst(cx, cy, cz, matrix, zt_skin_getscn3d(s.skin, 0), 0.0f, -1.0f, 0.0f, 0.0f, -1.0f,
+                                0.0f, 40.0f, -400.0f, -100.0f, 2000.0f);
+    zt_skin_process(s.skin, s.world, 0, s.dx, s.dy, s.dz, 0, 0, 0, nullptr, nullptr, 0, nullptr, s.wavecounter,
+                    s.counter, s.blend, 2);
+    zt_font_strprint(s.font, s.counts.c_str(), 255, 255, 255, 255, 24.0f, 24.0f);
+    zt_world3d_enddisplay(s.world, 1);
+    zt_eng3d_flush();
+    s.frame++;
+    return {zt_world3d_getcurrentsector(s.world), zt_world3d_issectorrendered(s.world, 1) != 0,
+            zt_eng3d_checkspherevisibility(matrix, cx, cy, cz, 0.0f, -55.0f, -199.0f, 68.0f) != 0,
+            zt_eng3d_checkspherevisibility(matrix, cx, cy, cz, -120.0f, -80.0f, 100.0f, 17.4f) != 0,
+            zt_obj3d_isdisplay(s.statue) != 0};
+}
+
+// The sample's whole run, untimed: the frames that drew the stage, that drew the statue and whose
+// camera stood in the stage.
+void runcounters(benchmark::State& state, tsample& s)
+{
+    double stage = 0, statue = 0, instage = 0;
+    for (int f = 0; f < kSampleFrames; f++) {
+        const tframeline line = sampleframe(s);
+        stage += line.stage ? 1 : 0;
+        statue += line.statuedrawn ? 1 : 0;
+        instage += line.sector == 1 ? 1 : 0;
+    }
+    state.counters["stage frames"] = stage;
+    state.counters["statue frames"] = statue;
+    state.counters["in stage"] = instage;
+}
+
+void worlds_frame(benchmark::State& state)
+{
+    tsample sample;
+    if (!loadsample(sample)) {
+        unloadsample(sample);
+        restorepipeline();
+        state.SkipWithError("a file of the worlds sample does not load");
+        return;
+    }
+    runcounters(state, sample);
+    for (auto _ : state) {
+        const tframeline line = sampleframe(sample);
+        benchmark::DoNotOptimize(line);
+    }
+    unloadsample(sample);
+    restorepipeline();
+    state.counters["of 16.7 ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * kConsoleFrame,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(world_portals)->Unit(benchmark::kMillisecond);
@@ -363,6 +629,7 @@ BENCHMARK(brute_cylinder);
 #ifdef ZT_BENCH_BULLET
 BENCHMARK(bullet_cylinder);
 #endif
+BENCHMARK(worlds_frame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -370,5 +637,6 @@ int main(int argc, char** argv)
         r.figure("world_portals", "world_whole");
         r.figure("world_cylinder", "brute_cylinder");
         r.figure("world_cylinder", "bullet_cylinder");
+        r.within("worlds_frame", kConsoleFrame);
     });
 }
