@@ -9,6 +9,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 #include <algorithm>
 
@@ -243,7 +244,7 @@ void input(char* buffer, int length, int x, int y, int bgcolour, int font, int c
     }
 }
 
-int intarg(int index) { return zt_vek_argumentint(index); }
+using namespace zt_vekbindtemplates;
 } // namespace
 
 int zt_winbox_syntaxstep(int state, const char* text, int index)
@@ -418,7 +419,7 @@ int zt_winbox_inputfontdynamic(char* buffer, int length, int x, int y, int bgcol
 
 int zt_gwinbox_insertfont()
 {
-    return zt_winbox_insertfont(static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)), intarg(1), intarg(2), intarg(3));
+    return zt_winbox_insertfont(static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)), i(1), i(2), i(3));
 }
 
 int zt_gwinbox_freefont()
@@ -428,57 +429,54 @@ int zt_gwinbox_freefont()
 }
 
 int zt_gwinbox_getnamedfont() { return zt_winbox_getnamedfont(zt_tvekstringargument(0).text); }
-void* zt_gwinbox_getfontname() { return zt_winbox_getfontname(intarg(0)); }
+void* zt_gwinbox_getfontname() { return zt_winbox_getfontname(i(0)); }
 
 int zt_gwinbox_replacefont()
 {
-    zt_winbox_replacefont(static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)), intarg(1), intarg(2), intarg(3), intarg(4));
+    zt_winbox_replacefont(static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)), i(1), i(2), i(3), i(4));
     return 0;
 }
 
-int zt_gwinbox_getfontsizex() { return zt_winbox_getfontsizex(intarg(0)); }
-int zt_gwinbox_getfontsizey() { return zt_winbox_getfontsizey(intarg(0)); }
-int zt_gwinbox_getfonttype() { return zt_winbox_getfonttype(intarg(0)); }
-int zt_gwinbox_getfontcellsize() { return zt_winbox_getfontcellsize(intarg(0), intarg(1)); }
-int zt_gwinbox_getfonttextsize() { return zt_winbox_getfonttextsize(intarg(0), zt_tvekstringargument(1).text); }
+int zt_gwinbox_getfontsizex() { return zt_winbox_getfontsizex(i(0)); }
+int zt_gwinbox_getfontsizey() { return zt_winbox_getfontsizey(i(0)); }
+int zt_gwinbox_getfonttype() { return zt_winbox_getfonttype(i(0)); }
+int zt_gwinbox_getfontcellsize() { return zt_winbox_getfontcellsize(i(0), i(1)); }
+int zt_gwinbox_getfonttextsize() { return zt_winbox_getfonttextsize(i(0), zt_tvekstringargument(1).text); }
 
 int zt_gwinbox_printfont()
 {
-    zt_winbox_printfont(zt_tvekstringargument(0).text, intarg(1), intarg(2), intarg(3), intarg(4));
+    zt_winbox_printfont(zt_tvekstringargument(0).text, i(1), i(2), i(3), i(4));
     return 0;
 }
 
 int zt_gwinbox_printpasswordfont()
 {
-    zt_winbox_printpasswordfont(zt_tvekstringargument(0).text, intarg(1), intarg(2), intarg(3), intarg(4));
+    zt_winbox_printpasswordfont(zt_tvekstringargument(0).text, i(1), i(2), i(3), i(4));
     return 0;
 }
 
 int zt_gwinbox_printfontextended()
 {
-    zt_winbox_printfontextended(zt_tvekstringargument(0).text, intarg(1), intarg(2), intarg(3), intarg(4), intarg(5),
-                                intarg(6), intarg(7));
+    zt_winbox_printfontextended(zt_tvekstringargument(0).text, i(1), i(2), i(3), i(4), i(5), i(6), i(7));
     return 0;
 }
 
 int zt_gwinbox_inputfont()
 {
     if (auto* buffer = zt_vek_requiredargument<char>(0, kFile, __LINE__))
-        zt_winbox_inputfont(buffer, intarg(1), intarg(2), intarg(3), intarg(4), intarg(5), intarg(6));
+        zt_winbox_inputfont(buffer, i(1), i(2), i(3), i(4), i(5), i(6));
     return 0;
 }
 
 int zt_gwinbox_inputpasswordfont()
 {
     if (auto* buffer = zt_vek_requiredargument<char>(0, kFile, __LINE__))
-        zt_winbox_inputpasswordfont(buffer, intarg(1), intarg(2), intarg(3), intarg(4), intarg(5), intarg(6));
+        zt_winbox_inputpasswordfont(buffer, i(1), i(2), i(3), i(4), i(5), i(6));
     return 0;
 }
 
 int zt_gwinbox_inputfontdynamic()
 {
     auto* buffer = zt_vek_requiredargument<char>(0, kFile, __LINE__);
-    return buffer != nullptr
-               ? zt_winbox_inputfontdynamic(buffer, intarg(1), intarg(2), intarg(3), intarg(4), intarg(5), intarg(6))
-               : 0;
+    return buffer != nullptr ? zt_winbox_inputfontdynamic(buffer, i(1), i(2), i(3), i(4), i(5), i(6)) : 0;
 }

@@ -11,6 +11,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 #include <algorithm>
 
@@ -305,7 +306,7 @@ zt_twinboxmenu* menuargument(int index, int line)
 {
     return zt_vek_requiredargument<zt_twinboxmenu>(index, kFile, line);
 }
-int arg(int index) { return zt_vek_argumentint(index); }
+using namespace zt_vekbindtemplates;
 } // namespace
 
 void* zt_gwinbox_createmenu() { return zt_winbox_createmenu(); }
@@ -340,14 +341,14 @@ int zt_gwinbox_rollchildmenu()
 {
     zt_twinboxmenu* menu = menuargument(0, __LINE__);
     return menu != nullptr
-               ? zt_winbox_rollchildmenu(menu, arg(1), static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(2)), arg(3))
+               ? zt_winbox_rollchildmenu(menu, i(1), static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(2)), i(3))
                : 0;
 }
 
 int zt_gwinbox_rollmenu()
 {
     zt_twinboxmenu* menu = menuargument(0, __LINE__);
-    return menu != nullptr ? zt_winbox_rollmenu(menu, arg(1), arg(2), arg(3)) : 0;
+    return menu != nullptr ? zt_winbox_rollmenu(menu, i(1), i(2), i(3)) : 0;
 }
 
 int zt_gwinbox_menu()

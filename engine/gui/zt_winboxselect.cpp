@@ -14,6 +14,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -361,7 +362,7 @@ int zt_winbox_closetreeselect(zt_twinboxtree* tree)
 // ---------------------------------------------------------------- script bindings
 
 namespace {
-int arg(int index) { return zt_vek_argumentint(index); }
+using namespace zt_vekbindtemplates;
 char* textargument(int index) { return static_cast<char*>(zt_vek_argumentvoid(index)); }
 zt_twinboxtree* treeargument(int line) { return zt_vek_requiredargument<zt_twinboxtree>(0, kFile, line); }
 
@@ -383,7 +384,7 @@ const zt_twinboxselect* cell(int count, zt_twinboxselect* cells, int index)
 
 int zt_gwinbox_addselect()
 {
-    zt_winbox_addselect(arg(0), zt_tvekstringargument(1).text, arg(2));
+    zt_winbox_addselect(i(0), zt_tvekstringargument(1).text, i(2));
     return 0;
 }
 
@@ -391,7 +392,7 @@ int zt_gwinbox_getnbselect() { return ptr_twinbox.nbselect; }
 
 int zt_gwinbox_getselect()
 {
-    const zt_twinboxselect* entry = cell(ptr_twinbox.nbselect, ptr_twinbox.select, arg(0));
+    const zt_twinboxselect* entry = cell(ptr_twinbox.nbselect, ptr_twinbox.select, i(0));
     writeentry(entry, 1, 2, 3, entry != nullptr ? static_cast<int>(entry->color) : 0);
     return 0;
 }
@@ -399,7 +400,7 @@ int zt_gwinbox_getselect()
 int zt_gwinbox_select()
 {
     int id = 0;
-    const int result = zt_winbox_select(zt_tvekstringargument(0).text, &id, textargument(2), arg(3), arg(4), arg(5));
+    const int result = zt_winbox_select(zt_tvekstringargument(0).text, &id, textargument(2), i(3), i(4), i(5));
     zt_vek_setargumentint(1, id);
     return result;
 }
@@ -407,7 +408,7 @@ int zt_gwinbox_select()
 int zt_gwinbox_listselect()
 {
     int id = 0;
-    const int result = zt_winbox_listselect(&id, textargument(1), arg(2), arg(3), arg(4));
+    const int result = zt_winbox_listselect(&id, textargument(1), i(2), i(3), i(4));
     zt_vek_setargumentint(0, id);
     return result;
 }
@@ -423,7 +424,7 @@ void* zt_gwinbox_createtreeselect() { return zt_winbox_createtreeselect(); }
 int zt_gwinbox_addtreeselect()
 {
     zt_twinboxtree* tree = treeargument(__LINE__);
-    return tree != nullptr ? zt_winbox_addtreeselect(tree, arg(1), zt_tvekstringargument(2).text, arg(3)) : 0;
+    return tree != nullptr ? zt_winbox_addtreeselect(tree, i(1), zt_tvekstringargument(2).text, i(3)) : 0;
 }
 
 int zt_gwinbox_getnbtreeselect()
@@ -437,7 +438,7 @@ int zt_gwinbox_gettreeselect()
     zt_twinboxtree* tree = treeargument(__LINE__);
     if (tree == nullptr)
         return 0;
-    const zt_twinboxselect* node = cell(tree->nbnode, tree->node, arg(1));
+    const zt_twinboxselect* node = cell(tree->nbnode, tree->node, i(1));
     writeentry(node, 2, 3, 4, node != nullptr ? node->level : 0);
     return 0;
 }
@@ -448,7 +449,7 @@ int zt_gwinbox_treeselect()
     if (tree == nullptr)
         return 0;
     int id = 0;
-    const int result = zt_winbox_treeselect(tree, zt_tvekstringargument(1).text, &id, textargument(3), arg(4), arg(5));
+    const int result = zt_winbox_treeselect(tree, zt_tvekstringargument(1).text, &id, textargument(3), i(4), i(5));
     zt_vek_setargumentint(2, id);
     return result;
 }

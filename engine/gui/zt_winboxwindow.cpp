@@ -9,6 +9,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -473,8 +474,7 @@ void zt_winbox_windowgetpixel(zt_twbwindow* window, int x, int y, int* red, int*
 }
 
 namespace {
-int arg(int index) { return zt_vek_argumentint(index); }
-float farg(int index) { return zt_vek_argumentfloat(index); }
+using namespace zt_vekbindtemplates;
 zt_twbwindow* windowargument(int line) { return zt_vek_requiredargument<zt_twbwindow>(0, kFile, line); }
 
 // A window query of a script: 0 for a null window, which is reported.
@@ -500,22 +500,22 @@ int inputbinding(int line, F input)
     zt_twbwindow* w = windowargument(line);
     auto* buffer = static_cast<char*>(zt_vek_argumentvoid(1));
     if (w != nullptr && buffer != nullptr && zt_winbox_isinstalled())
-        input(w, buffer, arg(2), arg(3), arg(4), arg(5), arg(6), arg(7));
+        input(w, buffer, i(2), i(3), i(4), i(5), i(6), i(7));
     return 0;
 }
 } // namespace
 
 void* zt_gwinbox_windowcreatebitmap()
 {
-    return zt_winbox_windowcreatebitmap(zt_tvekstringargument(0).text, arg(1), arg(2),
-                                        static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(3)), arg(4), arg(5), arg(6));
+    return zt_winbox_windowcreatebitmap(zt_tvekstringargument(0).text, i(1), i(2),
+                                        static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(3)), i(4), i(5), i(6));
 }
 
 void* zt_gwinbox_windowcreate()
 {
     return zt_winbox_windowcreate(zt_tvekstringargument(0).text, static_cast<zt_tbitmap*>(zt_vek_argumentvoid(1)),
-                                  static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(2)), static_cast<uint32_t>(arg(3)),
-                                  arg(4), arg(5));
+                                  static_cast<zt_twinboxmenu*>(zt_vek_argumentvoid(2)), static_cast<uint32_t>(i(3)),
+                                  i(4), i(5));
 }
 
 int zt_gwinbox_windowkill()
@@ -527,7 +527,7 @@ int zt_gwinbox_windowkill()
 int zt_gwinbox_windowsetpos()
 {
     if (zt_twbwindow* w = windowargument(__LINE__))
-        zt_winbox_windowsetpos(w, arg(1), arg(2));
+        zt_winbox_windowsetpos(w, i(1), i(2));
     return 0;
 }
 
@@ -577,7 +577,7 @@ int zt_gwinbox_windowgetpixel()
     if (w == nullptr)
         return 0;
     int red, green, blue;
-    zt_winbox_windowgetpixel(w, arg(1), arg(2), &red, &green, &blue);
+    zt_winbox_windowgetpixel(w, i(1), i(2), &red, &green, &blue);
     zt_vek_setargumentint(3, red);
     zt_vek_setargumentint(4, green);
     zt_vek_setargumentint(5, blue);
@@ -587,55 +587,51 @@ int zt_gwinbox_windowgetpixel()
 int zt_gwinbox_windowdrawpixel()
 {
     if (zt_twbwindow* w = windowargument(__LINE__))
-        zt_winbox_windowdrawpixel(w, arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10),
-                                  arg(11));
+        zt_winbox_windowdrawpixel(w, i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11));
     return 0;
 }
 
 int zt_gwinbox_windowdrawline()
 {
     if (zt_twbwindow* w = windowargument(__LINE__))
-        zt_winbox_windowdrawline(w, farg(1), farg(2), farg(3), farg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10),
-                                 arg(11), arg(12), arg(13));
+        zt_winbox_windowdrawline(w, f(1), f(2), f(3), f(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11), i(12), i(13));
     return 0;
 }
 
 int zt_gwinbox_windowdrawbox()
 {
     if (zt_twbwindow* w = windowargument(__LINE__))
-        zt_winbox_windowdrawbox(w, arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10),
-                                arg(11), arg(12), arg(13));
+        zt_winbox_windowdrawbox(w, i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11), i(12), i(13));
     return 0;
 }
 
 int zt_gwinbox_windowdrawbitmap()
 {
     if (zt_twbwindow* w = windowargument(__LINE__))
-        zt_winbox_windowdrawbitmap(w, arg(1), arg(2), static_cast<zt_tbitmap*>(zt_vek_argumentvoid(3)), arg(4), arg(5),
-                                   arg(6), arg(7), arg(8));
+        zt_winbox_windowdrawbitmap(w, i(1), i(2), static_cast<zt_tbitmap*>(zt_vek_argumentvoid(3)), i(4), i(5), i(6),
+                                   i(7), i(8));
     return 0;
 }
 
 int zt_gwinbox_windowdrawbitmapblock()
 {
     if (zt_twbwindow* w = windowargument(__LINE__))
-        zt_winbox_windowdrawbitmapblock(w, arg(1), arg(2), arg(3), arg(4), arg(5), arg(6),
-                                        static_cast<zt_tbitmap*>(zt_vek_argumentvoid(7)), arg(8), arg(9), arg(10),
-                                        arg(11), arg(12));
+        zt_winbox_windowdrawbitmapblock(w, i(1), i(2), i(3), i(4), i(5), i(6),
+                                        static_cast<zt_tbitmap*>(zt_vek_argumentvoid(7)), i(8), i(9), i(10), i(11),
+                                        i(12));
     return 0;
 }
 
 int zt_gwinbox_windowprint()
 {
-    return printbinding(__LINE__, [](zt_twbwindow* w, const char* text) {
-        zt_winbox_windowprint(w, text, arg(2), arg(3), arg(4), arg(5));
-    });
+    return printbinding(
+        __LINE__, [](zt_twbwindow* w, const char* text) { zt_winbox_windowprint(w, text, i(2), i(3), i(4), i(5)); });
 }
 
 int zt_gwinbox_windowprintpassword()
 {
     return printbinding(__LINE__, [](zt_twbwindow* w, const char* text) {
-        zt_winbox_windowprintpassword(w, text, arg(2), arg(3), arg(4), arg(5));
+        zt_winbox_windowprintpassword(w, text, i(2), i(3), i(4), i(5));
     });
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 namespace {
@@ -113,7 +114,7 @@ void unpack1555(unsigned int v, unsigned char* p)
     p[3] = static_cast<unsigned char>((v << 3) & 0xF8);
 }
 
-int arg(int index) { return zt_vek_argumentint(index); }
+using namespace zt_vekbindtemplates;
 
 // Writes three results into the script variables passed as arguments first to first + 2.
 int setthree(int first, int a, int b, int c)
@@ -176,7 +177,7 @@ void zt_bitmap_pixelconvertyuvtorgb(int y, int u, int v, int* red, int* green, i
 int zt_gbitmap_convert()
 {
     if (auto* b = zt_bitmap_argument(0, __LINE__))
-        zt_bitmap_convert(b, arg(1));
+        zt_bitmap_convert(b, i(1));
     return 0;
 }
 
@@ -185,88 +186,85 @@ int zt_gbitmap_convertfromargb16() { return convertbinding(zt_bitmap_convertfrom
 int zt_gbitmap_converttoargb15() { return convertbinding(zt_bitmap_converttoargb15, __LINE__); }
 int zt_gbitmap_convertfromargb15() { return convertbinding(zt_bitmap_convertfromargb15, __LINE__); }
 
-int zt_gbitmap_pixelconvert24to8() { return (arg(0) & 0xE0) | (arg(1) & 0xE0) >> 3 | (arg(2) & 0xC0) >> 6; }
+int zt_gbitmap_pixelconvert24to8() { return (i(0) & 0xE0) | (i(1) & 0xE0) >> 3 | (i(2) & 0xC0) >> 6; }
 
 int zt_gbitmap_pixelconvert8to24()
 {
-    const int w = arg(0);
+    const int w = i(0);
     return setthree(1, w & 0xE0, (w & 0x1C) << 3, (w & 3) << 6);
 }
 
-int zt_gbitmap_pixelconvert24to16() { return static_cast<int>(zt_bitmap_pixelconvert24to16(arg(0), arg(1), arg(2))); }
+int zt_gbitmap_pixelconvert24to16() { return static_cast<int>(zt_bitmap_pixelconvert24to16(i(0), i(1), i(2))); }
 
 int zt_gbitmap_pixelconvert16to24()
 {
-    const int w = arg(0);
+    const int w = i(0);
     return setthree(1, (w >> 8) & 0xF8, (w >> 3) & 0xFC, (w << 3) & 0xF8);
 }
 
-int zt_gbitmap_pixelconvert24to15()
-{
-    return 0x8000 | (arg(0) & 0xF8) << 7 | (arg(1) & 0xF8) << 2 | (arg(2) & 0xFF) >> 3;
-}
+int zt_gbitmap_pixelconvert24to15() { return 0x8000 | (i(0) & 0xF8) << 7 | (i(1) & 0xF8) << 2 | (i(2) & 0xFF) >> 3; }
 
 int zt_gbitmap_pixelconvert15to24()
 {
-    const int w = arg(0);
+    const int w = i(0);
     return setthree(1, (w >> 7) & 0xF8, (w >> 2) & 0xF8, (w << 3) & 0xF8);
 }
 
-int zt_gbitmap_pixelconvert16to15() { return 0x8000 | (arg(0) & 0xFFC0) >> 1 | (arg(0) & 0x1F); }
-int zt_gbitmap_pixelconvert15to16() { return (arg(0) & 0x7FE0) << 1 | (arg(0) & 0x1F); }
+int zt_gbitmap_pixelconvert16to15() { return 0x8000 | (i(0) & 0xFFC0) >> 1 | (i(0) & 0x1F); }
+int zt_gbitmap_pixelconvert15to16() { return (i(0) & 0x7FE0) << 1 | (i(0) & 0x1F); }
 
 int zt_gbitmap_pixelconvert32to16()
 {
-    return (arg(0) & 0xF0) << 8 | (arg(1) & 0xF0) << 4 | (arg(2) & 0xF0) | (arg(3) & 0xFF) >> 4;
+    return (i(0) & 0xF0) << 8 | (i(1) & 0xF0) << 4 | (i(2) & 0xF0) | (i(3) & 0xFF) >> 4;
 }
 
 int zt_gbitmap_pixelconvert16to32()
 {
-    const int w = arg(0);
+    const int w = i(0);
     return setfour(1, (w >> 8) & 0xF0, (w >> 4) & 0xF0, w & 0xF0, (w << 4) & 0xF0);
 }
 
 int zt_gbitmap_pixelconvert32to15()
 {
-    return (arg(0) & 0x80) << 8 | (arg(1) & 0xF8) << 7 | (arg(2) & 0xF8) << 2 | (arg(3) & 0xFF) >> 3;
+    return (i(0) & 0x80) << 8 | (i(1) & 0xF8) << 7 | (i(2) & 0xF8) << 2 | (i(3) & 0xFF) >> 3;
 }
 
 int zt_gbitmap_pixelconvert15to32()
 {
-    const int w = arg(0);
+    const int w = i(0);
     return setfour(1, (w >> 8) & 0x80, (w >> 7) & 0xF8, (w >> 2) & 0xF8, (w << 3) & 0xF8);
 }
 
 int zt_gbitmap_pixelconvertrgbtoyuv()
 {
     int y = 0, u = 0, v = 0;
-    zt_bitmap_pixelconvertrgbtoyuv(arg(0), arg(1), arg(2), &y, &u, &v);
+    zt_bitmap_pixelconvertrgbtoyuv(i(0), i(1), i(2), &y, &u, &v);
     return setthree(3, y, u, v);
 }
 
 int zt_gbitmap_pixelconvertyuvtorgb()
 {
     int r = 0, g = 0, b = 0;
-    zt_bitmap_pixelconvertyuvtorgb(arg(0), arg(1), arg(2), &r, &g, &b);
+    zt_bitmap_pixelconvertyuvtorgb(i(0), i(1), i(2), &r, &g, &b);
     return setthree(3, r, g, b);
 }
 
-int zt_gbitmap_pixelconvertyuv24to8() { return (arg(0) & 0xF0) | (arg(1) & 0xC0) >> 4 | (arg(2) & 0xC0) >> 6; }
+int zt_gbitmap_pixelconvertyuv24to8() { return (i(0) & 0xF0) | (i(1) & 0xC0) >> 4 | (i(2) & 0xC0) >> 6; }
 
 int zt_gbitmap_pixelconvertyuv8to24()
 {
-    const int w = arg(0);
+    const int w = i(0);
     return setthree(1, w & 0xF0, (w & 0x0C) << 4, (w & 3) << 6);
 }
 
 // Y is not masked: a value above 255 reaches the upper bits.
 int zt_gbitmap_pixelconvertyuv24to16()
 {
-    return static_cast<int>(static_cast<unsigned int>(arg(0)) << 8) | (arg(1) & 0xF0) | (arg(2) & 0xF0) >> 4;
+    return static_cast<int>(static_cast<unsigned int>(i(0)) << 8) | (i(1) & 0xF0) | (i(2) & 0xF0) >> 4;
 }
 
 int zt_gbitmap_pixelconvertyuv16to24()
 {
-    const int w = arg(0);
+    const int w = i(0);
     return setthree(1, (w >> 8) & 0xFF, w & 0xF0, (w & 0x0F) << 4);
 }

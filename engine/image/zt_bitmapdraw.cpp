@@ -4,6 +4,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <cmath>
@@ -148,8 +149,7 @@ int zoomsample(const zt_tbitmapzoomaxis& z, int64_t i, int slimit)
 }
 
 zt_tbitmap* pictureargument(int index) { return static_cast<zt_tbitmap*>(zt_vek_argumentvoid(index)); }
-int intargument(int index) { return zt_vek_argumentint(index); }
-float floatargument(int index) { return zt_vek_argumentfloat(index); }
+using namespace zt_vekbindtemplates;
 } // namespace
 
 bool zt_bitmap_clipblock(zt_tbitmapblock* block, int width, int height, int targetw, int targeth, int sourcew,
@@ -440,27 +440,21 @@ int zt_gbitmap_drawpixel()
     zt_tbitmap* b = zt_bitmap_argument(0, __LINE__);
     if (b == nullptr)
         return -1;
-    zt_bitmap_drawpixel(b, intargument(1), intargument(2), intargument(3), intargument(4), intargument(5),
-                        intargument(6), intargument(7), intargument(8), intargument(9), intargument(10),
-                        intargument(11));
+    zt_bitmap_drawpixel(b, i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11));
     return 0;
 }
 
 int zt_gbitmap_drawline()
 {
     if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
-        zt_bitmap_drawline(b, floatargument(1), floatargument(2), floatargument(3), floatargument(4), intargument(5),
-                           intargument(6), intargument(7), intargument(8), intargument(9), intargument(10),
-                           intargument(11), intargument(12), intargument(13));
+        zt_bitmap_drawline(b, f(1), f(2), f(3), f(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11), i(12), i(13));
     return 0;
 }
 
 int zt_gbitmap_drawbox()
 {
     if (zt_tbitmap* b = zt_bitmap_argument(0, __LINE__))
-        zt_bitmap_drawbox(b, intargument(1), intargument(2), intargument(3), intargument(4), intargument(5),
-                          intargument(6), intargument(7), intargument(8), intargument(9), intargument(10),
-                          intargument(11), intargument(12), intargument(13));
+        zt_bitmap_drawbox(b, i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11), i(12), i(13));
     return 0;
 }
 
@@ -469,8 +463,7 @@ int zt_gbitmap_drawbitmap()
     zt_tbitmap* d = zt_bitmap_argument(0, __LINE__);
     zt_tbitmap* s = d ? zt_bitmap_argument(3, __LINE__) : nullptr;
     if (d && s)
-        zt_bitmap_drawbitmapblock(d, intargument(1), intargument(2), 0, 0, s->sizex, s->sizey, s, intargument(4),
-                                  intargument(5), intargument(6), intargument(7), intargument(8));
+        zt_bitmap_drawbitmapblock(d, i(1), i(2), 0, 0, s->sizex, s->sizey, s, i(4), i(5), i(6), i(7), i(8));
     return 0;
 }
 
@@ -479,27 +472,22 @@ int zt_gbitmap_drawbitmapblock()
     zt_tbitmap* d = zt_bitmap_argument(0, __LINE__);
     zt_tbitmap* s = d ? zt_bitmap_argument(7, __LINE__) : nullptr;
     if (d && s)
-        zt_bitmap_drawbitmapblock(d, intargument(1), intargument(2), intargument(3), intargument(4), intargument(5),
-                                  intargument(6), s, intargument(8), intargument(9), intargument(10), intargument(11),
-                                  intargument(12));
+        zt_bitmap_drawbitmapblock(d, i(1), i(2), i(3), i(4), i(5), i(6), s, i(8), i(9), i(10), i(11), i(12));
     return 0;
 }
 
 int zt_gbitmap_drawbitmapzoom()
 {
     if (zt_tbitmap* d = zt_bitmap_argument(0, __LINE__))
-        zt_bitmap_drawbitmapzoom(d, intargument(1), intargument(2), intargument(3), intargument(4), intargument(5),
-                                 intargument(6), intargument(7), intargument(8), pictureargument(9), intargument(10),
-                                 intargument(11), intargument(12), intargument(13), intargument(14));
+        zt_bitmap_drawbitmapzoom(d, i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), pictureargument(9), i(10), i(11),
+                                 i(12), i(13), i(14));
     return 0;
 }
 
 int zt_gbitmap_drawbitmapline()
 {
     if (zt_tbitmap* d = zt_bitmap_argument(0, __LINE__))
-        zt_bitmap_drawbitmapline(d, floatargument(1), floatargument(2), floatargument(3), floatargument(4),
-                                 pictureargument(5), intargument(6), intargument(7), intargument(8), intargument(9),
-                                 intargument(10));
+        zt_bitmap_drawbitmapline(d, f(1), f(2), f(3), f(4), pictureargument(5), i(6), i(7), i(8), i(9), i(10));
     return 0;
 }
 
@@ -508,8 +496,7 @@ int zt_gbitmap_drawtext()
     if (zt_tbitmap* d = zt_bitmap_argument(0, __LINE__)) {
         char text[ZT_VEK_ARGUMENTSTRINGSIZE] = "";
         zt_vek_getargumentstring(3, text);
-        zt_bitmap_drawtext(d, intargument(1), intargument(2), text, intargument(4), intargument(5), intargument(6),
-                           intargument(7), intargument(8), intargument(9));
+        zt_bitmap_drawtext(d, i(1), i(2), text, i(4), i(5), i(6), i(7), i(8), i(9));
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 #include <cstdint>
@@ -317,8 +318,7 @@ void zt_font::deleteclass(void* handle) { zt_mem_deallocdebug(handle, kFile, __L
 // the binding answers 0 without reading further.
 
 namespace {
-int arg(int index) { return zt_vek_argumentint(index); }
-float farg(int index) { return zt_vek_argumentfloat(index); }
+using namespace zt_vekbindtemplates;
 zt_tfont* fontargument(int line) { return static_cast<zt_tfont*>(zt_vek_requiredargument(0, kFile, line)); }
 
 struct textargument
@@ -331,14 +331,14 @@ int zt_gfont_ginstall() { return zt_vek_ginstallbinding(zt_font_ginstall, kFile,
 
 void* zt_gfont_getparentclass()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? f->parentclass : nullptr;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? font->parentclass : nullptr;
 }
 
 int zt_gfont_setparentclass()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_setparentclass(f, zt_vek_argumentvoid(1), reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_setparentclass(font, zt_vek_argumentvoid(1), reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
     return 0;
 }
 
@@ -357,8 +357,8 @@ int zt_gfont_uninstall()
 void* zt_gfont_new()
 {
     return zt_font_new(textargument(0).text, static_cast<zt_tbitmap*>(zt_vek_argumentvoid(1)),
-                       static_cast<zt_tworld3d*>(zt_vek_argumentvoid(2)), textargument(3).text, arg(4), arg(5), arg(6),
-                       arg(7), arg(10), arg(11), farg(8), farg(9));
+                       static_cast<zt_tworld3d*>(zt_vek_argumentvoid(2)), textargument(3).text, i(4), i(5), i(6), i(7),
+                       i(10), i(11), f(8), f(9));
 }
 
 int zt_gfont_free()
@@ -369,82 +369,82 @@ int zt_gfont_free()
 
 int zt_gfont_linkfont()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_linkfont(f, static_cast<zt_tfont*>(zt_vek_argumentvoid(1)));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_linkfont(font, static_cast<zt_tfont*>(zt_vek_argumentvoid(1)));
     return 0;
 }
 
 int zt_gfont_unlinkfont()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_unlinkfont(f, static_cast<zt_tfont*>(zt_vek_argumentvoid(1)));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_unlinkfont(font, static_cast<zt_tfont*>(zt_vek_argumentvoid(1)));
     return 0;
 }
 
 int zt_gfont_getnblinkedfont()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_getnblinkedfont(f) : 0;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_getnblinkedfont(font) : 0;
 }
 
 void* zt_gfont_getlinkedfont()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_getlinkedfont(f, arg(1)) : nullptr;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_getlinkedfont(font, i(1)) : nullptr;
 }
 
 int zt_gfont_getnbfont() { return zt_font_getnbfont(); }
-void* zt_gfont_getindexedfont() { return zt_font_getindexedfont(arg(0)); }
+void* zt_gfont_getindexedfont() { return zt_font_getindexedfont(i(0)); }
 void* zt_gfont_getnamedfont() { return zt_font_getnamedfont(textargument(0).text); }
 
 void* zt_gfont_getnextfont()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_getnextfont(f) : nullptr;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_getnextfont(font) : nullptr;
 }
 
 void* zt_gfont_getfontname()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? f->name : nullptr;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? font->name : nullptr;
 }
 
 int zt_gfont_setfontname()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_str_copy(f->name, textargument(1).text);
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_str_copy(font->name, textargument(1).text);
     return 0;
 }
 
 int zt_gfont_gettype()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? f->type : 0;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? font->type : 0;
 }
 
 void* zt_gfont_getbitmap()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? f->bitmap : nullptr;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? font->bitmap : nullptr;
 }
 
 int zt_gfont_setbitmap()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        f->bitmap = static_cast<zt_tbitmap*>(zt_vek_argumentvoid(1));
+    if (zt_tfont* font = fontargument(__LINE__))
+        font->bitmap = static_cast<zt_tbitmap*>(zt_vek_argumentvoid(1));
     return 0;
 }
 
 int zt_gfont_getmaterialindex()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? f->materialindex : 0;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? font->materialindex : 0;
 }
 
 int zt_gfont_setmaterial()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        f->materialindex = arg(1);
+    if (zt_tfont* font = fontargument(__LINE__))
+        font->materialindex = i(1);
     return 0;
 }
 
@@ -460,8 +460,8 @@ int zt_gfont_settarget()
 // The int field at offset of the font argument, 0 after reporting a null font.
 int field(int32_t zt_tfont::*member, int line)
 {
-    zt_tfont* f = fontargument(line);
-    return f ? f->*member : 0;
+    zt_tfont* font = fontargument(line);
+    return font ? font->*member : 0;
 }
 
 int zt_gfont_getstartchar() { return field(&zt_tfont::startchar, __LINE__); }
@@ -474,71 +474,71 @@ int zt_gfont_getseparator() { return field(&zt_tfont::separator, __LINE__); }
 
 float zt_gfont_getscreensizex()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? f->screensizex : 0.0f;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? font->screensizex : 0.0f;
 }
 
 float zt_gfont_getscreensizey()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? f->screensizey : 0.0f;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? font->screensizey : 0.0f;
 }
 
 int zt_gfont_setscreensize()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_setscreensize(f, farg(1), farg(2));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_setscreensize(font, f(1), f(2));
     return 0;
 }
 
 float zt_gfont_pixeltoscreenx()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_pixeltoscreenx(f, farg(1)) : 0.0f;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_pixeltoscreenx(font, f(1)) : 0.0f;
 }
 
 float zt_gfont_pixeltoscreeny()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? farg(1) * f->screensizey / static_cast<float>(f->charsizey) : 0.0f;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? f(1) * font->screensizey / static_cast<float>(font->charsizey) : 0.0f;
 }
 
 float zt_gfont_screentopixelx()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_screentopixelx(f, farg(1)) : 0.0f;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_screentopixelx(font, f(1)) : 0.0f;
 }
 
 float zt_gfont_screentopixely()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? farg(1) * static_cast<float>(f->charsizey) / f->screensizey : 0.0f;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? f(1) * static_cast<float>(font->charsizey) / font->screensizey : 0.0f;
 }
 
 int zt_gfont_getproportionnalsizex()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_getproportionnalsizex(f, arg(1)) : 0;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_getproportionnalsizex(font, i(1)) : 0;
 }
 
 int zt_gfont_setproportionnalsizex()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_setproportionnalsizex(f, arg(1), arg(2));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_setproportionnalsizex(font, i(1), i(2));
     return 0;
 }
 
 int zt_gfont_setspacesizex()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_setspacesizex(f, arg(1));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_setspacesizex(font, i(1));
     return 0;
 }
 
 int zt_gfont_setseparator()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        f->separator = arg(1);
+    if (zt_tfont* font = fontargument(__LINE__))
+        font->separator = i(1);
     return 0;
 }
 
@@ -548,19 +548,19 @@ float zt_gfont_getsymbolspacing() { return ptr_tglobalfont.symbolspacing; }
 
 int zt_gfont_setdepth()
 {
-    zt_font_setdepth(farg(0));
+    zt_font_setdepth(f(0));
     return 0;
 }
 
 int zt_gfont_setitalicoffset()
 {
-    zt_font_setitalicoffset(farg(0));
+    zt_font_setitalicoffset(f(0));
     return 0;
 }
 
 int zt_gfont_setsymbolspacing()
 {
-    zt_font_setsymbolspacing(farg(0));
+    zt_font_setsymbolspacing(f(0));
     return 0;
 }
 } // namespace

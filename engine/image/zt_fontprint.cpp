@@ -8,6 +8,7 @@
 #include "engine/render3d/zt_render.hpp"
 #include "engine/render3d/zt_renderprimitive.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -364,8 +365,7 @@ void zt_font_seteffecttablecell(int index, float offsety, int alpha, int red, in
 // printing, the width and the alignment. A null font is reported and the binding answers 0.
 
 namespace {
-int arg(int index) { return zt_vek_argumentint(index); }
-float farg(int index) { return zt_vek_argumentfloat(index); }
+using namespace zt_vekbindtemplates;
 zt_tfont* fontargument(int line) { return static_cast<zt_tfont*>(zt_vek_requiredargument(0, kFile, line)); }
 const uint16_t* unicodeargument() { return static_cast<const uint16_t*>(zt_vek_argumentvoid(1)); }
 
@@ -378,62 +378,61 @@ struct textargument
 
 int zt_gfont_strprint()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_strprint(f, textargument().text, arg(4), arg(5), arg(6), arg(7), farg(2), farg(3));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_strprint(font, textargument().text, i(4), i(5), i(6), i(7), f(2), f(3));
     return 0;
 }
 
 int zt_gfont_unicodeprint()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_unicodeprint(f, unicodeargument(), arg(4), arg(5), arg(6), arg(7), farg(2), farg(3));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_unicodeprint(font, unicodeargument(), i(4), i(5), i(6), i(7), f(2), f(3));
     return 0;
 }
 
 int zt_gfont_strprintwrap()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_strprintwrap(f, textargument().text, arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), farg(2), farg(3));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_strprintwrap(font, textargument().text, i(4), i(5), i(6), i(7), i(8), i(9), f(2), f(3));
     return 0;
 }
 
 int zt_gfont_unicodeprintwrap()
 {
-    if (zt_tfont* f = fontargument(__LINE__))
-        zt_font_unicodeprintwrap(f, unicodeargument(), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), farg(2),
-                                 farg(3));
+    if (zt_tfont* font = fontargument(__LINE__))
+        zt_font_unicodeprintwrap(font, unicodeargument(), i(4), i(5), i(6), i(7), i(8), i(9), f(2), f(3));
     return 0;
 }
 
 int zt_gfont_strgettextsize()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_strgettextsize(f, textargument().text) : 0;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_strgettextsize(font, textargument().text) : 0;
 }
 
 int zt_gfont_unicodegettextsize()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_unicodegettextsize(f, unicodeargument()) : 0;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_unicodegettextsize(font, unicodeargument()) : 0;
 }
 
 int zt_gfont_strgetwrapnbline()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_strgetwrapnbline(f, textargument().text, arg(2)) : 0;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_strgetwrapnbline(font, textargument().text, i(2)) : 0;
 }
 
 int zt_gfont_unicodegetwrapnbline()
 {
-    zt_tfont* f = fontargument(__LINE__);
-    return f ? zt_font_unicodegetwrapnbline(f, unicodeargument(), arg(2)) : 0;
+    zt_tfont* font = fontargument(__LINE__);
+    return font ? zt_font_unicodegetwrapnbline(font, unicodeargument(), i(2)) : 0;
 }
 
 int zt_gfont_geteffecttablesize() { return zt_font_geteffecttablesize(); }
 
 int zt_gfont_seteffecttablesize()
 {
-    zt_font_seteffecttablesize(arg(0));
+    zt_font_seteffecttablesize(i(0));
     return 0;
 }
 
@@ -451,6 +450,6 @@ int zt_gfont_disableeffecttable()
 
 int zt_gfont_seteffecttablecell()
 {
-    zt_font_seteffecttablecell(arg(0), farg(1), arg(2), arg(3), arg(4), arg(5), farg(6));
+    zt_font_seteffecttablecell(i(0), f(1), i(2), i(3), i(4), i(5), f(6));
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -544,7 +545,7 @@ void zt_screen::drawbitmap(int x, int y, zt_bitmap* bitmap, int mode, int alphaf
 // ends as floats; each returns the operation's value or 0.
 
 namespace {
-int arg(int index) { return zt_vek_argumentint(index); }
+using namespace zt_vekbindtemplates;
 
 zt_tbitmap* pictureargument(int index, int line)
 {
@@ -557,7 +558,7 @@ int zt_gscreen_setmode()
 {
     char name[ZT_VEK_ARGUMENTSTRINGSIZE];
     zt_vek_getargumentstring(4, name);
-    zt_screen_setmode(arg(0), arg(1), arg(2), arg(3), name);
+    zt_screen_setmode(i(0), i(1), i(2), i(3), name);
     return 0;
 }
 
@@ -579,7 +580,7 @@ int zt_gscreen_insertmode()
 {
     char name[ZT_VEK_ARGUMENTSTRINGSIZE];
     zt_vek_getargumentstring(6, name);
-    zt_screen_insertmode(arg(0), arg(1), arg(2), arg(3), zt_vek_argumentvoid(4), zt_vek_argumentvoid(5), name);
+    zt_screen_insertmode(i(0), i(1), i(2), i(3), zt_vek_argumentvoid(4), zt_vek_argumentvoid(5), name);
     return 0;
 }
 
@@ -590,14 +591,14 @@ int zt_gscreen_freemode()
 }
 
 int zt_gscreen_getnbmode() { return zt_screen_getnbmode(); }
-int zt_gscreen_getmodesizex() { return zt_screen_getmodesizex(arg(0)); }
-int zt_gscreen_getmodesizey() { return zt_screen_getmodesizey(arg(0)); }
-int zt_gscreen_getmodesize() { return zt_screen_getmodesizex(arg(0)) * zt_screen_getmodesizey(arg(0)) * 2; }
-int zt_gscreen_getmodebitpixel() { return zt_screen_getmodebitpixel(arg(0)); }
-int zt_gscreen_getmodedriverid() { return mode(arg(0)) ? mode(arg(0))->driverid : 0; }
-void* zt_gscreen_getmodebuffer1() { return zt_screen_getmodebuffer1(arg(0)); }
-void* zt_gscreen_getmodebuffer2() { return zt_screen_getmodebuffer2(arg(0)); }
-void* zt_gscreen_getmodedrivername() { return zt_screen_getmodedrivername(arg(0)); }
+int zt_gscreen_getmodesizex() { return zt_screen_getmodesizex(i(0)); }
+int zt_gscreen_getmodesizey() { return zt_screen_getmodesizey(i(0)); }
+int zt_gscreen_getmodesize() { return zt_screen_getmodesizex(i(0)) * zt_screen_getmodesizey(i(0)) * 2; }
+int zt_gscreen_getmodebitpixel() { return zt_screen_getmodebitpixel(i(0)); }
+int zt_gscreen_getmodedriverid() { return mode(i(0)) ? mode(i(0))->driverid : 0; }
+void* zt_gscreen_getmodebuffer1() { return zt_screen_getmodebuffer1(i(0)); }
+void* zt_gscreen_getmodebuffer2() { return zt_screen_getmodebuffer2(i(0)); }
+void* zt_gscreen_getmodedrivername() { return zt_screen_getmodedrivername(i(0)); }
 void* zt_gscreen_getbuffer1() { return ptr_tscreenbase.current.buffer1; }
 void* zt_gscreen_getbuffer2() { return ptr_tscreenbase.current.buffer2; }
 
@@ -628,7 +629,7 @@ int zt_gscreen_getbitpixel() { return zt_screen_getbitpixel(); }
 
 int zt_gscreen_setbitpixel()
 {
-    ptr_tscreenbase.current.bitpixel = arg(0);
+    ptr_tscreenbase.current.bitpixel = i(0);
     return 0;
 }
 
@@ -638,7 +639,7 @@ void* zt_gscreen_getdrivername() { return ptr_tscreenbase.current.drivername; }
 int zt_gscreen_getpixel()
 {
     int c[3];
-    zt_screen_getpixel(arg(0), arg(1), &c[0], &c[1], &c[2]);
+    zt_screen_getpixel(i(0), i(1), &c[0], &c[1], &c[2]);
     for (int k = 0; k < 3; k++)
         zt_vek_setargumentint(2 + k, c[k]);
     return 0;
@@ -648,51 +649,47 @@ int zt_gscreen_getpixel()
 int zt_gscreen_capturebitmap()
 {
     if (zt_tbitmap* b = pictureargument(2, __LINE__))
-        zt_screen_capturebitmap(arg(0), arg(1), b);
+        zt_screen_capturebitmap(i(0), i(1), b);
     return 0;
 }
 
 int zt_gscreen_drawpixel()
 {
-    zt_screen_drawpixel(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10));
+    zt_screen_drawpixel(i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10));
     return 0;
 }
 
 int zt_gscreen_drawline()
 {
     zt_screen_drawline(zt_vek_argumentfloat(0), zt_vek_argumentfloat(1), zt_vek_argumentfloat(2),
-                       zt_vek_argumentfloat(3), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10), arg(11),
-                       arg(12));
+                       zt_vek_argumentfloat(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11), i(12));
     return 0;
 }
 
 int zt_gscreen_drawbox()
 {
-    zt_screen_drawbox(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), arg(8), arg(9), arg(10), arg(11),
-                      arg(12));
+    zt_screen_drawbox(i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), i(8), i(9), i(10), i(11), i(12));
     return 0;
 }
 
 int zt_gscreen_drawbitmap()
 {
     if (zt_tbitmap* b = pictureargument(2, __LINE__))
-        zt_screen_drawbitmap(arg(0), arg(1), b, arg(3), arg(4), arg(5), arg(6), arg(7));
+        zt_screen_drawbitmap(i(0), i(1), b, i(3), i(4), i(5), i(6), i(7));
     return 0;
 }
 
 int zt_gscreen_drawbitmapblock()
 {
     if (zt_tbitmap* b = pictureargument(6, __LINE__))
-        zt_screen_drawbitmapblock(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), b, arg(7), arg(8), arg(9), arg(10),
-                                  arg(11));
+        zt_screen_drawbitmapblock(i(0), i(1), i(2), i(3), i(4), i(5), b, i(7), i(8), i(9), i(10), i(11));
     return 0;
 }
 
 int zt_gscreen_drawbitmapzoom()
 {
     if (zt_tbitmap* b = pictureargument(8, __LINE__))
-        zt_screen_drawbitmapzoom(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), arg(6), arg(7), b, arg(9), arg(10),
-                                 arg(11), arg(12), arg(13));
+        zt_screen_drawbitmapzoom(i(0), i(1), i(2), i(3), i(4), i(5), i(6), i(7), b, i(9), i(10), i(11), i(12), i(13));
     return 0;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/media/zt_virtualmem.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 #include <cstring>
 
@@ -234,11 +235,11 @@ void zt_soundmixer_updateestimation()
 // Script bindings: voice numbers and values as ints; each returns 0 unless stated.
 
 namespace {
-int arg(int index) { return zt_vek_argumentint(index); }
+using namespace zt_vekbindtemplates;
 
 int zt_gsoundmixer_ginstall() { return zt_vek_ginstallbinding(zt_soundmixer_ginstall, kFile, __LINE__); }
-void* zt_gsoundmixer_init() { return zt_soundmixer_init(arg(0), arg(1), arg(2), arg(3)); }
-void* zt_gsoundmixer_allocvoice() { return zt_soundmixer_allocvoice(arg(0), arg(1), arg(2)); }
+void* zt_gsoundmixer_init() { return zt_soundmixer_init(i(0), i(1), i(2), i(3)); }
+void* zt_gsoundmixer_allocvoice() { return zt_soundmixer_allocvoice(i(0), i(1), i(2)); }
 int zt_gsoundmixer_findfreevoice() { return zt_soundmixer_findfreevoice(); }
 
 template <void (*F)()>
@@ -250,44 +251,44 @@ int run()
 
 int zt_gsoundmixer_freevoice()
 {
-    zt_soundmixer_freevoice(arg(0));
+    zt_soundmixer_freevoice(i(0));
     return 0;
 }
 
 int zt_gsoundmixer_playvoice()
 {
-    zt_soundmixer_playvoice(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5));
+    zt_soundmixer_playvoice(i(0), i(1), i(2), i(3), i(4), i(5));
     return 0;
 }
 
 int zt_gsoundmixer_stopvoice()
 {
-    zt_soundmixer_stopvoice(arg(0));
+    zt_soundmixer_stopvoice(i(0));
     return 0;
 }
 
 int zt_gsoundmixer_pausevoice()
 {
-    zt_soundmixer_pausevoice(arg(0), true);
+    zt_soundmixer_pausevoice(i(0), true);
     return 0;
 }
 
 int zt_gsoundmixer_resumevoice()
 {
-    zt_soundmixer_pausevoice(arg(0), false);
+    zt_soundmixer_pausevoice(i(0), false);
     return 0;
 }
 
 int zt_gsoundmixer_changevoicestate()
 {
-    zt_soundmixer_changevoicestate(arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), arg(6));
+    zt_soundmixer_changevoicestate(i(0), i(1), i(2), i(3), i(4), i(5), i(6));
     return 0;
 }
 
 int zt_gsoundmixer_getvoicestate()
 {
     int32_t state[6];
-    zt_soundmixer_getvoicestate(arg(0), state);
+    zt_soundmixer_getvoicestate(i(0), state);
     for (int k = 0; k < 6; k++)
         zt_vek_setargumentint(1 + k, state[k]);
     return 0;

@@ -9,6 +9,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <cmath>
@@ -450,10 +451,7 @@ void zt_sound_resetmusic()
 // ---------------------------------------------------------------------------------------------
 // Script bindings, arguments by position.
 
-namespace {
-int arg(int index) { return zt_vek_argumentint(index); }
-float farg(int index) { return zt_vek_argumentfloat(index); }
-} // namespace
+using namespace zt_vekbindtemplates;
 
 int zt_gsound_init()
 {
@@ -471,7 +469,7 @@ int zt_gsound_getstreamblocksize() { return g.streamblocksize; }
 
 int zt_gsound_setstreamblocksize()
 {
-    zt_sound_setstreamblocksize(arg(0));
+    zt_sound_setstreamblocksize(i(0));
     return 0;
 }
 
@@ -479,43 +477,43 @@ int zt_gsound_getglobalvolume() { return g.globalvolume; }
 
 int zt_gsound_setglobalvolume()
 {
-    const int v = arg(0);
+    const int v = i(0);
     g.globalvolume = v < 0 ? 0 : v > kFullVolume ? kFullVolume : v;
     return 0;
 }
 
-int zt_gsound_play2d() { return zt_sound_play2d(zt_tvekstringargument(0).text, arg(1), arg(2), arg(3), arg(4)); }
+int zt_gsound_play2d() { return zt_sound_play2d(zt_tvekstringargument(0).text, i(1), i(2), i(3), i(4)); }
 
 // Script order of the 3D plays after the name or sound (first): listener x, y, z, the three
 // listener angles, source x, y, z, volume, pitch, hearing distance, flags.
 int zt_gsound_play3d()
 {
-    return zt_sound_play3d(zt_tvekstringargument(0).text, arg(4), arg(5), arg(6), arg(10), arg(11), arg(13), farg(1),
-                           farg(2), farg(3), farg(7), farg(8), farg(9), farg(12));
+    return zt_sound_play3d(zt_tvekstringargument(0).text, i(4), i(5), i(6), i(10), i(11), i(13), f(1), f(2), f(3), f(7),
+                           f(8), f(9), f(12));
 }
 
 int zt_gsound_playvoice2d()
 {
     zt_tsound* s = zt_sound_argument(0, __LINE__);
-    return s != nullptr ? zt_sound_playvoice2d(s, arg(1), arg(2), arg(3), arg(4)) : 0;
+    return s != nullptr ? zt_sound_playvoice2d(s, i(1), i(2), i(3), i(4)) : 0;
 }
 
 int zt_gsound_playvoice3d()
 {
     zt_tsound* s = zt_sound_argument(0, __LINE__);
-    return s != nullptr ? zt_sound_playvoice3d(s, arg(4), arg(5), arg(6), arg(10), arg(11), arg(13), farg(1), farg(2),
-                                               farg(3), farg(7), farg(8), farg(9), farg(12))
+    return s != nullptr ? zt_sound_playvoice3d(s, i(4), i(5), i(6), i(10), i(11), i(13), f(1), f(2), f(3), f(7), f(8),
+                                               f(9), f(12))
                         : 0;
 }
 
 int zt_gsound_pause()
 {
     if (enabled())
-        zt_driver_soundpause(arg(0));
+        zt_driver_soundpause(i(0));
     return 0;
 }
 
-int zt_gsound_resume() { return zt_sound_resume(arg(0)); }
+int zt_gsound_resume() { return zt_sound_resume(i(0)); }
 
 int zt_gsound_pauseall()
 {
@@ -539,7 +537,7 @@ int zt_gsound_getcachesize() { return nbcell(); }
 
 int zt_gsound_setcachesize()
 {
-    zt_sound_setcachesize(arg(0));
+    zt_sound_setcachesize(i(0));
     return 0;
 }
 
@@ -561,15 +559,14 @@ int zt_gsound_uncacheall()
     return 0;
 }
 
-int zt_gsound_stop() { return zt_sound_stop(arg(0)); }
-int zt_gsound_update2d() { return zt_sound_update2d(arg(0), arg(1), arg(2), arg(3)); }
+int zt_gsound_stop() { return zt_sound_stop(i(0)); }
+int zt_gsound_update2d() { return zt_sound_update2d(i(0), i(1), i(2), i(3)); }
 
 // Script order: channel, listener x, y, z, the three listener angles, source x, y, z, volume,
 // pitch, hearing distance.
 int zt_gsound_update3d()
 {
-    return zt_sound_update3d(arg(0), arg(4), arg(5), arg(6), arg(10), arg(11), farg(1), farg(2), farg(3), farg(7),
-                             farg(8), farg(9), farg(12));
+    return zt_sound_update3d(i(0), i(4), i(5), i(6), i(10), i(11), f(1), f(2), f(3), f(7), f(8), f(9), f(12));
 }
 
 int zt_gsound_mixer()
@@ -578,11 +575,11 @@ int zt_gsound_mixer()
     return 0;
 }
 
-int zt_gsound_getstate() { return zt_sound_getstate(arg(0)); }
-int zt_gsound_getpos() { return zt_sound_getpos(arg(0)); }
-int zt_gsound_getvolume() { return zt_sound_getvolume(arg(0)); }
-int zt_gsound_getpitch() { return zt_sound_getpitch(arg(0)); }
-int zt_gsound_getpanning() { return zt_sound_getpanning(arg(0)); }
+int zt_gsound_getstate() { return zt_sound_getstate(i(0)); }
+int zt_gsound_getpos() { return zt_sound_getpos(i(0)); }
+int zt_gsound_getvolume() { return zt_sound_getvolume(i(0)); }
+int zt_gsound_getpitch() { return zt_sound_getpitch(i(0)); }
+int zt_gsound_getpanning() { return zt_sound_getpanning(i(0)); }
 
 int zt_gsound_initmusic()
 {
@@ -591,11 +588,11 @@ int zt_gsound_initmusic()
         zt_vektools_error(kFile, __LINE__);
         return -1;
     }
-    zt_sound_initmusic(name.text, arg(1), arg(2));
+    zt_sound_initmusic(name.text, i(1), i(2));
     return 0;
 }
 
-int zt_gsound_updatemusic() { return zt_sound_updatemusic(arg(0), arg(1)); }
+int zt_gsound_updatemusic() { return zt_sound_updatemusic(i(0), i(1)); }
 
 int zt_gsound_resetmusic()
 {

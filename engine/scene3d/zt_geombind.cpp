@@ -8,8 +8,11 @@
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
+using namespace zt_vekbindtemplates;
+
 // Reports name the module's source, as its other files do.
 constexpr const char kFile[] = "zt_geom.cpp";
 
@@ -19,81 +22,11 @@ T* record(int line)
     return zt_vek_requiredargument<T>(0, kFile, line);
 }
 
-int i(int index) { return zt_vek_argumentint(index); }
+// The record of the template bindings: a null one is reported at this line.
 template <typename T>
-T* p(int index)
+T* recordof()
 {
-    return zt_vek_argumentpointer<T>(index);
-}
-
-// (record) → the getter's answer, 0 (null) for a null record.
-template <typename T, auto get>
-int answer()
-{
-    T* r = record<T>(__LINE__);
-    return r != nullptr ? static_cast<int>(get(r)) : 0;
-}
-
-template <typename T, auto get>
-void* pointer()
-{
-    T* r = record<T>(__LINE__);
-    return r != nullptr ? get(r) : nullptr;
-}
-
-// (record, index) → the getter's answer.
-template <typename T, auto get>
-int indexedanswer()
-{
-    T* r = record<T>(__LINE__);
-    return r != nullptr ? static_cast<int>(get(r, i(1))) : 0;
-}
-
-template <typename T, auto get>
-void* indexedpointer()
-{
-    T* r = record<T>(__LINE__);
-    return r != nullptr ? get(r, i(1)) : nullptr;
-}
-
-// (record) → 0, the operation done.
-template <typename T, auto operation>
-int act()
-{
-    if (T* r = record<T>(__LINE__))
-        operation(r);
-    return 0;
-}
-
-// Fields read and written in the record.
-template <typename T, auto field>
-int intfield()
-{
-    const T* r = record<T>(__LINE__);
-    return r != nullptr ? static_cast<int>(r->*field) : 0;
-}
-
-template <typename T, auto field>
-int setintfield()
-{
-    if (T* r = record<T>(__LINE__))
-        r->*field = i(1);
-    return 0;
-}
-
-template <typename T, auto field>
-void* pointerfield()
-{
-    const T* r = record<T>(__LINE__);
-    return r != nullptr ? r->*field : nullptr;
-}
-
-template <typename T, auto field>
-int setpointerfield()
-{
-    if (T* r = record<T>(__LINE__))
-        r->*field = p<void>(1);
-    return 0;
+    return record<T>(__LINE__);
 }
 
 // (vertex, out a, b[, c]) → 0.
@@ -199,58 +132,59 @@ int zt_geom_ginstall(zt_tvek* vekclass)
 {
     static const zt_tvekbinding bindings[] = {
         {"zt_geom_ginstall", zt_ggeom_ginstall},
-        {"zt_geom_getparentclass", pointerfield<tgeom, &tgeom::parentclass>},
+        {"zt_geom_getparentclass", pointerfield<recordof<tgeom>, &tgeom::parentclass>},
         {"zt_geom_setparentclass", zt_ggeom_setparentclass},
         {"zt_geom_new", zt_ggeom_new},
         {"zt_geom_load", zt_ggeom_load},
         {"zt_geom_save", zt_ggeom_save},
         {"zt_geom_loadchunck", zt_ggeom_loadchunck},
         {"zt_geom_savechunck", zt_ggeom_savechunck},
-        {"zt_geom_free", act<tgeom, zt_geom_free>},
+        {"zt_geom_free", act<recordof<tgeom>, zt_geom_free>},
         {"zt_geom_updatescn3d", zt_ggeom_updatescn3d},
-        {"zt_geom_freevertex", act<tgeom, zt_geom_freevertex>},
-        {"zt_geom_getscn3d", pointerfield<tgeom, &tgeom::scn3d>},
-        {"zt_geom_getnbmesh", answer<tgeom, zt_geom_getnbmesh>},
-        {"zt_geom_getindexedmesh", indexedpointer<tgeom, zt_geom_getindexedmesh>},
-        {"zt_geom_meshfreevertex", act<tmesh, zt_geom_meshfreevertex>},
-        {"zt_geom_meshgetnumobj3d", intfield<tmesh, &tmesh::numobj3d>},
-        {"zt_geom_meshgetobj3d", pointer<tmesh, zt_geom_meshgetobj3d>},
-        {"zt_geom_meshgetnbface", answer<tmesh, zt_geom_meshgetnbface>},
-        {"zt_geom_meshgetnbtriangle", answer<tmesh, zt_geom_meshgetnbtriangle>},
-        {"zt_geom_meshgetnbfacelist", answer<tmesh, zt_geom_meshgetnbfacelist>},
-        {"zt_geom_meshgetindexedfacelist", indexedpointer<tmesh, zt_geom_meshgetindexedfacelist>},
-        {"zt_geom_getnextfacelist", pointer<tlist, zt_geom_getnextfacelist>},
-        {"zt_geom_facelistgetrender", answer<tlist, zt_geom_facelistgetrender>},
-        {"zt_geom_facelistgetnummaterial3d", intfield<tlist, &tlist::nummaterial3d>},
-        {"zt_geom_facelistgetmaterial3d", pointerfield<tlist, &tlist::material3d>},
+        {"zt_geom_freevertex", act<recordof<tgeom>, zt_geom_freevertex>},
+        {"zt_geom_getscn3d", pointerfield<recordof<tgeom>, &tgeom::scn3d>},
+        {"zt_geom_getnbmesh", answer<recordof<tgeom>, zt_geom_getnbmesh>},
+        {"zt_geom_getindexedmesh", pointer<recordof<tgeom>, zt_geom_getindexedmesh, i>},
+        {"zt_geom_meshfreevertex", act<recordof<tmesh>, zt_geom_meshfreevertex>},
+        {"zt_geom_meshgetnumobj3d", intfield<recordof<tmesh>, &tmesh::numobj3d>},
+        {"zt_geom_meshgetobj3d", pointer<recordof<tmesh>, zt_geom_meshgetobj3d>},
+        {"zt_geom_meshgetnbface", answer<recordof<tmesh>, zt_geom_meshgetnbface>},
+        {"zt_geom_meshgetnbtriangle", answer<recordof<tmesh>, zt_geom_meshgetnbtriangle>},
+        {"zt_geom_meshgetnbfacelist", answer<recordof<tmesh>, zt_geom_meshgetnbfacelist>},
+        {"zt_geom_meshgetindexedfacelist", pointer<recordof<tmesh>, zt_geom_meshgetindexedfacelist, i>},
+        {"zt_geom_getnextfacelist", pointer<recordof<tlist>, zt_geom_getnextfacelist>},
+        {"zt_geom_facelistgetrender", answer<recordof<tlist>, zt_geom_facelistgetrender>},
+        {"zt_geom_facelistgetnummaterial3d", intfield<recordof<tlist>, &tlist::nummaterial3d>},
+        {"zt_geom_facelistgetmaterial3d", pointerfield<recordof<tlist>, &tlist::material3d>},
         {"zt_geom_facelistgetalpha", zt_ggeom_facelistgetalpha},
-        {"zt_geom_facelistgetnbtriangle", answer<tlist, zt_geom_facelistgetnbtriangle>},
-        {"zt_geom_facelistgetindexedtriangle", indexedpointer<tlist, zt_geom_facelistgetindexedtriangle>},
-        {"zt_geom_facelistgetnbfan", answer<tlist, zt_geom_facelistgetnbfan>},
-        {"zt_geom_facelistgetindexedfan", indexedpointer<tlist, zt_geom_facelistgetindexedfan>},
-        {"zt_geom_facelistgetnbstrip", answer<tlist, zt_geom_facelistgetnbstrip>},
-        {"zt_geom_facelistgetindexedstrip", indexedpointer<tlist, zt_geom_facelistgetindexedstrip>},
-        {"zt_geom_facelistgettriangleprimitivecount", indexedanswer<tlist, zt_geom_facelistgettriangleprimitivecount>},
-        {"zt_geom_facelistgetfanprimitivecount", indexedanswer<tlist, zt_geom_facelistgetfanprimitivecount>},
-        {"zt_geom_facelistgetstripprimitivecount", indexedanswer<tlist, zt_geom_facelistgetstripprimitivecount>},
-        {"zt_geom_facelistgettriangleid", intfield<tlist, &tlist::triangleid>},
-        {"zt_geom_facelistsettriangleid", setintfield<tlist, &tlist::triangleid>},
-        {"zt_geom_facelistgetfanid", intfield<tlist, &tlist::fanid>},
-        {"zt_geom_facelistsetfanid", setintfield<tlist, &tlist::fanid>},
-        {"zt_geom_facelistgetstripid", intfield<tlist, &tlist::stripid>},
-        {"zt_geom_facelistsetstripid", setintfield<tlist, &tlist::stripid>},
-        {"zt_geom_facelistgettrianglepointer", pointerfield<tlist, &tlist::trianglepointer>},
-        {"zt_geom_facelistsettrianglepointer", setpointerfield<tlist, &tlist::trianglepointer>},
-        {"zt_geom_facelistgetfanpointer", pointerfield<tlist, &tlist::fanpointer>},
-        {"zt_geom_facelistsetfanpointer", setpointerfield<tlist, &tlist::fanpointer>},
-        {"zt_geom_facelistgetstrippointer", pointerfield<tlist, &tlist::strippointer>},
-        {"zt_geom_facelistsetstrippointer", setpointerfield<tlist, &tlist::strippointer>},
-        {"zt_geom_facelistshader", act<tlist, zt_geom_facelistshader>},
-        {"zt_geom_vertexgetflag", answer<tvertex, zt_geom_vertexgetflag>},
-        {"zt_geom_vertexgetfaceindex", intfield<tvertex, &tvertex::face>},
-        {"zt_geom_vertexgetpointfaceindex", intfield<tvertex, &tvertex::pointface>},
-        {"zt_geom_vertexgetpointindex", intfield<tvertex, &tvertex::point>},
-        {"zt_geom_vertexgetchannel", answer<tvertex, zt_geom_vertexgetchannel>},
+        {"zt_geom_facelistgetnbtriangle", answer<recordof<tlist>, zt_geom_facelistgetnbtriangle>},
+        {"zt_geom_facelistgetindexedtriangle", pointer<recordof<tlist>, zt_geom_facelistgetindexedtriangle, i>},
+        {"zt_geom_facelistgetnbfan", answer<recordof<tlist>, zt_geom_facelistgetnbfan>},
+        {"zt_geom_facelistgetindexedfan", pointer<recordof<tlist>, zt_geom_facelistgetindexedfan, i>},
+        {"zt_geom_facelistgetnbstrip", answer<recordof<tlist>, zt_geom_facelistgetnbstrip>},
+        {"zt_geom_facelistgetindexedstrip", pointer<recordof<tlist>, zt_geom_facelistgetindexedstrip, i>},
+        {"zt_geom_facelistgettriangleprimitivecount",
+         answer<recordof<tlist>, zt_geom_facelistgettriangleprimitivecount, i>},
+        {"zt_geom_facelistgetfanprimitivecount", answer<recordof<tlist>, zt_geom_facelistgetfanprimitivecount, i>},
+        {"zt_geom_facelistgetstripprimitivecount", answer<recordof<tlist>, zt_geom_facelistgetstripprimitivecount, i>},
+        {"zt_geom_facelistgettriangleid", intfield<recordof<tlist>, &tlist::triangleid>},
+        {"zt_geom_facelistsettriangleid", setintfield<recordof<tlist>, &tlist::triangleid>},
+        {"zt_geom_facelistgetfanid", intfield<recordof<tlist>, &tlist::fanid>},
+        {"zt_geom_facelistsetfanid", setintfield<recordof<tlist>, &tlist::fanid>},
+        {"zt_geom_facelistgetstripid", intfield<recordof<tlist>, &tlist::stripid>},
+        {"zt_geom_facelistsetstripid", setintfield<recordof<tlist>, &tlist::stripid>},
+        {"zt_geom_facelistgettrianglepointer", pointerfield<recordof<tlist>, &tlist::trianglepointer>},
+        {"zt_geom_facelistsettrianglepointer", setpointerfield<recordof<tlist>, &tlist::trianglepointer>},
+        {"zt_geom_facelistgetfanpointer", pointerfield<recordof<tlist>, &tlist::fanpointer>},
+        {"zt_geom_facelistsetfanpointer", setpointerfield<recordof<tlist>, &tlist::fanpointer>},
+        {"zt_geom_facelistgetstrippointer", pointerfield<recordof<tlist>, &tlist::strippointer>},
+        {"zt_geom_facelistsetstrippointer", setpointerfield<recordof<tlist>, &tlist::strippointer>},
+        {"zt_geom_facelistshader", act<recordof<tlist>, zt_geom_facelistshader>},
+        {"zt_geom_vertexgetflag", answer<recordof<tvertex>, zt_geom_vertexgetflag>},
+        {"zt_geom_vertexgetfaceindex", intfield<recordof<tvertex>, &tvertex::face>},
+        {"zt_geom_vertexgetpointfaceindex", intfield<recordof<tvertex>, &tvertex::pointface>},
+        {"zt_geom_vertexgetpointindex", intfield<recordof<tvertex>, &tvertex::point>},
+        {"zt_geom_vertexgetchannel", answer<recordof<tvertex>, zt_geom_vertexgetchannel>},
         {"zt_geom_vertexgetpos", vector3<zt_geom_vertexgetpos>},
         {"zt_geom_vertexgetcolor", vector3<zt_geom_vertexgetcolor>},
         {"zt_geom_vertexgetcoordmap", zt_ggeom_vertexgetcoordmap},

@@ -5,9 +5,12 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 namespace {
+using namespace zt_vekbindtemplates;
+
 // Reports name the module's source, as its other files do.
 constexpr const char kFile[] = "zt_material3d.cpp";
 
@@ -15,38 +18,10 @@ zt_tmaterial3d* materialargument(int index, int line)
 {
     return zt_vek_requiredargument<zt_tmaterial3d>(index, kFile, line);
 }
+// The material of the template bindings: a null one is reported at this line.
+zt_tmaterial3d* materialrecord() { return materialargument(0, __LINE__); }
 
 zt_tbitmap* bitmapargument(int index, int line) { return zt_vek_requiredargument<zt_tbitmap>(index, kFile, line); }
-
-int i(int index) { return zt_vek_argumentint(index); }
-
-const char* text(const zt_tvekstringargument& argument) { return argument.text; }
-
-// (m) → the getter's answer, 0 for a null material.
-template <auto get>
-int answer()
-{
-    const zt_tmaterial3d* m = materialargument(0, __LINE__);
-    return m != nullptr ? static_cast<int>(get(m)) : 0;
-}
-
-// (m) → 0, the operation done.
-template <auto operation>
-int act()
-{
-    if (zt_tmaterial3d* m = materialargument(0, __LINE__))
-        operation(m);
-    return 0;
-}
-
-// (m, value) → 0.
-template <auto set>
-int store()
-{
-    if (zt_tmaterial3d* m = materialargument(0, __LINE__))
-        set(m, i(1));
-    return 0;
-}
 
 // A material array passed as its count and address (arguments 0 and 1), written back after
 // a change.
@@ -320,9 +295,9 @@ int zt_material3d_ginstall(zt_tvek* vekclass)
         {"zt_material3d_save", zt_gmaterial3d_save},
         {"zt_material3d_loadchunck", zt_gmaterial3d_loadchunck},
         {"zt_material3d_savechunck", zt_gmaterial3d_savechunck},
-        {"zt_material3d_free", act<zt_material3d_free>},
+        {"zt_material3d_free", act<materialrecord, zt_material3d_free>},
         {"zt_material3d_copy", zt_gmaterial3d_copy},
-        {"zt_material3d_check", act<zt_material3d_check>},
+        {"zt_material3d_check", act<materialrecord, zt_material3d_check>},
         {"zt_material3d_checkbitmap", zt_gmaterial3d_checkbitmap},
         {"zt_material3d_getbitmap", zt_gmaterial3d_getbitmap},
         {"zt_material3d_setbitmap", zt_gmaterial3d_setbitmap},
@@ -346,29 +321,29 @@ int zt_material3d_ginstall(zt_tvek* vekclass)
         {"zt_material3d_getinfotxc", zt_gmaterial3d_getinfotxc},
         {"zt_material3d_loadtxc", zt_gmaterial3d_loadtxc},
         {"zt_material3d_generatetxc", zt_gmaterial3d_generatetxc},
-        {"zt_material3d_disableanimation", act<zt_material3d_disableanimation>},
-        {"zt_material3d_isanimationenabled", answer<zt_material3d_isanimationenabled>},
-        {"zt_material3d_setanimationtypeblock", act<zt_material3d_setanimationtypeblock>},
-        {"zt_material3d_isanimationtypeblock", answer<zt_material3d_isanimationtypeblock>},
-        {"zt_material3d_setanimationtypescroll", act<zt_material3d_setanimationtypescroll>},
-        {"zt_material3d_isanimationtypescroll", answer<zt_material3d_isanimationtypescroll>},
-        {"zt_material3d_setanimationtypewave", act<zt_material3d_setanimationtypewave>},
-        {"zt_material3d_isanimationtypewave", answer<zt_material3d_isanimationtypewave>},
-        {"zt_material3d_setanimationtypetexture", act<zt_material3d_setanimationtypetexture>},
-        {"zt_material3d_isanimationtypetexture", answer<zt_material3d_isanimationtypetexture>},
-        {"zt_material3d_getanimationspeed", answer<zt_material3d_getanimationspeed>},
-        {"zt_material3d_setanimationspeed", store<zt_material3d_setanimationspeed>},
+        {"zt_material3d_disableanimation", act<materialrecord, zt_material3d_disableanimation>},
+        {"zt_material3d_isanimationenabled", answer<materialrecord, zt_material3d_isanimationenabled>},
+        {"zt_material3d_setanimationtypeblock", act<materialrecord, zt_material3d_setanimationtypeblock>},
+        {"zt_material3d_isanimationtypeblock", answer<materialrecord, zt_material3d_isanimationtypeblock>},
+        {"zt_material3d_setanimationtypescroll", act<materialrecord, zt_material3d_setanimationtypescroll>},
+        {"zt_material3d_isanimationtypescroll", answer<materialrecord, zt_material3d_isanimationtypescroll>},
+        {"zt_material3d_setanimationtypewave", act<materialrecord, zt_material3d_setanimationtypewave>},
+        {"zt_material3d_isanimationtypewave", answer<materialrecord, zt_material3d_isanimationtypewave>},
+        {"zt_material3d_setanimationtypetexture", act<materialrecord, zt_material3d_setanimationtypetexture>},
+        {"zt_material3d_isanimationtypetexture", answer<materialrecord, zt_material3d_isanimationtypetexture>},
+        {"zt_material3d_getanimationspeed", answer<materialrecord, zt_material3d_getanimationspeed>},
+        {"zt_material3d_setanimationspeed", act<materialrecord, zt_material3d_setanimationspeed, i>},
         {"zt_material3d_getanimationsize", zt_gmaterial3d_getanimationsize},
         {"zt_material3d_setanimationsize", zt_gmaterial3d_setanimationsize},
-        {"zt_material3d_getmipmap", answer<zt_material3d_getmipmap>},
-        {"zt_material3d_setmipmap", store<zt_material3d_setmipmap>},
-        {"zt_material3d_getfiltering", answer<zt_material3d_getfiltering>},
-        {"zt_material3d_setfiltering", store<zt_material3d_setfiltering>},
-        {"zt_material3d_getcompression", answer<zt_material3d_getcompression>},
-        {"zt_material3d_setcompression", store<zt_material3d_setcompression>},
-        {"zt_material3d_isdynamic", answer<zt_material3d_isdynamic>},
-        {"zt_material3d_setdynamic", store<zt_material3d_setdynamic>},
-        {"zt_material3d_edit", act<zt_material3d_edit>},
+        {"zt_material3d_getmipmap", answer<materialrecord, zt_material3d_getmipmap>},
+        {"zt_material3d_setmipmap", act<materialrecord, zt_material3d_setmipmap, i>},
+        {"zt_material3d_getfiltering", answer<materialrecord, zt_material3d_getfiltering>},
+        {"zt_material3d_setfiltering", act<materialrecord, zt_material3d_setfiltering, i>},
+        {"zt_material3d_getcompression", answer<materialrecord, zt_material3d_getcompression>},
+        {"zt_material3d_setcompression", act<materialrecord, zt_material3d_setcompression, i>},
+        {"zt_material3d_isdynamic", answer<materialrecord, zt_material3d_isdynamic>},
+        {"zt_material3d_setdynamic", act<materialrecord, zt_material3d_setdynamic, i>},
+        {"zt_material3d_edit", act<materialrecord, zt_material3d_edit>},
         {"zt_material3d_arraygetbitmap", zt_gmaterial3d_arraygetbitmap},
         {"zt_material3d_arraygetmaterial", zt_gmaterial3d_arraygetmaterial},
         {"zt_material3d_arraygetmaterialindex", zt_gmaterial3d_arraygetmaterialindex},

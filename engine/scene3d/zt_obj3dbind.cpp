@@ -6,86 +6,17 @@
 
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
+using namespace zt_vekbindtemplates;
+
 // Reports name the module's source, as its other files do.
 constexpr const char kFile[] = "zt_obj3d.cpp";
 
 zt_tobj3d* objargument(int index, int line) { return zt_vek_requiredargument<zt_tobj3d>(index, kFile, line); }
-
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
-template <typename T>
-T* p(int index)
-{
-    return zt_vek_argumentpointer<T>(index);
-}
-
-// (obj) → the getter's answer, 0 for a null mesh.
-template <auto get>
-int answer()
-{
-    const zt_tobj3d* obj = objargument(0, __LINE__);
-    return obj != nullptr ? static_cast<int>(get(obj)) : 0;
-}
-
-// (obj, face) and (obj, face, channel) → the getter's answer.
-template <auto get>
-int faceanswer()
-{
-    const zt_tobj3d* obj = objargument(0, __LINE__);
-    return obj != nullptr ? static_cast<int>(get(obj, i(1))) : 0;
-}
-
-template <auto get>
-int face2answer()
-{
-    const zt_tobj3d* obj = objargument(0, __LINE__);
-    return obj != nullptr ? static_cast<int>(get(obj, i(1), i(2))) : 0;
-}
-
-// (obj) → 0, the operation done.
-template <auto operation>
-int act()
-{
-    if (zt_tobj3d* obj = objargument(0, __LINE__))
-        operation(obj);
-    return 0;
-}
-
-// (obj, int, ...) → 0: the setter given one, two or three int arguments.
-template <auto set>
-int store()
-{
-    if (zt_tobj3d* obj = objargument(0, __LINE__))
-        set(obj, i(1));
-    return 0;
-}
-
-template <auto set>
-int store2()
-{
-    if (zt_tobj3d* obj = objargument(0, __LINE__))
-        set(obj, i(1), i(2));
-    return 0;
-}
-
-template <auto set>
-int store3()
-{
-    if (zt_tobj3d* obj = objargument(0, __LINE__))
-        set(obj, i(1), i(2), i(3));
-    return 0;
-}
-
-// (obj, x, y, z) → 0.
-template <auto set>
-int storefloat3()
-{
-    if (zt_tobj3d* obj = objargument(0, __LINE__))
-        set(obj, f(1), f(2), f(3));
-    return 0;
-}
+// The mesh of the template bindings: a null one is reported at this line.
+zt_tobj3d* objrecord() { return objargument(0, __LINE__); }
 
 // (obj, n ints, out x, y, z) → 0: the getter's vector written after its n indices.
 template <auto get>
@@ -424,32 +355,32 @@ int zt_obj3d_ginstall(zt_tvek* vekclass)
         {"zt_obj3d_getparentclass", zt_gobj3d_getparentclass},
         {"zt_obj3d_setparentclass", zt_gobj3d_setparentclass},
         {"zt_obj3d_makepointer", zt_gobj3d_makepointer},
-        {"zt_obj3d_weld", act<zt_obj3d_weld>},
+        {"zt_obj3d_weld", act<objrecord, zt_obj3d_weld>},
         {"zt_obj3d_snapobj3d", withother<zt_obj3d_snapobj3d>},
         {"zt_obj3d_scale", zt_gobj3d_scale},
-        {"zt_obj3d_changepivot", storefloat3<zt_obj3d_changepivot>},
-        {"zt_obj3d_centerpivot", act<zt_obj3d_centerpivot>},
-        {"zt_obj3d_centerpivoty", act<zt_obj3d_centerpivoty>},
+        {"zt_obj3d_changepivot", act<objrecord, zt_obj3d_changepivot, f, f, f>},
+        {"zt_obj3d_centerpivot", act<objrecord, zt_obj3d_centerpivot>},
+        {"zt_obj3d_centerpivoty", act<objrecord, zt_obj3d_centerpivoty>},
         {"zt_obj3d_insertanim", zt_gobj3d_insertanim},
-        {"zt_obj3d_deleteanim", store2<zt_obj3d_deleteanim>},
-        {"zt_obj3d_freeanim", act<zt_obj3d_freeanim>},
+        {"zt_obj3d_deleteanim", act<objrecord, zt_obj3d_deleteanim, i, i>},
+        {"zt_obj3d_freeanim", act<objrecord, zt_obj3d_freeanim>},
         {"zt_obj3d_insertquaternanim", withkey<zt_obj3d_insertquaternanim>},
-        {"zt_obj3d_deletequaternanim", store<zt_obj3d_deletequaternanim>},
-        {"zt_obj3d_freequaternanim", act<zt_obj3d_freequaternanim>},
-        {"zt_obj3d_getnbquaternanim", answer<zt_obj3d_getnbquaternanim>},
+        {"zt_obj3d_deletequaternanim", act<objrecord, zt_obj3d_deletequaternanim, i>},
+        {"zt_obj3d_freequaternanim", act<objrecord, zt_obj3d_freequaternanim>},
+        {"zt_obj3d_getnbquaternanim", answer<objrecord, zt_obj3d_getnbquaternanim>},
         {"zt_obj3d_getindexedquaternanim", zt_gobj3d_getindexedquaternanim},
         {"zt_obj3d_setindexedquaternanim", withkey<zt_obj3d_setindexedquaternanim>},
-        {"zt_obj3d_insertmorphanim", store<zt_obj3d_insertmorphanim>},
+        {"zt_obj3d_insertmorphanim", act<objrecord, zt_obj3d_insertmorphanim, i>},
         {"zt_obj3d_insertmorphanimobj3d", zt_gobj3d_insertmorphanimobj3d},
-        {"zt_obj3d_deletemorphanim", store2<zt_obj3d_deletemorphanim>},
-        {"zt_obj3d_freemorphanim", act<zt_obj3d_freemorphanim>},
-        {"zt_obj3d_getnbmorphanim", answer<zt_obj3d_getnbmorphanim>},
+        {"zt_obj3d_deletemorphanim", act<objrecord, zt_obj3d_deletemorphanim, i, i>},
+        {"zt_obj3d_freemorphanim", act<objrecord, zt_obj3d_freemorphanim>},
+        {"zt_obj3d_getnbmorphanim", answer<objrecord, zt_obj3d_getnbmorphanim>},
         {"zt_obj3d_getindexedmorphanim", vector2<zt_obj3d_getindexedmorphanim>},
         {"zt_obj3d_setindexedmorphanim", zt_gobj3d_setindexedmorphanim},
-        {"zt_obj3d_facemap", store<zt_obj3d_facemap>},
-        {"zt_obj3d_cubemap", store<zt_obj3d_cubemap>},
-        {"zt_obj3d_spheremap", store<zt_obj3d_spheremap>},
-        {"zt_obj3d_sortface", act<zt_obj3d_sortface>},
+        {"zt_obj3d_facemap", act<objrecord, zt_obj3d_facemap, i>},
+        {"zt_obj3d_cubemap", act<objrecord, zt_obj3d_cubemap, i>},
+        {"zt_obj3d_spheremap", act<objrecord, zt_obj3d_spheremap, i>},
+        {"zt_obj3d_sortface", act<objrecord, zt_obj3d_sortface>},
         {"zt_obj3d_smoothlight", zt_gobj3d_smoothlight},
         {"zt_obj3d_getname", zt_gobj3d_getname},
         {"zt_obj3d_setname", zt_gobj3d_setname},
@@ -465,58 +396,58 @@ int zt_obj3d_ginstall(zt_tvek* vekclass)
         {"zt_obj3d_getmatrix", zt_gobj3d_getmatrix},
         {"zt_obj3d_getabspos", vector0<zt_obj3d_getabspos>},
         {"zt_obj3d_getabsmatrix", zt_gobj3d_getabsmatrix},
-        {"zt_obj3d_isdisplay", answer<zt_obj3d_isdisplay>},
-        {"zt_obj3d_hide", act<zt_obj3d_hide>},
-        {"zt_obj3d_unhide", act<zt_obj3d_unhide>},
-        {"zt_obj3d_ishided", answer<zt_obj3d_ishided>},
-        {"zt_obj3d_setsprite", act<zt_obj3d_setsprite>},
-        {"zt_obj3d_resetsprite", act<zt_obj3d_resetsprite>},
-        {"zt_obj3d_issprite", answer<zt_obj3d_issprite>},
-        {"zt_obj3d_setstaticgeom", act<zt_obj3d_setstaticgeom>},
-        {"zt_obj3d_unsetstaticgeom", act<zt_obj3d_unsetstaticgeom>},
-        {"zt_obj3d_isstaticgeom", answer<zt_obj3d_isstaticgeom>},
-        {"zt_obj3d_setdynamicgeom", act<zt_obj3d_setdynamicgeom>},
-        {"zt_obj3d_unsetdynamicgeom", act<zt_obj3d_unsetdynamicgeom>},
-        {"zt_obj3d_isdynamicgeom", answer<zt_obj3d_isdynamicgeom>},
-        {"zt_obj3d_setfastgeom", act<zt_obj3d_setfastgeom>},
-        {"zt_obj3d_unsetfastgeom", act<zt_obj3d_unsetfastgeom>},
-        {"zt_obj3d_isfastgeom", answer<zt_obj3d_isfastgeom>},
-        {"zt_obj3d_isdynamiclightset", answer<zt_obj3d_isdynamiclightset>},
-        {"zt_obj3d_isresetdynamiclightset", answer<zt_obj3d_isresetdynamiclightset>},
-        {"zt_obj3d_isdynamicuvset", answer<zt_obj3d_isdynamicuvset>},
-        {"zt_obj3d_getforcenormal", answer<zt_obj3d_getforcenormal>},
+        {"zt_obj3d_isdisplay", answer<objrecord, zt_obj3d_isdisplay>},
+        {"zt_obj3d_hide", act<objrecord, zt_obj3d_hide>},
+        {"zt_obj3d_unhide", act<objrecord, zt_obj3d_unhide>},
+        {"zt_obj3d_ishided", answer<objrecord, zt_obj3d_ishided>},
+        {"zt_obj3d_setsprite", act<objrecord, zt_obj3d_setsprite>},
+        {"zt_obj3d_resetsprite", act<objrecord, zt_obj3d_resetsprite>},
+        {"zt_obj3d_issprite", answer<objrecord, zt_obj3d_issprite>},
+        {"zt_obj3d_setstaticgeom", act<objrecord, zt_obj3d_setstaticgeom>},
+        {"zt_obj3d_unsetstaticgeom", act<objrecord, zt_obj3d_unsetstaticgeom>},
+        {"zt_obj3d_isstaticgeom", answer<objrecord, zt_obj3d_isstaticgeom>},
+        {"zt_obj3d_setdynamicgeom", act<objrecord, zt_obj3d_setdynamicgeom>},
+        {"zt_obj3d_unsetdynamicgeom", act<objrecord, zt_obj3d_unsetdynamicgeom>},
+        {"zt_obj3d_isdynamicgeom", answer<objrecord, zt_obj3d_isdynamicgeom>},
+        {"zt_obj3d_setfastgeom", act<objrecord, zt_obj3d_setfastgeom>},
+        {"zt_obj3d_unsetfastgeom", act<objrecord, zt_obj3d_unsetfastgeom>},
+        {"zt_obj3d_isfastgeom", answer<objrecord, zt_obj3d_isfastgeom>},
+        {"zt_obj3d_isdynamiclightset", answer<objrecord, zt_obj3d_isdynamiclightset>},
+        {"zt_obj3d_isresetdynamiclightset", answer<objrecord, zt_obj3d_isresetdynamiclightset>},
+        {"zt_obj3d_isdynamicuvset", answer<objrecord, zt_obj3d_isdynamicuvset>},
+        {"zt_obj3d_getforcenormal", answer<objrecord, zt_obj3d_getforcenormal>},
         {"zt_obj3d_setforcenormal", zt_gobj3d_setforcenormal},
-        {"zt_obj3d_getenvlight", answer<zt_obj3d_getenvlight>},
-        {"zt_obj3d_setenvlight", act<zt_obj3d_setenvlight>},
-        {"zt_obj3d_unsetenvlight", act<zt_obj3d_unsetenvlight>},
-        {"zt_obj3d_getenvmap", answer<zt_obj3d_getenvmap>},
-        {"zt_obj3d_setenvmap", act<zt_obj3d_setenvmap>},
-        {"zt_obj3d_unsetenvmap", act<zt_obj3d_unsetenvmap>},
-        {"zt_obj3d_getrefmap", answer<zt_obj3d_getrefmap>},
-        {"zt_obj3d_setrefmap", act<zt_obj3d_setrefmap>},
-        {"zt_obj3d_unsetrefmap", act<zt_obj3d_unsetrefmap>},
-        {"zt_obj3d_getabsmap", answer<zt_obj3d_getabsmap>},
-        {"zt_obj3d_setabsmap", act<zt_obj3d_setabsmap>},
-        {"zt_obj3d_unsetabsmap", act<zt_obj3d_unsetabsmap>},
-        {"zt_obj3d_getsmoothlight", answer<zt_obj3d_getsmoothlight>},
-        {"zt_obj3d_setsmoothlight", act<zt_obj3d_setsmoothlight>},
-        {"zt_obj3d_unsetsmoothlight", act<zt_obj3d_unsetsmoothlight>},
-        {"zt_obj3d_getsimplelight", answer<zt_obj3d_getsimplelight>},
-        {"zt_obj3d_setsimplelight", act<zt_obj3d_setsimplelight>},
-        {"zt_obj3d_unsetsimplelight", act<zt_obj3d_unsetsimplelight>},
-        {"zt_obj3d_setmarker", act<zt_obj3d_setmarker>},
-        {"zt_obj3d_resetmarker", act<zt_obj3d_resetmarker>},
-        {"zt_obj3d_ismarker", answer<zt_obj3d_ismarker>},
-        {"zt_obj3d_getcollisionid", answer<zt_obj3d_getcollisionid>},
-        {"zt_obj3d_setcollisionid", store<zt_obj3d_setcollisionid>},
-        {"zt_obj3d_getlod", answer<zt_obj3d_getlod>},
-        {"zt_obj3d_setlod", store<zt_obj3d_setlod>},
-        {"zt_obj3d_getzlimit", answer<zt_obj3d_getzlimit>},
-        {"zt_obj3d_setzlimit", store<zt_obj3d_setzlimit>},
+        {"zt_obj3d_getenvlight", answer<objrecord, zt_obj3d_getenvlight>},
+        {"zt_obj3d_setenvlight", act<objrecord, zt_obj3d_setenvlight>},
+        {"zt_obj3d_unsetenvlight", act<objrecord, zt_obj3d_unsetenvlight>},
+        {"zt_obj3d_getenvmap", answer<objrecord, zt_obj3d_getenvmap>},
+        {"zt_obj3d_setenvmap", act<objrecord, zt_obj3d_setenvmap>},
+        {"zt_obj3d_unsetenvmap", act<objrecord, zt_obj3d_unsetenvmap>},
+        {"zt_obj3d_getrefmap", answer<objrecord, zt_obj3d_getrefmap>},
+        {"zt_obj3d_setrefmap", act<objrecord, zt_obj3d_setrefmap>},
+        {"zt_obj3d_unsetrefmap", act<objrecord, zt_obj3d_unsetrefmap>},
+        {"zt_obj3d_getabsmap", answer<objrecord, zt_obj3d_getabsmap>},
+        {"zt_obj3d_setabsmap", act<objrecord, zt_obj3d_setabsmap>},
+        {"zt_obj3d_unsetabsmap", act<objrecord, zt_obj3d_unsetabsmap>},
+        {"zt_obj3d_getsmoothlight", answer<objrecord, zt_obj3d_getsmoothlight>},
+        {"zt_obj3d_setsmoothlight", act<objrecord, zt_obj3d_setsmoothlight>},
+        {"zt_obj3d_unsetsmoothlight", act<objrecord, zt_obj3d_unsetsmoothlight>},
+        {"zt_obj3d_getsimplelight", answer<objrecord, zt_obj3d_getsimplelight>},
+        {"zt_obj3d_setsimplelight", act<objrecord, zt_obj3d_setsimplelight>},
+        {"zt_obj3d_unsetsimplelight", act<objrecord, zt_obj3d_unsetsimplelight>},
+        {"zt_obj3d_setmarker", act<objrecord, zt_obj3d_setmarker>},
+        {"zt_obj3d_resetmarker", act<objrecord, zt_obj3d_resetmarker>},
+        {"zt_obj3d_ismarker", answer<objrecord, zt_obj3d_ismarker>},
+        {"zt_obj3d_getcollisionid", answer<objrecord, zt_obj3d_getcollisionid>},
+        {"zt_obj3d_setcollisionid", act<objrecord, zt_obj3d_setcollisionid, i>},
+        {"zt_obj3d_getlod", answer<objrecord, zt_obj3d_getlod>},
+        {"zt_obj3d_setlod", act<objrecord, zt_obj3d_setlod, i>},
+        {"zt_obj3d_getzlimit", answer<objrecord, zt_obj3d_getzlimit>},
+        {"zt_obj3d_setzlimit", act<objrecord, zt_obj3d_setzlimit, i>},
         {"zt_obj3d_calculatebox", zt_gobj3d_calculatebox},
-        {"zt_obj3d_insertpoint", storefloat3<zt_obj3d_insertpoint>},
-        {"zt_obj3d_deletepoint", store<zt_obj3d_deletepoint>},
-        {"zt_obj3d_getnbpoint", answer<zt_obj3d_getnbpoint>},
+        {"zt_obj3d_insertpoint", act<objrecord, zt_obj3d_insertpoint, f, f, f>},
+        {"zt_obj3d_deletepoint", act<objrecord, zt_obj3d_deletepoint, i>},
+        {"zt_obj3d_getnbpoint", answer<objrecord, zt_obj3d_getnbpoint>},
         {"zt_obj3d_getpointsrc3d", getelement<kPointsrc3d>},
         {"zt_obj3d_setpointsrc3d", zt_gobj3d_setpointsrc3d},
         {"zt_obj3d_getpointdst3d", getelement<kPointdst3d>},
@@ -527,31 +458,31 @@ int zt_obj3d_ginstall(zt_tvek* vekclass)
         {"zt_obj3d_setnormalsrc", setelement<kNormalsrc>},
         {"zt_obj3d_getnormaldst", getelement<kNormaldst>},
         {"zt_obj3d_setnormaldst", setelement<kNormaldst>},
-        {"zt_obj3d_getnbtriangle", answer<zt_obj3d_getnbtriangle>},
-        {"zt_obj3d_insertface", store3<zt_obj3d_insertface>},
-        {"zt_obj3d_deleteface", store<zt_obj3d_deleteface>},
-        {"zt_obj3d_getnbface", answer<zt_obj3d_getnbface>},
-        {"zt_obj3d_getfacerender", face2answer<zt_obj3d_getfacerender>},
-        {"zt_obj3d_setfacerender", store3<zt_obj3d_setfacerender>},
-        {"zt_obj3d_getfacenbchannel", faceanswer<zt_obj3d_getfacenbchannel>},
-        {"zt_obj3d_setfacenbchannel", store2<zt_obj3d_setfacenbchannel>},
+        {"zt_obj3d_getnbtriangle", answer<objrecord, zt_obj3d_getnbtriangle>},
+        {"zt_obj3d_insertface", act<objrecord, zt_obj3d_insertface, i, i, i>},
+        {"zt_obj3d_deleteface", act<objrecord, zt_obj3d_deleteface, i>},
+        {"zt_obj3d_getnbface", answer<objrecord, zt_obj3d_getnbface>},
+        {"zt_obj3d_getfacerender", answer<objrecord, zt_obj3d_getfacerender, i, i>},
+        {"zt_obj3d_setfacerender", act<objrecord, zt_obj3d_setfacerender, i, i, i>},
+        {"zt_obj3d_getfacenbchannel", answer<objrecord, zt_obj3d_getfacenbchannel, i>},
+        {"zt_obj3d_setfacenbchannel", act<objrecord, zt_obj3d_setfacenbchannel, i, i>},
         {"zt_obj3d_getfaceeffectchannel", facefield<&zt_tobj3dface::effectchannel, 3>},
-        {"zt_obj3d_setfaceeffectchannel", store2<zt_obj3d_setfaceeffectchannel>},
+        {"zt_obj3d_setfaceeffectchannel", act<objrecord, zt_obj3d_setfaceeffectchannel, i, i>},
         {"zt_obj3d_getfacesmoothinggroup", facefield<&zt_tobj3dface::smoothinggroup, 1>},
-        {"zt_obj3d_setfacesmoothinggroup", store2<zt_obj3d_setfacesmoothinggroup>},
+        {"zt_obj3d_setfacesmoothinggroup", act<objrecord, zt_obj3d_setfacesmoothinggroup, i, i>},
         {"zt_obj3d_getfacecolor", color<zt_obj3d_getfacecolor>},
         {"zt_obj3d_setfacecolor", setcolor<zt_obj3d_setfacecolor>},
-        {"zt_obj3d_getfacematerial", face2answer<zt_obj3d_getfacematerial>},
-        {"zt_obj3d_setfacematerial", store3<zt_obj3d_setfacematerial>},
-        {"zt_obj3d_getfaceflag", faceanswer<zt_obj3d_getfaceflag>},
-        {"zt_obj3d_setfaceflag", store2<zt_obj3d_setfaceflag>},
+        {"zt_obj3d_getfacematerial", answer<objrecord, zt_obj3d_getfacematerial, i, i>},
+        {"zt_obj3d_setfacematerial", act<objrecord, zt_obj3d_setfacematerial, i, i, i>},
+        {"zt_obj3d_getfaceflag", answer<objrecord, zt_obj3d_getfaceflag, i>},
+        {"zt_obj3d_setfaceflag", act<objrecord, zt_obj3d_setfaceflag, i, i>},
         {"zt_obj3d_getfacecenter", vector1<zt_obj3d_getfacecenter>},
-        {"zt_obj3d_deletefacepoint", store2<zt_obj3d_deletefacepoint>},
-        {"zt_obj3d_getnbpointface", faceanswer<zt_obj3d_getnbpointface>},
+        {"zt_obj3d_deletefacepoint", act<objrecord, zt_obj3d_deletefacepoint, i, i>},
+        {"zt_obj3d_getnbpointface", answer<objrecord, zt_obj3d_getnbpointface, i>},
         {"zt_obj3d_getpointface", vector2<zt_obj3d_getpointface>},
         {"zt_obj3d_getnormalfacepoint", vector2<zt_obj3d_getnormalfacepoint>},
         {"zt_obj3d_getnormalface", vector1<zt_obj3d_getnormalface>},
-        {"zt_obj3d_getpointfaceindex", face2answer<zt_obj3d_getpointfaceindex>},
+        {"zt_obj3d_getpointfaceindex", answer<objrecord, zt_obj3d_getpointfaceindex, i, i>},
         {"zt_obj3d_getpointfacecoordmap", zt_gobj3d_getpointfacecoordmap},
         {"zt_obj3d_setpointfacecoordmap", zt_gobj3d_setpointfacecoordmap},
         {"zt_obj3d_getpointfacecolor", color<zt_obj3d_getpointfacecolor>},

@@ -11,10 +11,11 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_octree.cpp";
@@ -860,9 +861,7 @@ void zt_octree_nodedeleteinclude(zt_toctree* octree, int32_t node, int32_t posit
 // Script bindings.
 
 namespace {
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
-void* p(int index) { return zt_vek_argumentvoid(index); }
+using namespace zt_vekbindtemplates;
 
 zt_toctree* octreearg(int line) { return zt_vek_requiredargument<zt_toctree>(0, kFile, line); }
 
@@ -886,7 +885,7 @@ void outitem(const zt_toctreeitem* item, int at)
 void setitem(zt_toctreeitem* item, int at)
 {
     if (item != nullptr)
-        *item = {i(at), p(at + 1)};
+        *item = {i(at), p<void>(at + 1)};
 }
 
 // Runs body on the octree of argument 0, or reports its absence; the binding answers 0.
@@ -931,14 +930,15 @@ void* zt_goctree_getparentclass()
 int zt_goctree_setparentclass()
 {
     return withoctree(__LINE__, [](zt_toctree* octree) {
-        octree->parentclass = p(1);
-        octree->parentclassdelete = reinterpret_cast<void (*)(void*)>(p(2));
+        octree->parentclass = p<void>(1);
+        octree->parentclassdelete = reinterpret_cast<void (*)(void*)>(p<void>(2));
     });
 }
 
 void* zt_goctree_new()
 {
-    return zt_octree_new(reinterpret_cast<zt_toctreeinsert>(p(7)), p(8), f(0), f(1), f(2), f(3), f(4), f(5), f(6));
+    return zt_octree_new(reinterpret_cast<zt_toctreeinsert>(p<void>(7)), p<void>(8), f(0), f(1), f(2), f(3), f(4), f(5),
+                         f(6));
 }
 
 void* zt_goctree_load()
@@ -954,7 +954,7 @@ int zt_goctree_save()
     zt_filereplace_open(name.text, &handle, false);
     if (handle < 0)
         return 0;
-    zt_octree_savechunck(static_cast<zt_toctree*>(p(0)), handle);
+    zt_octree_savechunck(p<zt_toctree>(0), handle);
     zt_filereplace_close(name.text, handle);
     return 0;
 }
@@ -963,7 +963,7 @@ void* zt_goctree_loadchunck() { return zt_octree_loadchunck(i(0), i(1), i(2)); }
 
 int zt_goctree_savechunck()
 {
-    zt_octree_savechunck(static_cast<zt_toctree*>(p(0)), i(1));
+    zt_octree_savechunck(p<zt_toctree>(0), i(1));
     return 0;
 }
 
@@ -980,14 +980,14 @@ void* zt_goctree_copy()
 int zt_goctree_updatepointer()
 {
     return withoctree(__LINE__, [](zt_toctree* octree) {
-        zt_octree_updatepointer(octree, reinterpret_cast<zt_toctreeupdate>(p(1)), p(2));
+        zt_octree_updatepointer(octree, reinterpret_cast<zt_toctreeupdate>(p<void>(1)), p<void>(2));
     });
 }
 
 int zt_goctree_test()
 {
     zt_toctree* octree = octreearg(__LINE__);
-    return octree != nullptr ? zt_octree_test(octree, reinterpret_cast<zt_toctreetest>(p(1)), p(2)) : 0;
+    return octree != nullptr ? zt_octree_test(octree, reinterpret_cast<zt_toctreetest>(p<void>(1)), p<void>(2)) : 0;
 }
 
 int zt_goctree_nodegetlevel()

@@ -9,87 +9,17 @@
 #include "engine/scene3d/zt_scn3dcol3d.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
+using namespace zt_vekbindtemplates;
+
 // Reports name the module's source, as its other files do.
 constexpr const char kFile[] = "zt_scn3d.cpp";
 
 zt_tscn3d* sceneargument(int line) { return zt_vek_requiredargument<zt_tscn3d>(0, kFile, line); }
-
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
-template <typename T>
-T* p(int index)
-{
-    return zt_vek_argumentpointer<T>(index);
-}
-const char* text(const zt_tvekstringargument& argument) { return argument.text; }
-
-// (scene) → the getter's answer, 0 (null) for a null scene.
-template <auto get>
-int answer()
-{
-    zt_tscn3d* scene = sceneargument(__LINE__);
-    return scene != nullptr ? static_cast<int>(get(scene)) : 0;
-}
-
-template <auto get>
-void* pointer()
-{
-    zt_tscn3d* scene = sceneargument(__LINE__);
-    return scene != nullptr ? get(scene) : nullptr;
-}
-
-// (scene, int) → the getter's answer.
-template <auto get>
-int answer1()
-{
-    zt_tscn3d* scene = sceneargument(__LINE__);
-    return scene != nullptr ? static_cast<int>(get(scene, i(1))) : 0;
-}
-
-// (scene, int, int) → the getter's answer.
-template <auto get>
-int answer2()
-{
-    zt_tscn3d* scene = sceneargument(__LINE__);
-    return scene != nullptr ? static_cast<int>(get(scene, i(1), i(2))) : 0;
-}
-
-// (scene) → 0, the operation done.
-template <auto operation>
-int act()
-{
-    if (zt_tscn3d* scene = sceneargument(__LINE__))
-        operation(scene);
-    return 0;
-}
-
-// (scene, int [, int]) → 0.
-template <auto set>
-int store()
-{
-    if (zt_tscn3d* scene = sceneargument(__LINE__))
-        set(scene, i(1));
-    return 0;
-}
-
-template <auto set>
-int store2()
-{
-    if (zt_tscn3d* scene = sceneargument(__LINE__))
-        set(scene, i(1), i(2));
-    return 0;
-}
-
-// (scene, count2, factor, flags) → 0: the pose blended with the one at a second count.
-template <auto blend>
-int blendcount()
-{
-    if (zt_tscn3d* scene = sceneargument(__LINE__))
-        blend(scene, static_cast<uint32_t>(i(1)), f(2), i(3));
-    return 0;
-}
+// The scene of the template bindings: a null one is reported at this line.
+zt_tscn3d* scenerecord() { return sceneargument(__LINE__); }
 
 // (scene, text) → 0.
 template <auto set>
@@ -97,31 +27,6 @@ int storetext()
 {
     if (zt_tscn3d* scene = sceneargument(__LINE__))
         set(scene, text(zt_tvekstringargument(1)));
-    return 0;
-}
-
-// (scene, int, other scene) → 0.
-template <auto operation>
-int withscene()
-{
-    if (zt_tscn3d* scene = sceneargument(__LINE__))
-        operation(scene, i(1), p<const zt_tscn3d>(2));
-    return 0;
-}
-
-// A record field the script reads and writes as a pointer.
-template <auto field>
-void* getfield()
-{
-    const zt_tscn3d* scene = sceneargument(__LINE__);
-    return scene != nullptr ? scene->*field : nullptr;
-}
-
-template <auto field>
-int setfield()
-{
-    if (zt_tscn3d* scene = sceneargument(__LINE__))
-        scene->*field = p<void>(1);
     return 0;
 }
 
@@ -180,14 +85,6 @@ int zt_gscn3d_explodeobj3d()
     if (zt_tscn3d* scene = sceneargument(__LINE__))
         zt_scn3d_explodeobj3d(scene, i(1), f(2));
     return 0;
-}
-
-// Colours first, then the light and its radius, as the engine functions take them.
-template <auto light>
-int colourlight()
-{
-    zt_tscn3d* scene = sceneargument(__LINE__);
-    return scene != nullptr ? static_cast<int>(light(scene, i(1), i(2), i(3), f(4), f(5), f(6), f(7))) : 0;
 }
 
 // The baked colours: added ints, multiplied by float factors; the dst names reach them too.
@@ -491,131 +388,131 @@ int zt_scn3d_ginstall(zt_tvek* vekclass)
 {
     static const zt_tvekbinding bindings[] = {
         {"zt_scn3d_ginstall", zt_gscn3d_ginstall},
-        {"zt_scn3d_getparentclass", pointer<zt_scn3d_getparentclass>},
+        {"zt_scn3d_getparentclass", pointer<scenerecord, zt_scn3d_getparentclass>},
         {"zt_scn3d_setparentclass", zt_gscn3d_setparentclass},
-        {"zt_scn3d_checkgeom", act<zt_scn3d_checkgeom>},
-        {"zt_scn3d_install", act<zt_scn3d_install>},
-        {"zt_scn3d_uninstall", act<zt_scn3d_uninstall>},
+        {"zt_scn3d_checkgeom", act<scenerecord, zt_scn3d_checkgeom>},
+        {"zt_scn3d_install", act<scenerecord, zt_scn3d_install>},
+        {"zt_scn3d_uninstall", act<scenerecord, zt_scn3d_uninstall>},
         {"zt_scn3d_new", zt_gscn3d_new},
         {"zt_scn3d_load", zt_gscn3d_load},
         {"zt_scn3d_loadchunck", zt_gscn3d_loadchunck},
         {"zt_scn3d_save", storetext<zt_scn3d_save>},
         {"zt_scn3d_savechunck", zt_gscn3d_savechunck},
-        {"zt_scn3d_free", act<zt_scn3d_free>},
-        {"zt_scn3d_display", act<zt_scn3d_display>},
-        {"zt_scn3d_updatematrix", act<zt_scn3d_updatematrix>},
-        {"zt_scn3d_transform2d", act<zt_scn3d_transform2d>},
-        {"zt_scn3d_blend2d", blendcount<zt_scn3d_blend2d>},
-        {"zt_scn3d_transform3d", act<zt_scn3d_transform3d>},
-        {"zt_scn3d_blend3d", blendcount<zt_scn3d_blend3d>},
-        {"zt_scn3d_displaytransform", act<zt_scn3d_displaytransform>},
-        {"zt_scn3d_rebuildnormal", act<zt_scn3d_rebuildnormal>},
-        {"zt_scn3d_check", act<zt_scn3d_check>},
-        {"zt_scn3d_cleanupfacematerial", act<zt_scn3d_cleanupfacematerial>},
-        {"zt_scn3d_insertoctree", act<zt_scn3d_insertoctree>},
-        {"zt_scn3d_deleteoctree", act<zt_scn3d_deleteoctree>},
-        {"zt_scn3d_trianglify", act<zt_scn3d_trianglify>},
-        {"zt_scn3d_ngonify", store<zt_scn3d_ngonify>},
-        {"zt_scn3d_sortobj3d", act<zt_scn3d_sortobj3d>},
-        {"zt_scn3d_getnbparentobj3d", answer<zt_scn3d_getnbparentobj3d>},
-        {"zt_scn3d_getindexedparentobj3d", answer1<zt_scn3d_getindexedparentobj3d>},
-        {"zt_scn3d_getnbobj3d", answer<zt_scn3d_getnbobj3d>},
+        {"zt_scn3d_free", act<scenerecord, zt_scn3d_free>},
+        {"zt_scn3d_display", act<scenerecord, zt_scn3d_display>},
+        {"zt_scn3d_updatematrix", act<scenerecord, zt_scn3d_updatematrix>},
+        {"zt_scn3d_transform2d", act<scenerecord, zt_scn3d_transform2d>},
+        {"zt_scn3d_blend2d", act<scenerecord, zt_scn3d_blend2d, u, f, i>},
+        {"zt_scn3d_transform3d", act<scenerecord, zt_scn3d_transform3d>},
+        {"zt_scn3d_blend3d", act<scenerecord, zt_scn3d_blend3d, u, f, i>},
+        {"zt_scn3d_displaytransform", act<scenerecord, zt_scn3d_displaytransform>},
+        {"zt_scn3d_rebuildnormal", act<scenerecord, zt_scn3d_rebuildnormal>},
+        {"zt_scn3d_check", act<scenerecord, zt_scn3d_check>},
+        {"zt_scn3d_cleanupfacematerial", act<scenerecord, zt_scn3d_cleanupfacematerial>},
+        {"zt_scn3d_insertoctree", act<scenerecord, zt_scn3d_insertoctree>},
+        {"zt_scn3d_deleteoctree", act<scenerecord, zt_scn3d_deleteoctree>},
+        {"zt_scn3d_trianglify", act<scenerecord, zt_scn3d_trianglify>},
+        {"zt_scn3d_ngonify", act<scenerecord, zt_scn3d_ngonify, i>},
+        {"zt_scn3d_sortobj3d", act<scenerecord, zt_scn3d_sortobj3d>},
+        {"zt_scn3d_getnbparentobj3d", answer<scenerecord, zt_scn3d_getnbparentobj3d>},
+        {"zt_scn3d_getindexedparentobj3d", answer<scenerecord, zt_scn3d_getindexedparentobj3d, i>},
+        {"zt_scn3d_getnbobj3d", answer<scenerecord, zt_scn3d_getnbobj3d>},
         {"zt_scn3d_getindexedobj3d", zt_gscn3d_getindexedobj3d},
         {"zt_scn3d_getnamedobj3d", zt_gscn3d_getnamedobj3d},
         {"zt_scn3d_getobj3dindex", zt_gscn3d_getobj3dindex},
-        {"zt_scn3d_getobj3dparent", answer1<zt_scn3d_getobj3dparent>},
-        {"zt_scn3d_getobj3dnbchild", answer1<zt_scn3d_getobj3dnbchild>},
-        {"zt_scn3d_getobj3dchild", answer2<zt_scn3d_getobj3dchild>},
-        {"zt_scn3d_isparentobj3d", answer2<zt_scn3d_isparentobj3d>},
-        {"zt_scn3d_linkobj3d", store2<zt_scn3d_linkobj3d>},
-        {"zt_scn3d_unlinkobj3d", store<zt_scn3d_unlinkobj3d>},
-        {"zt_scn3d_unhierarchyquatern", act<zt_scn3d_unhierarchyquatern>},
+        {"zt_scn3d_getobj3dparent", answer<scenerecord, zt_scn3d_getobj3dparent, i>},
+        {"zt_scn3d_getobj3dnbchild", answer<scenerecord, zt_scn3d_getobj3dnbchild, i>},
+        {"zt_scn3d_getobj3dchild", answer<scenerecord, zt_scn3d_getobj3dchild, i, i>},
+        {"zt_scn3d_isparentobj3d", answer<scenerecord, zt_scn3d_isparentobj3d, i, i>},
+        {"zt_scn3d_linkobj3d", act<scenerecord, zt_scn3d_linkobj3d, i, i>},
+        {"zt_scn3d_unlinkobj3d", act<scenerecord, zt_scn3d_unlinkobj3d, i>},
+        {"zt_scn3d_unhierarchyquatern", act<scenerecord, zt_scn3d_unhierarchyquatern>},
         {"zt_scn3d_mergescn3d", zt_gscn3d_mergescn3d},
-        {"zt_scn3d_copyobj3d", store<zt_scn3d_copyobj3d>},
+        {"zt_scn3d_copyobj3d", act<scenerecord, zt_scn3d_copyobj3d, i>},
         {"zt_scn3d_explodeobj3d", zt_gscn3d_explodeobj3d},
-        {"zt_scn3d_facemap", act<zt_scn3d_facemap>},
-        {"zt_scn3d_cubemap", act<zt_scn3d_cubemap>},
-        {"zt_scn3d_spheremap", act<zt_scn3d_spheremap>},
+        {"zt_scn3d_facemap", act<scenerecord, zt_scn3d_facemap>},
+        {"zt_scn3d_cubemap", act<scenerecord, zt_scn3d_cubemap>},
+        {"zt_scn3d_spheremap", act<scenerecord, zt_scn3d_spheremap>},
         {"zt_scn3d_getenvlightcolor", zt_gscn3d_getenvlightcolor},
         {"zt_scn3d_setenvlightcolor", zt_gscn3d_setenvlightcolor},
-        {"zt_scn3d_clearlight", act<zt_scn3d_clearlight>},
+        {"zt_scn3d_clearlight", act<scenerecord, zt_scn3d_clearlight>},
         {"zt_scn3d_addambient", zt_gscn3d_addambient},
         {"zt_scn3d_addambientdst", zt_gscn3d_addambient},
         {"zt_scn3d_mulambient", zt_gscn3d_mulambient},
         {"zt_scn3d_mulambientdst", zt_gscn3d_mulambient},
-        {"zt_scn3d_addomni", colourlight<zt_scn3d_addomni>},
+        {"zt_scn3d_addomni", answer<scenerecord, zt_scn3d_addomni, i, i, i, f, f, f, f>},
         {"zt_scn3d_addomnistatic", zt_gscn3d_addomnistatic},
-        {"zt_scn3d_addomnidst", colourlight<zt_scn3d_addomnidst>},
+        {"zt_scn3d_addomnidst", answer<scenerecord, zt_scn3d_addomnidst, i, i, i, f, f, f, f>},
         {"zt_scn3d_addparallelomnidst", zt_gscn3d_addparallelomnidst},
         {"zt_scn3d_addomniraytrace", zt_gscn3d_addomniraytrace},
         {"zt_scn3d_addradiosity", zt_gscn3d_addradiosity},
-        {"zt_scn3d_smoothlight", act<zt_scn3d_smoothlight>},
-        {"zt_scn3d_updatenbmaxanim", act<zt_scn3d_updatenbmaxanim>},
+        {"zt_scn3d_smoothlight", act<scenerecord, zt_scn3d_smoothlight>},
+        {"zt_scn3d_updatenbmaxanim", act<scenerecord, zt_scn3d_updatenbmaxanim>},
         {"zt_scn3d_exportanim", storetext<zt_scn3d_exportanim>},
-        {"zt_scn3d_optimizeanim", answer<zt_scn3d_optimizeanim>},
+        {"zt_scn3d_optimizeanim", answer<scenerecord, zt_scn3d_optimizeanim>},
         {"zt_scn3d_copy", zt_gscn3d_copy},
-        {"zt_scn3d_weld", act<zt_scn3d_weld>},
+        {"zt_scn3d_weld", act<scenerecord, zt_scn3d_weld>},
         {"zt_scn3d_scale", zt_gscn3d_scale},
-        {"zt_scn3d_optimizeface", store<zt_scn3d_optimizeface>},
-        {"zt_scn3d_insertanim", withscene<zt_scn3d_insertanim>},
-        {"zt_scn3d_deleteanim", store2<zt_scn3d_deleteanim>},
-        {"zt_scn3d_freeanim", act<zt_scn3d_freeanim>},
-        {"zt_scn3d_getnbcameraanim", answer<zt_scn3d_getnbcameraanim>},
+        {"zt_scn3d_optimizeface", act<scenerecord, zt_scn3d_optimizeface, i>},
+        {"zt_scn3d_insertanim", act<scenerecord, zt_scn3d_insertanim, i, p<const zt_tscn3d>>},
+        {"zt_scn3d_deleteanim", act<scenerecord, zt_scn3d_deleteanim, i, i>},
+        {"zt_scn3d_freeanim", act<scenerecord, zt_scn3d_freeanim>},
+        {"zt_scn3d_getnbcameraanim", answer<scenerecord, zt_scn3d_getnbcameraanim>},
         {"zt_scn3d_insertcameraanimarray", zt_gscn3d_insertcameraanimarray},
-        {"zt_scn3d_insertcameraanim", withscene<zt_scn3d_insertcameraanim>},
+        {"zt_scn3d_insertcameraanim", act<scenerecord, zt_scn3d_insertcameraanim, i, p<const zt_tscn3d>>},
         {"zt_scn3d_insertcameraanimangle", zt_gscn3d_insertcameraanimangle},
         {"zt_scn3d_getcameraanimangle", zt_gscn3d_getcameraanimangle},
-        {"zt_scn3d_deletecameraanim", store2<zt_scn3d_deletecameraanim>},
-        {"zt_scn3d_freecameraanim", act<zt_scn3d_freecameraanim>},
+        {"zt_scn3d_deletecameraanim", act<scenerecord, zt_scn3d_deletecameraanim, i, i>},
+        {"zt_scn3d_freecameraanim", act<scenerecord, zt_scn3d_freecameraanim>},
         {"zt_scn3d_insertobj3d", zt_gscn3d_insertobj3d},
-        {"zt_scn3d_deleteobj3d", store<zt_scn3d_deleteobj3d>},
+        {"zt_scn3d_deleteobj3d", act<scenerecord, zt_scn3d_deleteobj3d, i>},
         {"zt_scn3d_insertobj3dsimpleface", zt_gscn3d_insertobj3dsimpleface},
         {"zt_scn3d_insertobj3dface", zt_gscn3d_insertobj3dface},
         {"zt_scn3d_calculatesphere", zt_gscn3d_calculatesphere},
         {"zt_scn3d_calculatebox", zt_gscn3d_calculatebox},
         {"zt_scn3d_createbox", zt_gscn3d_createbox},
         {"zt_scn3d_createsphere", zt_gscn3d_createsphere},
-        {"zt_scn3d_getname", pointer<zt_scn3d_getname>},
+        {"zt_scn3d_getname", pointer<scenerecord, zt_scn3d_getname>},
         {"zt_scn3d_setname", storetext<zt_scn3d_setname>},
-        {"zt_scn3d_getflag", answer<zt_scn3d_getflag>},
-        {"zt_scn3d_setflag", store<zt_scn3d_setflag>},
+        {"zt_scn3d_getflag", answer<scenerecord, zt_scn3d_getflag>},
+        {"zt_scn3d_setflag", act<scenerecord, zt_scn3d_setflag, i>},
         {"zt_scn3d_getfield", zt_gscn3d_getfield},
         {"zt_scn3d_setfield", zt_gscn3d_setfield},
-        {"zt_scn3d_getmatrix1", pointer<zt_scn3d_getmatrix1>},
-        {"zt_scn3d_getmatrix2", pointer<zt_scn3d_getmatrix2>},
-        {"zt_scn3d_getcameraspeed", answer<zt_scn3d_getcameraspeed>},
-        {"zt_scn3d_setcameraspeed", store<zt_scn3d_setcameraspeed>},
-        {"zt_scn3d_getquaternspeed", answer<zt_scn3d_getquaternspeed>},
-        {"zt_scn3d_setquaternspeed", store<zt_scn3d_setquaternspeed>},
-        {"zt_scn3d_getmorphspeed", answer<zt_scn3d_getmorphspeed>},
-        {"zt_scn3d_setmorphspeed", store<zt_scn3d_setmorphspeed>},
-        {"zt_scn3d_getnbmaxanim", answer<zt_scn3d_getnbmaxanim>},
-        {"zt_scn3d_getcount", answer<zt_scn3d_getcount>},
-        {"zt_scn3d_setcount", store<zt_scn3d_setcount>},
+        {"zt_scn3d_getmatrix1", pointer<scenerecord, zt_scn3d_getmatrix1>},
+        {"zt_scn3d_getmatrix2", pointer<scenerecord, zt_scn3d_getmatrix2>},
+        {"zt_scn3d_getcameraspeed", answer<scenerecord, zt_scn3d_getcameraspeed>},
+        {"zt_scn3d_setcameraspeed", act<scenerecord, zt_scn3d_setcameraspeed, i>},
+        {"zt_scn3d_getquaternspeed", answer<scenerecord, zt_scn3d_getquaternspeed>},
+        {"zt_scn3d_setquaternspeed", act<scenerecord, zt_scn3d_setquaternspeed, i>},
+        {"zt_scn3d_getmorphspeed", answer<scenerecord, zt_scn3d_getmorphspeed>},
+        {"zt_scn3d_setmorphspeed", act<scenerecord, zt_scn3d_setmorphspeed, i>},
+        {"zt_scn3d_getnbmaxanim", answer<scenerecord, zt_scn3d_getnbmaxanim>},
+        {"zt_scn3d_getcount", answer<scenerecord, zt_scn3d_getcount>},
+        {"zt_scn3d_setcount", act<scenerecord, zt_scn3d_setcount, i>},
         {"zt_scn3d_addcount", zt_gscn3d_addcount},
-        {"zt_scn3d_getcameracount", answer<zt_scn3d_getcameracount>},
-        {"zt_scn3d_setcameracount", store<zt_scn3d_setcameracount>},
-        {"zt_scn3d_getquaterncount", answer<zt_scn3d_getquaterncount>},
-        {"zt_scn3d_setquaterncount", store<zt_scn3d_setquaterncount>},
-        {"zt_scn3d_getmorphcount", answer<zt_scn3d_getmorphcount>},
-        {"zt_scn3d_setmorphcount", store<zt_scn3d_setmorphcount>},
+        {"zt_scn3d_getcameracount", answer<scenerecord, zt_scn3d_getcameracount>},
+        {"zt_scn3d_setcameracount", act<scenerecord, zt_scn3d_setcameracount, i>},
+        {"zt_scn3d_getquaterncount", answer<scenerecord, zt_scn3d_getquaterncount>},
+        {"zt_scn3d_setquaterncount", act<scenerecord, zt_scn3d_setquaterncount, i>},
+        {"zt_scn3d_getmorphcount", answer<scenerecord, zt_scn3d_getmorphcount>},
+        {"zt_scn3d_setmorphcount", act<scenerecord, zt_scn3d_setmorphcount, i>},
         {"zt_scn3d_getcamera", zt_gscn3d_getcamera},
         {"zt_scn3d_setcamera", zt_gscn3d_setcamera},
         {"zt_scn3d_insertmaterial3d", zt_gscn3d_insertmaterial3d},
-        {"zt_scn3d_deletematerial3d", store<zt_scn3d_deletematerial3d>},
+        {"zt_scn3d_deletematerial3d", act<scenerecord, zt_scn3d_deletematerial3d, i>},
         {"zt_scn3d_replacematerial3d", zt_gscn3d_replacematerial3d},
         {"zt_scn3d_purgematerial3d", zt_gscn3d_purgematerial3d},
-        {"zt_scn3d_getnbmaterial3d", answer<zt_scn3d_getnbmaterial3d>},
+        {"zt_scn3d_getnbmaterial3d", answer<scenerecord, zt_scn3d_getnbmaterial3d>},
         {"zt_scn3d_getindexedmaterial3d", zt_gscn3d_getindexedmaterial3d},
         {"zt_scn3d_getnamedmaterial3d", zt_gscn3d_getnamedmaterial3d},
         {"zt_scn3d_getmaterial3dindex", zt_gscn3d_getmaterial3dindex},
-        {"zt_scn3d_getgeom", pointer<zt_scn3d_getgeom>},
+        {"zt_scn3d_getgeom", pointer<scenerecord, zt_scn3d_getgeom>},
         {"zt_scn3d_setgeom", zt_gscn3d_setgeom},
-        {"zt_scn3d_getstaticgeomhandle", getfield<&zt_tscn3d::staticgeom>},
-        {"zt_scn3d_setstaticgeomhandle", setfield<&zt_tscn3d::staticgeom>},
-        {"zt_scn3d_getdynamicgeomhandle", getfield<&zt_tscn3d::dynamicgeom>},
-        {"zt_scn3d_setdynamicgeomhandle", setfield<&zt_tscn3d::dynamicgeom>},
-        {"zt_scn3d_printstatus", act<zt_scn3d_printstatus>},
+        {"zt_scn3d_getstaticgeomhandle", pointerfield<scenerecord, &zt_tscn3d::staticgeom>},
+        {"zt_scn3d_setstaticgeomhandle", setpointerfield<scenerecord, &zt_tscn3d::staticgeom>},
+        {"zt_scn3d_getdynamicgeomhandle", pointerfield<scenerecord, &zt_tscn3d::dynamicgeom>},
+        {"zt_scn3d_setdynamicgeomhandle", setpointerfield<scenerecord, &zt_tscn3d::dynamicgeom>},
+        {"zt_scn3d_printstatus", act<scenerecord, zt_scn3d_printstatus>},
         {"zt_scn3d_testcol3dcylindersrc", collision<zt_scn3d_testcol3dcylindersrc>},
         {"zt_scn3d_testcol3dcylinderdst", collision<zt_scn3d_testcol3dcylinderdst>},
         {"zt_scn3d_testcol3dspheresrc", collision<zt_scn3d_testcol3dspheresrc>},

@@ -3,68 +3,18 @@
 // into the script's variables and answers an int, a float or a pointer.
 #include "engine/core/zt_array.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/world/zt_path.hpp"
 
 namespace {
+using namespace zt_vekbindtemplates;
+
 // Reports name the module's source, as its other file does.
 constexpr const char kFile[] = "zt_path.cpp";
 
 zt_tpath* pathargument(int line) { return zt_vek_requiredargument<zt_tpath>(0, kFile, line); }
-
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
-uint32_t u(int index) { return static_cast<uint32_t>(zt_vek_argumentint(index)); }
-const char* text(const zt_tvekstringargument& argument) { return argument.text; }
-
-// (path) → the getter's answer, 0 (null) for a null path.
-template <auto get>
-int answer()
-{
-    zt_tpath* path = pathargument(__LINE__);
-    return path != nullptr ? static_cast<int>(get(path)) : 0;
-}
-
-template <auto get>
-void* pointer()
-{
-    zt_tpath* path = pathargument(__LINE__);
-    return path != nullptr ? get(path) : nullptr;
-}
-
-// (path, int) → the getter's answer.
-template <auto get>
-int answer1()
-{
-    zt_tpath* path = pathargument(__LINE__);
-    return path != nullptr ? static_cast<int>(get(path, i(1))) : 0;
-}
-
-// (path) → 0, the operation done.
-template <auto operation>
-int act()
-{
-    if (zt_tpath* path = pathargument(__LINE__))
-        operation(path);
-    return 0;
-}
-
-// (path, int) → 0.
-template <auto set>
-int store()
-{
-    if (zt_tpath* path = pathargument(__LINE__))
-        set(path, i(1));
-    return 0;
-}
-
-// (path, unsigned) → 0.
-template <auto set>
-int storeunsigned()
-{
-    if (zt_tpath* path = pathargument(__LINE__))
-        set(path, u(1));
-    return 0;
-}
+// The path of the template bindings: a null one is reported at this line.
+zt_tpath* pathrecord() { return pathargument(__LINE__); }
 
 int zt_gpath_ginstall() { return zt_vek_ginstallbinding(zt_path_ginstall, kFile, __LINE__); }
 
@@ -202,19 +152,19 @@ int zt_path_ginstall(zt_tvek* vekclass)
         {"zt_path_setparentclass", zt_gpath_setparentclass},
         {"zt_path_save", zt_gpath_save},
         {"zt_path_savechunck", zt_gpath_savechunck},
-        {"zt_path_free", act<zt_path_free>},
-        {"zt_path_deleteall", act<deleteall>},
+        {"zt_path_free", act<pathrecord, zt_path_free>},
+        {"zt_path_deleteall", act<pathrecord, deleteall>},
         {"zt_path_setname", zt_gpath_setname},
         {"zt_path_importscn3d", zt_gpath_importscn3d},
         {"zt_path_move", zt_gpath_move},
-        {"zt_path_getnbkey", answer<zt_path_getnbkey>},
-        {"zt_path_insertkey", store<zt_path_insertkey>},
-        {"zt_path_deletekey", store<zt_path_deletekey>},
-        {"zt_path_getanimationspeed", answer<zt_path_getanimationspeed>},
-        {"zt_path_setanimationspeed", storeunsigned<zt_path_setanimationspeed>},
-        {"zt_path_getmaxcount", answer1<zt_path_getmaxcount>},
-        {"zt_path_getcount", answer<zt_path_getcount>},
-        {"zt_path_setcount", storeunsigned<zt_path_setcount>},
+        {"zt_path_getnbkey", answer<pathrecord, zt_path_getnbkey>},
+        {"zt_path_insertkey", act<pathrecord, zt_path_insertkey, i>},
+        {"zt_path_deletekey", act<pathrecord, zt_path_deletekey, i>},
+        {"zt_path_getanimationspeed", answer<pathrecord, zt_path_getanimationspeed>},
+        {"zt_path_setanimationspeed", act<pathrecord, zt_path_setanimationspeed, u>},
+        {"zt_path_getmaxcount", answer<pathrecord, zt_path_getmaxcount, i>},
+        {"zt_path_getcount", answer<pathrecord, zt_path_getcount>},
+        {"zt_path_setcount", act<pathrecord, zt_path_setcount, u>},
         {"zt_path_getkey", zt_gpath_getkey},
         {"zt_path_setkey", zt_gpath_setkey},
         {"zt_path_getcurrentkey", zt_gpath_getcurrentkey},
@@ -225,7 +175,7 @@ int zt_path_ginstall(zt_tvek* vekclass)
         {"zt_path_load", zt_gpath_load},
         {"zt_path_loadchunck", zt_gpath_loadchunck},
         {"zt_path_copy", zt_gpath_copy},
-        {"zt_path_getname", pointer<zt_path_getname>},
+        {"zt_path_getname", pointer<pathrecord, zt_path_getname>},
         {"zt_path_getdistancefrompoint", zt_gpath_getdistancefrompoint},
     };
     zt_vek_registerbindings(vekclass, bindings);

@@ -2,87 +2,17 @@
 // reported, but for the file functions), its further arguments by position, writes out-results
 // back into the script's variables and answers an int, a float or a pointer.
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/world/zt_pathfind.hpp"
 
 namespace {
+using namespace zt_vekbindtemplates;
+
 constexpr const char kFile[] = "zt_pathfind";
 
 zt_tpathfind* graphargument(int line) { return zt_vek_requiredargument<zt_tpathfind>(0, kFile, line); }
-
-int i(int index) { return zt_vek_argumentint(index); }
-uint32_t id(int index) { return static_cast<uint32_t>(zt_vek_argumentint(index)); }
-float f(int index) { return zt_vek_argumentfloat(index); }
-zt_tworld3d* world(int index) { return zt_vek_argumentpointer<zt_tworld3d>(index); }
-const char* text(const zt_tvekstringargument& argument) { return argument.text; }
-
-// (graph [, int [, int]]) -> the getter's answer, 0 for a null graph.
-template <auto get>
-int answer()
-{
-    zt_tpathfind* graph = graphargument(__LINE__);
-    return graph != nullptr ? static_cast<int>(get(graph)) : 0;
-}
-
-template <auto get>
-int answer1()
-{
-    zt_tpathfind* graph = graphargument(__LINE__);
-    return graph != nullptr ? static_cast<int>(get(graph, i(1))) : 0;
-}
-
-template <auto get>
-int answer2()
-{
-    zt_tpathfind* graph = graphargument(__LINE__);
-    return graph != nullptr ? static_cast<int>(get(graph, i(1), i(2))) : 0;
-}
-
-template <auto get>
-float floatanswer1()
-{
-    zt_tpathfind* graph = graphargument(__LINE__);
-    return graph != nullptr ? get(graph, i(1)) : 0.0f;
-}
-
-template <auto get>
-float floatanswer2()
-{
-    zt_tpathfind* graph = graphargument(__LINE__);
-    return graph != nullptr ? get(graph, i(1), i(2)) : 0.0f;
-}
-
-template <auto get>
-void* pointer()
-{
-    zt_tpathfind* graph = graphargument(__LINE__);
-    return graph != nullptr ? get(graph) : nullptr;
-}
-
-// (graph) -> 0, the operation done.
-template <auto operation>
-int act()
-{
-    if (zt_tpathfind* graph = graphargument(__LINE__))
-        operation(graph);
-    return 0;
-}
-
-// (graph, int [, int]) -> 0.
-template <auto set>
-int store1()
-{
-    if (zt_tpathfind* graph = graphargument(__LINE__))
-        set(graph, i(1));
-    return 0;
-}
-
-template <auto set>
-int store2()
-{
-    if (zt_tpathfind* graph = graphargument(__LINE__))
-        set(graph, i(1), i(2));
-    return 0;
-}
+// The graph of the template bindings: a null one is reported at this line.
+zt_tpathfind* graphrecord() { return graphargument(__LINE__); }
 
 int zt_gpathfind_ginstall() { return zt_vek_ginstallbinding(zt_pathfind_ginstall, kFile, __LINE__); }
 
@@ -178,7 +108,7 @@ int zt_gpathfind_linknode()
 int zt_gpathfind_autolink()
 {
     if (zt_tpathfind* graph = graphargument(__LINE__))
-        zt_pathfind_autolink(graph, world(1), id(3), f(2));
+        zt_pathfind_autolink(graph, p<zt_tworld3d>(1), u(3), f(2));
     return 0;
 }
 
@@ -188,7 +118,7 @@ int zt_gpathfind_tessellate()
     zt_tpathfind* graph = graphargument(__LINE__);
     auto* place = zt_vek_requiredargument<zt_tworld3d>(1, kFile, __LINE__);
     if (graph != nullptr && place != nullptr)
-        zt_pathfind_tessellate(graph, place, id(2));
+        zt_pathfind_tessellate(graph, place, u(2));
     return 0;
 }
 
@@ -203,7 +133,7 @@ int zt_gpathfind_move()
 int zt_gpathfind_recaletofloor()
 {
     if (zt_tpathfind* graph = graphargument(__LINE__))
-        zt_pathfind_recaletofloor(graph, world(1), id(3));
+        zt_pathfind_recaletofloor(graph, p<zt_tworld3d>(1), u(3));
     return 0;
 }
 
@@ -236,7 +166,7 @@ int findnode()
     if (graph == nullptr)
         return 0;
     float radius = 0.0f, distance = 0.0f;
-    const int32_t node = find(graph, world(1), id(5), &radius, &distance, f(2), f(3), f(4));
+    const int32_t node = find(graph, p<zt_tworld3d>(1), u(5), &radius, &distance, f(2), f(3), f(4));
     zt_vek_setargumentfloats(6, {radius, distance});
     return node;
 }
@@ -249,44 +179,44 @@ int zt_pathfind_ginstall(zt_tvek* vekclass)
         {"zt_pathfind_setparentclass", zt_gpathfind_setparentclass},
         {"zt_pathfind_save", zt_gpathfind_save},
         {"zt_pathfind_savechunck", zt_gpathfind_savechunck},
-        {"zt_pathfind_free", act<zt_pathfind_free>},
+        {"zt_pathfind_free", act<graphrecord, zt_pathfind_free>},
         {"zt_pathfind_setname", zt_gpathfind_setname},
-        {"zt_pathfind_getnbnode", answer<zt_pathfind_getnbnode>},
-        {"zt_pathfind_insertnode", act<zt_pathfind_insertnode>},
-        {"zt_pathfind_deletenode", store1<zt_pathfind_deletenode>},
+        {"zt_pathfind_getnbnode", answer<graphrecord, zt_pathfind_getnbnode>},
+        {"zt_pathfind_insertnode", act<graphrecord, zt_pathfind_insertnode>},
+        {"zt_pathfind_deletenode", act<graphrecord, zt_pathfind_deletenode, i>},
         {"zt_pathfind_getnamednode", zt_gpathfind_getnamednode},
         {"zt_pathfind_setnodename", zt_gpathfind_setnodename},
-        {"zt_pathfind_getnodeid", answer1<zt_pathfind_getnodeid>},
-        {"zt_pathfind_setnodeid", store2<zt_pathfind_setnodeid>},
+        {"zt_pathfind_getnodeid", answer<graphrecord, zt_pathfind_getnodeid, i>},
+        {"zt_pathfind_setnodeid", act<graphrecord, zt_pathfind_setnodeid, i, i>},
         {"zt_pathfind_setnoderadius", zt_gpathfind_setnoderadius},
         {"zt_pathfind_getnodepos", zt_gpathfind_getnodepos},
         {"zt_pathfind_setnodepos", zt_gpathfind_setnodepos},
-        {"zt_pathfind_getnodesector", answer1<zt_pathfind_getnodesector>},
-        {"zt_pathfind_setnodesector", store2<zt_pathfind_setnodesector>},
+        {"zt_pathfind_getnodesector", answer<graphrecord, zt_pathfind_getnodesector, i>},
+        {"zt_pathfind_setnodesector", act<graphrecord, zt_pathfind_setnodesector, i, i>},
         {"zt_pathfind_linknode", zt_gpathfind_linknode},
-        {"zt_pathfind_unlinknode", store2<zt_pathfind_unlinknode>},
-        {"zt_pathfind_unlinkall", act<zt_pathfind_unlinkall>},
+        {"zt_pathfind_unlinknode", act<graphrecord, zt_pathfind_unlinknode, i, i>},
+        {"zt_pathfind_unlinkall", act<graphrecord, zt_pathfind_unlinkall>},
         {"zt_pathfind_autolink", zt_gpathfind_autolink},
-        {"zt_pathfind_getnodenblink", answer1<zt_pathfind_getnodenblink>},
-        {"zt_pathfind_getnodelink", answer2<zt_pathfind_getnodelink>},
+        {"zt_pathfind_getnodenblink", answer<graphrecord, zt_pathfind_getnodenblink, i>},
+        {"zt_pathfind_getnodelink", answer<graphrecord, zt_pathfind_getnodelink, i, i>},
         {"zt_pathfind_tessellate", zt_gpathfind_tessellate},
         {"zt_pathfind_move", zt_gpathfind_move},
         {"zt_pathfind_recaletofloor", zt_gpathfind_recaletofloor},
-        {"zt_pathfind_cleanup", act<zt_pathfind_cleanup>},
-        {"zt_pathfind_buildway", act<zt_pathfind_buildway>},
-        {"zt_pathfind_deleteway", act<zt_pathfind_deleteway>},
+        {"zt_pathfind_cleanup", act<graphrecord, zt_pathfind_cleanup>},
+        {"zt_pathfind_buildway", act<graphrecord, zt_pathfind_buildway>},
+        {"zt_pathfind_deleteway", act<graphrecord, zt_pathfind_deleteway>},
         {"zt_pathfind_getwaypresent", zt_gpathfind_getwaypresent},
         {"zt_pathfind_getnodeway", zt_gpathfind_getnodeway},
         {"zt_pathfind_findnode3d", findnode<zt_pathfind_findnode3d>},
         {"zt_pathfind_findnode2d", findnode<zt_pathfind_findnode2d>},
-        {"zt_pathfind_getnoderadius", floatanswer1<zt_pathfind_getnoderadius>},
-        {"zt_pathfind_getnodelinkradius", floatanswer2<zt_pathfind_getnodelinkradius>},
-        {"zt_pathfind_getparentclass", pointer<zt_pathfind_getparentclass>},
+        {"zt_pathfind_getnoderadius", floatanswer<graphrecord, zt_pathfind_getnoderadius, i>},
+        {"zt_pathfind_getnodelinkradius", floatanswer<graphrecord, zt_pathfind_getnodelinkradius, i, i>},
+        {"zt_pathfind_getparentclass", pointer<graphrecord, zt_pathfind_getparentclass>},
         {"zt_pathfind_new", zt_gpathfind_new},
         {"zt_pathfind_load", zt_gpathfind_load},
         {"zt_pathfind_loadchunck", zt_gpathfind_loadchunck},
         {"zt_pathfind_copy", zt_gpathfind_copy},
-        {"zt_pathfind_getname", pointer<zt_pathfind_getname>},
+        {"zt_pathfind_getname", pointer<graphrecord, zt_pathfind_getname>},
         {"zt_pathfind_getnodename", zt_gpathfind_getnodename},
     };
     zt_vek_registerbindings(vekclass, bindings);

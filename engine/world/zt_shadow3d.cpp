@@ -13,6 +13,7 @@
 #include "engine/scene3d/zt_octree.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 using zt_eng3dvec::vec3;
 
@@ -585,10 +586,10 @@ int zt_shadow3d_projectdstcbk(void* item, void* context, float x, float y, float
 // order of the C functions and answer 0; a null scene is reported.
 
 namespace {
+using namespace zt_vekbindtemplates;
+
 constexpr const char kFile[] = "zt_shadow3d.cpp";
 
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
 const zt_teng3dmatrix* matrixargument(int index) { return zt_vek_argumentpointer<const zt_teng3dmatrix>(index); }
 zt_tscn3d* sceneargument(int index, int line) { return zt_vek_requiredargument<zt_tscn3d>(index, kFile, line); }
 
@@ -606,7 +607,7 @@ int zt_gshadow3d_getcollisionid() { return static_cast<int>(ptr_tshadow3d.collis
 
 int zt_gshadow3d_setcollisionid()
 {
-    zt_shadow3d_setcollisionid(static_cast<uint32_t>(i(0)));
+    zt_shadow3d_setcollisionid(u(0));
     return 0;
 }
 

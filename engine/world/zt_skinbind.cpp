@@ -6,19 +6,13 @@
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/world/zt_skin.hpp"
 
 namespace {
-constexpr const char kFile[] = "zt_skin";
+using namespace zt_vekbindtemplates;
 
-int i(int index) { return zt_vek_argumentint(index); }
-uint32_t u(int index) { return static_cast<uint32_t>(zt_vek_argumentint(index)); }
-float f(int index) { return zt_vek_argumentfloat(index); }
-template <typename T>
-T* p(int index)
-{
-    return zt_vek_argumentpointer<T>(index);
-}
+constexpr const char kFile[] = "zt_skin";
 
 template <typename T>
 T* required(int index, int line)
@@ -27,61 +21,8 @@ T* required(int index, int line)
 }
 
 zt_tskin* skinargument(int line) { return required<zt_tskin>(0, line); }
-
-// (skin [, int [, int]]) → the getter's answer, 0 for a null skin.
-template <auto get>
-int answer()
-{
-    const zt_tskin* skin = skinargument(__LINE__);
-    return skin != nullptr ? static_cast<int>(get(skin)) : 0;
-}
-
-template <auto get>
-int answer1()
-{
-    const zt_tskin* skin = skinargument(__LINE__);
-    return skin != nullptr ? static_cast<int>(get(skin, i(1))) : 0;
-}
-
-template <auto get>
-int answer2()
-{
-    const zt_tskin* skin = skinargument(__LINE__);
-    return skin != nullptr ? static_cast<int>(get(skin, i(1), i(2))) : 0;
-}
-
-// (skin [, int [, int [, int]]]) → 0, the operation done.
-template <auto operation>
-int act()
-{
-    if (zt_tskin* skin = skinargument(__LINE__))
-        operation(skin);
-    return 0;
-}
-
-template <auto operation>
-int act1()
-{
-    if (zt_tskin* skin = skinargument(__LINE__))
-        operation(skin, i(1));
-    return 0;
-}
-
-template <auto operation>
-int act2()
-{
-    if (zt_tskin* skin = skinargument(__LINE__))
-        operation(skin, i(1), i(2));
-    return 0;
-}
-
-template <auto operation>
-int act3()
-{
-    if (zt_tskin* skin = skinargument(__LINE__))
-        operation(skin, i(1), i(2), i(3));
-    return 0;
-}
+// The skin of the template bindings: a null one is reported at this line.
+zt_tskin* skinrecord() { return skinargument(__LINE__); }
 
 // (world, skin [, int]) → 0: the world and then the skin are required.
 template <auto operation>
@@ -338,7 +279,7 @@ int zt_skin_ginstall(zt_tvek* vekclass)
         {"zt_skin_savechunck", zt_gskin_savechunck},
         {"zt_skin_free", worldact<zt_skin_free>},
         {"zt_skin_copy", zt_gskin_copy},
-        {"zt_skin_check", act<zt_skin_check>},
+        {"zt_skin_check", act<skinrecord, zt_skin_check>},
         {"zt_skin_install", worldact<zt_skin_install>},
         {"zt_skin_uninstall", worldact<zt_skin_uninstall>},
         {"zt_skin_process", zt_gskin_process},
@@ -347,37 +288,37 @@ int zt_skin_ginstall(zt_tvek* vekclass)
         {"zt_skin_getscn3d", zt_gskin_getscn3d},
         {"zt_skin_generatelod", zt_gskin_generatelod},
         {"zt_skin_freelod", zt_gskin_freelod},
-        {"zt_skin_makeweld", act3<zt_skin_makeweld>},
-        {"zt_skin_deleteweld", act2<zt_skin_deleteweld>},
-        {"zt_skin_getnbweld", answer1<zt_skin_getnbweld>},
+        {"zt_skin_makeweld", act<skinrecord, zt_skin_makeweld, i, i, i>},
+        {"zt_skin_deleteweld", act<skinrecord, zt_skin_deleteweld, i, i>},
+        {"zt_skin_getnbweld", answer<skinrecord, zt_skin_getnbweld, i>},
         {"zt_skin_weldgetsrcobj3d", weldfield<&zt_tskinweld::srcobj3d>},
         {"zt_skin_weldgetdstobj3d", weldfield<&zt_tskinweld::dstobj3d>},
         {"zt_skin_weldgetnbvertexlink", zt_gskin_weldgetnbvertexlink},
         {"zt_skin_weldgetsrcvertexlink", linkfield<&zt_tskinvertexlink::src>},
         {"zt_skin_weldgetdstvertexlink", linkfield<&zt_tskinvertexlink::dst>},
         {"zt_skin_insertanim", zt_gskin_insertanim},
-        {"zt_skin_clonelodanim", act<zt_skin_clonelodanim>},
+        {"zt_skin_clonelodanim", act<skinrecord, zt_skin_clonelodanim>},
         {"zt_skin_cloneanim", zt_gskin_cloneanim},
-        {"zt_skin_uncloneanim", act<zt_skin_uncloneanim>},
+        {"zt_skin_uncloneanim", act<skinrecord, zt_skin_uncloneanim>},
         {"zt_skin_replaceanim", zt_gskin_replaceanim},
-        {"zt_skin_deleteanim", act1<zt_skin_deleteanim>},
-        {"zt_skin_optimizeanim", act1<zt_skin_optimizeanim>},
+        {"zt_skin_deleteanim", act<skinrecord, zt_skin_deleteanim, i>},
+        {"zt_skin_optimizeanim", act<skinrecord, zt_skin_optimizeanim, i>},
         {"zt_skin_initanim", zt_gskin_initanim},
         {"zt_skin_updateanim", zt_gskin_updateanim},
-        {"zt_skin_getnbanim", answer<zt_skin_getnbanim>},
+        {"zt_skin_getnbanim", answer<skinrecord, zt_skin_getnbanim>},
         {"zt_skin_getnamedanim", zt_gskin_getnamedanim},
         {"zt_skin_getanimname", zt_gskin_getanimname},
         {"zt_skin_setanimname", zt_gskin_setanimname},
-        {"zt_skin_getanimstart", answer1<zt_skin_getanimstart>},
-        {"zt_skin_getanimsize", answer1<zt_skin_getanimsize>},
+        {"zt_skin_getanimstart", answer<skinrecord, zt_skin_getanimstart, i>},
+        {"zt_skin_getanimsize", answer<skinrecord, zt_skin_getanimsize, i>},
         {"zt_skin_getanimevent", zt_gskin_getanimevent},
         {"zt_skin_setanimevent", zt_gskin_setanimevent},
-        {"zt_skin_getanimblend", answer1<zt_skin_getanimblend>},
-        {"zt_skin_setanimblend", act2<zt_skin_setanimblend>},
-        {"zt_skin_getanimblendanim", answer1<zt_skin_getanimblendanim>},
-        {"zt_skin_setanimblendanim", act2<zt_skin_setanimblendanim>},
+        {"zt_skin_getanimblend", answer<skinrecord, zt_skin_getanimblend, i>},
+        {"zt_skin_setanimblend", act<skinrecord, zt_skin_setanimblend, i, i>},
+        {"zt_skin_getanimblendanim", answer<skinrecord, zt_skin_getanimblendanim, i>},
+        {"zt_skin_setanimblendanim", act<skinrecord, zt_skin_setanimblendanim, i, i>},
         {"zt_skin_initanimblend", zt_gskin_initanimblend},
-        {"zt_skin_initanimblendanim", answer2<zt_skin_initanimblendanim>},
+        {"zt_skin_initanimblendanim", answer<skinrecord, zt_skin_initanimblendanim, i, i>},
     };
     zt_vek_registerbindings(vekclass, bindings);
     return 0;

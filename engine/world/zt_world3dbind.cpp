@@ -7,82 +7,19 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 namespace {
+using namespace zt_vekbindtemplates;
+
 // Reports name the module's source, as its other files do.
 constexpr const char kFile[] = "zt_world3d.cpp";
 
 zt_tworld3d* worldargument(int line) { return zt_vek_requiredargument<zt_tworld3d>(0, kFile, line); }
-
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
-template <typename T>
-T* p(int index)
-{
-    return zt_vek_argumentpointer<T>(index);
-}
-const char* text(const zt_tvekstringargument& argument) { return argument.text; }
-
-// (world) → the getter's answer, 0 (null) for a null world.
-template <auto get>
-int answer()
-{
-    zt_tworld3d* world = worldargument(__LINE__);
-    return world != nullptr ? static_cast<int>(get(world)) : 0;
-}
-
-template <auto get>
-void* pointer()
-{
-    zt_tworld3d* world = worldargument(__LINE__);
-    return world != nullptr ? get(world) : nullptr;
-}
-
-// (world, int) → the getter's answer.
-template <auto get>
-int answer1()
-{
-    zt_tworld3d* world = worldargument(__LINE__);
-    return world != nullptr ? static_cast<int>(get(world, i(1))) : 0;
-}
-
-// (world) → 0, the operation done.
-template <auto operation>
-int act()
-{
-    if (zt_tworld3d* world = worldargument(__LINE__))
-        operation(world);
-    return 0;
-}
-
-// (world, int) → 0.
-template <auto set>
-int store()
-{
-    if (zt_tworld3d* world = worldargument(__LINE__))
-        set(world, i(1));
-    return 0;
-}
-
-// (world, scene) → 0.
-template <auto operation>
-int withscene()
-{
-    if (zt_tworld3d* world = worldargument(__LINE__))
-        operation(world, p<zt_tscn3d>(1));
-    return 0;
-}
-
-// (world, r, g, b, x, y, z, radius) → 0.
-template <auto light>
-int colourlight()
-{
-    if (zt_tworld3d* world = worldargument(__LINE__))
-        light(world, i(1), i(2), i(3), f(4), f(5), f(6), f(7));
-    return 0;
-}
+// The world of the template bindings: a null one is reported at this line.
+zt_tworld3d* worldrecord() { return worldargument(__LINE__); }
 
 // (world, skin, level of detail) → 0; a null skin is reported too.
 template <auto operation>
@@ -425,55 +362,55 @@ int zt_world3d_ginstall(zt_tvek* vekclass)
         {"zt_world3d_setparentclass", zt_gworld3d_setparentclass},
         {"zt_world3d_save", zt_gworld3d_save},
         {"zt_world3d_savechunck", zt_gworld3d_savechunck},
-        {"zt_world3d_free", act<zt_world3d_free>},
-        {"zt_world3d_insertoctree", act<zt_world3d_insertoctree>},
-        {"zt_world3d_deleteoctree", act<zt_world3d_deleteoctree>},
-        {"zt_world3d_generategeom", store<zt_world3d_generategeom>},
-        {"zt_world3d_updatescn3d", withscene<zt_world3d_updatescn3d>},
-        {"zt_world3d_freescn3d", withscene<zt_world3d_freescn3d>},
-        {"zt_world3d_insertsector", withscene<zt_world3d_insertsector>},
-        {"zt_world3d_deletesector", store<zt_world3d_deletesector>},
-        {"zt_world3d_getnbsector", answer<zt_world3d_getnbsector>},
+        {"zt_world3d_free", act<worldrecord, zt_world3d_free>},
+        {"zt_world3d_insertoctree", act<worldrecord, zt_world3d_insertoctree>},
+        {"zt_world3d_deleteoctree", act<worldrecord, zt_world3d_deleteoctree>},
+        {"zt_world3d_generategeom", act<worldrecord, zt_world3d_generategeom, i>},
+        {"zt_world3d_updatescn3d", act<worldrecord, zt_world3d_updatescn3d, p<zt_tscn3d>>},
+        {"zt_world3d_freescn3d", act<worldrecord, zt_world3d_freescn3d, p<zt_tscn3d>>},
+        {"zt_world3d_insertsector", act<worldrecord, zt_world3d_insertsector, p<zt_tscn3d>>},
+        {"zt_world3d_deletesector", act<worldrecord, zt_world3d_deletesector, i>},
+        {"zt_world3d_getnbsector", answer<worldrecord, zt_world3d_getnbsector>},
         {"zt_world3d_getsectorindex", zt_gworld3d_getsectorindex},
         {"zt_world3d_linksector", zt_gworld3d_linksector},
         {"zt_world3d_unlinksector", zt_gworld3d_unlinksector},
         {"zt_world3d_testsector", zt_gworld3d_testsector},
-        {"zt_world3d_getcurrentsector", answer<zt_world3d_getcurrentsector>},
-        {"zt_world3d_issectorrendered", answer1<zt_world3d_issectorrendered>},
+        {"zt_world3d_getcurrentsector", answer<worldrecord, zt_world3d_getcurrentsector>},
+        {"zt_world3d_issectorrendered", answer<worldrecord, zt_world3d_issectorrendered, i>},
         {"zt_world3d_issectorlinked", zt_gworld3d_issectorlinked},
         {"zt_world3d_issphereboxvisible", visibility<zt_world3d_issphereboxvisible>},
         {"zt_world3d_issphereboxsectorvisible", visibility<zt_world3d_issphereboxsectorvisible>},
         {"zt_world3d_issphereboxoccludervisible", visibility<zt_world3d_issphereboxoccludervisible>},
-        {"zt_world3d_check", act<zt_world3d_check>},
+        {"zt_world3d_check", act<worldrecord, zt_world3d_check>},
         {"zt_world3d_getflagstaticgeom", getclearflag<ZT_WORLD3D_NOSTATICGEOM>},
         {"zt_world3d_setflagstaticgeom", setclearflag<ZT_WORLD3D_NOSTATICGEOM>},
         {"zt_world3d_getflagdynamicgeom", getclearflag<ZT_WORLD3D_NODYNAMICGEOM>},
         {"zt_world3d_setflagdynamicgeom", setclearflag<ZT_WORLD3D_NODYNAMICGEOM>},
-        {"zt_world3d_install", act<zt_world3d_install>},
-        {"zt_world3d_uninstall", act<zt_world3d_uninstall>},
-        {"zt_world3d_sortmaterial3d", act<zt_world3d_sortmaterial3d>},
-        {"zt_world3d_installmaterial3d", act<zt_world3d_installmaterial3d>},
-        {"zt_world3d_uninstallmaterial3d", act<zt_world3d_uninstallmaterial3d>},
+        {"zt_world3d_install", act<worldrecord, zt_world3d_install>},
+        {"zt_world3d_uninstall", act<worldrecord, zt_world3d_uninstall>},
+        {"zt_world3d_sortmaterial3d", act<worldrecord, zt_world3d_sortmaterial3d>},
+        {"zt_world3d_installmaterial3d", act<worldrecord, zt_world3d_installmaterial3d>},
+        {"zt_world3d_uninstallmaterial3d", act<worldrecord, zt_world3d_uninstallmaterial3d>},
         {"zt_world3d_ismaterial3dinstalled", isflag<ZT_WORLD3D_MATERIALINSTALLED>},
         {"zt_world3d_isinstalled", isflag<ZT_WORLD3D_INSTALLED>},
         {"zt_world3d_installskin", withskin<zt_world3d_installskin>},
         {"zt_world3d_uninstallskin", withskin<zt_world3d_uninstallskin>},
-        {"zt_world3d_startdisplay", store<zt_world3d_startdisplay>},
-        {"zt_world3d_enddisplay", store<zt_world3d_enddisplay>},
-        {"zt_world3d_addambient", colourlight<zt_world3d_addambient>},
-        {"zt_world3d_addomni", colourlight<zt_world3d_addomni>},
-        {"zt_world3d_printstatus", act<zt_world3d_printstatus>},
+        {"zt_world3d_startdisplay", act<worldrecord, zt_world3d_startdisplay, i>},
+        {"zt_world3d_enddisplay", act<worldrecord, zt_world3d_enddisplay, i>},
+        {"zt_world3d_addambient", act<worldrecord, zt_world3d_addambient, i, i, i, f, f, f, f>},
+        {"zt_world3d_addomni", act<worldrecord, zt_world3d_addomni, i, i, i, f, f, f, f>},
+        {"zt_world3d_printstatus", act<worldrecord, zt_world3d_printstatus>},
         {"zt_world3d_testcol3dcylinder", collision<zt_world3d_testcol3dcylinder>},
         {"zt_world3d_testcol3dsphere", collision<zt_world3d_testcol3dsphere>},
         {"zt_world3d_setuserptr", zt_gworld3d_setuserptr},
         {"zt_world3d_getuserdata", zt_gworld3d_getuserdata},
         {"zt_world3d_setuserdata", zt_gworld3d_setuserdata},
-        {"zt_world3d_freeuserdata", act<zt_world3d_freeuserdata>},
+        {"zt_world3d_freeuserdata", act<worldrecord, zt_world3d_freeuserdata>},
         {"zt_world3d_setname", zt_gworld3d_setname},
         {"zt_world3d_getcamera", zt_gworld3d_getcamera},
         {"zt_world3d_setcamera", zt_gworld3d_setcamera},
         {"zt_world3d_insertmaterial3d", zt_gworld3d_insertmaterial3d},
-        {"zt_world3d_getnbmaterial3d", answer<zt_world3d_getnbmaterial3d>},
+        {"zt_world3d_getnbmaterial3d", answer<worldrecord, zt_world3d_getnbmaterial3d>},
         {"zt_world3d_getmaterial3dindex", zt_gworld3d_getmaterial3dindex},
         {"zt_world3d_getsectorlastportalparam", zt_gworld3d_getsectorlastportalparam},
         {"zt_world3d_getnbportal", zt_gworld3d_getnbportal},
@@ -487,7 +424,7 @@ int zt_world3d_ginstall(zt_tvek* vekclass)
         {"zt_world3d_getoccluderpos", occludervector<&zt_tworld3doccluder::pos>},
         {"zt_world3d_getoccludersize", occludervector<&zt_tworld3doccluder::size>},
         // Pointer results.
-        {"zt_world3d_getparentclass", pointer<zt_world3d_getparentclass>},
+        {"zt_world3d_getparentclass", pointer<worldrecord, zt_world3d_getparentclass>},
         {"zt_world3d_new", zt_gworld3d_new},
         {"zt_world3d_load", zt_gworld3d_load},
         {"zt_world3d_loadchunck", zt_gworld3d_loadchunck},
@@ -496,10 +433,10 @@ int zt_world3d_ginstall(zt_tvek* vekclass)
         {"zt_world3d_getnamedsector", zt_gworld3d_getnamedsector},
         {"zt_world3d_getsectorscn3d", zt_gworld3d_getsectorscn3d},
         {"zt_world3d_build", zt_gworld3d_build},
-        {"zt_world3d_converttoscn3d", pointer<zt_world3d_converttoscn3d>},
-        {"zt_world3d_getuserptr", pointer<zt_world3d_getuserptr>},
-        {"zt_world3d_getname", pointer<zt_world3d_getname>},
-        {"zt_world3d_getmatrix", pointer<zt_world3d_getmatrix>},
+        {"zt_world3d_converttoscn3d", pointer<worldrecord, zt_world3d_converttoscn3d>},
+        {"zt_world3d_getuserptr", pointer<worldrecord, zt_world3d_getuserptr>},
+        {"zt_world3d_getname", pointer<worldrecord, zt_world3d_getname>},
+        {"zt_world3d_getmatrix", pointer<worldrecord, zt_world3d_getmatrix>},
         {"zt_world3d_getindexedmaterial3d", zt_gworld3d_getindexedmaterial3d},
         {"zt_world3d_getnamedmaterial3d", zt_gworld3d_getnamedmaterial3d},
         {"zt_world3d_getportalname", zt_gworld3d_getportalname},
