@@ -22,6 +22,7 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/level/zt_eventbox.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
@@ -1055,6 +1056,65 @@ void paths()
     put("zt_path_pt3d_fuzz", "version6245", take("seed.pt3d"));
 }
 
+bool eventboxloads(const char* name)
+{
+    int handle = -1;
+    zt_file_open(name, &handle, 1);
+    zt_teventbox* box = zt_eventbox_loadchunck(handle, zt_file_getsize(name), 0);
+    zt_file_close(handle);
+    zt_eventbox_free(box);
+    return box != nullptr;
+}
+
+// Event boxes: a turned solid box with a field, a round trigger, and a box of version 5713 with
+// its name in a 512-byte field and angles it does not read.
+void eventboxes()
+{
+    zt_teventbox* solid = zt_eventbox_new();
+    zt_eventbox_setname(solid, "wall");
+    zt_eventbox_setfirstpos(solid, 100.0f, -20.0f, 300.0f);
+    zt_eventbox_setsize(solid, 50.0f, 80.0f, 10.0f);
+    zt_eventbox_setang(solid, 0, 1024, 300);
+    zt_eventbox_setcollisionid(solid, 6);
+    zt_eventbox_enable(solid);
+    zt_tfield* field = zt_field_new();
+    zt_field_insertkey(field, "door", "3", "int1");
+    zt_eventbox_setfield(solid, field);
+    zt_teventbox* round = zt_eventbox_new();
+    zt_eventbox_settype(round, ZT_EVENTBOX_TYPESPHERE);
+    zt_eventbox_setradius(round, 40.0f);
+    const struct
+    {
+        zt_teventbox* box;
+        const char* name;
+    } seeds[] = {{solid, "solid"}, {round, "round"}};
+    for (const auto& seed : seeds) {
+        const int handle = create("seed.evtb");
+        zt_eventbox_savechunck(seed.box, handle);
+        zt_file_close(handle);
+        require(eventboxloads("seed.evtb"), std::string("event box seed ") + seed.name);
+        put("zt_eventbox_evtb_fuzz", seed.name, take("seed.evtb"));
+    }
+    zt_eventbox_free(round);
+    zt_eventbox_free(solid);
+    const int handle = create("seed.evtb");
+    zt_filechunck_openwrite(handle, "EVTB");
+    zt_filechunck_writeintchunck(handle, "VERS", 5713);
+    zt_filechunck_openwrite(handle, "NAME");
+    char name[ZT_EVENTBOX_NAMESIZE] = "old";
+    zt_filechunck_write(handle, name, ZT_EVENTBOX_NAMESIZE);
+    zt_filechunck_close(handle);
+    zt_filechunck_writeintchunck(handle, "CLID", 1);
+    zt_filechunck_openwrite(handle, "ANGL");
+    for (int a = 0; a < 3; a++)
+        zt_filechunck_writeint(handle, 512);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    require(eventboxloads("seed.evtb"), "event box seed version5713");
+    put("zt_eventbox_evtb_fuzz", "version5713", take("seed.evtb"));
+}
+
 // A scene with a material (a picture and its settings), a triangle mesh with normals, keys, morph
 // frames, an octree and a property record, a child triangle, and camera keys.
 zt_tscn3d* seedscene()
@@ -1511,6 +1571,7 @@ int main(int argc, char** argv)
     materials();
     geoms();
     paths();
+    eventboxes();
     worlds();
     skins();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");

@@ -1,0 +1,180 @@
+// Actors: placed instances of a level's models. An actor has a name, the model it shows, the
+// script class that drives it, a placed and a current position and angles, its animation state,
+// a collision cylinder, a message queue, an attached 3D sound and optional links to physics, an
+// automaton and another actor. Actors are cells of the level base's actor array (projectiles are
+// actor records of the base's projectile list), so their addresses change whenever the base
+// inserts or copies an actor. The base saves only the placement: name, class name, model index,
+// placed position and angles, field; the rest is run-time state set when the base starts.
+//
+// Coordinates have y pointing down; angles are 8192 units per turn (x pitch, y heading, z roll).
+// Unless said otherwise a null actor makes a getter answer 0, 0.0 or zeroes through its
+// out-pointers and a setter do nothing.
+#pragma once
+#include <cstdint>
+
+struct zt_tbase;
+struct zt_tmodel;
+struct zt_tskin;
+struct zt_tfield;
+struct zt_tobj3d;
+struct zt_tphysic;
+struct zt_tautomat;
+struct zt_teng3dmatrix;
+struct zt_tlist;
+struct zt_tvek;
+
+constexpr int ZT_ACTOR_NAMESIZE = 512;
+
+// Flag word of an actor.
+constexpr uint32_t ZT_ACTOR_FLAGDISPLAY = 1;           // shown: drawn, takes part in physics
+constexpr uint32_t ZT_ACTOR_FLAGDELETED = 2;           // a projectile removed at the end of the frame
+constexpr uint32_t ZT_ACTOR_FLAGBLENDANIM = 4;         // blends between animations
+constexpr uint32_t ZT_ACTOR_FLAGFORCECOLLISION = 8;    // the next collision step reports a collision
+constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISION2D = 16;
+constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISION3D = 32;
+constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISIONACTOR = 64;
+constexpr uint32_t ZT_ACTOR_FLAGSHADOW = 128;
+constexpr uint32_t ZT_ACTOR_FLAGCOLLIDED = 256;        // the last collision step collided
+constexpr uint32_t ZT_ACTOR_FLAGVISIBLE = 512;         // visible this frame
+constexpr uint32_t ZT_ACTOR_FLAGANIMPAUSED = 1024;     // the running counter does not advance
+
+// Animation event flags of the last update.
+constexpr uint32_t ZT_ACTOR_ANIMEVENTSWITCHED = 1;
+constexpr uint32_t ZT_ACTOR_ANIMEVENTFRAME = 2;
+constexpr uint32_t ZT_ACTOR_ANIMEVENTEND = 4;
+
+// Sound states.
+constexpr int32_t ZT_ACTOR_SOUNDNONE = 0;
+constexpr int32_t ZT_ACTOR_SOUNDWAITING = 1;
+constexpr int32_t ZT_ACTOR_SOUNDPLAYING = 2;
+
+struct zt_tactor
+{
+    char name[ZT_ACTOR_NAMESIZE];
+    char classname[ZT_ACTOR_NAMESIZE]; // script class bound by name at base start
+    void* parentclass;
+    void (*parentclassfree)(void* parentclass);
+    uint32_t flag;
+    int32_t modelindex;
+    zt_tmodel* model;        // the model cell at modelindex
+    zt_tactor* linkactor;    // the actor this one is attached to, or null
+    zt_tobj3d* linkvalue[3]; // attach objects of the target's skin, per level of detail
+    zt_tactor* nextlinked;   // chain of the actors linked to a target
+    zt_tfield* field;        // owned, or null
+    zt_tphysic* physic;
+    zt_tautomat* automat;
+    int32_t lastcount; // the running counter at the start of the last update
+    int32_t animcount; // running animation counter, in the skin's time units
+    int32_t playinganim;
+    int32_t currentanim; // selected; the next update switches to it
+    int32_t blendanimcount;
+    int32_t blendanimnumber;
+    float blendanimfactor; // 1.0: the playing animation alone
+    uint32_t animevent;
+    void* userpointer;
+    zt_teng3dmatrix* custommatrix; // owned, or null
+    int32_t currentsector;         // -1 while not found
+    float colcylinderheight;
+    float colcylinderradius;
+    uint32_t colcylinderid;
+    float firstpos[3]; // placed position
+    int32_t firstang[3];
+    float lastpos[3]; // position at the start of the frame
+    float pos[3];
+    float colpos[3];  // after the last collision step; y is the floor height found
+    float colnorm[3]; // floor normal of the last collision step
+    int32_t ang[3];
+    int32_t headang[3];
+    int32_t result;   // last int result of the "install" or "manage" label
+    zt_tvek* vekclass; // the script class bound at base start, or null
+    int32_t labelinstall;
+    int32_t labeluninstall;
+    int32_t labelmanage;
+    int32_t labeldisplay2d;
+    int32_t labeldisplay3d;
+    int32_t labelmemorycardload;
+    int32_t labelmemorycardsave;
+    int32_t nbmessage;
+    zt_tlist* messagelist;    // queued messages, newest first
+    zt_tlist* currentmessage; // the oldest queued message, null when empty
+    int32_t soundstate;
+    char soundname[ZT_ACTOR_NAMESIZE];
+    int32_t soundchannel;
+    uint32_t soundflag;
+    int32_t soundpitch;  // 256: the recorded rate
+    int32_t soundvolume; // 0..255
+    float sounddistance;
+    float cameradistance; // chooses the skin's level of detail
+    void* clonedvar;      // the actor's own copy of its class variables, or null
+    float col3dnorm[3];   // normal of the last hit of the 3D collision step
+};
+
+// ---------------------------------------------------------------------------------------------
+// Identity, model and class. Functions marked "no null check" need a record.
+// No null check.
+void* zt_actor_getparentclass(zt_tactor* actor);
+void zt_actor_setparentclass(zt_tactor* actor, void* handle, void (*free)(void* handle));
+// The name is the record itself (its first field); setname has no null check.
+char* zt_actor_getname(zt_tactor* actor);
+void zt_actor_setname(zt_tactor* actor, const char* name);
+// No null check.
+int32_t zt_actor_getmodelindex(zt_tactor* actor);
+// Binds the model at that index; nothing for an index outside the base's models.
+void zt_actor_setmodelindex(zt_tbase* base, zt_tactor* actor, int32_t index);
+char* zt_actor_getmodelname(zt_tbase* base, zt_tactor* actor);
+// Binds the first model of that name (without regard to case); nothing when none has it.
+void zt_actor_setmodelname(zt_tbase* base, zt_tactor* actor, const char* name);
+zt_tmodel* zt_actor_getmodel(zt_tactor* actor);
+zt_tskin* zt_actor_getskin(zt_tactor* actor);
+// No null check; the class is bound at the next base start.
+char* zt_actor_getclassname(zt_tactor* actor);
+void zt_actor_setclassname(zt_tactor* actor, const char* name);
+// No null check; the previous field is not freed.
+zt_tfield* zt_actor_getfield(zt_tactor* actor);
+void zt_actor_setfield(zt_tactor* actor, zt_tfield* field);
+zt_tautomat* zt_actor_getptrautomat(zt_tactor* actor);
+int32_t zt_actor_getcurrentsector(zt_tactor* actor);
+void zt_actor_deletecustommatrix(zt_tactor* actor);
+void zt_actor_unlink(zt_tactor* actor);
+
+// ---------------------------------------------------------------------------------------------
+// Display.
+int zt_actor_getdisplaystate(zt_tactor* actor);
+void zt_actor_setdisplayon(zt_tactor* actor);
+void zt_actor_setdisplayoff(zt_tactor* actor);
+
+// ---------------------------------------------------------------------------------------------
+// Animation.
+int32_t zt_actor_getcurrentanim(zt_tactor* actor);
+int32_t zt_actor_getanimcount(zt_tactor* actor);
+void zt_actor_setanimcount(zt_tactor* actor, int32_t count);
+void zt_actor_resetanimcount(zt_tactor* actor);
+void zt_actor_randomanimcount(zt_tactor* actor);
+// Selects an animation (held to the animation count); answers the count.
+int32_t zt_actor_setnextanim(zt_tactor* actor, int32_t index);
+uint32_t zt_actor_getanimevent(zt_tactor* actor);
+void zt_actor_resetanimevent(zt_tactor* actor);
+void zt_actor_enableblendanim(zt_tactor* actor);
+void zt_actor_disableblendanim(zt_tactor* actor);
+
+// ---------------------------------------------------------------------------------------------
+// Position and angles.
+void zt_actor_getfirstpos(zt_tactor* actor, float* x, float* y, float* z);
+// Sets the placed and the current position.
+void zt_actor_setfirstpos(zt_tactor* actor, float x, float y, float z);
+void zt_actor_getpos(zt_tactor* actor, float* x, float* y, float* z);
+void zt_actor_setpos(zt_tactor* actor, float x, float y, float z);
+void zt_actor_resetpos(zt_tactor* actor);
+void zt_actor_move(zt_tactor* actor, float dx, float dy, float dz);
+void zt_actor_getfirstang(zt_tactor* actor, int32_t* ax, int32_t* ay, int32_t* az);
+// Sets the placed and the current angles.
+void zt_actor_setfirstang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az);
+void zt_actor_getang(zt_tactor* actor, int32_t* ax, int32_t* ay, int32_t* az);
+void zt_actor_setang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az);
+void zt_actor_addang(zt_tactor* actor, int32_t dx, int32_t dy, int32_t dz);
+// Turns by step toward the angles the shorter way; 1 once all three are reached (1 also for a
+// null actor).
+int zt_actor_interpolang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az, int32_t step);
+
+// Script functions.
+int zt_actor_ginstall(zt_tvek* vekclass);

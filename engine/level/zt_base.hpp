@@ -1,0 +1,246 @@
+// Level bases: the content database of one level. A base holds a world plus the models, actors,
+// lights, shadow records, pictures (as materials), paths, path-finding graphs and event boxes
+// placed in it, the level's own field and the packed compiled scripts that drive it. It is saved
+// inside its world file: the world's "USER" chunk holds one "BASE" chunk, and the world's user
+// pointer holds the base. Models, actors, lights and shadow records are held by value in growable
+// arrays that move when they grow; the other records are held by pointer.
+//
+// A null base makes every operation do nothing and every getter answer 0 (null, 0.0) unless said
+// otherwise. Operations meant for a base that is not installed report "Error, base is allready
+// installed!" through the system assertion on an installed one, then go on.
+#pragma once
+#include <cstdint>
+
+struct zt_tworld3d;
+struct zt_tfield;
+struct zt_tmodel;
+struct zt_tactor;
+struct zt_tlight;
+struct zt_tmaterial3d;
+struct zt_tbitmap;
+struct zt_tpath;
+struct zt_tpathfind;
+struct zt_teventbox;
+struct zt_tscn3d;
+struct zt_txarray;
+struct zt_tvek;
+
+constexpr int ZT_BASE_NAMESIZE = 512;
+
+// Flag word of a base.
+constexpr uint32_t ZT_BASE_FLAGQUIT = 1;         // quit requested; cleared by the flush that reports it
+constexpr uint32_t ZT_BASE_FLAGLOCK = 2;         // actor and projectile scripts, automata, animation stand still
+constexpr uint32_t ZT_BASE_FLAGLOCKDISPLAY = 4;  // no dynamic content drawn, no immediate lights
+constexpr uint32_t ZT_BASE_FLAGSHADOW = 8;       // shadows rendered
+constexpr uint32_t ZT_BASE_FLAGAUTOMATDONE = 16; // automata already run this frame
+constexpr uint32_t ZT_BASE_FLAGFORCEDISPLAY = 32; // frame already drawn by force
+constexpr uint32_t ZT_BASE_FLAGINSTALLED = 64;
+constexpr uint32_t ZT_BASE_FLAGMANAGING = 128;
+
+// A shadow record: a mesh object of a world sector that casts shadows from the shadow lights, or,
+// with an empty object name, a sector-wide record that gives the sector's actors a shadow plane.
+// Sector index, scene, object index and material index are resolved when the base starts.
+struct zt_tbaseshadow
+{
+    char sectorname[ZT_BASE_NAMESIZE];
+    char objname[ZT_BASE_NAMESIZE];
+    char materialname[ZT_BASE_NAMESIZE];
+    int32_t sectorindex;
+    zt_tscn3d* scn3d; // the sector's scene, null when the record is not usable
+    int32_t objindex; // -1 for none
+    float pos[3];     // a point of the shadow plane
+    int32_t ang[3];   // turn (0, -1, 0) into the plane's normal
+    int32_t color[4]; // alpha, red, green, blue
+    int32_t render;
+    int32_t materialindex;
+    float precision;
+    float distancelod1; // from this camera distance the shadow falls on the plane
+    float distancelod2; // from this camera distance there is no shadow
+};
+
+struct zt_tbase
+{
+    char name[ZT_BASE_NAMESIZE];
+    uint32_t flag;
+    int32_t quitcode; // returned once by the flush after a quit request
+    void* parentclass;
+    void (*parentclassfree)(void* parentclass);
+    zt_tworld3d* world3d; // owned
+    zt_tfield* field;     // owned, or null
+    int32_t timer;        // level clock in milliseconds
+    int32_t camerasector;
+    float camerapos[3];
+    int32_t cameraang[3]; // 8192 units per turn
+    int32_t nbmodel;
+    zt_tmodel* model; // growable arrays of records, owned
+    int32_t nbactor;
+    zt_tactor* actor;
+    int32_t nblight;
+    zt_tlight* light;
+    int32_t nbshadow;
+    zt_tbaseshadow* shadow;
+    int32_t nbbitmap;
+    zt_tmaterial3d** bitmap; // growable arrays of pointers, owned; one picture per material
+    int32_t nbpath;
+    zt_tpath** path;
+    int32_t nbpathfind;
+    zt_tpathfind** pathfind;
+    zt_txarray* eventbox;       // cells of event box pointers; null until read or first inserted
+    zt_txarray* projectile;     // actor records used as projectiles; installed bases only
+    zt_txarray* projectilevar;  // cloned-variable buffers of projectiles
+    zt_txarray* particle;       // particle cells
+    zt_txarray* immediatelight; // light records launched for the current frame
+    int32_t result;             // last result of the base class's "install" or "manage" label
+    zt_tvek* link;              // the script classes loaded at install
+    zt_tvek* baseclass;         // the class named "base", or null
+    int32_t labelinstall; // label addresses in baseclass, -1 when absent
+    int32_t labeluninstall;
+    int32_t labelmanage;
+    int32_t labeldisplay2d;
+    int32_t labeldisplay3d;
+    int32_t labelmemorycardload;
+    int32_t labelmemorycardsave;
+    zt_txarray* message; // actor message cells
+    int32_t vezsize;
+    uint8_t* vez; // packed compiled scripts, owned
+    float distancelod1; // camera distances from which actors use skin levels 1 and 2
+    float distancelod2;
+    int32_t shadowplanecolor[4]; // alpha, red, green, blue
+    int32_t shadowplanerender;
+    int32_t shadowplanematerial;
+    int32_t shadowcolor[4];
+    int32_t shadowcollisionid;
+    float shadowprecision;
+    float shadowdistancelod1; // actor shadows on the world below, on a plane from here
+    float shadowdistancelod2; // no actor shadow from here on
+};
+
+// ---------------------------------------------------------------------------------------------
+// Records and files.
+// A base holding a new empty world.
+zt_tbase* zt_base_new();
+// The base of a world file; null when the file has no world or the world no base.
+zt_tbase* zt_base_load(const char* filename);
+// Reader of the world's user chunk: reads the "BASE" chunk and makes the base the world's user
+// pointer; 0, or -1 when there is no base chunk.
+int zt_base_loadchunck(zt_tworld3d* world, int file, int end, int start);
+void zt_base_save(zt_tbase* base, const char* filename);
+// Writer of the world's user chunk: the "BASE" chunk of the base held as the world's user pointer.
+void zt_base_savechunck(zt_tworld3d* world, int file);
+void zt_base_free(zt_tbase* base);
+// Repairs names and drops the actors whose model does not exist.
+void zt_base_check(zt_tbase* base);
+// Copies into base the content of other that base lacks.
+void zt_base_merge(zt_tbase* base, zt_tbase* other);
+void zt_base_setparentclass(zt_tbase* base, void* handle, void (*free)(void* handle));
+
+// ---------------------------------------------------------------------------------------------
+// Collections. Inserting, deleting or copying a model, actor or light first deletes the handles
+// of every cell of that kind, since the cells may move. Look-ups by name ignore ASCII case and
+// answer the first match; indices outside the range make an operation do nothing.
+void zt_base_insertmodel(zt_tbase* base, const char* name);
+// Deletes the model and its actors; the actors of later models follow their model's new index.
+void zt_base_deletemodel(zt_tbase* base, int32_t index);
+int32_t zt_base_getnbmodel(zt_tbase* base);
+zt_tmodel* zt_base_getindexedmodel(zt_tbase* base, int32_t index);
+zt_tmodel* zt_base_getnamedmodel(zt_tbase* base, const char* name);
+// 0 also for a pointer that is no model cell of the base.
+int32_t zt_base_getmodelindex(zt_tbase* base, const zt_tmodel* model);
+
+// Nothing for a model index outside the base's models.
+void zt_base_insertactor(zt_tbase* base, const char* name, int32_t modelindex, float x, float y, float z, int32_t ax,
+                         int32_t ay, int32_t az);
+void zt_base_deleteactor(zt_tbase* base, int32_t index);
+// Appends a copy with its own copy of the field.
+void zt_base_copyactor(zt_tbase* base, int32_t index);
+int32_t zt_base_getnbactor(zt_tbase* base);
+zt_tactor* zt_base_getindexedactor(zt_tbase* base, int32_t index);
+zt_tactor* zt_base_getnamedactor(zt_tbase* base, const char* name);
+// -1 for a pointer that is no actor cell of the base.
+int32_t zt_base_getactorindex(zt_tbase* base, const zt_tactor* actor);
+
+// A light with colour (0, 255, 255, 255) and radius 1000.0.
+void zt_base_insertlight(zt_tbase* base, const char* name);
+void zt_base_deletelight(zt_tbase* base, int32_t index);
+void zt_base_freelight(zt_tbase* base);
+int32_t zt_base_getnblight(zt_tbase* base);
+zt_tlight* zt_base_getindexedlight(zt_tbase* base, int32_t index);
+zt_tlight* zt_base_getnamedlight(zt_tbase* base, const char* name);
+// Merges lights of the same flag word until at most maxlights remain.
+void zt_base_optimizelight(zt_tbase* base, int32_t maxlights, float attenuation);
+void zt_base_scalelight(zt_tbase* base, float factor);
+// Adds one light to the current frame: a copy of light, or, without one, a light made of the
+// other arguments. Nothing while the base is not installed.
+void zt_base_launchimmediatelight(zt_tbase* base, zt_tlight* light, int32_t sector, float x, float y, float z,
+                                  int32_t red, int32_t green, int32_t blue, float radius, uint32_t flags);
+
+// The base takes the picture; a picture of the same name is replaced in its material.
+void zt_base_insertbitmap(zt_tbase* base, zt_tbitmap* bitmap);
+void zt_base_deletebitmap(zt_tbase* base, int32_t index);
+void zt_base_freebitmap(zt_tbase* base);
+int32_t zt_base_getnbbitmap(zt_tbase* base);
+zt_tbitmap* zt_base_getindexedbitmap(zt_tbase* base, int32_t index);
+zt_tbitmap* zt_base_getnamedbitmap(zt_tbase* base, const char* name);
+// Index of the material holding the picture, 0 when none.
+int32_t zt_base_getbitmapindex(zt_tbase* base, const zt_tbitmap* bitmap);
+zt_tmaterial3d* zt_base_getindexedbitmapmaterial3d(zt_tbase* base, int32_t index);
+zt_tmaterial3d* zt_base_getnamedbitmapmaterial3d(zt_tbase* base, const char* name);
+
+// The base takes the path; a path of the same name is freed and replaced in its place.
+void zt_base_insertpath(zt_tbase* base, zt_tpath* path);
+void zt_base_deletepath(zt_tbase* base, int32_t index);
+void zt_base_copypath(zt_tbase* base, int32_t index);
+void zt_base_freepath(zt_tbase* base);
+int32_t zt_base_getnbpath(zt_tbase* base);
+zt_tpath* zt_base_getindexedpath(zt_tbase* base, int32_t index);
+zt_tpath* zt_base_getnamedpath(zt_tbase* base, const char* name);
+
+// The base takes the graph and appends it, whatever its name.
+void zt_base_insertpathfind(zt_tbase* base, zt_tpathfind* graph);
+void zt_base_deletepathfind(zt_tbase* base, int32_t index);
+void zt_base_freepathfind(zt_tbase* base);
+int32_t zt_base_getnbpathfind(zt_tbase* base);
+zt_tpathfind* zt_base_getindexedpathfind(zt_tbase* base, int32_t index);
+zt_tpathfind* zt_base_getnamedpathfind(zt_tbase* base, const char* name);
+
+// The base takes the box; the list is made on the first insertion.
+void zt_base_inserteventbox(zt_tbase* base, zt_teventbox* box);
+void zt_base_deleteeventbox(zt_tbase* base, int32_t index);
+// Frees every box and the list.
+void zt_base_freeeventbox(zt_tbase* base);
+int32_t zt_base_getnbeventbox(zt_tbase* base);
+zt_teventbox* zt_base_getindexedeventbox(zt_tbase* base, int32_t index);
+zt_teventbox* zt_base_getnamedeventbox(zt_tbase* base, const char* name);
+
+// ---------------------------------------------------------------------------------------------
+// Accessors and camera.
+// The name is the record itself (its first field); setname cuts at 511 characters.
+char* zt_base_getname(zt_tbase* base);
+void zt_base_setname(zt_tbase* base, const char* name);
+zt_tworld3d* zt_base_getworld3d(zt_tbase* base);
+zt_tfield* zt_base_getfield(zt_tbase* base);
+// The previous field is not freed.
+void zt_base_setfield(zt_tbase* base, zt_tfield* field);
+// The next flush answers the code once.
+void zt_base_setflagquit(zt_tbase* base, int32_t code);
+void zt_base_lock(zt_tbase* base);
+void zt_base_unlock(zt_tbase* base);
+int zt_base_getlock(zt_tbase* base);
+void zt_base_lockdisplay(zt_tbase* base);
+void zt_base_unlockdisplay(zt_tbase* base);
+int zt_base_getlockdisplay(zt_tbase* base);
+int32_t zt_base_getcamerasector(zt_tbase* base);
+void zt_base_getcamerapos(zt_tbase* base, float* x, float* y, float* z);
+void zt_base_setcamerapos(zt_tbase* base, float x, float y, float z);
+void zt_base_getcameraang(zt_tbase* base, int32_t* ax, int32_t* ay, int32_t* az);
+void zt_base_setcameraang(zt_tbase* base, int32_t ax, int32_t ay, int32_t az);
+// Moves the camera by (dx, dy, dz) in its own frame.
+void zt_base_movecamera(zt_tbase* base, float dx, float dy, float dz);
+// Places the camera at (x, y, z) looking at (tx, ty, tz) with roll az; the angles x and y found
+// are also written through ax and ay.
+void zt_base_setcameratarget(zt_tbase* base, float x, float y, float z, float tx, float ty, float tz, int32_t* ax,
+                             int32_t* ay, int32_t az);
+// Places the camera at the given distance from the target (*x, *y, *z) along the direction of
+// the angles, raised by height; the position is also written back through x, y and z.
+void zt_base_setcamerafollow(zt_tbase* base, float* x, float* y, float* z, int32_t ax, int32_t ay, int32_t az,
+                             float height, float distance);
