@@ -98,6 +98,39 @@ bool readfield(const treader& r, zt_tfield** field)
     return *field != nullptr || size == 0;
 }
 
+// The parts of the open chunk into a zero-filled light; false when one is too short or
+// unreadable.
+bool readparts(const treader& r, zt_tlight* light)
+{
+    return readname(r, light->name) && readwords(r, "FLAG", &light->flag, 1) &&
+           readwords(r, "POS_", light->firstpos, 3) && readwords(r, "RADS", &light->radius, 1) &&
+           readwords(r, "COLO", light->color + 1, 3) && readfield(r, &light->field);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing.
+
+// The parts of a light, in their order.
+void writeparts(zt_tlight* light, int file)
+{
+    zt_filechunck_writepackedstringchunck(file, "NAME", light->name);
+    zt_filechunck_writeintchunck(file, "FLAG", static_cast<int>(light->flag));
+    zt_filechunck_openwrite(file, "POS_");
+    for (float value : light->firstpos)
+        zt_filechunck_writefloat(file, value);
+    zt_filechunck_close(file);
+    // What is saved is where the light stands from now on.
+    std::memcpy(light->pos, light->firstpos, sizeof light->pos);
+    zt_filechunck_openwrite(file, "RADS");
+    zt_filechunck_writefloat(file, light->radius);
+    zt_filechunck_close(file);
+    zt_filechunck_openwrite(file, "COLO");
+    for (int c = 1; c < 4; c++)
+        zt_filechunck_writeint(file, light->color[c]);
+    zt_filechunck_close(file);
+    zt_field_savechunck(light->field, file);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Flags.
 
@@ -178,20 +211,12 @@ zt_tlight* zt_light_loadchunck(int file, int end, int start)
     zt_tlight* light = nullptr;
     if (readwords(r, "VERS", &r.version, 1))
         light = zt_light_new();
-    if (light != nullptr && !zt_light_loadcontent(light, file, end, r.version)) {
+    if (light != nullptr && !readparts(r, light)) {
         zt_light_free(light);
         light = nullptr;
     }
     zt_filechunck_close(file);
     return light;
-}
-
-bool zt_light_loadcontent(zt_tlight* light, int file, int end, int version)
-{
-    const treader r = {file, end, version};
-    return readname(r, light->name) && readwords(r, "FLAG", &light->flag, 1) &&
-           readwords(r, "POS_", light->firstpos, 3) && readwords(r, "RADS", &light->radius, 1) &&
-           readwords(r, "COLO", light->color + 1, 3) && readfield(r, &light->field);
 }
 
 void zt_light_save(zt_tlight* light, const char* filename)
@@ -210,28 +235,8 @@ void zt_light_savechunck(zt_tlight* light, int file)
 {
     zt_filechunck_openwrite(file, "LIGH");
     if (light != nullptr)
-        zt_light_savecontent(light, file);
+        writeparts(light, file);
     zt_filechunck_close(file);
-}
-
-void zt_light_savecontent(zt_tlight* light, int file)
-{
-    zt_filechunck_writepackedstringchunck(file, "NAME", light->name);
-    zt_filechunck_writeintchunck(file, "FLAG", static_cast<int>(light->flag));
-    zt_filechunck_openwrite(file, "POS_");
-    for (float value : light->firstpos)
-        zt_filechunck_writefloat(file, value);
-    zt_filechunck_close(file);
-    // What is saved is where the light stands from now on.
-    std::memcpy(light->pos, light->firstpos, sizeof light->pos);
-    zt_filechunck_openwrite(file, "RADS");
-    zt_filechunck_writefloat(file, light->radius);
-    zt_filechunck_close(file);
-    zt_filechunck_openwrite(file, "COLO");
-    for (int c = 1; c < 4; c++)
-        zt_filechunck_writeint(file, light->color[c]);
-    zt_filechunck_close(file);
-    zt_field_savechunck(light->field, file);
 }
 
 void zt_light_free(zt_tlight* light)

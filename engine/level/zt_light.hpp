@@ -53,13 +53,6 @@ zt_tlight* zt_light_loadchunck(int file, int end, int start);
 void zt_light_save(zt_tlight* light, const char* filename);
 // A null light is written as an empty "LIGH" chunk.
 void zt_light_savechunck(zt_tlight* light, int file);
-// The parts of one light inside an open chunk, as the light chunk and the base chunk hold them:
-// name, flags, placed position, radius, red, green and blue, field. Writing them puts the
-// current position back on the placed one. Reading fills a zero-filled light from the parts
-// present (names of versions below 6227 are 512-byte fields); false when a part is too short or
-// unreadable, the light then holding what was read so far.
-void zt_light_savecontent(zt_tlight* light, int file);
-bool zt_light_loadcontent(zt_tlight* light, int file, int end, int version);
 // Frees the field, deletes the handle through its free callback, frees the record.
 void zt_light_free(zt_tlight* light);
 // Copies everything of the source but the handle; the field as a deep copy, which replaces (and
