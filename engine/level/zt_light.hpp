@@ -7,6 +7,7 @@
 // Unless said otherwise, a null light makes a setter do nothing and a getter answer 0, 0.0 or
 // zeroes in its out-parameters.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct zt_tfield;
@@ -16,9 +17,9 @@ constexpr int ZT_LIGHT_NAMESIZE = 512;
 
 // Flag word of a light.
 constexpr uint32_t ZT_LIGHT_FLAGDISABLED = 1;
-constexpr uint32_t ZT_LIGHT_FLAGWORLD = 2;   // lights the world sectors
-constexpr uint32_t ZT_LIGHT_FLAGACTOR = 4;   // lights actors
-constexpr uint32_t ZT_LIGHT_FLAGSHADOW = 8;  // casts shadows
+constexpr uint32_t ZT_LIGHT_FLAGWORLD = 2;    // lights the world sectors
+constexpr uint32_t ZT_LIGHT_FLAGACTOR = 4;    // lights actors
+constexpr uint32_t ZT_LIGHT_FLAGSHADOW = 8;   // casts shadows
 constexpr uint32_t ZT_LIGHT_FLAGAMBIENT = 16; // an ambient light rather than an omni light
 
 struct zt_tlight
@@ -27,7 +28,7 @@ struct zt_tlight
     uint32_t flag;
     void* parentclass;
     void (*parentclassfree)(void* parentclass);
-    zt_tfield* field; // owned, or null
+    zt_tfield* field;  // owned, or null
     float firstpos[3]; // placed position; the one that is saved
     float pos[3];      // current position, the one the display uses
     float radius;
@@ -37,17 +38,25 @@ struct zt_tlight
 
 // ---------------------------------------------------------------------------------------------
 // Records and files.
+// A new all-zero light: colour 0, 0, 0, radius 0.0, enabled, no field, no handle.
+zt_tlight* zt_light_new();
+// A new light holding a copy of the record, its own copy of the field, and no handle.
+zt_tlight* zt_light_copy(zt_tlight* light);
 void* zt_light_getparentclass(zt_tlight* light);
 void zt_light_setparentclass(zt_tlight* light, void* handle, void (*free)(void* handle));
+// The "LIGH" chunk at the start of the file; null for a missing or empty file.
 zt_tlight* zt_light_load(const char* filename);
-// A new light read from the first "LIGH" chunk from start; null when there is none.
+// A new light read from the first "LIGH" chunk from start; null when there is none (reported on
+// the console) or when one of its parts does not fit in its chunk or cannot be read.
 zt_tlight* zt_light_loadchunck(int file, int end, int start);
+// The file is replaced only once it is written whole; nothing for a null light.
 void zt_light_save(zt_tlight* light, const char* filename);
 // A null light is written as an empty "LIGH" chunk.
 void zt_light_savechunck(zt_tlight* light, int file);
 // Frees the field, deletes the handle through its free callback, frees the record.
 void zt_light_free(zt_tlight* light);
-// Copies everything of the source but the handle; the field as a deep copy.
+// Copies everything of the source but the handle; the field as a deep copy, which replaces (and
+// frees) the light's own. Merging a light into itself does nothing.
 void zt_light_merge(zt_tlight* light, zt_tlight* source);
 
 // ---------------------------------------------------------------------------------------------
@@ -83,3 +92,26 @@ void zt_light_setcolor(zt_tlight* light, int32_t red, int32_t green, int32_t blu
 
 // Script functions.
 int zt_light_ginstall(zt_tvek* vekclass);
+
+// ---------------------------------------------------------------------------------------------
+// Handle class: one pointer to the record. The record owns the handle (it deletes it when the
+// base drops its light handles or frees the light); deleting the handle never frees the record.
+class zt_light
+{
+public:
+    explicit zt_light(zt_tlight* light);
+    ~zt_light();
+    zt_light(const zt_light&) = delete;
+    zt_light& operator=(const zt_light&) = delete;
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* handle);
+    // The free callback of the records; null is ignored.
+    static void deleteclass(void* handle);
+    // The light's handle: the one it has, else a new one; null for a null light.
+    static zt_light* getlight(zt_tlight* light);
+    zt_tlight* getbaseclass() const { return record; }
+    void setactor() { zt_light_setactor(record); }
+
+private:
+    zt_tlight* record;
+};

@@ -23,6 +23,7 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_eventbox.hpp"
+#include "engine/level/zt_light.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
@@ -56,6 +57,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -1113,6 +1115,53 @@ void eventboxes()
     zt_file_close(handle);
     require(eventboxloads("seed.evtb"), "event box seed version5713");
     put("zt_eventbox_evtb_fuzz", "version5713", take("seed.evtb"));
+// The light in the memory file name, freed; false when it does not load.
+bool lightloads(const char* name)
+{
+    int handle = -1;
+    zt_file_open(name, &handle, 1);
+    zt_tlight* light = zt_light_loadchunck(handle, zt_file_getsize(name), 0);
+    zt_file_close(handle);
+    const bool loaded = light != nullptr;
+    zt_light_free(light);
+    return loaded;
+}
+
+// Lights: one with every part and a field, one without field, and the name of an old version
+// in its 512-byte field.
+void lights()
+{
+    zt_tlight* light = zt_light_new();
+    zt_light_setname(light, "lamp");
+    zt_light_setworld(light);
+    zt_light_setshadow(light);
+    zt_light_setfirstpos(light, 10.0f, -20.0f, 30.5f);
+    zt_light_setradius(light, 800.0f);
+    zt_light_setcolor(light, 255, 128, 0);
+    zt_tlight* bare = zt_light_copy(light);
+    light->field = zt_field_new();
+    zt_field_insertkey(light->field, "power", "3", "int1");
+    for (const auto& [record, name] : {std::pair{light, "full"}, std::pair{bare, "nofield"}}) {
+        const int handle = create("seed.lig");
+        zt_light_savechunck(record, handle);
+        zt_file_close(handle);
+        require(lightloads("seed.lig"), std::string("light seed ") + name);
+        put("zt_light_ligh_fuzz", name, take("seed.lig"));
+    }
+    zt_light_free(bare);
+    zt_light_free(light);
+    const int handle = create("seed.lig");
+    zt_filechunck_openwrite(handle, "LIGH");
+    zt_filechunck_writeintchunck(handle, "VERS", 6000);
+    zt_filechunck_openwrite(handle, "NAME");
+    char name[ZT_LIGHT_NAMESIZE] = "old";
+    zt_filechunck_write(handle, name, ZT_LIGHT_NAMESIZE);
+    zt_filechunck_close(handle);
+    zt_filechunck_writeintchunck(handle, "FLAG", 0x1D);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    require(lightloads("seed.lig"), "light seed version6000");
+    put("zt_light_ligh_fuzz", "version6000", take("seed.lig"));
 }
 
 // A scene with a material (a picture and its settings), a triangle mesh with normals, keys, morph
@@ -1191,8 +1240,7 @@ void oldscene(int handle)
     intsdata(handle, "VERT", 3, {0, 0, 0, one, 0, 0, 0, one, 0});
     // Flag, 3 channels and 3 corners, render modes 22, 11, 40, 16, colours, first corner, materials.
     intsdata(handle, "FACE", 1, {0, 3 << 16 | 3, 0x10280B16, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-    intsdata(handle, "PFCS", 3, {0, 0, 0, 0x0100FFF9, 0, 0x00060005, 0, 1, 0, 0, 0, 0, 0, 0,
-                                 2, 0, 0, 0, 0, 0, 0});
+    intsdata(handle, "PFCS", 3, {0, 0, 0, 0x0100FFF9, 0, 0x00060005, 0, 1, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0});
     intsdata(handle, "QUAT", 1, {0, 0, 0, one, 0, 0, 0, one});
     zt_filechunck_close(handle);
     zt_filechunck_close(handle);
@@ -1572,6 +1620,7 @@ int main(int argc, char** argv)
     geoms();
     paths();
     eventboxes();
+    lights();
     worlds();
     skins();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
