@@ -46,9 +46,6 @@ constexpr float kMirrorShare = 0.25f;
 
 bool samename(const char* a, const char* b) { return zt_str_cmpcase(a, b) == 0; }
 
-// The world of the base, which holds the pictures of every skin's scenes.
-zt_tworld3d* worldof(const zt_tbase* base) { return base != nullptr ? base->world3d : nullptr; }
-
 // ---------------------------------------------------------------------------------------------
 // Group animations.
 
@@ -138,7 +135,7 @@ void replaceskin(zt_tbase* base, zt_tmodel* model, zt_tscn3d* scene, Build build
 {
     if (scene == nullptr || (model != nullptr && ownscene(model, scene)))
         return;
-    zt_tworld3d* world = worldof(base);
+    zt_tworld3d* world = zt_base_getworld3d(base);
     if (model == nullptr || world == nullptr) {
         zt_scn3d_free(scene);
         return;
@@ -150,6 +147,193 @@ void replaceskin(zt_tbase* base, zt_tmodel* model, zt_tscn3d* scene, Build build
         build(world, model->skin, scene);
     else
         zt_scn3d_free(scene);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading.
+
+struct treader
+{
+    int file;
+    int end;
+    int version;
+};
+
+// Bytes left in the open chunk.
+int64_t left(int file)
+{
+    const int64_t n = int64_t(zt_filechunck_getcurrentend(file)) - zt_file_getpos(file);
+    return n < 0 ? 0 : n;
+}
+
+int chuncksize(int file) { return zt_filechunck_getcurrentend(file) - zt_filechunck_getcurrentstart(file); }
+
+bool readints(int file, std::initializer_list<int32_t*> values)
+{
+    if (left(file) < int64_t(values.size()) * kIntBytes)
+        return false;
+    for (int32_t* value : values)
+        zt_filechunck_readint(file, value);
+    return true;
+}
+
+bool readfloats(int file, std::initializer_list<float*> values)
+{
+    if (left(file) < int64_t(values.size()) * kIntBytes)
+        return false;
+    for (float* value : values)
+        zt_filechunck_readfloat(file, value);
+    return true;
+}
+
+// A count of records of at least bytes each that the open chunk can hold.
+bool readcount(int file, int64_t bytes, int32_t* count)
+{
+    return readints(file, {count}) && *count >= 0 && *count * bytes <= left(file);
+}
+
+int namebytes(const treader& r) { return r.version < kPackedNameVersion ? ZT_STR_SIZE : kPackedStringBytes; }
+
+bool readname(const treader& r, char* name)
+{
+    if (left(r.file) < namebytes(r))
+        return false;
+    if (r.version < kPackedNameVersion)
+        zt_filechunck_readstring(r.file, name);
+    else
+        zt_filechunck_readpackedstring(r.file, name);
+    name[ZT_MODEL_NAMESIZE - 1] = 0;
+    return true;
+}
+
+// Runs read inside the sub-chunk tag of the model chunk; true when the sub-chunk is absent.
+template <typename Read>
+bool readchild(const treader& r, const char* tag, Read read)
+{
+    if (zt_filechunck_openread(r.file, r.end, tag, 0) < 0)
+        return true;
+    const bool done = read();
+    zt_filechunck_close(r.file);
+    return done;
+}
+
+bool haschild(const treader& r, const char* tag, int* size)
+{
+    if (zt_filechunck_openread(r.file, r.end, tag, 0) < 0)
+        return false;
+    *size = chuncksize(r.file);
+    zt_filechunck_close(r.file);
+    return true;
+}
+
+int readversion(const treader& r)
+{
+    int32_t version = 0;
+    readchild(r, "VERS", [&] { return readints(r.file, {&version}); });
+    return version;
+}
+
+bool readgroups(const treader& r, zt_tmodel& model)
+{
+    int32_t count = 0;
+    if (!readcount(r.file, namebytes(r) + kIntBytes, &count))
+        return false;
+    zt_array_create(&model.nbgroupanim, &model.groupanim, count, kFile, __LINE__);
+    if (model.nbgroupanim != count)
+        return false;
+    for (int32_t i = 0; i < count; i++) {
+        zt_tgroupanim& group = model.groupanim[i];
+        int32_t entries = 0;
+        if (!readname(r, group.name) || !readcount(r.file, kIntBytes, &entries))
+            return false;
+        zt_array_create(&group.nbanim, &group.anim, entries, kFile, __LINE__);
+        if (group.nbanim != entries)
+            return false;
+        for (int32_t k = 0; k < entries; k++)
+            zt_filechunck_readint(r.file, &group.anim[k]);
+    }
+    return true;
+}
+
+// A reader of a sub-record whose chunk holds more than its header but gives nothing has failed.
+template <typename T, typename Load>
+bool readrecord(const treader& r, const char* tag, T** record, Load load)
+{
+    int size = 0;
+    if (!haschild(r, tag, &size))
+        return true;
+    *record = load(r.file, r.end);
+    return *record != nullptr || size <= kEmptyChunck;
+}
+
+void report(const char* text)
+{
+    zt_winbox_printcolorconsol(text, kColour);
+    zt_winbox_consol(-1, -1);
+}
+
+// Runs read inside the sub-chunk tag, which the model chunk must have: its absence is reported.
+template <typename Read>
+bool readrequired(const treader& r, const char* tag, Read read)
+{
+    if (zt_filechunck_openread(r.file, r.end, tag, 0) < 0) {
+        char text[ZT_STR_SIZE] = "zt_base_loadchunk() error: [";
+        zt_str_append(text, tag);
+        zt_str_append(text, "] not found in [MDEL]!");
+        report(text);
+        return false;
+    }
+    const bool done = read();
+    zt_filechunck_close(r.file);
+    return done;
+}
+
+// Everything after the name; false when the model cannot be read.
+bool readbody(const treader& r, zt_tworld3d* world, zt_tmodel& model)
+{
+    const bool scalars =
+        readchild(r, "FLAG", [&] { return readints(r.file, {reinterpret_cast<int32_t*>(&model.flag)}); }) &&
+        readchild(r, "DYNL", [&] { return readints(r.file, {&model.dynamiclighttype}); }) &&
+        readchild(r, "CYLD", [&] {
+            return readfloats(r.file, {&model.colcylinderradius, &model.colcylinderheight}) &&
+                   (r.version < kMassVersion || readints(r.file, {&model.mass}));
+        });
+    if (!scalars)
+        return false;
+    const auto skin = [world](int file, int end) { return zt_skin_loadchunck(world, file, end, 0); };
+    if (!readrecord<zt_tskin>(r, "SKIN", &model.skin, skin))
+        return false;
+    if (!readrequired(r, "GANI", [&] { return readgroups(r, model); }))
+        return false;
+    const auto field = [](int file, int end) { return zt_field_loadchunck(file, end, 0); };
+    return readrecord<zt_tfield>(r, "FIEL", &model.field, field);
+}
+
+// Puts a model read whole into the base: over the same-named model, whose skin, groups and
+// field go, or into a new cell at the end of the model array.
+zt_tmodel* place(zt_tbase* base, zt_tmodel* existing, const zt_tmodel& loaded)
+{
+    zt_tmodel* model = existing;
+    if (model != nullptr) {
+        zt_base_freemodelcontent(base, model);
+    } else {
+        const int32_t count = zt_base_getnbmodel(base);
+        zt_base_insertmodel(base, loaded.name);
+        model = zt_base_getindexedmodel(base, count);
+        if (model == nullptr)
+            return nullptr;
+    }
+    zt_str_copy(model->name, loaded.name);
+    model->flag = loaded.flag;
+    model->dynamiclighttype = loaded.dynamiclighttype;
+    model->colcylinderradius = loaded.colcylinderradius;
+    model->colcylinderheight = loaded.colcylinderheight;
+    model->mass = loaded.mass;
+    model->skin = loaded.skin;
+    model->field = loaded.field;
+    model->nbgroupanim = loaded.nbgroupanim;
+    model->groupanim = loaded.groupanim;
+    return model;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,6 +368,54 @@ int getflag(const zt_tmodel* model, uint32_t bit) { return model != nullptr && (
 
 // ---------------------------------------------------------------------------------------------
 // Files.
+
+zt_tmodel* zt_model_load(zt_tbase* base, const char* filename)
+{
+    if (base == nullptr)
+        return nullptr;
+    int size = 0;
+    const int file = zt_filechunck_openfile(filename, &size);
+    if (file < 0)
+        return nullptr;
+    zt_tmodel* model = zt_model_loadchunck(base, file, size, 0);
+    zt_file_close(file);
+    return model;
+}
+
+// The model is read whole before the base changes, so a model that fails to read leaves the
+// base as it was, a same-named model included.
+zt_tmodel* zt_model_loadchunck(zt_tbase* base, int file, int end, int start)
+{
+    if (base == nullptr)
+        return nullptr;
+    zt_base_dropmodelhandles(base);
+    if (zt_filechunck_openread(file, end, "MDEL", start) < 0) {
+        zt_winbox_printcolorconsol("zt_model_loadchunk() error: [MDEL] not found!", kColour);
+        return nullptr;
+    }
+    treader r = {file, end, 0};
+    r.version = readversion(r);
+    zt_tworld3d* world = zt_base_getworld3d(base);
+    zt_tmodel loaded = {};
+    zt_tmodel* model = nullptr;
+    if (readrequired(r, "NAME", [&] { return readname(r, loaded.name); })) {
+        // A model of the same name keeps the values that the chunk leaves out.
+        zt_tmodel* existing = zt_base_getnamedmodel(base, loaded.name);
+        if (existing != nullptr) {
+            loaded.flag = existing->flag;
+            loaded.dynamiclighttype = existing->dynamiclighttype;
+            loaded.colcylinderradius = existing->colcylinderradius;
+            loaded.colcylinderheight = existing->colcylinderheight;
+            loaded.mass = existing->mass;
+        }
+        if (readbody(r, world, loaded))
+            model = place(base, existing, loaded);
+        if (model == nullptr)
+            zt_base_freemodelcontent(base, &loaded);
+    }
+    zt_filechunck_close(file);
+    return model;
+}
 
 void zt_model_save(zt_tmodel* model, const char* filename)
 {
@@ -293,7 +525,7 @@ void zt_model_insertskinlod(zt_tmodel* model, zt_tbase* base, zt_tscn3d* scene)
 
 void zt_model_deleteskin(zt_tbase* base, zt_tmodel* model)
 {
-    zt_tworld3d* world = worldof(base);
+    zt_tworld3d* world = zt_base_getworld3d(base);
     if (model == nullptr || world == nullptr)
         return;
     zt_skin_freescn3d(world, model->skin);

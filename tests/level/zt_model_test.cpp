@@ -1,14 +1,20 @@
 // Models: the collision cylinder from a scene, the mass, group animations kept in step with the
 // skin's animation table, skins and animations taken from scenes, and the handle class.
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/files/zt_field.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "tests/level/zt_modeltest.hpp"
+#include "tests/support/zt_chunckbytes.hpp"
 
 namespace {
 
@@ -314,6 +320,282 @@ TEST_F(ModelTest, HandlesBelongToTheirRecords)
     }
     // The fixture frees the records, and with them the handles they still own.
     new zt_model(&base.model[0]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The model chunk.
+
+// What a writer puts into a memory file.
+template <typename Write>
+std::string written(Write write)
+{
+    zt_filememory_directcreate("piece");
+    int handle = -1;
+    zt_file_open("piece", &handle, 0);
+    write(handle);
+    zt_file_close(handle);
+    void* data = nullptr;
+    int size = 0;
+    zt_filememory_getbuffer("piece", &data, &size);
+    std::string out(static_cast<char*>(data), static_cast<size_t>(size));
+    zt_filememory_uninstall("piece");
+    return out;
+}
+
+std::string saved(zt_tmodel* model)
+{
+    return written([&](int handle) { zt_model_savechunck(model, handle); });
+}
+
+zt_tmodel* loadinto(zt_tbase* base, const std::string& bytes)
+{
+    zt_filememory_directinstall("piece", bytes.data(), int(bytes.size()));
+    int handle = -1;
+    zt_file_open("piece", &handle, 1);
+    zt_tmodel* model = zt_model_loadchunck(base, handle, int(bytes.size()), 0);
+    zt_file_close(handle);
+    zt_filememory_uninstall("piece");
+    return model;
+}
+
+std::string ints(std::initializer_list<int32_t> values)
+{
+    std::string out;
+    for (int32_t v : values)
+        out += zt_testle32(v);
+    return out;
+}
+
+std::string floats(std::initializer_list<float> values)
+{
+    std::string out;
+    for (float v : values) {
+        int32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        out += zt_testle32(bits);
+    }
+    return out;
+}
+
+// A name as the version writes it: a packed string from 6227, a 512-byte field before.
+std::string nametext(int32_t version, const char* text)
+{
+    if (version < 6227) {
+        std::string out(512, '\0');
+        out.replace(0, std::strlen(text), text);
+        return out;
+    }
+    return written([&](int handle) {
+        zt_filechunck_openwrite(handle, "NAME");
+        zt_filechunck_writepackedstring(handle, text);
+        zt_filechunck_close(handle);
+    }).substr(8);
+}
+
+// A model chunk of a version (none for 0) with the given children after "VERS".
+std::string mdel(int32_t version, const std::string& children)
+{
+    return zt_testchunck("MDEL", (version != 0 ? zt_testchunck("VERS", ints({version})) : "") + children);
+}
+
+// One group of the "GANI" chunk.
+std::string group(int32_t version, const char* text, std::initializer_list<int32_t> entries)
+{
+    return nametext(version, text) + ints({int32_t(entries.size())}) + ints(entries);
+}
+
+class ModelChunkTest : public ZtModelTest
+{
+protected:
+    // Loads the bytes into a second base over the same world, and frees it afterwards.
+    zt_tmodel* loadother(const std::string& bytes) { return loadinto(&other, bytes); }
+    void TearDown() override
+    {
+        freemodels(other);
+        ZtModelTest::TearDown();
+    }
+    zt_tbase other{};
+
+    void SetUp() override
+    {
+        ZtModelTest::SetUp();
+        other.world3d = world;
+    }
+};
+
+TEST_F(ModelChunkTest, SavedModelsLoadBackWhole)
+{
+    zt_tmodel* model = addmodel("Dancer");
+    model->skin = animated(3);
+    setgroups(model, {{"idle", {0, 2}}, {"walk", {1}}});
+    model->flag = 0x1D;
+    model->dynamiclighttype = 3;
+    zt_model_setcolcylinder(model, 12.5f, 3.25f);
+    model->mass = 77;
+    model->field = zt_field_new();
+    zt_field_insertkey(model->field, "speed", "4", "");
+    const std::string bytes = saved(model);
+
+    zt_tmodel* copy = loadother(bytes);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(other.nbmodel, 1);
+    EXPECT_STREQ(copy->name, "Dancer");
+    EXPECT_EQ(copy->flag, 0x1Du);
+    EXPECT_EQ(copy->dynamiclighttype, 3);
+    EXPECT_EQ(copy->colcylinderheight, 12.5f);
+    EXPECT_EQ(copy->colcylinderradius, 3.25f);
+    EXPECT_EQ(copy->mass, 77);
+    EXPECT_EQ(groupsof(copy), groupsof(model));
+    ASSERT_EQ(zt_skin_getnbanim(copy->skin), 3);
+    EXPECT_STREQ(zt_skin_getanimname(copy->skin, 2), "anim2");
+    EXPECT_EQ(zt_field_getnamedkeyint(copy->field, "speed", -1), 4);
+    EXPECT_EQ(saved(copy), bytes) << "saved again to the same bytes";
+}
+
+TEST_F(ModelChunkTest, AModelWithoutSkinOrFieldKeepsTheirPlaces)
+{
+    const std::string bytes = saved(addmodel("plain"));
+    const size_t skin = zt_testfindchunck(bytes, "SKIN");
+    ASSERT_NE(skin, std::string::npos);
+    EXPECT_EQ(zt_testreadle32(bytes, skin - 4), 8) << "an empty skin chunk";
+    EXPECT_EQ(zt_testfindchunck(bytes, "FIEL"), std::string::npos);
+    const size_t cyld = zt_testfindchunck(bytes, "CYLD");
+    ASSERT_NE(cyld, std::string::npos);
+    EXPECT_EQ(zt_testreadle32(bytes, cyld - 4), 8 + 12) << "radius, height and mass";
+    zt_tmodel* copy = loadother(bytes);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->skin, nullptr);
+    EXPECT_EQ(copy->field, nullptr);
+    EXPECT_EQ(copy->nbgroupanim, 0);
+    EXPECT_EQ(zt_model_savechunck(nullptr, 0), 0);
+}
+
+// The model of the same name (in any case) is read over: its cell stays, skin, groups and field
+// are replaced, values the chunk leaves out keep theirs, and the model handles go.
+TEST_F(ModelChunkTest, AModelOfTheSameNameIsReadOverIt)
+{
+    addmodel("first");
+    zt_tmodel* dancer = addmodel("Dancer");
+    dancer->flag = ZT_MODEL_FLAGDYNAMICCOLLISION;
+    dancer->mass = 9;
+    dancer->skin = animated(2);
+    dancer->field = zt_field_new();
+    setgroups(dancer, {{"old", {1}}});
+    new zt_model(&base.model[0]);
+    new zt_model(dancer);
+    const std::string bytes = mdel(6400, zt_testchunck("NAME", nametext(6400, "DANCER")) + zt_testchunck("DYNL", ints({5})) +
+                                             zt_testchunck("SKIN", "") +
+                                             zt_testchunck("GANI", ints({1}) + group(6400, "new", {0})));
+    EXPECT_EQ(loadinto(&base, bytes), &base.model[1]);
+    EXPECT_EQ(base.nbmodel, 2);
+    EXPECT_EQ(base.model[0].parentclass, nullptr);
+    EXPECT_EQ(dancer->parentclass, nullptr);
+    EXPECT_STREQ(dancer->name, "DANCER");
+    EXPECT_EQ(dancer->flag, ZT_MODEL_FLAGDYNAMICCOLLISION);
+    EXPECT_EQ(dancer->mass, 9);
+    EXPECT_EQ(dancer->dynamiclighttype, 5);
+    EXPECT_EQ(dancer->skin, nullptr);
+    EXPECT_EQ(dancer->field, nullptr);
+    EXPECT_EQ(groupsof(dancer), (tgroups{{"new", {0}}}));
+}
+
+TEST_F(ModelChunkTest, OlderLayoutsNameByFieldsAndLeaveOutTheMass)
+{
+    const struct
+    {
+        int32_t version;
+        int32_t mass;
+    } cases[] = {{0, 0}, {6226, 0}, {6227, 0}, {6231, 0}, {6232, 33}};
+    for (const auto& c : cases) {
+        const std::string bytes =
+            mdel(c.version, zt_testchunck("NAME", nametext(c.version, "old")) +
+                                zt_testchunck("CYLD", floats({2.0f, 7.0f}) + ints({33})) +
+                                zt_testchunck("GANI", ints({2}) + group(c.version, "bow", {1, 0}) +
+                                                          group(c.version, "spin", {})));
+        zt_tmodel* model = loadother(bytes);
+        ASSERT_NE(model, nullptr) << c.version;
+        EXPECT_STREQ(model->name, "old") << c.version;
+        EXPECT_EQ(model->colcylinderradius, 2.0f) << c.version;
+        EXPECT_EQ(model->colcylinderheight, 7.0f) << c.version;
+        EXPECT_EQ(model->mass, c.mass) << c.version;
+        EXPECT_EQ(groupsof(model), (tgroups{{"bow", {1, 0}}, {"spin", {}}})) << c.version;
+        freemodels(other);
+    }
+}
+
+// Each damaged chunk gives no model and leaves the base as it was: no model added, the
+// same-named model untouched, everything read freed (the fixture counts the blocks).
+TEST_F(ModelChunkTest, ModelsThatCannotBeReadLeaveTheBaseAsItWas)
+{
+    zt_tmodel* keep = addmodel("keep");
+    keep->skin = animated(1);
+    keep->flag = ZT_MODEL_FLAGDYNAMICCOLLISION;
+    setgroups(keep, {{"a", {0}}});
+    zt_tskin* skin = keep->skin;
+    const std::string goodskin = written([&](int handle) { zt_skin_savechunck(skin, handle); });
+    const std::string gani = zt_testchunck("GANI", ints({1}) + group(6400, "b", {0}));
+    const struct
+    {
+        const char* what;
+        std::string body; // after "VERS" and "NAME"
+        const char* message;
+    } cases[] = {
+        {"no GANI", goodskin, "zt_base_loadchunk() error: [GANI] not found in [MDEL]!"},
+        {"a group count past the chunk", goodskin + zt_testchunck("GANI", ints({1000})), nullptr},
+        {"a negative group count", zt_testchunck("GANI", ints({-1})), nullptr},
+        {"entries past the chunk", goodskin + zt_testchunck("GANI", ints({1}) + nametext(6400, "b") + ints({50, 0})),
+         nullptr},
+        {"a short CYLD", zt_testchunck("CYLD", floats({1.0f, 2.0f})) + gani, nullptr},
+        {"a short FLAG", zt_testchunck("FLAG", "\1\0") + gani, nullptr},
+        {"a skin that does not read",
+         zt_testchunck("SKIN", zt_testchunck("VERS", ints({6400})) + zt_testchunck("ANIM", ints({1000}))) + gani,
+         nullptr},
+        {"a field that does not read", gani + zt_testchunck("FIEL", zt_testchunck("XXXX", ints({1}))), nullptr},
+    };
+    for (const auto& c : cases) {
+        for (const char* text : {"keep", "KEEP", "fresh"}) {
+            output().clear();
+            consolwindows() = 0;
+            const std::string bytes = mdel(6400, zt_testchunck("NAME", nametext(6400, text)) + c.body);
+            EXPECT_EQ(loadinto(&base, bytes), nullptr) << c.what << " " << text;
+            EXPECT_EQ(base.nbmodel, 1) << c.what << " " << text;
+            EXPECT_STREQ(keep->name, "keep") << c.what;
+            EXPECT_EQ(keep->skin, skin) << c.what;
+            EXPECT_EQ(keep->flag, ZT_MODEL_FLAGDYNAMICCOLLISION) << c.what;
+            EXPECT_EQ(groupsof(keep), (tgroups{{"a", {0}}})) << c.what;
+            if (c.message != nullptr) {
+                EXPECT_TRUE(output().printed(c.message)) << c.what;
+                EXPECT_EQ(consolwindows(), 1) << c.what;
+            }
+        }
+    }
+    output().clear();
+    EXPECT_EQ(loadinto(&base, zt_testchunck("SKIN", "")), nullptr);
+    EXPECT_TRUE(output().printed("zt_model_loadchunk() error: [MDEL] not found!"));
+    consolwindows() = 0;
+    EXPECT_EQ(loadinto(&base, mdel(6400, gani)), nullptr);
+    EXPECT_TRUE(output().printed("zt_base_loadchunk() error: [NAME] not found in [MDEL]!"));
+    EXPECT_EQ(consolwindows(), 1);
+    EXPECT_EQ(base.nbmodel, 1);
+    EXPECT_EQ(loadinto(nullptr, mdel(6400, zt_testchunck("NAME", nametext(6400, "x")) + gani)), nullptr);
+}
+
+TEST_F(ModelChunkTest, ModelFilesHoldOneChunk)
+{
+    zt_tmodel* model = addmodel("dancer");
+    model->skin = animated(2);
+    model->mass = 12;
+    zt_filememory_directcreate("dancer.mdl");
+    zt_model_save(model, "dancer.mdl");
+    zt_model_save(nullptr, "dancer.mdl");
+    zt_tmodel* copy = zt_model_load(&other, "dancer.mdl");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->mass, 12);
+    EXPECT_EQ(zt_skin_getnbanim(copy->skin), 2);
+    zt_filememory_uninstall("dancer.mdl");
+    EXPECT_EQ(zt_model_load(&other, "dancer.mdl"), nullptr) << "a missing file";
+    EXPECT_EQ(zt_model_load(nullptr, "dancer.mdl"), nullptr);
+    EXPECT_EQ(other.nbmodel, 1);
 }
 
 } // namespace
