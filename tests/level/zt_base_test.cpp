@@ -7,6 +7,7 @@
 
 #include "engine/core/zt_xarray.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/level/zt_eventbox.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_path.hpp"
@@ -300,7 +301,14 @@ TEST_F(ZtBaseTest, ARecordTheBaseHoldsIsNotTakenTwice)
     zt_tpathfind* graph = zt_pathfind_new();
     zt_base_insertpathfind(base, graph);
     zt_base_insertpathfind(base, graph);
+    zt_teventbox* box = zt_eventbox_new();
+    zt_base_inserteventbox(base, box);
+    zt_base_inserteventbox(base, box);
+    zt_base_insertmodel(base, "dancer");
+    zt_base_merge(base, base);
 
+    EXPECT_EQ(base->nbmodel, 1);
+    EXPECT_EQ(zt_base_getnbeventbox(base), 1);
     EXPECT_EQ(base->nbbitmap, 1);
     EXPECT_EQ(zt_base_getindexedbitmap(base, 0), picture);
     EXPECT_EQ(base->nbpath, 1);

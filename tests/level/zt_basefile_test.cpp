@@ -430,6 +430,18 @@ TEST_F(ZtBaseFileTest, SavingDropsActorsWhoseModelIsGone)
     zt_base_free(back);
 }
 
-TEST_F(ZtBaseFileTest, AMissingFileGivesNoBase) { EXPECT_EQ(zt_base_load("nowhere.wld"), nullptr); }
+TEST_F(ZtBaseFileTest, ABaseSavedOnTheDiscLoadsBack)
+{
+    zt_testfolder disc;
+    zt_base_setname(base, "stage");
+    zt_base_insertmodel(base, "dancer");
+    zt_base_save(base, "stage_wii.wld");
+    zt_tbase* back = zt_base_load("stage_wii.wld");
+    ASSERT_NE(back, nullptr);
+    EXPECT_STREQ(back->name, "stage");
+    EXPECT_EQ(back->nbmodel, 1);
+    zt_base_free(back);
+    EXPECT_EQ(zt_base_load("nowhere_wii.wld"), nullptr);
+}
 
 } // namespace
