@@ -244,3 +244,19 @@ void zt_base_setcameratarget(zt_tbase* base, float x, float y, float z, float tx
 // the angles, raised by height; the position is also written back through x, y and z.
 void zt_base_setcamerafollow(zt_tbase* base, float* x, float* y, float* z, int32_t ax, int32_t ay, int32_t az,
                              float height, float distance);
+
+// ---------------------------------------------------------------------------------------------
+// Helpers the module's files share.
+// Reports "Error, base is allready installed!" when the base is installed (the caller goes on).
+void zt_base_assertuninstalled(const zt_tbase* base, int line);
+// Deletes the handle of every model (actor, light) cell through its free callback and forgets
+// it, since the cells are about to move.
+void zt_base_dropmodelhandles(zt_tbase* base);
+void zt_base_dropactorhandles(zt_tbase* base);
+void zt_base_droplighthandles(zt_tbase* base);
+// Points every actor at the model cell of its model index.
+void zt_base_relinkactors(zt_tbase* base);
+// Frees everything the base owns but its world; the record and its world stay.
+void zt_base_freecontent(zt_tbase* base);
+// Frees what a model cell owns (group animations, skin, handle, field); the cell stays.
+void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);

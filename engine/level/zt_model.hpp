@@ -7,6 +7,7 @@
 // A null model makes every operation do nothing; getters answer 0 (or null) and leave their
 // out-parameters untouched, zt_model_getnamedgroupanim answers -1.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct zt_tbase;
@@ -117,3 +118,34 @@ void zt_model_checkgroupanim(zt_tmodel* model);
 
 // Script functions.
 int zt_model_ginstall(zt_tvek* vekclass);
+
+// ---------------------------------------------------------------------------------------------
+// Handle class: one pointer to the record. The record owns the handle (it deletes it when the
+// base drops its model handles or frees the model); deleting the handle never frees the record.
+class zt_skin;
+
+class zt_model
+{
+public:
+    explicit zt_model(zt_tmodel* model);
+    ~zt_model();
+    zt_model(const zt_model&) = delete;
+    zt_model& operator=(const zt_model&) = delete;
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* handle);
+    // The free callback of the records; null is ignored.
+    static void deleteclass(void* handle);
+    // The model's handle: the one it has, else a new one; null for a null model.
+    static zt_model* getmodel(zt_tmodel* model);
+    zt_tmodel* getbaseclass() const { return record; }
+    void setdynamiclighttype(int32_t type) { zt_model_setdynamiclighttype(record, type); }
+    void setflagdynamiccollision() { zt_model_setflagdynamiccollision(record); }
+    void unsetflagdynamiccollision() { zt_model_unsetflagdynamiccollision(record); }
+    void setname(const char* name) { zt_model_setname(record, name); }
+    void freegroupanim() { zt_model_freegroupanim(record); }
+    // The skin's handle: the one it has, else a new one; null when the model has no skin.
+    zt_skin* getskin() const;
+
+private:
+    zt_tmodel* record;
+};

@@ -22,6 +22,8 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/level/zt_light.hpp"
 #include "engine/media/zt_sound.hpp"
@@ -1583,6 +1585,85 @@ void worlds()
     zt_field_free(settings);
 }
 
+// A chunk named tag holding one fixed 512-byte text, as the oldest layouts store names.
+void writefixedtext(int handle, const char* tag, const char* text)
+{
+    char fixed[512] = {};
+    zt_str_copy(fixed, text);
+    zt_filechunck_openwrite(handle, tag);
+    zt_filechunck_write(handle, fixed, sizeof fixed);
+    zt_filechunck_close(handle);
+}
+
+// Level bases in world files: one holding a record of every kind, an empty one, and one of the
+// layout of version 5000 (models and actors written inline, fixed texts).
+void bases()
+{
+    const auto seed = [](zt_tbase* b, const std::string& name, int32_t actors) {
+        int handle = create("seed.wld");
+        zt_world3d_setuserptr(b->world3d, b);
+        zt_world3d_savechunck(b->world3d, handle, zt_base_savechunck);
+        zt_file_close(handle);
+        zt_base_free(b);
+        zt_tbase* loaded = zt_base_load("seed.wld");
+        require(loaded != nullptr && zt_base_getnbactor(loaded) == actors, "base load");
+        zt_base_free(loaded);
+        put("zt_base_base_fuzz", name, take("seed.wld"));
+    };
+    zt_tbase* base = zt_base_new();
+    zt_base_setname(base, "seed");
+    zt_base_insertmodel(base, "dancer");
+    zt_base_insertactor(base, "lead", 0, 1.0f, 2.0f, 3.0f, 0, 2048, 0);
+    base->actor[0].field = zt_field_new();
+    zt_field_insertkey(base->actor[0].field, "speed", "9", "int1");
+    zt_base_insertlight(base, "sun");
+    zt_tbaseshadow* shadow = zt_array_insertcell(&base->nbshadow, &base->shadow, 0, "zt_fuzzcorpus.cpp", __LINE__);
+    zt_str_copy(shadow->sectorname, "sector_hall");
+    zt_tpath* path = zt_path_new();
+    zt_path_setname(path, "route");
+    zt_path_insertkey(path, 0);
+    zt_base_insertpath(base, path);
+    zt_base_inserteventbox(base, zt_eventbox_new());
+    base->vezsize = 4;
+    base->vez = static_cast<uint8_t*>(zt_mem_copyallocdebug("PAKF", 4, "zt_fuzzcorpus.cpp", __LINE__));
+    seed(base, "records", 1);
+    seed(zt_base_new(), "bare", 0);
+
+    int handle = create("seed.wld");
+    zt_filechunck_openwrite(handle, "WRLD");
+    writefixedtext(handle, "NAME", "old");
+    zt_filechunck_openwrite(handle, "USER");
+    zt_filechunck_openwrite(handle, "BASE");
+    zt_filechunck_writeintchunck(handle, "VERS", 5000);
+    writefixedtext(handle, "NAME", "old level");
+    zt_filechunck_openwrite(handle, "MDEL");
+    zt_filechunck_writeint(handle, 1);
+    writefixedtext(handle, "NAME", "dancer");
+    zt_filechunck_writeintchunck(handle, "FLAG", 0x0B);
+    zt_filechunck_openwrite(handle, "GANI");
+    zt_filechunck_writeint(handle, 1);
+    char group[512] = "idle";
+    zt_filechunck_write(handle, group, sizeof group);
+    zt_filechunck_writeint(handle, 1);
+    zt_filechunck_writeint(handle, 0);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "ACTR");
+    zt_filechunck_writeint(handle, 1);
+    writefixedtext(handle, "NAME", "lead");
+    writefixedtext(handle, "CLAS", "walker");
+    zt_filechunck_writeintchunck(handle, "MDEL", 0);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    zt_tbase* old = zt_base_load("seed.wld");
+    require(old != nullptr && zt_base_getnbmodel(old) == 1 && zt_base_getnbactor(old) == 1, "old base load");
+    zt_base_free(old);
+    put("zt_base_base_fuzz", "version5000", take("seed.wld"));
+}
+
 int main(int argc, char** argv)
 {
     require(argc == 2, "usage: zt_fuzzcorpus <corpus folder>");
@@ -1623,6 +1704,7 @@ int main(int argc, char** argv)
     lights();
     worlds();
     skins();
+    bases();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
