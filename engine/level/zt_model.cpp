@@ -293,8 +293,7 @@ bool readbody(const treader& r, zt_tworld3d* world, zt_tmodel& model)
 {
     const bool scalars =
         readchild(r, "FLAG", [&] { return readints(r.file, {reinterpret_cast<int32_t*>(&model.flag)}); }) &&
-        readchild(r, "DYNL", [&] { return readints(r.file, {&model.dynamiclighttype}); }) &&
-        readchild(r, "CYLD", [&] {
+        readchild(r, "DYNL", [&] { return readints(r.file, {&model.dynamiclighttype}); }) && readchild(r, "CYLD", [&] {
             return readfloats(r.file, {&model.colcylinderradius, &model.colcylinderheight}) &&
                    (r.version < kMassVersion || readints(r.file, {&model.mass}));
         });
@@ -519,8 +518,9 @@ void zt_model_insertskin(zt_tbase* base, zt_tmodel* model, zt_tscn3d* scene)
 
 void zt_model_insertskinlod(zt_tmodel* model, zt_tbase* base, zt_tscn3d* scene)
 {
-    replaceskin(base, model, scene,
-                [](zt_tworld3d* world, zt_tskin* skin, zt_tscn3d* levels) { zt_skin_generatelod(skin, world, levels); });
+    replaceskin(base, model, scene, [](zt_tworld3d* world, zt_tskin* skin, zt_tscn3d* levels) {
+        zt_skin_generatelod(skin, world, levels);
+    });
 }
 
 void zt_model_deleteskin(zt_tbase* base, zt_tmodel* model)
@@ -635,8 +635,8 @@ void zt_model_insertgroupanim(zt_tmodel* model, const char* name, int32_t anim)
             appendentry(group, anim);
         return;
     }
-    zt_tgroupanim* group = zt_array_insertcell(&model->nbgroupanim, &model->groupanim, model->nbgroupanim, kFile,
-                                               __LINE__);
+    zt_tgroupanim* group =
+        zt_array_insertcell(&model->nbgroupanim, &model->groupanim, model->nbgroupanim, kFile, __LINE__);
     if (group == nullptr)
         return;
     zt_str_copy(group->name, name);
