@@ -292,7 +292,9 @@ TEST_F(ModelTest, HandlesBelongToTheirRecords)
 {
     zt_tmodel* model = addmodel("dancer");
     model->skin = animated(1);
-    auto* handle = new zt_model(model);
+    zt_model* handle = zt_model::getmodel(model);
+    EXPECT_EQ(zt_model::getmodel(model), handle) << "made once";
+    EXPECT_EQ(zt_model::getmodel(nullptr), nullptr);
     EXPECT_EQ(zt_model_getparentclass(model), handle);
     EXPECT_EQ(handle->getbaseclass(), model);
     zt_skin* skin = handle->getskin();
