@@ -206,12 +206,26 @@ bool readname(const treader& r, char* name)
     return true;
 }
 
-// Runs read inside the sub-chunk tag of the model chunk; true when the sub-chunk is absent.
-template <typename Read>
-bool readchild(const treader& r, const char* tag, Read read)
+void report(const char* text)
 {
-    if (zt_filechunck_openread(r.file, r.end, tag, 0) < 0)
-        return true;
+    zt_winbox_printcolorconsol(text, kColour);
+    zt_winbox_consol(-1, -1);
+}
+
+// Runs read inside the sub-chunk tag of the model chunk. An absent sub-chunk is no fault, unless
+// the model chunk must have it: then its absence is reported.
+template <typename Read>
+bool readchild(const treader& r, const char* tag, Read read, bool required = false)
+{
+    if (zt_filechunck_openread(r.file, r.end, tag, 0) < 0) {
+        if (required) {
+            char text[ZT_STR_SIZE] = "zt_base_loadchunk() error: [";
+            zt_str_append(text, tag);
+            zt_str_append(text, "] not found in [MDEL]!");
+            report(text);
+        }
+        return !required;
+    }
     const bool done = read();
     zt_filechunck_close(r.file);
     return done;
@@ -266,44 +280,22 @@ bool readrecord(const treader& r, const char* tag, T** record, Load load)
     return *record != nullptr || size <= kEmptyChunck;
 }
 
-void report(const char* text)
-{
-    zt_winbox_printcolorconsol(text, kColour);
-    zt_winbox_consol(-1, -1);
-}
-
-// Runs read inside the sub-chunk tag, which the model chunk must have: its absence is reported.
-template <typename Read>
-bool readrequired(const treader& r, const char* tag, Read read)
-{
-    if (zt_filechunck_openread(r.file, r.end, tag, 0) < 0) {
-        char text[ZT_STR_SIZE] = "zt_base_loadchunk() error: [";
-        zt_str_append(text, tag);
-        zt_str_append(text, "] not found in [MDEL]!");
-        report(text);
-        return false;
-    }
-    const bool done = read();
-    zt_filechunck_close(r.file);
-    return done;
-}
-
 // Everything after the name; false when the model cannot be read.
 bool readbody(const treader& r, zt_tworld3d* world, zt_tmodel& model)
 {
-    const bool scalars =
-        readchild(r, "FLAG", [&] { return readints(r.file, {reinterpret_cast<int32_t*>(&model.flag)}); }) &&
-        readchild(r, "DYNL", [&] { return readints(r.file, {&model.dynamiclighttype}); }) &&
-        readchild(r, "CYLD", [&] {
-            return readfloats(r.file, {&model.colcylinderradius, &model.colcylinderheight}) &&
-                   (r.version < kMassVersion || readints(r.file, {&model.mass}));
-        });
-    if (!scalars)
+    const auto flag = [&] { return readints(r.file, {reinterpret_cast<int32_t*>(&model.flag)}); };
+    const auto light = [&] { return readints(r.file, {&model.dynamiclighttype}); };
+    const auto cylinder = [&] {
+        return readfloats(r.file, {&model.colcylinderradius, &model.colcylinderheight}) &&
+               (r.version < kMassVersion || readints(r.file, {&model.mass}));
+    };
+    if (!readchild(r, "FLAG", flag) || !readchild(r, "DYNL", light) || !readchild(r, "CYLD", cylinder))
         return false;
     const auto skin = [world](int file, int end) { return zt_skin_loadchunck(world, file, end, 0); };
     if (!readrecord<zt_tskin>(r, "SKIN", &model.skin, skin))
         return false;
-    if (!readrequired(r, "GANI", [&] { return readgroups(r, model); }))
+    const auto groups = [&] { return readgroups(r, model); };
+    if (!readchild(r, "GANI", groups, true))
         return false;
     const auto field = [](int file, int end) { return zt_field_loadchunck(file, end, 0); };
     return readrecord<zt_tfield>(r, "FIEL", &model.field, field);
@@ -398,7 +390,8 @@ zt_tmodel* zt_model_loadchunck(zt_tbase* base, int file, int end, int start)
     zt_tworld3d* world = zt_base_getworld3d(base);
     zt_tmodel loaded = {};
     zt_tmodel* model = nullptr;
-    if (readrequired(r, "NAME", [&] { return readname(r, loaded.name); })) {
+    const auto name = [&] { return readname(r, loaded.name); };
+    if (readchild(r, "NAME", name, true)) {
         // A model of the same name keeps the values that the chunk leaves out.
         zt_tmodel* existing = zt_base_getnamedmodel(base, loaded.name);
         if (existing != nullptr) {
@@ -519,8 +512,9 @@ void zt_model_insertskin(zt_tbase* base, zt_tmodel* model, zt_tscn3d* scene)
 
 void zt_model_insertskinlod(zt_tmodel* model, zt_tbase* base, zt_tscn3d* scene)
 {
-    replaceskin(base, model, scene,
-                [](zt_tworld3d* world, zt_tskin* skin, zt_tscn3d* levels) { zt_skin_generatelod(skin, world, levels); });
+    replaceskin(base, model, scene, [](zt_tworld3d* world, zt_tskin* skin, zt_tscn3d* levels) {
+        zt_skin_generatelod(skin, world, levels);
+    });
 }
 
 void zt_model_deleteskin(zt_tbase* base, zt_tmodel* model)
@@ -635,8 +629,8 @@ void zt_model_insertgroupanim(zt_tmodel* model, const char* name, int32_t anim)
             appendentry(group, anim);
         return;
     }
-    zt_tgroupanim* group = zt_array_insertcell(&model->nbgroupanim, &model->groupanim, model->nbgroupanim, kFile,
-                                               __LINE__);
+    zt_tgroupanim* group =
+        zt_array_insertcell(&model->nbgroupanim, &model->groupanim, model->nbgroupanim, kFile, __LINE__);
     if (group == nullptr)
         return;
     zt_str_copy(group->name, name);

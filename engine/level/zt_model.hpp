@@ -39,10 +39,10 @@ struct zt_tmodel
     void* parentclass;
     void (*parentclassfree)(void* parentclass);
     uint32_t flag;
-    int32_t index;     // position in the base's model array; written at install
-    zt_tfield* field;  // owned, or null
-    zt_tskin* skin;    // owned, or null
-    void* customskin;  // set by scripts: the host's skin hooks serve the animations
+    int32_t index;    // position in the base's model array; written at install
+    zt_tfield* field; // owned, or null
+    zt_tskin* skin;   // owned, or null
+    void* customskin; // set by scripts: the host's skin hooks serve the animations
     int32_t nbgroupanim;
     zt_tgroupanim* groupanim; // growable array, owned
     float colcylinderheight;  // extent along y from the model's origin

@@ -45,8 +45,7 @@ void setgroups(zt_tmodel* model, const tgroups& groups)
 }
 
 class ModelTest : public ZtModelTest
-{
-};
+{};
 
 TEST_F(ModelTest, CylinderHoldsTheSceneBoxAndChoosesTheMirror)
 {
@@ -56,12 +55,9 @@ TEST_F(ModelTest, CylinderHoldsTheSceneBoxAndChoosesTheMirror)
         float height;
         int mirror;
     } cases[] = {
-        {-10.0f, 2.0f, 10.5f, 0}, // the part above is at most a quarter of the part below
-        {-1.0f, 8.0f, 8.5f, 1},
-        {0.0f, 5.0f, 5.5f, 1}, // wholly below the origin (y grows downwards)
-        {-8.0f, 2.0f, 8.5f, 0},
-        {-8.0f, 2.5f, 8.5f, 1},
-        {-6.0f, -2.0f, 6.5f, 0},
+        {-10.0f, 2.0f, 10.5f, 0},                        // the part above is at most a quarter of the part below
+        {-1.0f, 8.0f, 8.5f, 1},   {0.0f, 5.0f, 5.5f, 1}, // wholly below the origin (y grows downwards)
+        {-8.0f, 2.0f, 8.5f, 0},   {-8.0f, 2.5f, 8.5f, 1}, {-6.0f, -2.0f, 6.5f, 0},
     };
     zt_tmodel* model = addmodel("dancer");
     for (const auto& c : cases) {
@@ -296,7 +292,9 @@ TEST_F(ModelTest, HandlesBelongToTheirRecords)
 {
     zt_tmodel* model = addmodel("dancer");
     model->skin = animated(1);
-    auto* handle = new zt_model(model);
+    zt_model* handle = zt_model::getmodel(model);
+    EXPECT_EQ(zt_model::getmodel(model), handle) << "made once";
+    EXPECT_EQ(zt_model::getmodel(nullptr), nullptr);
     EXPECT_EQ(zt_model_getparentclass(model), handle);
     EXPECT_EQ(handle->getbaseclass(), model);
     zt_skin* skin = handle->getskin();
@@ -386,10 +384,11 @@ std::string nametext(int32_t version, const char* text)
         return out;
     }
     return written([&](int handle) {
-        zt_filechunck_openwrite(handle, "NAME");
-        zt_filechunck_writepackedstring(handle, text);
-        zt_filechunck_close(handle);
-    }).substr(8);
+               zt_filechunck_openwrite(handle, "NAME");
+               zt_filechunck_writepackedstring(handle, text);
+               zt_filechunck_close(handle);
+           })
+        .substr(8);
 }
 
 // A model chunk of a version (none for 0) with the given children after "VERS".
@@ -483,9 +482,9 @@ TEST_F(ModelChunkTest, AModelOfTheSameNameIsReadOverIt)
     setgroups(dancer, {{"old", {1}}});
     new zt_model(&base.model[0]);
     new zt_model(dancer);
-    const std::string bytes = mdel(6400, zt_testchunck("NAME", nametext(6400, "DANCER")) + zt_testchunck("DYNL", ints({5})) +
-                                             zt_testchunck("SKIN", "") +
-                                             zt_testchunck("GANI", ints({1}) + group(6400, "new", {0})));
+    const std::string bytes =
+        mdel(6400, zt_testchunck("NAME", nametext(6400, "DANCER")) + zt_testchunck("DYNL", ints({5})) +
+                       zt_testchunck("SKIN", "") + zt_testchunck("GANI", ints({1}) + group(6400, "new", {0})));
     EXPECT_EQ(loadinto(&base, bytes), &base.model[1]);
     EXPECT_EQ(base.nbmodel, 2);
     EXPECT_EQ(base.model[0].parentclass, nullptr);
@@ -508,10 +507,10 @@ TEST_F(ModelChunkTest, OlderLayoutsNameByFieldsAndLeaveOutTheMass)
     } cases[] = {{0, 0}, {6226, 0}, {6227, 0}, {6231, 0}, {6232, 33}};
     for (const auto& c : cases) {
         const std::string bytes =
-            mdel(c.version, zt_testchunck("NAME", nametext(c.version, "old")) +
-                                zt_testchunck("CYLD", floats({2.0f, 7.0f}) + ints({33})) +
-                                zt_testchunck("GANI", ints({2}) + group(c.version, "bow", {1, 0}) +
-                                                          group(c.version, "spin", {})));
+            mdel(c.version,
+                 zt_testchunck("NAME", nametext(c.version, "old")) +
+                     zt_testchunck("CYLD", floats({2.0f, 7.0f}) + ints({33})) +
+                     zt_testchunck("GANI", ints({2}) + group(c.version, "bow", {1, 0}) + group(c.version, "spin", {})));
         zt_tmodel* model = loadother(bytes);
         ASSERT_NE(model, nullptr) << c.version;
         EXPECT_STREQ(model->name, "old") << c.version;

@@ -26,6 +26,7 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/level/zt_light.hpp"
+#include "engine/level/zt_model.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
@@ -1662,6 +1663,75 @@ void bases()
     require(old != nullptr && zt_base_getnbmodel(old) == 1 && zt_base_getnbactor(old) == 1, "old base load");
     zt_base_free(old);
     put("zt_base_base_fuzz", "version5000", take("seed.wld"));
+// Model files: a model with a skin, a group animation and a field; a model without skin or
+// field; and the layout of the writers before packed names and the mass.
+void models()
+{
+    zt_tfield* settings = zt_field_new();
+    zt_field_insertkey(settings, "quindral_pack", "0", "");
+    zt_sys_setfield(settings);
+    zt_tworld3d* world = zt_world3d_new("seed");
+    zt_tmodel model = {};
+    zt_str_copy(model.name, "dancer");
+    model.flag = ZT_MODEL_FLAGMIRRORCOLCYLINDER | ZT_MODEL_FLAGDYNAMICCOLLISION;
+    model.dynamiclighttype = 1;
+    zt_model_setcolcylinder(&model, 3.0f, 1.5f);
+    model.mass = 60;
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_scn3d_createbox(scene, "body", 0, 7, 255, 200, 200, 200, 0, 0, 0, 1, 1, 1);
+    model.skin = zt_skin_new();
+    zt_skin_setscn3d(world, model.skin, scene);
+    zt_tscn3d* anim = zt_scn3d_new();
+    zt_scn3d_createbox(anim, "body", 0, 7, 255, 200, 200, 200, 0, 0, 0, 1, 1, 1);
+    for (int k = 0; k < 2; k++) {
+        const zt_teng3dquatern key = {float(k), 0, 0, 0, 0, 0, 1};
+        zt_obj3d_insertquaternanim(&anim->obj3d[0], k, &key);
+    }
+    zt_scn3d_updatenbmaxanim(anim);
+    zt_model_insertanim(&model, anim, "walk");
+    zt_model_insertgroupanim(&model, "idle", 0);
+    model.field = zt_field_new();
+    zt_field_insertkey(model.field, "speed", "4", "");
+    require(model.skin->nbanim == 1 && model.nbgroupanim == 1, "model made");
+    int handle = create("seed.mdl");
+    zt_model_savechunck(&model, handle);
+    zt_file_close(handle);
+    put("zt_model_mdel_fuzz", "skinned", take("seed.mdl"));
+    zt_model_freegroupanim(&model);
+    zt_skin_free(world, model.skin);
+    zt_field_free(model.field);
+    zt_world3d_free(world);
+    zt_sys_setfield(nullptr);
+    zt_field_free(settings);
+
+    zt_tmodel plain = {};
+    zt_str_copy(plain.name, "plain");
+    handle = create("seed.mdl");
+    zt_model_savechunck(&plain, handle);
+    zt_file_close(handle);
+    put("zt_model_mdel_fuzz", "plain", take("seed.mdl"));
+
+    handle = create("seed.mdl");
+    char name[ZT_STR_SIZE] = "old";
+    zt_filechunck_openwrite(handle, "MDEL");
+    zt_filechunck_writeintchunck(handle, "VERS", 6226);
+    zt_filechunck_openwrite(handle, "NAME");
+    zt_filechunck_write(handle, name, ZT_STR_SIZE);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "CYLD");
+    zt_filechunck_writefloat(handle, 2.0f);
+    zt_filechunck_writefloat(handle, 7.0f);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "GANI");
+    zt_filechunck_writeint(handle, 1);
+    zt_str_copy(name, "bow");
+    zt_filechunck_write(handle, name, ZT_STR_SIZE);
+    for (int v : {2, 1, 0})
+        zt_filechunck_writeint(handle, v);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    put("zt_model_mdel_fuzz", "version6226", take("seed.mdl"));
 }
 
 int main(int argc, char** argv)
@@ -1705,6 +1775,7 @@ int main(int argc, char** argv)
     worlds();
     skins();
     bases();
+    models();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
