@@ -365,7 +365,10 @@ void zt_actor_setfirstang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az)
     put(actor->ang, ax, ay, az);
 }
 
-void zt_actor_getang(zt_tactor* actor, int32_t* ax, int32_t* ay, int32_t* az) { get(actor, &zt_tactor::ang, ax, ay, az); }
+void zt_actor_getang(zt_tactor* actor, int32_t* ax, int32_t* ay, int32_t* az)
+{
+    get(actor, &zt_tactor::ang, ax, ay, az);
+}
 
 void zt_actor_setang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az)
 {

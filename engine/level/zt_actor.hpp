@@ -28,17 +28,17 @@ class zt_skin;
 constexpr int ZT_ACTOR_NAMESIZE = 512;
 
 // Flag word of an actor.
-constexpr uint32_t ZT_ACTOR_FLAGDISPLAY = 1;           // shown: drawn, takes part in physics
-constexpr uint32_t ZT_ACTOR_FLAGDELETED = 2;           // a projectile removed at the end of the frame
-constexpr uint32_t ZT_ACTOR_FLAGBLENDANIM = 4;         // blends between animations
-constexpr uint32_t ZT_ACTOR_FLAGFORCECOLLISION = 8;    // the next collision step reports a collision
+constexpr uint32_t ZT_ACTOR_FLAGDISPLAY = 1;        // shown: drawn, takes part in physics
+constexpr uint32_t ZT_ACTOR_FLAGDELETED = 2;        // a projectile removed at the end of the frame
+constexpr uint32_t ZT_ACTOR_FLAGBLENDANIM = 4;      // blends between animations
+constexpr uint32_t ZT_ACTOR_FLAGFORCECOLLISION = 8; // the next collision step reports a collision
 constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISION2D = 16;
 constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISION3D = 32;
 constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISIONACTOR = 64;
 constexpr uint32_t ZT_ACTOR_FLAGSHADOW = 128;
-constexpr uint32_t ZT_ACTOR_FLAGCOLLIDED = 256;        // the last collision step collided
-constexpr uint32_t ZT_ACTOR_FLAGVISIBLE = 512;         // visible this frame
-constexpr uint32_t ZT_ACTOR_FLAGANIMPAUSED = 1024;     // the running counter does not advance
+constexpr uint32_t ZT_ACTOR_FLAGCOLLIDED = 256;    // the last collision step collided
+constexpr uint32_t ZT_ACTOR_FLAGVISIBLE = 512;     // visible this frame
+constexpr uint32_t ZT_ACTOR_FLAGANIMPAUSED = 1024; // the running counter does not advance
 
 // Animation event flags of the last update.
 constexpr uint32_t ZT_ACTOR_ANIMEVENTSWITCHED = 1;
@@ -87,7 +87,7 @@ struct zt_tactor
     float colnorm[3]; // floor normal of the last collision step
     int32_t ang[3];
     int32_t headang[3];
-    int32_t result;   // last int result of the "install" or "manage" label
+    int32_t result;    // last int result of the "install" or "manage" label
     zt_tvek* vekclass; // the script class bound at base start, or null
     int32_t labelinstall;
     int32_t labeluninstall;

@@ -390,7 +390,7 @@ TEST_F(ActorTest, CameraPlacement)
         float x, y, z;
     };
     const followcase cases[] = {
-        {0, 0, 10.0f, 25.0f, -70.0f},  // behind along -z
+        {0, 0, 10.0f, 25.0f, -70.0f},    // behind along -z
         {0, 2048, -90.0f, 25.0f, 30.0f}, // turned a quarter: behind along -x
         {2048, 0, 10.0f, 125.0f, 30.0f}, // pitched a quarter turn: below, looking up
     };
