@@ -10,6 +10,7 @@
 // Unless said otherwise a null actor makes a getter answer 0, 0.0 or zeroes through its
 // out-pointers and a setter do nothing.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct zt_tbase;
@@ -22,21 +23,22 @@ struct zt_tautomat;
 struct zt_teng3dmatrix;
 struct zt_tlist;
 struct zt_tvek;
+class zt_skin;
 
 constexpr int ZT_ACTOR_NAMESIZE = 512;
 
 // Flag word of an actor.
-constexpr uint32_t ZT_ACTOR_FLAGDISPLAY = 1;           // shown: drawn, takes part in physics
-constexpr uint32_t ZT_ACTOR_FLAGDELETED = 2;           // a projectile removed at the end of the frame
-constexpr uint32_t ZT_ACTOR_FLAGBLENDANIM = 4;         // blends between animations
-constexpr uint32_t ZT_ACTOR_FLAGFORCECOLLISION = 8;    // the next collision step reports a collision
+constexpr uint32_t ZT_ACTOR_FLAGDISPLAY = 1;        // shown: drawn, takes part in physics
+constexpr uint32_t ZT_ACTOR_FLAGDELETED = 2;        // a projectile removed at the end of the frame
+constexpr uint32_t ZT_ACTOR_FLAGBLENDANIM = 4;      // blends between animations
+constexpr uint32_t ZT_ACTOR_FLAGFORCECOLLISION = 8; // the next collision step reports a collision
 constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISION2D = 16;
 constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISION3D = 32;
 constexpr uint32_t ZT_ACTOR_FLAGNOCOLLISIONACTOR = 64;
 constexpr uint32_t ZT_ACTOR_FLAGSHADOW = 128;
-constexpr uint32_t ZT_ACTOR_FLAGCOLLIDED = 256;        // the last collision step collided
-constexpr uint32_t ZT_ACTOR_FLAGVISIBLE = 512;         // visible this frame
-constexpr uint32_t ZT_ACTOR_FLAGANIMPAUSED = 1024;     // the running counter does not advance
+constexpr uint32_t ZT_ACTOR_FLAGCOLLIDED = 256;    // the last collision step collided
+constexpr uint32_t ZT_ACTOR_FLAGVISIBLE = 512;     // visible this frame
+constexpr uint32_t ZT_ACTOR_FLAGANIMPAUSED = 1024; // the running counter does not advance
 
 // Animation event flags of the last update.
 constexpr uint32_t ZT_ACTOR_ANIMEVENTSWITCHED = 1;
@@ -85,7 +87,7 @@ struct zt_tactor
     float colnorm[3]; // floor normal of the last collision step
     int32_t ang[3];
     int32_t headang[3];
-    int32_t result;   // last int result of the "install" or "manage" label
+    int32_t result;    // last int result of the "install" or "manage" label
     zt_tvek* vekclass; // the script class bound at base start, or null
     int32_t labelinstall;
     int32_t labeluninstall;
@@ -110,31 +112,40 @@ struct zt_tactor
 };
 
 // ---------------------------------------------------------------------------------------------
-// Identity, model and class. Functions marked "no null check" need a record.
-// No null check.
+// Identity, model and class.
 void* zt_actor_getparentclass(zt_tactor* actor);
 void zt_actor_setparentclass(zt_tactor* actor, void* handle, void (*free)(void* handle));
-// The name is the record itself (its first field); setname has no null check.
+// The name is the record itself (its first field).
 char* zt_actor_getname(zt_tactor* actor);
 void zt_actor_setname(zt_tactor* actor, const char* name);
-// No null check.
 int32_t zt_actor_getmodelindex(zt_tactor* actor);
-// Binds the model at that index; nothing for an index outside the base's models.
+// Binds the model at that index; nothing for an index outside the base's models. Neither this
+// nor setmodelname touches the animation state.
 void zt_actor_setmodelindex(zt_tbase* base, zt_tactor* actor, int32_t index);
+// Null also when the actor's model index names no model of the base.
 char* zt_actor_getmodelname(zt_tbase* base, zt_tactor* actor);
 // Binds the first model of that name (without regard to case); nothing when none has it.
 void zt_actor_setmodelname(zt_tbase* base, zt_tactor* actor, const char* name);
 zt_tmodel* zt_actor_getmodel(zt_tactor* actor);
 zt_tskin* zt_actor_getskin(zt_tactor* actor);
-// No null check; the class is bound at the next base start.
+// The class is bound at the next base start.
 char* zt_actor_getclassname(zt_tactor* actor);
 void zt_actor_setclassname(zt_tactor* actor, const char* name);
-// No null check; the previous field is not freed.
+// The previous field is not freed.
 zt_tfield* zt_actor_getfield(zt_tactor* actor);
 void zt_actor_setfield(zt_tactor* actor, zt_tfield* field);
 zt_tautomat* zt_actor_getptrautomat(zt_tactor* actor);
 int32_t zt_actor_getcurrentsector(zt_tactor* actor);
+// An identity matrix, made when the actor has none.
+void zt_actor_insertcustommatrix(zt_tactor* actor);
+zt_teng3dmatrix* zt_actor_getcustommatrix(zt_tactor* actor);
 void zt_actor_deletecustommatrix(zt_tactor* actor);
+// Attaches the actor to the target, following the attach objects of the target's levels of
+// detail 0, 1, 2: the actor joins the end of the chain of actors linked to the target. Nothing
+// without actor, target or first object, for an actor linked already, or when the chain would
+// lead back to the actor.
+void zt_actor_link(zt_tactor* actor, zt_tactor* target, zt_tobj3d* value0, zt_tobj3d* value1, zt_tobj3d* value2);
+// Takes the actor out of its target's chain and clears its link; its own nextlinked stays.
 void zt_actor_unlink(zt_tactor* actor);
 
 // ---------------------------------------------------------------------------------------------
@@ -144,13 +155,21 @@ void zt_actor_setdisplayon(zt_tactor* actor);
 void zt_actor_setdisplayoff(zt_tactor* actor);
 
 // ---------------------------------------------------------------------------------------------
-// Animation.
+// Animation. The animation count is the skin's, or what the host's hook zt_skin_getnbanimcb
+// answers for a model whose customskin is set; start counters come likewise from the skin or
+// from zt_skin_initanimcb.
+int32_t zt_actor_getnbanim(zt_tactor* actor);
+// The selected animation, not yet the playing one.
 int32_t zt_actor_getcurrentanim(zt_tactor* actor);
 int32_t zt_actor_getanimcount(zt_tactor* actor);
 void zt_actor_setanimcount(zt_tactor* actor, int32_t count);
+// Plays the selected animation from its first frame at once, without blending.
 void zt_actor_resetanimcount(zt_tactor* actor);
+// Puts the counter on a random frame of the playing animation, without blending; nothing
+// without a level-0 scene or for a playing animation outside the skin's.
 void zt_actor_randomanimcount(zt_tactor* actor);
-// Selects an animation (held to the animation count); answers the count.
+// Selects an animation, held to 0..count - 1 (0 without animations), for the next update to
+// switch to; answers the count.
 int32_t zt_actor_setnextanim(zt_tactor* actor, int32_t index);
 uint32_t zt_actor_getanimevent(zt_tactor* actor);
 void zt_actor_resetanimevent(zt_tactor* actor);
@@ -172,9 +191,60 @@ void zt_actor_setfirstang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az);
 void zt_actor_getang(zt_tactor* actor, int32_t* ax, int32_t* ay, int32_t* az);
 void zt_actor_setang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az);
 void zt_actor_addang(zt_tactor* actor, int32_t dx, int32_t dy, int32_t dz);
-// Turns by step toward the angles the shorter way; 1 once all three are reached (1 also for a
-// null actor).
+// Turns by step toward the angles the shorter way; 1 once all three are within step, which then
+// become the angles given (1 also for a null actor).
 int zt_actor_interpolang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az, int32_t step);
+void zt_actor_getheadang(zt_tactor* actor, int32_t* ax, int32_t* ay, int32_t* az);
+void zt_actor_setheadang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az);
+
+// ---------------------------------------------------------------------------------------------
+// The actor as a camera. Placed at (x, y, z) looking at the target point, rolled by roll.
+void zt_actor_setcameratarget(zt_tactor* actor, float x, float y, float z, float tx, float ty, float tz, int32_t roll);
+// Turned to the angles and placed distance back along its view from the target, raised by
+// height (y points down: a positive height places the camera lower).
+void zt_actor_setcamerafollow(zt_tactor* actor, float tx, float ty, float tz, int32_t ax, int32_t ay, int32_t az,
+                              float height, float distance);
 
 // Script functions.
 int zt_actor_ginstall(zt_tvek* vekclass);
+
+// ---------------------------------------------------------------------------------------------
+// Handle class: one pointer to the record. The record owns the handle (freeing the record
+// deletes it through parentclassfree); deleting the handle never frees the record. Handles
+// are fetched again after the base inserts or copies an actor, which drops them all.
+class zt_actor
+{
+public:
+    explicit zt_actor(zt_tactor* actor);
+    ~zt_actor();
+    zt_actor(const zt_actor&) = delete;
+    zt_actor& operator=(const zt_actor&) = delete;
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* handle);
+    // The free callback of the records; null is ignored.
+    static void deleteclass(void* handle);
+    zt_tactor* getbaseclass() const { return record; }
+    // The skin's handle: the one it has, else a new one; null when the model has no skin.
+    zt_skin* getskin() const;
+    int getdisplaystate() const { return zt_actor_getdisplaystate(record); }
+    void setdisplayon() { zt_actor_setdisplayon(record); }
+    void setdisplayoff() { zt_actor_setdisplayoff(record); }
+    int32_t getcurrentanim() const { return zt_actor_getcurrentanim(record); }
+    int32_t getanimcount() const { return zt_actor_getanimcount(record); }
+    void setanimcount(int32_t count) { zt_actor_setanimcount(record, count); }
+    void resetanimcount() { zt_actor_resetanimcount(record); }
+    int32_t setnextanim(int32_t index) { return zt_actor_setnextanim(record, index); }
+    uint32_t getanimevent() const { return zt_actor_getanimevent(record); }
+    void resetanimevent() { zt_actor_resetanimevent(record); }
+    void enableblendanim() { zt_actor_enableblendanim(record); }
+    void disableblendanim() { zt_actor_disableblendanim(record); }
+    void setfirstpos(float x, float y, float z) { zt_actor_setfirstpos(record, x, y, z); }
+    void getpos(float* x, float* y, float* z) const { zt_actor_getpos(record, x, y, z); }
+    void setpos(float x, float y, float z) { zt_actor_setpos(record, x, y, z); }
+    void setfirstang(int32_t ax, int32_t ay, int32_t az) { zt_actor_setfirstang(record, ax, ay, az); }
+    void getang(int32_t* ax, int32_t* ay, int32_t* az) const { zt_actor_getang(record, ax, ay, az); }
+    void setang(int32_t ax, int32_t ay, int32_t az) { zt_actor_setang(record, ax, ay, az); }
+
+private:
+    zt_tactor* record;
+};

@@ -1,0 +1,317 @@
+// Script bindings of actors: each reads the actor from argument 0 (after the base, where the C
+// function takes a base first) and reports a null one, reads its further arguments by position,
+// writes out-results back into the script's variables and answers an int, a float or a pointer.
+// Flag bits, the class, the user pointer and the counters are read and written directly.
+#include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/script/zt_vekbind.hpp"
+
+namespace {
+constexpr const char kFile[] = "zt_actor";
+
+int i(int index) { return zt_vek_argumentint(index); }
+float f(int index) { return zt_vek_argumentfloat(index); }
+template <typename T>
+T* p(int index)
+{
+    return zt_vek_argumentpointer<T>(index);
+}
+
+zt_tactor* actorargument(int line) { return zt_vek_requiredargument<zt_tactor>(0, kFile, line); }
+
+// (actor) → the getter's answer, 0 (null) for a null actor.
+template <auto get>
+int answer()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? static_cast<int>(get(actor)) : 0;
+}
+
+template <auto get>
+void* pointer()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? static_cast<void*>(get(actor)) : nullptr;
+}
+
+// (actor [, int]) → 0, the operation done.
+template <auto operation>
+int act()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        operation(actor);
+    return 0;
+}
+
+template <auto set>
+int store()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        set(actor, i(1));
+    return 0;
+}
+
+// (actor, x, y, z) → 0.
+template <auto set>
+int storefloats()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        set(actor, f(1), f(2), f(3));
+    return 0;
+}
+
+template <auto set>
+int storeints()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        set(actor, i(1), i(2), i(3));
+    return 0;
+}
+
+// (actor, &x, &y, &z) → 0, the three values written back.
+template <auto get>
+int writefloats()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return 0;
+    float x, y, z;
+    get(actor, &x, &y, &z);
+    zt_vek_setargumentfloats(1, {x, y, z});
+    return 0;
+}
+
+template <auto get>
+int writeints()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return 0;
+    int32_t x, y, z;
+    get(actor, &x, &y, &z);
+    zt_vek_setargumentints(1, {x, y, z});
+    return 0;
+}
+
+// Fields and flag bits that scripts alone read and write.
+template <auto field>
+int readfield()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? static_cast<int>(actor->*field) : 0;
+}
+
+template <auto field>
+void* readpointer()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? static_cast<void*>(actor->*field) : nullptr;
+}
+
+template <auto field, typename T>
+int writepointer()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        actor->*field = p<T>(1);
+    return 0;
+}
+
+template <uint32_t bit>
+int setflag()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        actor->flag |= bit;
+    return 0;
+}
+
+template <uint32_t bit>
+int clearflag()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        actor->flag &= ~bit;
+    return 0;
+}
+
+template <uint32_t bit>
+int hasflag()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr && (actor->flag & bit) != 0 ? 1 : 0;
+}
+
+int zt_gactor_ginstall() { return zt_vek_ginstallbinding(zt_actor_ginstall, kFile, __LINE__); }
+
+int zt_gactor_setparentclass()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        zt_actor_setparentclass(actor, p<void>(1), reinterpret_cast<void (*)(void*)>(p<void>(2)));
+    return 0;
+}
+
+int zt_gactor_setname()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        zt_actor_setname(actor, zt_tvekstringargument(1).text);
+    return 0;
+}
+
+int zt_gactor_setclassname()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        zt_actor_setclassname(actor, zt_tvekstringargument(1).text);
+    return 0;
+}
+
+// (base, actor, ...): both are needed.
+struct baseandactor
+{
+    zt_tbase* base;
+    zt_tactor* actor;
+    explicit operator bool() const { return base != nullptr && actor != nullptr; }
+};
+
+baseandactor baseactorarguments(int line)
+{
+    zt_tbase* base = zt_vek_requiredargument<zt_tbase>(0, kFile, line);
+    return {base, zt_vek_requiredargument<zt_tactor>(1, kFile, line)};
+}
+
+int zt_gactor_setmodelindex()
+{
+    if (const baseandactor b = baseactorarguments(__LINE__))
+        zt_actor_setmodelindex(b.base, b.actor, i(2));
+    return 0;
+}
+
+int zt_gactor_setmodelname()
+{
+    if (const baseandactor b = baseactorarguments(__LINE__))
+        zt_actor_setmodelname(b.base, b.actor, zt_tvekstringargument(2).text);
+    return 0;
+}
+
+void* zt_gactor_getmodelname()
+{
+    const baseandactor b = baseactorarguments(__LINE__);
+    return b ? zt_actor_getmodelname(b.base, b.actor) : nullptr;
+}
+
+// (actor, target, object of level 0, of level 1, of level 2).
+int zt_gactor_link()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        zt_actor_link(actor, p<zt_tactor>(1), p<zt_tobj3d>(2), p<zt_tobj3d>(3), p<zt_tobj3d>(4));
+    return 0;
+}
+
+int zt_gactor_setnextanim()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? zt_actor_setnextanim(actor, i(1)) : 0;
+}
+
+float zt_gactor_getblendanimfactor()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? actor->blendanimfactor : 0.0f;
+}
+
+// (actor, target angles x, y, z, step) → 1 once the angles are reached.
+int zt_gactor_interpolang()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? zt_actor_interpolang(actor, i(1), i(2), i(3), i(4)) : 0;
+}
+
+// (actor, x, y, z, target x, y, z, roll).
+int zt_gactor_setcameratarget()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        zt_actor_setcameratarget(actor, f(1), f(2), f(3), f(4), f(5), f(6), i(7));
+    return 0;
+}
+
+// (actor, target x, y, z, angles x, y, z, height, distance).
+int zt_gactor_setcamerafollow()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        zt_actor_setcamerafollow(actor, f(1), f(2), f(3), i(4), i(5), i(6), f(7), f(8));
+    return 0;
+}
+} // namespace
+
+int zt_actor_ginstall(zt_tvek* vekclass)
+{
+    static const zt_tvekbinding bindings[] = {
+        {"zt_actor_getparentclass", pointer<zt_actor_getparentclass>},
+        {"zt_actor_getname", pointer<zt_actor_getname>},
+        {"zt_actor_getmodelname", zt_gactor_getmodelname},
+        {"zt_actor_getclass", readpointer<&zt_tactor::vekclass>},
+        {"zt_actor_getclassname", pointer<zt_actor_getclassname>},
+        {"zt_actor_getmodel", pointer<zt_actor_getmodel>},
+        {"zt_actor_getskin", pointer<zt_actor_getskin>},
+        {"zt_actor_getfield", pointer<zt_actor_getfield>},
+        {"zt_actor_getphysic", readpointer<&zt_tactor::physic>},
+        {"zt_actor_getptrautomat", pointer<zt_actor_getptrautomat>},
+        {"zt_actor_getuserpointer", readpointer<&zt_tactor::userpointer>},
+        {"zt_actor_getcustommatrix", pointer<zt_actor_getcustommatrix>},
+        {"zt_actor_getblendanimfactor", zt_gactor_getblendanimfactor},
+        {"zt_actor_ginstall", zt_gactor_ginstall},
+        {"zt_actor_setparentclass", zt_gactor_setparentclass},
+        {"zt_actor_setname", zt_gactor_setname},
+        {"zt_actor_getmodelindex", answer<zt_actor_getmodelindex>},
+        {"zt_actor_setmodelindex", zt_gactor_setmodelindex},
+        {"zt_actor_setmodelname", zt_gactor_setmodelname},
+        {"zt_actor_setclass", writepointer<&zt_tactor::vekclass, zt_tvek>},
+        {"zt_actor_setclassname", zt_gactor_setclassname},
+        {"zt_actor_setfield", writepointer<&zt_tactor::field, zt_tfield>},
+        {"zt_actor_setuserpointer", writepointer<&zt_tactor::userpointer, void>},
+        {"zt_actor_insertcustommatrix", act<zt_actor_insertcustommatrix>},
+        {"zt_actor_deletecustommatrix", act<zt_actor_deletecustommatrix>},
+        {"zt_actor_getcurrentsector", answer<zt_actor_getcurrentsector>},
+        {"zt_actor_getdisplaystate", answer<zt_actor_getdisplaystate>},
+        {"zt_actor_setdisplayon", act<zt_actor_setdisplayon>},
+        {"zt_actor_setdisplayoff", act<zt_actor_setdisplayoff>},
+        {"zt_actor_link", zt_gactor_link},
+        {"zt_actor_unlink", act<zt_actor_unlink>},
+        {"zt_actor_getnbanim", answer<zt_actor_getnbanim>},
+        {"zt_actor_getcurrentanim", answer<zt_actor_getcurrentanim>},
+        {"zt_actor_getanimcount", answer<zt_actor_getanimcount>},
+        {"zt_actor_setanimcount", store<zt_actor_setanimcount>},
+        {"zt_actor_resetanimcount", act<zt_actor_resetanimcount>},
+        {"zt_actor_randomanimcount", act<zt_actor_randomanimcount>},
+        {"zt_actor_setnextanim", zt_gactor_setnextanim},
+        {"zt_actor_pauseanim", setflag<ZT_ACTOR_FLAGANIMPAUSED>},
+        {"zt_actor_resumeanim", clearflag<ZT_ACTOR_FLAGANIMPAUSED>},
+        {"zt_actor_isanimpaused", hasflag<ZT_ACTOR_FLAGANIMPAUSED>},
+        {"zt_actor_getlastcount", readfield<&zt_tactor::lastcount>},
+        {"zt_actor_getblendanimcount", readfield<&zt_tactor::blendanimcount>},
+        {"zt_actor_getblendanimnumber", readfield<&zt_tactor::blendanimnumber>},
+        {"zt_actor_getanimevent", answer<zt_actor_getanimevent>},
+        {"zt_actor_resetanimevent", act<zt_actor_resetanimevent>},
+        {"zt_actor_enableblendanim", act<zt_actor_enableblendanim>},
+        {"zt_actor_disableblendanim", act<zt_actor_disableblendanim>},
+        {"zt_actor_isblendanim", hasflag<ZT_ACTOR_FLAGBLENDANIM>},
+        {"zt_actor_enableshadow", setflag<ZT_ACTOR_FLAGSHADOW>},
+        {"zt_actor_disableshadow", clearflag<ZT_ACTOR_FLAGSHADOW>},
+        {"zt_actor_isshadowenabled", hasflag<ZT_ACTOR_FLAGSHADOW>},
+        {"zt_actor_getfirstpos", writefloats<zt_actor_getfirstpos>},
+        {"zt_actor_setfirstpos", storefloats<zt_actor_setfirstpos>},
+        {"zt_actor_getpos", writefloats<zt_actor_getpos>},
+        {"zt_actor_setpos", storefloats<zt_actor_setpos>},
+        {"zt_actor_resetpos", act<zt_actor_resetpos>},
+        {"zt_actor_move", storefloats<zt_actor_move>},
+        {"zt_actor_getfirstang", writeints<zt_actor_getfirstang>},
+        {"zt_actor_setfirstang", storeints<zt_actor_setfirstang>},
+        {"zt_actor_getang", writeints<zt_actor_getang>},
+        {"zt_actor_setang", storeints<zt_actor_setang>},
+        {"zt_actor_addang", storeints<zt_actor_addang>},
+        {"zt_actor_interpolang", zt_gactor_interpolang},
+        {"zt_actor_getheadang", writeints<zt_actor_getheadang>},
+        {"zt_actor_setheadang", storeints<zt_actor_setheadang>},
+        {"zt_actor_setcameratarget", zt_gactor_setcameratarget},
+        {"zt_actor_setcamerafollow", zt_gactor_setcamerafollow},
+    };
+    zt_vek_registerbindings(vekclass, bindings);
+    return 0;
+}

@@ -1,0 +1,334 @@
+// The actor module's script bindings: what zt_actor_ginstall publishes, null actors (and bases)
+// reported, arguments read in the script's order, out-results written back, the flag bits that
+// only scripts reach, and a compiled script that places, turns and animates an actor.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/level/zt_model.hpp"
+#include "engine/script/zt_vektools.hpp"
+#include "tests/support/zt_bindtest.hpp"
+#include "tests/support/zt_vekcompiletest.hpp"
+
+namespace {
+
+// The published names after "zt_actor_", in order: the pointer getters, the float one, the rest
+// answering an int.
+const char kPointers[] = "getparentclass getname getmodelname getclass getclassname getmodel getskin getfield "
+                         "getphysic getptrautomat getuserpointer getcustommatrix";
+const char kInts[] = "ginstall setparentclass setname getmodelindex setmodelindex setmodelname setclass setclassname "
+                     "setfield setuserpointer insertcustommatrix deletecustommatrix getcurrentsector getdisplaystate "
+                     "setdisplayon setdisplayoff link unlink getnbanim getcurrentanim getanimcount setanimcount "
+                     "resetanimcount randomanimcount setnextanim pauseanim resumeanim isanimpaused getlastcount "
+                     "getblendanimcount getblendanimnumber getanimevent resetanimevent enableblendanim "
+                     "disableblendanim isblendanim enableshadow disableshadow isshadowenabled getfirstpos setfirstpos "
+                     "getpos setpos resetpos move getfirstang setfirstang getang setang addang interpolang getheadang "
+                     "setheadang setcameratarget setcamerafollow";
+const char kFloat[] = "getblendanimfactor";
+// Bindings whose C function takes the base first.
+const char kBaseFirst[] = "getmodelname setmodelindex setmodelname";
+
+std::vector<std::string> words(const char* text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> found;
+    for (std::string word; in >> word;)
+        found.push_back(word);
+    return found;
+}
+
+bool isin(const char* text, const std::string& verb)
+{
+    for (const std::string& w : words(text))
+        if (w == verb)
+            return true;
+    return false;
+}
+
+std::string full(const std::string& verb) { return "zt_actor_" + verb; }
+
+// Every published verb with its result kind, in publication order.
+std::vector<std::pair<std::string, int>> published()
+{
+    std::vector<std::pair<std::string, int>> verbs;
+    for (const std::string& verb : words(kPointers))
+        verbs.emplace_back(verb, ZT_VEK_TYPEPOINTER);
+    verbs.emplace_back(kFloat, ZT_VEK_TYPEFLOAT);
+    for (const std::string& verb : words(kInts))
+        verbs.emplace_back(verb, ZT_VEK_TYPEINT);
+    return verbs;
+}
+
+// The bindings over one actor of a base with two models.
+class ActorBind : public ZtBindTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtBindTest::SetUp();
+        zt_actor_ginstall(nullptr);
+        zt_str_copy(models[0].name, "Swan");
+        zt_str_copy(models[1].name, "Prince");
+        base.nbmodel = 2;
+        base.model = models;
+        actor.model = &models[0];
+    }
+    const void* record() const { return &actor; }
+    const void* baserecord() const { return &base; }
+    static const void* none() { return nullptr; }
+    static float outfloat(int slot) { return zt_plugin_callbackgetfloatparameter(slot); }
+    static int outint(int slot) { return zt_plugin_callbackgetintparameter(slot); }
+    // Slots first.. set to a marker that no binding writes.
+    static void mark(int first, int count)
+    {
+        for (int slot = first; slot < first + count; slot++)
+            zt_plugin_callbacksetfloatparameter(slot, -7.0f);
+    }
+
+    zt_tmodel models[2] = {};
+    zt_tbase base = {};
+    zt_tactor actor = {};
+};
+
+TEST_F(ActorBind, InstallPublishesEveryFunctionInOrder)
+{
+    std::vector<std::string> texts;
+    std::vector<zt_bindname> names;
+    for (const auto& [verb, kind] : published())
+        texts.push_back(full(verb));
+    for (size_t k = 0; k < texts.size(); k++)
+        names.push_back({texts[k].c_str(), published()[k].second});
+    zt_plugin_callbackfree();
+    checkinstall(zt_actor_ginstall, names);
+}
+
+// Every function reports a null actor (or base) with the module's source, answers 0 (null, 0.0)
+// and writes no out-value.
+TEST_F(ActorBind, NullActorsAreReported)
+{
+    for (const auto& [verb, kind] : published()) {
+        const std::string name = full(verb);
+        for (int missing = 0; missing < (isin(kBaseFirst, verb) ? 2 : 1); missing++) {
+            if (isin(kBaseFirst, verb))
+                args(missing == 0 ? none() : baserecord(), missing == 0 ? record() : none());
+            else
+                args(none());
+            mark(isin(kBaseFirst, verb) ? 2 : 1, 8);
+            if (kind == ZT_VEK_TYPEPOINTER)
+                EXPECT_EQ(runvoid(name.c_str()), nullptr) << name;
+            else if (kind == ZT_VEK_TYPEFLOAT)
+                EXPECT_EQ(runfloat(name.c_str()), 0.0f) << name;
+            else
+                EXPECT_EQ(runint(name.c_str()), 0) << name;
+            EXPECT_TRUE(reported("zt_actor")) << name << " missing " << missing;
+            for (int slot = isin(kBaseFirst, verb) ? 2 : 1; slot < 9; slot++)
+                EXPECT_EQ(outfloat(slot), -7.0f) << name << " wrote " << slot;
+        }
+    }
+    EXPECT_EQ(actor.modelindex, 0);
+    EXPECT_EQ(actor.model, &models[0]);
+}
+
+// The getters of three values write them into arguments 1 to 3 and answer 0.
+TEST_F(ActorBind, TriplesAreWrittenBack)
+{
+    zt_actor_setfirstpos(&actor, 1.0f, 2.0f, 3.0f);
+    zt_actor_setpos(&actor, 4.0f, 5.0f, 6.0f);
+    zt_actor_setfirstang(&actor, 7, 8, 9);
+    zt_actor_setang(&actor, 10, 11, 12);
+    zt_actor_setheadang(&actor, 13, 14, 15);
+    struct triple
+    {
+        const char* name;
+        bool floats;
+        float first;
+    };
+    const triple cases[] = {
+        {"zt_actor_getfirstpos", true, 1}, {"zt_actor_getpos", true, 4},       {"zt_actor_getfirstang", false, 7},
+        {"zt_actor_getang", false, 10},    {"zt_actor_getheadang", false, 13},
+    };
+    for (const triple& c : cases) {
+        args(record(), 0.0f, 0.0f, 0.0f);
+        mark(1, 3);
+        EXPECT_EQ(runint(c.name), 0) << c.name;
+        for (int k = 0; k < 3; k++) {
+            if (c.floats)
+                EXPECT_EQ(outfloat(1 + k), c.first + float(k)) << c.name;
+            else
+                EXPECT_EQ(outint(1 + k), int(c.first) + k) << c.name;
+        }
+    }
+}
+
+// Arguments arrive in the script's order: the base before the actor, the camera's target before
+// its angles, the link's target before its objects.
+TEST_F(ActorBind, ArgumentsKeepTheScriptsOrder)
+{
+    args(baserecord(), record(), 1);
+    runint("zt_actor_setmodelindex");
+    EXPECT_EQ(actor.model, &models[1]);
+    args(baserecord(), record());
+    EXPECT_STREQ(static_cast<char*>(runvoid("zt_actor_getmodelname")), "Prince");
+    args(baserecord(), record(), "swan");
+    runint("zt_actor_setmodelname");
+    EXPECT_EQ(actor.modelindex, 0);
+
+    args(record(), 10.0f, 20.0f, 30.0f, 0, 2048, 5, 4.0f, 100.0f);
+    runint("zt_actor_setcamerafollow");
+    EXPECT_NEAR(actor.pos[0], -90.0f, 1e-3f);
+    EXPECT_NEAR(actor.pos[1], 24.0f, 1e-3f);
+    EXPECT_NEAR(actor.pos[2], 30.0f, 1e-3f);
+    EXPECT_EQ(actor.ang[2], 5);
+    args(record(), 1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 13.0f, 77);
+    runint("zt_actor_setcameratarget");
+    EXPECT_EQ(std::vector<float>(actor.pos, actor.pos + 3), std::vector<float>({1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(actor.ang[0], 0) << "a level view";
+    EXPECT_EQ(actor.ang[2], 77);
+
+    zt_tactor target = {};
+    int objects[3] = {};
+    args(record(), static_cast<const void*>(&target), static_cast<const void*>(&objects[0]),
+         static_cast<const void*>(&objects[1]), static_cast<const void*>(&objects[2]));
+    runint("zt_actor_link");
+    EXPECT_EQ(actor.linkactor, &target);
+    EXPECT_EQ(target.nextlinked, &actor);
+    EXPECT_EQ(static_cast<void*>(actor.linkvalue[2]), &objects[2]);
+
+    zt_actor_setang(&actor, 0, 0, 0);
+    args(record(), 50, 0, 0, 100);
+    EXPECT_EQ(runint("zt_actor_interpolang"), 1);
+    EXPECT_EQ(actor.ang[0], 50);
+    args(record(), 9);
+    EXPECT_EQ(runint("zt_actor_setnextanim"), 0) << "the count: a model without skin has none";
+    args(record(), "Walker");
+    runint("zt_actor_setclassname");
+    args(record());
+    EXPECT_STREQ(static_cast<char*>(runvoid("zt_actor_getclassname")), "Walker");
+}
+
+// Flag bits reached by scripts alone: each query answers its bit without changing it, and the
+// setters touch nothing else.
+TEST_F(ActorBind, FlagsOfScripts)
+{
+    struct flagcase
+    {
+        const char* set;
+        const char* clear;
+        const char* query;
+        uint32_t bit;
+    };
+    const flagcase cases[] = {
+        {"zt_actor_pauseanim", "zt_actor_resumeanim", "zt_actor_isanimpaused", ZT_ACTOR_FLAGANIMPAUSED},
+        {"zt_actor_enableshadow", "zt_actor_disableshadow", "zt_actor_isshadowenabled", ZT_ACTOR_FLAGSHADOW},
+        {"zt_actor_enableblendanim", "zt_actor_disableblendanim", "zt_actor_isblendanim", ZT_ACTOR_FLAGBLENDANIM},
+        {"zt_actor_setdisplayon", "zt_actor_setdisplayoff", "zt_actor_getdisplaystate", ZT_ACTOR_FLAGDISPLAY},
+    };
+    const uint32_t others = ZT_ACTOR_FLAGDELETED | ZT_ACTOR_FLAGVISIBLE;
+    for (const flagcase& c : cases) {
+        actor.flag = others;
+        args(record());
+        runint(c.set);
+        EXPECT_EQ(actor.flag, others | c.bit) << c.set;
+        EXPECT_EQ(runint(c.query), 1) << c.query;
+        EXPECT_EQ(runint(c.query), 1) << c.query << " again";
+        runint(c.clear);
+        EXPECT_EQ(actor.flag, others) << c.clear;
+        EXPECT_EQ(runint(c.query), 0) << c.query;
+    }
+}
+
+// Pointer fields that scripts read and write directly.
+TEST_F(ActorBind, PointerFieldsOfScripts)
+{
+    int a = 0, b = 0, c = 0;
+    struct fieldcase
+    {
+        const char* set;
+        const char* get;
+        const void* value;
+    };
+    for (const fieldcase& f : {fieldcase{"zt_actor_setclass", "zt_actor_getclass", &a},
+                               fieldcase{"zt_actor_setuserpointer", "zt_actor_getuserpointer", &b},
+                               fieldcase{"zt_actor_setfield", "zt_actor_getfield", &c}}) {
+        args(record(), f.value);
+        runint(f.set);
+        args(record());
+        EXPECT_EQ(runvoid(f.get), f.value) << f.get;
+    }
+    actor.lastcount = -5;
+    actor.blendanimcount = 6;
+    actor.blendanimnumber = 7;
+    actor.blendanimfactor = 0.25f;
+    args(record());
+    EXPECT_EQ(runint("zt_actor_getlastcount"), -5);
+    EXPECT_EQ(runint("zt_actor_getblendanimcount"), 6);
+    EXPECT_EQ(runint("zt_actor_getblendanimnumber"), 7);
+    EXPECT_EQ(runfloat("zt_actor_getblendanimfactor"), 0.25f);
+    const int blocks = zt_lowmem_getnbusedblock();
+    runint("zt_actor_insertcustommatrix");
+    EXPECT_EQ(runvoid("zt_actor_getcustommatrix"), actor.custommatrix);
+    EXPECT_NE(actor.custommatrix, nullptr);
+    runint("zt_actor_deletecustommatrix");
+    EXPECT_EQ(actor.custommatrix, nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+}
+
+// A script compiled by the engine's toolchain knows the actor functions from the standard header.
+class ActorScript : public ZtVekCompileTest
+{
+protected:
+    zt_testfolder disc;
+};
+
+const char kScript[] = R"(class dancer
+dim actor,zt_tactor
+dim x,float
+dim y,float
+dim z,float
+dim ax,int
+dim ay,int
+dim az,int
+dim turns,int
+dim done,int
+label main
+  zt_actor_setfirstpos(actor, 1.0, 2.0, 3.0)
+  zt_actor_move(actor, 1.0, 1.0, 1.0)
+  zt_actor_getpos(actor, x, y, z)
+  zt_actor_setang(actor, 0, 100, 0)
+  done = 0
+  turns = 0
+  while(done,==,0)
+    done = zt_actor_interpolang(actor, 0, 8000, 0, 50)
+    turns += 1
+  wend
+  zt_actor_getang(actor, ax, ay, az)
+  zt_actor_pauseanim(actor)
+  done = zt_actor_isanimpaused(actor)
+  done = done * 10
+  done = done + turns
+  done = done * 10000
+  done = done + ay
+  return(done)
+)";
+
+TEST_F(ActorScript, ScriptsPlaceAndTurnActors)
+{
+    zt_tactor actor = {};
+    disc.write("dancer.vek", kScript);
+    zt_vektools_setflag(0);
+    zt_tvek* vekclass = zt_vektools_loadvek("dancer.vek");
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    ASSERT_NE(vekclass, nullptr);
+    variable(vekclass, "actor").l = reinterpret_cast<int64_t>(&actor);
+    EXPECT_EQ(run(vekclass, "main"), 100000 + 5 * 10000 + 8000);
+    EXPECT_EQ(zt_vek_getvariablefloat(zt_vek_getnamedvariable(vekclass, "y")), 3.0f);
+    EXPECT_EQ(actor.firstpos[1], 2.0f);
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+}
+
+} // namespace
