@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filereplace.hpp"
 
 constexpr int ZT_FILECHUNCK_HEADER = 8;
 
@@ -148,4 +149,17 @@ T* zt_filechunck_loadfile(const char* name, T* (*loadchunck)(int handle, int end
     T* record = loadchunck(handle, size, 0);
     zt_file_close(handle);
     return record;
+}
+
+// Writes the file through write(handle) (a chunk writer), replacing the file of that name only
+// once it is written whole; nothing when the file cannot be made.
+template <typename Write>
+void zt_filechunck_savefile(const char* name, Write write)
+{
+    int handle = -1;
+    zt_filereplace_open(name, &handle, false);
+    if (handle < 0)
+        return;
+    write(handle);
+    zt_filereplace_close(name, handle);
 }

@@ -6,7 +6,6 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
@@ -484,12 +483,7 @@ void zt_eventbox_save(zt_teventbox* box, const char* filename)
 {
     if (box == nullptr)
         return;
-    int handle = -1;
-    zt_filereplace_open(filename, &handle, false);
-    if (handle < 0)
-        return;
-    zt_eventbox_savechunck(box, handle);
-    zt_filereplace_close(filename, handle);
+    zt_filechunck_savefile(filename, [&](int handle) { zt_eventbox_savechunck(box, handle); });
 }
 
 void zt_eventbox_savechunck(zt_teventbox* box, int file)

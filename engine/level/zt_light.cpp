@@ -8,7 +8,6 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/platform/zt_quindral.hpp"
@@ -223,12 +222,7 @@ void zt_light_save(zt_tlight* light, const char* filename)
 {
     if (light == nullptr)
         return;
-    int handle = -1;
-    zt_filereplace_open(filename, &handle, false);
-    if (handle < 0)
-        return;
-    zt_light_savechunck(light, handle);
-    zt_filereplace_close(filename, handle);
+    zt_filechunck_savefile(filename, [&](int handle) { zt_light_savechunck(light, handle); });
 }
 
 void zt_light_savechunck(zt_tlight* light, int file)

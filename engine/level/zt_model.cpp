@@ -15,7 +15,6 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
@@ -414,12 +413,7 @@ void zt_model_save(zt_tmodel* model, const char* filename)
 {
     if (model == nullptr)
         return;
-    int file = -1;
-    zt_filereplace_open(filename, &file, false);
-    if (file < 0)
-        return;
-    zt_model_savechunck(model, file);
-    zt_filereplace_close(filename, file);
+    zt_filechunck_savefile(filename, [&](int file) { zt_model_savechunck(model, file); });
 }
 
 int zt_model_savechunck(zt_tmodel* model, int file)

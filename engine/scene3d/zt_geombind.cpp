@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
@@ -92,12 +91,7 @@ int zt_ggeom_save()
     if (geom == nullptr)
         return 0;
     const zt_tvekstringargument name(1);
-    int handle = -1;
-    zt_filereplace_open(name.text, &handle, false);
-    if (handle < 0)
-        return 0;
-    zt_geom_savechunck(geom, handle);
-    zt_filereplace_close(name.text, handle);
+    zt_filechunck_savefile(name.text, [&](int handle) { zt_geom_savechunck(geom, handle); });
     return 0;
 }
 

@@ -8,7 +8,6 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
@@ -277,12 +276,7 @@ void zt_material3d_save(zt_tmaterial3d* material, const char* name)
 {
     if (material == nullptr)
         return;
-    int handle = -1;
-    zt_filereplace_open(name, &handle, false);
-    if (handle < 0)
-        return;
-    zt_material3d_savechunck(material, handle);
-    zt_filereplace_close(name, handle);
+    zt_filechunck_savefile(name, [&](int handle) { zt_material3d_savechunck(material, handle); });
 }
 
 zt_tmaterial3d* zt_material3d_create(const char* name)

@@ -11,7 +11,6 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -950,12 +949,7 @@ void* zt_goctree_load()
 int zt_goctree_save()
 {
     const zt_tvekstringargument name(1);
-    int handle = -1;
-    zt_filereplace_open(name.text, &handle, false);
-    if (handle < 0)
-        return 0;
-    zt_octree_savechunck(p<zt_toctree>(0), handle);
-    zt_filereplace_close(name.text, handle);
+    zt_filechunck_savefile(name.text, [&](int handle) { zt_octree_savechunck(p<zt_toctree>(0), handle); });
     return 0;
 }
 

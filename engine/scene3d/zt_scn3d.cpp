@@ -7,7 +7,6 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_driver.hpp"
@@ -214,12 +213,7 @@ zt_tscn3d* zt_scn3d_load(const char* filename)
 // The new file replaces the old one only once it is written whole.
 void zt_scn3d_save(zt_tscn3d* scene, const char* filename)
 {
-    int handle = -1;
-    zt_filereplace_open(filename, &handle, false);
-    if (handle < 0)
-        return;
-    zt_scn3d_savechunck(scene, handle);
-    zt_filereplace_close(filename, handle);
+    zt_filechunck_savefile(filename, [&](int handle) { zt_scn3d_savechunck(scene, handle); });
 }
 
 void zt_scn3d_free(zt_tscn3d* scene)

@@ -11,7 +11,6 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -311,12 +310,7 @@ void zt_path_save(zt_tpath* path, const char* filename)
 {
     if (path == nullptr)
         return;
-    int handle = -1;
-    zt_filereplace_open(filename, &handle, false);
-    if (handle < 0)
-        return;
-    zt_path_savechunck(path, handle);
-    zt_filereplace_close(filename, handle);
+    zt_filechunck_savefile(filename, [&](int handle) { zt_path_savechunck(path, handle); });
 }
 
 void zt_path_savechunck(zt_tpath* path, int handle)

@@ -8,7 +8,6 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/platform/zt_quindral.hpp"
@@ -415,12 +414,7 @@ zt_tpathfind* zt_pathfind_loadchunck(int handle, int end, int start)
 
 void zt_pathfind_save(zt_tpathfind* graph, const char* filename)
 {
-    int handle = -1;
-    zt_filereplace_open(filename, &handle, false);
-    if (handle < 0)
-        return;
-    zt_pathfind_savechunck(graph, handle);
-    zt_filereplace_close(filename, handle);
+    zt_filechunck_savefile(filename, [&](int handle) { zt_pathfind_savechunck(graph, handle); });
 }
 
 void zt_pathfind_savechunck(zt_tpathfind* graph, int handle)

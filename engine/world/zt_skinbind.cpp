@@ -3,7 +3,7 @@
 // or a pointer. The weld accessors and the event frame are for scripts only.
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_filechunck.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
@@ -80,12 +80,7 @@ void* zt_gskin_loadchunck()
 int zt_gskin_save()
 {
     const zt_tvekstringargument name(1);
-    int file = -1;
-    zt_filereplace_open(name.text, &file, false);
-    if (file >= 0) {
-        zt_skin_savechunck(p<zt_tskin>(0), file);
-        zt_filereplace_close(name.text, file);
-    }
+    zt_filechunck_savefile(name.text, [](int file) { zt_skin_savechunck(p<zt_tskin>(0), file); });
     return 0;
 }
 

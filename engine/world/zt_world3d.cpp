@@ -9,7 +9,6 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -452,12 +451,7 @@ zt_tworld3d* zt_world3d_loadchunck(int file, int end, int start, zt_tworld3dread
 
 void zt_world3d_save(zt_tworld3d* world, const char* filename, zt_tworld3dwriter writer)
 {
-    int handle = -1;
-    zt_filereplace_open(filename, &handle, false);
-    if (handle < 0)
-        return;
-    zt_world3d_savechunck(world, handle, writer);
-    zt_filereplace_close(filename, handle);
+    zt_filechunck_savefile(filename, [&](int handle) { zt_world3d_savechunck(world, handle, writer); });
 }
 
 int zt_world3d_savechunck(zt_tworld3d* world, int file, zt_tworld3dwriter writer)
