@@ -260,3 +260,9 @@ void zt_base_relinkactors(zt_tbase* base);
 void zt_base_freecontent(zt_tbase* base);
 // Frees what a model cell owns (group animations, skin, handle, field); the cell stays.
 void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
+
+// ---------------------------------------------------------------------------------------------
+// Particle list: the free-list of particle cells, made by the base's install (nothing when it
+// exists) and freed with every particle at its stop.
+void zt_base_newparticlelist(zt_tbase* base);
+void zt_base_freeparticlelist(zt_tbase* base);
