@@ -9,6 +9,7 @@
 #include "engine/level/zt_particle.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "tests/level/zt_basetest.hpp"
+#include "tests/level/zt_modeltest.hpp"
 
 namespace {
 
@@ -209,11 +210,11 @@ TEST_F(Particle, LaunchDrawsRandomNumbersInOrder)
 
 TEST_F(Particle, ParticlesLiveTheirLifeTime)
 {
-    frame(400);
+    frame(500);
     launchone(0, 1000);
     EXPECT_EQ(display(), 4);
-    EXPECT_EQ(display(), 4);
-    EXPECT_EQ(first()->count, 800);
+    EXPECT_EQ(display(), 4) << "an age of exactly the life time is still alive";
+    EXPECT_EQ(first()->count, 1000);
     EXPECT_EQ(display(), 0) << "not drawn in the frame it dies";
     EXPECT_EQ(count(), 0);
 
@@ -221,7 +222,7 @@ TEST_F(Particle, ParticlesLiveTheirLifeTime)
     for (int n = 0; n < 10; n++)
         display();
     EXPECT_EQ(count(), 1) << "life time 0: never dies";
-    EXPECT_EQ(first()->count, 4000);
+    EXPECT_EQ(first()->count, 5000);
 }
 
 // Deleting a particle mid-pass leaves the rest of the list walked.
@@ -407,6 +408,74 @@ TEST_F(Particle, ModelParticlesDrawNoSprite)
     EXPECT_EQ(display(), 0);
     model->customskin = nullptr;
     EXPECT_EQ(count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Particles shown as a model: the model's skin is posed at the particle when its sector is
+// drawn this frame (always for sector -1), never for a model whose skin the host serves.
+class ParticleModel : public ZtModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtModelTest::SetUp();
+        std::memset(&ptr_tparticleparam, 0, sizeof(ptr_tparticleparam));
+        zt_particle_install();
+        zt_base_newparticlelist(&base);
+        ptr_tsys.forcedtimer = 10;
+        ptr_tsys.forcedftimer = 10.0f;
+        for (int k = 0; k < 4; k++)
+            zt_world3d_insertsector(world, boxes({"wall"}));
+        world->camerapos[0] = 100.0f;
+        model = addmodel("spark");
+        model->skin = skinof({"body"});
+    }
+    void TearDown() override
+    {
+        zt_base_freeparticlelist(&base);
+        zt_particle_uninstall();
+        std::memset(&ptr_tparticleparam, 0, sizeof(ptr_tparticleparam));
+        ptr_tsys.forcedtimer = 0;
+        ptr_tsys.forcedftimer = 0.0f;
+        ZtModelTest::TearDown();
+    }
+    // One display pass; true when the particle's model was posed in it.
+    bool posed()
+    {
+        zt_tscn3d* scene = model->skin->scn3d[0];
+        scene->camerapos[0] = -1.0f;
+        zt_particle_display(&base);
+        return scene->camerapos[0] != -1.0f;
+    }
+
+    zt_tmodel* model = nullptr;
+};
+
+TEST_F(ParticleModel, DrawnWhenItsSectorIs)
+{
+    zt_particle_setinstance(model, 0, 25, 0.0f, 0.0f, 1.0f, 10.0f);
+    const struct
+    {
+        int32_t sector;
+        bool drawn;
+        bool posed;
+    } cases[] = {{3, true, true}, {3, false, false}, {-1, false, true}};
+    for (const auto& c : cases) {
+        zt_particle_setpos(c.sector, 0.0f, 0.0f, 0.0f);
+        ASSERT_EQ(zt_particle_launch(&base, 1), 0);
+        world->sector[3].flag = c.drawn ? ZT_WORLD3D_SECTORDRAWN : 0;
+        EXPECT_EQ(posed(), c.posed) << c.sector << " drawn " << c.drawn;
+        zt_xarray_deletealldebug(base.particle, "test", __LINE__);
+    }
+
+    zt_particle_launch(&base, 1);
+    int host = 0;
+    model->customskin = &host;
+    EXPECT_FALSE(posed()) << "the host animates custom skins";
+    model->customskin = nullptr;
 }
 
 } // namespace
