@@ -246,6 +246,30 @@ void zt_base_setcamerafollow(zt_tbase* base, float* x, float* y, float* z, int32
                              float height, float distance);
 
 // ---------------------------------------------------------------------------------------------
+// World, script blob and content tools. World, blob and texture operations are meant for a base
+// that is not installed.
+// The base takes the world; the old one is freed, and the model skins are matched against the
+// new one. Nothing for a null world or the world the base already has.
+void zt_base_insertworld3d(zt_tbase* base, zt_tworld3d* world);
+// The packed compiled scripts; null out-parameters are skipped.
+void zt_base_getvez(zt_tbase* base, int32_t* size, void** data);
+// The base takes the blob (an engine allocation, freed with the base); the blob it held before
+// is not freed, so the caller takes it first with getvez.
+void zt_base_setvez(zt_tbase* base, int32_t size, void* data);
+// Reloads the pictures of the world's and the base's materials from files of the same names in
+// the directory ("" for the bare names); a file that cannot be loaded leaves its picture.
+void zt_base_importtexture(zt_tbase* base, const char* directory);
+// Halves the frames of every model animation longer than minimum (and than 2 frames); the scenes
+// of a skin with a halved animation play at half speed.
+void zt_base_optimizeanim(zt_tbase* base, int32_t minimum);
+// Stores every world and base picture raw, squares those wider than maxsize to maxsize, and
+// reduces them to the colour count when it is below 256 (dithered when the system field's
+// "quindral_dithering" says so).
+void zt_base_optimizetexture(zt_tbase* base, int32_t maxsize, int32_t colours);
+// Rebuilds the render geometry of the world and of every level of every model skin.
+void zt_base_generategeom(zt_tbase* base, int32_t mode);
+
+// ---------------------------------------------------------------------------------------------
 // Helpers the module's files share.
 // Reports "Error, base is allready installed!" when the base is installed (the caller goes on).
 void zt_base_assertuninstalled(const zt_tbase* base, int line);
@@ -260,3 +284,4 @@ void zt_base_relinkactors(zt_tbase* base);
 void zt_base_freecontent(zt_tbase* base);
 // Frees what a model cell owns (group animations, skin, handle, field); the cell stays.
 void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
+
