@@ -9,6 +9,7 @@
 // otherwise. Operations meant for a base that is not installed report "Error, base is allready
 // installed!" through the system assertion on an installed one, then go on.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct zt_tworld3d;
@@ -285,3 +286,75 @@ void zt_base_freecontent(zt_tbase* base);
 // Frees what a model cell owns (group animations, skin, handle, field); the cell stays.
 void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
 
+// ---------------------------------------------------------------------------------------------
+// Handle class: one pointer to the record. The record owns the handle (freeing the base deletes
+// it); deleting the handle never frees the record. The handles it hands out for models, actors,
+// lights and materials are made on first use; those of models, actors and lights are dropped
+// whenever the base inserts, deletes or copies one of that kind, so they are fetched again.
+class zt_world3d;
+class zt_model;
+class zt_actor;
+class zt_light;
+class zt_bitmap;
+class zt_material3d;
+
+class zt_base
+{
+public:
+    explicit zt_base(zt_tbase* base);
+    ~zt_base();
+    zt_base(const zt_base&) = delete;
+    zt_base& operator=(const zt_base&) = delete;
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* handle);
+    // The free callback of the records; null is ignored.
+    static void deleteclass(void* handle);
+    // A handle over a new base; null when none can be made.
+    static zt_base* newbase();
+    // A handle over the base of a world file; null (and no handle) when there is none.
+    static zt_base* load(const char* filename);
+    zt_tbase* getbaseclass() const { return record; }
+    // Frees the base, and with it this handle.
+    void free() { zt_base_free(record); }
+    void insertworld3d(zt_world3d* world);
+    void getvez(int32_t* size, void** data) const { zt_base_getvez(record, size, data); }
+    void setvez(int32_t size, void* data) { zt_base_setvez(record, size, data); }
+    // The world's handle: the one it has, else a new one; null when the base has no world.
+    zt_world3d* getworld3d() const;
+    void setflagquit(int32_t code) { zt_base_setflagquit(record, code); }
+    void lock() { zt_base_lock(record); }
+    void unlock() { zt_base_unlock(record); }
+    void getcamerapos(float* x, float* y, float* z) const { zt_base_getcamerapos(record, x, y, z); }
+    void setcamerapos(float x, float y, float z) { zt_base_setcamerapos(record, x, y, z); }
+    void getcameraang(int32_t* ax, int32_t* ay, int32_t* az) const { zt_base_getcameraang(record, ax, ay, az); }
+    void setcameraang(int32_t ax, int32_t ay, int32_t az) { zt_base_setcameraang(record, ax, ay, az); }
+    void setcamerafollow(float* x, float* y, float* z, int32_t ax, int32_t ay, int32_t az, float height,
+                         float distance)
+    {
+        zt_base_setcamerafollow(record, x, y, z, ax, ay, az, height, distance);
+    }
+    void insertmodel(const char* name) { zt_base_insertmodel(record, name); }
+    void deletemodel(int32_t index) { zt_base_deletemodel(record, index); }
+    // The handle of the model so named; null when there is none.
+    zt_model* getnamedmodel(const char* name) const;
+    int32_t getmodelindex(zt_model* model) const;
+    void insertactor(const char* name, int32_t modelindex, float x, float y, float z, int32_t ax, int32_t ay,
+                     int32_t az)
+    {
+        zt_base_insertactor(record, name, modelindex, x, y, z, ax, ay, az);
+    }
+    void deleteactor(int32_t index) { zt_base_deleteactor(record, index); }
+    // The handle of the actor so named; null when there is none.
+    zt_actor* getnamedactor(const char* name) const;
+    int32_t getactorindex(zt_actor* actor) const;
+    int32_t getnblight() const { return zt_base_getnblight(record); }
+    // The handle of the light; null outside the base's lights.
+    zt_light* getindexedlight(int32_t index) const;
+    void insertbitmap(zt_bitmap* bitmap);
+    int32_t getbitmapindex(zt_bitmap* bitmap) const;
+    // The handle of the base material; null outside the base's materials.
+    zt_material3d* getindexedbitmapmaterial3d(int32_t index) const;
+
+private:
+    zt_tbase* record;
+};
