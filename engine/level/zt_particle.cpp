@@ -374,3 +374,8 @@ void zt_particle::setinstance(zt_model* model, int material, int render, float u
 {
     zt_particle_setinstance(model != nullptr ? model->getbaseclass() : nullptr, material, render, u, v, uvsize, size);
 }
+
+int zt_particle::launch(zt_base* base, int count)
+{
+    return zt_particle_launch(base != nullptr ? base->getbaseclass() : nullptr, count);
+}

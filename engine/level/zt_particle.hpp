@@ -135,6 +135,7 @@ int zt_particle_ginstall(zt_tvek* vekclass);
 
 // ---------------------------------------------------------------------------------------------
 // Static methods over the module for the game; each forwards to the function of the same verb.
+class zt_base;
 class zt_model;
 
 class zt_particle
@@ -160,4 +161,6 @@ public:
     }
     static void setscale(float start, float end) { zt_particle_setscale(start, end); }
     static void setgravity(float speed, float factor, float ground) { zt_particle_setgravity(speed, factor, ground); }
+    // On the handle's record; -1 for a null handle.
+    static int launch(zt_base* base, int count);
 };

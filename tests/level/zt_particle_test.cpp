@@ -118,6 +118,29 @@ TEST_F(Particle, LaunchCountsAndFailures)
     EXPECT_EQ(count(), 2);
 }
 
+// The game's static methods reach the block and the base through their handles; a null model
+// handle gives a sprite, a null base handle launches nothing.
+TEST_F(Particle, StaticMethodsTakeHandles)
+{
+    zt_base_insertmodel(base, "spark");
+    zt_model* model = zt_model::getmodel(zt_base_getindexedmodel(base, 0));
+    zt_particle::setflag(ZT_PARTICLE_GRAVITY, 300, 2.0f);
+    zt_particle::setinstance(model, 1, 2, 0.0f, 0.0f, 1.0f, 5.0f);
+    EXPECT_EQ(ptr_tparticleparam.model, zt_base_getindexedmodel(base, 0));
+    zt_particle::setpos(1.0f, 2.0f, 3.0f, 9);
+    EXPECT_EQ(ptr_tparticleparam.sector, 9);
+    EXPECT_EQ(ptr_tparticleparam.pos[2], 3.0f);
+    zt_particle::setinstance(nullptr, 1, 2, 0.0f, 0.0f, 1.0f, 5.0f);
+    EXPECT_EQ(ptr_tparticleparam.model, nullptr);
+
+    zt_base* handle = new zt_base(base);
+    EXPECT_EQ(zt_particle::launch(handle, 2), 0);
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(first()->lifecount, 300);
+    EXPECT_EQ(zt_particle::launch(nullptr, 2), -1);
+    EXPECT_EQ(count(), 2);
+}
+
 // Every field comes from the block; without random bits the particle sits exactly at the
 // emitter when the emitter has no size.
 TEST_F(Particle, LaunchCopiesTheBlock)
