@@ -9,6 +9,7 @@
 // otherwise. Operations meant for a base that is not installed report "Error, base is allready
 // installed!" through the system assertion on an installed one, then go on.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 struct zt_tworld3d;
@@ -246,6 +247,30 @@ void zt_base_setcamerafollow(zt_tbase* base, float* x, float* y, float* z, int32
                              float height, float distance);
 
 // ---------------------------------------------------------------------------------------------
+// World, script blob and content tools. World, blob and texture operations are meant for a base
+// that is not installed.
+// The base takes the world; the old one is freed, and the model skins are matched against the
+// new one. Nothing for a null world or the world the base already has.
+void zt_base_insertworld3d(zt_tbase* base, zt_tworld3d* world);
+// The packed compiled scripts; null out-parameters are skipped.
+void zt_base_getvez(zt_tbase* base, int32_t* size, void** data);
+// The base takes the blob (an engine allocation, freed with the base); the blob it held before
+// is not freed, so the caller takes it first with getvez.
+void zt_base_setvez(zt_tbase* base, int32_t size, void* data);
+// Reloads the pictures of the world's and the base's materials from files of the same names in
+// the directory ("" for the bare names); a file that cannot be loaded leaves its picture.
+void zt_base_importtexture(zt_tbase* base, const char* directory);
+// Halves the frames of every model animation longer than minimum (and than 2 frames); the scenes
+// of a skin with a halved animation play at half speed.
+void zt_base_optimizeanim(zt_tbase* base, int32_t minimum);
+// Stores every world and base picture raw, squares those wider than maxsize to maxsize, and
+// reduces them to the colour count when it is below 256 (dithered when the system field's
+// "quindral_dithering" says so).
+void zt_base_optimizetexture(zt_tbase* base, int32_t maxsize, int32_t colours);
+// Rebuilds the render geometry of the world and of every level of every model skin.
+void zt_base_generategeom(zt_tbase* base, int32_t mode);
+
+// ---------------------------------------------------------------------------------------------
 // Helpers the module's files share.
 // Reports "Error, base is allready installed!" when the base is installed (the caller goes on).
 void zt_base_assertuninstalled(const zt_tbase* base, int line);
@@ -260,3 +285,82 @@ void zt_base_relinkactors(zt_tbase* base);
 void zt_base_freecontent(zt_tbase* base);
 // Frees what a model cell owns (group animations, skin, handle, field); the cell stays.
 void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
+
+// ---------------------------------------------------------------------------------------------
+// Particle list: the free-list of particle cells, made by the base's install (nothing when it
+// exists) and freed with every particle at its stop.
+void zt_base_newparticlelist(zt_tbase* base);
+void zt_base_freeparticlelist(zt_tbase* base);
+
+// ---------------------------------------------------------------------------------------------
+// Handle class: one pointer to the record. The record owns the handle (freeing the base deletes
+// it); deleting the handle never frees the record. The handles it hands out for models, actors,
+// lights and materials are made on first use; those of models, actors and lights are dropped
+// whenever the base inserts, deletes or copies one of that kind, so they are fetched again.
+class zt_world3d;
+class zt_model;
+class zt_actor;
+class zt_light;
+class zt_bitmap;
+class zt_material3d;
+
+class zt_base
+{
+public:
+    explicit zt_base(zt_tbase* base);
+    ~zt_base();
+    zt_base(const zt_base&) = delete;
+    zt_base& operator=(const zt_base&) = delete;
+    static void* operator new(size_t size) noexcept;
+    static void operator delete(void* handle);
+    // The free callback of the records; null is ignored.
+    static void deleteclass(void* handle);
+    // A handle over a new base; null when none can be made.
+    static zt_base* newbase();
+    // A handle over the base of a world file; null (and no handle) when there is none.
+    static zt_base* load(const char* filename);
+    zt_tbase* getbaseclass() const { return record; }
+    // Frees the base, and with it this handle.
+    void free() { zt_base_free(record); }
+    void insertworld3d(zt_world3d* world);
+    void getvez(int32_t* size, void** data) const { zt_base_getvez(record, size, data); }
+    void setvez(int32_t size, void* data) { zt_base_setvez(record, size, data); }
+    // The world's handle: the one it has, else a new one; null when the base has no world.
+    zt_world3d* getworld3d() const;
+    void setflagquit(int32_t code) { zt_base_setflagquit(record, code); }
+    void lock() { zt_base_lock(record); }
+    void unlock() { zt_base_unlock(record); }
+    void getcamerapos(float* x, float* y, float* z) const { zt_base_getcamerapos(record, x, y, z); }
+    void setcamerapos(float x, float y, float z) { zt_base_setcamerapos(record, x, y, z); }
+    void getcameraang(int32_t* ax, int32_t* ay, int32_t* az) const { zt_base_getcameraang(record, ax, ay, az); }
+    void setcameraang(int32_t ax, int32_t ay, int32_t az) { zt_base_setcameraang(record, ax, ay, az); }
+    void setcamerafollow(float* x, float* y, float* z, int32_t ax, int32_t ay, int32_t az, float height,
+                         float distance)
+    {
+        zt_base_setcamerafollow(record, x, y, z, ax, ay, az, height, distance);
+    }
+    void insertmodel(const char* name) { zt_base_insertmodel(record, name); }
+    void deletemodel(int32_t index) { zt_base_deletemodel(record, index); }
+    // The handle of the model so named; null when there is none.
+    zt_model* getnamedmodel(const char* name) const;
+    int32_t getmodelindex(zt_model* model) const;
+    void insertactor(const char* name, int32_t modelindex, float x, float y, float z, int32_t ax, int32_t ay,
+                     int32_t az)
+    {
+        zt_base_insertactor(record, name, modelindex, x, y, z, ax, ay, az);
+    }
+    void deleteactor(int32_t index) { zt_base_deleteactor(record, index); }
+    // The handle of the actor so named; null when there is none.
+    zt_actor* getnamedactor(const char* name) const;
+    int32_t getactorindex(zt_actor* actor) const;
+    int32_t getnblight() const { return zt_base_getnblight(record); }
+    // The handle of the light; null outside the base's lights.
+    zt_light* getindexedlight(int32_t index) const;
+    void insertbitmap(zt_bitmap* bitmap);
+    int32_t getbitmapindex(zt_bitmap* bitmap) const;
+    // The handle of the base material; null outside the base's materials.
+    zt_material3d* getindexedbitmapmaterial3d(int32_t index) const;
+
+private:
+    zt_tbase* record;
+};

@@ -748,3 +748,14 @@ zt_skin* zt_model::getskin() const
         return static_cast<zt_skin*>(handle);
     return new zt_skin(skin);
 }
+
+zt_model* zt_model::load(zt_base* base, const char* filename)
+{
+    return getmodel(zt_model_load(base != nullptr ? base->getbaseclass() : nullptr, filename));
+}
+
+void zt_model::insertskin(zt_base* base, zt_scn3d* scene)
+{
+    zt_model_insertskin(base != nullptr ? base->getbaseclass() : nullptr, record,
+                        scene != nullptr ? scene->getbaseclass() : nullptr);
+}

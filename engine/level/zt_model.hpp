@@ -123,6 +123,8 @@ int zt_model_ginstall(zt_tvek* vekclass);
 // Handle class: one pointer to the record. The record owns the handle (it deletes it when the
 // base drops its model handles or frees the model); deleting the handle never frees the record.
 class zt_skin;
+class zt_base;
+class zt_scn3d;
 
 class zt_model
 {
@@ -138,6 +140,10 @@ public:
     // The model's handle: the one it has, else a new one; null for a null model.
     static zt_model* getmodel(zt_tmodel* model);
     zt_tmodel* getbaseclass() const { return record; }
+    // Loads a model file into the base; the model's handle, null when the load failed.
+    static zt_model* load(zt_base* base, const char* filename);
+    // The model takes the scene as its skin (see zt_model_insertskin).
+    void insertskin(zt_base* base, zt_scn3d* scene);
     void setdynamiclighttype(int32_t type) { zt_model_setdynamiclighttype(record, type); }
     void setflagdynamiccollision() { zt_model_setflagdynamiccollision(record); }
     void unsetflagdynamiccollision() { zt_model_unsetflagdynamiccollision(record); }
