@@ -260,3 +260,8 @@ void zt_base_relinkactors(zt_tbase* base);
 void zt_base_freecontent(zt_tbase* base);
 // Frees what a model cell owns (group animations, skin, handle, field); the cell stays.
 void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
+
+// ---------------------------------------------------------------------------------------------
+// The installed base: the one running level, null when none. Its message free-list holds the
+// cells of every actor's message queue.
+extern zt_tbase* main_tbase;
