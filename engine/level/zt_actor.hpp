@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/core/zt_list.hpp"
+
 struct zt_tbase;
 struct zt_tmodel;
 struct zt_tskin;
@@ -21,7 +23,6 @@ struct zt_tobj3d;
 struct zt_tphysic;
 struct zt_tautomat;
 struct zt_teng3dmatrix;
-struct zt_tlist;
 struct zt_tvek;
 class zt_skin;
 
@@ -204,6 +205,64 @@ void zt_actor_setcameratarget(zt_tactor* actor, float x, float y, float z, float
 // height (y points down: a positive height places the camera lower).
 void zt_actor_setcamerafollow(zt_tactor* actor, float tx, float ty, float tz, int32_t ax, int32_t ay, int32_t az,
                               float height, float distance);
+
+// ---------------------------------------------------------------------------------------------
+// Messages, cloned variables and the attached sound.
+//
+// A message is a cell of the installed base's message free-list, queued on an actor: a type, a
+// flag and a channel (both kept to 31 bits, so never negative) and sixteen untyped slots. A slot
+// holds 64 bits: an int is stored sign-extended, a float as its 32 bits; int and float reads
+// take the low 32 bits, long and pointer reads all of them.
+constexpr int ZT_ACTOR_MESSAGESLOTS = 16;
+constexpr int ZT_ACTOR_MESSAGEWARNING = 500; // more queued messages are reported in debug mode
+
+// Sound flags: a kept or looping sound is attached to the actor and followed; a looping one
+// waits while the camera is out of range and plays again when it comes back.
+constexpr uint32_t ZT_ACTOR_SOUNDKEEP = 2;
+constexpr uint32_t ZT_ACTOR_SOUNDLOOP = 4;
+
+struct zt_tactormessage
+{
+    int32_t type;
+    int32_t flag;
+    int32_t channel;
+    int64_t slot[ZT_ACTOR_MESSAGESLOTS];
+    zt_tlist node; // its pointer is the message
+};
+
+// Queues a message on the actor, its slots 0, and answers it for the sender to fill; null for
+// a null actor or without an installed base.
+zt_tactormessage* zt_actor_pushmessage(zt_tactor* actor, int32_t type, int32_t flag, int32_t channel);
+// The oldest queued message (channel -1: any, whose type, flag and channel are written), else the
+// oldest of that channel (type and flag written); null, nothing written, when there is none. The
+// message stays queued.
+zt_tactormessage* zt_actor_getnextmessage(zt_tactor* actor, int32_t* type, int32_t* flag, int32_t* channel);
+// Slot reads: 0 (0.0, null) for a null message or a slot outside 0..15; writes ignore them.
+int32_t zt_actor_readmessageint(zt_tactormessage* message, int slot);
+float zt_actor_readmessagefloat(zt_tactormessage* message, int slot);
+int64_t zt_actor_readmessagelong(zt_tactormessage* message, int slot);
+void* zt_actor_readmessagevoid(zt_tactormessage* message, int slot);
+void zt_actor_writemessageint(zt_tactormessage* message, int slot, int32_t value);
+void zt_actor_writemessagefloat(zt_tactormessage* message, int slot, float value);
+void zt_actor_writemessagelong(zt_tactormessage* message, int slot, int64_t value);
+void zt_actor_writemessagevoid(zt_tactormessage* message, int slot, void* value);
+// Removes the oldest message (channel -1) or the oldest of that channel: 0, or -1 when nothing
+// was removed.
+int zt_actor_popmessage(zt_tactor* actor, int32_t channel);
+// Removes every message whose flag is at least value; -1 or 0 empties the queue.
+void zt_actor_freemessage(zt_tactor* actor, int32_t value);
+// The actor's own zero-filled copy of its class variables, made when it has a class; a copy
+// already there is kept as it is (not freed).
+void zt_actor_clonevar(zt_tactor* actor);
+void* zt_actor_getclonedvar(zt_tactor* actor);
+void zt_actor_freeclonedvar(zt_tactor* actor);
+// Plays the sound at the actor when the camera of the base is within distance. A kept or looping
+// sound replaces the actor's attached one and is followed by the base's actor update; a sound
+// without those flags plays once and leaves the actor's sound alone.
+void zt_actor_playsound(zt_tbase* base, zt_tactor* actor, const char* name, int32_t volume, int32_t pitch,
+                        float distance, uint32_t flags);
+// Stops the attached sound (a waiting one has no channel to stop) and detaches it.
+void zt_actor_stopsound(zt_tactor* actor);
 
 // Script functions.
 int zt_actor_ginstall(zt_tvek* vekclass);

@@ -1,7 +1,8 @@
 // Script bindings of actors: each reads the actor from argument 0 (after the base, where the C
 // function takes a base first) and reports a null one, reads its further arguments by position,
 // writes out-results back into the script's variables and answers an int, a float or a pointer.
-// Flag bits, the class, the user pointer and the counters are read and written directly.
+// Flag bits, the class, the user pointer, the counters and the sound settings are read and
+// written directly. Message functions take the message as argument 0 and report a null one.
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -238,6 +239,100 @@ int zt_gactor_setcamerafollow()
         zt_actor_setcamerafollow(actor, f(1), f(2), f(3), i(4), i(5), i(6), f(7), f(8));
     return 0;
 }
+// Messages: (actor, type, flag, channel) → the new message.
+void* zt_gactor_pushmessage()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? zt_actor_pushmessage(actor, i(1), i(2), i(3)) : nullptr;
+}
+
+// (actor, &type, &flag, &channel): the channel is read from argument 3, and the three are
+// written back (as they were when no message is found).
+void* zt_gactor_getnextmessage()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return nullptr;
+    int32_t type = i(1), flag = i(2), channel = i(3);
+    zt_tactormessage* message = zt_actor_getnextmessage(actor, &type, &flag, &channel);
+    zt_vek_setargumentints(1, {type, flag, channel});
+    return message;
+}
+
+zt_tactormessage* messageargument(int line) { return zt_vek_requiredargument<zt_tactormessage>(0, kFile, line); }
+
+// (message, slot) → the slot's value; (message, slot, value) → 0.
+template <auto read, typename R>
+R readslot()
+{
+    zt_tactormessage* message = messageargument(__LINE__);
+    return message != nullptr ? read(message, i(1)) : R{};
+}
+
+template <auto write, auto argument>
+int writeslot()
+{
+    if (zt_tactormessage* message = messageargument(__LINE__))
+        write(message, i(1), argument(2));
+    return 0;
+}
+
+// (actor, ...) → -1 for a null actor.
+int zt_gactor_getnbmessage()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? actor->nbmessage : -1;
+}
+
+int zt_gactor_popmessage()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? zt_actor_popmessage(actor, i(1)) : -1;
+}
+
+int zt_gactor_freemessage()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return -1;
+    zt_actor_freemessage(actor, i(1));
+    return 0;
+}
+
+// Sound: (base, actor, name, volume, pitch, distance, flags).
+int zt_gactor_playsound()
+{
+    if (const baseandactor b = baseactorarguments(__LINE__))
+        zt_actor_playsound(b.base, b.actor, zt_tvekstringargument(2).text, i(3), i(4), f(5),
+                           static_cast<uint32_t>(i(6)));
+    return 0;
+}
+
+// (actor, volume, pitch, distance): used from the next frame on.
+int zt_gactor_updatesound()
+{
+    if (zt_tactor* actor = actorargument(__LINE__)) {
+        actor->soundvolume = i(1);
+        actor->soundpitch = i(2);
+        actor->sounddistance = f(3);
+    }
+    return 0;
+}
+
+int zt_gactor_stopsound()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return -1;
+    zt_actor_stopsound(actor);
+    return 0;
+}
+
+int zt_gactor_getsoundstate()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? actor->soundstate : -1;
+}
 } // namespace
 
 int zt_actor_ginstall(zt_tvek* vekclass)
@@ -255,7 +350,13 @@ int zt_actor_ginstall(zt_tvek* vekclass)
         {"zt_actor_getptrautomat", pointer<zt_actor_getptrautomat>},
         {"zt_actor_getuserpointer", readpointer<&zt_tactor::userpointer>},
         {"zt_actor_getcustommatrix", pointer<zt_actor_getcustommatrix>},
+        {"zt_actor_getclonedvar", pointer<zt_actor_getclonedvar>},
+        {"zt_actor_pushmessage", zt_gactor_pushmessage},
+        {"zt_actor_getnextmessage", zt_gactor_getnextmessage},
+        {"zt_actor_readmessagevoid", readslot<zt_actor_readmessagevoid, void*>},
         {"zt_actor_getblendanimfactor", zt_gactor_getblendanimfactor},
+        {"zt_actor_readmessagefloat", readslot<zt_actor_readmessagefloat, float>},
+        {"zt_actor_readmessagelong", readslot<zt_actor_readmessagelong, int64_t>},
         {"zt_actor_ginstall", zt_gactor_ginstall},
         {"zt_actor_setparentclass", zt_gactor_setparentclass},
         {"zt_actor_setname", zt_gactor_setname},
@@ -311,6 +412,20 @@ int zt_actor_ginstall(zt_tvek* vekclass)
         {"zt_actor_setheadang", storeints<zt_actor_setheadang>},
         {"zt_actor_setcameratarget", zt_gactor_setcameratarget},
         {"zt_actor_setcamerafollow", zt_gactor_setcamerafollow},
+        {"zt_actor_clonevar", act<zt_actor_clonevar>},
+        {"zt_actor_freeclonedvar", act<zt_actor_freeclonedvar>},
+        {"zt_actor_getnbmessage", zt_gactor_getnbmessage},
+        {"zt_actor_readmessageint", readslot<zt_actor_readmessageint, int>},
+        {"zt_actor_writemessageint", writeslot<zt_actor_writemessageint, zt_vek_argumentint>},
+        {"zt_actor_writemessagefloat", writeslot<zt_actor_writemessagefloat, zt_vek_argumentfloat>},
+        {"zt_actor_writemessagelong", writeslot<zt_actor_writemessagelong, zt_vek_argumentlong>},
+        {"zt_actor_writemessagevoid", writeslot<zt_actor_writemessagevoid, zt_vek_argumentvoid>},
+        {"zt_actor_popmessage", zt_gactor_popmessage},
+        {"zt_actor_freemessage", zt_gactor_freemessage},
+        {"zt_actor_playsound", zt_gactor_playsound},
+        {"zt_actor_updatesound", zt_gactor_updatesound},
+        {"zt_actor_stopsound", zt_gactor_stopsound},
+        {"zt_actor_getsoundstate", zt_gactor_getsoundstate},
     };
     zt_vek_registerbindings(vekclass, bindings);
     return 0;

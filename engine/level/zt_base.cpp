@@ -22,6 +22,8 @@
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 
+zt_tbase* main_tbase = nullptr;
+
 namespace {
 constexpr const char kFile[] = "zt_base";
 

@@ -364,3 +364,6 @@ public:
 private:
     zt_tbase* record;
 };
+// The installed base: the one running level, null when none. Its message free-list holds the
+// cells of every actor's message queue.
+extern zt_tbase* main_tbase;

@@ -7,9 +7,11 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_xarray.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
+#include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
@@ -19,7 +21,8 @@ namespace {
 // The published names after "zt_actor_", in order: the pointer getters, the float one, the rest
 // answering an int.
 const char kPointers[] = "getparentclass getname getmodelname getclass getclassname getmodel getskin getfield "
-                         "getphysic getptrautomat getuserpointer getcustommatrix";
+                         "getphysic getptrautomat getuserpointer getcustommatrix getclonedvar pushmessage "
+                         "getnextmessage readmessagevoid";
 const char kInts[] = "ginstall setparentclass setname getmodelindex setmodelindex setmodelname setclass setclassname "
                      "setfield setuserpointer insertcustommatrix deletecustommatrix getcurrentsector getdisplaystate "
                      "setdisplayon setdisplayoff link unlink getnbanim getcurrentanim getanimcount setanimcount "
@@ -27,10 +30,15 @@ const char kInts[] = "ginstall setparentclass setname getmodelindex setmodelinde
                      "getblendanimcount getblendanimnumber getanimevent resetanimevent enableblendanim "
                      "disableblendanim isblendanim enableshadow disableshadow isshadowenabled getfirstpos setfirstpos "
                      "getpos setpos resetpos move getfirstang setfirstang getang setang addang interpolang getheadang "
-                     "setheadang setcameratarget setcamerafollow";
-const char kFloat[] = "getblendanimfactor";
+                     "setheadang setcameratarget setcamerafollow clonevar freeclonedvar getnbmessage "
+                     "readmessageint writemessageint writemessagefloat writemessagelong writemessagevoid popmessage "
+                     "freemessage playsound updatesound stopsound getsoundstate";
+const char kFloats[] = "getblendanimfactor readmessagefloat";
+const char kLong[] = "readmessagelong";
 // Bindings whose C function takes the base first.
-const char kBaseFirst[] = "getmodelname setmodelindex setmodelname";
+const char kBaseFirst[] = "getmodelname setmodelindex setmodelname playsound";
+// Bindings that answer -1 for a null actor.
+const char kMinusOne[] = "getnbmessage popmessage freemessage stopsound getsoundstate";
 
 std::vector<std::string> words(const char* text)
 {
@@ -57,7 +65,9 @@ std::vector<std::pair<std::string, int>> published()
     std::vector<std::pair<std::string, int>> verbs;
     for (const std::string& verb : words(kPointers))
         verbs.emplace_back(verb, ZT_VEK_TYPEPOINTER);
-    verbs.emplace_back(kFloat, ZT_VEK_TYPEFLOAT);
+    for (const std::string& verb : words(kFloats))
+        verbs.emplace_back(verb, ZT_VEK_TYPEFLOAT);
+    verbs.emplace_back(kLong, ZT_VEK_TYPEPOINTER);
     for (const std::string& verb : words(kInts))
         verbs.emplace_back(verb, ZT_VEK_TYPEINT);
     return verbs;
@@ -106,8 +116,8 @@ TEST_F(ActorBind, InstallPublishesEveryFunctionInOrder)
     checkinstall(zt_actor_ginstall, names);
 }
 
-// Every function reports a null actor (or base) with the module's source, answers 0 (null, 0.0)
-// and writes no out-value.
+// Every function reports a null actor (base, message) with the module's source, answers 0
+// (null, 0.0; -1 for the queue and sound queries) and writes no out-value.
 TEST_F(ActorBind, NullActorsAreReported)
 {
     for (const auto& [verb, kind] : published()) {
@@ -118,12 +128,14 @@ TEST_F(ActorBind, NullActorsAreReported)
             else
                 args(none());
             mark(isin(kBaseFirst, verb) ? 2 : 1, 8);
-            if (kind == ZT_VEK_TYPEPOINTER)
+            if (verb == kLong)
+                EXPECT_EQ(runlong(name.c_str()), 0) << name;
+            else if (kind == ZT_VEK_TYPEPOINTER)
                 EXPECT_EQ(runvoid(name.c_str()), nullptr) << name;
             else if (kind == ZT_VEK_TYPEFLOAT)
                 EXPECT_EQ(runfloat(name.c_str()), 0.0f) << name;
             else
-                EXPECT_EQ(runint(name.c_str()), 0) << name;
+                EXPECT_EQ(runint(name.c_str()), isin(kMinusOne, verb) ? -1 : 0) << name;
             EXPECT_TRUE(reported("zt_actor")) << name << " missing " << missing;
             for (int slot = isin(kBaseFirst, verb) ? 2 : 1; slot < 9; slot++)
                 EXPECT_EQ(outfloat(slot), -7.0f) << name << " wrote " << slot;
@@ -277,6 +289,80 @@ TEST_F(ActorBind, PointerFieldsOfScripts)
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
 }
 
+// Messages through the bindings: arguments in the script's order, the channel read from and the
+// type, flag and channel written back into arguments 1 to 3, each slot kind through its own
+// accessor; the queue and sound queries and their -1 answers.
+TEST_F(ActorBind, MessagesAndSoundsOfScripts)
+{
+    base.message = zt_xarray_newfreelistdebug(sizeof(zt_tactormessage), "test", __LINE__);
+    main_tbase = &base;
+    args(record(), 8, 3, 5);
+    void* first = runvoid("zt_actor_pushmessage");
+    args(record(), 9, -1, 6);
+    void* second = runvoid("zt_actor_pushmessage");
+    ASSERT_NE(second, nullptr);
+    args(record());
+    EXPECT_EQ(runint("zt_actor_getnbmessage"), 2);
+
+    int anything = 0;
+    args(second, 0, -4);
+    runint("zt_actor_writemessageint");
+    args(second, 1, 2.5f);
+    runint("zt_actor_writemessagefloat");
+    args(second, 2, INT64_C(-0x123456789));
+    runint("zt_actor_writemessagelong");
+    args(second, 3, static_cast<const void*>(&anything));
+    runint("zt_actor_writemessagevoid");
+    args(second, 0);
+    EXPECT_EQ(runint("zt_actor_readmessageint"), -4);
+    args(second, 1);
+    EXPECT_EQ(runfloat("zt_actor_readmessagefloat"), 2.5f);
+    args(second, 2);
+    EXPECT_EQ(runlong("zt_actor_readmessagelong"), INT64_C(-0x123456789));
+    args(second, 3);
+    EXPECT_EQ(runvoid("zt_actor_readmessagevoid"), &anything);
+
+    args(record(), 0, 0, 6);
+    EXPECT_EQ(runvoid("zt_actor_getnextmessage"), second);
+    EXPECT_EQ(outint(1), 9);
+    EXPECT_EQ(outint(2), 0x7FFFFFFF);
+    EXPECT_EQ(outint(3), 6);
+    args(record(), 0, 0, -1);
+    EXPECT_EQ(runvoid("zt_actor_getnextmessage"), first);
+    EXPECT_EQ(outint(1), 8);
+    EXPECT_EQ(outint(2), 3);
+    EXPECT_EQ(outint(3), 5);
+    args(record(), 1, 2, 4);
+    EXPECT_EQ(runvoid("zt_actor_getnextmessage"), nullptr);
+    EXPECT_EQ(outint(1), 1) << "left as it was";
+    EXPECT_EQ(outint(3), 4);
+
+    args(record(), 6);
+    EXPECT_EQ(runint("zt_actor_popmessage"), 0);
+    EXPECT_EQ(runint("zt_actor_popmessage"), -1);
+    args(record(), 4);
+    EXPECT_EQ(runint("zt_actor_freemessage"), 0);
+    EXPECT_EQ(actor.nbmessage, 1) << "flag 3 stays";
+    args(record(), -1);
+    EXPECT_EQ(runint("zt_actor_freemessage"), 0);
+    EXPECT_EQ(actor.nbmessage, 0);
+    EXPECT_EQ(zt_xarray_getnbcell(base.message), 0);
+    zt_xarray_freedebug(base.message, "test", __LINE__);
+    base.message = nullptr;
+    main_tbase = nullptr;
+
+    args(record(), 90, 300, 250.0f);
+    EXPECT_EQ(runint("zt_actor_updatesound"), 0);
+    EXPECT_EQ(actor.soundvolume, 90);
+    EXPECT_EQ(actor.soundpitch, 300);
+    EXPECT_EQ(actor.sounddistance, 250.0f);
+    actor.soundstate = ZT_ACTOR_SOUNDWAITING;
+    args(record());
+    EXPECT_EQ(runint("zt_actor_getsoundstate"), ZT_ACTOR_SOUNDWAITING);
+    EXPECT_EQ(runint("zt_actor_stopsound"), 0);
+    EXPECT_EQ(runint("zt_actor_getsoundstate"), ZT_ACTOR_SOUNDNONE);
+}
+
 // A script compiled by the engine's toolchain knows the actor functions from the standard header.
 class ActorScript : public ZtVekCompileTest
 {
@@ -329,6 +415,79 @@ TEST_F(ActorScript, ScriptsPlaceAndTurnActors)
     EXPECT_EQ(zt_vek_getvariablefloat(zt_vek_getnamedvariable(vekclass, "y")), 3.0f);
     EXPECT_EQ(actor.firstpos[1], 2.0f);
     EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+}
+
+const char kHerald[] = R"(class herald
+dim actor,zt_tactor
+dim message,void
+dim type,int
+dim flag,int
+dim channel,int
+dim value,float
+dim done,int
+label main
+  zt_actor_clonevar(actor)
+  message = zt_actor_pushmessage(actor, 4, 1, 2)
+  zt_actor_writemessagefloat(message, 5, 0.5)
+  message = zt_actor_pushmessage(actor, 6, 1, 3)
+  channel = 3
+  message = zt_actor_getnextmessage(actor, type, flag, channel)
+  zt_actor_popmessage(actor, 3)
+  channel = -1
+  message = zt_actor_getnextmessage(actor, done, flag, channel)
+  value = zt_actor_readmessagefloat(message, 5)
+  done = done * 100
+  type = type * 10
+  done = done + type
+  flag = zt_actor_getnbmessage(actor)
+  done = done + flag
+  return(done)
+)";
+
+// A script queues, reads and removes messages and clones its variables for its actor: the
+// actor's copy is a zero-filled block of the class's size, a second clone leaves the first block
+// allocated, and freeing needs the class.
+TEST_F(ActorScript, ScriptsQueueMessagesAndCloneVariables)
+{
+    zt_tbase base = {};
+    base.message = zt_xarray_newfreelistdebug(sizeof(zt_tactormessage), "test", __LINE__);
+    main_tbase = &base;
+    zt_tactor actor = {};
+    disc.write("herald.vek", kHerald);
+    zt_vektools_setflag(0);
+    zt_tvek* vekclass = zt_vektools_loadvek("herald.vek");
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    ASSERT_NE(vekclass, nullptr);
+    actor.vekclass = vekclass;
+    variable(vekclass, "actor").l = reinterpret_cast<int64_t>(&actor);
+    EXPECT_EQ(run(vekclass, "main"), 400 + 60 + 1) << "the message of channel 3 read and removed, the other left";
+    EXPECT_EQ(zt_vek_getvariablefloat(zt_vek_getnamedvariable(vekclass, "value")), 0.5f);
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+    zt_actor_freemessage(&actor, -1);
+    zt_xarray_freedebug(base.message, "test", __LINE__);
+    main_tbase = nullptr;
+
+    const int size = zt_vek_getsizeclonedvar(vekclass);
+    ASSERT_GT(size, 0);
+    void* first = zt_actor_getclonedvar(&actor);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::vector<char>(static_cast<char*>(first), static_cast<char*>(first) + size),
+              std::vector<char>(static_cast<size_t>(size), 0));
+    const int blocks = zt_lowmem_getnbusedblock();
+    zt_actor_clonevar(&actor);
+    EXPECT_NE(zt_actor_getclonedvar(&actor), first);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks + 1) << "the first block is not freed";
+    zt_actor_freeclonedvar(&actor);
+    EXPECT_EQ(zt_actor_getclonedvar(&actor), nullptr);
+    actor.clonedvar = first;
+    actor.vekclass = nullptr;
+    zt_actor_freeclonedvar(&actor);
+    zt_actor_clonevar(&actor);
+    EXPECT_EQ(zt_actor_getclonedvar(&actor), first) << "without a class nothing changes";
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    actor.vekclass = vekclass;
+    zt_actor_freeclonedvar(&actor);
 }
 
 } // namespace
