@@ -28,11 +28,11 @@ struct zt_tvek;
 constexpr int ZT_BASE_NAMESIZE = 512;
 
 // Flag word of a base.
-constexpr uint32_t ZT_BASE_FLAGQUIT = 1;         // quit requested; cleared by the flush that reports it
-constexpr uint32_t ZT_BASE_FLAGLOCK = 2;         // actor and projectile scripts, automata, animation stand still
-constexpr uint32_t ZT_BASE_FLAGLOCKDISPLAY = 4;  // no dynamic content drawn, no immediate lights
-constexpr uint32_t ZT_BASE_FLAGSHADOW = 8;       // shadows rendered
-constexpr uint32_t ZT_BASE_FLAGAUTOMATDONE = 16; // automata already run this frame
+constexpr uint32_t ZT_BASE_FLAGQUIT = 1;          // quit requested; cleared by the flush that reports it
+constexpr uint32_t ZT_BASE_FLAGLOCK = 2;          // actor and projectile scripts, automata, animation stand still
+constexpr uint32_t ZT_BASE_FLAGLOCKDISPLAY = 4;   // no dynamic content drawn, no immediate lights
+constexpr uint32_t ZT_BASE_FLAGSHADOW = 8;        // shadows rendered
+constexpr uint32_t ZT_BASE_FLAGAUTOMATDONE = 16;  // automata already run this frame
 constexpr uint32_t ZT_BASE_FLAGFORCEDISPLAY = 32; // frame already drawn by force
 constexpr uint32_t ZT_BASE_FLAGINSTALLED = 64;
 constexpr uint32_t ZT_BASE_FLAGMANAGING = 128;
@@ -93,7 +93,7 @@ struct zt_tbase
     int32_t result;             // last result of the base class's "install" or "manage" label
     zt_tvek* link;              // the script classes loaded at install
     zt_tvek* baseclass;         // the class named "base", or null
-    int32_t labelinstall; // label addresses in baseclass, -1 when absent
+    int32_t labelinstall;       // label addresses in baseclass, -1 when absent
     int32_t labeluninstall;
     int32_t labelmanage;
     int32_t labeldisplay2d;
@@ -102,7 +102,7 @@ struct zt_tbase
     int32_t labelmemorycardsave;
     zt_txarray* message; // actor message cells
     int32_t vezsize;
-    uint8_t* vez; // packed compiled scripts, owned
+    uint8_t* vez;       // packed compiled scripts, owned
     float distancelod1; // camera distances from which actors use skin levels 1 and 2
     float distancelod2;
     int32_t shadowplanecolor[4]; // alpha, red, green, blue

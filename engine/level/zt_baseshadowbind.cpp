@@ -147,9 +147,8 @@ int zt_gbase_setshadowname()
 int zt_gbase_getshadowindex()
 {
     zt_tbase* base = baseargument(__LINE__);
-    return base != nullptr
-               ? zt_base_getshadowindex(base, zt_tvekstringargument(1).text, zt_tvekstringargument(2).text)
-               : 0;
+    return base != nullptr ? zt_base_getshadowindex(base, zt_tvekstringargument(1).text, zt_tvekstringargument(2).text)
+                           : 0;
 }
 
 int zt_gbase_setshadowmaterialname()

@@ -28,10 +28,10 @@ struct zt_tphysic
     float pushz;
     float inertiax; // damped each millisecond
     float inertiaz;
-    float gravity;   // ballistic coefficient of a fall
-    float jumpspeed; // start speed of the current fall
-    float jumpbase;  // start height of the current fall
-    float jumplevel; // height of the last fall
+    float gravity;     // ballistic coefficient of a fall
+    float jumpspeed;   // start speed of the current fall
+    float jumpbase;    // start height of the current fall
+    float jumplevel;   // height of the last fall
     int32_t jumpclock; // milliseconds since the fall began
 };
 

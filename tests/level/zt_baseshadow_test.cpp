@@ -77,15 +77,16 @@ TEST_F(BaseShadow, OneRecordPerPairOfNames)
         void (*edit)(zt_tbase*);
         std::vector<std::string> left;
     } cases[] = {
-        {"insert again", [](zt_tbase* b) { zt_base_insertshadow(b, "HALL", "Pillar"); },
+        {"insert again",
+         [](zt_tbase* b) { zt_base_insertshadow(b, "HALL", "Pillar"); },
          {"hall/pillar", "hall/", "yard/tree"}},
-        {"rename 1 as 0", [](zt_tbase* b) { zt_base_setshadowname(b, 1, "hall", "PILLAR"); },
+        {"rename 1 as 0",
+         [](zt_tbase* b) { zt_base_setshadowname(b, 1, "hall", "PILLAR"); },
          {"hall/pillar", "yard/tree"}},
-        {"rename 0 as 1", [](zt_tbase* b) { zt_base_setshadowname(b, 0, "Hall", ""); },
-         {"Hall/", "yard/tree"}},
-        {"rename 2 as 0", [](zt_tbase* b) { zt_base_setshadowname(b, 2, "hall", "pillar"); },
-         {"hall/pillar", "hall/"}},
-        {"new pair", [](zt_tbase* b) { zt_base_insertshadow(b, "yard", "pillar"); },
+        {"rename 0 as 1", [](zt_tbase* b) { zt_base_setshadowname(b, 0, "Hall", ""); }, {"Hall/", "yard/tree"}},
+        {"rename 2 as 0", [](zt_tbase* b) { zt_base_setshadowname(b, 2, "hall", "pillar"); }, {"hall/pillar", "hall/"}},
+        {"new pair",
+         [](zt_tbase* b) { zt_base_insertshadow(b, "yard", "pillar"); },
          {"hall/pillar", "hall/", "yard/tree", "yard/pillar"}},
     };
     for (const auto& c : cases) {
@@ -251,7 +252,7 @@ TEST_F(BaseShadow, RecordsResolveAgainstTheWorld)
         {"YARD", "Tree", "stone", true, y, 0, stone},     // an object shadow
         {"yard", "", "missing", true, y, -1, 0},          // a sector-wide record, unknown material
         {"yard", "statue", "stone", false, y, -1, stone}, // the object is in another sector
-        {"cellar", "tree", "stone", false, 5, 5, 5},    // no such sector: nothing resolved
+        {"cellar", "tree", "stone", false, 5, 5, 5},      // no such sector: nothing resolved
     };
     for (const auto& c : cases) {
         zt_base_insertshadow(base, c.sector, c.object);

@@ -12,12 +12,18 @@
 namespace {
 
 const std::vector<zt_bindname> kNames = {
-    {"zt_physic_ginstall", ZT_VEK_TYPEINT},         {"zt_physic_setparentclass", ZT_VEK_TYPEINT},
-    {"zt_physic_install", ZT_VEK_TYPEINT},          {"zt_physic_uninstall", ZT_VEK_TYPEINT},
-    {"zt_physic_free", ZT_VEK_TYPEINT},             {"zt_physic_setactor", ZT_VEK_TYPEINT},
-    {"zt_physic_gettype", ZT_VEK_TYPEINT},          {"zt_physic_settype", ZT_VEK_TYPEINT},
-    {"zt_physic_setgravity", ZT_VEK_TYPEINT},       {"zt_physic_getgravity", ZT_VEK_TYPEFLOAT},
-    {"zt_physic_getparentclass", ZT_VEK_TYPEPOINTER}, {"zt_physic_new", ZT_VEK_TYPEPOINTER},
+    {"zt_physic_ginstall", ZT_VEK_TYPEINT},
+    {"zt_physic_setparentclass", ZT_VEK_TYPEINT},
+    {"zt_physic_install", ZT_VEK_TYPEINT},
+    {"zt_physic_uninstall", ZT_VEK_TYPEINT},
+    {"zt_physic_free", ZT_VEK_TYPEINT},
+    {"zt_physic_setactor", ZT_VEK_TYPEINT},
+    {"zt_physic_gettype", ZT_VEK_TYPEINT},
+    {"zt_physic_settype", ZT_VEK_TYPEINT},
+    {"zt_physic_setgravity", ZT_VEK_TYPEINT},
+    {"zt_physic_getgravity", ZT_VEK_TYPEFLOAT},
+    {"zt_physic_getparentclass", ZT_VEK_TYPEPOINTER},
+    {"zt_physic_new", ZT_VEK_TYPEPOINTER},
     {"zt_physic_getactor", ZT_VEK_TYPEPOINTER},
 };
 
