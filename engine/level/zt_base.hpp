@@ -29,11 +29,11 @@ struct zt_tvek;
 constexpr int ZT_BASE_NAMESIZE = 512;
 
 // Flag word of a base.
-constexpr uint32_t ZT_BASE_FLAGQUIT = 1;         // quit requested; cleared by the flush that reports it
-constexpr uint32_t ZT_BASE_FLAGLOCK = 2;         // actor and projectile scripts, automata, animation stand still
-constexpr uint32_t ZT_BASE_FLAGLOCKDISPLAY = 4;  // no dynamic content drawn, no immediate lights
-constexpr uint32_t ZT_BASE_FLAGSHADOW = 8;       // shadows rendered
-constexpr uint32_t ZT_BASE_FLAGAUTOMATDONE = 16; // automata already run this frame
+constexpr uint32_t ZT_BASE_FLAGQUIT = 1;          // quit requested; cleared by the flush that reports it
+constexpr uint32_t ZT_BASE_FLAGLOCK = 2;          // actor and projectile scripts, automata, animation stand still
+constexpr uint32_t ZT_BASE_FLAGLOCKDISPLAY = 4;   // no dynamic content drawn, no immediate lights
+constexpr uint32_t ZT_BASE_FLAGSHADOW = 8;        // shadows rendered
+constexpr uint32_t ZT_BASE_FLAGAUTOMATDONE = 16;  // automata already run this frame
 constexpr uint32_t ZT_BASE_FLAGFORCEDISPLAY = 32; // frame already drawn by force
 constexpr uint32_t ZT_BASE_FLAGINSTALLED = 64;
 constexpr uint32_t ZT_BASE_FLAGMANAGING = 128;
@@ -94,7 +94,7 @@ struct zt_tbase
     int32_t result;             // last result of the base class's "install" or "manage" label
     zt_tvek* link;              // the script classes loaded at install
     zt_tvek* baseclass;         // the class named "base", or null
-    int32_t labelinstall; // label addresses in baseclass, -1 when absent
+    int32_t labelinstall;       // label addresses in baseclass, -1 when absent
     int32_t labeluninstall;
     int32_t labelmanage;
     int32_t labeldisplay2d;
@@ -103,7 +103,7 @@ struct zt_tbase
     int32_t labelmemorycardsave;
     zt_txarray* message; // actor message cells
     int32_t vezsize;
-    uint8_t* vez; // packed compiled scripts, owned
+    uint8_t* vez;       // packed compiled scripts, owned
     float distancelod1; // camera distances from which actors use skin levels 1 and 2
     float distancelod2;
     int32_t shadowplanecolor[4]; // alpha, red, green, blue
@@ -367,3 +367,85 @@ private:
 // The installed base: the one running level, null when none. Its message free-list holds the
 // cells of every actor's message queue.
 extern zt_tbase* main_tbase;
+// Shadow records and shadow settings. A record is named by its sector and object names (case
+// ignored); inserting or renaming keeps the earliest record of each pair and deletes the later
+// ones. Insertion, deletion, freeing and changes of the material name or render mode report on an
+// installed base, then go on; the other setters may be used at any time. Getters of a bad index
+// answer 0 (0.0, null) and write 0 to their out-values; name outputs are left untouched.
+// A record with the default settings: precision 3.0, shadow distances 512.0 and 1024.0.
+void zt_base_insertshadow(zt_tbase* base, const char* sectorname, const char* objname);
+void zt_base_deleteshadow(zt_tbase* base, int32_t index);
+void zt_base_freeshadow(zt_tbase* base);
+int32_t zt_base_getnbshadow(zt_tbase* base);
+// Copies both names into 512-byte buffers.
+void zt_base_getshadowname(zt_tbase* base, int32_t index, char* sectorname, char* objname);
+void zt_base_setshadowname(zt_tbase* base, int32_t index, const char* sectorname, const char* objname);
+// -1 when no record has both names.
+int32_t zt_base_getshadowindex(zt_tbase* base, const char* sectorname, const char* objname);
+char* zt_base_getshadowmaterialname(zt_tbase* base, int32_t index);
+void zt_base_setshadowmaterialname(zt_tbase* base, int32_t index, const char* name);
+int32_t zt_base_getshadowrender(zt_tbase* base, int32_t index);
+void zt_base_setshadowrender(zt_tbase* base, int32_t index, int32_t render);
+void zt_base_getshadowpos(zt_tbase* base, int32_t index, float* x, float* y, float* z);
+void zt_base_setshadowpos(zt_tbase* base, int32_t index, float x, float y, float z);
+void zt_base_getshadowang(zt_tbase* base, int32_t index, int32_t* ax, int32_t* ay, int32_t* az);
+// Each angle is kept to a turn (its low 13 bits).
+void zt_base_setshadowang(zt_tbase* base, int32_t index, int32_t ax, int32_t ay, int32_t az);
+void zt_base_getshadowcolor(zt_tbase* base, int32_t index, int32_t* a, int32_t* r, int32_t* g, int32_t* b);
+// Each component is kept to its low 8 bits.
+void zt_base_setshadowcolor(zt_tbase* base, int32_t index, int32_t a, int32_t r, int32_t g, int32_t b);
+float zt_base_getshadowdistancelod1(zt_tbase* base, int32_t index);
+void zt_base_setshadowdistancelod1(zt_tbase* base, int32_t index, float distance);
+float zt_base_getshadowdistancelod2(zt_tbase* base, int32_t index);
+void zt_base_setshadowdistancelod2(zt_tbase* base, int32_t index, float distance);
+// At the base's start: each record finds its sector, scene, object and material in the world. A
+// record whose sector is missing keeps what it had; one naming a missing object loses its scene
+// (the display ignores it); one with an empty object name keeps the scene with object index -1.
+void zt_base_resolveshadows(zt_tbase* base);
+// At install: the actors' level-of-detail distances and the base-wide shadow settings take their
+// starting values.
+void zt_base_resetshadowsettings(zt_tbase* base);
+// Script bindings of the records (one per function above, same arguments; names and positions
+// come back through the argument variables) and of the base-wide settings, which scripts read and
+// write without checks. Each reports a null base with the module's source and answers 0 (0.0).
+void* zt_gbase_getshadowmaterialname();
+float zt_gbase_getshadowdistancelod1();
+float zt_gbase_getshadowdistancelod2();
+float zt_gbase_getdistancelod1();
+float zt_gbase_getdistancelod2();
+float zt_gbase_getglobalshadowprecision();
+float zt_gbase_getglobalshadowdistancelod1();
+float zt_gbase_getglobalshadowdistancelod2();
+int zt_gbase_insertshadow();
+int zt_gbase_deleteshadow();
+int zt_gbase_freeshadow();
+int zt_gbase_getnbshadow();
+int zt_gbase_getshadowname();
+int zt_gbase_setshadowname();
+int zt_gbase_getshadowindex();
+int zt_gbase_setshadowmaterialname();
+int zt_gbase_getshadowrender();
+int zt_gbase_setshadowrender();
+int zt_gbase_getshadowpos();
+int zt_gbase_setshadowpos();
+int zt_gbase_getshadowang();
+int zt_gbase_setshadowang();
+int zt_gbase_getshadowcolor();
+int zt_gbase_setshadowcolor();
+int zt_gbase_setshadowdistancelod1();
+int zt_gbase_setshadowdistancelod2();
+int zt_gbase_setdistancelod1();
+int zt_gbase_setdistancelod2();
+int zt_gbase_getglobalshadowplanecolor();
+int zt_gbase_setglobalshadowplanecolor();
+int zt_gbase_getglobalshadowplanerender();
+int zt_gbase_setglobalshadowplanerender();
+int zt_gbase_getglobalshadowplanematerial();
+int zt_gbase_setglobalshadowplanematerial();
+int zt_gbase_getglobalshadowcolor();
+int zt_gbase_setglobalshadowcolor();
+int zt_gbase_getglobalshadowcollisionid();
+int zt_gbase_setglobalshadowcollisionid();
+int zt_gbase_setglobalshadowprecision();
+int zt_gbase_setglobalshadowdistancelod1();
+int zt_gbase_setglobalshadowdistancelod2();
