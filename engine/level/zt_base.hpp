@@ -260,3 +260,27 @@ void zt_base_relinkactors(zt_tbase* base);
 void zt_base_freecontent(zt_tbase* base);
 // Frees what a model cell owns (group animations, skin, handle, field); the cell stays.
 void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
+
+// ---------------------------------------------------------------------------------------------
+// Collision tests and status report.
+struct zt_tskin;
+// The installed base: the one running level, whose content the actors' collision steps test.
+extern zt_tbase* main_tbase;
+// A vertical cylinder (a sphere) of radius moves from s to e, tested against the event boxes,
+// then with flags bit 0 the world, then the actors sharing a bit of collisionid: with bit 1 as
+// collision cylinders (the sphere test also as meshes), with bit 2 as meshes (cylinder test).
+// e is corrected in place at every contact and n receives the normal of the last one (0, 0, 0
+// without contact); ptr_teng3dcol3dinfo describes it. Nonzero on a contact with an event box, the
+// world or an actor mesh; an actor cylinder only moves the end point.
+int zt_base_testcol3dcylinder(zt_tbase* base, int collisionid, float* ex, float* ey, float* ez, float* nx, float* ny,
+                              float* nz, int flags, float sx, float sy, float sz, float radius);
+int zt_base_testcol3dsphere(zt_tbase* base, int collisionid, float* ex, float* ey, float* ez, float* nx, float* ny,
+                            float* nz, int flags, float sx, float sy, float sz, float radius);
+// Prints the base's statistics on the engine console.
+void zt_base_printstatus(zt_tbase* base);
+// The highest level of detail (2 down to 0) of the skin that has a scene; -1 when none.
+int32_t zt_base_getcoarsestlod(const zt_tskin* skin);
+// Shows the objects of the scene whose collision id shares a bit with collisionid and hides the
+// others, keeping each one's visibility in its marker; unmask gives it back.
+void zt_base_maskskinobjects(zt_tscn3d* scene, int collisionid);
+void zt_base_unmaskskinobjects(zt_tscn3d* scene);
