@@ -1118,6 +1118,8 @@ void eventboxes()
     zt_file_close(handle);
     require(eventboxloads("seed.evtb"), "event box seed version5713");
     put("zt_eventbox_evtb_fuzz", "version5713", take("seed.evtb"));
+}
+
 // The light in the memory file name, freed; false when it does not load.
 bool lightloads(const char* name)
 {
@@ -1663,6 +1665,8 @@ void bases()
     require(old != nullptr && zt_base_getnbmodel(old) == 1 && zt_base_getnbactor(old) == 1, "old base load");
     zt_base_free(old);
     put("zt_base_base_fuzz", "version5000", take("seed.wld"));
+}
+
 // Model files: a model with a skin, a group animation and a field; a model without skin or
 // field; and the layout of the writers before packed names and the mass.
 void models()
