@@ -271,9 +271,9 @@ float zt_gactor_getcameradistance()
 float zt_gactor_checkactorvisible()
 {
     zt_tactor* actor = actorargument(__LINE__);
-    return actor != nullptr ? zt_actor_checkactorvisible(actor, p<zt_tactor>(1), f(2), f(3), i(4), f(5), f(6), f(7),
-                                                         i(8), i(9))
-                            : 0.0f;
+    return actor != nullptr
+               ? zt_actor_checkactorvisible(actor, p<zt_tactor>(1), f(2), f(3), i(4), f(5), f(6), f(7), i(8), i(9))
+               : 0.0f;
 }
 
 // (actor, &height, &radius).

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kAllFlags = -1;          // world, actor cylinders and actor meshes
+constexpr int kAllFlags = -1;           // world, actor cylinders and actor meshes
 constexpr float kFloorReach = 32768.0f; // how far above and below the floor search looks
 constexpr float kNotSeen = 65536.0f;
 
@@ -36,8 +36,8 @@ bool mirrored(const zt_tactor* actor)
 // The cylinder test of the installed base from s to p, p corrected in place; the normal found.
 int cylindertest(int id, tpoint s, tpoint* p, tpoint* n, float radius)
 {
-    return zt_base_testcol3dcylinder(main_tbase, id, &p->x, &p->y, &p->z, &n->x, &n->y, &n->z, kAllFlags, s.x, s.y,
-                                     s.z, radius);
+    return zt_base_testcol3dcylinder(main_tbase, id, &p->x, &p->y, &p->z, &n->x, &n->y, &n->z, kAllFlags, s.x, s.y, s.z,
+                                     radius);
 }
 
 int spheretest(int id, tpoint* p, float radius)
@@ -137,7 +137,10 @@ bool segmentinside(zt_tscn3d* scene, int mask, int steps, tpoint from, tpoint to
     return false;
 }
 
-float distance(tpoint a, tpoint b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z)); }
+float distance(tpoint a, tpoint b)
+{
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+}
 
 tpoint position(const zt_tactor* actor) { return {actor->pos[0], actor->pos[1], actor->pos[2]}; }
 
@@ -326,8 +329,7 @@ int zt_actor_testevent(zt_tbase* base, zt_tactor* actor, float fx, float fy, flo
         return 0;
     float p[3], q[3];
     zt_actor_getcolaxis(actor, p, q);
-    if (zt_eng3d_getdistsegment(fx, fy, fz, tx, ty, tz, p[0], p[1], p[2], q[0], q[1], q[2]) >=
-        actor->colcylinderradius)
+    if (zt_eng3d_getdistsegment(fx, fy, fz, tx, ty, tz, p[0], p[1], p[2], q[0], q[1], q[2]) >= actor->colcylinderradius)
         return 0;
     zt_tskin* skin = actor->model->skin;
     const int32_t lod = zt_base_getcoarsestlod(skin);
@@ -335,8 +337,8 @@ int zt_actor_testevent(zt_tbase* base, zt_tactor* actor, float fx, float fy, flo
         return 0;
     zt_tscn3d* scene = skin->scn3d[lod];
     zt_base_maskskinobjects(scene, mask);
-    zt_skin_process(skin, base->world3d, lod, actor->pos[0], actor->pos[1], actor->pos[2], actor->ang[0],
-                    actor->ang[1], actor->ang[2], actor->custommatrix, nullptr, 0, nullptr, uint32_t(actor->lastcount),
+    zt_skin_process(skin, base->world3d, lod, actor->pos[0], actor->pos[1], actor->pos[2], actor->ang[0], actor->ang[1],
+                    actor->ang[2], actor->custommatrix, nullptr, 0, nullptr, uint32_t(actor->lastcount),
                     uint32_t(actor->blendanimcount), actor->blendanimfactor, 0);
     const bool hit = segmentinside(scene, mask, steps, {fx, fy, fz}, {tx, ty, tz});
     zt_base_unmaskskinobjects(scene);

@@ -47,12 +47,14 @@ void setnormal(tmove& move, float nx, float ny, float nz)
 
 bool shares(const zt_tactor& actor, int collisionid) { return (actor.colcylinderid & uint32_t(collisionid)) != 0; }
 
-bool modelflag(const zt_tactor& actor, uint32_t bit) { return actor.model != nullptr && (actor.model->flag & bit) != 0; }
+bool modelflag(const zt_tactor& actor, uint32_t bit)
+{
+    return actor.model != nullptr && (actor.model->flag & bit) != 0;
+}
 
-// Puts the end point at reach from the axis point (ax, ay, az) along n and records an actor
+// Puts the end point at reach from the axis point a along n and records an actor
 // cylinder contact.
-void pushout(tmove& move, const zt_tbase* base, const zt_tactor& actor, const float a[3], const float n[3],
-             float reach)
+void pushout(tmove& move, const zt_tbase* base, const zt_tactor& actor, const float a[3], const float n[3], float reach)
 {
     *move.ex = a[0] + n[0] * reach;
     *move.ey = a[1] + n[1] * reach;
@@ -90,8 +92,8 @@ void cylinderactor(tmove& move, const zt_tbase* base, const zt_tactor& actor, fl
     zt_actor_getcolaxis(&actor, a, b);
     float axis[3] = {b[0], b[1], b[2]};
     float end[3] = {*move.ex, *move.ey, *move.ez};
-    zt_eng3d_projectsegmenttosegment(&axis[0], &axis[1], &axis[2], &end[0], &end[1], &end[2], a[0], a[1], a[2],
-                                     move.sx, move.sy, move.sz);
+    zt_eng3d_projectsegmenttosegment(&axis[0], &axis[1], &axis[2], &end[0], &end[1], &end[2], a[0], a[1], a[2], move.sx,
+                                     move.sy, move.sz);
     const float reach = actor.colcylinderradius + radius;
     float n[3], d;
     if (!direction(axis, end, n, &d)) {
@@ -208,8 +210,8 @@ int testlevel(zt_tbase* base, int collisionid, tmove& move, int flags, float rad
     int result = 0;
     float n[3];
     for (int32_t i = 0; i < zt_base_getnbeventbox(base); i++) {
-        const int r = boxtest(zt_base_getindexedeventbox(base, i), collisionid, move.ex, move.ey, move.ez, &n[0],
-                              &n[1], &n[2], move.sx, move.sy, move.sz, radius);
+        const int r = boxtest(zt_base_getindexedeventbox(base, i), collisionid, move.ex, move.ey, move.ez, &n[0], &n[1],
+                              &n[2], move.sx, move.sy, move.sz, radius);
         if (r != 0) {
             ptr_teng3dcol3dinfo.eventbox = i;
             result |= r;

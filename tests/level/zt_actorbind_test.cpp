@@ -35,8 +35,7 @@ const char kInts[] = "ginstall setparentclass setname getmodelindex setmodelinde
                      "getcolpos setcolpos getcolnorm setcolnorm recalecol2dactor testcol2dactor testevent "
                      "testeventbox getvector3d transformvector2d transformvector3d getactorangdelta "
                      "computevisibility isvisible";
-const char kFloats[] =
-    "getblendanimfactor getcameradistance getactordistance2d getactordistance3d checkactorvisible";
+const char kFloats[] = "getblendanimfactor getcameradistance getactordistance2d getactordistance3d checkactorvisible";
 // Bindings whose C function takes the base first.
 const char kBaseFirst[] = "getmodelname setmodelindex setmodelname testevent computevisibility";
 

@@ -82,8 +82,8 @@ TEST_F(ZtActorCollisionTest, OverlappingActorsArePushedApartByTheirMasses)
         uint32_t flagb;
         float movea, moveb; // along the direction from a to b
     } cases[] = {
-        {0, 0, 0, -3, 3},   {0, 5, 0, 0, 6},     {5, 0, 0, -6, 0}, {1, 3, 0, -1.5f, 4.5f},
-        {4, 4, 0, -3, 3},   {1, 3, ZT_ACTOR_FLAGNOCOLLISIONACTOR, -6, 0},
+        {0, 0, 0, -3, 3},       {0, 5, 0, 0, 6},  {5, 0, 0, -6, 0},
+        {1, 3, 0, -1.5f, 4.5f}, {4, 4, 0, -3, 3}, {1, 3, ZT_ACTOR_FLAGNOCOLLISIONACTOR, -6, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.massa << " " << c.massb << " " << c.flagb);

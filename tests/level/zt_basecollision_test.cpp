@@ -62,8 +62,8 @@ protected:
     int cylinder(int id, int flags, tpoint a, tpoint b, float r, tpoint* end, tpoint* normal)
     {
         *end = b;
-        return zt_base_testcol3dcylinder(base, id, &end->x, &end->y, &end->z, &normal->x, &normal->y, &normal->z,
-                                         flags, a.x, a.y, a.z, r);
+        return zt_base_testcol3dcylinder(base, id, &end->x, &end->y, &end->z, &normal->x, &normal->y, &normal->z, flags,
+                                         a.x, a.y, a.z, r);
     }
     int sphere(int id, int flags, tpoint a, tpoint b, float r, tpoint* end, tpoint* normal)
     {
@@ -110,7 +110,14 @@ TEST_F(ZtBaseCollisionTest, CylinderEndsOnTheSurfaceOfActorCylinders)
         {"crosses the axis", kCyl, 3, 2, from, to, true, {-20, -50, 0}, {-1, 0, 0}},
         {"all flags", kCyl, 1, -1, from, to, true, {-20, -50, 0}, {-1, 0, 0}},
         {"grazes the side", kCyl, 1, 2, {-100, -50, -12}, {100, -50, -12}, true, {0, -50, -20}, {0, 0, -1}},
-        {"ends inside by the feet", kCyl, 1, 2, {-100, -5, 0}, {-15, -5, 0}, true, {-15 * k, -5 * k, 0},
+        {"ends inside by the feet",
+         kCyl,
+         1,
+         2,
+         {-100, -5, 0},
+         {-15, -5, 0},
+         true,
+         {-15 * k, -5 * k, 0},
          {-15 * k / 20, -5 * k / 20, 0}},
         {"below the feet", kCyl, 1, 2, {-100, 50, 0}, {100, 50, 0}, false, {}, {}},
         {"mirrored below", kCyl | kMirror, 1, 2, {-100, 50, 0}, {100, 50, 0}, true, {-20, 50, 0}, {-1, 0, 0}},
