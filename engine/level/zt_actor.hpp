@@ -263,6 +263,60 @@ void zt_actor_playsound(zt_tbase* base, zt_tactor* actor, const char* name, int3
                         float distance, uint32_t flags);
 // Stops the attached sound (a waiting one has no channel to stop) and detaches it.
 void zt_actor_stopsound(zt_tactor* actor);
+// Collisions, events and visibility. The collision steps test against the installed base
+// (main_tbase) with the actor's own collision id set to 0 for the step; a pending forced
+// collision (flag bit 3) makes a step report a collision.
+struct zt_teventbox;
+// The two ends of the collision cylinder's axis: from the feet up by the height, or, for a model
+// with the mirror flag, from the height above to the height below the position.
+void zt_actor_getcolaxis(const zt_tactor* actor, float a[3], float b[3]);
+void zt_actor_getcolcylinder(zt_tactor* actor, float* height, float* radius);
+void zt_actor_setcolcylinder(zt_tactor* actor, float height, float radius);
+void zt_actor_getcolpos(zt_tactor* actor, float* x, float* y, float* z);
+void zt_actor_setcolpos(zt_tactor* actor, float x, float y, float z);
+void zt_actor_getcolnorm(zt_tactor* actor, float* x, float* y, float* z);
+void zt_actor_setcolnorm(zt_tactor* actor, float x, float y, float z);
+void zt_actor_getcol3dnorm(zt_tactor* actor, float* x, float* y, float* z);
+// 1 when the last collision step collided.
+int zt_actor_getlastcollision(zt_tactor* actor);
+// Horizontal step from lastpos to pos at the height offset below the feet (and, with a sphere
+// radius, at the head), then the floor search: pos x and z corrected, colpos the corrected
+// position on the floor found, colnorm the floor's normal. pos y is left to the caller.
+int zt_actor_testcol2d(zt_tactor* actor, int id, float offset, float cylinderradius, float sphereradius);
+// 3D step: a cylinder from lastpos to pos, corrected in place; col3dnorm the normal of a hit.
+int zt_actor_testcol3d(zt_tactor* actor, int id, float radius);
+// Pushes two overlapping actors apart in x and z by their masses; 1 on contact.
+int zt_actor_recalecol2dactor(zt_tactor* a, zt_tactor* b);
+// 1 when a's movement of this frame passes within the two radii of b's axis.
+int zt_actor_testcol2dactor(zt_tactor* a, zt_tactor* b);
+// 1 when the segment lies inside an object of the actor's posed mesh sharing a bit with mask.
+int zt_actor_testevent(zt_tbase* base, zt_tactor* actor, float fx, float fy, float fz, float tx, float ty, float tz,
+                       int steps, int mask);
+// The trigger test of the box with the actor's movement of this frame.
+int zt_actor_testeventbox(zt_tactor* actor, zt_teventbox* box, int steps);
+// Finds the actor's sector and whether its bounding volume is seen through the portals (flag bit
+// 9); the world's answer (0 hidden, 1 partly, 2 wholly visible).
+int zt_actor_computevisibility(zt_tbase* base, zt_tactor* actor);
+int zt_actor_isvisible(zt_tactor* actor);
+// 0.0 when the viewer sees the target, 65536.0 when not, otherwise a distance: the target's
+// beyond far, or how far before the target the line of sight is blocked. Mode bit 0 tests the
+// view cone, bit 1 the line of sight.
+float zt_actor_checkactorvisible(zt_tactor* viewer, zt_tactor* target, float near, float far, int32_t halfangle,
+                                 float viewerheight, float targetheight, float rayradius, int mask, int mode);
+float zt_actor_getactordistance3d(zt_tactor* a, zt_tactor* b);
+// The height difference weighs four times.
+float zt_actor_getactordistance2d(zt_tactor* a, zt_tactor* b);
+// The pitch and yaw from a toward b and their differences from a's angles, which are reduced to
+// 0..8191 (plus a turn where needed to stay within half a turn of the value found).
+void zt_actor_getactorangdelta(zt_tactor* a, zt_tactor* b, int32_t* pitch, int32_t* pitchdelta, int32_t* yaw,
+                               int32_t* yawdelta);
+// Turns an actor-relative horizontal vector into the world by the actor's heading.
+void zt_actor_transformvector2d(zt_tactor* actor, float* x, float* z);
+// The actor's viewing direction.
+void zt_actor_getvector3d(zt_tactor* actor, float* x, float* y, float* z);
+// Turns an actor-relative vector into the world by the actor's three angles.
+void zt_actor_transformvector3d(zt_tactor* actor, float* x, float* y, float* z);
+float zt_actor_getcameradistance(zt_tactor* actor);
 
 // Script functions.
 int zt_actor_ginstall(zt_tvek* vekclass);
@@ -303,6 +357,7 @@ public:
     void setfirstang(int32_t ax, int32_t ay, int32_t az) { zt_actor_setfirstang(record, ax, ay, az); }
     void getang(int32_t* ax, int32_t* ay, int32_t* az) const { zt_actor_getang(record, ax, ay, az); }
     void setang(int32_t ax, int32_t ay, int32_t az) { zt_actor_setang(record, ax, ay, az); }
+    void setcolcylinder(float height, float radius) { zt_actor_setcolcylinder(record, height, radius); }
 
 private:
     zt_tactor* record;

@@ -333,6 +333,142 @@ int zt_gactor_getsoundstate()
     zt_tactor* actor = actorargument(__LINE__);
     return actor != nullptr ? actor->soundstate : -1;
 }
+
+// Collisions, events and visibility.
+template <uint32_t bit>
+int lacksflag()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr && (actor->flag & bit) == 0 ? 1 : 0;
+}
+
+// (actor, other) → the answer for the pair.
+template <auto test>
+int pair()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? test(actor, p<zt_tactor>(1)) : 0;
+}
+
+template <auto get>
+float pairdistance()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? get(actor, p<zt_tactor>(1)) : 0.0f;
+}
+
+float zt_gactor_getcameradistance()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? zt_actor_getcameradistance(actor) : 0.0f;
+}
+
+// (viewer, target, near, far, half angle, viewer height, target height, ray radius, mask, mode).
+float zt_gactor_checkactorvisible()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr
+               ? zt_actor_checkactorvisible(actor, p<zt_tactor>(1), f(2), f(3), i(4), f(5), f(6), f(7), i(8), i(9))
+               : 0.0f;
+}
+
+// (actor, &height, &radius).
+int zt_gactor_getcolcylinder()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return 0;
+    float height, radius;
+    zt_actor_getcolcylinder(actor, &height, &radius);
+    zt_vek_setargumentfloats(1, {height, radius});
+    return 0;
+}
+
+int zt_gactor_setcolcylinder()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        zt_actor_setcolcylinder(actor, f(1), f(2));
+    return 0;
+}
+
+int zt_gactor_setcolcylinderid()
+{
+    if (zt_tactor* actor = actorargument(__LINE__))
+        actor->colcylinderid = uint32_t(i(1));
+    return 0;
+}
+
+// (actor, id, offset, cylinder radius, sphere radius).
+int zt_gactor_testcol2d()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? zt_actor_testcol2d(actor, i(1), f(2), f(3), f(4)) : 0;
+}
+
+// (actor, id, radius).
+int zt_gactor_testcol3d()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? zt_actor_testcol3d(actor, i(1), f(2)) : 0;
+}
+
+// (base, actor, from x, y, z, to x, y, z, steps, mask).
+int zt_gactor_testevent()
+{
+    const baseandactor b = baseactorarguments(__LINE__);
+    return b ? zt_actor_testevent(b.base, b.actor, f(2), f(3), f(4), f(5), f(6), f(7), i(8), i(9)) : 0;
+}
+
+// (actor, event box, radius, steps): the radius plays no part in the trigger test.
+int zt_gactor_testeventbox()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    return actor != nullptr ? zt_actor_testeventbox(actor, p<zt_teventbox>(1), i(3)) : 0;
+}
+
+// (actor, &x, &z), turned in place.
+int zt_gactor_transformvector2d()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return 0;
+    float x = f(1), z = f(2);
+    zt_actor_transformvector2d(actor, &x, &z);
+    zt_vek_setargumentfloats(1, {x, z});
+    return 0;
+}
+
+// (actor, &x, &y, &z), turned in place.
+int zt_gactor_transformvector3d()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return 0;
+    float x = f(1), y = f(2), z = f(3);
+    zt_actor_transformvector3d(actor, &x, &y, &z);
+    zt_vek_setargumentfloats(1, {x, y, z});
+    return 0;
+}
+
+// (actor, other, &pitch, &pitch delta, &yaw, &yaw delta).
+int zt_gactor_getactorangdelta()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    zt_tactor* other = p<zt_tactor>(1);
+    if (actor == nullptr || other == nullptr)
+        return 0;
+    int32_t pitch, pitchdelta, yaw, yawdelta;
+    zt_actor_getactorangdelta(actor, other, &pitch, &pitchdelta, &yaw, &yawdelta);
+    zt_vek_setargumentints(2, {pitch, pitchdelta, yaw, yawdelta});
+    return 0;
+}
+
+// (base, actor).
+int zt_gactor_computevisibility()
+{
+    const baseandactor b = baseactorarguments(__LINE__);
+    return b ? zt_actor_computevisibility(b.base, b.actor) : 0;
+}
 } // namespace
 
 int zt_actor_ginstall(zt_tvek* vekclass)
@@ -355,6 +491,10 @@ int zt_actor_ginstall(zt_tvek* vekclass)
         {"zt_actor_getnextmessage", zt_gactor_getnextmessage},
         {"zt_actor_readmessagevoid", readslot<zt_actor_readmessagevoid, void*>},
         {"zt_actor_getblendanimfactor", zt_gactor_getblendanimfactor},
+        {"zt_actor_getcameradistance", zt_gactor_getcameradistance},
+        {"zt_actor_getactordistance2d", pairdistance<zt_actor_getactordistance2d>},
+        {"zt_actor_getactordistance3d", pairdistance<zt_actor_getactordistance3d>},
+        {"zt_actor_checkactorvisible", zt_gactor_checkactorvisible},
         {"zt_actor_readmessagefloat", readslot<zt_actor_readmessagefloat, float>},
         {"zt_actor_readmessagelong", readslot<zt_actor_readmessagelong, int64_t>},
         {"zt_actor_ginstall", zt_gactor_ginstall},
@@ -412,6 +552,38 @@ int zt_actor_ginstall(zt_tvek* vekclass)
         {"zt_actor_setheadang", storeints<zt_actor_setheadang>},
         {"zt_actor_setcameratarget", zt_gactor_setcameratarget},
         {"zt_actor_setcamerafollow", zt_gactor_setcamerafollow},
+        {"zt_actor_getcolcylinder", zt_gactor_getcolcylinder},
+        {"zt_actor_setcolcylinder", zt_gactor_setcolcylinder},
+        {"zt_actor_getcolcylinderid", readfield<&zt_tactor::colcylinderid>},
+        {"zt_actor_setcolcylinderid", zt_gactor_setcolcylinderid},
+        {"zt_actor_forcecollision", setflag<ZT_ACTOR_FLAGFORCECOLLISION>},
+        {"zt_actor_enablecollision2d", clearflag<ZT_ACTOR_FLAGNOCOLLISION2D>},
+        {"zt_actor_disablecollision2d", setflag<ZT_ACTOR_FLAGNOCOLLISION2D>},
+        {"zt_actor_iscollision2d", lacksflag<ZT_ACTOR_FLAGNOCOLLISION2D>},
+        {"zt_actor_enablecollision3d", clearflag<ZT_ACTOR_FLAGNOCOLLISION3D>},
+        {"zt_actor_disablecollision3d", setflag<ZT_ACTOR_FLAGNOCOLLISION3D>},
+        {"zt_actor_iscollision3d", lacksflag<ZT_ACTOR_FLAGNOCOLLISION3D>},
+        {"zt_actor_enablecollisionactor", clearflag<ZT_ACTOR_FLAGNOCOLLISIONACTOR>},
+        {"zt_actor_disablecollisionactor", setflag<ZT_ACTOR_FLAGNOCOLLISIONACTOR>},
+        {"zt_actor_iscollisionactor", lacksflag<ZT_ACTOR_FLAGNOCOLLISIONACTOR>},
+        {"zt_actor_testcol2d", zt_gactor_testcol2d},
+        {"zt_actor_testcol3d", zt_gactor_testcol3d},
+        {"zt_actor_getcol3dnorm", writefloats<zt_actor_getcol3dnorm>},
+        {"zt_actor_getlastcollision", answer<zt_actor_getlastcollision>},
+        {"zt_actor_getcolpos", writefloats<zt_actor_getcolpos>},
+        {"zt_actor_setcolpos", storefloats<zt_actor_setcolpos>},
+        {"zt_actor_getcolnorm", writefloats<zt_actor_getcolnorm>},
+        {"zt_actor_setcolnorm", storefloats<zt_actor_setcolnorm>},
+        {"zt_actor_recalecol2dactor", pair<zt_actor_recalecol2dactor>},
+        {"zt_actor_testcol2dactor", pair<zt_actor_testcol2dactor>},
+        {"zt_actor_testevent", zt_gactor_testevent},
+        {"zt_actor_testeventbox", zt_gactor_testeventbox},
+        {"zt_actor_getvector3d", writefloats<zt_actor_getvector3d>},
+        {"zt_actor_transformvector2d", zt_gactor_transformvector2d},
+        {"zt_actor_transformvector3d", zt_gactor_transformvector3d},
+        {"zt_actor_getactorangdelta", zt_gactor_getactorangdelta},
+        {"zt_actor_computevisibility", zt_gactor_computevisibility},
+        {"zt_actor_isvisible", answer<zt_actor_isvisible>},
         {"zt_actor_clonevar", act<zt_actor_clonevar>},
         {"zt_actor_freeclonedvar", act<zt_actor_freeclonedvar>},
         {"zt_actor_getnbmessage", zt_gactor_getnbmessage},

@@ -364,9 +364,13 @@ public:
 private:
     zt_tbase* record;
 };
+
+// ---------------------------------------------------------------------------------------------
 // The installed base: the one running level, null when none. Its message free-list holds the
-// cells of every actor's message queue.
+// cells of every actor's message queue; the actors' collision steps test its content.
 extern zt_tbase* main_tbase;
+
+// ---------------------------------------------------------------------------------------------
 // Shadow records and shadow settings. A record is named by its sector and object names (case
 // ignored); inserting or renaming keeps the earliest record of each pair and deletes the later
 // ones. Insertion, deletion, freeing and changes of the material name or render mode report on an
@@ -449,3 +453,25 @@ int zt_gbase_setglobalshadowcollisionid();
 int zt_gbase_setglobalshadowprecision();
 int zt_gbase_setglobalshadowdistancelod1();
 int zt_gbase_setglobalshadowdistancelod2();
+
+// ---------------------------------------------------------------------------------------------
+// Collision tests and status report.
+struct zt_tskin;
+// A vertical cylinder (a sphere) of radius moves from s to e, tested against the event boxes,
+// then with flags bit 0 the world, then the actors sharing a bit of collisionid: with bit 1 as
+// collision cylinders (the sphere test also as meshes), with bit 2 as meshes (cylinder test).
+// e is corrected in place at every contact and n receives the normal of the last one (0, 0, 0
+// without contact); ptr_teng3dcol3dinfo describes it. Nonzero on a contact with an event box, the
+// world or an actor mesh; an actor cylinder only moves the end point.
+int zt_base_testcol3dcylinder(zt_tbase* base, int collisionid, float* ex, float* ey, float* ez, float* nx, float* ny,
+                              float* nz, int flags, float sx, float sy, float sz, float radius);
+int zt_base_testcol3dsphere(zt_tbase* base, int collisionid, float* ex, float* ey, float* ez, float* nx, float* ny,
+                            float* nz, int flags, float sx, float sy, float sz, float radius);
+// Prints the base's statistics on the engine console.
+void zt_base_printstatus(zt_tbase* base);
+// The highest level of detail (2 down to 0) of the skin that has a scene; -1 when none.
+int32_t zt_base_getcoarsestlod(const zt_tskin* skin);
+// Shows the objects of the scene whose collision id shares a bit with collisionid and hides the
+// others, keeping each one's visibility in its marker; unmask gives it back.
+void zt_base_maskskinobjects(zt_tscn3d* scene, int collisionid);
+void zt_base_unmaskskinobjects(zt_tscn3d* scene);

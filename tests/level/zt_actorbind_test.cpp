@@ -1,6 +1,7 @@
 // The actor module's script bindings: what zt_actor_ginstall publishes, null actors (and bases)
 // reported, arguments read in the script's order, out-results written back, the flag bits that
 // only scripts reach, and a compiled script that places, turns and animates an actor.
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,8 +19,8 @@
 
 namespace {
 
-// The published names after "zt_actor_", in order: the pointer getters, the float one, the rest
-// answering an int.
+// The published names after "zt_actor_", in order: the pointer getters, the float ones, the long
+// one, the rest answering an int.
 const char kPointers[] = "getparentclass getname getmodelname getclass getclassname getmodel getskin getfield "
                          "getphysic getptrautomat getuserpointer getcustommatrix getclonedvar pushmessage "
                          "getnextmessage readmessagevoid";
@@ -30,13 +31,20 @@ const char kInts[] = "ginstall setparentclass setname getmodelindex setmodelinde
                      "getblendanimcount getblendanimnumber getanimevent resetanimevent enableblendanim "
                      "disableblendanim isblendanim enableshadow disableshadow isshadowenabled getfirstpos setfirstpos "
                      "getpos setpos resetpos move getfirstang setfirstang getang setang addang interpolang getheadang "
-                     "setheadang setcameratarget setcamerafollow clonevar freeclonedvar getnbmessage "
+                     "setheadang setcameratarget setcamerafollow getcolcylinder setcolcylinder getcolcylinderid "
+                     "setcolcylinderid forcecollision enablecollision2d disablecollision2d iscollision2d "
+                     "enablecollision3d disablecollision3d iscollision3d enablecollisionactor "
+                     "disablecollisionactor iscollisionactor testcol2d testcol3d getcol3dnorm getlastcollision "
+                     "getcolpos setcolpos getcolnorm setcolnorm recalecol2dactor testcol2dactor testevent "
+                     "testeventbox getvector3d transformvector2d transformvector3d getactorangdelta "
+                     "computevisibility isvisible clonevar freeclonedvar getnbmessage "
                      "readmessageint writemessageint writemessagefloat writemessagelong writemessagevoid popmessage "
                      "freemessage playsound updatesound stopsound getsoundstate";
-const char kFloats[] = "getblendanimfactor readmessagefloat";
+const char kFloats[] = "getblendanimfactor getcameradistance getactordistance2d getactordistance3d checkactorvisible "
+                       "readmessagefloat";
 const char kLong[] = "readmessagelong";
 // Bindings whose C function takes the base first.
-const char kBaseFirst[] = "getmodelname setmodelindex setmodelname playsound";
+const char kBaseFirst[] = "getmodelname setmodelindex setmodelname playsound testevent computevisibility";
 // Bindings that answer -1 for a null actor.
 const char kMinusOne[] = "getnbmessage popmessage freemessage stopsound getsoundstate";
 
@@ -251,6 +259,109 @@ TEST_F(ActorBind, FlagsOfScripts)
         EXPECT_EQ(actor.flag, others) << c.clear;
         EXPECT_EQ(runint(c.query), 0) << c.query;
     }
+}
+
+// Collision switches: disabling sets the bit, the query answers 1 while the bit is clear.
+TEST_F(ActorBind, CollisionSwitches)
+{
+    const struct
+    {
+        const char* enable;
+        const char* disable;
+        const char* query;
+        uint32_t bit;
+    } cases[] = {
+        {"zt_actor_enablecollision2d", "zt_actor_disablecollision2d", "zt_actor_iscollision2d",
+         ZT_ACTOR_FLAGNOCOLLISION2D},
+        {"zt_actor_enablecollision3d", "zt_actor_disablecollision3d", "zt_actor_iscollision3d",
+         ZT_ACTOR_FLAGNOCOLLISION3D},
+        {"zt_actor_enablecollisionactor", "zt_actor_disablecollisionactor", "zt_actor_iscollisionactor",
+         ZT_ACTOR_FLAGNOCOLLISIONACTOR},
+    };
+    const uint32_t others = ZT_ACTOR_FLAGDISPLAY | ZT_ACTOR_FLAGVISIBLE;
+    for (const auto& c : cases) {
+        actor.flag = others;
+        args(record());
+        EXPECT_EQ(runint(c.query), 1) << c.query;
+        runint(c.disable);
+        EXPECT_EQ(actor.flag, others | c.bit) << c.disable;
+        EXPECT_EQ(runint(c.query), 0) << c.query;
+        runint(c.enable);
+        EXPECT_EQ(actor.flag, others) << c.enable;
+    }
+    actor.flag = 0;
+    args(record());
+    runint("zt_actor_forcecollision");
+    EXPECT_EQ(actor.flag, ZT_ACTOR_FLAGFORCECOLLISION);
+    actor.flag = ZT_ACTOR_FLAGCOLLIDED | ZT_ACTOR_FLAGVISIBLE;
+    EXPECT_EQ(runint("zt_actor_getlastcollision"), 1);
+    EXPECT_EQ(runint("zt_actor_isvisible"), 1);
+}
+
+// Collision fields and directions travel in the script's order and come back in place.
+TEST_F(ActorBind, CollisionValuesAndDirections)
+{
+    args(record(), 120.0f, 15.0f);
+    runint("zt_actor_setcolcylinder");
+    args(record(), 0.0f, 0.0f);
+    mark(1, 2);
+    runint("zt_actor_getcolcylinder");
+    EXPECT_EQ(outfloat(1), 120.0f);
+    EXPECT_EQ(outfloat(2), 15.0f);
+    args(record(), 6);
+    runint("zt_actor_setcolcylinderid");
+    EXPECT_EQ(runint("zt_actor_getcolcylinderid"), 6);
+    for (const char* pair : {"zt_actor_setcolpos zt_actor_getcolpos", "zt_actor_setcolnorm zt_actor_getcolnorm"}) {
+        const std::vector<std::string> names = words(pair);
+        args(record(), 1.0f, 2.0f, 3.0f);
+        runint(names[0].c_str());
+        args(record(), 0.0f, 0.0f, 0.0f);
+        mark(1, 3);
+        runint(names[1].c_str());
+        EXPECT_EQ(std::vector<float>({outfloat(1), outfloat(2), outfloat(3)}), std::vector<float>({1, 2, 3}))
+            << names[1];
+    }
+    actor.col3dnorm[1] = -1.0f;
+    args(record(), 0.0f, 0.0f, 0.0f);
+    runint("zt_actor_getcol3dnorm");
+    EXPECT_EQ(outfloat(2), -1.0f);
+
+    // Heading a quarter turn: the actor's forward (0, 1) in its own x, z becomes world +x.
+    zt_actor_setang(&actor, 0, 2048, 0);
+    args(record(), 0.0f, 1.0f);
+    runint("zt_actor_transformvector2d");
+    EXPECT_NEAR(outfloat(1), 1.0f, 1e-5f);
+    EXPECT_NEAR(outfloat(2), 0.0f, 1e-5f);
+    args(record(), 0.0f, 5.0f, 1.0f);
+    runint("zt_actor_transformvector3d");
+    EXPECT_NEAR(outfloat(1), 1.0f, 1e-5f);
+    EXPECT_NEAR(outfloat(2), 5.0f, 1e-5f);
+    args(record(), 0.0f, 0.0f, 0.0f);
+    runint("zt_actor_getvector3d");
+    EXPECT_NEAR(outfloat(1), 1.0f, 1e-5f) << "looking along its forward";
+
+    zt_tactor other = {};
+    other.pos[0] = 3.0f;
+    other.pos[1] = 1.0f;
+    other.pos[2] = 4.0f;
+    args(record(), static_cast<const void*>(&other));
+    EXPECT_NEAR(runfloat("zt_actor_getactordistance2d"), std::sqrt(41.0f), 1e-4f);
+    EXPECT_NEAR(runfloat("zt_actor_getactordistance3d"), std::sqrt(26.0f), 1e-4f);
+    actor.cameradistance = 42.0f;
+    args(record());
+    EXPECT_EQ(runfloat("zt_actor_getcameradistance"), 42.0f);
+
+    other.pos[1] = 0.0f;
+    other.pos[2] = 0.0f; // straight along +x: yaw 2048, as the actor's
+    args(record(), static_cast<const void*>(&other), 0, 0, 0, 0);
+    mark(2, 4);
+    runint("zt_actor_getactorangdelta");
+    EXPECT_EQ(outint(4), 2048);
+    EXPECT_EQ(outint(5), 0);
+    args(record(), static_cast<const void*>(&other), 1.0f, 10.0f, 1000, 0.0f, 0.0f, 1.0f, 1, 1);
+    EXPECT_EQ(runfloat("zt_actor_checkactorvisible"), 0.0f) << "ahead, in the cone";
+    args(record(), static_cast<const void*>(&other), 1.0f, 2.0f, 1000, 0.0f, 0.0f, 1.0f, 1, 1);
+    EXPECT_EQ(runfloat("zt_actor_checkactorvisible"), 3.0f) << "farther than 2: the distance";
 }
 
 // Pointer fields that scripts read and write directly.
