@@ -206,6 +206,9 @@ void zt_actor_unlink(zt_tactor* actor)
             before->nextlinked = actor->nextlinked;
             break;
         }
+    // Out of the chain, the actor's own pointer would still lead into it, and a later link could
+    // close a circle through it.
+    actor->nextlinked = nullptr;
     actor->linkactor = nullptr;
     for (zt_tobj3d*& value : actor->linkvalue)
         value = nullptr;

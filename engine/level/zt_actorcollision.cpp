@@ -291,6 +291,9 @@ int zt_actor_recalecol2dactor(zt_tactor* a, zt_tactor* b)
     if (d != 0.0f) {
         dx /= d;
         dz /= d;
+    } else {
+        // Actors standing on one spot have no direction between them: they part along +x.
+        dx = 1.0f;
     }
     const float p = b->colcylinderradius + a->colcylinderradius - d;
     if (p <= 0.0f)

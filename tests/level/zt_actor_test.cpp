@@ -252,7 +252,7 @@ TEST_F(ActorHookTest, CustomSkinsAskTheHostsHooks)
 }
 
 // The target's chain lists the actors linked to it in link order; unlinking closes the gap and
-// clears the actor's link even when the chain no longer holds it.
+// clears the actor's link and chain pointer even when the chain no longer holds it.
 TEST_F(ActorTest, LinksChainTheActorsOfATarget)
 {
     zt_tactor target = {}, third = {};
@@ -278,7 +278,7 @@ TEST_F(ActorTest, LinksChainTheActorsOfATarget)
     EXPECT_EQ(actor.nextlinked, &third);
     EXPECT_EQ(other.linkactor, nullptr);
     EXPECT_EQ(other.linkvalue[0], nullptr);
-    EXPECT_EQ(other.nextlinked, &third) << "its own chain pointer stays";
+    EXPECT_EQ(other.nextlinked, nullptr) << "out of the chain, its own pointer leads nowhere";
 
     third.linkactor = &elsewhere; // not in that target's chain
     third.linkvalue[0] = o;
@@ -305,12 +305,15 @@ TEST_F(ActorTest, LinksNeverCloseACircle)
     zt_tactor third = {};
     zt_actor_link(&third, &actor, o, o, o); // actor's chain: other -> actor -> third
     EXPECT_EQ(actor.nextlinked, &third);
-    zt_actor_unlink(&actor);
-    zt_actor_link(&actor, &third, o, o, o);
-    ASSERT_EQ(third.nextlinked, nullptr) << "third follows actor in its own chain";
-    zt_actor_link(&actor, &other, o, o, o);
-    ASSERT_EQ(third.nextlinked, nullptr) << "its own chain pointer still leads to third, the end of other's chain";
-    EXPECT_EQ(actor.linkactor, nullptr);
+    zt_actor_unlink(&actor); // other's chain: third
+    ASSERT_EQ(actor.nextlinked, nullptr);
+    ASSERT_EQ(other.nextlinked, &third);
+    zt_actor_link(&actor, &third, o, o, o); // other -> third -> actor
+    ASSERT_EQ(third.nextlinked, &actor) << "actor left the chain: linking it to third makes no circle";
+    ASSERT_EQ(actor.nextlinked, nullptr);
+    zt_actor_link(&other, &actor, o, o, o);
+    ASSERT_EQ(actor.nextlinked, nullptr) << "actor ends other's own chain";
+    EXPECT_EQ(other.linkactor, nullptr);
 }
 
 // Placing moves and turns the actor; moving and turning keep the placement.

@@ -101,6 +101,19 @@ TEST_F(ZtActorCollisionTest, OverlappingActorsArePushedApartByTheirMasses)
     }
 }
 
+// Two actors on one spot have no direction between them: they part along +x by their masses.
+TEST_F(ZtActorCollisionTest, ActorsOnOneSpotPartAlongX)
+{
+    placeactor(0, 1, 4, 0, 5);
+    placeactor(0, 1, 4, 0, 5);
+    zt_tactor* a = &base->actor[0];
+    zt_tactor* b = &base->actor[1];
+    a->colcylinderradius = b->colcylinderradius = 8.0f;
+    EXPECT_EQ(zt_actor_recalecol2dactor(a, b), 1);
+    EXPECT_NEAR3(a->pos, -4.0f, 0.0f, 5.0f);
+    EXPECT_NEAR3(b->pos, 12.0f, 0.0f, 5.0f);
+}
+
 // No push for the same actor, disjoint ids, a pusher that ignores actors, actors far apart in
 // height (by the lower one's height, both heights when it is mirrored) or in the plane.
 TEST_F(ZtActorCollisionTest, ActorsApartAreNotPushed)
