@@ -48,35 +48,18 @@ const char kBaseFirst[] = "getmodelname setmodelindex setmodelname playsound tes
 // Bindings that answer -1 for a null actor.
 const char kMinusOne[] = "getnbmessage popmessage freemessage stopsound getsoundstate";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-bool isin(const char* text, const std::string& verb)
-{
-    for (const std::string& w : words(text))
-        if (w == verb)
-            return true;
-    return false;
-}
-
 std::string full(const std::string& verb) { return "zt_actor_" + verb; }
 
 // Every published verb with its result kind, in publication order.
 std::vector<std::pair<std::string, int>> published()
 {
     std::vector<std::pair<std::string, int>> verbs;
-    for (const std::string& verb : words(kPointers))
+    for (const std::string& verb : zt_bindwords(kPointers))
         verbs.emplace_back(verb, ZT_VEK_TYPEPOINTER);
-    for (const std::string& verb : words(kFloats))
+    for (const std::string& verb : zt_bindwords(kFloats))
         verbs.emplace_back(verb, ZT_VEK_TYPEFLOAT);
     verbs.emplace_back(kLong, ZT_VEK_TYPEPOINTER);
-    for (const std::string& verb : words(kInts))
+    for (const std::string& verb : zt_bindwords(kInts))
         verbs.emplace_back(verb, ZT_VEK_TYPEINT);
     return verbs;
 }
@@ -130,12 +113,12 @@ TEST_F(ActorBind, NullActorsAreReported)
 {
     for (const auto& [verb, kind] : published()) {
         const std::string name = full(verb);
-        for (int missing = 0; missing < (isin(kBaseFirst, verb) ? 2 : 1); missing++) {
-            if (isin(kBaseFirst, verb))
+        for (int missing = 0; missing < (zt_bindlisted(kBaseFirst, verb) ? 2 : 1); missing++) {
+            if (zt_bindlisted(kBaseFirst, verb))
                 args(missing == 0 ? none() : baserecord(), missing == 0 ? record() : none());
             else
                 args(none());
-            mark(isin(kBaseFirst, verb) ? 2 : 1, 8);
+            mark(zt_bindlisted(kBaseFirst, verb) ? 2 : 1, 8);
             if (verb == kLong)
                 EXPECT_EQ(runlong(name.c_str()), 0) << name;
             else if (kind == ZT_VEK_TYPEPOINTER)
@@ -143,9 +126,9 @@ TEST_F(ActorBind, NullActorsAreReported)
             else if (kind == ZT_VEK_TYPEFLOAT)
                 EXPECT_EQ(runfloat(name.c_str()), 0.0f) << name;
             else
-                EXPECT_EQ(runint(name.c_str()), isin(kMinusOne, verb) ? -1 : 0) << name;
+                EXPECT_EQ(runint(name.c_str()), zt_bindlisted(kMinusOne, verb) ? -1 : 0) << name;
             EXPECT_TRUE(reported("zt_actor")) << name << " missing " << missing;
-            for (int slot = isin(kBaseFirst, verb) ? 2 : 1; slot < 9; slot++)
+            for (int slot = zt_bindlisted(kBaseFirst, verb) ? 2 : 1; slot < 9; slot++)
                 EXPECT_EQ(outfloat(slot), -7.0f) << name << " wrote " << slot;
         }
     }
@@ -312,7 +295,7 @@ TEST_F(ActorBind, CollisionValuesAndDirections)
     runint("zt_actor_setcolcylinderid");
     EXPECT_EQ(runint("zt_actor_getcolcylinderid"), 6);
     for (const char* pair : {"zt_actor_setcolpos zt_actor_getcolpos", "zt_actor_setcolnorm zt_actor_getcolnorm"}) {
-        const std::vector<std::string> names = words(pair);
+        const std::vector<std::string> names = zt_bindwords(pair);
         args(record(), 1.0f, 2.0f, 3.0f);
         runint(names[0].c_str());
         args(record(), 0.0f, 0.0f, 0.0f);

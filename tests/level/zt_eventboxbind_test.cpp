@@ -24,22 +24,13 @@ const char kNames[] = "ginstall setparentclass save savechunck free setname setf
                       "getparentclass new load loadchunck copy getname getfield getradius";
 const char kPointers[] = "getparentclass new load loadchunck copy getname getfield";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
 std::string full(const std::string& verb) { return "zt_eventbox_" + verb; }
 
 int kindof(const std::string& verb)
 {
     if (verb == "getradius")
         return ZT_VEK_TYPEFLOAT;
-    for (const std::string& w : words(kPointers))
+    for (const std::string& w : zt_bindwords(kPointers))
         if (w == verb)
             return ZT_VEK_TYPEPOINTER;
     return ZT_VEK_TYPEINT;
@@ -85,7 +76,7 @@ private:
 
 TEST_F(EventboxBind, InstallPublishesEveryFunctionInOrder)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     std::vector<std::string> texts;
     std::vector<zt_bindname> names;
     for (const std::string& verb : verbs)
@@ -102,7 +93,7 @@ TEST_F(EventboxBind, InstallPublishesEveryFunctionInOrder)
 TEST_F(EventboxBind, NullBoxesAreReported)
 {
     const std::set<std::string> boxless = {"ginstall", "new", "load", "loadchunck", "save", "savechunck"};
-    for (const std::string& verb : words(kNames)) {
+    for (const std::string& verb : zt_bindwords(kNames)) {
         if (boxless.count(verb) != 0)
             continue;
         const std::string name = full(verb);

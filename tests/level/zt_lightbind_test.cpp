@@ -25,30 +25,13 @@ const char kPointers[] = "getname getparentclass new load loadchunck copy getfie
 // Tests that answer 0 for a null light without a report.
 const char kTests[] = "isenabled isworld isactor isshadow isambient";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-bool isin(const char* text, const std::string& verb)
-{
-    for (const std::string& w : words(text))
-        if (w == verb)
-            return true;
-    return false;
-}
-
 std::string full(const std::string& verb) { return "zt_light_" + verb; }
 
 int kindof(const std::string& verb)
 {
     if (verb == "getradius")
         return ZT_VEK_TYPEFLOAT;
-    return isin(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
+    return zt_bindlisted(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
 }
 
 // The bindings over one light.
@@ -96,7 +79,7 @@ private:
 
 TEST_F(LightBind, InstallPublishesEveryFunctionInOrder)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     std::vector<std::string> texts;
     std::vector<zt_bindname> names;
     for (const std::string& verb : verbs)
@@ -114,7 +97,7 @@ TEST_F(LightBind, InstallPublishesEveryFunctionInOrder)
 TEST_F(LightBind, NullLightsAreReported)
 {
     const std::set<std::string> lightless = {"new", "load", "loadchunck", "savechunck", "merge"};
-    for (const std::string& verb : words(kNames)) {
+    for (const std::string& verb : zt_bindwords(kNames)) {
         if (lightless.count(verb) != 0)
             continue;
         const std::string name = full(verb);
@@ -126,7 +109,7 @@ TEST_F(LightBind, NullLightsAreReported)
             EXPECT_EQ(runfloat(name.c_str()), 0.0f) << name;
         else
             EXPECT_EQ(runint(name.c_str()), 0) << name;
-        EXPECT_EQ(reports(), isin(kTests, verb) ? 0 : 1) << name;
+        EXPECT_EQ(reports(), zt_bindlisted(kTests, verb) ? 0 : 1) << name;
         for (int slot = 1; slot < 4; slot++)
             EXPECT_EQ(outfloat(slot), -7.0f) << name << " wrote " << slot;
     }

@@ -41,24 +41,9 @@ const char kNames[] =
 const char kPointers[] =
     "getparentclass load loadchunck getfield getcustomskin getname getskin getindexedgroupanim getgroupanimname";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-bool isin(const char* text, const std::string& verb)
-{
-    const std::vector<std::string> all = words(text);
-    return std::find(all.begin(), all.end(), verb) != all.end();
-}
-
 std::string full(const std::string& verb) { return "zt_model_" + verb; }
 
-int kindof(const std::string& verb) { return isin(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT; }
+int kindof(const std::string& verb) { return zt_bindlisted(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT; }
 
 const void* v(const void* pointer) { return pointer; }
 
@@ -137,7 +122,7 @@ private:
 
 TEST_F(ModelBind, InstallPublishesEveryFunctionInOrder)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     std::vector<std::string> texts;
     std::vector<zt_bindname> names;
     for (const std::string& verb : verbs)
@@ -153,7 +138,7 @@ TEST_F(ModelBind, InstallPublishesEveryFunctionInOrder)
 // without writing into the other arguments.
 TEST_F(ModelBind, NullRecordsAreReported)
 {
-    for (const std::string& verb : words(kNames)) {
+    for (const std::string& verb : zt_bindwords(kNames)) {
         const std::string name = full(verb);
         args(none());
         mark(1, 15);

@@ -29,30 +29,13 @@ const char kFloats[] = "getground getmaxspeed getstarty";
 // Functions over a base (argument 0); the rest from getflag on take a particle.
 const char kBased[] = "launch delete deleteall display getxarray";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-bool isin(const char* text, const std::string& verb)
-{
-    for (const std::string& w : words(text))
-        if (w == verb)
-            return true;
-    return false;
-}
-
 std::string full(const std::string& verb) { return "zt_particle_" + verb; }
 
 int kindof(const std::string& verb)
 {
-    if (isin(kFloats, verb))
+    if (zt_bindlisted(kFloats, verb))
         return ZT_VEK_TYPEFLOAT;
-    return isin(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
+    return zt_bindlisted(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
 }
 
 void clearblock() { std::memset(&ptr_tparticleparam, 0, sizeof(ptr_tparticleparam)); }
@@ -109,7 +92,7 @@ private:
 
 TEST_F(ParticleBind, InstallPublishesEveryFunctionInOrder)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     std::vector<std::string> texts;
     std::vector<zt_bindname> names;
     for (const std::string& verb : verbs)
@@ -125,7 +108,7 @@ TEST_F(ParticleBind, InstallPublishesEveryFunctionInOrder)
 // null) and writes no out-value. Setters take no record and report nothing.
 TEST_F(ParticleBind, NullRecordsAreReported)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     bool record = false;
     for (const std::string& verb : verbs) {
         record = record || verb == "launch";

@@ -29,16 +29,7 @@ const char kNames[] =
     "vertexgetcoordmap vertexgetpospointer vertexgetfacecolorpointer vertexgetcolorpointer "
     "vertexgetcoordmappointer";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-std::vector<std::string> verbs() { return words(kNames); }
+std::vector<std::string> verbs() { return zt_bindwords(kNames); }
 
 // The functions answering a pointer.
 const char kPointers[] =
@@ -47,19 +38,13 @@ const char kPointers[] =
     "facelistgetindexedstrip facelistgettrianglepointer facelistgetfanpointer facelistgetstrippointer "
     "vertexgetpospointer vertexgetfacecolorpointer vertexgetcolorpointer vertexgetcoordmappointer";
 
-bool isin(const char* text, const std::string& verb)
-{
-    const std::vector<std::string> all = words(text);
-    return std::find(all.begin(), all.end(), verb) != all.end();
-}
-
 std::string full(const std::string& verb) { return "zt_geom_" + verb; }
 
 int kindof(const std::string& verb)
 {
     if (verb == "facelistgetalpha")
         return ZT_VEK_TYPEFLOAT;
-    return isin(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
+    return zt_bindlisted(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
 }
 
 // The geometry of a scene holding one mesh of static geometry: the unit square of two

@@ -42,31 +42,16 @@ const char kNames[] =
     "setdynamicgeomhandle printstatus testcol3dcylindersrc testcol3dcylinderdst testcol3dspheresrc "
     "testcol3dspheredst";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-std::vector<std::string> verbs() { return words(kNames); }
+std::vector<std::string> verbs() { return zt_bindwords(kNames); }
 
 // The functions answering a pointer.
 const char kPointers[] = "getparentclass new load loadchunck getindexedobj3d getnamedobj3d copy getname getfield "
                          "getmatrix1 getmatrix2 getindexedmaterial3d "
                          "getnamedmaterial3d getgeom getstaticgeomhandle getdynamicgeomhandle";
 
-bool isin(const char* text, const std::string& verb)
-{
-    const std::vector<std::string> all = words(text);
-    return std::find(all.begin(), all.end(), verb) != all.end();
-}
-
 std::string full(const std::string& verb) { return "zt_scn3d_" + verb; }
 
-int kindof(const std::string& verb) { return isin(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT; }
+int kindof(const std::string& verb) { return zt_bindlisted(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT; }
 
 // The scene bindings over one scene holding a unit square of two triangles at the origin.
 class SceneBind : public ZtBindTest

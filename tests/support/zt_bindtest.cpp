@@ -1,5 +1,8 @@
 #include "tests/support/zt_bindtest.hpp"
 
+#include <algorithm>
+#include <sstream>
+
 #include "engine/core/zt_str.hpp"
 
 namespace {
@@ -12,6 +15,21 @@ zt_tplugincallback* published(const char* name)
 }
 
 } // namespace
+
+std::vector<std::string> zt_bindwords(const char* text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> found;
+    for (std::string word; in >> word;)
+        found.push_back(word);
+    return found;
+}
+
+bool zt_bindlisted(const char* text, const std::string& verb)
+{
+    const std::vector<std::string> all = zt_bindwords(text);
+    return std::find(all.begin(), all.end(), verb) != all.end();
+}
 
 void ZtBindTest::SetUp()
 {

@@ -18,6 +18,11 @@ struct zt_bindname
     int kind;
 };
 
+// The words of a list of names separated by spaces, in order.
+std::vector<std::string> zt_bindwords(const char* text);
+// True when verb is one of the words of text.
+bool zt_bindlisted(const char* text, const std::string& verb);
+
 // The Vek runtime with an empty plug-in registry.
 class ZtBindTest : public ZtVekTest
 {

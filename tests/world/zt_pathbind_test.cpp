@@ -23,30 +23,13 @@ const char kNames[] = "ginstall setparentclass save savechunck free deleteall se
                       "getdistancefrompoint";
 const char kPointers[] = "getparentclass new load loadchunck copy getname";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-bool isin(const char* text, const std::string& verb)
-{
-    for (const std::string& w : words(text))
-        if (w == verb)
-            return true;
-    return false;
-}
-
 std::string full(const std::string& verb) { return "zt_path_" + verb; }
 
 int kindof(const std::string& verb)
 {
     if (verb == "getdistancefrompoint")
         return ZT_VEK_TYPEFLOAT;
-    return isin(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
+    return zt_bindlisted(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
 }
 
 // The bindings over one path of three keys.
@@ -89,7 +72,7 @@ private:
 
 TEST_F(PathBind, InstallPublishesEveryFunctionInOrder)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     std::vector<std::string> texts;
     std::vector<zt_bindname> names;
     for (const std::string& verb : verbs)
@@ -106,7 +89,7 @@ TEST_F(PathBind, InstallPublishesEveryFunctionInOrder)
 TEST_F(PathBind, NullPathsAreReported)
 {
     const std::set<std::string> pathless = {"ginstall", "new", "load", "loadchunck", "save", "savechunck"};
-    for (const std::string& verb : words(kNames)) {
+    for (const std::string& verb : zt_bindwords(kNames)) {
         if (pathless.count(verb) != 0)
             continue;
         const std::string name = full(verb);

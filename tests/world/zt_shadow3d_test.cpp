@@ -636,15 +636,6 @@ TEST_F(ZtShadow3dTest, PlaneShadowsOfPosedScenes)
 const char kNames[] = "ginstall getprecision setprecision getcollisionid setcollisionid getmaterial setmaterial "
                       "getrender setrender getcolor setcolor projectsrc projectdst projectplanesrc projectplanedst";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
 class Shadow3dBind : public ZtBindTest
 {
 protected:
@@ -665,7 +656,7 @@ protected:
 
 TEST_F(Shadow3dBind, InstallPublishesEveryFunctionInOrder)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     std::vector<std::string> texts;
     std::vector<zt_bindname> names;
     for (const std::string& verb : verbs)

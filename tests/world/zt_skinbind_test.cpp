@@ -15,9 +15,9 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
-#include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
 
@@ -34,28 +34,13 @@ const char kNames[] =
 
 const char kPointers[] = "getparentclass new load loadchunck copy getscn3d getanimname";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-bool isin(const char* text, const std::string& verb)
-{
-    const std::vector<std::string> all = words(text);
-    return std::find(all.begin(), all.end(), verb) != all.end();
-}
-
 std::string full(const std::string& verb) { return "zt_skin_" + verb; }
 
 int kindof(const std::string& verb)
 {
     if (verb == "initanimblend")
         return ZT_VEK_TYPEFLOAT;
-    return isin(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
+    return zt_bindlisted(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
 }
 
 // The bindings over a world and a skin of two touching boxes, the second welded to the first,
@@ -115,7 +100,7 @@ private:
 
 TEST_F(SkinBind, InstallPublishesEveryFunctionInOrder)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     std::vector<std::string> texts;
     std::vector<zt_bindname> names;
     for (const std::string& verb : verbs)
@@ -132,7 +117,7 @@ TEST_F(SkinBind, InstallPublishesEveryFunctionInOrder)
 TEST_F(SkinBind, NullRecordsAreReported)
 {
     const std::set<std::string> unchecked = {"ginstall", "new", "save", "savechunck"};
-    for (const std::string& verb : words(kNames)) {
+    for (const std::string& verb : zt_bindwords(kNames)) {
         if (unchecked.count(verb) != 0)
             continue;
         const std::string name = full(verb);

@@ -39,28 +39,13 @@ const char kPointers[] = "getparentclass new load loadchunck createemptyworld3d 
                          "getsectorscn3d build converttoscn3d getuserptr getname getmatrix getindexedmaterial3d "
                          "getnamedmaterial3d getportalname";
 
-std::vector<std::string> words(const char* text)
-{
-    std::istringstream in(text);
-    std::vector<std::string> found;
-    for (std::string word; in >> word;)
-        found.push_back(word);
-    return found;
-}
-
-bool isin(const char* text, const std::string& verb)
-{
-    const std::vector<std::string> all = words(text);
-    return std::find(all.begin(), all.end(), verb) != all.end();
-}
-
 std::string full(const std::string& verb) { return "zt_world3d_" + verb; }
 
 int kindof(const std::string& verb)
 {
     if (verb == "getoccluderradius")
         return ZT_VEK_TYPEFLOAT;
-    return isin(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
+    return zt_bindlisted(kPointers, verb) ? ZT_VEK_TYPEPOINTER : ZT_VEK_TYPEINT;
 }
 
 // The bindings over a world of two rooms linked both ways, with a box occluder in the hall.
@@ -107,7 +92,7 @@ private:
 
 TEST_F(WorldBind, InstallPublishesEveryFunctionInOrder)
 {
-    const std::vector<std::string> verbs = words(kNames);
+    const std::vector<std::string> verbs = zt_bindwords(kNames);
     std::vector<std::string> texts;
     std::vector<zt_bindname> names;
     for (const std::string& verb : verbs)
@@ -122,7 +107,7 @@ TEST_F(WorldBind, NullWorldsAreReported)
 {
     const std::set<std::string> worldless = {"ginstall",           "new",     "load", "loadchunck",
                                              "createemptyworld3d", "setname", "build"};
-    for (const std::string& verb : words(kNames)) {
+    for (const std::string& verb : zt_bindwords(kNames)) {
         if (worldless.count(verb) != 0)
             continue;
         const std::string name = full(verb);
