@@ -6,12 +6,13 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_actor";
 
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
+using zt_vekbindtemplates::f;
+using zt_vekbindtemplates::i;
 template <typename T>
 T* p(int index)
 {

@@ -4,6 +4,7 @@
 // into the script's variables.
 #include "engine/level/zt_base.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
 // Reports name the module's source.
@@ -11,8 +12,8 @@ constexpr const char kFile[] = "zt_base";
 
 zt_tbase* baseargument(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
 
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
+using zt_vekbindtemplates::f;
+using zt_vekbindtemplates::i;
 char* buffer(int index) { return zt_vek_argumentpointer<char>(index); }
 
 // (base, index) → the record getter's answer.

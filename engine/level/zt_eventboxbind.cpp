@@ -3,6 +3,7 @@
 // back into the script's variables and answers an int, a float or a pointer.
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
 // Reports name the module's source, as its other file does.
@@ -10,8 +11,8 @@ constexpr const char kFile[] = "zt_eventbox.cpp";
 
 zt_teventbox* boxargument(int line) { return zt_vek_requiredargument<zt_teventbox>(0, kFile, line); }
 
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
+using zt_vekbindtemplates::f;
+using zt_vekbindtemplates::i;
 
 // (box) → the getter's answer, 0 (null) for a null box.
 template <auto get>

@@ -3,6 +3,7 @@
 // into the script's variables and answers an int, a float or a pointer.
 #include "engine/level/zt_light.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
 // Reports name the module's source.
@@ -10,9 +11,9 @@ constexpr const char kFile[] = "zt_light";
 
 zt_tlight* lightargument(int line) { return zt_vek_requiredargument<zt_tlight>(0, kFile, line); }
 
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
-const char* text(const zt_tvekstringargument& argument) { return argument.text; }
+using zt_vekbindtemplates::f;
+using zt_vekbindtemplates::i;
+using zt_vekbindtemplates::text;
 
 // Script-only operations on the record.
 int32_t getcurrentsector(zt_tlight* light) { return light->currentsector; }

@@ -7,14 +7,15 @@
 #include "engine/level/zt_model.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/world/zt_skin.hpp"
 
 namespace {
 // Reports name the module's source, as its other file does.
 constexpr const char kFile[] = "zt_model";
 
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
+using zt_vekbindtemplates::f;
+using zt_vekbindtemplates::i;
 template <typename T>
 T* p(int index)
 {

@@ -5,13 +5,14 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_particle.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekbindtemplates.hpp"
 
 namespace {
 // Reports name the module's source.
 constexpr const char kFile[] = "zt_particle";
 
-int i(int index) { return zt_vek_argumentint(index); }
-float f(int index) { return zt_vek_argumentfloat(index); }
+using zt_vekbindtemplates::f;
+using zt_vekbindtemplates::i;
 
 zt_tbase* baseargument(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
 zt_tparticle* particleargument(int index, int line)
