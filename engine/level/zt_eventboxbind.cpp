@@ -92,7 +92,8 @@ int zt_geventbox_ginstall() { return zt_vek_ginstallbinding(zt_eventbox_ginstall
 int zt_geventbox_setparentclass()
 {
     if (zt_teventbox* box = boxargument(__LINE__))
-        zt_eventbox_setparentclass(box, zt_vek_argumentvoid(1), reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
+        zt_eventbox_setparentclass(box, zt_vek_argumentvoid(1),
+                                   reinterpret_cast<void (*)(void*)>(zt_vek_argumentvoid(2)));
     return 0;
 }
 
