@@ -11,6 +11,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 struct zt_tworld3d;
 struct zt_tfield;
@@ -287,6 +288,30 @@ void zt_base_freecontent(zt_tbase* base);
 void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
 
 // ---------------------------------------------------------------------------------------------
+// Script labels. A run pushes the arguments in order, runs the label from its address and answers
+// the script's int result; a null class or an absent label (-1) runs nothing, pushes nothing and
+// answers 0.
+struct zt_tlabelarg
+{
+    enum Kind
+    {
+        INT,
+        FLOAT,
+        VOID
+    } kind;
+    int32_t i = 0;
+    float f = 0.0f;
+    void* p = nullptr;
+    static zt_tlabelarg integer(int32_t value) { return {INT, value, 0.0f, nullptr}; }
+    static zt_tlabelarg real(float value) { return {FLOAT, 0, value, nullptr}; }
+    static zt_tlabelarg pointer(void* value) { return {VOID, 0, 0.0f, value}; }
+};
+bool zt_base_haslabel(const zt_tvek* vekclass, int32_t label);
+int32_t zt_base_runlabel(zt_tvek* vekclass, int32_t label, std::span<const zt_tlabelarg> arguments = {});
+// The same for an actor's (projectile's) class, with the actor's cloned variables, when it has a
+// buffer, loaded into the class before the run and saved back after it.
+int32_t zt_base_runactorlabel(zt_tactor* actor, int32_t label, std::span<const zt_tlabelarg> arguments = {});
+// ---------------------------------------------------------------------------------------------
 // Particle list: the free-list of particle cells, made by the base's install (nothing when it
 // exists) and freed with every particle at its stop.
 void zt_base_newparticlelist(zt_tbase* base);
@@ -334,8 +359,7 @@ public:
     void setcamerapos(float x, float y, float z) { zt_base_setcamerapos(record, x, y, z); }
     void getcameraang(int32_t* ax, int32_t* ay, int32_t* az) const { zt_base_getcameraang(record, ax, ay, az); }
     void setcameraang(int32_t ax, int32_t ay, int32_t az) { zt_base_setcameraang(record, ax, ay, az); }
-    void setcamerafollow(float* x, float* y, float* z, int32_t ax, int32_t ay, int32_t az, float height,
-                         float distance)
+    void setcamerafollow(float* x, float* y, float* z, int32_t ax, int32_t ay, int32_t az, float height, float distance)
     {
         zt_base_setcamerafollow(record, x, y, z, ax, ay, az, height, distance);
     }
