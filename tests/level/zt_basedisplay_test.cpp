@@ -19,8 +19,12 @@
 #include "engine/level/zt_model.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vekclone.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "engine/world/zt_shadow3d.hpp"
 #include "engine/world/zt_skin.hpp"
+#include "tests/support/zt_vekcompiletest.hpp"
 #include "tests/world/zt_world3dviewtest.hpp"
 
 namespace {
@@ -505,6 +509,113 @@ TEST_F(ZtBaseDisplayTest, HungActorIsDrawnThroughItsTarget)
         EXPECT_EQ(zt_actor_isvisible(ribbon), c.drawn ? 1 : 0);
         EXPECT_EQ(faces(kDancer) > 0, c.targetz > 0.0f);
     }
+}
+
+// The labels of a frame: "display3d" of the base class and of every actor, each actor with its
+// own copy of the class variables, and "display2d" of the base class. The base has an empty world
+// and its actors models without skins: only the labels are looked at.
+class ZtBaseDisplayLabelTest : public ZtVekCompileTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtVekCompileTest::SetUp();
+        zt_plugin_install();
+        base = zt_base_new();
+        zt_base_insertmodel(base, "nobody");
+        zt_base_insertactor(base, "first", 0, 0.0f, 0.0f, 0.0f, 0, 0, 0);
+        zt_base_insertactor(base, "second", 0, 0.0f, 0.0f, 0.0f, 0, 0, 0);
+        base->immediatelight = zt_xarray_newfreelistdebug(sizeof(zt_tlight), "test", __LINE__);
+        base->flag |= ZT_BASE_FLAGINSTALLED;
+        baseclass = compile(kBaseClass);
+        dancer = compile(kDancer);
+        ASSERT_NE(baseclass, nullptr);
+        ASSERT_NE(dancer, nullptr);
+        base->baseclass = baseclass;
+        base->labeldisplay3d = zt_vek_getlabeladress(baseclass, "display3d");
+        base->labeldisplay2d = zt_vek_getlabeladress(baseclass, "display2d");
+        for (int32_t i = 0; i < base->nbactor; i++) {
+            zt_tactor& actor = base->actor[i];
+            actor.flag = ZT_ACTOR_FLAGDISPLAY;
+            actor.vekclass = dancer;
+            actor.labeldisplay3d = zt_vek_getlabeladress(dancer, "display3d");
+            zt_actor_clonevar(&actor);
+        }
+    }
+
+    void TearDown() override
+    {
+        ptr_teng3d.flag &= ~ZT_ENG3D_HARDWARE;
+        for (int32_t i = 0; i < base->nbactor; i++)
+            zt_actor_freeclonedvar(&base->actor[i]);
+        zt_xarray_freedebug(base->immediatelight, "test", __LINE__);
+        base->immediatelight = nullptr;
+        base->flag &= ~ZT_BASE_FLAGINSTALLED;
+        zt_base_free(base);
+        zt_plugin_uninstall();
+        zt_plugin_install();
+        ZtVekCompileTest::TearDown();
+    }
+
+    int32_t classvariable(const char* name) { return variable(baseclass, name).i; }
+
+    // The actor's own value of the dancer class's variable "seen".
+    int32_t seen(int32_t index)
+    {
+        zt_vek_restoreclonedvar(dancer, base->actor[index].clonedvar);
+        return variable(dancer, "seen").i;
+    }
+
+    static constexpr const char* kBaseClass = R"(class base
+dim drawn3d,int
+dim drawn2d,int
+label display3d
+  drawn3d += 1
+  return(0)
+label display2d
+  drawn2d += 1
+  return(0)
+)";
+    static constexpr const char* kDancer = R"(class dancer
+dim seen,int
+label display3d
+  seen += 1
+  return(0)
+)";
+
+    zt_tbase* base = nullptr;
+    zt_tvek* baseclass = nullptr;
+    zt_tvek* dancer = nullptr;
+};
+
+TEST_F(ZtBaseDisplayLabelTest, FrameRunsTheDisplayLabels)
+{
+    variable(dancer, "seen").i = 10;
+    zt_vek_clonevar(dancer, base->actor[1].clonedvar);
+    struct labelcase
+    {
+        const char* what;
+        bool locked;
+        bool hardware;
+        int32_t drawn3d, drawn2d, first, second; // after the frame
+    };
+    const labelcase cases[] = {
+        {"a frame", false, false, 1, 1, 1, 11},
+        {"lockdisplay: no actor label", true, false, 2, 2, 1, 11},
+        {"hardware back end: no 2D label", false, true, 3, 2, 2, 12},
+    };
+    for (const labelcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        base->flag = c.locked ? base->flag | ZT_BASE_FLAGLOCKDISPLAY : base->flag & ~ZT_BASE_FLAGLOCKDISPLAY;
+        ptr_teng3d.flag = c.hardware ? ptr_teng3d.flag | ZT_ENG3D_HARDWARE : ptr_teng3d.flag & ~ZT_ENG3D_HARDWARE;
+        zt_base_startdisplay(base);
+        zt_base_enddisplay(base);
+        EXPECT_EQ(classvariable("drawn3d"), c.drawn3d);
+        EXPECT_EQ(classvariable("drawn2d"), c.drawn2d);
+        EXPECT_EQ(seen(0), c.first);
+        EXPECT_EQ(seen(1), c.second);
+    }
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
 }
 
 } // namespace
