@@ -139,16 +139,17 @@ protected:
         ZtWorld3dViewTest::TearDown();
     }
 
-    // A model of one box per level of detail given, red first + lod; its index. Models come
+    // A model of one box per level of detail given, red first + lod, drawn in the render mode; its
+    // index. Models come
     // before actors, whose model pointers they would move.
-    int32_t addmodel(const char* name, int levels, int first)
+    int32_t addmodel(const char* name, int levels, int first, int32_t render = 2)
     {
         zt_base_insertmodel(base, name);
         const int32_t index = base->nbmodel - 1;
         zt_tscn3d* scene = zt_scn3d_new();
         for (int lod = 0; lod < levels; lod++) {
             const std::string box = "lvod" + std::to_string(lod) + "_body";
-            zt_scn3d_createbox(scene, box.c_str(), 0, 2, 255, first + lod, 0, 0, 0, 0, 0, 2, 2, 2);
+            zt_scn3d_createbox(scene, box.c_str(), 0, render, 255, first + lod, 0, 0, 0, 0, 0, 2, 2, 2);
         }
         zt_model_insertskin(base, &base->model[index], scene);
         zt_model_setcolcylinder(&base->model[index], 4.0f, 2.0f);
@@ -509,6 +510,69 @@ TEST_F(ZtBaseDisplayTest, HungActorIsDrawnThroughItsTarget)
         EXPECT_EQ(zt_actor_isvisible(ribbon), c.drawn ? 1 : 0);
         EXPECT_EQ(faces(kDancer) > 0, c.targetz > 0.0f);
     }
+}
+
+// Lights that reach an actor of light type 1 give its scene's environment colour: each fades
+// with its distance over its radius, an ambient one does not; disabled lights, lights that do not
+// light actors, lights of a sector the actor's sector has no doorway from and lights beyond their
+// radius plus the actor's extent count for nothing.
+TEST_F(ZtBaseDisplayTest, ActorLightSumsTheLightsThatReachIt)
+{
+    addmodel("dancer", 1, kDancer);
+    addactor(0, 60.0f);
+    zt_model_setdynamiclighttype(&base->model[0], 1);
+    zt_tscn3d* scene = base->model[0].skin->scn3d[0];
+    constexpr uint32_t kActor = ZT_LIGHT_FLAGACTOR;
+    struct lightcase
+    {
+        const char* what;
+        uint32_t flags;
+        float z;        // of the light; the actor stands at 60, the hall reaches 100
+        float fraction; // of the light's colour
+    };
+    const lightcase cases[] = {
+        {"half its radius away", kActor, 10.0f, 0.5f},
+        {"ambient", kActor | ZT_LIGHT_FLAGAMBIENT, 10.0f, 1.0f},
+        {"disabled", kActor | ZT_LIGHT_FLAGDISABLED, 10.0f, 0.0f},
+        {"world light only", ZT_LIGHT_FLAGWORLD, 10.0f, 0.0f},
+        {"in the stage, which has no doorway to the hall", kActor, 110.0f, 0.0f},
+        {"beyond the radius plus the actor's extent", kActor | ZT_LIGHT_FLAGAMBIENT, -45.0f, 0.0f},
+        {"within the radius plus the actor's extent", kActor | ZT_LIGHT_FLAGAMBIENT, -43.0f, 1.0f},
+    };
+    frame();
+    for (const lightcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        zt_base_startdisplay(base);
+        zt_base_launchimmediatelight(base, nullptr, -1, 0.0f, 0.0f, c.z, 200, 100, 50, 100.0f, c.flags);
+        zt_base_enddisplay(base);
+        EXPECT_NEAR(scene->envlightcolor[0], 200.0f * c.fraction, 1e-3f);
+        EXPECT_NEAR(scene->envlightcolor[1], 100.0f * c.fraction, 1e-3f);
+        EXPECT_NEAR(scene->envlightcolor[2], 50.0f * c.fraction, 1e-3f);
+    }
+}
+
+// Light type 2 scales the baked colours of the posed points by the sum of the lights: half the
+// light, half the colour.
+TEST_F(ZtBaseDisplayTest, ActorLightScalesTheBakedColours)
+{
+    addmodel("dancer", 1, kDancer, 7);
+    addactor(0, 60.0f);
+    zt_model_setdynamiclighttype(&base->model[0], 2);
+    frame();
+    const auto redunder = [&](int32_t grey) {
+        record();
+        zt_base_startdisplay(base);
+        zt_base_launchimmediatelight(base, nullptr, -1, 0.0f, 0.0f, 60.0f, grey, grey, grey, 100.0f,
+                                     ZT_LIGHT_FLAGACTOR | ZT_LIGHT_FLAGAMBIENT);
+        zt_base_enddisplay(base);
+        const auto face = std::find_if(drawn().begin(), drawn().end(),
+                                       [](const zt_drawnface& f) { return !f.red.empty() && int(f.red[0]) != kDoor; });
+        return face != drawn().end() ? face->red[0] : 0.0f;
+    };
+    const float full = redunder(128);
+    const float half = redunder(64);
+    EXPECT_GT(half, 0.0f);
+    EXPECT_NEAR(full / half, 2.0f, 0.05f);
 }
 
 // The labels of a frame: "display3d" of the base class and of every actor, each actor with its
