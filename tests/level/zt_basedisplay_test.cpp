@@ -575,6 +575,82 @@ TEST_F(ZtBaseDisplayTest, ActorLightScalesTheBakedColours)
     EXPECT_NEAR(full / half, 2.0f, 0.05f);
 }
 
+// A static object's shadow falls on the objects around it while the camera is near it, on its
+// record's plane farther away, and from the record's second distance on there is none.
+TEST_F(ZtBaseDisplayTest, StaticShadowFollowsTheCameraDistance)
+{
+    constexpr int kPillar = 90;
+    constexpr int kRecordRed = 103;
+    zt_scn3d_createbox(scn3dof(0), "pillar", 0, 2, 255, kPillar, 0, 0, 0, 0, 50, 3, 3, 3);
+    addlight(ZT_LIGHT_FLAGSHADOW, 0.0f, -100.0f, 50.0f);
+    zt_base_insertshadow(base, "hall", "pillar");
+    zt_base_setshadowcolor(base, 0, 255, kRecordRed, 0, 0);
+    zt_base_setshadowrender(base, 0, 3);
+    zt_base_setshadowpos(base, 0, 0.0f, 10.0f, 0.0f);
+    zt_base_setshadowdistancelod1(base, 0, 40.0f);
+    zt_base_setshadowdistancelod2(base, 0, 80.0f);
+    base->flag |= ZT_BASE_FLAGSHADOW;
+    struct staticcase
+    {
+        const char* what;
+        float distance; // from the camera to the pillar
+        bool cast;
+        bool plane;
+    };
+    const staticcase cases[] = {
+        {"near: on the objects around", 30.0f, true, false},
+        {"exactly at the first distance: on the plane", 40.0f, true, true},
+        {"just before the second distance", 79.0f, true, true},
+        {"exactly at the second distance: none", 80.0f, false, false},
+    };
+    for (const staticcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        base->camerapos[2] = 50.0f - c.distance;
+        frame();
+        record();
+        ptr_tshadow3d = {};
+        frame();
+        EXPECT_EQ(ptr_tshadow3d.render, c.cast ? 3 : 0);
+        EXPECT_EQ(faces(kRecordRed) > 0, c.plane);
+        EXPECT_GT(faces(kPillar), 0);
+    }
+}
+
+// Projectiles are drawn like actors between the actor hooks, without shadows; lockdisplay leaves
+// them out and clears their visible bit.
+TEST_F(ZtBaseDisplayTest, ProjectilesAreDrawnWithoutShadows)
+{
+    constexpr int kArrow = 80;
+    addmodel("arrow", 1, kArrow);
+    addlight(ZT_LIGHT_FLAGSHADOW, 0.0f, -200.0f, 60.0f);
+    base->flag |= ZT_BASE_FLAGSHADOW;
+    install();
+    base->projectile = zt_xarray_newfreelistdebug(sizeof(zt_tactor), "test", __LINE__);
+    auto* arrow = static_cast<zt_tactor*>(zt_xarray_insertcellfirstdebug(base->projectile, "test", __LINE__));
+    *arrow = {};
+    arrow->flag = ZT_ACTOR_FLAGDISPLAY | ZT_ACTOR_FLAGSHADOW;
+    arrow->model = &base->model[0];
+    arrow->currentsector = -1;
+    arrow->blendanimfactor = 1.0f;
+    arrow->colnorm[1] = -1.0f;
+    arrow->pos[2] = 80.0f;
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        if (locked)
+            zt_base_lockdisplay(base);
+        ptr_tshadow3d = {};
+        recordedframe();
+        EXPECT_EQ(faces(kArrow) > 0, !locked);
+        EXPECT_EQ(zt_actor_isvisible(arrow), locked ? 0 : 1);
+        EXPECT_EQ(ptr_tshadow3d.render, 0) << "no shadow";
+        const int hooked = int(std::count_if(hookcalls().begin(), hookcalls().end(),
+                                             [&](const zt_thookcall& call) { return call.actor == arrow; }));
+        EXPECT_EQ(hooked, locked ? 0 : 2);
+    }
+    zt_xarray_freedebug(base->projectile, "test", __LINE__);
+    base->projectile = nullptr;
+}
+
 // The labels of a frame: "display3d" of the base class and of every actor, each actor with its
 // own copy of the class variables, and "display2d" of the base class. The base has an empty world
 // and its actors models without skins: only the labels are looked at.
