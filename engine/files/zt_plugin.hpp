@@ -348,6 +348,15 @@ bool zt_plugin_runhook(int slot, int* result, A... args)
     return true;
 }
 
+// The same for hooks whose absence counts as an answer of 0.
+template <class... A>
+int zt_plugin_runhookint(int slot, A... args)
+{
+    int result = 0;
+    zt_plugin_runhook(slot, &result, args...);
+    return result;
+}
+
 // Extension hooks: callbacks registered under one hook name, each handling the files of one
 // extension, which it writes into a text buffer when asked. A load hook is asked with slot 0
 // null and slot 1 the buffer, then loads with slot 0 the file name and slot 1 null and answers

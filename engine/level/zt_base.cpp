@@ -246,6 +246,12 @@ void zt_base_assertuninstalled(const zt_tbase* base, int line)
         zt_sys_assert("Error, base is allready installed!", kFile, line);
 }
 
+void zt_base_assertinstalled(const zt_tbase* base, int line)
+{
+    if (!installed(base))
+        zt_sys_assert("Error, base is not installed!", kFile, line);
+}
+
 void zt_base_dropmodelhandles(zt_tbase* base) { drophandles(base->nbmodel, base->model); }
 
 void zt_base_dropactorhandles(zt_tbase* base) { drophandles(base->nbactor, base->actor); }

@@ -277,6 +277,8 @@ void zt_base_generategeom(zt_tbase* base, int32_t mode);
 // Helpers the module's files share.
 // Reports "Error, base is allready installed!" when the base is installed (the caller goes on).
 void zt_base_assertuninstalled(const zt_tbase* base, int line);
+// Reports "Error, base is not installed!" when it is not (the caller goes on).
+void zt_base_assertinstalled(const zt_tbase* base, int line);
 // Deletes the handle of every model (actor, light) cell through its free callback and forgets
 // it, since the cells are about to move.
 void zt_base_dropmodelhandles(zt_tbase* base);

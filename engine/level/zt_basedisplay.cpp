@@ -51,24 +51,6 @@ bool locked(const zt_tbase* base) { return (base->flag & ZT_BASE_FLAGLOCKDISPLAY
 bool shadowson(const zt_tbase* base) { return (base->flag & ZT_BASE_FLAGSHADOW) != 0; }
 bool hardware() { return (zt_eng3d_getflag() & ZT_ENG3D_HARDWARE) != 0; }
 
-void assertinstalled(const zt_tbase* base, int line)
-{
-    if ((base->flag & ZT_BASE_FLAGINSTALLED) == 0)
-        zt_sys_assert("Error, base is not installed!", kFile, line);
-}
-
-// A display hook with the base (and the actor); 0 when the host registered none.
-int runhook(int word, zt_tbase* base, zt_tactor* actor = nullptr)
-{
-    zt_tplugincallback* hook = zt_plugin_gethook(word);
-    if (hook == nullptr)
-        return 0;
-    zt_plugin_callbacksetvoidparameter(0, base);
-    if (actor != nullptr)
-        zt_plugin_callbacksetvoidparameter(1, actor);
-    return zt_plugin_callbackrunintfunction(hook);
-}
-
 void setcamera(zt_tbase* base)
 {
     const int32_t* a = base->cameraang;
@@ -407,7 +389,7 @@ int32_t drawactor(const zt_tdrawing& d, bool shadow)
     const int32_t nbanim = zt_skin_getnbanim(skin);
     if (nbanim > 0 && d.pose->playinganim >= nbanim)
         return -1;
-    if (runhook(ZT_PLUGIN_BASE_DISPLAY3DACTORBEGINCB, d.base, actor) != 0)
+    if (zt_plugin_runhookint(ZT_PLUGIN_BASE_DISPLAY3DACTORBEGINCB, d.base, actor) != 0)
         actor->model->flag |= ZT_MODEL_FLAGDYNAMICGEOM;
     const int32_t lod = levelof(d.base, skin, actor->cameradistance);
     int32_t mode = kModeDraw;
@@ -419,7 +401,7 @@ int32_t drawactor(const zt_tdrawing& d, bool shadow)
     process(d, lod, mode);
     if (shadow)
         castshadow(d);
-    runhook(ZT_PLUGIN_BASE_DISPLAY3DACTORENDCB, d.base, actor);
+    zt_plugin_runhookint(ZT_PLUGIN_BASE_DISPLAY3DACTORENDCB, d.base, actor);
     return lod;
 }
 
@@ -481,21 +463,21 @@ void zt_base_startdisplay(zt_tbase* base)
 {
     if (base == nullptr || base->world3d == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     base->flag &= ~ZT_BASE_FLAGFORCEDISPLAY;
     if (!locked(base))
         for (int32_t i = 0; i < base->nblight; i++)
             zt_base_launchimmediatelight(base, &base->light[i], 0, 0.0f, 0.0f, 0.0f, 0, 0, 0, 0.0f, 0);
     setcamera(base);
     zt_world3d_startdisplay(base->world3d, uint32_t(base->timer));
-    runhook(ZT_PLUGIN_BASE_DISPLAY3DBEGINCB, base);
+    zt_plugin_runhookint(ZT_PLUGIN_BASE_DISPLAY3DBEGINCB, base);
 }
 
 void zt_base_enddisplay(zt_tbase* base)
 {
     if (base == nullptr || base->world3d == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     if ((base->flag & ZT_BASE_FLAGFORCEDISPLAY) != 0) {
         zt_sys_assert("Error, zt_base::startdisplay() was not called!", kFile, __LINE__);
         return;
@@ -520,20 +502,20 @@ void zt_base_enddisplay(zt_tbase* base)
     drawprojectiles(base, matrix);
     if (!locked(base))
         zt_particle_display(base);
-    runhook(ZT_PLUGIN_BASE_DISPLAY3DENDCB, base);
+    zt_plugin_runhookint(ZT_PLUGIN_BASE_DISPLAY3DENDCB, base);
     zt_world3d_enddisplay(world, locked(base) ? 0 : 1);
     emptylights(base);
     if (hardware())
         return;
     zt_base_runlabel(base->baseclass, base->labeldisplay2d);
-    runhook(ZT_PLUGIN_BASE_DISPLAY2DCB, base);
+    zt_plugin_runhookint(ZT_PLUGIN_BASE_DISPLAY2DCB, base);
 }
 
 void zt_base_forcedisplay(zt_tbase* base)
 {
     if (base == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     zt_base_enddisplay(base);
     base->flag |= ZT_BASE_FLAGFORCEDISPLAY;
 }

@@ -46,12 +46,6 @@ bool installed(const zt_tbase* base) { return (base->flag & ZT_BASE_FLAGINSTALLE
 
 bool managing(const zt_tbase* base) { return (base->flag & ZT_BASE_FLAGMANAGING) != 0; }
 
-void assertinstalled(const zt_tbase* base, int line)
-{
-    if (!installed(base))
-        zt_sys_assert("Error, base is not installed!", kFile, line);
-}
-
 void progress(const char* text) { zt_sys_launchprogressbar(const_cast<char*>(text)); }
 
 bool fieldset(const char* key) { return zt_field_getnamedkeyint(zt_sys_getfield(), key, 0) != 0; }
@@ -110,16 +104,8 @@ int32_t hookpass(int slot, zt_tbase* base, int32_t pass, int32_t& last)
 {
     if (pass > 0 && last == 0)
         return 0;
-    int result = 0;
-    zt_plugin_runhook(slot, &result, base, pass);
-    last = result;
-    return result;
-}
-
-void runhook(int slot, zt_tbase* base)
-{
-    int result = 0;
-    zt_plugin_runhook(slot, &result, base);
+    last = zt_plugin_runhookint(slot, base, pass);
+    return last;
 }
 
 // One object's run in a pass: only at pass 0 and then while its last run answered non-zero.
@@ -367,7 +353,7 @@ void runsequence(zt_tbase* base, void* sequence, bool load)
 {
     if (base == nullptr || sequence == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     const zt_tlabelarg argument[] = {zt_tlabelarg::pointer(sequence)};
     const char* name = load ? "memorycardload" : "memorycardsave";
     zt_base_runlabel(base->baseclass, zt_vek_getlabeladress(base->baseclass, name), argument);
@@ -414,7 +400,7 @@ void zt_base_install(zt_tbase* base)
         zt_sys_assert("Error, base is allready installed!", kFile, __LINE__);
     main_tbase = base;
     progress("Installing base...");
-    runhook(ZT_PLUGIN_BASE_PREINSTALLCB, base);
+    zt_plugin_runhookint(ZT_PLUGIN_BASE_PREINSTALLCB, base);
     progress("Installing base classes...");
     if (!fastediting()) {
         loadclasses(base);
@@ -471,7 +457,7 @@ void zt_base_stop(zt_tbase* base)
 {
     if (base == nullptr)
         return;
-    runhook(ZT_PLUGIN_BASE_UNINSTALLCB, base);
+    zt_plugin_runhookint(ZT_PLUGIN_BASE_UNINSTALLCB, base);
     zt_base_runlabel(base->baseclass, base->labeluninstall);
     for (int32_t a = 0; a < base->nbactor; a++)
         stopactor(&base->actor[a]);
@@ -493,7 +479,7 @@ void zt_base_uninstall(zt_tbase* base)
 {
     if (base == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     base->flag &= ~ZT_BASE_FLAGINSTALLED;
     zt_base_stop(base);
     zt_physic_uninstall();
@@ -501,7 +487,7 @@ void zt_base_uninstall(zt_tbase* base)
     zt_world3d_uninstall(base->world3d);
     for (int32_t m = 0; m < base->nbmodel; m++)
         zt_skin_uninstall(base->world3d, base->model[m].skin);
-    runhook(ZT_PLUGIN_BASE_POSTUNINSTALLCB, base);
+    zt_plugin_runhookint(ZT_PLUGIN_BASE_POSTUNINSTALLCB, base);
     const zt_tlabelarg argument[] = {zt_tlabelarg::pointer(base)};
     zt_base_runlabel(base->baseclass, zt_vek_getlabeladress(base->baseclass, "postuninstall"), argument);
     if (base->link != nullptr)
@@ -516,7 +502,7 @@ void zt_base_restart(zt_tbase* base)
 {
     if (base == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     zt_base_stop(base);
     if (base->link != nullptr)
         zt_vek_freelink(base->link);
@@ -535,7 +521,7 @@ void zt_base_startmanage(zt_tbase* base)
 {
     if (base == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     if (managing(base))
         zt_sys_assert("Error, base is allready managing!", kFile, __LINE__);
     base->flag = (base->flag & ~ZT_BASE_FLAGAUTOMATDONE) | ZT_BASE_FLAGMANAGING;
@@ -548,13 +534,14 @@ void zt_base_startmanage(zt_tbase* base)
         box->currentsector =
             zt_world3d_testsector(base->world3d, box->currentsector, box->pos[0], box->pos[1], box->pos[2]);
     }
+    zt_base_startdisplay(base);
 }
 
 void zt_base_endmanage(zt_tbase* base)
 {
     if (base == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     if (!managing(base))
         zt_sys_assert("Error, base is not managing!", kFile, __LINE__);
     zt_sound_mixer();
@@ -565,6 +552,7 @@ void zt_base_endmanage(zt_tbase* base)
             zt_base_manageactor(base, &base->actor[a]);
         eachprojectile(base, [&](zt_tactor* projectile) { zt_base_manageactor(base, projectile); });
     }
+    zt_base_enddisplay(base);
     base->flag &= ~ZT_BASE_FLAGMANAGING;
 }
 
@@ -579,7 +567,7 @@ int32_t zt_base_flush(zt_tbase* base)
 {
     if (base == nullptr)
         return -1;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     zt_eng3d_flush();
     zt_eng3d_clearscreen();
     if ((base->flag & ZT_BASE_FLAGQUIT) == 0)
@@ -592,7 +580,7 @@ void zt_base_forcemanageautomat(zt_tbase* base)
 {
     if (base == nullptr)
         return;
-    assertinstalled(base, __LINE__);
+    zt_base_assertinstalled(base, __LINE__);
     base->flag |= ZT_BASE_FLAGAUTOMATDONE;
 }
 
