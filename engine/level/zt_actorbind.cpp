@@ -4,6 +4,7 @@
 // Flag bits, the class, the user pointer, the counters and the sound settings are read and
 // written directly. Message functions take the message as argument 0 and report a null one.
 #include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
@@ -196,6 +197,17 @@ void* zt_gactor_getmodelname()
 {
     const baseandactor b = baseactorarguments(__LINE__);
     return b ? zt_actor_getmodelname(b.base, b.actor) : nullptr;
+}
+
+// (actor): its automaton, made and bound first when it has none.
+void* zt_gactor_createautomat()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return nullptr;
+    if (actor->automat == nullptr)
+        zt_automat_setptractor(zt_automat_new(), actor);
+    return actor->automat;
 }
 
 // (actor, target, object of level 0, of level 1, of level 2).
@@ -483,6 +495,7 @@ int zt_actor_ginstall(zt_tvek* vekclass)
         {"zt_actor_getmodel", pointer<zt_actor_getmodel>},
         {"zt_actor_getskin", pointer<zt_actor_getskin>},
         {"zt_actor_getfield", pointer<zt_actor_getfield>},
+        {"zt_actor_createautomat", zt_gactor_createautomat},
         {"zt_actor_getphysic", readpointer<&zt_tactor::physic>},
         {"zt_actor_getptrautomat", pointer<zt_actor_getptrautomat>},
         {"zt_actor_getuserpointer", readpointer<&zt_tactor::userpointer>},

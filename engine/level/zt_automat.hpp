@@ -358,8 +358,8 @@ int32_t zt_automat_getheadnode(zt_tautomat* automat, zt_tpathfind* graph);
 // 1 when the actor's movement of this frame passed within the node's radius.
 int zt_automat_isnodereached(zt_tautomat* automat, zt_tpathfind* graph, int32_t node);
 // A node other than nodetarget was reached: leaves the entry node or steps to it, then heads
-// for the next hop.
-void zt_automat_advancenode(zt_tautomat* automat, zt_tpathfind* graph, int32_t node);
+// for the next hop; 0 when there is no next hop (the graph leads nowhere from there).
+int zt_automat_advancenode(zt_tautomat* automat, zt_tpathfind* graph, int32_t node);
 
 // ---------------------------------------------------------------------------------------------
 // Messages and script functions (zt_automatmessage.cpp, zt_automatbind.cpp).
