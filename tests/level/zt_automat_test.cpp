@@ -378,7 +378,7 @@ TEST_F(Automat, GroupAnimationReachesTheActor)
     zt_automat_setnextgroupanim(a, 1);
     zt_automat_updategroupanim(a);
     EXPECT_EQ(a->currentgroupanim, 1);
-    EXPECT_TRUE(actor->currentanim == 10 || actor->currentanim == 11) << actor->currentanim;
+    EXPECT_TRUE(actor->currentanim == 2 || actor->currentanim == 3) << actor->currentanim;
 
     int picks = 0;
     actor->animevent = 0;

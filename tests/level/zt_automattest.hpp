@@ -46,7 +46,7 @@ protected:
 
     static int nbanim(zt_tvekcontainer*, zt_tplugin*) { return kAnims; }
 
-    // A model whose groups are named as given, group k holding the animations 10k and 10k + 1.
+    // A model whose groups are named as given, group k holding the animations 2k and 2k + 1.
     int32_t addmodel(std::initializer_list<const char*> groups)
     {
         zt_base_insertmodel(base, "model");
@@ -54,8 +54,8 @@ protected:
         model->customskin = model;
         int32_t k = 0;
         for (const char* name : groups) {
-            zt_model_insertgroupanim(model, name, 10 * k);
-            zt_model_insertgroupanim(model, name, 10 * k + 1);
+            zt_model_insertgroupanim(model, name, 2 * k);
+            zt_model_insertgroupanim(model, name, 2 * k + 1);
             k++;
         }
         return base->nbmodel - 1;
