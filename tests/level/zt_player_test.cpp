@@ -618,4 +618,46 @@ TEST_F(Player, StatesOutsideTheTableAreRefused)
     EXPECT_EQ(zt_player_isenabled(nullptr), 0);
 }
 
+// A script drives the player through the standard header: it writes the inputs and the head
+// limits, reads them back, and finds no projectile without the base's list.
+const char kPilot[] = R"(class pilot
+dim player,zt_tplayer
+dim rocket,zt_tactor
+dim result,int
+dim part,int
+label main
+  zt_player_setkeyup(player, 1)
+  zt_player_setkeyrun(player, 1)
+  zt_player_setheadangxlimit(player, 7000, 1000)
+  zt_player_setstate(player, 9)
+  rocket = zt_projectile_create(0, 0, 0, 0, 0, 1.0, 2.0, 3.0, 4, 5, 6)
+  result = zt_player_getkeyup(player)
+  result = result * 10
+  part = zt_player_getkeyrun(player)
+  result = result + part
+  result = result * 10
+  part = zt_player_getstate(player)
+  result = result + part
+  return(result)
+)";
+
+TEST_F(Player, ScriptsWriteTheInputs)
+{
+    disc.write("pilot.vek", kPilot);
+    zt_tvek* pilot = zt_vektools_loadvek("pilot.vek");
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    ASSERT_NE(pilot, nullptr);
+    variable(pilot, "player").l = reinterpret_cast<int64_t>(player);
+    EXPECT_EQ(run(pilot, "main"), 110);
+    EXPECT_EQ(variable(pilot, "rocket").l, 0);
+    EXPECT_EQ(player->headangxmin, 7000);
+    EXPECT_EQ(player->headangxmax, 1000);
+    automat->speedrun = 2.0f;
+    frame();
+    EXPECT_NEAR(automat->push[1], -2.0f, kTolerance);
+    EXPECT_EQ(automat->currentgroupanim, group("run"));
+    zt_vek_free(pilot);
+}
+
 } // namespace

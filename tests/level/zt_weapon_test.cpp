@@ -229,4 +229,40 @@ TEST_F(Weapon, EnableAndDisableRunTheirLabelsOnChange)
     EXPECT_EQ(zt_weapon_isenabled(nullptr), 0);
 }
 
+// A script reaches the weapon functions through the standard header: the counts, the id and a
+// shot whose floats come before its ints.
+const char kShooter[] = R"(class shooter
+dim weapon,zt_tweapon
+dim result,int
+dim part,int
+label main
+  zt_weapon_setid(weapon, 5)
+  zt_weapon_setnbfirstproj(weapon, 6)
+  zt_weapon_setnbproj(weapon, 2)
+  zt_weapon_fire(weapon, 1.5, 2.5, 3.5, 7, 8, 9)
+  result = zt_weapon_getnbfirstproj(weapon)
+  result = result * 10
+  part = zt_weapon_getnbproj(weapon)
+  result = result + part
+  result = result * 10
+  part = zt_weapon_getid(weapon)
+  result = result + part
+  return(result)
+)";
+
+TEST_F(Weapon, ScriptsFireThroughTheBindings)
+{
+    zt_tvek* shooter = load("shooter.vek", kShooter);
+    ASSERT_NE(shooter, nullptr);
+    zt_weapon_install(&armfirst);
+    variable(shooter, "weapon").l = reinterpret_cast<int64_t>(&armfirst);
+    EXPECT_EQ(run(shooter, "main"), 625);
+    EXPECT_EQ(intof(first, "fires"), 1);
+    EXPECT_EQ(floatof(first, "fx"), 1.5f);
+    EXPECT_EQ(floatof(first, "fz"), 3.5f);
+    EXPECT_EQ(intof(first, "fa"), 7);
+    EXPECT_EQ(intof(first, "fc"), 9);
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+}
+
 } // namespace
