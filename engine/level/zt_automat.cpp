@@ -9,6 +9,7 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
+#include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 
@@ -37,7 +38,6 @@ constexpr int32_t kFireAngleMax = 1536;
 constexpr int32_t kSoundVolume = 255;
 constexpr int32_t kSoundPitch = 256;
 constexpr float kSoundDistance = 2000.0f;
-constexpr int32_t kPlayerStateHit = 5;
 
 constexpr zt_automat_statehandler kStateHandler[ZT_AUTOMAT_NBSTATE] = {
     zt_automat_managesleep,      zt_automat_managewait,           zt_automat_managewalk,
@@ -405,7 +405,7 @@ void zt_automat_killlife(zt_tautomat* a, zt_tautomat* attacker, float damage, in
     if (damage != 0.0f && react != 0) {
         a->state = ZT_AUTOMAT_STATEHIT;
         if (a->player != nullptr)
-            zt_player_setstate(a->player, kPlayerStateHit);
+            zt_player_setstate(a->player, ZT_PLAYER_STATEHIT);
         zt_automat_playsound(a, a->soundhit);
     }
     if (attacker == nullptr || (zt_automat_getfamilyflag(a->family, attacker->family) & ZT_AUTOMAT_FAMILYRETALIATE) == 0)

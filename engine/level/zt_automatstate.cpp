@@ -6,6 +6,7 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
@@ -15,8 +16,6 @@
 #include "engine/world/zt_pathfind.hpp"
 
 namespace {
-constexpr uint32_t kPlayerDisabled = 16;
-
 // Inertia per millisecond: damped towards the push on the ground, damped alone in the air; what
 // is left below the threshold stops.
 constexpr float kGroundKeep = 99.0f;
@@ -240,7 +239,7 @@ void zt_automat_manage(zt_tautomat* a)
     if ((a->flag & ZT_AUTOMAT_FLAGENABLED) == 0 || actor == nullptr)
         return;
     separate(a);
-    if (a->player != nullptr && (zt_player_getflag(a->player) & kPlayerDisabled) == 0)
+    if (a->player != nullptr && (zt_player_getflag(a->player) & ZT_PLAYER_FLAGDISABLED) == 0)
         return;
     keeponfloor(a);
     bool messagetaken = false;

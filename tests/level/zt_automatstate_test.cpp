@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/world/zt_pathfind.hpp"
@@ -118,6 +119,26 @@ TEST_F(AutomatState, DisabledAutomataOnlyClearVelocityAndPush)
     EXPECT_EQ(a->state, ZT_AUTOMAT_STATEWAIT);
     EXPECT_EQ(a->actor->pos[1], -500.0f);
     EXPECT_EQ(a->actor->pos[2], 0.0f);
+}
+
+// An enabled player controller drives the actor: the automaton's frame stops after the
+// contacts; a disabled one leaves the frame to the automaton.
+TEST_F(AutomatState, AnEnabledPlayerTakesTheFrameOver)
+{
+    zt_sys_forcetimer(1.0f);
+    auto [a, b] = pair(6.0f, 8.0f);
+    a->actor->flag |= ZT_ACTOR_FLAGNOCOLLISION3D;
+    zt_tplayer* player = zt_player_new();
+    zt_player_setactor(player, a->actor);
+    ASSERT_EQ(zt_automat_getptrplayer(a), player);
+    a->state = ZT_AUTOMAT_STATESLEEP;
+    a->target = b;
+    frame(a);
+    EXPECT_NE(b->actor->pos[0], 6.0f) << "the contacts still run";
+    EXPECT_EQ(a->state, ZT_AUTOMAT_STATESLEEP);
+    zt_player_disable(player);
+    frame(a);
+    EXPECT_EQ(a->state, ZT_AUTOMAT_STATEWAIT);
 }
 
 // From rest with the push held at (0, 0.5), one frame of 16 ms: the inertia follows
