@@ -6,6 +6,7 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/level/zt_player.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
 
@@ -208,6 +209,17 @@ void* zt_gactor_createautomat()
     if (actor->automat == nullptr)
         zt_automat_setptractor(zt_automat_new(), actor);
     return actor->automat;
+}
+
+// (actor): its player controller, made with the automaton it needs when it has none.
+void* zt_gactor_createplayer()
+{
+    auto* automat = static_cast<zt_tautomat*>(zt_gactor_createautomat());
+    if (automat == nullptr)
+        return nullptr;
+    if (zt_automat_getptrplayer(automat) == nullptr)
+        zt_player_setactor(zt_player_new(), automat->actor);
+    return zt_automat_getptrplayer(automat);
 }
 
 // (actor, target, object of level 0, of level 1, of level 2).
@@ -498,6 +510,7 @@ int zt_actor_ginstall(zt_tvek* vekclass)
         {"zt_actor_createautomat", zt_gactor_createautomat},
         {"zt_actor_getphysic", readpointer<&zt_tactor::physic>},
         {"zt_actor_getptrautomat", pointer<zt_actor_getptrautomat>},
+        {"zt_actor_createplayer", zt_gactor_createplayer},
         {"zt_actor_getuserpointer", readpointer<&zt_tactor::userpointer>},
         {"zt_actor_getcustommatrix", pointer<zt_actor_getcustommatrix>},
         {"zt_actor_getclonedvar", pointer<zt_actor_getclonedvar>},
