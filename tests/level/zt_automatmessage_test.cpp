@@ -3,6 +3,7 @@
 // of handlers on worked examples: sleep, life, target and disable at once; waiting and
 // animations counted in time and in ends of animation; moves to a point, straight or through a
 // path-finding graph; following a key-framed path; turning to angles and to an actor; firing.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
+#include "tests/level/zt_automattest.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 namespace {
@@ -478,6 +480,128 @@ TEST_F(AutomatMessage, FireStrikesWithoutWeapon)
         EXPECT_EQ(automat->state, ZT_AUTOMAT_STATEWAIT);
     }
     zt_automat_free(target);
+}
+
+// Orders through the automaton's frame on a running base: an actor shown on an empty world, its
+// automaton enabled and walking at 1 unit per millisecond with instant turns.
+class AutomatOrders : public ZtAutomatTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtAutomatTest::SetUp();
+        base->message = zt_xarray_newfreelistdebug(sizeof(zt_tactormessage), "test", __LINE__);
+        ptr_tglobalautomat->messageid = kChannel;
+        automat = automate(addactor(addmodel({"wait", "walk"}), 0.0f, 0.0f, 0.0f));
+        automat->state = ZT_AUTOMAT_STATEWAIT;
+        automat->speedwalk = 1.0f;
+        automat->speedrot = 1000.0f;
+    }
+    void TearDown() override
+    {
+        for (int32_t i = 0; i < base->nbactor; i++)
+            zt_actor_freemessage(&base->actor[i], -1);
+        zt_xarray_freedebug(base->message, "test", __LINE__);
+        base->message = nullptr;
+        ZtAutomatTest::TearDown();
+    }
+    zt_tactormessage* push(int32_t type, int32_t channel = kChannel)
+    {
+        return zt_actor_pushmessage(automat->actor, type, 0, channel);
+    }
+    zt_tactormessage* movetopos(float x, float z, float stop, zt_tpathfind* graph)
+    {
+        zt_tactormessage* move = push(ZT_AUTOMAT_MESSAGEMOVETOPOS);
+        zt_actor_writemessagefloat(move, 0, x);
+        zt_actor_writemessagefloat(move, 2, z);
+        zt_actor_writemessagefloat(move, 3, stop);
+        zt_actor_writemessageint(move, 4, -1);
+        zt_actor_writemessagevoid(move, 5, graph);
+        return move;
+    }
+    float distanceto(float x, float z) const
+    {
+        return std::hypot(automat->actor->pos[0] - x, automat->actor->pos[2] - z);
+    }
+
+    zt_tautomat* automat = nullptr;
+};
+
+// A message of another reader at the head of the queue holds the automaton: no state handler,
+// no message of its own, no push, so its inertia dies away; once that message goes, the next one
+// is handled.
+TEST_F(AutomatOrders, AnotherReadersMessageHoldsTheAutomaton)
+{
+    zt_tautomat* other = automate(addactor(0, 5000.0f, 0.0f, 0.0f));
+    automat = base->actor[0].automat; // the actor array moved
+    automat->state = ZT_AUTOMAT_STATEWALK;
+    automat->inertia[1] = -0.5f;
+    push(ZT_AUTOMAT_MESSAGEWAIT, 3);
+    zt_actor_writemessagevoid(push(ZT_AUTOMAT_MESSAGESETTARGET), 0, other);
+    for (int k = 0; k < 3; k++)
+        frame(automat);
+    EXPECT_EQ(automat->state, ZT_AUTOMAT_STATEWALK);
+    EXPECT_EQ(automat->target, nullptr);
+    EXPECT_EQ(automat->push[1], 0.0f);
+    EXPECT_GT(automat->inertia[1], -0.5f * 0.62f) << "48 ms of damping alone";
+    EXPECT_EQ(automat->actor->nbmessage, 2);
+
+    zt_actor_popmessage(automat->actor, 3);
+    frame(automat);
+    EXPECT_EQ(automat->target, other);
+    EXPECT_EQ(automat->actor->nbmessage, 0);
+}
+
+// Walking to a point straight ahead: the order lasts until the actor stands within the stop
+// distance, then the automaton waits.
+TEST_F(AutomatOrders, WalksToAPointAndWaits)
+{
+    zt_actor_setang(automat->actor, 0, 2048, 0);
+    automat->ang[1] = automat->goalang[1] = 2048; // facing +x
+    movetopos(300.0f, 0.0f, 20.0f, nullptr);
+    int frames = 0;
+    while (automat->actor->nbmessage != 0 && frames++ < 200) {
+        frame(automat);
+        if (automat->actor->nbmessage != 0) {
+            EXPECT_EQ(automat->nextgroupanim, 1) << "the walk group";
+        }
+    }
+    EXPECT_LT(frames, 200);
+    EXPECT_LE(distanceto(300.0f, 0.0f), 20.0f + 16.0f) << "stopped at the frame that came within reach";
+    EXPECT_EQ(automat->state, ZT_AUTOMAT_STATEWAIT);
+}
+
+// Walking to a point through an L-shaped graph: the entry node first, then the next hops to the
+// goal's node, then straight on to the point.
+TEST_F(AutomatOrders, WalksToAPointThroughAGraph)
+{
+    zt_tpathfind* graph = zt_pathfind_new();
+    for (auto [x, z] : {std::pair{0.0f, -100.0f}, {0.0f, -1000.0f}, {1000.0f, -1000.0f}}) {
+        zt_pathfind_insertnode(graph);
+        const int32_t n = zt_pathfind_getnbnode(graph) - 1;
+        zt_pathfind_setnodepos(graph, n, x, 0.0f, z);
+        zt_pathfind_setnoderadius(graph, n, 30.0f);
+    }
+    for (auto [from, to] : {std::pair{0, 1}, {1, 0}, {1, 2}, {2, 1}})
+        zt_pathfind_linknode(graph, from, to, 5.0f);
+    zt_pathfind_buildway(graph);
+
+    movetopos(1000.0f, -1100.0f, 40.0f, graph);
+    std::vector<int32_t> nodes;
+    float closest = 1e9f; // to the corner node
+    int frames = 0;
+    while (automat->actor->nbmessage != 0 && frames++ < 1000) {
+        frame(automat);
+        if (nodes.empty() || automat->nodecurrent != nodes.back())
+            nodes.push_back(automat->nodecurrent);
+        closest = std::min(closest, distanceto(0.0f, -1000.0f));
+    }
+    EXPECT_LT(frames, 1000);
+    EXPECT_EQ(nodes, (std::vector<int32_t>{0, 1})) << "planned from node 0, stepped on to node 1";
+    EXPECT_LT(closest, 60.0f) << "went round the corner";
+    EXPECT_LE(distanceto(1000.0f, -1100.0f), 40.0f + 16.0f);
+    EXPECT_EQ(automat->state, ZT_AUTOMAT_STATEWAIT);
+    zt_pathfind_free(graph);
 }
 
 } // namespace
