@@ -12,10 +12,13 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/level/zt_weapon.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
 #include "tests/level/zt_automattest.hpp"
 #include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_vekcompiletest.hpp"
 
 namespace {
 
@@ -602,6 +605,126 @@ TEST_F(AutomatOrders, WalksToAPointThroughAGraph)
     EXPECT_LE(distanceto(1000.0f, -1100.0f), 40.0f + 16.0f);
     EXPECT_EQ(automat->state, ZT_AUTOMAT_STATEWAIT);
     zt_pathfind_free(graph);
+}
+
+// The gun of the shooting orders: its fire label counts the shots.
+const char kGun[] = R"(class gun
+dim fires,int
+dim value,int
+dim where,float
+label weapon_fire
+  zt_vek_popint(value)
+  zt_vek_popint(value)
+  zt_vek_popint(value)
+  zt_vek_popfloat(where)
+  zt_vek_popfloat(where)
+  zt_vek_popfloat(where)
+  fires += 1
+  return(0)
+)";
+
+// The script runtime with the gun class loaded, before the base fixture counts its blocks.
+class GunClass : public ZtVekCompileTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtVekCompileTest::SetUp();
+        disc.write("gun.vek", kGun);
+        zt_vektools_setflag(0);
+        gun = zt_vektools_loadvek("gun.vek");
+        for (const std::string& line : printed())
+            ADD_FAILURE() << line;
+        ASSERT_NE(gun, nullptr);
+    }
+    int fires() { return variable(gun, "fires").i; }
+
+    zt_testfolder disc;
+    zt_tvek* gun = nullptr;
+};
+
+// An installed base over an empty world with a shooter at the origin facing its target 500
+// along +x, armed with the gun.
+class AutomatShots : public ZtBaseTestOn<GunClass>
+{
+protected:
+    void SetUp() override
+    {
+        ZtBaseTestOn<GunClass>::SetUp();
+        main_tbase = base;
+        for (int k = 0; k < 9; k += 4)
+            base->world3d->matrix[k] = 1.0f;
+        base->message = zt_xarray_newfreelistdebug(sizeof(zt_tactormessage), "test", __LINE__);
+        zt_sys_forcetimer(float(kFrame));
+        zt_base_insertmodel(base, "dancer");
+        zt_base_insertactor(base, "shooter", 0, 0.0f, 0.0f, 0.0f, 0, 2048, 0);
+        zt_base_insertactor(base, "target", 0, 500.0f, 0.0f, 0.0f, 0, 0, 0);
+        zt_base_relinkactors(base);
+        zt_tactor* shooter = &base->actor[0];
+        zt_actor_setang(shooter, 0, 2048, 0);
+        zt_actor_setfirstpos(&base->actor[1], 500.0f, 0.0f, 0.0f);
+        shooter->vekclass = gun;
+        automat = zt_automat_new();
+        zt_automat_setptractor(automat, shooter);
+        target = zt_automat_new();
+        zt_automat_setptractor(target, &base->actor[1]);
+        zt_tweapon* weapon = zt_automat_insertweapon(automat, "gun");
+        weapon->nbproj = 1;
+        weapon->actor = shooter;
+        zt_weapon_install(weapon);
+        automat->target = target;
+        zt_automat_check(automat);
+    }
+    void TearDown() override
+    {
+        for (int32_t i = 0; i < base->nbactor; i++)
+            zt_actor_freemessage(&base->actor[i], -1);
+        zt_automat_free(automat);
+        zt_automat_free(target);
+        zt_xarray_freedebug(base->message, "test", __LINE__);
+        base->message = nullptr;
+        main_tbase = nullptr;
+        zt_sys_forcetimer(0.0f);
+        ZtBaseTestOn<GunClass>::TearDown();
+    }
+    zt_tautomat* automat = nullptr;
+    zt_tautomat* target = nullptr;
+};
+
+// Moving with the fire mode shoots every frame while the target lies in the firing cone; moving
+// without it, or with the target outside the cone, does not; a fire order shoots while it lasts.
+TEST_F(AutomatShots, OrdersShootWhenArmedAndFacing)
+{
+    ASSERT_EQ(automat->targetang[2], 2048);
+    ASSERT_EQ(automat->targetang[3], 0);
+    const struct
+    {
+        int32_t type, mode;
+        int32_t headingdelta;
+        int shots; // in three frames
+    } cases[] = {
+        {ZT_AUTOMAT_MESSAGEMOVETOPOS, 3, 0, 3},    {ZT_AUTOMAT_MESSAGEMOVETOPOS, 1, 0, 0},
+        {ZT_AUTOMAT_MESSAGEMOVETOPOS, 2, 1536, 0}, {ZT_AUTOMAT_MESSAGEFIRE, 0, 0, 3},
+        {ZT_AUTOMAT_MESSAGEFIRE, 0, 1536, 0},
+    };
+    for (const auto& c : cases) {
+        zt_tactormessage* order = zt_actor_pushmessage(automat->actor, c.type, 0, 0);
+        if (c.type == ZT_AUTOMAT_MESSAGEFIRE) {
+            zt_actor_writemessageint(order, 0, -1);
+            zt_actor_writemessageint(order, 1, 1000);
+        } else {
+            zt_actor_writemessagefloat(order, 0, -2000.0f);
+            zt_actor_writemessagefloat(order, 3, 10.0f);
+            zt_actor_writemessageint(order, 4, -1);
+            zt_actor_writemessageint(order, 7, c.mode);
+        }
+        automat->targetang[3] = c.headingdelta;
+        const int before = fires();
+        for (int frame = 0; frame < 3; frame++)
+            EXPECT_EQ(zt_automat_managemessage(automat), 1);
+        EXPECT_EQ(fires() - before, c.shots) << "type " << c.type << " mode " << c.mode << " delta " << c.headingdelta;
+        zt_actor_freemessage(automat->actor, -1);
+    }
 }
 
 } // namespace
