@@ -22,8 +22,8 @@ namespace {
 // The published names after "zt_actor_", in order: the pointer getters, the float ones, the long
 // one, the rest answering an int.
 const char kPointers[] = "getparentclass getname getmodelname getclass getclassname getmodel getskin getfield "
-                         "getphysic getptrautomat getuserpointer getcustommatrix getclonedvar pushmessage "
-                         "getnextmessage readmessagevoid";
+                         "createautomat getphysic getptrautomat createplayer getuserpointer getcustommatrix "
+                         "getclonedvar pushmessage getnextmessage readmessagevoid";
 const char kInts[] = "ginstall setparentclass setname getmodelindex setmodelindex setmodelname setclass setclassname "
                      "setfield setuserpointer insertcustommatrix deletecustommatrix getcurrentsector getdisplaystate "
                      "setdisplayon setdisplayoff link unlink getnbanim getcurrentanim getanimcount setanimcount "
