@@ -408,7 +408,7 @@ void zt_automat_killlife(zt_tautomat* a, zt_tautomat* attacker, float damage, in
             zt_player_setstate(a->player, kPlayerStateHit);
         zt_automat_playsound(a, a->soundhit);
     }
-    if (attacker == nullptr || (zt_automat_getfamilyflag(a->family, attacker->family) & 3) != ZT_AUTOMAT_FAMILYRETALIATE)
+    if (attacker == nullptr || (zt_automat_getfamilyflag(a->family, attacker->family) & ZT_AUTOMAT_FAMILYRETALIATE) == 0)
         return;
     if (a->target == nullptr || (zt_sys_getrandom() & 1) == 0)
         a->target = attacker;
