@@ -3,6 +3,7 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
@@ -33,6 +34,11 @@ void detach(zt_tphysic* physic)
 }
 
 bool displayed(const zt_tactor* actor) { return (actor->flag & ZT_ACTOR_FLAGDISPLAY) != 0; }
+
+bool automatenabled(const zt_tactor* actor)
+{
+    return actor->automat != nullptr && (actor->automat->flag & ZT_AUTOMAT_FLAGENABLED) != 0;
+}
 
 bool physicenabled(const zt_tactor* actor)
 {
@@ -164,6 +170,7 @@ int zt_physic_manage(zt_tphysic* physic)
         !displayed(physic->actor))
         return 0;
     zt_tactor* actor = physic->actor;
+    touch(actor, automatenabled);
     touch(actor, physicenabled);
     const float floor = actor->colpos[1]; // found by the last collision step
     const int32_t steps = zt_driver_gettimer();

@@ -6,6 +6,7 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/world/zt_physic.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -254,20 +255,29 @@ TEST_F(PhysicFrame, HiddenActorsAndDisabledRecordsStandStill)
     zt_physic_free(orphan);
 }
 
-// Overlapping displayed actors with enabled physics are pushed apart and both keep the contact
-// for their next collision step; the frame's own step reports it at once. Hidden actors and
-// disabled records take no part.
+// Overlapping displayed actors with an enabled automaton or enabled physics are pushed apart and
+// both keep the contact for their next collision step; the frame's own step reports it at once.
+// Hidden actors, disabled records and disabled automata take no part.
 TEST_F(PhysicFrame, ContactsMarkBothActors)
 {
+    enum driver
+    {
+        PHYSIC = 1,
+        AUTOMAT = 2
+    };
     const struct
     {
         const char* what;
-        uint32_t otherflagoff, otherphysicoff;
-        bool contact;
+        int drivers, enabled;
+        bool hidden;
+        float moved; // how far each actor is pushed
     } cases[] = {
-        {"both displayed", 0, 0, true},
-        {"other hidden", ZT_ACTOR_FLAGDISPLAY, 0, false},
-        {"other's record disabled", 0, ZT_PHYSIC_FLAGENABLED, false},
+        {"physics", PHYSIC, PHYSIC, false, 5.0f},
+        {"automaton", AUTOMAT, AUTOMAT, false, 5.0f},
+        {"both", PHYSIC | AUTOMAT, PHYSIC | AUTOMAT, false, 5.0f},
+        {"hidden", PHYSIC | AUTOMAT, PHYSIC | AUTOMAT, true, 0.0f},
+        {"record disabled", PHYSIC, 0, false, 0.0f},
+        {"automaton disabled", AUTOMAT, 0, false, 0.0f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,15 +285,26 @@ TEST_F(PhysicFrame, ContactsMarkBothActors)
         placeactor(0.0f, kFloor);
         placeactor(10.0f, kFloor);
         zt_tphysic* physic = attach(&base->actor[0]);
-        zt_tphysic* otherphysic = attach(&base->actor[1]);
         zt_tactor* other = &base->actor[1];
-        other->flag &= ~c.otherflagoff;
-        otherphysic->flag &= ~c.otherphysicoff;
-        EXPECT_EQ(frame(physic), c.contact ? 1 : 0);
+        if ((c.drivers & PHYSIC) != 0) {
+            zt_tphysic* otherphysic = attach(other);
+            if ((c.enabled & PHYSIC) == 0)
+                otherphysic->flag &= ~ZT_PHYSIC_FLAGENABLED;
+        }
+        zt_tautomat automat{};
+        if ((c.drivers & AUTOMAT) != 0) {
+            automat.flag = (c.enabled & AUTOMAT) != 0 ? ZT_AUTOMAT_FLAGENABLED : 0;
+            other->automat = &automat;
+        }
+        if (c.hidden)
+            other->flag &= ~ZT_ACTOR_FLAGDISPLAY;
+        const bool contact = c.moved != 0.0f;
+        EXPECT_EQ(frame(physic), contact ? 1 : 0);
         EXPECT_EQ(physic->actor->flag & ZT_ACTOR_FLAGFORCECOLLISION, 0u) << "consumed by the frame's step";
-        EXPECT_EQ((other->flag & ZT_ACTOR_FLAGFORCECOLLISION) != 0, c.contact);
-        EXPECT_EQ(physic->actor->pos[0], c.contact ? -5.0f : 0.0f);
-        EXPECT_EQ(other->pos[0], c.contact ? 15.0f : 10.0f);
+        EXPECT_EQ((other->flag & ZT_ACTOR_FLAGFORCECOLLISION) != 0, contact);
+        EXPECT_EQ(physic->actor->pos[0], -c.moved);
+        EXPECT_EQ(other->pos[0], 10.0f + c.moved);
+        other->automat = nullptr;
     }
 }
 
