@@ -5,6 +5,10 @@
 #include "engine/core/zt_unicode.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_font.hpp"
+#include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_automat.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
@@ -18,6 +22,11 @@ namespace {
 constexpr const char kFile[] = "zt_localizer.cpp";
 constexpr int kTextSize = 512; // units of a subtitle slot's text buffer
 constexpr int kByteOrderMark = 2;
+// A voice at full volume and its recorded rate, heard within kVoiceDistance of a speaker without
+// an automaton (one with an automaton is heard as far as its own sounds).
+constexpr int32_t kVoiceVolume = 255;
+constexpr int32_t kVoicePitch = 256;
+constexpr float kVoiceDistance = 2000.0f;
 
 zt_tlocalizerentry* entry(int index)
 {
@@ -215,11 +224,27 @@ void zt_localizer_settime(int index, int time)
         cell->time = time;
 }
 
+namespace {
+// The subtitle's voice, kept on its actor in the running level; false when there is no voice to
+// start (no level, no actor or no sound name).
+bool startvoice(const zt_tlocalizerentry* subtitle)
+{
+    auto* actor = static_cast<zt_tactor*>(subtitle->actor);
+    if (main_tbase == nullptr || actor == nullptr || subtitle->sound[0] == 0)
+        return false;
+    zt_tautomat* automat = zt_actor_getptrautomat(actor);
+    const float distance = automat != nullptr ? zt_automat_getsounddistance(automat) : kVoiceDistance;
+    zt_actor_playsound(main_tbase, actor, subtitle->sound, kVoiceVolume, kVoicePitch, distance, ZT_ACTOR_SOUNDKEEP);
+    return true;
+}
+} // namespace
+
 void zt_localizer_newsubtitle(void* actor, int index, int time)
 {
     zt_tlocalizerentry* source = entry(index);
     if (!source || nextslot(ptr_tlocalizer.freeslot) == ptr_tlocalizer.currentslot)
         return;
+    const bool wasempty = ringempty();
     zt_tlocalizerentry* queued = slot(ptr_tlocalizer.freeslot);
     ptr_tlocalizer.freeslot = nextslot(ptr_tlocalizer.freeslot);
     zt_unicode_copy(queued->text, source->text);
@@ -227,8 +252,8 @@ void zt_localizer_newsubtitle(void* actor, int index, int time)
     queued->index = index;
     queued->time = time == 0 ? source->time : time;
     queued->actor = actor;
-    // The voice of a subtitle queued into an empty ring starts here through the level's actor
-    // once the level and sound modules are connected.
+    if (wasempty && startvoice(queued))
+        zt_sound_uncache(queued->sound);
 }
 
 namespace {
@@ -250,8 +275,8 @@ void zt_localizer_displaysubtitle()
         zt_localizer_deletecurrentsubtitle();
         if (ringempty())
             return;
-        // The next subtitle's voice starts here (flag ZT_LOCALIZER_PLAYVOICE) once the level
-        // and sound modules are connected.
+        if ((ptr_tlocalizer.flag & ZT_LOCALIZER_PLAYVOICE) != 0)
+            startvoice(slot(ptr_tlocalizer.currentslot));
     }
     if ((ptr_tlocalizer.flag & ZT_LOCALIZER_PRINTTEXT) != 0)
         printsubtitle(slot(ptr_tlocalizer.currentslot));
@@ -269,7 +294,11 @@ void zt_localizer_deletecurrentsubtitle()
 void zt_localizer_deleteallactivesubtitle()
 {
     ptr_tlocalizer.currentslot = ptr_tlocalizer.freeslot;
-    // The voices of the level's actors stop here once the level module is connected.
+    for (int32_t i = 0; i < zt_base_getnbactor(main_tbase); i++) {
+        zt_tactor* actor = zt_base_getindexedactor(main_tbase, i);
+        if (zt_actor_getptrautomat(actor) != nullptr)
+            zt_actor_stopsound(actor);
+    }
 }
 
 int zt_localizer_getcurrentsubtitle() { return ringempty() ? -1 : slot(ptr_tlocalizer.currentslot)->index; }

@@ -2,6 +2,8 @@
 // the 16-bit text and a display time, loaded from 16-bit little-endian text files of one entry
 // per line: "ID","sound","text",time. On top of the table a ring of 16 subtitle slots queues
 // entries as subtitles spoken by actors; a per-frame call shows the current one for its time.
+// The speakers are actors of the running level (main_tbase): a subtitle's voice is a kept sound
+// of its actor, started when the subtitle comes up; without a running level no voice starts.
 #pragma once
 #include <cstdint>
 
@@ -42,7 +44,6 @@ struct zt_tlocalizer
     int32_t currentslot; // 0 to 15
     int32_t freeslot;    // 0 to 15; the ring is empty when it equals currentslot
     int32_t elapsed;     // milliseconds the current subtitle has been shown
-    void* level;         // level base whose actors speak subtitles
     zt_txarray* table;   // zt_tlocalizerentry cells
     zt_txarray* ring;    // 16 zt_tlocalizerentry slots
 };
@@ -69,12 +70,15 @@ void zt_localizer_setunicode(int index, const unsigned short* text);
 int zt_localizer_gettime(int index);
 void zt_localizer_settime(int index, int time);
 
-// Queues entry index as a subtitle spoken by actor for time milliseconds (0: the entry's own
-// time); a full ring drops it.
+// Queues entry index as a subtitle spoken by actor (a zt_tactor) for time milliseconds (0: the
+// entry's own time); a full ring drops it. Queued into an empty ring, it starts its voice at once
+// (whatever the voice flag) and drops the sound from the sound cache.
 void zt_localizer_newsubtitle(void* actor, int index, int time);
-// Shows the current subtitle for one frame and moves on when its time is used up.
+// Shows the current subtitle for one frame and moves on when its time is used up; the next one
+// starts its voice when the voice flag is set.
 void zt_localizer_displaysubtitle();
 void zt_localizer_deletecurrentsubtitle();
+// Empties the ring and stops the voices of the running level's actors that have an automaton.
 void zt_localizer_deleteallactivesubtitle();
 // Index of the entry in the current slot, or -1 when the ring is empty.
 int zt_localizer_getcurrentsubtitle();
