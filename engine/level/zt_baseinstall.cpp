@@ -14,11 +14,13 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/level/zt_particle.hpp"
+#include "engine/level/zt_player.hpp"
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
@@ -280,6 +282,8 @@ void stopactor(zt_tactor* actor)
     }
     zt_physic_free(actor->physic);
     actor->physic = nullptr;
+    zt_automat_free(actor->automat);
+    actor->automat = nullptr;
     zt_actor_deletecustommatrix(actor);
 }
 
@@ -581,6 +585,17 @@ void zt_base_forcemanageautomat(zt_tbase* base)
     if (base == nullptr)
         return;
     zt_base_assertinstalled(base, __LINE__);
+    if ((base->flag & (ZT_BASE_FLAGAUTOMATDONE | ZT_BASE_FLAGLOCK)) == 0)
+        for (int32_t a = 0; a < base->nbactor; a++) {
+            zt_tactor* actor = &base->actor[a];
+            if (actor->physic != nullptr)
+                zt_physic_manage(actor->physic);
+            if (actor->automat == nullptr)
+                continue;
+            zt_automat_manage(actor->automat);
+            if (zt_tplayer* player = zt_automat_getptrplayer(actor->automat))
+                zt_player_manage(player);
+        }
     base->flag |= ZT_BASE_FLAGAUTOMATDONE;
 }
 
