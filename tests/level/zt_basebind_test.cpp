@@ -28,7 +28,7 @@ namespace {
 
 // The published names after "zt_base_", in order: those answering an int, a float, a pointer.
 const char kInts[] =
-    "ginstall loadchunck save savechunck free check merge setparentclass "
+    "ginstall loadchunck save savechunck free check merge setparentclass startdisplay enddisplay forcedisplay "
     "insertworld3d getvez setvez importtexture optimizeanim optimizetexture generategeom "
     "insertmodel deletemodel getnbmodel getmodelindex insertactor deleteactor copyactor getnbactor getactorindex "
     "insertlight deletelight freelight getnblight getlightindex optimizelight scalelight launchimmediatelight "
@@ -386,6 +386,31 @@ TEST_F(BaseBind, StateOfScripts)
     main_tbase = base;
     EXPECT_EQ(runvoid("zt_base_getinstalledbase"), base);
     main_tbase = nullptr;
+    EXPECT_FALSE(reported("zt_base"));
+}
+
+// The display functions forward to the base's frame: a forced frame is marked drawn, so the
+// frame's own end reports the missing start, and the next start clears the mark.
+TEST_F(BaseBind, DisplayFunctionsDriveTheFrame)
+{
+    constexpr const char* kReport = "Error, zt_base::startdisplay() was not called!";
+    base->flag |= ZT_BASE_FLAGINSTALLED;
+    base->immediatelight = zt_xarray_newfreelistdebug(sizeof(zt_tlight), "test", __LINE__);
+    zt_testcapture().clear();
+    args(base);
+    EXPECT_EQ(runint("zt_base_forcedisplay"), 0);
+    EXPECT_NE(base->flag & ZT_BASE_FLAGFORCEDISPLAY, 0u);
+    EXPECT_FALSE(zt_testcapture().printed(kReport));
+    runint("zt_base_enddisplay");
+    EXPECT_TRUE(zt_testcapture().printed(kReport));
+    runint("zt_base_startdisplay");
+    EXPECT_EQ(base->flag & ZT_BASE_FLAGFORCEDISPLAY, 0u);
+    zt_testcapture().clear();
+    runint("zt_base_enddisplay");
+    EXPECT_FALSE(zt_testcapture().printed(kReport));
+    zt_xarray_freedebug(base->immediatelight, "test", __LINE__);
+    base->immediatelight = nullptr;
+    base->flag &= ~ZT_BASE_FLAGINSTALLED;
     EXPECT_FALSE(reported("zt_base"));
 }
 
