@@ -390,22 +390,25 @@ void zt_actor_addang(zt_tactor* actor, int32_t dx, int32_t dy, int32_t dz)
 }
 
 // Each axis that ends within step of its target lands on it exactly, as the caller gave it.
-int zt_actor_interpolang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az, int32_t step)
+int zt_actor_interpolangarray(int32_t ang[3], int32_t ax, int32_t ay, int32_t az, int32_t step)
 {
-    if (actor == nullptr)
-        return 1;
     const int32_t target[3] = {ax, ay, az};
     int32_t left[3];
     for (int c = 0; c < 3; c++)
-        left[c] = turn(&actor->ang[c], target[c], step);
+        left[c] = turn(&ang[c], target[c], step);
     int reached = 1;
     for (int c = 0; c < 3; c++) {
         if (left[c] <= step)
-            actor->ang[c] = target[c];
+            ang[c] = target[c];
         else
             reached = 0;
     }
     return reached;
+}
+
+int zt_actor_interpolang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az, int32_t step)
+{
+    return actor != nullptr ? zt_actor_interpolangarray(actor->ang, ax, ay, az, step) : 1;
 }
 
 void zt_actor_getheadang(zt_tactor* actor, int32_t* ax, int32_t* ay, int32_t* az)

@@ -195,6 +195,8 @@ void zt_actor_addang(zt_tactor* actor, int32_t dx, int32_t dy, int32_t dz);
 // Turns by step toward the angles the shorter way; 1 once all three are within step, which then
 // become the angles given (1 also for a null actor).
 int zt_actor_interpolang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az, int32_t step);
+// The same turn of any three angles (an automaton's heading turns this way too).
+int zt_actor_interpolangarray(int32_t ang[3], int32_t ax, int32_t ay, int32_t az, int32_t step);
 void zt_actor_getheadang(zt_tactor* actor, int32_t* ax, int32_t* ay, int32_t* az);
 void zt_actor_setheadang(zt_tactor* actor, int32_t ax, int32_t ay, int32_t az);
 

@@ -4,7 +4,9 @@
 // Flag bits, the class, the user pointer, the counters and the sound settings are read and
 // written directly. Message functions take the message as argument 0 and report a null one.
 #include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/level/zt_player.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
 
@@ -196,6 +198,28 @@ void* zt_gactor_getmodelname()
 {
     const baseandactor b = baseactorarguments(__LINE__);
     return b ? zt_actor_getmodelname(b.base, b.actor) : nullptr;
+}
+
+// (actor): its automaton, made and bound first when it has none.
+void* zt_gactor_createautomat()
+{
+    zt_tactor* actor = actorargument(__LINE__);
+    if (actor == nullptr)
+        return nullptr;
+    if (actor->automat == nullptr)
+        zt_automat_setptractor(zt_automat_new(), actor);
+    return actor->automat;
+}
+
+// (actor): its player controller, made with the automaton it needs when it has none.
+void* zt_gactor_createplayer()
+{
+    auto* automat = static_cast<zt_tautomat*>(zt_gactor_createautomat());
+    if (automat == nullptr)
+        return nullptr;
+    if (zt_automat_getptrplayer(automat) == nullptr)
+        zt_player_setactor(zt_player_new(), automat->actor);
+    return zt_automat_getptrplayer(automat);
 }
 
 // (actor, target, object of level 0, of level 1, of level 2).
@@ -483,8 +507,10 @@ int zt_actor_ginstall(zt_tvek* vekclass)
         {"zt_actor_getmodel", pointer<zt_actor_getmodel>},
         {"zt_actor_getskin", pointer<zt_actor_getskin>},
         {"zt_actor_getfield", pointer<zt_actor_getfield>},
+        {"zt_actor_createautomat", zt_gactor_createautomat},
         {"zt_actor_getphysic", readpointer<&zt_tactor::physic>},
         {"zt_actor_getptrautomat", pointer<zt_actor_getptrautomat>},
+        {"zt_actor_createplayer", zt_gactor_createplayer},
         {"zt_actor_getuserpointer", readpointer<&zt_tactor::userpointer>},
         {"zt_actor_getcustommatrix", pointer<zt_actor_getcustommatrix>},
         {"zt_actor_getclonedvar", pointer<zt_actor_getclonedvar>},

@@ -10,6 +10,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/script/zt_vekclone.hpp"
@@ -22,8 +23,8 @@ namespace {
 // The published names after "zt_actor_", in order: the pointer getters, the float ones, the long
 // one, the rest answering an int.
 const char kPointers[] = "getparentclass getname getmodelname getclass getclassname getmodel getskin getfield "
-                         "getphysic getptrautomat getuserpointer getcustommatrix getclonedvar pushmessage "
-                         "getnextmessage readmessagevoid";
+                         "createautomat getphysic getptrautomat createplayer getuserpointer getcustommatrix "
+                         "getclonedvar pushmessage getnextmessage readmessagevoid";
 const char kInts[] = "ginstall setparentclass setname getmodelindex setmodelindex setmodelname setclass setclassname "
                      "setfield setuserpointer insertcustommatrix deletecustommatrix getcurrentsector getdisplaystate "
                      "setdisplayon setdisplayoff link unlink getnbanim getcurrentanim getanimcount setanimcount "
@@ -381,6 +382,22 @@ TEST_F(ActorBind, PointerFieldsOfScripts)
     runint("zt_actor_deletecustommatrix");
     EXPECT_EQ(actor.custommatrix, nullptr);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+}
+
+// An actor gets its automaton once: bound both ways, and the same one on later calls.
+TEST_F(ActorBind, CreateAutomatMakesOneBoundAutomaton)
+{
+    actor.ang[1] = 77;
+    args(record());
+    auto* automat = static_cast<zt_tautomat*>(runvoid("zt_actor_createautomat"));
+    ASSERT_NE(automat, nullptr);
+    EXPECT_EQ(actor.automat, automat);
+    EXPECT_EQ(automat->actor, &actor);
+    EXPECT_EQ(automat->ang[1], 77);
+    args(record());
+    EXPECT_EQ(runvoid("zt_actor_createautomat"), automat);
+    zt_automat_free(automat);
+    EXPECT_EQ(actor.automat, nullptr);
 }
 
 // Messages through the bindings: arguments in the script's order, the channel read from and the

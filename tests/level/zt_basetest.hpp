@@ -1,6 +1,7 @@
 // Fixture of the level base tests: an engine foundation with a system field, a new base over an
 // empty world freed again after the test, handles that count their deletions, and a check that
-// the test leaves no engine block behind.
+// the test leaves no engine block behind. ZtBaseTestOn<Parent> puts the same on another engine
+// fixture (the script runtime's, for tests that run compiled classes).
 #pragma once
 #include <string>
 
@@ -17,12 +18,13 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_testenv.hpp"
 
-class ZtBaseTest : public ZtEngineTest
+template <class Parent>
+class ZtBaseTestOn : public Parent
 {
 protected:
     void SetUp() override
     {
-        ZtEngineTest::SetUp();
+        Parent::SetUp();
         zt_plugin_install();
         consolwindows() = 0;
         zt_plugin_callbackinsert("zt_winbox_consolcb", consolwindow);
@@ -45,7 +47,7 @@ protected:
         EXPECT_EQ(zt_lowmem_getnbusedblock(), mBlocks) << "blocks left allocated";
         zt_plugin_uninstall();
         zt_plugin_install();
-        ZtEngineTest::TearDown();
+        Parent::TearDown();
     }
 
 public:
@@ -95,3 +97,5 @@ protected:
 private:
     int mBlocks = 0;
 };
+
+using ZtBaseTest = ZtBaseTestOn<ZtEngineTest>;
