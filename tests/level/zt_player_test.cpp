@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_str.hpp"
@@ -17,6 +18,9 @@
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
+#include "engine/media/zt_sound.hpp"
+#include "engine/media/zt_soundfile.hpp"
+#include "engine/media/zt_soundplay.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -658,6 +662,77 @@ TEST_F(Player, ScriptsWriteTheInputs)
     EXPECT_NEAR(automat->push[1], -2.0f, kTolerance);
     EXPECT_EQ(automat->currentgroupanim, group("run"));
     zt_vek_free(pilot);
+}
+
+// What the platform played: each sound's name and pitch.
+struct playlog
+{
+    std::vector<std::string> names;
+    std::vector<int> pitches;
+};
+playlog g_plays;
+
+int soundenabled(zt_tvekcontainer*, zt_tplugin*) { return 1; }
+int noasync(zt_tvekcontainer*, zt_tplugin*) { return -1; }
+int soundplay(zt_tvekcontainer*, zt_tplugin*)
+{
+    g_plays.names.push_back(static_cast<zt_tsound*>(zt_plugin_callbackgetvoidparameter(0))->name);
+    g_plays.pitches.push_back(zt_plugin_callbackgetintparameter(2));
+    return 1;
+}
+
+// The platform's sound device and the automaton's hit, dead and fight sounds on the disc.
+class PlayerSound : public Player
+{
+protected:
+    void SetUp() override
+    {
+        Player::SetUp();
+        g_plays = playlog{};
+        hooks[0] = zt_plugin_callbackinsert("zt_driver_issoundenabledcb", soundenabled);
+        hooks[1] = zt_plugin_callbackinsert("zt_driver_soundplaycb", soundplay);
+        hooks[2] = zt_plugin_callbackinsert("zt_driver_fileisasyncreadycb", noasync);
+        zt_sound_init();
+        for (const char* name : {"hit.snd", "dead.snd", "fight.snd"}) {
+            zt_tsound* sound = zt_sound_create(name, 22050, 0, 16);
+            zt_sound_save(sound, name);
+            zt_sound_free(sound);
+        }
+        zt_str_copy(automat->soundhit, "hit.snd");
+        zt_str_copy(automat->sounddead, "dead.snd");
+        zt_str_copy(automat->soundfight, "fight.snd");
+    }
+    void TearDown() override
+    {
+        zt_sound_reset();
+        for (zt_tplugincallback* hook : hooks)
+            zt_plugin_callbackdelete(hook);
+        Player::TearDown();
+    }
+
+    zt_tplugincallback* hooks[3] = {};
+};
+
+// A reacting hit plays the hit sound, a fatal one the dead sound, the strike's event frame the
+// fight sound; a hit without reaction plays nothing. Each plays once at the recorded rate.
+TEST_F(PlayerSound, HitsDeathsAndStrikesAreHeard)
+{
+    sendkilllife(1.0f, 0);
+    frame();
+    EXPECT_TRUE(g_plays.names.empty());
+    sendkilllife(1.0f, 1);
+    frame();
+    player->keyfire = 1;
+    player->state = ZT_PLAYER_STATESTANDARD;
+    frame();
+    ASSERT_EQ(player->state, ZT_PLAYER_STATEFIGHT);
+    actor->animevent = ZT_ACTOR_ANIMEVENTFRAME;
+    frame();
+    actor->animevent = 0;
+    sendkilllife(1000.0f, 1);
+    frame();
+    EXPECT_EQ(g_plays.names, (std::vector<std::string>{"hit.snd", "fight.snd", "dead.snd"}));
+    EXPECT_EQ(g_plays.pitches, (std::vector<int>{256, 256, 256}));
 }
 
 } // namespace
