@@ -1,8 +1,12 @@
-// Actor physics: the record, its attachment to an actor and its accessors.
+// Actor physics: the record, its attachment to an actor, its accessors and its frame step.
 #include "engine/world/zt_physic.hpp"
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_automat.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/render3d/zt_eng3dvector.hpp"
 
 zt_tbase* ptr_tglobalphysic = nullptr;
 
@@ -14,11 +18,86 @@ constexpr float kColSphere = 40.0f;
 constexpr float kColPosition = -80.0f;
 constexpr float kGravity = 0.002f;
 
+// Inertia kept per millisecond, in hundredths, standing and falling, and the size under which
+// what is left of it stops.
+constexpr float kKeepStanding = 99.0f;
+constexpr float kKeepFalling = 99.7f;
+constexpr float kRestStanding = 0.001f;
+constexpr float kRestFalling = 0.01f;
+constexpr float kPushScale = 0.01f;
+
 void detach(zt_tphysic* physic)
 {
     if (physic->actor != nullptr && physic->actor->physic == physic)
         physic->actor->physic = nullptr;
     physic->actor = nullptr;
+}
+
+bool displayed(const zt_tactor* actor) { return (actor->flag & ZT_ACTOR_FLAGDISPLAY) != 0; }
+
+bool automatenabled(const zt_tactor* actor)
+{
+    return actor->automat != nullptr && (actor->automat->flag & ZT_AUTOMAT_FLAGENABLED) != 0;
+}
+
+bool physicenabled(const zt_tactor* actor)
+{
+    return actor->physic != nullptr && (actor->physic->flag & ZT_PHYSIC_FLAGENABLED) != 0;
+}
+
+// Pushes the actor and every displayed actor of the base that passes the test apart; both
+// remember the contact as a collision for their next collision step.
+void touch(zt_tactor* actor, bool (*selected)(const zt_tactor*))
+{
+    zt_tbase* base = ptr_tglobalphysic;
+    for (int32_t i = 0; base != nullptr && i < base->nbactor; i++) {
+        zt_tactor* other = &base->actor[i];
+        if (selected(other) && displayed(other) && zt_actor_recalecol2dactor(actor, other) != 0) {
+            actor->flag |= ZT_ACTOR_FLAGFORCECOLLISION;
+            other->flag |= ZT_ACTOR_FLAGFORCECOLLISION;
+        }
+    }
+}
+
+// One step per millisecond of the frame: the inertia is damped and pulled towards the push; the
+// distance it covers is answered. What is left under rest stops.
+float damp(float* inertia, int32_t steps, float keep, float push, float rest)
+{
+    float moved = 0.0f;
+    for (int32_t k = 0; k < steps; k++) {
+        *inertia = *inertia * keep / 100.0f + kPushScale * push;
+        moved += *inertia;
+    }
+    if (*inertia > -rest && *inertia < rest)
+        *inertia = 0.0f;
+    return moved;
+}
+
+// Standing: held on its floor, or, higher above it than the fall threshold, starting to fall.
+void stand(zt_tphysic* physic, zt_tactor* actor, float floor)
+{
+    if (actor->pos[1] >= floor + physic->colposition) {
+        actor->pos[1] = floor;
+        return;
+    }
+    physic->flag |= ZT_PHYSIC_FLAGFALLING;
+    physic->jumpbase = actor->pos[1];
+    physic->jumpspeed = 0.0f;
+    physic->jumpclock = 0;
+}
+
+// Falling: the ballistic curve from the start of the fall, until it reaches the floor.
+void fall(zt_tphysic* physic, zt_tactor* actor, float floor, int32_t steps)
+{
+    const float y =
+        zt_eng3d_getgravity(&physic->jumpclock, steps, physic->jumpbase, physic->jumpspeed, physic->gravity);
+    if (y < floor) {
+        actor->pos[1] = y;
+        return;
+    }
+    actor->pos[1] = floor;
+    physic->jumplevel = physic->jumpbase - floor;
+    physic->flag &= ~ZT_PHYSIC_FLAGFALLING;
 }
 } // namespace
 
@@ -83,4 +162,30 @@ void zt_physic_setgravity(zt_tphysic* physic, float gravity)
 {
     if (physic != nullptr)
         physic->gravity = gravity;
+}
+
+int zt_physic_manage(zt_tphysic* physic)
+{
+    if (physic == nullptr || physic->actor == nullptr || (physic->flag & ZT_PHYSIC_FLAGENABLED) == 0 ||
+        !displayed(physic->actor))
+        return 0;
+    zt_tactor* actor = physic->actor;
+    touch(actor, automatenabled);
+    touch(actor, physicenabled);
+    const float floor = actor->colpos[1]; // found by the last collision step
+    const int32_t steps = zt_driver_gettimer();
+    const bool falling = (physic->flag & ZT_PHYSIC_FLAGFALLING) != 0;
+    if (falling)
+        fall(physic, actor, floor, steps);
+    else
+        stand(physic, actor, floor);
+    const float keep = falling ? kKeepFalling : kKeepStanding;
+    const float rest = falling ? kRestFalling : kRestStanding;
+    // No push while falling.
+    const float dx = damp(&physic->inertiax, steps, keep, falling ? 0.0f : physic->pushx, rest);
+    const float dz = damp(&physic->inertiaz, steps, keep, falling ? 0.0f : physic->pushz, rest);
+    const float t = zt_driver_getftimer();
+    zt_actor_move(actor, dx + physic->velocityx * t, 0.0f, dz + physic->velocityz * t);
+    return zt_actor_testcol2d(actor, static_cast<int>(actor->colcylinderid), physic->colposition,
+                              physic->colcylinder, physic->colsphere);
 }

@@ -44,6 +44,10 @@ zt_tphysic* zt_physic_new();
 void zt_physic_free(zt_tphysic* physic);
 void zt_physic_install(zt_tbase* base);
 void zt_physic_uninstall();
+// One frame of the record's actor: contacts with the other actors of ptr_tglobalphysic, the
+// floor or the fall, the damped inertia and the drift, then the actor's 2D collision step, whose
+// result it answers. Nothing (0) without an actor, for a disabled record or a hidden actor.
+int zt_physic_manage(zt_tphysic* physic);
 void* zt_physic_getparentclass(zt_tphysic* physic);
 void zt_physic_setparentclass(zt_tphysic* physic, void* parentclass, void (*parentclassfree)(void*));
 zt_tactor* zt_physic_getactor(zt_tphysic* physic);
