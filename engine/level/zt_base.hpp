@@ -318,6 +318,19 @@ void zt_base_newparticlelist(zt_tbase* base);
 void zt_base_freeparticlelist(zt_tbase* base);
 
 // ---------------------------------------------------------------------------------------------
+// Display. A frame of the installed base is drawn between startdisplay (the base's lights launched
+// as the frame's immediate lights, the world's display opened) and enddisplay (lights, shadows,
+// actors, projectiles and particles drawn, then the world; the immediate lights are dropped). The
+// lockdisplay bit leaves out every dynamic content, the world is still drawn. Both report a base
+// that is not installed and go on.
+void zt_base_startdisplay(zt_tbase* base);
+// Reports "Error, zt_base::startdisplay() was not called!" and draws nothing after forcedisplay
+// drew the frame already.
+void zt_base_enddisplay(zt_tbase* base);
+// Draws the frame at once (enddisplay); the frame's own enddisplay then draws nothing.
+void zt_base_forcedisplay(zt_tbase* base);
+
+// ---------------------------------------------------------------------------------------------
 // Handle class: one pointer to the record. The record owns the handle (freeing the base deletes
 // it); deleting the handle never frees the record. The handles it hands out for models, actors,
 // lights and materials are made on first use; those of models, actors and lights are dropped
