@@ -1,7 +1,7 @@
-// The level editor's service to the level base.
+// The level editor's state as the engine sees it. The editor itself is not part of the engine
+// yet: the level always runs as in the game.
 #pragma once
 #include <cstdint>
 
-// The editor's edit mode, 0 while the editor is not editing. This build has no level editor: it
-// never edits, so the answer is always 0.
+// The editor's edit mode: 0 while the level runs as in the game.
 int32_t zt_baseed_geteditmode();

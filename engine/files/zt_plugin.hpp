@@ -320,6 +320,34 @@ int zt_plugin_callbackrunintfunction(zt_tplugincallback* record);
 float zt_plugin_callbackrunfloatfunction(zt_tplugincallback* record);
 void* zt_plugin_callbackrunvoidfunction(zt_tplugincallback* record);
 
+// Puts the arguments in the parameter slots from 0 on, each as its own kind.
+template <class... A>
+void zt_plugin_sethookparameters(A... args)
+{
+    int index = 0;
+    [[maybe_unused]] auto set = [&index](auto value) {
+        if constexpr (std::is_pointer_v<decltype(value)>)
+            zt_plugin_callbacksetvoidparameter(index++, const_cast<void*>(static_cast<const void*>(value)));
+        else if constexpr (std::is_floating_point_v<decltype(value)>)
+            zt_plugin_callbacksetfloatparameter(index++, value);
+        else
+            zt_plugin_callbacksetintparameter(index++, static_cast<int>(value));
+    };
+    (set(args), ...);
+}
+
+// Runs the hook of slot when a host registered one: true, with its int result in result.
+template <class... A>
+bool zt_plugin_runhook(int slot, int* result, A... args)
+{
+    zt_tplugincallback* hook = zt_plugin_gethook(slot);
+    if (hook == nullptr)
+        return false;
+    zt_plugin_sethookparameters(args...);
+    *result = zt_plugin_callbackrunintfunction(hook);
+    return true;
+}
+
 // Extension hooks: callbacks registered under one hook name, each handling the files of one
 // extension, which it writes into a text buffer when asked. A load hook is asked with slot 0
 // null and slot 1 the buffer, then loads with slot 0 the file name and slot 1 null and answers

@@ -87,7 +87,7 @@ int zt_winbox_consol(int x, int y)
     if (const int console = zt_driver_isconsolemode())
         return console;
     int result = 0;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_CONSOLCB, &result, x, y))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_CONSOLCB, &result, x, y))
         return result;
     consolwindow c;
     createconsol(c, x, y);
@@ -119,7 +119,7 @@ int zt_winbox_showconsol(int x, int y)
     if (!zt_winbox_isinstalled())
         return 0;
     int result = 0;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_SHOWCONSOLCB, &result, x, y))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_SHOWCONSOLCB, &result, x, y))
         return result;
     consolwindow c;
     createconsol(c, x, y);

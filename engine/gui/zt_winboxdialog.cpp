@@ -68,7 +68,7 @@ zt_twbwindow* zt_winbox_dialogcreate(const char* title, int sizex, int sizey, in
 int zt_winbox_request(const char* text, int x, int y)
 {
     int result = 0;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_REQUESTCB, &result, text, x, y))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_REQUESTCB, &result, text, x, y))
         return result;
     // Without the toolkit no window could ever see Ok or Cancel: the request answers as in
     // console mode.
@@ -100,7 +100,7 @@ int zt_winbox_request(const char* text, int x, int y)
 zt_twbwindow* zt_winbox_installprogress(int x, int y)
 {
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_WINBOX_INSTALLPROGRESSCB)) {
-        zt_winbox_sethookparameters(x, y);
+        zt_plugin_sethookparameters(x, y);
         return static_cast<zt_twbwindow*>(zt_plugin_callbackrunvoidfunction(hook));
     }
     zt_twbwindow* window = zt_winbox_dialogcreate("Progress", 286, 102, x, y);
@@ -138,7 +138,7 @@ void progressbar(zt_twbwindow* window, int value)
 void zt_winbox_progress(zt_twbwindow* window, const char* text, int flag, int value)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_PROGRESSCB, &result, window, text, flag, value))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_PROGRESSCB, &result, window, text, flag, value))
         return;
     char line[ZT_STR_SIZE];
     if (zt_driver_isconsolemode() == 1) {
@@ -163,7 +163,7 @@ void zt_winbox_progress(zt_twbwindow* window, const char* text, int flag, int va
 int zt_winbox_uninstallprogress(zt_twbwindow* window)
 {
     int result = 0;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_UNINSTALLPROGRESSCB, &result, window))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_UNINSTALLPROGRESSCB, &result, window))
         return result;
     zt_winbox_windowkill(window);
     return 0;
@@ -296,7 +296,7 @@ systemanswer systempass(zt_twbwindow* w, systemfigures& f)
 int zt_winbox_system()
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_SYSTEMCB, &result))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_SYSTEMCB, &result))
         return 0;
     systemfigures f{};
     for (;;) {
@@ -362,7 +362,7 @@ void valueloop(zt_twbwindow* w, T& copy, const T& original, Pass pass)
 int zt_winbox_modify(const char* title, int32_t* value, int min, int max, int x, int y)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_MODIFYCB, &result, title, *value, min, max, x, y)) {
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_MODIFYCB, &result, title, *value, min, max, x, y)) {
         *value = zt_plugin_callbackgetintparameter(1);
         return *value;
     }
@@ -382,7 +382,7 @@ int zt_winbox_modify(const char* title, int32_t* value, int min, int max, int x,
 void zt_winbox_floatmodify(const char* title, float* value, int x, int y, float min, float max)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_FLOATMODIFYCB, &result, title, *value, min, max, x, y)) {
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_FLOATMODIFYCB, &result, title, *value, min, max, x, y)) {
         *value = zt_plugin_callbackgetfloatparameter(1);
         return;
     }
@@ -415,7 +415,7 @@ using createinput = void (*)(zt_twbwindow*, const char*, const char*, int, int, 
 void textmodify(int hookslot, createinput create, const char* title, char* text, int x, int y)
 {
     int result;
-    if (zt_winbox_runhook(hookslot, &result, title, text, x, y))
+    if (zt_plugin_runhook(hookslot, &result, title, text, x, y))
         return;
     zt_twbwindow* w = zt_winbox_dialogcreate(title, 264, 26, x, y);
     if (w == nullptr)
@@ -455,7 +455,7 @@ void zt_winbox_passwordmodify(const char* title, char* text, int x, int y)
 void zt_winbox_idmodify(const char* title, uint32_t* value, int x, int y)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_IDMODIFYCB, &result, title, *value, x, y)) {
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_IDMODIFYCB, &result, title, *value, x, y)) {
         *value = static_cast<uint32_t>(zt_plugin_callbackgetintparameter(1));
         return;
     }

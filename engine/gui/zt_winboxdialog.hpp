@@ -7,39 +7,10 @@
 // its parameters (ints, floats and pointers, in order).
 #pragma once
 #include <cstdint>
-#include <type_traits>
 
 #include "engine/files/zt_plugin.hpp"
 
 struct zt_twbwindow;
-
-// Puts the arguments in the parameter slots from 0 on, each as its own kind.
-template <class... A>
-void zt_winbox_sethookparameters(A... args)
-{
-    int index = 0;
-    [[maybe_unused]] auto set = [&index](auto value) {
-        if constexpr (std::is_pointer_v<decltype(value)>)
-            zt_plugin_callbacksetvoidparameter(index++, const_cast<void*>(static_cast<const void*>(value)));
-        else if constexpr (std::is_floating_point_v<decltype(value)>)
-            zt_plugin_callbacksetfloatparameter(index++, value);
-        else
-            zt_plugin_callbacksetintparameter(index++, static_cast<int>(value));
-    };
-    (set(args), ...);
-}
-
-// Runs the hook of slot when a host registered one: true, with its int result in result.
-template <class... A>
-bool zt_winbox_runhook(int slot, int* result, A... args)
-{
-    zt_tplugincallback* hook = zt_plugin_gethook(slot);
-    if (hook == nullptr)
-        return false;
-    zt_winbox_sethookparameters(args...);
-    *result = zt_plugin_callbackrunintfunction(hook);
-    return true;
-}
 
 // A dialog's window: a client of sizex by sizey layout units on the standard colours, no menu,
 // flags 0, at (x, y) (-1, -1 centres it). Null when the toolkit is not installed.

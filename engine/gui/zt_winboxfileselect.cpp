@@ -195,7 +195,7 @@ int zt_winbox_getvol(char** block)
 int zt_winbox_fileselect(const char* title, const char* filter, char* name, int x, int y)
 {
     int result = 0;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_FILESELECTCB, &result, title, filter, name, x, y))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_FILESELECTCB, &result, title, filter, name, x, y))
         return result;
     if (!zt_winbox_isinstalled())
         return 0;

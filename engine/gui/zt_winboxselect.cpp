@@ -190,7 +190,7 @@ int runlist(const listwindow& layout, const char* title, int* id, char* text, in
 void zt_winbox_addselect(int id, const char* text, int colour)
 {
     int result;
-    if (!zt_winbox_runhook(ZT_PLUGIN_WINBOX_ADDSELECTCB, &result, id, text))
+    if (!zt_plugin_runhook(ZT_PLUGIN_WINBOX_ADDSELECTCB, &result, id, text))
         append(&ptr_twinbox.nbselect, &ptr_twinbox.select, id, text, 0, colour);
 }
 
@@ -207,7 +207,7 @@ int zt_winbox_sortselect(void* a, void* b, void*)
 int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int flags)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_SELECTCB, &result, title, 0, text, x, y, flags)) {
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_SELECTCB, &result, title, 0, text, x, y, flags)) {
         if (id != nullptr)
             *id = zt_plugin_callbackgetintparameter(1);
         return result;
@@ -220,7 +220,7 @@ int zt_winbox_select(const char* title, int* id, char* text, int x, int y, int f
 int zt_winbox_listselect(int* id, char* text, int x, int y, int flags)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_LISTSELECTCB, &result, 0, text, x, y, flags)) {
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_LISTSELECTCB, &result, 0, text, x, y, flags)) {
         if (id != nullptr)
             *id = zt_plugin_callbackgetintparameter(0);
         return result;
@@ -244,7 +244,7 @@ zt_twinboxtree* zt_winbox_createtreeselect()
 int zt_winbox_addtreeselect(zt_twinboxtree* tree, int id, const char* text, int parent)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_ADDTREESELECTCB, &result, tree, id, text, parent))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_ADDTREESELECTCB, &result, tree, id, text, parent))
         return result;
     if (!zt_winbox_isinstalled() || tree == nullptr)
         return -1;
@@ -321,7 +321,7 @@ void toggle(zt_twinboxtree* tree, int n)
 int zt_winbox_treeselect(zt_twinboxtree* tree, const char* title, int* id, char* text, int x, int y)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_TREESELECTCB, &result, tree, title, 0, text, x, y)) {
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_TREESELECTCB, &result, tree, title, 0, text, x, y)) {
         if (id != nullptr)
             *id = zt_plugin_callbackgetintparameter(2);
         return result;
@@ -350,7 +350,7 @@ int zt_winbox_treeselect(zt_twinboxtree* tree, const char* title, int* id, char*
 int zt_winbox_closetreeselect(zt_twinboxtree* tree)
 {
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_CLOSETREESELECTCB, &result, tree))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_CLOSETREESELECTCB, &result, tree))
         return result;
     if (!zt_winbox_isinstalled() || tree == nullptr)
         return 0;

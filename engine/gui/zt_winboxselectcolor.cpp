@@ -51,7 +51,7 @@ void pick(const zt_twbwindow* w, int32_t* copies)
 int zt_winbox_selectcolor(int32_t* alpha, int32_t* red, int32_t* green, int32_t* blue)
 {
     int result = 0;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_SELECTCOLORCB, &result, alpha, red, green, blue))
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_SELECTCOLORCB, &result, alpha, red, green, blue))
         return result;
     // Without the chart skin there is no window to show.
     if (!zt_winbox_isinstalled() || ptr_twinbox.colorpck == nullptr)

@@ -204,7 +204,7 @@ int zt_winbox_texteditor(const char* name, zt_ttexteditor** document, int x, int
         return 0;
     }
     int result;
-    if (zt_winbox_runhook(ZT_PLUGIN_WINBOX_TEXTEDITORCB, &result, name, *document, x, y, columns, rows, flags)) {
+    if (zt_plugin_runhook(ZT_PLUGIN_WINBOX_TEXTEDITORCB, &result, name, *document, x, y, columns, rows, flags)) {
         *document = static_cast<zt_ttexteditor*>(zt_plugin_callbackgetvoidparameter(1));
         return result;
     }

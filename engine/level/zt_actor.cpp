@@ -31,17 +31,6 @@ zt_tplugincallback* customhook(const zt_tmodel* model, int word)
 
 zt_tskin* skinof(const zt_tactor* actor) { return actor->model != nullptr ? actor->model->skin : nullptr; }
 
-// The counter at the first frame of animation index of the actor's model.
-int32_t startcount(const zt_tactor* actor, int32_t index)
-{
-    if (zt_tplugincallback* hook = customhook(actor->model, ZT_PLUGIN_SKIN_INITANIMCB)) {
-        zt_plugin_callbacksetvoidparameter(0, actor->model);
-        zt_plugin_callbacksetintparameter(1, index);
-        return zt_plugin_callbackrunintfunction(hook);
-    }
-    return static_cast<int32_t>(zt_skin_initanim(skinof(actor), index));
-}
-
 // The counter of frame start + frame at that speed (frames per counter unit in 16.16).
 int32_t framecount(int32_t frame, uint32_t speed) { return static_cast<int32_t>((uint32_t(frame) << 16) / speed); }
 
@@ -87,6 +76,32 @@ int32_t turn(int32_t* angle, int32_t target, int32_t step)
     return zt_eng3d_iabsolute(*angle - goal);
 }
 } // namespace
+
+int32_t zt_actor_initanim(const zt_tactor* actor, int32_t index)
+{
+    if (zt_tplugincallback* hook = customhook(actor->model, ZT_PLUGIN_SKIN_INITANIMCB)) {
+        zt_plugin_callbacksetvoidparameter(0, actor->model);
+        zt_plugin_callbacksetintparameter(1, index);
+        return zt_plugin_callbackrunintfunction(hook);
+    }
+    return static_cast<int32_t>(zt_skin_initanim(skinof(actor), index));
+}
+
+uint32_t zt_actor_updateanim(zt_tactor* actor)
+{
+    if (zt_tplugincallback* hook = customhook(actor->model, ZT_PLUGIN_SKIN_UPDATEANIMCB)) {
+        zt_plugin_callbacksetvoidparameter(0, actor);
+        zt_plugin_callbacksetintparameter(1, actor->playinganim);
+        zt_plugin_callbacksetintparameter(2, actor->lastcount);
+        zt_plugin_callbacksetvoidparameter(3, &actor->animcount);
+        return static_cast<uint32_t>(zt_plugin_callbackrunintfunction(hook));
+    }
+    uint32_t counter = static_cast<uint32_t>(actor->animcount);
+    const int events =
+        zt_skin_updateanim(skinof(actor), actor->playinganim, static_cast<uint32_t>(actor->lastcount), &counter);
+    actor->animcount = static_cast<int32_t>(counter);
+    return static_cast<uint32_t>(events);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Identity, model and class.
@@ -260,7 +275,7 @@ void zt_actor_resetanimcount(zt_tactor* actor)
     if (actor == nullptr)
         return;
     actor->playinganim = actor->currentanim;
-    actor->lastcount = startcount(actor, actor->playinganim);
+    actor->lastcount = zt_actor_initanim(actor, actor->playinganim);
     actor->animcount = actor->lastcount;
     actor->blendanimfactor = 1.0f;
 }

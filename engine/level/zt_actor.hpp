@@ -160,6 +160,12 @@ void zt_actor_setdisplayoff(zt_tactor* actor);
 // answers for a model whose customskin is set; start counters come likewise from the skin or
 // from zt_skin_initanimcb.
 int32_t zt_actor_getnbanim(zt_tactor* actor);
+// The counter at the first frame of animation index of the actor's model.
+int32_t zt_actor_initanim(const zt_tactor* actor, int32_t index);
+// Advances the running counter of the playing animation from the frame-start counter through the
+// skin (or the host's zt_skin_updateanimcb): event flags, 2 when the event frame was crossed, 4
+// when the end was reached.
+uint32_t zt_actor_updateanim(zt_tactor* actor);
 // The selected animation, not yet the playing one.
 int32_t zt_actor_getcurrentanim(zt_tactor* actor);
 int32_t zt_actor_getanimcount(zt_tactor* actor);

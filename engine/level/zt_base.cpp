@@ -9,6 +9,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/level/zt_light.hpp"
@@ -16,7 +17,6 @@
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
-#include "engine/image/zt_bitmap.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_skin.hpp"
@@ -54,9 +54,10 @@ void copygroups(zt_tmodel* model, const zt_tmodel& source)
     for (int32_t g = 0; g < model->nbgroupanim; g++) {
         zt_tgroupanim& group = model->groupanim[g];
         const auto bytes = static_cast<unsigned int>(group.nbanim) * sizeof(int32_t);
-        group.anim = group.nbanim > 0
-                         ? static_cast<int32_t*>(zt_mem_copyallocdebug(source.groupanim[g].anim, bytes, kFile, __LINE__))
-                         : nullptr;
+        group.anim =
+            group.nbanim > 0
+                ? static_cast<int32_t*>(zt_mem_copyallocdebug(source.groupanim[g].anim, bytes, kFile, __LINE__))
+                : nullptr;
         if (group.anim == nullptr)
             group.nbanim = 0;
     }
@@ -304,7 +305,8 @@ void zt_base_free(zt_tbase* base)
 {
     if (base == nullptr)
         return;
-    zt_base_assertuninstalled(base, __LINE__);
+    if (installed(base))
+        zt_base_uninstall(base);
     zt_base_freecontent(base);
     if (base->world3d != nullptr && zt_world3d_getuserptr(base->world3d) == base)
         zt_world3d_setuserptr(base->world3d, nullptr);

@@ -24,6 +24,7 @@ struct zt_tpath;
 struct zt_tpathfind;
 struct zt_teventbox;
 struct zt_tscn3d;
+struct zt_tskin;
 struct zt_txarray;
 struct zt_tvek;
 
@@ -129,6 +130,7 @@ int zt_base_loadchunck(zt_tworld3d* world, int file, int end, int start);
 void zt_base_save(zt_tbase* base, const char* filename);
 // Writer of the world's user chunk: the "BASE" chunk of the base held as the world's user pointer.
 void zt_base_savechunck(zt_tworld3d* world, int file);
+// An installed base is uninstalled first.
 void zt_base_free(zt_tbase* base);
 // Repairs names and drops the actors whose model does not exist.
 void zt_base_check(zt_tbase* base);
@@ -284,9 +286,46 @@ void zt_base_droplighthandles(zt_tbase* base);
 void zt_base_relinkactors(zt_tbase* base);
 // Frees everything the base owns but its world; the record and its world stay.
 void zt_base_freecontent(zt_tbase* base);
+// Scene flags of a level of a model's skin: static geometry (2), or the welded form (6) when the
+// level has welds, the model's geometry changes every frame or plain geometry is not allowed;
+// plus the dynamic bit (8) of a model with dynamic geometry.
+uint32_t zt_base_skinsceneflag(const zt_tmodel& model, const zt_tskin* skin, int32_t lod, bool plainallowed);
 // Frees what a model cell owns (group animations, skin, handle, field); the cell stays.
 void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
 
+// ---------------------------------------------------------------------------------------------
+// Running level. Installing makes the base the running level (main_tbase): its scripts are
+// loaded from the blob and bound, its world, pictures and skins installed, physics started and
+// its run-time state made (zt_base_start), which runs the "install" passes of the scripts. The
+// game then drives each frame with startmanage, its own drawing, endmanage and flush, until
+// flush answers a quit code other than -1; uninstall undoes everything. A script label that
+// answers non-zero is run again in the same frame with the next pass number, up to pass 256.
+void zt_base_install(zt_tbase* base);
+void zt_base_uninstall(zt_tbase* base);
+// Stops the scripts and starts them again from the blob; the world and skins stay installed.
+void zt_base_restart(zt_tbase* base);
+void zt_base_start(zt_tbase* base);
+void zt_base_stop(zt_tbase* base);
+int32_t zt_base_isinstalled(zt_tbase* base);
+int32_t zt_base_ismanaging(zt_tbase* base);
+void zt_base_startmanage(zt_tbase* base);
+void zt_base_endmanage(zt_tbase* base);
+// startmanage, endmanage, then flush's answer.
+int32_t zt_base_manage(zt_tbase* base);
+// Presents the frame: -1 while the level runs, else the quit code, once.
+int32_t zt_base_flush(zt_tbase* base);
+// Physics, automata and player controllers of the actors; once a frame, the first call counts.
+void zt_base_forcemanageautomat(zt_tbase* base);
+// Animation counters and attached 3D sound of one actor or projectile.
+void zt_base_manageactor(zt_tbase* base, zt_tactor* actor);
+// Run "memorycardload" ("memorycardsave") of the base class and of the actors, the sequence pushed.
+void zt_base_loadsequence(zt_tbase* base, void* sequence);
+void zt_base_savesequence(zt_tbase* base, void* sequence);
+// The run-time state an actor (or a new projectile) starts with: shown and blending, the model's
+// collision cylinder, no link, message or sound, animation 0 from its start, at its placed
+// position and angles standing on a floor below it. Class, physics, automaton and cloned
+// variables are the caller's.
+void zt_base_startactor(zt_tactor* actor, zt_tmodel* model);
 // ---------------------------------------------------------------------------------------------
 // Script labels. A run pushes the arguments in order, runs the label from its address and answers
 // the script's int result; a null class or an absent label (-1) runs nothing, pushes nothing and
@@ -493,7 +532,6 @@ int zt_gbase_setglobalshadowdistancelod2();
 
 // ---------------------------------------------------------------------------------------------
 // Collision tests and status report.
-struct zt_tskin;
 // A vertical cylinder (a sphere) of radius moves from s to e, tested against the event boxes,
 // then with flags bit 0 the world, then the actors sharing a bit of collisionid: with bit 1 as
 // collision cylinders (the sphere test also as meshes), with bit 2 as meshes (cylinder test).

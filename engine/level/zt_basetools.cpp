@@ -23,9 +23,6 @@
 
 namespace {
 constexpr int kProgressFull = 256;
-
-// Scene flags of rebuilt model geometry: static geometry, plus the welded form when the level
-// has welds or the model's geometry changes every frame.
 constexpr uint32_t kSceneStatic = 2;
 constexpr uint32_t kSceneWelded = 6;
 constexpr uint32_t kSceneDynamic = 8;
@@ -161,13 +158,19 @@ void generatescenegeom(const zt_tmodel& model, const zt_tskin* skin, int32_t lod
     if (scene == nullptr)
         return;
     zt_geom_free(zt_scn3d_getgeom(scene));
-    const bool dynamic = (model.flag & ZT_MODEL_FLAGDYNAMICGEOM) != 0;
-    const bool plain = skin->nbweld[lod] == 0 && !dynamic && (model.flag & ZT_MODEL_FLAGNOSTATICGEOM) == 0;
-    zt_scn3d_setflag(scene, (plain ? kSceneStatic : kSceneWelded) | (dynamic ? kSceneDynamic : 0));
+    zt_scn3d_setflag(scene, zt_base_skinsceneflag(model, skin, lod, true));
     zt_scn3d_checkgeom(scene);
     zt_scn3d_setgeom(scene, zt_geom_new(scene, mode));
 }
 } // namespace
+
+uint32_t zt_base_skinsceneflag(const zt_tmodel& model, const zt_tskin* skin, int32_t lod, bool plainallowed)
+{
+    const bool dynamic = (model.flag & ZT_MODEL_FLAGDYNAMICGEOM) != 0;
+    const bool plain =
+        plainallowed && skin->nbweld[lod] == 0 && !dynamic && (model.flag & ZT_MODEL_FLAGNOSTATICGEOM) == 0;
+    return (plain ? kSceneStatic : kSceneWelded) | (dynamic ? kSceneDynamic : 0);
+}
 
 void zt_base_insertworld3d(zt_tbase* base, zt_tworld3d* world)
 {

@@ -10,6 +10,7 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
+#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "tests/world/zt_skintest.hpp"
 
@@ -116,6 +117,41 @@ TEST_F(ActorTest, NextAnimationIsHeldToTheAnimationCount)
     actor.model = nullptr;
     EXPECT_EQ(zt_actor_setnextanim(&actor, 4), 0);
     EXPECT_EQ(actor.currentanim, 0);
+}
+
+// The frame's animation step: a new selection restarts both counters at its first frame and
+// reports event 1; blending starts from the skin's factor for the pair and climbs with the frame
+// time; a paused animation keeps its counter.
+TEST_F(ActorTest, FrameStepSwitchesAndBlendsAnimations)
+{
+    actor.flag = ZT_ACTOR_FLAGBLENDANIM;
+    actor.playinganim = actor.currentanim = 1;
+    actor.lastcount = actor.animcount = startof(1);
+    zt_actor_setnextanim(&actor, 3);
+    zt_base_manageactor(&base, &actor);
+    EXPECT_EQ(actor.playinganim, 3);
+    EXPECT_EQ(actor.lastcount, startof(3));
+    EXPECT_EQ(actor.animcount, startof(3));
+    EXPECT_EQ(actor.animevent & 1, 1u);
+    const int32_t from = zt_skin_initanimblendanim(skin, 1, 3);
+    EXPECT_EQ(actor.blendanimnumber, from);
+    const float start = from == 3 ? 1.0f : zt_skin_initanimblend(skin, from, 3);
+    EXPECT_FLOAT_EQ(actor.blendanimfactor, start);
+
+    zt_base_manageactor(&base, &actor);
+    EXPECT_EQ(actor.animevent & 1, 0u);
+    EXPECT_EQ(actor.lastcount, startof(3)) << "the frame starts where the last one ran to";
+    EXPECT_FLOAT_EQ(actor.blendanimfactor, start < 1.0f ? start + 0.003f * zt_driver_getftimer() : 1.0f);
+
+    actor.flag |= ZT_ACTOR_FLAGANIMPAUSED;
+    const int32_t count = actor.animcount;
+    zt_base_manageactor(&base, &actor);
+    EXPECT_EQ(actor.lastcount, count);
+    EXPECT_EQ(actor.animcount, count);
+
+    actor.flag = 0;
+    zt_base_manageactor(&base, &actor);
+    EXPECT_EQ(actor.blendanimfactor, 1.0f) << "without the blend flag";
 }
 
 // Restarting plays the selection from its first frame without blending; a frame chosen after it

@@ -368,4 +368,28 @@ TEST_F(ActorSound, StoppingFreesOnlyAPlayingChannel)
     EXPECT_EQ(actor.soundstate, ZT_ACTOR_SOUNDNONE);
 }
 
+// The frame's sound step: a looping sound stops when the camera leaves its distance, waits, and
+// plays again when the camera comes back; a kept sound is dropped once the camera leaves.
+TEST_F(ActorSound, AttachedSoundsFollowTheCameraDistance)
+{
+    for (const uint32_t flags : {ZT_ACTOR_SOUNDLOOP, ZT_ACTOR_SOUNDKEEP}) {
+        actor.soundstate = ZT_ACTOR_SOUNDNONE;
+        g_sound = soundlog{};
+        g_sound.answer = 3;
+        zt_actor_playsound(&base, &actor, "bell.snd", 100, 256, 200.0f, flags);
+        ASSERT_EQ(actor.soundstate, ZT_ACTOR_SOUNDPLAYING);
+        base.camerapos[0] = 300.0f;
+        zt_base_manageactor(&base, &actor);
+        EXPECT_EQ(g_sound.stops, std::vector<int>{3}) << flags;
+        const bool loops = flags == ZT_ACTOR_SOUNDLOOP;
+        EXPECT_EQ(actor.soundstate, loops ? ZT_ACTOR_SOUNDWAITING : ZT_ACTOR_SOUNDNONE) << flags;
+        base.camerapos[0] = 0.0f;
+        g_sound.answer = 5;
+        zt_base_manageactor(&base, &actor);
+        EXPECT_EQ(g_sound.plays.size(), loops ? 2u : 1u) << flags;
+        EXPECT_EQ(actor.soundstate, loops ? ZT_ACTOR_SOUNDPLAYING : ZT_ACTOR_SOUNDNONE) << flags;
+        zt_actor_stopsound(&actor);
+    }
+}
+
 } // namespace
