@@ -550,3 +550,8 @@ int32_t zt_base_getcoarsestlod(const zt_tskin* skin);
 // others, keeping each one's visibility in its marker; unmask gives it back.
 void zt_base_maskskinobjects(zt_tscn3d* scene, int collisionid);
 void zt_base_unmaskskinobjects(zt_tscn3d* scene);
+
+// ---------------------------------------------------------------------------------------------
+// Script bindings: publishes the base's script functions (those of the shadow records and
+// settings among them) into the class, or into the plug-in registry for a null class; 0.
+int zt_base_ginstall(zt_tvek* vekclass);

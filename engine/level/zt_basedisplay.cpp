@@ -84,15 +84,21 @@ bool lit(const zt_tlight& light, uint32_t bit)
     return (light.flag & ZT_LIGHT_FLAGDISABLED) == 0 && (light.flag & bit) != 0;
 }
 
-// Every immediate light of the frame, in list order.
+// Every cell of a list of records (none without the list), in list order.
+template <class T, class F>
+void foreachcell(zt_txarray* list, F&& f)
+{
+    if (list == nullptr)
+        return;
+    for (void* cell = zt_xarray_getcellfirst(list, 0); cell != nullptr; cell = zt_xarray_getnextcell(list, cell))
+        f(*static_cast<T*>(cell));
+}
+
+// Every immediate light of the frame.
 template <class F>
 void foreachlight(zt_tbase* base, F&& f)
 {
-    if (base->immediatelight == nullptr)
-        return;
-    for (void* cell = zt_xarray_getcellfirst(base->immediatelight, 0); cell != nullptr;
-         cell = zt_xarray_getnextcell(base->immediatelight, cell))
-        f(*static_cast<zt_tlight*>(cell));
+    foreachcell<zt_tlight>(base->immediatelight, f);
 }
 
 template <class F>
@@ -450,27 +456,17 @@ void drawactors(zt_tbase* base, const zt_teng3dmatrix& matrix)
     }
 }
 
-template <class F>
-void foreachprojectile(zt_tbase* base, F&& f)
-{
-    if (base->projectile == nullptr)
-        return;
-    for (void* cell = zt_xarray_getcellfirst(base->projectile, 0); cell != nullptr;
-         cell = zt_xarray_getnextcell(base->projectile, cell))
-        f(static_cast<zt_tactor*>(cell));
-}
-
 void drawprojectiles(zt_tbase* base, const zt_teng3dmatrix& matrix)
 {
-    foreachprojectile(base, [](zt_tactor* p) { p->flag &= ~ZT_ACTOR_FLAGVISIBLE; });
+    foreachcell<zt_tactor>(base->projectile, [](zt_tactor& p) { p.flag &= ~ZT_ACTOR_FLAGVISIBLE; });
     if (locked(base))
         return;
-    foreachprojectile(base, [&](zt_tactor* p) {
-        if (!drawable(p))
+    foreachcell<zt_tactor>(base->projectile, [&](zt_tactor& p) {
+        if (!drawable(&p))
             return;
-        p->cameradistance = cameradistance(base, p);
-        if (zt_actor_computevisibility(base, p) != 0)
-            drawactor({base, p, p, nullptr, 0, nullptr, matrix}, false);
+        p.cameradistance = cameradistance(base, &p);
+        if (zt_actor_computevisibility(base, &p) != 0)
+            drawactor({base, &p, &p, nullptr, 0, nullptr, matrix}, false);
     });
 }
 
