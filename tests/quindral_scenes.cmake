@@ -43,6 +43,7 @@ foreach(line ${expected})
   endif()
 endforeach()
 file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
+file(COPY ${SAMPLES}/levels/demo.vek DESTINATION ${WORK}/generated/levels)
 execute_process(COMMAND ${SAMPLES3D} ${WORK}/generated RESULT_VARIABLE status OUTPUT_QUIET)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/generated/scenes/demo.scn ${SAMPLES}/scenes/demo.scn
                 RESULT_VARIABLE differ)

@@ -84,6 +84,7 @@ foreach(line ${expected})
 endforeach()
 
 file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
+file(COPY ${SAMPLES}/levels/demo.vek DESTINATION ${WORK}/generated/levels)
 execute_process(COMMAND ${SAMPLES3D} ${WORK}/generated RESULT_VARIABLE status OUTPUT_QUIET)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "samples3d ended with ${status}")

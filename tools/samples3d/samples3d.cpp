@@ -1,6 +1,7 @@
-// Writes the scene of the scenes sample (samples/scenes/demo.scn), and the files of the worlds
+// Writes the scene of the scenes sample (samples/scenes/demo.scn), the files of the worlds
 // sample (samples/worlds/, see worlds.cpp) with the font picture of the pictures sample
-// (samples/pictures/font.pkd). The scene is made with the engine's own scene
+// (samples/pictures/font.pkd), and the level of the levels sample (samples/levels/demo_wii.wld,
+// see levels.cpp) on the worlds sample's files and the script samples/levels/demo.vek. The scene is made with the engine's own scene
 // editing: a floor, a textured crate, a smooth-lit orb that breathes (morph frames), a ball for
 // the sample's script to drop, a sign whose picture flips through a ring of frames and a
 // translucent pane; keys for the crate and the camera, baked light, object octrees and render
@@ -17,10 +18,13 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/render3d/zt_eng3dquatern.hpp"
 #include "engine/render3d/zt_render.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "tools/samples3d/levels.hpp"
 #include "tools/samples3d/worlds.hpp"
 
 #include <cmath>
@@ -31,7 +35,14 @@
 
 namespace {
 
-void quiet(int, const char*) {}
+// The engine's console lines, shown only when something fails.
+std::string g_console;
+
+void keep(int, const char* text)
+{
+    g_console += text;
+    g_console += '\n';
+}
 
 int rgb565(int red, int green, int blue) { return ((red >> 3) << 11) | ((green >> 2) << 5) | (blue >> 3); }
 
@@ -247,7 +258,8 @@ int main(int argc, char** argv)
     const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
     std::filesystem::create_directories(folder / "scenes");
     std::filesystem::create_directories(folder / "worlds");
-    host_os_setsink(quiet);
+    std::filesystem::create_directories(folder / "levels");
+    host_os_setsink(keep);
     zt_lowmem_init(16777216);
     zt_sys_install();
     zt_bitmap_install();
@@ -267,6 +279,14 @@ int main(int argc, char** argv)
         return 1;
     }
     samples3d_writeworlds(font);
-    std::printf("samples3d: wrote %s and %s\n", (folder / "scenes/demo.scn").c_str(), (folder / "worlds").c_str());
+    // The level's scripts are compiled by the engine's toolchain.
+    zt_vek_install();
+    zt_vektools_install();
+    if (!samples3d_writelevels()) {
+        std::fputs(g_console.c_str(), stderr);
+        return 1;
+    }
+    std::printf("samples3d: wrote %s, %s and %s\n", (folder / "scenes/demo.scn").c_str(), (folder / "worlds").c_str(),
+                (folder / "levels/demo_wii.wld").c_str());
     return 0;
 }

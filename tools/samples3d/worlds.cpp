@@ -90,14 +90,6 @@ constexpr tbox kDoorways[] = {
 
 constexpr tbox kPoster = {"poster", 0, -80, -588, 96, 32, 2, 255, 255, 255};
 
-// The faces are drawn in their baked colours, which start as the colours they were made with.
-void bakecolours(zt_tscn3d* scene)
-{
-    for (int32_t i = 0; i < scene->nbobj3d; i++)
-        for (int32_t k = 0; k < scene->obj3d[i].nbpointface; k++)
-            std::memcpy(scene->obj3d[i].pointface[k].colordst, scene->obj3d[i].pointface[k].color, 4);
-}
-
 // The font picture (16 x 4 cells) stretched to 256 x 256, nearest pixel first, so that its
 // texture keeps every pixel: a material font addresses its cells in the texels of a 256 x 256
 // texture, here 16 x 64 each. The copy takes the picture's name; the picture goes.
@@ -131,7 +123,7 @@ zt_tworld3d* buildworld(zt_tbitmap* font)
     for (const tbox& b : kDoorways)
         box(scene, b, kTranslucent, 48);
     box(scene, kPoster, kMapped, 255, zt_scn3d_insertmaterial3d(scene, fonttexture(font), 0));
-    bakecolours(scene);
+    samples3d_bakecolours(scene);
     return zt_world3d_build("hall", scene);
 }
 
@@ -149,7 +141,7 @@ zt_tscn3d* dancerscene()
     zt_scn3d_setname(scene, "dancer");
     for (const tbox& b : kDancer)
         box(scene, b);
-    bakecolours(scene);
+    samples3d_bakecolours(scene);
     return scene;
 }
 
@@ -277,6 +269,13 @@ zt_tpathfind* buildgraph()
     return graph;
 }
 } // namespace
+
+void samples3d_bakecolours(zt_tscn3d* scene)
+{
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        for (int32_t k = 0; k < scene->obj3d[i].nbpointface; k++)
+            std::memcpy(scene->obj3d[i].pointface[k].colordst, scene->obj3d[i].pointface[k].color, 4);
+}
 
 void samples3d_writeworlds(zt_tbitmap* font)
 {
