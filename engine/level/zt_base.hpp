@@ -404,6 +404,13 @@ public:
     void insertworld3d(zt_world3d* world);
     void getvez(int32_t* size, void** data) const { zt_base_getvez(record, size, data); }
     void setvez(int32_t size, void* data) { zt_base_setvez(record, size, data); }
+    // The running level and its frame: startmanage, the game's drawing, endmanage, then flush
+    // answers -1 while the level runs, else the quit code once.
+    void install() { zt_base_install(record); }
+    void uninstall() { zt_base_uninstall(record); }
+    void startmanage() { zt_base_startmanage(record); }
+    void endmanage() { zt_base_endmanage(record); }
+    int32_t flush() { return zt_base_flush(record); }
     // The world's handle: the one it has, else a new one; null when the base has no world.
     zt_world3d* getworld3d() const;
     void setflagquit(int32_t code) { zt_base_setflagquit(record, code); }

@@ -3,6 +3,7 @@
 // out-values written back, the look-ups that only scripts have, and a compiled script that fills
 // a base and places its camera.
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/zt_lowmem.hpp"
@@ -28,7 +29,9 @@ namespace {
 
 // The published names after "zt_base_", in order: those answering an int, a float, a pointer.
 const char kInts[] =
-    "ginstall loadchunck save savechunck free check merge setparentclass startdisplay enddisplay forcedisplay "
+    "ginstall loadchunck save savechunck free check merge setparentclass install uninstall restart manage "
+    "startmanage endmanage flush forcemanageautomat isinstalled ismanaging loadsequence savesequence "
+    "startdisplay enddisplay forcedisplay "
     "insertworld3d getvez setvez importtexture optimizeanim optimizetexture generategeom "
     "insertmodel deletemodel getnbmodel getmodelindex insertactor deleteactor copyactor getnbactor getactorindex "
     "insertlight deletelight freelight getnblight getlightindex optimizelight scalelight launchimmediatelight "
@@ -520,6 +523,111 @@ TEST_F(BaseScript, ScriptsFillBasesAndPlaceTheCamera)
     EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
     zt_base_free(base);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    zt_field_free(zt_sys_getfield());
+    zt_sys_setfield(nullptr);
+}
+
+// A script drives a level's frame cycle; the keeper class stands for the base class and keeps
+// what the sequence labels receive.
+const char kDriver[] = R"(class driver
+dim level,zt_tbase
+dim sequence,void
+dim installed,int
+dim managing,int
+dim code,int
+dim again,int
+label open
+  zt_base_install(level)
+  installed = zt_base_isinstalled(level)
+  zt_base_startmanage(level)
+  zt_base_forcemanageautomat(level)
+  managing = zt_base_ismanaging(level)
+  return(0)
+label close
+  zt_base_endmanage(level)
+  zt_base_setflagquit(level, 7)
+  code = zt_base_flush(level)
+  again = zt_base_manage(level)
+  managing = zt_base_ismanaging(level)
+  return(0)
+label keep
+  zt_base_loadsequence(level, sequence)
+  zt_base_savesequence(level, sequence)
+  return(0)
+label restart
+  zt_base_restart(level)
+  installed = zt_base_isinstalled(level)
+  return(0)
+label stop
+  zt_base_uninstall(level)
+  installed = zt_base_isinstalled(level)
+  return(0)
+)";
+
+const char kKeeper[] = R"(class keeper
+dim kept,void
+dim loads,int
+dim saves,int
+label memorycardload
+  zt_vek_popvoid(kept)
+  loads += 1
+  return(0)
+label memorycardsave
+  zt_vek_popvoid(kept)
+  saves += 1
+  return(0)
+)";
+
+TEST_F(BaseScript, ScriptsDriveTheFrameCycle)
+{
+    zt_tvek* driver = nullptr;
+    zt_tvek* keeper = nullptr;
+    for (auto [name, source, vekclass] :
+         {std::tuple{"driver.vek", kDriver, &driver}, {"keeper.vek", kKeeper, &keeper}}) {
+        disc.write(name, source);
+        zt_vektools_setflag(0);
+        *vekclass = zt_vektools_loadvek(name);
+        for (const std::string& line : printed())
+            ADD_FAILURE() << line;
+        ASSERT_NE(*vekclass, nullptr) << name;
+    }
+    zt_sys_setfield(zt_field_new());
+    zt_tbase* base = zt_base_new();
+    int sequence = 0;
+    variable(driver, "level").l = reinterpret_cast<int64_t>(base);
+    variable(driver, "sequence").l = reinterpret_cast<int64_t>(&sequence);
+    auto value = [&](zt_tvek* vekclass, const char* name) { return variable(vekclass, name).i; };
+
+    run(driver, "open");
+    EXPECT_EQ(main_tbase, base);
+    EXPECT_EQ(value(driver, "installed"), 1);
+    EXPECT_EQ(value(driver, "managing"), 1);
+    EXPECT_NE(base->flag & ZT_BASE_FLAGAUTOMATDONE, 0u);
+
+    run(driver, "close");
+    EXPECT_EQ(value(driver, "code"), 7);
+    EXPECT_EQ(value(driver, "again"), -1);
+    EXPECT_EQ(value(driver, "managing"), 0);
+
+    // The keeper becomes the base class, without the labels of install and uninstall.
+    base->baseclass = keeper;
+    base->labelinstall = base->labeluninstall = -1;
+    run(driver, "keep");
+    EXPECT_EQ(value(keeper, "loads"), 1);
+    EXPECT_EQ(value(keeper, "saves"), 1);
+    EXPECT_EQ(variable(keeper, "kept").l, reinterpret_cast<int64_t>(&sequence));
+
+    run(driver, "restart");
+    EXPECT_EQ(value(driver, "installed"), 1);
+    EXPECT_EQ(base->baseclass, nullptr) << "the classes come again from the blob, which has none";
+
+    run(driver, "stop");
+    EXPECT_EQ(value(driver, "installed"), 0);
+    EXPECT_EQ(main_tbase, nullptr);
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    zt_base_free(base);
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
 }

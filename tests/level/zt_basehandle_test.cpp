@@ -58,6 +58,26 @@ TEST_F(BaseHandleTest, LoadingGivesAHandleOnlyForABase)
     loaded->free();
 }
 
+// The game installs the base, drives its frames and ends it through the handle.
+TEST_F(BaseHandleTest, TheGameRunsALevelThroughTheHandle)
+{
+    zt_base* handle = new zt_base(base); // freed with the fixture's base
+    handle->install();
+    EXPECT_EQ(main_tbase, base);
+    EXPECT_EQ(zt_base_isinstalled(base), 1);
+    handle->startmanage();
+    EXPECT_EQ(zt_base_ismanaging(base), 1);
+    handle->endmanage();
+    EXPECT_EQ(zt_base_ismanaging(base), 0);
+    EXPECT_EQ(handle->flush(), -1);
+    handle->setflagquit(3);
+    EXPECT_EQ(handle->flush(), 3);
+    EXPECT_EQ(handle->flush(), -1);
+    handle->uninstall();
+    EXPECT_EQ(main_tbase, nullptr);
+    EXPECT_EQ(zt_base_isinstalled(base), 0);
+}
+
 TEST_F(BaseHandleTest, ModelHandlesAreMadeOnceAndAgainAfterAnInsertion)
 {
     zt_base* handle = new zt_base(base);
