@@ -9,6 +9,7 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_joystick.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_winboxskins.hpp"
 
 #include <cstdlib>
@@ -104,6 +105,9 @@ void ZtEngineTest::SetUp()
     // The joystick record has no install: a program starts with it zero, and a button a test
     // left held would turn the next test's press into a held button.
     ptr_tjoystick = zt_tjoystick{};
+    // Likewise a 3D frame a test left open (a level frame started and never ended) would make
+    // the next test's flush report it.
+    ptr_teng3d.displaydepth = 0;
     zt_lowdriver_install();
     zt_lowmem_init(1048576);
     zt_sys_install();
