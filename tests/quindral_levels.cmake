@@ -1,6 +1,60 @@
-# The levels sample: samples3d rewrites the checked-in level byte for byte from the worlds
-# sample's files and the script samples/levels/demo.vek.
+# Runs quindral on the levels sample twice, each run on its own copy of the disc, with the
+# scripted remote of events.txt: both runs print the same console lines and show the same frames,
+# the ones checked in (samples/levels-frames.sha256) in every build. The console shows the level
+# at work: the player reaches the doorway's event box, the walker stops at the last key of its
+# path, a ball of the player's lamp hits the world, and the level quits after its 300 frames.
+# The script then saves the base, loads that copy and saves it again: the two files are the same
+# bytes, and the saves of both runs too. samples3d rewrites the checked-in level byte for byte
+# from the worlds sample's files and the script samples/levels/demo.vek.
 file(REMOVE_RECURSE ${WORK})
+foreach(run a b)
+  file(COPY ${SAMPLES}/levels/ DESTINATION ${WORK}/disc-${run})
+  execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc-${run} --events ${SAMPLES}/levels/events.txt
+                          --dump ${WORK}/${run}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR console MATCHES "does not load")
+    message(FATAL_ERROR "run ${run} ended with ${status}: ${console}${errors}")
+  endif()
+  set(console-${run} "${console}")
+endforeach()
+if(NOT console-a STREQUAL console-b)
+  message(FATAL_ERROR "the two runs print different lines:\n${console-a}\n--\n${console-b}")
+endif()
+foreach(line "Event box door reached by player at frame [0-9]+\n"
+             "walker at the last key of round at frame [0-9]+, [0-9] units away\n"
+             "Projectile hit at frame [0-9]+\n" "Level quit with code 1\n")
+  if(NOT console-a MATCHES "${line}")
+    message(FATAL_ERROR "no line \"${line}\" on the console:\n${console-a}")
+  endif()
+endforeach()
+
+file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
+list(LENGTH frames count)
+if(count LESS 300)
+  message(FATAL_ERROR "only ${count} frames")
+endif()
+foreach(frame ${frames})
+  file(SHA256 ${WORK}/a/${frame} hash-a)
+  if(NOT EXISTS ${WORK}/b/${frame})
+    message(FATAL_ERROR "${frame} is missing from the second run")
+  endif()
+  file(SHA256 ${WORK}/b/${frame} hash-b)
+  if(NOT hash-a STREQUAL hash-b)
+    message(FATAL_ERROR "${frame} differs between two runs")
+  endif()
+endforeach()
+# The checked-in frames: the player walking to the doorway, in it, turning round in the stage,
+# and the last; after a change of the sample, the lines come from
+#   cd WORK/a && sha256sum frame-00150.png frame-00250.png frame-00350.png frame-00469.png
+file(STRINGS ${SAMPLES}/levels-frames.sha256 expected)
+foreach(line ${expected})
+  string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${line}")
+  file(SHA256 ${WORK}/a/${CMAKE_MATCH_2} hash)
+  if(NOT hash STREQUAL CMAKE_MATCH_1)
+    message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
+  endif()
+endforeach()
+
 file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
 file(COPY ${SAMPLES}/levels/demo.vek DESTINATION ${WORK}/generated/levels)
 execute_process(COMMAND ${SAMPLES3D} ${WORK}/generated RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
@@ -9,6 +63,17 @@ if(NOT status EQUAL 0)
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/generated/levels/demo_wii.wld
                         ${SAMPLES}/levels/demo_wii.wld RESULT_VARIABLE differ)
-if(differ)
+if(NOT differ EQUAL 0)
   message(FATAL_ERROR "samples3d does not rewrite samples/levels/demo_wii.wld byte for byte")
 endif()
+
+foreach(pair "disc-a/saved/first.wld;disc-b/saved/first.wld" "disc-a/saved/first.wld;disc-a/saved/second.wld")
+  list(GET pair 0 one)
+  list(GET pair 1 other)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${one} ${WORK}/${other} RESULT_VARIABLE differ)
+  if(differ)
+    file(SIZE ${WORK}/${one} size-one)
+    file(SIZE ${WORK}/${other} size-other)
+    message(FATAL_ERROR "${one} (${size-one} bytes) and ${other} (${size-other} bytes) differ")
+  endif()
+endforeach()
