@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -442,6 +444,52 @@ TEST_F(ZtBaseFileTest, ABaseSavedOnTheDiscLoadsBack)
     EXPECT_EQ(back->nbmodel, 1);
     zt_base_free(back);
     EXPECT_EQ(zt_base_load("nowhere_wii.wld"), nullptr);
+}
+
+// A model whose scenes name material 0 but carry no material (the repair before saving gives them
+// the default one, which the world then shares) writes the same bytes each time it goes round.
+TEST_F(ZtBaseFileTest, AModelWithoutMaterialsGoesRoundUnchanged)
+{
+    zt_base_insertmodel(base, "ball");
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_scn3d_setname(scene, "ball");
+    zt_scn3d_createsphere(scene, "ball", 8, 0, 7, 255, 250, 210, 60, 0.0f, -8.0f, 0.0f, 8.0f);
+    while (scene->nbmaterial > 0)
+        zt_scn3d_deletematerial3d(scene, 0);
+    zt_model_insertskin(base, zt_base_getnamedmodel(base, "ball"), scene);
+
+    const std::string first = saved(base);
+    zt_tbase* back = loaded(first);
+    ASSERT_NE(back, nullptr);
+    const std::string second = saved(back);
+    zt_tbase* again = loaded(second);
+    ASSERT_NE(again, nullptr);
+    const std::string third = saved(again);
+    zt_base_free(back);
+    zt_base_free(again);
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_TRUE(second == first);
+    EXPECT_EQ(third.size(), second.size());
+    EXPECT_TRUE(third == second);
+}
+
+// The levels sample (its ball's scenes carry only the default material, which the world's first
+// sector holds too), saved packed as it was written, gives back its own bytes, twice over.
+TEST_F(ZtBaseFileTest, TheLevelsSampleGoesRoundByteForByte)
+{
+    std::ifstream in(ZT_LEVEL_SAMPLE, std::ios::binary);
+    const std::string sample{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(sample.empty());
+    zt_field_insertkey(zt_sys_getfield(), "quindral_pack", "5", "");
+    std::string bytes = sample;
+    for (int round = 0; round < 2; round++) {
+        zt_tbase* back = loaded(bytes);
+        ASSERT_NE(back, nullptr);
+        bytes = saved(back);
+        zt_base_free(back);
+        EXPECT_EQ(bytes.size(), sample.size()) << "round " << round;
+        EXPECT_TRUE(bytes == sample) << "round " << round;
+    }
 }
 
 } // namespace
