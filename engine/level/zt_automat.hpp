@@ -379,10 +379,3 @@ int zt_automat_managemessageturntoang(zt_tautomat* automat, zt_tactormessage* me
 int zt_automat_managemessageturntoactor(zt_tautomat* automat, zt_tactormessage* message);
 int zt_automat_managemessagefire(zt_tautomat* automat, zt_tactormessage* message);
 int zt_automat_ginstall(zt_tvek* vekclass);
-
-// ---------------------------------------------------------------------------------------------
-// The player controller's entry points used by automata (zt_player.cpp).
-uint32_t zt_player_getflag(zt_tplayer* player);
-void zt_player_setstate(zt_tplayer* player, int32_t state);
-void zt_player_free(zt_tplayer* player);
-void zt_player_manage(zt_tplayer* player);
