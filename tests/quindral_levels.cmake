@@ -3,8 +3,8 @@
 # the ones checked in (samples/levels-frames.sha256) in every build. The console shows the level
 # at work: the player reaches the doorway's event box, the walker stops at the last key of its
 # path, a ball of the player's lamp hits the world, and the level quits after its 300 frames.
-# The script then saves the base, loads that copy and saves it again; the saves of both runs are
-# the same bytes. samples3d rewrites the checked-in level byte for byte
+# The script then saves the base, loads that copy and saves it again: the two files are the same
+# bytes, and the saves of both runs too. samples3d rewrites the checked-in level byte for byte
 # from the worlds sample's files and the script samples/levels/demo.vek.
 file(REMOVE_RECURSE ${WORK})
 foreach(run a b)
@@ -67,9 +67,7 @@ if(NOT differ EQUAL 0)
   message(FATAL_ERROR "samples3d does not rewrite samples/levels/demo_wii.wld byte for byte")
 endif()
 
-# Both runs save the same bytes. A level saved after its run, loaded and saved again does not give
-# the same bytes yet: one world picture is stored raw in the first save and packed in the second.
-foreach(pair "disc-a/saved/first.wld;disc-b/saved/first.wld" "disc-a/saved/second.wld;disc-b/saved/second.wld")
+foreach(pair "disc-a/saved/first.wld;disc-b/saved/first.wld" "disc-a/saved/first.wld;disc-a/saved/second.wld")
   list(GET pair 0 one)
   list(GET pair 1 other)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${one} ${WORK}/${other} RESULT_VARIABLE differ)

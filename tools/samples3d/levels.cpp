@@ -22,6 +22,7 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/level/zt_actor.hpp"
@@ -70,8 +71,8 @@ struct tgroup
 };
 
 constexpr tgroup kDancerGroups[] = {
-    {"wait", "wave"}, {"walk", "walk"}, {"run", "walk"},   {"jump", "walk"},
-    {"fight", "wave"}, {"hit", "wave"}, {"turnleft", "walk"}, {"turnright", "walk"},
+    {"wait", "wave"},  {"walk", "walk"}, {"run", "walk"},      {"jump", "walk"},
+    {"fight", "wave"}, {"hit", "wave"},  {"turnleft", "walk"}, {"turnright", "walk"},
 };
 
 bool insertdancer(zt_tbase* base)
@@ -128,8 +129,8 @@ constexpr tactor kActors[] = {
 void insertactors(zt_tbase* base)
 {
     for (const tactor& a : kActors) {
-        zt_base_insertactor(base, a.name, zt_base_getmodelindex(base, zt_base_getnamedmodel(base, a.model)), a.x,
-                            a.y, a.z, 0, a.ay, 0);
+        zt_base_insertactor(base, a.name, zt_base_getmodelindex(base, zt_base_getnamedmodel(base, a.model)), a.x, a.y,
+                            a.z, 0, a.ay, 0);
         zt_actor_setclassname(zt_base_getnamedactor(base, a.name), a.classname);
     }
 }
@@ -280,9 +281,16 @@ bool samples3d_writelevels()
     }
     insertpaths(base, graph);
     const bool compiled = loaded && insertscripts(base);
-    if (compiled)
+    if (compiled) {
+        // Saved as the engine shell saves a level it loaded: with its texture setting every raw
+        // picture is packed by the save's check, and a loaded skin's pictures are shared with the
+        // world's materials of the same names, so the shell's later saves keep these bytes.
+        zt_field_insertkey(zt_sys_getfield(), "importer_texturecompression", "rgb", "");
         zt_base_save(base, "levels/demo_wii.wld");
-    else
+        zt_base_free(base);
+        base = zt_base_load("levels/demo_wii.wld");
+        zt_base_save(base, "levels/demo_wii.wld");
+    } else
         std::fprintf(stderr, "samples3d: %s\n",
                      loaded ? "levels/demo.vek does not compile" : "worlds/dancer.skn does not load");
     zt_base_free(base);
