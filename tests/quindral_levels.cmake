@@ -46,14 +46,8 @@ endforeach()
 # The checked-in frames: the player walking to the doorway, in it, turning round in the stage,
 # and the last; after a change of the sample, the lines come from
 #   cd WORK/a && sha256sum frame-00150.png frame-00250.png frame-00350.png frame-00469.png
-file(STRINGS ${SAMPLES}/levels-frames.sha256 expected)
-foreach(line ${expected})
-  string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${line}")
-  file(SHA256 ${WORK}/a/${CMAKE_MATCH_2} hash)
-  if(NOT hash STREQUAL CMAKE_MATCH_1)
-    message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
+zt_checkframes(${SAMPLES}/levels-frames.sha256 ${WORK}/a)
 
 file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
 file(COPY ${SAMPLES}/levels/demo.vek DESTINATION ${WORK}/generated/levels)

@@ -28,14 +28,8 @@ foreach(frame ${frames})
     message(FATAL_ERROR "${frame} differs between two runs")
   endif()
 endforeach()
-file(STRINGS ${SAMPLES}/frames.sha256 expected)
-foreach(line ${expected})
-  string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${line}")
-  file(SHA256 ${WORK}/a/${CMAKE_MATCH_2} hash)
-  if(NOT hash STREQUAL CMAKE_MATCH_1)
-    message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
+zt_checkframes(${SAMPLES}/frames.sha256 ${WORK}/a)
 # Pixels "frame x y red green blue" of the parts of the run (RGB565 frames: white reads 248 252
 # 248): the sphere of the scene lit from its upper left, darker to its lower right; the HOME
 # menu's bar and its BACK button lit under the pointer over the dimmed scene; the scene again

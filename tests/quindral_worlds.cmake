@@ -74,14 +74,8 @@ endforeach()
 # stage seen through the doorway), its 31st and its last (the dancer waving in the stage); after
 # a change of the sample, the lines come from
 #   cd WORK/a && sha256sum frame-00082.png frame-00097.png frame-00112.png frame-00141.png
-file(STRINGS ${SAMPLES}/worlds-frames.sha256 expected)
-foreach(line ${expected})
-  string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${line}")
-  file(SHA256 ${WORK}/a/${CMAKE_MATCH_2} hash)
-  if(NOT hash STREQUAL CMAKE_MATCH_1)
-    message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
+zt_checkframes(${SAMPLES}/worlds-frames.sha256 ${WORK}/a)
 
 file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
 file(COPY ${SAMPLES}/levels/demo.vek DESTINATION ${WORK}/generated/levels)
