@@ -11,6 +11,12 @@
 // - The base's cylinder test (zt_base_testcol3dcylinder) among 32 actors (8 x 4 in a hall)
 //   against their collision cylinders, and against their posed meshes as well. Counters: queries
 //   per second and the share of queries that met something.
+// - One frame of the levels sample (samples/levels/demo_wii.wld, installed as its boot script
+//   installs it, its player left standing): the whole frame (zt_base_manage) beside the console's
+//   16.7 ms, then its parts apart: the scripts (the base's and every actor's "manage" label, as
+//   the frame's first pass runs them), the automata (physics, automata and player controller of
+//   every actor, as the frame runs them once) and the display (open the frame, draw the level,
+//   flush the pipeline).
 //
 // The platform is started as a program starts it.
 #include <benchmark/benchmark.h>
@@ -33,10 +39,13 @@
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/level/zt_particle.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_world3d.hpp"
 
@@ -57,6 +66,7 @@ constexpr int kFlat = 2;
 constexpr int kQueries = 1024;
 constexpr float kRadius = 10.0f;
 constexpr int kFrame = 16; // milliseconds a frame
+constexpr double kConsoleFrame = 1.0 / 60.0;
 
 std::vector<uint16_t>& screen()
 {
@@ -396,6 +406,80 @@ void base_cylinder(benchmark::State& state)
     zt_base_free(base);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The levels sample: its base loaded from the sample disc and installed with the script runtime
+// and toolchain the engine shell starts.
+
+zt_tbase* installsample()
+{
+    install();
+    static bool scripts = [] {
+        zt_vek_install();
+        zt_vektools_install();
+        host_disc_setroot(ZT_SAMPLES "/levels");
+        return true;
+    }();
+    (void)scripts;
+    zt_tbase* base = zt_base_load("demo_wii.wld");
+    if (base != nullptr)
+        zt_base_install(base);
+    return base;
+}
+
+// Runs a part of the sample's frame per iteration, after the level's first whole frame (its
+// script places the camera behind the player); a level that does not load skips it.
+template <class F>
+void sampleframes(benchmark::State& state, F part)
+{
+    zt_tbase* base = installsample();
+    if (base == nullptr) {
+        state.SkipWithError("the levels sample does not load");
+        return;
+    }
+    zt_base_manage(base);
+    for (auto _ : state)
+        part(base);
+    zt_base_uninstall(base);
+    zt_base_free(base);
+    state.counters["of 16.7 ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * kConsoleFrame,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void levels_frame(benchmark::State& state)
+{
+    sampleframes(state, [](zt_tbase* base) { benchmark::DoNotOptimize(zt_base_manage(base)); });
+}
+
+void levels_scripts(benchmark::State& state)
+{
+    sampleframes(state, [](zt_tbase* base) {
+        const zt_tlabelarg first[] = {zt_tlabelarg::integer(0)};
+        if (zt_base_haslabel(base->baseclass, base->labelmanage))
+            zt_base_runlabel(base->baseclass, base->labelmanage, first);
+        for (int32_t a = 0; a < base->nbactor; a++)
+            if (zt_base_haslabel(base->actor[a].vekclass, base->actor[a].labelmanage))
+                zt_base_runactorlabel(&base->actor[a], base->actor[a].labelmanage, first);
+    });
+}
+
+void levels_automata(benchmark::State& state)
+{
+    sampleframes(state, [](zt_tbase* base) {
+        base->flag &= ~ZT_BASE_FLAGAUTOMATDONE;
+        zt_base_forcemanageautomat(base);
+    });
+}
+
+void levels_display(benchmark::State& state)
+{
+    sampleframes(state, [](zt_tbase* base) {
+        zt_base_startdisplay(base);
+        zt_base_enddisplay(base);
+        zt_eng3d_flush();
+        zt_eng3d_clearscreen();
+    });
+}
+
 } // namespace
 
 BENCHMARK(base_load)->Unit(benchmark::kMicrosecond);
@@ -403,6 +487,10 @@ BENCHMARK(file_read)->Unit(benchmark::kMicrosecond);
 BENCHMARK(particle_display)->Args({1000, 1})->Args({1000, 0})->Args({10000, 1})->Args({10000, 0});
 BENCHMARK(plain_particles)->Arg(1000)->Arg(10000);
 BENCHMARK(base_cylinder)->Arg(2)->Arg(4);
+BENCHMARK(levels_frame)->Unit(benchmark::kMillisecond);
+BENCHMARK(levels_scripts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(levels_automata)->Unit(benchmark::kMicrosecond);
+BENCHMARK(levels_display)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -412,5 +500,7 @@ int main(int argc, char** argv)
             for (const char* drawn : {"1", "0"})
                 r.figure(std::string("particle_display/") + count + "/" + drawn,
                          std::string("plain_particles/") + count);
+        for (const char* part : {"levels_frame", "levels_scripts", "levels_automata", "levels_display"})
+            r.within(part, kConsoleFrame);
     });
 }
