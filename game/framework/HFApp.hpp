@@ -3,6 +3,7 @@
 // time. The game's own application derives from it and makes the mini-game of each game state.
 #pragma once
 #include "engine/core/zt_xarray.hpp"
+#include "engine/image/zt_font.hpp"
 #include "game/framework/HFUtils.hpp"
 
 class HFMiniGame;
@@ -33,6 +34,7 @@ public:
     unsigned char mIsSoftPaused = 0; // asked for by the player
     unsigned char mIsHardPaused = 0; // imposed by the system (Balance Board messages)
     unsigned char mUseBalanceBoard = 0;
+    zt_tfont* mErrorFont = nullptr; // the built-in "GUI_Font_2D" of the error and loading screens
 };
 
 extern HFApp* g_pApp;

@@ -3,6 +3,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HFUtils.hpp"
+#include "game/framework/HFWiiError.hpp"
 
 int HNUtils::Round(float x) { return int(x); }
 
@@ -62,4 +63,17 @@ unsigned short* HNUtils::StringToUnicode(zt_string text)
         unicode[i] = static_cast<unsigned short>(text.getchar(i));
     unicode[size] = 0;
     return unicode;
+}
+
+bool HNUtils::IsPassedEnoughFramedAfterAnError()
+{
+    if (!HFWiiError::mIsComingFromAnError)
+        return true;
+    HFWiiError::mFrameCountAfterAnError++;
+    zt_screen::flush();
+    if (HFWiiError::mFrameCountAfterAnError < 2)
+        return false;
+    HFWiiError::mFrameCountAfterAnError = 0;
+    HFWiiError::mIsComingFromAnError = false;
+    return true;
 }

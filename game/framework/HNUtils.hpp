@@ -33,4 +33,8 @@ public:
     static zt_string ConvertSTDStringToZT(const std::string& text);
     // A new zero-terminated 16-bit text (new[]; the caller deletes it), each character widened.
     static unsigned short* StringToUnicode(zt_string text);
+
+    // Error-recovery frames: after a console error screen ends, the next two frames are skipped
+    // (each shows the cleared screen); true when this frame may run normally.
+    static bool IsPassedEnoughFramedAfterAnError();
 };

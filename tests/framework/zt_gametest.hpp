@@ -1,8 +1,14 @@
 // Fixture of the game framework tests: the Wii driver started on the host stand-ins (the game's
 // 640 x 528 screen), a fresh disc folder and a test application alive as g_pApp for the test.
 #pragma once
+#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapdraw.hpp"
+#include "engine/image/zt_bitmappkd.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFSubTitle.hpp"
+#include "game/framework/HFWiiError.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 // The least application: it makes no mini-game.
@@ -24,8 +30,29 @@ protected:
 
     void TearDown() override
     {
+        // The singletons that live as long as the application go with it; the error handler's
+        // state is class-wide: back to no error for the next test.
+        zt_singleton<HFWiiError>::release();
+        zt_singleton<HFSubTitle>::release();
+        HFWiiError::mErrorValue = HFWiiError::ERROR_NONE;
+        HFWiiError::mIsComingFromAnError = false;
+        HFWiiError::mFrameCountAfterAnError = 0;
+        HFWiiError::m_fNoControllerTimer = HFWiiError::m_fCorruptSave = 0.0f;
+        HFWiiError::m_fFullMemory = HFWiiError::m_fNoINode = 0.0f;
+        zt_sys_forcetimer(0.0f);
         delete app;
         ZtDriverTest::TearDown();
+    }
+
+    // Writes an opaque picture of one grey level as a .pkd file of the disc.
+    static void writepicture(const char* path, int width, int height, int grey)
+    {
+        zt_tbitmap* picture = zt_bitmap_create("picture", width, height, 16);
+        for (int y = 0; y < height; y++)
+            for (int x = 0; x < width; x++)
+                zt_bitmap_drawpixel(picture, x, y, 255, grey, grey, grey, 0, 255, 255, 255, 255);
+        zt_bitmap_save(picture, path);
+        zt_bitmap_free(picture);
     }
 
     zt_testfolder disc;
