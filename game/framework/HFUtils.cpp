@@ -1,0 +1,124 @@
+#include "game/framework/HFUtils.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmappkd.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
+
+void* HFObject::operator new(std::size_t size)
+{
+    return zt_mem_clearallocdebug(static_cast<unsigned int>(size), "HFUtils", 14);
+}
+
+void* HFObject::operator new[](std::size_t size) { return operator new(size); }
+
+void HFObject::operator delete(void* block) { zt_mem_deallocdebug(block, "HFUtils", 14); }
+
+void HFObject::operator delete[](void* block) { operator delete(block); }
+
+zt_tfield* HFUtils::CreateFieldFromFile(const char* path)
+{
+    if (zt_file_getsize(path) == 0) {
+        const std::string message = std::string("File '") + path + "' not found.";
+        zt_driver_messagebox(message.c_str());
+        return nullptr;
+    }
+    zt_ttexteditor* document = zt_winbox_texteditorloadtxt(path);
+    zt_tfield* field = zt_field_new();
+    zt_field_importfromtexteditor(field, document);
+    zt_winbox_texteditorfree(document);
+    return field;
+}
+
+const char* HFUtils::GetStringFromField(zt_tfield* field, const char* key)
+{
+    return zt_field_getnamedkeyvalue(field, key);
+}
+
+int HFUtils::GetIntFromField(zt_tfield* field, const char* key, int column)
+{
+    return zt_field_getnamedkeyint(field, key, column);
+}
+
+float HFUtils::GetFloatFromField(zt_tfield* field, const char* key, int column)
+{
+    return zt_field_getnamedkeyfloat(field, key, column);
+}
+
+zt_tbitmap* HFUtils::LoadBitmap(const char* path, zt_tbase* base, int compression)
+{
+    if (base == nullptr) {
+        zt_filememory_install(path);
+        zt_tbitmap* picture = zt_bitmap_load(path);
+        zt_filememory_uninstall(path);
+        return picture;
+    }
+    char name[512];
+    zt_str_getfilename(name, path);
+    zt_tbitmap* picture = zt_bitmap_create(name, 8, 8, 16);
+    zt_base_insertbitmap(base, picture);
+    zt_material3d_setcompression(zt_base_getindexedbitmapmaterial3d(base, zt_base_getbitmapindex(base, picture)),
+                                 compression);
+    return picture;
+}
+
+int HFUtils::Scale(int inMin, int inMax, int outMin, int outMax, int value)
+{
+    return outMin + int(float(outMax - outMin) / float(inMax - inMin) * float(value - inMin));
+}
+
+float HFUtils::Scale(float inMin, float inMax, float outMin, float outMax, float value)
+{
+    return outMin + (outMax - outMin) / (inMax - inMin) * (value - inMin);
+}
+
+void HFUtils::Clamp(int& value, int minimum, int maximum)
+{
+    if (value < minimum)
+        value = minimum;
+    else if (value > maximum)
+        value = maximum;
+}
+
+void HFUtils::Clamp(float& value, float minimum, float maximum)
+{
+    if (value < minimum)
+        value = minimum;
+    else if (value > maximum)
+        value = maximum;
+}
+
+float HFUtils::rand() { return float(zt_sys_getsegmentrandom(0, 200000)) * (1.0f / 200001.0f); }
+
+int HFUtils::Floor(float x)
+{
+    const int whole = int(x);
+    return float(whole) > x ? whole - 1 : whole;
+}
+
+int HFUtils::ComputeYawAngle(float x, float z)
+{
+    const int a = zt_eng3d::radtoang(std::acos(z));
+    return x >= 0.0f ? 4096 - a : 4096 + a;
+}
+
+// The difference times 8 cut to 16 bits and scaled back takes it modulo 8192.
+int HFUtils::SmallestAngleBetween2Angles(int from, int to)
+{
+    const auto low = static_cast<uint16_t>((to - from) * 8);
+    const int turn = int(float(low) * 0.125f);
+    return turn > 4096 ? turn - 8192 : turn;
+}
+
+void HFUtils::LogMemUsage(int, const char*) {}

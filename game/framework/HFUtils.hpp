@@ -1,0 +1,66 @@
+// Utilities of the game framework: the allocation base of every game class, the reader of the
+// game's .cfg files, bitmaps, numbers, random numbers and angles.
+#pragma once
+#include <cstddef>
+
+#include "engine/files/zt_field.hpp"
+#include "engine/render3d/zt_vector3d.hpp"
+
+struct zt_tbase;
+struct zt_tbitmap;
+
+// Game objects live in the engine allocator and start zero-filled. Game classes inherit this
+// operator pair; the process's global new and delete stay as they are, since the host's
+// libraries allocate before the engine allocator runs.
+class HFObject
+{
+public:
+    static void* operator new(std::size_t size);
+    static void* operator new[](std::size_t size);
+    static void operator delete(void* block);
+    static void operator delete[](void* block);
+};
+
+class HFUtils
+{
+public:
+    // Unit vectors; the engine's y axis points down, so up is -y.
+    static inline const zt_vector3d vUP{0.0f, -1.0f, 0.0f};
+    static inline const zt_vector3d vDOWN{0.0f, 1.0f, 0.0f};
+    static inline const zt_vector3d vXPOS{1.0f, 0.0f, 0.0f};
+    static inline const zt_vector3d vXNEG{-1.0f, 0.0f, 0.0f};
+    static inline const zt_vector3d vZPOS{0.0f, 0.0f, 1.0f};
+    static inline const zt_vector3d vZNEG{0.0f, 0.0f, -1.0f};
+    static inline const zt_vector3d vZERO{0.0f, 0.0f, 0.0f};
+
+    // A new field holding the keys of the text file; null (with a message box) when the file is
+    // missing or empty. The caller frees it with zt_field_free.
+    static zt_tfield* CreateFieldFromFile(const char* path);
+    // The first key of that name (any case): its value, null when absent or without field.
+    static const char* GetStringFromField(zt_tfield* field, const char* key);
+    // Column -1 reads the whole value, 0, 1, ... a comma-separated part; 0 when absent.
+    static int GetIntFromField(zt_tfield* field, const char* key, int column);
+    static float GetFloatFromField(zt_tfield* field, const char* key, int column);
+
+    // Without a base, the picture file through a memory file (null when missing). With one, an
+    // 8 x 8 stand-in named after the file is handed to the base, whose material of it takes the
+    // compression flag; the level's material receives the real picture later.
+    static zt_tbitmap* LoadBitmap(const char* path, zt_tbase* base, int compression);
+
+    static int Scale(int inMin, int inMax, int outMin, int outMax, int value);
+    static float Scale(float inMin, float inMax, float outMin, float outMax, float value);
+    static void Clamp(int& value, int minimum, int maximum);
+    static void Clamp(float& value, float minimum, float maximum);
+    // A float in [0, 1) from the engine's generator, at most 200,000 / 200,001.
+    static float rand();
+    // The integer part towards zero, one less when that is above x.
+    static int Floor(float x);
+
+    // Yaw (8192 units a turn) of the direction (x, z).
+    static int ComputeYawAngle(float x, float z);
+    // The signed turn from one angle to another, in -4095 .. 4096.
+    static int SmallestAngleBetween2Angles(int from, int to);
+
+    // Called with the engine allocator's earlier use at the end of each mini-game; reports nothing.
+    static void LogMemUsage(int startBytes, const char* label);
+};

@@ -1,0 +1,65 @@
+#include "game/framework/HNUtils.hpp"
+
+#include "engine/image/zt_screen.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "game/framework/HFUtils.hpp"
+
+int HNUtils::Round(float x) { return int(x); }
+
+int HNUtils::Rand(int a, int b) { return int(float(a) + float(b - a) * HFUtils::rand()); }
+
+float HNUtils::Rand(float a, float b) { return a + (b - a) * HFUtils::rand(); }
+
+float HNUtils::Absolute(float x) { return x < 0.0f ? -1.0f * x : x; }
+
+bool HNUtils::CompareFloatWithTolerance(const float& a, const float& b, float tolerance)
+{
+    return Absolute(a - b) < tolerance;
+}
+
+bool HNUtils::CompareVectorWithTolerance(const zt_vector3d& a, const zt_vector3d& b, float tolerance)
+{
+    return CompareFloatWithTolerance(a.x, b.x, tolerance) && CompareFloatWithTolerance(a.y, b.y, tolerance) &&
+           CompareFloatWithTolerance(a.z, b.z, tolerance);
+}
+
+bool HNUtils::CompareVectorWithTolerance(const zt_vector2d& a, const zt_vector2d& b, float tolerance)
+{
+    return CompareFloatWithTolerance(a.x, b.x, tolerance) && CompareFloatWithTolerance(a.y, b.y, tolerance);
+}
+
+zt_vector2d HNUtils::RotateVector2d(zt_vector2d v, int angle)
+{
+    const float c = zt_eng3d::getfcos(angle);
+    const float s = zt_eng3d::getfsin(angle);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+float HNUtils::GetLqdSizeFromRealWidth(float pixels) { return 256.0f * pixels / float(zt_screen::getsizex()); }
+
+float HNUtils::GetLqdSizeFromRealHeight(float pixels) { return 256.0f * pixels / float(zt_screen::getsizey()); }
+
+zt_vector2d HNUtils::GetLqdSizeFromRealSize(zt_vector2d pixels)
+{
+    return {GetLqdSizeFromRealWidth(pixels.x), GetLqdSizeFromRealHeight(pixels.y)};
+}
+
+std::string HNUtils::ConvertZTStringToSTD(zt_string& text)
+{
+    std::string copy;
+    for (int i = 0; i < text.getsize(); i++)
+        copy += char(text.getchar(i));
+    return copy;
+}
+
+zt_string HNUtils::ConvertSTDStringToZT(const std::string& text) { return zt_string(text.c_str()); }
+
+unsigned short* HNUtils::StringToUnicode(zt_string text)
+{
+    const int size = text.getsize();
+    auto* unicode = new unsigned short[size + 1];
+    for (int i = 0; i < size; i++)
+        unicode[i] = static_cast<unsigned short>(text.getchar(i));
+    unicode[size] = 0;
+    return unicode;
+}

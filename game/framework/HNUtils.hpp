@@ -1,0 +1,36 @@
+// Utilities of the input and effects layer: rounding, random ranges, tolerance compares, 2D
+// rotation, the GUI's screen units (1/256 of the screen width and height) and string
+// conversions.
+#pragma once
+#include <string>
+
+#include "engine/core/zt_string.hpp"
+#include "engine/render3d/zt_vector2d.hpp"
+#include "engine/render3d/zt_vector3d.hpp"
+
+class HNUtils
+{
+public:
+    // The integer part towards zero: 2.7 gives 2, -2.7 gives -2.
+    static int Round(float x);
+    // a .. b - 1 for 0 <= a < b.
+    static int Rand(int a, int b);
+    static float Rand(float a, float b);
+    static float Absolute(float x);
+    // Strict: a difference equal to the tolerance is not within it.
+    static bool CompareFloatWithTolerance(const float& a, const float& b, float tolerance);
+    static bool CompareVectorWithTolerance(const zt_vector3d& a, const zt_vector3d& b, float tolerance);
+    static bool CompareVectorWithTolerance(const zt_vector2d& a, const zt_vector2d& b, float tolerance);
+    // Rotation by an angle of 8192 units a turn, through the engine's sine table.
+    static zt_vector2d RotateVector2d(zt_vector2d v, int angle);
+
+    // Pixels of the engine's 2D screen in screen units.
+    static float GetLqdSizeFromRealWidth(float pixels);
+    static float GetLqdSizeFromRealHeight(float pixels);
+    static zt_vector2d GetLqdSizeFromRealSize(zt_vector2d pixels);
+
+    static std::string ConvertZTStringToSTD(zt_string& text);
+    static zt_string ConvertSTDStringToZT(const std::string& text);
+    // A new zero-terminated 16-bit text (new[]; the caller deletes it), each character widened.
+    static unsigned short* StringToUnicode(zt_string text);
+};
