@@ -65,6 +65,7 @@ public:
     const unsigned short* mNand07;
     const unsigned short* mNand08;
     const unsigned short* mNand12;
+    int mIconCounter = 0; // calls that drew the icon
 
     static inline int mErrorValue = ERROR_NONE;
     static inline bool mIsComingFromAnError = false; // an error screen has just ended
