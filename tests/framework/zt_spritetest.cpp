@@ -4,6 +4,7 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFCursor.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 
 std::string zt_fieldline(const std::string& key, const std::string& value)
@@ -22,6 +23,7 @@ void ZtSpriteTest::SetUp()
 
 void ZtSpriteTest::TearDown()
 {
+    HFCursor::release();
     HFSpriteSetManager::release();
     zt_sys::forcetimer(0.0f);
     ZtGameTest::TearDown();
