@@ -6,6 +6,7 @@
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
+#include "game/framework/HNParticle2dManager.hpp"
 
 std::string zt_fieldline(const std::string& key, const std::string& value)
 {
@@ -23,6 +24,7 @@ void ZtSpriteTest::SetUp()
 
 void ZtSpriteTest::TearDown()
 {
+    HNParticle2dManager::release();
     HFCursor::release();
     HFSpriteSetManager::release();
     zt_sys::forcetimer(0.0f);

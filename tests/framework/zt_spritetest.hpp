@@ -1,6 +1,6 @@
 // Fixture of the sprite, picture and particle tests: the game fixture (640 x 528 screen, disc
 // folder for the sprite-set files) with a frame time of 100 ms and a fixed random seed; the
-// sprite-set registry and the cursor are released after every test.
+// sprite-set registry, the particle manager and the cursor are released after every test.
 #pragma once
 #include <string>
 
