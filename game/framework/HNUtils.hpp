@@ -8,6 +8,8 @@
 #include "engine/render3d/zt_vector2d.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
 
+class HFSprite;
+
 class HNUtils
 {
 public:
@@ -37,4 +39,10 @@ public:
     // Error-recovery frames: after a console error screen ends, the next two frames are skipped
     // (each shows the cleared screen); true when this frame may run normally.
     static bool IsPassedEnoughFramedAfterAnError();
+
+    // Sprite sizes: twice the rectangle kept in the sprite (1/256 of its texture) taken as screen
+    // pixels, in screen units. A missing sprite measures (0, 0).
+    static zt_vector2d GetLqdSizeFromSprite(const HFSprite* sprite);
+    // The sprite of that name in the loaded sprite sets.
+    static zt_vector2d GetLqdSizeFromSprite(const char* name);
 };
