@@ -1,5 +1,6 @@
 #include "game/framework/HFUtils.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,7 +15,10 @@
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/render3d/zt_eng3dmatrix.hpp"
+#include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/world/zt_world3d.hpp"
 
 void* HFObject::operator new(std::size_t size)
 {
@@ -122,3 +126,37 @@ int HFUtils::SmallestAngleBetween2Angles(int from, int to)
 }
 
 void HFUtils::LogMemUsage(int, const char*) {}
+
+// ---- Ground decal ----
+void HFUtils::RenderPlanarGroundDecal(zt_base* base, const zt_vector3d& centre, float size, int texture,
+                                      zt_vector2d origin, zt_vector2d textureSize, int alpha, int red, int green,
+                                      int blue, int ax, int ay, int az)
+{
+    zt_vector3d camera;
+    base->getcamerapos(&camera.x, &camera.y, &camera.z);
+    const float h = 0.5f * size;
+    zt_vector3d corners[4] = {{-h, 0.0f, -h}, {h, 0.0f, -h}, {h, 0.0f, h}, {-h, 0.0f, h}};
+    if (ax != 0 || ay != 0 || az != 0) {
+        zt_teng3dmatrix* turn = zt_eng3d::newmatrix();
+        zt_eng3d::angletomatrixyzx(turn, ax, ay, az);
+        for (zt_vector3d& corner : corners)
+            corner.MatrixMultiplication(turn);
+        zt_eng3d::freematrix(turn);
+    }
+    // The first corner takes the texture rectangle's far u, the third its far v.
+    const float u[4] = {origin.x + textureSize.x, origin.x, origin.x, origin.x + textureSize.x};
+    const float v[4] = {origin.y, origin.y, origin.y + textureSize.y, origin.y + textureSize.y};
+    zt_teng3dmatrix world = {};
+    zt_world3d* level = base->getworld3d();
+    if (level != nullptr)
+        std::copy(level->getmatrix(), level->getmatrix() + 9, world.m);
+    zt_render::camera(camera.x, camera.y, camera.z, level != nullptr ? &world : nullptr);
+    zt_render::shader(0, texture, alpha, red, green, blue, 18);
+    zt_render::begin(zt_renderkind_twosided);
+    for (int i = 0; i < 4; i++) {
+        const zt_vector3d p = corners[i] + centre;
+        zt_render::vertex(p.x, p.y, p.z, 255.0f, 255.0f, 255.0f);
+        zt_render::mapchannel(u[i], v[i]);
+    }
+    zt_render::end();
+}

@@ -4,9 +4,11 @@
 #include <cstddef>
 
 #include "engine/files/zt_field.hpp"
+#include "engine/render3d/zt_vector2d.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
 
 struct zt_tbase;
+class zt_base;
 struct zt_tbitmap;
 
 // Game objects live in the engine allocator and start zero-filled. Game classes inherit this
@@ -63,4 +65,13 @@ public:
 
     // Called with the engine allocator's earlier use at the end of each mini-game; reports nothing.
     static void LogMemUsage(int startBytes, const char* label);
+
+    // ---- Ground decal ----
+    // Draws one textured square of that size lying in the ground plane around the centre, turned
+    // by the angles (Y, Z, X order) when any is non-zero, through the engine's immediate renderer
+    // with the level's camera: the texture rectangle (origin and size in the texture's units)
+    // and the shading (alpha, red, green, blue) of channel 0.
+    static void RenderPlanarGroundDecal(zt_base* base, const zt_vector3d& centre, float size, int texture,
+                                        zt_vector2d origin, zt_vector2d textureSize, int alpha, int red, int green,
+                                        int blue, int ax, int ay, int az);
 };
