@@ -1,0 +1,69 @@
+// The polled view of the player's input, for menus and widgets: button states by button number,
+// and the poll of every input device once a frame. Made on first use, deleted with each mini-game.
+#pragma once
+#include "engine/core/zt_singleton.hpp"
+#include "game/framework/HFUtils.hpp"
+
+class HNMouseInterface;
+class HNWiimote;
+
+class HFInput : public zt_singleton<HFInput>, public HFObject
+{
+public:
+    // The remote's buttons.
+    enum eButtons
+    {
+        WPAD_LEFT = 82,
+        WPAD_RIGHT = 83,
+        WPAD_UP = 84,
+        WPAD_DOWN = 85,
+        WPAD_PLUS = 86,
+        WPAD_2 = 87,
+        WPAD_1 = 88,
+        WPAD_B = 89,
+        WPAD_A = 90,
+        WPAD_MINUS = 91,
+        WPAD_HOME = 92,
+        WPAD_C = 93,
+        WPAD_Z = 94
+    };
+    static constexpr int FIRST_BUTTON = WPAD_LEFT;
+    static constexpr int BUTTON_COUNT = WPAD_Z - WPAD_LEFT + 1;
+
+    // A press reads PRESSED for exactly one frame, then HELD; a release reads RELEASED for
+    // exactly one frame, then UP.
+    enum eButtonState
+    {
+        UP = 0,
+        PRESSED = 1,
+        HELD = 2,
+        RELEASED = 3
+    };
+
+    // The state that follows the stored one when the source reads down or not.
+    static eButtonState NextButtonState(eButtonState stored, bool down)
+    {
+        bool wasdown = stored == PRESSED || stored == HELD;
+        if (down)
+            return wasdown ? HELD : PRESSED;
+        return wasdown ? RELEASED : UP;
+    }
+
+    // Takes the default remote-as-mouse and remote, and refuses remotes on channels 1 and 2.
+    HFInput();
+    HFInput(const HFInput&) = delete;
+    HFInput& operator=(const HFInput&) = delete;
+
+    // Polls every input device.
+    void Update();
+    // The remote's state of a button 82..94; up for any other value.
+    int GetButtonState(int button) const;
+
+    // The controller library's connect callback of channels 1 and 2: the game is played with
+    // the remote on channel 0 alone.
+    static void connectCallback(int channel, int reason);
+
+private:
+    HNMouseInterface* mWiimoteMouse;
+    HNWiimote* mWiimote;
+};
