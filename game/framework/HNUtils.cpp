@@ -2,6 +2,7 @@
 
 #include "engine/image/zt_screen.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 
 int HNUtils::Round(float x) { return int(x); }
@@ -62,4 +63,18 @@ unsigned short* HNUtils::StringToUnicode(zt_string text)
         unicode[i] = static_cast<unsigned short>(text.getchar(i));
     unicode[size] = 0;
     return unicode;
+}
+
+// Sprite sizes.
+
+zt_vector2d HNUtils::GetLqdSizeFromSprite(const HFSprite* sprite)
+{
+    if (sprite == nullptr)
+        return {0.0f, 0.0f};
+    return GetLqdSizeFromRealSize({2.0f * sprite->GetWidth(), 2.0f * sprite->GetHeight()});
+}
+
+zt_vector2d HNUtils::GetLqdSizeFromSprite(const char* name)
+{
+    return GetLqdSizeFromSprite(HFSpriteSetManager::getinstance()->GetSprite(name));
 }

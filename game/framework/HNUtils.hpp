@@ -8,6 +8,8 @@
 #include "engine/render3d/zt_vector2d.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
 
+class HFSprite;
+
 class HNUtils
 {
 public:
@@ -33,4 +35,10 @@ public:
     static zt_string ConvertSTDStringToZT(const std::string& text);
     // A new zero-terminated 16-bit text (new[]; the caller deletes it), each character widened.
     static unsigned short* StringToUnicode(zt_string text);
+
+    // Sprite sizes: twice the rectangle kept in the sprite (1/256 of its texture) taken as screen
+    // pixels, in screen units. A missing sprite measures (0, 0).
+    static zt_vector2d GetLqdSizeFromSprite(const HFSprite* sprite);
+    // The sprite of that name in the loaded sprite sets.
+    static zt_vector2d GetLqdSizeFromSprite(const char* name);
 };
