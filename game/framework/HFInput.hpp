@@ -1,8 +1,13 @@
-// The polled view of the player's input: button states by button number, and the poll of every
-// input device once a frame.
+// The polled view of the player's input, for menus and widgets: button states by button number,
+// and the poll of every input device once a frame. Made on first use, deleted with each mini-game.
 #pragma once
+#include "engine/core/zt_singleton.hpp"
+#include "game/framework/HFUtils.hpp"
 
-class HFInput
+class HNMouseInterface;
+class HNWiimote;
+
+class HFInput : public zt_singleton<HFInput>, public HFObject
 {
 public:
     // The remote's buttons.
@@ -43,4 +48,22 @@ public:
             return wasdown ? HELD : PRESSED;
         return wasdown ? RELEASED : UP;
     }
+
+    // Takes the default remote-as-mouse and remote, and refuses remotes on channels 1 and 2.
+    HFInput();
+    HFInput(const HFInput&) = delete;
+    HFInput& operator=(const HFInput&) = delete;
+
+    // Polls every input device.
+    void Update();
+    // The remote's state of a button 82..94; up for any other value.
+    int GetButtonState(int button) const;
+
+    // The controller library's connect callback of channels 1 and 2: the game is played with
+    // the remote on channel 0 alone.
+    static void connectCallback(int channel, int reason);
+
+private:
+    HNMouseInterface* mWiimoteMouse;
+    HNWiimote* mWiimote;
 };

@@ -4,6 +4,7 @@
 #include "game/framework/HNKeyboard.hpp"
 #include "game/framework/HNMouse.hpp"
 #include "game/framework/HNWiimote.hpp"
+#include "game/framework/HNWiimoteMouse.hpp"
 
 #include <algorithm>
 
@@ -17,6 +18,7 @@ HNInputDevice* HNInputDevice::CreateDevice(Device::Code code)
     case Device::KEYBOARD: return new HNKeyboard;
     case Device::MOUSE: return new HNMouse;
     case Device::WIIMOTE: return new HNWiimote;
+    case Device::WIIMOTEMOUSE: return new HNWiimoteMouse;
     default: return nullptr;
     }
 }

@@ -63,6 +63,9 @@ public:
     // add or remove listeners of this device while it dispatches.
     void TriggerEvent(const InputEvent& event) const;
 
+protected:
+    int GetListenerCount() const { return static_cast<int>(mListeners.size()); }
+
 private:
     std::vector<InputEventListener*> mListeners;
 };

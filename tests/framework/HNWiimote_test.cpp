@@ -30,10 +30,6 @@ protected:
     void SetUp() override
     {
         ZtInputTest::SetUp();
-        // The pointer where a still remote leaves it, so that the first frame raises no move.
-        remote({"remote0 pointer 320 240"});
-        for (int i = 0; i < 8; i++)
-            frame();
         wiimote = new HNWiimote;
         frame();
         wiimote->AddListener(listener);

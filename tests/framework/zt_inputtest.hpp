@@ -52,6 +52,10 @@ protected:
         host_pad_init();
         // HOME is read by the game, not opened as the console's menu.
         zt_driver_extsetint(zt_driverext_homemenuenable, 0);
+        // The engine pointer where a still remote at (320, 240) leaves it.
+        remote({"remote0 pointer 320 240"});
+        for (int i = 0; i < 8; i++)
+            zt_lowdriver::readjoystick();
     }
     void TearDown() override
     {
