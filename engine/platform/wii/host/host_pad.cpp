@@ -1,5 +1,9 @@
 #include "engine/platform/wii/host/host_pad.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace {
 host_pad_remote g_remote[HOST_PAD_REMOTES];
 host_pad_board g_board;
@@ -7,6 +11,8 @@ host_pad_board g_board;
 bool valid(int channel) { return channel >= 0 && channel < HOST_PAD_REMOTES; }
 
 void resetreports();
+void resetboard();
+void completecommands();
 } // namespace
 
 void host_pad_init()
@@ -18,13 +24,11 @@ void host_pad_init()
         remote.pointeron = true;
         remote.battery = 4;
     }
-    g_board = host_pad_board{};
-    g_board.battery = 4;
+    resetboard();
     resetreports();
 }
 
 host_pad_remote& host_pad_getremote(int channel) { return g_remote[valid(channel) ? channel : 0]; }
-host_pad_board& host_pad_getboard() { return g_board; }
 
 int host_pad_read(int channel, host_pad_status* samples, int max)
 {
@@ -70,7 +74,9 @@ int host_pad_probe(int channel, uint32_t* type)
 
 void host_pad_disconnect(int channel)
 {
-    if (valid(channel))
+    if (channel == HOST_PAD_BOARDCHANNEL && g_board.connected)
+        g_board.connected = false;
+    else if (valid(channel))
         g_remote[channel].connected = false;
 }
 
@@ -84,21 +90,6 @@ void host_pad_setpointer(int channel, bool on)
 {
     if (valid(channel))
         g_remote[channel].pointeron = on;
-}
-
-int host_pad_boardread(double weight[4])
-{
-    if (!g_board.connected)
-        return 1;
-    for (int i = 0; i < 4; i++)
-        weight[i] = static_cast<double>(g_board.weight[i]) - static_cast<double>(g_board.zero[i]);
-    return 0;
-}
-
-void host_pad_boardsetzero(const double zero[4])
-{
-    for (int i = 0; i < 4; i++)
-        g_board.zero[i] = static_cast<float>(zero[i]);
 }
 
 // Core library reads, connection and extension callbacks, battery levels.
@@ -179,4 +170,97 @@ void host_pad_retrace()
     }
     for (int channel = 0; channel < HOST_PAD_REMOTES; channel++)
         reportchange(channel, was[channel], now[channel]);
+    completecommands();
+}
+
+// ---- Balance Board: commands, status reads and the calibration library ----
+namespace {
+std::vector<host_pad_boardcompletion> g_commands; // completions due at the next retrace
+
+void resetboard()
+{
+    g_board = host_pad_board{};
+    g_board.registered = true;
+    g_board.battery = 4;
+    g_board.temperature = 25;
+    std::copy(HOST_PAD_BOARDRAWEMPTY, HOST_PAD_BOARDRAWEMPTY + 4, g_board.zero);
+    g_commands.clear();
+}
+
+// Commands that a completion sends complete at the retrace after.
+void completecommands()
+{
+    std::vector<host_pad_boardcompletion> due;
+    due.swap(g_commands);
+    for (host_pad_boardcompletion completion : due)
+        completion(HOST_PAD_BOARDCHANNEL, g_board.connected ? 0 : HOST_PAD_NOCONTROLLER);
+}
+
+uint16_t rawvalue(int sensor)
+{
+    const double raw = HOST_PAD_BOARDRAWEMPTY[sensor] + double(g_board.weight[sensor]) * HOST_PAD_BOARDRAWPERKG;
+    return static_cast<uint16_t>(std::clamp(std::lround(raw), 0l, 65535l));
+}
+} // namespace
+
+host_pad_board& host_pad_getboard() { return g_board; }
+
+int host_pad_boardcommand(int, host_pad_boardcompletion completion)
+{
+    if (!g_board.connected)
+        return HOST_PAD_NOCONTROLLER;
+    if (completion)
+        g_commands.push_back(completion);
+    return 0;
+}
+
+int host_pad_boardreadstatus(host_pad_boardstatus* status)
+{
+    *status = host_pad_boardstatus{};
+    if (!g_board.connected) {
+        status->err = HOST_PAD_NOCONTROLLER;
+        return HOST_PAD_NOCONTROLLER;
+    }
+    for (int i = 0; i < 4; i++)
+        status->press[i] = rawvalue(i);
+    status->temp = g_board.temperature;
+    return 0;
+}
+
+bool host_pad_boardisregistered() { return g_board.registered; }
+
+int host_pad_boardsetupcalibration()
+{
+    g_board.calibrated = g_board.connected;
+    std::copy(HOST_PAD_BOARDRAWEMPTY, HOST_PAD_BOARDRAWEMPTY + 4, g_board.zero);
+    return g_board.calibrated ? 1 : 0;
+}
+
+int host_pad_boardcalibrationstatus() { return g_board.connected && g_board.calibrated ? 1 : 0; }
+
+int host_pad_boardread(const host_pad_boardstatus& status, double weight[4])
+{
+    std::fill_n(weight, 4, 0.0);
+    if (host_pad_boardcalibrationstatus() == 0)
+        return -1;
+    double total = 0.0;
+    for (int i = 0; i < 4; i++) {
+        weight[i] = (double(status.press[i]) - g_board.zero[i]) / HOST_PAD_BOARDRAWPERKG;
+        total += weight[i];
+    }
+    return total > HOST_PAD_BOARDLOADED ? 1 : 0;
+}
+
+int host_pad_boardcorrect(double total, double* corrected, const host_pad_boardstatus& status)
+{
+    *corrected = total;
+    return status.temp == HOST_PAD_BOARDNOTEMPERATURE || status.temp == INT8_MIN ? -1 : 0;
+}
+
+int host_pad_boardsetzero(const double zero[4])
+{
+    if (host_pad_boardcalibrationstatus() == 0)
+        return -1;
+    std::copy(zero, zero + 4, g_board.zero);
+    return 0;
 }

@@ -61,34 +61,19 @@ struct host_pad_remote
     int battery;    // battery level 0 to 4
 };
 
-// The Balance Board: four sensor loads in kilograms (0 top right, 1 bottom right, 2 top left,
-// 3 bottom left) and its battery level 0 to 4.
-struct host_pad_board
-{
-    bool connected;
-    float weight[4];
-    int battery;
-    float zero[4];
-};
-
 // Back to a machine just switched on: remote 0 connected with nothing held and full batteries,
 // the others and the board absent, no callbacks.
 void host_pad_init();
 host_pad_remote& host_pad_getremote(int channel);
-host_pad_board& host_pad_getboard();
 
 // Remote library: at most max samples (one per read here); 0 when the remote is absent.
 int host_pad_read(int channel, host_pad_status* samples, int max);
 // Error code (0, or negative) and device type of a channel.
 int host_pad_probe(int channel, uint32_t* type);
+// On channel 3 the board while it is connected, else the remote.
 void host_pad_disconnect(int channel);
 void host_pad_controlmotor(int channel, bool on);
 void host_pad_setpointer(int channel, bool on);
-
-// Balance Board calibration library: the weights of the four sensors less their zero points;
-// 0 when read, 1 while the board is absent.
-int host_pad_boardread(double weight[4]);
-void host_pad_boardsetzero(const double zero[4]);
 
 // Core library reads, connection and extension callbacks, battery levels.
 // A connection, a loss of connection or a change of extension is reported to the callbacks of
@@ -115,3 +100,61 @@ void host_pad_setextensioncallback(int channel, host_pad_extensioncallback callb
 int host_pad_getbattery(int channel);
 // Runs at every retrace: reports the changes since the previous one.
 void host_pad_retrace();
+
+// ---- Balance Board: commands, status reads and the calibration library ----
+// The board sits on channel 3; its connection, extension and battery are those of the channel
+// (above). A command's completion comes at the retrace after the command was sent, never inside
+// the call. The calibration library turns the raw sensor values of a status into kilograms:
+// each sensor reads HOST_PAD_BOARDRAWEMPTY[i] empty and HOST_PAD_BOARDRAWPERKG more per
+// kilogram, less the zero points in use, so an empty board reads 0 kg.
+constexpr int HOST_PAD_BOARDCHANNEL = 3;
+constexpr int8_t HOST_PAD_BOARDNOTEMPERATURE = 127; // temperature byte of no reading, as is -128
+constexpr double HOST_PAD_BOARDRAWEMPTY[4] = {2890.0, 3120.0, 2975.0, 3040.0};
+constexpr double HOST_PAD_BOARDRAWPERKG = 100.0;
+// A read answers 1 (loaded) when its four weights total more than this.
+constexpr double HOST_PAD_BOARDLOADED = 2.0;
+
+// The board as set from outside: four sensor loads in kilograms (0 top right, 1 bottom right,
+// 2 top left, 3 bottom left), battery level 0 to 4 and the sensors' temperature byte (25).
+// registered: paired with the console (from the start); calibrated: the calibration library has
+// read the board; zero: the raw zero points in use.
+struct host_pad_board
+{
+    bool connected;
+    bool registered;
+    bool calibrated;
+    float weight[4];
+    int battery;
+    int8_t temperature;
+    double zero[4];
+};
+
+// One status of the board, as a read of channel 3 gives it.
+struct host_pad_boardstatus
+{
+    uint16_t press[4]; // raw sensor values
+    int8_t temp;
+    int8_t err; // 0, or HOST_PAD_NOCONTROLLER without a board
+};
+
+// A command's completion: channel and result (0, or HOST_PAD_NOCONTROLLER when the board went
+// before it completed).
+using host_pad_boardcompletion = void (*)(int channel, int result);
+
+host_pad_board& host_pad_getboard();
+// HOST_PAD_NOCONTROLLER without a board (nothing completes then), else 0.
+int host_pad_boardcommand(int command, host_pad_boardcompletion completion);
+// 0 with the status, or HOST_PAD_NOCONTROLLER (status zeroed but err) without a board.
+int host_pad_boardreadstatus(host_pad_boardstatus* status);
+bool host_pad_boardisregistered();
+// Calibration library. The setup answers 1 with a board (its calibration replaces the zero
+// points), 0 without; the status is 1 while a set-up board is connected. A read fills the four
+// weights of a status: -1 (weights 0) without calibration, 1 when they total more than
+// HOST_PAD_BOARDLOADED, else 0. The temperature correction answers 0 with the corrected total,
+// -1 (total unchanged) when the status has no temperature reading. Setting the zero points (raw
+// values) answers 0, -1 without calibration.
+int host_pad_boardsetupcalibration();
+int host_pad_boardcalibrationstatus();
+int host_pad_boardread(const host_pad_boardstatus& status, double weight[4]);
+int host_pad_boardcorrect(double total, double* corrected, const host_pad_boardstatus& status);
+int host_pad_boardsetzero(const double zero[4]);
