@@ -3,6 +3,7 @@
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNKeyboard.hpp"
 #include "game/framework/HNMouse.hpp"
+#include "game/framework/HNWiimote.hpp"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ HNInputDevice* HNInputDevice::CreateDevice(Device::Code code)
     switch (code) {
     case Device::KEYBOARD: return new HNKeyboard;
     case Device::MOUSE: return new HNMouse;
+    case Device::WIIMOTE: return new HNWiimote;
     default: return nullptr;
     }
 }

@@ -1,11 +1,17 @@
-// Test doubles of the input layer: a listener that records every event it gets, and a fixture
-// that leaves no input manager (nor any device) behind.
+// Test doubles of the input layer: a listener that records every event it gets, a fixture that
+// leaves no input manager (nor any device) behind, and the remote on channel 0 driven by lines of
+// the event file and read by the Wii driver as a frame does.
 #pragma once
+#include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "tests/framework/zt_gametest.hpp"
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -42,10 +48,33 @@ protected:
     {
         ZtGameTest::SetUp();
         HNInputManager::release();
+        host_events_clear();
+        host_pad_init();
+        // HOME is read by the game, not opened as the console's menu.
+        zt_driver_extsetint(zt_driverext_homemenuenable, 0);
     }
     void TearDown() override
     {
         HNInputManager::release();
+        host_events_clear();
+        host_pad_init();
         ZtGameTest::TearDown();
+    }
+    // Applies lines of the event file ("remote0 press a", without the frame) to the remotes.
+    static void remote(std::initializer_list<const char*> lines)
+    {
+        for (const char* line : lines) {
+            host_event event{};
+            std::string error;
+            ASSERT_TRUE(host_events_parseline((std::string("0 ") + line).c_str(), &event, &error)) << line << error;
+            host_events_applyone(event);
+        }
+    }
+    // The driver's remote reading of a presented frame, then the poll of every input device.
+    static void frame()
+    {
+        zt_lowdriver::readjoystick();
+        zt_lowdriver::readmouse();
+        HNInputManager::getinstance()->Service();
     }
 };

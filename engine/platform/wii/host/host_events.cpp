@@ -40,7 +40,8 @@ struct eventname
     int values;
 };
 const eventname kRemoteEvents[] = {{"press", 1}, {"release", 1}, {"pointer", 2}, {"accel", 3},      {"naccel", 3},
-                                   {"stick", 2}, {"nunchuk", 1}, {"connect", 0}, {"disconnect", 0}, {"error", 1}};
+                                   {"stick", 2}, {"nunchuk", 1}, {"connect", 0}, {"disconnect", 0}, {"error", 1},
+                                   {"battery", 1}};
 enum remoteevent
 {
     kPress,
@@ -52,7 +53,8 @@ enum remoteevent
     kNunchuk,
     kConnect,
     kDisconnect,
-    kError
+    kError,
+    kBattery
 };
 const eventname kBoardEvents[] = {{"connect", 0}, {"disconnect", 0}, {"weight", 4}, {"battery", 1}};
 const eventname kKeyboardEvents[] = {{"key", 1}, {"down", 1}, {"up", 1}};
@@ -76,7 +78,7 @@ eventlist events_of(int device)
     case kHome: return {kHomeEvents, 1};
     case kConsole: return {kConsoleEvents, 2};
     case kEnd: return {nullptr, 0};
-    default: return {kRemoteEvents, 10};
+    default: return {kRemoteEvents, 11};
     }
 }
 
@@ -177,8 +179,14 @@ bool parsecode(host_event* e, const std::string& word, std::string* error)
         e->code = static_cast<int>(value);
         return true;
     }
+    if ((e->device <= kRemote3 && e->kind == kBattery) || (e->device == kBoard && e->kind == 3)) {
+        if (!integer(word, 0, 4, &value))
+            return fail(error, "battery takes a level from 0 to 4");
+        e->code = static_cast<int>(value);
+        return true;
+    }
     bool coded = e->device == kDisc || e->device == kHome || (e->device <= kRemote3 && e->kind == kError) ||
-                 (e->device == kBoard && e->kind == 3) || (e->device == kMouse && e->kind == 3);
+                 (e->device == kMouse && e->kind == 3);
     if (coded) {
         if (!integer(word, -1000, 1000, &value))
             return fail(error, "bad number '" + word + "'");
@@ -213,6 +221,7 @@ void applyremote(const host_event& e)
     case kConnect: r.connected = true; break;
     case kDisconnect: r.connected = false; break;
     case kError: r.error = e.code; break;
+    case kBattery: r.battery = e.code; break;
     }
 }
 

@@ -5,7 +5,7 @@
 //   remote0 .. remote3: press BUTTON, release BUTTON (a, b, 1, 2, plus, minus, home, c, z, left,
 //       right, up, down), pointer X Y (screen pixels), accel X Y Z and naccel X Y Z (remote and
 //       Nunchuk acceleration in g), stick X Y (Nunchuk stick, -1 to 1), nunchuk attach|detach,
-//       connect, disconnect, error CODE (the probe's error, 0 clears it)
+//       connect, disconnect, error CODE (the probe's error, 0 clears it), battery LEVEL (0 to 4)
 //   board: connect, disconnect, weight W0 W1 W2 W3 (kilograms), battery LEVEL (0 to 4)
 //   keyboard: key CODE (a key code for the engine's key reads), down SCAN, up SCAN (key table)
 //   mouse: move X Y, press left|right|middle, release left|right|middle, wheel N: the mouse

@@ -58,6 +58,7 @@ struct host_pad_remote
     bool motor;     // rumble on
     bool pointeron; // pointer sensing on
     uint32_t lastread;
+    int battery;    // battery level 0 to 4
 };
 
 // The Balance Board: four sensor loads in kilograms (0 top right, 1 bottom right, 2 top left,
@@ -70,8 +71,8 @@ struct host_pad_board
     float zero[4];
 };
 
-// Back to a machine just switched on: remote 0 connected with nothing held, the others and the
-// board absent.
+// Back to a machine just switched on: remote 0 connected with nothing held and full batteries,
+// the others and the board absent, no callbacks.
 void host_pad_init();
 host_pad_remote& host_pad_getremote(int channel);
 host_pad_board& host_pad_getboard();
@@ -88,3 +89,29 @@ void host_pad_setpointer(int channel, bool on);
 // 0 when read, 1 while the board is absent.
 int host_pad_boardread(double weight[4]);
 void host_pad_boardsetzero(const double zero[4]);
+
+// Core library reads, connection and extension callbacks, battery levels.
+// A connection, a loss of connection or a change of extension is reported to the callbacks of
+// its channel at the first retrace after it happened, never inside the call that caused it: a
+// remote that connects gives its connect callback reason 0 (then its extension callback the
+// device type when it carries one), a lost remote reason HOST_PAD_NOCONTROLLER, a Nunchuk put in
+// or taken out the extension callback HOST_PAD_NUNCHUK or HOST_PAD_CORE. Channel 3 is the board
+// while it is connected, else remote 3.
+struct host_pad_corestatus
+{
+    uint32_t button; // held buttons
+    int8_t err;      // the probe's error code
+};
+using host_pad_connectcallback = void (*)(int channel, int reason);
+using host_pad_extensioncallback = void (*)(int channel, int type);
+
+// A remote's held buttons as last sent; unlike host_pad_read, it moves no pressed or released
+// edges.
+void host_pad_coreread(int channel, host_pad_corestatus* status);
+// A null callback removes it.
+void host_pad_setconnectcallback(int channel, host_pad_connectcallback callback);
+void host_pad_setextensioncallback(int channel, host_pad_extensioncallback callback);
+// Battery level 0 to 4 of the device on the channel.
+int host_pad_getbattery(int channel);
+// Runs at every retrace: reports the changes since the previous one.
+void host_pad_retrace();

@@ -2,6 +2,7 @@
 
 #include "engine/platform/wii/host/host_gx.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
 
 namespace {
 int g_tvformat = HOST_VI_PAL;
@@ -33,6 +34,7 @@ void retrace()
     if (shows)
         g_video.shown = g_video.next;
     g_video.pending = false;
+    host_pad_retrace();
     if (g_retraceobserver)
         g_retraceobserver(g_video.retraces);
     if (shows && g_frameobserver)
