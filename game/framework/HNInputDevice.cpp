@@ -2,6 +2,7 @@
 
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNKeyboard.hpp"
+#include "game/framework/HNMotionInterpreter.hpp"
 #include "game/framework/HNMouse.hpp"
 #include "game/framework/HNWiimote.hpp"
 #include "game/framework/HNWiimoteMouse.hpp"
@@ -18,6 +19,7 @@ HNInputDevice* HNInputDevice::CreateDevice(Device::Code code)
     case Device::KEYBOARD: return new HNKeyboard;
     case Device::MOUSE: return new HNMouse;
     case Device::WIIMOTE: return new HNWiimote;
+    case Device::MOTION: return new HNMotionInterpreter;
     case Device::WIIMOTEMOUSE: return new HNWiimoteMouse;
     default: return nullptr;
     }
