@@ -7,8 +7,21 @@
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFCursor.hpp"
+#include "game/framework/HFDebug.hpp"
+#include "game/framework/HFEffectManager.hpp"
+#include "game/framework/HFFont.hpp"
+#include "game/framework/HFInput.hpp"
+#include "game/framework/HFLaunchScreen.hpp"
+#include "game/framework/HFLoadingScreen.hpp"
+#include "game/framework/HFSoundManager.hpp"
+#include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HFWiiError.hpp"
+#include "game/framework/HNGameController.hpp"
+#include "game/framework/HNInputManager.hpp"
+#include "game/framework/HNParticle2dManager.hpp"
+#include "game/framework/HNPresentationScreen.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 // The least application: it makes no mini-game.
@@ -30,8 +43,22 @@ protected:
 
     void TearDown() override
     {
-        // The singletons that live as long as the application go with it; the error handler's
-        // state is class-wide: back to no error for the next test.
+        // Every singleton a test made goes, users before what they use, as a mini-game and then
+        // the application release them; the error handler's state is class-wide: back to no
+        // error for the next test.
+        zt_singleton<HFCursor>::release();
+        zt_singleton<HFLoadingScreen>::release();
+        zt_singleton<HFLaunchScreen>::release();
+        zt_singleton<HNPresentationScreen>::release();
+        zt_singleton<HFSoundManager>::release();
+        zt_singleton<HFEffectManager>::release();
+        zt_singleton<HFFont>::release();
+        zt_singleton<HFDebug>::release();
+        zt_singleton<HNParticle2dManager>::release();
+        zt_singleton<HNGameController>::release();
+        zt_singleton<HFInput>::release();
+        zt_singleton<HNInputManager>::release();
+        zt_singleton<HFSpriteSetManager>::release();
         zt_singleton<HFWiiError>::release();
         zt_singleton<HFSubTitle>::release();
         HFWiiError::mErrorValue = HFWiiError::ERROR_NONE;
