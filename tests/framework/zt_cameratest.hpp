@@ -16,7 +16,7 @@ protected:
         ZtGameTest::SetUp();
         mFov = zt_eng3d_getfov();
         zt_sys_forcetimer(4.0f);
-        game = new HFMiniGame;
+        game = new zt_testminigame;
         game->mBase = zt_base::newbase();
         camera = new HFCamera;
         game->mCamera = camera;
@@ -24,6 +24,7 @@ protected:
 
     void TearDown() override
     {
+        game->Uninstall();
         delete game;
         zt_sys_forcetimer(0.0f);
         zt_eng3d_setfov(mFov);
