@@ -1,7 +1,9 @@
 #include "game/framework/HNUtils.hpp"
 
 #include "engine/image/zt_screen.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 
@@ -77,4 +79,12 @@ zt_vector2d HNUtils::GetLqdSizeFromSprite(const HFSprite* sprite)
 zt_vector2d HNUtils::GetLqdSizeFromSprite(const char* name)
 {
     return GetLqdSizeFromSprite(HFSpriteSetManager::getinstance()->GetSprite(name));
+}
+
+int HNUtils::GetMaterialIndex(const char* name)
+{
+    zt_tworld3d* world = zt_base_getworld3d(main_tbase);
+    if (world == nullptr)
+        return 0;
+    return zt_world3d_getmaterial3dindex(world, zt_world3d_getnamedmaterial3d(world, name));
 }

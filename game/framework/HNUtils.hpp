@@ -41,4 +41,8 @@ public:
     static zt_vector2d GetLqdSizeFromSprite(const HFSprite* sprite);
     // The sprite of that name in the loaded sprite sets.
     static zt_vector2d GetLqdSizeFromSprite(const char* name);
+
+    // Materials of the widgets and the cursor: the index of the named material in the world of
+    // the running level; 0 without running level, world or such material.
+    static int GetMaterialIndex(const char* name);
 };
