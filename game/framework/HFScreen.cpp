@@ -24,7 +24,8 @@ HFScreen::~HFScreen()
         mWidgets->free();
         mWidgets = nullptr;
     }
-    zt_singleton<HFScreenManager>::getinstance()->RemoveScreen(this);
+    if (HFScreenManager* manager = HFScreenManager::existing())
+        manager->RemoveScreen(this);
 }
 
 int HFScreen::Create(HFScreenDesc* desc)

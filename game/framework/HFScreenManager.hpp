@@ -17,6 +17,8 @@ class HFScreenManager : public HFObject, public zt_singleton<HFScreenManager>
 public:
     HFScreenManager();
     ~HFScreenManager() override;
+    // The manager when there is one; null otherwise (nothing is made).
+    static HFScreenManager* existing() { return static_cast<HFScreenManager*>(instance); }
 
     // The empty screen list, the sprite sets, and the pointer in the middle of the screen.
     int Create();

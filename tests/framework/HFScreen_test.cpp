@@ -204,6 +204,10 @@ TEST_F(HFScreenTest, WidgetsAreOwnedOnceAndFoundByNameInAnyCase)
     EXPECT_EQ(bare.Hide(), 0);
     EXPECT_EQ(bare.Render(), 0);
     EXPECT_EQ(bare.GetWidgetByName("loose"), nullptr);
+    // A screen deleted after the manager leaves no manager behind.
+    HFScreenManager::release();
+    delete new HFScreen;
+    EXPECT_EQ(HFScreenManager::existing(), nullptr);
 }
 
 TEST_F(HFScreenTest, ScreensAreFoundByExactNameAndDisplayMakesTheFirstOfThatNameCurrent)
