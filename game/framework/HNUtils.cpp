@@ -4,6 +4,7 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/world/zt_world3d.hpp"
+#include "game/framework/HFInput.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 
@@ -88,3 +89,10 @@ int HNUtils::GetMaterialIndex(const char* name)
         return 0;
     return zt_world3d_getmaterial3dindex(world, zt_world3d_getnamedmaterial3d(world, name));
 }
+
+// Button shortcuts.
+int HNUtils::GetAButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_A); }
+int HNUtils::GetBButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_B); }
+int HNUtils::GetDownButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_DOWN); }
+int HNUtils::GetLeftButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_LEFT); }
+int HNUtils::GetRightButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_RIGHT); }
