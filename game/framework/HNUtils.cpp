@@ -3,7 +3,9 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFInput.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
@@ -158,3 +160,18 @@ zt_vector2d HNUtils::GetLqdSizeFromSprite(const char* name)
 {
     return GetLqdSizeFromSprite(HFSpriteSetManager::getinstance()->GetSprite(name));
 }
+
+int HNUtils::GetMaterialIndex(const char* name)
+{
+    zt_tworld3d* world = zt_base_getworld3d(main_tbase);
+    if (world == nullptr)
+        return 0;
+    return zt_world3d_getmaterial3dindex(world, zt_world3d_getnamedmaterial3d(world, name));
+}
+
+// Button shortcuts.
+int HNUtils::GetAButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_A); }
+int HNUtils::GetBButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_B); }
+int HNUtils::GetDownButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_DOWN); }
+int HNUtils::GetLeftButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_LEFT); }
+int HNUtils::GetRightButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_RIGHT); }

@@ -52,4 +52,16 @@ public:
     static zt_vector2d GetLqdSizeFromSprite(const HFSprite* sprite);
     // The sprite of that name in the loaded sprite sets.
     static zt_vector2d GetLqdSizeFromSprite(const char* name);
+
+    // Materials of the widgets and the cursor: the index of the named material in the world of
+    // the running level; 0 without running level, world or such material.
+    static int GetMaterialIndex(const char* name);
+
+    // Button shortcuts: the remote's buttons as the polled input view (HFInput) has them this
+    // frame: 0 up, 1 pressed, 2 held, 3 released.
+    static int GetAButtonState();
+    static int GetBButtonState();
+    static int GetDownButtonState();
+    static int GetLeftButtonState();
+    static int GetRightButtonState();
 };
