@@ -2,6 +2,7 @@
 
 #include "engine/image/zt_screen.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "game/framework/HFInput.hpp"
 #include "game/framework/HFUtils.hpp"
 
 int HNUtils::Round(float x) { return int(x); }
@@ -63,3 +64,10 @@ unsigned short* HNUtils::StringToUnicode(zt_string text)
     unicode[size] = 0;
     return unicode;
 }
+
+// Button shortcuts.
+int HNUtils::GetAButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_A); }
+int HNUtils::GetBButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_B); }
+int HNUtils::GetDownButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_DOWN); }
+int HNUtils::GetLeftButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_LEFT); }
+int HNUtils::GetRightButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_RIGHT); }

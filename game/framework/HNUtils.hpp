@@ -33,4 +33,12 @@ public:
     static zt_string ConvertSTDStringToZT(const std::string& text);
     // A new zero-terminated 16-bit text (new[]; the caller deletes it), each character widened.
     static unsigned short* StringToUnicode(zt_string text);
+
+    // Button shortcuts: the remote's buttons as the polled input view (HFInput) has them this
+    // frame: 0 up, 1 pressed, 2 held, 3 released.
+    static int GetAButtonState();
+    static int GetBButtonState();
+    static int GetDownButtonState();
+    static int GetLeftButtonState();
+    static int GetRightButtonState();
 };

@@ -1,5 +1,6 @@
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HNGameController.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "tests/framework/zt_inputtest.hpp"
 
@@ -36,6 +37,31 @@ TEST_F(InputFrontEndTest, ButtonStatesAreTheRemotesAndUpForOtherNumbers)
     EXPECT_EQ(input().GetButtonState(HFInput::WPAD_B), HFInput::UP);
     for (int other : {0, 81, 95, -90})
         EXPECT_EQ(input().GetButtonState(other), HFInput::UP) << other;
+}
+
+TEST_F(InputFrontEndTest, ButtonShortcutsReadTheirButtons)
+{
+    struct shortcut
+    {
+        const char* button;
+        int (*state)();
+    };
+    const shortcut shortcuts[] = {{"a", HNUtils::GetAButtonState},
+                                  {"b", HNUtils::GetBButtonState},
+                                  {"down", HNUtils::GetDownButtonState},
+                                  {"left", HNUtils::GetLeftButtonState},
+                                  {"right", HNUtils::GetRightButtonState}};
+    input();
+    for (const shortcut& pressed : shortcuts) {
+        remote({(std::string("remote0 press ") + pressed.button).c_str()});
+        frame();
+        for (const shortcut& read : shortcuts)
+            EXPECT_EQ(read.state(), &read == &pressed ? HFInput::PRESSED : HFInput::UP)
+                << pressed.button << " read as " << read.button;
+        remote({(std::string("remote0 release ") + pressed.button).c_str()});
+        for (int i = 0; i < 3; i++)
+            frame();
+    }
 }
 
 // Each poll is one step of the button edges.
