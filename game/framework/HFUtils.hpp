@@ -21,6 +21,19 @@ public:
     static void operator delete[](void* block);
 };
 
+// Fonts: the values of a font description file.
+struct FontConfigData
+{
+    int StartChar;
+    int NbChar;
+    int CharSizeX;
+    int CharSizeY;
+    float ScreenSizeX;
+    float ScreenSizeY;
+    int NbCharX;
+    int Proportional;
+};
+
 class HFUtils
 {
 public:
@@ -63,4 +76,8 @@ public:
 
     // Called with the engine allocator's earlier use at the end of each mini-game; reports nothing.
     static void LogMemUsage(int startBytes, const char* label);
+
+    // Fonts: reads the eight keys of a font description file into data (absent keys give 0) and
+    // answers 1; a missing or empty file is reported, leaves data as it was and answers 0.
+    static int LoadFontData(FontConfigData* data, const char* path);
 };
