@@ -4,8 +4,11 @@
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFFont.hpp"
 #include "game/framework/HFInput.hpp"
+#include "game/framework/HFLabel.hpp"
 #include "game/framework/HFSoundManager.hpp"
+#include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNUtils.hpp"
 
 HNBalanceBoard::StatusFunction HNBalanceBoard::mUpdateLastStatus = HNBalanceBoard::InitialStatusUpdate;
@@ -23,6 +26,7 @@ int HNBalanceBoard::mZeroTimer = 0;
 int HNBalanceBoard::mSampleCount = 0;
 bool HNBalanceBoard::mWaitForCallback = false;
 bool HNBalanceBoard::mIsActive = false;
+HFLabel* HNBalanceBoard::mMessageLabel = nullptr;
 float HNBalanceBoard::mTimer = 0.0f;
 int HNBalanceBoard::mCurrentUser = HNBalanceBoard::USER_NONE;
 int HNBalanceBoard::mHulaHoopSensorCounter = 0;
@@ -57,6 +61,16 @@ constexpr int kLostBoardFrames = 3600;  // frames of low battery without a board
 constexpr double kHeavierShare = 0.6;
 constexpr int kFullBattery = 4;
 
+const char* const kMessageIDs[] = {"BB_TURNO", "BB_INIT", "BB_STEPO", "WBCM__02",
+                                   "BB_SYNCH", "BB_ERROR", "WBCM__01", "TS_STEP_"};
+const char kLabelName[] = "BB_MEssage";
+const char kLabelFont[] = "MenuFont";
+constexpr float kLabelFontWidth = 14.0f;
+constexpr float kLabelFontHeight = 16.0f;
+constexpr float kLabelWidth = 250.0f;
+constexpr float kLabelRaise = 10.0f; // above the centre of the screen
+constexpr float kGUICentre = 128.0f;
+
 float FrameMilliseconds() { return float(zt_driver::gettimer()); }
 } // namespace
 
@@ -75,6 +89,7 @@ HNBalanceBoard::HNBalanceBoard()
     mSampleCount = 0;
     mWaitForCallback = false;
     mIsActive = false;
+    mMessageLabel = nullptr;
     mTimer = 0.0f;
     mCurrentUser = USER_NONE;
     mHulaHoopSensorCounter = 0;
@@ -91,7 +106,11 @@ HNBalanceBoard::HNBalanceBoard()
     mUpdateLastStatus = InitialStatusUpdate;
 }
 
-HNBalanceBoard::~HNBalanceBoard() {}
+HNBalanceBoard::~HNBalanceBoard()
+{
+    delete mMessageLabel;
+    mMessageLabel = nullptr;
+}
 
 // ---- Gameplays' calls ----
 
@@ -133,7 +152,11 @@ void HNBalanceBoard::Update()
     } while (mReUpdate);
 }
 
-void HNBalanceBoard::Render() {}
+void HNBalanceBoard::Render()
+{
+    if (mMessageLabel != nullptr && mCurrentDisplayedMessage < BB_MESSAGE_NONE)
+        mMessageLabel->Render();
+}
 
 void HNBalanceBoard::GetLeftRightRatio(float& left, float& right)
 {
@@ -559,6 +582,7 @@ void HNBalanceBoard::PrintMessage(BalanceBoardMessage message)
     mCurrentDisplayedMessage = message;
     if (message >= BB_MESSAGE_NONE)
         return;
+    const unsigned short* text = HFSubTitle::getinstance()->GetUnicodeFromID(kMessageIDs[message]);
     if (message == BB_MESSAGE_ERROR) {
         mWaitingOnAButton = true;
         ManageInput(message);
@@ -567,6 +591,30 @@ void HNBalanceBoard::PrintMessage(BalanceBoardMessage message)
         SetHardPause(true);
         SetPointerVisible(0);
     }
+    if (mMessageLabel == nullptr)
+        CreateMessageLabel(text);
+    else
+        mMessageLabel->SetText(text, 1, 0, -1.0f);
+}
+
+void HNBalanceBoard::CreateMessageLabel(const unsigned short* text)
+{
+    HFLabelDesc desc;
+    desc.mName = kLabelName;
+    desc.mFontName = kLabelFont;
+    desc.mColor = Color(255, 255, 255, 255);
+    desc.mText = text;
+    desc.mFontSize = zt_vector2d(kLabelFontWidth, kLabelFontHeight);
+    desc.mAlignment = 1;
+    desc.mWrap = 1;
+    mMessageLabel = new HFLabel;
+    mMessageLabel->Create(&desc);
+    HFFont::getinstance()->SetFontSize(desc.mFontName, kLabelFontWidth, kLabelFontHeight);
+    mMessageLabel->SetWidth(kLabelWidth);
+    const float height = HFFont::getinstance()->GetHeightText(desc.mFontName, text, int(kLabelWidth));
+    mMessageLabel->SetHeight(height);
+    mMessageLabel->SetX(kGUICentre - kLabelWidth / 2.0f);
+    mMessageLabel->SetY(kGUICentre - height / 2.0f - kLabelRaise);
 }
 
 void HNBalanceBoard::ManageInput(BalanceBoardMessage message)

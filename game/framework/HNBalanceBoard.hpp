@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+class HFLabel;
+
 // The messages of the board, each a text ID of the text table (BB_MESSAGE_NONE has none).
 enum BalanceBoardMessage
 {
@@ -48,6 +50,7 @@ public:
     // Clears the board data and the zero points, registers the connect callback of channel 3
     // and starts from InitialStatusUpdate.
     HNBalanceBoard();
+    // Deletes the message label.
     ~HNBalanceBoard() override;
     HNBalanceBoard(const HNBalanceBoard&) = delete;
     HNBalanceBoard& operator=(const HNBalanceBoard&) = delete;
@@ -112,6 +115,7 @@ public:
     static int mSampleCount;
     static bool mWaitForCallback;
     static bool mIsActive;
+    static HFLabel* mMessageLabel; // owned
     static float mTimer;
     static int mCurrentUser;
     static int mHulaHoopSensorCounter;
@@ -143,6 +147,8 @@ private:
     static void PlayingUpdate();
     static void TurnCounter();
     static void PrintMessage(BalanceBoardMessage message);
+    // The label of the first message: centred on the GUI's screen, 250 units wide.
+    static void CreateMessageLabel(const unsigned short* text);
     static void ManageInput(BalanceBoardMessage message);
     static void SetHardPause(bool pause);
     static void SetPointerVisible(int visible);

@@ -1,14 +1,18 @@
 // The Balance Board's state machine on the controller stand-in: the set-up walk, the load
-// limits, stepping off, the error message's A and B, hula-hoop turns and the exit.
+// limits, stepping off, the error message's A and B, hula-hoop turns, the exit and the message
+// label.
 #include "game/framework/HNBalanceBoard.hpp"
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
+#include "game/framework/HFFont.hpp"
 #include "game/framework/HFInput.hpp"
+#include "game/framework/HFLabel.hpp"
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
+#include "tests/framework/zt_fonttest.hpp"
 #include "tests/framework/zt_inputtest.hpp"
 
 #include <string>
@@ -38,6 +42,7 @@ protected:
         HFInput::release();
         zt_singleton<HFSoundManager>::release();
         zt_singleton<HFSubTitle>::release();
+        zt_singleton<HFFont>::release();
         zt_sys::forcetimer(0.0f);
         ZtInputTest::TearDown();
     }
@@ -391,6 +396,73 @@ TEST_F(BalanceBoardTest, PlayersPauseStopsTheMachine)
     app->mIsSoftPaused = 0;
     step();
     EXPECT_EQ(message(), BB_MESSAGE_TURN_ON);
+}
+
+} // namespace
+
+namespace {
+
+// The message label, with the fonts of a level.
+class BalanceBoardMessageTest : public ZtFontTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtFontTest::SetUp();
+        zt_singleton<HFFont>::create()->InsertFont("MenuFont");
+        HNBalanceBoard::create();
+    }
+    void TearDown() override
+    {
+        HNBalanceBoard::release();
+        zt_singleton<HFSoundManager>::release();
+        zt_singleton<HFSubTitle>::release();
+        ZtFontTest::TearDown();
+    }
+};
+
+// The first message makes the label, centred 10 units above the middle of the screen; later
+// messages change only its text. Only a message printed this frame is drawn.
+TEST_F(BalanceBoardMessageTest, LabelShowsTheMessageOfTheFrame)
+{
+    HNBalanceBoard::StartBalancing();
+    HNBalanceBoard::Update();
+    ASSERT_EQ(HNBalanceBoard::GetCurrentBalanceBoardMessage(), BB_MESSAGE_TURN_ON);
+    HFLabel* label = HNBalanceBoard::mMessageLabel;
+    ASSERT_NE(label, nullptr);
+    HFSubTitle* texts = zt_singleton<HFSubTitle>::getinstance();
+    EXPECT_EQ(label->GetText(), texts->GetUnicodeFromID("BB_TURNO"));
+    EXPECT_STREQ(label->GetName(), "BB_MEssage");
+    EXPECT_STREQ(label->GetFontName(), "MenuFont");
+    EXPECT_EQ(label->GetCurrentCharSize().x, 14.0f);
+    EXPECT_EQ(label->GetCurrentCharSize().y, 16.0f);
+    const float height = HFFont::getinstance()->GetHeightText(zt_string("MenuFont"), label->GetText(), 250);
+    EXPECT_GT(height, 16.0f); // the text wraps at 250 units
+    EXPECT_EQ(label->GetWidth(), 250.0f);
+    EXPECT_EQ(label->GetHeight(), height);
+    EXPECT_EQ(label->GetX(), 3.0f);
+    EXPECT_EQ(label->GetY(), 128.0f - height / 2.0f - 10.0f);
+    forgetglyphs();
+    HNBalanceBoard::Render();
+    EXPECT_NE(lastglyphx(), -1.0f);
+
+    // The board is there but not calibrated: the step-on message, in the same place.
+    host_pad_getboard().connected = true;
+    HNBalanceBoard::mUpdateLastStatus = HNBalanceBoard::StepOnUpdate;
+    HNBalanceBoard::Update();
+    ASSERT_EQ(HNBalanceBoard::GetCurrentBalanceBoardMessage(), BB_MESSAGE_STEP_ON);
+    EXPECT_EQ(HNBalanceBoard::mMessageLabel, label);
+    EXPECT_EQ(label->GetText(), texts->GetUnicodeFromID("BB_STEPO"));
+    EXPECT_EQ(label->GetY(), 128.0f - height / 2.0f - 10.0f);
+    EXPECT_EQ(label->IsVisible(), 1);
+
+    app->mIsSoftPaused = 1;
+    HNBalanceBoard::Update();
+    EXPECT_EQ(HNBalanceBoard::GetCurrentBalanceBoardMessage(), BB_MESSAGE_NONE);
+    forgetglyphs();
+    HNBalanceBoard::Render();
+    EXPECT_EQ(lastglyphx(), -1.0f);
+    app->mIsSoftPaused = 0;
 }
 
 } // namespace
