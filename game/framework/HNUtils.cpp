@@ -1,8 +1,11 @@
 #include "game/framework/HNUtils.hpp"
 
 #include "engine/image/zt_screen.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFInput.hpp"
+#include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 
 int HNUtils::Round(float x) { return int(x); }
@@ -71,3 +74,25 @@ int HNUtils::GetBButtonState() { return HFInput::getinstance()->GetButtonState(H
 int HNUtils::GetDownButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_DOWN); }
 int HNUtils::GetLeftButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_LEFT); }
 int HNUtils::GetRightButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_RIGHT); }
+
+// Sprite sizes.
+
+zt_vector2d HNUtils::GetLqdSizeFromSprite(const HFSprite* sprite)
+{
+    if (sprite == nullptr)
+        return {0.0f, 0.0f};
+    return GetLqdSizeFromRealSize({2.0f * sprite->GetWidth(), 2.0f * sprite->GetHeight()});
+}
+
+zt_vector2d HNUtils::GetLqdSizeFromSprite(const char* name)
+{
+    return GetLqdSizeFromSprite(HFSpriteSetManager::getinstance()->GetSprite(name));
+}
+
+int HNUtils::GetMaterialIndex(const char* name)
+{
+    zt_tworld3d* world = zt_base_getworld3d(main_tbase);
+    if (world == nullptr)
+        return 0;
+    return zt_world3d_getmaterial3dindex(world, zt_world3d_getnamedmaterial3d(world, name));
+}

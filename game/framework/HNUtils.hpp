@@ -8,6 +8,8 @@
 #include "engine/render3d/zt_vector2d.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
 
+class HFSprite;
+
 class HNUtils
 {
 public:
@@ -41,4 +43,14 @@ public:
     static int GetDownButtonState();
     static int GetLeftButtonState();
     static int GetRightButtonState();
+
+    // Sprite sizes: twice the rectangle kept in the sprite (1/256 of its texture) taken as screen
+    // pixels, in screen units. A missing sprite measures (0, 0).
+    static zt_vector2d GetLqdSizeFromSprite(const HFSprite* sprite);
+    // The sprite of that name in the loaded sprite sets.
+    static zt_vector2d GetLqdSizeFromSprite(const char* name);
+
+    // Materials of the widgets and the cursor: the index of the named material in the world of
+    // the running level; 0 without running level, world or such material.
+    static int GetMaterialIndex(const char* name);
 };

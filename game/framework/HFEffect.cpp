@@ -1,0 +1,3 @@
+#include "game/framework/HFEffect.hpp"
+
+HFEffect::~HFEffect() = default;
