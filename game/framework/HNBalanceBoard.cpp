@@ -4,6 +4,7 @@
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFCursor.hpp"
 #include "game/framework/HFFont.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFLabel.hpp"
@@ -652,8 +653,7 @@ void HNBalanceBoard::SetHardPause(bool pause)
     }
 }
 
-// HFCursor::getinstance()->SetVisible(visible) once the game has its cursor.
-void HNBalanceBoard::SetPointerVisible(int /* visible */) {}
+void HNBalanceBoard::SetPointerVisible(int visible) { HFCursor::getinstance()->SetVisible(visible); }
 
 void HNBalanceBoard::ResumeSounds() { HFSoundManager::getinstance()->PauseAllSounds(false); }
 

@@ -7,10 +7,12 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
+#include "game/framework/HFCursor.hpp"
 #include "game/framework/HFFont.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFSoundManager.hpp"
+#include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "tests/framework/zt_fonttest.hpp"
 #include "tests/framework/zt_inputtest.hpp"
@@ -39,6 +41,8 @@ protected:
     void TearDown() override
     {
         HNBalanceBoard::release();
+        HFCursor::release();
+        HFSpriteSetManager::release();
         HFInput::release();
         zt_singleton<HFSoundManager>::release();
         zt_singleton<HFSubTitle>::release();
@@ -112,6 +116,7 @@ TEST_F(BalanceBoardTest, SetUpWalksThePlayerFromTurningOnToPlaying)
     EXPECT_EQ(message(), BB_MESSAGE_TURN_ON);
     EXPECT_EQ(app->mIsHardPaused, 1);
     EXPECT_EQ(app->mGameSpeed, 0.0f);
+    EXPECT_EQ(HFCursor::getinstance()->IsVisible(), 0);
 
     // The board's connection is reported at the retrace; the board is calibrated then.
     remote({"board connect"});
@@ -146,6 +151,7 @@ TEST_F(BalanceBoardTest, SetUpWalksThePlayerFromTurningOnToPlaying)
     EXPECT_EQ(message(), BB_MESSAGE_NONE);
     EXPECT_EQ(app->mIsHardPaused, 0);
     EXPECT_EQ(app->mGameSpeed, 1.0f);
+    EXPECT_EQ(HFCursor::getinstance()->IsVisible(), 0); // balancing goes on without the pointer
     EXPECT_FALSE(HNBalanceBoard::mSoundPaused);
     for (double w : HNBalanceBoard::mBalanceBoardData.mWeight)
         EXPECT_NEAR(w, 15.0, 1e-6);
@@ -337,6 +343,7 @@ TEST_F(BalanceBoardTest, HulaHoopCountsOneTurnPerCycle)
         weights(20.0f, 10.0f, 20.0f, 10.0f); // front, as the machine starts
         step(int(2000 / kFrame) + 1);
         ASSERT_TRUE(HNBalanceBoard::IsHulaHooping());
+        EXPECT_EQ(HFCursor::getinstance()->IsVisible(), 1);
         for (int half : c.halves) {
             if (half == 0)
                 weights(20.0f, 5.0f, 20.0f, 5.0f);
@@ -415,6 +422,8 @@ protected:
     void TearDown() override
     {
         HNBalanceBoard::release();
+        HFCursor::release();
+        HFSpriteSetManager::release();
         zt_singleton<HFSoundManager>::release();
         zt_singleton<HFSubTitle>::release();
         ZtFontTest::TearDown();
