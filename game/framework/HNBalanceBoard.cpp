@@ -682,11 +682,18 @@ void HNBalanceBoard::connectCallback(int channel, int reason)
     host_pad_setextensioncallback(channel, extensionCallback);
 }
 
-void HNBalanceBoard::extensionCallback(int channel, int type)
+bool HNBalanceBoard::IsIgnoredExtension(int type)
 {
     for (int ignored : kIgnoredTypes)
         if (type == ignored)
-            return;
+            return true;
+    return false;
+}
+
+void HNBalanceBoard::extensionCallback(int channel, int type)
+{
+    if (IsIgnoredExtension(type))
+        return;
     if (type == int(HOST_PAD_BOARD)) {
         host_pad_setpointer(channel, false);
         host_pad_boardcommand(kCommandStart, nullptr);

@@ -84,6 +84,11 @@ public:
     static void extensionCallback(int channel, int type);
     static void ZeroSetStart(int channel, int result);
     static void ZeroSetStartSecondChance(int channel, int result);
+    // Extension types that say nothing about the board: no device, the remote's own extensions
+    // and the library's transitional types.
+    static bool IsIgnoredExtension(int type);
+    // Busy-waits on the console's clock.
+    static void WaitMilliTime(int milliseconds);
 
     // The states.
     static void InitialStatusUpdate();
@@ -153,5 +158,4 @@ private:
     static void SetHardPause(bool pause);
     static void SetPointerVisible(int visible);
     static void ResumeSounds();
-    static void WaitMilliTime(int milliseconds);
 };
