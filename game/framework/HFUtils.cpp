@@ -160,3 +160,21 @@ void HFUtils::RenderPlanarGroundDecal(zt_base* base, const zt_vector3d& centre, 
     }
     zt_render::end();
 }
+
+// Fonts.
+int HFUtils::LoadFontData(FontConfigData* data, const char* path)
+{
+    zt_tfield* field = CreateFieldFromFile(path);
+    if (field == nullptr)
+        return 0;
+    data->StartChar = GetIntFromField(field, "StartChar", -1);
+    data->NbChar = GetIntFromField(field, "NbChar", -1);
+    data->CharSizeX = GetIntFromField(field, "CharSizeX", -1);
+    data->CharSizeY = GetIntFromField(field, "CharSizeY", -1);
+    data->ScreenSizeX = GetFloatFromField(field, "ScreenSizeX", -1);
+    data->ScreenSizeY = GetFloatFromField(field, "ScreenSizeY", -1);
+    data->NbCharX = GetIntFromField(field, "NbCharX", -1);
+    data->Proportional = GetIntFromField(field, "Proportional", -1);
+    zt_field_free(field);
+    return 1;
+}

@@ -23,6 +23,19 @@ public:
     static void operator delete[](void* block);
 };
 
+// Fonts: the values of a font description file.
+struct FontConfigData
+{
+    int StartChar;
+    int NbChar;
+    int CharSizeX;
+    int CharSizeY;
+    float ScreenSizeX;
+    float ScreenSizeY;
+    int NbCharX;
+    int Proportional;
+};
+
 class HFUtils
 {
 public:
@@ -74,4 +87,8 @@ public:
     static void RenderPlanarGroundDecal(zt_base* base, const zt_vector3d& centre, float size, int texture,
                                         zt_vector2d origin, zt_vector2d textureSize, int alpha, int red, int green,
                                         int blue, int ax, int ay, int az);
+
+    // Fonts: reads the eight keys of a font description file into data (absent keys give 0) and
+    // answers 1; a missing or empty file is reported, leaves data as it was and answers 0.
+    static int LoadFontData(FontConfigData* data, const char* path);
 };
