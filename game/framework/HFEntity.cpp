@@ -14,6 +14,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_skin.hpp"
+#include "game/framework/HFDebug.hpp"
 #include "game/framework/HFMiniGame.hpp"
 
 const char* HFEntity::m_pClassName = nullptr;
@@ -28,6 +29,7 @@ constexpr float kNormalSpeed = 1638.0f;
 // The actor's animation event when its animation reached its end.
 constexpr uint32_t kAnimationEnded = 4;
 constexpr int kLevels = 3;
+constexpr float kDebugSeconds = 3.0f;
 
 zt_base* LevelBase() { return g_pMiniGame != nullptr ? g_pMiniGame->mBase : nullptr; }
 
@@ -315,6 +317,7 @@ void HFEntity::PlayAnim(const char* name, bool loop, bool blend)
     else
         Actor()->disableblendanim();
     SelectAnim(animation);
+    HFDebug::getinstance()->PrintTime(kDebugSeconds, "Anim : %s", name);
     SetSpeed(1);
     mCurrentAnimation = name;
 }

@@ -8,6 +8,7 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCamera.hpp"
+#include "game/framework/HFDebug.hpp"
 
 namespace
 {
@@ -69,6 +70,8 @@ void HNCameraDirector::Activate()
 
 void HNCameraDirector::Update(zt_vector3d followed, float time)
 {
+    if (mDebug != 0)
+        PrintDebug();
     for (int i = mNextAction; i < mActionCount; i++)
         if (mActions[i] != nullptr && mActions[i]->mTime < time)
             Reach(i);
@@ -114,4 +117,17 @@ void HNCameraDirector::EaseFov()
         zt_eng3d_setfov(current + zt_str_floattoint(kFovEasing * float(mTargetFov - current)));
     else if (mTargetFov < current)
         zt_eng3d_setfov(current - zt_str_floattoint(kFovEasing * float(current - mTargetFov)));
+}
+
+void HNCameraDirector::PrintDebug()
+{
+    HFDebug* debug = HFDebug::getinstance();
+    debug->Print("Camera Director => Current Waypoint : %d", mCurrentWaypoint);
+    const zt_vector3d& position = mCamera->mPosition;
+    debug->Print("Position : %.3f, %.3f, %.3f", double(position.x), double(position.y), double(position.z));
+    debug->Print("Fov (Default : 683) : %d", mTargetFov);
+    if (mCurrentWaypoint >= mActionCount)
+        return;
+    const int type = mActions[mCurrentWaypoint]->mType;
+    debug->Print(type == TYPE_LOCKED ? "Type : LOCKED" : type == TYPE_CUT ? "Type : CUT" : "Type : NORMAL");
 }

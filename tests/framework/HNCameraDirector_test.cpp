@@ -208,6 +208,10 @@ TEST_F(HNCameraDirectorTest, InDebugEachActionReachedSlowsTheGame)
     director->mDebug = 1;
     director->Update(zt_vector3d(), 4.0f);
     EXPECT_EQ(app->mGameSpeed, 0.05f);
+    HNCameraDirector empty(camera);
+    empty.mDebug = 1;
+    empty.Update(zt_vector3d(), 4.0f); // no action to show the type of
+    EXPECT_EQ(empty.mNextAction, 0);
 }
 
 } // namespace
