@@ -141,19 +141,17 @@ void HFEntity::SetUpModel(zt_base& base)
     *static_cast<HFEntity**>(zt_xarray_insertcellenddebug(g_pMiniGame->mEntities, kFile, __LINE__)) = this;
 }
 
-HFEntity::~HFEntity()
-{
-    if (zt_base* base = LevelBase())
-        ReleaseModel(*base);
-}
+HFEntity::~HFEntity() { ReleaseModel(LevelBase()); }
 
-// The model goes with its last use; the list goes when it empties.
-void HFEntity::ReleaseModel(zt_base& base)
+// The model goes with its last use; the list goes when it empties. Without a level only the
+// record of the model is dropped.
+void HFEntity::ReleaseModel(zt_base* base)
 {
-    zt_actor* actor = base.getnamedactor(mActorName.getstrbuffer());
-    zt_model* model = base.getnamedmodel(mModelName.getstrbuffer());
-    if (actor != nullptr && model != nullptr)
-        base.deleteactor(base.getactorindex(actor));
+    if (base != nullptr) {
+        zt_actor* actor = base->getnamedactor(mActorName.getstrbuffer());
+        if (actor != nullptr && base->getnamedmodel(mModelName.getstrbuffer()) != nullptr)
+            base->deleteactor(base->getactorindex(actor));
+    }
     const int count = m_pModelArray != nullptr ? zt_xarray_getnbcell(m_pModelArray) : 0;
     for (int i = 0; i < count; i++) {
         ModelInstance* record = ModelAt(i);
@@ -163,11 +161,10 @@ void HFEntity::ReleaseModel(zt_base& base)
             record->mUseCount--;
             break;
         }
-        model = base.getnamedmodel(mModelName.getstrbuffer());
-        if (model != nullptr) {
+        if (zt_model* model = base != nullptr ? base->getnamedmodel(mModelName.getstrbuffer()) : nullptr) {
             if (mAnimationCount > 0)
                 model->freegroupanim();
-            base.deletemodel(base.getmodelindex(model));
+            base->deletemodel(base->getmodelindex(model));
         }
         delete record;
         zt_xarray_deletecelldebug(m_pModelArray, i, kFile, __LINE__);

@@ -346,4 +346,15 @@ TEST_F(HFEntityTest, ReleaseRemovesActorAndModelAndTheLastEmptiesTheList)
     EXPECT_EQ(zt_base_getnbactor(game->mBase->getbaseclass()), 0);
 }
 
+TEST_F(HFEntityTest, ReleasedWithoutItsLevelItDropsOnlyItsModelRecord)
+{
+    HNEntity* entity = Dancer();
+    zt_base* base = game->mBase;
+    game->mBase = nullptr;
+    HNEntity::Release(entity);
+    EXPECT_EQ(HFEntity::m_pModelArray, nullptr);
+    game->mBase = base;
+    EXPECT_NE(game->mBase->getnamedmodel("Dancer0"), nullptr) << "the level keeps its content";
+}
+
 } // namespace
