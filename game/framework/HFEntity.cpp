@@ -21,8 +21,7 @@ const char* HFEntity::m_pClassName = nullptr;
 int HFEntity::mActorId = 0;
 zt_txarray* HFEntity::m_pModelArray = nullptr;
 
-namespace
-{
+namespace {
 constexpr const char kFile[] = "HFEntity.cpp";
 // The animation speed of a scene at time factor 1.
 constexpr float kNormalSpeed = 1638.0f;

@@ -6,8 +6,7 @@
 
 HFMiniGame* g_pMiniGame = nullptr;
 
-namespace
-{
+namespace {
 constexpr const char kFile[] = "HFMiniGame.cpp";
 }
 

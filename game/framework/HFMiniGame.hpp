@@ -28,7 +28,7 @@ public:
     zt_vector3d mCameraPosition{0.0f, -100.0f, 1000.0f};
     int mCameraAngles[3] = {0, 0, 0}; // 8192 units a turn
     HFShadowManager mShadowManager;
-    HFCamera* mCamera = nullptr;      // owned
+    HFCamera* mCamera = nullptr; // owned
     int mAmbientRed = 0;
     int mAmbientGreen = 0;
     int mAmbientBlue = 0;

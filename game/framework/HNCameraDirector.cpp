@@ -10,8 +10,7 @@
 #include "game/framework/HFCamera.hpp"
 #include "game/framework/HFDebug.hpp"
 
-namespace
-{
+namespace {
 // The look-at target eases toward the followed point held at this height.
 constexpr float kLookAtHeight = -150.0f;
 constexpr float kLookAtEasing = 0.05f;
@@ -86,13 +85,10 @@ void HNCameraDirector::Update(zt_vector3d followed, float time)
         mCamera->mPosition = followed + mTargetOffset;
         zt_eng3d_setfov(mTargetFov);
         break;
-    case TYPE_LOCKED:
-        EaseFov();
-        break;
-    default:
-        break;
+    case TYPE_LOCKED: EaseFov(); break;
+    default: break;
     }
-    if (g_pApp->mIsSoftPaused == 0 && g_pApp->mIsHardPaused == 0)
+    if (!g_pApp->IsPaused())
         mCamera->Update();
 }
 

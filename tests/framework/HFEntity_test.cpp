@@ -8,8 +8,7 @@
 namespace {
 
 class HFEntityTest : public ZtEntityTest
-{
-};
+{};
 
 int EntityCount(HFMiniGame* game) { return zt_xarray_getnbcell(game->mEntities); }
 
