@@ -140,7 +140,15 @@ void HFEntity::SetUpModel(zt_base& base)
     *static_cast<HFEntity**>(zt_xarray_insertcellenddebug(g_pMiniGame->mEntities, kFile, __LINE__)) = this;
 }
 
-HFEntity::~HFEntity() { ReleaseModel(LevelBase()); }
+// The running mini-game no longer updates or draws a released entity.
+HFEntity::~HFEntity()
+{
+    ReleaseModel(LevelBase());
+    zt_txarray* entities = g_pMiniGame != nullptr ? g_pMiniGame->mEntities : nullptr;
+    for (int i = entities != nullptr ? zt_xarray_getnbcell(entities) - 1 : -1; i >= 0; i--)
+        if (*static_cast<HFEntity**>(zt_xarray_getcell(entities, i, 0)) == this)
+            zt_xarray_deletecelldebug(entities, i, kFile, __LINE__);
+}
 
 // The model goes with its last use; the list goes when it empties. Without a level only the
 // record of the model is dropped.

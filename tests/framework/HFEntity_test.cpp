@@ -34,7 +34,10 @@ TEST_F(HFEntityTest, EachEntityHasItsOwnActorAndModel)
     EXPECT_NE(ActorRecord("Dancer_HNEntity28"), nullptr);
     EXPECT_EQ(EntityCount(game), 2);
     HNEntity::Release(second);
+    ASSERT_EQ(EntityCount(game), 1) << "a released entity leaves the mini-game's list";
+    EXPECT_EQ(*static_cast<HFEntity**>(zt_xarray_getcell(game->mEntities, 0, 0)), first);
     HNEntity::Release(first);
+    EXPECT_EQ(EntityCount(game), 0);
 }
 
 TEST_F(HFEntityTest, APathWithoutMdlIsLoadedAsASceneSkin)
