@@ -10,16 +10,13 @@
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFMiniGame.hpp"
 
-namespace
-{
+namespace {
 int Trunc(float value) { return zt_str_floattoint(value); }
 
 // The camera's frame step: a quarter of the last frame's milliseconds at the game speed.
 float FrameStep() { return 0.25f * g_pApp->mGameSpeed * zt_driver::getftimer(); }
 
 zt_base* LevelBase() { return g_pMiniGame != nullptr ? g_pMiniGame->mBase : nullptr; }
-
-bool IsPaused() { return g_pApp->mIsSoftPaused != 0 || g_pApp->mIsHardPaused != 0; }
 
 zt_vector3d Normalized(zt_vector3d v)
 {
@@ -125,26 +122,13 @@ void HFCamera::Update()
 void HFCamera::Move()
 {
     switch (mMode) {
-    case MODE_FOLLOW_SMOOTH:
-        UpdateFollow(1);
-        break;
-    case MODE_FOLLOW:
-        UpdateFollow(0);
-        break;
-    case MODE_PATH:
-        UpdateFollowPath();
-        break;
-    case MODE_CONSTRAINT:
-        UpdateConstraint();
-        break;
-    case MODE_FOLLOW_ROTATE:
-        UpdateFollowWithoutYOrientation(1);
-        break;
-    case MODE_FOLLOW_PROGRESSIVE:
-        UpdateFollowProgressif(1);
-        break;
-    default:
-        break;
+    case MODE_FOLLOW_SMOOTH: UpdateFollow(1); break;
+    case MODE_FOLLOW: UpdateFollow(0); break;
+    case MODE_PATH: UpdateFollowPath(); break;
+    case MODE_CONSTRAINT: UpdateConstraint(); break;
+    case MODE_FOLLOW_ROTATE: UpdateFollowWithoutYOrientation(1); break;
+    case MODE_FOLLOW_PROGRESSIVE: UpdateFollowProgressif(1); break;
+    default: break;
     }
 }
 
@@ -254,7 +238,7 @@ void HFCamera::UpdateFollow(int smooth)
 void HFCamera::UpdateFollowWithoutYOrientation(int smooth)
 {
     UpdateFollowPosition(smooth != 0);
-    if (IsPaused())
+    if (g_pApp->IsPaused())
         return;
     const float seconds = zt_driver::getftimer() / 1000.0f;
     RotateUpTo(mAngles[0], mRotationSpeedX, mPitchEnd, seconds);
@@ -267,7 +251,7 @@ void HFCamera::UpdateFollowWithoutYOrientation(int smooth)
 void HFCamera::UpdateFollowProgressif(int smooth)
 {
     UpdateFollowPosition(smooth != 0);
-    if (IsPaused())
+    if (g_pApp->IsPaused())
         return;
     const float whole = (mProgressStart - mIdealPosition).Length();
     const float progress = whole > 0.0f ? 1.0f - (mIdealPosition - mPosition).Length() / whole : 1.0f;
@@ -321,9 +305,11 @@ void HFCamera::ConstrainPosition(float step)
         if (c.mMovement == 2)
             mPosition = c.mDesiredPosition;
         else if (c.mMovement == 0)
-            mPosition = gap <= c.mMinSpeed * step ? c.mDesiredPosition : mPosition + Normalized(v) * (c.mMinSpeed * step);
+            mPosition =
+                gap <= c.mMinSpeed * step ? c.mDesiredPosition : mPosition + Normalized(v) * (c.mMinSpeed * step);
         else if (c.mMovement == 1)
-            mPosition = gap <= c.mSnapDistance ? c.mDesiredPosition : mPosition + Normalized(v) * (GrowingSpeed(gap) * step);
+            mPosition =
+                gap <= c.mSnapDistance ? c.mDesiredPosition : mPosition + Normalized(v) * (GrowingSpeed(gap) * step);
     }
     float* axes[3] = {&mPosition.x, &mPosition.y, &mPosition.z};
     const float entries[3] = {entry.x, entry.y, entry.z};
@@ -360,8 +346,7 @@ int HFCamera::ConstrainedAngle(int angle, int desired, float length, float step)
     const int delta = desired - angle;
     const double square = double(delta) * double(delta);
     switch (c.mAngleMovement) {
-    case 2:
-        return desired;
+    case 2: return desired;
     case 0: {
         const float reach = float(c.mMinAngleSpeed) * step;
         if (square <= double(reach) * double(reach))
@@ -374,8 +359,7 @@ int HFCamera::ConstrainedAngle(int angle, int desired, float length, float step)
         const int move = Trunc(float(GrowingAngleSpeed(std::abs(delta))) * step);
         return delta > 0 ? angle + move : angle - move;
     }
-    default:
-        return angle;
+    default: return angle;
     }
 }
 

@@ -14,20 +14,21 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_skin.hpp"
+#include "game/framework/HFDebug.hpp"
 #include "game/framework/HFMiniGame.hpp"
 
 const char* HFEntity::m_pClassName = nullptr;
 int HFEntity::mActorId = 0;
 zt_txarray* HFEntity::m_pModelArray = nullptr;
 
-namespace
-{
+namespace {
 constexpr const char kFile[] = "HFEntity.cpp";
 // The animation speed of a scene at time factor 1.
 constexpr float kNormalSpeed = 1638.0f;
 // The actor's animation event when its animation reached its end.
 constexpr uint32_t kAnimationEnded = 4;
 constexpr int kLevels = 3;
+constexpr float kDebugSeconds = 3.0f;
 
 zt_base* LevelBase() { return g_pMiniGame != nullptr ? g_pMiniGame->mBase : nullptr; }
 
@@ -139,19 +140,25 @@ void HFEntity::SetUpModel(zt_base& base)
     *static_cast<HFEntity**>(zt_xarray_insertcellenddebug(g_pMiniGame->mEntities, kFile, __LINE__)) = this;
 }
 
+// The running mini-game no longer updates or draws a released entity.
 HFEntity::~HFEntity()
 {
-    if (zt_base* base = LevelBase())
-        ReleaseModel(*base);
+    ReleaseModel(LevelBase());
+    zt_txarray* entities = g_pMiniGame != nullptr ? g_pMiniGame->mEntities : nullptr;
+    for (int i = entities != nullptr ? zt_xarray_getnbcell(entities) - 1 : -1; i >= 0; i--)
+        if (*static_cast<HFEntity**>(zt_xarray_getcell(entities, i, 0)) == this)
+            zt_xarray_deletecelldebug(entities, i, kFile, __LINE__);
 }
 
-// The model goes with its last use; the list goes when it empties.
-void HFEntity::ReleaseModel(zt_base& base)
+// The model goes with its last use; the list goes when it empties. Without a level only the
+// record of the model is dropped.
+void HFEntity::ReleaseModel(zt_base* base)
 {
-    zt_actor* actor = base.getnamedactor(mActorName.getstrbuffer());
-    zt_model* model = base.getnamedmodel(mModelName.getstrbuffer());
-    if (actor != nullptr && model != nullptr)
-        base.deleteactor(base.getactorindex(actor));
+    if (base != nullptr) {
+        zt_actor* actor = base->getnamedactor(mActorName.getstrbuffer());
+        if (actor != nullptr && base->getnamedmodel(mModelName.getstrbuffer()) != nullptr)
+            base->deleteactor(base->getactorindex(actor));
+    }
     const int count = m_pModelArray != nullptr ? zt_xarray_getnbcell(m_pModelArray) : 0;
     for (int i = 0; i < count; i++) {
         ModelInstance* record = ModelAt(i);
@@ -161,11 +168,10 @@ void HFEntity::ReleaseModel(zt_base& base)
             record->mUseCount--;
             break;
         }
-        model = base.getnamedmodel(mModelName.getstrbuffer());
-        if (model != nullptr) {
+        if (zt_model* model = base != nullptr ? base->getnamedmodel(mModelName.getstrbuffer()) : nullptr) {
             if (mAnimationCount > 0)
                 model->freegroupanim();
-            base.deletemodel(base.getmodelindex(model));
+            base->deletemodel(base->getmodelindex(model));
         }
         delete record;
         zt_xarray_deletecelldebug(m_pModelArray, i, kFile, __LINE__);
@@ -315,6 +321,7 @@ void HFEntity::PlayAnim(const char* name, bool loop, bool blend)
     else
         Actor()->disableblendanim();
     SelectAnim(animation);
+    HFDebug::getinstance()->PrintTime(kDebugSeconds, "Anim : %s", name);
     SetSpeed(1);
     mCurrentAnimation = name;
 }

@@ -107,5 +107,5 @@ private:
     int FindAnim(const char* name);
     void SetSpeed(int levels);
     void SelectAnim(int animation);
-    void ReleaseModel(zt_base& base);
+    void ReleaseModel(zt_base* base);
 };

@@ -10,8 +10,7 @@
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 
-namespace
-{
+namespace {
 // From this height above the ground a shadow is three times its size and no longer visible.
 constexpr float kFadeHeight = 300.0f;
 constexpr float kSweepRadius = 0.1f;
@@ -53,9 +52,11 @@ void HFShadowManager::RenderShadow(zt_base& base, zt_vector3d position, float si
     } else if (mode == PROJECTION_GROUND) {
         p.y = groundHeight;
     }
-    const float fade = mode == PROJECTION_POSITION ? 0.0f : std::min(zt_eng3d::fabsolute(p.y - position.y) / kFadeHeight, 1.0f);
+    const float fade =
+        mode == PROJECTION_POSITION ? 0.0f : std::min(zt_eng3d::fabsolute(p.y - position.y) / kFadeHeight, 1.0f);
     p.y -= 1.0f;
-    const int material = g_pMiniGame != nullptr ? g_pMiniGame->GetMaterialIndex(mSprite->GetTextureName().getstrbuffer()) : 0;
+    const int material =
+        g_pMiniGame != nullptr ? g_pMiniGame->GetMaterialIndex(mSprite->GetTextureName().getstrbuffer()) : 0;
     HFUtils::RenderPlanarGroundDecal(&base, p, size * (1.0f + 2.0f * fade), material, mRectanglePosition,
                                      mRectangleSize, zt_str_floattoint(255.0f * (1.0f - fade)), mColor[0], mColor[1],
                                      mColor[2], tiltX, 0, tiltZ);

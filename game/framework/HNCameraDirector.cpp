@@ -8,9 +8,9 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCamera.hpp"
+#include "game/framework/HFDebug.hpp"
 
-namespace
-{
+namespace {
 // The look-at target eases toward the followed point held at this height.
 constexpr float kLookAtHeight = -150.0f;
 constexpr float kLookAtEasing = 0.05f;
@@ -69,6 +69,8 @@ void HNCameraDirector::Activate()
 
 void HNCameraDirector::Update(zt_vector3d followed, float time)
 {
+    if (mDebug != 0)
+        PrintDebug();
     for (int i = mNextAction; i < mActionCount; i++)
         if (mActions[i] != nullptr && mActions[i]->mTime < time)
             Reach(i);
@@ -83,13 +85,10 @@ void HNCameraDirector::Update(zt_vector3d followed, float time)
         mCamera->mPosition = followed + mTargetOffset;
         zt_eng3d_setfov(mTargetFov);
         break;
-    case TYPE_LOCKED:
-        EaseFov();
-        break;
-    default:
-        break;
+    case TYPE_LOCKED: EaseFov(); break;
+    default: break;
     }
-    if (g_pApp->mIsSoftPaused == 0 && g_pApp->mIsHardPaused == 0)
+    if (!g_pApp->IsPaused())
         mCamera->Update();
 }
 
@@ -114,4 +113,17 @@ void HNCameraDirector::EaseFov()
         zt_eng3d_setfov(current + zt_str_floattoint(kFovEasing * float(mTargetFov - current)));
     else if (mTargetFov < current)
         zt_eng3d_setfov(current - zt_str_floattoint(kFovEasing * float(current - mTargetFov)));
+}
+
+void HNCameraDirector::PrintDebug()
+{
+    HFDebug* debug = HFDebug::getinstance();
+    debug->Print("Camera Director => Current Waypoint : %d", mCurrentWaypoint);
+    const zt_vector3d& position = mCamera->mPosition;
+    debug->Print("Position : %.3f, %.3f, %.3f", double(position.x), double(position.y), double(position.z));
+    debug->Print("Fov (Default : 683) : %d", mTargetFov);
+    if (mCurrentWaypoint >= mActionCount)
+        return;
+    const int type = mActions[mCurrentWaypoint]->mType;
+    debug->Print(type == TYPE_LOCKED ? "Type : LOCKED" : type == TYPE_CUT ? "Type : CUT" : "Type : NORMAL");
 }

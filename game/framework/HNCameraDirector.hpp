@@ -56,6 +56,7 @@ public:
 
 private:
     void FreeActions();
+    void PrintDebug();
     void Reach(int index);
     void EaseFov();
 };

@@ -8,15 +8,13 @@
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
-namespace
-{
+namespace {
 constexpr uint32_t kAnimationEnded = 4;
 }
 
 HNEntity::HNEntity(const char* configurationPath, const char* second, int index)
     : HFEntity(configurationPath, second, index)
-{
-}
+{}
 
 HNEntity* HNEntity::Create(const char* configurationPath, const char* second, int index)
 {

@@ -4,8 +4,8 @@
 #include "engine/core/zt_string.hpp"
 #include "game/framework/HFEntity.hpp"
 
-// Direction from a heading used by GetPositionFromActor.
-enum ActorOffset
+// Direction from a heading used by GetPositionFromActor; other values give no offset.
+enum ActorOffset : int
 {
     ACTOR_OFFSET_LEFT = 0,  // a quarter turn (-2048) from the heading
     ACTOR_OFFSET_RIGHT = 1, // a quarter turn the other way (+2048)

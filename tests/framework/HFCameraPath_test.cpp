@@ -36,9 +36,7 @@ TEST(HFCameraPathBezier, InterpolatesTheFourPoints)
         float u;
         zt_vector3d expected;
     } cases[] = {
-        {0.0f, p0},
-        {1.0f, p3},
-        {0.5f, {7.5f, 5.0f, 1.0f}}, // (p0 + 3 p1 + 3 p2 + p3) / 8
+        {0.0f, p0}, {1.0f, p3}, {0.5f, {7.5f, 5.0f, 1.0f}}, // (p0 + 3 p1 + 3 p2 + p3) / 8
     };
     for (const Case& c : cases) {
         const zt_vector3d p = ComputeBezierInterpolatedPoint(p0, p1, p2, p3, c.u);
@@ -57,11 +55,9 @@ TEST_F(HFCameraPathTest, SelectsTheSegmentOfThePathTime)
         int next;
         float u;
     } cases[] = {
-        {0.0f, 0, 1, 0.0f},
-        {5.0f, 0, 1, 0.5f},
-        {15.0f, 1, 2, 0.5f},
-        {27.5f, 2, 0, 0.75f}, // the last segment closes the path
-        {31.0f, 2, 0, 0.0f},  // past the end: the last segment stays, at its start
+        {0.0f, 0, 1, 0.0f},  {5.0f, 0, 1, 0.5f},
+        {15.0f, 1, 2, 0.5f}, {27.5f, 2, 0, 0.75f}, // the last segment closes the path
+        {31.0f, 2, 0, 0.0f},                       // past the end: the last segment stays, at its start
         {40.0f, 2, 0, 0.0f},
     };
     for (const Case& c : cases) {

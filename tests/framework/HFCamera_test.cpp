@@ -11,8 +11,7 @@
 namespace {
 
 class HFCameraTest : public ZtCameraTest
-{
-};
+{};
 
 void ExpectAngles(const int angles[3], int x, int y, int z)
 {
@@ -80,9 +79,9 @@ TEST_F(HFCameraTest, AutomaticRotationRunsForItsTimeOrForEver)
         float expectedYaw;
         float expectedTimeLeft;
     } cases[] = {
-        {2.5f, 5, 25.0f, 0.0f},     // 1 + 1 + 0.5 frame steps at 10 units each
-        {-1.0f, 5, 50.0f, -1.0f},   // endless
-        {0.0f, 5, 0.0f, 0.0f},      // none
+        {2.5f, 5, 25.0f, 0.0f},   // 1 + 1 + 0.5 frame steps at 10 units each
+        {-1.0f, 5, 50.0f, -1.0f}, // endless
+        {0.0f, 5, 0.0f, 0.0f},    // none
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeLeft);
@@ -179,11 +178,8 @@ TEST_F(HFCameraTest, LookAtTurnsPitchAndYawTowardTheTarget)
         zt_vector3d offset;
         int pitch;
     } cases[] = {
-        {{0.0f, 0.0f, 100.0f}, 0},
-        {{0.0f, 100.0f, 100.0f}, -1024},
-        {{0.0f, -100.0f, 100.0f}, 1024},
-        {{100.0f, 0.0f, 0.0f}, 0},
-        {{1.0f, 0.0f, 4.0f}, 0}, // the cosine rounds just above 1: no arc cosine, pitch 0
+        {{0.0f, 0.0f, 100.0f}, 0}, {{0.0f, 100.0f, 100.0f}, -1024}, {{0.0f, -100.0f, 100.0f}, 1024},
+        {{100.0f, 0.0f, 0.0f}, 0}, {{1.0f, 0.0f, 4.0f}, 0}, // the cosine rounds just above 1: no arc cosine, pitch 0
     };
     camera->mMode = HFCamera::MODE_FIXED;
     camera->mPosition = zt_vector3d(5.0f, 6.0f, 7.0f);
@@ -211,8 +207,7 @@ TEST_F(HFCameraTest, ShakeUnderLookAtReachesTheRollAlone)
     camera->Update();
     int angles[3];
     BaseCameraAngles(angles);
-    ExpectAngles(angles, 0, HFUtils::ComputeYawAngle(0.0f, 1.0f),
-                 zt_str_floattoint(198.0f * zt_eng3d::getfcos(3470)));
+    ExpectAngles(angles, 0, HFUtils::ComputeYawAngle(0.0f, 1.0f), zt_str_floattoint(198.0f * zt_eng3d::getfcos(3470)));
     EXPECT_NE(game->mCameraAngles[0], 0) << "the mini-game sees the shaken angles";
 }
 
@@ -271,10 +266,10 @@ TEST_F(HFCameraTest, FollowWithRotationTurnsUpToItsLimits)
         int start;
         int expected; // after 3 frames
     } cases[] = {
-        {0, 100, 10, 10},       // no speed, no turn
-        {1000, 100, 10, 22},    // 4 units a frame
-        {1000, 16, 10, 14},     // the second step would reach the limit
-        {-1000, -100, 10, -2},  // turning down
+        {0, 100, 10, 10},        // no speed, no turn
+        {1000, 100, 10, 22},     // 4 units a frame
+        {1000, 16, 10, 14},      // the second step would reach the limit
+        {-1000, -100, 10, -2},   // turning down
         {1000, 100, 8200, 8212}, // the limit is read against the angle within its turn
     };
     camera->mLookAt = 0;
@@ -308,8 +303,8 @@ TEST_F(HFCameraTest, ProgressiveFollowTurnsWithTheDistanceCovered)
         int yaw;
     } cases[] = {
         {2, 1, 175, 1151}, // a quarter of the way: 302 x 0.25, 606 x 0.25
-        {3, 0, 24, 848},              // 100 - 75.5 and 1000 - 151.5 truncated
-        {4, 4, 5, 6}, // untouched
+        {3, 0, 24, 848},   // 100 - 75.5 and 1000 - 151.5 truncated
+        {4, 4, 5, 6},      // untouched
     };
     camera->mLookAt = 0;
     camera->mMode = HFCamera::MODE_FOLLOW_PROGRESSIVE;
@@ -354,12 +349,12 @@ TEST_F(HFCameraTest, ConstraintMovesByItsMovementKind)
         float desiredX;
         float expectedX;
     } cases[] = {
-        {2, 10.0f, 500.0f, 500.0f},                   // immediate
-        {0, 10.0f, 500.0f, 10.0f},                    // constant minimum speed
-        {0, 10.0f, 8.0f, 8.0f},                       // within one step: arrives
-        {1, 10.0f, 50.0f, 15.0f},                     // 10 + 10 x 50 / 100
-        {1, 10.0f, 500.0f, 20.0f},                    // capped at the maximum
-        {1, 10.0f, 0.5f, 0.5f},                       // inside the snap distance
+        {2, 10.0f, 500.0f, 500.0f}, // immediate
+        {0, 10.0f, 500.0f, 10.0f},  // constant minimum speed
+        {0, 10.0f, 8.0f, 8.0f},     // within one step: arrives
+        {1, 10.0f, 50.0f, 15.0f},   // 10 + 10 x 50 / 100
+        {1, 10.0f, 500.0f, 20.0f},  // capped at the maximum
+        {1, 10.0f, 0.5f, 0.5f},     // inside the snap distance
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movement * 1000 + c.desiredX);
@@ -410,11 +405,10 @@ TEST_F(HFCameraTest, ConstraintTurnsTheAnglesByTheirMovementKind)
         int desired[3];
         int expected[3];
     } cases[] = {
-        {2, {100, -200, 0}, {100, -200, 0}},
-        {0, {300, 400, 0}, {30, 40, 0}},  // 50 units along the difference
-        {0, {30, -40, 0}, {30, -40, 0}},  // within one step
+        {2, {100, -200, 0}, {100, -200, 0}}, {0, {300, 400, 0}, {30, 40, 0}}, // 50 units along the difference
+        {0, {30, -40, 0}, {30, -40, 0}},                                      // within one step
         {1, {100, -1000, 0}, {20, -40, 0}}, // 10 + 30 x 100 / 300 and capped 40, times the step
-        {1, {3, 0, 0}, {3, 0, 0}},        // inside the snap distance
+        {1, {3, 0, 0}, {3, 0, 0}},          // inside the snap distance
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.movement * 10000 + c.desired[0]);

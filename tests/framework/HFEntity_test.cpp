@@ -8,8 +8,7 @@
 namespace {
 
 class HFEntityTest : public ZtEntityTest
-{
-};
+{};
 
 int EntityCount(HFMiniGame* game) { return zt_xarray_getnbcell(game->mEntities); }
 
@@ -35,7 +34,10 @@ TEST_F(HFEntityTest, EachEntityHasItsOwnActorAndModel)
     EXPECT_NE(ActorRecord("Dancer_HNEntity28"), nullptr);
     EXPECT_EQ(EntityCount(game), 2);
     HNEntity::Release(second);
+    ASSERT_EQ(EntityCount(game), 1) << "a released entity leaves the mini-game's list";
+    EXPECT_EQ(*static_cast<HFEntity**>(zt_xarray_getcell(game->mEntities, 0, 0)), first);
     HNEntity::Release(first);
+    EXPECT_EQ(EntityCount(game), 0);
 }
 
 TEST_F(HFEntityTest, APathWithoutMdlIsLoadedAsASceneSkin)
@@ -344,6 +346,17 @@ TEST_F(HFEntityTest, ReleaseRemovesActorAndModelAndTheLastEmptiesTheList)
     EXPECT_EQ(HFEntity::m_pModelArray, nullptr);
     EXPECT_EQ(zt_base_getnbmodel(game->mBase->getbaseclass()), 0);
     EXPECT_EQ(zt_base_getnbactor(game->mBase->getbaseclass()), 0);
+}
+
+TEST_F(HFEntityTest, ReleasedWithoutItsLevelItDropsOnlyItsModelRecord)
+{
+    HNEntity* entity = Dancer();
+    zt_base* base = game->mBase;
+    game->mBase = nullptr;
+    HNEntity::Release(entity);
+    EXPECT_EQ(HFEntity::m_pModelArray, nullptr);
+    game->mBase = base;
+    EXPECT_NE(game->mBase->getnamedmodel("Dancer0"), nullptr) << "the level keeps its content";
 }
 
 } // namespace

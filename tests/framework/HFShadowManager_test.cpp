@@ -57,8 +57,8 @@ TEST_F(HFShadowManagerTest, TheDecalIsASquareInTheGroundPlaneWithTheTextureRecta
     HFUtils::RenderPlanarGroundDecal(game->mBase, zt_vector3d(10.0f, 20.0f, 30.0f), 40.0f, 5, zt_vector2d(16.0f, 32.0f),
                                      zt_vector2d(64.0f, 48.0f), 200, 10, 20, 30, 0, 0, 0);
     ASSERT_EQ(ptr_teng3d.nbfreevertex, 4);
-    const zt_vector3d corners[4] = {{-10.0f, 20.0f, 10.0f}, {30.0f, 20.0f, 10.0f}, {30.0f, 20.0f, 50.0f},
-                                    {-10.0f, 20.0f, 50.0f}};
+    const zt_vector3d corners[4] = {
+        {-10.0f, 20.0f, 10.0f}, {30.0f, 20.0f, 10.0f}, {30.0f, 20.0f, 50.0f}, {-10.0f, 20.0f, 50.0f}};
     const float uv[4][2] = {{80.0f, 32.0f}, {16.0f, 32.0f}, {16.0f, 80.0f}, {80.0f, 80.0f}};
     for (int i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
@@ -89,8 +89,8 @@ TEST_F(HFShadowManagerTest, TheDecalTurnsAboutItsCentre)
     } cases[] = {{0, 2048, 0, 1}, {2048, 0, 0, 2}, {0, 0, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ax * 10 + c.ay);
-        HFUtils::RenderPlanarGroundDecal(game->mBase, centre, 40.0f, 0, zt_vector2d(0.0f, 0.0f), zt_vector2d(1.0f, 1.0f),
-                                         255, 255, 255, 255, c.ax, c.ay, c.az);
+        HFUtils::RenderPlanarGroundDecal(game->mBase, centre, 40.0f, 0, zt_vector2d(0.0f, 0.0f),
+                                         zt_vector2d(1.0f, 1.0f), 255, 255, 255, 255, c.ax, c.ay, c.az);
         for (int i = 0; i < 4; i++) {
             const zt_vector3d offset = Corner(i) - centre;
             const float flat = c.flatAxis == 1 ? offset.y : offset.z;
@@ -158,8 +158,8 @@ TEST_F(HFShadowManagerTest, ASweepWithoutGroundEndsAtTheProbe)
 {
     HFShadowManager& shadows = game->mShadowManager;
     shadows.Load("ShadowSprite");
-    shadows.RenderShadow(*game->mBase, zt_vector3d(5.0f, -50.0f, 7.0f), 100.0f, HFShadowManager::PROJECTION_SWEEP,
-                         0.0f, 1000.0f);
+    shadows.RenderShadow(*game->mBase, zt_vector3d(5.0f, -50.0f, 7.0f), 100.0f, HFShadowManager::PROJECTION_SWEEP, 0.0f,
+                         1000.0f);
     EXPECT_NEAR(Centre().y, 949.0f, 1e-3f);
     EXPECT_NEAR(Side(), 300.0f, 1e-2f);
     EXPECT_EQ(ptr_trenderdirect.shader[0].alpha, 0);

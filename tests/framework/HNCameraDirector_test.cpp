@@ -148,10 +148,8 @@ TEST_F(HNCameraDirectorTest, TheFieldOfViewEasesUntilItsGapIsBelowAHundred)
         int target;
         int after;
     } cases[] = {
-        {0, 800, 1000, 802},
-        {0, 1000, 800, 998},
-        {0, 950, 1049, 950}, // 1 % of 99 truncates to 0
-        {2, 800, 1000, 802}, // locked eases the same
+        {0, 800, 1000, 802},  {0, 1000, 800, 998}, {0, 950, 1049, 950}, // 1 % of 99 truncates to 0
+        {2, 800, 1000, 802},                                            // locked eases the same
         {1, 800, 1049, 1049},
     };
     for (const Case& c : cases) {
@@ -208,6 +206,10 @@ TEST_F(HNCameraDirectorTest, InDebugEachActionReachedSlowsTheGame)
     director->mDebug = 1;
     director->Update(zt_vector3d(), 4.0f);
     EXPECT_EQ(app->mGameSpeed, 0.05f);
+    HNCameraDirector empty(camera);
+    empty.mDebug = 1;
+    empty.Update(zt_vector3d(), 4.0f); // no action to show the type of
+    EXPECT_EQ(empty.mNextAction, 0);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // Fixture of the camera tests: a running mini-game with an empty level base, a frame of 4 ms at
-// game speed 1 (so the camera's frame step is 1.0) and the field of view given back afterwards.
+// game speed 1 (so the camera's frame step is 1.0), and the field of view given back and the
+// debug printer released afterwards.
 #pragma once
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HFCamera.hpp"
+#include "game/framework/HFDebug.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "tests/framework/zt_gametest.hpp"
 
@@ -26,6 +28,7 @@ protected:
     {
         game->Uninstall();
         delete game;
+        HFDebug::release();
         zt_sys_forcetimer(0.0f);
         zt_eng3d_setfov(mFov);
         ZtGameTest::TearDown();

@@ -40,7 +40,8 @@ protected:
     // The folder of a file to be written on the disc.
     void MakeFolder(const std::string& path)
     {
-        std::filesystem::create_directories(std::filesystem::path(disc.path()) / std::filesystem::path(path).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(disc.path()) /
+                                            std::filesystem::path(path).parent_path());
     }
 
     // A model file whose skin is the body with animations of those names and frame counts.
