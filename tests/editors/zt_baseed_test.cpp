@@ -1,0 +1,143 @@
+// The render-mode names of the level editor's module: both tables by number and back, whole
+// names only, case ignored; the pick lists; the script bindings.
+#include <string>
+#include <vector>
+
+#include "engine/editors/zt_baseed.hpp"
+#include "engine/files/zt_plugin.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "tests/support/zt_bindtest.hpp"
+
+namespace {
+
+class BaseedTest : public ZtBindTest
+{
+protected:
+    static std::vector<std::string>& lines()
+    {
+        static std::vector<std::string> added;
+        return added;
+    }
+    static std::string& title()
+    {
+        static std::string shown;
+        return shown;
+    }
+    static int& answer()
+    {
+        static int chosen = 0;
+        return chosen;
+    }
+    // The pick list's lines and title are recorded; the list answers answer().
+    void hookpicklist()
+    {
+        lines().clear();
+        hook("zt_winbox_addselectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+            lines().push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(1)));
+            return 0;
+        });
+        hook("zt_winbox_selectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+            title() = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
+            return answer();
+        });
+    }
+    static void hook(const char* name, int (*function)(zt_tvekcontainer*, zt_tplugin*))
+    {
+        zt_plugin_callbackinsert(name, function);
+    }
+};
+
+const struct
+{
+    int render;
+    const char* name;
+    const char* shortname;
+} kRenders[] = {{0, "null", "nl"},           {1, "wire", "wr"},           {2, "flat", "f"},
+                {3, "flattrans", "ft"},      {4, "flatadd", "fa"},        {5, "flatsub", "fs"},
+                {6, "flatmul", "fu"},        {7, "gour", "g"},            {8, "gourtrans", "gt"},
+                {9, "gouradd", "ga"},        {10, "goursub", "gs"},       {11, "gourmul", "gu"},
+                {12, "map", "m"},            {13, "maptrans", "mt"},      {14, "mapadd", "ma"},
+                {15, "mapsub", "ms"},        {16, "mapmul", "mu"},        {17, "mapbinary", "mb"},
+                {18, "mapalpha", "mh"},      {19, "gourmap", "gm"},       {20, "gourmaptrans", "gmt"},
+                {21, "gourmapadd", "gma"},   {22, "gourmapsub", "gms"},   {23, "gourmapmul", "gmu"},
+                {24, "gourmapbinary", "gmb"}, {25, "gourmapalpha", "gmh"}};
+
+TEST_F(BaseedTest, EveryRenderModeHasBothNamesBothWays)
+{
+    for (const auto& r : kRenders) {
+        char name[512] = "x", shortname[512] = "x";
+        zt_baseed_getindexedrendername(r.render, name);
+        zt_baseed_getindexedrendershortname(r.render, shortname);
+        EXPECT_STREQ(name, r.name);
+        EXPECT_STREQ(shortname, r.shortname);
+        EXPECT_EQ(zt_baseed_getrendernameindex(r.name), r.render);
+        EXPECT_EQ(zt_baseed_getrendershortnameindex(r.shortname), r.render);
+    }
+}
+
+TEST_F(BaseedTest, OnlyWholeNamesOfTheirOwnTableMatchCaseIgnored)
+{
+    EXPECT_EQ(zt_baseed_getrendershortnameindex("GMT"), 20);
+    EXPECT_EQ(zt_baseed_getrendernameindex("GourMapAlpha"), 25);
+    for (const char* none : {"", "gm ", "gourm", "flat", "xyz"})
+        EXPECT_EQ(zt_baseed_getrendershortnameindex(none), -1) << none;
+    EXPECT_EQ(zt_baseed_getrendernameindex("gm"), -1) << "a short name is not a long one";
+    EXPECT_EQ(zt_baseed_getrendernameindex(nullptr), -1);
+    EXPECT_EQ(zt_baseed::getrendershortnameindex(const_cast<char*>("mh")), 18);
+    for (int outside : {-1, 26, 1000}) {
+        char name[512] = "x";
+        zt_baseed_getindexedrendername(outside, name);
+        EXPECT_STREQ(name, "");
+        zt_baseed_getindexedrendershortname(outside, name);
+        EXPECT_STREQ(name, "");
+    }
+}
+
+TEST_F(BaseedTest, PickListsShowEveryNameInOrderAndACancelIsZero)
+{
+    hookpicklist();
+    answer() = 20;
+    EXPECT_EQ(zt_baseed_selectshortnamedrender(), 20);
+    ASSERT_EQ(lines().size(), 26u);
+    EXPECT_EQ(lines()[20], "gmt");
+    EXPECT_EQ(title(), "Select shader");
+    lines().clear();
+    answer() = -1;
+    EXPECT_EQ(zt_baseed_selectnamedrender(), 0);
+    ASSERT_EQ(lines().size(), 26u);
+    EXPECT_EQ(lines()[25], "gourmapalpha");
+}
+
+TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
+{
+    const std::vector<zt_bindname> names = {
+        {"zt_baseed_ginstall", ZT_VEK_TYPEINT},
+        {"zt_baseed_geteditmode", ZT_VEK_TYPEINT},
+        {"zt_baseed_getrendershortnameindex", ZT_VEK_TYPEINT},
+        {"zt_baseed_getindexedrendershortname", ZT_VEK_TYPEINT},
+        {"zt_baseed_selectshortnamedrender", ZT_VEK_TYPEINT},
+        {"zt_baseed_getrendernameindex", ZT_VEK_TYPEINT},
+        {"zt_baseed_getindexedrendername", ZT_VEK_TYPEINT},
+        {"zt_baseed_selectnamedrender", ZT_VEK_TYPEINT},
+    };
+    checkinstall(zt_baseed_ginstall, names);
+    zt_baseed_ginstall(nullptr);
+    args("gma");
+    EXPECT_EQ(runint("zt_baseed_getrendershortnameindex"), 21);
+    args("mapsub");
+    EXPECT_EQ(runint("zt_baseed_getrendernameindex"), 15);
+    char out[512] = "x";
+    args(19, static_cast<const void*>(out));
+    EXPECT_EQ(runint("zt_baseed_getindexedrendername"), 0);
+    EXPECT_STREQ(out, "gourmap");
+    args(30, static_cast<const void*>(out));
+    EXPECT_EQ(runint("zt_baseed_getindexedrendershortname"), 0);
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(runint("zt_baseed_geteditmode"), 0);
+    hookpicklist();
+    answer() = 3;
+    EXPECT_EQ(runint("zt_baseed_selectnamedrender"), 3);
+    EXPECT_EQ(lines()[3], "flattrans");
+}
+
+} // namespace

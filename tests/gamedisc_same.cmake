@@ -1,0 +1,15 @@
+# gamedisc makes the same bytes on every run: its built-in files twice, compared byte for byte.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(run a b)
+  execute_process(COMMAND ${GAMEDISC} builtins ${WORK}/builtins-${run}.cpp ${FONT} RESULT_VARIABLE status
+                  ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gamedisc ended with ${status}: ${errors}")
+  endif()
+endforeach()
+file(SHA256 ${WORK}/builtins-a.cpp a)
+file(SHA256 ${WORK}/builtins-b.cpp b)
+if(NOT a STREQUAL b)
+  message(FATAL_ERROR "two runs of gamedisc wrote different built-in files")
+endif()
