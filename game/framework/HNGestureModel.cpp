@@ -12,6 +12,8 @@ constexpr size_t kMatchPoints = 16;
 constexpr float kHalfSpan = 3.4f;
 // Bytes of one sample in the file: three floats.
 constexpr size_t kSampleBytes = 12;
+// Bytes of the least example in the file: its sample count alone.
+constexpr size_t kLeastExampleBytes = 4;
 
 void WriteU32(std::vector<uint8_t>& bytes, uint32_t value)
 {
@@ -103,8 +105,8 @@ bool HNGestureModel::Load(Stream& stream)
     uint32_t count = 0;
     bool whole = stream.ReadU8(length);
     mName.assign(whole ? length : 0, '\0');
-    whole = whole && stream.ReadBytes(mName.data(), length) && stream.ReadU32(count);
-    // Each example takes at least its sample count, so a cut ends the loop within the bytes left.
+    whole = whole && stream.ReadBytes(mName.data(), length) && stream.ReadU32(count) &&
+            count <= stream.GetBytesLeft() / kLeastExampleBytes;
     for (uint32_t i = 0; whole && i < count; i++)
         whole = LoadGesture(stream);
     if (!whole) {

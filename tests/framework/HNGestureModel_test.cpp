@@ -149,16 +149,22 @@ TEST_F(HNGestureModelTest, ARecordCutAnywhereLeavesTheModelEmptyAndInactive)
 
 TEST_F(HNGestureModelTest, CountsBeyondTheBytesLeftFailAtOnce)
 {
-    // A name of 200 bytes in 3; 2^32 - 1 examples in 4 bytes; 2^32 - 1 samples in 12 bytes.
-    const std::vector<std::vector<uint8_t>> records = {
-        {200, 'a', 'b', 'c'},
-        {1, 'a', 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0},
-        {1, 'a', 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+    // A name of 200 bytes in 3; 2^32 - 1 examples in 4 bytes; 2^32 - 1 samples in 12 bytes. Each
+    // fails before reading what follows the count.
+    const struct
+    {
+        std::vector<uint8_t> record;
+        size_t left;
+    } cases[] = {
+        {{200, 'a', 'b', 'c'}, 3},
+        {{1, 'a', 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0}, 4},
+        {{1, 'a', 1, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 12},
     };
-    for (const std::vector<uint8_t>& record : records) {
+    for (const auto& c : cases) {
         HNGestureModel model;
-        HNGestureModel::Stream stream(record.data(), record.size());
+        HNGestureModel::Stream stream(c.record.data(), c.record.size());
         EXPECT_FALSE(model.Load(stream));
+        EXPECT_EQ(stream.GetBytesLeft(), c.left);
         EXPECT_TRUE(model.GetExamples().empty());
     }
 }

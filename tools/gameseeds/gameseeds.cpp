@@ -1,0 +1,94 @@
+// Writes the seed corpus of the game's fuzz targets into the folder given (fuzz/corpus): gesture
+// model sets as the recording tools ship them (a few models of several examples, an example
+// without samples, a name given twice, an empty set), each checked to load whole before it is
+// written. Run once; its output is checked in.
+//
+//     build/tools/gameseeds fuzz/corpus
+#include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "game/framework/HNGestureModel.hpp"
+#include "game/framework/HNInputManager.hpp"
+#include "game/framework/HNMotionInterpreter.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+typedef HNGestureModel::Trace Trace;
+
+void quiet(int, const char*) {}
+
+void require(bool condition, const std::string& what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "gameseeds: %s\n", what.c_str());
+    std::exit(1);
+}
+
+// An example of a swing along one axis: half a sine wave over gravity, a little longer and
+// stronger from one example to the next, as players differ.
+Trace swing(int axis, int example)
+{
+    const int samples = 16 + example;
+    const float strength = 2.0f + 0.25f * static_cast<float>(example);
+    Trace trace;
+    for (int i = 0; i < samples; i++) {
+        const float wave = strength * std::sin(3.14159265f * static_cast<float>(i) / static_cast<float>(samples - 1));
+        trace.emplace_back(axis == 0 ? wave : 0.0f, axis == 1 ? wave : 0.0f, 1.0f + (axis == 2 ? wave : 0.0f));
+    }
+    return trace;
+}
+
+std::vector<Trace> swings(int axis, int count)
+{
+    std::vector<Trace> examples;
+    for (int example = 0; example < count; example++)
+        examples.push_back(swing(axis, example));
+    return examples;
+}
+
+// Writes the set as the seed name, once the interpreter has read it whole into count models.
+void put(const std::filesystem::path& folder, const char* name, const std::vector<HNGestureModel::Recording>& set,
+         size_t count)
+{
+    const std::vector<uint8_t> bytes = HNGestureModel::WriteModelSet(set);
+    zt_filememory_directinstall("seed.mset", bytes.data(), static_cast<int>(bytes.size()));
+    auto* interpreter = new HNMotionInterpreter;
+    require(interpreter->LoadModelFile("seed.mset") && interpreter->GetModelCount() == count,
+            std::string(name) + " does not load");
+    delete interpreter;
+    zt_filememory_uninstall("seed.mset");
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void gesturesets(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    put(folder, "empty", {}, 0);
+    put(folder, "swings", {{"SwingX", swings(0, 8)}, {"LiftY", swings(1, 4)}, {"PushZ", swings(2, 5)}}, 3);
+    std::vector<Trace> gaps = swings(1, 3);
+    gaps.insert(gaps.begin() + 1, Trace{});
+    put(folder, "empty_example_and_one_sample", {{"Gap", gaps}, {"Dot", {Trace{{0.5f, -0.5f, 1.0f}}}}}, 2);
+    put(folder, "name_given_twice", {{"Twice", swings(0, 2)}, {"Twice", swings(2, 4)}}, 1);
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    require(argc == 2, "usage: gameseeds <corpus folder>");
+    host_os_setsink(quiet);
+    zt_lowmem_init(1 << 22);
+    zt_sys_install();
+    gesturesets(std::filesystem::path(argv[1]) / "HNMotionInterpreter_mset_fuzz");
+    HNInputManager::release();
+    return 0;
+}
