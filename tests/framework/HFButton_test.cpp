@@ -41,7 +41,6 @@ protected:
     {
         ZtScreenTest::SetUp();
         zt_sys_forcetimer(16.0f);
-        zt_font_install();
         level = zt_base_new();
         for (const char* name : {"MenuFont", "tex"}) {
             zt_tmaterial3d* material = zt_material3d_new();
@@ -69,7 +68,6 @@ protected:
         HFFont::release();
         main_tbase = nullptr;
         zt_base_free(level);
-        zt_font_uninstall();
         zt_sys_forcetimer(0.0f);
         ZtScreenTest::TearDown();
     }

@@ -23,7 +23,6 @@ protected:
     void SetUp() override
     {
         ZtGameTest::SetUp();
-        zt_font_install();
         level = zt_base_new();
         for (const char* name : {"MenuFont", "SmallFont"}) {
             zt_tmaterial3d* material = zt_material3d_new();
@@ -41,7 +40,6 @@ protected:
         zt_singleton<HFFont>::release();
         main_tbase = nullptr;
         zt_base_free(level);
-        zt_font_uninstall();
         ZtGameTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
+#include "engine/image/zt_font.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFDebug.hpp"
@@ -54,6 +55,9 @@ protected:
     {
         ZtDriverTest::SetUp();
         zt_file_setcachesize(8192);
+        // The font module, as the engine's install starts it: the application builds its error
+        // font there.
+        zt_font_install();
         app = new zt_testapp;
     }
 
@@ -84,6 +88,7 @@ protected:
         HFWiiError::m_fFullMemory = HFWiiError::m_fNoINode = 0.0f;
         zt_sys_forcetimer(0.0f);
         delete app;
+        zt_font_uninstall();
         ZtDriverTest::TearDown();
     }
 
