@@ -12,7 +12,7 @@ public:
     // The kinds of device the factory makes.
     struct Device
     {
-        enum Code
+        enum Code : int
         {
             KEYBOARD = 0,
             MOUSE = 1,
