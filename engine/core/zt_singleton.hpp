@@ -19,8 +19,6 @@ public:
         return static_cast<T*>(instance);
     }
     static T* getinstance() { return create(); }
-    // The instance when there is one, without making it.
-    static T* find() { return static_cast<T*>(instance); }
     static void release()
     {
         delete instance;

@@ -6,7 +6,6 @@
 #include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFInput.hpp"
-#include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HFWiiError.hpp"
@@ -69,69 +68,6 @@ unsigned short* HNUtils::StringToUnicode(zt_string text)
         unicode[i] = static_cast<unsigned short>(text.getchar(i));
     unicode[size] = 0;
     return unicode;
-}
-
-namespace {
-
-void enterpause(HFMiniGame* game)
-{
-    if (game->mBase != nullptr)
-        game->mBase->lock();
-    g_pApp->ChangeSpeed(0.0f);
-}
-
-void leavepause(HFMiniGame* game)
-{
-    if (game->mBase != nullptr)
-        game->mBase->unlock();
-    g_pApp->ChangeSpeed(1.0f);
-}
-
-} // namespace
-
-void HNUtils::SetPause(bool pause, bool hard)
-{
-    HFMiniGame* game = g_pMiniGame;
-    if (game == nullptr || g_pApp == nullptr || (game->GetPausableMinigame() == 0 && !hard) ||
-        game->IsGameFinished() != 0)
-        return;
-    unsigned char& soft = g_pApp->mIsSoftPaused;
-    unsigned char& imposed = g_pApp->mIsHardPaused;
-    if (pause && hard) {
-        if (imposed == 0) {
-            enterpause(game);
-            imposed = 1;
-        }
-        if (soft != 0)
-            game->DisplayPause(false);
-    } else if (pause) {
-        if (soft == 0 && imposed == 0) {
-            enterpause(game);
-            soft = 1;
-            game->DisplayPause(true);
-        }
-    } else if (hard) {
-        if (imposed != 0) {
-            if (soft == 0)
-                leavepause(game);
-            else
-                game->DisplayPause(true);
-            imposed = 0;
-        }
-    } else if (soft != 0) {
-        if (imposed == 0)
-            leavepause(game);
-        game->DisplayPause(false);
-        soft = 0;
-    }
-}
-
-void HNUtils::SwitchPauseState()
-{
-    if (g_pMiniGame != nullptr && g_pMiniGame->IsGameFinished() != 0)
-        SetPause(false, false);
-    else if (g_pApp != nullptr)
-        SetPause(g_pApp->mIsSoftPaused == 0, false);
 }
 
 bool HNUtils::IsPassedEnoughFramedAfterAnError()

@@ -36,13 +36,6 @@ public:
     // A new zero-terminated 16-bit text (new[]; the caller deletes it), each character widened.
     static unsigned short* StringToUnicode(zt_string text);
 
-    // Pauses of the running mini-game: a soft pause asked for by the player (with its pause
-    // display), a hard one imposed by the system (the Balance Board's messages), which hides the
-    // pause display while it holds. The first pause locks the level and stops the game speed;
-    // leaving the last one restores both. A finished mini-game ignores every request, one that
-    // is not pausable the soft ones.
-    static void SetPause(bool pause, bool hard);
-    static void SwitchPauseState();
     // Error-recovery frames: after a console error screen ends, the next two frames are skipped
     // (each shows the cleared screen); true when this frame may run normally.
     static bool IsPassedEnoughFramedAfterAnError();

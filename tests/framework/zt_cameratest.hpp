@@ -18,7 +18,7 @@ protected:
         ZtGameTest::SetUp();
         mFov = zt_eng3d_getfov();
         zt_sys_forcetimer(4.0f);
-        game = new zt_testminigame;
+        game = new HFMiniGame;
         game->mBase = zt_base::newbase();
         camera = new HFCamera;
         game->mCamera = camera;
@@ -26,7 +26,6 @@ protected:
 
     void TearDown() override
     {
-        game->Uninstall();
         delete game;
         HFDebug::release();
         zt_sys_forcetimer(0.0f);

@@ -15,7 +15,6 @@
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFLaunchScreen.hpp"
 #include "game/framework/HFLoadingScreen.hpp"
-#include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
@@ -27,19 +26,6 @@
 #include "tests/support/zt_drivertest.hpp"
 
 #include <vector>
-
-// A mini-game that records its pause display and can be made unpausable or finished.
-class zt_testminigame : public HFMiniGame
-{
-public:
-    void DisplayPause(bool show) override { mPauseDisplays.push_back(show); }
-    int GetPausableMinigame() override { return mPausable; }
-    int IsGameFinished() override { return mFinished; }
-
-    std::vector<bool> mPauseDisplays;
-    int mPausable = 1;
-    int mFinished = 0;
-};
 
 // The least application: it makes no mini-game.
 class zt_testapp : public HFApp
