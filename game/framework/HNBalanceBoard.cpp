@@ -214,16 +214,21 @@ void HNBalanceBoard::SetNextStatus(StatusFunction next)
 
 void HNBalanceBoard::UpdateIndicators()
 {
-    if (!IsConnectedOrBusy()) {
-        mBatteryLevel = kFullBattery;
-        mBatteryLevelTimer = 0;
+    ReadBattery(IsConnectedOrBusy(), mBatteryLevel, mBatteryLevelTimer, kLowBatteryFrames);
+}
+
+void HNBalanceBoard::ReadBattery(bool connected, uint8_t& level, int& emptyFrames, int limit)
+{
+    if (!connected) {
+        level = kFullBattery;
+        emptyFrames = 0;
         return;
     }
-    mBatteryLevel = uint8_t(host_pad_getbattery(kChannel));
-    if (mBatteryLevel != 0)
-        mBatteryLevelTimer = 0;
-    else if (mBatteryLevelTimer < kLowBatteryFrames)
-        mBatteryLevelTimer++;
+    level = uint8_t(host_pad_getbattery(kChannel));
+    if (level != 0)
+        emptyFrames = 0;
+    else if (emptyFrames < limit)
+        emptyFrames++;
 }
 
 bool HNBalanceBoard::IsConnectedOrBusy()

@@ -89,6 +89,9 @@ public:
     static bool IsIgnoredExtension(int type);
     // Busy-waits on the console's clock.
     static void WaitMilliTime(int milliseconds);
+    // The battery level of a connected board (full without one) and the frames in a row it has
+    // read empty, counted up to limit.
+    static void ReadBattery(bool connected, uint8_t& level, int& emptyFrames, int limit);
 
     // The states.
     static void InitialStatusUpdate();

@@ -173,16 +173,7 @@ void TS::UpdateIndicators()
     if (mCurrentDisplayedMessage == TS_MSG_INTRO)
         return;
     mPadStatus = host_pad_probe(kChannel, &mControllerType);
-    if (!IsConnected()) {
-        mBatteryLevel = kFullBattery;
-        mBatteryLevelTimer = 0;
-        return;
-    }
-    mBatteryLevel = uint8_t(host_pad_getbattery(kChannel));
-    if (mBatteryLevel != 0)
-        mBatteryLevelTimer = 0;
-    else if (mBatteryLevelTimer < kLowBatteryFrames)
-        mBatteryLevelTimer++;
+    HNBalanceBoard::ReadBattery(IsConnected(), mBatteryLevel, mBatteryLevelTimer, kLowBatteryFrames);
 }
 
 void TS::ResetBalanceBoard()
