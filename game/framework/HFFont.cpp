@@ -6,8 +6,16 @@
 #include "engine/image/zt_font.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "game/framework/HFMiniGame.hpp"
 
-HFFont::HFFont() { mFonts = zt_xarraytemplate<IndexedFont>::newarray(); }
+// The fonts of the running mini-game's list; its level is installed by now, so their glyph
+// materials exist.
+HFFont::HFFont()
+{
+    mFonts = zt_xarraytemplate<IndexedFont>::newarray();
+    if (g_pMiniGame != nullptr)
+        LoadFontsFromFile((std::string(g_pMiniGame->mDirectory.getstrbuffer()) + "/Fonts.cfg").c_str());
+}
 
 HFFont::~HFFont()
 {

@@ -75,6 +75,8 @@ public:
 
     static BalanceBoardMessage GetCurrentBalanceBoardMessage() { return mCurrentDisplayedMessage; }
     static bool IsActive() { return mIsActive; }
+    // Switches the board's use on or off (the pause menus switch it off when leaving a game).
+    static void SetActive(bool active) { mIsActive = active; }
     static bool IsBalancing() { return mUpdateLastStatus == BalancingUpdate; }
     static bool IsHulaHooping() { return mUpdateLastStatus == HulaHoopingUpdate; }
 

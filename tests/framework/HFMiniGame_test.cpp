@@ -119,3 +119,16 @@ TEST_F(HFMiniGameTest, DeletingTheGameReleasesItsSingletonsAndLeavesTheTextTable
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(HFMiniGameTest, FontTableReadsTheListOfTheRunningMiniGame)
+{
+    game->mDirectory = "game";
+    disc.write("game/Fonts.cfg", "\"FONT_COUNT\", \"0\"\n");
+    zt_testcapture().clear();
+    zt_singleton<HFFont>::create();
+    EXPECT_EQ(zt_testcapture().messagebox, (std::vector<std::string>{"No font defined"}));
+}
+
+} // namespace
