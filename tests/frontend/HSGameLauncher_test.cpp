@@ -3,6 +3,9 @@
 #include "game/frontend/HSGameLauncher.hpp"
 
 #include "engine/files/zt_plugin.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "tests/frontend/zt_tanzelinetest.hpp"
@@ -77,12 +80,44 @@ protected:
     }
     void TearDown() override
     {
+        // The application's own singletons outlive it, as they do until the program ends.
         HSTanzeline::release();
         zt_singleton<HFSubTitle>::release();
+        zt_singleton<HNBalanceBoard>::release();
+        zt_singleton<HFInput>::release();
+        zt_singleton<HNInputManager>::release();
         zt_quindral_uninstall();
+        host_events_clear();
+        host_pad_init();
         ZtDriverTest::TearDown();
     }
 };
+
+// The start: the game's screen mode, the script hook, the application as g_pApp, and the
+// start-up screens shown until the player's A skips each of them.
+TEST_F(LauncherTest, InitSetsTheScreenModeTheScriptHookAndTheApplication)
+{
+    zt_testonretrace() = [](uint32_t count) {
+        host_event event{};
+        std::string error;
+        const char* line = count % 20 == 0 ? "0 remote0 press a" : count % 20 == 10 ? "0 remote0 release a" : nullptr;
+        if (line != nullptr && host_events_parseline(line, &event, &error))
+            host_events_applyone(event);
+    };
+    HSGameLauncher launcher;
+    launcher.Init();
+    EXPECT_EQ(ptr_tscreenbase.current.width, 640);
+    EXPECT_EQ(ptr_tscreenbase.current.height, 528);
+    EXPECT_EQ(ptr_tscreenbase.current.bitpixel, 16);
+    zt_tplugincallback* hook = zt_plugin_callbackgetnamedfunction(kGinstall);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook->function, reinterpret_cast<void*>(registerCfunctions_callback));
+    EXPECT_NE(dynamic_cast<HSTanzeline*>(g_pApp), nullptr);
+    EXPECT_FALSE(zt_testframes().empty());
+    launcher.Release();
+    EXPECT_EQ(g_pApp, nullptr);
+    ASSERT_EQ(zt_quindral_install(zt_quindral_embeddedmode), 1);
+}
 
 // Release frees what exists of the text table and the application, forgets the callbacks and
 // uninstalls the engine, which can then be installed again.

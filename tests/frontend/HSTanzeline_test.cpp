@@ -127,7 +127,9 @@ TEST_F(TanzelineTest, EverySwitchReadsTheForcedState)
             std::filesystem::remove(disc.path() + "/config/Tanzelle.cfg");
         output().clear();
         tanzeline->SetMiniGame(c.named, SESSIONTYPE_NONE, -1);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(tanzeline->CreateMiniGame(), nullptr);
+        testing::internal::GetCapturedStderr();
         EXPECT_EQ(tanzeline->mGameState, c.created);
         EXPECT_EQ(warned(output(), "File 'config/Tanzelle.cfg' not found."), c.config == nullptr);
     }

@@ -1,0 +1,34 @@
+# quindral --game on discs that hold no mini-game yet: the start-up screens, skipped by A, lead
+# to the game state the developer configuration names (the main menu without it), whose missing
+# mini-game ends the game loop with a line that names it and a run of status 0. A run whose
+# events end, or whose frame limit comes, during the start-up screens ends there with status 0.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/empty)
+file(WRITE ${WORK}/forced/config/Tanzelle.cfg "\"ForceGameState\", \"15\", \"\"\n")
+set(skip "")
+foreach(frame 100 200 300 400)
+  math(EXPR up "${frame} + 10")
+  string(APPEND skip "${frame} remote0 press a\n${up} remote0 release a\n")
+endforeach()
+file(WRITE ${WORK}/skip.txt "${skip}3000 end\n")
+file(WRITE ${WORK}/short.txt "100 remote0 press a\n110 remote0 release a\n120 end\n")
+
+# case(name DISC folder LINE regex|NONE ARGS arguments...)
+function(case name)
+  cmake_parse_arguments(case "" "DISC;LINE" "ARGS" ${ARGN})
+  execute_process(COMMAND ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${WORK}/nand ${case_ARGS}
+                  TIMEOUT 120 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+  if(NOT status EQUAL 0)
+    message(SEND_ERROR "${name}: status '${status}', not 0: ${err}")
+  elseif(case_LINE STREQUAL "NONE" AND err MATCHES "game state")
+    message(SEND_ERROR "${name}: the game loop started: ${err}")
+  elseif(NOT case_LINE STREQUAL "NONE" AND NOT err MATCHES "(^|\n)${case_LINE}\n")
+    message(SEND_ERROR "${name}: no line '${case_LINE}' in: ${err}")
+  endif()
+endfunction()
+
+case(main-menu DISC empty LINE "game state 0 \\(main menu\\): its mini-game is not built" ARGS --events ${WORK}/skip.txt)
+case(forced-world-map DISC forced LINE "game state 15 \\(world map\\): its mini-game is not built"
+     ARGS --events ${WORK}/skip.txt --language 2)
+case(events-end-first DISC empty LINE NONE ARGS --events ${WORK}/short.txt)
+case(frames-end-first DISC empty LINE NONE ARGS --frames 50)
