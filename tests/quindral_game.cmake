@@ -13,10 +13,17 @@ endforeach()
 file(WRITE ${WORK}/skip.txt "${skip}3000 end\n")
 file(WRITE ${WORK}/short.txt "100 remote0 press a\n110 remote0 release a\n120 end\n")
 
-# case(name DISC folder LINE regex|NONE ARGS arguments...)
+# case(name [CUT] DISC folder LINE regex|NONE ARGS arguments...)
+# A run that the shell cuts during the game (CUT: its events end, its frame limit comes) leaves
+# the game's objects where they were, as the console's power switch would: the leak check of a
+# sanitized build is off for it. A game that ends its loop itself leaves nothing behind.
 function(case name)
-  cmake_parse_arguments(case "" "DISC;LINE" "ARGS" ${ARGN})
-  execute_process(COMMAND ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${WORK}/nand ${case_ARGS}
+  cmake_parse_arguments(case "CUT" "DISC;LINE" "ARGS" ${ARGN})
+  set(env "")
+  if(case_CUT)
+    set(env ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
+  endif()
+  execute_process(COMMAND ${env} ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${WORK}/nand ${case_ARGS}
                   TIMEOUT 120 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
   if(NOT status EQUAL 0)
     message(SEND_ERROR "${name}: status '${status}', not 0: ${err}")
@@ -30,5 +37,5 @@ endfunction()
 case(main-menu DISC empty LINE "game state 0 \\(main menu\\): its mini-game is not built" ARGS --events ${WORK}/skip.txt)
 case(forced-world-map DISC forced LINE "game state 15 \\(world map\\): its mini-game is not built"
      ARGS --events ${WORK}/skip.txt --language 2)
-case(events-end-first DISC empty LINE NONE ARGS --events ${WORK}/short.txt)
-case(frames-end-first DISC empty LINE NONE ARGS --frames 50)
+case(events-end-first CUT DISC empty LINE NONE ARGS --events ${WORK}/short.txt)
+case(frames-end-first CUT DISC empty LINE NONE ARGS --frames 50)

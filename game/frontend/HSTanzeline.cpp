@@ -56,7 +56,14 @@ HSTanzeline::HSTanzeline()
     zt_singleton<HNBalanceBoard>::create();
 }
 
-HSTanzeline::~HSTanzeline() { zt_singleton<HNBalanceBoard>::release(); }
+// The input singletons go too, users before what they use: a game whose loop ends before any
+// mini-game has deleted them would otherwise leave them, and the devices they made, behind.
+HSTanzeline::~HSTanzeline()
+{
+    zt_singleton<HNBalanceBoard>::release();
+    zt_singleton<HFInput>::release();
+    zt_singleton<HNInputManager>::release();
+}
 
 void HSTanzeline::LaunchGame() { GameLoop(); }
 

@@ -59,7 +59,7 @@ class HSTanzeline : public zt_singleton<HSTanzeline>, public HFApp
 public:
     // Makes the input and Balance Board singletons when absent.
     HSTanzeline();
-    // Deletes the Balance Board singleton when present, then the application.
+    // Deletes the Balance Board and input singletons when present, then the application.
     ~HSTanzeline() override;
     HSTanzeline(const HSTanzeline&) = delete;
     HSTanzeline& operator=(const HSTanzeline&) = delete;

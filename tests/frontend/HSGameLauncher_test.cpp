@@ -80,12 +80,8 @@ protected:
     }
     void TearDown() override
     {
-        // The application's own singletons outlive it, as they do until the program ends.
         HSTanzeline::release();
         zt_singleton<HFSubTitle>::release();
-        zt_singleton<HNBalanceBoard>::release();
-        zt_singleton<HFInput>::release();
-        zt_singleton<HNInputManager>::release();
         zt_quindral_uninstall();
         host_events_clear();
         host_pad_init();

@@ -2,7 +2,6 @@
 // in place of its least one, made after the language a test chooses.
 #pragma once
 #include "engine/platform/wii/host/host_sc.hpp"
-#include "game/framework/HNBalanceBoard.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "tests/framework/zt_gametest.hpp"
 
@@ -20,7 +19,6 @@ protected:
     void TearDown() override
     {
         HSTanzeline::release();
-        HNBalanceBoard::release();
         host_sc_setlanguage(1);
         ZtGameTest::TearDown();
     }
