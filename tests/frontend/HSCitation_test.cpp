@@ -81,6 +81,8 @@ TEST_F(HSCitationTest, ThePageCentresTheQuotationAndRightAlignsTheAuthor)
     EXPECT_EQ(quote->GetText(), HFSubTitle::getinstance()->GetUnicodeFromID("CITATION"));
     EXPECT_EQ(quote->GetWidth(), 250.0f);
     EXPECT_EQ(quote->GetX(), 3.0f);
+    // The page leaves the font at the hint's size.
+    HFFont::getinstance()->SetFontSize(zt_string("MenuFont"), 14.0f, 16.0f);
     EXPECT_EQ(quote->GetHeight(), HFFont::getinstance()->GetHeightText(zt_string("MenuFont"), quote->GetText(), 250));
     EXPECT_GT(quote->GetHeight(), 2.0f * 16.0f);
     EXPECT_FLOAT_EQ(quote->GetY() + quote->GetHeight() / 2.0f, 118.0f);
