@@ -1,10 +1,12 @@
-# quindral --game on discs that hold no mini-game yet: the start-up screens, skipped by A, lead
-# to the game state the developer configuration names (the main menu without it), whose missing
-# mini-game ends the game loop with a line that names it and a run of status 0. A run whose
-# events end, or whose frame limit comes, during the start-up screens ends there with status 0.
+# quindral --game on discs without the game's data: the start-up screens, skipped by A, lead to
+# the game state the developer configuration names (the main menu without it); a state whose
+# mini-game is not built ends the game loop with a line that names it and a run of status 0.
+# The citation page, which is built, runs until the events end. A run whose events end, or
+# whose frame limit comes, during the start-up screens ends there with status 0.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/forced/config/Tanzelle.cfg "\"ForceGameState\", \"15\", \"\"\n")
+file(WRITE ${WORK}/citation/config/Tanzelle.cfg "\"ForceGameState\", \"18\", \"\"\n")
 set(skip "")
 foreach(frame 100 200 300 400)
   math(EXPR up "${frame} + 10")
@@ -37,5 +39,7 @@ endfunction()
 case(main-menu DISC empty LINE "game state 0 \\(main menu\\): its mini-game is not built" ARGS --events ${WORK}/skip.txt)
 case(forced-world-map DISC forced LINE "game state 15 \\(world map\\): its mini-game is not built"
      ARGS --events ${WORK}/skip.txt --language 2)
+# The citation page, forced again at every switch, runs until the events end.
+case(citation CUT DISC citation LINE NONE ARGS --events ${WORK}/skip.txt)
 case(events-end-first CUT DISC empty LINE NONE ARGS --events ${WORK}/short.txt)
 case(frames-end-first CUT DISC empty LINE NONE ARGS --frames 50)

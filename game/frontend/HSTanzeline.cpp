@@ -9,6 +9,7 @@
 #include "game/framework/HNGameController.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
+#include "game/career/HSCitation.hpp"
 
 #include <cstdio>
 
@@ -22,6 +23,28 @@ constexpr const char* kStateNames[] = {
     "finesse pose training", "show 1", "show 2", "show 3", "show 4", "show 5", "show 6", "full exam",
     "practice exam", "world map", "home", "shop", "citation page", "none", "credits"};
 constexpr int kStateCount = static_cast<int>(sizeof(kStateNames) / sizeof(kStateNames[0]));
+
+// The mini-games built so far, each with its configuration file.
+struct minigamemaker
+{
+    GameState state;
+    HSMiniGameBase* (*make)();
+    const char* config;
+};
+
+HSMiniGameBase* makecitation() { return new HSCitation(HFMiniGame::PLAYERCONF_SINGLE); }
+
+constexpr minigamemaker kMakers[] = {
+    {GAMESTATE_CITATION, makecitation, "config/Citation/Config.cfg"},
+};
+
+const minigamemaker* findmaker(int state)
+{
+    for (const minigamemaker& maker : kMakers)
+        if (maker.state == state)
+            return &maker;
+    return nullptr;
+}
 
 void message(const char* text) { zt_driver::messagebox(const_cast<char*>(text)); }
 
@@ -76,7 +99,11 @@ void HSTanzeline::GameLoop()
 HFMiniGame* HSTanzeline::CreateMiniGame()
 {
     mGameState = static_cast<GameState>(forcedstate(mGameState));
-    mMiniGame = nominigame(*this, mGameState);
+    const minigamemaker* maker = findmaker(mGameState);
+    if (maker == nullptr)
+        return mMiniGame = nominigame(*this, mGameState);
+    mMiniGame = maker->make();
+    mMiniGame->mConfigFile = maker->config;
     return mMiniGame;
 }
 
@@ -115,8 +142,9 @@ void HSTanzeline::AfterGameInstall()
     zt_singleton<HNParticle2dManager>::create();
     zt_singleton<HNInputManager>::create();
     zt_singleton<HFCursor>::create()->SetDampingSensibility(kCursorDamping);
-    // TODO(lead): the new mini-game's HSMiniGameBase::CreateGUIScreen builds its pause screen and
-    // its own screens here, once the mini-game bases are merged.
+    // Every mini-game the application makes is one of the game's: its pause screen and its own
+    // screens are built now that its level is installed.
+    static_cast<HSMiniGameBase*>(mMiniGame)->CreateGUIScreen();
 }
 
 void HSTanzeline::AfterGameUninstall()

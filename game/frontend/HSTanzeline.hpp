@@ -71,7 +71,8 @@ public:
     void GameLoop();
 
     // Builds the mini-game of mGameState ("ForceGameState" of "config/Tanzelle.cfg" overrides
-    // it on every call); null when the state has no mini-game, which also ends the game loop.
+    // it on every call) with its configuration file; null, ending the game loop, when the state
+    // has no mini-game or its mini-game is not built yet (all but the citation page).
     HFMiniGame* CreateMiniGame() override;
     // The state that follows the running mini-game; a training lesson needs a session type and
     // a number, else the training menu follows.
@@ -79,7 +80,8 @@ public:
     // The same for the exams: a practice exam needs an exam type, else the home follows.
     void SetExamMiniGame(GameState state, ExamType exam);
 
-    // The framework's step, the per-mini-game input and particle singletons, the cursor.
+    // The framework's step, the per-mini-game input and particle singletons, the cursor, then
+    // the new mini-game's pause and own screens.
     void AfterGameInstall() override;
     // The framework's step, then the per-mini-game singletons deleted.
     void AfterGameUninstall() override;

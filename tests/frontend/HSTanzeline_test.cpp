@@ -2,7 +2,10 @@
 // every switch, and the game loop that ends at a state whose mini-game cannot be made.
 #include "game/frontend/HSTanzeline.hpp"
 
+#include "engine/platform/wii/host/host_events.hpp"
 #include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HFScreen.hpp"
+#include "game/framework/HFScreenManager.hpp"
 #include "tests/frontend/zt_tanzelinetest.hpp"
 
 #include <filesystem>
@@ -169,6 +172,35 @@ TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
         EXPECT_EQ(tanzeline->mMiniGame, nullptr);
         EXPECT_EQ(g_pMiniGame, nullptr);
     }
+}
+
+// The citation page is made with its configuration file and shows its page once installed; the
+// player's A ends it with the world map named, whose missing mini-game then ends the loop.
+TEST_F(TanzelineTest, CitationPageLeadsToTheWorldMap)
+{
+    std::filesystem::create_directories(disc.path() + "/config");
+    disc.write("config/Tanzelle.cfg", "\"ForceGameState\", \"-1\", \"\"\n");
+    tanzeline->mGameState = GAMESTATE_CITATION;
+    bool shown = false;
+    std::string config;
+    zt_testonretrace() = [&](uint32_t count) {
+        if (HFMiniGame* game = tanzeline->mMiniGame) {
+            config = game->mConfigFile.getstrbuffer();
+            HFScreen* current = HFScreenManager::getinstance()->mCurrentScreen;
+            shown = shown || (current != nullptr && std::string(current->GetName()) == "CitationMain");
+        }
+        host_event event{};
+        std::string error;
+        const char* line = count % 20 == 0 ? "0 remote0 press a" : count % 20 == 10 ? "0 remote0 release a" : nullptr;
+        if (line != nullptr && host_events_parseline(line, &event, &error))
+            host_events_applyone(event);
+    };
+    testing::internal::CaptureStderr();
+    tanzeline->LaunchGame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "game state 15 (world map): its mini-game is not built\n");
+    EXPECT_EQ(config, "config/Citation/Config.cfg");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(g_pMiniGame, nullptr);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // Fixture of the game's application tests: the framework's fixture with the game's application
 // in place of its least one, made after the language a test chooses.
 #pragma once
+#include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "tests/framework/zt_gametest.hpp"
@@ -20,6 +22,9 @@ protected:
     {
         HSTanzeline::release();
         host_sc_setlanguage(1);
+        // A remote a test pressed is let go again.
+        host_events_clear();
+        host_pad_init();
         ZtGameTest::TearDown();
     }
 
