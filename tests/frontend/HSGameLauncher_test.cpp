@@ -93,13 +93,7 @@ protected:
 // start-up screens shown until the player's A skips each of them.
 TEST_F(LauncherTest, InitSetsTheScreenModeTheScriptHookAndTheApplication)
 {
-    zt_testonretrace() = [](uint32_t count) {
-        host_event event{};
-        std::string error;
-        const char* line = count % 20 == 0 ? "0 remote0 press a" : count % 20 == 10 ? "0 remote0 release a" : nullptr;
-        if (line != nullptr && host_events_parseline(line, &event, &error))
-            host_events_applyone(event);
-    };
+    zt_testonretrace() = zt_pulsea;
     HSGameLauncher launcher;
     launcher.Init();
     EXPECT_EQ(ptr_tscreenbase.current.width, 640);

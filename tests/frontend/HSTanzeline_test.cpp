@@ -2,7 +2,6 @@
 // every switch, and the game loop that ends at a state whose mini-game cannot be made.
 #include "game/frontend/HSTanzeline.hpp"
 
-#include "engine/platform/wii/host/host_events.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
@@ -189,11 +188,7 @@ TEST_F(TanzelineTest, CitationPageLeadsToTheWorldMap)
             HFScreen* current = HFScreenManager::getinstance()->mCurrentScreen;
             shown = shown || (current != nullptr && std::string(current->GetName()) == "CitationMain");
         }
-        host_event event{};
-        std::string error;
-        const char* line = count % 20 == 0 ? "0 remote0 press a" : count % 20 == 10 ? "0 remote0 release a" : nullptr;
-        if (line != nullptr && host_events_parseline(line, &event, &error))
-            host_events_applyone(event);
+        zt_pulsea(count);
     };
     testing::internal::CaptureStderr();
     tanzeline->LaunchGame();

@@ -7,6 +7,20 @@
 #include "game/frontend/HSTanzeline.hpp"
 #include "tests/framework/zt_gametest.hpp"
 
+#include <cstdint>
+#include <string>
+
+// The player's A on remote 0, pressed at every twentieth retrace and let go ten retraces later:
+// it skips the start-up screens and ends pages that wait for it.
+inline void zt_pulsea(uint32_t retrace)
+{
+    const char* line = retrace % 20 == 0 ? "0 remote0 press a" : retrace % 20 == 10 ? "0 remote0 release a" : nullptr;
+    host_event event{};
+    std::string error;
+    if (line != nullptr && host_events_parseline(line, &event, &error))
+        host_events_applyone(event);
+}
+
 class ZtTanzelineTest : public ZtGameTest
 {
 protected:
