@@ -19,6 +19,8 @@ public:
         return static_cast<T*>(instance);
     }
     static T* getinstance() { return create(); }
+    // The instance when there is one; null otherwise (nothing is created).
+    static T* find() { return static_cast<T*>(instance); }
     static void release()
     {
         delete instance;

@@ -107,10 +107,14 @@ HNBalanceBoard::HNBalanceBoard()
     mUpdateLastStatus = InitialStatusUpdate;
 }
 
+// The board's state is class-wide: once the board is gone, the frame loop's static calls find it
+// inactive, with no message and no label.
 HNBalanceBoard::~HNBalanceBoard()
 {
     delete mMessageLabel;
     mMessageLabel = nullptr;
+    mIsActive = false;
+    mCurrentDisplayedMessage = BB_MESSAGE_NONE;
 }
 
 // ---- Gameplays' calls ----
@@ -175,7 +179,7 @@ void HNBalanceBoard::ClearSetUp()
 {
     mMsgNeedDelayTriggered = false;
     mOverWeightTimer = 0.0f;
-    SetHardPause(false);
+    HNUtils::SetPause(false, true);
     mCurrentHeaviestHulaHoopPos = 0;
     mHulaHoopSensorCounter = 0;
     mTimer = 0.0f;
@@ -475,7 +479,7 @@ void HNBalanceBoard::StepOnUpdate()
     mMsgNeedDelayTriggered = false;
     mOverWeightTimer = 0.0f;
     SetNextStatus(mCurrentUser == USER_BALANCING ? BalancingUpdate : HulaHoopingUpdate);
-    SetHardPause(false);
+    HNUtils::SetPause(false, true);
     SetPointerVisible(mCursorWasVisibityBeforeError);
 }
 
@@ -500,7 +504,7 @@ void HNBalanceBoard::PlayingUpdate()
         mOverWeightTimer = 0.0f;
         SetNextStatus(StepOnUpdate);
     } else if (g_pApp->mIsHardPaused) {
-        SetHardPause(false);
+        HNUtils::SetPause(false, true);
         SetPointerVisible(mCursorWasVisibityBeforeError);
     }
 }
@@ -594,7 +598,7 @@ void HNBalanceBoard::PrintMessage(BalanceBoardMessage message)
         ManageInput(message);
     }
     if (!g_pApp->mIsHardPaused) {
-        SetHardPause(true);
+        HNUtils::SetPause(true, true);
         SetPointerVisible(0);
     }
     if (mMessageLabel == nullptr)
@@ -642,21 +646,6 @@ void HNBalanceBoard::ManageInput(BalanceBoardMessage message)
 }
 
 // ---- The application, the sounds, the pointer and the clock ----
-
-// The application's hard pause: the first pause stops the game's time, leaving the last one
-// starts it again.
-void HNBalanceBoard::SetHardPause(bool pause)
-{
-    if (pause && !g_pApp->mIsHardPaused) {
-        if (!g_pApp->mIsSoftPaused)
-            g_pApp->ChangeSpeed(0.0f);
-        g_pApp->mIsHardPaused = 1;
-    } else if (!pause && g_pApp->mIsHardPaused) {
-        if (!g_pApp->mIsSoftPaused)
-            g_pApp->ChangeSpeed(1.0f);
-        g_pApp->mIsHardPaused = 0;
-    }
-}
 
 void HNBalanceBoard::SetPointerVisible(int visible) { HFCursor::getinstance()->SetVisible(visible); }
 

@@ -158,7 +158,6 @@ private:
     // The label of the first message: centred on the GUI's screen, 250 units wide.
     static void CreateMessageLabel(const unsigned short* text);
     static void ManageInput(BalanceBoardMessage message);
-    static void SetHardPause(bool pause);
     static void SetPointerVisible(int visible);
     static void ResumeSounds();
 };

@@ -6,6 +6,7 @@
 #include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFInput.hpp"
+#include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HFWiiError.hpp"
@@ -68,6 +69,77 @@ unsigned short* HNUtils::StringToUnicode(zt_string text)
         unicode[i] = static_cast<unsigned short>(text.getchar(i));
     unicode[size] = 0;
     return unicode;
+}
+
+namespace {
+// Entering the first pause and leaving the last one. Without a running mini-game (the Balance
+// Board's messages can come between mini-games) only the game speed changes.
+void EnterPause()
+{
+    if (g_pMiniGame != nullptr && g_pMiniGame->mBase != nullptr)
+        g_pMiniGame->mBase->lock();
+    g_pApp->ChangeSpeed(0.0f);
+}
+
+void LeavePause()
+{
+    if (g_pMiniGame != nullptr && g_pMiniGame->mBase != nullptr)
+        g_pMiniGame->mBase->unlock();
+    g_pApp->ChangeSpeed(1.0f);
+}
+
+void DisplayPause(bool show)
+{
+    if (g_pMiniGame != nullptr)
+        g_pMiniGame->DisplayPause(show);
+}
+} // namespace
+
+void HNUtils::SetPause(bool pause, bool hard)
+{
+    if (g_pApp == nullptr)
+        return;
+    if (g_pMiniGame != nullptr && ((!g_pMiniGame->GetPausableMinigame() && !hard) || g_pMiniGame->IsGameFinished()))
+        return;
+    HFApp& app = *g_pApp;
+    if (pause && hard) {
+        if (!app.mIsHardPaused) {
+            if (!app.mIsSoftPaused)
+                EnterPause();
+            app.mIsHardPaused = 1;
+        }
+        if (app.mIsSoftPaused)
+            DisplayPause(false);
+    } else if (pause) {
+        if (!app.mIsSoftPaused && !app.mIsHardPaused) {
+            EnterPause();
+            app.mIsSoftPaused = 1;
+            DisplayPause(true);
+        }
+    } else if (hard) {
+        if (app.mIsHardPaused) {
+            if (!app.mIsSoftPaused)
+                LeavePause();
+            else
+                DisplayPause(true);
+            app.mIsHardPaused = 0;
+        }
+    } else if (app.mIsSoftPaused) {
+        if (!app.mIsHardPaused)
+            LeavePause();
+        DisplayPause(false);
+        app.mIsSoftPaused = 0;
+    }
+}
+
+void HNUtils::SwitchPauseState()
+{
+    if (g_pApp == nullptr)
+        return;
+    if (g_pMiniGame != nullptr && g_pMiniGame->IsGameFinished())
+        SetPause(false, false);
+    else
+        SetPause(!g_pApp->mIsSoftPaused, false);
 }
 
 bool HNUtils::IsPassedEnoughFramedAfterAnError()

@@ -36,6 +36,15 @@ public:
     // A new zero-terminated 16-bit text (new[]; the caller deletes it), each character widened.
     static unsigned short* StringToUnicode(zt_string text);
 
+    // Pause switching on the application's two flags and the running mini-game. A soft pause is
+    // the player's (the mini-game shows its pause display), a hard one the system's (the display
+    // is hidden while it holds); the first pause locks the level and stops the game's time, the
+    // last one leaving starts them again. A finished mini-game refuses every request, one that
+    // is not pausable soft requests.
+    static void SetPause(bool pause, bool hard);
+    // The player's pause button: toggles the soft pause (only leaves it once the game is over).
+    static void SwitchPauseState();
+
     // Error-recovery frames: after a console error screen ends, the next two frames are skipped
     // (each shows the cleared screen); true when this frame may run normally.
     static bool IsPassedEnoughFramedAfterAnError();

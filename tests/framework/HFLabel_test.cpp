@@ -457,10 +457,10 @@ TEST_F(HFLabelTest, DeletingALabelDeletesItsTimers)
     d.mEffectKind = 1;
     HFLabel* l = label(d);
     l->Blink(1.0f, 0);
-    EXPECT_EQ(zt_xarray_getnbcell(g_pApp->mTimers), 3);
+    EXPECT_EQ(gametimers().size(), 3u);
     EXPECT_EQ(l->mTimers->getnbcell(), 3);
     delete l;
-    EXPECT_EQ(zt_xarray_getnbcell(g_pApp->mTimers), 0);
+    EXPECT_EQ(gametimers().size(), 0u);
 
     // Timers made by SetText join the label's timers too.
     l = label(desc());
@@ -471,7 +471,7 @@ TEST_F(HFLabelTest, DeletingALabelDeletesItsTimers)
     EXPECT_EQ(l->mDisplayTimer->mRunning, 0);
     EXPECT_EQ(l->mEffectTimer->mRunning, 0);
     delete l;
-    EXPECT_EQ(zt_xarray_getnbcell(g_pApp->mTimers), 0);
+    EXPECT_EQ(gametimers().size(), 0u);
 }
 
 TEST_F(HFLabelTest, ConfigurationKeysFillTheLabelDescription)

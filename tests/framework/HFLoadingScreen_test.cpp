@@ -44,7 +44,9 @@ TEST_F(HFLoadingScreenTest, AnimationCyclesThroughTheFramesThatExist)
     EXPECT_EQ(screen->mCurrentFrame, 1);
     ASSERT_EQ(screen->mTexts->getnbcell(), 1);
     const Message2d* text = *static_cast<Message2d**>(screen->mTexts->getcell(0, 0));
-    EXPECT_EQ(text->mPosition.x, 550.0f) << "10 pixels left of the animation (no font: no width)";
+    const int width = zt_font_unicodegettextsize(g_pApp->mErrorFont, text->mText);
+    EXPECT_GT(width, 0) << "measured with the application's error font";
+    EXPECT_EQ(text->mPosition.x, 550.0f - float(width)) << "ends 10 pixels left of the animation";
     EXPECT_EQ(text->mPosition.y, 456.0f) << "half the first frame down";
     const int expected[] = {2, 3, 4, 0, 1, 2};
     for (int next : expected) {

@@ -29,13 +29,7 @@ protected:
         ZtGameTest::TearDown();
     }
 
-    static std::vector<HFTimer*> registered()
-    {
-        std::vector<HFTimer*> timers;
-        for (int i = 0; i < zt_xarray_getnbcell(g_pApp->mTimers); i++)
-            timers.push_back(*static_cast<HFTimer**>(zt_xarray_getcell(g_pApp->mTimers, i, 0)));
-        return timers;
-    }
+    static std::vector<HFTimer*> registered() { return gametimers(); }
 };
 
 TEST_F(HFTimerTest, TimersRegisterWithTheApplicationUntilTheyAreDeleted)

@@ -497,10 +497,10 @@ TEST_F(HFWidgetTest, DeletingAWidgetDeletesItsChildrenAndBlinkTimer)
         *static_cast<HFWidget**>(parent->mChildren->insertcellend()) = child;
     }
     parent->Blink(1.0f, 0);
-    EXPECT_EQ(zt_xarray_getnbcell(g_pApp->mTimers), 1);
+    EXPECT_EQ(gametimers().size(), 1u);
     delete parent;
     EXPECT_EQ(deleted, 2);
-    EXPECT_EQ(zt_xarray_getnbcell(g_pApp->mTimers), 0);
+    EXPECT_EQ(gametimers().size(), 0u);
 }
 
 } // namespace

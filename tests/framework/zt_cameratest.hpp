@@ -1,4 +1,4 @@
-// Fixture of the camera tests: a running mini-game with an empty level base, a frame of 4 ms at
+// Fixture of the camera tests: a running mini-game with an empty level base (not installed), a frame of 4 ms at
 // game speed 1 (so the camera's frame step is 1.0), and the field of view given back and the
 // debug printer released afterwards.
 #pragma once
@@ -18,7 +18,7 @@ protected:
         ZtGameTest::SetUp();
         mFov = zt_eng3d_getfov();
         zt_sys_forcetimer(4.0f);
-        game = new HFMiniGame;
+        game = new zt_testminigame;
         game->mBase = zt_base::newbase();
         camera = new HFCamera;
         game->mCamera = camera;
@@ -26,6 +26,7 @@ protected:
 
     void TearDown() override
     {
+        game->Uninstall();
         delete game;
         HFDebug::release();
         zt_sys_forcetimer(0.0f);

@@ -15,9 +15,11 @@
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFLaunchScreen.hpp"
 #include "game/framework/HFLoadingScreen.hpp"
+#include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
+#include "game/framework/HFTimer.hpp"
 #include "game/framework/HFWiiError.hpp"
 #include "game/framework/HNGameController.hpp"
 #include "game/framework/HNInputManager.hpp"
@@ -34,6 +36,20 @@ public:
     HFMiniGame* CreateMiniGame() override { return nullptr; }
 };
 
+// The least mini-game: it records the pause display's calls and says whether it may be paused
+// and whether its game is over as the test sets.
+class zt_testminigame : public HFMiniGame
+{
+public:
+    void DisplayPause(bool show) override { shown.push_back(show); }
+    int GetPausableMinigame() override { return pausable; }
+    int IsGameFinished() override { return finished; }
+
+    std::vector<bool> shown;
+    int pausable = 1;
+    int finished = 0;
+};
+
 class ZtGameTest : public ZtDriverTest
 {
 protected:
@@ -45,6 +61,11 @@ protected:
         // font there.
         zt_font_install();
         app = new zt_testapp;
+        // The tests ask for the console's error screens where they need them, and start with no
+        // message (the application reports the disc's missing title localization).
+        zt_singleton<HFWiiError>::release();
+        noerror();
+        zt_testcapture().clear();
     }
 
     void TearDown() override
@@ -67,15 +88,33 @@ protected:
         zt_singleton<HFSpriteSetManager>::release();
         zt_singleton<HFWiiError>::release();
         zt_singleton<HFSubTitle>::release();
+        noerror();
+        zt_sys_forcetimer(0.0f);
+        delete app;
+        zt_font_uninstall();
+        ZtDriverTest::TearDown();
+    }
+
+    // The error handler's state is class-wide: back to no error (the save banner check of the
+    // application's start ends as an error screen would).
+    static void noerror()
+    {
         HFWiiError::mErrorValue = HFWiiError::ERROR_NONE;
         HFWiiError::mIsComingFromAnError = false;
         HFWiiError::mFrameCountAfterAnError = 0;
         HFWiiError::m_fNoControllerTimer = HFWiiError::m_fCorruptSave = 0.0f;
         HFWiiError::m_fFullMemory = HFWiiError::m_fNoINode = 0.0f;
-        zt_sys_forcetimer(0.0f);
-        delete app;
-        zt_font_uninstall();
-        ZtDriverTest::TearDown();
+    }
+
+    // The timers registered with the application besides its own frame counter.
+    static std::vector<HFTimer*> gametimers()
+    {
+        std::vector<HFTimer*> timers;
+        for (int i = 0; i < zt_xarray_getnbcell(g_pApp->mTimers); i++)
+            if (auto* timer = *static_cast<HFTimer**>(zt_xarray_getcell(g_pApp->mTimers, i, 0));
+                timer != g_pApp->mFPSTimer)
+                timers.push_back(timer);
+        return timers;
     }
 
     // Writes an opaque picture of one grey level as a .pkd file of the disc.

@@ -52,6 +52,9 @@ protected:
         host_pad_init();
         // HOME is read by the game, not opened as the console's menu.
         zt_driver_extsetint(zt_driverext_homemenuenable, 0);
+        // The driver leaves remote errors to the game's reads here instead of waiting until
+        // they end (the application plays with one remote, whose errors the driver waits out).
+        zt_driver_extsetint(zt_driverext_remotecount, 0);
         // The engine pointer where a still remote at (320, 240) leaves it.
         remote({"remote0 pointer 320 240"});
         for (int i = 0; i < 8; i++)

@@ -1,0 +1,237 @@
+// The application: its language, error font and title localization, the pause switching, the
+// game speed's frame duration and the run of one mini-game from creation to deletion.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/zt_sys.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/platform/wii/host/host_sc.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "game/framework/HFApp.hpp"
+#include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HFScreenManager.hpp"
+#include "game/framework/HNUtils.hpp"
+#include "tests/framework/zt_gametest.hpp"
+
+namespace {
+
+using HFAppTest = ZtGameTest;
+
+TEST_F(HFAppTest, LanguageCodeFollowsTheConsoleLanguage)
+{
+    const char* const expected[] = {"fr", "en", "ge", "fr", "sp", "it", "du", "fr", "fr", "fr"};
+    for (int language = 0; language < 10; language++) {
+        SCOPED_TRACE(language);
+        host_sc_setlanguage(language);
+        delete app;
+        app = new zt_testapp;
+        EXPECT_STREQ(HFApp::GetLanguage(), expected[language]);
+        EXPECT_EQ(HFApp::GetLanguage(), HFApp::GetLanguage()) << "the same text every call";
+    }
+    host_sc_setlanguage(1);
+}
+
+TEST_F(HFAppTest, ErrorFontIsBuiltInAndARebuildReplacesIt)
+{
+    ASSERT_NE(app->mErrorFont, nullptr);
+    EXPECT_GT(zt_font_getscreensizey(app->mErrorFont), 0.0f);
+    const int fonts = zt_xarray_getnbcell(ptr_tglobalfont.fontlist);
+    app->LaunchMiniGame(); // makes no mini-game, but builds the error font again
+    EXPECT_NE(app->mErrorFont, nullptr);
+    EXPECT_EQ(zt_xarray_getnbcell(ptr_tglobalfont.fontlist), fonts) << "the old font is freed";
+}
+
+TEST_F(HFAppTest, TitleLocalizationReadsTheKeyOfTheLanguage)
+{
+    zt_file_createdirectory("config");
+    for (const auto& [text, localized] :
+         std::vector<std::pair<std::string, bool>>{{"\"isTitleLocalized_en\", \"1\"\n", true},
+                                                   {"\"isTitleLocalized_en\", \"0\"\n", false},
+                                                   {"\"isTitleLocalized_fr\", \"1\"\n", false}}) {
+        SCOPED_TRACE(text);
+        disc.write("config/LocalizationInfo.cfg", text);
+        app->SetTitleLocalization();
+        EXPECT_EQ(HFApp::m_bIsTitleLocalized, localized);
+    }
+    HFApp::m_bIsTitleLocalized = false;
+}
+
+// The pause switching: the flags, the level lock, the game speed and the pause display.
+class HFAppPauseTest : public ZtGameTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtGameTest::SetUp();
+        game = new zt_testminigame;
+        game->mBase = zt_base::newbase();
+    }
+    void TearDown() override
+    {
+        game->Uninstall();
+        delete game;
+        ZtGameTest::TearDown();
+    }
+    bool locked() const { return (game->mBase->getbaseclass()->flag & ZT_BASE_FLAGLOCK) != 0; }
+
+    zt_testminigame* game = nullptr;
+};
+
+TEST_F(HFAppPauseTest, HardPauseOverSoftPauseHidesTheDisplayWithoutUnlocking)
+{
+    HNUtils::SetPause(true, false);
+    EXPECT_EQ(app->mIsSoftPaused, 1);
+    EXPECT_TRUE(locked());
+    EXPECT_EQ(app->mGameSpeed, 0.0f);
+    HNUtils::SetPause(true, true);
+    EXPECT_EQ(app->mIsHardPaused, 1);
+    HNUtils::SetPause(true, false);
+    EXPECT_EQ(game->shown, (std::vector<bool>{true, false})) << "a soft request under a hard pause is ignored";
+    HNUtils::SetPause(false, true);
+    EXPECT_TRUE(locked()) << "still soft-paused";
+    EXPECT_EQ(app->mGameSpeed, 0.0f);
+    EXPECT_EQ(game->shown, (std::vector<bool>{true, false, true}));
+    HNUtils::SetPause(false, false);
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(app->mGameSpeed, 1.0f);
+    EXPECT_EQ(app->mIsSoftPaused, 0);
+    EXPECT_EQ(game->shown, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(HFAppPauseTest, HardPauseAloneShowsNoDisplay)
+{
+    HNUtils::SetPause(true, true);
+    EXPECT_TRUE(locked());
+    HNUtils::SetPause(false, true);
+    EXPECT_FALSE(locked());
+    EXPECT_EQ(app->mGameSpeed, 1.0f);
+    EXPECT_TRUE(game->shown.empty());
+}
+
+TEST_F(HFAppPauseTest, FinishedGamesRefuseEveryRequestAndUnpausableOnesSoftRequests)
+{
+    HNUtils::SwitchPauseState();
+    EXPECT_EQ(app->mIsSoftPaused, 1);
+    game->finished = 1;
+    HNUtils::SwitchPauseState();
+    EXPECT_EQ(app->mIsSoftPaused, 1) << "the pause in force stays";
+    HNUtils::SetPause(true, true);
+    EXPECT_EQ(app->mIsHardPaused, 0);
+
+    game->finished = 0;
+    HNUtils::SwitchPauseState();
+    game->pausable = 0;
+    HNUtils::SwitchPauseState();
+    EXPECT_EQ(app->mIsSoftPaused, 0);
+    HNUtils::SetPause(true, true);
+    EXPECT_EQ(app->mIsHardPaused, 1);
+    HNUtils::SetPause(false, true);
+}
+
+TEST_F(HFAppTest, GameSpeedScalesTheEngineFrame)
+{
+    zt_singleton<HFScreenManager>::create();
+    zt_sys_forcetimer(0.0f);
+    const int real = zt_driver_gettimer();
+    ASSERT_GT(real, 0);
+    app->ChangeSpeed(0.05f);
+    app->Update();
+    EXPECT_FLOAT_EQ(ptr_tsys.forcedftimer, 0.05f * float(real));
+    EXPECT_FLOAT_EQ(zt_driver_getftimer(), 0.05f * float(real));
+    app->ChangeSpeed(1.0f);
+    app->Update();
+    EXPECT_EQ(ptr_tsys.forcedftimer, 0.0f) << "the real duration";
+    zt_singleton<HFScreenManager>::release();
+}
+
+// A mini-game whose level quits after a number of frames, recording the calls the application
+// makes on it.
+class tframegame : public zt_testminigame
+{
+public:
+    tframegame(std::vector<std::string>& calls, int frames) : calls(calls), frames(frames) {}
+    ~tframegame() override { calls.push_back("delete"); }
+    void Load() override
+    {
+        calls.push_back("load");
+        HFMiniGame::Load();
+    }
+    void Install() override
+    {
+        calls.push_back("install");
+        HFMiniGame::Install();
+    }
+    void Start() override
+    {
+        calls.push_back("start");
+        HFMiniGame::Start();
+    }
+    void Uninstall() override
+    {
+        calls.push_back("uninstall");
+        HFMiniGame::Uninstall();
+    }
+    void Update() override
+    {
+        calls.push_back("update");
+        if (--frames == 0)
+            mBase->setflagquit(0);
+    }
+
+    std::vector<std::string>& calls;
+    int frames;
+};
+
+class tframeapp : public zt_testapp
+{
+public:
+    HFMiniGame* CreateMiniGame() override
+    {
+        calls.push_back("create");
+        return new tframegame(calls, frames);
+    }
+    void AfterGameInstall() override
+    {
+        calls.push_back("afterinstall");
+        HFApp::AfterGameInstall();
+    }
+    void AfterGameUninstall() override
+    {
+        calls.push_back("afteruninstall");
+        HFApp::AfterGameUninstall();
+    }
+
+    std::vector<std::string> calls;
+    int frames = 3;
+};
+
+TEST_F(HFAppTest, OneMiniGameRunsFromCreationToDeletionUntilItsLevelQuits)
+{
+    delete app;
+    auto* frameapp = new tframeapp;
+    app = frameapp;
+    frameapp->LaunchMiniGame();
+    EXPECT_EQ(frameapp->calls, (std::vector<std::string>{"create", "load", "install", "afterinstall", "start", "update",
+                                                         "update", "update", "uninstall", "delete", "afteruninstall"}));
+    EXPECT_EQ(g_pMiniGame, nullptr);
+}
+
+TEST_F(HFAppTest, AnErrorEndingDuringAFrameSkipsTheNextTwoAndDoesNotEndTheGame)
+{
+    HFWiiError::mIsComingFromAnError = true;
+    EXPECT_FALSE(HNUtils::IsPassedEnoughFramedAfterAnError());
+    EXPECT_TRUE(HNUtils::IsPassedEnoughFramedAfterAnError());
+    EXPECT_FALSE(HFWiiError::mIsComingFromAnError);
+
+    delete app;
+    auto* frameapp = new tframeapp;
+    app = frameapp;
+    HFWiiError::mIsComingFromAnError = true; // the first frames are skipped
+    frameapp->LaunchMiniGame();
+    EXPECT_EQ(std::count(frameapp->calls.begin(), frameapp->calls.end(), "update"), 3);
+}
+
+} // namespace
