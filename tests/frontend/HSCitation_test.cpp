@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        delete page;
+        zt_endminigame(page);
         zt_singleton<HFSubTitle>::release();
         HSTanzeline::release();
         ZtFontTest::TearDown();
@@ -151,8 +151,7 @@ TEST_F(HSCitationTest, OnlyTheReleaseOfAEndsThePageAndNotDuringAPause)
 
 TEST_F(HSCitationTest, ADeletedPageNoLongerListens)
 {
-    delete page;
-    page = nullptr;
+    zt_endminigame(page);
     click(HFInput::WPAD_A, HFInput::RELEASED);
     EXPECT_EQ(application()->mGameState, GAMESTATE_MAIN_MENU);
 }

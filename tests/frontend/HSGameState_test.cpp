@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override
     {
-        delete game;
+        zt_endminigame(game);
         ZtScreenTest::TearDown();
     }
     zt_recordingstate* state(const char* name) { return new zt_recordingstate(*game, &journal, name); }
@@ -91,8 +91,7 @@ TEST_F(HSGameStateTest, DeletingTheGameStateDeletesTheCurrentAndThePendingState)
     frame();
     game->SetNewNextMiniGameState(state("B"));
     journal.clear();
-    delete game;
-    game = nullptr;
+    zt_endminigame(game);
     EXPECT_EQ(journal, "delete B delete A ");
 }
 

@@ -39,7 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        delete game;
+        zt_endminigame(game);
         zt_singleton<HFSubTitle>::release();
         ZtFontTest::TearDown();
     }

@@ -69,6 +69,17 @@ private:
     std::string mName;
 };
 
+// Takes the mini-game down as the application does after its last frame (its uninstall resets
+// the engine modules it set up), then deletes it; null is left behind.
+template <class T>
+void zt_endminigame(T*& game)
+{
+    if (game != nullptr)
+        game->Uninstall();
+    delete game;
+    game = nullptr;
+}
+
 // A sprite set of the pages and the pointer ("Pointer" 16 x 16, "Hand" 32 x 16, "AButton"), loaded
 // from the disc folder.
 inline void zt_loadfrontendsprites(const zt_testfolder& disc)

@@ -3,9 +3,8 @@
 //
 //     build/tools/dspadpcm [--loop] input.wav output.snd
 //     build/tools/dspadpcm [--loop] --tone HZ MILLISECONDS RATE output.snd
-#include "tools/dspadpcm/dspadpcm.hpp"
+#include "tools/common/soundfile.hpp"
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundwav.hpp"
@@ -16,7 +15,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,16 +159,7 @@ int main(int argc, char** argv)
     } else {
         fail(kUsage, kUsageStatus);
     }
-    const std::vector<int16_t> words =
-        dspadpcm::towords(dspadpcm::encode(samples.data(), static_cast<int>(samples.size()), rate, loop));
-    const std::string output = enter(args.back());
-    char name[512];
-    zt_str_getfilename(name, output.c_str());
-    zt_tsound* s = zt_sound_create(name, rate, 0, static_cast<int>(words.size()));
-    std::memcpy(zt_sound_getbuffer(s), words.data(), words.size() * 2);
-    zt_sound_save(s, output.c_str());
-    zt_sound_free(s);
-    if (!fs::exists(args.back()))
+    if (!tools_savesound(enter(args.back()).c_str(), samples, rate, loop))
         fail("cannot write \"" + args.back() + "\"", kInputStatus);
     return 0;
 }

@@ -16,13 +16,10 @@
 #include "tools/samples3d/levels.hpp"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/level/zt_actor.hpp"
@@ -36,7 +33,7 @@
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
-#include "tools/samples3d/worlds.hpp"
+#include "tools/common/levelfile.hpp"
 
 namespace {
 
@@ -103,7 +100,7 @@ void insertball(zt_tbase* base)
     zt_tscn3d* scene = zt_scn3d_new();
     zt_scn3d_setname(scene, "ball");
     zt_scn3d_createsphere(scene, "ball", 8, 0, 7, 255, 250, 210, 60, 0.0f, -8.0f, 0.0f, 8.0f);
-    samples3d_bakecolours(scene);
+    tools_bakecolours(scene);
     zt_base_insertmodel(base, "ball");
     zt_model_insertskin(base, zt_base_getnamedmodel(base, "ball"), scene);
 }
@@ -282,17 +279,11 @@ bool samples3d_writelevels()
     insertpaths(base, graph);
     const bool compiled = loaded && insertscripts(base);
     if (compiled) {
-        // Saved as the engine shell saves a level it loaded: with its texture setting every raw
-        // picture is packed by the save's check, and a loaded skin's pictures are shared with the
-        // world's materials of the same names, so the shell's later saves keep these bytes.
-        zt_field_insertkey(zt_sys_getfield(), "importer_texturecompression", "rgb", "");
-        zt_base_save(base, "levels/demo_wii.wld");
-        zt_base_free(base);
-        base = zt_base_load("levels/demo_wii.wld");
-        zt_base_save(base, "levels/demo_wii.wld");
-    } else
+        tools_savelevel(base, "levels/demo_wii.wld");
+    } else {
         std::fprintf(stderr, "samples3d: %s\n",
                      loaded ? "levels/demo.vek does not compile" : "worlds/dancer.skn does not load");
-    zt_base_free(base);
+        zt_base_free(base);
+    }
     return compiled;
 }

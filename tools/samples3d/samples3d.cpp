@@ -24,12 +24,12 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "tools/common/levelfile.hpp"
 #include "tools/samples3d/levels.hpp"
 #include "tools/samples3d/worlds.hpp"
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -238,9 +238,7 @@ zt_tscn3d* build()
     zt_scn3d_addomni(scene, 220, 190, 150, -80.0f, -160.0f, -120.0f, 500.0f);
     zt_scn3d_smoothlight(scene);
     // What is drawn is the run-time colour: it starts as the baked one.
-    for (int32_t i = 0; i < scene->nbobj3d; i++)
-        for (int32_t k = 0; k < scene->obj3d[i].nbpointface; k++)
-            std::memcpy(scene->obj3d[i].pointface[k].colordst, scene->obj3d[i].pointface[k].color, 4);
+    tools_bakecolours(scene);
 
     zt_scn3d_insertoctree(scene);
     zt_scn3d_setgeom(scene, zt_geom_new(scene, ZT_GEOM_STRIP));

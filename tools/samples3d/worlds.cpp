@@ -10,6 +10,8 @@
 // Units: y grows downwards, the floors' tops lie at y = 0; the wall between the rooms at z = -200.
 #include "tools/samples3d/worlds.hpp"
 
+#include "tools/common/levelfile.hpp"
+
 #include <cmath>
 #include <cstring>
 
@@ -123,7 +125,7 @@ zt_tworld3d* buildworld(zt_tbitmap* font)
     for (const tbox& b : kDoorways)
         box(scene, b, kTranslucent, 48);
     box(scene, kPoster, kMapped, 255, zt_scn3d_insertmaterial3d(scene, fonttexture(font), 0));
-    samples3d_bakecolours(scene);
+    tools_bakecolours(scene);
     return zt_world3d_build("hall", scene);
 }
 
@@ -141,7 +143,7 @@ zt_tscn3d* dancerscene()
     zt_scn3d_setname(scene, "dancer");
     for (const tbox& b : kDancer)
         box(scene, b);
-    samples3d_bakecolours(scene);
+    tools_bakecolours(scene);
     return scene;
 }
 
@@ -269,13 +271,6 @@ zt_tpathfind* buildgraph()
     return graph;
 }
 } // namespace
-
-void samples3d_bakecolours(zt_tscn3d* scene)
-{
-    for (int32_t i = 0; i < scene->nbobj3d; i++)
-        for (int32_t k = 0; k < scene->obj3d[i].nbpointface; k++)
-            std::memcpy(scene->obj3d[i].pointface[k].colordst, scene->obj3d[i].pointface[k].color, 4);
-}
 
 void samples3d_writeworlds(zt_tbitmap* font)
 {

@@ -3,7 +3,9 @@
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/wii/host/host_windowinput.hpp"
 
 #if ZT_WINDOW
 #include <SDL.h>
@@ -27,13 +29,16 @@ struct window
     uint64_t start = 0; // real milliseconds at the first retrace
     uint32_t first = 0; // its count
     std::vector<uint16_t> black;
+    host_windowinput input{};
 };
 window g_window;
 
-// One line of the event file, applied at once.
+// One line of the event file, applied at once ("" is none).
 void apply(uint32_t frame, const std::string& text)
 {
     host_event event;
+    if (text.empty())
+        return;
     std::string line = std::to_string(frame) + " " + text;
     if (host_events_parseline(line.c_str(), &event, nullptr))
         host_events_applyone(event);
@@ -72,15 +77,41 @@ const char* remotebutton(SDL_Keycode key)
     }
 }
 
+// The keys that tilt the remote and work the Balance Board.
+bool windowkey(SDL_Keycode key, host_windowkey* out)
+{
+    switch (key) {
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: *out = host_windowkey::tilt; return true;
+    case SDLK_o: *out = host_windowkey::board; return true;
+    case SDLK_s: *out = host_windowkey::step; return true;
+    case SDLK_i: *out = host_windowkey::front; return true;
+    case SDLK_j: *out = host_windowkey::left; return true;
+    case SDLK_k: *out = host_windowkey::back; return true;
+    case SDLK_l: *out = host_windowkey::right; return true;
+    default: return false;
+    }
+}
+
+void handlekey(uint32_t frame, const SDL_KeyboardEvent& e)
+{
+    bool down = e.type == SDL_KEYDOWN;
+    host_windowkey key;
+    if (e.repeat != 0)
+        return;
+    if (const char* button = remotebutton(e.keysym.sym))
+        apply(frame, std::string("remote0 ") + (down ? "press " : "release ") + button);
+    else if (windowkey(e.keysym.sym, &key))
+        apply(frame, host_windowinput_key(&g_window.input, key, down, host_pad_getboard()));
+}
+
 void handle(uint32_t frame, const SDL_Event& e)
 {
     const char* button = nullptr;
     switch (e.type) {
     case SDL_QUIT: g_window.closed = true; break;
     case SDL_MOUSEMOTION:
-        // The pointer found under a window that appears reports a motion of nothing: no move.
-        if (e.motion.xrel != 0 || e.motion.yrel != 0)
-            apply(frame, "mouse move " + std::to_string(e.motion.x) + " " + std::to_string(e.motion.y));
+        apply(frame, host_windowinput_motion(&g_window.input, e.motion.x, e.motion.y, e.motion.xrel, e.motion.yrel));
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -92,10 +123,7 @@ void handle(uint32_t frame, const SDL_Event& e)
             apply(frame, "mouse wheel " + std::to_string(e.wheel.y > 0 ? 1 : -1));
         break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        if (e.key.repeat == 0 && (button = remotebutton(e.key.keysym.sym)) != nullptr)
-            apply(frame, std::string("remote0 ") + (e.type == SDL_KEYDOWN ? "press " : "release ") + button);
-        break;
+    case SDL_KEYUP: handlekey(frame, e.key); break;
     }
 }
 

@@ -1,0 +1,22 @@
+#include "tools/common/soundfile.hpp"
+
+#include <cstring>
+
+#include "engine/core/zt_str.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/media/zt_sound.hpp"
+#include "engine/media/zt_soundfile.hpp"
+#include "tools/dspadpcm/dspadpcm.hpp"
+
+bool tools_savesound(const char* path, const std::vector<int16_t>& samples, int rate, bool loop)
+{
+    const std::vector<int16_t> words =
+        dspadpcm::towords(dspadpcm::encode(samples.data(), static_cast<int>(samples.size()), rate, loop));
+    char name[ZT_STR_SIZE];
+    zt_str_getfilename(name, path);
+    zt_tsound* s = zt_sound_create(name, rate, 0, static_cast<int>(words.size()));
+    std::memcpy(zt_sound_getbuffer(s), words.data(), words.size() * 2);
+    zt_sound_save(s, path);
+    zt_sound_free(s);
+    return zt_file_getsize(path) > 0;
+}

@@ -1,0 +1,127 @@
+#include "tools/gamedisc/builtins.hpp"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapcrunch.hpp"
+#include "engine/image/zt_bitmapdraw.hpp"
+#include "engine/image/zt_bitmappkd.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "tools/gamedisc/glyphs.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+constexpr int kFirstChar = 32;
+constexpr int kChars = 224;
+constexpr int kPerRow = 16;
+constexpr int kCell = 16;
+constexpr float kPixelHeight = 15.0f;
+constexpr int kIcon = 32;
+constexpr int kIconFrames = 8;
+
+// The description of the error font, in the engine's field text.
+constexpr const char kFontDescription[] =
+    "\"StartChar\", \"32\", \"\"\n\"NbChar\", \"224\", \"\"\n\"CharSizeX\", \"16\", \"\"\n"
+    "\"CharSizeY\", \"16\", \"\"\n\"ScreenSizeX\", \"8\", \"\"\n\"ScreenSizeY\", \"10\", \"\"\n"
+    "\"NbCharX\", \"16\", \"\"\n\"Proportional\", \"1\", \"\"\n";
+
+struct tbuiltin
+{
+    std::string name;
+    std::string bytes;
+};
+
+std::string readfile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void white(zt_tbitmap* picture, int x, int y, int alpha)
+{
+    zt_bitmap_drawpixel(picture, x, y, alpha, 255, 255, 255, 0, 255, 255, 255, 255);
+}
+
+// Packs the picture at crunch level 5 and saves it as a .pkd file of the staging disc.
+std::string savepicture(zt_tbitmap* picture, const fs::path& staging, const std::string& name)
+{
+    zt_bitmap_crunch(picture, 5);
+    zt_bitmap_save(picture, name.c_str());
+    zt_bitmap_free(picture);
+    return readfile(staging / name);
+}
+
+// A disc seen from above, grey with a white sector that turns an eighth of a turn a frame.
+std::string iconframe(int frame, const fs::path& staging)
+{
+    const std::string name = "SpinningCD" + std::to_string(frame);
+    zt_tbitmap* picture = zt_bitmap_create(name.c_str(), kIcon, kIcon, 32);
+    const float centre = (kIcon - 1) / 2.0f;
+    const float turn = float(frame) * float(M_PI) / 4.0f;
+    for (int y = 0; y < kIcon; y++)
+        for (int x = 0; x < kIcon; x++) {
+            const float dx = float(x) - centre, dy = float(y) - centre;
+            const float r = std::sqrt(dx * dx + dy * dy);
+            float a = std::atan2(dy, dx) - turn;
+            a = std::fmod(a + 4.0f * float(M_PI), 2.0f * float(M_PI));
+            const bool disc = r <= centre && r >= 4.0f;
+            const int shade = a < float(M_PI) / 4.0f ? 255 : 150;
+            zt_bitmap_drawpixel(picture, x, y, disc ? 255 : 0, shade, shade, shade, 0, 255, 255, 255, 255);
+        }
+    return savepicture(picture, staging, name + ".pkd");
+}
+
+void writesource(const std::vector<tbuiltin>& files, const std::string& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "// Made by tools/gamedisc.\n#include \"game/framework/HFBuiltins.hpp\"\n\nnamespace {\n";
+    for (size_t f = 0; f < files.size(); f++) {
+        out << "const unsigned char k" << f << "[] = {";
+        for (size_t b = 0; b < files[f].bytes.size(); b++)
+            out << (b % 24 == 0 ? "\n" : "") << int(static_cast<unsigned char>(files[f].bytes[b])) << ",";
+        out << "};\n";
+    }
+    out << "} // namespace\n\nconst HFBuiltinFile g_BuiltinFiles[] = {\n";
+    for (size_t f = 0; f < files.size(); f++)
+        out << "    {\"" << files[f].name << "\", k" << f << ", " << files[f].bytes.size() << "},\n";
+    out << "};\nconst int g_BuiltinFileCount = " << files.size() << ";\n";
+}
+} // namespace
+
+zt_tbitmap* gamedisc_fontpicture(const char* name, const tglyphs& glyphs, int cell, float pixelheight, bool centred)
+{
+    const int size = cell * kPerRow;
+    zt_tbitmap* picture = zt_bitmap_create(name, size, size, 32);
+    for (int y = 0; y < size; y++)
+        for (int x = 0; x < size; x++)
+            zt_bitmap_drawpixel(picture, x, y, 0, 0, 0, 0, 0, 255, 255, 255, 255);
+    for (int c = 0; c < kChars; c++) {
+        const std::vector<unsigned char> glyph = glyphs.cell(kFirstChar + c, cell, pixelheight, centred);
+        for (int j = 0; j < cell; j++)
+            for (int i = 0; i < cell; i++)
+                if (glyph[size_t(j) * cell + i] != 0)
+                    white(picture, c % kPerRow * cell + i, c / kPerRow * cell + j, glyph[size_t(j) * cell + i]);
+    }
+    return picture;
+}
+
+void gamedisc_builtins(const std::string& source, const tglyphs& glyphs)
+{
+    const fs::path staging = source + ".staging";
+    fs::remove_all(staging);
+    fs::create_directories(staging);
+    host_disc_setroot(staging.c_str());
+    std::vector<tbuiltin> files;
+    files.push_back({"GUI_Font_2D", savepicture(gamedisc_fontpicture("GUI_Font_2D", glyphs, kCell, kPixelHeight, true),
+                                                staging, "GUI_Font_2D.pkd")});
+    files.push_back({"config/Font/GUI_Font_2D.cfg", kFontDescription});
+    for (int frame = 0; frame < kIconFrames; frame++)
+        files.push_back({"SpinningCD" + std::to_string(frame), iconframe(frame, staging)});
+    writesource(files, source);
+    fs::remove_all(staging);
+}

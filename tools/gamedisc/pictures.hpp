@@ -1,0 +1,36 @@
+// The drawings of the game's sample disc: plain, clean shapes and gradients.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "tools/gamedisc/paint.hpp"
+
+class tglyphs;
+
+// The full-screen pictures are drawn at 640 x 480 and stretched to the screen by the game.
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 480;
+
+// The health-and-safety strap: a night-blue page with a framed panel.
+tcanvas pictures_strap();
+// The two logo pages: a name under an emblem (a star in a ring, or an arrow), on white.
+tcanvas pictures_logo(const tglyphs& glyphs, const std::string& name, bool arrow);
+// Frame i of the loading animation's 17: a ring of 8 dots, the bright one turning.
+tcanvas pictures_loadingframe(int frame);
+// The citation page's loading picture: a dusk gradient scattered with stars.
+tcanvas pictures_dusk(int width, int height);
+
+// A sprite: its name and rectangle in the sprite texture.
+struct tsprite
+{
+    const char* name;
+    int x, y, width, height;
+};
+// The sprites of the citation page's set, in their texture of kSpriteTexture pixels square.
+constexpr int kSpriteTexture = 256;
+extern const std::vector<tsprite> g_Sprites;
+tcanvas pictures_sprites(const tglyphs& glyphs);
+
+// The save banner (192 x 64) and an icon (48 x 48), opaque.
+tcanvas pictures_banner(const tglyphs& glyphs);
+tcanvas pictures_icon(int index);
