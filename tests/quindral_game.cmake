@@ -6,13 +6,15 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/forced/config/Tanzelle.cfg "\"ForceGameState\", \"15\", \"\"\n")
+# The game's sample disc, copied: a run writes its texture cache into the disc folder.
+file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/sample)
 file(WRITE ${WORK}/citation/config/Tanzelle.cfg "\"ForceGameState\", \"18\", \"\"\n")
 set(skip "")
 foreach(frame 100 200 300 400)
   math(EXPR up "${frame} + 10")
   string(APPEND skip "${frame} remote0 press a\n${up} remote0 release a\n")
 endforeach()
-file(WRITE ${WORK}/skip.txt "${skip}3000 end\n")
+file(WRITE ${WORK}/skip.txt "${skip}1000 end\n")
 file(WRITE ${WORK}/short.txt "100 remote0 press a\n110 remote0 release a\n120 end\n")
 
 # case(name [CUT] DISC folder LINE regex|NONE ARGS arguments...)
@@ -41,5 +43,7 @@ case(forced-world-map DISC forced LINE "game state 15 \\(world map\\): its mini-
      ARGS --events ${WORK}/skip.txt --language 2)
 # The citation page, forced again at every switch, runs until the events end.
 case(citation CUT DISC citation LINE NONE ARGS --events ${WORK}/skip.txt)
+# The sample disc's strap, logos and citation page (its configuration forces the page).
+case(sample-disc CUT DISC sample LINE NONE ARGS --events ${WORK}/skip.txt)
 case(events-end-first CUT DISC empty LINE NONE ARGS --events ${WORK}/short.txt)
 case(frames-end-first CUT DISC empty LINE NONE ARGS --frames 50)
