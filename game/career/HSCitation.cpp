@@ -137,8 +137,7 @@ void HSCitation::AddAuthor()
     // Create took the width of the text; the line is right-aligned at kAuthorRight - kGap.
     const float width = mAuthorLabel->GetWidth();
     mAuthorLabel->SetHeight(fonts()->GetHeightText(zt_string(kFontName), mAuthorLabel->GetText(), int(width)));
-    mAuthorLabel->MoveTo(kAuthorRight - width - kGap,
-                         mCitationLabel->GetY() + mCitationLabel->GetHeight() + kGap);
+    mAuthorLabel->MoveTo(kAuthorRight - width - kGap, mCitationLabel->GetY() + mCitationLabel->GetHeight() + kGap);
     mScreen->AddWidget(mAuthorLabel);
 }
 

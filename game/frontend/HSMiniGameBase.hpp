@@ -41,8 +41,8 @@ public:
     // The pointer takes the size of its normal state's sprite.
     void AdjustCursorDimensions();
 
-    HNPicture mPauseBackground;                  // filled by CreatePauseMenu
-    HFButton mPauseButtons[kPauseButtonCount];   // filled by CreatePauseMenu
+    HNPicture mPauseBackground;                // filled by CreatePauseMenu
+    HFButton mPauseButtons[kPauseButtonCount]; // filled by CreatePauseMenu
     zt_string mSavedCursorSprites[HFCursor::kStateCount];
     bool mSavedCursorCentred = false;
     bool mSavedCursorVisible = false;

@@ -31,8 +31,8 @@ inline const zt_vector2d DotHalfToleranceOffset{10.0f, 10.0f};
 // bottom edge (20-unit buttons 10 units either side of the middle, 10 units above the edge).
 inline const zt_vector2d TutorialInMenuScreenSize{186.0f, 222.0f};
 inline const zt_vector3d TutorialInMenuBackgroundPos{70.0f, 32.0f, HSTanzelineDefinesDetail::kNear + 4.0f};
-inline const zt_vector3d TutorialInMenuTitlePosition{TutorialInMenuBackgroundPos.x, TutorialInMenuBackgroundPos.y + 15.0f,
-                                                     HSTanzelineDefinesDetail::kNear + 4.0f};
+inline const zt_vector3d TutorialInMenuTitlePosition{
+    TutorialInMenuBackgroundPos.x, TutorialInMenuBackgroundPos.y + 15.0f, HSTanzelineDefinesDetail::kNear + 4.0f};
 inline const zt_vector3d NextPageButtonPosInMenu{
     TutorialInMenuBackgroundPos.x + TutorialInMenuScreenSize.x / 2.0f + 10.0f,
     TutorialInMenuBackgroundPos.y + TutorialInMenuScreenSize.y - 20.0f - 10.0f, HSTanzelineDefinesDetail::kNear + 3.0f};

@@ -53,8 +53,7 @@ class zt_recordingstate : public HSMiniGameState
 public:
     zt_recordingstate(HSGameState& owner, std::string* journal, const char* name)
         : HSMiniGameState(owner), mJournal(journal), mName(name)
-    {
-    }
+    {}
     ~zt_recordingstate() override { note("delete"); }
     void EnterMiniGameState() override { note("enter"); }
     void LeaveMiniGameState() override { note("leave"); }
