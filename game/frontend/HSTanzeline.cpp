@@ -2,6 +2,7 @@
 
 #include "engine/files/zt_field.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "game/career/HSCitation.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFWiiError.hpp"
@@ -9,7 +10,6 @@
 #include "game/framework/HNGameController.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
-#include "game/career/HSCitation.hpp"
 
 #include <cstdio>
 
@@ -18,10 +18,27 @@ constexpr const char kDeveloperConfig[] = "config/Tanzelle.cfg";
 constexpr int kCursorDamping = 4;
 
 // What each game state is called in the console lines about it.
-constexpr const char* kStateNames[] = {
-    "main menu",  "training menu", "training lesson", "rhythm training", "balance training", "spin training",
-    "finesse pose training", "show 1", "show 2", "show 3", "show 4", "show 5", "show 6", "full exam",
-    "practice exam", "world map", "home", "shop", "citation page", "none", "credits"};
+constexpr const char* kStateNames[] = {"main menu",
+                                       "training menu",
+                                       "training lesson",
+                                       "rhythm training",
+                                       "balance training",
+                                       "spin training",
+                                       "finesse pose training",
+                                       "show 1",
+                                       "show 2",
+                                       "show 3",
+                                       "show 4",
+                                       "show 5",
+                                       "show 6",
+                                       "full exam",
+                                       "practice exam",
+                                       "world map",
+                                       "home",
+                                       "shop",
+                                       "citation page",
+                                       "none",
+                                       "credits"};
 constexpr int kStateCount = static_cast<int>(sizeof(kStateNames) / sizeof(kStateNames[0]));
 
 // The mini-games built so far, each with its configuration file.

@@ -91,7 +91,7 @@ public:
     void Render() override;
 
     GameState mGameState = GAMESTATE_MAIN_MENU;
-    HFMiniGame* mMiniGame = nullptr; // the mini-game made last
+    HFMiniGame* mMiniGame = nullptr;             // the mini-game made last
     SessionType mSessionType = SESSIONTYPE_NONE; // for GAMESTATE_TRAINING_LESSON
     int mSessionNumber = -1;                     // for GAMESTATE_TRAINING_LESSON
     ExamType mExamType = EXAMTYPE_NONE;          // for GAMESTATE_PRACTICE_EXAM
