@@ -87,6 +87,16 @@ run(events-folder STATUS 2 FIRST "^quindral: cannot read the event file '.*/even
 run(events-bad-line STATUS 2 FIRST "^quindral: line 1: unknown button 'x'$" ARGS ${disc} --events ${WORK}/events/bad.txt)
 run(wav-missing-folder STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/missing/mix.wav' \\(No such file"
     ARGS ${disc} --wav ${WORK}/missing/mix.wav)
+run(language-past-the-settings STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language 10)
+run(language-not-a-number STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language en)
+run(game-with-a-file STATUS 2 FIRST "^quindral: --game takes no file, not 'init.vek'$"
+    ARGS --disc ${WORK}/printing --game init.vek)
+run(game-in-console-mode STATUS 2 FIRST "^quindral: --game cannot run as a text-console program \\(--console\\)$"
+    ARGS --disc ${WORK}/empty --game --frames 10 --console)
+run(game-without-an-end STATUS 2 FIRST "^quindral: --game needs an event file with events, --window or --frames"
+    ARGS --disc ${WORK}/empty --game)
+run(game-with-comments-only STATUS 2 FIRST "^quindral: --game needs an event file with events, --window or --frames"
+    ARGS --disc ${WORK}/empty --game --events ${WORK}/events/comments.txt)
 run(window-without-display STATUS 2 FIRST "^quindral: (cannot open the window: there is no display|this build has no window)"
     BEFORE ${nowindow} ARGS ${disc} ${events} --window)
 

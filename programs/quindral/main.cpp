@@ -1,6 +1,7 @@
 // quindral: the engine shell on this machine. It starts the platform, installs the engine
 // (standalone by default), hands it the command line, then shows frames with the pointer until
-// the scripted input ends, and stops. Frames can be written as PNG images and shown in a window,
+// the scripted input ends, and stops. With --game it runs the ballet game instead, from the
+// game's own entry (the engine in embedded mode), until the input ends. Frames can be written as PNG images and shown in a window,
 // whose mouse and keyboard then drive remote 0 beside the event file.
 //
 // Every end of a run comes back to main: the console's ways out throw host_exit (exits are made
@@ -15,6 +16,7 @@
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_png.hpp"
+#include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/host/host_tempfile.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/host/host_window.hpp"
@@ -22,6 +24,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_quindral.hpp"
+#include "game/frontend/Main.hpp"
 
 #include <unistd.h>
 
@@ -54,10 +57,12 @@ struct options
     std::string command;
     long frames = 0;
     long dumpevery = 0; // 0: not given, every frame
+    long language = -1; // -1: the settings' own (English)
     bool discgiven = false;
     bool embedded = false;
     bool console = false;
     bool window = false;
+    bool game = false;
 };
 
 // An end of the run that the shell decides (a limit, the input's end, a failure), thrown from
@@ -151,6 +156,11 @@ void usage(FILE* out)
                "                 remote 0, and the run lasts until it is closed when no event\n"
                "                 file is given\n"
                "  --embedded     start the engine in embedded mode (no boot files)\n"
+               "  --game         run the ballet game on the disc folder (the engine in embedded\n"
+               "                 mode, no file argument) until the event file ends, the window\n"
+               "                 closes or --frames is reached; one of them is needed\n"
+               "  --language N   the console's system language: 0 Japanese, 1 English, 2 German,\n"
+               "                 3 French, 4 Spanish, 5 Italian, 6 Dutch, 7 and 8 Chinese, 9 Korean\n"
                "  --console      run as a text-console program (no splash, no banner)\n"
                "  --version      show the engine's name and version\n"
                "  --help         show this text\n"
@@ -207,6 +217,29 @@ bool count(int argc, char** argv, int& i, long* out)
     return true;
 }
 
+// The game starts from its own entry, with no command line, and shows frames.
+bool checkgame()
+{
+    if (!g_options.command.empty())
+        return fail("--game takes no file, not '" + g_options.command + "'");
+    if (g_options.console)
+        return fail("--game cannot run as a text-console program (--console)");
+    return true;
+}
+
+// The console language's number, 0 to 9.
+bool language(int argc, char** argv, int& i, long* out)
+{
+    std::string text;
+    if (!value(argc, argv, i, &text))
+        return false;
+    char* end = nullptr;
+    *out = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != 0 || *out < 0 || *out > 9)
+        return fail("--language needs a number from 0 to 9");
+    return true;
+}
+
 // The options that answer at once (--help, --version) end the program here.
 bool parse(int argc, char** argv)
 {
@@ -234,8 +267,12 @@ bool parse(int argc, char** argv)
             ok = count(argc, argv, i, &g_options.dumpevery);
         } else if (a == "--frames") {
             ok = count(argc, argv, i, &g_options.frames);
+        } else if (a == "--language") {
+            ok = language(argc, argv, i, &g_options.language);
         } else if (a == "--embedded") {
             g_options.embedded = true;
+        } else if (a == "--game") {
+            g_options.game = true;
         } else if (a == "--console") {
             g_options.console = true;
         } else if (a == "--window") {
@@ -252,7 +289,7 @@ bool parse(int argc, char** argv)
     }
     if (g_options.dumpevery > 0 && g_options.dump.empty())
         return fail("--dump-every needs --dump");
-    return true;
+    return !g_options.game || checkgame();
 }
 
 bool hasbootscript(const std::string& disc)
@@ -323,12 +360,15 @@ bool loadevents()
     return true;
 }
 
+// Whether something scripts the run's input: an event file or a person at the window.
+bool scripted() { return !g_options.events.empty() || g_options.window; }
+
 bool check()
 {
     std::error_code error;
     if (!std::filesystem::is_directory(g_options.disc, error))
         return fail("the disc folder '" + g_options.disc + "' does not exist");
-    if (!g_options.embedded && !hasbootscript(g_options.disc))
+    if (!g_options.embedded && !g_options.game && !hasbootscript(g_options.disc))
         return nobootscript();
     if (!g_options.command.empty() && !checkfile())
         return false;
@@ -336,6 +376,9 @@ bool check()
         g_options.nand = g_options.disc + "/nand";
     if (!g_options.events.empty() && !loadevents())
         return false;
+    // The game loop never returns in play: something has to end the run.
+    if (g_options.game && !scripted() && g_options.frames == 0)
+        return fail("--game needs an event file with events, --window or --frames: the game would run for ever");
     if (!g_options.dump.empty()) {
         std::filesystem::create_directories(g_options.dump, error);
         if (error)
@@ -357,9 +400,6 @@ bool inputover(uint32_t count)
         return host_window_closed();
     return host_events_finished(count);
 }
-
-// Whether something scripts the run's input: an event file or a person at the window.
-bool scripted() { return !g_options.events.empty() || g_options.window; }
 
 // A headless run in a terminal says every few seconds how far it is.
 void progress(uint32_t count)
@@ -577,6 +617,11 @@ int run()
     host_nand_setroot(g_options.nand.c_str());
     host_vi_setretraceobserver(retrace);
     host_vi_setframeobserver(frame);
+    if (g_options.language >= 0)
+        host_sc_setlanguage(static_cast<int>(g_options.language));
+    // The game's entry starts and stops the platform itself; its stop ends the run.
+    if (g_options.game)
+        GameMain();
     zt_texternplugin* table =
         zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);

@@ -1,0 +1,49 @@
+#include "game/frontend/HSGameLauncher.hpp"
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/files/zt_plugin.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/zt_quindral.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "game/framework/HFSubTitle.hpp"
+#include "game/frontend/HSTanzeline.hpp"
+
+namespace {
+constexpr int kScreenWidth = 640;
+constexpr int kScreenHeight = 528;
+constexpr int kScreenBits = 16;
+// Asks for the mode that matches size and depth.
+constexpr int kAnyModeIndex = -1;
+constexpr const char kGinstallCallback[] = "zt_externplugin_ginstallcb";
+
+// The application's two-letter language code, for the scripts.
+void* getlanguage() { return HFApp::GetLanguage(); }
+} // namespace
+
+int registerCfunctions_callback(zt_tvekcontainer*, zt_tplugin*)
+{
+    auto* vekclass = static_cast<zt_tvek*>(zt_plugin::callbackgetvoidparameter(0));
+    zt_vek_registervoidfunction(vekclass, "getlanguage", getlanguage);
+    return 0;
+}
+
+void HSGameLauncher::Init()
+{
+    zt_mem::nofreelist();
+    // The empty driver name takes the first registered driver.
+    zt_screen_setmode(kScreenWidth, kScreenHeight, kScreenBits, kAnyModeIndex, "");
+    zt_plugin_callbackinsert(kGinstallCallback, static_cast<zt_plugin_intfunction>(registerCfunctions_callback));
+    HSTanzeline* app = HSTanzeline::create();
+    app->NintendoRecommandations();
+    app->DisplayPresentation();
+}
+
+void HSGameLauncher::LaunchGame() { HSTanzeline::getinstance()->LaunchGame(); }
+
+void HSGameLauncher::Release()
+{
+    zt_singleton<HFSubTitle>::release();
+    HSTanzeline::release();
+    zt_plugin::callbackfree();
+    zt_quindral::uninstall();
+}

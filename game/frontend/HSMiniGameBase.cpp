@@ -1,0 +1,112 @@
+#include "game/frontend/HSMiniGameBase.hpp"
+
+#include "game/framework/HFApp.hpp"
+#include "game/framework/HFLabel.hpp"
+#include "game/framework/HFScreen.hpp"
+#include "game/framework/HNUtils.hpp"
+
+namespace {
+
+// Sprites of the standard pointer, by CURSOR_STATE.
+constexpr const char* kDefaultCursorSprites[HFCursor::kStateCount] = {"Pointer", "PointerFocus", "Pointer",
+                                                                      "PointerClicked"};
+constexpr float kPauseTitleY = 80.0f;
+
+HFCursor* cursor() { return HFCursor::getinstance(); }
+
+} // namespace
+
+HSMiniGameBase::HSMiniGameBase(HFMiniGame::ePlayerConf conf) : HFMiniGame(conf) { ResetCursor(); }
+
+void HSMiniGameBase::Update()
+{
+    HFMiniGame::Update();
+    if (g_pApp->IsPaused())
+        cursor()->SetVisible(1);
+}
+
+void HSMiniGameBase::DisplayPause(bool show)
+{
+    if (show) {
+        StorePreviousCursor();
+        SetToDefaultCursor();
+        SetObjectMenuVisible(true);
+        return;
+    }
+    SetToPreviousCursor();
+    ResetCursor();
+    AdjustCursorDimensions();
+    SetObjectMenuVisible(false);
+    // The pause screen keeps the title; the mini-game only forgets it.
+    mPauseTitle = nullptr;
+}
+
+void HSMiniGameBase::CreateGUIScreen()
+{
+    HFScreenDesc screenDesc;
+    screenDesc.mName = "Game_HUD_Pause";
+    mPauseScreen = new HFScreen;
+    mPauseScreen->Create(&screenDesc);
+
+    HFLabelDesc labelDesc;
+    labelDesc.mName = "Pause";
+    labelDesc.mTextID = "PAUSE___";
+    labelDesc.mFontName = "MenuFont";
+    labelDesc.mFontSize = {18.0f, 18.0f};
+    labelDesc.mColor = Color(255, 255, 255, 255); // at the depth of the near limit, the default
+    auto* title = new HFLabel;
+    title->Create(&labelDesc);
+    title->MoveTo(128.0f - title->GetWidth() / 2.0f, kPauseTitleY);
+    mPauseScreen->AddWidget(title);
+    mPauseTitle = title;
+    CreatePauseMenu();
+}
+
+void HSMiniGameBase::SetToDefaultCursor()
+{
+    HFCursor* pointer = cursor();
+    pointer->SetVisible(1);
+    pointer->SetEnabled(true);
+    for (int state = 0; state < HFCursor::kStateCount; state++)
+        pointer->SetStateSprite(static_cast<CURSOR_STATE>(state), kDefaultCursorSprites[state]);
+    pointer->mCentred = false;
+    pointer->SetAlpha(255);
+    AdjustCursorDimensions();
+}
+
+void HSMiniGameBase::ResetCursor()
+{
+    for (int state = 0; state < HFCursor::kStateCount; state++)
+        mSavedCursorSprites[state] = kDefaultCursorSprites[state];
+    mSavedCursorCentred = false;
+    mSavedCursorVisible = false;
+    mSavedCursorAlpha = 255;
+}
+
+void HSMiniGameBase::StorePreviousCursor()
+{
+    HFCursor* pointer = cursor();
+    mSavedCursorVisible = pointer->IsVisible() != 0;
+    mSavedCursorEnabled = pointer->IsEnabled();
+    for (int state = 0; state < HFCursor::kStateCount; state++)
+        mSavedCursorSprites[state] = pointer->GetSpriteName(static_cast<CURSOR_STATE>(state));
+    mSavedCursorCentred = pointer->mCentred;
+    mSavedCursorAlpha = pointer->GetAlpha();
+}
+
+void HSMiniGameBase::SetToPreviousCursor()
+{
+    HFCursor* pointer = cursor();
+    pointer->SetVisible(mSavedCursorVisible ? 1 : 0);
+    pointer->SetEnabled(mSavedCursorEnabled);
+    for (int state = 0; state < HFCursor::kStateCount; state++)
+        pointer->SetStateSprite(static_cast<CURSOR_STATE>(state), mSavedCursorSprites[state]);
+    pointer->mCentred = mSavedCursorCentred;
+    pointer->SetAlpha(mSavedCursorAlpha);
+}
+
+void HSMiniGameBase::AdjustCursorDimensions()
+{
+    HFCursor* pointer = cursor();
+    pointer->SetDimension(HNUtils::GetLqdSizeFromSprite(pointer->GetSpriteName(CURSOR_NORMAL)));
+}

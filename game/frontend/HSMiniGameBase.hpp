@@ -1,0 +1,51 @@
+// Base of every mini-game of the game: the pause screen with its title, the pointer's look saved
+// when the pause display opens and put back when it closes, and the operations the application
+// calls once the mini-game is installed (CreateGUIScreen builds the pause screen and the
+// mini-game's own screens).
+#pragma once
+#include "engine/core/zt_string.hpp"
+#include "game/framework/HFButton.hpp"
+#include "game/framework/HFCursor.hpp"
+#include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HNPicture.hpp"
+
+class HSMiniGameBase : public HFMiniGame
+{
+public:
+    static constexpr int kPauseButtonCount = 3;
+
+    explicit HSMiniGameBase(HFMiniGame::ePlayerConf conf);
+    ~HSMiniGameBase() override = default;
+
+    void Load() override = 0;
+    void Start() override = 0;
+    // The entities; while the game is paused the pointer is kept visible.
+    void Update() override;
+    void Render() override = 0;
+    // Opens the pause display with the standard pointer, or closes it and gives the pointer its
+    // look from before the pause.
+    void DisplayPause(bool show) override;
+    // Fills the pause picture and buttons.
+    virtual void CreatePauseMenu() = 0;
+    virtual void SetObjectMenuVisible(bool visible) = 0;
+    // The pause screen "Game_HUD_Pause" with its title, then CreatePauseMenu. Overrides call it
+    // first and then build their own screens.
+    virtual void CreateGUIScreen();
+    // Visible, enabled, the standard sprites, not centred, opaque, sized to its sprite.
+    virtual void SetToDefaultCursor();
+
+    // The saved look becomes the standard one, hidden (the saved enabled flag stays).
+    void ResetCursor();
+    void StorePreviousCursor();
+    void SetToPreviousCursor();
+    // The pointer takes the size of its normal state's sprite.
+    void AdjustCursorDimensions();
+
+    HNPicture mPauseBackground;                // filled by CreatePauseMenu
+    HFButton mPauseButtons[kPauseButtonCount]; // filled by CreatePauseMenu
+    zt_string mSavedCursorSprites[HFCursor::kStateCount];
+    bool mSavedCursorCentred = false;
+    bool mSavedCursorVisible = false;
+    bool mSavedCursorEnabled = true;
+    int mSavedCursorAlpha = 255;
+};

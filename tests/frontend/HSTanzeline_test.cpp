@@ -1,0 +1,200 @@
+// The game's application: the choices of the state switch, the developer key read again on
+// every switch, and the game loop that ends at a state whose mini-game cannot be made.
+#include "game/frontend/HSTanzeline.hpp"
+
+#include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HFScreen.hpp"
+#include "game/framework/HFScreenManager.hpp"
+#include "tests/frontend/zt_tanzelinetest.hpp"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using TanzelineTest = ZtTanzelineTest;
+
+constexpr const char kWrongSession[] = "HSTanzeline::SetMiniGame:\n wrong sessionType or sessionNumber";
+constexpr const char kWrongExam[] = "HSTanzeline::SetMiniGame:\n wrong examType";
+
+bool warned(const zt_testoutput& out, const char* text)
+{
+    for (const std::string& box : out.messagebox)
+        if (box == text)
+            return true;
+    return false;
+}
+
+// A training lesson needs both a session type and a number; without either the training menu
+// follows and the stored session stays as it was. Other states never touch the session.
+TEST_F(TanzelineTest, SetMiniGameStoresASessionOnlyForACompleteLesson)
+{
+    struct sessioncase
+    {
+        const char* name;
+        GameState state;
+        SessionType type;
+        int number;
+        GameState next;
+        SessionType storedType;
+        int storedNumber;
+        bool warns;
+    };
+    const sessioncase cases[] = {
+        {"lesson", GAMESTATE_TRAINING_LESSON, SESSIONTYPE_BALANCE, 3, GAMESTATE_TRAINING_LESSON, SESSIONTYPE_BALANCE, 3,
+         false},
+        {"lesson 0", GAMESTATE_TRAINING_LESSON, SESSIONTYPE_RHYTHM, 0, GAMESTATE_TRAINING_LESSON, SESSIONTYPE_RHYTHM, 0,
+         false},
+        {"no type", GAMESTATE_TRAINING_LESSON, SESSIONTYPE_NONE, 3, GAMESTATE_TRAINING_MENU, SESSIONTYPE_SPIN, 7, true},
+        {"no number", GAMESTATE_TRAINING_LESSON, SESSIONTYPE_RHYTHM, -1, GAMESTATE_TRAINING_MENU, SESSIONTYPE_SPIN, 7,
+         true},
+        {"other state", GAMESTATE_WORLD_MAP, SESSIONTYPE_RHYTHM, 5, GAMESTATE_WORLD_MAP, SESSIONTYPE_SPIN, 7, false},
+        {"none", GAMESTATE_NONE, SESSIONTYPE_NONE, -1, GAMESTATE_NONE, SESSIONTYPE_SPIN, 7, false},
+    };
+    for (const sessioncase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tanzeline->mGameState = GAMESTATE_HOME;
+        tanzeline->mSessionType = SESSIONTYPE_SPIN;
+        tanzeline->mSessionNumber = 7;
+        output().clear();
+        tanzeline->SetMiniGame(c.state, c.type, c.number);
+        EXPECT_EQ(tanzeline->mGameState, c.next);
+        EXPECT_EQ(tanzeline->mSessionType, c.storedType);
+        EXPECT_EQ(tanzeline->mSessionNumber, c.storedNumber);
+        EXPECT_EQ(warned(output(), kWrongSession), c.warns);
+    }
+}
+
+// A practice exam needs an exam type; without one the home follows and the exam type is
+// cleared. Other states leave the exam type alone.
+TEST_F(TanzelineTest, SetExamMiniGameStoresAnExamOnlyForAPracticeExam)
+{
+    struct examcase
+    {
+        const char* name;
+        GameState state;
+        ExamType exam;
+        GameState next;
+        ExamType stored;
+        bool warns;
+    };
+    const examcase cases[] = {
+        {"practice", GAMESTATE_PRACTICE_EXAM, EXAMTYPE_ASSOCIATION, GAMESTATE_PRACTICE_EXAM, EXAMTYPE_ASSOCIATION,
+         false},
+        {"memory", GAMESTATE_PRACTICE_EXAM, EXAMTYPE_MEMORY, GAMESTATE_PRACTICE_EXAM, EXAMTYPE_MEMORY, false},
+        {"no exam", GAMESTATE_PRACTICE_EXAM, EXAMTYPE_NONE, GAMESTATE_HOME, EXAMTYPE_NONE, true},
+        {"other state", GAMESTATE_WORLD_MAP, EXAMTYPE_PUZZLE, GAMESTATE_WORLD_MAP, EXAMTYPE_SCRAMBLED, false},
+        {"other state without exam", GAMESTATE_SHOP, EXAMTYPE_NONE, GAMESTATE_SHOP, EXAMTYPE_SCRAMBLED, false},
+    };
+    for (const examcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        tanzeline->mGameState = GAMESTATE_MAIN_MENU;
+        tanzeline->mExamType = EXAMTYPE_SCRAMBLED;
+        output().clear();
+        tanzeline->SetExamMiniGame(c.state, c.exam);
+        EXPECT_EQ(tanzeline->mGameState, c.next);
+        EXPECT_EQ(tanzeline->mExamType, c.stored);
+        EXPECT_EQ(warned(output(), kWrongExam), c.warns);
+    }
+}
+
+// "ForceGameState" of the developer configuration is read at every switch: -1 follows the state
+// the last mini-game named, any other value replaces it, and a missing file or key reads 0 (the
+// main menu) after the framework's message. A file changed between two switches counts at the
+// next one.
+TEST_F(TanzelineTest, EverySwitchReadsTheForcedState)
+{
+    struct forcecase
+    {
+        const char* name;
+        const char* config; // null: no file
+        GameState named;
+        int created;
+    };
+    const forcecase cases[] = {
+        {"follows", "\"ForceGameState\", \"-1\", \"\"\n", GAMESTATE_WORLD_MAP, GAMESTATE_WORLD_MAP},
+        {"forced", "\"ForceGameState\", \"17\", \"\"\n", GAMESTATE_WORLD_MAP, GAMESTATE_SHOP},
+        {"forced again", "\"ForceGameState\", \"17\", \"\"\n", GAMESTATE_HOME, GAMESTATE_SHOP},
+        {"follows after a change", "\"ForceGameState\", \"-1\", \"\"\n", GAMESTATE_HOME, GAMESTATE_HOME},
+        {"no key", "\"ForceLevel\", \"2\", \"\"\n", GAMESTATE_CREDITS, GAMESTATE_MAIN_MENU},
+        {"no file", nullptr, GAMESTATE_CREDITS, GAMESTATE_MAIN_MENU},
+    };
+    std::filesystem::create_directories(disc.path() + "/config");
+    for (const forcecase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.config != nullptr)
+            disc.write("config/Tanzelle.cfg", c.config);
+        else
+            std::filesystem::remove(disc.path() + "/config/Tanzelle.cfg");
+        output().clear();
+        tanzeline->SetMiniGame(c.named, SESSIONTYPE_NONE, -1);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(tanzeline->CreateMiniGame(), nullptr);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(tanzeline->mGameState, c.created);
+        EXPECT_EQ(warned(output(), "File 'config/Tanzelle.cfg' not found."), c.config == nullptr);
+    }
+}
+
+// A state whose mini-game is not built, or a forced value that names no mini-game, ends the
+// game loop after one line that says which; no mini-game is left behind. The state "none" ends
+// the loop before anything is made.
+TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
+{
+    struct loopcase
+    {
+        const char* name;
+        const char* forced;
+        GameState state;
+        const char* line; // "": no line
+    };
+    const loopcase cases[] = {
+        {"main menu", "-1", GAMESTATE_MAIN_MENU, "game state 0 (main menu): its mini-game is not built\n"},
+        {"world map", "-1", GAMESTATE_WORLD_MAP, "game state 15 (world map): its mini-game is not built\n"},
+        {"credits", "-1", GAMESTATE_CREDITS, "game state 20 (credits): its mini-game is not built\n"},
+        {"forced none", "19", GAMESTATE_MAIN_MENU, "game state 19: it has no mini-game\n"},
+        {"forced past the states", "21", GAMESTATE_MAIN_MENU, "game state 21: it has no mini-game\n"},
+        {"forced below the states", "-2", GAMESTATE_MAIN_MENU, "game state -2: it has no mini-game\n"},
+        {"none", "-1", GAMESTATE_NONE, ""},
+    };
+    std::filesystem::create_directories(disc.path() + "/config");
+    for (const loopcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        disc.write("config/Tanzelle.cfg", std::string("\"ForceGameState\", \"") + c.forced + "\", \"\"\n");
+        tanzeline->mQuit = 0;
+        tanzeline->mGameState = c.state;
+        testing::internal::CaptureStderr();
+        tanzeline->LaunchGame();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(tanzeline->mQuit, *c.line != 0 ? 1 : 0);
+        EXPECT_EQ(tanzeline->mMiniGame, nullptr);
+        EXPECT_EQ(g_pMiniGame, nullptr);
+    }
+}
+
+// The citation page is made with its configuration file and shows its page once installed; the
+// player's A ends it with the world map named, whose missing mini-game then ends the loop.
+TEST_F(TanzelineTest, CitationPageLeadsToTheWorldMap)
+{
+    std::filesystem::create_directories(disc.path() + "/config");
+    disc.write("config/Tanzelle.cfg", "\"ForceGameState\", \"-1\", \"\"\n");
+    tanzeline->mGameState = GAMESTATE_CITATION;
+    bool shown = false;
+    std::string config;
+    zt_testonretrace() = [&](uint32_t count) {
+        if (HFMiniGame* game = tanzeline->mMiniGame) {
+            config = game->mConfigFile.getstrbuffer();
+            HFScreen* current = HFScreenManager::getinstance()->mCurrentScreen;
+            shown = shown || (current != nullptr && std::string(current->GetName()) == "CitationMain");
+        }
+        zt_pulsea(count);
+    };
+    testing::internal::CaptureStderr();
+    tanzeline->LaunchGame();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "game state 15 (world map): its mini-game is not built\n");
+    EXPECT_EQ(config, "config/Citation/Config.cfg");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(g_pMiniGame, nullptr);
+}
+
+} // namespace
