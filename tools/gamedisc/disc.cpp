@@ -21,6 +21,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapcrunch.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
@@ -28,6 +29,7 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -42,8 +44,8 @@ namespace fs = std::filesystem;
 typedef std::vector<std::pair<std::string, std::string>> tkeys;
 
 constexpr const char* kLanguages[] = {"en", "ge", "sp", "it", "du", "fr"};
-constexpr const char* kFolders[] = {"config/Citation", "config/Font", "bitmaps", "textures", "sounds_wii", "levels",
-                                    "wii"};
+constexpr const char* kFolders[] = {"config/Citation", "config/Font", "bitmaps", "textures",
+                                    "sounds_wii",      "levels",      "wii"};
 constexpr int kLoadingFrames = 17;
 constexpr int kBannerIcons = 4;
 constexpr int kSoundRate = 32000;
@@ -92,7 +94,8 @@ void writeconfigs()
                                              {"FONT_PATH", "config/Font/"},
                                              {"FONT_EXT", ".cfg"},
                                              {"1", "MenuFont"}});
-    writefield("config/Citation/Bitmaps.cfg", {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
+    writefield("config/Citation/Bitmaps.cfg",
+               {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
     writefield("config/Citation/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
     writefield("config/Citation/Sounds.cfg", {{"NumSounds", "2"},
                                               {"Name0", "menu_click"},
@@ -103,16 +106,15 @@ void writeconfigs()
                                               {"FileCount1", "1"},
                                               {"Filename1_0", "music_menu.snd"},
                                               {"Volume1", "0.8"}});
-    writefield("config/Font/MenuFont.cfg",
-               {{"StartChar", "32"},
-                {"NbChar", "224"},
-                {"CharSizeX", kMenuFontCellTexels},
-                {"CharSizeY", kMenuFontCellTexels},
-                {"ScreenSizeX", "14"},
-                {"ScreenSizeY", "16"},
-                {"NbCharX", "16"},
-                {"Proportional", "1"},
-                {"Compressed", "0"}});
+    writefield("config/Font/MenuFont.cfg", {{"StartChar", "32"},
+                                            {"NbChar", "224"},
+                                            {"CharSizeX", kMenuFontCellTexels},
+                                            {"CharSizeY", kMenuFontCellTexels},
+                                            {"ScreenSizeX", "14"},
+                                            {"ScreenSizeY", "16"},
+                                            {"NbCharX", "16"},
+                                            {"Proportional", "1"},
+                                            {"Compressed", "0"}});
 }
 
 // Pictures read as files: packed at crunch level 5.
@@ -198,6 +200,20 @@ bool writesounds()
            tools_savesound("sounds_wii/music_menu.snd", music, kSoundRate, true);
 }
 
+// The textures of the world's own materials (its default picture among them) that no picture of
+// the disc gave, so that a game run finds every texture it needs and writes nothing to the disc.
+void writemissingtxc(zt_tworld3d* world)
+{
+    for (int32_t i = 0; i < zt_world3d_getnbmaterial3d(world); i++) {
+        zt_tbitmap* picture = zt_world3d_getindexedmaterial3d(world, i)->bitmap;
+        if (picture == nullptr)
+            continue;
+        const std::string path = std::string("textures/") + picture->name + ".txc";
+        if (zt_file_getsize(path.c_str()) <= 0)
+            zt_material3d_generatetxc(picture, path.c_str());
+    }
+}
+
 struct tband
 {
     float y;
@@ -217,13 +233,15 @@ void writelevel()
     for (int i = 0; i < kBands; i++) {
         const float t = float(i) / (kBands - 1);
         const std::string name = "backdrop" + std::to_string(i);
-        zt_scn3d_createbox(scene, name.c_str(), 0, 7, 255, int(40 + 150 * t), int(20 + 80 * t), int(80 + 70 * t),
-                           0.0f, -300.0f + 75.0f * (float(i) + 0.5f), -300.0f, 400.0f, 37.5f, 5.0f);
+        zt_scn3d_createbox(scene, name.c_str(), 0, 7, 255, int(40 + 150 * t), int(20 + 80 * t), int(80 + 70 * t), 0.0f,
+                           -300.0f + 75.0f * (float(i) + 0.5f), -300.0f, 400.0f, 37.5f, 5.0f);
     }
     tools_bakecolours(scene);
     zt_tbase* base = zt_base_new();
     zt_base_setname(base, "citation");
-    zt_base_insertworld3d(base, zt_world3d_build("citation", scene));
+    zt_tworld3d* world = zt_world3d_build("citation", scene);
+    zt_base_insertworld3d(base, world);
+    writemissingtxc(world);
     tools_savelevel(base, "levels/citation_wii.wld");
 }
 } // namespace
