@@ -8,7 +8,10 @@
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFMiniGame.hpp"
@@ -232,6 +235,63 @@ TEST_F(HFAppTest, AnErrorEndingDuringAFrameSkipsTheNextTwoAndDoesNotEndTheGame)
     HFWiiError::mIsComingFromAnError = true; // the first frames are skipped
     frameapp->LaunchMiniGame();
     EXPECT_EQ(std::count(frameapp->calls.begin(), frameapp->calls.end(), "update"), 3);
+}
+
+} // namespace
+
+namespace {
+
+// The start-up screens' input: A released at the given retraces (pressed five before each), the
+// retrace at which the screens ended kept.
+class HFAppStartupTest : public ZtGameTest
+{
+protected:
+    void TearDown() override
+    {
+        host_events_clear();
+        host_pad_init();
+        ZtGameTest::TearDown();
+    }
+    // Runs the screens with A released at those retraces (counted from the start) and answers
+    // the seconds they lasted.
+    template <class F>
+    float run(F screens, std::vector<uint32_t> releases)
+    {
+        const uint32_t start = host_vi_getretracecount();
+        zt_testonretrace() = [start, releases](uint32_t retrace) {
+            for (uint32_t release : releases) {
+                const char* line = retrace - start == release - 5 ? "0 remote0 press a"
+                                   : retrace - start == release   ? "0 remote0 release a"
+                                                                  : nullptr;
+                host_event event{};
+                std::string error;
+                if (line != nullptr && host_events_parseline(line, &event, &error))
+                    host_events_applyone(event);
+            }
+        };
+        screens();
+        zt_testonretrace() = nullptr;
+        return float(host_vi_getretracecount() - start) / 60.0f;
+    }
+};
+
+TEST_F(HFAppStartupTest, StrapScreenSkipsOnlyForAReleaseAfterOneAndAHalfSeconds)
+{
+    const float early = run([&] { app->NintendoRecommandations(); }, {30, 120});
+    EXPECT_GT(early, 2.0f) << "the release at 0.5 s is ignored";
+    EXPECT_LT(early, 3.0f) << "the release at 2 s skips: a 0.5 s fade-out follows";
+    EXPECT_EQ(zt_singleton<HFLaunchScreen>::find(), nullptr);
+}
+
+TEST_F(HFAppStartupTest, EachLogoEndsForAReleaseAfterOneSecondOrAfterItsSevenSeconds)
+{
+    // Before the first mini-game the driver's frame timer takes the fixed 30 ms step a frame, so
+    // a logo's 7 s last 234 frames (3.9 s of retraces). The release at frame 30 (0.9 s of the
+    // logo) is ignored, the one at frame 90 ends the first logo; the second runs its 7 s.
+    const float seconds = run([&] { app->DisplayPresentation(); }, {30, 90});
+    EXPECT_GT(seconds, 1.5f + 3.8f);
+    EXPECT_LT(seconds, 1.5f + 4.0f);
+    EXPECT_EQ(zt_singleton<HNPresentationScreen>::find(), nullptr);
 }
 
 } // namespace
