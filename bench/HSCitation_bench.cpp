@@ -2,9 +2,9 @@
 // platform, the engine and the application started as the game's entry starts them (the
 // launcher's set-up with its start-up screens, which end on their own timers):
 //
-// - One frame of the page as the application's frame loop runs it: the mini-game's update, the
-//   application's update, the level's startmanage, the Balance Board's update, the
-//   application's drawing, endmanage and the flush that shows the frame. Counter: the share of
+// - One frame of the page as the application's frame loop runs it (HFApp::RunFrame): the
+//   mini-game's update, the application's update, the level's startmanage, the Balance Board's
+//   update, the application's drawing, endmanage and the flush that shows the frame. Counter: the share of
 //   the console's 16.7 ms frame that one frame takes here.
 // - The page's load: the page made with its configuration "config/Citation/Config.cfg", its
 //   Load (configuration and data lists, loading picture and animation, level, sprite set, font,
@@ -33,8 +33,6 @@
 #include "game/framework/HFLoadingScreen.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/framework/HFWiiError.hpp"
-#include "game/framework/HNBalanceBoard.hpp"
 #include "game/frontend/HSGameLauncher.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 
@@ -124,23 +122,6 @@ void unloadpage(HSTanzeline* app, HSCitation* page)
     app->AfterGameUninstall();
 }
 
-// One pass of the application's frame loop.
-void frame(HSTanzeline* app, zt_base* base)
-{
-    g_pMiniGame->Update();
-    app->Update();
-    base->startmanage();
-    HNBalanceBoard::Update();
-    if (HNBalanceBoard::GetCurrentBalanceBoardMessage() != BB_MESSAGE_NONE)
-        HNBalanceBoard::Render();
-    app->Render();
-    base->endmanage();
-    if (HFWiiError::mIsComingFromAnError)
-        zt_screen_clear();
-    else
-        base->flush();
-}
-
 void citation_frame(benchmark::State& state)
 {
     HSTanzeline* app = application();
@@ -149,7 +130,7 @@ void citation_frame(benchmark::State& state)
     if (HFScreen* screen = HFScreenManager::getinstance()->mCurrentScreen)
         screen->Display();
     for (auto _ : state) {
-        frame(app, page->mBase);
+        app->RunFrame(-1);
         // The page's clock stays at its start, so that the page never ends.
         page->mElapsed = 0.0f;
     }

@@ -248,28 +248,30 @@ void HFApp::LaunchMiniGame()
 // first frame skipped after an error screen does not end the mini-game before it ran.
 void HFApp::RunFrames()
 {
-    int result = -1;
-    while (result == -1) {
-        if (zt_singleton<HFInput>::getinstance()->GetButtonState(kButtonPlus) == kReleased)
-            HNUtils::SwitchPauseState();
-        if (!HNUtils::IsPassedEnoughFramedAfterAnError())
-            continue;
-        zt_base* base = g_pMiniGame->mBase;
-        g_pMiniGame->Update();
-        Update();
-        base->startmanage();
-        HNBalanceBoard::Update();
-        if (HNBalanceBoard::GetCurrentBalanceBoardMessage() != BB_MESSAGE_NONE)
-            HNBalanceBoard::Render();
-        Render();
-        base->endmanage();
-        if (HFWiiError::mIsComingFromAnError) {
-            zt_screen_clear();
-            result = -1;
-        } else {
-            result = base->flush();
-        }
+    for (int result = -1; result == -1;)
+        result = RunFrame(result);
+}
+
+int HFApp::RunFrame(int previous)
+{
+    if (zt_singleton<HFInput>::getinstance()->GetButtonState(kButtonPlus) == kReleased)
+        HNUtils::SwitchPauseState();
+    if (!HNUtils::IsPassedEnoughFramedAfterAnError())
+        return previous;
+    zt_base* base = g_pMiniGame->mBase;
+    g_pMiniGame->Update();
+    Update();
+    base->startmanage();
+    HNBalanceBoard::Update();
+    if (HNBalanceBoard::GetCurrentBalanceBoardMessage() != BB_MESSAGE_NONE)
+        HNBalanceBoard::Render();
+    Render();
+    base->endmanage();
+    if (HFWiiError::mIsComingFromAnError) {
+        zt_screen_clear();
+        return -1;
     }
+    return base->flush();
 }
 
 // ---- Frames ----

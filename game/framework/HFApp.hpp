@@ -49,20 +49,23 @@ public:
     void BannerErrorCheck();
     // Builds the error font from a picture and a font description held in memory; the
     // application owns it and frees the one it replaces.
-    void InsertErrorFont(const char* name, const void* pictureData, int pictureSize, const void* cfgData,
-                         int cfgSize);
+    void InsertErrorFont(const char* name, const void* pictureData, int pictureSize, const void* cfgData, int cfgSize);
     // Whether localized title pictures exist for the language ("config/LocalizationInfo.cfg").
     void SetTitleLocalization();
     // The start-up screens: strap screens, then the two logos.
     void NintendoRecommandations();
     void DisplayPresentation();
+    // One frame of the running mini-game: the pause button, the frame skipped after an error
+    // screen (the previous result kept), updates, drawing and the level's flush. Answers -1 while
+    // the level runs, else its quit code.
+    int RunFrame(int previous);
     // Counts frames; prints the frames of the last whole second.
     void CalculateFPS();
 
-    zt_txarray* mTimers = nullptr; // HFTimer* cells, not owned: each timer registers itself
-    float mGameSpeed = 1.0f;       // 0.0 while paused; set only through ChangeSpeed
-    float mGUISpeed = 1.0f;        // time factor of widget animations
-    int mQuit = 0;                 // the derived application's game loop ends when non-zero
+    zt_txarray* mTimers = nullptr;  // HFTimer* cells, not owned: each timer registers itself
+    float mGameSpeed = 1.0f;        // 0.0 while paused; set only through ChangeSpeed
+    float mGUISpeed = 1.0f;         // time factor of widget animations
+    int mQuit = 0;                  // the derived application's game loop ends when non-zero
     zt_tfont* mErrorFont = nullptr; // the built-in "GUI_Font_2D" of the error and loading screens
     zt_string mLanguage;            // "en", "ge", "sp", "it", "du" or "fr"
     HFTimer* mFPSTimer = nullptr;   // owned
