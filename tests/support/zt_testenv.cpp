@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
@@ -110,6 +111,8 @@ void ZtEngineTest::SetUp()
     ptr_teng3d.displaydepth = 0;
     zt_lowdriver_install();
     zt_lowmem_init(1048576);
+    // Plug-in callbacks a test left registered lived in the heap the last reset took back.
+    zt_plugin_install();
     zt_sys_install();
     // The console ring lives while the toolkit is installed, and the toolkit needs its logo.
     zt_bitmap_install();
