@@ -13,6 +13,11 @@ const HFText g_Texts[] = {
     {"PAUSE___", u"Pause"},
     {"LOADGAME", u"Load game"},
     {"FB_PERFE", u"Perfect!"},
+    {"FB_EXELE", u"Excellent!"},
+    {"FB_GOOD_", u"Good!"},
+    {"FB_OKAY_", u"OK"},
+    {"FB_DISCI", u"Discipline up!"},
+    {"FB_FINES", u"Finesse up!"},
 
     // Console error screens.
     {"DISC__01", u"Please insert the game disc."},

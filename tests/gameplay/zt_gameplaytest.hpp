@@ -1,0 +1,53 @@
+// Fixture of the dance gameplay tests: the sprite fixture (100 ms frames) with the sounds of the
+// gameplay pieces declared to the sound manager, each on a file of the disc.
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "game/framework/HFSoundData.hpp"
+#include "game/framework/HFSoundManager.hpp"
+#include "tests/framework/zt_spritetest.hpp"
+
+class ZtGameplayTest : public ZtSpriteTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtSpriteTest::SetUp();
+        std::filesystem::create_directories(disc.path() + "/sounds_wii");
+        const char* names[] = {"countdown_hurry_up", "countdown_start"};
+        std::string keys = zt_fieldline("NumSounds", "2");
+        for (int i = 0; i < 2; i++) {
+            const std::string n = std::to_string(i);
+            disc.write(std::string("sounds_wii/") + names[i] + ".wav", "RIFF");
+            keys += zt_fieldline("Name" + n, names[i]) + zt_fieldline("FileCount" + n, "1") +
+                    zt_fieldline("Filename" + n + "_0", std::string(names[i]) + ".wav") +
+                    zt_fieldline("Volume" + n, "1");
+        }
+        disc.write("Sounds.cfg", keys);
+        forgetsounds();
+    }
+    void TearDown() override
+    {
+        zt_singleton<HFSoundManager>::release();
+        ZtSpriteTest::TearDown();
+    }
+
+    // A sound manager that has played nothing yet.
+    static void forgetsounds()
+    {
+        zt_singleton<HFSoundManager>::release();
+        zt_singleton<HFSoundManager>::create()->LoadSoundsFromFile("Sounds.cfg");
+    }
+    static HFSoundManager* sounds() { return zt_singleton<HFSoundManager>::getinstance(); }
+    // The declared sound of that name.
+    static HFSoundData* sound(const char* name)
+    {
+        zt_xarray* all = sounds()->mSounds;
+        for (int i = 0; i < all->getnbcell(); i++)
+            if (auto* s = *static_cast<HFSoundData**>(all->getcell(i, 0)); s->mName == name)
+                return s;
+        return nullptr;
+    }
+    static bool played(const char* name) { return sound(name)->mCurrentFile.getsize() > 0; }
+};
