@@ -16,8 +16,7 @@ int EdgeMargin(int size) { return size == ZONE_SMALL || size == ZONE_MEDIUM ? kE
 HSGamePlayNodeBalance::HSGamePlayNodeBalance()
     : mDuration(0.0f), mSuccessCount(0), mCameraDirection(false),
       mZones(zt_xarraytemplate<ToleranceZoneDesc>::newarray())
-{
-}
+{}
 
 HSGamePlayNodeBalance::~HSGamePlayNodeBalance() { mZones->free(); }
 

@@ -27,8 +27,8 @@ public:
     int GetZoneCount() { return mZones->getnbcell(); }
     ToleranceZoneDesc* GetZone(int index) { return static_cast<ToleranceZoneDesc*>(mZones->getcell(index, 0)); }
 
-    float mDuration;     // seconds
-    int mSuccessCount;   // number of zones
+    float mDuration;   // seconds
+    int mSuccessCount; // number of zones
     bool mCameraDirection;
     zt_xarraytemplate<ToleranceZoneDesc>* mZones; // file order
 };

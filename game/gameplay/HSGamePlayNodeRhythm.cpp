@@ -32,12 +32,9 @@ constexpr Word kDurations[] = {{"Noire", DURATION_NOIRE},
                                {"Croche", DURATION_CROCHE},
                                {"DoubleCroche", DURATION_DOUBLECROCHE},
                                {"Random", DURATION_RANDOM}};
-constexpr Word kTrajectories[] = {{"FadeIn", TRAJECTORY_FADEIN},
-                                  {"Straight", TRAJECTORY_STRAIGHT},
-                                  {"DeadLeaf", TRAJECTORY_DEADLEAF},
-                                  {"StraightTwirl", TRAJECTORY_STRAIGHTTWIRL},
-                                  {"InvertTwirl", TRAJECTORY_INVERTTWIRL},
-                                  {"Random", TRAJECTORY_RANDOM}};
+constexpr Word kTrajectories[] = {{"FadeIn", TRAJECTORY_FADEIN},           {"Straight", TRAJECTORY_STRAIGHT},
+                                  {"DeadLeaf", TRAJECTORY_DEADLEAF},       {"StraightTwirl", TRAJECTORY_STRAIGHTTWIRL},
+                                  {"InvertTwirl", TRAJECTORY_INVERTTWIRL}, {"Random", TRAJECTORY_RANDOM}};
 constexpr Word kTracingForms[] = {
     {"Curve", TRACING_CURVE}, {"Reverse", TRACING_REVERSE}, {"Mountain", TRACING_MOUNTAIN}, {"Bubble", TRACING_BUBBLE}};
 constexpr Word kTracingSides[] = {{"Top", 0}, {"Bottom", 1}};
@@ -312,10 +309,9 @@ int HSGamePlayNodeRhythm::SetNoteArray(zt_tfield* field, zt_string prefix)
     for (int i = 1; i <= mNoteCount; i++)
         if (ReadNote(field, MakeKey(prefix, "_Note", i), note))
             mNoteDescs.push_back(note);
-    std::stable_sort(mNoteDescs.begin(), mNoteDescs.end(),
-                     [](const HSRhythmNodeNoteDesc& a, const HSRhythmNodeNoteDesc& b) {
-                         return a.mSpawnTime < b.mSpawnTime;
-                     });
+    std::stable_sort(
+        mNoteDescs.begin(), mNoteDescs.end(),
+        [](const HSRhythmNodeNoteDesc& a, const HSRhythmNodeNoteDesc& b) { return a.mSpawnTime < b.mSpawnTime; });
     return 1;
 }
 
@@ -378,14 +374,14 @@ int HSGamePlayNodeRhythm::SetNoteSpawningPos(zt_tfield* field, zt_string prefix,
 
 int HSGamePlayNodeRhythm::SetNoteType(zt_tfield* field, zt_string prefix, HSRhythmNodeNoteDesc& note)
 {
-    return ReadWord(field, prefix, "_Type", kNoteTypes, &note.mNoteType, "Invalid note type for note: ",
-                    "Note type not recognized for note: ");
+    return ReadWord(field, prefix, "_Type", kNoteTypes, &note.mNoteType,
+                    "Invalid note type for note: ", "Note type not recognized for note: ");
 }
 
 int HSGamePlayNodeRhythm::SetNoteDurationType(zt_tfield* field, zt_string prefix, HSRhythmNodeNoteDesc& note)
 {
-    return ReadWord(field, prefix, "_DurationType", kDurations, &note.mDuration, "Invalid note duration for note: ",
-                    "Note duration not recognized for note: ");
+    return ReadWord(field, prefix, "_DurationType", kDurations, &note.mDuration,
+                    "Invalid note duration for note: ", "Note duration not recognized for note: ");
 }
 
 int HSGamePlayNodeRhythm::SetNoteTrajectoryType(zt_tfield* field, zt_string prefix, HSRhythmNodeNoteDesc& note)

@@ -77,11 +77,11 @@ public:
     // One note as read from the file, every random property drawn.
     struct HSRhythmNodeNoteDesc
     {
-        int mSpawningPos;    // MusicalNoteSpawningPos
-        int mFinalSection;   // MusicalNoteFinalSection
-        int mTrajectory;     // MusicalNoteTrajectory
-        int mNoteType;       // MusicalNoteType
-        int mDuration;       // MusicalNoteDuration
+        int mSpawningPos;      // MusicalNoteSpawningPos
+        int mFinalSection;     // MusicalNoteFinalSection
+        int mTrajectory;       // MusicalNoteTrajectory
+        int mNoteType;         // MusicalNoteType
+        int mDuration;         // MusicalNoteDuration
         float mPerfectHitTime; // seconds of the session timer
         float mSpawnTime;
         int mFinalGridX; // 0..6

@@ -2,8 +2,7 @@
 
 HSGamePlayNodeSpin::HSGamePlayNodeSpin()
     : mGameTime(-1.0f), mSuccessCount(-1), mZones(zt_xarraytemplate<ToleranceZoneDesc>::newarray())
-{
-}
+{}
 
 HSGamePlayNodeSpin::~HSGamePlayNodeSpin() { mZones->free(); }
 

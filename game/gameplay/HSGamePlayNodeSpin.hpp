@@ -27,7 +27,7 @@ public:
     ToleranceZoneDesc* GetZone(int index) { return static_cast<ToleranceZoneDesc*>(mZones->getcell(index, 0)); }
 
     zt_string mText; // not used by the node
-    float mGameTime;  // seconds
+    float mGameTime; // seconds
     int mSuccessCount;
     // File order. The spin gameplay points into it, so the node outlives its gameplay.
     zt_xarraytemplate<ToleranceZoneDesc>* mZones;

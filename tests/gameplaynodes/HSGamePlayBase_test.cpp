@@ -126,9 +126,9 @@ TEST_F(HSGamePlayBaseTest, TheSharedKeysOfANode)
         int type;
         bool emitter;
     } cases[] = {
-        {"Rhythm", 1, GAMEPLAY_RHYTHM, false},         {"spin", 1, GAMEPLAY_SPIN, false},
-        {"BALANCE", 1, GAMEPLAY_BALANCE, false},       {"Recognizer", 1, GAMEPLAY_RECOGNIZER, false},
-        {"Balanse", 0, GAMEPLAY_NONE, true},           {"", 0, GAMEPLAY_NONE, true},
+        {"Rhythm", 1, GAMEPLAY_RHYTHM, false},   {"spin", 1, GAMEPLAY_SPIN, false},
+        {"BALANCE", 1, GAMEPLAY_BALANCE, false}, {"Recognizer", 1, GAMEPLAY_RECOGNIZER, false},
+        {"Balanse", 0, GAMEPLAY_NONE, true},     {"", 0, GAMEPLAY_NONE, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
@@ -182,9 +182,11 @@ TEST_F(HSGamePlayBaseTest, ActivationPlaysTheSoundsAndReleaseStopsTheMusic)
         const char* transition;
         std::vector<std::string> plays;
     } cases[] = {
-        {"the rhythm music plays once", GAMEPLAY_RHYTHM, "music_lesson", "",
-         {"sounds_wii/music_lesson.snd once"}},
-        {"a special gameplay loops its music after the transition", GAMEPLAY_BALANCE, "music_lesson", "whoosh",
+        {"the rhythm music plays once", GAMEPLAY_RHYTHM, "music_lesson", "", {"sounds_wii/music_lesson.snd once"}},
+        {"a special gameplay loops its music after the transition",
+         GAMEPLAY_BALANCE,
+         "music_lesson",
+         "whoosh",
          {"sounds_wii/whoosh.snd once", "sounds_wii/music_lesson.snd looping"}},
         {"without names nothing plays", GAMEPLAY_SPIN, "", "", {}},
     };
@@ -225,10 +227,17 @@ TEST_F(HSGamePlayBaseTest, ATransitionSoundStillPlayingIsNotRestarted)
 // Owners may delete any node through the base: each kind frees what it holds.
 TEST_F(HSGamePlayBaseTest, NodesDeletedThroughTheBaseFreeWhatTheyHold)
 {
-    session({{"GamePlay1", "Spin"}, {"Spin1_SuccessCount", "1"}, {"Spin1_SuccessTime1", "1"},
-             {"Spin1_Size1", "Small"}, {"Spin1_Position1", "1.5"}, {"GamePlay2", "Balance"},
-             {"Balance2_Duration", "10"}, {"Balance2_SuccessCount", "1"}, {"Balance2_SuccessTime1", "1"},
-             {"Balance2_Size1", "Large"}, {"Balance2_AnglePosition1", "0"}});
+    session({{"GamePlay1", "Spin"},
+             {"Spin1_SuccessCount", "1"},
+             {"Spin1_SuccessTime1", "1"},
+             {"Spin1_Size1", "Small"},
+             {"Spin1_Position1", "1.5"},
+             {"GamePlay2", "Balance"},
+             {"Balance2_Duration", "10"},
+             {"Balance2_SuccessCount", "1"},
+             {"Balance2_SuccessTime1", "1"},
+             {"Balance2_Size1", "Large"},
+             {"Balance2_AnglePosition1", "0"}});
     const int blocks = zt_lowmem_getnbusedblock();
     HSGamePlayNodeBase* nodes[] = {new HSGamePlayNodeSpin, new HSGamePlayNodeBalance, new HSGamePlayNodeRhythm};
     EXPECT_EQ(nodes[0]->Init(field, 1), 1);

@@ -30,8 +30,8 @@ zt_sessionkeys basekeys(int notes)
 zt_sessionkeys notekeys(int i, const std::string& hit, const zt_sessionkeys& changes = {})
 {
     const std::string q = "MainRhythm_Note" + std::to_string(i);
-    std::map<std::string, std::string> keys = {{"_FinalZone", "Middle"},     {"_SpawningPos", "Left"},
-                                               {"_DurationType", "Noire"},   {"_Type", "Classic"},
+    std::map<std::string, std::string> keys = {{"_FinalZone", "Middle"},      {"_SpawningPos", "Left"},
+                                               {"_DurationType", "Noire"},    {"_Type", "Classic"},
                                                {"_TrajectoryType", "FadeIn"}, {"_PerfectHitTime", hit}};
     for (const auto& [key, value] : changes)
         keys[key] = value;
@@ -41,31 +41,8 @@ zt_sessionkeys notekeys(int i, const std::string& hit, const zt_sessionkeys& cha
     return result;
 }
 
-zt_sessionkeys operator+(zt_sessionkeys a, const zt_sessionkeys& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// Replaces or adds the keys.
-zt_sessionkeys with(zt_sessionkeys keys, const zt_sessionkeys& changes)
-{
-    for (const auto& change : changes) {
-        bool found = false;
-        for (auto& key : keys)
-            if (key.first == change.first) {
-                key.second = change.second;
-                found = true;
-            }
-        if (!found)
-            keys.push_back(change);
-    }
-    return keys;
-}
-
 class HSGamePlayNodeRhythmTest : public ZtSessionTest
-{
-};
+{};
 
 TEST_F(HSGamePlayNodeRhythmTest, TheMainRhythmKeys)
 {
@@ -157,49 +134,85 @@ TEST_F(HSGamePlayNodeRhythmTest, EachNoteKeyAndItsRefusals)
         const char* message; // null: the note is kept
         tnote expected;
     } cases[] = {
-        {"a double-croche spawns 4 s before its hit", {{"_DurationType", "DoubleCroche"}, {"_PerfectHitTime", "5.5"}},
-         nullptr, {4, 1, 1, 1, 3, 5.5f, 1.5f, 0, 0, 0, 0, 0, 0, true, 0, 0, 0.0f}},
-        {"words in any case", {{"_DurationType", "croche"}, {"_SpawningPos", "bottomright"}, {"_Type", "EXPLODING"},
-                               {"_FinalZone", "farmiddle"}, {"_TrajectoryType", "deadleaf"}},
-         nullptr, {8, 2, 3, 2, 2, 10.0f, 5.0f, 0, 0, 0, 0, 0, 0, true, 0, 0, 0.0f}},
-        {"a grid cell", {{"_FinalZone", ""}, {"_FinalXGridPos", "6"}, {"_FinalYGridPos", "4"}},
-         nullptr, {4, 5, 1, 1, 1, 10.0f, 4.0f, 6, 4, 0, 0, 0, 0, true, 0, 0, 0.0f}},
-        {"an inverted twirl reads its centre", {{"_TrajectoryType", "InvertTwirl"}, {"_TwirlCenterXGrid", "3"},
-                                               {"_TwirlCenterYGrid", "2"}},
-         nullptr, {4, 1, 5, 1, 1, 10.0f, 4.0f, 0, 0, 3, 2, 0, 0, true, 0, 0, 0.0f}},
-        {"a tracing note", {{"_Type", "Tracing"}, {"_Form", "Bubble"}, {"_Side", "Bottom"}, {"_EndChain", "false"},
-                            {"_FinalNoteXGridPos", "2"}, {"_FinalNoteYGridPos", "3"}, {"_Duration", "2.5"}},
-         nullptr, {4, 5, 1, 3, 1, 10.0f, 4.0f, 0, 0, 0, 0, 3, 1, false, 2, 3, 2.5f}},
+        {"a double-croche spawns 4 s before its hit",
+         {{"_DurationType", "DoubleCroche"}, {"_PerfectHitTime", "5.5"}},
+         nullptr,
+         {4, 1, 1, 1, 3, 5.5f, 1.5f, 0, 0, 0, 0, 0, 0, true, 0, 0, 0.0f}},
+        {"words in any case",
+         {{"_DurationType", "croche"},
+          {"_SpawningPos", "bottomright"},
+          {"_Type", "EXPLODING"},
+          {"_FinalZone", "farmiddle"},
+          {"_TrajectoryType", "deadleaf"}},
+         nullptr,
+         {8, 2, 3, 2, 2, 10.0f, 5.0f, 0, 0, 0, 0, 0, 0, true, 0, 0, 0.0f}},
+        {"a grid cell",
+         {{"_FinalZone", ""}, {"_FinalXGridPos", "6"}, {"_FinalYGridPos", "4"}},
+         nullptr,
+         {4, 5, 1, 1, 1, 10.0f, 4.0f, 6, 4, 0, 0, 0, 0, true, 0, 0, 0.0f}},
+        {"an inverted twirl reads its centre",
+         {{"_TrajectoryType", "InvertTwirl"}, {"_TwirlCenterXGrid", "3"}, {"_TwirlCenterYGrid", "2"}},
+         nullptr,
+         {4, 1, 5, 1, 1, 10.0f, 4.0f, 0, 0, 3, 2, 0, 0, true, 0, 0, 0.0f}},
+        {"a tracing note",
+         {{"_Type", "Tracing"},
+          {"_Form", "Bubble"},
+          {"_Side", "Bottom"},
+          {"_EndChain", "false"},
+          {"_FinalNoteXGridPos", "2"},
+          {"_FinalNoteYGridPos", "3"},
+          {"_Duration", "2.5"}},
+         nullptr,
+         {4, 5, 1, 3, 1, 10.0f, 4.0f, 0, 0, 0, 0, 3, 1, false, 2, 3, 2.5f}},
         {"a tracing note without side, chain or duration",
          {{"_Type", "Tracing"}, {"_Form", "Mountain"}, {"_FinalNoteXGridPos", "0"}, {"_FinalNoteYGridPos", "0"}},
-         nullptr, {4, 5, 1, 3, 1, 10.0f, 4.0f, 0, 0, 0, 0, 2, 0, true, 0, 0, -1.0f}},
-        {"a quarter note hit at 5.5 s", {{"_PerfectHitTime", "5.5"}},
-         "Hit time is too short for this note: MainRhythm_Note1. The evaluated spawning time is: -0.50000", {}},
+         nullptr,
+         {4, 5, 1, 3, 1, 10.0f, 4.0f, 0, 0, 0, 0, 2, 0, true, 0, 0, -1.0f}},
+        {"a quarter note hit at 5.5 s",
+         {{"_PerfectHitTime", "5.5"}},
+         "Hit time is too short for this note: MainRhythm_Note1. The evaluated spawning time is: -0.50000",
+         {}},
         {"no hit time", {{"_PerfectHitTime", "0"}}, "Invalid perfect hit time (0 sec) for MainRhythm_Note1", {}},
         {"an unknown zone", {{"_FinalZone", "Centre"}}, "Invalid section for note: MainRhythm_Note1", {}},
-        {"a cell outside the grid", {{"_FinalZone", ""}, {"_FinalXGridPos", "7"}, {"_FinalYGridPos", "0"}},
-         "Invalid grid position for: MainRhythm_Note1", {}},
-        {"half a cell", {{"_FinalZone", ""}, {"_FinalXGridPos", "1"}},
-         "Final section and final grid position aren't defined for: MainRhythm_Note1", {}},
+        {"a cell outside the grid",
+         {{"_FinalZone", ""}, {"_FinalXGridPos", "7"}, {"_FinalYGridPos", "0"}},
+         "Invalid grid position for: MainRhythm_Note1",
+         {}},
+        {"half a cell",
+         {{"_FinalZone", ""}, {"_FinalXGridPos", "1"}},
+         "Final section and final grid position aren't defined for: MainRhythm_Note1",
+         {}},
         {"no side", {{"_SpawningPos", ""}}, "Invalid spawning pos for note: MainRhythm_Note1", {}},
         {"an unknown side", {{"_SpawningPos", "Up"}}, "Spawning pos not recognized for note: MainRhythm_Note1", {}},
         {"no type", {{"_Type", ""}}, "Invalid note type for note: MainRhythm_Note1", {}},
         {"an unknown type", {{"_Type", "Plain"}}, "Note type not recognized for note: MainRhythm_Note1", {}},
         {"no duration", {{"_DurationType", ""}}, "Invalid note duration for note: MainRhythm_Note1", {}},
-        {"an unknown duration", {{"_DurationType", "Blanche"}},
-         "Note duration not recognized for note: MainRhythm_Note1", {}},
+        {"an unknown duration",
+         {{"_DurationType", "Blanche"}},
+         "Note duration not recognized for note: MainRhythm_Note1",
+         {}},
         {"no trajectory", {{"_TrajectoryType", ""}}, "Invalid note trajectory for note: MainRhythm_Note1", {}},
-        {"an unknown trajectory", {{"_TrajectoryType", "Loop"}},
-         "Note trajectory not recognized for note: MainRhythm_Note1", {}},
+        {"an unknown trajectory",
+         {{"_TrajectoryType", "Loop"}},
+         "Note trajectory not recognized for note: MainRhythm_Note1",
+         {}},
         {"a tracing note without form", {{"_Type", "Tracing"}}, "Note type not recognized for note: ", {}},
-        {"a tracing note of an unknown form", {{"_Type", "Tracing"}, {"_Form", "Spiral"}},
-         "Note type not recognized for note: Spiral", {}},
-        {"an unknown tracing side", {{"_Type", "Tracing"}, {"_Form", "Curve"}, {"_Side", "Left"}},
-         "Note side not recognized for note: Left", {}},
-        {"an unknown end chain", {{"_Type", "Tracing"}, {"_Form", "Curve"}, {"_EndChain", "Maybe"}},
-         "Note endchain not recognized for note: Maybe", {}},
-        {"a tracing note without its end cell", {{"_Type", "Tracing"}, {"_Form", "Curve"}},
-         "Final section and final grid position aren't defined for: MainRhythm_Note1", {}},
+        {"a tracing note of an unknown form",
+         {{"_Type", "Tracing"}, {"_Form", "Spiral"}},
+         "Note type not recognized for note: Spiral",
+         {}},
+        {"an unknown tracing side",
+         {{"_Type", "Tracing"}, {"_Form", "Curve"}, {"_Side", "Left"}},
+         "Note side not recognized for note: Left",
+         {}},
+        {"an unknown end chain",
+         {{"_Type", "Tracing"}, {"_Form", "Curve"}, {"_EndChain", "Maybe"}},
+         "Note endchain not recognized for note: Maybe",
+         {}},
+        {"a tracing note without its end cell",
+         {{"_Type", "Tracing"}, {"_Form", "Curve"}},
+         "Final section and final grid position aren't defined for: MainRhythm_Note1",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,10 +249,13 @@ TEST_F(HSGamePlayNodeRhythmTest, EachNoteKeyAndItsRefusals)
 // next one is read.
 TEST_F(HSGamePlayNodeRhythmTest, NotesCarryOverWhatTheyDoNotSet)
 {
-    session(basekeys(4) +
-            notekeys(1, "10", {{"_FinalZone", ""}, {"_FinalXGridPos", "3"}, {"_FinalYGridPos", "1"}}) +
-            notekeys(2, "11", {{"_Type", "Tracing"}, {"_Form", "Reverse"}, {"_Side", "Bottom"},
-                               {"_FinalNoteXGridPos", "5"}, {"_FinalNoteYGridPos", "2"}}) +
+    session(basekeys(4) + notekeys(1, "10", {{"_FinalZone", ""}, {"_FinalXGridPos", "3"}, {"_FinalYGridPos", "1"}}) +
+            notekeys(2, "11",
+                     {{"_Type", "Tracing"},
+                      {"_Form", "Reverse"},
+                      {"_Side", "Bottom"},
+                      {"_FinalNoteXGridPos", "5"},
+                      {"_FinalNoteYGridPos", "2"}}) +
             notekeys(3, "12", {{"_Type", "Nothing"}}) + notekeys(4, "13", {{"_Type", "Classic"}}));
     HSGamePlayNodeRhythm node;
     ASSERT_EQ(node.Init(field), 1);
@@ -270,8 +286,10 @@ TEST_F(HSGamePlayNodeRhythmTest, NotesAreSortedStablyBySpawnTime)
     for (int i = 1; i <= count; i++) {
         // One hit time: the three hit windows give spawn times of 3, 4 and 5 s in turn.
         const int kind = i % 3;
-        keys = keys + notekeys(i, "9", {{"_DurationType", durations[kind]}, {"_TrajectoryType", "InvertTwirl"},
-                                        {"_TwirlCenterXGrid", std::to_string(i)}});
+        keys = keys + notekeys(i, "9",
+                               {{"_DurationType", durations[kind]},
+                                {"_TrajectoryType", "InvertTwirl"},
+                                {"_TwirlCenterXGrid", std::to_string(i)}});
     }
     session(keys);
     HSGamePlayNodeRhythm node;
@@ -299,8 +317,12 @@ TEST_F(HSGamePlayNodeRhythmTest, AllRandomPropertiesIgnoreTheNotesKeys)
                                {"MainRhythm_FinalPos_Corner", "1"},
                                {"MainRhythm_NoteDuration_Noire", "0"},
                                {"MainRhythm_NoteDuration_DoubleCroche", "1"}}) +
-            notekeys(1, "10", {{"_Type", "Bogus"}, {"_FinalZone", "Bogus"}, {"_SpawningPos", "Bogus"},
-                               {"_DurationType", "Bogus"}, {"_TrajectoryType", "Bogus"}}));
+            notekeys(1, "10",
+                     {{"_Type", "Bogus"},
+                      {"_FinalZone", "Bogus"},
+                      {"_SpawningPos", "Bogus"},
+                      {"_DurationType", "Bogus"},
+                      {"_TrajectoryType", "Bogus"}}));
     HSGamePlayNodeRhythm node;
     ASSERT_EQ(node.Init(field), 1);
     ASSERT_EQ(node.mNoteDescs.size(), 1u);
@@ -334,10 +356,14 @@ TEST_F(HSGamePlayNodeRhythmTest, RandomDrawsFollowTheRatios)
                                                  {"MainRhythm_AllNoteType_Random", "1"}});
     for (int i = 1; i <= count; i++) {
         const std::string q = "MainRhythm_Note" + std::to_string(i);
-        keys.insert(keys.end(), {{q + "_FinalZone", "Random"}, {q + "_SpawningPos", "Random"},
-                                 {q + "_DurationType", "Random"}, {q + "_TrajectoryType", "random"},
-                                 {q + "_PerfectHitTime", "30"}, {q + "_Form", "Curve"},
-                                 {q + "_FinalNoteXGridPos", "1"}, {q + "_FinalNoteYGridPos", "1"}});
+        keys.insert(keys.end(), {{q + "_FinalZone", "Random"},
+                                 {q + "_SpawningPos", "Random"},
+                                 {q + "_DurationType", "Random"},
+                                 {q + "_TrajectoryType", "random"},
+                                 {q + "_PerfectHitTime", "30"},
+                                 {q + "_Form", "Curve"},
+                                 {q + "_FinalNoteXGridPos", "1"},
+                                 {q + "_FinalNoteYGridPos", "1"}});
     }
     session(keys);
     zt_sys_initrandom(20261214);
@@ -358,7 +384,8 @@ TEST_F(HSGamePlayNodeRhythmTest, RandomDrawsFollowTheRatios)
                 near(types[NOTE_TRACING], 0.5, count));
     EXPECT_TRUE(near(durations[DURATION_NOIRE], 0.6, count) && near(durations[DURATION_CROCHE], 0.4, count));
     EXPECT_EQ(durations[DURATION_DOUBLECROCHE], 0);
-    EXPECT_TRUE(near(trajectories[TRAJECTORY_FADEIN], 0.3, count) && near(trajectories[TRAJECTORY_STRAIGHT], 0.3, count) &&
+    EXPECT_TRUE(near(trajectories[TRAJECTORY_FADEIN], 0.3, count) &&
+                near(trajectories[TRAJECTORY_STRAIGHT], 0.3, count) &&
                 near(trajectories[TRAJECTORY_DEADLEAF], 0.4, count));
     EXPECT_EQ(trajectories.size(), 3u) << "no twirl is drawn";
     const int placed = count - types[NOTE_TRACING];

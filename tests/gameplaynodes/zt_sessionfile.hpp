@@ -10,6 +10,28 @@
 
 typedef std::vector<std::pair<std::string, std::string>> zt_sessionkeys;
 
+inline zt_sessionkeys operator+(zt_sessionkeys a, const zt_sessionkeys& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The keys with the changes: a key already there takes its new value, another is added.
+inline zt_sessionkeys with(zt_sessionkeys keys, const zt_sessionkeys& changes)
+{
+    for (const auto& change : changes) {
+        bool found = false;
+        for (auto& key : keys)
+            if (key.first == change.first) {
+                key.second = change.second;
+                found = true;
+            }
+        if (!found)
+            keys.push_back(change);
+    }
+    return keys;
+}
+
 class ZtSessionTest : public ZtGameTest
 {
 protected:
