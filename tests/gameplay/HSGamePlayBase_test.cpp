@@ -14,7 +14,7 @@
 #include "game/gameplay/HSGamePlayNodeBalance.hpp"
 #include "game/gameplay/HSGamePlayNodeRhythm.hpp"
 #include "game/gameplay/HSGamePlayNodeSpin.hpp"
-#include "tests/gameplaynodes/zt_sessionfile.hpp"
+#include "tests/gameplay/zt_sessionfile.hpp"
 #include "tests/support/zt_soundchannels.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/core/zt_sys.hpp"
 #include "game/gameplay/HSGamePlayNodeRhythm.hpp"
-#include "tests/gameplaynodes/zt_sessionfile.hpp"
+#include "tests/gameplay/zt_sessionfile.hpp"
 
 namespace {
 
