@@ -23,8 +23,9 @@ enum MusicalNoteSpawningPos
     SPAWN_RANDOM = 9,
 };
 
-// The grid area a note lands in; SECTION_CELL is a cell the file gives.
-enum MusicalNoteFinalSection
+// The grid area a note lands in; SECTION_CELL is a cell the file gives. Its type is int, so
+// that an unchecked value is one the grid can refuse.
+enum MusicalNoteFinalSection : int
 {
     SECTION_MIDDLE = 1,
     SECTION_FARMIDDLE = 2,
