@@ -29,20 +29,14 @@ protected:
         return session(all);
     }
 
-    void sequencelist(const zt_sessionkeys& keys)
-    {
-        std::string text;
-        for (const auto& [key, value] : keys)
-            text += "\"" + key + "\", \"" + value + "\", \"\"\n";
-        disc.write("config/WiiMotion/sequence_list.cfg", text);
-    }
+    void sequencelist(const zt_sessionkeys& keys) { disc.write("config/WiiMotion/sequence_list.cfg", fieldtext(keys)); }
 
     // The gestures of a sequence, all three slots.
     static std::vector<std::string> motions(const RecognizerMotionSequence& sequence)
     {
         std::vector<std::string> names;
-        for (const zt_string& motion : sequence.mMotions)
-            names.push_back(const_cast<zt_string&>(motion).getstrbuffer());
+        for (zt_string motion : sequence.mMotions)
+            names.push_back(motion.getstrbuffer());
         return names;
     }
 
