@@ -2,6 +2,7 @@
 // gameplay pieces declared to the sound manager, each on a file of the disc.
 #pragma once
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "game/framework/HFSoundData.hpp"
@@ -15,9 +16,9 @@ protected:
     {
         ZtSpriteTest::SetUp();
         std::filesystem::create_directories(disc.path() + "/sounds_wii");
-        const char* names[] = {"countdown_hurry_up", "countdown_start"};
-        std::string keys = zt_fieldline("NumSounds", "2");
-        for (int i = 0; i < 2; i++) {
+        const char* names[] = {"countdown_hurry_up", "countdown_start", "mec_focus_good", "mec_focus_bad"};
+        std::string keys = zt_fieldline("NumSounds", std::to_string(std::size(names)));
+        for (size_t i = 0; i < std::size(names); i++) {
             const std::string n = std::to_string(i);
             disc.write(std::string("sounds_wii/") + names[i] + ".wav", "RIFF");
             keys += zt_fieldline("Name" + n, names[i]) + zt_fieldline("FileCount" + n, "1") +

@@ -46,15 +46,21 @@ protected:
     // The field of a session file holding the keys, in order.
     zt_tfield* session(const zt_sessionkeys& keys)
     {
-        std::string text;
-        for (const auto& [key, value] : keys)
-            text += "\"" + key + "\", \"" + value + "\", \"\"\n";
-        disc.write("session.cfg", text);
+        disc.write("session.cfg", fieldtext(keys));
         if (field)
             zt_field_free(field);
         field = HFUtils::CreateFieldFromFile("session.cfg");
         output().clear();
         return field;
+    }
+
+    // The keys as the text of a field file, in order.
+    static std::string fieldtext(const zt_sessionkeys& keys)
+    {
+        std::string text;
+        for (const auto& [key, value] : keys)
+            text += "\"" + key + "\", \"" + value + "\", \"\"\n";
+        return text;
     }
 
     // The last message box, empty when none was shown.
