@@ -1,0 +1,28 @@
+// The other dancers of a show, read from its "NPC.cfg" and driven all at once. Lessons have none,
+// and every operation then does nothing.
+#pragma once
+#include <vector>
+
+#include "game/gameplay/HSTanzelineNPC.hpp"
+
+class HSTanzelineNPCManager : public HFObject
+{
+public:
+    HSTanzelineNPCManager() = default;
+    // The dancers themselves are freed by ReleaseNPCs only.
+    ~HSTanzelineNPCManager() = default;
+
+    void LoadNPCs(const char* file);
+    void PrepareAll();
+    void UpdateAll();
+    void StartAll();
+    void PauseAll();
+    void ResumeAll();
+    void StopAll();
+    void WinAll();
+    void ResetStartPos();
+    void SetVisibleAll(bool visible);
+    void ReleaseNPCs();
+
+    std::vector<HSTanzelineNPC*> mNPCs;
+};
