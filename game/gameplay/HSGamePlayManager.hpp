@@ -171,4 +171,20 @@ public:
     SessionType mSessionType;
     int mSessionNumber;
     int mBlockCounter; // exploding notes whose particles block the other notes
+
+private:
+    void ReleaseCurrentGamePlay();
+    void StepState();
+    void UpdateAverage();
+    void EndFinalPose();
+    bool CameraArrived();
+    void LookAtDancer();
+    void StopMainRhythmMusic();
+    void EnterSpecialGamePlay();
+    void LeaveIntro();
+    void LeaveTutorial();
+    void LeaveMainRhythm();
+    void BackToMainRhythm();
+    void LeaveSpecialGamePlay();
+    void PlaceOnPath();
 };
