@@ -204,7 +204,7 @@ void HSGamePlayManager::PreInitTraining(SessionType type, int number)
         return;
     mTanzeline = new HSTanzelineEntity();
     const std::string models = Std(BuildGameSequenceRepertory(number, type)) + "models/";
-    const auto outfit = static_cast<BalletOutfits>(Profile()->mOutfitWorn);
+    const auto outfit = Profile()->mCurrentOutfit;
     const std::string model = models + Std(GetCustomModelConfigFileName(outfit));
     mTanzeline->Create(model.c_str(), (models + "path.cfg").c_str());
 }
