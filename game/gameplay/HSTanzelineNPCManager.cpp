@@ -36,50 +36,34 @@ void HSTanzelineNPCManager::LoadNPCs(const char* file)
     zt_field_free(field);
 }
 
-void HSTanzelineNPCManager::PrepareAll()
+void HSTanzelineNPCManager::Each(void (HSTanzelineNPC::*operation)())
 {
     for (HSTanzelineNPC* npc : mNPCs)
-        npc->Prepare();
+        (npc->*operation)();
 }
 
-void HSTanzelineNPCManager::UpdateAll()
-{
-    for (HSTanzelineNPC* npc : mNPCs)
-        npc->UpdatePosition();
-}
+void HSTanzelineNPCManager::PrepareAll() { Each(&HSTanzelineNPC::Prepare); }
 
-void HSTanzelineNPCManager::StartAll()
-{
-    for (HSTanzelineNPC* npc : mNPCs)
-        npc->Start();
-}
+void HSTanzelineNPCManager::UpdateAll() { Each(&HSTanzelineNPC::UpdatePosition); }
+
+void HSTanzelineNPCManager::StartAll() { Each(&HSTanzelineNPC::Start); }
 
 // The dancers leave the stage, frozen, while a special gameplay runs.
 void HSTanzelineNPCManager::PauseAll()
 {
     SetVisibleAll(false);
-    for (HSTanzelineNPC* npc : mNPCs)
-        npc->PauseWithTimeFactor();
+    Each(&HSTanzelineNPC::PauseWithTimeFactor);
 }
 
 void HSTanzelineNPCManager::ResumeAll()
 {
     SetVisibleAll(true);
-    for (HSTanzelineNPC* npc : mNPCs)
-        npc->ResumeWithTimeFactor();
+    Each(&HSTanzelineNPC::ResumeWithTimeFactor);
 }
 
-void HSTanzelineNPCManager::StopAll()
-{
-    for (HSTanzelineNPC* npc : mNPCs)
-        npc->Stop();
-}
+void HSTanzelineNPCManager::StopAll() { Each(&HSTanzelineNPC::Stop); }
 
-void HSTanzelineNPCManager::WinAll()
-{
-    for (HSTanzelineNPC* npc : mNPCs)
-        npc->WinSalut();
-}
+void HSTanzelineNPCManager::WinAll() { Each(&HSTanzelineNPC::WinSalut); }
 
 void HSTanzelineNPCManager::ResetStartPos()
 {

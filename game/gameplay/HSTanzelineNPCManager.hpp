@@ -28,4 +28,8 @@ public:
     void ReleaseNPCs();
 
     std::vector<HSTanzelineNPC*> mNPCs;
+
+private:
+    // The operation on every dancer, in file order.
+    void Each(void (HSTanzelineNPC::*operation)());
 };
