@@ -103,7 +103,9 @@ public:
     // The last lesson open of a session type; LEVEL_COUNT for a type without lessons.
     int GetLastUnlockTrainingType(SessionType type) const;
 
-    // The next lesson of a kind, or the next show, opens; see the .cpp for the bounds.
+    // The next lesson of a kind opens, up to the kind's last lesson (12, 22, 32, 38), and the
+    // player is sent to the dance school; the next show opens, up to the sixth, and the player
+    // is sent to its stage.
     void UnlockNextRythmLesson();
     void UnlockNextBalanceLesson();
     void UnlockNextSpinLesson();
