@@ -73,21 +73,11 @@ void HSMoveRepresentation::Update()
 {
     const float t = mTimer.GetTime();
     switch (mState) {
-    case STATE_FADEIN:
-        FadeIn(t);
-        break;
-    case STATE_FORWARD:
-        UpdateMove(t, 1);
-        break;
-    case STATE_BACKWARD:
-        UpdateMove(t, -1);
-        break;
-    case STATE_CROSSFADE:
-        FadeBetweenSprite(t);
-        break;
-    default:
-        FadeOut(t);
-        break;
+    case STATE_FADEIN: FadeIn(t); break;
+    case STATE_FORWARD: UpdateMove(t, 1); break;
+    case STATE_BACKWARD: UpdateMove(t, -1); break;
+    case STATE_CROSSFADE: FadeBetweenSprite(t); break;
+    default: FadeOut(t); break;
     }
 }
 

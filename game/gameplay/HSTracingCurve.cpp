@@ -6,10 +6,10 @@
 #include "game/gameplay/HSGamePlayNodeRhythm.hpp"
 
 namespace {
-constexpr float kOffset = 40.0f;          // distance of the control points from the straight line
-constexpr float kTraceSpeed = 35.0f;      // screen units a second
+constexpr float kOffset = 40.0f;     // distance of the control points from the straight line
+constexpr float kTraceSpeed = 35.0f; // screen units a second
 constexpr int kDurationSamples = 20;
-constexpr float kDotGap = 15.0f;          // screen units between two dots
+constexpr float kDotGap = 15.0f; // screen units between two dots
 constexpr const char kDotSprite[] = "TracingDot";
 } // namespace
 
@@ -54,9 +54,7 @@ void HSTracingCurve::GenerateControlPoint()
         mC1 = mP0 - D * 2.0f / 3.0f + offset * 2.0f;
         mC2 = mP0 + D * 5.0f / 3.0f + offset * 2.0f;
         break;
-    default:
-        zt_driver_messagebox("HSMusicalNoteTracing::CalculatecontrolPoint// no form define.");
-        break;
+    default: zt_driver_messagebox("HSMusicalNoteTracing::CalculatecontrolPoint// no form define."); break;
     }
 }
 

@@ -153,10 +153,9 @@ TEST_F(HSMoveRepresentationTest, CrossFade)
     {
         float t;
         int a, alphaA, b, alphaB;
-    } steps[] = {{0.0f, 1, 255, 2, 0},     {0.25f, 1, 149, 2, 106}, {0.5f, 1, 43, 2, 212},
-                 {0.75f, 1, 43, 2, 212},   {0.995f, 2, 255, 3, 0},  {1.25f, 2, 149, 3, 106},
-                 {1.75f, 2, 149, 3, 106},   {4.25f, 3, 149, 4, 106}, {4.25f, 4, 149, 5, 106},
-                 {4.25f, 5, 149, 1, 106}, {4.25f, 5, 149, 1, 106}};
+    } steps[] = {{0.0f, 1, 255, 2, 0},    {0.25f, 1, 149, 2, 106}, {0.5f, 1, 43, 2, 212},   {0.75f, 1, 43, 2, 212},
+                 {0.995f, 2, 255, 3, 0},  {1.25f, 2, 149, 3, 106}, {1.75f, 2, 149, 3, 106}, {4.25f, 3, 149, 4, 106},
+                 {4.25f, 4, 149, 5, 106}, {4.25f, 5, 149, 1, 106}, {4.25f, 5, 149, 1, 106}};
     for (const auto& s : steps) {
         SCOPED_TRACE(s.t);
         at(*move, s.t);
@@ -188,7 +187,8 @@ TEST_F(HSMoveRepresentationTest, FadeOutKeepsTheFrameThatShowsMost)
         EXPECT_TRUE(move->mTimer.mRunning);
         EXPECT_EQ(shown(*move, move->mPictureA), c.frame);
         EXPECT_EQ(shown(*move, move->mPictureB), c.frame);
-        for (const auto& [t, alpha] : std::vector<std::pair<float, int>>{{0.1f, 191}, {0.3f, 63}, {0.4f, 0}, {2.0f, 0}}) {
+        for (const auto& [t, alpha] :
+             std::vector<std::pair<float, int>>{{0.1f, 191}, {0.3f, 63}, {0.4f, 0}, {2.0f, 0}}) {
             at(*move, t);
             EXPECT_EQ(move->mPictureA.GetAlpha(), alpha) << t;
             EXPECT_EQ(move->mPictureB.GetAlpha(), alpha) << t;

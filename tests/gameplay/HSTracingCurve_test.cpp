@@ -48,9 +48,9 @@ TEST_F(HSTracingCurveTest, ControlPointsAndMidpointByFormAndSide)
         int form, side;
         float c1x, c1y, c2x, c2y, midx, midy;
     } cases[] = {
-        {TRACING_CURVE, 0, 120, 140, 140, 140, 130, 130},    {TRACING_CURVE, 1, 120, 60, 140, 60, 130, 70},
-        {TRACING_REVERSE, 0, 120, 160, 140, 40, 130, 100},   {TRACING_MOUNTAIN, 0, 130, 180, 130, 180, 130, 160},
-        {TRACING_MOUNTAIN, -3, 130, 20, 130, 20, 130, 40},   {TRACING_BUBBLE, 0, 60, 180, 200, 180, 130, 160},
+        {TRACING_CURVE, 0, 120, 140, 140, 140, 130, 130},  {TRACING_CURVE, 1, 120, 60, 140, 60, 130, 70},
+        {TRACING_REVERSE, 0, 120, 160, 140, 40, 130, 100}, {TRACING_MOUNTAIN, 0, 130, 180, 130, 180, 130, 160},
+        {TRACING_MOUNTAIN, -3, 130, 20, 130, 20, 130, 40}, {TRACING_BUBBLE, 0, 60, 180, 200, 180, 130, 160},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.form) + " side " + std::to_string(c.side));
@@ -76,7 +76,8 @@ TEST_F(HSTracingCurveTest, AnUnknownFormLeavesTheControlPointsAndSaysSo)
     curve.mP3 = zt_vector2d(160.0f, 100.0f);
     curve.mForm = 4;
     curve.GenerateControlPoint();
-    EXPECT_EQ(output().messagebox, std::vector<std::string>{"HSMusicalNoteTracing::CalculatecontrolPoint// no form define."});
+    EXPECT_EQ(output().messagebox,
+              std::vector<std::string>{"HSMusicalNoteTracing::CalculatecontrolPoint// no form define."});
     ExpectPoint(curve.mC1, 0, 0);
     ExpectPoint(curve.mC2, 0, 0);
 }
