@@ -247,7 +247,7 @@ void HSGamePlayBalance::UpdateMain()
         mBigCountDown.Update();
         if (mInSweetSpot)
             mLittleCountDown.Update();
-    } else if (Dancer()->IsCurrentAnimFinished()) {
+    } else if (IsDancerAnimDone()) {
         FinishSuccess();
     }
     if (mBigCountDown.mTimer.GetTimeLeft() <= 0.0f || mZones.empty()) {
@@ -662,3 +662,5 @@ bool HSGamePlayBalance::IsDancerPlaying(const char* name)
     const char* current = Dancer()->mCurrentAnimation;
     return current != nullptr && name != nullptr && std::strcmp(current, name) == 0;
 }
+
+bool HSGamePlayBalance::IsDancerAnimDone() { return Dancer()->mActor == nullptr || Dancer()->IsCurrentAnimFinished(); }

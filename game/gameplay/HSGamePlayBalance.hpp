@@ -105,6 +105,9 @@ public:
     static HNEntity* Dancer();
     // True when the dancer's current animation has that name.
     static bool IsDancerPlaying(const char* name);
+    // True once the dancer's animation has ended. A dancer without actor plays nothing, so her
+    // animations count as ended at once and cannot hold the exercise up.
+    static bool IsDancerAnimDone();
 
     HSMoveRepresentation mMoveRepresentation;
     int mState = 0;

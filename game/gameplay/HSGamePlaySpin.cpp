@@ -506,7 +506,8 @@ void HSGamePlaySpin::UpdateTurnWon()
     mYaw += kYawPerSpeed * mSpeed * HSGamePlayBalance::FrameSeconds();
     SetDancerYaw(-static_cast<int>(mYaw));
     ForceCursorPositionOnBalancePoint();
-    if (HSGamePlayBalance::IsDancerPlaying("tnz_spin_idle")) {
+    // A dancer without actor never reaches her idle spin: her flourish counts as over.
+    if (HSGamePlayBalance::IsDancerPlaying("tnz_spin_idle") || Dancer()->mActor == nullptr) {
         if (mAllTurnsWon || mBigCountDown.mTimer.GetTime() >= mGameTime) {
             ChangeSpinState(SPIN_STATE_SLOWING);
             return;
@@ -535,7 +536,7 @@ void HSGamePlaySpin::UpdateSlowing()
 
 void HSGamePlaySpin::UpdateEnd()
 {
-    if (!mEndAnimStarted && Dancer()->IsCurrentAnimFinished()) {
+    if (!mEndAnimStarted && HSGamePlayBalance::IsDancerAnimDone()) {
         Dancer()->PlayAnim("tnz_wait", false, true);
         mEndAnimStarted = true;
     }
