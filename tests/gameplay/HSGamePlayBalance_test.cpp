@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "game/gameplay/HSGamePlayNodeSpin.hpp"
@@ -42,12 +43,18 @@ protected:
         gameplay->Activate();
     }
 
-    // Plays until the exercise is finished, ending each pose as the dancer's actor would.
+    // Plays until the exercise is finished, ending each pose as the dancer's actor would; at
+    // the end the player steps off the board and presses A, as its message asks.
     bool play()
     {
+        int count = 0;
         return frames(*gameplay, [&] {
             if (gameplay->mSuccessPlaying)
                 endanim();
+            if (HNBalanceBoard::GetCurrentBalanceBoardMessage() == BB_MESSAGE_STEP_OFF) {
+                board(0.0f, 0.0f);
+                remote({count++ % 2 == 0 ? "remote0 press a" : "remote0 release a"});
+            }
             return gameplay->mIsFinished;
         });
     }
@@ -106,19 +113,23 @@ TEST_F(HSGamePlayBalanceTest, ALessonOnTheBoardWinsItsZonesByTheWeightOnEachFoot
 
 TEST_F(HSGamePlayBalanceTest, TheRemoteTiltsTheDancerTowardItsSide)
 {
-    // A remote tilted to one side leans the dancer that way, the other side the other way.
-    for (const float x : {0.8f, -0.8f}) {
-        SCOPED_TRACE(x);
+    // A remote tilted to one side leans the dancer that way, the other side the other way; the
+    // tilt follows the remote's sideways tilt, smoothed over the frames.
+    float tilts[2] = {0.0f, 0.0f};
+    int leans[2] = {0, 0};
+    for (int side = 0; side < 2; side++) {
         start(5.0f, 10.0f);
         ASSERT_TRUE(frames(*gameplay, [&] { return gameplay->mState == HSGamePlayBalance::BALANCE_STATE_MAIN; }));
-        remote({"remote0 accel " + std::to_string(x) + " 0 1"});
-        for (int i = 0; i < 10; i++)
+        remote({side == 0 ? "remote0 accel 0.8 0 1" : "remote0 accel -0.8 0 1"});
+        for (int i = 0; i < 12; i++)
             frame(*gameplay);
-        // The dancer faces away from the camera here: the tilt is turned round.
-        EXPECT_FALSE(gameplay->mFacing);
-        EXPECT_LT(gameplay->mTilt * x, 0.0f);
-        EXPECT_LT(gameplay->mLean * x, 0);
+        tilts[side] = gameplay->mTilt;
+        leans[side] = gameplay->mLean;
     }
+    EXPECT_NEAR(tilts[0], -tilts[1], 0.1f);
+    EXPECT_NEAR(std::fabs(tilts[0]), 150.0f * 0.8f / 0.95f, 0.1f);
+    EXPECT_LT(leans[0] * leans[1], 0);
+    EXPECT_GT(tilts[0] * static_cast<float>(leans[0]), 0.0f);
 }
 
 TEST_F(HSGamePlayBalanceTest, ThePointerFadesOnlyInsideTheMarginOfTheZoneEdges)

@@ -27,13 +27,13 @@ protected:
         ZtFocusTest::TearDown();
     }
 
-    // Spin lesson 1: two medium zones halfway down the gauge.
+    // Spin lesson 1: a medium zone halfway down the gauge, then one at its top.
     void start(float gameTime)
     {
         node.reset(ZtFocusTest::node<HSGamePlayNodeSpin>(
             "Spin", {{"Spin1_GameTime", std::to_string(gameTime)}, {"Spin1_SuccessCount", "2"},
                      {"Spin1_SuccessTime1", "0.5"}, {"Spin1_Size1", "Medium"}, {"Spin1_Position1", "1.5"},
-                     {"Spin1_SuccessTime2", "0.5"}, {"Spin1_Size2", "Medium"}, {"Spin1_Position2", "1.5"}}));
+                     {"Spin1_SuccessTime2", "0.5"}, {"Spin1_Size2", "Medium"}, {"Spin1_Position2", "1.05"}}));
         gameplay = std::make_unique<HSGamePlaySpin>();
         ASSERT_EQ(gameplay->Init(node.get()), 1);
         gameplay->Activate();

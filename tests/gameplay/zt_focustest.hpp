@@ -15,6 +15,7 @@
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
+#include "game/framework/HNGameController.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/gameplay/HSGamePlayBase.hpp"
@@ -32,12 +33,17 @@ protected:
         ZtDancerTest::SetUp();
         zt_sys::forcetimer(kFrame);
         zt_sys::initrandom(1234);
+        // The input front ends keep the devices of the manager: all go together.
+        HFInput::release();
+        HNGameController::release();
         HNInputManager::release();
         host_events_clear();
         host_pad_init();
         zt_driver_extsetint(zt_driverext_homemenuenable, 0);
         zt_driver_extsetint(zt_driverext_remotecount, 0);
         remote({"remote0 pointer 320 240"});
+        for (int i = 0; i < 8; i++)
+            zt_lowdriver::readjoystick();
         WriteModel("models/tanzelle_wii.mdl",
                    {{"tnz_wait", 2},
                     {"tnz_balance_waittopose", 2},
@@ -84,6 +90,7 @@ protected:
         HFCursor::release();
         HFSpriteSetManager::release();
         HFInput::release();
+        HNGameController::release();
         HNInputManager::release();
         host_events_clear();
         host_pad_init();
@@ -126,10 +133,13 @@ protected:
             host_events_applyone(event);
         }
     }
-    // Weights on the board's four sensors: the left foot on sensors 0 and 2, the right on 1 and 3.
-    static void board(float left, float right) { remote({"board weight " + std::to_string(left / 2) + " " +
-                                                         std::to_string(right / 2) + " " + std::to_string(left / 2) +
-                                                         " " + std::to_string(right / 2)}); }
+    // Weights on the board's four sensors: the right foot on sensors 0 and 1, the left on 2 and 3.
+    static void board(float left, float right)
+    {
+        const std::string l = std::to_string(left / 2);
+        const std::string r = std::to_string(right / 2);
+        remote({"board weight " + r + " " + r + " " + l + " " + l});
+    }
 
     // One frame of a session with the exercise: remote and board read, timers, the exercise's
     // input, logic and drawing, the dancer's animation, then the retrace.
