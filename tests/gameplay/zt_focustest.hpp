@@ -8,18 +8,14 @@
 #include <string>
 
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/wii/host/host_events.hpp"
-#include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "game/framework/HFCursor.hpp"
-#include "game/framework/HFInput.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HNGameController.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
-#include "game/framework/HNInputManager.hpp"
 #include "game/gameplay/HSGamePlayBase.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "tests/framework/zt_inputtest.hpp"
 #include "tests/framework/zt_spritetest.hpp"
 #include "tests/gameplay/zt_dancertest.hpp"
 
@@ -33,15 +29,10 @@ protected:
         ZtDancerTest::SetUp();
         zt_sys::forcetimer(kFrame);
         zt_sys::initrandom(1234);
-        // The input front ends keep the devices of the manager: all go together.
-        HFInput::release();
+        // The game controller keeps a device of the input manager: both go together.
         HNGameController::release();
-        HNInputManager::release();
-        host_events_clear();
-        host_pad_init();
-        zt_driver_extsetint(zt_driverext_homemenuenable, 0);
-        zt_driver_extsetint(zt_driverext_remotecount, 0);
-        remote({"remote0 pointer 320 240"});
+        zt_testremote::reset();
+        zt_testremote::apply({"remote0 pointer 320 240"});
         for (int i = 0; i < 8; i++)
             zt_lowdriver::readjoystick();
         WriteModel("models/tanzelle_wii.mdl",
@@ -89,11 +80,8 @@ protected:
         HNBalanceBoard::release();
         HFCursor::release();
         HFSpriteSetManager::release();
-        HFInput::release();
         HNGameController::release();
-        HNInputManager::release();
-        host_events_clear();
-        host_pad_init();
+        zt_testremote::reset();
         ZtDancerTest::TearDown();
     }
 
@@ -126,12 +114,8 @@ protected:
     // Lines of the event file ("remote0 press a", "board weight 10 10 10 10") applied at once.
     static void remote(std::initializer_list<std::string> lines)
     {
-        for (const std::string& line : lines) {
-            host_event event{};
-            std::string error;
-            ASSERT_TRUE(host_events_parseline(("0 " + line).c_str(), &event, &error)) << line << error;
-            host_events_applyone(event);
-        }
+        for (const std::string& line : lines)
+            zt_testremote::apply({line.c_str()});
     }
     // Weights on the board's four sensors: the right foot on sensors 0 and 1, the left on 2 and 3.
     static void board(float left, float right)
@@ -145,9 +129,7 @@ protected:
     // input, logic and drawing, the dancer's animation, then the retrace.
     void frame(HSGamePlayBase& gameplay)
     {
-        zt_lowdriver::readjoystick();
-        zt_lowdriver::readmouse();
-        HFInput::getinstance()->Update();
+        zt_testremote::frame();
         HNBalanceBoard::Update();
         for (HFTimer* timer : gametimers())
             timer->Update();
