@@ -22,6 +22,14 @@ struct stroke
     bool down;
 };
 
+// Keys that go down and up in turn, and the lines they must make.
+struct scenario
+{
+    const char* what;
+    std::vector<stroke> strokes;
+    std::vector<std::string> lines;
+};
+
 class HostWindowInput : public ::testing::Test
 {
 protected:
@@ -83,12 +91,6 @@ TEST_F(HostWindowInput, TheBoardKeysConnectStepOnAndLeanThroughEventLines)
     const stroke I{key::front, true}, i{key::front, false}, J{key::left, true}, j{key::left, false};
     const stroke K{key::back, true}, k{key::back, false}, L{key::right, true}, l{key::right, false};
     const stroke O{key::board, true}, o{key::board, false};
-    struct scenario
-    {
-        const char* what;
-        std::vector<stroke> strokes;
-        std::vector<std::string> lines;
-    };
     const scenario scenarios[] = {
         {"O switches the board on and off, on the key going down",
          {O, o, O, o, O},
@@ -138,12 +140,6 @@ TEST_F(HostWindowInput, TheBoardKeysFollowTheBoardAsTheEventFileLeftIt)
 TEST_F(HostWindowInput, QAndEHoldTheRemoteRolledAndTheFunctionKeysPlayTheCurves)
 {
     const stroke Q{key::rollleft, true}, q{key::rollleft, false}, E{key::rollright, true}, e{key::rollright, false};
-    struct scenario
-    {
-        const char* what;
-        std::vector<stroke> strokes;
-        std::vector<std::string> lines;
-    };
     const scenario scenarios[] = {
         {"Q rolls left, E right, each back to rest when released",
          {Q, q, E, e},
@@ -151,7 +147,9 @@ TEST_F(HostWindowInput, QAndEHoldTheRemoteRolledAndTheFunctionKeysPlayTheCurves)
         {"both held cancel; releasing one keeps the other",
          {Q, E, q, e},
          {"remote0 accel 0.6 0.8 0", "remote0 accel 0 1 0", "remote0 accel -0.6 0.8 0", "remote0 accel 0 1 0"}},
-        {"a key already held, or released twice, makes no line", {Q, Q, q, q}, {"remote0 accel 0.6 0.8 0", "remote0 accel 0 1 0"}},
+        {"a key already held, or released twice, makes no line",
+         {Q, Q, q, q},
+         {"remote0 accel 0.6 0.8 0", "remote0 accel 0 1 0"}},
         {"the function keys play a curve as they go down",
          {{key::swingup, true},
           {key::swingup, false},

@@ -44,9 +44,8 @@ trace retimed(const trace& curve, int count)
 
 float span(const trace& curve, int axis)
 {
-    const auto [low, high] = std::minmax_element(curve.begin(), curve.end(), [axis](const auto& a, const auto& b) {
-        return a[axis] < b[axis];
-    });
+    const auto [low, high] = std::minmax_element(curve.begin(), curve.end(),
+                                                 [axis](const auto& a, const auto& b) { return a[axis] < b[axis]; });
     return (*high)[axis] - (*low)[axis];
 }
 

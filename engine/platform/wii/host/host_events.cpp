@@ -40,9 +40,9 @@ struct eventname
     const char* name;
     int values;
 };
-const eventname kRemoteEvents[] = {{"press", 1}, {"release", 1}, {"pointer", 2}, {"accel", 3},      {"naccel", 3},
-                                   {"stick", 2}, {"nunchuk", 1}, {"connect", 0}, {"disconnect", 0}, {"error", 1},
-                                   {"battery", 1}, {"motion", 1}};
+const eventname kRemoteEvents[] = {{"press", 1},      {"release", 1}, {"pointer", 2}, {"accel", 3},
+                                   {"naccel", 3},     {"stick", 2},   {"nunchuk", 1}, {"connect", 0},
+                                   {"disconnect", 0}, {"error", 1},   {"battery", 1}, {"motion", 1}};
 enum remoteevent
 {
     kPress,

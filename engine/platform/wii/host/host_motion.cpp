@@ -79,7 +79,7 @@ std::vector<host_motion_sample> circle()
 const std::vector<curve>& curves()
 {
     static const std::vector<curve> table = {
-        {"swingup", swing(1, 1.0f)},     {"swingdown", swing(1, -1.0f)}, {"swingleft", swing(0, -1.0f)},
+        {"swingup", swing(1, 1.0f)},    {"swingdown", swing(1, -1.0f)}, {"swingleft", swing(0, -1.0f)},
         {"swingright", swing(0, 1.0f)}, {"circle", circle()},
     };
     return table;

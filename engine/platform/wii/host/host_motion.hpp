@@ -4,8 +4,10 @@
 //   swingup, swingdown: the remote pushed up (or down) and stopped: y swings one way about the
 //       1 g of rest, then the other way as the arm brakes;
 //   swingleft, swingright: the same sideways, along x (a push to the right reads positive x);
-//   circle: one turn of the arm, ending on the upward push that closes it; the game's circle
-//       counter counts it as one turn, each time it is played.
+//   circle: a brace of the arm, then one turn ending on the upward push that closes it; the
+//       game's circle counter counts it as one turn, each time it is played, from the start of
+//       a run or after another circle (the counter keeps its state between circles: a swing up,
+//       down or to the left after a turn leaves it waiting for a new start, as a player's would).
 // Samples are in g, as "remote0 accel" takes them; a remote at rest reads (0, 1, 0). After its
 // gesture every curve lets the remote settle at rest for HOST_MOTION_SETTLE frames, with the
 // sensor's small noise, so that the game's recognisers see the motion end (a remote that stops

@@ -18,13 +18,13 @@
 // The keys of the window with a meaning beyond a remote button.
 enum class host_windowkey
 {
-    tilt,  // Ctrl
-    board, // O
-    step,  // S
-    front, // I
-    left,  // J
-    back,  // K
-    right, // L
+    tilt,      // Ctrl
+    board,     // O
+    step,      // S
+    front,     // I
+    left,      // J
+    back,      // K
+    right,     // L
     rollleft,  // Q
     rollright, // E
     swingup,   // F1 .. F5: the curves of host_motion, in its order
