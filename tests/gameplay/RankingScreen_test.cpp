@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/wii/host/host_events.hpp"
-#include "engine/platform/wii/host/host_pad.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
-#include "game/framework/HNInputManager.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
+#include "tests/framework/zt_inputtest.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 
 namespace {
@@ -40,13 +37,9 @@ protected:
                                    "bronzeMedalGood", "PemraMiniFace", "LuselMiniFace", "stretchDiscipline",
                                    "stretchFinesse", "PemraFace", "whiteBack", "Pointer"})
             addsprite(sprite, 256.0f, 0.0f, 0.0f, 64.0f, 32.0f);
-        HNInputManager::release();
-        host_events_clear();
-        host_pad_init();
-        zt_driver_extsetint(zt_driverext_homemenuenable, 0);
-        zt_driver_extsetint(zt_driverext_remotecount, 0);
+        zt_testremote::reset();
         // A still remote, read until the driver has settled on it.
-        remote("0 remote0 pointer 320 240");
+        zt_testremote::apply({"remote0 pointer 320 240"});
         for (int i = 0; i < 8; i++)
             zt_lowdriver::readjoystick();
         HSProfileManager::release();
@@ -60,9 +53,7 @@ protected:
         HFScreenManager::release();
         HSProfileManager::release();
         HSWalkthroughManager::release();
-        HNInputManager::release();
-        host_events_clear();
-        host_pad_init();
+        zt_testremote::reset();
         ZtGameplayTest::TearDown();
     }
 
@@ -82,19 +73,10 @@ protected:
     }
     // One frame of the remote, A held down from now on or up, then the page's frame. The remote's
     // release reaches the game one read later than its press.
-    static void remote(const char* line)
-    {
-        host_event event{};
-        std::string error;
-        ASSERT_TRUE(host_events_parseline(line, &event, &error)) << error;
-        host_events_applyone(event);
-    }
     void frame(bool aDown)
     {
-        remote(aDown ? "0 remote0 press a" : "0 remote0 release a");
-        zt_lowdriver::readjoystick();
-        zt_lowdriver::readmouse();
-        HNInputManager::getinstance()->Service();
+        zt_testremote::apply({aDown ? "remote0 press a" : "remote0 release a"});
+        zt_testremote::frame();
         ranking->Update();
     }
     void pressA()
