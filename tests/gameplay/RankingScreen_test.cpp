@@ -28,11 +28,7 @@ protected:
     void SetUp() override
     {
         ZtGameplayTest::SetUp();
-        disc.write("sounds_wii/rkg_reward_stamp.wav", "RIFF");
-        disc.write("Stamp.cfg", zt_fieldline("NumSounds", "1") + zt_fieldline("Name0", "rkg_reward_stamp") +
-                                    zt_fieldline("FileCount0", "1") +
-                                    zt_fieldline("Filename0_0", "rkg_reward_stamp.wav") + zt_fieldline("Volume0", "1"));
-        sounds()->LoadSoundsFromFile("Stamp.cfg");
+        declaresound("rkg_reward_stamp");
         for (const char* sprite : {"rankingBG", "platinumMedalGood", "goldMedalGood", "silverMedalGood",
                                    "bronzeMedalGood", "PemraMiniFace", "LuselMiniFace", "stretchDiscipline",
                                    "stretchFinesse", "PemraFace", "whiteBack", "Pointer"})
