@@ -428,6 +428,7 @@ void HSGamePlaySpin::OnExitSpinState(SpinState state)
 
 void HSGamePlaySpin::UpdateLogic()
 {
+    HSGamePlayBalance::CheckIfRhythmIsPause();
     mMoveRepresentation.Update();
     UpdateAllFade();
     SetCountDownStateDependIfAbilityIsUse();

@@ -132,9 +132,11 @@ TEST_F(HSGamePlayBalanceTest, TheRemoteTiltsTheDancerTowardItsSide)
     EXPECT_GT(tilts[0] * static_cast<float>(leans[0]), 0.0f);
 }
 
-TEST_F(HSGamePlayBalanceTest, APauseFreezesTheBalanceAndTheCamera)
+TEST_F(HSGamePlayBalanceTest, APauseFreezesTheBalanceAndTheCameraButNotTheRhythmMusic)
 {
+    playrhythmmusic();
     start(5.0f, 10.0f);
+    EXPECT_FALSE(rhythmmusicpaused());
     ASSERT_TRUE(frames(*gameplay, [&] { return gameplay->mState == HSGamePlayBalance::BALANCE_STATE_MAIN; }));
     remote({"remote0 accel 0.8 0 1"});
     frame(*gameplay);
@@ -148,6 +150,7 @@ TEST_F(HSGamePlayBalanceTest, APauseFreezesTheBalanceAndTheCamera)
     EXPECT_EQ(gameplay->mLean, lean);
     EXPECT_EQ(gameplay->mImpulseClock, clock);
     EXPECT_EQ(camera->mPosition, zt_vector3d(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rhythmmusicpaused());
     app->mIsSoftPaused = 0;
     frame(*gameplay);
     EXPECT_NE(gameplay->mLean, lean);
