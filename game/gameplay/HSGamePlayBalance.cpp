@@ -9,12 +9,14 @@
 #include "game/framework/HFCamera.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/framework/HNEntity.hpp"
 #include "game/framework/HNGameController.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/gameplay/HSGamePlayRhythm.hpp"
 
 namespace {
 // Layout of the gauge (screen units): the pivot about which gauge and pointer turn, and their
@@ -240,6 +242,7 @@ void HSGamePlayBalance::UpdateMain()
         mHintDismissed = true;
     }
     if (!mSuccessPlaying) {
+        CheckIfRhythmIsPause();
         UpdateBalance();
         UpdateBalanceCursor();
         UpdateAnim();
@@ -640,6 +643,17 @@ void HSGamePlayBalance::HoldCountDownForFinesse(HSCountDown& countdown, bool& he
         countdown.Start();
         held = false;
     }
+}
+
+void HSGamePlayBalance::CheckIfRhythmIsPause()
+{
+    HSGamePlayRhythm* rhythm = Session()->mMainRhythm;
+    if (rhythm == nullptr || rhythm->mMusicName.getsize() == 0)
+        return;
+    HFSoundManager* sounds = HFSoundManager::getinstance();
+    const char* music = rhythm->mMusicName.getstrbuffer();
+    if (!sounds->IsSoundPaused(music))
+        sounds->SetSoundPaused(music, 1);
 }
 
 bool HSGamePlayBalance::IsGamePaused() { return g_pApp != nullptr && g_pApp->IsPaused(); }

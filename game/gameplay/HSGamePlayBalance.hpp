@@ -75,6 +75,8 @@ public:
     const char* GetFocusTrainingAnimName();
     void SetCountDownStateDependIfAbilityIsUse();
     void DisplayUI();
+    // Holds the main rhythm's music paused while the exercise runs.
+    static void CheckIfRhythmIsPause();
 
     // Helpers shared with the spin exercise.
     // One pose of a show: taken by a draw of 0 .. 99 not above the bound (first match wins).

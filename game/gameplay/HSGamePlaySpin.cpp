@@ -138,7 +138,9 @@ void HSGamePlaySpin::ReleaseCircleInterpreter()
     mCircleInterpreter = nullptr;
 }
 
-void HSGamePlaySpin::InitCursor()
+void HSGamePlaySpin::InitCursor() { InitGameplayCursor(1); }
+
+void HSGamePlaySpin::InitGameplayCursor(int visible)
 {
     HFCursor* cursor = HFCursor::getinstance();
     cursor->SetStateSprite(CURSOR_NORMAL, "GameplayRhythmCursor");
@@ -146,7 +148,7 @@ void HSGamePlaySpin::InitCursor()
     cursor->SetStateSprite(CURSOR_NORMAL2, "GameplayRhythmCursor");
     cursor->SetStateSprite(CURSOR_CLICKED, "GameplayRhythmCursorClick");
     cursor->SetDimension(HNUtils::GetLqdSizeFromSprite("GameplayRhythmCursor"));
-    cursor->SetVisible(1);
+    cursor->SetVisible(visible);
 }
 
 void HSGamePlaySpin::HulaHoopCallback(void* user)
@@ -428,6 +430,7 @@ void HSGamePlaySpin::OnExitSpinState(SpinState state)
 
 void HSGamePlaySpin::UpdateLogic()
 {
+    HSGamePlayBalance::CheckIfRhythmIsPause();
     mMoveRepresentation.Update();
     UpdateAllFade();
     SetCountDownStateDependIfAbilityIsUse();

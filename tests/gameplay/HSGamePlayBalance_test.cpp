@@ -132,6 +132,31 @@ TEST_F(HSGamePlayBalanceTest, TheRemoteTiltsTheDancerTowardItsSide)
     EXPECT_GT(tilts[0] * static_cast<float>(leans[0]), 0.0f);
 }
 
+TEST_F(HSGamePlayBalanceTest, APauseFreezesTheBalanceAndTheCameraButNotTheRhythmMusic)
+{
+    playrhythmmusic();
+    start(5.0f, 10.0f);
+    EXPECT_FALSE(rhythmmusicpaused());
+    ASSERT_TRUE(frames(*gameplay, [&] { return gameplay->mState == HSGamePlayBalance::BALANCE_STATE_MAIN; }));
+    remote({"remote0 accel 0.8 0 1"});
+    frame(*gameplay);
+    frame(*gameplay);
+    const int lean = gameplay->mLean;
+    const float clock = gameplay->mImpulseClock;
+    camera->mPosition = zt_vector3d(0.0f, 0.0f, 0.0f);
+    app->mIsSoftPaused = 1;
+    for (int i = 0; i < 10; i++)
+        frame(*gameplay);
+    EXPECT_EQ(gameplay->mLean, lean);
+    EXPECT_EQ(gameplay->mImpulseClock, clock);
+    EXPECT_EQ(camera->mPosition, zt_vector3d(0.0f, 0.0f, 0.0f));
+    EXPECT_TRUE(rhythmmusicpaused());
+    app->mIsSoftPaused = 0;
+    frame(*gameplay);
+    EXPECT_NE(gameplay->mLean, lean);
+    EXPECT_FALSE(camera->mPosition == zt_vector3d(0.0f, 0.0f, 0.0f));
+}
+
 TEST_F(HSGamePlayBalanceTest, ThePointerFadesOnlyInsideTheMarginOfTheZoneEdges)
 {
     start(1.0f, 10.0f);

@@ -72,8 +72,10 @@ protected:
 
 TEST_F(HSGamePlaySpinTest, ALessonByCirclesWinsOneTurnOfTwoAndStopsWhereItStarted)
 {
+    playrhythmmusic();
     start(8.0f);
     grab();
+    EXPECT_TRUE(rhythmmusicpaused());
     int count = 0;
     EXPECT_TRUE(frames(*gameplay, [&] {
         circleoneturn(count++);

@@ -14,7 +14,9 @@
 #include "game/framework/HNGameController.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/gameplay/HSGamePlayBase.hpp"
+#include "game/framework/HFSoundManager.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/gameplay/HSGamePlayRhythm.hpp"
 #include "tests/framework/zt_inputtest.hpp"
 #include "tests/framework/zt_spritetest.hpp"
 #include "tests/gameplay/zt_dancertest.hpp"
@@ -147,6 +149,21 @@ protected:
             frame(gameplay);
         return done();
     }
+
+    // A main rhythm game in the session whose music "rhythm_music" plays (a sound of the disc).
+    void playrhythmmusic()
+    {
+        MakeFolder("sounds_wii/rhythm_music.wav");
+        disc.write("sounds_wii/rhythm_music.wav", "RIFF");
+        disc.write("Sounds.cfg", zt_fieldline("NumSounds", "1") + zt_fieldline("Name0", "rhythm_music") +
+                                     zt_fieldline("FileCount0", "1") + zt_fieldline("Filename0_0", "rhythm_music.wav") +
+                                     zt_fieldline("Volume0", "1"));
+        HFSoundManager::getinstance()->LoadSoundsFromFile("Sounds.cfg");
+        session->mMainRhythm = new HSGamePlayRhythm;
+        session->mMainRhythm->mMusicName = "rhythm_music";
+        HFSoundManager::getinstance()->PlaySound("rhythm_music", 1, 1, 1.0f, 1, nullptr, 0.0f);
+    }
+    static bool rhythmmusicpaused() { return HFSoundManager::getinstance()->IsSoundPaused("rhythm_music") == 1; }
 
     // Ends the dancer's current animation, as her actor reports it.
     void endanim()
