@@ -142,16 +142,7 @@ void HSGamePlayRecognizer::ReleaseInterpreter()
     mInterpreter = nullptr;
 }
 
-void HSGamePlayRecognizer::InitCursor()
-{
-    HFCursor* cursor = HFCursor::getinstance();
-    cursor->SetStateSprite(CURSOR_NORMAL, "GameplayRhythmCursor");
-    cursor->SetStateSprite(CURSOR_FOCUS, "GameplayRhythmCursor");
-    cursor->SetStateSprite(CURSOR_NORMAL2, "GameplayRhythmCursor");
-    cursor->SetStateSprite(CURSOR_CLICKED, "GameplayRhythmCursorClick");
-    cursor->SetDimension(HNUtils::GetLqdSizeFromSprite("GameplayRhythmCursor"));
-    cursor->SetVisible(0);
-}
+void HSGamePlayRecognizer::InitCursor() { SetGameplayCursor(0); }
 
 void HSGamePlayRecognizer::OnMotionEvent(const HNMotionInterpreter::MotionEvent& event)
 {

@@ -138,18 +138,7 @@ void HSGamePlaySpin::ReleaseCircleInterpreter()
     mCircleInterpreter = nullptr;
 }
 
-void HSGamePlaySpin::InitCursor() { InitGameplayCursor(1); }
-
-void HSGamePlaySpin::InitGameplayCursor(int visible)
-{
-    HFCursor* cursor = HFCursor::getinstance();
-    cursor->SetStateSprite(CURSOR_NORMAL, "GameplayRhythmCursor");
-    cursor->SetStateSprite(CURSOR_FOCUS, "GameplayRhythmCursor");
-    cursor->SetStateSprite(CURSOR_NORMAL2, "GameplayRhythmCursor");
-    cursor->SetStateSprite(CURSOR_CLICKED, "GameplayRhythmCursorClick");
-    cursor->SetDimension(HNUtils::GetLqdSizeFromSprite("GameplayRhythmCursor"));
-    cursor->SetVisible(visible);
-}
+void HSGamePlaySpin::InitCursor() { SetGameplayCursor(1); }
 
 void HSGamePlaySpin::HulaHoopCallback(void* user)
 {

@@ -60,9 +60,6 @@ public:
     void Render() override;
     void InitCursor() override;
     zt_vector3d GetFollowedCameraPosition() override { return zt_vector3d(-200.0f, -400.0f, -400.0f); }
-    // The rhythm game's hand on the pointer (its click sprite when A is down), at its sprite's
-    // size, shown or hidden; the other exercises that use the pointer share it.
-    static void InitGameplayCursor(int visible);
 
     // A turn of the board (user: the gameplay) or a circle of the remote, by the input in use.
     static void HulaHoopCallback(void* user);
