@@ -211,7 +211,8 @@ unsigned HSPageGenerator::FillLine(unsigned short* line, const unsigned short* t
             continue;
         }
         closed = true;
-        if (w0 <= 0.0f) {
+        // Only an empty line cuts a word: a line of zero-width characters may be full.
+        if (Length(line) == 0) {
             std::string message = "PageGenerator: This word wont never fit inside a line!: ";
             for (unsigned i = 0; i < wordLength; i++)
                 message += static_cast<char>(word[i]);

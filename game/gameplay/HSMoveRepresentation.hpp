@@ -11,8 +11,9 @@
 #include "game/framework/HNPicture.hpp"
 #include "game/framework/HNTimer.hpp"
 
-// How the frames follow each other; any value other than the first two plays backwards.
-enum UpdateMethod
+// How the frames follow each other; any value other than the first two plays backwards (an int
+// enumeration, so that any such value is a valid one).
+enum UpdateMethod : int
 {
     UPDATE_CROSSFADE = 0,
     UPDATE_FORWARD = 1,

@@ -15,7 +15,7 @@ class HSTracingDots : public HNPicture
 {
 public:
     // The figures, shown in couples (0 and 1, 2 and 3, ...).
-    enum TracingForm
+    enum TracingForm : int
     {
         TRACING_SIMPLECURVE_FINESSE = 0,
         TRACING_SIMPLECURVE_DISCIPLINE = 1,

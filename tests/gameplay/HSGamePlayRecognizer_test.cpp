@@ -12,6 +12,7 @@
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HNGestureModel.hpp"
 #include "game/framework/HNInputManager.hpp"
+#include "tests/framework/zt_inputtest.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
 #include "game/gameplay/HSGamePlayNodeSpin.hpp"
 #include "game/gameplay/HSGamePlayRecognizer.hpp"
@@ -41,7 +42,7 @@ protected:
     {
         ZtDancerTest::SetUp();
         zt_sys::forcetimer(100.0f);
-        HNInputManager::release();
+        zt_testremote::reset();
         WriteModel("models/tanzelle_wii.mdl", {{"tnz_wait", 4}, {"tnz_spin_fail", 3}, {"dance", 6}});
         std::filesystem::create_directories(disc.path() + "/config/WiiMotion");
         const std::vector<uint8_t> set = HNGestureModel::WriteModelSet({{"Rise", Ramps()}});
@@ -61,7 +62,7 @@ protected:
         delete node;
         HSGamePlayManager::release();
         HFCursor::release();
-        HNInputManager::release();
+        zt_testremote::reset();
         ZtDancerTest::TearDown();
     }
 
