@@ -11,6 +11,7 @@
 #include "engine/core/zt_string.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
+#include "game/career/BalletOutfits.hpp"
 #include "game/framework/HFTimer.hpp"
 #include "game/framework/HNPicture.hpp"
 #include "game/career/BalletOutfits.hpp"
