@@ -4,8 +4,10 @@
 
 const HFText g_Texts[] = {
     {"_DEFAULT", u""},
+    {"DEFAULT_", u"Lesson"},
     {"GUI_LOAD", u"Loading"},
     {"RESUMEBT", u"Resume"},
+    {"RTNTRAIN", u"Back to training"},
     {"EXIT_BTN", u"Exit"},
     {"MAINMEBT", u"Main Menu"},
     {"TAMBRELO", u"Ballet School"},
