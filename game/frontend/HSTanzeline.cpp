@@ -138,6 +138,10 @@ HSTanzeline::HSTanzeline()
     zt_singleton<HSProfileManager>::create();
     zt_singleton<HFInput>::create();
     zt_singleton<HNBalanceBoard>::create();
+    // A board connected when the game starts turns the board option on, so that a lesson reached
+    // without the main menu's question (a forced game state) plays on the board.
+    if (HNBalanceBoard::IsConnectedOrBusy())
+        mUseBalanceBoard = 1;
 }
 
 // The input singletons go too, users before what they use: a game whose loop ends before any

@@ -67,11 +67,12 @@ protected:
     static HFScreen* current() { return HFScreenManager::getinstance()->mCurrentScreen; }
     static std::string currentname() { return current() != nullptr ? current()->GetName() : ""; }
     std::string lastmessage() { return output().messagebox.empty() ? "" : output().messagebox.back(); }
-    // The session ends with these ratings.
+    // The session ends with one note of each of these ratings.
     static void finish(std::initializer_list<NoteRating> ratings)
     {
         for (NoteRating rating : ratings)
             session()->mScore.AddNoteRating(rating);
+        session()->mScore.mNoteCount = int(ratings.size());
         session()->mIsFinished = true;
     }
     HFButton& resume() { return training->mPauseButtons[HSTrainingInGame::kResumeButton]; }
