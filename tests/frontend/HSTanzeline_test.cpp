@@ -89,8 +89,9 @@ TEST_F(TanzelineTest, TheApplicationOwnsTheProfileAndWalkthroughManagers)
 TEST_F(TanzelineTest, ABoardConnectedAtStartTurnsTheBoardOptionOn)
 {
     EXPECT_EQ(tanzeline->mUseBalanceBoard, 0);
+    HSTanzeline::release();
     host_pad_getboard().connected = true;
-    remake(1);
+    tanzeline = HSTanzeline::create();
     EXPECT_EQ(tanzeline->mUseBalanceBoard, 1);
 }
 
