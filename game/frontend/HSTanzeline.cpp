@@ -135,11 +135,6 @@ HFMiniGame* nominigame(HSTanzeline& app, int state)
 
 HSTanzeline::HSTanzeline()
 {
-    // A board connected when the game starts turns the board option on, so that a lesson reached
-    // without the main menu's question (a forced game state) plays on the board. It is asked
-    // before the input is made, whose connection callback lets go of every remote but the first.
-    if (HNBalanceBoard::IsConnectedOrBusy())
-        mUseBalanceBoard = 1;
     zt_singleton<HSProfileManager>::create();
     zt_singleton<HFInput>::create();
     zt_singleton<HNBalanceBoard>::create();

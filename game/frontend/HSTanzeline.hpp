@@ -57,8 +57,7 @@ enum ExamType : int
 class HSTanzeline : public zt_singleton<HSTanzeline>, public HFApp
 {
 public:
-    // Makes the profile manager, the input and the Balance Board singletons when absent; a board
-    // already connected turns the board option on.
+    // Makes the profile manager, the input and the Balance Board singletons when absent.
     HSTanzeline();
     // Deletes the profile and walkthrough managers, the Balance Board and input singletons when
     // present, then the application.

@@ -84,17 +84,6 @@ TEST_F(TanzelineTest, TheApplicationOwnsTheProfileAndWalkthroughManagers)
     tanzeline = HSTanzeline::create();
 }
 
-// A board connected at start turns the board option on; without one the option stays off until
-// the player chooses.
-TEST_F(TanzelineTest, ABoardConnectedAtStartTurnsTheBoardOptionOn)
-{
-    EXPECT_EQ(tanzeline->mUseBalanceBoard, 0);
-    HSTanzeline::release();
-    host_pad_getboard().connected = true;
-    tanzeline = HSTanzeline::create();
-    EXPECT_EQ(tanzeline->mUseBalanceBoard, 1);
-}
-
 // A practice exam needs an exam type; without one the home follows and the exam type is
 // cleared. Other states leave the exam type alone.
 TEST_F(TanzelineTest, SetExamMiniGameStoresAnExamOnlyForAPracticeExam)
