@@ -12,6 +12,7 @@
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/gameplay/HSShow.hpp"
 #include "game/gameplay/HSTrainingInGame.hpp"
 
 #include <cstdio>
@@ -75,6 +76,10 @@ HSMiniGameBase* makerhythm(const tswitch& s) { return training(SESSIONTYPE_RHYTH
 HSMiniGameBase* makebalance(const tswitch& s) { return training(SESSIONTYPE_BALANCE, forcedorfirst(s)); }
 HSMiniGameBase* makespin(const tswitch& s) { return training(SESSIONTYPE_SPIN, forcedorfirst(s)); }
 HSMiniGameBase* makefinesse(const tswitch& s) { return training(SESSIONTYPE_FINESSE_POSE, s.forcedLesson); }
+HSMiniGameBase* makeshow(const tswitch& s)
+{
+    return new HSShow(HFMiniGame::PLAYERCONF_SINGLE, s.app.mGameState - GAMESTATE_SHOW_1 + 1);
+}
 HSMiniGameBase* makecitation(const tswitch&) { return new HSCitation(HFMiniGame::PLAYERCONF_SINGLE); }
 
 constexpr minigamemaker kMakers[] = {
@@ -83,6 +88,12 @@ constexpr minigamemaker kMakers[] = {
     {GAMESTATE_TRAINING_BALANCE, makebalance, kFocusTrainingConfig},
     {GAMESTATE_TRAINING_SPIN, makespin, kFocusTrainingConfig},
     {GAMESTATE_TRAINING_FINESSE_POSE, makefinesse, kFocusTrainingConfig},
+    {GAMESTATE_SHOW_1, makeshow, "config/DanceSessions/Show_01/Show01.cfg"},
+    {GAMESTATE_SHOW_2, makeshow, "config/DanceSessions/Show_02/Show02.cfg"},
+    {GAMESTATE_SHOW_3, makeshow, "config/DanceSessions/Show_03/Show03.cfg"},
+    {GAMESTATE_SHOW_4, makeshow, "config/DanceSessions/Show_04/Show04.cfg"},
+    {GAMESTATE_SHOW_5, makeshow, "config/DanceSessions/Show_05/Show05.cfg"},
+    {GAMESTATE_SHOW_6, makeshow, "config/DanceSessions/Show_06/Show06.cfg"},
     {GAMESTATE_CITATION, makecitation, "config/Citation/Config.cfg"},
 };
 

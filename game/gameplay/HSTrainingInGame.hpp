@@ -4,18 +4,7 @@
 // current profile (which keeps the best one and saves) and shows the ranking page. From the
 // ranking page, and from the pause page, the game goes back to the training menu.
 #pragma once
-#include "engine/core/zt_string.hpp"
-#include "game/framework/HFInput.hpp"
-#include "game/framework/HFWidget.hpp"
-#include "game/frontend/HSGameState.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSProfile.hpp"
-#include "game/frontend/HSTanzeline.hpp"
-#include "game/gameplay/HSAbilityParticle.hpp"
-#include "game/gameplay/RankingScreen.hpp"
-#include "game/gameplay/Score.hpp"
-
-class HFScreen;
+#include "game/gameplay/HSDanceSessionGame.hpp"
 
 enum TrainingPhase : int
 {
@@ -23,16 +12,10 @@ enum TrainingPhase : int
     TRAININGPHASE_RANKING = 1
 };
 
-class HSTrainingInGame : public HSGameState, public HSMenuBase
+class HSTrainingInGame : public HSDanceSessionGame
 {
 public:
-    // The pause buttons in mPauseButtons.
-    static constexpr int kResumeButton = 0;
-    static constexpr int kReturnButton = 1;
-
     HSTrainingInGame(HFMiniGame::ePlayerConf conf, SessionType kind, int lesson);
-    // The dancers go, and the memory the lesson kept is reported.
-    ~HSTrainingInGame() override;
 
     // The level, the lesson's sounds, the dancer in the profile's outfit, then the level of the
     // profile that the lesson scores.
@@ -46,12 +29,7 @@ public:
     void Render() override;
     // Not while the ranking page or the session's tutorial is shown.
     int GetPausableMinigame() override;
-    // While the main rhythm game or a special gameplay runs.
-    int GetReturnInPauseAfterHomeMenu() override;
-    void CreatePauseMenu() override;
     void SetObjectMenuVisible(bool visible) override;
-    // Names the next game state, with the lesson, and quits the level.
-    void ExitToMiniGame() override;
 
     // The profile's level of the lesson; a lesson outside its kind's range, or an unknown kind,
     // leaves it at 0 with a developer message.
@@ -61,38 +39,14 @@ public:
     zt_string BuildTrainingRepertory() const;
     // The text ID of the lesson's title; "DEFAULT_" outside the titles of the lesson kinds.
     const char* GetTrainingName() const;
-    void SetScore(const Score& score) { mScore += score; }
-    void DisplayRanking();
     // The session's score added, the final score stored in the profile, the ranking page shown.
     void ProcessTransitionFromStatePlayToDebriefing();
-    void ManagePause(bool paused);
-
-    static int OnButtonPauseCallback(HFWidget* widget, HFEventType event, HFInput::eButtons button, void* data);
-    // The ranking page has been read: the next game state is the one it names.
-    static void OnRankingLeave(GameState next, void* owner);
 
     TrainingPhase mPhase = TRAININGPHASE_PLAY;
-    HFScreen* mPlayPage = nullptr;    // "PlayPage", owned by the screen manager
-    HFScreen* mRankingPage = nullptr; // "Ranking", owned by the screen manager
-    HFScreen* mSavedScreen = nullptr; // the screen shown before the pause
-    GameState mNextGameState = GAMESTATE_TRAINING_MENU;
-    Score mScore;
-    float mFinalScore = 0.0f; // 0 to 100
-    RankingScreen mRanking{RANKINGTYPE_TRAINING};
-    UnlockableLevel mLevel = LEVEL_NO_RHYTHM;
     SessionType mKind;
     int mLesson; // from 1
-    HSAbilityParticle mAbilityParticles;
-    unsigned int mStartMemory; // engine memory in use when the lesson was made
 
 private:
-    void CreateStatePlayPage();
-    void CreateRankingPage();
-    void InitBackGroundPicture();
-    void CreatePauseButton(int index, const char* name, const char* textId, float x, float y);
-    // The return button goes under the resume button, both centred on the screen.
-    void PlacePauseButtons();
-    bool TutorialShown() const;
     // The pause title joins or leaves the current screen, which is not the pause screen.
     void ShowPauseTitleOnCurrentScreen(bool visible);
 };
