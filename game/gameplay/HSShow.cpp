@@ -249,7 +249,7 @@ void HSShow::Update()
 
 void HSShow::FadeInAndOutTitle()
 {
-    mTitleLabel->SetAlpha(mTitleFrame.GetAlpha());
+    mTitleLabel->SetAlpha(mTitleFrame.GetDisplayedAlpha());
     if (!mTitleFrame.IsFadeFinished())
         return;
     if (!mTitlePending) {

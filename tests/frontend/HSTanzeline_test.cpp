@@ -7,6 +7,7 @@
 #include "game/framework/HFScreenManager.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/gameplay/HSShow.hpp"
 #include "game/gameplay/HSTrainingInGame.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
 #include "tests/frontend/zt_tanzelinetest.hpp"
@@ -199,6 +200,25 @@ TEST_F(TanzelineTest, TrainingStatesMakeTheLessonOfTheirKind)
         EXPECT_EQ(lesson->mLesson, c.number);
         EXPECT_STREQ(lesson->mConfigFile.getstrbuffer(), c.config);
         EXPECT_EQ(warned(output(), "HSTanzeline::CreateMiniGame():\n wrong training session type"), *c.config == 0);
+        zt_endminigame(game);
+    }
+}
+
+// States 7 to 12 make shows 1 to 6, each with its own configuration file.
+TEST_F(TanzelineTest, ShowStatesMakeTheirShow)
+{
+    std::filesystem::create_directories(disc.path() + "/config");
+    disc.write("config/Tanzelle.cfg", "\"ForceGameState\", \"-1\", \"\"\n");
+    for (int n = 1; n <= 6; n++) {
+        SCOPED_TRACE(n);
+        tanzeline->mGameState = GameState(GAMESTATE_SHOW_1 + n - 1);
+        HFMiniGame* game = tanzeline->CreateMiniGame();
+        auto* show = dynamic_cast<HSShow*>(game);
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->mShowNumber, n);
+        const std::string number = "0" + std::to_string(n);
+        EXPECT_EQ(std::string(game->mConfigFile.getstrbuffer()),
+                  "config/DanceSessions/Show_" + number + "/Show" + number + ".cfg");
         zt_endminigame(game);
     }
 }

@@ -4,90 +4,33 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 #include <string>
 
-#include "engine/platform/wii/host/host_nand.hpp"
-#include "game/framework/HFButton.hpp"
 #include "game/framework/HFCamera.hpp"
 #include "game/framework/HFLabel.hpp"
-#include "game/framework/HFScreen.hpp"
-#include "game/framework/HFScreenManager.hpp"
-#include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
-#include "game/gameplay/HSGamePlayManager.hpp"
 #include "game/gameplay/HSTrainingInGame.hpp"
-#include "tests/framework/zt_fonttest.hpp"
-#include "tests/frontend/zt_frontendtest.hpp"
+#include "tests/gameplay/zt_sessiongametest.hpp"
 
 namespace {
 
 // The lesson as the application has it once installed, without a level: its level set, its
-// camera placed as Start places it and its screens built. The game's application runs, and the
-// console's save memory is the test's disc folder.
-class TrainingTest : public ZtFontTest
+// camera placed as Start places it and its screens built.
+class TrainingTest : public ZtSessionGameTest
 {
 protected:
-    void SetUp() override
-    {
-        ZtFontTest::SetUp();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        zt_singleton<HSProfileManager>::release();
-        zt_singleton<HSWalkthroughManager>::release();
-        tanzeline = HSTanzeline::create();
-        HFFont::create()->InsertFont("MenuFont");
-        zt_loadfrontendsprites(disc);
-    }
-    void TearDown() override
-    {
-        zt_endminigame(training);
-        HSTanzeline::release();
-        zt_singleton<HFSubTitle>::release();
-        host_nand_setroot("nand");
-        ZtFontTest::TearDown();
-    }
-
     HSTrainingInGame* built(SessionType kind, int lesson)
     {
         training = new HSTrainingInGame(HFMiniGame::PLAYERCONF_SINGLE, kind, lesson);
+        game = training;
         training->SetLevel();
         training->mCamera = new HFCamera;
         training->mCamera->mPosition = zt_vector3d(-6.0f, -250.0f, -396.0f);
         training->CreateGUIScreen();
         return training;
     }
-    static HSGamePlayManager* session() { return zt_singleton<HSGamePlayManager>::getinstance(); }
-    static HSProfile* profile() { return zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile(); }
-    static HFScreen* current() { return HFScreenManager::getinstance()->mCurrentScreen; }
-    static std::string currentname() { return current() != nullptr ? current()->GetName() : ""; }
-    std::string lastmessage() { return output().messagebox.empty() ? "" : output().messagebox.back(); }
-    // The session ends with one note of each of these ratings.
-    static void finish(std::initializer_list<NoteRating> ratings)
-    {
-        for (NoteRating rating : ratings)
-            session()->mScore.AddNoteRating(rating);
-        session()->mScore.mNoteCount = int(ratings.size());
-        session()->mIsFinished = true;
-    }
-    HFButton& resume() { return training->mPauseButtons[HSTrainingInGame::kResumeButton]; }
-    HFButton& back() { return training->mPauseButtons[HSTrainingInGame::kReturnButton]; }
-    int press(HFButton& button, HFEventType event = HFEVENT_PRESSED, HFInput::eButtons which = HFInput::WPAD_A)
-    {
-        return HSTrainingInGame::OnButtonPauseCallback(&button, event, which, training);
-    }
-    static bool onpause(HFButton& button)
-    {
-        HFScreen* pause = g_pMiniGame->mPauseScreen;
-        return pause->GetWidgetByName(zt_string(button.GetName())) == &button;
-    }
 
-    HSTanzeline* tanzeline = nullptr;
     HSTrainingInGame* training = nullptr;
 };
 
@@ -117,7 +60,7 @@ TEST_F(TrainingTest, LevelAndTitleFollowTheKindAndLesson)
         {SESSIONTYPE_SHOW, 1, 0, "DEFAULT_", "Training Unknown Level type"},
         {SessionType(4), 1, 0, "DEFAULT_", "Training Unknown Level type"},
     };
-    training = new HSTrainingInGame(HFMiniGame::PLAYERCONF_SINGLE, SESSIONTYPE_RHYTHM, 1);
+    game = training = new HSTrainingInGame(HFMiniGame::PLAYERCONF_SINGLE, SESSIONTYPE_RHYTHM, 1);
     for (const lessoncase& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.lesson));
         training->mKind = c.kind;
@@ -150,7 +93,7 @@ TEST_F(TrainingTest, TheLessonFolderHasATwoDigitNumber)
         {SESSIONTYPE_SHOW, 5, "./config/GameSequence/Show05/"},
         {SessionType(4), 2, "./config/GameSequence/Training/Temp/RythmTraining_SugarFairy.cfg"},
     };
-    training = new HSTrainingInGame(HFMiniGame::PLAYERCONF_SINGLE, SESSIONTYPE_RHYTHM, 1);
+    game = training = new HSTrainingInGame(HFMiniGame::PLAYERCONF_SINGLE, SESSIONTYPE_RHYTHM, 1);
     for (const foldercase& c : cases) {
         training->mKind = c.kind;
         training->mLesson = c.lesson;
@@ -176,7 +119,7 @@ TEST_F(TrainingTest, TheEndOfTheSessionStoresTheScoreAndShowsTheRanking)
     };
     for (const endcase& c : cases) {
         SCOPED_TRACE(c.name);
-        zt_endminigame(training);
+        zt_endminigame(game);
         std::filesystem::remove_all(disc.path() + "/nand");
         profile()->mBestScores[LEVEL_RHYTHM_1] = c.before;
         built(SESSIONTYPE_RHYTHM, 1);
@@ -184,7 +127,7 @@ TEST_F(TrainingTest, TheEndOfTheSessionStoresTheScoreAndShowsTheRanking)
 
         training->Update();
         EXPECT_EQ(training->mPhase, TRAININGPHASE_PLAY);
-        EXPECT_EQ(disc.read("nand/QURN.sav"), "");
+        EXPECT_EQ(savefile(), "");
 
         finish(c.ratings);
         training->Update();
@@ -192,7 +135,7 @@ TEST_F(TrainingTest, TheEndOfTheSessionStoresTheScoreAndShowsTheRanking)
         EXPECT_EQ(training->mScore.mNoteCount, int(c.ratings.size()));
         EXPECT_GT(training->mFinalScore, 0.0f);
         EXPECT_FLOAT_EQ(profile()->GetBestScore(LEVEL_RHYTHM_1), c.best);
-        EXPECT_NE(disc.read("nand/QURN.sav"), "");
+        EXPECT_NE(savefile(), "");
         EXPECT_TRUE(training->mRanking.mDisplayed);
         EXPECT_EQ(currentname(), "Ranking");
 
