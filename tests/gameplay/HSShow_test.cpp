@@ -8,6 +8,7 @@
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "game/gameplay/HSShow.hpp"
+#include "tests/framework/zt_spritetest.hpp"
 #include "tests/gameplay/zt_sessiongametest.hpp"
 
 namespace {
@@ -187,7 +188,7 @@ TEST_F(ShowTest, ThePausePageLeavesForTheWorldMap)
     EXPECT_FALSE(tanzeline->mIsSoftPaused);
     EXPECT_EQ(tanzeline->mGameState, GAMESTATE_WORLD_MAP);
 
-    profile()->mLastShow = LEVEL_SHOW_2;
+    profile()->mLastShow = UnlockableLevel(LEVEL_SHOW_1 + 1);
     finish({NoteRating_Good});
     show->Update();
     HNUtils::SetPause(true, false);
