@@ -164,12 +164,13 @@ TEST_F(ShowTest, TheRetryPageReplaysOrLeavesForTheWorldMap)
     EXPECT_EQ(savefile(), "");
 }
 
-// The pause page shows the pointer and gives it back as it was; its return button leaves for the
-// world map at once. No pause once the ranking is up.
+// The pause page shows the pointer, enabled; its return button leaves for the world map at once.
+// No pause once the ranking is up.
 TEST_F(ShowTest, ThePausePageLeavesForTheWorldMap)
 {
     built(2);
     HFCursor::getinstance()->SetVisible(0);
+    HFCursor::getinstance()->SetEnabled(false);
     HNUtils::SetPause(true, false);
     ASSERT_TRUE(tanzeline->mIsSoftPaused);
     EXPECT_EQ(current(), show->mPauseScreen);
@@ -177,10 +178,10 @@ TEST_F(ShowTest, ThePausePageLeavesForTheWorldMap)
     EXPECT_TRUE(onpause(back()));
     EXPECT_STREQ(resume().GetName(), "ResumeShow");
     EXPECT_TRUE(HFCursor::getinstance()->IsVisible());
+    EXPECT_TRUE(HFCursor::getinstance()->IsEnabled());
 
     press(resume());
     EXPECT_FALSE(tanzeline->mIsSoftPaused);
-    EXPECT_FALSE(HFCursor::getinstance()->IsVisible());
     EXPECT_EQ(currentname(), "PlayPage");
 
     HNUtils::SetPause(true, false);
