@@ -61,13 +61,19 @@ HSDanceSessionGame::~HSDanceSessionGame()
     HFUtils::LogMemUsage(int(mStartMemory), mMemoryLabel);
 }
 
+HFScreen* HSDanceSessionGame::NewScreen(const char* name)
+{
+    HFScreenDesc desc;
+    desc.mName = name;
+    auto* screen = new HFScreen;
+    screen->Create(&desc);
+    return screen;
+}
+
 // The trainer's hint waits off the screen until the session has something to say.
 void HSDanceSessionGame::CreateStatePlayPage()
 {
-    HFScreenDesc screen;
-    screen.mName = kPlayPage;
-    mPlayPage = new HFScreen;
-    mPlayPage->Create(&screen);
+    mPlayPage = NewScreen(kPlayPage);
     HFLabelDesc desc;
     desc.mName = "TrainerHint";
     desc.mFontName = "BriefingFont";

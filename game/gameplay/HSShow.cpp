@@ -167,10 +167,7 @@ void HSShow::CreateTitle()
 
 void HSShow::CreateRetryPage()
 {
-    HFScreenDesc screen;
-    screen.mName = kRetryPage;
-    mRetryPage = new HFScreen;
-    mRetryPage->Create(&screen);
+    mRetryPage = NewScreen(kRetryPage);
 
     HFImageDesc image;
     image.mName = "background";
