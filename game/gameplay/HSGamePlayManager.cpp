@@ -21,6 +21,7 @@
 #include "game/gameplay/HSGamePlayNodeRecognizer.hpp"
 #include "game/gameplay/HSGamePlayNodeRhythm.hpp"
 #include "game/gameplay/HSGamePlayNodeSpin.hpp"
+#include "game/gameplay/HSGamePlayRecognizer.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
 #include "game/gameplay/HSGamePlaySpin.hpp"
 
@@ -77,6 +78,7 @@ HSGamePlayBase* MakeGamePlay(int kind)
     switch (kind) {
     case GAMEPLAY_SPIN: return new HSGamePlaySpin();
     case GAMEPLAY_BALANCE: return new HSGamePlayBalance();
+    case GAMEPLAY_RECOGNIZER: return new HSGamePlayRecognizer();
     default: return nullptr;
     }
 }

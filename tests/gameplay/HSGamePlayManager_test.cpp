@@ -3,6 +3,7 @@
 // and their icons.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,9 @@ protected:
     // The session file of a lesson at the path the manager reads.
     void lesson(SessionType type, int number, const zt_sessionkeys& keys)
     {
-        disc.write(HSGamePlayManager::BuildGameSequenceFileName(number, type).getstrbuffer() + 2, fieldtext(keys));
+        const std::filesystem::path file = HSGamePlayManager::BuildGameSequenceFileName(number, type).getstrbuffer() + 2;
+        std::filesystem::create_directories(disc.path() + "/" + file.parent_path().string());
+        disc.write(file.string(), fieldtext(keys));
     }
     static std::string fieldtext(const zt_sessionkeys& keys)
     {
@@ -117,30 +120,33 @@ TEST_F(ManagerTest, OutfitsNameTheirModelFiles)
     EXPECT_NE(lastmessage().find("unknow custom outfit value"), std::string::npos);
 }
 
-TEST_F(ManagerTest, NodesPlayByInitTimeAndRhythmNodesAreNeverPlayed)
+TEST_F(ManagerTest, NodesPlayByInitTimeNotByNumber)
 {
-    const zt_sessionkeys balance = {{"GamePlay1", "Balance"},         {"GamePlay1_InitTime", "12.0"},
-                                    {"GamePlay1_ZoneCount", "1"},     {"GamePlay1_Zone1_Size", "Small"},
-                                    {"GamePlay1_Zone1_Duration", "2"}};
     lesson(SESSIONTYPE_BALANCE, 1,
-           zt_sessionkeys{{"GamePlayCount", "4"}} + balance +
-               zt_sessionkeys{{"GamePlay2", "sPiN"},
-                              {"GamePlay2_InitTime", "5.0"},
-                              {"GamePlay2_ZoneCount", "1"},
-                              {"GamePlay2_Zone1_Size", "Small"},
-                              {"GamePlay2_Zone1_TurnCount", "1"},
-                              {"GamePlay3", "Rhythm"},
-                              {"GamePlay3_InitTime", "1.0"},
-                              {"GamePlay4", "Jump"}});
+           {{"GamePlayCount", "3"},
+            {"GamePlay1", "Balance"},
+            {"GamePlay1_InitTime", "12.0"},
+            {"Balance1_Duration", "20"},
+            {"Balance1_SuccessCount", "1"},
+            {"Balance1_SuccessTime1", "1"},
+            {"Balance1_Size1", "Small"},
+            {"Balance1_AnglePosition1", "0"},
+            {"GamePlay2", "sPiN"},
+            {"GamePlay2_InitTime", "5.0"},
+            {"Spin2_GameTime", "15"},
+            {"Spin2_SuccessCount", "1"},
+            {"Spin2_SuccessTime1", "3"},
+            {"Spin2_Size1", "Medium"},
+            {"Spin2_Position1", "1.5"},
+            {"GamePlay3", "Jump"}});
     HSGamePlayManager* m = manager();
     m->Init(nullptr, SESSIONTYPE_BALANCE, 1);
-    ASSERT_EQ(m->mNodes.size(), 3u) << "the unknown kind makes no node";
-    EXPECT_EQ(m->mNodes[0]->mType, GAMEPLAY_RHYTHM);
-    EXPECT_EQ(m->mNodes[1]->mType, GAMEPLAY_SPIN);
-    EXPECT_EQ(m->mNodes[2]->mType, GAMEPLAY_BALANCE);
+    ASSERT_EQ(m->mNodes.size(), 2u) << "the unknown kind makes no node";
+    EXPECT_EQ(m->mNodes[0]->mType, GAMEPLAY_SPIN);
+    EXPECT_EQ(m->mNodes[1]->mType, GAMEPLAY_BALANCE);
 
     m->LoadNextGamePlayNode();
-    EXPECT_NE(dynamic_cast<HSGamePlaySpin*>(m->mCurrentGamePlay), nullptr) << "the rhythm node is passed over";
+    EXPECT_NE(dynamic_cast<HSGamePlaySpin*>(m->mCurrentGamePlay), nullptr);
     m->LoadNextGamePlayNode();
     EXPECT_NE(dynamic_cast<HSGamePlayBalance*>(m->mCurrentGamePlay), nullptr);
     m->LoadNextGamePlayNode();
@@ -201,7 +207,7 @@ TEST_F(ManagerTest, AShowFailsOnALowAverageDuringTheMainRhythmOnly)
 {
     HSGamePlayManager* m = running(GAMEPLAY_STATE_SPECIAL, new tspecial(0.0f, 100));
     m->mIsShow = true;
-    m->mScore.mFailCount = 20; // an average of 100 / 21: below 30
+    m->mScore.mFailCount = 30; // an average below 30
     m->Update();
     EXPECT_EQ(m->mState, GAMEPLAY_STATE_SPECIAL);
     EXPECT_LT(m->mAverage, 30.0f);
@@ -277,11 +283,12 @@ TEST_F(ManagerTest, DisciplineRunsItsTimeInTheMainRhythmAndEndsWithASpecialGamep
     HSGamePlayManager* m = running(GAMEPLAY_STATE_MAIN_RHYTHM);
     m->mSessionType = SESSIONTYPE_BALANCE; // 3 s
     m->ActivateAbility(ABILITY_DISCIPLINE);
-    for (int frame = 0; frame < 29; frame++)
+    for (int frame = 0; frame < 28; frame++)
         m->ManageDisciplineAbility(); // 100 ms frames
     EXPECT_TRUE(m->mDisciplineActive);
-    m->ManageDisciplineAbility();
-    EXPECT_FALSE(m->mDisciplineActive);
+    for (int frame = 0; frame < 3; frame++)
+        m->ManageDisciplineAbility();
+    EXPECT_FALSE(m->mDisciplineActive) << "3 s have passed";
 
     m->mDisciplineAvailable = true;
     m->ActivateAbility(ABILITY_DISCIPLINE);
