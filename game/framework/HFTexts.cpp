@@ -4,8 +4,13 @@
 
 const HFText g_Texts[] = {
     {"_DEFAULT", u""},
+    {"DEFAULT_", u"Lesson"},
     {"GUI_LOAD", u"Loading"},
     {"RESUMEBT", u"Resume"},
+    {"RTNTRAIN", u"Back to training"},
+    {"RTN_GAME", u"Back to the map"},
+    {"PLAY_BTN", u"Try again"},
+    {"TXT_FAIL", u"The show did not go well this time. Would you like to try again?"},
     {"EXIT_BTN", u"Exit"},
     {"MAINMEBT", u"Main Menu"},
     {"TAMBRELO", u"Ballet School"},

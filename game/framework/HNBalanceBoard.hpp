@@ -75,6 +75,8 @@ public:
 
     static BalanceBoardMessage GetCurrentBalanceBoardMessage() { return mCurrentDisplayedMessage; }
     static bool IsActive() { return mIsActive; }
+    // A board answers on channel 3, or the channel is busy with one.
+    static bool IsConnectedOrBusy();
     // Switches the board's use on or off (the pause menus switch it off when leaving a game).
     static void SetActive(bool active) { mIsActive = active; }
     static bool IsBalancing() { return mUpdateLastStatus == BalancingUpdate; }
@@ -140,7 +142,6 @@ public:
 private:
     static void SetNextStatus(StatusFunction next);
     static void UpdateIndicators();
-    static bool IsConnectedOrBusy();
     static bool IsLowBattery();
     static void ResetAndError();
     static void ClearSetUp();

@@ -6,6 +6,7 @@
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "game/framework/HFSubTitle.hpp"
+#include "game/framework/HNBalanceBoard.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 
 namespace {
@@ -33,7 +34,13 @@ void HSGameLauncher::Init()
     // The empty driver name takes the first registered driver.
     zt_screen_setmode(kScreenWidth, kScreenHeight, kScreenBits, kAnyModeIndex, "");
     zt_plugin_callbackinsert(kGinstallCallback, static_cast<zt_plugin_intfunction>(registerCfunctions_callback));
+    // A board connected when the game starts turns the board option on, so that a lesson reached
+    // without the main menu's question (a forced game state) plays on the board. It is asked
+    // before the application limits the console to one remote, which lets go of channel 3.
+    const bool board = HNBalanceBoard::IsConnectedOrBusy();
     HSTanzeline* app = HSTanzeline::create();
+    if (board)
+        app->mUseBalanceBoard = 1;
     app->NintendoRecommandations();
     app->DisplayPresentation();
 }

@@ -12,6 +12,8 @@
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/gameplay/HSShow.hpp"
+#include "game/gameplay/HSTrainingInGame.hpp"
 
 #include <cstdio>
 
@@ -43,17 +45,55 @@ constexpr const char* kStateNames[] = {"main menu",
                                        "credits"};
 constexpr int kStateCount = static_cast<int>(sizeof(kStateNames) / sizeof(kStateNames[0]));
 
-// The mini-games built so far, each with its configuration file.
+// What a switch makes the mini-game of: the stored session and the developer's forced lesson.
+struct tswitch
+{
+    const HSTanzeline& app;
+    int forcedLesson;
+};
+
+// The mini-games built so far, each with its configuration file (null: chosen by the session).
 struct minigamemaker
 {
     GameState state;
-    HSMiniGameBase* (*make)();
+    HSMiniGameBase* (*make)(const tswitch&);
     const char* config;
 };
 
-HSMiniGameBase* makecitation() { return new HSCitation(HFMiniGame::PLAYERCONF_SINGLE); }
+constexpr const char kRhythmTrainingConfig[] = "config/DanceSessions/TrainingRhythm/Training.cfg";
+constexpr const char kFocusTrainingConfig[] = "config/DanceSessions/TrainingFocus/Training.cfg";
+
+// A lesson of a kind forced by the developer: the forced lesson, or the first when none is.
+int forcedorfirst(const tswitch& s) { return s.forcedLesson != -1 ? s.forcedLesson : 1; }
+
+HSMiniGameBase* training(SessionType kind, int lesson)
+{
+    return new HSTrainingInGame(HFMiniGame::PLAYERCONF_SINGLE, kind, lesson);
+}
+
+HSMiniGameBase* makelesson(const tswitch& s) { return training(s.app.mSessionType, s.app.mSessionNumber); }
+HSMiniGameBase* makerhythm(const tswitch& s) { return training(SESSIONTYPE_RHYTHM, forcedorfirst(s)); }
+HSMiniGameBase* makebalance(const tswitch& s) { return training(SESSIONTYPE_BALANCE, forcedorfirst(s)); }
+HSMiniGameBase* makespin(const tswitch& s) { return training(SESSIONTYPE_SPIN, forcedorfirst(s)); }
+HSMiniGameBase* makefinesse(const tswitch& s) { return training(SESSIONTYPE_FINESSE_POSE, s.forcedLesson); }
+HSMiniGameBase* makeshow(const tswitch& s)
+{
+    return new HSShow(HFMiniGame::PLAYERCONF_SINGLE, s.app.mGameState - GAMESTATE_SHOW_1 + 1);
+}
+HSMiniGameBase* makecitation(const tswitch&) { return new HSCitation(HFMiniGame::PLAYERCONF_SINGLE); }
 
 constexpr minigamemaker kMakers[] = {
+    {GAMESTATE_TRAINING_LESSON, makelesson, nullptr},
+    {GAMESTATE_TRAINING_RHYTHM, makerhythm, kRhythmTrainingConfig},
+    {GAMESTATE_TRAINING_BALANCE, makebalance, kFocusTrainingConfig},
+    {GAMESTATE_TRAINING_SPIN, makespin, kFocusTrainingConfig},
+    {GAMESTATE_TRAINING_FINESSE_POSE, makefinesse, kFocusTrainingConfig},
+    {GAMESTATE_SHOW_1, makeshow, "config/DanceSessions/Show_01/Show01.cfg"},
+    {GAMESTATE_SHOW_2, makeshow, "config/DanceSessions/Show_02/Show02.cfg"},
+    {GAMESTATE_SHOW_3, makeshow, "config/DanceSessions/Show_03/Show03.cfg"},
+    {GAMESTATE_SHOW_4, makeshow, "config/DanceSessions/Show_04/Show04.cfg"},
+    {GAMESTATE_SHOW_5, makeshow, "config/DanceSessions/Show_05/Show05.cfg"},
+    {GAMESTATE_SHOW_6, makeshow, "config/DanceSessions/Show_06/Show06.cfg"},
     {GAMESTATE_CITATION, makecitation, "config/Citation/Config.cfg"},
 };
 
@@ -67,13 +107,25 @@ const minigamemaker* findmaker(int state)
 
 void message(const char* text) { zt_driver::messagebox(const_cast<char*>(text)); }
 
-// The developer key "ForceGameState" replaces the state on every switch unless it is -1; as a
-// missing file or key reads 0, a disc without the key set to -1 always comes back to the main
-// menu.
-int forcedstate(int state)
+// The configuration of a training lesson follows its kind: the rhythm lessons have their own.
+const char* lessonconfig(SessionType kind)
+{
+    if (kind == SESSIONTYPE_RHYTHM)
+        return kRhythmTrainingConfig;
+    if (kind == SESSIONTYPE_BALANCE || kind == SESSIONTYPE_SPIN || kind == SESSIONTYPE_FINESSE_POSE)
+        return kFocusTrainingConfig;
+    message("HSTanzeline::CreateMiniGame():\n wrong training session type");
+    return nullptr;
+}
+
+// The developer key "ForceGameState" replaces the state on every switch unless it is -1, and
+// then "ForceLessonId" names the lesson; as a missing file or key reads 0, a disc without the key
+// set to -1 always comes back to the main menu.
+int forcedstate(int state, int& forcedLesson)
 {
     zt_tfield* field = HFUtils::CreateFieldFromFile(kDeveloperConfig);
     const int forced = HFUtils::GetIntFromField(field, "ForceGameState", -1);
+    forcedLesson = forced != -1 ? HFUtils::GetIntFromField(field, "ForceLessonId", 0) : -1;
     zt_field_free(field);
     return forced != -1 ? forced : state;
 }
@@ -120,12 +172,15 @@ void HSTanzeline::GameLoop()
 
 HFMiniGame* HSTanzeline::CreateMiniGame()
 {
-    mGameState = static_cast<GameState>(forcedstate(mGameState));
+    int forcedLesson = -1;
+    mGameState = static_cast<GameState>(forcedstate(mGameState, forcedLesson));
     const minigamemaker* maker = findmaker(mGameState);
     if (maker == nullptr)
         return mMiniGame = nominigame(*this, mGameState);
-    mMiniGame = maker->make();
-    mMiniGame->mConfigFile = maker->config;
+    const char* config = maker->config != nullptr ? maker->config : lessonconfig(mSessionType);
+    mMiniGame = maker->make(tswitch{*this, forcedLesson});
+    if (config != nullptr)
+        mMiniGame->mConfigFile = config;
     return mMiniGame;
 }
 

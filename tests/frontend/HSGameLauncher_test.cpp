@@ -109,6 +109,22 @@ TEST_F(LauncherTest, InitSetsTheScreenModeTheScriptHookAndTheApplication)
     ASSERT_EQ(zt_quindral_install(zt_quindral_embeddedmode), 1);
 }
 
+// A Balance Board connected when the game starts turns the board option on; without one the
+// option stays off until the player chooses.
+TEST_F(LauncherTest, ABoardConnectedAtStartTurnsTheBoardOptionOn)
+{
+    for (bool board : {false, true}) {
+        SCOPED_TRACE(board ? "board" : "no board");
+        zt_testonretrace() = zt_pulsea;
+        host_pad_getboard().connected = board;
+        HSGameLauncher launcher;
+        launcher.Init();
+        EXPECT_EQ(g_pApp->mUseBalanceBoard, board ? 1 : 0);
+        launcher.Release();
+        ASSERT_EQ(zt_quindral_install(zt_quindral_embeddedmode), 1);
+    }
+}
+
 // Release frees what exists of the text table and the application, forgets the callbacks and
 // uninstalls the engine, which can then be installed again.
 TEST_F(LauncherTest, ReleaseTakesDownWhateverWasMade)

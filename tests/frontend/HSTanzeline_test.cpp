@@ -7,6 +7,9 @@
 #include "game/framework/HFScreenManager.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/gameplay/HSShow.hpp"
+#include "game/gameplay/HSTrainingInGame.hpp"
+#include "tests/frontend/zt_frontendtest.hpp"
 #include "tests/frontend/zt_tanzelinetest.hpp"
 
 #include <filesystem>
@@ -150,6 +153,73 @@ TEST_F(TanzelineTest, EverySwitchReadsTheForcedState)
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(tanzeline->mGameState, c.created);
         EXPECT_EQ(warned(output(), "File 'config/Tanzelle.cfg' not found."), c.config == nullptr);
+    }
+}
+
+// States 2 to 6 make a training lesson: state 2 the stored session, with the configuration of
+// its kind; states 3 to 6 the developer's forced lesson of their kind, the first lesson when
+// none is forced (but for the finesse poses, which take the forced value as it is).
+TEST_F(TanzelineTest, TrainingStatesMakeTheLessonOfTheirKind)
+{
+    struct lessoncase
+    {
+        const char* name;
+        const char* forced; // "ForceGameState", then "ForceLessonId"
+        const char* lesson;
+        SessionType storedType;
+        int storedNumber;
+        SessionType kind;
+        int number;
+        const char* config;
+    };
+    const char* rhythm = "config/DanceSessions/TrainingRhythm/Training.cfg";
+    const char* focus = "config/DanceSessions/TrainingFocus/Training.cfg";
+    const lessoncase cases[] = {
+        {"stored rhythm", "-1", "7", SESSIONTYPE_RHYTHM, 5, SESSIONTYPE_RHYTHM, 5, rhythm},
+        {"stored balance", "-1", "7", SESSIONTYPE_BALANCE, 2, SESSIONTYPE_BALANCE, 2, focus},
+        {"stored finesse", "-1", "7", SESSIONTYPE_FINESSE_POSE, 4, SESSIONTYPE_FINESSE_POSE, 4, focus},
+        {"stored show", "-1", "7", SESSIONTYPE_SHOW, 1, SESSIONTYPE_SHOW, 1, ""},
+        {"forced rhythm", "3", "3", SESSIONTYPE_SPIN, 2, SESSIONTYPE_RHYTHM, 3, rhythm},
+        {"forced balance", "4", "3", SESSIONTYPE_SPIN, 2, SESSIONTYPE_BALANCE, 3, focus},
+        {"forced spin, no lesson", "5", "-1", SESSIONTYPE_RHYTHM, 2, SESSIONTYPE_SPIN, 1, focus},
+        {"forced finesse, no lesson", "6", "-1", SESSIONTYPE_RHYTHM, 2, SESSIONTYPE_FINESSE_POSE, -1, focus},
+    };
+    std::filesystem::create_directories(disc.path() + "/config");
+    for (const lessoncase& c : cases) {
+        SCOPED_TRACE(c.name);
+        disc.write("config/Tanzelle.cfg", std::string("\"ForceGameState\", \"") + c.forced + "\", \"\"\n" +
+                                              "\"ForceLessonId\", \"" + c.lesson + "\", \"\"\n");
+        tanzeline->mGameState = GAMESTATE_TRAINING_LESSON;
+        tanzeline->mSessionType = c.storedType;
+        tanzeline->mSessionNumber = c.storedNumber;
+        output().clear();
+        HFMiniGame* game = tanzeline->CreateMiniGame();
+        auto* lesson = dynamic_cast<HSTrainingInGame*>(game);
+        ASSERT_NE(lesson, nullptr);
+        EXPECT_EQ(lesson->mKind, c.kind);
+        EXPECT_EQ(lesson->mLesson, c.number);
+        EXPECT_STREQ(lesson->mConfigFile.getstrbuffer(), c.config);
+        EXPECT_EQ(warned(output(), "HSTanzeline::CreateMiniGame():\n wrong training session type"), *c.config == 0);
+        zt_endminigame(game);
+    }
+}
+
+// States 7 to 12 make shows 1 to 6, each with its own configuration file.
+TEST_F(TanzelineTest, ShowStatesMakeTheirShow)
+{
+    std::filesystem::create_directories(disc.path() + "/config");
+    disc.write("config/Tanzelle.cfg", "\"ForceGameState\", \"-1\", \"\"\n");
+    for (int n = 1; n <= 6; n++) {
+        SCOPED_TRACE(n);
+        tanzeline->mGameState = GameState(GAMESTATE_SHOW_1 + n - 1);
+        HFMiniGame* game = tanzeline->CreateMiniGame();
+        auto* show = dynamic_cast<HSShow*>(game);
+        ASSERT_NE(show, nullptr);
+        EXPECT_EQ(show->mShowNumber, n);
+        const std::string number = "0" + std::to_string(n);
+        EXPECT_EQ(std::string(game->mConfigFile.getstrbuffer()),
+                  "config/DanceSessions/Show_" + number + "/Show" + number + ".cfg");
+        zt_endminigame(game);
     }
 }
 
