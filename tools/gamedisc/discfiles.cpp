@@ -37,6 +37,8 @@ void disc_open(const fs::path& root, const std::vector<const char*>& folders)
     for (const char* sub : folders)
         fs::create_directories(root / sub);
     host_disc_setroot(root.c_str());
+    // The folders a writer makes as it goes lie on the disc too.
+    fs::current_path(root);
     zt_material3d_setcachedtexturedirectory("textures");
     for (int type = 0; type < 8; type++)
         zt_material3d_setcachedtexturedirectorymask(type, kTextureTypes[type]);

@@ -17,8 +17,9 @@ typedef std::vector<std::pair<std::string, std::string>> tkeys;
 
 constexpr int kSoundRate = 32000;
 
-// Makes the folders under root, makes root the current disc folder and sets the texture folder
-// "textures/" with the texture types the game keeps, so that the .txc files hold what it reads.
+// Makes the folders under root, makes root the current disc folder (and the current folder)
+// and sets the texture folder "textures/" with the texture types the game keeps, so that the
+// .txc files hold what it reads.
 void disc_open(const std::filesystem::path& root, const std::vector<const char*>& folders);
 
 // A configuration file in the engine's field text, its keys in order.
