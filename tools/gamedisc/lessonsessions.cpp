@@ -46,7 +46,7 @@ const std::vector<tnote> kRhythmNotes = {
     {"Classic", 0, 0, "TopLeft", "FadeIn", 0, 0, "", ""},
 };
 
-const std::vector<tnote> kFocusNotes(kRhythmNotes.begin(), kRhythmNotes.begin() + 3);
+const std::vector<tnote> kFocusNotes(kRhythmNotes.begin(), kRhythmNotes.begin() + 4);
 
 // The value to the thousandth, without trailing zeros: 8 for the downbeat of bar 4.
 std::string decimal(float value)
