@@ -20,6 +20,7 @@
 #include "game/framework/HFSoundData.hpp"
 #include "game/framework/HFSprite.hpp"
 #include "game/framework/HFUtils.hpp"
+#include "game/framework/HNMotionInterpreter.hpp"
 #include "game/gameplay/HSGamePlayNodeBalance.hpp"
 #include "game/gameplay/HSGamePlayNodeRecognizer.hpp"
 #include "game/gameplay/HSGamePlayNodeRhythm.hpp"
@@ -177,6 +178,13 @@ TEST_F(LessonDiscTest, TheFocusLessonsNodesAndMainRhythmsRead)
             EXPECT_EQ(node.mSequences[1].mMotionCount, 2);
             EXPECT_TRUE(node.mSequences[1].mMotions[1] == "swingright");
             EXPECT_FALSE(node.mSequences[1].mAnimationName == "");
+            // The gesture models the gameplay loads hold every gesture the sequences name.
+            HNMotionInterpreter interpreter;
+            ASSERT_TRUE(interpreter.LoadModelFile("./config/WiiMotion/WiiMotion_finessePose.mset"));
+            for (RecognizerMotionSequence& sequence : node.mSequences)
+                for (int j = 0; j < sequence.mMotionCount; j++)
+                    EXPECT_NE(interpreter.GetModel(sequence.mMotions[j].getstrbuffer()), nullptr)
+                        << sequence.mMotions[j].getstrbuffer();
         }
         HSGamePlayNodeRhythm rhythm;
         ASSERT_EQ(rhythm.Init(session.get()), 1);

@@ -126,7 +126,7 @@ int gamedisc_disc(const std::string& folder, const tglyphs& glyphs)
     disc_open(root, {std::begin(kFolders), std::end(kFolders)});
     writeconfigs();
     disc_writespriteset("config/Citation/CitationSprites.cfg", "CitationSprites", kSpriteTexture, g_Sprites);
-    disc_writestartup(root, glyphs);
+    disc_writestartup(glyphs);
     writepictures(glyphs);
     writelevel();
     if (!writesounds() || !fs::exists(root / "levels/citation_wii.wld")) {

@@ -26,10 +26,6 @@ constexpr int kTextureTypes[8] = {0, 1, 0, 1, 1, 1, 0, 1};
 // 256-pixel texture, where they are 16 wide whatever their size in pixels.
 constexpr const char* kFontCellTexels = "16";
 
-void writeraw(const fs::path& root, const std::string& path, const std::string& bytes)
-{
-    std::ofstream(root / path, std::ios::binary) << bytes;
-}
 } // namespace
 
 void disc_open(const fs::path& root, const std::vector<const char*>& folders)
@@ -123,7 +119,12 @@ std::vector<int16_t> disc_notes(const std::vector<float>& hertz, float seconds, 
     return samples;
 }
 
-void disc_writestartup(const fs::path& root, const tglyphs& glyphs)
+void disc_writeraw(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void disc_writestartup(const tglyphs& glyphs)
 {
     tkeys localized;
     for (const char* language : kLanguages)
@@ -139,7 +140,7 @@ void disc_writestartup(const fs::path& root, const tglyphs& glyphs)
         const std::string name = "loading" + std::to_string(i + 1);
         disc_savepkd(pictures_loadingframe(i).picture(name.c_str()), "bitmaps/" + name + ".pkd");
     }
-    writeraw(root, "wii/savebanner.raw", pictures_banner(glyphs).rgb5a3());
+    disc_writeraw("wii/savebanner.raw", pictures_banner(glyphs).rgb5a3());
     for (int i = 0; i < kBannerIcons; i++)
-        writeraw(root, "wii/saveicon" + std::to_string(i) + ".raw", pictures_icon(i).rgb5a3());
+        disc_writeraw("wii/saveicon" + std::to_string(i) + ".raw", pictures_icon(i).rgb5a3());
 }

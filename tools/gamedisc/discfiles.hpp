@@ -44,7 +44,10 @@ void disc_writemissingtxc(zt_tworld3d* world);
 // Samples of notes one after the other, each with a soft start and end, at the sound rate.
 std::vector<int16_t> disc_notes(const std::vector<float>& hertz, float seconds, float amplitude);
 
+// Bytes as they stand, in a file of the disc.
+void disc_writeraw(const std::string& path, const std::string& bytes);
+
 // The files of the start-up screens: config/LocalizationInfo.cfg (no localized title pictures),
 // the strap of every language, the two logos, the 17 loading frames and the save banner's
 // picture and four icons (wii/). Needs the folders "config", "bitmaps" and "wii".
-void disc_writestartup(const std::filesystem::path& root, const tglyphs& glyphs);
+void disc_writestartup(const tglyphs& glyphs);

@@ -100,7 +100,7 @@ int gamedisc_lesson(const std::string& folder, const tglyphs& glyphs)
     const fs::path root = fs::absolute(folder);
     disc_open(root, kFolders);
     disc_writefield("config/Tanzelle.cfg", {{"ForceGameState", "3"}, {"ForceLessonId", "1"}, {"ForceLevel", "-1"}});
-    disc_writestartup(root, glyphs);
+    disc_writestartup(glyphs);
     disc_savepkd(pictures_dusk(kScreenWidth, kScreenHeight).picture("loadlesson"), "bitmaps/loadlesson.pkd");
     for (const char* font : kFonts)
         disc_writefont(font, glyphs, kFontCell, kFontHeight);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/motionset.hpp"
 #include "tools/gamedisc/discfiles.hpp"
 #include "tools/gamedisc/lessonmodels.hpp"
 #include "tools/gamedisc/lessonsounds.hpp"
@@ -205,9 +206,11 @@ void focuslessons()
                   rhythm));
 }
 
-// The finesse poses' sequences: an animation of the dancer and the gestures that call it.
+// The finesse poses' sequences: an animation of the dancer and the gestures that call it; and
+// the gesture models they name, one a motion curve of the host's remote.
 void sequences()
 {
+    disc_writeraw("./config/WiiMotion/WiiMotion_finessePose.mset", tools_motionset());
     const std::vector<std::vector<const char*>> gestures = {{"swingup"}, {"swingleft", "swingright"}, {"circle"}};
     tkeys keys;
     for (size_t s = 0; s < gestures.size(); s++) {

@@ -6,7 +6,8 @@
 // - show 1: a main rhythm of the rhythm lesson's notes, the dancer, two partners and the
 //   curtains;
 // each with its sound list "Sounds.cfg", its camera files and the dancer's entity files; and the
-// finesse poses' sequences "./config/WiiMotion/sequence_list.cfg".
+// finesse poses' sequences "./config/WiiMotion/sequence_list.cfg" with the gesture models they
+// name, "./config/WiiMotion/WiiMotion_finessePose.mset".
 #pragma once
 
 // Writes the sessions' files.
