@@ -14,7 +14,6 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundfile.hpp"
-#include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFSoundData.hpp"
@@ -26,9 +25,9 @@
 #include "game/gameplay/HSGamePlayNodeRhythm.hpp"
 #include "game/gameplay/HSGamePlayNodeSpin.hpp"
 #include "tests/framework/zt_entitytest.hpp"
+#include "tests/framework/zt_gamedisctest.hpp"
 
 namespace {
-constexpr int kTextureTypes[8] = {0, 1, 0, 1, 1, 1, 0, 1};
 constexpr const char* kRhythmLesson = "./config/GameSequence/Training/Rhythm/Rhythm01/";
 constexpr const char* kBundles[] = {"config/DanceSessions/TrainingRhythm", "config/DanceSessions/TrainingFocus",
                                     "config/DanceSessions/Show_01"};
@@ -42,10 +41,7 @@ protected:
     void SetUp() override
     {
         ZtEntityTest::SetUp();
-        host_disc_setroot(ZT_LESSON_DISC);
-        zt_material3d_setcachedtexturedirectory("textures");
-        for (int type = 0; type < 8; type++)
-            zt_material3d_setcachedtexturedirectorymask(type, kTextureTypes[type]);
+        zt_opengamedisc(ZT_LESSON_DISC);
         game->mBase->free();
         game->mBase = nullptr;
         const char* level = "levels/studio_wii.wld";
@@ -57,7 +53,7 @@ protected:
     }
     void TearDown() override
     {
-        zt_material3d_setcachedtexturedirectory("");
+        zt_closegamedisc();
         ZtEntityTest::TearDown();
     }
 

@@ -16,11 +16,8 @@
 #include <iterator>
 #include <vector>
 
-#include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "engine/world/zt_world3d.hpp"
-#include "tools/common/levelfile.hpp"
 #include "tools/common/soundfile.hpp"
 #include "tools/gamedisc/discfiles.hpp"
 
@@ -97,7 +94,7 @@ struct tband
 // The level: one room whose far wall, bands of colour from violet at the top to rose at the
 // bottom, stands 300 units in front of a camera at the origin looking along -z (y grows
 // downwards).
-void writelevel()
+bool writelevel()
 {
     zt_tscn3d* scene = zt_scn3d_new();
     zt_scn3d_setname(scene, "citation");
@@ -110,13 +107,7 @@ void writelevel()
         zt_scn3d_createbox(scene, name.c_str(), 0, 7, 255, int(40 + 150 * t), int(20 + 80 * t), int(80 + 70 * t), 0.0f,
                            -300.0f + 75.0f * (float(i) + 0.5f), -300.0f, 400.0f, 37.5f, 5.0f);
     }
-    tools_bakecolours(scene);
-    zt_tbase* base = zt_base_new();
-    zt_base_setname(base, "citation");
-    zt_tworld3d* world = zt_world3d_build("citation", scene);
-    zt_base_insertworld3d(base, world);
-    disc_writemissingtxc(world);
-    tools_savelevel(base, "levels/citation_wii.wld");
+    return disc_writelevel(scene, "citation");
 }
 } // namespace
 
@@ -128,8 +119,7 @@ int gamedisc_disc(const std::string& folder, const tglyphs& glyphs)
     disc_writespriteset("config/Citation/CitationSprites.cfg", "CitationSprites", kSpriteTexture, g_Sprites);
     disc_writestartup(glyphs);
     writepictures(glyphs);
-    writelevel();
-    if (!writesounds() || !fs::exists(root / "levels/citation_wii.wld")) {
+    if (!writelevel() || !writesounds()) {
         std::fprintf(stderr, "gamedisc: cannot write the disc in %s\n", root.c_str());
         return 1;
     }

@@ -9,9 +9,11 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapcrunch.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_world3d.hpp"
+#include "tools/common/levelfile.hpp"
 #include "tools/gamedisc/builtins.hpp"
 
 namespace {
@@ -26,6 +28,17 @@ constexpr int kTextureTypes[8] = {0, 1, 0, 1, 1, 1, 0, 1};
 // 256-pixel texture, where they are 16 wide whatever their size in pixels.
 constexpr const char* kFontCellTexels = "16";
 
+void writemissingtxc(zt_tworld3d* world)
+{
+    for (int32_t i = 0; i < zt_world3d_getnbmaterial3d(world); i++) {
+        zt_tbitmap* picture = zt_world3d_getindexedmaterial3d(world, i)->bitmap;
+        if (picture == nullptr)
+            continue;
+        const std::string path = std::string("textures/") + picture->name + ".txc";
+        if (zt_file_getsize(path.c_str()) <= 0)
+            zt_material3d_generatetxc(picture, path.c_str());
+    }
+}
 } // namespace
 
 void disc_open(const fs::path& root, const std::vector<const char*>& folders)
@@ -93,16 +106,17 @@ void disc_writefont(const char* name, const tglyphs& glyphs, int cell, float pix
     disc_savetxc(gamedisc_fontpicture(name, glyphs, cell, pixelheight, false));
 }
 
-void disc_writemissingtxc(zt_tworld3d* world)
+bool disc_writelevel(zt_tscn3d* scene, const char* name)
 {
-    for (int32_t i = 0; i < zt_world3d_getnbmaterial3d(world); i++) {
-        zt_tbitmap* picture = zt_world3d_getindexedmaterial3d(world, i)->bitmap;
-        if (picture == nullptr)
-            continue;
-        const std::string path = std::string("textures/") + picture->name + ".txc";
-        if (zt_file_getsize(path.c_str()) <= 0)
-            zt_material3d_generatetxc(picture, path.c_str());
-    }
+    tools_bakecolours(scene);
+    zt_tbase* base = zt_base_new();
+    zt_base_setname(base, name);
+    zt_tworld3d* world = zt_world3d_build(name, scene);
+    zt_base_insertworld3d(base, world);
+    writemissingtxc(world);
+    const std::string path = std::string("levels/") + name + "_wii.wld";
+    tools_savelevel(base, path.c_str());
+    return zt_file_getsize(path.c_str()) > 0;
 }
 
 std::vector<int16_t> disc_notes(const std::vector<float>& hertz, float seconds, float amplitude)

@@ -11,7 +11,7 @@
 
 class tglyphs;
 struct zt_tbitmap;
-struct zt_tworld3d;
+struct zt_tscn3d;
 
 typedef std::vector<std::pair<std::string, std::string>> tkeys;
 
@@ -37,9 +37,11 @@ void disc_writespriteset(const std::string& path, const char* texture, int size,
 // its description under config/Font/ and its picture as a level texture.
 void disc_writefont(const char* name, const tglyphs& glyphs, int cell, float pixelheight);
 
-// The textures of the world's own materials that no picture of the disc gave, so that a game run
-// finds every texture it needs and writes nothing to the disc.
-void disc_writemissingtxc(zt_tworld3d* world);
+// The level "levels/<name>_wii.wld": a base of that name whose world is built from the scene,
+// its colours baked; with it the textures of the world's own materials that no picture of the
+// disc gave, so that a game run finds every texture it needs and writes nothing to the disc.
+// False when the level cannot be written.
+bool disc_writelevel(zt_tscn3d* scene, const char* name);
 
 // Samples of notes one after the other, each with a soft start and end, at the sound rate.
 std::vector<int16_t> disc_notes(const std::vector<float>& hertz, float seconds, float amplitude);

@@ -194,14 +194,7 @@ bool writestudio()
     zt_obj3d_hide(zt_scn3d_getnamedobj3d(scene, "sector_studio"));
     for (const tpiece& p : kStudio)
         zt_scn3d_createbox(scene, p.name, 0, kGouraud, 255, p.red, p.green, p.blue, p.x, p.y, p.z, p.hx, p.hy, p.hz);
-    tools_bakecolours(scene);
-    zt_tbase* base = zt_base_new();
-    zt_base_setname(base, "studio");
-    zt_tworld3d* world = zt_world3d_build("studio", scene);
-    zt_base_insertworld3d(base, world);
-    disc_writemissingtxc(world);
-    tools_savelevel(base, "levels/studio_wii.wld");
-    return zt_file_getsize("levels/studio_wii.wld") > 0;
+    return disc_writelevel(scene, "studio");
 }
 } // namespace
 
