@@ -92,7 +92,8 @@ TEST_F(LessonDiscTest, TheGameIsForcedIntoRhythmLessonOneOnTheStudio)
     ASSERT_NE(studio, nullptr);
     EXPECT_EQ(zt_world3d_getnbsector(studio), 1);
     for (int level = 1; level <= 38; level++) {
-        const std::string medal = key("./config/Walkthrough/WalktroughMedal.cfg", ("Level" + std::to_string(level)).c_str());
+        const std::string medal =
+            key("./config/Walkthrough/WalktroughMedal.cfg", ("Level" + std::to_string(level)).c_str());
         ASSERT_FALSE(medal.empty()) << level;
         EXPECT_GE(std::stoi(medal), 0);
         EXPECT_LE(std::stoi(medal), 4);
@@ -109,10 +110,9 @@ struct NoteCase
 // the 3/4 tune, with time to fly in before it.
 TEST_F(LessonDiscTest, RhythmLessonOneReadsElevenNotesOnTheirCellsAndBeats)
 {
-    const NoteCase notes[] = {{NOTE_CLASSIC, 3, 2},   {NOTE_CLASSIC, 1, 1}, {NOTE_CLASSIC, 5, 1},
-                              {NOTE_TRACING, 1, 3},   {NOTE_CLASSIC, 3, 0}, {NOTE_CLASSIC, 0, 4},
-                              {NOTE_EXPLODING, 3, 2}, {NOTE_CLASSIC, 6, 4}, {NOTE_TRACING, 2, 1},
-                              {NOTE_CLASSIC, 6, 0},   {NOTE_CLASSIC, 0, 0}};
+    const NoteCase notes[] = {{NOTE_CLASSIC, 3, 2}, {NOTE_CLASSIC, 1, 1}, {NOTE_CLASSIC, 5, 1},   {NOTE_TRACING, 1, 3},
+                              {NOTE_CLASSIC, 3, 0}, {NOTE_CLASSIC, 0, 4}, {NOTE_EXPLODING, 3, 2}, {NOTE_CLASSIC, 6, 4},
+                              {NOTE_TRACING, 2, 1}, {NOTE_CLASSIC, 6, 0}, {NOTE_CLASSIC, 0, 0}};
     auto session = field(std::string(kRhythmLesson) + "Rhythm01.cfg");
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(HFUtils::GetIntFromField(session.get(), "GamePlayCount", -1), 0);
@@ -193,16 +193,58 @@ TEST_F(LessonDiscTest, TheFocusLessonsNodesAndMainRhythmsRead)
 // inside the set's texture.
 TEST_F(LessonDiscTest, EachBundlesSpriteSetHoldsEverySpriteTheGameNames)
 {
-    std::vector<std::string> names = {
-        "Pointer", "PointerFocus", "PointerClicked", "GameplayRhythmCursor", "GameplayRhythmCursorClick", "Shadow",
-        "GrayNote", "GreenNote", "RedNote", "YellowNote", "YellowNoteDisable", "YellowNoteFocus", "PurpleNote",
-        "PurpleNoteFocus", "NoteHalo", "ExclamationDot", "TracingDot", "ExplodingParticle", "ExplodingParticleFocus",
-        "StarParticleEmpty", "BigCountDownBG", "BigCountDownOutline", "BigCountDownPiece", "LittleCountDownBG",
-        "LittleCountDownOutline", "LittleCountDownPiece", "whiteBack", "WarningPurple", "WarningRed", "Xcross",
-        "Dpad", "DpadDown", "bonusDiscipline", "bonusDisciplineDisabled", "bonusFinesse", "bonusFinesseDisabled",
-        "successMark", "failMark", "PauseMenu", "TitleFrame", "book", "BtnMenu", "rankingBG", "goldMedalGood",
-        "PemraFace", "BalancePoint", "SpinGaugePointer", "LargeToleranceZone", "WiiMotionPatternBox",
-        "WiiMotionPattern_circle", "confetti1", "explosion4"};
+    std::vector<std::string> names = {"Pointer",
+                                      "PointerFocus",
+                                      "PointerClicked",
+                                      "GameplayRhythmCursor",
+                                      "GameplayRhythmCursorClick",
+                                      "Shadow",
+                                      "GrayNote",
+                                      "GreenNote",
+                                      "RedNote",
+                                      "YellowNote",
+                                      "YellowNoteDisable",
+                                      "YellowNoteFocus",
+                                      "PurpleNote",
+                                      "PurpleNoteFocus",
+                                      "NoteHalo",
+                                      "ExclamationDot",
+                                      "TracingDot",
+                                      "ExplodingParticle",
+                                      "ExplodingParticleFocus",
+                                      "StarParticleEmpty",
+                                      "BigCountDownBG",
+                                      "BigCountDownOutline",
+                                      "BigCountDownPiece",
+                                      "LittleCountDownBG",
+                                      "LittleCountDownOutline",
+                                      "LittleCountDownPiece",
+                                      "whiteBack",
+                                      "WarningPurple",
+                                      "WarningRed",
+                                      "Xcross",
+                                      "Dpad",
+                                      "DpadDown",
+                                      "bonusDiscipline",
+                                      "bonusDisciplineDisabled",
+                                      "bonusFinesse",
+                                      "bonusFinesseDisabled",
+                                      "successMark",
+                                      "failMark",
+                                      "PauseMenu",
+                                      "TitleFrame",
+                                      "book",
+                                      "BtnMenu",
+                                      "rankingBG",
+                                      "goldMedalGood",
+                                      "PemraFace",
+                                      "BalancePoint",
+                                      "SpinGaugePointer",
+                                      "LargeToleranceZone",
+                                      "WiiMotionPatternBox",
+                                      "WiiMotionPattern_circle",
+                                      "confetti1",
+                                      "explosion4"};
     for (int i = 1; i <= 5; i++)
         names.push_back("Left" + std::to_string(i));
     for (int i = 1; i <= 6; i++)
@@ -240,20 +282,22 @@ TEST_F(LessonDiscTest, TheBundlesFontsAndSoundsAndTheLessonsTuneLoad)
     }
     zt_tbase* base = game->mBase->getbaseclass();
     for (int32_t i = 0; i < zt_base_getnbbitmap(base); i++)
-        zt_world3d_insertmaterial3d(zt_base_getworld3d(base), zt_material3d_copy(zt_base_getindexedbitmapmaterial3d(base, i)));
+        zt_world3d_insertmaterial3d(zt_base_getworld3d(base),
+                                    zt_material3d_copy(zt_base_getindexedbitmapmaterial3d(base, i)));
     // The font table reads the running mini-game's list once its level is installed.
     main_tbase = base;
     game->mDirectory = kBundles[0];
     HFFont* table = zt_singleton<HFFont>::getinstance();
-    for (const char* font : {"MenuFont", "BriefingFont", "MusicalNoteTextFeedbackFont", "MusicalNoteTextMultiColorFeedbackFont"})
+    for (const char* font :
+         {"MenuFont", "BriefingFont", "MusicalNoteTextFeedbackFont", "MusicalNoteTextMultiColorFeedbackFont"})
         EXPECT_GE(table->GetFontIndex(zt_string(font)), 0) << font;
     main_tbase = nullptr;
 
     HFSoundManager* sounds = zt_singleton<HFSoundManager>::getinstance();
     sounds->LoadSoundsFromFile((std::string(kBundles[0]) + "/Sounds.cfg").c_str());
     sounds->LoadSoundsFromFile((std::string(kRhythmLesson) + "Sounds.cfg").c_str());
-    for (const char* name : {"mec_focus_good", "mec_focus_bad", "mec_abilties", "countdown_start",
-                             "countdown_hurry_up", "rkg_reward_stamp", "lesson_tune"}) {
+    for (const char* name : {"mec_focus_good", "mec_focus_bad", "mec_abilties", "countdown_start", "countdown_hurry_up",
+                             "rkg_reward_stamp", "lesson_tune"}) {
         HFSoundData* sound = nullptr;
         for (int i = 0; i < sounds->mSounds->getnbcell(); i++)
             if (auto* s = *static_cast<HFSoundData**>(sounds->mSounds->getcell(i, 0)); s->mName == name)
@@ -288,9 +332,9 @@ struct EntityCase
 // animations the sessions play on it by name.
 TEST_F(LessonDiscTest, TheEntityConfigurationsMakeEntitiesWithTheirNamedAnimations)
 {
-    const std::vector<const char*> dancer = {"tnz_wait", "tnz_fail", "tnz_final_salut", "tnz_happy", "bal_wait",
-                                             "bal_final_salut", "tnz_dance01", "tnz_pose_up", "tnz_pose_side",
-                                             "tnz_pose_circle"};
+    const std::vector<const char*> dancer = {"tnz_wait",      "tnz_fail",        "tnz_final_salut", "tnz_happy",
+                                             "bal_wait",      "bal_final_salut", "tnz_dance01",     "tnz_pose_up",
+                                             "tnz_pose_side", "tnz_pose_circle"};
     const std::vector<const char*> path = {"path_idle", "path_dance01"};
     const EntityCase cases[] = {
         {"./config/GameSequence/Training/Rhythm/Rhythm01/models/character_TrainingTight.cfg", "head", dancer},
@@ -300,9 +344,11 @@ TEST_F(LessonDiscTest, TheEntityConfigurationsMakeEntitiesWithTheirNamedAnimatio
         {"./config/DanceSessions/Training/path.cfg", "path_box", path},
         {"./config/DanceSessions/Show_01/character.cfg", "head", dancer},
         {"./config/DanceSessions/Show_01/partner.cfg", "head", dancer},
-        {"./config/DanceSessions/curtainsright.cfg", "curtain",
+        {"./config/DanceSessions/curtainsright.cfg",
+         "curtain",
          {"rightcurtains_opening", "rightcurtains_opened", "rightcurtains_closing", "rightcurtains_closed"}},
-        {"./config/DanceSessions/curtainsleft.cfg", "curtain",
+        {"./config/DanceSessions/curtainsleft.cfg",
+         "curtain",
          {"leftcurtains_opening", "leftcurtains_opened", "leftcurtains_closing", "leftcurtains_closed"}},
     };
     for (const EntityCase& c : cases) {

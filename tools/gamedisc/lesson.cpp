@@ -58,10 +58,9 @@ void bundle(const std::string& folder, const std::string& config, const tglyphs&
                                             {"AmbiantRed", "128"},
                                             {"AmbiantGreen", "128"},
                                             {"AmbiantBlue", "128"}});
-    disc_writefield(folder + "/SpriteSets.cfg", {{"SPRITESET_COUNT", "1"},
-                                                 {"SPRITESET_PATH", folder + "/"},
-                                                 {"SPRITESET_EXT", ".cfg"},
-                                                 {"1", set}});
+    disc_writefield(
+        folder + "/SpriteSets.cfg",
+        {{"SPRITESET_COUNT", "1"}, {"SPRITESET_PATH", folder + "/"}, {"SPRITESET_EXT", ".cfg"}, {"1", set}});
     disc_writespriteset(folder + "/" + set + ".cfg", set.c_str(), kLessonAtlas, lessonsprites_list());
     disc_savetxc(lessonsprites_atlas(glyphs).picture(set.c_str()));
     tkeys fonts = {{"FONT_COUNT", std::to_string(std::size(kFonts))},
@@ -72,7 +71,8 @@ void bundle(const std::string& folder, const std::string& config, const tglyphs&
     for (size_t i = 0; i < std::size(kFonts); i++)
         fonts.push_back({std::to_string(i + 1), kFonts[i]});
     disc_writefield(folder + "/Fonts.cfg", fonts);
-    disc_writefield(folder + "/Bitmaps.cfg", {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
+    disc_writefield(folder + "/Bitmaps.cfg",
+                    {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
     disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
     tkeys sounds = {{"NumSounds", std::to_string(g_LessonEffects.size())}};
     for (size_t i = 0; i < g_LessonEffects.size(); i++) {

@@ -35,8 +35,8 @@ void arm(zt_tscn3d* scene, bool right, float lift)
 {
     const float a = right ? -lift : lift;
     const float x = right ? kShoulderX : -kShoulderX;
-    tools_dancerkey(scene, right ? "arm_right" : "arm_left", 2, a, x - kArm * std::sin(a), kShoulderY + kArm * std::cos(a),
-                    0.0f);
+    tools_dancerkey(scene, right ? "arm_right" : "arm_left", 2, a, x - kArm * std::sin(a),
+                    kShoulderY + kArm * std::cos(a), 0.0f);
 }
 
 // The body at rest bent forward by bow radians around x, arms lifted, the legs swinging by swing.
@@ -108,7 +108,8 @@ bool writemannequin()
     zt_eng3d_setweldingsize(1.0f);
     std::vector<tanimation> animations;
     for (const tmove& m : kMoves)
-        animations.push_back({m.name, tools_danceranimation(m.frames, stance(m.bow, m.left, m.right, m.swing, m.sway))});
+        animations.push_back(
+            {m.name, tools_danceranimation(m.frames, stance(m.bow, m.left, m.right, m.swing, m.sway))});
     return savemodel("models/mannequin_wii.mdl", tools_dancerscene(), animations, true);
 }
 
@@ -139,13 +140,13 @@ zt_tscn3d* moving(const char* name, int frames, float hy, tplace place)
 bool writepath()
 {
     constexpr float kRadius = 60.0f;
-    std::vector<tanimation> animations = {
-        {"path_idle", moving("path_box", 2, 1.0f, [](int) { return std::pair{0.0f, 0.0f}; })},
-        {kLessonPath, moving("path_box", 16, 1.0f, [](int f) {
-             const float a = 2.0f * kPi * float(f) / 16.0f;
-             return std::pair{kRadius * std::sin(a), kRadius * (1.0f - std::cos(a))};
-         })},
+    const auto still = [](int) { return std::pair{0.0f, 0.0f}; };
+    const auto round = [](int f) {
+        const float a = 2.0f * kPi * float(f) / 16.0f;
+        return std::pair{kRadius * std::sin(a), kRadius * (1.0f - std::cos(a))};
     };
+    const std::vector<tanimation> animations = {{"path_idle", moving("path_box", 2, 1.0f, still)},
+                                                {kLessonPath, moving("path_box", 16, 1.0f, round)}};
     return savemodel("models/path_wii.mdl", single("path_box", 0.0f, 1.0f, 1.0f, 1.0f, 90, 90, 90, true), animations,
                      false);
 }

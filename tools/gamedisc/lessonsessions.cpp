@@ -118,7 +118,9 @@ void cameras(const std::string& folder)
         const std::string file = folder + "cameralevel" + std::to_string(level) + ".cfg";
         levels.push_back({"MainRhythm_CameraLevel" + std::to_string(level), file});
         const float distance = 450.0f - 50.0f * float(level);
-        const float offsets[3][3] = {{0, -120, -distance}, {-distance * 0.5f, -150, -distance * 0.8f}, {distance * 0.5f, -100, -distance * 0.9f}};
+        const float offsets[3][3] = {{0, -120, -distance},
+                                     {-distance * 0.5f, -150, -distance * 0.8f},
+                                     {distance * 0.5f, -100, -distance * 0.9f}};
         tkeys actions = {{"ActionCount", "3"}};
         for (int i = 0; i < 3; i++) {
             const std::string n = std::to_string(i);

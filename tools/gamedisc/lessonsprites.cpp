@@ -6,7 +6,15 @@
 #include "tools/gamedisc/glyphs.hpp"
 
 namespace {
-enum tshape { DISC, RING, STAR, SQUARE, FRAME, HALF };
+enum tshape
+{
+    DISC,
+    RING,
+    STAR,
+    SQUARE,
+    FRAME,
+    HALF
+};
 
 struct tlook
 {
@@ -146,10 +154,11 @@ std::vector<tnamed> build()
     } hints[] = {{"Left", 5, "<"}, {"Right", 6, ">"}, {"SpinMove", 11, "@"}};
     for (const auto& hint : hints)
         for (int i = 1; i <= hint.frames; i++)
-            all.push_back({hint.base + std::to_string(i),
-                           {DISC, {80.0f + 15.0f * float(i), 130, 220, 255}, hint.label}});
+            all.push_back(
+                {hint.base + std::to_string(i), {DISC, {80.0f + 15.0f * float(i), 130, 220, 255}, hint.label}});
     for (const char* gesture : kGestures)
-        all.push_back({std::string("WiiMotionPattern_") + gesture, {RING, kGold, gesture == std::string("circle") ? "O" : "^"}});
+        all.push_back(
+            {std::string("WiiMotionPattern_") + gesture, {RING, kGold, gesture == std::string("circle") ? "O" : "^"}});
     return all;
 }
 
@@ -163,21 +172,16 @@ const std::vector<tnamed>& names()
 std::function<bool(float, float)> shapeof(tshape shape, float c, float r)
 {
     switch (shape) {
-    case DISC:
-        return paint_disc(c, c, r);
+    case DISC: return paint_disc(c, c, r);
     case RING:
         return [c, r](float x, float y) {
             const float d = std::hypot(x - c, y - c);
             return d <= r && d >= r * 0.7f;
         };
-    case STAR:
-        return paint_star(c, c, r);
-    case SQUARE:
-        return [](float, float) { return true; };
-    case FRAME:
-        return [c, r](float x, float y) { return std::fmax(std::fabs(x - c), std::fabs(y - c)) >= r * 0.75f; };
-    case HALF:
-        return [c, r](float x, float y) { return x >= c && std::hypot(x - c, y - c) <= r; };
+    case STAR: return paint_star(c, c, r);
+    case SQUARE: return [](float, float) { return true; };
+    case FRAME: return [c, r](float x, float y) { return std::fmax(std::fabs(x - c), std::fabs(y - c)) >= r * 0.75f; };
+    case HALF: return [c, r](float x, float y) { return x >= c && std::hypot(x - c, y - c) <= r; };
     }
     return [](float, float) { return false; };
 }

@@ -13,7 +13,6 @@
 #include "tools/common/dancer.hpp"
 #include "tools/common/levelfile.hpp"
 
-
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filereplace.hpp"
