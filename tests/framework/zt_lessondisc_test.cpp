@@ -264,6 +264,24 @@ TEST_F(LessonDiscTest, EachBundlesSpriteSetHoldsEverySpriteTheGameNames)
             EXPECT_LE(sprite->GetX() + sprite->GetWidth(), 256.0f) << name;
             EXPECT_LE(sprite->GetY() + sprite->GetHeight(), 256.0f) << name;
         }
+        // The set's picture reaches the level as a material whose texture is the atlas: the white
+        // block is white there.
+        zt_tbase* base = game->mBase->getbaseclass();
+        zt_tmaterial3d* material = zt_base_getnamedbitmapmaterial3d(base, key(sets, "1").c_str());
+        ASSERT_NE(material, nullptr);
+        int alpha = 0, size = 0;
+        zt_material3d_getcachedtextureinfo(material, &alpha, &size);
+        ASSERT_GT(size, 0);
+        zt_tbitmap* texture = zt_material3d_getcachedtexture(material, 7, size);
+        ASSERT_NE(texture, nullptr);
+        HFSprite* white = manager->GetSprite("whiteBack");
+        const float texel = float(size) / 256.0f;
+        int a = 0, r = 0, g = 0, b = 0;
+        zt_bitmap_getpixel(texture, int((white->GetX() + white->GetWidth() / 2) * texel),
+                           int((white->GetY() + white->GetHeight() / 2) * texel), &a, &r, &g, &b);
+        EXPECT_EQ(a, 255);
+        EXPECT_EQ(r, 255);
+        zt_bitmap_free(texture);
         manager->ReleaseSpriteSets();
         quiet();
     }
