@@ -58,6 +58,8 @@ public:
     void EnableDynamicCollisions(int collisions);
     int GetCurrentFrame();
     void SetAnimFrame(const char* name, float frame);
+    // The engine actor, fetched again by name; null before InitActor found one.
+    zt_actor* Actor();
 
     // The class name put into actor names, set by the factory while it constructs.
     static const char* m_pClassName;
@@ -94,7 +96,6 @@ public:
     bool mQueuedLooping = false;
 
 protected:
-    zt_actor* Actor();
     zt_model* Model();
     zt_skin* ActorSkin();
     zt_scn3d* ActorScene();

@@ -16,6 +16,22 @@ inline constexpr const char* kFinalSalut = "tnz_final_salut";
 inline constexpr const char* kHappy = "tnz_happy";
 } // namespace TanzelineAnim
 
+// What the heroine and the other dancers share: the time factor they dance at and the calls on
+// an entity's engine actor. An entity whose character file is missing has no actor: those calls
+// then do nothing (counters read as 0), so a show with a broken file still runs.
+namespace TanzelineDancer
+{
+// The application's game speed; 1.0 when no application runs.
+float GameSpeed();
+int GetAnimCount(HNEntity* entity);
+void ResetAnimCount(HNEntity* entity);
+void SetColCylinder(HNEntity* entity, float height, float radius);
+// At the stage's origin, facing (0, 0, 0), looping the animation, with its collision cylinder.
+void PlaceAtOrigin(HNEntity* entity, const char* anim, float height, float radius);
+// The animation once (blended from the previous one or not), then the waiting loop.
+void PlayThenWait(HNEntity* entity, const char* anim, bool blend);
+} // namespace TanzelineDancer
+
 class HSTanzelineEntity : public HFObject
 {
 public:
@@ -42,6 +58,7 @@ public:
     // for an unknown side.
     zt_vector3d GetPositionFromTanzelleEntityWithYOffset(ActorOffset side, float distance);
     zt_string GetDummyMeshName() { return mPathMesh; }
+    bool Exists() const { return mTanzeline != nullptr && mPathDummy != nullptr; }
 
     HNEntity* mTanzeline = nullptr;
     HNEntity* mPathDummy = nullptr;

@@ -9,9 +9,12 @@ class HSTanzelineNPCManager : public HFObject
 {
 public:
     HSTanzelineNPCManager() = default;
-    // The dancers themselves are freed by ReleaseNPCs only.
-    ~HSTanzelineNPCManager() = default;
+    // Releases the dancers still listed, so a session that ends without ReleaseNPCs leaks none.
+    ~HSTanzelineNPCManager();
+    HSTanzelineNPCManager(const HSTanzelineNPCManager&) = delete;
+    HSTanzelineNPCManager& operator=(const HSTanzelineNPCManager&) = delete;
 
+    // Appends the dancers of the file, in its order.
     void LoadNPCs(const char* file);
     void PrepareAll();
     void UpdateAll();
@@ -25,4 +28,8 @@ public:
     void ReleaseNPCs();
 
     std::vector<HSTanzelineNPC*> mNPCs;
+
+private:
+    // The operation on every dancer, in file order.
+    void Each(void (HSTanzelineNPC::*operation)());
 };

@@ -1,0 +1,259 @@
+#include "game/gameplay/HSMusicalNoteClassic.hpp"
+
+#include "engine/platform/zt_driver.hpp"
+#include "game/framework/HFSpriteSetManager.hpp"
+#include "game/framework/HNUtils.hpp"
+#include "game/frontend/HSTanzelineDefines.hpp"
+
+namespace {
+constexpr float kOutlineDepth = 12.0f;
+constexpr float kBodyDepth = 13.0f;
+constexpr float kFadeTime = 1.0f; // seconds of the fade-out after a win or a miss
+
+struct tlook
+{
+    const char* mNormal;
+    const char* mDisabled;
+    const char* mFocused;
+    Color mOutline;
+};
+// The colours of quarter, eighth and sixteenth notes.
+const tlook kLooks[] = {
+    {"PurpleNote", "PurpleNoteDisable", "PurpleNoteFocus", Color(157, 42, 180)},
+    {"RoyalBlueNote", "RoyalBlueNoteDisable", "RoyalBlueNoteFocus", Color(1, 131, 186)},
+    {"IndigoBlueNote", "IndigoBlueNoteDisable", "IndigoBlueNoteFocus", Color(7, 187, 139)},
+};
+
+HFSprite* Sprite(const char* name) { return zt_singleton<HFSpriteSetManager>::getinstance()->GetSprite(name); }
+
+// The time d into a fade of one second from its start: false outside that second.
+bool FadeFraction(float time, float start, float& d)
+{
+    d = time - start;
+    return d >= 0.0f && d <= kFadeTime;
+}
+} // namespace
+
+HSMusicalNoteClassic::HSMusicalNoteClassic()
+{
+    mSpriteTable = mSprites;
+    mOutline = &mOutlinePicture;
+}
+
+void HSMusicalNoteClassic::Init(HSMusicalNoteClassicDesc& desc)
+{
+    LoadSprites(static_cast<MusicalNoteDuration>(desc.mDuration));
+    HSMusicalNoteBase::Init(desc);
+    mOutlinePicture.SetZOrder(zt_driver_getznearlimit() + kOutlineDepth);
+    SetZOrder(zt_driver_getznearlimit() + kBodyDepth);
+}
+
+// The note flies in with its disabled look, or grey while blocked.
+void HSMusicalNoteClassic::LoadSprites(MusicalNoteDuration duration)
+{
+    if (duration >= DURATION_NOIRE && duration <= DURATION_DOUBLECROCHE) {
+        const tlook& look = kLooks[duration - DURATION_NOIRE];
+        mSprites[Sprite_Normal] = Sprite(look.mNormal);
+        mSprites[Sprite_Disabled] = Sprite(look.mDisabled);
+        mSprites[Sprite_Focused] = Sprite(look.mFocused);
+        mOutlineColor = look.mOutline;
+        mOutlinePicture.SetColors(look.mOutline);
+    } else {
+        zt_driver_messagebox("HSMusicalNoteClassic::LoadSprites:\n incorrect noteDuration.");
+    }
+    mSprites[Sprite_Halo] = Sprite("NoteHalo");
+    mSprites[Sprite_Lost] = Sprite("RedNote");
+    mSprites[Sprite_Won] = Sprite("GreenNote");
+    CheckBlockedState();
+    if (!mBlocked)
+        ShowSprite(Sprite_Disabled);
+    mSpriteIndex = Sprite_Disabled;
+    mOutlinePicture.SetSprite(mSprites[Sprite_Halo]);
+}
+
+void HSMusicalNoteClassic::OnEvent(PictureEvent event, float)
+{
+    if (mBlocked)
+        return;
+    if (event == PictureEvent_PointerEntered)
+        ShowSprite(Sprite_Focused);
+    else if (event == PictureEvent_PointerLeft && IsEnable())
+        ShowSprite(Sprite_Normal);
+    else if (event == PictureEvent_APressed)
+        mIsHit = true;
+}
+
+void HSMusicalNoteClassic::Update(float time)
+{
+    switch (mCurrentProcess) {
+    case CP_MovePhase:
+        CheckBlockedState();
+        if (time > mEndOfMove)
+            ChangeToProcess(CP_InstallInGrid, -1.0f);
+        else
+            ProcessMovePhase(time);
+        return;
+    case CP_InstallInGrid:
+        CheckBlockedState();
+        if (time > mEndOfMove + 1.0f)
+            ChangeToProcess(CP_Scaling, -1.0f);
+        else
+            ProcessInstallInGrid(time);
+        return;
+    case CP_Scaling:
+        CheckBlockedState();
+        if (time > mHitTime)
+            ChangeToProcess(CP_LateHit, -1.0f);
+        else if (mIsHit)
+            ChangeToProcess(CP_Winning, time);
+        else
+            ProcessOutlineScaling(time);
+        return;
+    case CP_LateHit:
+        CheckBlockedState();
+        if (time > mHitTime + kLateHit)
+            ChangeToProcess(CP_Failing, -1.0f);
+        else if (mIsHit)
+            ChangeToProcess(CP_Winning, time);
+        return;
+    case CP_Winning:
+        if (time > mWinTime + kFadeTime)
+            ChangeToProcess(CP_Finished, -1.0f);
+        else
+            ProcessWinning(time);
+        return;
+    case CP_Failing:
+        if (time > mHitTime + kLateHit + kFadeTime)
+            ChangeToProcess(CP_Finished, -1.0f);
+        else
+            ProcessFailing(time);
+        return;
+    case CP_Finished:
+        return;
+    default:
+        zt_driver_messagebox("HSMusicalNoteClassic::Update:\n wrong CurrentProcess value.");
+    }
+}
+
+void HSMusicalNoteClassic::ChangeToProcess(int process, float time)
+{
+    switch (process) {
+    case CP_InstallInGrid:
+        PrepareCPInstallInGrid();
+        break;
+    case CP_Scaling:
+        PrepareCPScaling();
+        break;
+    case CP_LateHit:
+        mOutlinePicture.SetScale(1.0f);
+        break;
+    case CP_Winning:
+        PrepareCPWinning(time);
+        break;
+    case CP_Failing:
+        PrepareCPFailing();
+        break;
+    case CP_Finished:
+        mIsFinished = true;
+        break;
+    default:
+        zt_driver_messagebox("HSMusicalNoteClassic::ChangeToProcess:\n wrong Process value.");
+        return;
+    }
+    mCurrentProcess = process;
+}
+
+void HSMusicalNoteClassic::Render()
+{
+    HNPicture::Render();
+    if (mOutlineVisible)
+        mOutlinePicture.Render();
+    if (mFeedbackShown)
+        mFeedbackLabel.Render();
+}
+
+void HSMusicalNoteClassic::PrepareCPInstallInGrid()
+{
+    SetCenterPosition(mFinalPosition);
+    mOutlineVisible = true;
+    mOutlinePicture.SetCenterPosition(mFinalPosition + mOutlineOffset);
+    mOutlinePicture.SetScale(2.0f);
+    mOutlinePicture.SetAlpha(0);
+}
+
+// From here the note can take the focus.
+void HSMusicalNoteClassic::PrepareCPScaling()
+{
+    if (!mBlocked)
+        ShowSprite(Sprite_Normal);
+    mSpriteIndex = Sprite_Normal;
+    mOutlinePicture.SetAlpha(255);
+    SetAlpha(255);
+    SetEnable(true);
+}
+
+void HSMusicalNoteClassic::PrepareCPWinning(float time)
+{
+    if (time == -1.0f)
+        zt_driver_messagebox("HSMusicalNoteClassic::PrepareCPWinning:\n a currentTime value must be set in "
+                             "ChangeToProcess(...) if nextProcess is CP_Winning.");
+    else
+        mWinTime = time;
+    SetEnable(false);
+    ProcessRating(time);
+    ShowSprite(Sprite_Won);
+    DisplayTextFeedbackLabel();
+    InitExplosionParticleEffect();
+    mOutlineVisible = false;
+}
+
+void HSMusicalNoteClassic::PrepareCPFailing()
+{
+    mRating = NoteRating_Fail;
+    mOutlineVisible = false;
+    SetEnable(false);
+    mBlocked = false;
+    ShowSprite(Sprite_Lost);
+}
+
+// The halo fades in over the second after the note lands.
+void HSMusicalNoteClassic::ProcessInstallInGrid(float time)
+{
+    const float d = time - mEndOfMove;
+    if (d >= 0.0f && d <= 1.0f)
+        mOutlinePicture.SetAlpha(static_cast<int>(255.0f * d));
+}
+
+// The halo shrinks from twice the note's size at the opening of the window to its size at H.
+void HSMusicalNoteClassic::ProcessOutlineScaling(float time)
+{
+    if (mHitWindow <= 0.0f)
+        return;
+    const float k = (time - mEndOfMove - 1.0f) / mHitWindow;
+    if (k >= 0.0f && k <= 1.0f)
+        mOutlinePicture.SetScale(2.0f - k);
+}
+
+void HSMusicalNoteClassic::ProcessWinning(float time)
+{
+    float d;
+    if (!FadeFraction(time, mWinTime, d))
+        return;
+    const int a = HNUtils::Round(255.0f * (1.0f - d));
+    SetAlpha(a);
+    mOutlinePicture.SetAlpha(a);
+    FadeErrorLabel(a);
+    SetCenterPosition(mFinalPosition + WIN_AND_LOST_NOTE_TRANSLATION * -d);
+}
+
+void HSMusicalNoteClassic::ProcessFailing(float time)
+{
+    float d;
+    if (!FadeFraction(time, mHitTime + kLateHit, d))
+        return;
+    const int a = HNUtils::Round(255.0f * (1.0f - d));
+    SetAlpha(a);
+    FadeErrorLabel(a);
+    TranslateErrorLabel(d);
+    SetCenterPosition(mFinalPosition + WIN_AND_LOST_NOTE_TRANSLATION * d);
+}
