@@ -4,9 +4,15 @@
 // animations on the studio level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +35,7 @@
 
 namespace {
 constexpr const char* kRhythmLesson = "./config/GameSequence/Training/Rhythm/Rhythm01/";
+constexpr const char* kRhythmSession = "./config/GameSequence/Training/Rhythm/Rhythm01/Rhythm01.cfg";
 constexpr const char* kBundles[] = {"config/DanceSessions/TrainingRhythm", "config/DanceSessions/TrainingFocus",
                                     "config/DanceSessions/Show_01"};
 constexpr float kBeat = 2.0f / 3.0f;
@@ -113,7 +120,7 @@ TEST_F(LessonDiscTest, RhythmLessonOneReadsElevenNotesOnTheirCellsAndBeats)
     const NoteCase notes[] = {{NOTE_CLASSIC, 3, 2}, {NOTE_CLASSIC, 1, 1}, {NOTE_CLASSIC, 5, 1},   {NOTE_TRACING, 1, 3},
                               {NOTE_CLASSIC, 3, 0}, {NOTE_CLASSIC, 0, 4}, {NOTE_EXPLODING, 3, 2}, {NOTE_CLASSIC, 6, 4},
                               {NOTE_TRACING, 2, 1}, {NOTE_CLASSIC, 6, 0}, {NOTE_CLASSIC, 0, 0}};
-    auto session = field(std::string(kRhythmLesson) + "Rhythm01.cfg");
+    auto session = field(kRhythmSession);
     ASSERT_NE(session, nullptr);
     EXPECT_EQ(HFUtils::GetIntFromField(session.get(), "GamePlayCount", -1), 0);
     HSGamePlayNodeRhythm node;
@@ -207,6 +214,13 @@ TEST_F(LessonDiscTest, EachBundlesSpriteSetHoldsEverySpriteTheGameNames)
                                       "YellowNoteFocus",
                                       "PurpleNote",
                                       "PurpleNoteFocus",
+                                      "PurpleNoteDisable",
+                                      "IndigoBlueNote",
+                                      "IndigoBlueNoteDisable",
+                                      "IndigoBlueNoteFocus",
+                                      "RoyalBlueNote",
+                                      "RoyalBlueNoteDisable",
+                                      "RoyalBlueNoteFocus",
                                       "NoteHalo",
                                       "ExclamationDot",
                                       "TracingDot",
@@ -342,18 +356,38 @@ struct EntityCase
 {
     const char* configuration;
     const char* mesh;
-    std::vector<const char*> animations;
+    std::vector<std::string> animations;
 };
+
+// The dancer's animations the game's sources name ("tnz_..." and "bal_..."), each once.
+std::vector<std::string> gameanimations()
+{
+    const std::regex named("\"((tnz|bal)_[a-z0-9_]+)\"");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ZT_GAME_SOURCES)) {
+        std::ifstream file(entry.path());
+        std::stringstream source;
+        source << file.rdbuf();
+        const std::string text = source.str();
+        for (auto m = std::sregex_iterator(text.begin(), text.end(), named); m != std::sregex_iterator(); ++m)
+            names.insert((*m)[1]);
+    }
+    return {names.begin(), names.end()};
+}
 
 // The dancer of every lesson folder, her fallback and the show's, her path, the show's partners
 // and curtains: each configuration makes an entity on the studio level, with its mesh and the
 // animations the sessions play on it by name.
 TEST_F(LessonDiscTest, TheEntityConfigurationsMakeEntitiesWithTheirNamedAnimations)
 {
-    const std::vector<const char*> dancer = {"tnz_wait",      "tnz_fail",        "tnz_final_salut", "tnz_happy",
-                                             "bal_wait",      "bal_final_salut", "tnz_dance01",     "tnz_pose_up",
-                                             "tnz_pose_side", "tnz_pose_circle"};
-    const std::vector<const char*> path = {"path_idle", "path_dance01"};
+    // The dancer's: every one the game's sources name, those of the partners and of the end of a
+    // show, and those the sessions name (the rhythm lesson's dance, the finesse poses').
+    std::vector<std::string> dancer = gameanimations();
+    ASSERT_NE(std::find(dancer.begin(), dancer.end(), "tnz_wait"), dancer.end()) << "the sources were read";
+    dancer.insert(dancer.end(), {"bal_wait", "bal_final_salut", key(kRhythmSession, "MainRhythm_AnimName")});
+    for (const char* sequence : {"Sequence1_AnimName", "Sequence2_AnimName", "Sequence3_AnimName"})
+        dancer.push_back(key("./config/WiiMotion/sequence_list.cfg", sequence));
+    const std::vector<std::string> path = {"path_idle", key(kRhythmSession, "MainRhythm_PathName")};
     const EntityCase cases[] = {
         {"./config/GameSequence/Training/Rhythm/Rhythm01/models/character_TrainingTight.cfg", "head", dancer},
         {"./config/GameSequence/Training/Rhythm/Rhythm01/models/path.cfg", "path_box", path},
@@ -374,8 +408,8 @@ TEST_F(LessonDiscTest, TheEntityConfigurationsMakeEntitiesWithTheirNamedAnimatio
         HNEntity* entity = HNEntity::Create(c.configuration, nullptr, -1);
         ASSERT_NE(entity->mModel, nullptr);
         entity->InitActor();
-        for (const char* animation : c.animations)
-            EXPECT_EQ(entity->AnimExists(animation), 1) << animation;
+        for (const std::string& animation : c.animations)
+            EXPECT_EQ(entity->AnimExists(animation.c_str()), 1) << animation;
         entity->GetMeshPosition(zt_string(c.mesh));
         HNEntity::Release(entity);
         quiet();
