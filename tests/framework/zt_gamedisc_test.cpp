@@ -129,11 +129,10 @@ TEST_F(GameDiscTest, TheSpriteSetHoldsThePagesSpritesOnItsTexture)
                                 {shadow.c_str(), -1, -1, 0, 0}};
     zt_tmaterial3d* material = zt_world3d_getnamedmaterial3d(zt_base_getworld3d(level), "CitationSprites");
     ASSERT_NE(material, nullptr);
-    int alpha = 0, size = 0;
-    zt_material3d_getcachedtextureinfo(material, &alpha, &size);
-    ASSERT_EQ(size, 256);
-    zt_tbitmap* texture = zt_material3d_getcachedtexture(material, 7, size);
+    int size = 0;
+    zt_tbitmap* texture = zt_gamedisctexture(material, &size);
     ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(size, 256);
     for (const SpriteCase& c : cases) {
         HFSprite* sprite = HFSpriteSetManager::getinstance()->GetSprite(c.name);
         ASSERT_NE(sprite, nullptr) << c.name;

@@ -283,10 +283,8 @@ TEST_F(LessonDiscTest, EachBundlesSpriteSetHoldsEverySpriteTheGameNames)
         zt_tbase* base = game->mBase->getbaseclass();
         zt_tmaterial3d* material = zt_base_getnamedbitmapmaterial3d(base, key(sets, "1").c_str());
         ASSERT_NE(material, nullptr);
-        int alpha = 0, size = 0;
-        zt_material3d_getcachedtextureinfo(material, &alpha, &size);
-        ASSERT_GT(size, 0);
-        zt_tbitmap* texture = zt_material3d_getcachedtexture(material, 7, size);
+        int size = 0;
+        zt_tbitmap* texture = zt_gamedisctexture(material, &size);
         ASSERT_NE(texture, nullptr);
         HFSprite* white = manager->GetSprite("whiteBack");
         const float texel = float(size) / 256.0f;
