@@ -24,6 +24,8 @@ const HFText g_Texts[] = {
     {"FB_DISCI", u"Discipline up!"},
     {"FB_FINES", u"Finesse up!"},
 
+    // Show pages: the retry page and the way back to the map.
+
     // Console error screens.
     {"DISC__01", u"Please insert the game disc."},
     {"DISC__02", u"Please insert the game disc."},

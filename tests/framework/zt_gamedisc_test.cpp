@@ -12,17 +12,16 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundfile.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFSoundData.hpp"
 #include "game/framework/HFSprite.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HNUtils.hpp"
+#include "tests/framework/zt_gamedisctest.hpp"
 #include "tests/framework/zt_gametest.hpp"
 
 namespace {
-constexpr int kTextureTypes[8] = {0, 1, 0, 1, 1, 1, 0, 1};
 
 class GameDiscTest : public ZtGameTest
 {
@@ -31,16 +30,13 @@ protected:
     void SetUp() override
     {
         ZtGameTest::SetUp();
-        host_disc_setroot(ZT_GAME_DISC);
-        zt_material3d_setcachedtexturedirectory("textures");
-        for (int type = 0; type < 8; type++)
-            zt_material3d_setcachedtexturedirectorymask(type, kTextureTypes[type]);
+        zt_opengamedisc(ZT_GAME_DISC);
     }
     void TearDown() override
     {
         main_tbase = nullptr;
         zt_base_free(level);
-        zt_material3d_setcachedtexturedirectory("");
+        zt_closegamedisc();
         ZtGameTest::TearDown();
     }
 
@@ -133,11 +129,10 @@ TEST_F(GameDiscTest, TheSpriteSetHoldsThePagesSpritesOnItsTexture)
                                 {shadow.c_str(), -1, -1, 0, 0}};
     zt_tmaterial3d* material = zt_world3d_getnamedmaterial3d(zt_base_getworld3d(level), "CitationSprites");
     ASSERT_NE(material, nullptr);
-    int alpha = 0, size = 0;
-    zt_material3d_getcachedtextureinfo(material, &alpha, &size);
-    ASSERT_EQ(size, 256);
-    zt_tbitmap* texture = zt_material3d_getcachedtexture(material, 7, size);
+    int size = 0;
+    zt_tbitmap* texture = zt_gamedisctexture(material, &size);
     ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(size, 256);
     for (const SpriteCase& c : cases) {
         HFSprite* sprite = HFSpriteSetManager::getinstance()->GetSprite(c.name);
         ASSERT_NE(sprite, nullptr) << c.name;

@@ -2,10 +2,11 @@
 //
 //   gamedisc builtins <source.cpp> <font.ttf>
 //   gamedisc disc <folder> <font.ttf>
+//   gamedisc lesson <folder> <font.ttf>
 //
 // builtins writes the files built into the game as the source of the table g_BuiltinFiles (see
-// builtins.hpp); disc writes the game's sample disc into the folder (see disc.cpp). Both draw
-// their characters from the given TrueType font.
+// builtins.hpp); disc writes the game's sample disc into the folder (see disc.cpp), lesson the
+// lesson sample disc (see lesson.cpp). All draw their characters from the given TrueType font.
 #include <cstdio>
 #include <string>
 
@@ -18,11 +19,13 @@
 #include "tools/gamedisc/builtins.hpp"
 #include "tools/gamedisc/disc.hpp"
 #include "tools/gamedisc/glyphs.hpp"
+#include "tools/gamedisc/lesson.hpp"
 
 namespace {
 constexpr unsigned int kHeap = 64 * 1048576;
 constexpr const char* kUsage = "usage: gamedisc builtins <source.cpp> <font.ttf>\n"
-                               "       gamedisc disc <folder> <font.ttf>\n";
+                               "       gamedisc disc <folder> <font.ttf>\n"
+                               "       gamedisc lesson <folder> <font.ttf>\n";
 
 // The engine's console lines, shown only when something fails.
 std::string g_console;
@@ -52,7 +55,7 @@ void install()
 int main(int argc, char** argv)
 {
     const std::string command = argc == 4 ? argv[1] : "";
-    if (command != "builtins" && command != "disc") {
+    if (command != "builtins" && command != "disc" && command != "lesson") {
         std::fputs(kUsage, stderr);
         return 2;
     }
@@ -66,7 +69,7 @@ int main(int argc, char** argv)
         gamedisc_builtins(argv[2], glyphs);
         return 0;
     }
-    const int status = gamedisc_disc(argv[2], glyphs);
+    const int status = command == "disc" ? gamedisc_disc(argv[2], glyphs) : gamedisc_lesson(argv[2], glyphs);
     if (status != 0)
         std::fputs(g_console.c_str(), stderr);
     return status;

@@ -67,6 +67,15 @@ void tcanvas::text(const tglyphs& glyphs, const std::string& text, float cx, flo
     }
 }
 
+void tcanvas::place(const tcanvas& other, int x, int y)
+{
+    for (int j = 0; j < other.mHeight; j++)
+        for (int i = 0; i < other.mWidth; i++) {
+            const trgba& p = other.mPixels[size_t(j) * other.mWidth + i];
+            over(x + i, y + j, {p.r, p.g, p.b, 255.0f}, p.a / 255.0f);
+        }
+}
+
 zt_tbitmap* tcanvas::picture(const char* name) const
 {
     zt_tbitmap* picture = zt_bitmap_create(name, mWidth, mHeight, 32);

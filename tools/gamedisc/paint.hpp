@@ -25,6 +25,8 @@ public:
     void fill(const std::function<bool(float, float)>& inside, const std::function<trgba(float, float)>& colour);
     // The text at that pixel height, centred on (cx, cy).
     void text(const tglyphs& glyphs, const std::string& text, float cx, float cy, float pixelheight, trgba colour);
+    // The other canvas laid over this one with its top left corner at (x, y).
+    void place(const tcanvas& other, int x, int y);
     // A new 32-bit picture of the canvas.
     zt_tbitmap* picture(const char* name) const;
     // The canvas as the console's banner textures hold it: tiles of 4 x 4 texels, each texel a

@@ -10,17 +10,14 @@
 // Units: y grows downwards, the floors' tops lie at y = 0; the wall between the rooms at z = -200.
 #include "tools/samples3d/worlds.hpp"
 
+#include "tools/common/dancer.hpp"
 #include "tools/common/levelfile.hpp"
-
-#include <cmath>
-#include <cstring>
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
-#include "engine/render3d/zt_eng3dquatern.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_path.hpp"
@@ -129,79 +126,16 @@ zt_tworld3d* buildworld(zt_tbitmap* font)
     return zt_world3d_build("hall", scene);
 }
 
-// The dancer, standing on its origin: the torso is a weld object, so that the legs and arms,
-// whose top corners lie on its corners, stay glued to it when they swing.
-constexpr tbox kDancer[] = {
-    {"weld0_torso", 0, -46, 0, 10, 14, 5, 220, 80, 120}, {"head", 0, -67, 0, 6, 7, 5, 240, 200, 170},
-    {"leg_left", -5, -16, 0, 5, 16, 5, 60, 60, 120},     {"leg_right", 5, -16, 0, 5, 16, 5, 60, 60, 120},
-    {"arm_left", -14, -48, 0, 4, 12, 5, 240, 200, 170},  {"arm_right", 14, -48, 0, 4, 12, 5, 240, 200, 170},
-};
-
-zt_tscn3d* dancerscene()
-{
-    zt_tscn3d* scene = zt_scn3d_new();
-    zt_scn3d_setname(scene, "dancer");
-    for (const tbox& b : kDancer)
-        box(scene, b);
-    tools_bakecolours(scene);
-    return scene;
-}
-
-// A key of the object at its place, or at (x, y, z), turned by angle radians around axis a.
-void key(zt_tscn3d* scene, const char* name, int a, float angle, float x, float y, float z)
-{
-    zt_tobj3d* obj = zt_scn3d_getnamedobj3d(scene, name);
-    float q[3] = {0.0f, 0.0f, 0.0f};
-    q[a] = std::sin(angle * 0.5f);
-    const zt_teng3dquatern k{x, y, z, q[0], q[1], q[2], std::cos(angle * 0.5f)};
-    zt_obj3d_insertquaternanim(obj, obj->nbquaternanim, &k);
-}
-
-void restkey(zt_tscn3d* scene, const tbox& b, int a = 0, float angle = 0.0f)
-{
-    key(scene, b.name + (std::strncmp(b.name, "weld0_", 6) == 0 ? 6 : 0), a, angle, b.x, b.y, b.z);
-}
-
-// An animation scene: the dancer's objects with frames keys each, posed by frame.
-template <typename tpose>
-zt_tscn3d* animation(int frames, tpose pose)
-{
-    zt_tscn3d* scene = zt_scn3d_new();
-    for (const tbox& b : kDancer)
-        box(scene, {b.name + (std::strncmp(b.name, "weld0_", 6) == 0 ? 6 : 0), b.x, b.y, b.z, b.hx, b.hy, b.hz, b.red,
-                    b.green, b.blue});
-    for (int f = 0; f < frames; f++)
-        pose(scene, f, static_cast<float>(2.0 * M_PI) * f / frames);
-    zt_scn3d_updatenbmaxanim(scene);
-    return scene;
-}
-
-// Walk: legs and arms swing in opposite pairs around the x axis over 8 frames.
-void walkpose(zt_tscn3d* scene, int, float phase)
-{
-    const float swing = 0.5f * std::sin(phase);
-    const float sign[6] = {0, 0, 1, -1, -1, 1};
-    for (int i = 0; i < 6; i++)
-        restkey(scene, kDancer[i], 0, swing * sign[i]);
-}
-
-// Wave: the right arm raised above the shoulder and rocking around the z axis over 6 frames.
-void wavepose(zt_tscn3d* scene, int, float phase)
-{
-    for (int i = 0; i < 5; i++)
-        restkey(scene, kDancer[i]);
-    key(scene, "arm_right", 2, static_cast<float>(M_PI) + 0.4f * std::sin(phase), 18.0f, -70.0f, 0.0f);
-}
-
 zt_tskin* buildskin(zt_tworld3d* world)
 {
     zt_eng3d_setweldingsize(1.0f);
     zt_tskin* skin = zt_skin_new();
-    zt_skin_generatelod(skin, world, dancerscene());
-    zt_tscn3d* walk = animation(8, walkpose);
+    zt_skin_generatelod(skin, world, tools_dancerscene());
+    // Walk: 8 frames; wave: 6 frames.
+    zt_tscn3d* walk = tools_danceranimation(8, tools_dancerwalk);
     zt_skin_insertanim(skin, walk, "walk");
     zt_scn3d_free(walk);
-    zt_tscn3d* wave = animation(6, wavepose);
+    zt_tscn3d* wave = tools_danceranimation(6, tools_dancerwave);
     zt_skin_insertanim(skin, wave, "wave");
     zt_scn3d_free(wave);
     // A frame every 4 counts; the wave blends in from the walk.

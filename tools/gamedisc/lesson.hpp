@@ -1,0 +1,8 @@
+// The lesson sample disc: what the game reads to play rhythm lesson 1, which it is forced into.
+#pragma once
+#include <string>
+
+class tglyphs;
+
+// Writes the disc into the folder (made when missing); 0, or 1 after a message on stderr.
+int gamedisc_lesson(const std::string& folder, const tglyphs& glyphs);

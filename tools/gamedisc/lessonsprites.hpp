@@ -1,0 +1,18 @@
+// The sprites of the lesson disc's bundles: every sprite a lesson, a show, their pages and their
+// pointer ask for by name, each drawn as a plain shape in a cell of one atlas.
+#pragma once
+#include <vector>
+
+#include "tools/gamedisc/paint.hpp"
+#include "tools/gamedisc/pictures.hpp"
+
+class tglyphs;
+
+// The atlas is kLessonAtlas pixels square, in cells of kLessonCell pixels.
+constexpr int kLessonAtlas = 512;
+constexpr int kLessonCell = 32;
+
+// The sprites in atlas order, each inside its cell.
+std::vector<tsprite> lessonsprites_list();
+// The atlas of the sprites of the list.
+tcanvas lessonsprites_atlas(const tglyphs& glyphs);
