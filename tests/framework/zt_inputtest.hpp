@@ -1,11 +1,12 @@
-// Test doubles of the input layer: a listener that records every event it gets, a fixture that
-// leaves no input manager (nor any device) behind, and the remote on channel 0 driven by lines of
-// the event file and read by the Wii driver as a frame does.
+// Test doubles of the input layer: a listener that records every event it gets, the remote on
+// channel 0 driven by lines of the event file and read by the Wii driver as a frame does, and a
+// fixture that leaves no input manager (nor any device) behind.
 #pragma once
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "game/framework/HFInput.hpp"
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "tests/framework/zt_gametest.hpp"
@@ -21,8 +22,7 @@ class zt_testlistener : public HNInputDevice::InputEventListener
 public:
     explicit zt_testlistener(std::function<std::string(const HNInputDevice::InputEvent&)> describe)
         : mDescribe(std::move(describe))
-    {
-    }
+    {}
     void OnEvent(const HNInputDevice::InputEvent& event) override
     {
         std::string line = mDescribe(event);
@@ -41,34 +41,24 @@ private:
     std::vector<std::string> mEvents;
 };
 
-class ZtInputTest : public ZtGameTest
+// The remote on channel 0 as tests drive it, for fixtures of any kind.
+struct zt_testremote
 {
-protected:
-    void SetUp() override
+    // No input front end or manager (nor any device), no pending event, the pads as started;
+    // HOME is read by the game, not opened as the console's menu, and the driver leaves remote
+    // errors to the game's reads here instead of waiting until they end (the application plays
+    // with one remote, whose errors the driver waits out).
+    static void reset()
     {
-        ZtGameTest::SetUp();
+        zt_singleton<HFInput>::release();
         HNInputManager::release();
         host_events_clear();
         host_pad_init();
-        // HOME is read by the game, not opened as the console's menu.
         zt_driver_extsetint(zt_driverext_homemenuenable, 0);
-        // The driver leaves remote errors to the game's reads here instead of waiting until
-        // they end (the application plays with one remote, whose errors the driver waits out).
         zt_driver_extsetint(zt_driverext_remotecount, 0);
-        // The engine pointer where a still remote at (320, 240) leaves it.
-        remote({"remote0 pointer 320 240"});
-        for (int i = 0; i < 8; i++)
-            zt_lowdriver::readjoystick();
-    }
-    void TearDown() override
-    {
-        HNInputManager::release();
-        host_events_clear();
-        host_pad_init();
-        ZtGameTest::TearDown();
     }
     // Applies lines of the event file ("remote0 press a", without the frame) to the remotes.
-    static void remote(std::initializer_list<const char*> lines)
+    static void apply(std::initializer_list<const char*> lines)
     {
         for (const char* line : lines) {
             host_event event{};
@@ -84,4 +74,25 @@ protected:
         zt_lowdriver::readmouse();
         HNInputManager::getinstance()->Service();
     }
+};
+
+class ZtInputTest : public ZtGameTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtGameTest::SetUp();
+        zt_testremote::reset();
+        // The engine pointer where a still remote at (320, 240) leaves it.
+        remote({"remote0 pointer 320 240"});
+        for (int i = 0; i < 8; i++)
+            zt_lowdriver::readjoystick();
+    }
+    void TearDown() override
+    {
+        zt_testremote::reset();
+        ZtGameTest::TearDown();
+    }
+    static void remote(std::initializer_list<const char*> lines) { zt_testremote::apply(lines); }
+    static void frame() { zt_testremote::frame(); }
 };
