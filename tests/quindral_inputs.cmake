@@ -28,6 +28,7 @@ file(WRITE ${WORK}/events/power.txt "100 console power\n300 end\n")
 file(WRITE ${WORK}/events/menu.txt "100 remote0 press home\n101 remote0 release home\n110 home select 1\n300 end\n")
 file(WRITE ${WORK}/events/comments.txt "# no input at all\n\n")
 file(WRITE ${WORK}/events/bad.txt "10 remote0 press x\n")
+file(WRITE ${WORK}/events/badmotion.txt "10 remote0 motion circle\n20 remote0 motion twirl\n")
 
 set(disc --disc ${SAMPLES}/disc --nand ${WORK}/nand)
 set(events --events ${SAMPLES}/events.txt)
@@ -85,6 +86,8 @@ run(events-missing STATUS 2 FIRST "^quindral: cannot read the event file '.*/mis
 run(events-folder STATUS 2 FIRST "^quindral: cannot read the event file '.*/events' \\(Is a directory\\)$"
     ARGS ${disc} --events ${WORK}/events)
 run(events-bad-line STATUS 2 FIRST "^quindral: line 1: unknown button 'x'$" ARGS ${disc} --events ${WORK}/events/bad.txt)
+run(events-bad-motion STATUS 2 FIRST "^quindral: line 2: unknown motion 'twirl'$"
+    ARGS ${disc} --events ${WORK}/events/badmotion.txt)
 run(wav-missing-folder STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/missing/mix.wav' \\(No such file"
     ARGS ${disc} --wav ${WORK}/missing/mix.wav)
 run(language-past-the-settings STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language 10)

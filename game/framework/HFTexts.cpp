@@ -106,6 +106,26 @@ const HFText g_Texts[] = {
     // Citation page.
     {"CITATION", u"Every step you learn today carries you further tomorrow."},
     {"CITAUTHO", u"Your dance teacher"},
+
+    // Ranking screen.
+    {"FB_FAIL_", u"Missed"},
+    {"BALANCEL", u"Balance"},
+    {"SPINLESS", u"Spins"},
+    {"FINESSLE", u"Poses"},
+    {"BTN_CONT", u"Continue"},
+    {"RNKTUTO1", u"This page shows how well you danced: every note you hit and every move you held."},
+    {"RNKTUTO2", u"The gauges show your discipline and finesse. They fill as you earn medals."},
+    {"RNKTUTO3", u"Earn the medal your teacher asks for to open the next lessons. Press A to go on."},
+    {"SHOW_PLA", u"A flawless performance! The whole audience is on its feet."},
+    {"SHOW_GOL", u"A wonderful show! The audience loved you."},
+    {"SHOW_SIL", u"A fine show. A little more practice and you will shine."},
+    {"SHOW_BRO", u"You made it through the show. Keep practising!"},
+    {"SHOW_NON", u"The show did not go well this time. Try again!"},
+    {"TRAINPLA", u"Perfect! I have nothing left to teach you in this lesson."},
+    {"TRAINGOL", u"Very good work. You are making real progress."},
+    {"TRAINSIL", u"Good. Practise a little more to polish your steps."},
+    {"TRAINBRO", u"You finished the lesson. Now let us work on it again."},
+    {"TRAINNON", u"That was difficult. Do not give up, try once more."},
 };
 
 const int g_TextCount = static_cast<int>(sizeof(g_Texts) / sizeof(g_Texts[0]));

@@ -60,6 +60,8 @@ public:
     void SetZOrder(float z) { mZOrder = z; }
     void SetAlpha(int alpha) { mColor.alpha = alpha; }
     int GetAlpha() const { return mColor.alpha; }
+    // The alpha the picture was last drawn with (its fade applied).
+    int GetDisplayedAlpha() const { return mDisplayedAlpha; }
     void SetColors(Color color) { mColor = color; }
 
     void SetScale(float scale);

@@ -4,6 +4,7 @@
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNUtils.hpp"
+#include "game/gameplay/HSGamePlayManager.hpp"
 
 namespace {
 
@@ -17,6 +18,8 @@ HFCursor* cursor() { return HFCursor::getinstance(); }
 } // namespace
 
 HSMiniGameBase::HSMiniGameBase(HFMiniGame::ePlayerConf conf) : HFMiniGame(conf) { ResetCursor(); }
+
+HSMiniGameBase::~HSMiniGameBase() { zt_singleton<HSGamePlayManager>::release(); }
 
 void HSMiniGameBase::Update()
 {

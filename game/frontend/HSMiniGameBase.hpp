@@ -15,7 +15,8 @@ public:
     static constexpr int kPauseButtonCount = 3;
 
     explicit HSMiniGameBase(HFMiniGame::ePlayerConf conf);
-    ~HSMiniGameBase() override = default;
+    // The dance-session manager lives for one mini-game: it goes with the mini-game that used it.
+    ~HSMiniGameBase() override;
 
     void Load() override = 0;
     void Start() override = 0;

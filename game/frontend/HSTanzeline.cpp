@@ -10,6 +10,8 @@
 #include "game/framework/HNGameController.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
+#include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSWalkthroughManager.hpp"
 
 #include <cstdio>
 
@@ -92,6 +94,7 @@ HFMiniGame* nominigame(HSTanzeline& app, int state)
 
 HSTanzeline::HSTanzeline()
 {
+    zt_singleton<HSProfileManager>::create();
     zt_singleton<HFInput>::create();
     zt_singleton<HNBalanceBoard>::create();
 }
@@ -100,6 +103,8 @@ HSTanzeline::HSTanzeline()
 // mini-game has deleted them would otherwise leave them, and the devices they made, behind.
 HSTanzeline::~HSTanzeline()
 {
+    zt_singleton<HSProfileManager>::release();
+    zt_singleton<HSWalkthroughManager>::release();
     zt_singleton<HNBalanceBoard>::release();
     zt_singleton<HFInput>::release();
     zt_singleton<HNInputManager>::release();

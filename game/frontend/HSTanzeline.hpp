@@ -57,9 +57,10 @@ enum ExamType : int
 class HSTanzeline : public zt_singleton<HSTanzeline>, public HFApp
 {
 public:
-    // Makes the input and Balance Board singletons when absent.
+    // Makes the profile manager, the input and the Balance Board singletons when absent.
     HSTanzeline();
-    // Deletes the Balance Board and input singletons when present, then the application.
+    // Deletes the profile and walkthrough managers, the Balance Board and input singletons when
+    // present, then the application.
     ~HSTanzeline() override;
     HSTanzeline(const HSTanzeline&) = delete;
     HSTanzeline& operator=(const HSTanzeline&) = delete;

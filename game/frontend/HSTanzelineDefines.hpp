@@ -61,3 +61,6 @@ inline constexpr const char* SPINLOCALE[8] = {"SPIN___1", "SPIN___2", "SPIN___3"
                                               "SPIN___5", "SPIN___6", "SPIN___7", "SPIN___8"};
 inline constexpr const char* FINESSELOCALE[4] = {"FINESSE1", "FINESSE2", "FINESSE3", "FINESSE4"};
 inline constexpr const char* SHOWLOCALE[6] = {"SHOWSLEE", "SHOWDONQ", "SHOWFIRE", "SHOWSWAN", "SHOWSYLP", "SHOWNUTC"};
+
+// The help pages of the ranking screen, shown before its first comment.
+inline constexpr const char* TUTORIALBOTTOMLOCALE[3] = {"RNKTUTO1", "RNKTUTO2", "RNKTUTO3"};

@@ -1,6 +1,8 @@
 #include "game/gameplay/HSGamePlayBase.hpp"
 
+#include "game/framework/HFCursor.hpp"
 #include "game/framework/HFSoundManager.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/gameplay/HSGamePlayNodeBase.hpp"
 
 namespace {
@@ -44,4 +46,16 @@ void HSGamePlayBase::PlayTransitionSound()
     if (mTransitionSoundName.getsize() == 0 || Sounds()->IsPlaying(mTransitionSoundName.getstrbuffer()))
         return;
     Sounds()->PlaySound(mTransitionSoundName.getstrbuffer(), 0, 1, 1.0f, 0, nullptr, 0.0f);
+}
+
+void HSGamePlayBase::SetGameplayCursor(int visible)
+{
+    const char* const hand = "GameplayRhythmCursor";
+    HFCursor* cursor = HFCursor::getinstance();
+    cursor->SetStateSprite(CURSOR_NORMAL, hand);
+    cursor->SetStateSprite(CURSOR_FOCUS, hand);
+    cursor->SetStateSprite(CURSOR_NORMAL2, hand);
+    cursor->SetStateSprite(CURSOR_CLICKED, "GameplayRhythmCursorClick");
+    cursor->SetDimension(HNUtils::GetLqdSizeFromSprite(hand));
+    cursor->SetVisible(visible);
 }

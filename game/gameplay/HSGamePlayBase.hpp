@@ -31,6 +31,8 @@ public:
     virtual zt_vector3d GetFollowedCameraPosition() = 0;
 
     void PlayTransitionSound();
+    // The gameplays' pointer: the rhythm hand and its click, shown or hidden.
+    static void SetGameplayCursor(int visible);
     zt_string GetSoundName() { return mSoundName; }
 
     int mType;

@@ -11,8 +11,10 @@
 #include "engine/core/zt_string.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
+#include "game/career/BalletOutfits.hpp"
 #include "game/framework/HFTimer.hpp"
 #include "game/framework/HNPicture.hpp"
+#include "game/career/BalletOutfits.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSTutorialScreen.hpp"
 #include "game/gameplay/HSGamePlayBase.hpp"
@@ -40,13 +42,6 @@ enum Ability : int
 {
     ABILITY_DISCIPLINE = 0,
     ABILITY_FINESSE = 1
-};
-
-// The dancer's outfits, in the order of the profile's value.
-enum BalletOutfits : int
-{
-    TrainingTight = 0, TrainingDress, SleepingBeauty, DonQuixote, Firebird, Swanlake, Sylphide,
-    Nutcracker, Mermaid, Fairy, Bee, Fluffy, Classic, Flower, Gothic
 };
 
 class HSGamePlayManager : public zt_singleton<HSGamePlayManager>
@@ -171,4 +166,20 @@ public:
     SessionType mSessionType;
     int mSessionNumber;
     int mBlockCounter; // exploding notes whose particles block the other notes
+
+private:
+    void ReleaseCurrentGamePlay();
+    void StepState();
+    void UpdateAverage();
+    void EndFinalPose();
+    bool CameraArrived();
+    void LookAtDancer();
+    void StopMainRhythmMusic();
+    void EnterSpecialGamePlay();
+    void LeaveIntro();
+    void LeaveTutorial();
+    void LeaveMainRhythm();
+    void BackToMainRhythm();
+    void LeaveSpecialGamePlay();
+    void PlaceOnPath();
 };

@@ -12,8 +12,6 @@
 
 namespace {
 constexpr float kNeverEnds = 3.40282e38f; // seconds: the rhythm timer never runs out
-const char* const kCursorSprite = "GameplayRhythmCursor";
-const char* const kCursorClickSprite = "GameplayRhythmCursorClick";
 
 HSGamePlayManager* Session() { return zt_singleton<HSGamePlayManager>::getinstance(); }
 HSTanzelineEntity* Dancer() { return Session()->mTanzeline; }
@@ -161,14 +159,8 @@ void HSGamePlayRhythm::ResetFOV()
 
 void HSGamePlayRhythm::InitCursor()
 {
-    HFCursor* cursor = zt_singleton<HFCursor>::getinstance();
-    cursor->SetStateSprite(CURSOR_NORMAL, kCursorSprite);
-    cursor->SetStateSprite(CURSOR_FOCUS, kCursorSprite);
-    cursor->SetStateSprite(CURSOR_NORMAL2, kCursorSprite);
-    cursor->SetStateSprite(CURSOR_CLICKED, kCursorClickSprite);
-    cursor->SetDimension(HNUtils::GetLqdSizeFromSprite(kCursorSprite));
-    cursor->mCentred = true;
-    cursor->SetVisible(1);
+    SetGameplayCursor(1);
+    zt_singleton<HFCursor>::getinstance()->mCentred = true;
 }
 
 // ---- The frame ----

@@ -1,5 +1,6 @@
 // The application: its language, error font and title localization, the pause switching, the
-// game speed's frame duration and the run of one mini-game from creation to deletion.
+// game speed's frame duration, the seed of its random numbers and the run of one mini-game from
+// creation to deletion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
@@ -16,6 +18,7 @@
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreenManager.hpp"
+#include "game/framework/HFUtils.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "tests/framework/zt_gametest.hpp"
 
@@ -35,6 +38,26 @@ TEST_F(HFAppTest, LanguageCodeFollowsTheConsoleLanguage)
         EXPECT_EQ(HFApp::GetLanguage(), HFApp::GetLanguage()) << "the same text every call";
     }
     host_sc_setlanguage(1);
+}
+
+// The game's random numbers come from the engine's generator, which the application seeds from
+// the platform's clock: the host's clock is virtual, so a run that starts at the same time draws
+// the same numbers, and a replayed event file plays the same game.
+TEST_F(HFAppTest, RandomNumbersReplayFromTheSameStartTime)
+{
+    auto draws = [this](uint64_t start) {
+        host_os_settime(start);
+        delete app;
+        app = new zt_testapp;
+        std::vector<float> numbers;
+        for (int k = 0; k < 8; k++)
+            numbers.push_back(HFUtils::rand());
+        return numbers;
+    };
+    const std::vector<float> first = draws(HOST_OS_TICKSPERSECOND);
+    zt_sys_initrandom(12345);
+    EXPECT_EQ(draws(HOST_OS_TICKSPERSECOND), first) << "whatever the generator held before";
+    EXPECT_NE(draws(2 * HOST_OS_TICKSPERSECOND), first) << "another start time, another game";
 }
 
 TEST_F(HFAppTest, ErrorFontIsBuiltInAndARebuildReplacesIt)

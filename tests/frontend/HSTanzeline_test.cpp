@@ -5,6 +5,8 @@
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
+#include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSWalkthroughManager.hpp"
 #include "tests/frontend/zt_tanzelinetest.hpp"
 
 #include <filesystem>
@@ -63,6 +65,21 @@ TEST_F(TanzelineTest, SetMiniGameStoresASessionOnlyForACompleteLesson)
         EXPECT_EQ(tanzeline->mSessionNumber, c.storedNumber);
         EXPECT_EQ(warned(output(), kWrongSession), c.warns);
     }
+}
+
+// The profile manager lives as long as the application, with its three new players; the
+// walkthrough manager, made later on first use, goes with the application too.
+TEST_F(TanzelineTest, TheApplicationOwnsTheProfileAndWalkthroughManagers)
+{
+    HSProfileManager* profiles = zt_singleton<HSProfileManager>::find();
+    ASSERT_NE(profiles, nullptr);
+    EXPECT_EQ(profiles->mProfiles.size(), 3u);
+    EXPECT_EQ(profiles->GetCurrentProfile(), profiles->GetProfile(0));
+    zt_singleton<HSWalkthroughManager>::getinstance();
+    HSTanzeline::release();
+    EXPECT_EQ(zt_singleton<HSProfileManager>::find(), nullptr);
+    EXPECT_EQ(zt_singleton<HSWalkthroughManager>::find(), nullptr);
+    tanzeline = HSTanzeline::create();
 }
 
 // A practice exam needs an exam type; without one the home follows and the exam type is

@@ -18,15 +18,25 @@ protected:
         std::filesystem::create_directories(disc.path() + "/sounds_wii");
         const char* names[] = {"countdown_hurry_up", "countdown_start", "mec_focus_good", "mec_focus_bad"};
         std::string keys = zt_fieldline("NumSounds", std::to_string(std::size(names)));
-        for (size_t i = 0; i < std::size(names); i++) {
-            const std::string n = std::to_string(i);
-            disc.write(std::string("sounds_wii/") + names[i] + ".wav", "RIFF");
-            keys += zt_fieldline("Name" + n, names[i]) + zt_fieldline("FileCount" + n, "1") +
-                    zt_fieldline("Filename" + n + "_0", std::string(names[i]) + ".wav") +
-                    zt_fieldline("Volume" + n, "1");
-        }
+        for (size_t i = 0; i < std::size(names); i++)
+            keys += soundkeys(names[i], i);
         disc.write("Sounds.cfg", keys);
         forgetsounds();
+    }
+    // Declares one more sound, on a file of the disc, to the sound manager there is now.
+    void declaresound(const char* name)
+    {
+        const std::string list = std::string(name) + ".cfg";
+        disc.write(list, zt_fieldline("NumSounds", "1") + soundkeys(name, 0));
+        sounds()->LoadSoundsFromFile(list.c_str());
+    }
+    // The sound's file on the disc, and its keys as the index-th sound of a sound list.
+    std::string soundkeys(const char* name, size_t index)
+    {
+        const std::string n = std::to_string(index);
+        disc.write(std::string("sounds_wii/") + name + ".wav", "RIFF");
+        return zt_fieldline("Name" + n, name) + zt_fieldline("FileCount" + n, "1") +
+               zt_fieldline("Filename" + n + "_0", std::string(name) + ".wav") + zt_fieldline("Volume" + n, "1");
     }
     void TearDown() override
     {

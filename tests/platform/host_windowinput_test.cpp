@@ -22,6 +22,14 @@ struct stroke
     bool down;
 };
 
+// Keys that go down and up in turn, and the lines they must make.
+struct scenario
+{
+    const char* what;
+    std::vector<stroke> strokes;
+    std::vector<std::string> lines;
+};
+
 class HostWindowInput : public ::testing::Test
 {
 protected:
@@ -83,12 +91,6 @@ TEST_F(HostWindowInput, TheBoardKeysConnectStepOnAndLeanThroughEventLines)
     const stroke I{key::front, true}, i{key::front, false}, J{key::left, true}, j{key::left, false};
     const stroke K{key::back, true}, k{key::back, false}, L{key::right, true}, l{key::right, false};
     const stroke O{key::board, true}, o{key::board, false};
-    struct scenario
-    {
-        const char* what;
-        std::vector<stroke> strokes;
-        std::vector<std::string> lines;
-    };
     const scenario scenarios[] = {
         {"O switches the board on and off, on the key going down",
          {O, o, O, o, O},
@@ -133,6 +135,42 @@ TEST_F(HostWindowInput, TheBoardKeysFollowTheBoardAsTheEventFileLeftIt)
     EXPECT_EQ(keys({{key::step, true}}), std::vector<std::string>{"board weight 24 24 6 6"});
     const host_pad_board& board = host_pad_getboard();
     EXPECT_FLOAT_EQ(board.weight[0] + board.weight[1] + board.weight[2] + board.weight[3], HOST_WINDOW_PLAYERKG);
+}
+
+TEST_F(HostWindowInput, QAndEHoldTheRemoteRolledAndTheFunctionKeysPlayTheCurves)
+{
+    const stroke Q{key::rollleft, true}, q{key::rollleft, false}, E{key::rollright, true}, e{key::rollright, false};
+    const scenario scenarios[] = {
+        {"Q rolls left, E right, each back to rest when released",
+         {Q, q, E, e},
+         {"remote0 accel 0.6 0.8 0", "remote0 accel 0 1 0", "remote0 accel -0.6 0.8 0", "remote0 accel 0 1 0"}},
+        {"both held cancel; releasing one keeps the other",
+         {Q, E, q, e},
+         {"remote0 accel 0.6 0.8 0", "remote0 accel 0 1 0", "remote0 accel -0.6 0.8 0", "remote0 accel 0 1 0"}},
+        {"a key already held, or released twice, makes no line",
+         {Q, Q, q, q},
+         {"remote0 accel 0.6 0.8 0", "remote0 accel 0 1 0"}},
+        {"the function keys play a curve as they go down",
+         {{key::swingup, true},
+          {key::swingup, false},
+          {key::swingdown, true},
+          {key::swingleft, true},
+          {key::swingright, true},
+          {key::circle, true}},
+         {"remote0 motion swingup", "remote0 motion swingdown", "remote0 motion swingleft", "remote0 motion swingright",
+          "remote0 motion circle"}},
+    };
+    for (const scenario& c : scenarios) {
+        SetUp();
+        EXPECT_EQ(keys(c.strokes), c.lines) << c.what;
+    }
+    // A roll reads on the game's side as a lean of the board does: the remote's sideways reading
+    // is the difference of the board's shares.
+    SetUp();
+    keys({E});
+    EXPECT_FLOAT_EQ(-host_pad_getremote(0).acc[0], HOST_WINDOW_LEANSHARE - (1.0f - HOST_WINDOW_LEANSHARE));
+    // Ctrl's tilt leaves a held roll alone.
+    EXPECT_EQ(keys({{key::tilt, true}, {key::tilt, false}, e}), std::vector<std::string>{"remote0 accel 0 1 0"});
 }
 
 TEST_F(HostWindowInput, CtrlTurnsMouseMotionIntoATiltOfRemoteZero)

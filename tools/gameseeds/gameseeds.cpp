@@ -1,7 +1,9 @@
 // Writes the seed corpus of the game's fuzz targets into the folder given (fuzz/corpus): gesture
 // model sets as the recording tools ship them (a few models of several examples, an example
 // without samples, a name given twice, an empty set), each checked to load whole before it is
-// written. Run once; its output is checked in.
+// written, and the profile records of a save file (three new players; players with an 8-bit and
+// a 16-bit name, progress, and a current location past the places). Run once; its output is
+// checked in.
 //
 //     build/tools/gameseeds fuzz/corpus
 #include "engine/core/zt_lowmem.hpp"
@@ -11,6 +13,7 @@
 #include "game/framework/HNGestureModel.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNMotionInterpreter.hpp"
+#include "game/frontend/HSProfileManager.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -80,6 +83,35 @@ void gesturesets(const std::filesystem::path& folder)
     put(folder, "empty_example_and_one_sample", {{"Gap", gaps}, {"Dot", {Trace{{0.5f, -0.5f, 1.0f}}}}}, 2);
     put(folder, "name_given_twice", {{"Twice", swings(0, 2)}, {"Twice", swings(2, 4)}}, 1);
 }
+void putprofiles(const std::filesystem::path& folder, const char* name, const HSProfileManager& manager)
+{
+    std::vector<unsigned char> bytes(HSProfileManager::kSaveSize);
+    for (size_t slot = 0; slot < manager.mProfiles.size(); slot++)
+        manager.mProfiles[slot]->WriteRecord(bytes.data() + slot * HSProfile::kRecordSize);
+    std::ofstream(folder / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void profilerecords(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder);
+    HSProfileManager manager;
+    putprofiles(folder, "new_players", manager);
+    HSProfile& first = *manager.mProfiles[0];
+    first.SetName("Odile");
+    first.UnlockAll();
+    first.mChapter = 4;
+    first.mBestScores[LEVEL_RHYTHM_1] = 91.0f;
+    first.SetCutSceneInfo(3, false, LOCATION_BRIDGE);
+    HSProfile& last = *manager.mProfiles[2];
+    const unsigned short wide[] = {0x00C9, 0x263A, 0};
+    zt_string name;
+    name.converttounicode();
+    name.copy(wide);
+    last.SetName(name);
+    last.mCurrentLocation = static_cast<UnlockableLocation>(12);
+    putprofiles(folder, "players", manager);
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,5 +122,6 @@ int main(int argc, char** argv)
     zt_sys_install();
     gesturesets(std::filesystem::path(argv[1]) / "HNMotionInterpreter_mset_fuzz");
     HNInputManager::release();
+    profilerecords(std::filesystem::path(argv[1]) / "HSProfileManager_load_fuzz");
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_hbm.hpp"
+#include "engine/platform/wii/host/host_motion.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
@@ -39,9 +40,9 @@ struct eventname
     const char* name;
     int values;
 };
-const eventname kRemoteEvents[] = {{"press", 1}, {"release", 1}, {"pointer", 2}, {"accel", 3},      {"naccel", 3},
-                                   {"stick", 2}, {"nunchuk", 1}, {"connect", 0}, {"disconnect", 0}, {"error", 1},
-                                   {"battery", 1}};
+const eventname kRemoteEvents[] = {{"press", 1},      {"release", 1}, {"pointer", 2}, {"accel", 3},
+                                   {"naccel", 3},     {"stick", 2},   {"nunchuk", 1}, {"connect", 0},
+                                   {"disconnect", 0}, {"error", 1},   {"battery", 1}, {"motion", 1}};
 enum remoteevent
 {
     kPress,
@@ -54,7 +55,8 @@ enum remoteevent
     kConnect,
     kDisconnect,
     kError,
-    kBattery
+    kBattery,
+    kMotion
 };
 const eventname kBoardEvents[] = {{"connect", 0}, {"disconnect", 0}, {"weight", 4}, {"battery", 1}};
 const eventname kKeyboardEvents[] = {{"key", 1}, {"down", 1}, {"up", 1}};
@@ -78,7 +80,7 @@ eventlist events_of(int device)
     case kHome: return {kHomeEvents, 1};
     case kConsole: return {kConsoleEvents, 2};
     case kEnd: return {nullptr, 0};
-    default: return {kRemoteEvents, 11};
+    default: return {kRemoteEvents, 12};
     }
 }
 
@@ -168,6 +170,10 @@ bool parsecode(host_event* e, const std::string& word, std::string* error)
         e->code = buttons ? findbutton(kButtons, word) : findbutton(kMouseButtons, word);
         return e->code >= 0 || fail(error, "unknown button '" + word + "'");
     }
+    if (e->device <= kRemote3 && e->kind == kMotion) {
+        e->code = host_motion_find(word);
+        return e->code >= 0 || fail(error, "unknown motion '" + word + "'");
+    }
     if (e->device <= kRemote3 && e->kind == kNunchuk) {
         e->code = word == "attach" ? 1 : word == "detach" ? 0 : -1;
         return e->code >= 0 || fail(error, "nunchuk takes attach or detach");
@@ -214,7 +220,12 @@ void applyremote(const host_event& e)
     case kPress: setbutton(r, static_cast<uint32_t>(e.code), true); break;
     case kRelease: setbutton(r, static_cast<uint32_t>(e.code), false); break;
     case kPointer: setpointer(r, e.value[0], e.value[1]); break;
-    case kAccel: std::copy(e.value, e.value + 3, r.acc); break;
+    case kAccel:
+        // An acceleration set outright ends the curve the remote was playing.
+        host_motion_stop(e.device);
+        std::copy(e.value, e.value + 3, r.acc);
+        break;
+    case kMotion: host_motion_play(e.device, e.code, e.frame); break;
     case kNaccel: std::copy(e.value, e.value + 3, r.nacc); break;
     case kStick: std::copy(e.value, e.value + 2, r.stick); break;
     case kNunchuk: r.nunchuk = e.code == 1; break;
@@ -250,6 +261,13 @@ void applymouse(const host_event& e)
         }
         break;
     }
+}
+
+// The last frame a line acts at: a motion plays one sample a frame after its own.
+uint32_t lastframe(const host_event& e)
+{
+    const bool motion = e.device <= kRemote3 && e.kind == kMotion;
+    return e.frame + (motion ? static_cast<uint32_t>(host_motion_getlength(e.code)) : 0u);
 }
 
 void applykeyboard(const host_event& e)
@@ -312,7 +330,9 @@ bool host_events_parse(const char* text, size_t size, std::string* error)
                      [](const host_event& a, const host_event& b) { return a.frame < b.frame; });
     host_events_clear();
     g_events = std::move(events);
-    g_last = g_events.empty() ? 0 : g_events.back().frame;
+    g_last = 0;
+    for (const host_event& e : g_events)
+        g_last = std::max(g_last, lastframe(e));
     return true;
 }
 
@@ -346,6 +366,7 @@ void host_events_clear()
     g_keys.clear();
     std::fill_n(g_keystate, HOST_EVENTS_KEYS, 0);
     g_wheelrelease = 0;
+    host_motion_clear();
 }
 
 void host_events_apply(uint32_t frame)
@@ -354,6 +375,8 @@ void host_events_apply(uint32_t frame)
         setbutton(host_pad_getremote(0), g_wheelrelease, false);
         g_wheelrelease = 0;
     }
+    // A curve started at this frame plays from the next one.
+    host_motion_step(frame);
     for (; g_next < g_events.size() && g_events[g_next].frame <= frame; g_next++)
         host_events_applyone(g_events[g_next]);
 }

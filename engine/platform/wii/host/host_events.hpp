@@ -5,7 +5,9 @@
 //   remote0 .. remote3: press BUTTON, release BUTTON (a, b, 1, 2, plus, minus, home, c, z, left,
 //       right, up, down), pointer X Y (screen pixels), accel X Y Z and naccel X Y Z (remote and
 //       Nunchuk acceleration in g), stick X Y (Nunchuk stick, -1 to 1), nunchuk attach|detach,
-//       connect, disconnect, error CODE (the probe's error, 0 clears it), battery LEVEL (0 to 4)
+//       connect, disconnect, error CODE (the probe's error, 0 clears it), battery LEVEL (0 to 4),
+//       motion NAME (plays a curve of host_motion from the next frame, one sample a frame:
+//       swingup, swingdown, swingleft, swingright, circle; an accel line ends it)
 //   board: connect, disconnect, weight W0 W1 W2 W3 (kilograms), battery LEVEL (0 to 4)
 //   keyboard: key CODE (a key code for the engine's key reads), down SCAN, up SCAN (key table)
 //   mouse: move X Y, press left|right|middle, release left|right|middle, wheel N: the mouse
@@ -15,7 +17,8 @@
 //   home: select N (the HOME menu's choice: 1 system menu, 2 or 3 restart, other back to game)
 //   console: reset, power (the console's buttons)
 //   end (no device): the run ends at this frame
-// The run ends after the last line's frame. The window feeds the same lines.
+// The run ends after the last line's frame, or once the curve of a motion line has played. The
+// window feeds the same lines.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -45,7 +48,8 @@ void host_events_clear();
 void host_events_apply(uint32_t frame);
 // Applies one event at once (the window's input).
 void host_events_applyone(const host_event& event);
-// True once the run has reached its end: past the last line's frame, or at an "end" line.
+// True once the run has reached its end: past the last line's frame (a motion line's: past its
+// curve), or at an "end" line.
 bool host_events_finished(uint32_t frame);
 int host_events_count();
 

@@ -77,7 +77,7 @@ const char* remotebutton(SDL_Keycode key)
     }
 }
 
-// The keys that tilt the remote and work the Balance Board.
+// The keys that tilt and swing the remote and work the Balance Board.
 bool windowkey(SDL_Keycode key, host_windowkey* out)
 {
     switch (key) {
@@ -89,6 +89,13 @@ bool windowkey(SDL_Keycode key, host_windowkey* out)
     case SDLK_j: *out = host_windowkey::left; return true;
     case SDLK_k: *out = host_windowkey::back; return true;
     case SDLK_l: *out = host_windowkey::right; return true;
+    case SDLK_q: *out = host_windowkey::rollleft; return true;
+    case SDLK_e: *out = host_windowkey::rollright; return true;
+    case SDLK_F1: *out = host_windowkey::swingup; return true;
+    case SDLK_F2: *out = host_windowkey::swingdown; return true;
+    case SDLK_F3: *out = host_windowkey::swingleft; return true;
+    case SDLK_F4: *out = host_windowkey::swingright; return true;
+    case SDLK_F5: *out = host_windowkey::circle; return true;
     default: return false;
     }
 }

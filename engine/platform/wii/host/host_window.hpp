@@ -3,8 +3,9 @@
 // lines of the event file for remote 0 and the Balance Board, applied through the same path as
 // the file's own lines: the mouse moves the pointer and its left, right and middle buttons are
 // A, B and 1; the keys A, B, 1, 2, +, -, H (or Home) and the arrows are the buttons A, B, 1, 2,
-// plus, minus, HOME and the D-pad; Ctrl held with mouse motion tilts the remote, and O, S and
-// I, J, K, L work the board (host_windowinput says how). While the window is open, the
+// plus, minus, HOME and the D-pad; Ctrl held with mouse motion tilts the remote, Q and E hold it
+// rolled, F1 to F5 swing it or draw a circle, and O, S and I, J, K, L work the board
+// (host_windowinput says how). While the window is open, the
 // console's sound output also goes to the host's sound device; without one (no device, or
 // SDL's dummy driver) the window runs silent. Headless runs never touch it; a build configured
 // without SDL2 has no window.

@@ -1,5 +1,7 @@
 #include "engine/platform/wii/host/host_windowinput.hpp"
 
+#include "engine/platform/wii/host/host_motion.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -72,8 +74,28 @@ std::string tiltkey(host_windowinput* input, bool down)
     if (down == input->tilting)
         return "";
     bool tilted = input->tilted;
-    *input = host_windowinput{down, false, 0, 0, input->lean};
+    *input = host_windowinput{down, false, 0, 0, input->lean, input->roll};
     return !down && tilted ? kRest : "";
+}
+
+// The roll of the keys held: one side alone tilts the remote that way, none or both leave it
+// at rest. A roll to the right reads as negative x, as with Ctrl.
+std::string rollkey(host_windowinput* input, host_windowkey key, bool down)
+{
+    unsigned roll = down ? (input->roll | bit(key)) : (input->roll & ~bit(key));
+    if (roll == input->roll)
+        return "";
+    input->roll = roll;
+    const bool left = (roll & bit(host_windowkey::rollleft)) != 0;
+    const bool right = (roll & bit(host_windowkey::rollright)) != 0;
+    const float sine = left == right ? 0.0f : left ? HOST_WINDOW_ROLLSINE : -HOST_WINDOW_ROLLSINE;
+    return "remote0 accel" + values({sine, std::sqrt(1.0f - sine * sine), 0.0f});
+}
+
+std::string motionkey(host_windowkey key, bool down)
+{
+    const int curve = static_cast<int>(key) - static_cast<int>(host_windowkey::swingup);
+    return down ? std::string("remote0 motion ") + host_motion_getname(curve) : "";
 }
 
 std::string leankey(host_windowinput* input, host_windowkey key, bool down, const host_pad_board& board)
@@ -99,7 +121,13 @@ std::string host_windowinput_key(host_windowinput* input, host_windowkey key, bo
             return "";
         // Stepping on keeps a lean already held, as a player who steps on leaning would.
         return standing(board) ? "board weight 0 0 0 0" : weightline(HOST_WINDOW_PLAYERKG, input->lean);
-    default: return leankey(input, key, down, board);
+    case host_windowkey::rollleft:
+    case host_windowkey::rollright: return rollkey(input, key, down);
+    case host_windowkey::front:
+    case host_windowkey::left:
+    case host_windowkey::back:
+    case host_windowkey::right: return leankey(input, key, down, board);
+    default: return motionkey(key, down);
     }
 }
 

@@ -6,7 +6,10 @@
 // off; S steps a player of HOST_WINDOW_PLAYERKG onto the board, spread evenly over its four
 // sensors, or off it; I, J, K and L held lean front, left, back and right, moving load between
 // the sensors (0 top right, 1 bottom right, 2 top left, 3 bottom left), back to even when
-// released. These functions touch no device: the window applies the lines they give.
+// released. Q and E held roll remote 0 to the left and right (back at rest when released, and
+// while both are held); F1 to F5 play the motion curves swingup, swingdown, swingleft,
+// swingright and circle (host_motion) on remote 0. These functions touch no device: the window
+// applies the lines they give.
 #pragma once
 #include "engine/platform/wii/host/host_pad.hpp"
 
@@ -15,13 +18,20 @@
 // The keys of the window with a meaning beyond a remote button.
 enum class host_windowkey
 {
-    tilt,  // Ctrl
-    board, // O
-    step,  // S
-    front, // I
-    left,  // J
-    back,  // K
-    right  // L
+    tilt,      // Ctrl
+    board,     // O
+    step,      // S
+    front,     // I
+    left,      // J
+    back,      // K
+    right,     // L
+    rollleft,  // Q
+    rollright, // E
+    swingup,   // F1 .. F5: the curves of host_motion, in its order
+    swingdown,
+    swingleft,
+    swingright,
+    circle
 };
 
 // A grown-up of light build: the board's check page and the games read such a load plainly.
@@ -29,6 +39,10 @@ constexpr float HOST_WINDOW_PLAYERKG = 60.0f;
 // Share of the load that a lean puts on its side: a clear lean, as a person on the board makes
 // it, and past the 60 % at which the board's turn counter sees the weight on one half.
 constexpr float HOST_WINDOW_LEANSHARE = 0.8f;
+// Sine of the roll that Q and E hold: the remote's sideways reading then equals the difference
+// of the board's shares under a lean, so a player without the board balances as with it (the
+// balance exercise reads either the same way).
+constexpr float HOST_WINDOW_ROLLSINE = 2.0f * HOST_WINDOW_LEANSHARE - 1.0f;
 // Degrees the remote turns per window pixel of mouse travel with Ctrl held: a quarter turn, the
 // most a wrist turns the remote either way, takes 180 pixels, a comfortable stroke across the
 // 640-pixel screen that still places the tilt to about a degree.
@@ -42,6 +56,7 @@ struct host_windowinput
     int tiltx;    // mouse travel since Ctrl went down, in pixels, within a quarter turn either way
     int tilty;
     unsigned lean; // lean keys held, one bit per key
+    unsigned roll; // roll keys held, one bit per key
 };
 
 // The line a key going down or up makes, or "" for none. The board as it now stands decides

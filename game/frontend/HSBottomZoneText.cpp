@@ -1,0 +1,208 @@
+#include "game/frontend/HSBottomZoneText.hpp"
+
+#include <cmath>
+
+#include "engine/platform/zt_driver.hpp"
+#include "game/framework/HFApp.hpp"
+#include "game/frontend/HSTanzelineDefines.hpp"
+
+namespace {
+constexpr float kSpeed = 650.0f;     // screen units per second
+constexpr float kShownAlpha = 200.0f; // the box never becomes fully opaque
+
+zt_vector2d Flat(const zt_vector3d& v)
+{
+    return {v.x, v.y};
+}
+} // namespace
+
+HSBottomZoneText::HSBottomZoneText()
+{
+    SetLayout();
+    mTextIds = NewTextIdList();
+}
+
+HSBottomZoneText::~HSBottomZoneText()
+{
+    Reset();
+    FreeTextIdList(mTextIds);
+}
+
+void HSBottomZoneText::SetLayout()
+{
+    mBackgroundSprite = "BottomZone";
+    mFontName = "MenuFont";
+    mFontWidth = 8.0f;
+    mFontHeight = 12.0f;
+    mTextOffsetX = 11.0f;
+    mTextOffsetY = 7.0f;
+    mLinesPerPage = 4;
+    mLineSpacing = 12;
+    mLineWidth = 234.0f;
+    mIconSpaces = 3;
+    mTextColor = Color(255, 255, 255, 255);
+    mContinueLastLine = true;
+    mPosition = BottomZoneTextBackgroundPosInside;
+    mSize = BottomZoneTextSize;
+}
+
+void HSBottomZoneText::Reset()
+{
+    HSPageGenerator::Reset();
+    SetLayout();
+    mScreen = nullptr;
+    mFirstLine = mNextLine = 0;
+    mState = BOTTOMZONE_HIDDEN;
+    mStepDone = mTypewriter = false;
+    FreeTextIdList(mTextIds);
+    mTextIds = NewTextIdList();
+}
+
+void HSBottomZoneText::Init(HFScreen* screen, HSTextIdList* textIds, bool typewriter)
+{
+    mCurrentText = 0;
+    if (screen != nullptr) {
+        mScreen = screen;
+        CreatePage();
+    }
+    if (textIds != nullptr && textIds->getnbcell() > 0) {
+        if (mOneTextPerPage) {
+            for (int i = 0; i < textIds->getnbcell(); i++)
+                AddTextId(mTextIds, static_cast<zt_string*>(textIds->getcell(i, 0))->getstrbuffer());
+            HSTextIdList* first = NewTextIdList();
+            AddTextId(first, static_cast<zt_string*>(mTextIds->getcell(0, 0))->getstrbuffer());
+            GetRawUnicodeArray(first);
+            FreeTextIdList(first);
+        }
+        else
+            GetRawUnicodeArray(textIds);
+        CreateProcessedUnicodeArray();
+        UpdateLabelInLogicalPage();
+    }
+    mTypewriter = typewriter;
+    mStepDone = false;
+    HideText(mCurrentText);
+}
+
+void HSBottomZoneText::Enter()
+{
+    if (mBackground != nullptr)
+        mBackground->SetVisible(1);
+    mState = BOTTOMZONE_ENTERING;
+    mPosition = BottomZoneTextBackgroundPosOutside;
+    HideText(mCurrentText);
+}
+
+void HSBottomZoneText::Exit()
+{
+    mState = BOTTOMZONE_LEAVING;
+    HideText(mCurrentText);
+}
+
+void HSBottomZoneText::Update()
+{
+    if (mStepDone) {
+        mStepDone = false;
+        AdvanceState();
+    }
+    switch (mState) {
+    case BOTTOMZONE_ENTERING:
+        mStepDone = MoveAndFade(true);
+        break;
+    case BOTTOMZONE_LEAVING:
+        mStepDone = MoveAndFade(false);
+        break;
+    case BOTTOMZONE_TYPING:
+        // Lines are shown whole: the page is typed at once.
+        mStepDone = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void HSBottomZoneText::AdvanceState()
+{
+    switch (mState) {
+    case BOTTOMZONE_ENTERING:
+        DisplayText(mCurrentText);
+        mState = mTypewriter ? BOTTOMZONE_TYPING : BOTTOMZONE_SHOWN;
+        break;
+    case BOTTOMZONE_TYPING:
+        mState = BOTTOMZONE_SHOWN;
+        break;
+    case BOTTOMZONE_SHOWN:
+        mState = BOTTOMZONE_LEAVING;
+        break;
+    case BOTTOMZONE_LEAVING:
+        mState = BOTTOMZONE_HIDDEN;
+        break;
+    default:
+        break;
+    }
+}
+
+bool HSBottomZoneText::MoveAndFade(bool in)
+{
+    const float step = g_pApp->IsPaused() ? 0.0f : kSpeed * zt_driver::getftimer() / 1000.0f;
+    const zt_vector3d& target = in ? BottomZoneTextBackgroundPosInside : BottomZoneTextBackgroundPosOutside;
+    const zt_vector3d& start = in ? BottomZoneTextBackgroundPosOutside : BottomZoneTextBackgroundPosInside;
+    const zt_vector2d travel = Flat(target) - Flat(start);
+    const zt_vector2d remaining = Flat(target) - Flat(mPosition);
+    const float distance = std::sqrt(remaining.x * remaining.x + remaining.y * remaining.y);
+    bool arrived = true;
+    float fade = in ? 1.0f : 0.0f;
+    if (distance > 1.0f && remaining.x * travel.x + remaining.y * travel.y > 0.0f) {
+        const float ratio = remaining.y / travel.y;
+        float ease = ratio * ratio;
+        HFUtils::Clamp(ease, 0.15f, 1.0f);
+        const float move = step * ease / distance;
+        mPosition.x += remaining.x * move;
+        mPosition.y += remaining.y * move;
+        fade = in ? 1.0f - ratio : ratio;
+        arrived = false;
+    }
+    else {
+        mPosition.x = target.x;
+        mPosition.y = target.y;
+    }
+    if (mScreen != nullptr && mBackground != nullptr) {
+        Color colour = mBackground->GetColor();
+        colour.alpha = static_cast<int>(kShownAlpha * fade);
+        mBackground->SetColor(colour);
+        mBackground->MoveTo(mPosition.x, mPosition.y);
+    }
+    return arrived;
+}
+
+bool HSBottomZoneText::GoToNextPage()
+{
+    if (mNextLine >= mLines.size() && !mOneTextPerPage)
+        return false;
+    mCurrentText++;
+    if (mOneTextPerPage) {
+        if (mCurrentText >= static_cast<unsigned>(mTextIds->getnbcell()))
+            return false;
+        HSTextIdList* next = NewTextIdList();
+        AddTextId(next, static_cast<zt_string*>(mTextIds->getcell(static_cast<int>(mCurrentText), 0))->getstrbuffer());
+        UpdateWithNewText(next, false);
+        FreeTextIdList(next);
+        return true;
+    }
+    UpdateLabelInLogicalPage();
+    if (mState == BOTTOMZONE_SHOWN && mTypewriter)
+        mState = BOTTOMZONE_TYPING;
+    return true;
+}
+
+void HSBottomZoneText::UpdateWithNewText(HSTextIdList* textIds, bool)
+{
+    ClearDialogRelatedArrays();
+    GetRawUnicodeArray(textIds);
+    CreateProcessedUnicodeArray();
+    if (!mOneTextPerPage)
+        mCurrentText = 0;
+    UpdateLabelInLogicalPage();
+    if (mState == BOTTOMZONE_SHOWN && mTypewriter)
+        mState = BOTTOMZONE_TYPING;
+}

@@ -1,0 +1,104 @@
+// Lays localized texts out as pages of labels on a screen: the texts are wrapped into lines that
+// fit a width in a font (a word wider than a whole line is hyphenated) and shown one page of
+// lines at a time over a background picture. The base of the game's text boxes: a subclass sets
+// the layout members, gives the screen, calls CreatePage once, feeds texts and turns the pages.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "engine/core/zt_string.hpp"
+#include "engine/core/zt_xarray.hpp"
+#include "engine/render3d/zt_vector2d.hpp"
+#include "engine/render3d/zt_vector3d.hpp"
+#include "game/framework/Color.hpp"
+#include "game/framework/HFImage.hpp"
+#include "game/framework/HFLabel.hpp"
+#include "game/framework/HFScreen.hpp"
+
+// A list of text IDs as the text boxes take them: cells of zt_string.
+using HSTextIdList = zt_xarraytemplate<zt_string>;
+
+class HSPageGenerator
+{
+public:
+    // A line holds at most this many characters, and its buffer one more for the terminator.
+    static constexpr unsigned kLineCapacity = 128;
+
+    HSPageGenerator();
+    // Takes the background and the labels off the screen and deletes them, with the lines.
+    virtual ~HSPageGenerator();
+    HSPageGenerator(const HSPageGenerator&) = delete;
+    HSPageGenerator& operator=(const HSPageGenerator&) = delete;
+
+    // Drops the widgets, the texts and the irregular rows; the layout goes back to its defaults.
+    // The screen stays.
+    virtual void Reset();
+    virtual void DisplayAll(unsigned page);
+    virtual void HideAll(unsigned page);
+
+    // The background and one hidden label per line of a page; nothing without a screen.
+    void CreatePage();
+    // Appends the localized text of each ID, in order, to the texts to lay out.
+    void GetRawUnicodeArray(HSTextIdList* ids);
+    // Wraps the texts into lines.
+    void CreateProcessedUnicodeArray();
+    // Frees the lines and forgets the texts; the widgets stay.
+    void ClearDialogRelatedArrays();
+    // Lines whose row on their page is row are wrapped at width (the first entry for a row counts).
+    void AddIrregularRow(unsigned row, float width);
+    // Shows the next page of lines in the labels; nothing without a screen.
+    void UpdateLabelInLogicalPage();
+    // The labels in use made visible or hidden (the page is the one the icons would be filed under).
+    void DisplayText(unsigned page);
+    void HideText(unsigned page);
+    void SetZorderOfLabelDisplayed(float z);
+    void SetZOrderBackground(float z);
+
+    // Text ID lists: a new empty one, one more ID at its end, and freeing one with its strings.
+    static HSTextIdList* NewTextIdList();
+    static void AddTextId(HSTextIdList* ids, const char* id);
+    static void FreeTextIdList(HSTextIdList* ids);
+
+    unsigned mFirstLine = 0;
+    unsigned mNextLine = 0;
+    std::vector<unsigned short*> mLines; // owned, kLineCapacity units each
+    std::vector<HFLabel*> mLabels;      // owned
+    std::vector<bool> mLabelInUse;
+    unsigned mShownLines = 0;
+    HFScreen* mScreen = nullptr;
+    HFImage* mBackground = nullptr; // owned
+    bool mContinueLastLine = true;
+    float mTextOffsetX = 0.0f;
+    float mTextOffsetY = 0.0f;
+    unsigned mIconSpaces = 0;
+    unsigned mLinesPerPage = 0;
+    int mLineSpacing = 0;
+    float mFontHeight = 0.0f;
+    float mFontWidth = 0.0f;
+    zt_string mFontName;
+    zt_string mBackgroundSprite;
+    zt_vector3d mPosition{0.0f, 0.0f, 0.0f};
+    zt_vector2d mSize{0.0f, 0.0f};
+    Color mTextColor;
+    float mLineWidth = 0.0f;
+    std::vector<const unsigned short*> mRawTexts; // not owned
+    std::vector<std::pair<unsigned, float>> mIrregularRows;
+
+protected:
+    // The width limit of the line-th line made by one wrapping.
+    float GetIrregularLineNumber(unsigned line) const;
+
+private:
+    void SetLayoutDefaults();
+    void DeleteWidgets();
+    // Wraps one text from its start; L counts the lines made by this wrapping, W is the width
+    // limit of the line made last.
+    void WrapText(const unsigned short* text, unsigned& L, float& W);
+    // Fills the line with the words of text from p on; returns the characters consumed and
+    // whether a continued line turned out too narrow for its first word.
+    unsigned FillLine(unsigned short* line, const unsigned short* text, unsigned p, float W, bool continued,
+                      bool& forceNew);
+    // The first characters of a word too wide for an empty line, and a hyphen.
+    unsigned Hyphenate(unsigned short* line, const std::vector<unsigned short>& word, float W);
+    float Width(const unsigned short* text) const;
+};

@@ -1,0 +1,202 @@
+// The three profile slots and the save file "QURN" in the console's save memory: what a save
+// holds, which slots a load replaces, and damaged saves that end on the corrupted-save screen
+// without touching the profiles in memory.
+#include "game/frontend/HSProfileManager.hpp"
+
+#include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_sys.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "tests/frontend/zt_profiletest.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using record = std::vector<unsigned char>;
+
+class ProfileManagerTest : public ZtProfileTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtProfileTest::SetUp();
+        manager = HSProfileManager::create();
+    }
+
+    static record recordof(const HSProfile& profile)
+    {
+        record bytes(HSProfile::kRecordSize);
+        profile.WriteRecord(bytes.data());
+        return bytes;
+    }
+
+    // The payload of "QURN" as the engine hands it back; empty when there is none.
+    static record payload()
+    {
+        void* data = nullptr;
+        int size = 0;
+        char name[] = "QURN";
+        if (zt_driver::memorycardload(name, &data, &size) != 1)
+            return {};
+        record bytes(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        zt_mem::dealloc(data);
+        return bytes;
+    }
+
+    static void savepayload(record bytes)
+    {
+        char name[] = "QURN";
+        zt_driver::memorycardsave(name, bytes.data(), static_cast<int>(bytes.size()), 0);
+    }
+
+    // A after the screen's grace time, as a player reads the corrupted-save message.
+    void pressaafterascreen()
+    {
+        zt_sys_forcetimer(100.0f);
+        const uint32_t start = host_vi_getretracecount();
+        zt_testonretrace() = [start](uint32_t count) {
+            if (count - start == 16)
+                remote({"remote0 press a"});
+        };
+    }
+
+    HSProfileManager* manager = nullptr;
+};
+
+TEST_F(ProfileManagerTest, ThreeEmptySlotsNamedAfterTheirIndexWithTheFirstPlayed)
+{
+    ASSERT_EQ(manager->mProfiles.size(), 3u);
+    const char* names[] = {"SLOT0", "SLOT1", "SLOT2"};
+    for (int slot = 0; slot < 3; slot++) {
+        EXPECT_EQ(manager->GetProfile(slot)->mSlotName, names[slot]);
+        EXPECT_FALSE(manager->IsProfileCreated(slot));
+    }
+    EXPECT_EQ(manager->GetCurrentProfile(), manager->GetProfile(0));
+    EXPECT_FALSE(manager->IsThereAProfile());
+    manager->CreateProfile();
+    EXPECT_EQ(manager->mProfiles.size(), 3u) << "never a fourth slot";
+    manager->GetProfile(2)->SetName("Odile");
+    EXPECT_TRUE(manager->IsThereAProfile());
+}
+
+// A slot index outside the three is reported and touches nothing.
+TEST_F(ProfileManagerTest, ASlotOutsideTheThreeChangesNothing)
+{
+    HSProfile* current = manager->GetCurrentProfile();
+    for (int slot : {-1, 3}) {
+        zt_testcapture().clear();
+        EXPECT_EQ(manager->GetProfile(slot), nullptr);
+        EXPECT_FALSE(manager->IsProfileCreated(slot));
+        manager->SetCurrentProfile(slot);
+        manager->SetProfile(nullptr, slot);
+        manager->ReplaceProfileByOneLoadAndEraseOldOne(current, slot);
+        EXPECT_EQ(zt_testcapture().messagebox.size(), 5u) << slot;
+    }
+    EXPECT_EQ(manager->GetCurrentProfile(), current);
+    const record before = recordof(*manager->GetProfile(1));
+    manager->ReplaceProfileByOneLoadAndEraseOldOne(nullptr, 1);
+    EXPECT_EQ(recordof(*manager->GetProfile(1)), before);
+}
+
+// Every save holds the three records in slot order, empty slots included, and a load replaces
+// only the slots whose saved player has a name; the other slots keep what memory holds.
+TEST_F(ProfileManagerTest, ALoadReplacesOnlyTheSlotsThatHoldASavedPlayer)
+{
+    manager->GetProfile(0)->SetName("Odile");
+    manager->GetProfile(0)->mChapter = 4;
+    manager->GetProfile(2)->SetName("Odette");
+    manager->GetProfile(2)->mBestScores[LEVEL_RHYTHM_1] = 91.0f;
+    manager->SaveAllProfiles();
+    const record saved = payload();
+    ASSERT_EQ(saved.size(), 7692u);
+    for (int slot = 0; slot < 3; slot++)
+        EXPECT_EQ(record(saved.begin() + slot * 2564, saved.begin() + (slot + 1) * 2564),
+                  recordof(*manager->GetProfile(slot)))
+            << slot;
+
+    HSProfileManager::release();
+    manager = HSProfileManager::create();
+    manager->GetProfile(1)->mChapter = 6;
+    manager->GetProfile(2)->mChapter = 6;
+    const record slot1 = recordof(*manager->GetProfile(1));
+    manager->LoadAllProfiles();
+    EXPECT_EQ(recordof(*manager->GetProfile(0)), record(saved.begin(), saved.begin() + 2564));
+    EXPECT_EQ(recordof(*manager->GetProfile(1)), slot1);
+    EXPECT_EQ(recordof(*manager->GetProfile(2)), record(saved.begin() + 5128, saved.end()));
+    EXPECT_EQ(manager->GetProfile(2)->GetBestScore(LEVEL_RHYTHM_1), 91.0f);
+    EXPECT_EQ(HFWiiError::mErrorValue, HFWiiError::ERROR_NONE);
+}
+
+TEST_F(ProfileManagerTest, ASavedLocationOutsideThePlacesLoadsAsNoPlace)
+{
+    struct locationcase
+    {
+        int saved;
+        int loaded;
+    };
+    for (locationcase c : {locationcase{0, 0}, {11, 11}, {12, 11}, {-3, 11}, {0x7FFFFFFF, 11}}) {
+        manager->GetProfile(1)->SetName("Odile");
+        manager->GetProfile(1)->mCurrentLocation = static_cast<UnlockableLocation>(c.saved);
+        manager->SaveAllProfiles();
+        manager->GetProfile(1)->mCurrentLocation = LOCATION_DANCE_SCHOOL;
+        manager->LoadAllProfiles();
+        EXPECT_EQ(manager->GetProfile(1)->mCurrentLocation, c.loaded) << c.saved;
+    }
+}
+
+TEST_F(ProfileManagerTest, WithoutASaveTheProfilesStayAsTheyAre)
+{
+    manager->GetProfile(0)->SetName("Odile");
+    const record before = recordof(*manager->GetProfile(0));
+    manager->LoadAllProfiles();
+    EXPECT_EQ(recordof(*manager->GetProfile(0)), before);
+    EXPECT_EQ(HFWiiError::mErrorValue, HFWiiError::ERROR_NONE);
+}
+
+// A save that cannot be read whole (a damaged container, or a payload of another size than three
+// records) shows the corrupted-save screen until A, which deletes it; memory keeps its profiles.
+TEST_F(ProfileManagerTest, ADamagedSaveEndsOnTheCorruptedSaveScreenAndIsDeleted)
+{
+    struct damagecase
+    {
+        const char* name;
+        std::function<void()> damage;
+    };
+    const damagecase cases[] = {
+        {"cut container",
+         [this] {
+             manager->SaveAllProfiles();
+             disc.write("nand/QURN.sav", savefile().substr(0, 16));
+         }},
+        {"bad checksum",
+         [this] {
+             manager->SaveAllProfiles();
+             std::string bytes = savefile();
+             bytes[30] ^= 1;
+             disc.write("nand/QURN.sav", bytes);
+         }},
+        {"short payload", [] { savepayload(record(100, 1)); }},
+        {"one record", [] { savepayload(record(2564, 0)); }},
+        {"long payload", [] { savepayload(record(7692 + 4, 0)); }},
+    };
+    for (const damagecase& c : cases) {
+        SCOPED_TRACE(c.name);
+        noerror();
+        manager->GetProfile(0)->SetName("Odile");
+        const record before = recordof(*manager->GetProfile(0));
+        c.damage();
+        ASSERT_NE(savefile(), "");
+        pressaafterascreen();
+        manager->LoadAllProfiles();
+        zt_testonretrace() = nullptr;
+        remote({"remote0 release a"});
+        EXPECT_EQ(HFWiiError::mErrorValue, HFWiiError::ERROR_CORRUPTSAVE);
+        EXPECT_EQ(savefile(), "") << "the damaged save is deleted";
+        EXPECT_EQ(recordof(*manager->GetProfile(0)), before);
+    }
+}
+
+} // namespace
