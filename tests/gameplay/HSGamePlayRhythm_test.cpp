@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/wii/host/host_events.hpp"
-#include "engine/platform/wii/host/host_pad.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
+#include "tests/framework/zt_inputtest.hpp"
 #include "tests/gameplay/zt_notetest.hpp"
 
 namespace {
@@ -53,8 +51,7 @@ protected:
     {
         delete gameplay;
         delete node;
-        host_events_clear();
-        host_pad_init();
+        zt_testremote::reset();
         ZtNoteTest::TearDown();
     }
 
@@ -103,22 +100,6 @@ protected:
             columns.push_back(static_cast<int>(n->mGridCell.x));
         return columns;
     }
-    // The remote's A button this frame, as the polled input view reads it.
-    static void abutton(const char* line)
-    {
-        host_event event{};
-        std::string error;
-        ASSERT_TRUE(host_events_parseline((std::string("0 remote0 ") + line).c_str(), &event, &error)) << error;
-        host_events_applyone(event);
-    }
-    static void inputframe()
-    {
-        HFInput::getinstance();
-        zt_lowdriver::readjoystick();
-        zt_lowdriver::readmouse();
-        HNInputManager::getinstance()->Service();
-    }
-
     HSGamePlayNodeRhythm* node = nullptr;
     HSGamePlayRhythm* gameplay = nullptr;
 };
@@ -258,15 +239,13 @@ TEST_F(HSGamePlayRhythmTest, TheOldFocusHearsThePointerLeaveBeforeTheNewOneHears
 TEST_F(HSGamePlayRhythmTest, TheAButtonGoesToTheFocusedPictureOnly)
 {
     tpicture a("a");
-    host_events_clear();
-    host_pad_init();
-    zt_driver_extsetint(zt_driverext_homemenuenable, 0);
-    zt_driver_extsetint(zt_driverext_remotecount, 0);
+    zt_testremote::reset();
+    HFInput::getinstance();
     gameplay->mRhythmTimer.SetTime(4.0f);
 
     // With no focus a press goes nowhere.
-    abutton("press a");
-    inputframe();
+    zt_testremote::apply({"remote0 press a"});
+    zt_testremote::frame();
     gameplay->ProcessPlayerAction();
     EXPECT_EQ(g_events, std::vector<std::string>{});
 
@@ -274,15 +253,15 @@ TEST_F(HSGamePlayRhythmTest, TheAButtonGoesToTheFocusedPictureOnly)
     gameplay->UpdateFocus(&a);
     const char* const codes[] = {"", "a4", "a3", "a2"}; // by button state 0 to 3
     std::vector<int> states;
-    for (const char* line : {"", "", "release a", "", "", ""}) {
+    for (const char* line : {"", "", "remote0 release a", "", "", ""}) {
         if (*line)
-            abutton(line);
+            zt_testremote::apply({line});
         g_events.clear();
         states.push_back(HNUtils::GetAButtonState());
         gameplay->ProcessPlayerAction();
         EXPECT_EQ(g_events, states.back() ? std::vector<std::string>{codes[states.back()]} : std::vector<std::string>{})
             << "A state " << states.back();
-        inputframe();
+        zt_testremote::frame();
     }
     for (int state : {1, 2, 3, 0})
         EXPECT_NE(std::find(states.begin(), states.end(), state), states.end()) << state;
