@@ -282,7 +282,8 @@ void HSMusicalNoteExploding::UpdateAndRemoveParticles(float time)
 // or none, so the gameplay forgets it and finds the particle under the pointer again next frame.
 void HSMusicalNoteExploding::RemoveParticle(size_t index)
 {
-    if (HSGamePlayRhythm* gameplay = Session()->mMainRhythm)
+    HSGamePlayManager* session = zt_singleton<HSGamePlayManager>::find();
+    if (HSGamePlayRhythm* gameplay = session ? session->mMainRhythm : nullptr)
         for (size_t i = index; i < mParticles.size(); i++)
             gameplay->ForgetPicture(&mParticles[i]);
     mParticles.erase(mParticles.begin() + static_cast<std::ptrdiff_t>(index));
@@ -296,14 +297,15 @@ void HSMusicalNoteExploding::RaiseBlock()
     mBlocking = true;
 }
 
-// The session manager may have reset the counter meanwhile: it never goes below 0.
+// The session manager may have reset the counter meanwhile: it never goes below 0. A note that
+// outlives its session has no counter to give back.
 void HSMusicalNoteExploding::LowerBlock()
 {
     if (!mBlocking)
         return;
     mBlocking = false;
-    HSGamePlayManager* session = Session();
-    if (session->mBlockCounter > 0)
+    HSGamePlayManager* session = zt_singleton<HSGamePlayManager>::find();
+    if (session && session->mBlockCounter > 0)
         session->mBlockCounter--;
 }
 
