@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -81,6 +82,22 @@ const HSMusicalNoteBase::NoteLook* HSMusicalNoteBase::GetNoteLook(int duration)
     if (duration < DURATION_NOIRE || duration > DURATION_DOUBLECROCHE)
         return nullptr;
     return &looks[duration - DURATION_NOIRE];
+}
+
+void HSMusicalNoteBase::LoadLook(int duration, HFSprite** normal, HFSprite** disabled, HFSprite** focused,
+                                 HNPicture& outline)
+{
+    const NoteLook* look = GetNoteLook(duration);
+    if (look == nullptr) {
+        zt_driver_messagebox("HSMusicalNoteClassic::LoadSprites:\n incorrect noteDuration.");
+        return;
+    }
+    HFSpriteSetManager* sprites = zt_singleton<HFSpriteSetManager>::getinstance();
+    for (auto [slot, name] : {std::pair{normal, look->mNormal}, {disabled, look->mDisabled}, {focused, look->mFocused}})
+        if (slot)
+            *slot = sprites->GetSprite(name);
+    mOutlineColor = look->mOutline;
+    outline.SetColors(look->mOutline);
 }
 
 float HSMusicalNoteBase::GetHitDeltaTimeAccordingToNoteDuration(int duration)
@@ -258,6 +275,14 @@ void HSMusicalNoteBase::ShrinkOutline(HNPicture& outline, float time) const
     const float k = (time - mEndOfMove - kSettleTime) / mHitWindow;
     if (k >= 0.0f && k <= 1.0f)
         outline.SetScale(2.0f - k);
+}
+
+bool HSMusicalNoteBase::HasTime(float time, const char* message)
+{
+    if (time != -1.0f)
+        return true;
+    zt_driver_messagebox(message);
+    return false;
 }
 
 bool HSMusicalNoteBase::FadeOutFraction(float time, float start, float& d)

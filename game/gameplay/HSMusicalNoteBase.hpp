@@ -46,6 +46,9 @@ public:
     };
     // The look of quarter, eighth and sixteenth notes; null for any other duration.
     static const NoteLook* GetNoteLook(int duration);
+    // Fills the given slots (a null slot is skipped) with the duration's sprites and tints the
+    // outline with its colour; any other duration leaves them as they are and says so.
+    void LoadLook(int duration, HFSprite** normal, HFSprite** disabled, HFSprite** focused, HNPicture& outline);
 
     HSMusicalNoteBase();
     ~HSMusicalNoteBase() override = default;
@@ -136,6 +139,8 @@ protected:
     void RiseAndFade(HNPicture& outline, float time, float start);
     // A lost note fades out while it sinks 15 units, its error label in step with it.
     void SinkAndFade(float time, float start);
+    // True when a state change was given its time; otherwise shows the message.
+    static bool HasTime(float time, const char* message);
     // The label of the rating's text; false, with a message, for a rating that shows none.
     bool InitFeedbackLabelForRating();
 

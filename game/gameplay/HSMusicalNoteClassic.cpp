@@ -28,15 +28,8 @@ void HSMusicalNoteClassic::Init(HSMusicalNoteClassicDesc& desc)
 // The note flies in with its disabled look, or grey while blocked.
 void HSMusicalNoteClassic::LoadSprites(MusicalNoteDuration duration)
 {
-    if (const NoteLook* look = GetNoteLook(duration)) {
-        mSprites[Sprite_Normal] = Sprite(look->mNormal);
-        mSprites[Sprite_Disabled] = Sprite(look->mDisabled);
-        mSprites[Sprite_Focused] = Sprite(look->mFocused);
-        mOutlineColor = look->mOutline;
-        mOutlinePicture.SetColors(look->mOutline);
-    } else {
-        zt_driver_messagebox("HSMusicalNoteClassic::LoadSprites:\n incorrect noteDuration.");
-    }
+    LoadLook(duration, &mSprites[Sprite_Normal], &mSprites[Sprite_Disabled], &mSprites[Sprite_Focused],
+             mOutlinePicture);
     mSprites[Sprite_Halo] = Sprite("NoteHalo");
     mSprites[Sprite_Lost] = Sprite("RedNote");
     mSprites[Sprite_Won] = Sprite("GreenNote");
@@ -168,10 +161,8 @@ void HSMusicalNoteClassic::PrepareCPScaling()
 
 void HSMusicalNoteClassic::PrepareCPWinning(float time)
 {
-    if (time == -1.0f)
-        zt_driver_messagebox("HSMusicalNoteClassic::PrepareCPWinning:\n a currentTime value must be set in "
-                             "ChangeToProcess(...) if nextProcess is CP_Winning.");
-    else
+    if (HasTime(time, "HSMusicalNoteClassic::PrepareCPWinning:\n a currentTime value must be set in "
+                      "ChangeToProcess(...) if nextProcess is CP_Winning."))
         mWinTime = time;
     SetEnable(false);
     ProcessRating(time);

@@ -174,9 +174,9 @@ void HSMusicalNoteExploding::PrepareCPScaling()
 
 void HSMusicalNoteExploding::PrepareCPWinning(float time)
 {
-    if (time == -1.0f)
-        zt_driver_messagebox("HSMusicalNoteExploding::PrepareCPWinning:\n a currentTime value must be set in "
-                             "ChangeToProcess(...) if nextProcess is CP_Winning.");
+    // The end time is taken even when missing: the note then finishes its fade at once.
+    HasTime(time, "HSMusicalNoteExploding::PrepareCPWinning:\n a currentTime value must be set in "
+                  "ChangeToProcess(...) if nextProcess is CP_Winning.");
     mEndTime = time;
     ProcessRating(time);
     ShowSprite(Sprite_Won);
@@ -188,10 +188,8 @@ void HSMusicalNoteExploding::PrepareCPWinning(float time)
 
 void HSMusicalNoteExploding::PrepareCPFailing(float time)
 {
-    if (time == -1.0f)
-        zt_driver_messagebox("HSMusicalNoteExploding::PrepareCPFailing:\n a currentTime value must be set in "
-                             "ChangeToProcess(...) if nextProcess is CP_Winning.");
-    else
+    if (HasTime(time, "HSMusicalNoteExploding::PrepareCPFailing:\n a currentTime value must be set in "
+                      "ChangeToProcess(...) if nextProcess is CP_Winning."))
         mEndTime = time;
     mRating = NoteRating_Fail;
     ShowSprite(Sprite_Lost);

@@ -58,14 +58,7 @@ void HSMusicalNoteTracing::Init(HSMusicalNoteTracingDesc& desc)
 
 void HSMusicalNoteTracing::LoadSprites(MusicalNoteDuration duration)
 {
-    if (const NoteLook* look = GetNoteLook(duration)) {
-        mSprites[Sprite_Normal] = Sprite(look->mNormal);
-        mSprites[Sprite_Focused] = Sprite(look->mFocused);
-        mOutlineColor = look->mOutline;
-        mOutlinePicture.SetColors(look->mOutline);
-    } else {
-        zt_driver_messagebox("HSMusicalNoteClassic::LoadSprites:\n incorrect noteDuration.");
-    }
+    LoadLook(duration, &mSprites[Sprite_Normal], nullptr, &mSprites[Sprite_Focused], mOutlinePicture);
     mSprites[Sprite_Halo] = Sprite("NoteHalo");
     mSprites[Sprite_Lost] = Sprite("RedNote");
     mSprites[Sprite_Won] = Sprite("GreenNote");
@@ -216,10 +209,8 @@ void HSMusicalNoteTracing::PrepareCPTracing(float time)
 
 void HSMusicalNoteTracing::PrepareCPWinning(float time)
 {
-    if (time == -1.0f)
-        zt_driver_messagebox("HSMusicalNoteClassic::PrepareCPWinning:\n a currentTime value must be set in "
-                             "ChangeToProcess(...) if nextProcess is CP_Winning.");
-    else
+    if (HasTime(time, "HSMusicalNoteClassic::PrepareCPWinning:\n a currentTime value must be set in "
+                      "ChangeToProcess(...) if nextProcess is CP_Winning."))
         mWinTime = time;
     ShowOnNoteAndEndNode(Sprite_Won);
     TintNoteAndEndNode(kWhite);
@@ -229,10 +220,8 @@ void HSMusicalNoteTracing::PrepareCPWinning(float time)
 
 void HSMusicalNoteTracing::PrepareCPFailing(float time)
 {
-    if (time == -1.0f)
-        zt_driver_messagebox("HSMusicalNoteClassic::PrepareCPFailing:\n a currentTime value must be set in "
-                             "ChangeToProcess(...) if nextProcess is CP_Failing.");
-    else
+    if (HasTime(time, "HSMusicalNoteClassic::PrepareCPFailing:\n a currentTime value must be set in "
+                      "ChangeToProcess(...) if nextProcess is CP_Failing."))
         mFailTime = time;
     mRating = NoteRating_Fail;
     SetEnable(false);

@@ -35,21 +35,12 @@ protected:
         ZtExplodingTest::TearDown();
     }
 
-    // A quarter note of that kind for cell (x, 2), fading in there, hit 5 s after its spawn; a
-    // traced one ends on cell (x, 3).
+    // A node's note of that kind; a traced one ends on cell (x, 3) and has 4 s to be traced.
     static HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc note(int kind, float spawn, int x)
     {
-        HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc desc{};
-        desc.mFinalSection = SECTION_CELL;
-        desc.mFinalGridX = x;
-        desc.mFinalGridY = 2;
+        HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc desc = nodenote(kind, spawn, x);
         desc.mFinalLastNoteGridX = x;
         desc.mFinalLastNoteGridY = 3;
-        desc.mTrajectory = TRAJECTORY_FADEIN;
-        desc.mNoteType = kind;
-        desc.mDuration = DURATION_NOIRE;
-        desc.mSpawnTime = spawn;
-        desc.mPerfectHitTime = spawn + 5.0f;
         desc.mTracingForm = TRACING_CURVE;
         desc.mTracingDuration = 4.0f;
         return desc;

@@ -37,15 +37,7 @@ protected:
         ASSERT_EQ(note.mCurrentProcess, HSMusicalNoteTracing::CP_Scaling);
     }
     static void point(zt_vector2d position) { HFCursor::getinstance()->ForcePosition(position); }
-    // The A button pressed or released, read by frames until the change shows.
-    static void button(const char* action)
-    {
-        zt_testremote::apply({(std::string("remote0 ") + action + " a").c_str()});
-        const int edge = std::string(action) == "press" ? HFInput::PRESSED : HFInput::RELEASED;
-        for (int i = 0; i < 3 && HNUtils::GetAButtonState() != edge; i++)
-            zt_testremote::frame();
-        ASSERT_EQ(HNUtils::GetAButtonState(), edge) << action;
-    }
+    static void button(const char* action) { zt_testremote::abutton(action); }
     // A pressed on the note at that time: the trace starts in that frame.
     static void press(HSMusicalNoteTracing& note, float time)
     {

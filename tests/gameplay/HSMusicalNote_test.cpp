@@ -208,8 +208,9 @@ TEST_F(HSMusicalNoteTest, EachFlightPlacesTheNoteAlongItsPath)
         const std::string at = std::to_string(c.pattern) + " at " + std::to_string(c.time);
         EXPECT_NEAR(note.GetCenterPosition().x, c.x, 0.05f) << at;
         EXPECT_NEAR(note.GetCenterPosition().y, c.y, 0.05f) << at;
-        if (c.scale >= 0.0f)
+        if (c.scale >= 0.0f) {
             EXPECT_NEAR(note.GetScale(), c.scale, 1e-4f) << at;
+        }
         EXPECT_EQ(note.GetAlpha(), c.alpha) << at;
     }
     EXPECT_TRUE(output().messagebox.empty());
