@@ -17,6 +17,7 @@ constexpr int kDotFadeStep = 10; // alpha steps between a dot and the next while
 constexpr float kWarningFrom = 70.0f;
 constexpr float kHurryFrom = 90.0f;
 const Color kWhite(255, 255, 255);
+const Color kBlockedDot(128, 128, 128);
 
 HFSprite* Sprite(const char* name) { return zt_singleton<HFSpriteSetManager>::getinstance()->GetSprite(name); }
 
@@ -53,6 +54,9 @@ void HSMusicalNoteTracing::Init(HSMusicalNoteTracingDesc& desc)
         dot.SetZOrder(near + kBodyDepth);
     mOutlinePicture.SetZOrder(near + kOutlineDepth);
     Tint(mEndNode, Color(130, 130, 130));
+    // The dots are made after the sprites: a note made while blocked greys them too.
+    if (mBlocked)
+        TintDots(kBlockedDot);
     SetAlphaDotAndNote(0);
 }
 
@@ -319,7 +323,7 @@ void HSMusicalNoteTracing::SwitchBlockedState()
 {
     HSMusicalNoteBase::SwitchBlockedState();
     mEndNode.SetSprite(GetSprite());
-    TintDots(mBlocked ? Color(128, 128, 128) : kWhite);
+    TintDots(mBlocked ? kBlockedDot : kWhite);
 }
 
 void HSMusicalNoteTracing::SetAlphaDotAndNote(int alpha)

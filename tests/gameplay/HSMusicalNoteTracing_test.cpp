@@ -232,4 +232,33 @@ TEST_F(HSMusicalNoteTracingTest, TheNoteBlinksAsItsTimeRunsOut)
     EXPECT_EQ(drawn(static_cast<HNPicture&>(note)).green, 255);
 }
 
+TEST_F(HSMusicalNoteTracingTest, ABlockedNoteIsGreyAndDeafUntilTheParticlesAreGone)
+{
+    // Made while exploding-note particles are on screen: grey body, end node and dots.
+    session()->mBlockCounter = 1;
+    HSMusicalNoteTracing note;
+    HSMusicalNoteBaseDesc desc = tracedesc(10.0f);
+    note.Init(desc);
+    note.Update(6.1f);
+    note.Update(7.01f);
+    EXPECT_EQ(note.GetSprite(), sprite("GrayNote"));
+    EXPECT_EQ(note.mEndNode.GetSprite(), sprite("GrayNote"));
+    EXPECT_EQ(drawn(note.mCurve.mDots[0]).red, 128);
+    point(note.GetCenterPosition());
+    button("press");
+    note.OnEvent(PictureEvent_APressed, 8.0f);
+    note.Update(8.0f);
+    EXPECT_FALSE(note.mTraceStarted);
+
+    // Unblocked at the next update: its own sprite back, and the press is heard.
+    session()->mBlockCounter = 0;
+    note.Update(8.1f);
+    EXPECT_EQ(note.GetSprite(), sprite("PurpleNote"));
+    EXPECT_EQ(note.mEndNode.GetSprite(), sprite("PurpleNote"));
+    EXPECT_EQ(drawn(note.mCurve.mDots[0]).red, 255);
+    note.OnEvent(PictureEvent_APressed, 8.2f);
+    note.Update(8.2f);
+    EXPECT_EQ(note.mCurrentProcess, HSMusicalNoteTracing::CP_Tracing);
+}
+
 } // namespace
