@@ -67,6 +67,16 @@ struct zt_testremote
             host_events_applyone(event);
         }
     }
+    // The A button pressed or released, then read by frames until the polled input view shows
+    // the change (a release reaches the remote's reading one frame late).
+    static void abutton(const char* action)
+    {
+        apply({(std::string("remote0 ") + action + " a").c_str()});
+        const int edge = std::string(action) == "press" ? HFInput::PRESSED : HFInput::RELEASED;
+        for (int i = 0; i < 3 && HFInput::getinstance()->GetButtonState(HFInput::WPAD_A) != edge; i++)
+            frame();
+        ASSERT_EQ(HFInput::getinstance()->GetButtonState(HFInput::WPAD_A), edge) << action;
+    }
     // The driver's remote reading of a presented frame, then the poll of every input device.
     static void frame()
     {

@@ -58,16 +58,7 @@ protected:
     // A classic quarter note for cell (x, 2), fading in there, hit 5 s after its spawn.
     static HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc note(float spawn, int x)
     {
-        HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc desc{};
-        desc.mFinalSection = SECTION_CELL;
-        desc.mFinalGridX = x;
-        desc.mFinalGridY = 2;
-        desc.mTrajectory = TRAJECTORY_FADEIN;
-        desc.mNoteType = NOTE_CLASSIC;
-        desc.mDuration = DURATION_NOIRE;
-        desc.mSpawnTime = spawn;
-        desc.mPerfectHitTime = spawn + 5.0f;
-        return desc;
+        return nodenote(NOTE_CLASSIC, spawn, x);
     }
     void play(const std::vector<HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc>& notes)
     {

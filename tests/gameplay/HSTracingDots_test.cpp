@@ -67,16 +67,7 @@ protected:
         return dots;
     }
     static void point(zt_vector2d position) { HFCursor::getinstance()->ForcePosition(position); }
-    // The A button pressed or released, then read by frames until the change shows (a release
-    // reaches the remote's reading one frame late).
-    static void button(const char* action)
-    {
-        zt_testremote::apply({(std::string("remote0 ") + action + " a").c_str()});
-        const int edge = std::string(action) == "press" ? HFInput::PRESSED : HFInput::RELEASED;
-        for (int i = 0; i < 3 && HNUtils::GetAButtonState() != edge; i++)
-            zt_testremote::frame();
-        ASSERT_EQ(HNUtils::GetAButtonState(), edge) << action;
-    }
+    static void button(const char* action) { zt_testremote::abutton(action); }
     // One frame with the pointer at the centre of dot i, A held.
     static void reach(HSTracingDots& dots, size_t i, float phaseTime)
     {

@@ -25,6 +25,22 @@ protected:
     static HSGamePlayManager* session() { return zt_singleton<HSGamePlayManager>::getinstance(); }
     static HFSprite* sprite(const char* name) { return HFSpriteSetManager::getinstance()->GetSprite(name); }
 
+    // A quarter note of a rhythm node, of that kind, for cell (x, 2), fading in there, hit 5 s
+    // after its spawn.
+    static HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc nodenote(int kind, float spawn, int x)
+    {
+        HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc desc{};
+        desc.mFinalSection = SECTION_CELL;
+        desc.mFinalGridX = x;
+        desc.mFinalGridY = 2;
+        desc.mTrajectory = TRAJECTORY_FADEIN;
+        desc.mNoteType = kind;
+        desc.mDuration = DURATION_NOIRE;
+        desc.mSpawnTime = spawn;
+        desc.mPerfectHitTime = spawn + 5.0f;
+        return desc;
+    }
+
     // A quarter note (hit window 3 s) spawned at 0 s to be hit at 10 s: its flight ends at 6 s
     // and its window opens at 7 s.
     static HSMusicalNoteBaseDesc quarter(int pattern = Trajectory_Straight)
