@@ -17,30 +17,22 @@
 
 #include <algorithm>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "bench/zt_driverbench.hpp"
+#include "bench/zt_gamebench.hpp"
 #include "bench/zt_ratio.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/wii/host/host_disc.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "game/career/HSCitation.hpp"
 #include "game/framework/HFLoadingScreen.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/frontend/HSGameLauncher.hpp"
-#include "game/frontend/HSTanzeline.hpp"
 
 namespace {
 
 constexpr double kConsoleFrame = 1.0 / 60.0;
-// The engine allocator's first heap, as the game's entry gives it.
-constexpr int kStartHeap = 0x100000;
 constexpr const char kConfig[] = "config/Citation/Config.cfg";
 // Passes of the reads whose best time the load is set beside.
 constexpr int kReadPasses = 20;
@@ -62,65 +54,16 @@ std::vector<std::string> pagefiles()
     return files;
 }
 
-// The internal memory, where the game keeps its save banner: a scratch folder, not beside the
-// program.
-std::filesystem::path nandfolder() { return std::filesystem::temp_directory_path() / "HSCitation_bench_nand"; }
-
-HSGameLauncher*& launcher()
-{
-    static HSGameLauncher* made = nullptr;
-    return made;
-}
-
-// The platform and the engine in embedded mode, then the launcher's set-up on the sample disc,
-// once for the program.
-HSTanzeline* application()
-{
-    if (launcher() == nullptr) {
-        host_os_setsink(zt_driverbench_quiet);
-        host_disc_setroot(ZT_GAMEDISC);
-        host_nand_setroot(nandfolder().c_str());
-        zt_driver::setexternplugin(
-            zt_driver_start(-1, nullptr, kStartHeap, nullptr, nullptr, nullptr, nullptr, nullptr));
-        zt_quindral::install(zt_quindral_embeddedmode);
-        launcher() = new HSGameLauncher;
-        launcher()->Init();
-    }
-    return HSTanzeline::getinstance();
-}
-
-// The application's singletons freed and the engine uninstalled; the driver stays, as its stop
-// would end the program.
-void release()
-{
-    if (launcher() == nullptr)
-        return;
-    launcher()->Release();
-    delete launcher();
-    launcher() = nullptr;
-    std::filesystem::remove_all(nandfolder());
-}
-
 // The page made as the application makes the mini-game of its state, loaded and installed.
 HSCitation* loadpage(HSTanzeline* app)
 {
     auto* page = new HSCitation(HFMiniGame::PLAYERCONF_SINGLE);
     page->mConfigFile = kConfig;
-    app->mMiniGame = page;
-    page->Load();
-    app->AfterGameLoad();
-    page->Install();
+    zt_gamebench_install(app, page);
     return page;
 }
 
-// The page taken down as the application does after its last frame.
-void unloadpage(HSTanzeline* app, HSCitation* page)
-{
-    page->Uninstall();
-    delete page;
-    app->mMiniGame = nullptr;
-    app->AfterGameUninstall();
-}
+HSTanzeline* application() { return zt_gamebench_start(ZT_GAMEDISC, "HSCitation_bench_nand"); }
 
 void citation_frame(benchmark::State& state)
 {
@@ -137,7 +80,7 @@ void citation_frame(benchmark::State& state)
     // A screen left black (an error screen's end) showed nothing of the page.
     if (host_vi_getshownframe() == nullptr)
         state.SkipWithError("the frames show nothing");
-    unloadpage(app, page);
+    zt_gamebench_uninstall(app, page);
     state.counters["of 16.7 ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * kConsoleFrame,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -218,7 +161,7 @@ void citation_load(benchmark::State& state)
         HSCitation* page = loadpage(app);
         state.PauseTiming();
         const bool loaded = page->mScreen != nullptr;
-        unloadpage(app, page);
+        zt_gamebench_uninstall(app, page);
         state.ResumeTiming();
         if (!loaded) {
             state.SkipWithError("the page is not built");
@@ -242,6 +185,6 @@ int main(int argc, char** argv)
         r.within("citation_frame", kConsoleFrame);
         r.figure("citation_load", "citation_files");
     });
-    release();
+    zt_gamebench_release();
     return status;
 }
