@@ -71,6 +71,18 @@ void HSMusicalNoteBase::Init(HSMusicalNoteBaseDesc& desc)
     InitMovePhaseTrajectory();
 }
 
+const HSMusicalNoteBase::NoteLook* HSMusicalNoteBase::GetNoteLook(int duration)
+{
+    static const NoteLook looks[] = {
+        {"PurpleNote", "PurpleNoteDisable", "PurpleNoteFocus", Color(157, 42, 180)},
+        {"RoyalBlueNote", "RoyalBlueNoteDisable", "RoyalBlueNoteFocus", Color(1, 131, 186)},
+        {"IndigoBlueNote", "IndigoBlueNoteDisable", "IndigoBlueNoteFocus", Color(7, 187, 139)},
+    };
+    if (duration < DURATION_NOIRE || duration > DURATION_DOUBLECROCHE)
+        return nullptr;
+    return &looks[duration - DURATION_NOIRE];
+}
+
 float HSMusicalNoteBase::GetHitDeltaTimeAccordingToNoteDuration(int duration)
 {
     switch (duration) {
@@ -223,24 +235,83 @@ void HSMusicalNoteBase::ProcessMoveInvertTwirl(float time)
     SetCenterPosition(mStartPosition + OnCircle(mInvertTwirlRadius, p));
 }
 
+// ---- Outline and fade-out ----
+
+void HSMusicalNoteBase::InstallOutline(HNPicture& outline) const
+{
+    outline.SetCenterPosition(mFinalPosition + mOutlineOffset);
+    outline.SetScale(2.0f);
+    outline.SetAlpha(0);
+}
+
+void HSMusicalNoteBase::FadeInOutline(HNPicture& outline, float time) const
+{
+    const float d = time - mEndOfMove;
+    if (d >= 0.0f && d <= kSettleTime)
+        outline.SetAlpha(static_cast<int>(255.0f * d));
+}
+
+void HSMusicalNoteBase::ShrinkOutline(HNPicture& outline, float time) const
+{
+    if (mHitWindow <= 0.0f)
+        return;
+    const float k = (time - mEndOfMove - kSettleTime) / mHitWindow;
+    if (k >= 0.0f && k <= 1.0f)
+        outline.SetScale(2.0f - k);
+}
+
+bool HSMusicalNoteBase::FadeOutFraction(float time, float start, float& d)
+{
+    d = time - start;
+    return d >= 0.0f && d <= kFadeOutTime;
+}
+
+void HSMusicalNoteBase::RiseAndFade(HNPicture& outline, float time, float start)
+{
+    float d;
+    if (!FadeOutFraction(time, start, d))
+        return;
+    const int a = HNUtils::Round(255.0f * (1.0f - d));
+    SetAlpha(a);
+    outline.SetAlpha(a);
+    FadeErrorLabel(a);
+    SetCenterPosition(mFinalPosition + WIN_AND_LOST_NOTE_TRANSLATION * -d);
+}
+
+void HSMusicalNoteBase::SinkAndFade(float time, float start)
+{
+    float d;
+    if (!FadeOutFraction(time, start, d))
+        return;
+    const int a = HNUtils::Round(255.0f * (1.0f - d));
+    SetAlpha(a);
+    FadeErrorLabel(a);
+    TranslateErrorLabel(d);
+    SetCenterPosition(mFinalPosition + WIN_AND_LOST_NOTE_TRANSLATION * d);
+}
+
 // ---- Rating ----
 
 // A note without a hit window (a duration outside 1 to 3) keeps its rating instead of dividing
 // by zero.
 void HSMusicalNoteBase::ProcessRating(float time)
 {
-    if (time > mHitTime + kLateHit) {
+    if (time > mHitTime + kLateHit)
         mRating = NoteRating_Fail;
-    } else if (mHitWindow > 0.0f) {
-        const float f = ((time - mEndOfMove) - kSettleTime) / mHitWindow;
-        for (const tthreshold& t : kThresholds)
-            if (f >= t.mFraction) {
-                mRating = t.mRating;
-                break;
-            }
-    }
+    else if (mHitWindow > 0.0f)
+        RateFraction(((time - mEndOfMove) - kSettleTime) / mHitWindow);
     if (Session()->mDisciplineActive)
         mRating = NoteRating_Perfect;
+}
+
+// A fraction below 0 (a hit before the window) leaves the rating as it was.
+void HSMusicalNoteBase::RateFraction(float f)
+{
+    for (const tthreshold& t : kThresholds)
+        if (f >= t.mFraction) {
+            mRating = t.mRating;
+            break;
+        }
 }
 
 // ---- Blocked state ----
@@ -285,16 +356,21 @@ void HSMusicalNoteBase::InitTextFeedbackLabel(const char* textId, Color colour, 
     delete desc;
 }
 
-void HSMusicalNoteBase::DisplayTextFeedbackLabel()
+bool HSMusicalNoteBase::InitFeedbackLabelForRating()
 {
-    if (!mCountsInScore)
-        return;
     if (mRating < NoteRating_OK || mRating > NoteRating_Perfect) {
         zt_driver_messagebox("HSMusicalNoteClassic::DisplayTextFeedbackLabel:\n unknown note rating!");
-        return;
+        return false;
     }
     const tfeedback& feedback = kFeedbacks[mRating];
     InitTextFeedbackLabel(feedback.mTextId, feedback.mColour, mRating == NoteRating_Perfect);
+    return true;
+}
+
+void HSMusicalNoteBase::DisplayTextFeedbackLabel()
+{
+    if (!mCountsInScore || !InitFeedbackLabelForRating())
+        return;
     const zt_vector2d position = GetPosition();
     mFeedbackLabel.MoveTo(position.x + GetWidth() / 2.0f - mFeedbackLabel.GetWidth() / 2.0f,
                           position.y + GetHeight() / 1.5f);

@@ -33,6 +33,19 @@ class HSMusicalNoteBase : public HNPicture
 public:
     // The late grace after the perfect time, in seconds.
     static constexpr float kLateHit = 0.15f;
+    // Seconds of the fade-out of a won or lost note.
+    static constexpr float kFadeOutTime = 1.0f;
+
+    // The colour of a note of one duration: its sprites and its outline's tint.
+    struct NoteLook
+    {
+        const char* mNormal;
+        const char* mDisabled;
+        const char* mFocused;
+        Color mOutline;
+    };
+    // The look of quarter, eighth and sixteenth notes; null for any other duration.
+    static const NoteLook* GetNoteLook(int duration);
 
     HSMusicalNoteBase();
     ~HSMusicalNoteBase() override = default;
@@ -109,6 +122,22 @@ public:
 protected:
     // The share of the flight done at that time, 0 to 1.
     float MoveFraction(float time) const;
+    // Rates a hit made at that share f of the hit window.
+    void RateFraction(float f);
+    // The outline of a note that has just settled on its cell: twice its size, transparent.
+    void InstallOutline(HNPicture& outline) const;
+    // The outline fades in over the second after the note lands.
+    void FadeInOutline(HNPicture& outline, float time) const;
+    // The outline shrinks from twice its size at the opening of the hit window to its own at H.
+    void ShrinkOutline(HNPicture& outline, float time) const;
+    // The time d into the fade-out that began at start: false outside that fade.
+    static bool FadeOutFraction(float time, float start, float& d);
+    // A won note, its outline and its label fade out while the note rises 15 units.
+    void RiseAndFade(HNPicture& outline, float time, float start);
+    // A lost note fades out while it sinks 15 units, its error label in step with it.
+    void SinkAndFade(float time, float start);
+    // The label of the rating's text; false, with a message, for a rating that shows none.
+    bool InitFeedbackLabelForRating();
 
 private:
     void ProcessMoveFadeIn(float time);

@@ -2,36 +2,13 @@
 
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
-#include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
 
 namespace {
 constexpr float kOutlineDepth = 12.0f;
 constexpr float kBodyDepth = 13.0f;
-constexpr float kFadeTime = 1.0f; // seconds of the fade-out after a win or a miss
-
-struct tlook
-{
-    const char* mNormal;
-    const char* mDisabled;
-    const char* mFocused;
-    Color mOutline;
-};
-// The colours of quarter, eighth and sixteenth notes.
-const tlook kLooks[] = {
-    {"PurpleNote", "PurpleNoteDisable", "PurpleNoteFocus", Color(157, 42, 180)},
-    {"RoyalBlueNote", "RoyalBlueNoteDisable", "RoyalBlueNoteFocus", Color(1, 131, 186)},
-    {"IndigoBlueNote", "IndigoBlueNoteDisable", "IndigoBlueNoteFocus", Color(7, 187, 139)},
-};
 
 HFSprite* Sprite(const char* name) { return zt_singleton<HFSpriteSetManager>::getinstance()->GetSprite(name); }
 
-// The time d into a fade of one second from its start: false outside that second.
-bool FadeFraction(float time, float start, float& d)
-{
-    d = time - start;
-    return d >= 0.0f && d <= kFadeTime;
-}
 } // namespace
 
 HSMusicalNoteClassic::HSMusicalNoteClassic()
@@ -51,13 +28,12 @@ void HSMusicalNoteClassic::Init(HSMusicalNoteClassicDesc& desc)
 // The note flies in with its disabled look, or grey while blocked.
 void HSMusicalNoteClassic::LoadSprites(MusicalNoteDuration duration)
 {
-    if (duration >= DURATION_NOIRE && duration <= DURATION_DOUBLECROCHE) {
-        const tlook& look = kLooks[duration - DURATION_NOIRE];
-        mSprites[Sprite_Normal] = Sprite(look.mNormal);
-        mSprites[Sprite_Disabled] = Sprite(look.mDisabled);
-        mSprites[Sprite_Focused] = Sprite(look.mFocused);
-        mOutlineColor = look.mOutline;
-        mOutlinePicture.SetColors(look.mOutline);
+    if (const NoteLook* look = GetNoteLook(duration)) {
+        mSprites[Sprite_Normal] = Sprite(look->mNormal);
+        mSprites[Sprite_Disabled] = Sprite(look->mDisabled);
+        mSprites[Sprite_Focused] = Sprite(look->mFocused);
+        mOutlineColor = look->mOutline;
+        mOutlinePicture.SetColors(look->mOutline);
     } else {
         zt_driver_messagebox("HSMusicalNoteClassic::LoadSprites:\n incorrect noteDuration.");
     }
@@ -117,13 +93,13 @@ void HSMusicalNoteClassic::Update(float time)
             ChangeToProcess(CP_Winning, time);
         return;
     case CP_Winning:
-        if (time > mWinTime + kFadeTime)
+        if (time > mWinTime + kFadeOutTime)
             ChangeToProcess(CP_Finished, -1.0f);
         else
             ProcessWinning(time);
         return;
     case CP_Failing:
-        if (time > mHitTime + kLateHit + kFadeTime)
+        if (time > mHitTime + kLateHit + kFadeOutTime)
             ChangeToProcess(CP_Finished, -1.0f);
         else
             ProcessFailing(time);
@@ -176,9 +152,7 @@ void HSMusicalNoteClassic::PrepareCPInstallInGrid()
 {
     SetCenterPosition(mFinalPosition);
     mOutlineVisible = true;
-    mOutlinePicture.SetCenterPosition(mFinalPosition + mOutlineOffset);
-    mOutlinePicture.SetScale(2.0f);
-    mOutlinePicture.SetAlpha(0);
+    InstallOutline(mOutlinePicture);
 }
 
 // From here the note can take the focus.
@@ -216,44 +190,10 @@ void HSMusicalNoteClassic::PrepareCPFailing()
     ShowSprite(Sprite_Lost);
 }
 
-// The halo fades in over the second after the note lands.
-void HSMusicalNoteClassic::ProcessInstallInGrid(float time)
-{
-    const float d = time - mEndOfMove;
-    if (d >= 0.0f && d <= 1.0f)
-        mOutlinePicture.SetAlpha(static_cast<int>(255.0f * d));
-}
+void HSMusicalNoteClassic::ProcessInstallInGrid(float time) { FadeInOutline(mOutlinePicture, time); }
 
-// The halo shrinks from twice the note's size at the opening of the window to its size at H.
-void HSMusicalNoteClassic::ProcessOutlineScaling(float time)
-{
-    if (mHitWindow <= 0.0f)
-        return;
-    const float k = (time - mEndOfMove - 1.0f) / mHitWindow;
-    if (k >= 0.0f && k <= 1.0f)
-        mOutlinePicture.SetScale(2.0f - k);
-}
+void HSMusicalNoteClassic::ProcessOutlineScaling(float time) { ShrinkOutline(mOutlinePicture, time); }
 
-void HSMusicalNoteClassic::ProcessWinning(float time)
-{
-    float d;
-    if (!FadeFraction(time, mWinTime, d))
-        return;
-    const int a = HNUtils::Round(255.0f * (1.0f - d));
-    SetAlpha(a);
-    mOutlinePicture.SetAlpha(a);
-    FadeErrorLabel(a);
-    SetCenterPosition(mFinalPosition + WIN_AND_LOST_NOTE_TRANSLATION * -d);
-}
+void HSMusicalNoteClassic::ProcessWinning(float time) { RiseAndFade(mOutlinePicture, time, mWinTime); }
 
-void HSMusicalNoteClassic::ProcessFailing(float time)
-{
-    float d;
-    if (!FadeFraction(time, mHitTime + kLateHit, d))
-        return;
-    const int a = HNUtils::Round(255.0f * (1.0f - d));
-    SetAlpha(a);
-    FadeErrorLabel(a);
-    TranslateErrorLabel(d);
-    SetCenterPosition(mFinalPosition + WIN_AND_LOST_NOTE_TRANSLATION * d);
-}
+void HSMusicalNoteClassic::ProcessFailing(float time) { SinkAndFade(time, mHitTime + kLateHit); }

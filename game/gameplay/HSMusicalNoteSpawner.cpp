@@ -3,6 +3,8 @@
 #include "game/framework/HNUtils.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
 #include "game/gameplay/HSMusicalNoteClassic.hpp"
+#include "game/gameplay/HSMusicalNoteExploding.hpp"
+#include "game/gameplay/HSMusicalNoteTracing.hpp"
 
 namespace {
 // Directions of the spawning sides 1 to 8, in engine angle units (y pointing down).
@@ -59,6 +61,10 @@ HSMusicalNoteBase* HSMusicalNoteSpawner::CreateNote(HSMusicalNoteBaseDesc& desc)
     switch (desc.mNoteType) {
     case NOTE_CLASSIC:
         return MakeNote<HSMusicalNoteClassic>(desc);
+    case NOTE_EXPLODING:
+        return MakeNote<HSMusicalNoteExploding>(desc);
+    case NOTE_TRACING:
+        return MakeNote<HSMusicalNoteTracing>(desc);
     default:
         return nullptr;
     }
