@@ -23,6 +23,8 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFSoundData.hpp"
+#include "game/framework/HFSpriteSetManager.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/framework/HFSprite.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HNMotionInterpreter.hpp"
@@ -30,6 +32,8 @@
 #include "game/gameplay/HSGamePlayNodeRecognizer.hpp"
 #include "game/gameplay/HSGamePlayNodeRhythm.hpp"
 #include "game/gameplay/HSGamePlayNodeSpin.hpp"
+#include "game/gameplay/HSGrid.hpp"
+#include "game/gameplay/HSTracingCurve.hpp"
 #include "tests/framework/zt_entitytest.hpp"
 #include "tests/framework/zt_gamedisctest.hpp"
 
@@ -421,3 +425,132 @@ TEST_F(LessonDiscTest, TheEntityConfigurationsMakeEntitiesWithTheirNamedAnimatio
     EXPECT_EQ(key(npc, "CharFile3"), "");
 }
 } // namespace
+
+// ---- The lesson sample's input ----
+
+// The main rhythm's first frame in the sample run (A skips the strap screen and the two logos at
+// 100, 200 and 300; the lesson loads, and its rhythm starts without a tutorial), and the console's
+// retrace: a frame each.
+constexpr uint32_t kRhythmStart = 500;
+constexpr float kRetrace = 0.02f;
+// The pointer reaches a note this long before its press, so that the damped cursor has settled.
+constexpr uint32_t kPointerLead = 40;
+// Retraces between two dots of a trace, and the hold on the last one before A is let go.
+constexpr uint32_t kDotStep = 4;
+constexpr uint32_t kTraceHold = 8;
+// The ranking after the tune: A pages it, and the run ends on the next page.
+constexpr uint32_t kRankingPage = 2800;
+constexpr uint32_t kEnd = 3000;
+
+// How the sample plays a note, and how long before its perfect time A goes down.
+enum class Play
+{
+    Perfect,   // A pressed and released on the note
+    Excellent,
+    Miss,      // not touched
+    Release,   // A released on the note (an exploding note rates the release)
+    Trace,     // A pressed on the note, held along its dots
+};
+struct PlayCase
+{
+    Play play;
+    float early; // seconds before the perfect time
+};
+// 8 classic notes (6 perfect, 1 excellent, 1 missed), 2 traced notes (pressed at a perfect and
+// a good time) and an exploding note hit perfect.
+const PlayCase kPlays[] = {{Play::Perfect, 0.1f}, {Play::Excellent, 0.5f}, {Play::Perfect, 0.1f},
+                           {Play::Trace, 0.2f},   {Play::Perfect, 0.1f},   {Play::Perfect, 0.1f},
+                           {Play::Release, 0.1f}, {Play::Miss, 0.0f},      {Play::Trace, 1.4f},
+                           {Play::Perfect, 0.1f}, {Play::Perfect, 0.1f}};
+
+// An event of the file, at the retrace whose frame sees it.
+struct SampleEvent
+{
+    uint32_t retrace;
+    std::string what;
+};
+
+// A press given at retrace R reaches the notes at the rhythm time of retrace R + 1.
+uint32_t RetraceOf(float time) { return kRhythmStart + uint32_t(std::lround(time / kRetrace)) - 1; }
+
+// The event pixel whose pointer puts the rhythm cursor's centre on the point (screen units): the
+// cursor maps the screen's pixels onto 256 units less its own size.
+std::string PointerAt(zt_vector2d point, zt_vector2d cursor)
+{
+    const long x = std::lround((point.x - cursor.x * 0.5f) * 640.0f / (256.0f - cursor.x));
+    const long y = std::lround((point.y - cursor.y * 0.5f) * 528.0f / (256.0f - cursor.y));
+    return "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
+}
+
+std::vector<SampleEvent> NoteEvents(const HSGamePlayNodeRhythm::HSRhythmNodeNoteDesc& note, const PlayCase& play,
+                                    const HSGrid& grid, zt_vector2d cursor)
+{
+    if (play.play == Play::Miss)
+        return {};
+    const zt_vector2d cell = grid.GetGridSpecificPosition(note.mFinalGridX, note.mFinalGridY);
+    const uint32_t press = RetraceOf(note.mPerfectHitTime - play.early);
+    std::vector<SampleEvent> events = {{press - kPointerLead, PointerAt(cell, cursor)}};
+    if (play.play == Play::Release) {
+        events.insert(events.end(), {{press - 4, "remote0 press a"}, {press, "remote0 release a"}});
+        return events;
+    }
+    events.push_back({press, "remote0 press a"});
+    if (play.play != Play::Trace) {
+        events.push_back({press + 5, "remote0 release a"});
+        return events;
+    }
+    HSTracingCurve curve;
+    curve.Init(cell, grid.GetGridSpecificPosition(note.mFinalLastNoteGridX, note.mFinalLastNoteGridY),
+               note.mTracingForm, note.mTracingSide, note.mTracingDuration);
+    uint32_t at = press;
+    for (const zt_vector2d& dot : curve.mDotPositions)
+        events.push_back({at += kDotStep, PointerAt(dot, cursor)});
+    events.push_back({at + kTraceHold, "remote0 release a"});
+    return events;
+}
+
+// The lines of the event file that are not comments.
+std::vector<std::string> EventLines(const char* path)
+{
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+// The sample's input follows from the lesson's notes: a change of the disc's notes, of the grid,
+// of the cursor or of the frame the rhythm starts shows up here before the sample run misses.
+TEST_F(LessonDiscTest, TheLessonSampleInputHitsEachNoteOnItsCellAndTime)
+{
+    auto session = field(kRhythmSession);
+    HSGamePlayNodeRhythm node;
+    ASSERT_EQ(node.Init(session.get()), 1);
+    ASSERT_EQ(node.mNoteDescs.size(), std::size(kPlays));
+    const std::string sets = "config/DanceSessions/TrainingRhythm/SpriteSets.cfg";
+    const std::string set = key(sets, "SPRITESET_PATH") + key(sets, "1") + key(sets, "SPRITESET_EXT");
+    HFSpriteSetManager* manager = HFSpriteSetManager::getinstance();
+    ASSERT_NE(manager->LoadSpriteSet(set.c_str(), game->mBase->getbaseclass()), nullptr);
+    const zt_vector2d cursor = HNUtils::GetLqdSizeFromSprite("GameplayRhythmCursor");
+    const HSGrid grid;
+    std::vector<SampleEvent> events;
+    for (uint32_t skip : {100u, 200u, 300u})
+        events.insert(events.end(), {{skip, "remote0 press a"}, {skip + 10, "remote0 release a"}});
+    for (size_t i = 0; i < node.mNoteDescs.size(); i++) {
+        const std::vector<SampleEvent> more = NoteEvents(node.mNoteDescs[i], kPlays[i], grid, cursor);
+        ASSERT_TRUE(more.empty() || more.front().retrace > events.back().retrace) << "note " << i << " overlaps";
+        events.insert(events.end(), more.begin(), more.end());
+    }
+    events.insert(events.end(), {{kRankingPage, "remote0 press a"}, {kRankingPage + 10, "remote0 release a"},
+                                 {kEnd, "end"}});
+    manager->ReleaseSpriteSets();
+    quiet();
+    std::vector<std::string> expected;
+    std::string text;
+    for (const SampleEvent& e : events) {
+        expected.push_back(std::to_string(e.retrace) + " " + e.what);
+        text += expected.back() + "\n";
+    }
+    EXPECT_EQ(EventLines(ZT_LESSON_EVENTS), expected) << text;
+}
