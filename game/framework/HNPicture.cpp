@@ -1,5 +1,7 @@
 #include "game/framework/HNPicture.hpp"
 
+#include "game/framework/HFMiniGame.hpp"
+
 #include <cmath>
 
 #include "engine/core/zt_str.hpp"
@@ -29,12 +31,24 @@ void HNPicture::SetSprite(HFSprite* sprite)
     mSprite = sprite;
     if (mSprite == nullptr)
         return;
+    UpdateSpriteMaterialIndex();
     UpdateDisplayData();
     mRotationCenter = GetCenterPosition();
     UpdateCorners();
 }
 
 void HNPicture::SetSprite(const char* name) { SetSprite(HFSpriteSetManager::getinstance()->GetSprite(name)); }
+
+// The material of the sprite's texture in the running mini-game's level, which the picture is
+// drawn with. Without a running mini-game there is no level to take it from: the picture keeps
+// the material it had, and no developer message is shown (pictures are set up outside mini-games
+// by the application's own screens and by tests, where such a message would be noise).
+void HNPicture::UpdateSpriteMaterialIndex()
+{
+    if (g_pMiniGame == nullptr)
+        return;
+    mMaterialIndex = g_pMiniGame->GetMaterialIndex(mSprite->GetTextureName().getstrbuffer());
+}
 
 // The half sizes in screen units and the angle of the diagonal, from which the corners follow.
 void HNPicture::UpdateDisplayData()

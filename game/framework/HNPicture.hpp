@@ -96,6 +96,7 @@ public:
     static int GetFrameStep();
 
 private:
+    void UpdateSpriteMaterialIndex();
     void UpdateDisplayData();
     void UpdateCorners();
     zt_vector2d Corner(int angle, float dx, float dy) const;
