@@ -227,6 +227,7 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
     try {
         GameMain();
     } catch (const runend&) {
+        zt_singleton<HSGamePlayManager>::release();
         zt_singleton<HSProfileManager>::release();
         zt_singleton<HSWalkthroughManager>::release();
         zt_singleton<HFSubTitle>::release();
@@ -241,4 +242,5 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
     host_vi_setframeobserver(nullptr);
     host_events_clear();
     std::ofstream(folder + "/events.txt", std::ios::binary | std::ios::trunc) << events;
+    std::ofstream(folder + "/every", std::ios::binary | std::ios::trunc) << every;
 }

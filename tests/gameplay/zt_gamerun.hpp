@@ -40,7 +40,7 @@ protected:
     static bool findpicture(const std::string& name, int* x, int* y);
 
     // The run's folder (kept when ZT_GAMERUN_KEEP names a folder): disc/, nand/, frames/ and the
-    // recorded events.txt.
+    // recorded events.txt, and every (the span of the frames written).
     std::string folder;
     std::string events;
     std::string savefile() const;
