@@ -9,7 +9,9 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/files/zt_plugin.hpp"
+#include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
+#include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
@@ -227,6 +229,11 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
     try {
         GameMain();
     } catch (const runend&) {
+        if (HFMiniGame* game = g_pMiniGame) {
+            game->Uninstall();
+            delete game;
+            g_pApp->AfterGameUninstall();
+        }
         zt_singleton<HSGamePlayManager>::release();
         zt_singleton<HSProfileManager>::release();
         zt_singleton<HSWalkthroughManager>::release();
@@ -237,7 +244,9 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
         try {
             zt_driver_stop(zt_driver::getexternplugin(), nullptr);
         } catch (const host_exit&) {}
-    } catch (const host_exit&) {}
+    } catch (const host_exit& exit) {
+        ADD_FAILURE() << "the game ended at retrace " << host_vi_getretracecount() << " with " << exit.code;
+    }
     host_vi_setretraceobserver(nullptr);
     host_vi_setframeobserver(nullptr);
     host_events_clear();
