@@ -12,20 +12,27 @@
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HNBalanceBoard.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/Main.hpp"
+#include "game/framework/HFScreen.hpp"
+#include "game/framework/HFScreenManager.hpp"
+#include "game/gameplay/HSDanceSessionGame.hpp"
 #include "game/gameplay/HSGamePlayBalance.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -62,9 +69,17 @@ bool balancepoint(zt_vector2d* centre)
     *centre = balance->mPointer.GetCenterPosition();
     return true;
 }
+// The rhythm that runs beside the special gameplays, or the current one.
+HSGamePlayRhythm* rhythm()
+{
+    HSGamePlayManager* session = zt_singleton<HSGamePlayManager>::getinstance();
+    if (session != nullptr && session->mMainRhythm != nullptr)
+        return session->mMainRhythm;
+    return gameplay<HSGamePlayRhythm>();
+}
 bool note(zt_vector2d* centre)
 {
-    HSGamePlayRhythm* rhythm = gameplay<HSGamePlayRhythm>();
+    HSGamePlayRhythm* rhythm = ::rhythm();
     if (rhythm == nullptr)
         return false;
     for (HSMusicalNoteBase* shown : rhythm->mNotes)
@@ -78,6 +93,18 @@ const std::map<std::string, zt_picturefinder> kPictures = {{"balance point", bal
 
 // The pointer's pixel that puts the cursor's hot spot on a point of the GUI: the inverse of the
 // cursor's mapping of the remote's pointer.
+// The session a dance game shows, as the player sees it at this retrace.
+void look(zt_runresult& result)
+{
+    auto* game = dynamic_cast<HSDanceSessionGame*>(g_pMiniGame);
+    if (game == nullptr)
+        return;
+    HFScreen* page = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
+    result.page = page != nullptr ? page->GetName() : "";
+    result.score = game->mScore;
+    result.finalscore = game->mFinalScore;
+}
+
 void pointerpixel(zt_vector2d point, int* x, int* y)
 {
     HFCursor* cursor = zt_singleton<HFCursor>::getinstance();
@@ -178,6 +205,7 @@ void ZtGameRunTest::retrace(uint32_t count)
 {
     if (count > mEnd)
         throw runend{};
+    look(result);
     std::vector<std::string> lines;
     for (step& due : mSteps) {
         if (due.done || due.retrace > count)
@@ -252,4 +280,100 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
     host_events_clear();
     std::ofstream(folder + "/events.txt", std::ios::binary | std::ios::trunc) << events;
     std::ofstream(folder + "/every", std::ios::binary | std::ios::trunc) << every;
+}
+
+void zt_runbutton::press(uint32_t retrace, std::vector<std::string>& lines)
+{
+    lines.push_back("remote0 press " + mName);
+    mPressed = retrace;
+}
+
+void zt_runbutton::step(uint32_t retrace, std::vector<std::string>& lines)
+{
+    if (mPressed != 0 && retrace == mPressed + kHeld)
+        lines.push_back("remote0 release " + mName);
+}
+
+namespace {
+// The board's four weights as a line: a share of 30 kg on the right half (sensors 0 and 1).
+std::string boardweight(float right)
+{
+    const int kilos = static_cast<int>(std::lround(30.0f * right));
+    return "board weight " + std::to_string(kilos / 2) + " " + std::to_string(kilos - kilos / 2) + " " +
+           std::to_string((30 - kilos) / 2) + " " + std::to_string(30 - kilos - (30 - kilos) / 2);
+}
+
+// The share of the weight on the right that leans the dancer toward the current zone's line, in
+// proportion to the lean still missing; even weight outside the balance's main part. The zone's
+// line is on the gauge, which shows the lean at half its angle.
+float leantowardzone()
+{
+    HSGamePlayBalance* balance = gameplay<HSGamePlayBalance>();
+    if (balance == nullptr || balance->mState != HSGamePlayBalance::BALANCE_STATE_MAIN || balance->mZones.empty())
+        return 0.5f;
+    const float target = 2.0f * float(balance->mZones.front().mAnglePosition);
+    float shift = std::clamp((target - float(balance->mLean)) / 400.0f, -0.9f, 0.9f);
+    if (!balance->mFacing)
+        shift = -shift;
+    return 0.5f + 0.5f * shift;
+}
+
+// The note to hit next: the enabled one not hit yet with the earliest hit time.
+HSMusicalNoteBase* nextnote(HSGamePlayRhythm* rhythm)
+{
+    HSMusicalNoteBase* next = nullptr;
+    for (HSMusicalNoteBase* shown : rhythm->mNotes)
+        if (shown->IsEnable() && !shown->mIsHit && !shown->mIsFinished && (!next || shown->mHitTime < next->mHitTime))
+            next = shown;
+    return next;
+}
+// Game seconds before a note's hit time at which A goes down: the press reaches the game a
+// retrace later, still inside the best tenth of the shortest hit window.
+constexpr float kEarlyPress = 0.05f;
+} // namespace
+
+zt_runcontroller zt_boardplayer()
+{
+    auto weights = std::make_shared<std::string>("board weight 0 0 0 0");
+    auto a = std::make_shared<zt_runbutton>("a");
+    return [weights, a](uint32_t retrace) {
+        std::vector<std::string> lines;
+        a->step(retrace, lines);
+        const BalanceBoardMessage message = HNBalanceBoard::GetCurrentBalanceBoardMessage();
+        std::string wanted = *weights;
+        if (message == BB_MESSAGE_STEP_OFF || message == BB_MESSAGE_INIT)
+            wanted = "board weight 0 0 0 0";
+        else if (message == BB_MESSAGE_STEP_ON || HNBalanceBoard::IsBalancing())
+            wanted = boardweight(leantowardzone());
+        if (message == BB_MESSAGE_TURN_ON && !HNBalanceBoard::IsConnectedOrBusy())
+            lines.push_back("board connect");
+        else if (wanted != *weights)
+            lines.push_back(*weights = wanted);
+        else if (message == BB_MESSAGE_STEP_OFF && a->idle(retrace))
+            a->press(retrace, lines);
+        return lines;
+    };
+}
+
+zt_runcontroller zt_noteplayer()
+{
+    auto aimed = std::make_shared<std::string>();
+    auto a = std::make_shared<zt_runbutton>("a");
+    return [aimed, a](uint32_t retrace) {
+        std::vector<std::string> lines;
+        a->step(retrace, lines);
+        HSGamePlayRhythm* rhythm = ::rhythm();
+        HSMusicalNoteBase* next = rhythm != nullptr ? nextnote(rhythm) : nullptr;
+        if (next == nullptr)
+            return lines;
+        int x = 0;
+        int y = 0;
+        pointerpixel(next->GetCenterPosition(), &x, &y);
+        const std::string pointer = "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
+        if (pointer != *aimed)
+            lines.push_back(*aimed = pointer);
+        if (rhythm->GetTime() >= next->mHitTime - kEarlyPress && a->idle(retrace))
+            a->press(retrace, lines);
+        return lines;
+    };
 }

@@ -12,9 +12,47 @@
 #include <string>
 #include <vector>
 
+#include "game/gameplay/Score.hpp"
+
 
 // The lines a controller sends at a retrace (none: nothing to send).
 using zt_runcontroller = std::function<std::vector<std::string>(uint32_t retrace)>;
+
+// A button of remote 0 pressed for a few retraces and then released for as many: the game reads
+// its input once a frame, a retrace after the line, and must see the press and the release.
+class zt_runbutton
+{
+public:
+    explicit zt_runbutton(const char* name) : mName(name) {}
+    // Whether a new press may start now.
+    bool idle(uint32_t retrace) const { return mPressed == 0 || retrace >= mPressed + 2 * kHeld; }
+    void press(uint32_t retrace, std::vector<std::string>& lines);
+    // The release of a press, when it is due.
+    void step(uint32_t retrace, std::vector<std::string>& lines);
+
+private:
+    static constexpr uint32_t kHeld = 10;
+    std::string mName;
+    uint32_t mPressed = 0;
+};
+
+// The players of the runs, each a controller that reads what the game shows and answers as a
+// player would.
+// On the board as its messages ask: switched on when it asks for it (the game lets go of a board
+// connected before it asks), off the board and A pressed when it asks to step off, on it when it
+// asks to step on, then leaning toward the balance zone's line.
+zt_runcontroller zt_boardplayer();
+// The notes: the pointer on the next note to hit and A pressed just before its hit time, late
+// enough in its hit window for a perfect rating.
+zt_runcontroller zt_noteplayer();
+
+// What a dance session showed last in a run: its page, its score and its final score.
+struct zt_runresult
+{
+    std::string page;
+    Score score;
+    float finalscore = 0.0f;
+};
 
 class ZtGameRunTest : public ::testing::Test
 {
@@ -43,6 +81,7 @@ protected:
     // recorded events.txt, and every (the span of the frames written).
     std::string folder;
     std::string events;
+    zt_runresult result;
     std::string savefile() const;
 
 private:
