@@ -21,6 +21,15 @@ class GameRunTest : public ZtGameRunTest
 // Balance lesson 1 on the board: the board's lines, the ones sent as the balance asks for the
 // board among them, are the run's event file, which ends at the run's end; the frames written
 // are the first of each span (the replay by the shell compares them).
+TEST_F(GameRunTest, SpinProbe)
+{
+    forcestate(5, 1);
+    control(0, zt_spinplayer(1));
+    control(0, zt_noteplayer());
+    run(6000, 500);
+    printf("page %s final %f notes %d perfect %d fail %d spin %d/%d\n", result.page.c_str(), result.finalscore, result.score.mNoteCount, result.score.mPerfectCount, result.score.mFailCount, result.score.mSpinAchieved, result.score.mSpinTarget);
+}
+
 TEST_F(GameRunTest, BalanceLessonOnTheBoardRecordsItsInput)
 {
     forcestate(4, 1);

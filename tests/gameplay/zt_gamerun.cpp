@@ -24,6 +24,8 @@
 #include "game/gameplay/HSGamePlayBalance.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
+#include "game/gameplay/HSGamePlaySpin.hpp"
+#include "engine/platform/wii/host/host_motion.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -61,12 +63,13 @@ T* gameplay()
 
 // The pictures a step may aim at, by name: where each is shown now, in the GUI's units.
 using zt_picturefinder = bool (*)(zt_vector2d*);
+// The point the player grabs to spin the dancer.
 bool balancepoint(zt_vector2d* centre)
 {
-    HSGamePlayBalance* balance = gameplay<HSGamePlayBalance>();
-    if (balance == nullptr || !balance->mPointer.mVisible)
+    HSGamePlaySpin* spin = gameplay<HSGamePlaySpin>();
+    if (spin == nullptr || spin->mState != HSGamePlaySpin::SPIN_STATE_WAIT_GRAB)
         return false;
-    *centre = balance->mPointer.GetCenterPosition();
+    *centre = spin->mBalancePoint.GetCenterPosition();
     return true;
 }
 // The rhythm that runs beside the special gameplays, or the current one.
@@ -161,7 +164,7 @@ void ZtGameRunTest::aim(uint32_t retrace, const std::string& picture)
     mSteps.push_back({retrace, [picture](uint32_t) {
                           int x = 0;
                           int y = 0;
-                          if (!findpicture(picture, &x, &y))
+                          if (!zt_findpicture(picture, &x, &y))
                               return std::vector<std::string>{};
                           return std::vector<std::string>{"remote0 pointer " + std::to_string(x) + " " +
                                                           std::to_string(y)};
@@ -176,7 +179,7 @@ void ZtGameRunTest::control(uint32_t retrace, zt_runcontroller controller)
                       }});
 }
 
-bool ZtGameRunTest::findpicture(const std::string& name, int* x, int* y)
+bool zt_findpicture(const std::string& name, int* x, int* y)
 {
     auto finder = kPictures.find(name);
     EXPECT_NE(finder, kPictures.end()) << "no picture named '" << name << "'";
@@ -374,6 +377,46 @@ zt_runcontroller zt_noteplayer()
             lines.push_back(*aimed = pointer);
         if (rhythm->GetTime() >= next->mHitTime - kEarlyPress && a->idle(retrace))
             a->press(retrace, lines);
+        return lines;
+    };
+}
+
+zt_runcontroller zt_spinplayer(int turns)
+{
+    auto aimed = std::make_shared<std::string>();
+    auto held = std::make_shared<bool>(false);
+    auto nextcircle = std::make_shared<uint32_t>(0);
+    auto won = std::make_shared<int>(0);
+    auto last = std::make_shared<int>(0);
+    return [aimed, held, nextcircle, won, last, turns](uint32_t retrace) {
+        std::vector<std::string> lines;
+        HSGamePlaySpin* spin = gameplay<HSGamePlaySpin>();
+        if (spin == nullptr)
+            return lines;
+        const int state = spin->mState;
+        if (state == HSGamePlaySpin::SPIN_STATE_TURN_WON && *last != state)
+            ++*won;
+        *last = state;
+        int x = 0;
+        int y = 0;
+        if (!*held && zt_findpicture("balance point", &x, &y)) {
+            const std::string pointer = "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
+            if (pointer != *aimed)
+                lines.push_back(*aimed = pointer);
+            else if (spin->mBalancePoint.IsPositionInsidePicture(HFCursor::getinstance()->GetPosition())) {
+                lines.push_back("remote0 press a");
+                *held = true;
+            }
+        }
+        const bool spinning = state >= HSGamePlaySpin::SPIN_STATE_SPINNING && state <= HSGamePlaySpin::SPIN_STATE_TURN_WON;
+        if (*held && spinning && retrace >= *nextcircle) {
+            lines.push_back("remote0 motion circle");
+            *nextcircle = retrace + static_cast<uint32_t>(host_motion_getlength(host_motion_find("circle"))) + 1;
+        }
+        if (*held && (state >= HSGamePlaySpin::SPIN_STATE_SLOWING || (*won >= turns && state != HSGamePlaySpin::SPIN_STATE_TURN_WON))) {
+            lines.push_back("remote0 release a");
+            *held = false;
+        }
         return lines;
     };
 }

@@ -36,6 +36,10 @@ private:
     uint32_t mPressed = 0;
 };
 
+// The pointer's pixel on the centre of a named picture ("balance point": the spin's, "note": the
+// next note to hit); false when it is not shown.
+bool zt_findpicture(const std::string& name, int* x, int* y);
+
 // The players of the runs, each a controller that reads what the game shows and answers as a
 // player would.
 // On the board as its messages ask: switched on when it asks for it (the game lets go of a board
@@ -45,6 +49,9 @@ zt_runcontroller zt_boardplayer();
 // The notes: the pointer on the next note to hit and A pressed just before its hit time, late
 // enough in its hit window for a perfect rating.
 zt_runcontroller zt_noteplayer();
+// The spin: the balance point grabbed with A held, and circles of the remote one after the
+// other while the dancer spins, until the dancer has won that many turns.
+zt_runcontroller zt_spinplayer(int turns);
 
 // What a dance session showed last in a run: its page, its score and its final score.
 struct zt_runresult
@@ -73,9 +80,6 @@ protected:
     // Runs the game until the retrace (the run's "end" line), writing the first frame shown in
     // each span of every retraces.
     void run(uint32_t end, uint32_t every);
-
-    // The centre of a named picture in screen pixels; false when it is not shown.
-    static bool findpicture(const std::string& name, int* x, int* y);
 
     // The run's folder (kept when ZT_GAMERUN_KEEP names a folder): disc/, nand/, frames/ and the
     // recorded events.txt, and every (the span of the frames written).
