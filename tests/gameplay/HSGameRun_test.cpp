@@ -30,6 +30,15 @@ TEST_F(GameRunTest, SpinProbe)
     printf("page %s final %f notes %d perfect %d fail %d spin %d/%d\n", result.page.c_str(), result.finalscore, result.score.mNoteCount, result.score.mPerfectCount, result.score.mFailCount, result.score.mSpinAchieved, result.score.mSpinTarget);
 }
 
+TEST_F(GameRunTest, PoseProbe)
+{
+    forcestate(6, 1);
+    control(0, zt_gestureplayer());
+    control(0, zt_noteplayer());
+    run(6000, 500);
+    printf("page %s final %f notes %d perfect %d fail %d pose %d/%d\n", result.page.c_str(), result.finalscore, result.score.mNoteCount, result.score.mPerfectCount, result.score.mFailCount, result.score.mRecognizerAchieved, result.score.mRecognizerTarget);
+}
+
 TEST_F(GameRunTest, BalanceLessonOnTheBoardRecordsItsInput)
 {
     forcestate(4, 1);

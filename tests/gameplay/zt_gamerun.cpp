@@ -24,6 +24,7 @@
 #include "game/gameplay/HSGamePlayBalance.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
+#include "game/gameplay/HSGamePlayRecognizer.hpp"
 #include "game/gameplay/HSGamePlaySpin.hpp"
 #include "engine/platform/wii/host/host_motion.hpp"
 
@@ -333,6 +334,8 @@ HSMusicalNoteBase* nextnote(HSGamePlayRhythm* rhythm)
 // Game seconds before a note's hit time at which A goes down: the press reaches the game a
 // retrace later, still inside the best tenth of the shortest hit window.
 constexpr float kEarlyPress = 0.05f;
+// Retraces the remote rests between two gestures, so that the recogniser sees each start.
+constexpr uint32_t kRest = 25;
 } // namespace
 
 zt_runcontroller zt_boardplayer()
@@ -417,6 +420,25 @@ zt_runcontroller zt_spinplayer(int turns)
             lines.push_back("remote0 release a");
             *held = false;
         }
+        return lines;
+    };
+}
+
+zt_runcontroller zt_gestureplayer()
+{
+    auto nextgesture = std::make_shared<uint32_t>(0);
+    return [nextgesture](uint32_t retrace) {
+        std::vector<std::string> lines;
+        HSGamePlayRecognizer* pose = gameplay<HSGamePlayRecognizer>();
+        if (pose == nullptr || pose->mState != RECOGNIZER_STATE_POSE || retrace < *nextgesture ||
+            pose->mCurrentSequence >= pose->mSequences.size())
+            return lines;
+        const RecognizerMotionSequence& sequence = pose->mSequences[pose->mCurrentSequence];
+        if (pose->mCurrentMotion >= sequence.mMotionCount)
+            return lines;
+        const std::string gesture = zt_string(sequence.mMotions[pose->mCurrentMotion]).getstrbuffer();
+        lines.push_back("remote0 motion " + gesture);
+        *nextgesture = retrace + static_cast<uint32_t>(host_motion_getlength(host_motion_find(gesture))) + kRest;
         return lines;
     };
 }

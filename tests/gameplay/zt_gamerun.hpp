@@ -52,6 +52,8 @@ zt_runcontroller zt_noteplayer();
 // The spin: the balance point grabbed with A held, and circles of the remote one after the
 // other while the dancer spins, until the dancer has won that many turns.
 zt_runcontroller zt_spinplayer(int turns);
+// The finesse pose: each gesture the pose asks for, in turn, with the remote at rest between two.
+zt_runcontroller zt_gestureplayer();
 
 // What a dance session showed last in a run: its page, its score and its final score.
 struct zt_runresult
