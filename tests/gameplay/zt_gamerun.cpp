@@ -46,6 +46,8 @@ struct runend
 {};
 
 ZtGameRunTest* g_run = nullptr;
+// Retraces a run goes on once its last page shows: the page is drawn and written.
+constexpr uint32_t kAfterPage = 20;
 
 std::string readfile(const std::string& path)
 {
@@ -135,6 +137,8 @@ void ZtGameRunTest::SetUp()
     fs::create_directories(folder + "/nand");
     fs::create_directories(folder + "/frames");
     fs::copy(ZT_LESSON_DISC, folder + "/disc", fs::copy_options::recursive);
+    // The console's ends (the driver's stop among them) come back to the test.
+    host_os_setexitthrows(true);
     g_run = this;
 }
 
@@ -154,6 +158,8 @@ void ZtGameRunTest::forcestate(int state, int lesson)
     std::ofstream(folder + "/disc/config/Tanzelle.cfg", std::ios::binary | std::ios::trunc)
         << "ForceGameState(\"" << state << "\",\"\")\nForceLessonId(\"" << lesson << "\",\"\")\nForceLevel(\"-1\",\"\")";
 }
+
+void ZtGameRunTest::stopon(const std::string& page) { mStopPage = page; }
 
 void ZtGameRunTest::send(uint32_t retrace, const std::string& line)
 {
@@ -210,6 +216,8 @@ void ZtGameRunTest::retrace(uint32_t count)
     if (count > mEnd)
         throw runend{};
     look(result);
+    if (!mStopPage.empty() && result.page == mStopPage && count + kAfterPage < mEnd)
+        mEnd = count + kAfterPage;
     std::vector<std::string> lines;
     for (step& due : mSteps) {
         if (due.done || due.retrace > count)
@@ -221,6 +229,8 @@ void ZtGameRunTest::retrace(uint32_t count)
     for (const zt_runcontroller& controller : mControllers)
         for (const std::string& line : controller(count))
             lines.push_back(line);
+    if (count == mEnd)
+        lines.push_back("end");
     for (const std::string& line : lines)
         record(count, line);
     host_events_apply(count);
@@ -242,8 +252,8 @@ void ZtGameRunTest::frame(uint32_t count)
 void ZtGameRunTest::onretrace(uint32_t count) { g_run->retrace(count); }
 void ZtGameRunTest::onframe(uint32_t count) { g_run->frame(count); }
 
-// The game from its entry as the shell starts it; the end line is recorded first, so that the
-// replay ends where the run does. What the game had made when the run ended goes as its own
+// The game from its entry as the shell starts it; the end line is recorded at the run's last
+// retrace, so that the replay ends where the run does. What the game had made when the run ended goes as its own
 // end would take it down.
 void ZtGameRunTest::run(uint32_t end, uint32_t every)
 {
@@ -251,12 +261,10 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
     mEvery = every;
     host_events_clear();
     events.clear();
-    record(end, "end");
     host_disc_setroot((folder + "/disc").c_str());
     host_nand_setroot((folder + "/nand").c_str());
     host_vi_setretraceobserver(onretrace);
     host_vi_setframeobserver(onframe);
-    host_os_setexitthrows(true);
     host_os_setinputcomes(true);
     try {
         GameMain();
@@ -369,7 +377,7 @@ zt_runcontroller zt_noteplayer()
         std::vector<std::string> lines;
         a->step(retrace, lines);
         HSGamePlayRhythm* rhythm = ::rhythm();
-        HSMusicalNoteBase* next = rhythm != nullptr ? nextnote(rhythm) : nullptr;
+        HSMusicalNoteBase* next = rhythm != nullptr && !g_pApp->IsPaused() ? nextnote(rhythm) : nullptr;
         if (next == nullptr)
             return lines;
         int x = 0;
@@ -430,7 +438,7 @@ zt_runcontroller zt_gestureplayer()
     return [nextgesture](uint32_t retrace) {
         std::vector<std::string> lines;
         HSGamePlayRecognizer* pose = gameplay<HSGamePlayRecognizer>();
-        if (pose == nullptr || pose->mState != RECOGNIZER_STATE_POSE || retrace < *nextgesture ||
+        if (pose == nullptr || pose->mState != RECOGNIZER_STATE_POSE || g_pApp->IsPaused() || retrace < *nextgesture ||
             pose->mCurrentSequence >= pose->mSequences.size())
             return lines;
         const RecognizerMotionSequence& sequence = pose->mSequences[pose->mCurrentSequence];

@@ -47,12 +47,13 @@ bool zt_findpicture(const std::string& name, int* x, int* y);
 // asks to step on, then leaning toward the balance zone's line.
 zt_runcontroller zt_boardplayer();
 // The notes: the pointer on the next note to hit and A pressed just before its hit time, late
-// enough in its hit window for a perfect rating.
+// enough in its hit window for a perfect rating; nothing while the game is paused.
 zt_runcontroller zt_noteplayer();
 // The spin: the balance point grabbed with A held, and circles of the remote one after the
 // other while the dancer spins, until the dancer has won that many turns.
 zt_runcontroller zt_spinplayer(int turns);
-// The finesse pose: each gesture the pose asks for, in turn, with the remote at rest between two.
+// The finesse pose: each gesture the pose asks for, in turn, with the remote at rest between two;
+// nothing while the game is paused.
 zt_runcontroller zt_gestureplayer();
 
 // What a dance session showed last in a run: its page, its score and its final score.
@@ -65,7 +66,7 @@ struct zt_runresult
 
 class ZtGameRunTest : public ::testing::Test
 {
-protected:
+public:
     void SetUp() override;
     void TearDown() override;
 
@@ -79,8 +80,10 @@ protected:
     void aim(uint32_t retrace, const std::string& picture);
     // From the retrace on, the controller is asked at every retrace.
     void control(uint32_t retrace, zt_runcontroller controller);
-    // Runs the game until the retrace (the run's "end" line), writing the first frame shown in
-    // each span of every retraces.
+    // The run ends a few retraces after the page (a page name of the screen manager) shows.
+    void stopon(const std::string& page);
+    // Runs the game until the retrace (the run's "end" line), or until the page stopon names has
+    // shown, writing the first frame shown in each span of every retraces.
     void run(uint32_t end, uint32_t every);
 
     // The run's folder (kept when ZT_GAMERUN_KEEP names a folder): disc/, nand/, frames/ and the
@@ -106,6 +109,7 @@ private:
     std::vector<step> mSteps;
     std::vector<zt_runcontroller> mControllers;
     uint32_t mEnd = 0;
+    std::string mStopPage;
     uint32_t mEvery = 1;
     uint32_t mLastWritten = 0;
     bool mWritten = false;
