@@ -3,11 +3,26 @@
 # file in WORK; quindral --game then plays each event file on the same disc and must show the
 # same frames at the same retraces and leave the same save file.
 file(REMOVE_RECURSE ${WORK})
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ZT_GAMERUN_KEEP=${WORK} ${TESTS} --gtest_filter=${FILTER}
-                RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+# Each run in a process of its own, as the shell's replay is: the game keeps some class-wide
+# state from one run to the next in one process.
+execute_process(COMMAND ${TESTS} --gtest_list_tests --gtest_filter=${FILTER} OUTPUT_VARIABLE listed RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the game runs failed:\n${output}")
+  message(FATAL_ERROR "the game runs cannot be listed")
 endif()
+string(REPLACE "\n" ";" lines "${listed}")
+set(suite "")
+foreach(line ${lines})
+  if(line MATCHES "^([^ #][^ ]*)")
+    set(suite ${CMAKE_MATCH_1})
+  elseif(line MATCHES "^  ([^ ]+)")
+    set(test ${suite}${CMAKE_MATCH_1})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ZT_GAMERUN_KEEP=${WORK} ${TESTS} --gtest_filter=${test}
+                    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "the game run ${test} failed:\n${output}")
+    endif()
+  endif()
+endforeach()
 file(GLOB runs LIST_DIRECTORIES true ${WORK}/*)
 if(NOT runs)
   message(FATAL_ERROR "the game runs kept no run in ${WORK}")

@@ -1,7 +1,9 @@
 #include "tests/gameplay/zt_gamerun.hpp"
 
 #include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_hbm.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_png.hpp"
@@ -11,6 +13,7 @@
 #include "engine/files/zt_plugin.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
+#include "game/framework/HFEntity.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/framework/HFSubTitle.hpp"
@@ -111,6 +114,18 @@ void look(zt_runresult& result)
     result.finalscore = game->mFinalScore;
 }
 
+// The console as the shell's process finds it: switched on a moment ago (the game seeds its
+// random numbers from the clock), the pads as they start, the disc in, no HOME menu, no input.
+void freshconsole()
+{
+    host_os_settime(0);
+    host_pad_init();
+    host_disc_setdrivestatus(0);
+    host_hbm_delete();
+    host_hbm_choose(-1);
+    host_events_clear();
+}
+
 void pointerpixel(zt_vector2d point, int* x, int* y)
 {
     HFCursor* cursor = zt_singleton<HFCursor>::getinstance();
@@ -127,7 +142,10 @@ void ZtGameRunTest::SetUp()
     const char* keep = std::getenv("ZT_GAMERUN_KEEP");
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     if (keep != nullptr && *keep != '\0') {
-        folder = (fs::path(keep) / (std::string(test->test_suite_name()) + "." + test->name())).string();
+        // A parameterised test's name holds slashes: the run keeps one folder.
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '.');
+        folder = (fs::path(keep) / name).string();
         mTemporary = false;
     } else {
         std::string pattern = (fs::temp_directory_path() / "zt_gamerun_XXXXXX").string();
@@ -259,7 +277,7 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
 {
     mEnd = end;
     mEvery = every;
-    host_events_clear();
+    freshconsole();
     events.clear();
     host_disc_setroot((folder + "/disc").c_str());
     host_nand_setroot((folder + "/nand").c_str());
@@ -284,6 +302,10 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
         try {
             zt_driver_stop(zt_driver::getexternplugin(), nullptr);
         } catch (const host_exit&) {}
+        // The entities' class-wide numbering and model list start again, as in a new program
+        // (the list lived in the heap the driver's stop took back).
+        HFEntity::mActorId = 0;
+        HFEntity::m_pModelArray = nullptr;
     } catch (const host_exit& exit) {
         ADD_FAILURE() << "the game ended at retrace " << host_vi_getretracecount() << " with " << exit.code;
     }
@@ -359,7 +381,9 @@ zt_runcontroller zt_boardplayer()
             wanted = "board weight 0 0 0 0";
         else if (message == BB_MESSAGE_STEP_ON || HNBalanceBoard::IsBalancing())
             wanted = boardweight(leantowardzone());
-        if (message == BB_MESSAGE_TURN_ON && !HNBalanceBoard::IsConnectedOrBusy())
+        // The board's own state, not the game's probe: a probe the game did not make could
+        // change what the game sees.
+        if (message == BB_MESSAGE_TURN_ON && !host_pad_getboard().connected)
             lines.push_back("board connect");
         else if (wanted != *weights)
             lines.push_back(*weights = wanted);
