@@ -39,7 +39,6 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 namespace {
 namespace fs = std::filesystem;
@@ -51,14 +50,6 @@ struct runend
 ZtGameRunTest* g_run = nullptr;
 // Retraces a run goes on once its last page shows: the page is drawn and written.
 constexpr uint32_t kAfterPage = 20;
-
-std::string readfile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 template <class T>
 T* gameplay()
@@ -214,8 +205,6 @@ bool zt_findpicture(const std::string& name, int* x, int* y)
     pointerpixel(centre, x, y);
     return true;
 }
-
-std::string ZtGameRunTest::savefile() const { return readfile(folder + "/nand/QURN.sav"); }
 
 void ZtGameRunTest::record(uint32_t retrace, const std::string& line)
 {

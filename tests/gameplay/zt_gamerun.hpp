@@ -91,7 +91,6 @@ public:
     std::string folder;
     std::string events;
     zt_runresult result;
-    std::string savefile() const;
 
 private:
     struct step
