@@ -158,3 +158,32 @@ TEST_F(HostPadTest, BatteryLevelsOfRemotesAndTheBoard)
     }
 }
 } // namespace
+
+// Lines added while a run goes (a test that scripts its input as the screen shows) act at their
+// retrace after the lines loaded for it, move the run's end on, and cannot go back before a
+// retrace already applied.
+TEST(HostEventsAddTest, AddedLinesActAfterTheLoadedOnesOfTheirRetrace)
+{
+    host_pad_init();
+    host_events_clear();
+    const char loaded[] = "5 board battery 1\n";
+    std::string error;
+    ASSERT_TRUE(host_events_parse(loaded, sizeof loaded - 1, &error)) << error;
+    host_event event;
+    ASSERT_TRUE(host_events_parseline("5 board battery 2", &event, &error)) << error;
+    ASSERT_TRUE(host_events_add(event));
+    host_events_apply(5);
+    EXPECT_EQ(host_pad_getboard().battery, 2);
+    ASSERT_TRUE(host_events_parseline("3 board battery 0", &event, &error)) << error;
+    EXPECT_FALSE(host_events_add(event));
+    ASSERT_TRUE(host_events_parseline("7 board battery 3", &event, &error)) << error;
+    ASSERT_TRUE(host_events_add(event));
+    host_events_apply(6);
+    EXPECT_EQ(host_pad_getboard().battery, 2);
+    EXPECT_FALSE(host_events_finished(7));
+    host_events_apply(7);
+    EXPECT_EQ(host_pad_getboard().battery, 3);
+    EXPECT_TRUE(host_events_finished(8));
+    host_events_clear();
+    host_pad_init();
+}

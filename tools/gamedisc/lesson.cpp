@@ -5,7 +5,8 @@
 //   config/DanceSessions/TrainingFocus/, and of show 1, config/DanceSessions/Show_01/: each its
 //   mini-game configuration with its five lists: a sprite set on its own .txc atlas holding
 //   every sprite the sessions, their pages and the pointer ask for, the four fonts, and the
-//   sounds of the mechanics, the countdown, the ranking's stamp, the buttons and the applause;
+//   sounds of the mechanics, the countdown, the ranking's stamp, the buttons and the applause
+//   (and, for the show, its tune);
 // - the sessions (lessonsessions.hpp), the models and the studio level (lessonmodels.hpp), the
 //   sounds and the tune (lessonsounds.hpp);
 // - "./config/Walkthrough/WalktroughMedal.cfg", the medal each level asks for.
@@ -46,8 +47,10 @@ constexpr float kFontHeight = 28.0f;
 constexpr int kWalkthroughLevels = 38;
 
 // A bundle: the mini-game configuration named config in the folder, with its lists; its sprite
-// set is the folder's name followed by "Sprites", drawn on an atlas of that name.
-void bundle(const std::string& folder, const std::string& config, const tglyphs& glyphs)
+// set is the folder's name followed by "Sprites", drawn on an atlas of that name, and its sound
+// list names the sounds given.
+void bundle(const std::string& folder, const std::string& config, const tglyphs& glyphs,
+            const std::vector<const char*>& soundnames)
 {
     const std::string set = fs::path(folder).filename().string() + "Sprites";
     disc_writefield(folder + "/" + config, {{"LevelFile", "levels/studio.wld"},
@@ -74,12 +77,12 @@ void bundle(const std::string& folder, const std::string& config, const tglyphs&
     disc_writefield(folder + "/Bitmaps.cfg",
                     {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
     disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
-    tkeys sounds = {{"NumSounds", std::to_string(g_LessonEffects.size())}};
-    for (size_t i = 0; i < g_LessonEffects.size(); i++) {
+    tkeys sounds = {{"NumSounds", std::to_string(soundnames.size())}};
+    for (size_t i = 0; i < soundnames.size(); i++) {
         const std::string n = std::to_string(i);
-        sounds.insert(sounds.end(), {{"Name" + n, g_LessonEffects[i]},
+        sounds.insert(sounds.end(), {{"Name" + n, soundnames[i]},
                                      {"FileCount" + n, "1"},
-                                     {"Filename" + n + "_0", std::string(g_LessonEffects[i]) + ".snd"},
+                                     {"Filename" + n + "_0", std::string(soundnames[i]) + ".snd"},
                                      {"Volume" + n, "1.0"}});
     }
     disc_writefield(folder + "/Sounds.cfg", sounds);
@@ -104,9 +107,13 @@ int gamedisc_lesson(const std::string& folder, const tglyphs& glyphs)
     disc_savepkd(pictures_dusk(kScreenWidth, kScreenHeight).picture("loadlesson"), "bitmaps/loadlesson.pkd");
     for (const char* font : kFonts)
         disc_writefont(font, glyphs, kFontCell, kFontHeight);
-    bundle("config/DanceSessions/TrainingRhythm", "Training.cfg", glyphs);
-    bundle("config/DanceSessions/TrainingFocus", "Training.cfg", glyphs);
-    bundle("config/DanceSessions/Show_01", "Show01.cfg", glyphs);
+    bundle("config/DanceSessions/TrainingRhythm", "Training.cfg", glyphs, g_LessonEffects);
+    bundle("config/DanceSessions/TrainingFocus", "Training.cfg", glyphs, g_LessonEffects);
+    // A lesson's tune comes with its session's own sound list; a show has only its bundle's, and
+    // its rhythm ends when its tune is not playing.
+    std::vector<const char*> showsounds = g_LessonEffects;
+    showsounds.push_back(kTuneName);
+    bundle("config/DanceSessions/Show_01", "Show01.cfg", glyphs, showsounds);
     lessonsessions_write();
     walkthrough();
     if (!lessonmodels_write() || !lessonsounds_write()) {

@@ -406,3 +406,9 @@ int host_audio_getvoicestate(host_audio_voice* voice)
     voice = catchup(voice);
     return voice != nullptr ? voice->state : 0;
 }
+
+uint32_t host_audio_getvoiceaddress(host_audio_voice* voice)
+{
+    voice = catchup(voice);
+    return voice != nullptr ? voice->address : 0;
+}

@@ -114,6 +114,9 @@ void host_audio_axsetvoicesrc(host_audio_voice* voice, const host_audio_src* src
 // The voice's play state: non-zero while it runs; a one-shot voice stops by itself after its
 // last sample.
 int host_audio_getvoicestate(host_audio_voice* voice);
+// The voice's next nibble address in its data, as the console's voice record shows it; 0 for no
+// voice.
+uint32_t host_audio_getvoiceaddress(host_audio_voice* voice);
 
 // Makes the audio frames due by the current time.
 void host_audio_update();

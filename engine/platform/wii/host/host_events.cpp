@@ -336,6 +336,17 @@ bool host_events_parse(const char* text, size_t size, std::string* error)
     return true;
 }
 
+bool host_events_add(const host_event& event)
+{
+    if (g_next > 0 && event.frame < g_events[g_next - 1].frame)
+        return false;
+    auto later = std::upper_bound(g_events.begin() + static_cast<std::ptrdiff_t>(g_next), g_events.end(), event.frame,
+                                  [](uint32_t frame, const host_event& e) { return frame < e.frame; });
+    g_events.insert(later, event);
+    g_last = std::max(g_last, lastframe(event));
+    return true;
+}
+
 // A path that opens but cannot be read (a folder) fails as one that does not open, with the
 // system's reason.
 bool host_events_load(const char* path, std::string* error)

@@ -41,6 +41,9 @@ bool host_events_parseline(const char* line, host_event* event, std::string* err
 // Replaces the scripted events with those of a text; false with "line N: message" on the first
 // bad line (nothing is then loaded).
 bool host_events_parse(const char* text, size_t size, std::string* error);
+// Adds one event after those of its frame, for a run that scripts its input as it goes (a test
+// that aims at what the screen shows); false when events of a later frame were applied already.
+bool host_events_add(const host_event& event);
 bool host_events_load(const char* path, std::string* error);
 void host_events_clear();
 

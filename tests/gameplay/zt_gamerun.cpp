@@ -1,0 +1,465 @@
+#include "tests/gameplay/zt_gamerun.hpp"
+
+#include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_hbm.hpp"
+#include "engine/platform/wii/host/host_nand.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_png.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_quindral.hpp"
+#include "engine/files/zt_plugin.hpp"
+#include "game/framework/HFApp.hpp"
+#include "game/framework/HFCursor.hpp"
+#include "game/framework/HFEntity.hpp"
+#include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HNBalanceBoard.hpp"
+#include "game/framework/HFSubTitle.hpp"
+#include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSTanzeline.hpp"
+#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/frontend/Main.hpp"
+#include "game/framework/HFScreen.hpp"
+#include "game/framework/HFScreenManager.hpp"
+#include "game/gameplay/HSDanceSessionGame.hpp"
+#include "game/gameplay/HSGamePlayBalance.hpp"
+#include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/gameplay/HSGamePlayRhythm.hpp"
+#include "game/gameplay/HSGamePlayRecognizer.hpp"
+#include "game/gameplay/HSGamePlaySpin.hpp"
+#include "engine/platform/wii/host/host_motion.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+
+namespace {
+namespace fs = std::filesystem;
+
+// The run's end, thrown from the retrace observer through the game to run().
+struct runend
+{};
+
+ZtGameRunTest* g_run = nullptr;
+// Retraces a run goes on once its last page shows: the page is drawn and written.
+constexpr uint32_t kAfterPage = 20;
+
+template <class T>
+T* gameplay()
+{
+    HSGamePlayManager* session = zt_singleton<HSGamePlayManager>::getinstance();
+    return session != nullptr ? dynamic_cast<T*>(session->mCurrentGamePlay) : nullptr;
+}
+
+// The pictures a step may aim at, by name: where each is shown now, in the GUI's units.
+using zt_picturefinder = bool (*)(zt_vector2d*);
+// The point the player grabs to spin the dancer.
+bool balancepoint(zt_vector2d* centre)
+{
+    HSGamePlaySpin* spin = gameplay<HSGamePlaySpin>();
+    if (spin == nullptr || spin->mState != HSGamePlaySpin::SPIN_STATE_WAIT_GRAB)
+        return false;
+    *centre = spin->mBalancePoint.GetCenterPosition();
+    return true;
+}
+// The rhythm that runs beside the special gameplays, or the current one.
+HSGamePlayRhythm* rhythm()
+{
+    HSGamePlayManager* session = zt_singleton<HSGamePlayManager>::getinstance();
+    if (session != nullptr && session->mMainRhythm != nullptr)
+        return session->mMainRhythm;
+    return gameplay<HSGamePlayRhythm>();
+}
+bool note(zt_vector2d* centre)
+{
+    HSGamePlayRhythm* rhythm = ::rhythm();
+    if (rhythm == nullptr)
+        return false;
+    for (HSMusicalNoteBase* shown : rhythm->mNotes)
+        if (shown->IsEnable()) {
+            *centre = shown->GetCenterPosition();
+            return true;
+        }
+    return false;
+}
+const std::map<std::string, zt_picturefinder> kPictures = {{"balance point", balancepoint}, {"note", note}};
+
+// The pointer's pixel that puts the cursor's hot spot on a point of the GUI: the inverse of the
+// cursor's mapping of the remote's pointer.
+// The session a dance game shows, as the player sees it at this retrace.
+void look(zt_runresult& result)
+{
+    auto* game = dynamic_cast<HSDanceSessionGame*>(g_pMiniGame);
+    if (game == nullptr)
+        return;
+    HFScreen* page = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
+    result.page = page != nullptr ? page->GetName() : "";
+    result.score = game->mScore;
+    result.finalscore = game->mFinalScore;
+}
+
+// The console as the shell's process finds it: switched on a moment ago (the game seeds its
+// random numbers from the clock), the pads as they start, the disc in, no HOME menu, no input.
+void freshconsole()
+{
+    host_os_settime(0);
+    host_pad_init();
+    host_disc_setdrivestatus(0);
+    host_hbm_delete();
+    host_hbm_choose(-1);
+    host_events_clear();
+}
+
+void pointerpixel(zt_vector2d point, int* x, int* y)
+{
+    HFCursor* cursor = zt_singleton<HFCursor>::getinstance();
+    const zt_vector2d size = cursor->GetDimension();
+    const zt_vector2d reach = cursor->mCentred ? size : size * 0.5f;
+    const zt_vector2d hotspot = cursor->mCentred ? size * 0.5f : zt_vector2d(0.0f, 0.0f);
+    *x = static_cast<int>((point.x - hotspot.x) * float(host_vi_getwidth()) / (256.0f - reach.x) + 0.5f);
+    *y = static_cast<int>((point.y - hotspot.y) * float(host_vi_getheight()) / (256.0f - reach.y) + 0.5f);
+}
+} // namespace
+
+void ZtGameRunTest::SetUp()
+{
+    const char* keep = std::getenv("ZT_GAMERUN_KEEP");
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (keep != nullptr && *keep != '\0') {
+        // A parameterised test's name holds slashes: the run keeps one folder.
+        std::string name = std::string(test->test_suite_name()) + "." + test->name();
+        std::replace(name.begin(), name.end(), '/', '.');
+        folder = (fs::path(keep) / name).string();
+        mTemporary = false;
+    } else {
+        std::string pattern = (fs::temp_directory_path() / "zt_gamerun_XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+    }
+    fs::remove_all(folder);
+    fs::create_directories(folder + "/nand");
+    fs::create_directories(folder + "/frames");
+    fs::copy(ZT_LESSON_DISC, folder + "/disc", fs::copy_options::recursive);
+    // The console's ends (the driver's stop among them) come back to the test.
+    host_os_setexitthrows(true);
+    g_run = this;
+}
+
+void ZtGameRunTest::TearDown()
+{
+    g_run = nullptr;
+    host_disc_setroot(".");
+    host_nand_setroot("nand");
+    if (mTemporary) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+    }
+}
+
+void ZtGameRunTest::forcestate(int state, int lesson)
+{
+    std::ofstream(folder + "/disc/config/Tanzelle.cfg", std::ios::binary | std::ios::trunc)
+        << "ForceGameState(\"" << state << "\",\"\")\nForceLessonId(\"" << lesson << "\",\"\")\nForceLevel(\"-1\",\"\")";
+}
+
+void ZtGameRunTest::stopon(const std::string& page) { mStopPage = page; }
+
+void ZtGameRunTest::send(uint32_t retrace, const std::string& line)
+{
+    mSteps.push_back({retrace, [line](uint32_t) { return std::vector<std::string>{line}; }});
+}
+
+void ZtGameRunTest::aim(uint32_t retrace, const std::string& picture)
+{
+    mSteps.push_back({retrace, [picture](uint32_t) {
+                          int x = 0;
+                          int y = 0;
+                          if (!zt_findpicture(picture, &x, &y))
+                              return std::vector<std::string>{};
+                          return std::vector<std::string>{"remote0 pointer " + std::to_string(x) + " " +
+                                                          std::to_string(y)};
+                      }});
+}
+
+void ZtGameRunTest::control(uint32_t retrace, zt_runcontroller controller)
+{
+    mSteps.push_back({retrace, [this, controller](uint32_t) {
+                          mControllers.push_back(controller);
+                          return std::vector<std::string>{};
+                      }});
+}
+
+bool zt_findpicture(const std::string& name, int* x, int* y)
+{
+    auto finder = kPictures.find(name);
+    EXPECT_NE(finder, kPictures.end()) << "no picture named '" << name << "'";
+    zt_vector2d centre(0.0f, 0.0f);
+    if (finder == kPictures.end() || !finder->second(&centre))
+        return false;
+    pointerpixel(centre, x, y);
+    return true;
+}
+
+void ZtGameRunTest::record(uint32_t retrace, const std::string& line)
+{
+    const std::string text = std::to_string(retrace) + " " + line;
+    host_event event;
+    std::string error;
+    ASSERT_TRUE(host_events_parseline(text.c_str(), &event, &error)) << text << ": " << error;
+    ASSERT_TRUE(host_events_add(event)) << text;
+    events += text + "\n";
+}
+
+// As the shell does: the run ends at the retrace after its end line, before that retrace's input; the steps
+// and controllers due send their lines, which act at this very retrace.
+void ZtGameRunTest::retrace(uint32_t count)
+{
+    if (count > mEnd)
+        throw runend{};
+    look(result);
+    if (!mStopPage.empty() && result.page == mStopPage && count + kAfterPage < mEnd)
+        mEnd = count + kAfterPage;
+    std::vector<std::string> lines;
+    for (step& due : mSteps) {
+        if (due.done || due.retrace > count)
+            continue;
+        due.done = true;
+        for (const std::string& line : due.lines(count))
+            lines.push_back(line);
+    }
+    for (const zt_runcontroller& controller : mControllers)
+        for (const std::string& line : controller(count))
+            lines.push_back(line);
+    if (count == mEnd)
+        lines.push_back("end");
+    for (const std::string& line : lines)
+        record(count, line);
+    host_events_apply(count);
+}
+
+// The shell's --dump-every: the first frame shown in each span of retraces.
+void ZtGameRunTest::frame(uint32_t count)
+{
+    if (mWritten && count / mEvery == mLastWritten / mEvery)
+        return;
+    char name[32];
+    std::snprintf(name, sizeof(name), "/frame-%05u.png", count);
+    ASSERT_TRUE(host_png_write((folder + "/frames" + name).c_str(), host_vi_getshownframe(), host_vi_getstride(),
+                               host_vi_getwidth(), host_vi_getheight()));
+    mWritten = true;
+    mLastWritten = count;
+}
+
+void ZtGameRunTest::onretrace(uint32_t count) { g_run->retrace(count); }
+void ZtGameRunTest::onframe(uint32_t count) { g_run->frame(count); }
+
+// The game from its entry as the shell starts it; the end line is recorded at the run's last
+// retrace, so that the replay ends where the run does. What the game had made when the run ended goes as its own
+// end would take it down.
+void ZtGameRunTest::run(uint32_t end, uint32_t every)
+{
+    mEnd = end;
+    mEvery = every;
+    freshconsole();
+    events.clear();
+    host_disc_setroot((folder + "/disc").c_str());
+    host_nand_setroot((folder + "/nand").c_str());
+    host_vi_setretraceobserver(onretrace);
+    host_vi_setframeobserver(onframe);
+    host_os_setinputcomes(true);
+    try {
+        GameMain();
+    } catch (const runend&) {
+        if (HFMiniGame* game = g_pMiniGame) {
+            game->Uninstall();
+            delete game;
+            g_pApp->AfterGameUninstall();
+        }
+        zt_singleton<HSGamePlayManager>::release();
+        zt_singleton<HSProfileManager>::release();
+        zt_singleton<HSWalkthroughManager>::release();
+        zt_singleton<HFSubTitle>::release();
+        HSTanzeline::release();
+        zt_plugin::callbackfree();
+        zt_quindral::uninstall();
+        try {
+            zt_driver_stop(zt_driver::getexternplugin(), nullptr);
+        } catch (const host_exit&) {}
+        // The entities' class-wide numbering and model list start again, as in a new program
+        // (the list lived in the heap the driver's stop took back).
+        HFEntity::mActorId = 0;
+        HFEntity::m_pModelArray = nullptr;
+    } catch (const host_exit& exit) {
+        ADD_FAILURE() << "the game ended at retrace " << host_vi_getretracecount() << " with " << exit.code;
+    }
+    host_vi_setretraceobserver(nullptr);
+    host_vi_setframeobserver(nullptr);
+    host_events_clear();
+    std::ofstream(folder + "/events.txt", std::ios::binary | std::ios::trunc) << events;
+    std::ofstream(folder + "/every", std::ios::binary | std::ios::trunc) << every;
+}
+
+void zt_runbutton::press(uint32_t retrace, std::vector<std::string>& lines)
+{
+    lines.push_back("remote0 press " + mName);
+    mPressed = retrace;
+}
+
+void zt_runbutton::step(uint32_t retrace, std::vector<std::string>& lines)
+{
+    if (mPressed != 0 && retrace == mPressed + kHeld)
+        lines.push_back("remote0 release " + mName);
+}
+
+namespace {
+// The board's four weights as a line: a share of 30 kg on the right half (sensors 0 and 1).
+std::string boardweight(float right)
+{
+    const int kilos = static_cast<int>(std::lround(30.0f * right));
+    return "board weight " + std::to_string(kilos / 2) + " " + std::to_string(kilos - kilos / 2) + " " +
+           std::to_string((30 - kilos) / 2) + " " + std::to_string(30 - kilos - (30 - kilos) / 2);
+}
+
+// The share of the weight on the right that leans the dancer toward the current zone's line, in
+// proportion to the lean still missing; even weight outside the balance's main part. The zone's
+// line is on the gauge, which shows the lean at half its angle.
+float leantowardzone()
+{
+    HSGamePlayBalance* balance = gameplay<HSGamePlayBalance>();
+    if (balance == nullptr || balance->mState != HSGamePlayBalance::BALANCE_STATE_MAIN || balance->mZones.empty())
+        return 0.5f;
+    const float target = 2.0f * float(balance->mZones.front().mAnglePosition);
+    float shift = std::clamp((target - float(balance->mLean)) / 400.0f, -0.9f, 0.9f);
+    if (!balance->mFacing)
+        shift = -shift;
+    return 0.5f + 0.5f * shift;
+}
+
+// The note to hit next: the enabled one not hit yet with the earliest hit time.
+HSMusicalNoteBase* nextnote(HSGamePlayRhythm* rhythm)
+{
+    HSMusicalNoteBase* next = nullptr;
+    for (HSMusicalNoteBase* shown : rhythm->mNotes)
+        if (shown->IsEnable() && !shown->mIsHit && !shown->mIsFinished && (!next || shown->mHitTime < next->mHitTime))
+            next = shown;
+    return next;
+}
+// Game seconds before a note's hit time at which A goes down: the press reaches the game a
+// retrace later, still inside the best tenth of the shortest hit window.
+constexpr float kEarlyPress = 0.05f;
+// Retraces the remote rests between two gestures, so that the recogniser sees each start.
+constexpr uint32_t kRest = 25;
+} // namespace
+
+zt_runcontroller zt_boardplayer()
+{
+    auto weights = std::make_shared<std::string>("board weight 0 0 0 0");
+    auto a = std::make_shared<zt_runbutton>("a");
+    return [weights, a](uint32_t retrace) {
+        std::vector<std::string> lines;
+        a->step(retrace, lines);
+        const BalanceBoardMessage message = HNBalanceBoard::GetCurrentBalanceBoardMessage();
+        std::string wanted = *weights;
+        if (message == BB_MESSAGE_STEP_OFF || message == BB_MESSAGE_INIT)
+            wanted = "board weight 0 0 0 0";
+        else if (message == BB_MESSAGE_STEP_ON || HNBalanceBoard::IsBalancing())
+            wanted = boardweight(leantowardzone());
+        // The board's own state, not the game's probe: a probe the game did not make could
+        // change what the game sees.
+        if (message == BB_MESSAGE_TURN_ON && !host_pad_getboard().connected)
+            lines.push_back("board connect");
+        else if (wanted != *weights)
+            lines.push_back(*weights = wanted);
+        else if (message == BB_MESSAGE_STEP_OFF && a->idle(retrace))
+            a->press(retrace, lines);
+        return lines;
+    };
+}
+
+zt_runcontroller zt_noteplayer()
+{
+    auto aimed = std::make_shared<std::string>();
+    auto a = std::make_shared<zt_runbutton>("a");
+    return [aimed, a](uint32_t retrace) {
+        std::vector<std::string> lines;
+        a->step(retrace, lines);
+        HSGamePlayRhythm* rhythm = ::rhythm();
+        HSMusicalNoteBase* next = rhythm != nullptr && !g_pApp->IsPaused() ? nextnote(rhythm) : nullptr;
+        if (next == nullptr)
+            return lines;
+        int x = 0;
+        int y = 0;
+        pointerpixel(next->GetCenterPosition(), &x, &y);
+        const std::string pointer = "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
+        if (pointer != *aimed)
+            lines.push_back(*aimed = pointer);
+        if (rhythm->GetTime() >= next->mHitTime - kEarlyPress && a->idle(retrace))
+            a->press(retrace, lines);
+        return lines;
+    };
+}
+
+zt_runcontroller zt_spinplayer(int turns)
+{
+    auto aimed = std::make_shared<std::string>();
+    auto held = std::make_shared<bool>(false);
+    auto nextcircle = std::make_shared<uint32_t>(0);
+    auto won = std::make_shared<int>(0);
+    auto last = std::make_shared<int>(0);
+    return [aimed, held, nextcircle, won, last, turns](uint32_t retrace) {
+        std::vector<std::string> lines;
+        HSGamePlaySpin* spin = gameplay<HSGamePlaySpin>();
+        if (spin == nullptr)
+            return lines;
+        const int state = spin->mState;
+        if (state == HSGamePlaySpin::SPIN_STATE_TURN_WON && *last != state)
+            ++*won;
+        *last = state;
+        int x = 0;
+        int y = 0;
+        if (!*held && zt_findpicture("balance point", &x, &y)) {
+            const std::string pointer = "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
+            if (pointer != *aimed)
+                lines.push_back(*aimed = pointer);
+            else if (spin->mBalancePoint.IsPositionInsidePicture(HFCursor::getinstance()->GetPosition())) {
+                lines.push_back("remote0 press a");
+                *held = true;
+            }
+        }
+        const bool spinning = state >= HSGamePlaySpin::SPIN_STATE_SPINNING && state <= HSGamePlaySpin::SPIN_STATE_TURN_WON;
+        if (*held && spinning && retrace >= *nextcircle) {
+            lines.push_back("remote0 motion circle");
+            *nextcircle = retrace + static_cast<uint32_t>(host_motion_getlength(host_motion_find("circle"))) + 1;
+        }
+        if (*held && (state >= HSGamePlaySpin::SPIN_STATE_SLOWING || (*won >= turns && state != HSGamePlaySpin::SPIN_STATE_TURN_WON))) {
+            lines.push_back("remote0 release a");
+            *held = false;
+        }
+        return lines;
+    };
+}
+
+zt_runcontroller zt_gestureplayer()
+{
+    auto nextgesture = std::make_shared<uint32_t>(0);
+    return [nextgesture](uint32_t retrace) {
+        std::vector<std::string> lines;
+        HSGamePlayRecognizer* pose = gameplay<HSGamePlayRecognizer>();
+        if (pose == nullptr || pose->mState != RECOGNIZER_STATE_POSE || g_pApp->IsPaused() || retrace < *nextgesture ||
+            pose->mCurrentSequence >= pose->mSequences.size())
+            return lines;
+        const RecognizerMotionSequence& sequence = pose->mSequences[pose->mCurrentSequence];
+        if (pose->mCurrentMotion >= sequence.mMotionCount)
+            return lines;
+        const std::string gesture = zt_string(sequence.mMotions[pose->mCurrentMotion]).getstrbuffer();
+        lines.push_back("remote0 motion " + gesture);
+        *nextgesture = retrace + static_cast<uint32_t>(host_motion_getlength(host_motion_find(gesture))) + kRest;
+        return lines;
+    };
+}

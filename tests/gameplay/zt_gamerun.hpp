@@ -1,0 +1,116 @@
+// Fixture of the whole-game runs: the game from its own entry, in this process, on a copy of the
+// lesson disc whose configuration forces a game state and lesson, driven retrace by retrace as
+// the engine shell drives it from an event file. The input is scripted in steps (a line at a
+// retrace, the pointer aimed at a named picture, a controller asked each retrace), and every
+// line the run sends is recorded as the text of an event file, so that the shell can replay the
+// run. Chosen frames are written as PNG files the way the shell's --dump-every writes them.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/gameplay/Score.hpp"
+
+
+// The lines a controller sends at a retrace (none: nothing to send).
+using zt_runcontroller = std::function<std::vector<std::string>(uint32_t retrace)>;
+
+// A button of remote 0 pressed for a few retraces and then released for as many: the game reads
+// its input once a frame, a retrace after the line, and must see the press and the release.
+class zt_runbutton
+{
+public:
+    explicit zt_runbutton(const char* name) : mName(name) {}
+    // Whether a new press may start now.
+    bool idle(uint32_t retrace) const { return mPressed == 0 || retrace >= mPressed + 2 * kHeld; }
+    void press(uint32_t retrace, std::vector<std::string>& lines);
+    // The release of a press, when it is due.
+    void step(uint32_t retrace, std::vector<std::string>& lines);
+
+private:
+    static constexpr uint32_t kHeld = 10;
+    std::string mName;
+    uint32_t mPressed = 0;
+};
+
+// The pointer's pixel on the centre of a named picture ("balance point": the spin's, "note": the
+// next note to hit); false when it is not shown.
+bool zt_findpicture(const std::string& name, int* x, int* y);
+
+// The players of the runs, each a controller that reads what the game shows and answers as a
+// player would.
+// On the board as its messages ask: switched on when it asks for it (the game lets go of a board
+// connected before it asks), off the board and A pressed when it asks to step off, on it when it
+// asks to step on, then leaning toward the balance zone's line.
+zt_runcontroller zt_boardplayer();
+// The notes: the pointer on the next note to hit and A pressed just before its hit time, late
+// enough in its hit window for a perfect rating; nothing while the game is paused.
+zt_runcontroller zt_noteplayer();
+// The spin: the balance point grabbed with A held, and circles of the remote one after the
+// other while the dancer spins, until the dancer has won that many turns.
+zt_runcontroller zt_spinplayer(int turns);
+// The finesse pose: each gesture the pose asks for, in turn, with the remote at rest between two;
+// nothing while the game is paused.
+zt_runcontroller zt_gestureplayer();
+
+// What a dance session showed last in a run: its page, its score and its final score.
+struct zt_runresult
+{
+    std::string page;
+    Score score;
+    float finalscore = 0.0f;
+};
+
+class ZtGameRunTest : public ::testing::Test
+{
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The lesson disc, copied with its configuration forcing the state and lesson.
+    void forcestate(int state, int lesson);
+    // The line (an event file's line without its retrace) acts at the retrace, or at the first
+    // one the run sees after it (the game's first retraces pass before its first frame).
+    void send(uint32_t retrace, const std::string& line);
+    // At the retrace the pointer of remote 0 goes to the centre of the named picture as it is
+    // shown then; a picture that is not shown sends nothing.
+    void aim(uint32_t retrace, const std::string& picture);
+    // From the retrace on, the controller is asked at every retrace.
+    void control(uint32_t retrace, zt_runcontroller controller);
+    // The run ends a few retraces after the page (a page name of the screen manager) shows.
+    void stopon(const std::string& page);
+    // Runs the game until the retrace (the run's "end" line), or until the page stopon names has
+    // shown, writing the first frame shown in each span of every retraces.
+    void run(uint32_t end, uint32_t every);
+
+    // The run's folder (kept when ZT_GAMERUN_KEEP names a folder): disc/, nand/, frames/ and the
+    // recorded events.txt, and every (the span of the frames written).
+    std::string folder;
+    std::string events;
+    zt_runresult result;
+
+private:
+    struct step
+    {
+        uint32_t retrace;
+        zt_runcontroller lines;
+        bool done = false;
+    };
+    void retrace(uint32_t count);
+    void frame(uint32_t count);
+    void record(uint32_t retrace, const std::string& line);
+    static void onretrace(uint32_t count);
+    static void onframe(uint32_t count);
+
+    std::vector<step> mSteps;
+    std::vector<zt_runcontroller> mControllers;
+    uint32_t mEnd = 0;
+    std::string mStopPage;
+    uint32_t mEvery = 1;
+    uint32_t mLastWritten = 0;
+    bool mWritten = false;
+    bool mTemporary = true;
+};
