@@ -22,9 +22,8 @@ namespace {
 constexpr uint32_t kLongestRun = 8000;
 // Frames written: one in each span of that many retraces.
 constexpr uint32_t kFrameSpan = 1000;
-// The classic notes of the disc's four-note rhythm (the fourth, a tracing note, is not made by
-// this build's spawner), and of show 1's rhythm.
-constexpr int kLessonNotes = 3;
+// The notes of the focus lessons' rhythm and of show 1's: tap notes only, on the disc.
+constexpr int kLessonNotes = 4;
 constexpr int kShowNotes = 8;
 // Nibbles of ADPCM data a voice plays in a frame at most (a 50 Hz frame of a 32,000 Hz sound is
 // 640 samples, 1,462 nibbles with the frame headers), with room for a second frame.

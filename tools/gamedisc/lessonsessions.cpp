@@ -47,7 +47,19 @@ const std::vector<tnote> kRhythmNotes = {
     {"Classic", 0, 0, "TopLeft", "FadeIn", 0, 0, "", ""},
 };
 
-const std::vector<tnote> kFocusNotes(kRhythmNotes.begin(), kRhythmNotes.begin() + 4);
+// The show and the focus lessons play only the tap notes, one to a bar: every note of theirs is
+// played by a press at its time.
+std::vector<tnote> ClassicNotes(size_t count)
+{
+    std::vector<tnote> notes;
+    for (const tnote& note : kRhythmNotes)
+        if (std::string(note.type) == "Classic" && notes.size() < count)
+            notes.push_back(note);
+    return notes;
+}
+
+const std::vector<tnote> kShowNotes = ClassicNotes(kRhythmNotes.size());
+const std::vector<tnote> kFocusNotes = ClassicNotes(4);
 
 // The value to the thousandth, without trailing zeros: 8 for the downbeat of bar 4.
 std::string decimal(float value)
@@ -230,7 +242,7 @@ void sequences()
 void show()
 {
     std::filesystem::create_directories(kShowSequence);
-    session(kShowSequence, "Show01", 0, mainrhythm(kRhythmNotes));
+    session(kShowSequence, "Show01", 0, mainrhythm(kShowNotes));
     cameras(kShowSequence);
     dancer(kShowSession, "character.cfg", "path.cfg");
     entity(std::string(kShowSession) + "partner.cfg", "Partner", "models/mannequin.mdl");
