@@ -211,21 +211,21 @@ void HSShow::Start()
     manager->PrepareEntities();
     manager->ResetPosTanzelle();
     manager->ResetTanzelleOrientation();
-    PlayCurtains("curtains_opening", "curtains_opened");
+    PlayCurtains(CURTAINS_OPENING);
 }
 
-void HSShow::PlayCurtains(const char* animation, const char* after)
+void HSShow::PlayCurtains(CurtainMove move)
 {
-    const struct
-    {
-        HNEntity* curtain;
-        const char* side;
-    } curtains[] = {{mRightCurtain, "right"}, {mLeftCurtain, "left"}};
-    for (const auto& c : curtains) {
-        if (c.curtain == nullptr)
+    // The entities keep the names of the animations they play: these are literals.
+    static const char* const kAnims[2][4] = {
+        {"rightcurtains_opening", "rightcurtains_opened", "rightcurtains_closing", "rightcurtains_closed"},
+        {"leftcurtains_opening", "leftcurtains_opened", "leftcurtains_closing", "leftcurtains_closed"}};
+    HNEntity* const curtains[2] = {mRightCurtain, mLeftCurtain};
+    for (int side = 0; side < 2; side++) {
+        if (curtains[side] == nullptr)
             continue;
-        c.curtain->PlayAnim((std::string(c.side) + animation).c_str(), false, true);
-        c.curtain->PlayAnimAfterCurrentEnds((std::string(c.side) + after).c_str(), false);
+        curtains[side]->PlayAnim(kAnims[side][move], false, true);
+        curtains[side]->PlayAnimAfterCurrentEnds(kAnims[side][move + 1], false);
     }
 }
 
@@ -237,7 +237,7 @@ void HSShow::Update()
     HSMenuBase::Update();
     mAbilityParticles.Update();
     if (session()->mState == GAMEPLAY_STATE_OUTRO && !mCurtainsClosed) {
-        PlayCurtains("curtains_closing", "curtains_closed");
+        PlayCurtains(CURTAINS_CLOSING);
         mCurtainsClosed = true;
     }
     if (mRanking.mDisplayed)

@@ -97,6 +97,12 @@ private:
     void CreateTitle();
     void CreateRetryPage();
     void FadeInAndOutTitle();
-    // Both curtains play the animation, then hold its end.
-    void PlayCurtains(const char* animation, const char* after);
+    // Index of a curtain move among the curtains' animations; the next one holds its end.
+    enum CurtainMove
+    {
+        CURTAINS_OPENING = 0,
+        CURTAINS_CLOSING = 2
+    };
+    // Both curtains play the move, then hold its end.
+    void PlayCurtains(CurtainMove move);
 };
