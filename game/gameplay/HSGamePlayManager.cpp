@@ -118,41 +118,38 @@ void HSGamePlayManager::ReleaseCurrentGamePlay()
     mCurrentGamePlay = nullptr;
 }
 
-void HSGamePlayManager::Reset()
+// What a restart of the same session sets back: the play, its score and timer, the flash and the
+// warning; the session's type, number, tutorial and abilities stay.
+void HSGamePlayManager::RestartPlay()
 {
-    mTutorialId = -1;
-    mIsFinished = mIsStarted = mSwitchRequested = false;
-    mState = GAMEPLAY_STATE_NONE;
-    mGameState = nullptr;
+    mIsFinished = mIsStarted = mSwitchRequested = mCameraMoving = false;
     ReleaseCurrentGamePlay();
     mNextNode = mNodes.begin();
     mSessionTimer.Reset();
     mScore.Reset();
-    mCameraMoving = mIsShow = false;
     mAverage = mPreviousAverage = 100.0f;
+    mWhiteFlashPending = mWarningFadingIn = mAbilityFlashingUp = false;
+    mWarningTime = mWarningHalfTime = 0.0f;
+    mBlockCounter = 0;
+}
+
+void HSGamePlayManager::Reset()
+{
+    RestartPlay();
+    mTutorialId = -1;
+    mState = GAMEPLAY_STATE_NONE;
+    mGameState = nullptr;
+    mIsShow = false;
     mFinesseActive = mDisciplineActive = false;
     mDisciplineAvailable = mFinesseAvailable = true;
     mFinesseElapsed = mFinesseDuration = mDisciplineElapsed = mDisciplineDuration = 0.0f;
-    mWhiteFlashPending = false;
-    mWarningTime = mWarningHalfTime = 0.0f;
-    mWarningFadingIn = false;
-    mAbilityFlashingUp = false;
     mSessionType = SESSIONTYPE_NONE;
     mSessionNumber = 0;
-    mBlockCounter = 0;
 }
 
 void HSGamePlayManager::Reinit()
 {
-    mAverage = mPreviousAverage = 100.0f;
-    mIsFinished = mSwitchRequested = mCameraMoving = mIsStarted = false;
-    mWhiteFlashPending = mWarningFadingIn = mAbilityFlashingUp = false;
-    mWarningTime = mWarningHalfTime = 0.0f;
-    mBlockCounter = 0;
-    mSessionTimer.Reset();
-    mScore.Reset();
-    ReleaseCurrentGamePlay();
-    mNextNode = mNodes.begin();
+    RestartPlay();
     ResetPosTanzelle();
     ResetTanzelleOrientation();
 }

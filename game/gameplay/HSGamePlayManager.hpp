@@ -168,6 +168,7 @@ public:
     int mBlockCounter; // exploding notes whose particles block the other notes
 
 private:
+    void RestartPlay();
     void ReleaseCurrentGamePlay();
     void StepState();
     void UpdateAverage();
