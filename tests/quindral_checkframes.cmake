@@ -2,6 +2,9 @@
 # hash in the folder.
 function(zt_checkframes list folder)
   file(STRINGS ${list} expected)
+  if(NOT expected)
+    message(FATAL_ERROR "${list} lists no frame")
+  endif()
   foreach(line ${expected})
     string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${line}")
     file(SHA256 ${folder}/${CMAKE_MATCH_2} hash)

@@ -218,6 +218,9 @@ HFLabel* RankingScreen::AddTableLabel(const char* name, const char* textId, floa
     desc.mFontSize = kTableFontSize;
     desc.mAlignment = kAlignRight;
     desc.mSize = {width, 1.0f};
+    // A count keeps its column's width, so that it stands right-aligned at the column's end beside
+    // its name (refitted to its own text, it would start on the name); a name takes its text's size.
+    desc.mWrap = width > 1.0f ? 1 : 0;
     desc.mPosition = zt_vector3d(x, 15.0f * static_cast<float>(row) + 45.0f, Near() + 10.0f);
     auto* label = new HFLabel;
     label->Create(&desc);

@@ -6,6 +6,9 @@
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFCursor.hpp"
+#include "game/framework/HFScreen.hpp"
+#include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSoundData.hpp"
 #include "game/framework/HFSoundManager.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
@@ -24,7 +27,9 @@ constexpr uint32_t kLongestRun = 8000;
 constexpr uint32_t kFrameSpan = 1000;
 // The notes of the focus lessons' rhythm and of show 1's: tap notes only, on the disc.
 constexpr int kLessonNotes = 4;
-constexpr int kShowNotes = 8;
+constexpr int kShowNotes = 30;
+// Missed notes that fail a show: its notes' average then falls below 30 %.
+constexpr int kFailingMisses = 24;
 // Nibbles of ADPCM data a voice plays in a frame at most (a 50 Hz frame of a 32,000 Hz sound is
 // 640 samples, 1,462 nibbles with the frame headers), with room for a second frame.
 constexpr uint32_t kFrameOfTune = 3000;
@@ -97,6 +102,74 @@ TEST_F(ShowRun, PlayedThroughEndsOnItsRanking)
     control(0, zt_noteplayer());
     stopon("Ranking");
     run(kLongestRun, kFrameSpan);
+    EXPECT_EQ(result.page, "Ranking");
+    EXPECT_EQ(result.score.mNoteCount, kShowNotes);
+    EXPECT_EQ(result.score.mPerfectCount, kShowNotes);
+    EXPECT_NEAR(result.finalscore, 100.0f, 0.001f);
+}
+
+// The page the game shows.
+std::string currentpage()
+{
+    HFScreen* page = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
+    return page != nullptr ? page->GetName() : "";
+}
+
+// A player who, on the failed show's retry page, takes the replay button: the pointer on it and A
+// pressed once the cursor is over it; *replayed is set by the press.
+zt_runcontroller replayer(std::shared_ptr<bool> replayed)
+{
+    auto a = std::make_shared<zt_runbutton>("a");
+    auto aimed = std::make_shared<std::string>();
+    return [=](uint32_t retrace) {
+        std::vector<std::string> lines;
+        a->step(retrace, lines);
+        int x = 0;
+        int y = 0;
+        if (*replayed || !zt_findpicture("replay button", &x, &y))
+            return lines;
+        const std::string pointer = "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
+        HFWidget* button = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen->GetWidgetByName("REPLAY");
+        if (pointer != *aimed)
+            lines.push_back(*aimed = pointer);
+        else if (a->idle(retrace) && button->IsUnderPosition(HFCursor::getinstance()->GetPosition())) {
+            a->press(retrace, lines);
+            *replayed = true;
+        }
+        return lines;
+    };
+}
+
+// The session's score as it was when the show failed.
+zt_runcontroller failwatch(std::shared_ptr<Score> failed)
+{
+    return [=](uint32_t) {
+        HSGamePlayManager* session = zt_singleton<HSGamePlayManager>::getinstance();
+        if (session != nullptr && session->mState == GAMEPLAY_STATE_FAIL_OUTRO && failed->mNoteCount == 0)
+            *failed = session->mScore;
+        return std::vector<std::string>{};
+    };
+}
+
+// Show 1 with its notes let go fails at its 24th missed note and ends on the retry page; its
+// replay button plays it again from the start, and with every note hit it ends on its ranking at
+// 100.
+TEST_F(ShowRun, MissedNotesFailItAndItsReplayPlaysItAgain)
+{
+    auto failed = std::make_shared<Score>();
+    auto replayed = std::make_shared<bool>(false);
+    forcestate(7, 1);
+    control(0, failwatch(failed));
+    control(0, replayer(replayed));
+    zt_runcontroller notes = zt_noteplayer();
+    control(0, [=](uint32_t retrace) {
+        return *replayed && currentpage() != "Retry" ? notes(retrace) : std::vector<std::string>{};
+    });
+    stopon("Ranking");
+    run(kLongestRun, kFrameSpan);
+    EXPECT_EQ(failed->mFailCount, kFailingMisses);
+    EXPECT_EQ(failed->mPerfectCount, 0);
+    EXPECT_TRUE(*replayed);
     EXPECT_EQ(result.page, "Ranking");
     EXPECT_EQ(result.score.mNoteCount, kShowNotes);
     EXPECT_EQ(result.score.mPerfectCount, kShowNotes);

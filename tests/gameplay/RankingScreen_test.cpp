@@ -150,9 +150,14 @@ TEST_F(RankingScreenTest, TablesShowTheCountsAndOnlyTheFocusKindsPlayed)
         const std::pair<const char*, const char*> rhythm[] = {{"PerfectCount", "12"}, {"ExcellentCount", "5"},
                                                               {"GoodCount", "0"},     {"OkCount", "3"},
                                                               {"FailCount", "101"}};
+        const char* names[] = {"ScorePerfect", "ScoreExcellent", "ScoreGood", "ScoreOK", "ScoreFailed"};
         for (int r = 0; r < 5; r++) {
             EXPECT_EQ(text(rhythm[r].first), rhythm[r].second);
             EXPECT_FLOAT_EQ(label(rhythm[r].first)->GetY(), 15.0f * r + 45.0f);
+            // The counts stand right-aligned at their column's end, past the end of their names.
+            HFLabel* count = label(rhythm[r].first);
+            EXPECT_FLOAT_EQ(count->GetX() + count->GetWidth(), 93.0f);
+            EXPECT_LT(label(names[r])->GetX() + label(names[r])->GetWidth(), 93.0f - 10.0f) << names[r];
         }
         EXPECT_EQ(text("ScoreFailed"), "Missed");
         size_t r = 0;
@@ -161,6 +166,7 @@ TEST_F(RankingScreenTest, TablesShowTheCountsAndOnlyTheFocusKindsPlayed)
                 ASSERT_NE(screen->GetWidgetByName(name), nullptr) << name;
                 EXPECT_EQ(text(name), c.rows[r].second);
                 EXPECT_FLOAT_EQ(label(name)->GetY(), 15.0f * r + 45.0f);
+                EXPECT_FLOAT_EQ(label(name)->GetX() + label(name)->GetWidth(), 227.0f);
                 r++;
             }
             else

@@ -89,7 +89,18 @@ bool note(zt_vector2d* centre)
         }
     return false;
 }
-const std::map<std::string, zt_picturefinder> kPictures = {{"balance point", balancepoint}, {"note", note}};
+// The failed show's button that plays it again, on its retry page.
+bool replaybutton(zt_vector2d* centre)
+{
+    HFScreen* page = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
+    HFWidget* button = page != nullptr && std::string(page->GetName()) == "Retry" ? page->GetWidgetByName("REPLAY") : nullptr;
+    if (button == nullptr || !button->IsVisible())
+        return false;
+    *centre = zt_vector2d(button->GetX() + button->GetWidth() * 0.5f, button->GetY() + button->GetHeight() * 0.5f);
+    return true;
+}
+const std::map<std::string, zt_picturefinder> kPictures = {
+    {"balance point", balancepoint}, {"note", note}, {"replay button", replaybutton}};
 
 // The pointer's pixel that puts the cursor's hot spot on a point of the GUI: the inverse of the
 // cursor's mapping of the remote's pointer.

@@ -37,7 +37,7 @@ private:
 };
 
 // The pointer's pixel on the centre of a named picture ("balance point": the spin's, "note": the
-// next note to hit); false when it is not shown.
+// next note to hit, "replay button": the failed show's); false when it is not shown.
 bool zt_findpicture(const std::string& name, int* x, int* y);
 
 // The players of the runs, each a controller that reads what the game shows and answers as a

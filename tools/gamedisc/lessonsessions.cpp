@@ -58,8 +58,21 @@ std::vector<tnote> ClassicNotes(size_t count)
     return notes;
 }
 
-const std::vector<tnote> kShowNotes = ClassicNotes(kRhythmNotes.size());
 const std::vector<tnote> kFocusNotes = ClassicNotes(4);
+
+// Show 1: a tap note on every beat, 30 of them, coming from the left and the right in turn.
+// Note i lands on cell (i mod 7, 3 i mod 5): the 30 cells all differ, so the notes in flight
+// together never share one. A show fails once its notes' average falls below 30 %, which takes
+// 24 missed notes: a show of fewer could not be failed.
+std::vector<tnote> ShowNotes()
+{
+    constexpr int kCount = 30;
+    std::vector<tnote> notes;
+    for (int i = 0; i < kCount; i++)
+        notes.push_back({"Classic", i % 7, 3 * i % 5, i % 2 == 0 ? "Left" : "Right", i % 2 == 0 ? "Straight" : "FadeIn",
+                         0, 0, "", ""});
+    return notes;
+}
 
 // The value to the thousandth, without trailing zeros: 8 for the downbeat of bar 4.
 std::string decimal(float value)
@@ -92,8 +105,9 @@ void note(tkeys& keys, const std::string& prefix, const tnote& n, float hit)
 }
 
 // The main rhythm: the dance, the tune, ratios that each sum to 1 (no note is drawn at random)
-// and the notes.
-tkeys mainrhythm(const std::vector<tnote>& notes)
+// and the notes, the first hit on the downbeat of bar kFirstNoteBar and the others that many
+// beats apart.
+tkeys mainrhythm(const std::vector<tnote>& notes, int beatsapart = 3)
 {
     const std::string p = "MainRhythm";
     tkeys keys = {{"MainRhythm", "1"},
@@ -109,7 +123,7 @@ tkeys mainrhythm(const std::vector<tnote>& notes)
                   {p + "_SpawningPos_Right", "0.5"},
                   {p + "_NoteType_Classical", "1"}};
     for (size_t i = 0; i < notes.size(); i++)
-        note(keys, p + "_Note" + std::to_string(i + 1), notes[i], lessonsounds_beat(kFirstNoteBar + int(i), 0));
+        note(keys, p + "_Note" + std::to_string(i + 1), notes[i], lessonsounds_beat(kFirstNoteBar, beatsapart * int(i)));
     return keys;
 }
 
@@ -242,7 +256,7 @@ void sequences()
 void show()
 {
     std::filesystem::create_directories(kShowSequence);
-    session(kShowSequence, "Show01", 0, mainrhythm(kShowNotes));
+    session(kShowSequence, "Show01", 0, mainrhythm(ShowNotes(), 1));
     cameras(kShowSequence);
     dancer(kShowSession, "character.cfg", "path.cfg");
     entity(std::string(kShowSession) + "partner.cfg", "Partner", "models/mannequin.mdl");

@@ -10,7 +10,8 @@ constexpr float kTuneSeconds = 40.0f;
 constexpr int kTuneBars = 20;
 constexpr float kTuneBeat = kTuneSeconds / float(3 * kTuneBars);
 
-// The time of beat 0 .. 2 of bar 0 .. kTuneBars - 1 of the tune, in seconds.
+// The time of a beat of the tune, in seconds: beat 0 .. 2 of bar 0 .. kTuneBars - 1, or the beat
+// that many beats after the bar's downbeat.
 float lessonsounds_beat(int bar, int beat);
 
 // The effects' names, each the name of its file (".snd").
