@@ -131,6 +131,8 @@ void RankingScreen::CreateTitle(const char* titleTextId)
     desc.mAlignment = 1;
     const float width = mBackground.GetWidth();
     desc.mSize = {width, 1.0f};
+    // The title keeps the background's width, so that it is centred over it.
+    desc.mWrap = 1;
     desc.mPosition = zt_vector3d(128.0f - width / 2.0f, 30.0f, Near() + 10.0f);
     mTitle.Create(&desc);
 }

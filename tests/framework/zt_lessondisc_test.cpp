@@ -200,8 +200,8 @@ TEST_F(LessonDiscTest, TheFocusLessonsNodesAndMainRhythmsRead)
     }
 }
 
-// Every sprite the sessions, their pages and the pointer ask for by name is in each bundle's set,
-// inside the set's texture.
+// Every sprite the sessions, their pages and the pointer ask for by name is in one of each
+// bundle's sets, inside its set's texture.
 TEST_F(LessonDiscTest, EachBundlesSpriteSetHoldsEverySpriteTheGameNames)
 {
     std::vector<std::string> names = {"Pointer",
@@ -272,9 +272,13 @@ TEST_F(LessonDiscTest, EachBundlesSpriteSetHoldsEverySpriteTheGameNames)
     for (const char* bundle : kBundles) {
         SCOPED_TRACE(bundle);
         const std::string sets = std::string(bundle) + "/SpriteSets.cfg";
-        const std::string set = key(sets, "SPRITESET_PATH") + key(sets, "1") + key(sets, "SPRITESET_EXT");
         HFSpriteSetManager* manager = HFSpriteSetManager::getinstance();
-        ASSERT_NE(manager->LoadSpriteSet(set.c_str(), game->mBase->getbaseclass()), nullptr);
+        const int count = std::stoi(key(sets, "SPRITESET_COUNT"));
+        for (int i = 1; i <= count; i++) {
+            const std::string set =
+                key(sets, "SPRITESET_PATH") + key(sets, std::to_string(i).c_str()) + key(sets, "SPRITESET_EXT");
+            ASSERT_NE(manager->LoadSpriteSet(set.c_str(), game->mBase->getbaseclass()), nullptr) << set;
+        }
         for (const std::string& name : names) {
             HFSprite* sprite = manager->GetSprite(name.c_str());
             ASSERT_NE(sprite, nullptr) << name;

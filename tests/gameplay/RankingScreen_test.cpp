@@ -175,6 +175,17 @@ TEST_F(RankingScreenTest, TablesShowTheCountsAndOnlyTheFocusKindsPlayed)
 }
 
 // Points above 100 fill the gauge; no points still show a sliver of it.
+// The title is as wide as the background shows and centred over it, its text too.
+TEST_F(RankingScreenTest, TheTitleIsCentredOverTheBackground)
+{
+    build(RANKINGTYPE_TRAINING);
+    show(MEDAL_GOLD, false);
+    const float width = ranking->mBackground.GetWidth();
+    ASSERT_GT(width, 0.0f);
+    EXPECT_FLOAT_EQ(ranking->mTitle.GetWidth(), width);
+    EXPECT_FLOAT_EQ(ranking->mTitle.GetX() + ranking->mTitle.GetWidth() / 2.0f, 128.0f);
+}
+
 TEST_F(RankingScreenTest, GaugesShowTheShareOfAHundredPoints)
 {
     const float full = HFSpriteSetManager::getinstance()->GetSprite("stretchFinesse")->GetWidth();

@@ -47,12 +47,13 @@ constexpr float kFontHeight = 28.0f;
 constexpr int kWalkthroughLevels = 38;
 
 // A bundle: the mini-game configuration named config in the folder, with its lists; its sprite
-// set is the folder's name followed by "Sprites", drawn on an atlas of that name, and its sound
-// list names the sounds given.
+// sets are the folder's name followed by "Sprites" and by "Panels", each drawn on an atlas of
+// that name, and its sound list names the sounds given.
 void bundle(const std::string& folder, const std::string& config, const tglyphs& glyphs,
             const std::vector<const char*>& soundnames)
 {
     const std::string set = fs::path(folder).filename().string() + "Sprites";
+    const std::string panels = fs::path(folder).filename().string() + "Panels";
     disc_writefield(folder + "/" + config, {{"LevelFile", "levels/studio.wld"},
                                             {"Directory", folder},
                                             {"Fov", "60"},
@@ -63,9 +64,11 @@ void bundle(const std::string& folder, const std::string& config, const tglyphs&
                                             {"AmbiantBlue", "128"}});
     disc_writefield(
         folder + "/SpriteSets.cfg",
-        {{"SPRITESET_COUNT", "1"}, {"SPRITESET_PATH", folder + "/"}, {"SPRITESET_EXT", ".cfg"}, {"1", set}});
+        {{"SPRITESET_COUNT", "2"}, {"SPRITESET_PATH", folder + "/"}, {"SPRITESET_EXT", ".cfg"}, {"1", set}, {"2", panels}});
     disc_writespriteset(folder + "/" + set + ".cfg", set.c_str(), kLessonAtlas, lessonsprites_list());
     disc_savetxc(lessonsprites_atlas(glyphs).picture(set.c_str()));
+    disc_writespriteset(folder + "/" + panels + ".cfg", panels.c_str(), kPanelAtlas, lessonsprites_panels());
+    disc_savetxc(lessonsprites_panelatlas().picture(panels.c_str()));
     tkeys fonts = {{"FONT_COUNT", std::to_string(std::size(kFonts))},
                    {"BITMAP_PATH", "bitmaps/"},
                    {"BITMAP_EXT", ".pkd"},

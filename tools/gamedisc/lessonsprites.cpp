@@ -118,7 +118,6 @@ const std::vector<tnamed> kFixed = {
     {"BtnMenuFocus", {SQUARE, kPink, ""}},
     {"BtnMenuPress", {SQUARE, kDark, ""}},
     {"BtnMenuDisabled", {SQUARE, kGrey, ""}},
-    {"rankingBG", {SQUARE, kPaper, ""}},
     {"bronzeMedalGood", {DISC, kBronze, "3"}},
     {"silverMedalGood", {DISC, kSilver, "2"}},
     {"goldMedalGood", {DISC, kGold, "1"}},
@@ -224,5 +223,31 @@ tcanvas lessonsprites_atlas(const tglyphs& glyphs)
     constexpr int perRow = kLessonAtlas / kLessonCell;
     for (size_t i = 0; i < all.size(); i++)
         atlas.place(cell(glyphs, all[i].look), int(i % perRow) * kLessonCell, int(i / perRow) * kLessonCell);
+    return atlas;
+}
+
+namespace {
+// The ranking page's background, shown at 1.2 times this size (a pixel of the atlas a pixel of the
+// 640 x 528 screen) about the point (128, 80) of the 256-unit screen: 216 x 133 units behind the
+// page's title, its tables, its gauges and its medal. Dark, for the page's white text, inside a
+// gold border.
+constexpr int kRankingWidth = 450;
+constexpr int kRankingHeight = 228;
+constexpr int kRankingBorder = 3;
+} // namespace
+
+std::vector<tsprite> lessonsprites_panels() { return {{"rankingBG", 1, 1, kRankingWidth - 2, kRankingHeight - 2}}; }
+
+tcanvas lessonsprites_panelatlas()
+{
+    tcanvas panel(kRankingWidth, kRankingHeight, {50, 35, 80, 235});
+    panel.fill(
+        [](float x, float y) {
+            return x < kRankingBorder + 1 || y < kRankingBorder + 1 || x > kRankingWidth - kRankingBorder - 1 ||
+                   y > kRankingHeight - kRankingBorder - 1;
+        },
+        paint_plain(kGold));
+    tcanvas atlas(kPanelAtlas, kPanelAtlas, {0, 0, 0, 0});
+    atlas.place(panel, 0, 0);
     return atlas;
 }

@@ -16,3 +16,9 @@ constexpr int kLessonCell = 32;
 std::vector<tsprite> lessonsprites_list();
 // The atlas of the sprites of the list.
 tcanvas lessonsprites_atlas(const tglyphs& glyphs);
+
+// The panels, pictures larger than a cell, in a second atlas of kPanelAtlas pixels square: the
+// ranking page's background.
+constexpr int kPanelAtlas = 512;
+std::vector<tsprite> lessonsprites_panels();
+tcanvas lessonsprites_panelatlas();
