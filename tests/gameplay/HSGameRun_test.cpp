@@ -128,11 +128,9 @@ zt_runcontroller replayer(std::shared_ptr<bool> replayed)
         int y = 0;
         if (*replayed || !zt_findpicture("replay button", &x, &y))
             return lines;
-        const std::string pointer = "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
         HFWidget* button = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen->GetWidgetByName("REPLAY");
-        if (pointer != *aimed)
-            lines.push_back(*aimed = pointer);
-        else if (a->idle(retrace) && button->IsUnderPosition(HFCursor::getinstance()->GetPosition())) {
+        if (zt_aimpointer(x, y, *aimed, lines) && a->idle(retrace) &&
+            button->IsUnderPosition(HFCursor::getinstance()->GetPosition())) {
             a->press(retrace, lines);
             *replayed = true;
         }

@@ -193,8 +193,7 @@ void ZtGameRunTest::aim(uint32_t retrace, const std::string& picture)
                           int y = 0;
                           if (!zt_findpicture(picture, &x, &y))
                               return std::vector<std::string>{};
-                          return std::vector<std::string>{"remote0 pointer " + std::to_string(x) + " " +
-                                                          std::to_string(y)};
+                          return std::vector<std::string>{zt_pointerline(x, y)};
                       }});
 }
 
@@ -393,6 +392,17 @@ zt_runcontroller zt_boardplayer()
     };
 }
 
+std::string zt_pointerline(int x, int y) { return "remote0 pointer " + std::to_string(x) + " " + std::to_string(y); }
+
+bool zt_aimpointer(int x, int y, std::string& aimed, std::vector<std::string>& lines)
+{
+    const std::string pointer = zt_pointerline(x, y);
+    if (pointer == aimed)
+        return true;
+    lines.push_back(aimed = pointer);
+    return false;
+}
+
 zt_runcontroller zt_noteplayer()
 {
     auto aimed = std::make_shared<std::string>();
@@ -407,9 +417,7 @@ zt_runcontroller zt_noteplayer()
         int x = 0;
         int y = 0;
         pointerpixel(next->GetCenterPosition(), &x, &y);
-        const std::string pointer = "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
-        if (pointer != *aimed)
-            lines.push_back(*aimed = pointer);
+        zt_aimpointer(x, y, *aimed, lines);
         if (rhythm->GetTime() >= next->mHitTime - kEarlyPress && a->idle(retrace))
             a->press(retrace, lines);
         return lines;
@@ -435,10 +443,8 @@ zt_runcontroller zt_spinplayer(int turns)
         int x = 0;
         int y = 0;
         if (!*held && zt_findpicture("balance point", &x, &y)) {
-            const std::string pointer = "remote0 pointer " + std::to_string(x) + " " + std::to_string(y);
-            if (pointer != *aimed)
-                lines.push_back(*aimed = pointer);
-            else if (spin->mBalancePoint.IsPositionInsidePicture(HFCursor::getinstance()->GetPosition())) {
+            if (zt_aimpointer(x, y, *aimed, lines) &&
+                spin->mBalancePoint.IsPositionInsidePicture(HFCursor::getinstance()->GetPosition())) {
                 lines.push_back("remote0 press a");
                 *held = true;
             }

@@ -40,6 +40,12 @@ private:
 // next note to hit, "replay button": the failed show's); false when it is not shown.
 bool zt_findpicture(const std::string& name, int* x, int* y);
 
+// The line that puts remote 0's pointer on the pixel (x, y).
+std::string zt_pointerline(int x, int y);
+// Aims remote 0's pointer at the pixel (x, y): its line is sent unless it was the last one sent
+// (*aimed keeps that); true when the pointer was already aimed there.
+bool zt_aimpointer(int x, int y, std::string& aimed, std::vector<std::string>& lines);
+
 // The players of the runs, each a controller that reads what the game shows and answers as a
 // player would.
 // On the board as its messages ask: switched on when it asks for it (the game lets go of a board
