@@ -1,9 +1,9 @@
 # The README's lesson run: quindral --game on the lesson sample disc with samples/lesson/events.txt,
-# twice headless, and once more with a pause during the rhythm. Both plain runs show the same
-# frames, the checked-in ones among them (samples/lesson/frames.sha256: a note landing, the
-# confetti of a hit, the fireworks of the exploding note, a trace, the ranking and its next page),
-# and leave the same save file, whose slot 0 holds the lesson's best score 86.04 and the gold
-# medal's discipline points. The paused run plays the same notes later by the pause's length and
+# twice headless (runs a and b), and once more with a pause during the rhythm (run paused); RUNS
+# names the runs made. Both plain runs show the same frames, the checked-in ones among them
+# (samples/lesson/frames.sha256: a note landing, the confetti of a hit, the fireworks of the
+# exploding note, a trace, the ranking and its next page), and leave the same save file, whose
+# slot 0 holds the lesson's best score 86.04 and the gold medal's discipline points. The paused run plays the same notes later by the pause's length and
 # ends with the same save file. No run logs a missing file, text or sound.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -25,7 +25,7 @@ foreach(line ${lines})
 endforeach()
 file(WRITE ${WORK}/paused.txt "${paused}")
 
-foreach(run a b paused)
+foreach(run ${RUNS})
   set(events ${SAMPLES}/lesson/events.txt)
   if(run STREQUAL "paused")
     set(events ${WORK}/paused.txt)
@@ -58,17 +58,20 @@ if(NOT score STREQUAL "42ac1556" OR NOT discipline STREQUAL "40600000")
                       "(86.04 is 42ac1556, gold's 3.5 is 40600000)")
 endif()
 
-file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
-file(GLOB shown RELATIVE ${WORK}/b ${WORK}/b/*.png)
-if(NOT frames STREQUAL shown)
-  message(FATAL_ERROR "run b showed other frames than run a")
-endif()
-foreach(frame ${frames})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${frame} ${WORK}/b/${frame}
-                  RESULT_VARIABLE differ)
-  if(differ)
-    message(FATAL_ERROR "${frame} differs between run a and run b")
+list(FIND RUNS b repeated)
+if(NOT repeated EQUAL -1)
+  file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
+  file(GLOB shown RELATIVE ${WORK}/b ${WORK}/b/*.png)
+  if(NOT frames STREQUAL shown)
+    message(FATAL_ERROR "run b showed other frames than run a")
   endif()
-endforeach()
+  foreach(frame ${frames})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${frame} ${WORK}/b/${frame}
+                    RESULT_VARIABLE differ)
+    if(differ)
+      message(FATAL_ERROR "${frame} differs between run a and run b")
+    endif()
+  endforeach()
+endif()
 include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
 zt_checkframes(${SAMPLES}/lesson/frames.sha256 ${WORK}/a)
