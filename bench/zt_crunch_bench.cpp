@@ -1,10 +1,11 @@
 // Compression methods 3 (LZ) and 5 (LZ then Huffman) beside zlib at levels 1 and 6, on one
 // mixed corpus: English-like text made here, the start of this program's own binary and 16-bit
-// pixels, a third each. Pack and unpack speeds are MB/s of unpacked bytes; the counters give the
-// packed size and the packed size as a share of the input. The unpacking ratios to zlib level 6
-// are printed at the end beside the goal.
+// pixels, a third each; and the packers alone on a sprite sheet. Pack and unpack speeds are MB/s
+// of unpacked bytes; the counters give the packed size and the packed size as a share of the
+// input. The unpacking ratios to zlib level 6 are printed at the end beside the goal.
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -131,6 +132,42 @@ void crunch_pack(benchmark::State& state)
     report(state, static_cast<size_t>(packed));
 }
 
+// A 512 x 512 sprite sheet of 32-bit pixels: mostly empty (zero) around scattered opaque discs
+// of a few colours, as pictures of sprites and glyphs are. Its runs of zeros fill the LZ window.
+const Bytes& sheet()
+{
+    static Bytes bytes = [] {
+        const int side = 512;
+        Bytes out(size_t(side) * side * 4, 0);
+        uint32_t seed = 7;
+        for (int sprite = 0; sprite < 120; sprite++) {
+            const int cx = static_cast<int>(next(seed) % side), cy = static_cast<int>(next(seed) % side);
+            const int radius = 4 + static_cast<int>(next(seed) % 20);
+            const uint32_t colour = 0xFF000000u | (next(seed) % 4) * 0x3F3F3Fu;
+            for (int y = std::max(0, cy - radius); y < std::min(side, cy + radius); y++)
+                for (int x = std::max(0, cx - radius); x < std::min(side, cx + radius); x++)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < radius * radius)
+                        zt_sys_writele32(&out[(size_t(y) * side + x) * 4], colour);
+        }
+        return out;
+    }();
+    return bytes;
+}
+
+void crunch_pack_sheet(benchmark::State& state)
+{
+    const Bytes& input = sheet();
+    Bytes out(static_cast<size_t>(zt_crunch_getsize(static_cast<int>(input.size()))));
+    int packed = 0;
+    for (auto _ : state) {
+        packed = static_cast<int>(input.size());
+        zt_crunch_pack(input.data(), nullptr, out.data(), 0, &packed, static_cast<int>(state.range(0)));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
+    state.counters["packed"] = packed;
+}
+
 void crunch_unpack(benchmark::State& state)
 {
     int method = static_cast<int>(state.range(0));
@@ -173,6 +210,7 @@ void zlib_unpack(benchmark::State& state)
 } // namespace
 
 BENCHMARK(crunch_pack)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(crunch_pack_sheet)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(crunch_unpack)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(zlib_pack)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 BENCHMARK(zlib_unpack)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);

@@ -68,6 +68,7 @@ struct lz_packer
     int32_t* keys;              // short input: the key of each slot, -1 when free; else null
     int shift;                  // short input: 32 - log2 of the slot count
     int32_t* links;             // per position, the next later position with the same key
+    int32_t* runs;              // per position, how many equal bytes start there (at least 1)
     unsigned char* out;
     int written;
     int pending; // literals waiting in front of the current position
@@ -123,6 +124,8 @@ void lz_buildindex(lz_packer& lz)
         int32_t& head = lz_head(lz, lz_key(lz, p));
         lz.links[p] = head;
         head = p;
+        bool more = p + 1 < lz.total && lz.input[p] == lz.input[p + 1];
+        lz.runs[p] = more ? lz.runs[p + 1] + 1 : 1;
     }
 }
 
@@ -147,6 +150,59 @@ int lz_matchlength(const unsigned char* input, int c, int p, int limit)
     return length;
 }
 
+// The best match of a candidate walk at p so far.
+struct lz_match
+{
+    int p;
+    int limit;
+    int length;
+    int distance;
+};
+
+// Tries candidate c: it replaces the best match when at least as long, so that among equally long
+// ones the nearest wins. True when its match has the full limit, which ends the walk.
+inline bool lz_try(const lz_packer& lz, lz_match& m, int c)
+{
+    // A candidate that differs at the last byte of the best match cannot equal or beat it.
+    if (m.length > 0 && lz.input[c + m.length - 1] != lz.input[m.p + m.length - 1])
+        return false;
+    int length = lz_matchlength(lz.input, c, m.p, m.limit);
+    if (length >= m.length) {
+        m.length = length;
+        m.distance = m.p - c;
+    }
+    return length == m.limit;
+}
+
+// The walk when p starts a run of one byte x (its key is x twice), whose candidates come as whole
+// runs of x: from a candidate c, the positions c, c + 1 ... up to the run's last but one byte, with
+// run lengths r falling by one. Against p's run of length R, a candidate matches min(r, R) bytes
+// when r differs from R (the shorter run ends first), and at least R when r equals R. So of a whole
+// run only three positions can change the result of trying them all in turn: its first (the
+// longest match when the run is shorter than R); the last one longer than R, the nearest of those
+// matching R bytes; and the one of length R, after which the matches only shorten. Pictures with
+// large empty areas have runs of tens of thousands of bytes in the window, which this passes in a
+// few steps.
+lz_match lz_walkruns(const lz_packer& lz, lz_match m, int c)
+{
+    const int run = lz.runs[m.p];
+    while (c != -1 && c < m.p) {
+        const int r = lz.runs[c];
+        const int last = c + r - 2;
+        const int end = last < m.p ? last : m.p - 1;
+        int tried = -1;
+        for (int k : {0, r - run - 1, r - run}) {
+            if (k <= tried || c + k > end)
+                continue;
+            tried = k;
+            if (lz_try(lz, m, c + k))
+                return m;
+        }
+        c = lz.links[last];
+    }
+    return m;
+}
+
 // Finds the longest match at p; among equally long ones the nearest, except that the walk
 // (oldest candidate first) stops at the first match of the full limit. Returns its length.
 int lz_findmatch(lz_packer& lz, int p, int* distance)
@@ -156,21 +212,14 @@ int lz_findmatch(lz_packer& lz, int p, int* distance)
     while (c != -1 && c < p - kLzWindow)
         c = lz.links[c];
     head = c;
-    int limit = lz.total - p < kLzMaxMatch ? lz.total - p : kLzMaxMatch;
-    int best = 0;
-    for (; c != -1 && c < p; c = lz.links[c]) {
-        // A candidate that differs at the last byte of the best match cannot equal or beat it.
-        if (best > 0 && lz.input[c + best - 1] != lz.input[p + best - 1])
-            continue;
-        int length = lz_matchlength(lz.input, c, p, limit);
-        if (length >= best) {
-            best = length;
-            *distance = p - c;
-        }
-        if (length == limit)
-            break;
-    }
-    return best;
+    lz_match m{p, lz.total - p < kLzMaxMatch ? lz.total - p : kLzMaxMatch, 0, 0};
+    if (p + 1 < lz.total && lz.input[p] == lz.input[p + 1])
+        m = lz_walkruns(lz, m, c);
+    else
+        while (c != -1 && c < p && !lz_try(lz, m, c))
+            c = lz.links[c];
+    *distance = m.distance;
+    return m.length;
 }
 
 bool lz_takematch(int length, int distance, int pending)
@@ -764,12 +813,14 @@ void zt_crunch_pack3(const unsigned char* source, unsigned char* destination, in
 {
     if (*size <= 0 || *size > ZT_CRUNCH_MAXSIZE || history < 0 || history > ZT_CRUNCH_MAXSIZE - *size)
         return;
-    lz_packer lz{source, history + *size, nullptr, nullptr, 0, nullptr, destination, 0, 0};
+    lz_packer lz{source, history + *size, nullptr, nullptr, 0, nullptr, nullptr, destination, 0, 0};
     lz_allocindex(lz);
-    lz.links =
-        static_cast<int32_t*>(zt_mem_allocdebug(static_cast<unsigned>(lz.total) * sizeof(int32_t), kFile, __LINE__));
+    const unsigned positions = static_cast<unsigned>(lz.total) * sizeof(int32_t);
+    lz.links = static_cast<int32_t*>(zt_mem_allocdebug(positions, kFile, __LINE__));
+    lz.runs = static_cast<int32_t*>(zt_mem_allocdebug(positions, kFile, __LINE__));
     lz_buildindex(lz);
     lz_code(lz, history);
+    zt_mem_deallocdebug(lz.runs, kFile, __LINE__);
     zt_mem_deallocdebug(lz.links, kFile, __LINE__);
     zt_mem_deallocdebug(lz.heads, kFile, __LINE__);
     *size = lz.written;

@@ -2,6 +2,7 @@
 #include "engine/files/zt_crunch.hpp"
 #include "tests/support/zt_testenv.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -322,6 +323,83 @@ TEST_F(CrunchTest, PackedAndUnpackedBytesStayTheSame)
         }
     }
     EXPECT_EQ(unpacked.value, 12800911478008346708ull);
+}
+
+// The LZ packer as the rules read: every candidate with the same two bytes in the window, oldest
+// first, tried in full.
+Bytes reference_pack3(const Bytes& input, int history)
+{
+    const int total = static_cast<int>(input.size());
+    auto key = [&](int p) { return input[p] * 256 + (p + 1 < total ? input[p + 1] : 0); };
+    Bytes out;
+    int pending = 0;
+    auto flush = [&](int p) {
+        if (pending > 0) {
+            out.push_back(static_cast<unsigned char>(pending - 1));
+            out.insert(out.end(), input.begin() + p - pending, input.begin() + p);
+        }
+        pending = 0;
+    };
+    for (int p = history; p < total;) {
+        const int limit = std::min(64, total - p);
+        int best = 0;
+        int distance = 0;
+        for (int c = std::max(0, p - 65536); c < p; c++) {
+            if (key(c) != key(p))
+                continue;
+            int length = 0;
+            while (length < limit && input[c + length] == input[p + length])
+                length++;
+            if (length >= best) {
+                best = length;
+                distance = p - c;
+            }
+            if (length == limit)
+                break;
+        }
+        const bool near = distance <= 256;
+        if (near ? best >= 3 || (best >= 2 && pending >= 124) : best >= 4 || (best >= 3 && pending >= 125)) {
+            flush(p);
+            const int d = distance - 1;
+            if (near)
+                out.insert(out.end(), {static_cast<unsigned char>(0xC0 | (best - 1)), static_cast<unsigned char>(d)});
+            else
+                out.insert(out.end(), {static_cast<unsigned char>(0x80 | (best - 1)),
+                                       static_cast<unsigned char>(d >> 8), static_cast<unsigned char>(d & 0xFF)});
+            p += best;
+        } else {
+            p++;
+            if (++pending == 128)
+                flush(p);
+        }
+    }
+    flush(total);
+    return out;
+}
+
+// Runs of one byte of every length around the match limit, broken by short runs of it and by other
+// bytes: the packer passes whole runs of candidates at once, and must choose as the plain walk
+// does. Empty picture areas, their edges, the window's start and the input's end.
+TEST_F(CrunchTest, LzPackerChoosesAsThePlainWalk)
+{
+    uint32_t seed = 5;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    std::vector<std::pair<Bytes, int>> inputs; // the input and its history
+    for (int round = 0; round < 6; round++) {
+        Bytes bytes;
+        while (bytes.size() < (round < 4 ? 3000u : 80000u)) {
+            const uint32_t kind = next() % 4;
+            const unsigned char value =
+                kind == 0 ? static_cast<unsigned char>(next()) : static_cast<unsigned char>(round % 2);
+            const uint32_t length = kind == 3 ? 60 + next() % 10 : kind == 2 ? 1 + next() % 140 : 1 + next() % 4;
+            bytes.insert(bytes.end(), length, value);
+        }
+        bytes.insert(bytes.end(), 64 + round, 0); // a run to the very end
+        inputs.push_back({bytes, round % 3 == 0 ? 700 : 0});
+    }
+    inputs.push_back({join({Bytes(70000, 0), Bytes{1}, Bytes(50, 0), Bytes{2}, Bytes(63, 0)}), 0});
+    for (const auto& [input, history] : inputs)
+        EXPECT_EQ(pack(input, 3, history), reference_pack3(input, history)) << input.size() << " bytes";
 }
 
 // The tree build as a plain walk of the working list, as the rules read: B is the first node,
