@@ -174,7 +174,6 @@ TEST_F(RankingScreenTest, TablesShowTheCountsAndOnlyTheFocusKindsPlayed)
     }
 }
 
-// Points above 100 fill the gauge; no points still show a sliver of it.
 // The title is as wide as the background shows and centred over it, its text too.
 TEST_F(RankingScreenTest, TheTitleIsCentredOverTheBackground)
 {
@@ -186,6 +185,7 @@ TEST_F(RankingScreenTest, TheTitleIsCentredOverTheBackground)
     EXPECT_FLOAT_EQ(ranking->mTitle.GetX() + ranking->mTitle.GetWidth() / 2.0f, 128.0f);
 }
 
+// Points above 100 fill the gauge; no points still show a sliver of it.
 TEST_F(RankingScreenTest, GaugesShowTheShareOfAHundredPoints)
 {
     const float full = HFSpriteSetManager::getinstance()->GetSprite("stretchFinesse")->GetWidth();

@@ -62,9 +62,11 @@ void bundle(const std::string& folder, const std::string& config, const tglyphs&
                                             {"AmbiantRed", "128"},
                                             {"AmbiantGreen", "128"},
                                             {"AmbiantBlue", "128"}});
-    disc_writefield(
-        folder + "/SpriteSets.cfg",
-        {{"SPRITESET_COUNT", "2"}, {"SPRITESET_PATH", folder + "/"}, {"SPRITESET_EXT", ".cfg"}, {"1", set}, {"2", panels}});
+    disc_writefield(folder + "/SpriteSets.cfg", {{"SPRITESET_COUNT", "2"},
+                                                 {"SPRITESET_PATH", folder + "/"},
+                                                 {"SPRITESET_EXT", ".cfg"},
+                                                 {"1", set},
+                                                 {"2", panels}});
     disc_writespriteset(folder + "/" + set + ".cfg", set.c_str(), kLessonAtlas, lessonsprites_list());
     disc_savetxc(lessonsprites_atlas(glyphs).picture(set.c_str()));
     disc_writespriteset(folder + "/" + panels + ".cfg", panels.c_str(), kPanelAtlas, lessonsprites_panels());
