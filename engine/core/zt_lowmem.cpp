@@ -962,6 +962,29 @@ bool zt_lowmem_canalloc(int64_t size)
     return findfit(block, &heap) != nullptr || platformgives(smallestheap(block));
 }
 
+// A free block that holds the whole series serves each request in turn: a request that takes
+// from it leaves the rest of the series room. Else the platform must give, in one piece, the
+// largest heaps the requests could add: the default size, or half as much again as the request
+// and the growth margin.
+bool zt_lowmem_canallocseries(int64_t total, int count)
+{
+    if (total < 0 || count < 0)
+        return false;
+    if (total == 0 || count == 0)
+        return total == 0;
+    const uint64_t need = static_cast<uint64_t>(total) + uint64_t(count) * (ZT_LOWMEM_BLOCKHEADER + ZT_LOWMEM_ALIGN);
+    if (!ptr_tlowmem.total)
+        return platformgives(need);
+    if (need > MAXNEED)
+        return false;
+    zt_tlowmemheap* heap = nullptr;
+    if (findfit(static_cast<uint32_t>(need), &heap) != nullptr)
+        return true;
+    const uint64_t perheap =
+        uint64_t{ptr_tlowmem.growsize} + ZT_LOWMEM_GROWEXTRA + ZT_LOWMEM_HEAPHEADER + ZT_LOWMEM_HEAPSLACK;
+    return platformgives(need + need / 2 + uint64_t(count) * perheap);
+}
+
 void* zt_lowmem_clearallocdebug(unsigned int size, const char* file, int line)
 {
     void* memory = zt_lowmem_allocdebug(size, file, line);

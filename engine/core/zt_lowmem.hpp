@@ -94,6 +94,11 @@ void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line);
 // platform, where asking for it could end in the fatal out-of-memory report. Loaders ask it
 // before they allocate what a file's sizes call for, and refuse the file when it is false.
 bool zt_lowmem_canalloc(int64_t size);
+// True when count requests of total bytes in all, made one after another, would all succeed now.
+// A heap added for a request takes more than the request, so that requests which would fit
+// together in the platform's memory need not fit one after another: loaders whose reading
+// allocates in several steps ask this one.
+bool zt_lowmem_canallocseries(int64_t total, int count);
 void* zt_lowmem_clearallocdebug(unsigned int size, const char* file, int line);
 void* zt_lowmem_copyallocdebug(const void* source, unsigned int size, const char* file, int line);
 void* zt_lowmem_allocaligndebug(unsigned int size, int align, const char* file, int line);

@@ -1,6 +1,7 @@
 #include "engine/files/zt_crunchpicture.hpp"
 
 #include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -54,21 +55,39 @@ void packlevel(const void* source, void* destination, int width, int height, int
     zt_bitmap_free(p);
 }
 
+// Blocks a level's decoding takes one after another, and their bytes: the 24-bit picture made for
+// it, the stored bytes' copy, the decoded pixels, the level's stream (at most a byte for each
+// pixel of the picture rounded up to whole 8 x 8 blocks, and a codebook), the 16-bit result and
+// the picture's small blocks.
+constexpr int kLevelBlocks = 8;
+int64_t levelbytes(int width, int height, int size)
+{
+    const int64_t raw24 = zt_bitmap_rawsize(width, height, 24);
+    const int64_t stream = (int64_t{width} + 7) * (int64_t{height} + 7) + 65536;
+    return 2 * raw24 + size + stream + picturebytes(width, height) + 65536;
+}
+
+// A picture whose decoding the heaps cannot hold is taken as stored data that does not decode:
+// black, where a fatal out-of-memory report would end the program on a damaged file.
 void unpacklevel(const unsigned char** source, unsigned char** destination, int width, int height, int size, int level)
 {
     if (size <= 0 || !picturefits(width, height))
         return;
-    // The packed bytes become the stored data of a 24-bit picture at the level.
-    zt_tbitmap* p = zt_bitmap_create(levelname(level), width, height, 24);
-    zt_mem_deallocdebug(p->picture, kFile, __LINE__);
-    p->picture =
-        static_cast<unsigned char*>(zt_mem_copyallocdebug(*source, static_cast<unsigned>(size), kFile, __LINE__));
-    p->crunch = level;
-    p->size = size;
-    zt_bitmap_decrunch(p);
-    zt_bitmap_convert(p, 16);
-    std::memcpy(*destination, p->picture, static_cast<size_t>(picturebytes(width, height)));
-    zt_bitmap_free(p);
+    if (zt_lowmem_canallocseries(levelbytes(width, height, size), kLevelBlocks)) {
+        // The packed bytes become the stored data of a 24-bit picture at the level.
+        zt_tbitmap* p = zt_bitmap_create(levelname(level), width, height, 24);
+        zt_mem_deallocdebug(p->picture, kFile, __LINE__);
+        p->picture =
+            static_cast<unsigned char*>(zt_mem_copyallocdebug(*source, static_cast<unsigned>(size), kFile, __LINE__));
+        p->crunch = level;
+        p->size = size;
+        zt_bitmap_decrunch(p);
+        zt_bitmap_convert(p, 16);
+        std::memcpy(*destination, p->picture, static_cast<size_t>(picturebytes(width, height)));
+        zt_bitmap_free(p);
+    } else {
+        std::memset(*destination, 0, static_cast<size_t>(picturebytes(width, height)));
+    }
     *source += size;
     *destination += picturebytes(width, height);
 }

@@ -28,7 +28,7 @@ void zt_crunch_pack6(const void* source, void* destination, int width, int heigh
 void zt_crunch_pack7(const void* source, void* destination, int width, int height, int* size);
 void zt_crunch_pack8(const void* source, void* destination, int width, int height, int* size);
 // Decodes size stored bytes into width x height 16-bit pixels and advances both pointers; data
-// that does not decode leaves the pixels black.
+// that does not decode, or whose decoding the heaps cannot hold, leaves the pixels black.
 void zt_crunch_unpack6(const unsigned char** source, unsigned char** destination, int width, int height, int size);
 void zt_crunch_unpack7(const unsigned char** source, unsigned char** destination, int width, int height, int size);
 void zt_crunch_unpack8(const unsigned char** source, unsigned char** destination, int width, int height, int size);

@@ -31,7 +31,6 @@ namespace {
 constexpr const char kFile[] = "zt_base";
 constexpr int kColour = 0x8000;
 constexpr int kIntBytes = 4;
-constexpr int kFloatBytes = 4;
 constexpr int kRawNameBytes = 256; // group names of the oldest files
 constexpr int kModelHeap = 56;     // driver heap of models, skins and group animations
 constexpr int kBaseHeap = 57;      // driver heap of everything else a base reads

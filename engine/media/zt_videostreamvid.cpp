@@ -209,24 +209,8 @@ bool readheader(zt_tvideostream* s, vidstate* v, int* header)
            readint(h, end, "SCRU", &s->soundcrunch, header);
 }
 
-// Bytes a reader holds for its frames: the picture shown and the previous one, the two work
-// buffers a picture unpacks through, a frame's sound and the buffer it is read into.
-int64_t framebytes(const zt_tvideostream* s)
-{
-    int64_t bytes = 0;
-    if (s->framepersecond != 0) {
-        const auto picture = static_cast<int>(zt_bitmap_rawsize(s->sizex, s->sizey, 16));
-        const int work = zt_crunch_getsize(picture), fast = zt_crunch_getfastunpack10size(s->sizex, s->sizey);
-        bytes += int64_t{2} * picture + work + (fast > work ? fast : work);
-    }
-    if (s->soundfrequency != 0)
-        bytes += soundbytes(s) + zt_crunch_getsize(static_cast<int>(soundbytes(s)));
-    return bytes;
-}
-
-// Header values the stream can hold, and frames the file can decode to and the heaps can hold:
-// a small picture or sound is always let through, a larger one must fit what the file could
-// unpack.
+// Header values the stream can hold, and frames the file can decode to: a small picture or sound
+// is always let through, a larger one must fit what the file could unpack.
 bool plausible(const zt_tvideostream* s, int filesize)
 {
     constexpr int64_t kRatio[] = {1, 512, 512, 512, 512, 512, 32768, 32768, 32768, 128, 65536};
@@ -237,8 +221,37 @@ bool plausible(const zt_tvideostream* s, int filesize)
                                                      zt_bitmap_fitsdata(zt_bitmap_rawsize(s->sizex, s->sizey, 16),
                                                                         filesize, kRatio[s->videocrunch]));
     const int64_t sound = s->soundfrequency == 0 ? 0 : soundbytes(s);
-    return pictures && sound <= ZT_SOUND_MAXSIZE && zt_bitmap_fitsdata(sound, filesize, 4) &&
-           zt_lowmem_canalloc(framebytes(s));
+    return pictures && sound <= ZT_SOUND_MAXSIZE && zt_bitmap_fitsdata(sound, filesize, 4);
+}
+
+// A buffer of size bytes, or null when the heaps cannot give it now.
+unsigned char* take(int64_t size)
+{
+    return zt_lowmem_canalloc(size) ? static_cast<unsigned char*>(buffer(size)) : nullptr;
+}
+
+// The reader's buffers (the previous picture, the two work buffers a picture unpacks through,
+// the buffer a frame's sound is read into), each taken only when the heaps can give it then, and
+// room left for the picture the stream shows. A new heap takes half as much again as the request
+// that makes it, so that buffers which would fit in the platform's memory together may not fit
+// one after another: a stream whose frames the heaps cannot hold is refused, not a fatal report.
+bool takebuffers(zt_tvideostream* s, vidstate* v)
+{
+    const int picture = s->framepersecond == 0 ? 0 : static_cast<int>(zt_bitmap_rawsize(s->sizex, s->sizey, 16));
+    if (picture != 0) {
+        v->previous = zt_lowmem_canalloc(picture) ? zt_bitmap_create(s->name, s->sizex, s->sizey, 16) : nullptr;
+        v->worksize = zt_crunch_getsize(picture);
+        const int fast = zt_crunch_getfastunpack10size(s->sizex, s->sizey);
+        if (v->previous == nullptr || (v->work[0] = take(v->worksize)) == nullptr ||
+            (v->work[1] = take(fast > v->worksize ? fast : v->worksize)) == nullptr)
+            return false;
+    }
+    if (s->soundfrequency != 0) {
+        v->soundworksize = zt_crunch_getsize(static_cast<int>(soundbytes(s)));
+        if ((v->soundwork = take(v->soundworksize)) == nullptr)
+            return false;
+    }
+    return zt_lowmem_canalloc(picture);
 }
 
 bool openread(zt_tvideostream* s, const char* name, vidstate* v)
@@ -249,19 +262,8 @@ bool openread(zt_tvideostream* s, const char* name, vidstate* v)
     if (!v->open)
         return false;
     int header = 0;
-    if (!readheader(s, v, &header) || !plausible(s, v->filesize))
+    if (!readheader(s, v, &header) || !plausible(s, v->filesize) || !takebuffers(s, v))
         return false;
-    if (s->framepersecond != 0) {
-        v->previous = zt_bitmap_create(s->name, s->sizex, s->sizey, 16);
-        v->worksize = zt_crunch_getsize(zt_bitmap_getsize(v->previous));
-        v->work[0] = static_cast<unsigned char*>(buffer(v->worksize));
-        const int fast = zt_crunch_getfastunpack10size(s->sizex, s->sizey);
-        v->work[1] = static_cast<unsigned char*>(buffer(fast > v->worksize ? fast : v->worksize));
-    }
-    if (s->soundfrequency != 0) {
-        v->soundworksize = zt_crunch_getsize(static_cast<int>(soundbytes(s)));
-        v->soundwork = static_cast<unsigned char*>(buffer(v->soundworksize));
-    }
     v->firstframe = v->nextframe = header;
     return true;
 }

@@ -252,6 +252,40 @@ TEST_F(LowmemTest, CanAllocBeforeInitialisationAsksThePlatform)
     EXPECT_FALSE(zt_lowmem_canalloc(100001));
 }
 
+// A series of requests of 1, 2 and 2 megabytes: with 5.5 megabytes from the platform each fits
+// alone, and the three would fit in one heap, but not one after another, since the first heap
+// takes half as much again as its request; the series query says so. With room for what the
+// heaps could take, or with a heap whose free block holds the series, the series is given.
+TEST_F(LowmemTest, CanAllocSeriesAnswersForRequestsOneAfterAnother)
+{
+    constexpr unsigned int kMega = 1u << 20;
+    const unsigned int series[] = {kMega, 2 * kMega, 2 * kMega};
+    struct Case
+    {
+        unsigned int heap;     // the first heap's size
+        unsigned int platform; // the platform's room
+        bool given;
+    } cases[] = {{65536, 11 * kMega / 2, false}, {65536, 9 * kMega, true}, {6 * kMega, 0, true}};
+    for (const Case& c : cases) {
+        start(c.heap, 1);
+        zt_testplatformroom room(c.platform);
+        EXPECT_TRUE(zt_lowmem_canalloc(5 * kMega) || c.platform == 0) << c.platform;
+        EXPECT_EQ(zt_lowmem_canallocseries(5 * kMega, 3), c.given) << c.platform;
+        bool given = true;
+        try {
+            for (unsigned int size : series)
+                alloc(size);
+        } catch (const host_exit&) {
+            given = false;
+        }
+        EXPECT_EQ(given, c.given) << c.platform;
+        EXPECT_TRUE(zt_lowmem_walk());
+    }
+    EXPECT_TRUE(zt_lowmem_canallocseries(0, 0));
+    EXPECT_FALSE(zt_lowmem_canallocseries(-1, 1));
+    EXPECT_FALSE(zt_lowmem_canallocseries(int64_t{1} << 40, 2));
+}
+
 // Platform memory for the heap tests below: one arena for heaps, and a table that cannot grow.
 alignas(16) uint8_t g_arena[4096];
 void* arenaalloc(unsigned int) { return g_arena; }

@@ -346,6 +346,42 @@ TEST_F(VideoStream, VidFramesTheHeapsCannotHoldAreRefused)
     }
 }
 
+// Pictures of 512 x 1024 (a megabyte) with the platform's memory as the only room: each heap the
+// engine adds takes half as much again as the request that made it, so that buffers which fit in
+// that memory together need not fit one after another. Each is taken only when the heaps can
+// give it, and a stream whose frames do not fit is refused, never a fatal report; a frame whose
+// decoding does not fit in what is left reads as a black picture.
+TEST_F(VideoStream, VidFramesAreTakenOneAfterAnother)
+{
+    std::vector<std::string> frames;
+    std::vector<std::vector<int>> sounds;
+    writevid("film.vid", 1, &frames, &sounds, 8);
+    std::string tall = disc.read("film.vid");
+    zt_testwritele32(tall, zt_testfindchunck(tall, "SIZX"), 512);
+    zt_testwritele32(tall, zt_testfindchunck(tall, "SIZY"), 1024);
+    disc.write("tall.vid", tall);
+    constexpr unsigned int kPicture = 1u << 20;
+    for (unsigned int room : {kPicture * 25 / 4, kPicture * 9}) {
+        const int blocks = zt_lowmem_getnbusedblock();
+        zt_tvideostream* s = zt_videostream_new();
+        int opened = -1;
+        {
+            zt_testplatformroom platform(room);
+            EXPECT_NO_THROW(opened = zt_videostream_open(s, "tall.vid", 1)) << room;
+            if (opened == 1) {
+                int frame = -1;
+                EXPECT_NO_THROW(frame = zt_videostream_read(s)) << room;
+                EXPECT_EQ(frame, 0) << room;
+                EXPECT_EQ(pixels(s->bitmap), std::string(kPicture, '\0')) << room;
+            }
+        }
+        EXPECT_EQ(opened, room > kPicture * 8 ? 1 : 0) << room;
+        zt_videostream_close(s);
+        zt_videostream_free(s);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << room;
+    }
+}
+
 TEST_F(VideoStream, PictureSequencesCountTheirFramesAndFindTheirSound)
 {
     std::filesystem::create_directories(disc.path() + "/films");

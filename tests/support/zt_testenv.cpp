@@ -9,6 +9,7 @@
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_winboxskins.hpp"
@@ -56,6 +57,23 @@ zt_testfullheaps::~zt_testfullheaps()
 {
     zt_lowmem_deallocdebug(mFiller, "zt_testenv.cpp", __LINE__);
     host_mem_setlimit(0);
+}
+
+// The room is set aside first, then every block the platform still gives is taken, halving the
+// size down to a few bytes, and the room is given back.
+zt_testplatformroom::zt_testplatformroom(unsigned int room)
+{
+    void* kept = zt_driver_memalloc(room);
+    for (unsigned int size = 1u << 30; size >= 16; size /= 2)
+        while (void* block = zt_driver_memalloc(size))
+            mTaken.push_back(block);
+    zt_driver_memdealloc(kept);
+}
+
+zt_testplatformroom::~zt_testplatformroom()
+{
+    for (void* block : mTaken)
+        zt_driver_memdealloc(block);
 }
 
 zt_testfolder::zt_testfolder()

@@ -39,6 +39,20 @@ private:
     void* mFiller;
 };
 
+// While it lives, the platform gives no more than room bytes in all: the rest of its memory is
+// taken.
+class zt_testplatformroom
+{
+public:
+    explicit zt_testplatformroom(unsigned int room);
+    ~zt_testplatformroom();
+    zt_testplatformroom(const zt_testplatformroom&) = delete;
+    zt_testplatformroom& operator=(const zt_testplatformroom&) = delete;
+
+private:
+    std::vector<void*> mTaken;
+};
+
 // A fresh folder that serves as the disc for one test; removed with everything in it.
 class zt_testfolder
 {
