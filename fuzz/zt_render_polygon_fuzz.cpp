@@ -39,8 +39,10 @@ zt_tmaterial3d* g_material = nullptr;
 void install()
 {
     static bool installed = [] {
-        zt_fuzzmemory_install();
+        // The driver comes first, as in the program: its install makes the platform's memory new,
+        // and would hand out again the heap the allocator had already taken from it.
         zt_lowdriver_install();
+        zt_fuzzmemory_install();
         zt_bitmap_install();
         ptr_tscreenbase.current.width = kWidth;
         ptr_tscreenbase.current.height = kHeight;
