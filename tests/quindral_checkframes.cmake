@@ -1,15 +1,45 @@
-# Fails unless every frame listed in the sha256 file (lines "<sha256>  <frame file>") has that
-# hash in the folder.
-function(zt_checkframes list folder)
+# Frame lists written by quindral --hash: a line "<sha256>  frame-NNNNN.png" for each frame a run
+# shows (or each --dump-every keeps), the digest of the PNG file --dump writes of it.
+
+# Fails unless two runs' lists are the same: they showed the same frames at the same retraces.
+# At least `least` frames.
+function(zt_sameframes first second least what)
+  file(STRINGS ${first} a)
+  file(STRINGS ${second} b)
+  list(LENGTH a count)
+  if(count LESS least)
+    message(FATAL_ERROR "only ${count} frames in ${first}")
+  endif()
+  if(NOT a STREQUAL b)
+    foreach(line ${a})
+      list(FIND b "${line}" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "${what}: '${line}' of ${first} is not in ${second}")
+      endif()
+    endforeach()
+    message(FATAL_ERROR "${what}: ${second} lists frames that ${first} does not")
+  endif()
+endfunction()
+
+# Fails unless every line of the first list (checked in, or another run's) is in the run's list:
+# the run showed each of those frames, at its retrace.
+function(zt_checkframes list hashes)
   file(STRINGS ${list} expected)
   if(NOT expected)
     message(FATAL_ERROR "${list} lists no frame")
   endif()
+  file(STRINGS ${hashes} shown)
   foreach(line ${expected})
-    string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${line}")
-    file(SHA256 ${folder}/${CMAKE_MATCH_2} hash)
-    if(NOT hash STREQUAL CMAKE_MATCH_1)
-      message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
+    list(FIND shown "${line}" at)
+    if(at EQUAL -1)
+      string(REGEX REPLACE "^[0-9a-f]+ +" "" frame "${line}")
+      set(found "no such frame")
+      foreach(other ${shown})
+        if(other MATCHES " ${frame}$")
+          set(found "${other}")
+        endif()
+      endforeach()
+      message(FATAL_ERROR "${frame} is not the one of ${list}: the run's line is '${found}'")
     endif()
   endforeach()
 endfunction()

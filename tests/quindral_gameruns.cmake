@@ -1,52 +1,24 @@
-# The whole-game runs replayed by the engine shell: the game tests play the focus lessons and the
-# first show in their own process, keeping each run's disc, event file, chosen frames and save
-# file in WORK; quindral --game then plays each event file on the same disc and must show the
-# same frames at the same retraces and leave the same save file.
-file(REMOVE_RECURSE ${WORK})
-# Each run in a process of its own, as the shell's replay is: the game keeps some class-wide
-# state from one run to the next in one process.
-execute_process(COMMAND ${TESTS} --gtest_list_tests --gtest_filter=${FILTER} OUTPUT_VARIABLE listed RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the game runs cannot be listed")
-endif()
-string(REPLACE "\n" ";" lines "${listed}")
-set(suite "")
-foreach(line ${lines})
-  if(line MATCHES "^([^ #][^ ]*)")
-    set(suite ${CMAKE_MATCH_1})
-  elseif(line MATCHES "^  ([^ ]+)")
-    set(test ${suite}${CMAKE_MATCH_1})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env ZT_GAMERUN_KEEP=${WORK} ${TESTS} --gtest_filter=${test}
-                    RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "the game run ${test} failed:\n${output}")
-    endif()
-  endif()
-endforeach()
+# The whole-game runs replayed by the engine shell: the game tests (the fixtures of this test)
+# play the focus lessons and the first show in their own process, each keeping its run's disc,
+# event file, frame hashes and save file in a folder of WORK; quindral --game then plays each
+# event file on the same disc and must show the same frames at the same retraces and leave the
+# same save file.
 file(GLOB runs LIST_DIRECTORIES true ${WORK}/*)
 if(NOT runs)
   message(FATAL_ERROR "the game runs kept no run in ${WORK}")
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
 foreach(run ${runs})
   get_filename_component(name ${run} NAME)
   file(READ ${run}/every every)
+  file(REMOVE_RECURSE ${run}/replay-nand)
   execute_process(COMMAND ${QUINDRAL} --game --disc ${run}/disc --nand ${run}/replay-nand --events ${run}/events.txt
-                          --dump ${run}/replay --dump-every ${every}
+                          --hash ${run}/replay.sha256 --dump-every ${every}
                   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: the replay ended with ${status}: ${errors}")
   endif()
-  file(GLOB frames RELATIVE ${run}/frames ${run}/frames/*.png)
-  foreach(frame ${frames})
-    if(NOT EXISTS ${run}/replay/${frame})
-      message(FATAL_ERROR "${name}: the replay shows no ${frame}")
-    endif()
-    file(SHA256 ${run}/frames/${frame} played)
-    file(SHA256 ${run}/replay/${frame} replayed)
-    if(NOT played STREQUAL replayed)
-      message(FATAL_ERROR "${name}: ${frame} differs between the run and its replay")
-    endif()
-  endforeach()
+  zt_checkframes(${run}/frames.sha256 ${run}/replay.sha256)
   foreach(file QURN.sav)
     if(EXISTS ${run}/nand/${file} OR EXISTS ${run}/replay-nand/${file})
       execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${run}/nand/${file} ${run}/replay-nand/${file}

@@ -1,10 +1,11 @@
-# The README's lesson run: quindral --game on the lesson sample disc with samples/lesson/events.txt,
-# twice headless (runs a and b), and once more with a pause during the rhythm (run paused); RUNS
-# names the runs made. Both plain runs show the same frames, the checked-in ones among them
-# (samples/lesson/frames.sha256: a note landing, the confetti of a hit, the fireworks of the
-# exploding note, a trace, the ranking and its next page), and leave the same save file, whose
-# slot 0 holds the lesson's best score 86.04 and the gold medal's discipline points. The paused run plays the same notes later by the pause's length and
-# ends with the same save file. No run logs a missing file, text or sound.
+# The README's lesson run: quindral --game on the lesson sample disc with samples/lesson/events.txt
+# (run a), and once more with a pause during the rhythm (run paused). Run a shows the checked-in
+# frames (samples/lesson/frames.sha256: a note landing, the confetti of a hit, the fireworks of
+# the exploding note, a trace, the ranking and its next page) and leaves a save file whose slot 0
+# holds the lesson's best score 86.04 and the gold medal's discipline points. The paused run
+# plays the same notes later by the pause's length and ends with the same save file. No run logs
+# a missing file, text or sound. That two runs of one input show the same frames is shown by the
+# game sample's runs and the replays of the game runs.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 # The pause: plus at 1110, plus again at 1165; every later event comes 55 retraces later.
@@ -25,13 +26,13 @@ foreach(line ${lines})
 endforeach()
 file(WRITE ${WORK}/paused.txt "${paused}")
 
-foreach(run ${RUNS})
+foreach(run a paused)
   set(events ${SAMPLES}/lesson/events.txt)
   if(run STREQUAL "paused")
     set(events ${WORK}/paused.txt)
   endif()
   execute_process(COMMAND ${QUINDRAL} --game --disc ${LESSONDISC} --nand ${WORK}/nand-${run} --events ${events}
-                          --dump ${WORK}/${run}
+                          --hash ${WORK}/${run}.sha256
                   RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} ended with ${status}: ${errors}")
@@ -58,20 +59,5 @@ if(NOT score STREQUAL "42ac1556" OR NOT discipline STREQUAL "40600000")
                       "(86.04 is 42ac1556, gold's 3.5 is 40600000)")
 endif()
 
-list(FIND RUNS b repeated)
-if(NOT repeated EQUAL -1)
-  file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
-  file(GLOB shown RELATIVE ${WORK}/b ${WORK}/b/*.png)
-  if(NOT frames STREQUAL shown)
-    message(FATAL_ERROR "run b showed other frames than run a")
-  endif()
-  foreach(frame ${frames})
-    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${frame} ${WORK}/b/${frame}
-                    RESULT_VARIABLE differ)
-    if(differ)
-      message(FATAL_ERROR "${frame} differs between run a and run b")
-    endif()
-  endforeach()
-endif()
 include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
-zt_checkframes(${SAMPLES}/lesson/frames.sha256 ${WORK}/a)
+zt_checkframes(${SAMPLES}/lesson/frames.sha256 ${WORK}/a.sha256)

@@ -6,8 +6,12 @@
 foreach(run a b)
   file(REMOVE_RECURSE ${WORK}/${run} ${WORK}/nand-${run})
   file(MAKE_DIRECTORY ${WORK}/${run})
+  set(dump "")
+  if(run STREQUAL "a")
+    set(dump --dump ${WORK}/a)
+  endif()
   execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand-${run} --events ${SAMPLES}/events.txt
-                          --dump ${WORK}/${run} --wav ${WORK}/${run}/mix.wav
+                          ${dump} --hash ${WORK}/${run}.sha256 --wav ${WORK}/${run}/mix.wav
                   RESULT_VARIABLE status OUTPUT_VARIABLE console)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${run} ended with ${status}")
@@ -17,19 +21,9 @@ foreach(run a b)
     message(FATAL_ERROR "run ${run}: the boot record did not come back: ${console}")
   endif()
 endforeach()
-file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
-list(LENGTH frames count)
-if(count LESS 90)
-  message(FATAL_ERROR "only ${count} frames")
-endif()
-foreach(frame ${frames})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${frame} ${WORK}/b/${frame} RESULT_VARIABLE differ)
-  if(differ)
-    message(FATAL_ERROR "${frame} differs between two runs")
-  endif()
-endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
-zt_checkframes(${SAMPLES}/frames.sha256 ${WORK}/a)
+zt_sameframes(${WORK}/a.sha256 ${WORK}/b.sha256 90 "two runs")
+zt_checkframes(${SAMPLES}/frames.sha256 ${WORK}/a.sha256)
 # Pixels "frame x y red green blue" of the parts of the run (RGB565 frames: white reads 248 252
 # 248): the sphere of the scene lit from its upper left, darker to its lower right; the HOME
 # menu's bar and its BACK button lit under the pointer over the dimmed scene; the scene again

@@ -8,7 +8,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${SAMPLES}/worlds/ DESTINATION ${WORK}/disc)
 foreach(run a b)
-  execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc --dump ${WORK}/${run}
+  execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc --hash ${WORK}/${run}.sha256
                   RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
   if(NOT status EQUAL 0 OR console MATCHES "does not load")
     message(FATAL_ERROR "run ${run} ended with ${status}: ${console}${errors}")
@@ -59,23 +59,13 @@ foreach(state "hall alone" "hall and stage" "statue culled" "statue drawn" "stag
   endif()
 endforeach()
 
-file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
-list(LENGTH frames count)
-if(count LESS 60)
-  message(FATAL_ERROR "only ${count} frames")
-endif()
-foreach(frame ${frames})
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/${frame} ${WORK}/b/${frame} RESULT_VARIABLE differ)
-  if(differ)
-    message(FATAL_ERROR "${frame} differs between two runs")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
+zt_sameframes(${WORK}/a.sha256 ${WORK}/b.sha256 60 "two runs")
 # The checked-in frames are the sample's first (the statue behind the pillar), its 16th (the
 # stage seen through the doorway), its 31st and its last (the dancer waving in the stage); after
 # a change of the sample, the lines come from
-#   cd WORK/a && sha256sum frame-00082.png frame-00097.png frame-00112.png frame-00141.png
-include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
-zt_checkframes(${SAMPLES}/worlds-frames.sha256 ${WORK}/a)
+#   grep -E 'frame-00(082|097|112|141)' WORK/a.sha256
+zt_checkframes(${SAMPLES}/worlds-frames.sha256 ${WORK}/a.sha256)
 
 file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
 file(COPY ${SAMPLES}/levels/demo.vek DESTINATION ${WORK}/generated/levels)

@@ -53,6 +53,7 @@ struct options
     std::string nand;
     std::string events;
     std::string dump;
+    std::string hash;
     std::string wav;
     std::string command;
     long frames = 0;
@@ -89,10 +90,12 @@ constexpr std::chrono::seconds kNoFrameWall{10};
 // Wall time between two progress lines of a long run.
 constexpr std::chrono::seconds kProgressEvery{5};
 
-// The frames a run writes: how many, the retrace of the last one written, and a copy of the
-// last shown frame while it is not written (the run's end writes it).
+// The frames a run writes (as PNG files, as the lines of their hashes, or both): how many, the
+// retrace of the last one written, a copy of the last shown frame while it is not written (the
+// run's end writes it), and the hash lines so far.
 struct dumpstate
 {
+    std::string hashes;
     uint32_t written = 0;
     uint32_t lastwritten = 0;
     bool pending = false;
@@ -149,8 +152,12 @@ void usage(FILE* out)
                "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png (NNNNN: the retrace\n"
                "                 that showed it); the frame-*.png files of an earlier run in DIR\n"
                "                 are removed first\n"
-               "  --dump-every N with --dump, write only the first frame shown in each N retraces\n"
-               "                 (a frame every Nth retrace when each shows one) and the last one\n"
+               "  --dump-every N with --dump or --hash, write only the first frame shown in each N\n"
+               "                 retraces (a frame every Nth retrace when each shows one) and the\n"
+               "                 last one\n"
+               "  --hash FILE    write the SHA-256 of each frame --dump writes (or would write) to\n"
+               "                 FILE, a line \"HASH  frame-NNNNN.png\" each, as sha256sum prints\n"
+               "                 them; with or without --dump\n"
                "  --wav FILE     write the sound mix as a 16-bit stereo WAV file\n"
                "  --window       also show the frames in a window; its mouse and keyboard drive\n"
                "                 remote 0, and the run lasts until it is closed when no event\n"
@@ -195,6 +202,9 @@ void usage(FILE* out)
                "  130  SIGINT, 143 SIGTERM: the run ends at once, without a half-written file\n",
                out);
 }
+
+// Whether the run writes its frames: as PNG files, as their hashes, or both.
+bool recording() { return !g_options.dump.empty() || !g_options.hash.empty(); }
 
 bool value(int argc, char** argv, int& i, std::string* out)
 {
@@ -262,6 +272,8 @@ bool parse(int argc, char** argv)
             ok = value(argc, argv, i, &g_options.events);
         } else if (a == "--dump") {
             ok = value(argc, argv, i, &g_options.dump);
+        } else if (a == "--hash") {
+            ok = value(argc, argv, i, &g_options.hash);
         } else if (a == "--wav") {
             ok = value(argc, argv, i, &g_options.wav);
         } else if (a == "--dump-every") {
@@ -288,8 +300,8 @@ bool parse(int argc, char** argv)
         if (!ok)
             return false;
     }
-    if (g_options.dumpevery > 0 && g_options.dump.empty())
-        return fail("--dump-every needs --dump");
+    if (g_options.dumpevery > 0 && !recording())
+        return fail("--dump-every needs --dump or --hash");
     return !g_options.game || checkgame();
 }
 
@@ -408,7 +420,7 @@ void progress(uint32_t count)
     if (!g_progress || std::chrono::steady_clock::now() < g_nextprogress)
         return;
     g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;
-    if (g_options.dump.empty())
+    if (!recording())
         std::fprintf(stderr, "quindral: retrace %u\n", count);
     else
         std::fprintf(stderr, "quindral: retrace %u, %u frames written\n", count, g_dump.written);
@@ -485,11 +497,21 @@ void retrace(uint32_t count)
 bool writeframe(uint32_t count, const uint16_t* frame)
 {
     char name[32];
-    std::snprintf(name, sizeof(name), "/frame-%05u.png", count);
-    std::string path = g_options.dump + name;
-    errno = 0;
-    if (!host_png_write(path.c_str(), frame, host_vi_getstride(), host_vi_getwidth(), host_vi_getheight()))
-        return fail("cannot write '" + path + "'" + reason(errno));
+    std::snprintf(name, sizeof(name), "frame-%05u.png", count);
+    const int stride = host_vi_getstride(), width = host_vi_getwidth(), height = host_vi_getheight();
+    if (!g_options.dump.empty()) {
+        const std::string path = g_options.dump + "/" + name;
+        errno = 0;
+        if (!host_png_write(path.c_str(), frame, stride, width, height))
+            return fail("cannot write '" + path + "'" + reason(errno));
+    }
+    std::string hash;
+    if (!g_options.hash.empty()) {
+        errno = 0;
+        if (!host_png_hash(frame, stride, width, height, &hash))
+            return fail(std::string("cannot encode ") + name + reason(errno));
+        g_dump.hashes += hash + "  " + name + "\n";
+    }
     g_dump.written++;
     g_dump.lastwritten = count;
     g_dump.pending = false;
@@ -507,10 +529,21 @@ void keep(uint32_t count)
     g_dump.pending = true;
 }
 
+// The last frame kept, then the list of hashes, written whole or not at all.
 bool writelast()
 {
-    return !g_dump.pending ||
-           writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data());
+    if (g_dump.pending &&
+        !writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data()))
+        return false;
+    if (g_options.hash.empty())
+        return true;
+    host_tempfile out;
+    if (host_tempfile_open(&out, g_options.hash.c_str())) {
+        std::fwrite(g_dump.hashes.data(), 1, g_dump.hashes.size(), out.file);
+        if (host_tempfile_commit(&out))
+            return true;
+    }
+    return fail("cannot write '" + g_options.hash + "'" + reason(out.error));
 }
 
 // The first frame shown in each span of N retraces is written; the first that cannot be ends
@@ -529,7 +562,7 @@ void frame(uint32_t count)
     std::lock_guard<std::mutex> guard(g_watch.lock);
     g_watch.lastframe = std::chrono::steady_clock::now();
     g_lastframe = count;
-    if (!g_options.dump.empty())
+    if (recording())
         dump(count);
     if (g_options.window)
         host_window_show(host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(), host_vi_getheight());
@@ -679,7 +712,7 @@ int consoleexit(int code)
 int finish(int status)
 {
     stopwatchdog();
-    if (!g_options.dump.empty() && !writelast() && status == 0)
+    if (recording() && !writelast() && status == 0)
         status = kFailed;
     host_audio_axquit();
     if (wavfailed() && status == 0)

@@ -155,7 +155,6 @@ void ZtGameRunTest::SetUp()
     }
     fs::remove_all(folder);
     fs::create_directories(folder + "/nand");
-    fs::create_directories(folder + "/frames");
     fs::copy(ZT_LESSON_DISC, folder + "/disc", fs::copy_options::recursive);
     // The console's ends (the driver's stop among them) come back to the test.
     host_os_setexitthrows(true);
@@ -253,15 +252,17 @@ void ZtGameRunTest::retrace(uint32_t count)
     host_events_apply(count);
 }
 
-// The shell's --dump-every: the first frame shown in each span of retraces.
+// The shell's --hash with --dump-every: the first frame shown in each span of retraces.
 void ZtGameRunTest::frame(uint32_t count)
 {
     if (mWritten && count / mEvery == mLastWritten / mEvery)
         return;
     char name[32];
-    std::snprintf(name, sizeof(name), "/frame-%05u.png", count);
-    ASSERT_TRUE(host_png_write((folder + "/frames" + name).c_str(), host_vi_getshownframe(), host_vi_getstride(),
-                               host_vi_getwidth(), host_vi_getheight()));
+    std::snprintf(name, sizeof(name), "frame-%05u.png", count);
+    std::string hash;
+    ASSERT_TRUE(host_png_hash(host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(), host_vi_getheight(),
+                              &hash));
+    frames += hash + "  " + name + "\n";
     mWritten = true;
     mLastWritten = count;
 }
@@ -278,6 +279,7 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
     mEvery = every;
     freshconsole();
     events.clear();
+    frames.clear();
     host_disc_setroot((folder + "/disc").c_str());
     host_nand_setroot((folder + "/nand").c_str());
     host_vi_setretraceobserver(onretrace);
@@ -312,6 +314,7 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
     host_vi_setframeobserver(nullptr);
     host_events_clear();
     std::ofstream(folder + "/events.txt", std::ios::binary | std::ios::trunc) << events;
+    std::ofstream(folder + "/frames.sha256", std::ios::binary | std::ios::trunc) << frames;
     std::ofstream(folder + "/every", std::ios::binary | std::ios::trunc) << every;
 }
 

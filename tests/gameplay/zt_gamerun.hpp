@@ -89,13 +89,15 @@ public:
     // The run ends a few retraces after the page (a page name of the screen manager) shows.
     void stopon(const std::string& page);
     // Runs the game until the retrace (the run's "end" line), or until the page stopon names has
-    // shown, writing the first frame shown in each span of every retraces.
+    // shown, hashing the first frame shown in each span of every retraces as the shell's --hash
+    // does.
     void run(uint32_t end, uint32_t every);
 
-    // The run's folder (kept when ZT_GAMERUN_KEEP names a folder): disc/, nand/, frames/ and the
-    // recorded events.txt, and every (the span of the frames written).
+    // The run's folder (kept when ZT_GAMERUN_KEEP names a folder): disc/, nand/, the recorded
+    // events.txt, frames.sha256 (the hashes of the frames) and every (the span of the frames).
     std::string folder;
     std::string events;
+    std::string frames;
     zt_runresult result;
 
 private:

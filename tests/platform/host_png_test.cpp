@@ -1,4 +1,5 @@
 #include "engine/platform/wii/host/host_png.hpp"
+#include "engine/platform/wii/host/host_sha256.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_screen.hpp"
@@ -134,6 +135,37 @@ TEST_F(HostPng, FramesOfFewColoursAreIndexed)
         EXPECT_EQ(bytes[25], c.type) << c.colours;
         EXPECT_EQ(read(file, kSide, kSide), cells) << c.colours;
     }
+}
+
+// A frame's hash is the digest of the file written of it, whether asked before the file is
+// written or after, for the same frame again or a new one; frames that differ in one pixel
+// differ in their hash.
+TEST_F(HostPng, HashIsTheWrittenFilesDigest)
+{
+    std::vector<uint16_t> a = frame(1);
+    std::vector<uint16_t> b = a;
+    b[3 * kStride + 2] ^= 0x0001;
+    const std::vector<uint16_t>* frames[] = {&a, &a, &b, nullptr, &a};
+    std::vector<std::string> hashes;
+    for (size_t i = 0; i < std::size(frames); i++) {
+        const uint16_t* pixels = frames[i] ? frames[i]->data() : nullptr;
+        std::string before, after;
+        ASSERT_TRUE(host_png_hash(pixels, kStride, kWidth, kHeight, &before)) << i;
+        const std::string file = path("frame.png");
+        ASSERT_TRUE(host_png_write(file.c_str(), pixels, kStride, kWidth, kHeight)) << i;
+        ASSERT_TRUE(host_png_hash(pixels, kStride, kWidth, kHeight, &after)) << i;
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(before, host_sha256(bytes.data(), bytes.size())) << i;
+        EXPECT_EQ(after, before) << i;
+        hashes.push_back(before);
+    }
+    EXPECT_EQ(hashes[1], hashes[0]);
+    EXPECT_NE(hashes[2], hashes[0]);
+    EXPECT_NE(hashes[3], hashes[0]);
+    EXPECT_EQ(hashes[4], hashes[0]);
+    std::string hash;
+    EXPECT_FALSE(host_png_hash(a.data(), kStride, 0, kHeight, &hash));
 }
 
 TEST_F(HostPng, RefusesWhatItCannotWrite)

@@ -1,5 +1,6 @@
 #include "engine/platform/wii/host/host_png.hpp"
 
+#include "engine/platform/wii/host/host_sha256.hpp"
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
 #include <zlib.h>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,6 +22,7 @@ struct lastframe
     int height = 0;
     std::vector<uint16_t> pixels;
     std::vector<uint8_t> file;
+    std::string hash; // the file's SHA-256 once asked for, empty until then
 };
 lastframe g_last;
 
@@ -220,19 +223,27 @@ bool fits(int width, int height)
 {
     return width > 0 && height > 0 && static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 3) <= INT_MAX;
 }
-} // namespace
 
-bool host_png_write(const char* path, const uint16_t* frame, int stride, int width, int height)
+// The file of the frame: the last one's again when the frame is the same, else a new encoding;
+// false when the frame has no size the encoder takes or the encoding fails.
+bool encoded(const uint16_t* frame, int stride, int width, int height)
 {
     if (!fits(width, height)) {
         errno = EINVAL;
         return false;
     }
-    if (!sameframe(frame, stride, width, height)) {
-        keepframe(frame, stride, width, height);
-        if (!encode(frame, stride, width, height))
-            return false;
-    }
+    if (sameframe(frame, stride, width, height))
+        return true;
+    keepframe(frame, stride, width, height);
+    g_last.hash.clear();
+    return encode(frame, stride, width, height);
+}
+} // namespace
+
+bool host_png_write(const char* path, const uint16_t* frame, int stride, int width, int height)
+{
+    if (!encoded(frame, stride, width, height))
+        return false;
     host_tempfile out;
     if (!host_tempfile_open(&out, path))
         return false;
@@ -241,4 +252,14 @@ bool host_png_write(const char* path, const uint16_t* frame, int stride, int wid
         return true;
     errno = out.error;
     return false;
+}
+
+bool host_png_hash(const uint16_t* frame, int stride, int width, int height, std::string* hash)
+{
+    if (!encoded(frame, stride, width, height))
+        return false;
+    if (g_last.hash.empty())
+        g_last.hash = host_sha256(g_last.file.data(), g_last.file.size());
+    *hash = g_last.hash;
+    return true;
 }
