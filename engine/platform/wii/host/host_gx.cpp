@@ -61,8 +61,15 @@ void journal(const char* name, std::initializer_list<double> values)
     g_journal.push_back(line);
 }
 
-int efbwidth() { return std::clamp(g_state.copysource[2], 0, kMaxWidth); }
-int efbheight() { return std::clamp(g_state.copysource[3], 0, kMaxHeight); }
+// The embedded frame buffer's visible part: the display copy's source size within the buffer.
+// Kept when the source is set, as every pixel the 2D flip pokes asks for it.
+struct visiblesize
+{
+    int width = 0;
+    int height = 0;
+} g_visible;
+int efbwidth() { return g_visible.width; }
+int efbheight() { return g_visible.height; }
 
 uint16_t rgb565(uint32_t argb)
 {
@@ -79,6 +86,7 @@ const host_gx_rendermode host_gx_mpal480intdf = mode(2, 480);
 void host_gx_init(void* fifo, uint32_t size)
 {
     g_state = host_gx_state{};
+    g_visible = visiblesize{};
     g_state.initialised = true;
     g_state.viewportfield = -1;
     g_list = displaylist{};
@@ -180,6 +188,7 @@ void host_gx_setdispcopysrc(int x, int y, int width, int height)
 {
     int s[4] = {x, y, width, height};
     std::memcpy(g_state.copysource, s, sizeof(s));
+    g_visible = visiblesize{std::clamp(width, 0, kMaxWidth), std::clamp(height, 0, kMaxHeight)};
     journal("setdispcopysrc", {double(x), double(y), double(width), double(height)});
 }
 
