@@ -48,6 +48,25 @@ TEST_F(HostTempfile, ReplacesTheOldFileOnlyWhenComplete)
     EXPECT_FALSE(std::filesystem::exists(path("mix.wav.part")));
 }
 
+// A symbolic link stays a link: the file it names is replaced (whole, through a temporary beside
+// it), or made when the link names nothing yet.
+TEST_F(HostTempfile, WritesThroughASymbolicLink)
+{
+    std::filesystem::create_directory(path("sub"));
+    std::filesystem::create_symlink("../mix.wav", path("sub/link.wav"));
+    std::filesystem::create_symlink("made.wav", path("dangling.wav"));
+    for (const char* name : {"sub/link.wav", "dangling.wav"}) {
+        host_tempfile file;
+        ASSERT_TRUE(host_tempfile_open(&file, path(name).c_str())) << name;
+        std::fputs("new", file.file);
+        EXPECT_TRUE(host_tempfile_commit(&file)) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(path(name))) << name;
+        EXPECT_EQ(content(path(name)), "new") << name;
+    }
+    EXPECT_EQ(content(path("mix.wav")), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
+}
+
 // A cancelled file, and every temporary of a program ended at once (a signal), leave the old
 // file as it was and nothing beside it.
 TEST_F(HostTempfile, CancelledAndAbandonedFilesLeaveTheOldOne)
