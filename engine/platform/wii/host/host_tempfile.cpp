@@ -83,7 +83,7 @@ bool host_tempfile_open(host_tempfile* file, const char* path)
 {
     *file = host_tempfile{};
     file->path = followed(path);
-    file->temporary = direct(path) ? file->path : file->path + ".part";
+    file->temporary = direct(file->path) ? file->path : file->path + ".part";
     if (file->temporary != file->path && (file->slot = hold(file->temporary)) < 0)
         return failed(file, ENAMETOOLONG);
     file->file = std::fopen(file->temporary.c_str(), "wb");
