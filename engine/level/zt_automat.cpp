@@ -191,6 +191,17 @@ void deleteweaponhandles(zt_tautomat* a)
     }
 }
 
+// The automata of the running level that hunt a freed automaton lose their target, so that no
+// one follows a stale pointer, nor a new automaton made at the same address.
+void forgetastarget(const zt_tautomat* a)
+{
+    for (int32_t i = 0; main_tbase != nullptr && i < main_tbase->nbactor; i++) {
+        zt_tautomat* other = main_tbase->actor[i].automat;
+        if (other != nullptr && other->target == a)
+            other->target = nullptr;
+    }
+}
+
 bool isfamily(int32_t family)
 {
     return family >= 0 && family < ptr_tglobalautomat->nbfamily;
@@ -222,6 +233,7 @@ void zt_automat_free(zt_tautomat* a)
         zt_player_free(a->player);
     if (a->actor != nullptr && a->actor->automat == a)
         a->actor->automat = nullptr;
+    forgetastarget(a);
     if (a->parentclass != nullptr && a->parentclassfree != nullptr)
         a->parentclassfree(a->parentclass);
     zt_mem_deallocdebug(a, kFile, __LINE__);

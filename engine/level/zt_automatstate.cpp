@@ -178,7 +178,10 @@ void chatter(zt_tautomat* a)
         zt_automat_playsound(a, a->soundruntalk);
 }
 
-// The frame time exceeds a value drawn from the full 32 bits.
+// A random draw with the sign bit cleared, as every chance of the automaton takes it.
+uint32_t draw() { return zt_sys_getrandom() & 0x7FFFFFFFu; }
+
+// The frame time exceeds a value taken from a draw.
 bool exceeds(int t, uint32_t value) { return t > 0 && uint32_t(t) > value; }
 
 // The spread of a shot: a draw in -256..255 scaled by fireanglemax / 256.
@@ -379,7 +382,7 @@ void zt_automat_managerun(zt_tautomat* a)
             a->goalang[1] = chaseheading(a);
             a->state = ZT_AUTOMAT_STATETURNRUN;
         } else {
-            const uint32_t r = zt_sys_getrandom();
+            const uint32_t r = draw();
             if (exceeds(t, r >> 20)) {
                 a->goalang[1] = static_cast<int32_t>(r);
                 a->state = ZT_AUTOMAT_STATETURNRUN;
@@ -388,7 +391,7 @@ void zt_automat_managerun(zt_tautomat* a)
         return;
     }
     chatter(a);
-    const uint32_t r = zt_sys_getrandom();
+    const uint32_t r = draw();
     if (!exceeds(t, r >> 20) && exceeds(t, r >> 23)) {
         a->goalang[1] = chaseheading(a);
         a->state = ZT_AUTOMAT_STATETURNRUN;
@@ -526,11 +529,7 @@ void zt_automat_manageswim(zt_tautomat*) {}
 // ---------------------------------------------------------------------------------------------
 // Shared steps.
 
-int zt_automat_chance(int k)
-{
-    const uint32_t r = zt_sys_getrandom() & 0x7FFFFFFFu;
-    return zt_driver_gettimer() > static_cast<int>(r >> k) ? 1 : 0;
-}
+int zt_automat_chance(int k) { return zt_driver_gettimer() > static_cast<int>(draw() >> k) ? 1 : 0; }
 
 int32_t zt_automat_getidlegroupanim(const zt_tautomat* a)
 {

@@ -268,16 +268,16 @@ void move(zt_tplayer* player, zt_tautomat* automat)
                        automat->colsphere);
 }
 
-// The tilt that follows the floor, then the automaton's heading onto the actor.
+// The tilt that follows the floor (none for a clear perpendicular bit), then the automaton's
+// heading onto the actor.
 void orient(zt_tplayer* player, zt_tautomat* automat)
 {
     zt_tactor* actor = player->actor;
-    if ((automat->flag & (ZT_AUTOMAT_FLAGPERPENDICULARX | ZT_AUTOMAT_FLAGPERPENDICULARZ)) != 0) {
-        int32_t ax = 0, az = 0;
+    int32_t ax = 0, az = 0;
+    if ((automat->flag & (ZT_AUTOMAT_FLAGPERPENDICULARX | ZT_AUTOMAT_FLAGPERPENDICULARZ)) != 0)
         zt_eng3d_normaltoangle(&ax, automat->ang[1], &az, actor->colnorm[0], actor->colnorm[1], actor->colnorm[2]);
-        automat->ang[0] = (automat->flag & ZT_AUTOMAT_FLAGPERPENDICULARX) != 0 ? ax : 0;
-        automat->ang[2] = (automat->flag & ZT_AUTOMAT_FLAGPERPENDICULARZ) != 0 ? az : 0;
-    }
+    automat->ang[0] = (automat->flag & ZT_AUTOMAT_FLAGPERPENDICULARX) != 0 ? ax : 0;
+    automat->ang[2] = (automat->flag & ZT_AUTOMAT_FLAGPERPENDICULARZ) != 0 ? az : 0;
     zt_actor_setang(actor, automat->ang[0], automat->ang[1], automat->ang[2]);
 }
 
