@@ -12,6 +12,8 @@
 #include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
+#include "engine/render3d/zt_eng3dvector.hpp"
+#include "engine/world/zt_physic.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_automat";
@@ -336,6 +338,30 @@ void zt_automat_setfamilyflag(int32_t family, int32_t other, uint32_t flags)
 int zt_automat_interpolang(zt_tautomat* a, int32_t ax, int32_t ay, int32_t az, int32_t step)
 {
     return a != nullptr ? zt_actor_interpolangarray(a->ang, ax, ay, az, step) : 0;
+}
+
+void zt_automat_getfloortilt(const zt_tautomat* a, int32_t* x, int32_t* z)
+{
+    int32_t tx = 0;
+    int32_t tz = 0;
+    const zt_tactor* actor = a->actor;
+    if ((a->flag & (ZT_AUTOMAT_FLAGPERPENDICULARX | ZT_AUTOMAT_FLAGPERPENDICULARZ)) != 0)
+        zt_eng3d_normaltoangle(&tx, a->ang[1], &tz, actor->colnorm[0], actor->colnorm[1], actor->colnorm[2]);
+    *x = (a->flag & ZT_AUTOMAT_FLAGPERPENDICULARX) != 0 ? tx : 0;
+    *z = (a->flag & ZT_AUTOMAT_FLAGPERPENDICULARZ) != 0 ? tz : 0;
+}
+
+zt_tphysicmotion zt_automat_getmotion(zt_tautomat* a)
+{
+    return {.inertiax = &a->inertia[0],
+            .inertiaz = &a->inertia[1],
+            .pushx = a->push[0],
+            .pushz = a->push[1],
+            .velocityx = a->velocity[0],
+            .velocityz = a->velocity[1],
+            .colposition = a->colposition,
+            .colcylinder = a->colcylinder,
+            .colsphere = a->colsphere};
 }
 
 void zt_automat_transformvector2d(zt_tautomat* a, float* x, float* z)
