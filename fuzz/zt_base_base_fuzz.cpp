@@ -5,7 +5,7 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/world/zt_world3d.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 
 namespace {
 void save(zt_tbase* base, const char* name)
@@ -50,5 +50,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("level.wld", data, size, run);
+    return zt_fuzzoptions_run("level.wld", data, size, run);
 }

@@ -5,7 +5,7 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/world/zt_skin.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 #include "fuzz/zt_fuzzscene.hpp"
 
 namespace {
@@ -64,5 +64,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("model.mdl", data, size, run);
+    return zt_fuzzoptions_run("model.mdl", data, size, run);
 }

@@ -4,7 +4,7 @@
 
 #include "engine/files/zt_file.hpp"
 #include "engine/world/zt_path.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 
 namespace {
 zt_tpath* load(const char* name)
@@ -64,5 +64,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("route.pt3d", data, size, run);
+    return zt_fuzzoptions_run("route.pt3d", data, size, run);
 }

@@ -4,7 +4,7 @@
 // editing tools.
 #include "engine/files/zt_file.hpp"
 #include "engine/world/zt_pathfind.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 
 namespace {
 // Graphs larger than this are only loaded and saved: building the table takes the cube of the
@@ -96,5 +96,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("graph.path", data, size, run);
+    return zt_fuzzoptions_run("graph.path", data, size, run);
 }

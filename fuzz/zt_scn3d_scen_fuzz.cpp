@@ -4,7 +4,7 @@
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 #include "fuzz/zt_fuzzscene.hpp"
 
 namespace {
@@ -53,5 +53,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("scene.scn", data, size, run);
+    return zt_fuzzoptions_run("scene.scn", data, size, run);
 }

@@ -5,7 +5,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 #include "fuzz/zt_fuzzscene.hpp"
 
 namespace {
@@ -66,5 +66,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("skin.skn", data, size, run);
+    return zt_fuzzoptions_run("skin.skn", data, size, run);
 }

@@ -4,7 +4,7 @@
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 
 namespace {
 void save(zt_tworld3d* world, const char* name)
@@ -61,5 +61,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("world.wld", data, size, run);
+    return zt_fuzzoptions_run("world.wld", data, size, run);
 }

@@ -85,8 +85,9 @@ run(events-missing STATUS 2 FIRST "^quindral: cannot read the event file '.*/mis
     ARGS ${disc} --events ${WORK}/missing.txt)
 run(events-folder STATUS 2 FIRST "^quindral: cannot read the event file '.*/events' \\(Is a directory\\)$"
     ARGS ${disc} --events ${WORK}/events)
-run(events-bad-line STATUS 2 FIRST "^quindral: line 1: unknown button 'x'$" ARGS ${disc} --events ${WORK}/events/bad.txt)
-run(events-bad-motion STATUS 2 FIRST "^quindral: line 2: unknown motion 'twirl'$"
+run(events-bad-line STATUS 2 FIRST "^quindral: the event file '.*/events/bad.txt', line 1: unknown button 'x'$"
+    ARGS ${disc} --events ${WORK}/events/bad.txt)
+run(events-bad-motion STATUS 2 FIRST "^quindral: the event file '.*/events/badmotion.txt', line 2: unknown motion 'twirl'$"
     ARGS ${disc} --events ${WORK}/events/badmotion.txt)
 run(wav-missing-folder STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/missing/mix.wav' \\(No such file"
     ARGS ${disc} --wav ${WORK}/missing/mix.wav)

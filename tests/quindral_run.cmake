@@ -53,3 +53,19 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/mix.wav ${WO
 if(differ)
   message(FATAL_ERROR "the sound mix differs between two runs")
 endif()
+# A run that the boot script ends itself (its minute of frames, cut to 100 frames on a copy of
+# the disc; no event file, so the run ends with the script) frees what the script made: no
+# report of blocks left allocated.
+file(REMOVE_RECURSE ${WORK}/short ${WORK}/nand-short)
+file(COPY ${SAMPLES}/disc/ DESTINATION ${WORK}/short PATTERN nand EXCLUDE)
+file(READ ${WORK}/short/init.vek script)
+string(REPLACE "while(frame,<,3000)" "while(frame,<,100)" short "${script}")
+if(short STREQUAL script)
+  message(FATAL_ERROR "the boot script's frame limit was not found")
+endif()
+file(WRITE ${WORK}/short/init.vek "${short}")
+execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/short --nand ${WORK}/nand-short
+                RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
+if(NOT status EQUAL 0 OR "${console}${errors}" MATCHES "Memory block still allocated")
+  message(FATAL_ERROR "the run to the script's end: status ${status}\n${console}${errors}")
+endif()

@@ -67,6 +67,20 @@ zt_sameframes(${WORK}/a.sha256 ${WORK}/b.sha256 60 "two runs")
 #   grep -E 'frame-00(082|097|112|141)' WORK/a.sha256
 zt_checkframes(${SAMPLES}/worlds-frames.sha256 ${WORK}/a.sha256)
 
+# A disc that lacks one of the sample's files refuses the start with the script's message, once
+# the script has freed what did load: no report of blocks left allocated.
+foreach(file hall.wld dancer.skn route.pt3d hall.path)
+  file(REMOVE_RECURSE ${WORK}/without)
+  file(COPY ${SAMPLES}/worlds/ DESTINATION ${WORK}/without)
+  file(REMOVE ${WORK}/without/${file})
+  execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/without RESULT_VARIABLE status OUTPUT_VARIABLE console
+                  ERROR_VARIABLE errors)
+  if(NOT status EQUAL 1 OR NOT console MATCHES "A file of the worlds sample does not load."
+     OR "${console}${errors}" MATCHES "Memory block still allocated")
+    message(FATAL_ERROR "without ${file}: status ${status}\n${console}${errors}")
+  endif()
+endforeach()
+
 file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
 file(COPY ${SAMPLES}/levels/demo.vek DESTINATION ${WORK}/generated/levels)
 execute_process(COMMAND ${SAMPLES3D} ${WORK}/generated RESULT_VARIABLE status OUTPUT_QUIET)

@@ -12,6 +12,8 @@
 #include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
+#include "engine/render3d/zt_eng3dvector.hpp"
+#include "engine/world/zt_physic.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_automat";
@@ -191,6 +193,17 @@ void deleteweaponhandles(zt_tautomat* a)
     }
 }
 
+// The automata of the running level that hunt a freed automaton lose their target, so that no
+// one follows a stale pointer, nor a new automaton made at the same address.
+void forgetastarget(const zt_tautomat* a)
+{
+    for (int32_t i = 0; main_tbase != nullptr && i < main_tbase->nbactor; i++) {
+        zt_tautomat* other = main_tbase->actor[i].automat;
+        if (other != nullptr && other->target == a)
+            other->target = nullptr;
+    }
+}
+
 bool isfamily(int32_t family)
 {
     return family >= 0 && family < ptr_tglobalautomat->nbfamily;
@@ -222,6 +235,7 @@ void zt_automat_free(zt_tautomat* a)
         zt_player_free(a->player);
     if (a->actor != nullptr && a->actor->automat == a)
         a->actor->automat = nullptr;
+    forgetastarget(a);
     if (a->parentclass != nullptr && a->parentclassfree != nullptr)
         a->parentclassfree(a->parentclass);
     zt_mem_deallocdebug(a, kFile, __LINE__);
@@ -324,6 +338,30 @@ void zt_automat_setfamilyflag(int32_t family, int32_t other, uint32_t flags)
 int zt_automat_interpolang(zt_tautomat* a, int32_t ax, int32_t ay, int32_t az, int32_t step)
 {
     return a != nullptr ? zt_actor_interpolangarray(a->ang, ax, ay, az, step) : 0;
+}
+
+void zt_automat_getfloortilt(const zt_tautomat* a, int32_t* x, int32_t* z)
+{
+    int32_t tx = 0;
+    int32_t tz = 0;
+    const zt_tactor* actor = a->actor;
+    if ((a->flag & (ZT_AUTOMAT_FLAGPERPENDICULARX | ZT_AUTOMAT_FLAGPERPENDICULARZ)) != 0)
+        zt_eng3d_normaltoangle(&tx, a->ang[1], &tz, actor->colnorm[0], actor->colnorm[1], actor->colnorm[2]);
+    *x = (a->flag & ZT_AUTOMAT_FLAGPERPENDICULARX) != 0 ? tx : 0;
+    *z = (a->flag & ZT_AUTOMAT_FLAGPERPENDICULARZ) != 0 ? tz : 0;
+}
+
+zt_tphysicmotion zt_automat_getmotion(zt_tautomat* a)
+{
+    return {.inertiax = &a->inertia[0],
+            .inertiaz = &a->inertia[1],
+            .pushx = a->push[0],
+            .pushz = a->push[1],
+            .velocityx = a->velocity[0],
+            .velocityz = a->velocity[1],
+            .colposition = a->colposition,
+            .colcylinder = a->colcylinder,
+            .colsphere = a->colsphere};
 }
 
 void zt_automat_transformvector2d(zt_tautomat* a, float* x, float* z)

@@ -14,6 +14,7 @@
 struct zt_tactor;
 struct zt_tactormessage;
 struct zt_tpathfind;
+struct zt_tphysicmotion;
 struct zt_tplayer;
 struct zt_tweapon;
 struct zt_tvek;
@@ -280,6 +281,12 @@ int zt_automat_interpolang(zt_tautomat* automat, int32_t ax, int32_t ay, int32_t
 void zt_automat_transformvector2d(zt_tautomat* automat, float* x, float* z);
 // Turns the vector by the three angles; zeros for a null automaton.
 void zt_automat_transformvector3d(zt_tautomat* automat, float* x, float* y, float* z);
+// The pitch (x) and roll (z) the perpendicular bits ask for: the floor normal under the actor
+// turned into angles at the heading ang y, 0 for an axis whose bit is clear.
+void zt_automat_getfloortilt(const zt_tautomat* automat, int32_t* x, int32_t* z);
+// The inertia, push, drift and collision values that move the automaton's actor (physics
+// module).
+zt_tphysicmotion zt_automat_getmotion(zt_tautomat* automat);
 
 // ---------------------------------------------------------------------------------------------
 // Weapons. Every change of the list deletes the handles of all its cells, which move.

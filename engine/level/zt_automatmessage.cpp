@@ -408,11 +408,12 @@ int zt_automat_managemessagemovetopos(zt_tautomat* automat, zt_tactormessage* me
 }
 
 // Slots: path, group, mode, path count. The actor stands on the path one frame behind the count
-// reached and turns along it; the count is also the path's own, which other users see.
+// reached and turns along it; the count is also the path's own, which other users see. A path
+// without keys has no point to stand on: the order ends as one without a path.
 int zt_automat_managemessagefollowpath(zt_tautomat* automat, zt_tactormessage* message)
 {
     zt_tpath* path = slotpointer<zt_tpath>(message, 0);
-    if (path == nullptr)
+    if (path == nullptr || zt_path_getnbkey(path) == 0)
         return endorder(automat);
     const auto mode = uint32_t(slotint(message, 2));
     automat->nextgroupanim =

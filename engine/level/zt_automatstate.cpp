@@ -14,16 +14,9 @@
 #include "engine/render3d/zt_eng3dquatern.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/world/zt_pathfind.hpp"
+#include "engine/world/zt_physic.hpp"
 
 namespace {
-// Inertia per millisecond: damped towards the push on the ground, damped alone in the air; what
-// is left below the threshold stops.
-constexpr float kGroundKeep = 99.0f;
-constexpr float kAirKeep = 99.7f;
-constexpr float kPushShare = 0.01f;
-constexpr float kGroundRest = 0.001f;
-constexpr float kAirRest = 0.01f;
-
 // Half of the heading difference columns of the movement animations, and the width of the others.
 constexpr int32_t kForwardHalf = 512;
 constexpr int32_t kColumnWidth = 1024;
@@ -81,51 +74,21 @@ void separate(zt_tautomat* a)
 // Stands on the floor, or starts to fall when the floor dropped away; a dead one lies on it.
 void keeponfloor(zt_tautomat* a)
 {
-    float* y = &a->actor->pos[1];
-    const float floor = floorheight(a);
-    if (!zt_automat_isalive(a)) {
-        *y = floor;
-    } else if (a->state != ZT_AUTOMAT_STATEJUMP) {
-        if (*y < floor + a->colposition) {
-            a->state = ZT_AUTOMAT_STATEJUMP;
-            a->jumplevel = *y;
-            a->jumpspeed = 0.0f;
-            a->jumpclock = 0;
-        } else {
-            *y = floor;
-        }
-    }
+    if (!zt_automat_isalive(a))
+        a->actor->pos[1] = floorheight(a);
+    else if (a->state != ZT_AUTOMAT_STATEJUMP &&
+             zt_physic_keeponfloor(a->actor, a->colposition, &a->jumplevel, &a->jumpspeed, &a->jumpclock) != 0)
+        a->state = ZT_AUTOMAT_STATEJUMP;
 }
 
-float settle(float v, float rest) { return v > -rest && v < rest ? 0.0f : v; }
-
-// One inertia step per elapsed millisecond, then the 2D collision step; on the ground the pitch
-// and roll goals follow the floor where the perpendicular bits ask for it.
+// The move by inertia with the 2D collision step; on the ground the pitch and roll goals follow
+// the floor where the perpendicular bits ask for it.
 void move(zt_tautomat* a)
 {
-    zt_tactor* actor = a->actor;
     const bool air = a->state == ZT_AUTOMAT_STATEJUMP;
-    const int t = zt_driver_gettimer();
-    float d[2] = {0.0f, 0.0f};
-    for (int step = 0; step < t; step++) {
-        for (int c = 0; c < 2; c++) {
-            a->inertia[c] = air ? a->inertia[c] * kAirKeep / 100.0f
-                                : a->inertia[c] * kGroundKeep / 100.0f + a->push[c] * kPushShare;
-            d[c] += a->inertia[c];
-        }
-    }
-    for (float& v : a->inertia)
-        v = settle(v, air ? kAirRest : kGroundRest);
-    zt_actor_move(actor, d[0], 0.0f, d[1]);
-    zt_actor_testcol2d(actor, colid(a), a->colposition, a->colcylinder, a->colsphere);
-    if (air)
-        return;
-    int32_t tx = 0;
-    int32_t tz = 0;
-    if ((a->flag & (ZT_AUTOMAT_FLAGPERPENDICULARX | ZT_AUTOMAT_FLAGPERPENDICULARZ)) != 0)
-        zt_eng3d_normaltoangle(&tx, a->ang[1], &tz, actor->colnorm[0], actor->colnorm[1], actor->colnorm[2]);
-    a->goalang[0] = (a->flag & ZT_AUTOMAT_FLAGPERPENDICULARX) != 0 ? tx : 0;
-    a->goalang[2] = (a->flag & ZT_AUTOMAT_FLAGPERPENDICULARZ) != 0 ? tz : 0;
+    zt_physic_move(a->actor, zt_automat_getmotion(a), air ? 1 : 0);
+    if (!air)
+        zt_automat_getfloortilt(a, &a->goalang[0], &a->goalang[2]);
 }
 
 // The aim of a state without a target's distance check: fight when near, else chase.
@@ -178,7 +141,10 @@ void chatter(zt_tautomat* a)
         zt_automat_playsound(a, a->soundruntalk);
 }
 
-// The frame time exceeds a value drawn from the full 32 bits.
+// A random draw with the sign bit cleared, as every chance of the automaton takes it.
+uint32_t draw() { return zt_sys_getrandom() & 0x7FFFFFFFu; }
+
+// The frame time exceeds a value taken from a draw.
 bool exceeds(int t, uint32_t value) { return t > 0 && uint32_t(t) > value; }
 
 // The spread of a shot: a draw in -256..255 scaled by fireanglemax / 256.
@@ -350,15 +316,8 @@ void zt_automat_manageturnwalk(zt_tautomat* a)
 void zt_automat_managejump(zt_tautomat* a)
 {
     a->nextgroupanim = group(a, ZT_AUTOMAT_GROUPJUMP);
-    const float y = zt_eng3d_getgravity(&a->jumpclock, zt_driver_gettimer(), a->jumplevel, a->jumpspeed, a->gravity);
-    const float floor = floorheight(a);
-    if (y < floor) {
-        a->actor->pos[1] = y;
-        return;
-    }
-    a->actor->pos[1] = floor;
-    a->lastjumplevel = a->jumplevel - floor;
-    a->state = a->target != nullptr ? ZT_AUTOMAT_STATERUN : ZT_AUTOMAT_STATEWAIT;
+    if (zt_physic_fall(a->actor, &a->jumpclock, a->jumplevel, a->jumpspeed, a->gravity, &a->lastjumplevel) != 0)
+        a->state = a->target != nullptr ? ZT_AUTOMAT_STATERUN : ZT_AUTOMAT_STATEWAIT;
 }
 
 void zt_automat_managerun(zt_tautomat* a)
@@ -379,7 +338,7 @@ void zt_automat_managerun(zt_tautomat* a)
             a->goalang[1] = chaseheading(a);
             a->state = ZT_AUTOMAT_STATETURNRUN;
         } else {
-            const uint32_t r = zt_sys_getrandom();
+            const uint32_t r = draw();
             if (exceeds(t, r >> 20)) {
                 a->goalang[1] = static_cast<int32_t>(r);
                 a->state = ZT_AUTOMAT_STATETURNRUN;
@@ -388,7 +347,7 @@ void zt_automat_managerun(zt_tautomat* a)
         return;
     }
     chatter(a);
-    const uint32_t r = zt_sys_getrandom();
+    const uint32_t r = draw();
     if (!exceeds(t, r >> 20) && exceeds(t, r >> 23)) {
         a->goalang[1] = chaseheading(a);
         a->state = ZT_AUTOMAT_STATETURNRUN;
@@ -526,11 +485,7 @@ void zt_automat_manageswim(zt_tautomat*) {}
 // ---------------------------------------------------------------------------------------------
 // Shared steps.
 
-int zt_automat_chance(int k)
-{
-    const uint32_t r = zt_sys_getrandom() & 0x7FFFFFFFu;
-    return zt_driver_gettimer() > static_cast<int>(r >> k) ? 1 : 0;
-}
+int zt_automat_chance(int k) { return zt_driver_gettimer() > static_cast<int>(draw() >> k) ? 1 : 0; }
 
 int32_t zt_automat_getidlegroupanim(const zt_tautomat* a)
 {

@@ -223,17 +223,10 @@ void freemodels(zt_tbase* base)
 
 void checkactors(zt_tbase* base)
 {
-    int32_t a = 0;
-    while (a < base->nbactor) {
-        zt_tactor& actor = base->actor[a];
-        if (actor.modelindex < 0 || actor.modelindex >= base->nbmodel) {
-            zt_base_deleteactor(base, a);
-            continue;
-        }
-        if (actor.name[0] == 0)
-            zt_str_copy(actor.name, "Null_actor");
-        a++;
-    }
+    zt_base_dropactorswithoutmodel(base);
+    for (int32_t a = 0; a < base->nbactor; a++)
+        if (base->actor[a].name[0] == 0)
+            zt_str_copy(base->actor[a].name, "Null_actor");
 }
 } // namespace
 
@@ -264,6 +257,18 @@ void zt_base_relinkactors(zt_tbase* base)
         zt_tactor& actor = base->actor[a];
         const bool known = actor.modelindex >= 0 && actor.modelindex < base->nbmodel;
         actor.model = known ? &base->model[actor.modelindex] : nullptr;
+    }
+}
+
+void zt_base_dropactorswithoutmodel(zt_tbase* base)
+{
+    int32_t a = 0;
+    while (a < base->nbactor) {
+        const int32_t model = base->actor[a].modelindex;
+        if (model < 0 || model >= base->nbmodel)
+            zt_base_deleteactor(base, a); // the next actor moves into its place
+        else
+            a++;
     }
 }
 

@@ -286,6 +286,8 @@ void zt_base_dropactorhandles(zt_tbase* base);
 void zt_base_droplighthandles(zt_tbase* base);
 // Points every actor at the model cell of its model index.
 void zt_base_relinkactors(zt_tbase* base);
+// Deletes the actors whose model index names no model of the base.
+void zt_base_dropactorswithoutmodel(zt_tbase* base);
 // Frees everything the base owns but its world; the record and its world stay.
 void zt_base_freecontent(zt_tbase* base);
 // Scene flags of a level of a model's skin: static geometry (2), or the welded form (6) when the
@@ -445,6 +447,10 @@ public:
     int32_t getbitmapindex(zt_bitmap* bitmap) const;
     // The handle of the base material; null outside the base's materials.
     zt_material3d* getindexedbitmapmaterial3d(int32_t index) const;
+    // A vertical cylinder of radius from s towards e, as zt_base_testcol3dcylinder: e is
+    // corrected in place and n receives the normal of the last contact.
+    int testcol3dcylinder(int collisionid, float sx, float sy, float sz, float radius, float* ex, float* ey, float* ez,
+                          float* nx, float* ny, float* nz, int flags);
 
 private:
     zt_tbase* record;

@@ -422,6 +422,8 @@ bool readallactors(const treader& r)
     }
     if (r.version < kModelChunkVersion && !readlist(r, "ITEM", [&](int32_t n) { return readactors(r, n, true); }))
         return false;
+    // An actor on a model the file does not hold is dropped, as the base's check would.
+    zt_base_dropactorswithoutmodel(r.base);
     zt_base_relinkactors(r.base);
     return true;
 }

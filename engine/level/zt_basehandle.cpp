@@ -116,6 +116,12 @@ int32_t zt_base::getbitmapindex(zt_bitmap* bitmap) const
     return zt_base_getbitmapindex(record, bitmap != nullptr ? bitmap->getbaseclass() : nullptr);
 }
 
+int zt_base::testcol3dcylinder(int collisionid, float sx, float sy, float sz, float radius, float* ex, float* ey,
+                               float* ez, float* nx, float* ny, float* nz, int flags)
+{
+    return zt_base_testcol3dcylinder(record, collisionid, ex, ey, ez, nx, ny, nz, flags, sx, sy, sz, radius);
+}
+
 zt_material3d* zt_base::getindexedbitmapmaterial3d(int32_t index) const
 {
     return handleof<zt_material3d>(zt_base_getindexedbitmapmaterial3d(record, index), materialparentclass);

@@ -168,12 +168,14 @@ void runpasses(zt_tbase* base, bool manage)
     zt_vektools_error(kFile, __LINE__);
 }
 
-// Install step for the base's pictures: the world gets a material of its own for each.
+// Install step for the base's pictures: the world gets a material of its own for each. A
+// material whose picture could not be read has nothing the world would take, so no copy is made.
 void installbitmaps(zt_tbase* base)
 {
     progress("Installing base bitmaps...");
     for (int32_t i = 0; i < base->nbbitmap; i++)
-        zt_world3d_insertmaterial3d(base->world3d, zt_material3d_copy(base->bitmap[i]));
+        if (base->bitmap[i]->bitmap != nullptr)
+            zt_world3d_insertmaterial3d(base->world3d, zt_material3d_copy(base->bitmap[i]));
 }
 
 void installmodels(zt_tbase* base)
@@ -471,6 +473,10 @@ void zt_base_stop(zt_tbase* base)
         zt_actor_stopsound(projectile);
         releaseprojectile(base, projectile);
     });
+    // The "uninstall" labels may have queued messages again: no actor keeps cells of the list
+    // freed below.
+    for (int32_t a = 0; a < base->nbactor; a++)
+        zt_actor_freemessage(&base->actor[a], -1);
     freelist(base->message);
     freelist(base->projectile);
     freelist(base->projectilevar);

@@ -13,13 +13,13 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
+#include "engine/world/zt_physic.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_player";
 
 constexpr int32_t kTurn = 8192;
 constexpr int32_t kHalfTurn = 4096;
-constexpr float kInertiaRest = 0.001f; // a smaller inertia stops
 constexpr float kJumpLift = 10.0f;     // a jump starts this far above the floor
 // Sounds of the player play at full volume, at the recorded rate, heard within this distance.
 constexpr int kSoundVolume = 255;
@@ -227,58 +227,23 @@ void steerjump(zt_tplayer* player, zt_tautomat* automat, int32_t slot)
 void keeponfloor(zt_tplayer* player, zt_tautomat* automat)
 {
     zt_tactor* actor = player->actor;
-    const float floor = floorof(actor);
     const bool alive = automat->life > 0.0f;
     if (!alive)
-        actor->pos[1] = floor;
-    else if (player->state != ZT_PLAYER_STATEJUMPSTART && player->state != ZT_PLAYER_STATEJUMP) {
-        if (actor->pos[1] >= floor + automat->colposition)
-            actor->pos[1] = floor;
-        else {
-            player->state = ZT_PLAYER_STATEJUMP;
-            automat->jumplevel = actor->pos[1];
-            automat->jumpspeed = 0.0f;
-            automat->jumpclock = 0;
-        }
-    }
+        actor->pos[1] = floorof(actor);
+    else if (player->state != ZT_PLAYER_STATEJUMPSTART && player->state != ZT_PLAYER_STATEJUMP &&
+             zt_physic_keeponfloor(actor, automat->colposition, &automat->jumplevel, &automat->jumpspeed,
+                                   &automat->jumpclock) != 0)
+        player->state = ZT_PLAYER_STATEJUMP;
     if (!alive && player->state != ZT_PLAYER_STATEDEAD)
         player->state = ZT_PLAYER_STATEDEATH;
 }
 
-// One damping step per millisecond of the frame, each pulling the inertia towards the push and
-// adding it to the displacement; then the move and the 2D collision step.
-void move(zt_tplayer* player, zt_tautomat* automat)
-{
-    float displacement[2] = {0.0f, 0.0f};
-    const int steps = zt_driver_gettimer();
-    for (int step = 0; step < steps; step++) {
-        for (int k = 0; k < 2; k++) {
-            automat->inertia[k] = automat->inertia[k] * 99.0f / 100.0f + 0.01f * automat->push[k];
-            displacement[k] += automat->inertia[k];
-        }
-    }
-    for (float& inertia : automat->inertia) {
-        if (inertia > -kInertiaRest && inertia < kInertiaRest)
-            inertia = 0.0f;
-    }
-    const float t = zt_driver_getftimer();
-    zt_tactor* actor = player->actor;
-    zt_actor_move(actor, displacement[0] + automat->velocity[0] * t, 0.0f, displacement[1] + automat->velocity[1] * t);
-    zt_actor_testcol2d(actor, static_cast<int>(actor->colcylinderid), automat->colposition, automat->colcylinder,
-                       automat->colsphere);
-}
-
-// The tilt that follows the floor, then the automaton's heading onto the actor.
+// The tilt that follows the floor (none for a clear perpendicular bit), then the automaton's
+// heading onto the actor.
 void orient(zt_tplayer* player, zt_tautomat* automat)
 {
-    zt_tactor* actor = player->actor;
-    if ((automat->flag & (ZT_AUTOMAT_FLAGPERPENDICULARX | ZT_AUTOMAT_FLAGPERPENDICULARZ)) != 0) {
-        int32_t ax = 0, az = 0;
-        zt_eng3d_normaltoangle(&ax, automat->ang[1], &az, actor->colnorm[0], actor->colnorm[1], actor->colnorm[2]);
-        automat->ang[0] = (automat->flag & ZT_AUTOMAT_FLAGPERPENDICULARX) != 0 ? ax : 0;
-        automat->ang[2] = (automat->flag & ZT_AUTOMAT_FLAGPERPENDICULARZ) != 0 ? az : 0;
-    }
-    zt_actor_setang(actor, automat->ang[0], automat->ang[1], automat->ang[2]);
+    zt_automat_getfloortilt(automat, &automat->ang[0], &automat->ang[2]);
+    zt_actor_setang(player->actor, automat->ang[0], automat->ang[1], automat->ang[2]);
 }
 
 // The first other automaton of the base within the fight distance whose family this one's family
@@ -420,7 +385,8 @@ void zt_player_manage(zt_tplayer* player)
     if (zt_player_managemessage(player) == 0 && player->state >= 0 && player->state < ZT_PLAYER_NBSTATE)
         ptr_tglobalplayer->statehandler[player->state](player);
     zt_automat_updategroupanim(automat);
-    move(player, automat);
+    // The controller keeps the ground's damping in the air too.
+    zt_physic_move(player->actor, zt_automat_getmotion(automat), 0);
     orient(player, automat);
 }
 
@@ -526,21 +492,17 @@ void zt_player_managejump(zt_tplayer* player)
     zt_tautomat* automat = automatof(player);
     zt_tactor* actor = player->actor;
     steerjump(player, automat, ZT_AUTOMAT_GROUPJUMP);
-    const float height = jumpheight(automat);
-    const float floor = floorof(actor);
-    if (height >= floor) {
-        automat->lastjumplevel = automat->jumplevel - floor;
-        actor->pos[1] = floor;
+    if (zt_physic_fall(actor, &automat->jumpclock, automat->jumplevel, automat->jumpspeed, automat->gravity,
+                       &automat->lastjumplevel) != 0) {
         player->state = ZT_PLAYER_STATEJUMPEND;
         setgroup(automat, ZT_AUTOMAT_GROUPJUMPEND);
         zt_actor_resetanimevent(actor);
     } else if (zt_actor_getlastcollision(actor) != 0) {
-        actor->pos[1] = height + zt_driver_getftimer();
+        actor->pos[1] += zt_driver_getftimer();
         automat->jumplevel = actor->pos[1];
         automat->jumpspeed = 0.0f;
         automat->jumpclock = zt_driver_gettimer();
-    } else
-        actor->pos[1] = height;
+    }
 }
 
 void zt_player_managejumpend(zt_tplayer* player)

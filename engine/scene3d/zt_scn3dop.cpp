@@ -814,7 +814,8 @@ void* zt_scn3d_insertoctreecallback(float* x, float* y, float* z, float* radius,
         }
         tvec reach{}, boxcentre{};
         facereach(*obj, c, n, mode == ZT_OCTREE_SEARCH ? &centre : nullptr, &reach, &boxcentre);
-        if (mode == ZT_OCTREE_SEARCH && (reach.x > *x || reach.y > *y || reach.z > *z))
+        // Asked this way round, a reach that is not a number (a face of such points) lies outside.
+        if (mode == ZT_OCTREE_SEARCH && !(reach.x <= *x && reach.y <= *y && reach.z <= *z))
             continue;
         if (mode == ZT_OCTREE_POSITION)
             reach = boxcentre;

@@ -146,16 +146,6 @@ zt_tvekifblock* innermostif()
 // line where it was written. Label numbers start again with every compilation.
 std::vector<zt_tvekopening> openings;
 
-int takelabels(int count)
-{
-    const int first = ptr_tvekcontainer.nblabel;
-    ptr_tvekcontainer.nblabel += count;
-    if (openings.size() < static_cast<size_t>(first + count))
-        openings.resize(static_cast<size_t>(first + count));
-    std::fill(openings.begin() + first, openings.begin() + first + count, zt_vek_compileopeningnow());
-    return first;
-}
-
 // ---------------------------------------------------------------- select blocks
 
 zt_tvekselect* innermostselect()
@@ -238,6 +228,16 @@ int jumpout(int row, const char* line, int linenumber, int offset)
 
 } // namespace
 
+int zt_vek_compiletakelabels(int count)
+{
+    const int first = ptr_tvekcontainer.nblabel;
+    ptr_tvekcontainer.nblabel += count;
+    if (openings.size() < static_cast<size_t>(first + count))
+        openings.resize(static_cast<size_t>(first + count));
+    std::fill(openings.begin() + first, openings.begin() + first + count, zt_vek_compileopeningnow());
+    return first;
+}
+
 zt_tvekopening zt_vek_compileblockopening(int label)
 {
     if (label < 0 || static_cast<size_t>(label) >= openings.size())
@@ -319,7 +319,7 @@ int zt_vek_compileifthen(zt_tvek* vekclass, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 2) < 0)
         return zt_vek_compilefail(Row, "invalid argument", linenumber, line);
-    const int next = takelabels(2);
+    const int next = zt_vek_compiletakelabels(2);
     pushjump(vekclass, line, Row - ZT_VEK_ROWIFEQUTHEN, next);
     *zt_vek_compilepushentry(ptr_tvekcontainer.nbif, ptr_tvekcontainer.ifstack) = zt_tvekifblock{next, next + 1};
     return 1;
@@ -376,7 +376,7 @@ int zt_vek_compileelseifthen(zt_tvek* vekclass, char* line, int linenumber)
     zt_tvekifblock* block = innermostif();
     if (block == nullptr)
         return zt_vek_compilefail(Row, "without if", linenumber, line);
-    block->nextlabel = takelabels(1);
+    block->nextlabel = zt_vek_compiletakelabels(1);
     pushjump(vekclass, line, Row - ZT_VEK_ROWELSEIFEQUTHEN, block->nextlabel);
     return 1;
 }
@@ -477,7 +477,7 @@ int zt_vek_compileselect(zt_tvek* vekclass, char* line, int linenumber)
     zt_vek_getfield(value, line, 1);
     const int type = zt_vek_gettype(vekclass, value);
     block->valuetype = type == ZT_VEK_TYPEFLOAT || type == ZT_VEK_TYPEPOINTER ? type : ZT_VEK_TYPEINT;
-    block->endlabel = takelabels(1);
+    block->endlabel = zt_vek_compiletakelabels(1);
     zt_vek_compilegetoperand(vekclass, value, line, 1);
     zt_tvektext copy;
     copy << "mov " << selectionregister(*block).text << "," << value;
@@ -550,7 +550,7 @@ int zt_vek_compilefor(zt_tvek* vekclass, char* line, int linenumber)
     zt_vek_compilegetoperand(vekclass, v, line, 1);
     zt_vek_compilegetoperand(vekclass, s, line, 2);
     zt_vek_compilegetoperand(vekclass, t, line, 5);
-    const int first = takelabels(kForLabels);
+    const int first = zt_vek_compiletakelabels(kForLabels);
     zt_tveklines lines;
     lines.add() << "mov " << v << "," << s;
     lines.add() << zt_vek_compilegotoline(first + 1).text;
@@ -590,7 +590,7 @@ int zt_vek_compilewhile(zt_tvek* vekclass, char* line, int linenumber)
     const int n = conditionoperands(line);
     if (n < 0)
         return zt_vek_compilefail(kRowWhile, "invalid argument", linenumber, line);
-    const int first = takelabels(kLoopLabels);
+    const int first = zt_vek_compiletakelabels(kLoopLabels);
     zt_tveklines lines;
     // A while written without parentheses has no loop-top label yet.
     if (!zt_vek_compilehaslabel(vekclass, first))
@@ -624,7 +624,7 @@ int zt_vek_compiledo(zt_tvek*, char* line, int linenumber)
 {
     if (zt_vek_compilecheckinstruction(line, 0) < 0)
         return zt_vek_compilefail(kRowDo, "invalid argument", linenumber, line);
-    const int first = takelabels(kLoopLabels);
+    const int first = zt_vek_compiletakelabels(kLoopLabels);
     zt_vek_compilepushmacroinstruction(zt_vek_compilelabelline(first).text);
     *zt_vek_compilepushentry(ptr_tvekcontainer.nbdo, ptr_tvekcontainer.dostack) = first;
     return 1;

@@ -15,6 +15,9 @@
 #include "engine/script/zt_vekrecord.hpp"
 
 struct zt_tvekopening;
+// Takes count consecutive generated label numbers for a block that the line being compiled opens;
+// the first of them.
+int zt_vek_compiletakelabels(int count);
 // The line whose statement took the generated label (a block's opening), the line being compiled
 // for a label no block took.
 zt_tvekopening zt_vek_compileblockopening(int label);

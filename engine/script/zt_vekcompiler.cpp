@@ -318,12 +318,18 @@ zt_tvekopening zt_vek_compileopeningnow() { return {ptr_tvekcontainer.sourceline
 
 void zt_vek_compilereport(const char* message, zt_tvekopening line, const char* text, const char* what)
 {
-    zt_tvekplace place = placeof(line);
+    zt_vek_compilereportfrom(message, line, line.linenumber, text, what);
+}
+
+void zt_vek_compilereportfrom(const char* message, zt_tvekopening written, int linenumber, const char* text,
+                              const char* what)
+{
+    zt_tvekplace place = placeof(written);
     place.what = what != nullptr ? what : zt_vek_plainwords(message);
     place.kind = startswith(message, "Warning") ? ZT_VEK_PLACEWARNING : ZT_VEK_PLACEERROR;
     zt_vek_reportplace(place);
     zt_tvektext number;
-    number << "Line:" << line.linenumber;
+    number << "Line:" << linenumber;
     zt_winbox_printcolorconsol(message, ZT_VEK_ERRORCOLOR);
     zt_winbox_printcolorconsol(number.text, ZT_VEK_ERRORCOLOR);
     if (text != nullptr)

@@ -180,6 +180,11 @@ zt_tvekopening zt_vek_compileopeningnow();
 // without its "Error: " or "Warning" lead), then in red the message, "Line:" + the line's
 // number and text when it is not null.
 void zt_vek_compilereport(const char* message, zt_tvekopening line, const char* text, const char* what);
+// The same where the statement at fault was written elsewhere than at the line the console
+// reports (a block left open, which the console reports where the source ended): the host is
+// told where it was written, the console prints "Line:" + linenumber and text.
+void zt_vek_compilereportfrom(const char* message, zt_tvekopening written, int linenumber, const char* text,
+                              const char* what);
 // Prints a compile error in red: the message, "Line:" + linenumber, the line; then sets the
 // compiler's error flag, which stops the compilation.
 void zt_vek_compileerror(const char* message, int linenumber, const char* line);

@@ -353,14 +353,12 @@ bool compileline(zt_tvek* vekclass, char* line)
 
 // ---------------------------------------------------------------- end of source
 
-// A block still open at the end of the source: its report, what the user wrote in the host's
-// words when the report does not say it, and where the innermost one of its kind was opened (the
-// end of the source for the kinds that do not keep it).
+// A block still open at the end of the source: its report and where the innermost one of its
+// kind was opened (the end of the source for the kinds that do not keep it).
 struct zt_tvekopenblock
 {
     bool open;
     const char* message;
-    const char* what;
     zt_tvekopening opening;
 };
 
@@ -373,44 +371,33 @@ zt_tvekopening selectopening()
     return zt_vek_compileblockopening(select != nullptr ? select->endlabel : -1);
 }
 
-// What the user left open when the innermost if block is open: the if they wrote, or the select
-// whose case or default opened it.
-const char* openif()
-{
-    const zt_tvekcontainer& vek = ptr_tvekcontainer;
-    const int iflabel = vek.ifstack[vek.nbif - 1].endlabel;
-    if (vek.select != nullptr && zt_vek_compileblockopening(iflabel).sourceline >= selectopening().sourceline)
-        return "'select' used without 'endselect'";
-    return "'if' used without 'endif'";
-}
-
-// The open blocks are reported at the line where they were written: its number, its statement.
+// The open blocks are reported on the console at the end of the source: its line number and the
+// last line read. A host that names places is told, in the same words, where each was opened.
 void checkend(const char* line)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     const zt_tvekopening end = zt_vek_compileopeningnow();
     const zt_tvekopenblock blocks[] = {
-        {vek.bracketdepth != 0, "Error: '{' used without '}'", nullptr, end},
-        {vek.currentfunction != -1, "Error: 'function' used without 'endfunction'", nullptr,
-         zt_vek_compilefunctionopening()},
-        {vek.nbif != 0, "Error: 'if_then' used without 'endif'", vek.nbif != 0 ? openif() : nullptr,
+        {vek.bracketdepth != 0, "Error: '{' used without '}'", end},
+        {vek.currentfunction != -1, "Error: 'function' used without 'endfunction'", zt_vek_compilefunctionopening()},
+        {vek.nbif != 0, "Error: 'if_then' used without 'endif'",
          zt_vek_compileblockopening(vek.nbif != 0 ? vek.ifstack[vek.nbif - 1].endlabel : -1)},
-        {vek.select != nullptr, "Error: 'select' used without 'endselect'", nullptr,
+        {vek.select != nullptr, "Error: 'select' used without 'endselect'",
          vek.select != nullptr ? selectopening() : end},
-        {vek.nbfor != 0, "Error: 'for' used without 'next'", nullptr,
+        {vek.nbfor != 0, "Error: 'for' used without 'next'",
          zt_vek_compileblockopening(innermost(vek.nbfor, vek.forstack))},
-        {vek.nbwhile != 0, "Error: 'while' used without 'wend'", nullptr,
+        {vek.nbwhile != 0, "Error: 'while' used without 'wend'",
          zt_vek_compileblockopening(innermost(vek.nbwhile, vek.whilestack))},
-        {vek.nbdo != 0, "Error: 'do' used without 'loopwhile'", nullptr,
+        {vek.nbdo != 0, "Error: 'do' used without 'loopwhile'",
          zt_vek_compileblockopening(innermost(vek.nbdo, vek.dostack))},
-        {zt_xarray_getnbcell(vek.grouplist) != 0, "Error: 'group' used without 'endgroup'", nullptr, end},
-        {vek.enummode != 0, "Error: 'enum' used without 'endenum'", nullptr, end},
+        {zt_xarray_getnbcell(vek.grouplist) != 0, "Error: 'group' used without 'endgroup'", end},
+        {vek.enummode != 0, "Error: 'enum' used without 'endenum'", end},
     };
     for (const zt_tvekopenblock& block : blocks) {
         if (!block.open)
             continue;
-        const char* written = zt_vek_compilesourcetext(block.opening.sourceline);
-        zt_vek_compileerrorat(block.message, block.opening, written != nullptr ? written : line, block.what);
+        zt_vek_compilereportfrom(block.message, block.opening, vek.linenumber, line, nullptr);
+        vek.error = 1;
     }
     vek.bracketdepth = 0;
     if (vek.localtable != nullptr)

@@ -485,14 +485,13 @@ int forform(const char* line)
     }
     for (int i = 0; i < 8; i += 2)
         element(a[i], arguments, i);
-    const int first = vek.nblabel;
+    const int first = zt_vek_compiletakelabels(4);
     zt_vek_compilepushlines({(zt_tvektext() << a[0] << "=" << a[2]).text, zt_vek_compilegotoline(first + 1).text,
                              zt_vek_compilelabelline(first).text, (zt_tvektext() << a[0] << "+=" << a[8]).text,
                              zt_vek_compilelabelline(first + 1).text,
                              (zt_tvektext() << "if(" << a[0] << "," << a[4] << "," << a[6] << ")").text, "else",
                              zt_vek_compilegotoline(first + 2).text, "endif"});
     *zt_vek_compilepushentry(vek.nbfor, vek.forstack) = first;
-    vek.nblabel += 4;
     return -1;
 }
 

@@ -165,23 +165,42 @@ void createways(zt_tpathfind* graph)
     }
 }
 
-// The octree over the nodes, in the box that holds every node with its radius.
+// The box a node fills, its position +- its radius; false when that box is not made of finite
+// numbers (a damaged file's node), which then lies in no box of the octree.
+bool nodebox(const zt_tpathfindnode& node, float* low, float* high)
+{
+    const float at[3] = {node.x, node.y, node.z};
+    for (int a = 0; a < 3; a++) {
+        low[a] = at[a] - node.radius;
+        high[a] = at[a] + node.radius;
+        if (!std::isfinite(low[a]) || !std::isfinite(high[a]))
+            return false;
+    }
+    return true;
+}
+
+// The octree over the nodes, in the box that holds every node with its radius. Centre and half
+// sizes are taken from the halves of the bounds, which stay finite for any finite bounds.
 void buildoctree(zt_tpathfind* graph)
 {
-    float low[3] = {0.0f, 0.0f, 0.0f}, high[3] = {0.0f, 0.0f, 0.0f};
+    float low[3], high[3];
+    bool any = false;
     for (int32_t i = 0; i < graph->nbnode; i++) {
-        const zt_tpathfindnode& node = graph->node[i];
-        const float at[3] = {node.x, node.y, node.z};
+        float nodelow[3], nodehigh[3];
+        if (!nodebox(graph->node[i], nodelow, nodehigh))
+            continue;
         for (int a = 0; a < 3; a++) {
-            low[a] = i == 0 ? at[a] - node.radius : std::fmin(low[a], at[a] - node.radius);
-            high[a] = i == 0 ? at[a] + node.radius : std::fmax(high[a], at[a] + node.radius);
+            low[a] = any ? std::fmin(low[a], nodelow[a]) : nodelow[a];
+            high[a] = any ? std::fmax(high[a], nodehigh[a]) : nodehigh[a];
         }
+        any = true;
     }
+    if (!any)
+        return;
     const float depth = zt_field_getnamedkeyfloat(zt_sys_getfield(), "quindral_octreedepth", -1);
-    zt_toctree* octree =
-        zt_octree_new(zt_pathfind_insertoctreecallback, graph, (low[0] + high[0]) / 2, (low[1] + high[1]) / 2,
-                      (low[2] + high[2]) / 2, (high[0] - low[0]) / 2, (high[1] - low[1]) / 2, (high[2] - low[2]) / 2,
-                      depth);
+    zt_toctree* octree = zt_octree_new(zt_pathfind_insertoctreecallback, graph, low[0] / 2 + high[0] / 2,
+                                       low[1] / 2 + high[1] / 2, low[2] / 2 + high[2] / 2, high[0] / 2 - low[0] / 2,
+                                       high[1] / 2 - low[1] / 2, high[2] / 2 - low[2] / 2, depth);
     if (octree == nullptr)
         return;
     graph->octree = *octree;
@@ -368,9 +387,13 @@ void* zt_pathfind_insertoctreecallback(float* a, float* b, float* c, float* d, i
     if (mode == ZT_OCTREE_SEARCH) {
         for (int32_t i = *index; i < graph->nbnode; i++) {
             zt_tpathfindnode& node = graph->node[i];
+            float low[3], high[3];
+            if (!nodebox(node, low, high))
+                continue;
             const float reach[3] = {std::fabs(node.x - x) + node.radius, std::fabs(node.y - y) + node.radius,
                                     std::fabs(node.z - z) + node.radius};
-            if (reach[0] > *a || reach[1] > *b || reach[2] > *c)
+            // Asked this way round, a reach that is not a number lies outside too.
+            if (!(reach[0] <= *a && reach[1] <= *b && reach[2] <= *c))
                 continue;
             *a = reach[0];
             *b = reach[1];

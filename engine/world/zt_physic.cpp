@@ -59,45 +59,19 @@ void touch(zt_tactor* actor, bool (*selected)(const zt_tactor*))
     }
 }
 
-// One step per millisecond of the frame: the inertia is damped and pulled towards the push; the
-// distance it covers is answered. What is left under rest stops.
-float damp(float* inertia, int32_t steps, float keep, float push, float rest)
+// One step per millisecond of the frame: the inertia is damped and, on the ground, pulled towards
+// the push; the distance it covers is answered. What is left under the rest size stops.
+float damp(float* inertia, int32_t steps, bool falling, float push)
 {
     float moved = 0.0f;
     for (int32_t k = 0; k < steps; k++) {
-        *inertia = *inertia * keep / 100.0f + kPushScale * push;
+        *inertia = falling ? *inertia * kKeepFalling / 100.0f : *inertia * kKeepStanding / 100.0f + kPushScale * push;
         moved += *inertia;
     }
+    const float rest = falling ? kRestFalling : kRestStanding;
     if (*inertia > -rest && *inertia < rest)
         *inertia = 0.0f;
     return moved;
-}
-
-// Standing: held on its floor, or, higher above it than the fall threshold, starting to fall.
-void stand(zt_tphysic* physic, zt_tactor* actor, float floor)
-{
-    if (actor->pos[1] >= floor + physic->colposition) {
-        actor->pos[1] = floor;
-        return;
-    }
-    physic->flag |= ZT_PHYSIC_FLAGFALLING;
-    physic->jumpbase = actor->pos[1];
-    physic->jumpspeed = 0.0f;
-    physic->jumpclock = 0;
-}
-
-// Falling: the ballistic curve from the start of the fall, until it reaches the floor.
-void fall(zt_tphysic* physic, zt_tactor* actor, float floor, int32_t steps)
-{
-    const float y =
-        zt_eng3d_getgravity(&physic->jumpclock, steps, physic->jumpbase, physic->jumpspeed, physic->gravity);
-    if (y < floor) {
-        actor->pos[1] = y;
-        return;
-    }
-    actor->pos[1] = floor;
-    physic->jumplevel = physic->jumpbase - floor;
-    physic->flag &= ~ZT_PHYSIC_FLAGFALLING;
 }
 } // namespace
 
@@ -164,6 +138,44 @@ void zt_physic_setgravity(zt_tphysic* physic, float gravity)
         physic->gravity = gravity;
 }
 
+int zt_physic_keeponfloor(zt_tactor* actor, float threshold, float* jumpbase, float* jumpspeed, int32_t* jumpclock)
+{
+    const float floor = actor->colpos[1]; // found by the last collision step
+    if (actor->pos[1] >= floor + threshold) {
+        actor->pos[1] = floor;
+        return 0;
+    }
+    *jumpbase = actor->pos[1];
+    *jumpspeed = 0.0f;
+    *jumpclock = 0;
+    return 1;
+}
+
+int zt_physic_fall(zt_tactor* actor, int32_t* jumpclock, float jumpbase, float jumpspeed, float gravity,
+                   float* lastlevel)
+{
+    const float y = zt_eng3d_getgravity(jumpclock, zt_driver_gettimer(), jumpbase, jumpspeed, gravity);
+    const float floor = actor->colpos[1];
+    if (y < floor) {
+        actor->pos[1] = y;
+        return 0;
+    }
+    actor->pos[1] = floor;
+    *lastlevel = jumpbase - floor;
+    return 1;
+}
+
+int zt_physic_move(zt_tactor* actor, const zt_tphysicmotion& motion, int falling)
+{
+    const int32_t steps = zt_driver_gettimer();
+    const float dx = damp(motion.inertiax, steps, falling != 0, motion.pushx);
+    const float dz = damp(motion.inertiaz, steps, falling != 0, motion.pushz);
+    const float t = zt_driver_getftimer();
+    zt_actor_move(actor, dx + motion.velocityx * t, 0.0f, dz + motion.velocityz * t);
+    return zt_actor_testcol2d(actor, static_cast<int>(actor->colcylinderid), motion.colposition, motion.colcylinder,
+                              motion.colsphere);
+}
+
 int zt_physic_manage(zt_tphysic* physic)
 {
     if (physic == nullptr || physic->actor == nullptr || (physic->flag & ZT_PHYSIC_FLAGENABLED) == 0 ||
@@ -172,20 +184,23 @@ int zt_physic_manage(zt_tphysic* physic)
     zt_tactor* actor = physic->actor;
     touch(actor, automatenabled);
     touch(actor, physicenabled);
-    const float floor = actor->colpos[1]; // found by the last collision step
-    const int32_t steps = zt_driver_gettimer();
     const bool falling = (physic->flag & ZT_PHYSIC_FLAGFALLING) != 0;
-    if (falling)
-        fall(physic, actor, floor, steps);
-    else
-        stand(physic, actor, floor);
-    const float keep = falling ? kKeepFalling : kKeepStanding;
-    const float rest = falling ? kRestFalling : kRestStanding;
-    // No push while falling.
-    const float dx = damp(&physic->inertiax, steps, keep, falling ? 0.0f : physic->pushx, rest);
-    const float dz = damp(&physic->inertiaz, steps, keep, falling ? 0.0f : physic->pushz, rest);
-    const float t = zt_driver_getftimer();
-    zt_actor_move(actor, dx + physic->velocityx * t, 0.0f, dz + physic->velocityz * t);
-    return zt_actor_testcol2d(actor, static_cast<int>(actor->colcylinderid), physic->colposition,
-                              physic->colcylinder, physic->colsphere);
+    if (!falling) {
+        if (zt_physic_keeponfloor(actor, physic->colposition, &physic->jumpbase, &physic->jumpspeed,
+                                  &physic->jumpclock) != 0)
+            physic->flag |= ZT_PHYSIC_FLAGFALLING;
+    } else if (zt_physic_fall(actor, &physic->jumpclock, physic->jumpbase, physic->jumpspeed, physic->gravity,
+                              &physic->jumplevel) != 0) {
+        physic->flag &= ~ZT_PHYSIC_FLAGFALLING;
+    }
+    const zt_tphysicmotion motion = {.inertiax = &physic->inertiax,
+                                     .inertiaz = &physic->inertiaz,
+                                     .pushx = physic->pushx,
+                                     .pushz = physic->pushz,
+                                     .velocityx = physic->velocityx,
+                                     .velocityz = physic->velocityz,
+                                     .colposition = physic->colposition,
+                                     .colcylinder = physic->colcylinder,
+                                     .colsphere = physic->colsphere};
+    return zt_physic_move(actor, motion, falling ? 1 : 0);
 }

@@ -58,5 +58,38 @@ void zt_physic_settype(zt_tphysic* physic, int32_t type);
 float zt_physic_getgravity(zt_tphysic* physic);
 void zt_physic_setgravity(zt_tphysic* physic, float gravity);
 
+// ---------------------------------------------------------------------------------------------
+// The ground behaviour that physics records, automata and the player controller share. The
+// floor is the height the actor's last 2D collision step found under it (its colpos y); y grows
+// downwards.
+
+// What one frame of horizontal motion reads and damps.
+struct zt_tphysicmotion
+{
+    float* inertiax; // movement per millisecond, damped in place
+    float* inertiaz;
+    float pushx; // what the inertia is pulled towards on the ground
+    float pushz;
+    float velocityx; // constant drift per millisecond
+    float velocityz;
+    float colposition; // the values handed to the actor's 2D collision test
+    float colcylinder;
+    float colsphere;
+};
+
+// An actor at most -threshold above its floor stands on it (0). One higher starts to fall from
+// where it is (1): base := y, speed := 0.0, clock := 0.
+int zt_physic_keeponfloor(zt_tactor* actor, float threshold, float* jumpbase, float* jumpspeed, int32_t* jumpclock);
+// One frame of a fall on the ballistic curve from base at speed, the clock advanced by the
+// frame's milliseconds. Reaching the floor lands the actor on it, *lastlevel := base - floor,
+// and answers 1; otherwise the actor is at the curve's height (0).
+int zt_physic_fall(zt_tactor* actor, int32_t* jumpclock, float jumpbase, float jumpspeed, float gravity,
+                   float* lastlevel);
+// One step per millisecond of the frame: on the ground inertia := inertia x 0.99 + 0.01 x push;
+// falling, inertia := inertia x 0.997. An inertia that ends the frame within 0.001 (falling
+// 0.01) of 0 stops. The actor moves by the distance the steps covered plus the drift over the
+// frame, then its 2D collision step runs, whose result is answered.
+int zt_physic_move(zt_tactor* actor, const zt_tphysicmotion& motion, int falling);
+
 // Registers the script functions of the module in the class (class 0: as plug-in callbacks).
 int zt_physic_ginstall(zt_tvek* vekclass);

@@ -288,6 +288,26 @@ TEST_F(Automat, LosingLifeHurtsKillsAndRetaliates)
     }
 }
 
+// An automaton freed while others hunt it is no one's target any more, so that a new automaton
+// made at the same address does not become theirs.
+TEST_F(Automat, FreeingAnAutomatonClearsTheTargetsOnIt)
+{
+    const int32_t model = addmodel({"wait"});
+    for (float x : {0.0f, 100.0f, 200.0f})
+        addactor(model, x, 0.0f, 0.0f);
+    zt_tautomat* hunter = automate(&base->actor[0]);
+    zt_tautomat* hunted = automate(&base->actor[1]);
+    zt_tautomat* bystander = automate(&base->actor[2]);
+    zt_tautomat* unbound = zt_automat_new();
+    hunter->target = hunted;
+    bystander->target = unbound;
+    zt_automat_free(hunted);
+    EXPECT_EQ(hunter->target, nullptr);
+    EXPECT_EQ(bystander->target, unbound) << "other targets stay";
+    zt_automat_free(unbound);
+    EXPECT_EQ(bystander->target, nullptr);
+}
+
 // An automaton that already hunts someone switches to the attacker at about one hit in two.
 TEST_F(Automat, RetaliationSometimesSwitchesTarget)
 {

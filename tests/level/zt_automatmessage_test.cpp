@@ -410,6 +410,21 @@ TEST_F(AutomatMessage, FollowPathOneFrameBehind)
     zt_path_free(path);
 }
 
+// A path without keys has no point to stand on: the order ends at once and the actor stays.
+TEST_F(AutomatMessage, FollowingAPathWithoutKeysEndsAtOnce)
+{
+    zt_tpath* path = zt_path_new();
+    zt_path_setanimationspeed(path, 1024);
+    zt_actor_setpos(&actor, 5.0f, 6.0f, 7.0f);
+    automat->state = ZT_AUTOMAT_STATERUN;
+    zt_actor_writemessagevoid(push(ZT_AUTOMAT_MESSAGEFOLLOWPATH), 0, path);
+    EXPECT_EQ(zt_automat_managemessage(automat), 0);
+    EXPECT_EQ(actor.nbmessage, 0);
+    EXPECT_EQ(automat->state, ZT_AUTOMAT_STATEWAIT);
+    EXPECT_EQ(std::vector<float>(actor.pos, actor.pos + 3), std::vector<float>({5.0f, 6.0f, 7.0f}));
+    zt_path_free(path);
+}
+
 // Turning: to angles at a speed per millisecond (speed 0 ends only when already there), and to
 // an actor: first the turn, then facing it for the duration (-1: for ever).
 TEST_F(AutomatMessage, TurnsToAnglesAndActors)

@@ -466,6 +466,37 @@ TEST_F(AutomatState, StateHandlersTakeTheirTransitions)
     EXPECT_EQ(b->life, 255.0f) << "no strike without the event frame";
 }
 
+// The chase's own turning draws are 31-bit like every chance: not blocked, a 16 ms frame turns
+// when the draw lies in [2^24, 2^27), 7 frames in 128; blocked with 1024 ms frames the first
+// chance (a plan, without a graph none) takes half, then the second chance half of the rest and
+// the third draw half of what is left: 3 in 8.
+TEST_F(AutomatState, ChasingTurnsAtTheRatesOf31BitDraws)
+{
+    const struct
+    {
+        bool blocked;
+        float t;
+        double rate;
+    } cases[] = {{false, 16.0f, 7.0 / 128.0}, {true, 1024.0f, 3.0 / 8.0}};
+    auto [a, b] = pair(1000.0f, 0.0f);
+    a->flag = ZT_AUTOMAT_FLAGENABLED;
+    a->distancetarget3d = 1000.0f;
+    constexpr int kRuns = 20000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blocked ? "blocked" : "free");
+        zt_sys_forcetimer(c.t);
+        a->actor->flag = c.blocked ? a->actor->flag | ZT_ACTOR_FLAGCOLLIDED : a->actor->flag & ~ZT_ACTOR_FLAGCOLLIDED;
+        int turns = 0;
+        for (int run = 0; run < kRuns; run++) {
+            a->state = ZT_AUTOMAT_STATERUN;
+            a->target = b;
+            zt_automat_managerun(a);
+            turns += a->state == ZT_AUTOMAT_STATETURNRUN ? 1 : 0;
+        }
+        EXPECT_NEAR(double(turns) / kRuns, c.rate, c.rate / 10.0);
+    }
+}
+
 // A dead automaton's life is held at 0 and it forgets its target; any state but dead becomes
 // death when the life is gone; states outside the table run no handler.
 TEST_F(AutomatState, TheFrameKillsAndIgnoresUnknownStates)

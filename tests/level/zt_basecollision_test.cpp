@@ -213,6 +213,20 @@ TEST_F(ZtBaseCollisionTest, ActorContactFollowsTheEventBoxContact)
     EXPECT_EQ(ptr_teng3dcol3dinfo.eventbox, 0);
 }
 
+// The handle class takes the start and radius first and the flags last, and answers as the
+// base's own test; the handle goes with the record.
+TEST_F(ZtBaseCollisionTest, TheHandleTestsACylinderAsTheBaseDoes)
+{
+    placebox({300, 0, 0});
+    placeactor(ZT_MODEL_FLAGCOLCYLINDER, 1, {180, 0, 15});
+    zt_base* handle = new zt_base(base);
+    tpoint end = {400, -50, 0}, n;
+    EXPECT_EQ(handle->testcol3dcylinder(1, 0, -50, 0, 10, &end.x, &end.y, &end.z, &n.x, &n.y, &n.z, 2), 1);
+    EXPECT_POINT(end, (tpoint{180, -50, -5}));
+    EXPECT_POINT(n, (tpoint{0, 0, -1}));
+    EXPECT_EQ(ptr_teng3dcol3dinfo.type, 3);
+}
+
 class ZtBaseMeshCollisionTest : public ZtBaseCollisionTest
 {
 protected:

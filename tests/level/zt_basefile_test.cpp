@@ -252,8 +252,8 @@ TEST_F(ZtBaseFileTest, AnOldFieldKeyTakesItsNewName)
     std::string kinf = written([&](int handle) { zt_field_savechunck(field, handle); });
     zt_field_free(field);
     kinf.replace(0, 4, "KINF");
-    const std::string content =
-        zt_testchunck("VERS", ints({5000})) + list("ACTR", 1, inlineactor("dancer", 0, kinf));
+    const std::string content = zt_testchunck("VERS", ints({5000})) + list("MDEL", 1, inlinemodel("body", 0)) +
+                                list("ACTR", 1, inlineactor("dancer", 0, kinf));
 
     zt_tbase* old = loaded(basefile(content));
 
@@ -429,6 +429,22 @@ TEST_F(ZtBaseFileTest, SavingDropsActorsWhoseModelIsGone)
     EXPECT_EQ(base->nbactor, 1);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->nbactor, 1);
+    zt_base_free(back);
+}
+
+// Actors on models the base does not have are dropped as the file is read, as a check would.
+TEST_F(ZtBaseFileTest, LoadingDropsActorsWhoseModelIsNotThere)
+{
+    const std::string models = list("MDEL", 2, inlinemodel("m0", 0) + inlinemodel("m1", 0));
+    const std::string actors = list(
+        "ACTR", 4, inlineactor("first", 0) + inlineactor("five", 5) + inlineactor("none", -1) + inlineactor("last", 1));
+    zt_tbase* back =
+        loaded(basefile(zt_testchunck("VERS", ints({5000})) + zt_testchunck("NAME", fixed("level")) + models + actors));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->nbactor, 2);
+    EXPECT_STREQ(back->actor[0].name, "first");
+    EXPECT_STREQ(back->actor[1].name, "last");
+    EXPECT_EQ(back->actor[1].model, &back->model[1]);
     zt_base_free(back);
 }
 

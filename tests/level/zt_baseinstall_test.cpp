@@ -7,12 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/zt_array.hpp"
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vekfile.hpp"
@@ -67,6 +70,21 @@ label install
 label manage
   zt_vek_popint(pass)
   runs = runs + 1
+  return(0)
+)";
+
+// "leaver" actors queue a message on themselves as they are uninstalled.
+const char kLeaverScript[] = R"(class leaver
+dim me,void
+dim pass,int
+dim message,void
+label install
+  zt_vek_popvoid(me)
+  zt_vek_popint(pass)
+  zt_actor_clonevar(me)
+  return(0)
+label uninstall
+  message = zt_actor_pushmessage(me,3,0,0)
   return(0)
 )";
 
@@ -153,6 +171,39 @@ TEST_F(BaseInstall, ClassesAreBoundByNameAndInstallRunsTheirLabels)
     EXPECT_EQ(base->actor[0].clonedvar, nullptr);
     EXPECT_EQ(base->message, nullptr);
     EXPECT_EQ(base->projectile, nullptr);
+}
+
+// The message list goes with the run: what the "uninstall" labels queue leaves no actor holding
+// cells of it.
+TEST_F(BaseInstall, MessagesQueuedByUninstallLabelsGoWithTheRun)
+{
+    ASSERT_NE(load("leaver.vek", kLeaverScript), nullptr);
+    for (int32_t a = 0; a < base->nbactor; a++)
+        zt_str_copy(base->actor[a].classname, "leaver");
+    zt_base_install(base);
+    zt_base_uninstall(base);
+    for (int32_t a = 0; a < base->nbactor; a++) {
+        zt_tactor* actor = &base->actor[a];
+        EXPECT_EQ(actor->nbmessage, 0);
+        EXPECT_EQ(actor->messagelist, nullptr);
+        EXPECT_EQ(actor->currentmessage, nullptr);
+        EXPECT_EQ(zt_actor_popmessage(actor, -1), -1) << "nothing left to take";
+    }
+}
+
+// A base material whose picture could not be read gives the world nothing to take: install and
+// uninstall leave no block behind, cycle after cycle.
+TEST_F(BaseInstall, AMaterialWithoutPictureCostsNothingPerInstall)
+{
+    *zt_array_insertcell(&base->nbbitmap, &base->bitmap, base->nbbitmap, "test", __LINE__) = zt_material3d_new();
+    zt_base_install(base);
+    zt_base_uninstall(base);
+    const int blocks = zt_lowmem_getnbusedblock();
+    for (int cycle = 0; cycle < 3; cycle++) {
+        zt_base_install(base);
+        zt_base_uninstall(base);
+    }
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
 }
 
 // The base class asks for passes 1 and 2; the walkers answered 0 at pass 0 and run once; each

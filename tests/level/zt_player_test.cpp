@@ -357,6 +357,19 @@ TEST_F(Player, TurningInPlace)
     EXPECT_EQ(automat->currentgroupanim, group("wait"));
 }
 
+// Without the perpendicular bits the floor gives no tilt: pitch and roll become 0 and the
+// heading stays.
+TEST_F(Player, WithoutTiltBitsTheActorStandsUpright)
+{
+    automat->flag &= ~(ZT_AUTOMAT_FLAGPERPENDICULARX | ZT_AUTOMAT_FLAGPERPENDICULARZ);
+    automat->ang[0] = 100;
+    automat->ang[1] = 200;
+    automat->ang[2] = 300;
+    frame();
+    EXPECT_EQ(std::vector<int32_t>(automat->ang, automat->ang + 3), std::vector<int32_t>({0, 200, 0}));
+    EXPECT_EQ(std::vector<int32_t>(actor->ang, actor->ang + 3), std::vector<int32_t>({0, 200, 0}));
+}
+
 // A jump of speed 1.0 under gravity 0.01 in 16 ms frames: it starts 10 above the floor and
 // follows y = -10 + c (0.01 c - 1) for the clock c before each frame; it lands when that
 // reaches the floor.

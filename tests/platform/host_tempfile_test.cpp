@@ -48,6 +48,32 @@ TEST_F(HostTempfile, ReplacesTheOldFileOnlyWhenComplete)
     EXPECT_FALSE(std::filesystem::exists(path("mix.wav.part")));
 }
 
+// A symbolic link stays a link: the file it names is replaced, whole, through a temporary beside
+// that file; a link that names nothing yet is written through, which makes its file.
+TEST_F(HostTempfile, WritesThroughASymbolicLink)
+{
+    std::filesystem::create_directory(path("sub"));
+    std::filesystem::create_symlink("../mix.wav", path("sub/link.wav"));
+    host_tempfile linked;
+    ASSERT_TRUE(host_tempfile_open(&linked, path("sub/link.wav").c_str()));
+    std::fputs("new", linked.file);
+    std::fflush(linked.file);
+    EXPECT_EQ(content(path("mix.wav")), "old");
+    EXPECT_EQ(content(path("mix.wav.part")), "new");
+    EXPECT_TRUE(host_tempfile_commit(&linked));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("sub/link.wav")));
+    EXPECT_EQ(content(path("mix.wav")), "new");
+
+    std::filesystem::create_symlink("made.wav", path("dangling.wav"));
+    host_tempfile dangling;
+    ASSERT_TRUE(host_tempfile_open(&dangling, path("dangling.wav").c_str()));
+    std::fputs("made", dangling.file);
+    EXPECT_TRUE(host_tempfile_commit(&dangling));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dangling.wav")));
+    EXPECT_EQ(content(path("made.wav")), "made");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 4);
+}
+
 // A cancelled file, and every temporary of a program ended at once (a signal), leave the old
 // file as it was and nothing beside it.
 TEST_F(HostTempfile, CancelledAndAbandonedFilesLeaveTheOldOne)

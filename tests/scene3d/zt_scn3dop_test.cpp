@@ -1,6 +1,8 @@
 // Scene geometry operations: the repair, render-mode clean-up, octrees, triangles and polygons,
 // sorting, hierarchy queries, flattened keys, merging, copying and exploding objects.
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -545,6 +547,32 @@ TEST_F(ZtScn3dOpTest, OctreesAreBuiltForObjectsWithoutAnimation)
     EXPECT_EQ(zt_scn3d_insertoctreecallback(&x, &y, &z, nullptr, &index, obj(0), 0, 10, 0, 0), nullptr);
     index = 12;
     EXPECT_EQ(zt_scn3d_insertoctreecallback(&x, &y, &z, &radius, &index, obj(0), 1, 0, 0, 0), nullptr);
+}
+
+// A face whose corners are not numbers lies in no box: the octree holds every other face and
+// leaves that one out.
+TEST_F(ZtScn3dOpTest, AFaceOfPointsThatAreNoNumbersStaysOutOfTheOctree)
+{
+    zt_field_insertkey(zt_sys_getfield(), "quindral_octreedepth", "1", "int1");
+    zt_tobj3d* o = addobj3d();
+    addcube(o, 0.0f);
+    addcube(o, 10.0f);
+    const int first = o->nbpoint;
+    for (int k = 0; k < 3; k++)
+        zt_obj3d_insertpoint(o, std::nanf(""), std::nanf(""), std::nanf(""));
+    addface(o, {first, first + 1, first + 2});
+    zt_obj3d_makesphere(o);
+    zt_scn3d_insertoctree(scene);
+    const zt_toctree& tree = obj(0)->octree;
+    ASSERT_GT(tree.nbnode, 0);
+    std::vector<int> items;
+    for (int32_t n = 0; n < tree.nbnode; n++)
+        for (int32_t k = 0; k < tree.node[n].nbinclude; k++)
+            items.push_back(tree.node[n].include[k].index);
+    std::sort(items.begin(), items.end());
+    std::vector<int> faces(12);
+    std::iota(faces.begin(), faces.end(), 0);
+    EXPECT_EQ(items, faces);
 }
 
 TEST_F(ZtScn3dOpTest, ACopiedObjectHangsUnderTheSameParentWithoutChildren)

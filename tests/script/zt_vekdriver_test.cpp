@@ -99,8 +99,8 @@ TEST_F(VekDriver, FaultsOfTheDriver)
     }
 }
 
-// Each open block is reported at the line of the statement that opened it; the kinds that do
-// not keep it at the end of the source.
+// Each open block is reported on the console where the source ended: the line past the last one
+// and the line buffer that the last read left empty.
 TEST_F(VekDriver, BlocksLeftOpenAtTheEnd)
 {
     EXPECT_EQ(compile("{\ndeclarefunction int,f,nothing\nfunction f\nfor $d1,0,>=,3,1\nwhile $d1,<,1\ndo\ngroup g\n"
@@ -110,17 +110,17 @@ TEST_F(VekDriver, BlocksLeftOpenAtTheEnd)
                                 "Line:10",
                                 "",
                                 "Error: 'function' used without 'endfunction'",
-                                "Line:3",
-                                "function f",
+                                "Line:10",
+                                "",
                                 "Error: 'for' used without 'next'",
-                                "Line:4",
-                                "for $d1,0,>=,3,1",
+                                "Line:10",
+                                "",
                                 "Error: 'while' used without 'wend'",
-                                "Line:5",
-                                "while $d1,<,1",
+                                "Line:10",
+                                "",
                                 "Error: 'do' used without 'loopwhile'",
-                                "Line:6",
-                                "do",
+                                "Line:10",
+                                "",
                                 "Error: 'group' used without 'endgroup'",
                                 "Line:10",
                                 "",
@@ -128,8 +128,8 @@ TEST_F(VekDriver, BlocksLeftOpenAtTheEnd)
                                 "Line:10",
                                 ""}));
     EXPECT_EQ(compile("select $d1\ncase 1\nmov $d1,1"), nullptr);
-    EXPECT_EQ(printed(), (Lines{"Error: 'if_then' used without 'endif'", "Line:2", "case 1",
-                                "Error: 'select' used without 'endselect'", "Line:1", "select $d1"}));
+    EXPECT_EQ(printed(), (Lines{"Error: 'if_then' used without 'endif'", "Line:4", "",
+                                "Error: 'select' used without 'endselect'", "Line:4", ""}));
     EXPECT_EQ(compile("type t,nothing"), nullptr);
     EXPECT_EQ(printed(), (Lines{"Error: 'type' used without 'endtype'", "Line:2"}));
     EXPECT_NE(compile("mov $d1,1"), nullptr);

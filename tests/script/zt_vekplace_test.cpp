@@ -3,6 +3,7 @@
 // them (compil) receives them; and the line numbers the reports print.
 #include "engine/script/zt_vekcompiler.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,16 @@ protected:
         return found;
     }
 
+    // The lines of the compiler's reports printed since the last call: from the first message on,
+    // without the toolchain's closing line.
+    Lines reportlines()
+    {
+        const Lines lines = printed();
+        auto first = std::find_if(lines.begin(), lines.end(),
+                                  [](const std::string& line) { return line.rfind("Error: ", 0) == 0; });
+        return Lines(first, lines.end());
+    }
+
     zt_testfolder disc;
 };
 
@@ -78,10 +89,6 @@ TEST_F(VekPlace, ReportsNameTheFileAndTheLineWhereTheStatementWasWritten)
 {
     const std::string blanks(600, ' ');
     const PlaceCase cases[] = {
-        {"an if left open, in a file of eight lines, is reported where it was written",
-         {{"if.vek", std::string(kHead) + "label main\nif(a,==,1)\na = 2\nend 0\n"}},
-         {"if.vek:5: 'if' used without 'endif'"},
-         {"Line:5"}},
         {"a call of a function that is not declared names it",
          {{"call.vek", std::string(kHead) + "label main\na = frobnicate(3)\nend 0\n"}},
          {"call.vek:5: unknown function 'frobnicate'"},
@@ -112,10 +119,6 @@ TEST_F(VekPlace, ReportsNameTheFileAndTheLineWhereTheStatementWasWritten)
          {{"none.vek", std::string(kHead) + "include absent.vek\nlabel main\nend 0\n"}},
          {"none.vek:4: warning: include file not found: absent.vek"},
          {}},
-        {"a function left open",
-         {{"fn.vek", std::string(kHead) + "label main\nend 0\nfunction twice,n\nreturn n\n"}},
-         {"fn.vek:6: 'function' used without 'endfunction'"},
-         {"Line:6"}},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,6 +130,102 @@ TEST_F(VekPlace, ReportsNameTheFileAndTheLineWhereTheStatementWasWritten)
         EXPECT_EQ(places(), c.places);
         EXPECT_EQ(numbers(), c.numbers);
         EXPECT_EQ(vekclass == nullptr, !c.numbers.empty());
+        zt_vek_freeall();
+        zt_vek_createregisters();
+    }
+}
+
+struct OpenBlockCase
+{
+    const char* what;
+    const char* body; // the lines from line 5 on, after kHead and "label main"
+    Lines places;     // what the host is told: where each block was opened
+    Lines console;    // the engine console's report lines
+};
+
+// A block left open at the end of the source: the engine console reports it where the source
+// ended (the line past the last one, and the line buffer the read left empty; the text read from
+// the file ends with a line feed, so its last line is an empty one), the host where the block was
+// opened (the file's last line for the kinds that do not keep it), and both in the same words,
+// report for report.
+TEST_F(VekPlace, BlocksLeftOpenAreReportedWhereTheyWereOpened)
+{
+    const OpenBlockCase cases[] = {
+        {"an if",
+         "if(a,==,1)\na = 2\nend 0",
+         {"open.vek:5: 'if_then' used without 'endif'"},
+         {"Error: 'if_then' used without 'endif'", "Line:9", ""}},
+        {"an if of two conditions, whose own inner blocks are closed",
+         "if(a,==,1,and,a,<,3)\na = 2",
+         {"open.vek:5: 'if_then' used without 'endif'"},
+         {"Error: 'if_then' used without 'endif'", "Line:8", ""}},
+        {"two ifs: the innermost is named",
+         "if(a,==,1)\nif(a,==,2)\na = 2",
+         {"open.vek:6: 'if_then' used without 'endif'"},
+         {"Error: 'if_then' used without 'endif'", "Line:9", ""}},
+        {"a select whose case is open",
+         "select a\ncase 1\na = 2",
+         {"open.vek:6: 'if_then' used without 'endif'", "open.vek:5: 'select' used without 'endselect'"},
+         {"Error: 'if_then' used without 'endif'", "Line:9", "", "Error: 'select' used without 'endselect'", "Line:9",
+          ""}},
+        {"a select whose default is open",
+         "select a\ncase 1\na = 2\ndefault\na = 3",
+         {"open.vek:8: 'if_then' used without 'endif'", "open.vek:5: 'select' used without 'endselect'"},
+         {"Error: 'if_then' used without 'endif'", "Line:11", "", "Error: 'select' used without 'endselect'", "Line:11",
+          ""}},
+        {"a select without a case",
+         "a = 1\nselect a",
+         {"open.vek:6: 'if_then' used without 'endif'", "open.vek:6: 'select' used without 'endselect'"},
+         {"Error: 'if_then' used without 'endif'", "Line:8", "", "Error: 'select' used without 'endselect'", "Line:8",
+          ""}},
+        {"a for",
+         "a = 1\nfor a,0,>=,3,1\na = 2",
+         {"open.vek:6: 'for' used without 'next'"},
+         {"Error: 'for' used without 'next'", "Line:9", ""}},
+        {"a for of the expression form",
+         "a = 1\na = 2\nfor(a,0,<,3,1)\na = 3",
+         {"open.vek:7: 'for' used without 'next'"},
+         {"Error: 'for' used without 'next'", "Line:10", ""}},
+        {"a while",
+         "a = 1\nwhile(a,<,3)\na = 2",
+         {"open.vek:6: 'while' used without 'wend'"},
+         {"Error: 'while' used without 'wend'", "Line:9", ""}},
+        {"a do",
+         "a = 1\ndo\na = 2",
+         {"open.vek:6: 'do' used without 'loopwhile'"},
+         {"Error: 'do' used without 'loopwhile'", "Line:9", ""}},
+        {"a function",
+         "end 0\nfunction twice,n\nreturn n",
+         {"open.vek:6: 'function' used without 'endfunction'"},
+         {"Error: 'function' used without 'endfunction'", "Line:9", ""}},
+        {"a bracket", "{\na = 1", {"open.vek:6: '{' used without '}'"}, {"Error: '{' used without '}'", "Line:8", ""}},
+        {"a group",
+         "group g\ndataint 1",
+         {"open.vek:6: 'group' used without 'endgroup'"},
+         {"Error: 'group' used without 'endgroup'", "Line:8", ""}},
+        {"an enum",
+         "enum 0\ndim first,1",
+         {"open.vek:6: 'enum' used without 'endenum'"},
+         {"Error: 'enum' used without 'endenum'", "Line:8", ""}},
+        {"a type, reported when the compilation is finished",
+         "type u,nothing\ndim x,int",
+         {"open.vek:6: 'type' used without 'endtype'"},
+         {"Error: 'type' used without 'endtype'", "Line:8"}},
+        {"several blocks: the driver's order, each at its own opening",
+         "for a,0,>=,3,1\nif(a,==,1)\ndo",
+         {"open.vek:6: 'if_then' used without 'endif'", "open.vek:5: 'for' used without 'next'",
+          "open.vek:7: 'do' used without 'loopwhile'"},
+         {"Error: 'if_then' used without 'endif'", "Line:9", "", "Error: 'for' used without 'next'", "Line:9", "",
+          "Error: 'do' used without 'loopwhile'", "Line:9", ""}},
+    };
+    for (const OpenBlockCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        disc.write("open.vek", std::string(kHead) + "label main\n" + c.body);
+        places().clear();
+        printed();
+        EXPECT_EQ(zt_vektools_compile("open.vek"), nullptr);
+        EXPECT_EQ(places(), c.places);
+        EXPECT_EQ(reportlines(), c.console);
         zt_vek_freeall();
         zt_vek_createregisters();
     }

@@ -1,6 +1,8 @@
 #include "engine/world/zt_pathfind.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -378,6 +380,51 @@ TEST_F(ZtPathfind, OldGraphWithoutOctreeDepthBuildsNoOctree)
     float radius, distance;
     EXPECT_EQ(zt_pathfind_findnode3d(old, nullptr, 0, &radius, &distance, 8, 0, 0), 1) << "found by the scan";
     zt_pathfind_free(old);
+}
+
+// A node whose extents are not finite numbers lies in no box of the octree: an old graph that
+// holds one builds its table and the octree of its other nodes on load, and the searches find
+// those.
+TEST_F(ZtPathfind, NodesWithoutFiniteExtentsStayOutOfTheOctree)
+{
+    setoctreedepth("1");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct tcase
+    {
+        const char* what;
+        float x, y, z, radius;
+    } cases[] = {
+        {"height not a number", 1e6f, nan, 0, 25},
+        {"radius not a number", 100, 0, 0, nan},
+        {"infinite position", -inf, 0, 0, 25},
+        {"infinite radius", 100, 0, 0, inf},
+        {"extents beyond the floats", 3e38f, 0, 0, 3e38f},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<tnode> nodes = {
+            {"a", 0, 1, 0, 0, 0, 25, 0, {{1, 10.0f}}, {}},
+            {"b", 0, 1, c.x, c.y, c.z, c.radius, 0, {{0, 10.0f}, {2, 10.0f}}, {}},
+            {"c", 0, 1, 0, 0, 300, 25, 0, {{1, 10.0f}}, {}},
+        };
+        zt_tpathfind* g = load(oldgraph(256, ZT_PATHFIND_WAYBUILT, nodes));
+        ASSERT_NE(g, nullptr);
+        int32_t next;
+        float radius, distance;
+        EXPECT_EQ(zt_pathfind_getnodeway(g, 0, 2, &next, &radius, &distance), 0);
+        EXPECT_EQ(next, 1);
+        ASSERT_GT(g->octree.nbnode, 0);
+        std::vector<int32_t> items;
+        for (int32_t n = 0; n < g->octree.nbnode; n++)
+            for (int32_t k = 0; k < g->octree.node[n].nbinclude; k++)
+                items.push_back(g->octree.node[n].include[k].index);
+        std::sort(items.begin(), items.end());
+        EXPECT_EQ(items, (std::vector<int32_t>{0, 2}));
+        EXPECT_EQ(zt_pathfind_findnode3d(g, nullptr, 0, &radius, &distance, 0, 0, 290), 2);
+        EXPECT_EQ(zt_pathfind_findnode2d(g, nullptr, 0, &radius, &distance, 0, 0, 10), 0);
+        zt_pathfind_free(g);
+    }
 }
 
 // What a damaged file loads as: links to missing nodes go, a table that does not hold an entry

@@ -9,14 +9,30 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "tools/common/toolargs.hpp"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 namespace fs = std::filesystem;
+
+const ttool kTool = {"bitmapseeds",
+                     "usage: bitmapseeds <corpus folder> <fixture folder>",
+                     "Writes the seed corpora of the picture loader fuzz targets into the corpus folder\n"
+                     "(fuzz/corpus): pictures written by the engine's own writers, a hand-built IFF picture and\n"
+                     "copies of the picture test fixtures (tests/image/fixtures).",
+                     "",
+                     2,
+                     2};
+
+// The fixtures copied into the corpus: target and file name.
+constexpr const char* kCopies[][2] = {{"zt_bitmap_gif_fuzz", "interlaced.gif"}, {"zt_bitmap_tga_fuzz", "tc24rle.tga"},
+                                      {"zt_bitmap_tga_fuzz", "cm8.tga"},        {"zt_bitmap_bmp_fuzz", "cm8.bmp"},
+                                      {"zt_bitmap_bmp_fuzz", "tc24.bmp"},       {"zt_bitmap_pcx_fuzz", "pal8.pcx"},
+                                      {"zt_bitmap_dds_fuzz", "dxt1.dds"},       {"zt_bitmap_dds_fuzz", "dxt5.dds"}};
 
 void quiet(int, const char*) {}
 
@@ -35,8 +51,7 @@ zt_tbitmap* sample(int sizex, int sizey, int bits)
 // Writes with the writer under name in the target's folder, then frees the picture.
 void written(const fs::path& folder, const char* name, zt_tbitmap* b, void (*writer)(zt_tbitmap*, const char*))
 {
-    fs::create_directories(folder);
-    host_disc_setroot(folder.c_str());
+    host_disc_setroot(tools_outputfolder(folder).c_str());
     writer(b, name);
     zt_bitmap_free(b);
 }
@@ -62,15 +77,13 @@ std::string iff()
     const std::string chunks = "BMHD" + be32(20) + header + "CMAP" + be32(6) + cmap + "BODY" + be32(7) + body + '\0';
     return "FORM" + be32(static_cast<int>(chunks.size()) + 4) + "PBM " + chunks;
 }
-} // namespace
 
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bitmapseeds <corpus folder> <fixture folder>\n");
-        return 1;
-    }
-    const fs::path corpus = fs::absolute(argv[1]), fixtures = fs::absolute(argv[2]);
+    const fs::path fixtures = tools_inputfolder(args[1]);
+    const fs::path corpus = fs::absolute(tools_outputfolder(args[0]));
+    for (const auto& c : kCopies)
+        tools_inputfile((fixtures / c[1]).string());
     host_os_setsink(quiet);
     zt_lowmem_init(1048576);
     zt_sys_install();
@@ -89,15 +102,12 @@ int main(int argc, char** argv)
     written(corpus / "zt_bitmap_pkr_fuzz", "plain.pkr", sample(6, 2, 8), zt_bitmap_savepkr);
     written(corpus / "zt_bitmap_gif_fuzz", "engine.gif", sample(9, 5, 8), zt_bitmap_savegif);
     written(corpus / "zt_bitmap_tga_fuzz", "engine.tga", sample(4, 3, 32), zt_bitmap_savetga);
-    fs::create_directories(corpus / "zt_bitmap_iff_fuzz");
-    std::ofstream(corpus / "zt_bitmap_iff_fuzz" / "packed.iff", std::ios::binary) << iff();
-    const char* copies[][2] = {{"zt_bitmap_gif_fuzz", "interlaced.gif"}, {"zt_bitmap_tga_fuzz", "tc24rle.tga"},
-                               {"zt_bitmap_tga_fuzz", "cm8.tga"},        {"zt_bitmap_bmp_fuzz", "cm8.bmp"},
-                               {"zt_bitmap_bmp_fuzz", "tc24.bmp"},       {"zt_bitmap_pcx_fuzz", "pal8.pcx"},
-                               {"zt_bitmap_dds_fuzz", "dxt1.dds"},       {"zt_bitmap_dds_fuzz", "dxt5.dds"}};
-    for (const auto& c : copies) {
-        fs::create_directories(corpus / c[0]);
-        fs::copy_file(fixtures / c[1], corpus / c[0] / c[1], fs::copy_options::overwrite_existing);
-    }
+    const std::string packed = iff();
+    tools_writefile(tools_outputfolder(corpus / "zt_bitmap_iff_fuzz") / "packed.iff", packed.data(), packed.size());
+    for (const auto& c : kCopies)
+        fs::copy_file(fixtures / c[1], tools_outputfolder(corpus / c[0]) / c[1], fs::copy_options::overwrite_existing);
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

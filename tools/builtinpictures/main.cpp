@@ -15,6 +15,7 @@
 #include "engine/image/zt_bitmappkr.hpp"
 #include "engine/image/zt_bitmaptga.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "tools/common/toolargs.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,17 @@
 #include <vector>
 
 namespace {
+namespace fs = std::filesystem;
+
+const ttool kTool = {"builtinpictures",
+                     "usage: builtinpictures <repository folder> <winboxskins folder>",
+                     "Makes the project's own pictures: the engine shell's built-in archive\n"
+                     "(engine/platform/quindral_filebuffer.dsk, with the skins that winboxskins wrote into its\n"
+                     "folder), the strap reminders of the sample disc (samples/disc/wii/) and the pictures\n"
+                     "sample's pictures and font (samples/pictures/). Run from the repository's top folder.",
+                     "",
+                     2,
+                     2};
 constexpr unsigned int kHeap = 4 * 1048576;
 // Pictures are small and scaled up to the screen where they are shown.
 constexpr int kWidth = 160;
@@ -206,16 +218,12 @@ void samplepictures()
     }
     save(font, "pictures/font.pkd");
 }
-} // namespace
 
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    if (argc != 3) {
-        std::fputs("usage: builtinpictures <repository folder> <winboxskins folder>\n", stderr);
-        return 2;
-    }
-    namespace fs = std::filesystem;
-    const fs::path repository = argv[1];
+    const fs::path repository = tools_inputfolder(args[0]);
+    tools_inputfolder((repository / "engine/platform").string());
+    const fs::path skinfolder = tools_inputfolder((fs::path(args[1]) / "winbox").string());
     const fs::path staging = fs::temp_directory_path() / "builtinpictures";
     fs::remove_all(staging);
     fs::create_directories(staging / "wii");
@@ -226,7 +234,7 @@ int main(int argc, char** argv)
     host_disc_setroot(staging.c_str());
     zt_bitmap_install();
     splash();
-    fs::copy(fs::path(argv[2]) / "winbox", staging / "winbox", fs::copy_options::recursive);
+    fs::copy(skinfolder, staging / "winbox", fs::copy_options::recursive);
     straps();
     samplepictures();
     zt_filevirtual_createopen("quindral_filebuffer.dsk");
@@ -239,20 +247,20 @@ int main(int argc, char** argv)
     for (const std::string& name : skins)
         failed |= zt_filevirtual_createaddfile(name.c_str(), name.c_str());
     zt_filevirtual_createclose();
-    if (failed != 0) {
-        std::fputs("builtinpictures: the archive could not be made\n", stderr);
-        return 1;
-    }
+    if (failed != 0)
+        tools_fail("the archive could not be made", TOOLS_FILESTATUS);
     fs::copy_file(staging / "quindral_filebuffer.dsk", repository / "engine/platform/quindral_filebuffer.dsk",
                   fs::copy_options::overwrite_existing);
     const std::pair<const char*, const char*> outputs[] = {{"wii", "samples/disc/wii"},
                                                            {"pictures", "samples/pictures"}};
     for (const auto& [folder, place] : outputs) {
-        const fs::path target = repository / place;
-        fs::create_directories(target);
+        const fs::path target = tools_outputfolder(repository / place);
         for (const fs::directory_entry& e : fs::directory_iterator(staging / folder))
             fs::copy_file(e.path(), target / e.path().filename(), fs::copy_options::overwrite_existing);
     }
     fs::remove_all(staging);
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

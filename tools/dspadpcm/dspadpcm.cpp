@@ -3,13 +3,14 @@
 //
 //     build/tools/dspadpcm [--loop] input.wav output.snd
 //     build/tools/dspadpcm [--loop] --tone HZ MILLISECONDS RATE output.snd
-#include "tools/common/soundfile.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundwav.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "tools/common/soundfile.hpp"
+#include "tools/common/toolargs.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -22,21 +23,20 @@
 namespace {
 namespace fs = std::filesystem;
 
-// Statuses: a wrong option or argument (a missing input included), an input that cannot be read.
-constexpr int kUsageStatus = 2;
-constexpr int kInputStatus = 1;
-constexpr const char* kUsage = "usage: dspadpcm [--loop] (input.wav | --tone HZ MILLISECONDS RATE) output.snd";
+const ttool kTool = {"dspadpcm",
+                     "usage: dspadpcm [--loop] (input.wav | --tone HZ MILLISECONDS RATE) output.snd",
+                     "Writes a level-0 \"SOUN\" sound file of DSP-ADPCM data for the console's voices from a\n"
+                     "PCM WAV file of 8 or 16 bits, mono or stereo (stereo is mixed down to mono), or from a\n"
+                     "sine tone of HZ hertz lasting MILLISECONDS (1 to 600000) at RATE samples per second\n"
+                     "(1 to 96000). --loop makes a sound that loops over all its samples.",
+                     "--loop --tone",
+                     2,
+                     6};
 // Bounds of a tone: the console's sample rates and ten minutes of sound.
 constexpr long kMaxRate = 96000;
 constexpr long kMaxMilliseconds = 600000;
 // The WAV files taken: PCM samples of 8 or 16 bits, mono or stereo.
 constexpr int kPcm = 1;
-
-[[noreturn]] void fail(const std::string& message, int status)
-{
-    std::fprintf(stderr, "dspadpcm: %s\n", message.c_str());
-    std::exit(status);
-}
 
 // The disc layer reads and writes inside its root only: the root becomes the file's folder.
 std::string enter(const std::string& path)
@@ -67,19 +67,19 @@ tonerequest parsetone(const std::string& hz, const std::string& milliseconds, co
 {
     tonerequest t{};
     if (!wholenumber(rate, 1, kMaxRate, &t.rate))
-        fail("the rate must be a whole number of samples per second from 1 to " + std::to_string(kMaxRate) + ": \"" +
-                 rate + "\"",
-             kUsageStatus);
+        tools_fail("the rate must be a whole number of samples per second from 1 to " + std::to_string(kMaxRate) +
+                       ": \"" + rate + "\"",
+                   TOOLS_USAGESTATUS);
     if (!wholenumber(milliseconds, 1, kMaxMilliseconds, &t.milliseconds))
-        fail("the length must be a whole number of milliseconds from 1 to " + std::to_string(kMaxMilliseconds) +
-                 ": \"" + milliseconds + "\"",
-             kUsageStatus);
+        tools_fail("the length must be a whole number of milliseconds from 1 to " + std::to_string(kMaxMilliseconds) +
+                       ": \"" + milliseconds + "\"",
+                   TOOLS_USAGESTATUS);
     char* end = nullptr;
     t.hz = std::strtod(hz.c_str(), &end);
     if (hz.empty() || *end != 0 || !std::isfinite(t.hz) || t.hz <= 0 || t.hz >= t.rate / 2.0)
-        fail("the frequency must be a number of hertz above 0 and below half the rate (" + std::to_string(t.rate / 2) +
-                 "): \"" + hz + "\"",
-             kUsageStatus);
+        tools_fail("the frequency must be a number of hertz above 0 and below half the rate (" +
+                       std::to_string(t.rate / 2) + "): \"" + hz + "\"",
+                   TOOLS_USAGESTATUS);
     return t;
 }
 
@@ -99,22 +99,20 @@ std::string channels(int count)
 // The description of the WAV file, refused with the reason it cannot be read.
 zt_tsoundwavinfo readable(const std::string& path)
 {
-    std::error_code error;
-    if (!fs::is_regular_file(path, error))
-        fail("input file not found: \"" + path + "\"", kUsageStatus);
+    tools_inputfile(path);
     zt_tsoundwavinfo* found = zt_sound_loadwavinfo(enter(path).c_str());
     if (found == nullptr)
-        fail("\"" + path + "\" is not a WAV file (RIFF WAVE with its fmt and data chunks)", kInputStatus);
+        tools_fail("\"" + path + "\" is not a WAV file (RIFF WAVE with its fmt and data chunks)", TOOLS_FILESTATUS);
     const zt_tsoundwavinfo info = *found;
     zt_sound_freewavinfo(found);
     if (info.formattag != kPcm || (info.bitspersample != 8 && info.bitspersample != 16) ||
         (info.channels != 1 && info.channels != 2))
-        fail("\"" + path + "\" holds format " + std::to_string(info.formattag) + ", " +
-                 std::to_string(info.bitspersample) + "-bit samples, " + channels(info.channels) +
-                 ": dspadpcm takes PCM samples (format 1) of 8 or 16 bits, mono or stereo",
-             kInputStatus);
+        tools_fail("\"" + path + "\" holds format " + std::to_string(info.formattag) + ", " +
+                       std::to_string(info.bitspersample) + "-bit samples, " + channels(info.channels) +
+                       ": dspadpcm takes PCM samples (format 1) of 8 or 16 bits, mono or stereo",
+                   TOOLS_FILESTATUS);
     if (info.datasize < info.channels * info.bitspersample / 8)
-        fail("\"" + path + "\" holds no samples", kInputStatus);
+        tools_fail("\"" + path + "\" holds no samples", TOOLS_FILESTATUS);
     return info;
 }
 
@@ -123,7 +121,7 @@ std::vector<int16_t> readwav(const std::string& path)
 {
     zt_tsound* s = zt_sound_loadwav(enter(path).c_str());
     if (s == nullptr)
-        fail("cannot read the samples of \"" + path + "\"", kInputStatus);
+        tools_fail("cannot read the samples of \"" + path + "\"", TOOLS_FILESTATUS);
     zt_sound_convert(s, zt_sound_getfreq(s), 0);
     const auto* samples = static_cast<const int16_t*>(zt_sound_getbuffer(s));
     std::vector<int16_t> mono(samples, samples + zt_sound_getnbsample(s));
@@ -132,34 +130,34 @@ std::vector<int16_t> readwav(const std::string& path)
 }
 
 void quiet(int, const char*) {}
-} // namespace
 
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& arguments)
 {
     host_os_setsink(quiet);
     zt_lowmem_init(1 << 26);
     zt_sys_install();
-    std::vector<std::string> args(argv + 1, argv + argc);
-    bool loop = false;
-    if (!args.empty() && args[0] == "--loop") {
-        loop = true;
+    std::vector<std::string> args = arguments;
+    const bool loop = args[0] == "--loop";
+    if (loop)
         args.erase(args.begin());
-    }
-    if (!args.empty() && args[0].size() > 1 && args[0][0] == '-' && args[0] != "--tone")
-        fail("unknown option \"" + args[0] + "\"\n" + kUsage, kUsageStatus);
     std::vector<int16_t> samples;
     int rate = 0;
     if (args.size() == 5 && args[0] == "--tone") {
         const tonerequest t = parsetone(args[1], args[2], args[3]);
         samples = tone(t);
         rate = static_cast<int>(t.rate);
-    } else if (args.size() == 2 && args[0] != "--tone") {
+    } else if (args.size() == 2 && args[0] != "--tone" && args[1] != "--tone" && args[1] != "--loop") {
         rate = readable(args[0]).samplerate;
         samples = readwav(args[0]);
     } else {
-        fail(kUsage, kUsageStatus);
+        tools_usage();
     }
-    if (!tools_savesound(enter(args.back()).c_str(), samples, rate, loop))
-        fail("cannot write \"" + args.back() + "\"", kInputStatus);
+    const std::string bytes = tools_soundfile(fs::path(args.back()).filename().c_str(), samples, rate, loop);
+    if (bytes.empty())
+        tools_fail("cannot write \"" + args.back() + "\"", TOOLS_FILESTATUS);
+    tools_writefile(args.back(), bytes.data(), bytes.size());
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -7,7 +7,10 @@
 //   that the engine has always held one unit above their formula.
 // Every value is checked to lie clear of the rounding or truncation boundary, so the long double
 // result is the exact one. Run once; its output is checked in.
+#include "tools/common/toolargs.hpp"
+
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +18,13 @@
 #include <vector>
 
 namespace {
+
+const ttool kTool = {"eng3dtables",
+                     "usage: eng3dtables engine/render3d/zt_eng3dtables.inc",
+                     "Writes the angle tables of the 3D math library to the file, from their formulas.",
+                     "",
+                     1,
+                     1};
 
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 // Radians to angle units: 8192 units per turn.
@@ -68,22 +78,37 @@ int rounded(const char* what, int index, long double value)
     return static_cast<int>(std::lround(value));
 }
 
-void writefloats(std::FILE* out, const char* comment, const char* name, const std::vector<long long>& values)
+// Appends the formatted text to out.
+[[gnu::format(printf, 2, 3)]] void print(std::string& out, const char* format, ...)
 {
-    std::fprintf(out, "\n// %s\nconstexpr float %s[%zu] = {\n", comment, name, values.size());
-    for (size_t i = 0; i < values.size(); i++)
-        std::fprintf(out, "%s%s,%s", i % 8 == 0 ? "    " : " ", decimal(values[i]).c_str(),
-                     i % 8 == 7 || i + 1 == values.size() ? "\n" : "");
-    std::fprintf(out, "};\n");
+    va_list args, again;
+    va_start(args, format);
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    const size_t end = out.size();
+    out.resize(end + static_cast<size_t>(size) + 1);
+    std::vsnprintf(out.data() + end, static_cast<size_t>(size) + 1, format, again);
+    out.resize(end + static_cast<size_t>(size));
+    va_end(again);
+    va_end(args);
 }
 
-void writeints(std::FILE* out, const char* comment, const char* name, const std::vector<int>& values)
+void writefloats(std::string& out, const char* comment, const char* name, const std::vector<long long>& values)
 {
-    std::fprintf(out, "\n// %s\nconstinit const int32_t %s[%zu] = {\n", comment, name, values.size());
+    print(out, "\n// %s\nconstexpr float %s[%zu] = {\n", comment, name, values.size());
     for (size_t i = 0; i < values.size(); i++)
-        std::fprintf(out, "%s%d,%s", i % 16 == 0 ? "    " : " ", values[i],
-                     i % 16 == 15 || i + 1 == values.size() ? "\n" : "");
-    std::fprintf(out, "};\n");
+        print(out, "%s%s,%s", i % 8 == 0 ? "    " : " ", decimal(values[i]).c_str(),
+              i % 8 == 7 || i + 1 == values.size() ? "\n" : "");
+    print(out, "};\n");
+}
+
+void writeints(std::string& out, const char* comment, const char* name, const std::vector<int>& values)
+{
+    print(out, "\n// %s\nconstinit const int32_t %s[%zu] = {\n", comment, name, values.size());
+    for (size_t i = 0; i < values.size(); i++)
+        print(out, "%s%d,%s", i % 16 == 0 ? "    " : " ", values[i],
+              i % 16 == 15 || i + 1 == values.size() ? "\n" : "");
+    print(out, "};\n");
 }
 
 std::vector<long long> quartersine()
@@ -161,20 +186,9 @@ const char kHead[] = R"(// The angle tables of the 3D math library, written by t
 // clang-format off
 )";
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: eng3dtables engine/render3d/zt_eng3dtables.inc\n");
-        return 2;
-    }
-    std::FILE* out = std::fopen(argv[1], "w");
-    if (out == nullptr) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    std::fputs(kHead, out);
+    std::string out = kHead;
     writefloats(out, "sin(2 pi i / 8192), i = 0 .. 2048, correctly rounded to six decimals.", "kQuarterSine",
                 quartersine());
     writefloats(out, "tan(2 pi i / 8192), i = 0 .. 2047, likewise.", "kTangent", tangent());
@@ -184,6 +198,10 @@ int main(int argc, char** argv)
     writeints(out, "trunc(atan(1 + i / 64) * 8192 / 2 pi).", "zt_eng3d_arctan2", arctangent2());
     writeints(out, "trunc(atan(16 + i * 63 / 16) * 8192 / 2 pi), entry 18 one above.", "zt_eng3d_arctan3",
               arctangent3());
-    std::fputs("// clang-format on\n", out);
-    return std::fclose(out) == 0 ? 0 : 1;
+    out += "// clang-format on\n";
+    tools_writefile(args[0], out.data(), out.size());
+    return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -49,14 +49,12 @@
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "fuzz/zt_crunchpicturefuzz.hpp"
+#include "tools/common/toolargs.hpp"
 #include "tools/dspadpcm/dspadpcm.hpp"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -68,20 +66,24 @@ std::filesystem::path g_root;
 
 void quiet(int, const char*) {}
 
+const ttool kTool = {"fuzzcorpus",
+                     "usage: fuzzcorpus <corpus folder>",
+                     "Writes the seed corpus of every loader fuzz target into the corpus folder (fuzz/corpus):\n"
+                     "small valid files of each format, made with the engine's own writers and checked to load.",
+                     "",
+                     1,
+                     1};
+
 void require(bool condition, const std::string& what)
 {
-    if (condition)
-        return;
-    std::fprintf(stderr, "zt_fuzzcorpus: %s\n", what.c_str());
-    std::exit(1);
+    if (!condition)
+        tools_fail(what, TOOLS_FILESTATUS);
 }
 
 // Writes bytes as the seed name of target.
 void put(const char* target, const std::string& name, const std::string& bytes)
 {
-    std::filesystem::create_directories(g_root / target);
-    std::ofstream(g_root / target / name, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    tools_writefile(tools_outputfolder(g_root / target) / name, bytes.data(), bytes.size());
 }
 
 // The bytes of the memory file name, which is then removed.
@@ -1738,10 +1740,10 @@ void models()
     put("zt_model_mdel_fuzz", "version6226", take("seed.mdl"));
 }
 
-int main(int argc, char** argv)
+namespace {
+int run(const std::vector<std::string>& args)
 {
-    require(argc == 2, "usage: zt_fuzzcorpus <corpus folder>");
-    g_root = argv[1];
+    g_root = tools_outputfolder(args[0]);
     host_os_setsink(quiet);
     zt_lowmem_init(1 << 22);
     zt_sys_install();
@@ -1783,3 +1785,6 @@ int main(int argc, char** argv)
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <vector>
 
 #include "engine/image/zt_bitmap.hpp"
@@ -11,6 +12,7 @@
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "tools/common/toolargs.hpp"
 #include "tools/gamedisc/glyphs.hpp"
 
 namespace {
@@ -78,7 +80,7 @@ std::string iconframe(int frame, const fs::path& staging)
 
 void writesource(const std::vector<tbuiltin>& files, const std::string& path)
 {
-    std::ofstream out(path, std::ios::binary);
+    std::ostringstream out;
     out << "// Made by tools/gamedisc.\n#include \"game/framework/HFBuiltins.hpp\"\n\nnamespace {\n";
     for (size_t f = 0; f < files.size(); f++) {
         out << "const unsigned char k" << f << "[] = {";
@@ -90,6 +92,8 @@ void writesource(const std::vector<tbuiltin>& files, const std::string& path)
     for (size_t f = 0; f < files.size(); f++)
         out << "    {\"" << files[f].name << "\", k" << f << ", " << files[f].bytes.size() << "},\n";
     out << "};\nconst int g_BuiltinFileCount = " << files.size() << ";\n";
+    const std::string source = out.str();
+    tools_writefile(path, source.data(), source.size());
 }
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "tools/gamedisc/discfiles.hpp"
 
 #include <cmath>
-#include <fstream>
 
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_field.hpp"
@@ -14,6 +13,7 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tools/common/levelfile.hpp"
+#include "tools/common/toolargs.hpp"
 #include "tools/gamedisc/builtins.hpp"
 
 namespace {
@@ -135,7 +135,7 @@ std::vector<int16_t> disc_notes(const std::vector<float>& hertz, float seconds, 
 
 void disc_writeraw(const std::string& path, const std::string& bytes)
 {
-    std::ofstream(path, std::ios::binary) << bytes;
+    tools_writefile(path, bytes.data(), bytes.size());
 }
 
 void disc_writestartup(const tglyphs& glyphs)

@@ -7,6 +7,41 @@
 #include <fstream>
 #include <iterator>
 
+namespace {
+// The smallest file stb_truetype reads a font's offset from: a collection's header with its first
+// font's offset.
+constexpr size_t kHeaderSize = 16;
+// A font's table directory: its header, then one record a table (tag, checksum, offset, length).
+constexpr size_t kDirectoryHeader = 12;
+constexpr size_t kTableRecord = 16;
+
+size_t bigendian(const std::string& bytes, size_t at, int count)
+{
+    size_t value = 0;
+    for (int i = 0; i < count; i++)
+        value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// stb_truetype trusts the offsets of the font: the file must hold the font's table directory and
+// every table it lists.
+bool tablesinside(const std::string& bytes, int offset)
+{
+    if (offset < 0 || size_t(offset) + kDirectoryHeader > bytes.size())
+        return false;
+    const size_t directory = size_t(offset) + kDirectoryHeader;
+    const size_t tables = bigendian(bytes, size_t(offset) + 4, 2);
+    if (directory + tables * kTableRecord > bytes.size())
+        return false;
+    for (size_t t = 0; t < tables; t++) {
+        const size_t record = directory + t * kTableRecord;
+        if (bigendian(bytes, record + 8, 4) + bigendian(bytes, record + 12, 4) > bytes.size())
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 tglyphs::tglyphs() : mFont(new stbtt_fontinfo) {}
 
 tglyphs::~tglyphs() = default;
@@ -15,8 +50,11 @@ bool tglyphs::open(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
     mBytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (mBytes.size() < kHeaderSize)
+        return false;
     const auto* data = reinterpret_cast<const unsigned char*>(mBytes.data());
-    return !mBytes.empty() && stbtt_InitFont(mFont.get(), data, stbtt_GetFontOffsetForIndex(data, 0)) != 0;
+    const int offset = stbtt_GetFontOffsetForIndex(data, 0);
+    return tablesinside(mBytes, offset) && stbtt_InitFont(mFont.get(), data, offset) != 0;
 }
 
 std::vector<unsigned char> tglyphs::cell(int code, int size, float pixelheight, bool centred) const

@@ -11,7 +11,7 @@ class tglyphs
 public:
     tglyphs();
     ~tglyphs();
-    // False when the file is not a TrueType font.
+    // False when the file is not a TrueType font (or does not hold the tables its directory lists).
     bool open(const char* path);
     // The character in a square cell of size pixels at that pixel height, its row by row coverage.
     // The font's ascent plus half the room the height leaves in the cell is the baseline; across

@@ -9,6 +9,7 @@
 // lesson sample disc (see lesson.cpp). All draw their characters from the given TrueType font.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -16,6 +17,7 @@
 #include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "tools/common/toolargs.hpp"
 #include "tools/gamedisc/builtins.hpp"
 #include "tools/gamedisc/disc.hpp"
 #include "tools/gamedisc/glyphs.hpp"
@@ -23,9 +25,16 @@
 
 namespace {
 constexpr unsigned int kHeap = 64 * 1048576;
-constexpr const char* kUsage = "usage: gamedisc builtins <source.cpp> <font.ttf>\n"
-                               "       gamedisc disc <folder> <font.ttf>\n"
-                               "       gamedisc lesson <folder> <font.ttf>\n";
+const ttool kTool = {"gamedisc",
+                     "usage: gamedisc builtins <source.cpp> <font.ttf>\n"
+                     "       gamedisc disc <folder> <font.ttf>\n"
+                     "       gamedisc lesson <folder> <font.ttf>",
+                     "Makes the game's own data, the same bytes every run, drawing its characters from the\n"
+                     "TrueType font: builtins writes the files built into the game as a C++ source, disc the\n"
+                     "game's sample disc into the folder, lesson the lesson sample disc.",
+                     "",
+                     3,
+                     3};
 
 // The engine's console lines, shown only when something fails.
 std::string g_console;
@@ -50,27 +59,28 @@ void install()
     zt_sys_setfield(settings);
     zt_sys_setpack(5);
 }
-} // namespace
 
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    const std::string command = argc == 4 ? argv[1] : "";
-    if (command != "builtins" && command != "disc" && command != "lesson") {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    install();
+    const std::string& command = args[0];
+    if (command != "builtins" && command != "disc" && command != "lesson")
+        tools_fail("unknown command \"" + command + "\" (builtins, disc or lesson)", TOOLS_USAGESTATUS);
+    tools_inputfile(args[2]);
     tglyphs glyphs;
-    if (!glyphs.open(argv[3])) {
-        std::fprintf(stderr, "gamedisc: %s is not a TrueType font\n", argv[3]);
-        return 1;
-    }
+    if (!glyphs.open(args[2].c_str()))
+        tools_fail("\"" + args[2] + "\" is not a TrueType font", TOOLS_FILESTATUS);
+    if (command != "builtins")
+        tools_outputfolder(args[1]);
+    install();
     if (command == "builtins") {
-        gamedisc_builtins(argv[2], glyphs);
+        gamedisc_builtins(args[1], glyphs);
         return 0;
     }
-    const int status = command == "disc" ? gamedisc_disc(argv[2], glyphs) : gamedisc_lesson(argv[2], glyphs);
+    const int status = command == "disc" ? gamedisc_disc(args[1], glyphs) : gamedisc_lesson(args[1], glyphs);
     if (status != 0)
         std::fputs(g_console.c_str(), stderr);
     return status;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -14,12 +14,12 @@
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNMotionInterpreter.hpp"
 #include "game/frontend/HSProfileManager.hpp"
+#include "tools/common/toolargs.hpp"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -28,12 +28,18 @@ typedef HNGestureModel::Trace Trace;
 
 void quiet(int, const char*) {}
 
+const ttool kTool = {"gameseeds",
+                     "usage: gameseeds <corpus folder>",
+                     "Writes the seed corpus of the game's fuzz targets into the corpus folder (fuzz/corpus):\n"
+                     "gesture model sets and the profile records of a save file.",
+                     "",
+                     1,
+                     1};
+
 void require(bool condition, const std::string& what)
 {
-    if (condition)
-        return;
-    std::fprintf(stderr, "gameseeds: %s\n", what.c_str());
-    std::exit(1);
+    if (!condition)
+        tools_fail(what, TOOLS_FILESTATUS);
 }
 
 // An example of a swing along one axis: half a sine wave over gravity, a little longer and
@@ -69,13 +75,12 @@ void put(const std::filesystem::path& folder, const char* name, const std::vecto
             std::string(name) + " does not load");
     delete interpreter;
     zt_filememory_uninstall("seed.mset");
-    std::ofstream(folder / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    tools_writefile(folder / name, bytes.data(), bytes.size());
 }
 
 void gesturesets(const std::filesystem::path& folder)
 {
-    std::filesystem::create_directories(folder);
+    tools_outputfolder(folder);
     put(folder, "empty", {}, 0);
     put(folder, "swings", {{"SwingX", swings(0, 8)}, {"LiftY", swings(1, 4)}, {"PushZ", swings(2, 5)}}, 3);
     std::vector<Trace> gaps = swings(1, 3);
@@ -88,13 +93,12 @@ void putprofiles(const std::filesystem::path& folder, const char* name, const HS
     std::vector<unsigned char> bytes(HSProfileManager::kSaveSize);
     for (size_t slot = 0; slot < manager.mProfiles.size(); slot++)
         manager.mProfiles[slot]->WriteRecord(bytes.data() + slot * HSProfile::kRecordSize);
-    std::ofstream(folder / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    tools_writefile(folder / name, bytes.data(), bytes.size());
 }
 
 void profilerecords(const std::filesystem::path& folder)
 {
-    std::filesystem::create_directories(folder);
+    tools_outputfolder(folder);
     HSProfileManager manager;
     putprofiles(folder, "new_players", manager);
     HSProfile& first = *manager.mProfiles[0];
@@ -112,16 +116,18 @@ void profilerecords(const std::filesystem::path& folder)
     last.mCurrentLocation = static_cast<UnlockableLocation>(12);
     putprofiles(folder, "players", manager);
 }
-} // namespace
 
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    require(argc == 2, "usage: gameseeds <corpus folder>");
+    const std::filesystem::path corpus = tools_outputfolder(args[0]);
     host_os_setsink(quiet);
     zt_lowmem_init(1 << 22);
     zt_sys_install();
-    gesturesets(std::filesystem::path(argv[1]) / "HNMotionInterpreter_mset_fuzz");
+    gesturesets(corpus / "HNMotionInterpreter_mset_fuzz");
     HNInputManager::release();
-    profilerecords(std::filesystem::path(argv[1]) / "HSProfileManager_load_fuzz");
+    profilerecords(corpus / "HSProfileManager_load_fuzz");
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

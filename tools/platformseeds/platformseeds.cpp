@@ -9,17 +9,25 @@
 #include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "tools/common/toolargs.hpp"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 using bytes = std::vector<unsigned char>;
+
+const ttool kTool = {"platformseeds",
+                     "usage: platformseeds <corpus folder>",
+                     "Writes the seed corpora of the save container, network and polygon fuzz targets into the\n"
+                     "corpus folder (fuzz/corpus).",
+                     "",
+                     1,
+                     1};
 
 bytes g_container;
 
@@ -32,8 +40,7 @@ int savehook(zt_tvekcontainer*, zt_tplugin*)
 
 void write(const std::filesystem::path& file, const bytes& content)
 {
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    tools_writefile(file, content.data(), content.size());
 }
 
 // Bytes like a save's: runs of zeros between small counters and names.
@@ -47,7 +54,7 @@ bytes savebytes(int size)
 
 void containers(const std::filesystem::path& folder)
 {
-    std::filesystem::create_directories(folder);
+    tools_outputfolder(folder);
     for (int size : {64, 7692})
         for (int method = 0; method <= ZT_CRUNCH_MAXMETHOD; method++) {
             const bytes data = savebytes(size);
@@ -83,7 +90,7 @@ bytes program(const std::vector<call>& calls, const bytes& peer)
 
 void network(const std::filesystem::path& folder)
 {
-    std::filesystem::create_directories(folder);
+    tools_outputfolder(folder);
     constexpr int kWait = 0x80;
     bytes values = {0xFF, 0x80, 0xFE, 0xFF, 0x34, 0x12};
     putword(values, 258);
@@ -137,7 +144,7 @@ struct commands
 
 void polygons(const std::filesystem::path& folder)
 {
-    std::filesystem::create_directories(folder);
+    tools_outputfolder(folder);
     // Shader slot 0 flat translucent, then a screen quad at depth 10.
     commands screen;
     screen.op(0).op(0).op(-1).op(100).op(90).op(80).op(70).op(3).op(1).op(0);
@@ -187,20 +194,15 @@ void polygons(const std::filesystem::path& folder)
 }
 
 void quiet(int, const char*) {}
-} // namespace
 
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: platformseeds CORPUSFOLDER\n");
-        return 1;
-    }
+    const std::filesystem::path corpus = tools_outputfolder(args[0]);
     host_os_setsink(quiet);
     zt_lowmem_init(1048576);
     zt_sys_install();
     zt_plugin_install();
     zt_plugin_callbackinsert("zt_driver_memorycardsavecb", savehook);
-    const std::filesystem::path corpus = argv[1];
     containers(corpus / "zt_driver_memorycardload_fuzz");
     // The same containers as the console's internal memory holds them.
     containers(corpus / "lqd2_wii_memorycardload_fuzz");
@@ -208,3 +210,6 @@ int main(int argc, char** argv)
     polygons(corpus / "zt_render_polygon_fuzz");
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -18,13 +18,14 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/render3d/zt_eng3dquatern.hpp"
 #include "engine/render3d/zt_render.hpp"
-#include "engine/script/zt_vek.hpp"
-#include "engine/script/zt_vektools.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "tools/common/levelfile.hpp"
+#include "tools/common/toolargs.hpp"
 #include "tools/samples3d/levels.hpp"
 #include "tools/samples3d/worlds.hpp"
 
@@ -34,6 +35,14 @@
 #include <string>
 
 namespace {
+const ttool kTool = {"samples3d",
+                     "usage: samples3d <samples folder>",
+                     "Writes the scene of the scenes sample (scenes/demo.scn), the files of the worlds sample\n"
+                     "(worlds/) and the level of the levels sample (levels/demo_wii.wld) into the samples folder,\n"
+                     "from its pictures/font.pkd and levels/demo.vek.",
+                     "",
+                     1,
+                     1};
 
 // The engine's console lines, shown only when something fails.
 std::string g_console;
@@ -245,18 +254,14 @@ zt_tscn3d* build()
     return scene;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: samples3d <samples folder>\n");
-        return 1;
-    }
-    const std::filesystem::path folder = std::filesystem::absolute(argv[1]);
-    std::filesystem::create_directories(folder / "scenes");
-    std::filesystem::create_directories(folder / "worlds");
-    std::filesystem::create_directories(folder / "levels");
+    // What the samples are made from: the pictures sample's font and the levels sample's script.
+    for (const char* input : {"pictures/font.pkd", "levels/demo.vek"})
+        tools_inputfile((tools_inputfolder(args[0]) / input).string());
+    const std::filesystem::path folder = std::filesystem::absolute(args[0]);
+    for (const char* sub : {"scenes", "worlds", "levels"})
+        tools_outputfolder(folder / sub);
     host_os_setsink(keep);
     zt_lowmem_init(16777216);
     zt_sys_install();
@@ -272,10 +277,8 @@ int main(int argc, char** argv)
     zt_scn3d_save(scene, "scenes/demo.scn");
     zt_scn3d_free(scene);
     zt_tbitmap* font = zt_bitmap_loadall("pictures/font.pkd");
-    if (font == nullptr) {
-        std::fprintf(stderr, "samples3d: %s does not load\n", (folder / "pictures/font.pkd").c_str());
-        return 1;
-    }
+    if (font == nullptr)
+        tools_fail((folder / "pictures/font.pkd").string() + " does not load", TOOLS_FILESTATUS);
     samples3d_writeworlds(font);
     // The level's scripts are compiled by the engine's toolchain.
     zt_vek_install();
@@ -288,3 +291,6 @@ int main(int argc, char** argv)
                 (folder / "levels/demo_wii.wld").c_str());
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -6,7 +6,9 @@
 // Usage: vhzgen <source folder> <output file> <declaration source>... (the sources named
 // relative to the source folder).
 #include <cstdio>
-#include <fstream>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -17,12 +19,22 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "tools/common/toolargs.hpp"
 
 // The program that makes the standard header has none of its own.
 zt_uint8 zt_vektools_vhz[1] = {0};
 const int zt_vektools_vhzsize = 0;
 
 namespace {
+
+const ttool kTool = {"vhzgen",
+                     "usage: vhzgen <source folder> <output file> <declaration source>...",
+                     "Makes the standard precompiled header of the script toolchain from the declaration sources\n"
+                     "(named relative to the source folder) and writes it as the C++ source of the byte array\n"
+                     "zt_vektools_vhz.",
+                     "",
+                     3,
+                     -1};
 
 constexpr unsigned int kHeapSize = 1048576;
 constexpr int kFileCacheSize = 8192;
@@ -44,11 +56,11 @@ void start(const char* folder)
 }
 
 // The precompiled header packed and listed as C source in memory files; false on an error.
-bool makelisting(int nbsource, char** sources)
+bool makelisting(const std::vector<std::string>& sources)
 {
     zt_vektools_setflag(ZT_VEKTOOLS_FLAGNOSTANDARDHEADER);
-    for (int i = 0; i < nbsource; i++)
-        zt_vektools_includevek(sources[i]);
+    for (const std::string& source : sources)
+        zt_vektools_includevek(source.c_str());
     for (const char* name : {kHeader, kPackage, kListing})
         zt_filememory_directcreate(name);
     zt_vektools_precompilevph(kHeader);
@@ -60,30 +72,30 @@ bool makelisting(int nbsource, char** sources)
     return true;
 }
 
-bool writesource(const char* output)
+void writesource(const std::string& output)
 {
     void* listing = nullptr;
     int size = 0;
     zt_filememory_getbuffer(kListing, &listing, &size);
-    std::ofstream out(output, std::ios::binary | std::ios::trunc);
-    out << "// The standard precompiled header of the script toolchain, made at build time by vhzgen.\n"
-        << "#include \"engine/script/zt_vektools.hpp\"\n\n";
-    out.write(static_cast<const char*>(listing), size);
-    out << "\nconst int zt_vektools_vhzsize = sizeof(zt_vektools_vhz);\n";
-    return static_cast<bool>(out);
+    std::string source = "// The standard precompiled header of the script toolchain, made at build time by vhzgen.\n"
+                         "#include \"engine/script/zt_vektools.hpp\"\n\n";
+    source.append(static_cast<const char*>(listing), static_cast<size_t>(size));
+    source += "\nconst int zt_vektools_vhzsize = sizeof(zt_vektools_vhz);\n";
+    tools_writefile(output, source.data(), source.size());
 }
 
+int run(const std::vector<std::string>& args)
+{
+    const std::filesystem::path folder = tools_inputfolder(args[0]);
+    const std::vector<std::string> sources(args.begin() + 2, args.end());
+    for (const std::string& source : sources)
+        tools_inputfile((folder / source).string());
+    start(args[0].c_str());
+    if (!makelisting(sources))
+        tools_fail("the standard precompiled header could not be made", TOOLS_FILESTATUS);
+    writesource(args[1]);
+    return 0;
+}
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (argc < 4) {
-        std::fputs("usage: vhzgen <source folder> <output file> <declaration source>...\n", stderr);
-        return 2;
-    }
-    start(argv[1]);
-    const bool made = makelisting(argc - 3, argv + 3) && writesource(argv[2]);
-    if (!made)
-        std::fprintf(stderr, "vhzgen: the standard precompiled header could not be made\n");
-    return made ? 0 : 1;
-}
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -5,15 +5,23 @@
 // the right button, open the menus, and choose in the selectors.
 // Run once; its output is checked in.
 #include "fuzz/zt_fuzzinput.hpp"
+#include "tools/common/toolargs.hpp"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace {
 using bytes = std::vector<uint8_t>;
+
+const ttool kTool = {"winboxseeds",
+                     "usage: winboxseeds <corpus folder>",
+                     "Writes the seed corpus of the window toolkit's fuzz target into the folder\n"
+                     "(fuzz/corpus/zt_winbox_window_fuzz): a window driven by hand-made pointer, button and key\n"
+                     "streams.",
+                     "",
+                     1,
+                     1};
 
 // The client's top-left corner on the screen (the window at 20, 20 with its 6 x 25 frame).
 constexpr int kOx = 26, kOy = 45;
@@ -78,8 +86,7 @@ bytes config(bool selector)
 
 void write(const std::filesystem::path& file, const bytes& content)
 {
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
+    tools_writefile(file, content.data(), content.size());
 }
 
 // A press on every control, then a line of the list and a node of the tree.
@@ -182,16 +189,10 @@ bytes menus()
     s.reading(ZT_FUZZINPUT_LEFT, 40, 24 + 10 + 6);
     return s.b;
 }
-} // namespace
 
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: winboxseeds <corpus folder>\n");
-        return 1;
-    }
-    const std::filesystem::path folder = argv[1];
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = tools_outputfolder(args[0]);
     write(folder / "clicks", clicks());
     write(folder / "typing", typing(false));
     write(folder / "narrowtyping", typing(true));
@@ -199,3 +200,6 @@ int main(int argc, char** argv)
     write(folder / "menus", menus());
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -9,12 +9,21 @@
 #include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "tools/common/toolargs.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 namespace {
+namespace fs = std::filesystem;
+
+const ttool kTool = {"winboxskins",
+                     "usage: winboxskins <folder>",
+                     "Draws the window toolkit's skin pictures and fonts into the folder (winbox/*.pkd).",
+                     "",
+                     1,
+                     1};
 constexpr unsigned int kHeap = 8 * 1048576;
 
 struct colour
@@ -224,20 +233,14 @@ void cursor()
         }
     save(b, "cursor");
 }
-} // namespace
 
-int main(int argc, char** argv)
+int run(const std::vector<std::string>& args)
 {
-    if (argc != 2) {
-        std::fputs("usage: winboxskins <folder>\n", stderr);
-        return 2;
-    }
-    namespace fs = std::filesystem;
-    fs::create_directories(fs::path(argv[1]) / "winbox");
+    tools_outputfolder(tools_outputfolder(args[0]) / "winbox");
     zt_plugin_install();
     zt_lowmem_init(kHeap);
     zt_sys_install();
-    host_disc_setroot(argv[1]);
+    host_disc_setroot(args[0].c_str());
     zt_bitmap_install();
     frame();
     controls();
@@ -250,3 +253,6 @@ int main(int argc, char** argv)
     font("font_quindralbold", 8, 12, 2, true);
     return 0;
 }
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }

@@ -283,9 +283,12 @@ bool host_events_parseline(const char* line, host_event* event, std::string* err
 {
     if (error)
         error->clear();
-    std::istringstream in(line ? line : "");
+    // "#" starts a comment, on a line of its own or after an event.
+    std::string text = line ? line : "";
+    text.erase(std::min(text.find('#'), text.size()));
+    std::istringstream in(text);
     std::vector<std::string> words{std::istream_iterator<std::string>(in), std::istream_iterator<std::string>()};
-    if (words.empty() || words[0][0] == '#')
+    if (words.empty())
         return false;
     host_event e{};
     long frame = 0;
@@ -348,7 +351,7 @@ bool host_events_add(const host_event& event)
 }
 
 // A path that opens but cannot be read (a folder) fails as one that does not open, with the
-// system's reason.
+// system's reason; a bad line is named by the file and its line number.
 bool host_events_load(const char* path, std::string* error)
 {
     std::string text;
@@ -364,7 +367,10 @@ bool host_events_load(const char* path, std::string* error)
         std::fclose(in);
     if (!read)
         return fail(error, std::string("cannot read the event file '") + path + "' (" + std::strerror(reason) + ")");
-    return host_events_parse(text.data(), text.size(), error);
+    std::string message;
+    if (!host_events_parse(text.data(), text.size(), &message))
+        return fail(error, std::string("the event file '") + path + "', " + message);
+    return true;
 }
 
 void host_events_clear()

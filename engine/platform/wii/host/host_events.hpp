@@ -1,7 +1,7 @@
 // The event file: the scripted input of a run. Each line is "<frame> <device> <event> <values>",
-// where frame is the retrace count at which the line takes effect; blank lines and lines that
-// start with "#" are ignored, lines may come in any order (lines of one frame keep theirs). The
-// devices and their events:
+// where frame is the retrace count at which the line takes effect; "#" starts a comment that runs
+// to the end of its line (on a line of its own or after an event), blank lines are ignored, lines
+// may come in any order (lines of one frame keep theirs). The devices and their events:
 //   remote0 .. remote3: press BUTTON, release BUTTON (a, b, 1, 2, plus, minus, home, c, z, left,
 //       right, up, down), pointer X Y (screen pixels), accel X Y Z and naccel X Y Z (remote and
 //       Nunchuk acceleration in g), stick X Y (Nunchuk stick, -1 to 1), nunchuk attach|detach,
@@ -44,6 +44,8 @@ bool host_events_parse(const char* text, size_t size, std::string* error);
 // Adds one event after those of its frame, for a run that scripts its input as it goes (a test
 // that aims at what the screen shows); false when events of a later frame were applied already.
 bool host_events_add(const host_event& event);
+// Loads the event file; false with "cannot read the event file 'PATH' (reason)" or "the event
+// file 'PATH', line N: message".
 bool host_events_load(const char* path, std::string* error);
 void host_events_clear();
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 // The temporaries being written. A signal handler reads them, so a slot's name is complete
@@ -40,11 +41,23 @@ void release(int index)
         g_slots[index].used = 0;
 }
 
-// A name that exists as something else than a regular file cannot be replaced by a rename.
-bool direct(const char* path)
+// The name to replace: a symbolic link is followed to the file it names, so that the link stays
+// and its file is replaced. A link that names nothing is kept as it is (and written through).
+std::string followed(const char* path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path target = std::filesystem::canonical(path, error);
+    return error ? std::string(path) : target.string();
+}
+
+// A name that exists as something else than a regular file (a device, a pipe, a link that names
+// nothing) cannot be replaced by a rename.
+bool direct(const std::string& path)
 {
     struct stat status;
-    return ::stat(path, &status) == 0 && !S_ISREG(status.st_mode);
+    return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 bool failed(host_tempfile* file, int error)
@@ -69,8 +82,8 @@ bool close(host_tempfile* file)
 bool host_tempfile_open(host_tempfile* file, const char* path)
 {
     *file = host_tempfile{};
-    file->path = path;
-    file->temporary = direct(path) ? file->path : file->path + ".part";
+    file->path = followed(path);
+    file->temporary = direct(file->path) ? file->path : file->path + ".part";
     if (file->temporary != file->path && (file->slot = hold(file->temporary)) < 0)
         return failed(file, ENAMETOOLONG);
     file->file = std::fopen(file->temporary.c_str(), "wb");

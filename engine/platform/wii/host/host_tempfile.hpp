@@ -4,7 +4,8 @@
 // that ends halfway, leaves the old file as it was and no half-written one. The temporaries
 // being written are listed, so that a program ended at once (a signal) removes them. A target
 // that exists and is not a regular file (a device such as /dev/null or /dev/full, a pipe)
-// cannot be replaced: it is written directly.
+// cannot be replaced: it is written directly. A symbolic link stays: the file it names is the
+// one replaced.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -12,7 +13,7 @@
 struct host_tempfile
 {
     FILE* file = nullptr;
-    std::string path;      // the file's own name
+    std::string path;      // the file's own name (a symbolic link's: the file it names)
     std::string temporary; // the name it is written under (the path itself when direct)
     int slot = -1;         // its place in the list of temporaries, -1 when direct
     int error = 0;         // the errno of the first failure, 0 while none

@@ -1,0 +1,52 @@
+#include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+// "#" starts a comment wherever it stands: after an event the event still counts, alone on its
+// line the line is no event and no error.
+TEST(HostEventsCommentTest, ACommentAfterAnEventLeavesTheEvent)
+{
+    host_event event{};
+    std::string error;
+    ASSERT_TRUE(host_events_parseline("10 remote0 press a # the first hit", &event, &error)) << error;
+    EXPECT_EQ(event.frame, 10u);
+    EXPECT_EQ(event.device, 0);
+    ASSERT_TRUE(host_events_parseline("12 board weight 15 15 15 15#even", &event, &error)) << error;
+    EXPECT_EQ(event.value[3], 15.0f);
+    ASSERT_TRUE(host_events_parseline("20 end   # the run ends", &event, &error)) << error;
+    EXPECT_EQ(event.frame, 20u);
+    for (const char* line : {"# alone", "   # indented", "#"}) {
+        EXPECT_FALSE(host_events_parseline(line, &event, &error)) << line;
+        EXPECT_EQ(error, "") << line;
+    }
+    EXPECT_FALSE(host_events_parseline("30 remote0 press # a", &event, &error));
+    EXPECT_EQ(error, "expected 1 value(s)");
+}
+
+// A file whose comments follow its events loads them all; a bad line is reported with the file's
+// name and the line's number and changes none of the events loaded.
+TEST(HostEventsCommentTest, ABadLineNamesTheFile)
+{
+    host_events_clear();
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("host_events_test_" + std::to_string(getpid()) + ".txt");
+    std::ofstream(file) << "# input\n10 remote0 press a # hit\n12 remote0 release a\n";
+    std::string error;
+    ASSERT_TRUE(host_events_load(file.c_str(), &error)) << error;
+    EXPECT_EQ(host_events_count(), 2);
+    std::ofstream(file) << "10 remote0 press a\n11 remote0 press x # no such button\n";
+    EXPECT_FALSE(host_events_load(file.c_str(), &error));
+    EXPECT_EQ(error, "the event file '" + file.string() + "', line 2: unknown button 'x'");
+    EXPECT_EQ(host_events_count(), 2);
+    std::filesystem::remove(file);
+    host_events_clear();
+    host_pad_init();
+}
+} // namespace

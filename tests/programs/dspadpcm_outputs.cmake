@@ -1,0 +1,33 @@
+# dspadpcm's output as a user may name it: a symbolic link stays a link (the file it names takes
+# the sound), and a device is written in place, never replaced by a regular file (/dev/null takes
+# the sound, /dev/full refuses it: status 1).
+#   cmake -DDSPADPCM=... -DWORK=... -P dspadpcm_outputs.cmake
+cmake_minimum_required(VERSION 3.20)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/sounds)
+file(WRITE ${WORK}/sounds/chime.snd "old")
+file(CREATE_LINK sounds/chime.snd ${WORK}/chime.snd SYMBOLIC)
+set(tone --tone 880 400 32000)
+execute_process(COMMAND ${DSPADPCM} ${tone} ${WORK}/chime.snd RESULT_VARIABLE status ERROR_VARIABLE err)
+file(SIZE ${WORK}/sounds/chime.snd size)
+if(NOT status EQUAL 0 OR NOT IS_SYMLINK ${WORK}/chime.snd OR size LESS 1000)
+  message(FATAL_ERROR "through a link: status ${status} (${err}), ${size} bytes in the file it names; "
+                      "the link must stay a link")
+endif()
+foreach(device null full)
+  if(NOT EXISTS /dev/${device})
+    continue()
+  endif()
+  execute_process(COMMAND ${DSPADPCM} ${tone} /dev/${device} RESULT_VARIABLE status ERROR_VARIABLE err)
+  execute_process(COMMAND test -c /dev/${device} RESULT_VARIABLE notdevice)
+  if(notdevice)
+    message(FATAL_ERROR "dspadpcm replaced /dev/${device} (status ${status})")
+  endif()
+  set(${device} "${status}: ${err}")
+endforeach()
+if(EXISTS /dev/null AND NOT null STREQUAL "0: ")
+  message(FATAL_ERROR "/dev/null: ${null}")
+endif()
+if(EXISTS /dev/full AND NOT full STREQUAL "1: dspadpcm: cannot write \"/dev/full\": No space left on device\n")
+  message(FATAL_ERROR "/dev/full: ${full}")
+endif()

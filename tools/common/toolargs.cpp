@@ -1,0 +1,113 @@
+#include "tools/common/toolargs.hpp"
+
+#include "engine/platform/wii/host/host_tempfile.hpp"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+// The tool being run, whose name starts the messages.
+const ttool* g_tool = nullptr;
+
+// A dash before a digit or a point starts a negative number, which is an argument.
+bool isoption(const std::string& argument)
+{
+    return argument.size() > 1 && argument[0] == '-' && !std::isdigit(static_cast<unsigned char>(argument[1])) &&
+           argument[1] != '.';
+}
+
+bool known(const ttool& tool, const std::string& option)
+{
+    std::istringstream names(tool.options);
+    for (std::string name; names >> name;)
+        if (name == option)
+            return true;
+    return false;
+}
+
+void help(const ttool& tool) { std::printf("%s\n\n%s\n", tool.usage, tool.about); }
+
+// The arguments, once "--help", an unknown option or a wrong count has ended the tool.
+std::vector<std::string> arguments(const ttool& tool, int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& a : args)
+        if (a == "--help") {
+            help(tool);
+            std::exit(0);
+        }
+    for (const std::string& a : args)
+        if (isoption(a) && !known(tool, a))
+            tools_fail("unknown option \"" + a + "\"\n" + tool.usage, TOOLS_USAGESTATUS);
+    const int count = static_cast<int>(args.size());
+    if (count < tool.fewest || (tool.most >= 0 && count > tool.most))
+        tools_usage();
+    return args;
+}
+} // namespace
+
+int tools_main(const ttool& tool, int argc, char** argv, int (*body)(const std::vector<std::string>& args))
+{
+    g_tool = &tool;
+    const std::vector<std::string> args = arguments(tool, argc, argv);
+    try {
+        return body(args);
+    } catch (const fs::filesystem_error& error) {
+        tools_fail(error.what(), TOOLS_FILESTATUS);
+    }
+}
+
+void tools_fail(const std::string& message, int status)
+{
+    std::fprintf(stderr, "%s: %s\n", g_tool != nullptr ? g_tool->name : "tool", message.c_str());
+    std::exit(status);
+}
+
+void tools_usage()
+{
+    std::fprintf(stderr, "%s\n", g_tool != nullptr ? g_tool->usage : "usage: tool");
+    std::exit(TOOLS_USAGESTATUS);
+}
+
+fs::path tools_inputfile(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        tools_fail("input file not found: \"" + path + "\"", TOOLS_USAGESTATUS);
+    return path;
+}
+
+fs::path tools_inputfolder(const std::string& path)
+{
+    std::error_code error;
+    if (!fs::is_directory(path, error))
+        tools_fail("input folder not found: \"" + path + "\"", TOOLS_USAGESTATUS);
+    return path;
+}
+
+fs::path tools_outputfolder(const fs::path& path)
+{
+    std::error_code error;
+    if (fs::exists(path, error) && !fs::is_directory(path, error))
+        tools_fail("cannot write into \"" + path.string() + "\": it is not a folder", TOOLS_FILESTATUS);
+    fs::create_directories(path, error);
+    if (error)
+        tools_fail("cannot make the folder \"" + path.string() + "\": " + error.message(), TOOLS_FILESTATUS);
+    return path;
+}
+
+void tools_writefile(const fs::path& path, const void* data, size_t size)
+{
+    host_tempfile file;
+    if (host_tempfile_open(&file, path.c_str())) {
+        std::fwrite(data, 1, size, file.file);
+        if (host_tempfile_commit(&file))
+            return;
+    }
+    tools_fail("cannot write \"" + path.string() + "\": " + std::strerror(file.error), TOOLS_FILESTATUS);
+}

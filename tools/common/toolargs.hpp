@@ -1,0 +1,42 @@
+// The command line of the generators, shared so that each answers alike: "--help" shows its
+// usage and what it does; an unknown option, a wrong number of arguments or a missing input is
+// refused with a message and status 2; a file or folder it cannot read or write, with a message
+// and status 1. No filesystem error ends a generator with a signal.
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// Exit statuses: a wrong option or argument (a missing input included); a file or folder that
+// cannot be read or written.
+constexpr int TOOLS_USAGESTATUS = 2;
+constexpr int TOOLS_FILESTATUS = 1;
+
+struct ttool
+{
+    const char* name;    // the program's name, which starts each of its messages
+    const char* usage;   // its usage lines, "usage: name ..."
+    const char* about;   // what it does, shown under the usage by --help
+    const char* options; // the options it reads itself, separated by spaces ("" for none)
+    int fewest;          // the arguments it takes, options included: fewest to most
+    int most;            // (-1: any number)
+};
+
+// Runs the tool: answers "--help" (status 0), refuses an unknown option or a wrong number of
+// arguments (status 2), then answers what the body answers for the arguments. A filesystem error
+// that escapes the body ends the tool with its message and status 1.
+int tools_main(const ttool& tool, int argc, char** argv, int (*body)(const std::vector<std::string>& args));
+
+// Ends the tool with "name: message" on the error output and the status.
+[[noreturn]] void tools_fail(const std::string& message, int status);
+// Ends the tool with its usage on the error output (status 2).
+[[noreturn]] void tools_usage();
+
+// An input file or folder, which must exist as such (status 2 when missing).
+std::filesystem::path tools_inputfile(const std::string& path);
+std::filesystem::path tools_inputfolder(const std::string& path);
+// An output folder, made when missing (status 1 when it cannot be made or is not a folder).
+std::filesystem::path tools_outputfolder(const std::filesystem::path& path);
+// Writes the bytes as the file (status 1 when it cannot be written whole).
+void tools_writefile(const std::filesystem::path& path, const void* data, size_t size);
