@@ -2,8 +2,9 @@
 # every retrace from 4 on) with --dump-every and checks which frames it writes: the first frame
 # shown in each span of N retraces and the last one. The frame folder holds frames of earlier
 # runs and files of other kinds: the frames go before a run writes its own, the rest stays.
-# Then checks that --dump-every without --dump or without a positive number stops it with
-# status 2.
+# --hash lists the digests of the same frames, with --dump or without (when it writes no frame),
+# and a list that cannot be written fails the run. Then checks that --dump-every without --dump
+# or --hash or without a positive number stops it with status 2.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/frames/frame-00003.png)
 foreach(name frame-00001.png frame-99999.png frame-123456.png frame-1.png frame-00001.png.keep frame-0000x.png notes.txt)
@@ -13,7 +14,7 @@ set(kept frame-00001.png.keep frame-00003.png frame-0000x.png frame-1.png notes.
 
 function(run every frames)
   execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${SAMPLES}/events.txt
-                          --frames ${frames} --dump ${WORK}/frames --dump-every ${every}
+                          --frames ${frames} --dump ${WORK}/frames --dump-every ${every} --hash ${WORK}/dumped.sha256
                   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "--dump-every ${every}: status ${status}: ${errors}")
@@ -49,6 +50,32 @@ foreach(file ${kept})
     endif()
   endif()
 endforeach()
+
+# The list of the second run holds the digests of its files, as sha256sum gives them; a run with
+# --hash alone lists the same and writes no frame; a list that cannot be written fails the run.
+set(listed "")
+foreach(frame frame-00002.png frame-00010.png frame-00020.png frame-00030.png)
+  file(SHA256 ${WORK}/frames/${frame} hash)
+  string(APPEND listed "${hash}  ${frame}\n")
+endforeach()
+file(READ ${WORK}/dumped.sha256 dumped)
+if(NOT dumped STREQUAL listed)
+  message(FATAL_ERROR "--hash listed\n${dumped}not\n${listed}")
+endif()
+set(common --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${SAMPLES}/events.txt --frames 30 --dump-every 10)
+file(GLOB_RECURSE before ${WORK}/*.png)
+execute_process(COMMAND ${QUINDRAL} ${common} --hash ${WORK}/alone.sha256 RESULT_VARIABLE status OUTPUT_QUIET
+                WORKING_DIRECTORY ${WORK})
+file(READ ${WORK}/alone.sha256 alone)
+file(GLOB_RECURSE after ${WORK}/*.png)
+if(NOT status EQUAL 0 OR NOT alone STREQUAL listed OR NOT before STREQUAL after)
+  message(FATAL_ERROR "--hash alone: status ${status}, frame files '${after}', list\n${alone}")
+endif()
+execute_process(COMMAND ${QUINDRAL} ${common} --hash ${WORK}/missing/list.sha256 RESULT_VARIABLE status OUTPUT_QUIET
+                ERROR_VARIABLE text)
+if(NOT status EQUAL 1 OR NOT text MATCHES "quindral: cannot write '.*/missing/list.sha256' \\(No such file")
+  message(FATAL_ERROR "a list that cannot be written: status ${status}, message '${text}'")
+endif()
 
 foreach(case "--dump-every;3" "--dump;${WORK}/frames;--dump-every;0" "--dump;${WORK}/frames;--dump-every;x"
              "--dump;${WORK}/frames;--dump-every")

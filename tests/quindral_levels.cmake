@@ -10,7 +10,7 @@ file(REMOVE_RECURSE ${WORK})
 foreach(run a b)
   file(COPY ${SAMPLES}/levels/ DESTINATION ${WORK}/disc-${run})
   execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc-${run} --events ${SAMPLES}/levels/events.txt
-                          --dump ${WORK}/${run}
+                          --hash ${WORK}/${run}.sha256
                   RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
   if(NOT status EQUAL 0 OR console MATCHES "does not load")
     message(FATAL_ERROR "run ${run} ended with ${status}: ${console}${errors}")
@@ -28,26 +28,12 @@ foreach(line "Event box door reached by player at frame [0-9]+\n"
   endif()
 endforeach()
 
-file(GLOB frames RELATIVE ${WORK}/a ${WORK}/a/*.png)
-list(LENGTH frames count)
-if(count LESS 300)
-  message(FATAL_ERROR "only ${count} frames")
-endif()
-foreach(frame ${frames})
-  file(SHA256 ${WORK}/a/${frame} hash-a)
-  if(NOT EXISTS ${WORK}/b/${frame})
-    message(FATAL_ERROR "${frame} is missing from the second run")
-  endif()
-  file(SHA256 ${WORK}/b/${frame} hash-b)
-  if(NOT hash-a STREQUAL hash-b)
-    message(FATAL_ERROR "${frame} differs between two runs")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
+zt_sameframes(${WORK}/a.sha256 ${WORK}/b.sha256 300 "two runs")
 # The checked-in frames: the player walking to the doorway, in it, turning round in the stage,
 # and the last; after a change of the sample, the lines come from
-#   cd WORK/a && sha256sum frame-00150.png frame-00250.png frame-00350.png frame-00469.png
-include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
-zt_checkframes(${SAMPLES}/levels-frames.sha256 ${WORK}/a)
+#   grep -E 'frame-00(150|250|350|469)' WORK/a.sha256
+zt_checkframes(${SAMPLES}/levels-frames.sha256 ${WORK}/a.sha256)
 
 file(COPY ${SAMPLES}/pictures/font.pkd DESTINATION ${WORK}/generated/pictures)
 file(COPY ${SAMPLES}/levels/demo.vek DESTINATION ${WORK}/generated/levels)
