@@ -53,6 +53,7 @@ constexpr int kCurrentModeVersion = 5976;   // modes as they are from here
 constexpr int kMaterialSettingsVersion = 5638; // below: material settings not kept
 constexpr int kPackedNameVersion = 6227;    // below: names in 512-byte fields
 constexpr int kSphereSizeVersion = 6231;    // below: SPHE holds the radius only
+constexpr int kRepairedVersion = 6231;      // below: the scene is repaired once read
 constexpr int kFlag200Version = 6233;       // below: flag value 0x200 cleared
 constexpr int kSevenFloatKeyVersion = 6246; // below: keys of eight floats
 
@@ -492,13 +493,14 @@ bool readcorners(const treader& r, zt_tobj3d& obj)
     return read;
 }
 
-// Every face has 1 to 4 channels and its corners inside the corner array, every corner names a
-// point of the object.
-bool facessound(const zt_tobj3d& obj)
+// Every face has its corners inside the corner array, every corner names a point of the object;
+// every face of a file from 6231 on has 1 to 4 channels (the repair of older files clamps them).
+bool facessound(const treader& r, const zt_tobj3d& obj)
 {
+    const bool channels = r.version >= kRepairedVersion;
     for (int32_t f = 0; f < obj.nbface; f++) {
         const zt_tobj3dface& face = obj.face[f];
-        if (face.nbchannel < 1 || face.nbchannel > ZT_OBJ3D_CHANNELS ||
+        if ((channels && (face.nbchannel < 1 || face.nbchannel > ZT_OBJ3D_CHANNELS)) ||
             int64_t(face.firstpointface) + face.nbpointface > obj.nbpointface)
             return false;
     }
@@ -623,8 +625,8 @@ bool readobj3d(const treader& r, zt_tscn3d* scene, zt_tobj3d& obj)
     readintchild(r, "ZLIM", &obj.zlimit);
     const bool read = readplacement(r, obj) && readpoints(r, "VERT", &obj.nbpoint, &obj.pointsrc3d) &&
                       readpoints(r, "NPTS", &obj.nbnormal, &obj.normalsrc) && readfaces(r, obj) &&
-                      readcorners(r, obj) && facessound(obj) && readkeys(r, "QUAT", &obj.nbquaternanim, &obj.quaternanim) &&
-                      readmorph(r, obj);
+                      readcorners(r, obj) && facessound(r, obj) &&
+                      readkeys(r, "QUAT", &obj.nbquaternanim, &obj.quaternanim) && readmorph(r, obj);
     if (!read)
         return false;
     readoctree(r, obj);
@@ -919,6 +921,8 @@ zt_tscn3d* readscene(treader& r)
     convertfaces(r, scene);
     if (haschild(r, "GEOM"))
         scene->geom = zt_geom_loadchunck(r.handle, r.end, 0);
+    if (r.version < kRepairedVersion)
+        zt_scn3d_check(scene);
     return scene;
 }
 
@@ -1095,6 +1099,12 @@ void writescene(int handle, const zt_tscn3d* scene)
 } // namespace
 
 void zt_scn3d_savechunck(zt_tscn3d* scene, int handle)
+{
+    zt_scn3d_check(scene);
+    zt_scn3d_writechunck(scene, handle);
+}
+
+void zt_scn3d_writechunck(const zt_tscn3d* scene, int handle)
 {
     zt_filechunck_openwrite(handle, "SCEN");
     if (scene != nullptr)

@@ -310,6 +310,15 @@ void checkscene(zt_tscn3d* scene)
             }
 }
 
+// The LOD's scene and welds repaired, when the LOD has a scene.
+void checklod(zt_tskin* skin, int32_t lod)
+{
+    if (skin->scn3d[lod] == nullptr)
+        return;
+    checkscene(skin->scn3d[lod]);
+    checkwelds(skin, lod);
+}
+
 // Scenes, welds and animation table go; tracks borrowed from another skin or from level 0 are
 // given back first, so that only their owner frees them.
 void release(zt_tworld3d* world, zt_tskin* skin)
@@ -369,8 +378,10 @@ void zt_skin_savechunck(zt_tskin* skin, int file)
     if (skin != nullptr) {
         zt_filechunck_writeintchunck(file, "VERS", zt_quindral_getversion());
         zt_filechunck_writeintchunck(file, "PACK", 0);
-        for (zt_tscn3d* scene : skin->scn3d)
-            zt_scn3d_savechunck(scene, file);
+        for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++) {
+            checklod(skin, lod);
+            zt_scn3d_writechunck(skin->scn3d[lod], file);
+        }
         for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++)
             writewelds(file, skin, lod);
         writeanims(file, skin);
@@ -411,12 +422,8 @@ void zt_skin_check(zt_tskin* skin)
 {
     if (skin == nullptr || skin->scn3d[0] == nullptr)
         return;
-    for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++) {
-        if (skin->scn3d[lod] == nullptr)
-            continue;
-        checkscene(skin->scn3d[lod]);
-        checkwelds(skin, lod);
-    }
+    for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++)
+        checklod(skin, lod);
 }
 
 void zt_skin_install(zt_tworld3d* world, zt_tskin* skin)

@@ -357,9 +357,19 @@ bool readworld(treader& r)
 // ---------------------------------------------------------------------------------------------
 // Writing.
 
+// The sector's scene repaired without losing the pictures it shares with the world, then its
+// portals and octree items held to the objects that the repair kept.
+void checksector(zt_tworld3d* world, int32_t s)
+{
+    zt_world3d_checkscn3d(world, world->sector[s].scn3d);
+    checkportals(world, s);
+    updateoctree(world->sector[s]);
+}
+
+// The sector as it stands: the saver has repaired every sector first.
 void writesector(const zt_tworld3dsector& sector, int file)
 {
-    zt_scn3d_savechunck(sector.scn3d, file);
+    zt_scn3d_writechunck(sector.scn3d, file);
     zt_octree_savechunck(&sector.octree, file);
     zt_filechunck_openwrite(file, "PORT");
     zt_filechunck_writeint(file, sector.nbportal);
@@ -462,6 +472,8 @@ int zt_world3d_savechunck(zt_tworld3d* world, int file, zt_tworld3dwriter writer
     zt_filechunck_writeintchunck(file, "VERS", zt_quindral_getversion());
     zt_filechunck_writepackedstringchunck(file, "NAME", world->name);
     if (world->nbsector != 0) {
+        for (int32_t s = 0; s < world->nbsector; s++)
+            checksector(world, s);
         zt_filechunck_openwrite(file, "SECT");
         zt_filechunck_writeint(file, world->nbsector);
         for (int32_t s = 0; s < world->nbsector; s++)
@@ -501,11 +513,8 @@ void zt_world3d_check(zt_tworld3d* world)
 {
     if (world == nullptr)
         return;
-    for (int32_t s = 0; s < world->nbsector; s++) {
-        zt_world3d_checkscn3d(world, world->sector[s].scn3d);
-        checkportals(world, s);
-        updateoctree(world->sector[s]);
-    }
+    for (int32_t s = 0; s < world->nbsector; s++)
+        checksector(world, s);
     zt_world3d_sortmaterial3d(world);
 }
 

@@ -311,7 +311,7 @@ TEST_F(ZtSkinTest, SceneWithoutPrefixesBecomesLevelZeroWithoutAnimation)
 TEST_F(ZtSkinTest, ScenesShareTheWorldsPictures)
 {
     zt_tscn3d* scene = boxes({"body"});
-    zt_scn3d_insertmaterial3d(scene, zt_bitmap_create("skinpic", 8, 8, 16), 0);
+    zt_scn3d_replacematerial3d(scene, zt_bitmap_create("skinpic", 8, 8, 16), 0); // the box's material
     zt_tskin* skin = zt_skin_new();
     zt_skin_setscn3d(world, skin, scene);
     zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "skinpic");
@@ -344,6 +344,26 @@ TEST_F(ZtSkinTest, CheckLeavesTheWorldsPictures)
     held = zt_world3d_getnamedmaterial3d(world, "unused");
     ASSERT_NE(held, nullptr);
     EXPECT_STREQ(held->bitmap->name, "unused");
+    zt_skin_free(world, skin);
+}
+
+// Saving repairs the scenes as the check does: the material no face uses is not written, and its
+// picture, the world's, stays.
+TEST_F(ZtSkinTest, SavingRepairsTheScenesAndLeavesTheWorldsPictures)
+{
+    zt_tscn3d* scene = boxes({"body"});
+    zt_scn3d_insertmaterial3d(scene, zt_bitmap_create("unused", 8, 8, 16), 0);
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, scene);
+    const std::string bytes = saved(skin);
+    EXPECT_EQ(zt_scn3d_getnamedmaterial3d(skin->scn3d[0], "unused"), nullptr);
+    const zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "unused");
+    ASSERT_NE(held, nullptr);
+    EXPECT_STREQ(held->bitmap->name, "unused");
+    zt_tskin* back = loaded(world, bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(zt_scn3d_getnamedmaterial3d(back->scn3d[0], "unused"), nullptr);
+    zt_skin_free(world, back);
     zt_skin_free(world, skin);
 }
 
