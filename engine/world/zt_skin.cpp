@@ -51,25 +51,9 @@ struct treader
     int version;
 };
 
-// Bytes left in the open chunk.
-int64_t left(int file)
-{
-    const int64_t n = int64_t(zt_filechunck_getcurrentend(file)) - zt_file_getpos(file);
-    return n < 0 ? 0 : n;
-}
-
-// A count of records of at least bytes each that the open chunk can hold.
-bool readcount(int file, int bytes, int32_t* count)
-{
-    if (left(file) < kIntBytes)
-        return false;
-    zt_filechunck_readint(file, count);
-    return *count >= 0 && int64_t(*count) * bytes <= left(file);
-}
-
 bool readints(int file, std::initializer_list<int32_t*> values)
 {
-    if (left(file) < int64_t(values.size()) * kIntBytes)
+    if (zt_filechunck_getleft(file) < int64_t(values.size()) * kIntBytes)
         return false;
     for (int32_t* value : values)
         zt_filechunck_readint(file, value);
@@ -83,16 +67,16 @@ bool readweldheader(const treader& r, zt_tskinweld& weld, int32_t* links)
 {
     int32_t unused = 0;
     if (r.version < kWeldCountTwiceVersion)
-        return readints(r.file, {&unused, &weld.srcobj3d}) && readcount(r.file, kIntBytes, links) &&
+        return readints(r.file, {&unused, &weld.srcobj3d}) && zt_filechunck_readcount(r.file, kIntBytes, links) &&
                readints(r.file, {&weld.dstobj3d});
-    if (!readcount(r.file, kLinkBytes, links) || !readints(r.file, {&weld.srcobj3d, &weld.dstobj3d}))
+    if (!zt_filechunck_readcount(r.file, kLinkBytes, links) || !readints(r.file, {&weld.srcobj3d, &weld.dstobj3d}))
         return false;
     return r.version >= kWeldCurrentVersion || readints(r.file, {&unused});
 }
 
 bool readlinks(int file, zt_tskinweld& weld, int32_t links)
 {
-    if (int64_t(links) * kLinkBytes > left(file))
+    if (int64_t(links) * kLinkBytes > zt_filechunck_getleft(file))
         return false;
     weld.vertexlink = zt_xarray_newarraydebug(sizeof(zt_tskinvertexlink), kFile, __LINE__);
     if (weld.vertexlink == nullptr)
@@ -111,7 +95,7 @@ bool readlinks(int file, zt_tskinweld& weld, int32_t links)
 bool readwelds(const treader& r, zt_tskin* skin, int32_t lod)
 {
     int32_t count = 0;
-    if (!readcount(r.file, kWeldBytes, &count))
+    if (!zt_filechunck_readcount(r.file, kWeldBytes, &count))
         return false;
     for (int32_t i = 0; i < count; i++) {
         zt_tskinweld* weld = zt_array_insertcell(&skin->nbweld[lod], &skin->weld[lod], i, kFile, __LINE__);
@@ -126,14 +110,14 @@ bool readanim(const treader& r, zt_tskinanim& anim)
 {
     anim.blendanim = -1;
     if (r.version < kAnimRecordVersion) {
-        if (left(r.file) < kOldAnimBytes)
+        if (zt_filechunck_getleft(r.file) < kOldAnimBytes)
             return false;
         zt_filechunck_read(r.file, anim.name, kOldAnimNameBytes);
         anim.name[kOldAnimNameBytes - 1] = 0;
         return readints(r.file, {&anim.start, &anim.size, &anim.event});
     }
     if (r.version < kPackedNameVersion) {
-        if (left(r.file) < ZT_STR_SIZE)
+        if (zt_filechunck_getleft(r.file) < ZT_STR_SIZE)
             return false;
         zt_filechunck_readstring(r.file, anim.name);
     } else {
@@ -150,7 +134,7 @@ bool readanim(const treader& r, zt_tskinanim& anim)
 bool readanims(const treader& r, zt_tskin* skin)
 {
     int32_t count = 0;
-    if (!readcount(r.file, r.version < kAnimRecordVersion ? kOldAnimBytes : kAnimBytes, &count))
+    if (!zt_filechunck_readcount(r.file, r.version < kAnimRecordVersion ? kOldAnimBytes : kAnimBytes, &count))
         return false;
     for (int32_t i = 0; i < count; i++) {
         zt_tskinanim* anim = zt_array_insertcell(&skin->nbanim, &skin->anim, i, kFile, __LINE__);

@@ -159,17 +159,6 @@ bool openchild(const treader& r, const char* tag, int start, int limit, int* nex
     return offset >= 0 && zt_filechunck_openread(r.handle, r.end, tag, offset) >= 0;
 }
 
-int left(int handle) { return zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle); }
-
-// A count read from the open chunk, -1 when the chunk cannot hold count records of size bytes.
-int32_t readcount(int handle, int size)
-{
-    int count = 0;
-    if (zt_filechunck_readint(handle, &count) != kIntBytes || count < 0 || count > left(handle) / size)
-        return -1;
-    return count;
-}
-
 float readfloat(int handle)
 {
     float value = 0.0f;
@@ -179,8 +168,8 @@ float readfloat(int handle)
 
 bool readportals(const treader& r, zt_tworld3dsector& sector)
 {
-    const int32_t count = readcount(r.handle, kPortalBytes);
-    if (count < 0)
+    int32_t count = 0;
+    if (!zt_filechunck_readcount(r.handle, kPortalBytes, &count))
         return false;
     if (count > 0)
         zt_array_create(&sector.nbportal, &sector.portal, count, kFile, __LINE__);
@@ -194,8 +183,8 @@ bool readportals(const treader& r, zt_tworld3dsector& sector)
 bool readoccluders(const treader& r, zt_tworld3dsector& sector)
 {
     const bool typed = r.version >= kTypedOccluderVersion;
-    const int32_t count = readcount(r.handle, typed ? kOccluderBytes : kOldOccluderBytes);
-    if (count < 0)
+    int32_t count = 0;
+    if (!zt_filechunck_readcount(r.handle, typed ? kOccluderBytes : kOldOccluderBytes, &count))
         return false;
     if (count > 0)
         sector.occluder = zt_xarray_newarraydebug(sizeof(zt_tworld3doccluder), kFile, __LINE__);
@@ -278,8 +267,8 @@ bool readsectors(const treader& r)
     const int size =
         zt_filechunck_getcurrentend(r.handle) - zt_filechunck_getcurrentstart(r.handle) - ZT_FILECHUNCK_HEADER;
     // Every sector holds at least the header of its scene chunk.
-    const int32_t count = readcount(r.handle, ZT_FILECHUNCK_HEADER);
-    if (count < 0) {
+    int32_t count = 0;
+    if (!zt_filechunck_readcount(r.handle, ZT_FILECHUNCK_HEADER, &count)) {
         reportcount("SECT");
         return false;
     }
