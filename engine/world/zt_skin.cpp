@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -273,25 +272,59 @@ void checkwelds(zt_tskin* skin, int32_t lod)
     }
 }
 
+// The picture named like picture among the pictures, or null.
+zt_tbitmap* namedpicture(const std::vector<zt_tbitmap*>& pictures, const zt_tbitmap* picture)
+{
+    for (zt_tbitmap* candidate : pictures)
+        if (candidate != nullptr && zt_str_cmpcase(candidate->name, picture->name) == 0)
+            return candidate;
+    return nullptr;
+}
+
+// The pictures of the skin's levels other than lod.
+std::vector<zt_tbitmap*> otherpictures(const zt_tskin* skin, int32_t lod)
+{
+    std::vector<zt_tbitmap*> pictures;
+    for (int32_t other = 0; other < ZT_SKIN_NBLOD; other++)
+        for (int32_t m = 0; other != lod && m < zt_scn3d_getnbmaterial3d(skin->scn3d[other]); m++)
+            pictures.push_back(skin->scn3d[other]->material[m].bitmap);
+    return pictures;
+}
+
+// The picture a material of the repaired scene takes in place of the copy or the default picture
+// it holds: the scene's own picture of that name, else a copy of the picture of that name on
+// another level, since a load shares one picture per name; null when it keeps its own. Pictures
+// are matched by name, as a freed copy's address may come back as the default picture's.
+zt_tbitmap* keptpicture(const zt_tskin* skin, int32_t lod, const std::vector<zt_tbitmap*>& originals,
+                        const zt_tbitmap* picture)
+{
+    if (zt_tbitmap* original = namedpicture(originals, picture))
+        return original;
+    const zt_tbitmap* other = namedpicture(otherpictures(skin, lod), picture);
+    return other != nullptr ? zt_bitmap_copy(other) : nullptr;
+}
+
 // The scene repair drops materials no face uses, and their pictures with them; the pictures of a
 // skin's scenes are the world's (every scene enters a skin through the world), so the repair
 // works on copies: the materials it keeps get their own pictures back, the ones it drops free
 // only their copies.
-void checkscene(zt_tscn3d* scene)
+void checkscene(zt_tskin* skin, int32_t lod)
 {
-    std::vector<std::pair<zt_tbitmap*, zt_tbitmap*>> pictures; // copy, original
+    zt_tscn3d* scene = skin->scn3d[lod];
+    std::vector<zt_tbitmap*> originals;
     for (int32_t m = 0; m < scene->nbmaterial; m++) {
-        zt_tbitmap* original = scene->material[m].bitmap;
-        scene->material[m].bitmap = zt_bitmap_copy(original);
-        pictures.emplace_back(scene->material[m].bitmap, original);
+        originals.push_back(scene->material[m].bitmap);
+        scene->material[m].bitmap = zt_bitmap_copy(originals.back());
     }
     zt_scn3d_check(scene);
-    for (int32_t m = 0; m < scene->nbmaterial; m++)
-        for (const auto& [copy, original] : pictures)
-            if (copy != nullptr && scene->material[m].bitmap == copy) {
-                zt_bitmap_free(copy);
-                scene->material[m].bitmap = original;
-            }
+    for (int32_t m = 0; m < scene->nbmaterial; m++) {
+        zt_tbitmap*& picture = scene->material[m].bitmap;
+        zt_tbitmap* kept = picture != nullptr ? keptpicture(skin, lod, originals, picture) : nullptr;
+        if (kept != nullptr) {
+            zt_bitmap_free(picture);
+            picture = kept;
+        }
+    }
 }
 
 // The LOD's scene and welds repaired, when the LOD has a scene.
@@ -299,7 +332,7 @@ void checklod(zt_tskin* skin, int32_t lod)
 {
     if (skin->scn3d[lod] == nullptr)
         return;
-    checkscene(skin->scn3d[lod]);
+    checkscene(skin, lod);
     checkwelds(skin, lod);
 }
 

@@ -367,6 +367,29 @@ TEST_F(ZtSkinTest, SavingRepairsTheScenesAndLeavesTheWorldsPictures)
     zt_skin_free(world, skin);
 }
 
+// The default picture that the repair gives a level left without materials takes the pixels of
+// the picture of that name that the skin already holds, as a load shares one picture per name:
+// saved, loaded and saved again, the skin keeps its bytes.
+TEST_F(ZtSkinTest, SavingKeepsThePixelsOfEachPictureName)
+{
+    zt_tskin* skin = skinof({"lvod0_body", "lvod1_body"});
+    zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "Nullpicture");
+    ASSERT_NE(held, nullptr);
+    held->bitmap->picture[0] = 99; // not the default picture's pixels
+    zt_scn3d_deleteobj3d(skin->scn3d[1], 0);
+    skin->scn3d[1]->material[0].bitmap = nullptr; // the world's; level 1 keeps no picture
+    zt_scn3d_deletematerial3d(skin->scn3d[1], 0);
+    const std::string bytes = saved(skin);
+    ASSERT_EQ(skin->scn3d[1]->nbmaterial, 1);
+    EXPECT_EQ(skin->scn3d[1]->material[0].bitmap->picture[0], 99);
+    EXPECT_EQ(saved(skin), bytes) << "a second repair keeps the level's picture";
+    zt_tskin* back = loaded(world, bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(saved(back), bytes);
+    zt_skin_free(world, back);
+    zt_skin_free(world, skin);
+}
+
 // A level 2 without a level 1 cannot be attached: it is freed.
 TEST_F(ZtSkinTest, LevelTwoWithoutLevelOneIsDropped)
 {
