@@ -2,9 +2,12 @@
 # the game state the developer configuration names (the main menu without it); a state whose
 # mini-game is not built ends the game loop with a line that names it and a run of status 0.
 # The citation page, which is built, runs until the events end. A run whose events end, or
-# whose frame limit comes, during the start-up screens ends there with status 0.
+# whose frame limit comes, during the start-up screens ends there with status 0. A folder that
+# holds no game at all, and an internal memory that cannot serve the lesson's save, end a
+# headless run with a status that fails and a line that says why.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
+file(WRITE ${WORK}/nodata/config/LocalizationInfo.cfg "\"isTitleLocalized_en\", \"0\", \"\"\n")
 file(WRITE ${WORK}/forced/config/Tanzelle.cfg "\"ForceGameState\", \"15\", \"\"\n")
 # The game's sample disc, copied: a run writes its texture cache into the disc folder.
 file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/sample)
@@ -17,20 +20,29 @@ endforeach()
 file(WRITE ${WORK}/skip.txt "${skip}1000 end\n")
 file(WRITE ${WORK}/short.txt "100 remote0 press a\n110 remote0 release a\n120 end\n")
 
-# case(name [CUT] DISC folder LINE regex|NONE ARGS arguments...)
-# A run that the shell cuts during the game (CUT: its events end, its frame limit comes) leaves
-# the game's objects where they were, as the console's power switch would: the leak check of a
-# sanitized build is off for it. A game that ends its loop itself leaves nothing behind.
+# case(name [CUT] DISC folder LINE regex|NONE [STATUS s] [NAND folder] ARGS arguments...)
+# A run that the shell cuts during the game (CUT: its events end, its frame limit comes, the
+# console's fatal screen) leaves the game's objects where they were, as the console's power
+# switch would: the leak check of a sanitized build is off for it. A game that ends its loop
+# itself leaves nothing behind.
 function(case name)
-  cmake_parse_arguments(case "CUT" "DISC;LINE" "ARGS" ${ARGN})
+  cmake_parse_arguments(case "CUT" "DISC;LINE;STATUS;NAND" "ARGS" ${ARGN})
   set(env "")
   if(case_CUT)
     set(env ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
   endif()
-  execute_process(COMMAND ${env} ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${WORK}/nand ${case_ARGS}
-                  TIMEOUT 120 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(SEND_ERROR "${name}: status '${status}', not 0: ${err}")
+  if(NOT case_STATUS)
+    set(case_STATUS 0)
+  endif()
+  if(NOT case_NAND)
+    set(case_NAND ${WORK}/nand)
+  endif()
+  execute_process(COMMAND ${env} ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${case_NAND} ${case_ARGS}
+                  TIMEOUT 120 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL case_STATUS)
+    message(SEND_ERROR "${name}: status '${status}', not ${case_STATUS}: ${err}")
+  elseif(out MATCHES "not found")
+    message(SEND_ERROR "${name}: a missing file on the standard output: ${out}")
   elseif(case_LINE STREQUAL "NONE" AND err MATCHES "game state")
     message(SEND_ERROR "${name}: the game loop started: ${err}")
   elseif(NOT case_LINE STREQUAL "NONE" AND NOT err MATCHES "(^|\n)${case_LINE}\n")
@@ -38,12 +50,50 @@ function(case name)
   endif()
 endfunction()
 
-case(main-menu DISC empty LINE "game state 0 \\(main menu\\): its mini-game is not built" ARGS --events ${WORK}/skip.txt)
+case(main-menu DISC nodata LINE "game state 0 \\(main menu\\): its mini-game is not built" ARGS --events ${WORK}/skip.txt)
 case(forced-world-map DISC forced LINE "game state 15 \\(world map\\): its mini-game is not built"
      ARGS --events ${WORK}/skip.txt --language 2)
 # The citation page, forced again at every switch, runs until the events end.
 case(citation CUT DISC citation LINE NONE ARGS --events ${WORK}/skip.txt)
 # The sample disc's strap, logos and citation page (its configuration forces the page).
 case(sample-disc CUT DISC sample LINE NONE ARGS --events ${WORK}/skip.txt)
-case(events-end-first CUT DISC empty LINE NONE ARGS --events ${WORK}/short.txt)
-case(frames-end-first CUT DISC empty LINE NONE ARGS --frames 50)
+case(events-end-first CUT DISC nodata LINE NONE ARGS --events ${WORK}/short.txt)
+case(frames-end-first CUT DISC nodata LINE NONE ARGS --frames 50)
+
+# A folder without the game's start-up files (a slip such as samples/game for
+# build/samples/game): its frames, then the line that names the folder, and status 2; each file
+# the game misses is named once, on the error output, with the folder.
+case(no-game DISC empty STATUS 2 LINE "quindral: the disc folder '[^']*/empty' holds no game \\(neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg\\)"
+     ARGS --events ${WORK}/skip.txt --dump ${WORK}/no-game-frames)
+file(GLOB shown ${WORK}/no-game-frames/*.png)
+if(NOT shown)
+  message(SEND_ERROR "no-game: no frame written")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QUINDRAL} --game --disc ${WORK}/empty
+                        --nand ${WORK}/nand --frames 50
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
+string(REGEX MATCHALL "File '[^']*' not found\\." missing "${err}")
+if(NOT missing STREQUAL "File '${WORK}/empty/config/LocalizationInfo.cfg' not found.")
+  message(SEND_ERROR "no-game: the missing start-up file is said as '${missing}'")
+endif()
+
+# The lesson with a short tune saves its result after a few seconds: an internal-memory folder
+# that is a file, or that cannot be made, shows the console's fatal error screen, which a
+# headless run ends on with status 75 and the cause.
+file(COPY ${LESSONDISC}/ DESTINATION ${WORK}/lesson)
+file(READ ${WORK}/lesson/config/GameSequence/Training/Rhythm/Rhythm01/Sounds.cfg sounds)
+string(REPLACE "lesson_tune.snd" "applause.snd" sounds "${sounds}")
+file(WRITE ${WORK}/lesson/config/GameSequence/Training/Rhythm/Rhythm01/Sounds.cfg "${sounds}")
+file(WRITE ${WORK}/nandfile "a file, not a folder")
+case(nand-is-a-file CUT DISC lesson NAND ${WORK}/nandfile STATUS 75
+     LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile' is not a folder"
+     ARGS --events ${WORK}/skip.txt --dump ${WORK}/nand-frames --dump-every 100)
+file(GLOB shown ${WORK}/nand-frames/*.png)
+list(SORT shown)
+list(GET shown -1 last)
+if(NOT last MATCHES "frame-00[4-9][0-9][0-9]\\.png$")
+  message(SEND_ERROR "nand-is-a-file: the run did not stop on the screen after the lesson's end: ${last}")
+endif()
+case(nand-cannot-be-made CUT DISC lesson NAND ${WORK}/nandfile/nand STATUS 75
+     LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile/nand' cannot be made"
+     ARGS --events ${WORK}/skip.txt)

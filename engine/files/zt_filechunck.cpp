@@ -11,6 +11,7 @@
 namespace {
 constexpr const char kFile[] = "zt_filechunck.cpp";
 constexpr int kPackedStringMethod = 3;
+constexpr int kCountBytes = 4; // a count is a 32-bit int
 constexpr int32_t kAnyChunck = ZT_FILECHUNCK_READ | ZT_FILECHUNCK_WRITE;
 
 // The stack of open chunks of all files, the newest last, is held in the file module's state
@@ -594,6 +595,29 @@ void zt_filechunck_writepackedstringchunck(int handle, const char* tag, const ch
     zt_filechunck_openwrite(handle, tag);
     zt_filechunck_writepackedstring(handle, text);
     zt_filechunck_close(handle);
+}
+
+bool zt_filechunck_openchild(int handle, int limit, const char* tag, int start)
+{
+    return zt_filechunck_openread(handle, limit, tag, start) >= 0;
+}
+
+int zt_filechunck_getleft(int handle)
+{
+    const int left = zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
+    return left < 0 ? 0 : left;
+}
+
+bool zt_filechunck_readcount(int handle, int64_t bytes, int32_t* count)
+{
+    if (zt_filechunck_getleft(handle) < kCountBytes)
+        return false;
+    int value = -1;
+    zt_filechunck_readint(handle, &value);
+    if (value < 0 || int64_t(value) * bytes > zt_filechunck_getleft(handle))
+        return false;
+    *count = value;
+    return true;
 }
 
 int zt_filechunck_openfile(const char* name, int* size)

@@ -81,6 +81,19 @@ int zt_filechunck_getcurrentend(int handle);
 // Size of the outermost open chunk of the file (written count or end - start); 0 when none.
 int zt_filechunck_getsize(int handle);
 
+// Helpers of the readers of the engine's chunk formats, which never trust a count or size read
+// from a file.
+// Opens the child tag of the innermost open chunk, searched from start bytes into its content (or,
+// with none open, in the file from start up to limit); false when there is none.
+bool zt_filechunck_openchild(int handle, int limit, const char* tag, int start = 0);
+// Bytes of the innermost read chunk of the file after the file's position; 0 without one or past
+// its end.
+int zt_filechunck_getleft(int handle);
+// Reads the count at the file's position into *count when the chunk holds it and, after it, count
+// records of at least bytes each; false (the count left as it was) when it holds fewer or the count
+// is negative.
+bool zt_filechunck_readcount(int handle, int64_t bytes, int32_t* count);
+
 struct zt_tvek;
 // Publishes the script bindings zt_filechunck_<verb> in the class (class 0: as plug-in
 // callbacks). Answers 0.

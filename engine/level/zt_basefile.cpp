@@ -123,18 +123,6 @@ bool readchild(const treader& r, const char* tag, Read read)
     return readnext(r, tag, &position, read);
 }
 
-int left(int file) { return zt_filechunck_getcurrentend(file) - zt_file_getpos(file); }
-
-// The count at the start of an open list chunk, -1 when the chunk cannot hold that many entries
-// of at least size bytes each.
-int32_t readcount(int file, int size)
-{
-    int count = 0;
-    if (zt_filechunck_readint(file, &count) != kIntBytes || count < 0 || count > left(file) / size)
-        return -1;
-    return count;
-}
-
 int32_t readint(int file)
 {
     int value = 0;
@@ -213,10 +201,11 @@ bool readlist(const treader& r, const char* tag, Read read, bool* found = nullpt
     }
     if (found != nullptr)
         *found = true;
-    const int32_t count = readcount(r.file, entrysize);
-    if (count < 0)
+    int32_t count = 0;
+    const bool counted = zt_filechunck_readcount(r.file, entrysize, &count);
+    if (!counted)
         reportcount(tag);
-    const bool sound = count >= 0 && read(count);
+    const bool sound = counted && read(count);
     zt_filechunck_close(r.file);
     return sound;
 }
@@ -272,16 +261,16 @@ void readgroupname(const treader& r, char* name)
 // The group animations of an open "GANI" chunk; false when a count does not fit.
 bool readgroups(const treader& r, zt_tmodel& model)
 {
-    const int32_t count = readcount(r.file, 2 * kIntBytes);
-    if (count < 0)
+    int32_t count = 0;
+    if (!zt_filechunck_readcount(r.file, 2 * kIntBytes, &count))
         return false;
     if (count > 0)
         zt_array_create(&model.nbgroupanim, &model.groupanim, count, kFile, __LINE__);
     for (int32_t g = 0; g < model.nbgroupanim; g++) {
         zt_tgroupanim& group = model.groupanim[g];
         readgroupname(r, group.name);
-        const int32_t k = readcount(r.file, kIntBytes);
-        if (k < 0)
+        int32_t k = 0;
+        if (!zt_filechunck_readcount(r.file, kIntBytes, &k))
             return false;
         if (k == 0)
             continue;
@@ -555,8 +544,8 @@ bool readscripts(const treader& r)
     progress("Loading base Vek classes...");
     bool sound = true;
     readchild(r, "VEKX", [&] {
-        const int32_t size = readint(r.file);
-        sound = size >= 0 && size <= left(r.file);
+        int32_t size = 0;
+        sound = zt_filechunck_readcount(r.file, 1, &size);
         if (!sound || size == 0)
             return;
         r.base->vez = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned int>(size), kFile, __LINE__));

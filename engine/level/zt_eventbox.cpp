@@ -318,8 +318,6 @@ struct treader
     int version;
 };
 
-bool openchild(const treader& r, const char* tag) { return zt_filechunck_openread(r.handle, r.end, tag, 0) >= 0; }
-
 int contentsize(int handle)
 {
     return zt_filechunck_getcurrentend(handle) - zt_filechunck_getcurrentstart(handle) - ZT_FILECHUNCK_HEADER;
@@ -327,7 +325,7 @@ int contentsize(int handle)
 
 bool haschild(const treader& r, const char* tag)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return false;
     zt_filechunck_close(r.handle);
     return true;
@@ -341,7 +339,7 @@ int readone(int handle, float* value) { return zt_filechunck_readfloat(handle, v
 template <typename T>
 bool readchild(const treader& r, const char* tag, T* values, int n)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return true;
     const bool read = contentsize(r.handle) >= n * kIntBytes;
     for (int i = 0; read && i < n; i++)
@@ -362,7 +360,7 @@ bool readword(const treader& r, const char* tag, uint32_t* value)
 // holds less than that.
 bool readname(const treader& r, char* name)
 {
-    if (!openchild(r, "NAME"))
+    if (!zt_filechunck_openchild(r.handle, r.end, "NAME"))
         return true;
     const int size = contentsize(r.handle);
     bool read;
@@ -382,7 +380,7 @@ bool readname(const treader& r, char* name)
 // that does not read is a damaged box.
 bool readfield(const treader& r, zt_teventbox* box)
 {
-    if (!openchild(r, "FIEL"))
+    if (!zt_filechunck_openchild(r.handle, r.end, "FIEL"))
         return true;
     const bool empty = contentsize(r.handle) <= 0;
     zt_filechunck_close(r.handle);

@@ -30,8 +30,6 @@ struct treader
     int version;
 };
 
-bool openchild(const treader& r, const char* tag) { return zt_filechunck_openread(r.handle, r.end, tag, 0) >= 0; }
-
 int contentsize(int handle)
 {
     return zt_filechunck_getcurrentend(handle) - zt_filechunck_getcurrentstart(handle) - ZT_FILECHUNCK_HEADER;
@@ -53,7 +51,7 @@ void readword(int handle, float* value) { zt_filechunck_readfloat(handle, value)
 template <typename T>
 bool readwords(const treader& r, const char* tag, T* values, int n)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return true;
     const bool fits = contentsize(r.handle) >= n * kWordBytes;
     for (int i = 0; fits && i < n; i++)
@@ -65,7 +63,7 @@ bool readwords(const treader& r, const char* tag, T* values, int n)
 // The name: a 512-byte field in old files, a packed string from then on; empty when absent.
 bool readname(const treader& r, char* name)
 {
-    if (!openchild(r, "NAME"))
+    if (!zt_filechunck_openchild(r.handle, r.end, "NAME"))
         return true;
     const int size = contentsize(r.handle);
     bool fits = false;
@@ -85,7 +83,7 @@ bool readfield(const treader& r, zt_tfield** field)
 {
     int size = -1;
     for (const char* tag : {"FIEL", "KINF"}) {
-        if (openchild(r, tag)) {
+        if (zt_filechunck_openchild(r.handle, r.end, tag)) {
             size = contentsize(r.handle);
             zt_filechunck_close(r.handle);
             break;

@@ -158,18 +158,11 @@ struct treader
     int version;
 };
 
-// Bytes left in the open chunk.
-int64_t left(int file)
-{
-    const int64_t n = int64_t(zt_filechunck_getcurrentend(file)) - zt_file_getpos(file);
-    return n < 0 ? 0 : n;
-}
-
 int chuncksize(int file) { return zt_filechunck_getcurrentend(file) - zt_filechunck_getcurrentstart(file); }
 
 bool readints(int file, std::initializer_list<int32_t*> values)
 {
-    if (left(file) < int64_t(values.size()) * kIntBytes)
+    if (zt_filechunck_getleft(file) < int64_t(values.size()) * kIntBytes)
         return false;
     for (int32_t* value : values)
         zt_filechunck_readint(file, value);
@@ -178,24 +171,18 @@ bool readints(int file, std::initializer_list<int32_t*> values)
 
 bool readfloats(int file, std::initializer_list<float*> values)
 {
-    if (left(file) < int64_t(values.size()) * kIntBytes)
+    if (zt_filechunck_getleft(file) < int64_t(values.size()) * kIntBytes)
         return false;
     for (float* value : values)
         zt_filechunck_readfloat(file, value);
     return true;
 }
 
-// A count of records of at least bytes each that the open chunk can hold.
-bool readcount(int file, int64_t bytes, int32_t* count)
-{
-    return readints(file, {count}) && *count >= 0 && *count * bytes <= left(file);
-}
-
 int namebytes(const treader& r) { return r.version < kPackedNameVersion ? ZT_STR_SIZE : kPackedStringBytes; }
 
 bool readname(const treader& r, char* name)
 {
-    if (left(r.file) < namebytes(r))
+    if (zt_filechunck_getleft(r.file) < namebytes(r))
         return false;
     if (r.version < kPackedNameVersion)
         zt_filechunck_readstring(r.file, name);
@@ -249,7 +236,7 @@ int readversion(const treader& r)
 bool readgroups(const treader& r, zt_tmodel& model)
 {
     int32_t count = 0;
-    if (!readcount(r.file, namebytes(r) + kIntBytes, &count))
+    if (!zt_filechunck_readcount(r.file, namebytes(r) + kIntBytes, &count))
         return false;
     zt_array_create(&model.nbgroupanim, &model.groupanim, count, kFile, __LINE__);
     if (model.nbgroupanim != count)
@@ -257,7 +244,7 @@ bool readgroups(const treader& r, zt_tmodel& model)
     for (int32_t i = 0; i < count; i++) {
         zt_tgroupanim& group = model.groupanim[i];
         int32_t entries = 0;
-        if (!readname(r, group.name) || !readcount(r.file, kIntBytes, &entries))
+        if (!readname(r, group.name) || !zt_filechunck_readcount(r.file, kIntBytes, &entries))
             return false;
         zt_array_create(&group.nbanim, &group.anim, entries, kFile, __LINE__);
         if (group.nbanim != entries)

@@ -523,15 +523,9 @@ zt_tgeom* newheader(zt_tscn3d* scene)
 // ---------------------------------------------------------------------------------------------
 // Reading and writing GEOM.
 
-int64_t chunckleft(int handle)
-{
-    const int64_t left = int64_t(zt_filechunck_getcurrentend(handle)) - zt_file_getpos(handle);
-    return left < 0 ? 0 : left;
-}
-
 bool readint(int handle, int32_t* value)
 {
-    if (chunckleft(handle) < kIntBytes)
+    if (zt_filechunck_getleft(handle) < kIntBytes)
         return false;
     int v = 0;
     zt_filechunck_readint(handle, &v);
@@ -541,16 +535,10 @@ bool readint(int handle, int32_t* value)
 
 bool readfloat(int handle, float* value)
 {
-    if (chunckleft(handle) < kIntBytes)
+    if (zt_filechunck_getleft(handle) < kIntBytes)
         return false;
     zt_filechunck_readfloat(handle, value);
     return true;
-}
-
-// A count of records of at least bytes each that the rest of the chunk can hold.
-bool readcount(int handle, int64_t bytes, int32_t* count)
-{
-    return readint(handle, count) && *count >= 0 && int64_t(*count) * bytes <= chunckleft(handle);
 }
 
 float floatat(const uint8_t* p)
@@ -564,7 +552,7 @@ float floatat(const uint8_t* p)
 bool readvertices(int handle, int32_t* count, zt_tgeomvertex** array)
 {
     int32_t n = 0;
-    if (!readcount(handle, kVertexBytes, &n))
+    if (!zt_filechunck_readcount(handle, kVertexBytes, &n))
         return false;
     if (n == 0)
         return true;
@@ -598,7 +586,7 @@ bool readmesh(int handle, zt_tgeommesh& mesh)
 {
     int32_t lists = 0;
     if (!readint(handle, &mesh.numobj3d) || !readint(handle, &mesh.nbface) || !readint(handle, &mesh.nbtriangle) ||
-        !readcount(handle, kFaceListBytes, &lists))
+        !zt_filechunck_readcount(handle, kFaceListBytes, &lists))
         return false;
     zt_array_create(&mesh.nbfacelist, &mesh.facelist, lists, kFile, __LINE__);
     if (lists > 0 && mesh.facelist == nullptr)
@@ -614,7 +602,7 @@ bool readmeshes(int handle, int end, zt_tgeom* geom)
     if (zt_filechunck_openread(handle, end, "MESH", 0) < 0)
         return true;
     int32_t count = 0;
-    bool read = readcount(handle, kMeshBytes, &count);
+    bool read = zt_filechunck_readcount(handle, kMeshBytes, &count);
     if (read) {
         zt_array_create(&geom->nbmesh, &geom->mesh, count, kFile, __LINE__);
         read = count == 0 || geom->mesh != nullptr;

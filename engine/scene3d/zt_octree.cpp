@@ -502,35 +502,16 @@ const zt_toctreenode* walkable(const zt_toctreenode* node, int32_t k)
 // ---------------------------------------------------------------------------------------------
 // Reading and writing OTRE.
 
-int chunckleft(int handle)
-{
-    const int left = zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
-    return left < 0 ? 0 : left;
-}
-
 // The int of the child tag of the open chunk; false when it is missing or too short.
 bool readintchild(int handle, int end, const char* tag, int* value)
 {
     if (zt_filechunck_openread(handle, end, tag, 0) < 0)
         return false;
-    const bool held = chunckleft(handle) >= kIndexBytes;
+    const bool held = zt_filechunck_getleft(handle) >= kIndexBytes;
     if (held)
         zt_filechunck_readint(handle, value);
     zt_filechunck_close(handle);
     return held;
-}
-
-// A count of records of bytes each that the rest of the open chunk holds.
-bool readcount(int handle, int64_t bytes, int32_t* count)
-{
-    int value = -1;
-    if (chunckleft(handle) < kIndexBytes)
-        return false;
-    zt_filechunck_readint(handle, &value);
-    if (value < 0 || int64_t(value) * bytes > chunckleft(handle))
-        return false;
-    *count = value;
-    return true;
 }
 
 bool readitems(int handle, int32_t count, int32_t* nbitem, zt_toctreeitem** items)
@@ -579,7 +560,7 @@ bool readnode(int handle, int version, zt_toctree* octree, int32_t n)
     zt_filechunck_readint(handle, &children);
     zt_filechunck_readint(handle, &includes);
     if (node.level < 0 || node.level > octree->nblevel || children < 0 || includes < 0 ||
-        (int64_t(children) + includes) * kIndexBytes > chunckleft(handle))
+        (int64_t(children) + includes) * kIndexBytes > zt_filechunck_getleft(handle))
         return false;
     return readchildren(handle, n, children, octree, node) &&
            readitems(handle, includes, &node.nbinclude, &node.include);
@@ -602,7 +583,7 @@ bool readnodes(int handle, int end, int version, zt_toctree* octree)
     if (zt_filechunck_openread(handle, end, "NODE", 0) < 0)
         return false;
     int32_t count = 0;
-    bool read = readcount(handle, version < kThreeSizeVersion ? kOldNodeBytes : kNodeBytes, &count);
+    bool read = zt_filechunck_readcount(handle, version < kThreeSizeVersion ? kOldNodeBytes : kNodeBytes, &count);
     if (read) {
         zt_array_create(&octree->nbnode, &octree->node, count, kFile, __LINE__);
         read = count == 0 || octree->node != nullptr;
@@ -618,8 +599,8 @@ bool readexcludes(int handle, int end, zt_toctree* octree)
     if (zt_filechunck_openread(handle, end, "EXCL", 0) < 0)
         return false;
     int32_t count = 0;
-    const bool read =
-        readcount(handle, kIndexBytes, &count) && readitems(handle, count, &octree->nbexclude, &octree->exclude);
+    const bool read = zt_filechunck_readcount(handle, kIndexBytes, &count) &&
+                      readitems(handle, count, &octree->nbexclude, &octree->exclude);
     zt_filechunck_close(handle);
     return read;
 }

@@ -53,6 +53,7 @@ constexpr int kCurrentModeVersion = 5976;   // modes as they are from here
 constexpr int kMaterialSettingsVersion = 5638; // below: material settings not kept
 constexpr int kPackedNameVersion = 6227;    // below: names in 512-byte fields
 constexpr int kSphereSizeVersion = 6231;    // below: SPHE holds the radius only
+constexpr int kRepairedVersion = 6231;      // below: the scene is repaired once read
 constexpr int kFlag200Version = 6233;       // below: flag value 0x200 cleared
 constexpr int kSevenFloatKeyVersion = 6246; // below: keys of eight floats
 
@@ -177,24 +178,12 @@ void reportmissing(const char* kind, const char* tag, const char* where = "")
     report(text);
 }
 
-// Opens the child tag of the open chunk, searching from start bytes into its content.
-bool openchild(const treader& r, const char* tag, int start = 0)
-{
-    return zt_filechunck_openread(r.handle, r.end, tag, start) >= 0;
-}
-
 bool haschild(const treader& r, const char* tag)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return false;
     zt_filechunck_close(r.handle);
     return true;
-}
-
-int left(int handle)
-{
-    const int n = zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
-    return n < 0 ? 0 : n;
 }
 
 int chuncksize(int handle) { return zt_filechunck_getcurrentend(handle) - zt_filechunck_getcurrentstart(handle); }
@@ -202,7 +191,7 @@ int chuncksize(int handle) { return zt_filechunck_getcurrentend(handle) - zt_fil
 // n ints of the open chunk; false when it holds fewer.
 bool readints(int handle, int* values, int n)
 {
-    if (left(handle) < n * kIntBytes)
+    if (zt_filechunck_getleft(handle) < n * kIntBytes)
         return false;
     for (int i = 0; i < n; i++)
         zt_filechunck_readint(handle, &values[i]);
@@ -211,7 +200,7 @@ bool readints(int handle, int* values, int n)
 
 bool readfloats(int handle, float* values, int n)
 {
-    if (left(handle) < n * kIntBytes)
+    if (zt_filechunck_getleft(handle) < n * kIntBytes)
         return false;
     for (int i = 0; i < n; i++)
         zt_filechunck_readfloat(handle, &values[i]);
@@ -221,7 +210,7 @@ bool readfloats(int handle, float* values, int n)
 // The int of the child tag; false when it is missing or short.
 bool readintchild(const treader& r, const char* tag, int* value)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return false;
     const bool read = readints(r.handle, value, 1);
     zt_filechunck_close(r.handle);
@@ -231,7 +220,7 @@ bool readintchild(const treader& r, const char* tag, int* value)
 // The floats of the child tag; false when it is missing or short.
 bool readfloatchild(const treader& r, const char* tag, float* values, int n)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return false;
     const bool read = readfloats(r.handle, values, n);
     zt_filechunck_close(r.handle);
@@ -241,7 +230,7 @@ bool readfloatchild(const treader& r, const char* tag, float* values, int n)
 // A name chunk: a 512-byte field in old files, a packed string from then on.
 bool readname(const treader& r, char* name)
 {
-    if (!openchild(r, "NAME"))
+    if (!zt_filechunck_openchild(r.handle, r.end, "NAME"))
         return false;
     if (r.version < kPackedNameVersion)
         zt_filechunck_readstring(r.handle, name);
@@ -310,7 +299,7 @@ bool decodearray(const tblock& block, int64_t n, int bytes, int32_t* count, T** 
 // Opens the array chunk tag and reads its count; the stored length of its block follows.
 bool openarray(const treader& r, const char* tag, int* count, int* stored, bool* broken)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return false;
     *stored = chuncksize(r.handle) - kArrayHeader;
     if (!readints(r.handle, count, 1) || *count < 0) {
@@ -492,13 +481,14 @@ bool readcorners(const treader& r, zt_tobj3d& obj)
     return read;
 }
 
-// Every face has 1 to 4 channels and its corners inside the corner array, every corner names a
-// point of the object.
-bool facessound(const zt_tobj3d& obj)
+// Every face has its corners inside the corner array, every corner names a point of the object;
+// every face of a file from 6231 on has 1 to 4 channels (the repair of older files clamps them).
+bool facessound(const treader& r, const zt_tobj3d& obj)
 {
+    const bool channels = r.version >= kRepairedVersion;
     for (int32_t f = 0; f < obj.nbface; f++) {
         const zt_tobj3dface& face = obj.face[f];
-        if (face.nbchannel < 1 || face.nbchannel > ZT_OBJ3D_CHANNELS ||
+        if ((channels && (face.nbchannel < 1 || face.nbchannel > ZT_OBJ3D_CHANNELS)) ||
             int64_t(face.firstpointface) + face.nbpointface > obj.nbpointface)
             return false;
     }
@@ -522,7 +512,7 @@ bool readmorph(const treader& r, zt_tobj3d& obj)
     if (!read || obj.nbpoint == 0)
         return read;
     obj.nbmorphanim = frames;
-    if (frames > 0 && obj.nbnormal > 0 && openchild(r, "MPHN")) {
+    if (frames > 0 && obj.nbnormal > 0 && zt_filechunck_openchild(r.handle, r.end, "MPHN")) {
         const int mphnstored = chuncksize(r.handle) - ZT_FILECHUNCK_HEADER;
         read = readpointblock(r, int64_t(frames) * obj.nbnormal, mphnstored, &obj.nbmorphnormal, &obj.morphnormal);
         zt_filechunck_close(r.handle);
@@ -535,15 +525,16 @@ bool readmorph(const treader& r, zt_tobj3d& obj)
 bool readhierarchy(const treader& r, zt_tobj3d& obj)
 {
     obj.parent = -1;
-    if (!openchild(r, "HIER")) {
+    if (!zt_filechunck_openchild(r.handle, r.end, "HIER")) {
         reportmissing("warning", "HIER");
         return true;
     }
-    int head[2] = {-1, -1};
-    bool read = readints(r.handle, head, 2) && head[1] >= 0 && int64_t(head[1]) * kIntBytes <= left(r.handle) &&
-                createarray(&obj.nbchild, &obj.child, head[1]);
+    int parent = -1;
+    int32_t children = 0;
+    bool read = readints(r.handle, &parent, 1) && zt_filechunck_readcount(r.handle, kIntBytes, &children) &&
+                createarray(&obj.nbchild, &obj.child, children);
     if (read) {
-        obj.parent = head[0];
+        obj.parent = parent;
         readints(r.handle, obj.child, obj.nbchild);
     }
     zt_filechunck_close(r.handle);
@@ -623,8 +614,8 @@ bool readobj3d(const treader& r, zt_tscn3d* scene, zt_tobj3d& obj)
     readintchild(r, "ZLIM", &obj.zlimit);
     const bool read = readplacement(r, obj) && readpoints(r, "VERT", &obj.nbpoint, &obj.pointsrc3d) &&
                       readpoints(r, "NPTS", &obj.nbnormal, &obj.normalsrc) && readfaces(r, obj) &&
-                      readcorners(r, obj) && facessound(obj) && readkeys(r, "QUAT", &obj.nbquaternanim, &obj.quaternanim) &&
-                      readmorph(r, obj);
+                      readcorners(r, obj) && facessound(r, obj) &&
+                      readkeys(r, "QUAT", &obj.nbquaternanim, &obj.quaternanim) && readmorph(r, obj);
     if (!read)
         return false;
     readoctree(r, obj);
@@ -698,7 +689,7 @@ int readsettings(const treader& r, zt_tmaterial3d& m, int start)
 bool readmaterials(const treader& r, zt_tscn3d* scene)
 {
     int count = 0;
-    if (!readints(r.handle, &count, 1) || count < 0 || int64_t(count) * ZT_FILECHUNCK_HEADER > left(r.handle) ||
+    if (!zt_filechunck_readcount(r.handle, ZT_FILECHUNCK_HEADER, &count) ||
         !createarray(&scene->nbmaterial, &scene->material, count))
         return false;
     tprogress progress("Loading material3d...", count);
@@ -720,15 +711,14 @@ bool readmaterials(const treader& r, zt_tscn3d* scene)
 bool readobjects(const treader& r, zt_tscn3d* scene)
 {
     int count = 0;
-    if (!readints(r.handle, &count, 1) || count < 0 ||
-        int64_t(count) * ZT_FILECHUNCK_HEADER > left(r.handle) ||
+    if (!zt_filechunck_readcount(r.handle, ZT_FILECHUNCK_HEADER, &count) ||
         !createarray(&scene->nbobj3d, &scene->obj3d, count))
         return false;
     tprogress progress("Loading obj3d...", count);
     int start = kIntBytes;
     for (int i = 0; i < count; i++) {
         progress.step(i);
-        if (!openchild(r, "MODL", start)) {
+        if (!zt_filechunck_openchild(r.handle, r.end, "MODL", start)) {
             reportmissing("error", "MODL", " in [OBJE]");
             return false;
         }
@@ -783,8 +773,8 @@ void makeroots(zt_tscn3d* scene)
 bool readroots(const treader& r, zt_tscn3d* scene)
 {
     int count = 0;
-    const bool read = readints(r.handle, &count, 1) && count >= 0 && int64_t(count) * kIntBytes <= left(r.handle) &&
-                      createarray(&scene->nbroot, &scene->root, count);
+    const bool read =
+        zt_filechunck_readcount(r.handle, kIntBytes, &count) && createarray(&scene->nbroot, &scene->root, count);
     if (read)
         readints(r.handle, scene->root, count);
     return read;
@@ -811,7 +801,7 @@ void rebuildchildren(zt_tscn3d* scene)
 void readforest(const treader& r, zt_tscn3d* scene)
 {
     bool read = false;
-    if (openchild(r, "HIER")) {
+    if (zt_filechunck_openchild(r.handle, r.end, "HIER")) {
         read = readroots(r, scene);
         zt_filechunck_close(r.handle);
     } else {
@@ -896,11 +886,11 @@ zt_tscn3d* readscene(treader& r)
         return nullptr;
     readheader(r, scene, name);
     bool read = true;
-    if (openchild(r, "MATE")) {
+    if (zt_filechunck_openchild(r.handle, r.end, "MATE")) {
         read = readmaterials(r, scene);
         zt_filechunck_close(r.handle);
     }
-    if (read && openchild(r, "OBJE")) {
+    if (read && zt_filechunck_openchild(r.handle, r.end, "OBJE")) {
         read = readobjects(r, scene);
         zt_filechunck_close(r.handle);
     } else if (read) {
@@ -919,6 +909,8 @@ zt_tscn3d* readscene(treader& r)
     convertfaces(r, scene);
     if (haschild(r, "GEOM"))
         scene->geom = zt_geom_loadchunck(r.handle, r.end, 0);
+    if (r.version < kRepairedVersion)
+        zt_scn3d_check(scene);
     return scene;
 }
 
@@ -1095,6 +1087,12 @@ void writescene(int handle, const zt_tscn3d* scene)
 } // namespace
 
 void zt_scn3d_savechunck(zt_tscn3d* scene, int handle)
+{
+    zt_scn3d_check(scene);
+    zt_scn3d_writechunck(scene, handle);
+}
+
+void zt_scn3d_writechunck(const zt_tscn3d* scene, int handle)
 {
     zt_filechunck_openwrite(handle, "SCEN");
     if (scene != nullptr)

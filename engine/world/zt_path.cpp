@@ -75,8 +75,6 @@ struct treader
     int pack;
 };
 
-bool openchild(const treader& r, const char* tag) { return zt_filechunck_openread(r.handle, r.end, tag, 0) >= 0; }
-
 int contentsize(int handle)
 {
     return zt_filechunck_getcurrentend(handle) - zt_filechunck_getcurrentstart(handle) - ZT_FILECHUNCK_HEADER;
@@ -85,7 +83,7 @@ int contentsize(int handle)
 // The int of the child tag; false when it is missing or shorter than an int.
 bool readintchild(const treader& r, const char* tag, int* value)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return false;
     const bool read = contentsize(r.handle) >= kIntBytes;
     if (read)
@@ -97,7 +95,7 @@ bool readintchild(const treader& r, const char* tag, int* value)
 // The name: a 512-byte field in old files, a packed string from then on; empty when missing.
 void readname(const treader& r, char* name)
 {
-    if (!openchild(r, "NAME"))
+    if (!zt_filechunck_openchild(r.handle, r.end, "NAME"))
         return;
     if (r.version < kPackedNameVersion)
         zt_filechunck_readstring(r.handle, name);
@@ -194,7 +192,7 @@ bool readkeys(const treader& r, zt_tpath* path)
     readintchild(r, "NQUT", &n);
     if (n < 0)
         return false;
-    if (!openchild(r, "QUAT"))
+    if (!zt_filechunck_openchild(r.handle, r.end, "QUAT"))
         return n == 0;
     const int bytes = r.version < kSevenFloatKeyVersion ? kOldKeyBytes : kKeyBytes;
     const int stored = contentsize(r.handle);

@@ -78,15 +78,9 @@ struct treader
 
 void report(const char* text) { zt_winbox_printcolorconsol(text, kColour); }
 
-int left(int handle)
-{
-    const int n = zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle);
-    return n < 0 ? 0 : n;
-}
-
 bool readint(int handle, int32_t* value)
 {
-    if (left(handle) < kIntBytes)
+    if (zt_filechunck_getleft(handle) < kIntBytes)
         return false;
     zt_filechunck_readint(handle, value);
     return true;
@@ -94,23 +88,15 @@ bool readint(int handle, int32_t* value)
 
 bool readfloat(int handle, float* value)
 {
-    if (left(handle) < kIntBytes)
+    if (zt_filechunck_getleft(handle) < kIntBytes)
         return false;
     zt_filechunck_readfloat(handle, value);
     return true;
 }
 
-// A count of records of size bytes that the open chunk can still hold.
-bool readcount(int handle, int size, int32_t* count)
-{
-    return readint(handle, count) && *count >= 0 && *count <= left(handle) / size;
-}
-
-bool openchild(const treader& r, const char* tag) { return zt_filechunck_openread(r.handle, r.end, tag, 0) >= 0; }
-
 bool readintchild(const treader& r, const char* tag, int32_t* value)
 {
-    if (!openchild(r, tag))
+    if (!zt_filechunck_openchild(r.handle, r.end, tag))
         return false;
     const bool read = readint(r.handle, value);
     zt_filechunck_close(r.handle);
@@ -122,19 +108,19 @@ bool readname(const treader& r, char* name, bool node)
 {
     zt_str_clear(name);
     if (node && r.version < kFullNameVersion) {
-        if (left(r.handle) < kOldNameBytes)
+        if (zt_filechunck_getleft(r.handle) < kOldNameBytes)
             return false;
         zt_dsp_fill(name, 0, ZT_PATHFIND_NAMESIZE);
         zt_filechunck_read(r.handle, name, kOldNameBytes);
         return true;
     }
     if (r.version < kPackedNameVersion) {
-        if (left(r.handle) < ZT_STR_SIZE)
+        if (zt_filechunck_getleft(r.handle) < ZT_STR_SIZE)
             return false;
         zt_filechunck_readstring(r.handle, name);
         return true;
     }
-    if (left(r.handle) < kIntBytes)
+    if (zt_filechunck_getleft(r.handle) < kIntBytes)
         return false;
     zt_filechunck_readpackedstring(r.handle, name);
     return zt_file_getpos(r.handle) <= zt_filechunck_getcurrentend(r.handle);
@@ -143,7 +129,7 @@ bool readname(const treader& r, char* name, bool node)
 bool readlinks(int handle, zt_tpathfindnode& node)
 {
     int32_t count = 0;
-    if (!readcount(handle, kLinkBytes, &count))
+    if (!zt_filechunck_readcount(handle, kLinkBytes, &count))
         return false;
     zt_array_create(&node.nblink, &node.link, count, kFile, __LINE__);
     for (int32_t k = 0; k < count; k++) {
@@ -156,7 +142,7 @@ bool readlinks(int handle, zt_tpathfindnode& node)
 bool readways(int handle, zt_tpathfindnode& node)
 {
     int32_t count = 0;
-    if (!readcount(handle, kWayBytes, &count))
+    if (!zt_filechunck_readcount(handle, kWayBytes, &count))
         return false;
     zt_array_create(&node.nbway, &node.way, count, kFile, __LINE__);
     for (int32_t k = 0; k < count; k++) {
@@ -172,7 +158,7 @@ bool readnode(const treader& r, zt_tpathfindnode& node)
     if (!readname(r, node.name, true))
         return false;
     const int ints = kNodeInts + (r.version >= kIndexVersion ? 1 : 0);
-    if (left(r.handle) < ints * kIntBytes)
+    if (zt_filechunck_getleft(r.handle) < ints * kIntBytes)
         return false;
     if (r.version >= kIndexVersion)
         readint(r.handle, &node.index);
@@ -195,7 +181,7 @@ int nodebytes(int version)
 bool readnodes(const treader& r, zt_tpathfind* graph)
 {
     int32_t count = 0;
-    if (!readcount(r.handle, nodebytes(r.version), &count))
+    if (!zt_filechunck_readcount(r.handle, nodebytes(r.version), &count))
         return false;
     zt_array_create(&graph->nbnode, &graph->node, count, kFile, __LINE__);
     for (int32_t i = 0; i < count; i++)
@@ -245,7 +231,7 @@ void readoctree(const treader& r, zt_tpathfind* graph)
 // The content of the open PATH chunk into the zeroed graph; false when it holds none.
 bool readgraph(treader& r, zt_tpathfind* graph)
 {
-    if (!readintchild(r, "VERS", &r.version) || !openchild(r, "NAME"))
+    if (!readintchild(r, "VERS", &r.version) || !zt_filechunck_openchild(r.handle, r.end, "NAME"))
         return false;
     const bool named = readname(r, graph->name, false);
     zt_filechunck_close(r.handle);
@@ -254,7 +240,7 @@ bool readgraph(treader& r, zt_tpathfind* graph)
     int32_t flag = 0;
     if (readintchild(r, "FLAG", &flag))
         graph->flag = uint32_t(flag);
-    if (!openchild(r, "NODE")) {
+    if (!zt_filechunck_openchild(r.handle, r.end, "NODE")) {
         report("zt_pathfind_loadchunck() error: [NODE] not found in [PATH]!");
         return false;
     }

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <utility>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -51,25 +50,9 @@ struct treader
     int version;
 };
 
-// Bytes left in the open chunk.
-int64_t left(int file)
-{
-    const int64_t n = int64_t(zt_filechunck_getcurrentend(file)) - zt_file_getpos(file);
-    return n < 0 ? 0 : n;
-}
-
-// A count of records of at least bytes each that the open chunk can hold.
-bool readcount(int file, int bytes, int32_t* count)
-{
-    if (left(file) < kIntBytes)
-        return false;
-    zt_filechunck_readint(file, count);
-    return *count >= 0 && int64_t(*count) * bytes <= left(file);
-}
-
 bool readints(int file, std::initializer_list<int32_t*> values)
 {
-    if (left(file) < int64_t(values.size()) * kIntBytes)
+    if (zt_filechunck_getleft(file) < int64_t(values.size()) * kIntBytes)
         return false;
     for (int32_t* value : values)
         zt_filechunck_readint(file, value);
@@ -83,16 +66,16 @@ bool readweldheader(const treader& r, zt_tskinweld& weld, int32_t* links)
 {
     int32_t unused = 0;
     if (r.version < kWeldCountTwiceVersion)
-        return readints(r.file, {&unused, &weld.srcobj3d}) && readcount(r.file, kIntBytes, links) &&
+        return readints(r.file, {&unused, &weld.srcobj3d}) && zt_filechunck_readcount(r.file, kIntBytes, links) &&
                readints(r.file, {&weld.dstobj3d});
-    if (!readcount(r.file, kLinkBytes, links) || !readints(r.file, {&weld.srcobj3d, &weld.dstobj3d}))
+    if (!zt_filechunck_readcount(r.file, kLinkBytes, links) || !readints(r.file, {&weld.srcobj3d, &weld.dstobj3d}))
         return false;
     return r.version >= kWeldCurrentVersion || readints(r.file, {&unused});
 }
 
 bool readlinks(int file, zt_tskinweld& weld, int32_t links)
 {
-    if (int64_t(links) * kLinkBytes > left(file))
+    if (int64_t(links) * kLinkBytes > zt_filechunck_getleft(file))
         return false;
     weld.vertexlink = zt_xarray_newarraydebug(sizeof(zt_tskinvertexlink), kFile, __LINE__);
     if (weld.vertexlink == nullptr)
@@ -111,7 +94,7 @@ bool readlinks(int file, zt_tskinweld& weld, int32_t links)
 bool readwelds(const treader& r, zt_tskin* skin, int32_t lod)
 {
     int32_t count = 0;
-    if (!readcount(r.file, kWeldBytes, &count))
+    if (!zt_filechunck_readcount(r.file, kWeldBytes, &count))
         return false;
     for (int32_t i = 0; i < count; i++) {
         zt_tskinweld* weld = zt_array_insertcell(&skin->nbweld[lod], &skin->weld[lod], i, kFile, __LINE__);
@@ -126,14 +109,14 @@ bool readanim(const treader& r, zt_tskinanim& anim)
 {
     anim.blendanim = -1;
     if (r.version < kAnimRecordVersion) {
-        if (left(r.file) < kOldAnimBytes)
+        if (zt_filechunck_getleft(r.file) < kOldAnimBytes)
             return false;
         zt_filechunck_read(r.file, anim.name, kOldAnimNameBytes);
         anim.name[kOldAnimNameBytes - 1] = 0;
         return readints(r.file, {&anim.start, &anim.size, &anim.event});
     }
     if (r.version < kPackedNameVersion) {
-        if (left(r.file) < ZT_STR_SIZE)
+        if (zt_filechunck_getleft(r.file) < ZT_STR_SIZE)
             return false;
         zt_filechunck_readstring(r.file, anim.name);
     } else {
@@ -150,7 +133,7 @@ bool readanim(const treader& r, zt_tskinanim& anim)
 bool readanims(const treader& r, zt_tskin* skin)
 {
     int32_t count = 0;
-    if (!readcount(r.file, r.version < kAnimRecordVersion ? kOldAnimBytes : kAnimBytes, &count))
+    if (!zt_filechunck_readcount(r.file, r.version < kAnimRecordVersion ? kOldAnimBytes : kAnimBytes, &count))
         return false;
     for (int32_t i = 0; i < count; i++) {
         zt_tskinanim* anim = zt_array_insertcell(&skin->nbanim, &skin->anim, i, kFile, __LINE__);
@@ -289,25 +272,68 @@ void checkwelds(zt_tskin* skin, int32_t lod)
     }
 }
 
+// The picture named like picture among the pictures, or null.
+zt_tbitmap* namedpicture(const std::vector<zt_tbitmap*>& pictures, const zt_tbitmap* picture)
+{
+    for (zt_tbitmap* candidate : pictures)
+        if (candidate != nullptr && zt_str_cmpcase(candidate->name, picture->name) == 0)
+            return candidate;
+    return nullptr;
+}
+
+// The pictures of the skin's levels other than lod.
+std::vector<zt_tbitmap*> otherpictures(const zt_tskin* skin, int32_t lod)
+{
+    std::vector<zt_tbitmap*> pictures;
+    for (int32_t other = 0; other < ZT_SKIN_NBLOD; other++)
+        for (int32_t m = 0; other != lod && m < zt_scn3d_getnbmaterial3d(skin->scn3d[other]); m++)
+            pictures.push_back(skin->scn3d[other]->material[m].bitmap);
+    return pictures;
+}
+
+// The picture a material of the repaired scene takes in place of the copy or the default picture
+// it holds: the scene's own picture of that name, else a copy of the picture of that name on
+// another level, since a load shares one picture per name; null when it keeps its own. Pictures
+// are matched by name, as a freed copy's address may come back as the default picture's.
+zt_tbitmap* keptpicture(const zt_tskin* skin, int32_t lod, const std::vector<zt_tbitmap*>& originals,
+                        const zt_tbitmap* picture)
+{
+    if (zt_tbitmap* original = namedpicture(originals, picture))
+        return original;
+    const zt_tbitmap* other = namedpicture(otherpictures(skin, lod), picture);
+    return other != nullptr ? zt_bitmap_copy(other) : nullptr;
+}
+
 // The scene repair drops materials no face uses, and their pictures with them; the pictures of a
 // skin's scenes are the world's (every scene enters a skin through the world), so the repair
 // works on copies: the materials it keeps get their own pictures back, the ones it drops free
 // only their copies.
-void checkscene(zt_tscn3d* scene)
+void checkscene(zt_tskin* skin, int32_t lod)
 {
-    std::vector<std::pair<zt_tbitmap*, zt_tbitmap*>> pictures; // copy, original
+    zt_tscn3d* scene = skin->scn3d[lod];
+    std::vector<zt_tbitmap*> originals;
     for (int32_t m = 0; m < scene->nbmaterial; m++) {
-        zt_tbitmap* original = scene->material[m].bitmap;
-        scene->material[m].bitmap = zt_bitmap_copy(original);
-        pictures.emplace_back(scene->material[m].bitmap, original);
+        originals.push_back(scene->material[m].bitmap);
+        scene->material[m].bitmap = zt_bitmap_copy(originals.back());
     }
     zt_scn3d_check(scene);
-    for (int32_t m = 0; m < scene->nbmaterial; m++)
-        for (const auto& [copy, original] : pictures)
-            if (copy != nullptr && scene->material[m].bitmap == copy) {
-                zt_bitmap_free(copy);
-                scene->material[m].bitmap = original;
-            }
+    for (int32_t m = 0; m < scene->nbmaterial; m++) {
+        zt_tbitmap*& picture = scene->material[m].bitmap;
+        zt_tbitmap* kept = picture != nullptr ? keptpicture(skin, lod, originals, picture) : nullptr;
+        if (kept != nullptr) {
+            zt_bitmap_free(picture);
+            picture = kept;
+        }
+    }
+}
+
+// The LOD's scene and welds repaired, when the LOD has a scene.
+void checklod(zt_tskin* skin, int32_t lod)
+{
+    if (skin->scn3d[lod] == nullptr)
+        return;
+    checkscene(skin, lod);
+    checkwelds(skin, lod);
 }
 
 // Scenes, welds and animation table go; tracks borrowed from another skin or from level 0 are
@@ -369,8 +395,10 @@ void zt_skin_savechunck(zt_tskin* skin, int file)
     if (skin != nullptr) {
         zt_filechunck_writeintchunck(file, "VERS", zt_quindral_getversion());
         zt_filechunck_writeintchunck(file, "PACK", 0);
-        for (zt_tscn3d* scene : skin->scn3d)
-            zt_scn3d_savechunck(scene, file);
+        for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++) {
+            checklod(skin, lod);
+            zt_scn3d_writechunck(skin->scn3d[lod], file);
+        }
         for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++)
             writewelds(file, skin, lod);
         writeanims(file, skin);
@@ -411,12 +439,8 @@ void zt_skin_check(zt_tskin* skin)
 {
     if (skin == nullptr || skin->scn3d[0] == nullptr)
         return;
-    for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++) {
-        if (skin->scn3d[lod] == nullptr)
-            continue;
-        checkscene(skin->scn3d[lod]);
-        checkwelds(skin, lod);
-    }
+    for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++)
+        checklod(skin, lod);
 }
 
 void zt_skin_install(zt_tworld3d* world, zt_tskin* skin)

@@ -159,17 +159,6 @@ bool openchild(const treader& r, const char* tag, int start, int limit, int* nex
     return offset >= 0 && zt_filechunck_openread(r.handle, r.end, tag, offset) >= 0;
 }
 
-int left(int handle) { return zt_filechunck_getcurrentend(handle) - zt_file_getpos(handle); }
-
-// A count read from the open chunk, -1 when the chunk cannot hold count records of size bytes.
-int32_t readcount(int handle, int size)
-{
-    int count = 0;
-    if (zt_filechunck_readint(handle, &count) != kIntBytes || count < 0 || count > left(handle) / size)
-        return -1;
-    return count;
-}
-
 float readfloat(int handle)
 {
     float value = 0.0f;
@@ -179,8 +168,8 @@ float readfloat(int handle)
 
 bool readportals(const treader& r, zt_tworld3dsector& sector)
 {
-    const int32_t count = readcount(r.handle, kPortalBytes);
-    if (count < 0)
+    int32_t count = 0;
+    if (!zt_filechunck_readcount(r.handle, kPortalBytes, &count))
         return false;
     if (count > 0)
         zt_array_create(&sector.nbportal, &sector.portal, count, kFile, __LINE__);
@@ -194,8 +183,8 @@ bool readportals(const treader& r, zt_tworld3dsector& sector)
 bool readoccluders(const treader& r, zt_tworld3dsector& sector)
 {
     const bool typed = r.version >= kTypedOccluderVersion;
-    const int32_t count = readcount(r.handle, typed ? kOccluderBytes : kOldOccluderBytes);
-    if (count < 0)
+    int32_t count = 0;
+    if (!zt_filechunck_readcount(r.handle, typed ? kOccluderBytes : kOldOccluderBytes, &count))
         return false;
     if (count > 0)
         sector.occluder = zt_xarray_newarraydebug(sizeof(zt_tworld3doccluder), kFile, __LINE__);
@@ -278,8 +267,8 @@ bool readsectors(const treader& r)
     const int size =
         zt_filechunck_getcurrentend(r.handle) - zt_filechunck_getcurrentstart(r.handle) - ZT_FILECHUNCK_HEADER;
     // Every sector holds at least the header of its scene chunk.
-    const int32_t count = readcount(r.handle, ZT_FILECHUNCK_HEADER);
-    if (count < 0) {
+    int32_t count = 0;
+    if (!zt_filechunck_readcount(r.handle, ZT_FILECHUNCK_HEADER, &count)) {
         reportcount("SECT");
         return false;
     }
@@ -357,9 +346,19 @@ bool readworld(treader& r)
 // ---------------------------------------------------------------------------------------------
 // Writing.
 
+// The sector's scene repaired without losing the pictures it shares with the world, then its
+// portals and octree items held to the objects that the repair kept.
+void checksector(zt_tworld3d* world, int32_t s)
+{
+    zt_world3d_checkscn3d(world, world->sector[s].scn3d);
+    checkportals(world, s);
+    updateoctree(world->sector[s]);
+}
+
+// The sector as it stands: the saver has repaired every sector first.
 void writesector(const zt_tworld3dsector& sector, int file)
 {
-    zt_scn3d_savechunck(sector.scn3d, file);
+    zt_scn3d_writechunck(sector.scn3d, file);
     zt_octree_savechunck(&sector.octree, file);
     zt_filechunck_openwrite(file, "PORT");
     zt_filechunck_writeint(file, sector.nbportal);
@@ -462,6 +461,8 @@ int zt_world3d_savechunck(zt_tworld3d* world, int file, zt_tworld3dwriter writer
     zt_filechunck_writeintchunck(file, "VERS", zt_quindral_getversion());
     zt_filechunck_writepackedstringchunck(file, "NAME", world->name);
     if (world->nbsector != 0) {
+        for (int32_t s = 0; s < world->nbsector; s++)
+            checksector(world, s);
         zt_filechunck_openwrite(file, "SECT");
         zt_filechunck_writeint(file, world->nbsector);
         for (int32_t s = 0; s < world->nbsector; s++)
@@ -501,11 +502,8 @@ void zt_world3d_check(zt_tworld3d* world)
 {
     if (world == nullptr)
         return;
-    for (int32_t s = 0; s < world->nbsector; s++) {
-        zt_world3d_checkscn3d(world, world->sector[s].scn3d);
-        checkportals(world, s);
-        updateoctree(world->sector[s]);
-    }
+    for (int32_t s = 0; s < world->nbsector; s++)
+        checksector(world, s);
     zt_world3d_sortmaterial3d(world);
 }
 

@@ -110,12 +110,16 @@ void HFSoundManager::LoadSoundsFromFile(const char* path)
         auto* sound = new HFSoundData;
         sound->mName = name;
         const int files = HFUtils::GetIntFromField(field, MakeKey("FileCount", i).getstrbuffer(), -1);
+        // A count above the names given adds no file for the names that are missing.
         for (int j = 0; j < files; j++) {
             zt_string key = MakeKey("Filename", i);
             key.append("_");
             key.appenddec(j);
+            const char* name = HFUtils::GetStringFromField(field, key.getstrbuffer());
+            if (!name || !name[0])
+                continue;
             zt_string file(kSoundFolder);
-            file.append(HFUtils::GetStringFromField(field, key.getstrbuffer()));
+            file.append(name);
             sound->AddFile(file.getstrbuffer());
         }
         sound->mVolumeFactor = HFUtils::GetFloatFromField(field, MakeKey("Volume", i).getstrbuffer(), -1);

@@ -18,6 +18,7 @@
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 void* HFObject::operator new(std::size_t size)
@@ -60,17 +61,61 @@ float HFUtils::GetFloatFromField(zt_tfield* field, const char* key, int column)
     return zt_field_getnamedkeyfloat(field, key, column);
 }
 
+namespace {
+// The picture of a file, read through a memory file; null when it is missing or unreadable.
+zt_tbitmap* ReadBitmap(const char* path)
+{
+    zt_filememory_install(path);
+    zt_tbitmap* picture = zt_bitmap_load(path);
+    zt_filememory_uninstall(path);
+    return picture;
+}
+
+// The texture cache's file of a picture name, as the cache names it; empty without a cache folder.
+std::string CacheFile(const char* name)
+{
+    std::string folder = zt_material3d_getcachedtexturedirectory();
+    if (folder.empty())
+        return folder;
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + name + ".txc";
+}
+
+// A cache file made from another picture (another size or alpha than this one's) is made again,
+// so that an old or broken file never stands for the picture the disc now holds.
+void RenewCacheFile(zt_tbitmap* picture, const std::string& cache)
+{
+    int alpha = 0, size = 0;
+    if (cache.empty() || zt_material3d_getinfotxc(cache.c_str(), &alpha, &size) == 0)
+        return;
+    if (size != zt_bitmap_getsizex(picture) || alpha != zt_bitmap_isalphapresent(picture))
+        zt_material3d_generatetxc(picture, cache.c_str());
+}
+} // namespace
+
 zt_tbitmap* HFUtils::LoadBitmap(const char* path, zt_tbase* base, int compression)
 {
-    if (base == nullptr) {
-        zt_filememory_install(path);
-        zt_tbitmap* picture = zt_bitmap_load(path);
-        zt_filememory_uninstall(path);
-        return picture;
-    }
+    if (base == nullptr)
+        return ReadBitmap(path);
     char name[512];
     zt_str_getfilename(name, path);
-    zt_tbitmap* picture = zt_bitmap_create(name, 8, 8, 16);
+    const std::string cache = CacheFile(name);
+    zt_tbitmap* picture = zt_file_getsize(path) > 0 ? ReadBitmap(path) : nullptr;
+    if (picture != nullptr) {
+        // The level, its fonts and sprites and the cache know the picture by its file's name.
+        zt_bitmap_setname(picture, name);
+        RenewCacheFile(picture, cache);
+    } else if (!cache.empty() && zt_material3d_getinfotxc(cache.c_str(), nullptr, nullptr) == 0) {
+        // Neither the picture nor its cache file can be read: a stand-in would only be drawn
+        // black, and the cache would keep it in a file of its own for every later run.
+        const std::string message =
+            std::string("HFUtils::LoadBitmap: neither '") + path + "' nor '" + cache + "' can be read";
+        zt_driver_messagebox(message.c_str());
+        return nullptr;
+    } else {
+        picture = zt_bitmap_create(name, 8, 8, 16);
+    }
     zt_base_insertbitmap(base, picture);
     zt_material3d_setcompression(zt_base_getindexedbitmapmaterial3d(base, zt_base_getbitmapindex(base, picture)),
                                  compression);

@@ -57,9 +57,12 @@ public:
     static int GetIntFromField(zt_tfield* field, const char* key, int column);
     static float GetFloatFromField(zt_tfield* field, const char* key, int column);
 
-    // Without a base, the picture file through a memory file (null when missing). With one, an
-    // 8 x 8 stand-in named after the file is handed to the base, whose material of it takes the
-    // compression flag; the level's material receives the real picture later.
+    // Without a base, the picture file through a memory file (null when missing). With one, the
+    // picture is handed to the base, whose material of it takes the compression flag: the file
+    // when the disc has it (the texture cache's file of its name is made again when it was made
+    // from another picture), else an 8 x 8 stand-in named after the file, whose texture the
+    // cache file holds. Null, with a message, when neither the file nor the cache file can be
+    // read: no cache file is ever made from a stand-in.
     static zt_tbitmap* LoadBitmap(const char* path, zt_tbase* base, int compression);
 
     static int Scale(int inMin, int inMax, int outMin, int outMax, int value);

@@ -671,9 +671,8 @@ void HSGamePlayManager::LeaveSpecialGamePlay()
     LoadNextGamePlayNode();
     if (IsSpecialGamePlayDue()) {
         EnterSpecialGamePlay();
-    } else if (mCurrentGamePlay) {
-        if (mMainRhythm)
-            BackToMainRhythm();
+    } else if (mCurrentGamePlay && mMainRhythm) {
+        BackToMainRhythm();
     } else if (mMainRhythm) {
         mMainRhythm->SetNextGameplayInitTime(kNoNodeLeft);
         if (mMainRhythm->mActivated && mMainRhythm->mIsFinished) {
@@ -683,7 +682,10 @@ void HSGamePlayManager::LeaveSpecialGamePlay()
             BackToMainRhythm();
         }
     } else {
-        // Nothing more is due and no main rhythm waits: the session ends as a lesson ends.
+        // Nothing is due and no main rhythm runs the session's time on (its timer stays paused
+        // in this state), so a node not due yet would never come: the session ends as a lesson
+        // ends, and that node goes unplayed.
+        ReleaseCurrentGamePlay();
         PlaceTanzelleForEndAnim();
         mState = GAMEPLAY_STATE_OUTRO;
     }

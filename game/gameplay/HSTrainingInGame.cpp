@@ -111,6 +111,16 @@ void HSTrainingInGame::CreateGUIScreen()
 void HSTrainingInGame::Start()
 {
     HFMiniGame::Start();
+    // A configuration that did not load (missing, or without its data folder) leaves no camera:
+    // the lesson cannot be shown, and the game goes back to the training menu.
+    if (mCamera == nullptr) {
+        const std::string text = std::string("HSTrainingInGame::Start: '") + mConfigFile.getstrbuffer() +
+                                 "' did not load: back to the training menu";
+        message(text.c_str());
+        mNextGameState = GAMESTATE_TRAINING_MENU;
+        ExitToMiniGame();
+        return;
+    }
     mCamera->InitPosition(zt_vector3d(-6.0f, -250.0f, -396.0f), -95, 4265, 0);
     mCamera->mLookAt = 1;
     mCamera->mMode = HFCamera::MODE_FIXED;

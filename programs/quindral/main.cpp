@@ -20,6 +20,7 @@
 #include "engine/platform/wii/host/host_tempfile.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/host/host_window.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
@@ -557,6 +558,8 @@ void dump(uint32_t count)
         stop(kFailed);
 }
 
+void fatalsavescreen();
+
 void frame(uint32_t count)
 {
     std::lock_guard<std::mutex> guard(g_watch.lock);
@@ -566,6 +569,7 @@ void frame(uint32_t count)
         dump(count);
     if (g_options.window)
         host_window_show(host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(), host_vi_getheight());
+    fatalsavescreen();
 }
 
 void watch()
@@ -617,24 +621,82 @@ bool running()
     return !inputover(count);
 }
 
-// The boot script refuses the start when its main answers 0; an internal-memory folder that
-// cannot serve (the sample disc keeps a record there) is the likely reason.
-void refused()
+// Why the internal-memory folder cannot serve a run, or "" when it looks as it should.
+std::string nandproblem()
 {
     const std::filesystem::path nand(g_options.nand);
     std::error_code error;
-    std::string cause = "its main answered 0";
     std::filesystem::path existing = nand;
     while (!existing.empty() && !std::filesystem::exists(existing, error))
         existing = existing.parent_path();
     if (existing.empty())
         existing = ".";
     if (existing == nand && !std::filesystem::is_directory(nand, error))
-        cause = "the internal-memory folder '" + g_options.nand + "' is not a folder";
-    else if (!std::filesystem::is_directory(existing, error) || access(existing.c_str(), W_OK) != 0)
-        cause =
-            "the internal-memory folder '" + g_options.nand + "' cannot be " + (existing == nand ? "written" : "made");
-    fail("the boot script refused the start: " + cause);
+        return "the internal-memory folder '" + g_options.nand + "' is not a folder";
+    if (!std::filesystem::is_directory(existing, error) || access(existing.c_str(), W_OK) != 0)
+        return "the internal-memory folder '" + g_options.nand + "' cannot be " + (existing == nand ? "written" : "made");
+    return "";
+}
+
+// The boot script refuses the start when its main answers 0; an internal-memory folder that
+// cannot serve (the sample disc keeps a record there) is the likely reason.
+void refused()
+{
+    const std::string cause = nandproblem();
+    fail("the boot script refused the start: " + (cause.empty() ? "its main answered 0" : cause));
+}
+
+// A headless game run whose internal memory failed for good (the driver's save error -4 or -64)
+// shows the console's fatal error screen from then on, until the console is switched off: once
+// a frame of it is shown, the run stops, saying why.
+void fatalsavescreen()
+{
+    if (!g_options.game || g_options.window)
+        return;
+    const int error = zt_driver_extgetint(zt_driverext_saveerror);
+    if (error != -4 && error != -64)
+        return;
+    std::string cause = nandproblem();
+    if (cause.empty())
+        cause = "the internal memory in '" + g_options.nand + "' cannot be read or written";
+    stoprun(HOST_EXIT_HALT, "the console shows a fatal error screen: " + cause);
+}
+
+// A headless game run on a folder without the game's start-up files shows black frames and
+// reaches a game state without a mini-game, as a run that went well would: it says so and fails,
+// once its frames are written (a slip such as samples/game for build/samples/game).
+bool nogame()
+{
+    if (!g_options.game || g_options.window)
+        return false;
+    for (const char* name : {"config/LocalizationInfo.cfg", "config/Tanzelle.cfg"})
+        if (std::filesystem::is_regular_file(g_options.disc + "/" + name))
+            return false;
+    fail("the disc folder '" + g_options.disc +
+         "' holds no game (neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg)");
+    fail("the build makes the game's sample discs, for example: quindral --game --disc build/samples/game");
+    return true;
+}
+
+// A game's missing file: the driver prints the game's "File '...' not found." on the console
+// twice and shows it in a message box; a game run shows it once, on the error output, with the
+// disc folder before the name. Every other line goes where it would.
+void gamelines(int stream, const char* text)
+{
+    static const std::string head = "File '", tail = "' not found.";
+    std::string line = text;
+    const bool missing = line.size() >= head.size() + tail.size() && line.compare(0, head.size(), head) == 0 &&
+                         line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+    if (missing && stream != 2)
+        return;
+    if (missing) {
+        const std::string name = line.substr(head.size(), line.size() - head.size() - tail.size());
+        line = head + std::filesystem::path(g_options.disc + "/" + name).lexically_normal().string() + tail;
+    }
+    FILE* out = stream == 2 ? stderr : stdout;
+    std::fputs(line.c_str(), out);
+    std::fputc('\n', out);
+    std::fflush(out);
 }
 
 // The platform's stop ends the program; the run's status is the shell's.
@@ -654,8 +716,10 @@ int run()
     if (g_options.language >= 0)
         host_sc_setlanguage(static_cast<int>(g_options.language));
     // The game's entry starts and stops the platform itself; its stop ends the run.
-    if (g_options.game)
+    if (g_options.game) {
+        host_os_setsink(gamelines);
         GameMain();
+    }
     zt_texternplugin* table =
         zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);
@@ -751,5 +815,7 @@ int main(int argc, char** argv)
     } catch (const host_noinput&) {
         status = endstatus(HOST_EXIT_HALT, kNoInput);
     }
+    if (status == 0 && nogame())
+        status = kUsage;
     return finish(status);
 }

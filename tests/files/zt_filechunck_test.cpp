@@ -307,6 +307,53 @@ TEST_F(FileChunckTest, FixedStringFieldIsCut)
     closeall(handle);
 }
 
+// A count is taken only when the chunk holds it and that many records after it; a count that
+// is not taken leaves the value as it was.
+TEST_F(FileChunckTest, CountsAreHeldToWhatTheChunkHolds)
+{
+    const struct
+    {
+        const char* what;
+        std::string content;
+        int64_t bytes;
+        bool taken;
+        int32_t count;
+    } cases[] = {
+        {"records that fill the chunk", zt_testle32(3) + std::string(12, 'r'), 4, true, 3},
+        {"one record more", zt_testle32(4) + std::string(12, 'r'), 4, false, -7},
+        {"records past 32 bits", zt_testle32(0x7FFFFFFF) + std::string(12, 'r'), 0x10000, false, -7},
+        {"no record", zt_testle32(0), 12, true, 0},
+        {"a negative count", zt_testle32(-1) + std::string(12, 'r'), 1, false, -7},
+        {"a short count", std::string(3, '\0'), 1, false, -7},
+    };
+    for (const auto& c : cases) {
+        folder.write("c.bin", zt_testchunck("LIST", c.content) + zt_testle32(0));
+        const int handle = openroot("c.bin", "LIST");
+        int32_t count = -7;
+        EXPECT_EQ(zt_filechunck_readcount(handle, c.bytes, &count), c.taken) << c.what;
+        EXPECT_EQ(count, c.count) << c.what;
+        closeall(handle);
+    }
+}
+
+// Bytes left count from the file's position to the end of the innermost read chunk, never below 0.
+TEST_F(FileChunckTest, BytesLeftInTheChunk)
+{
+    folder.write("l.bin", zt_testchunck("ROOT", zt_testchunck("LEAF", std::string(6, 'x')) + std::string(10, 'y')));
+    const int handle = open("l.bin", 1);
+    EXPECT_EQ(zt_filechunck_getleft(handle), 0) << "no chunk open";
+    zt_filechunck_openread(handle, 32, "ROOT", 0);
+    EXPECT_EQ(zt_filechunck_getleft(handle), 24);
+    EXPECT_TRUE(zt_filechunck_openchild(handle, 32, "LEAF"));
+    EXPECT_EQ(zt_filechunck_getleft(handle), 6);
+    zt_file_seek(handle, 30, 0);
+    EXPECT_EQ(zt_filechunck_getleft(handle), 0) << "past the chunk";
+    zt_filechunck_close(handle);
+    EXPECT_FALSE(zt_filechunck_openchild(handle, 32, "LEAF", 1)) << "no child from there";
+    EXPECT_FALSE(zt_filechunck_openchild(handle, 32, "NONE"));
+    closeall(handle);
+}
+
 TEST_F(FileChunckTest, ReadChunkSizeAndPositions)
 {
     folder.write("g.bin", std::string(5, '-') + zt_testchunck("BODY", std::string(92, 'b')));

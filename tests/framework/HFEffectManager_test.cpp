@@ -107,6 +107,8 @@ void HFEffectManagerTest::loadspark()
 
 TEST_F(HFEffectManagerTest, ListLoadsEachEffectOnceAndPreloadsItsPicture)
 {
+    std::filesystem::create_directories(disc.path() + "/bitmaps");
+    writepicture("bitmaps/glow.pkd", 8, 8, 255);
     disc.write("Particles.cfg", "\"PARTICLES_COUNT\", \"2\", \"\"\n\"1\", \"spark\", \"\"\n\"2\", \"smoke\", \"\"\n");
     writefield("Fx/spark.fld", kSpark);
     manager->LoadParticlesFromFile("Particles.cfg", base);

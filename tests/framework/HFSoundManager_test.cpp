@@ -148,6 +148,28 @@ TEST_F(HFSoundManagerTest, TheSoundFileDeclaresTheNamedSlots)
     EXPECT_EQ(sound(0)->mVolume, 255);
 }
 
+// A count above the file names given, or a name left empty, adds no file for them: the sound
+// keeps the names that are there and plays one of them.
+TEST_F(HFSoundManagerTest, AFileCountAboveItsNamesKeepsTheNamesGiven)
+{
+    disc.write("Short.cfg", "\"NumSounds\", \"1\", \"\"\n"
+                            "\"Name0\", \"lesson_tune\", \"\"\n"
+                            "\"FileCount0\", \"4\", \"\"\n"
+                            "\"Filename0_0\", \"a.snd\", \"\"\n"
+                            "\"Filename0_2\", \"\", \"\"\n"
+                            "\"Filename0_3\", \"b.snd\", \"\"\n"
+                            "\"Volume0\", \"1.0\", \"\"\n");
+    manager->FreeSounds();
+    manager->LoadSoundsFromFile("Short.cfg");
+    ASSERT_EQ(manager->mSounds->getnbcell(), 1);
+    ASSERT_EQ(sound(0)->mFiles->getnbcell(), 2);
+    EXPECT_EQ(std::string(sound(0)->GetFile(0)->getstrbuffer()), "sounds_wii/a.snd");
+    EXPECT_EQ(std::string(sound(0)->GetFile(1)->getstrbuffer()), "sounds_wii/b.snd");
+    g_plays.clear();
+    manager->PlaySound("lesson_tune", 0, 0, 1.0f, 1, nullptr, 0.0f);
+    EXPECT_EQ(g_plays.size(), 1u);
+}
+
 TEST_F(HFSoundManagerTest, AMissingSoundFileDeclaresNothing)
 {
     output().clear();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
@@ -103,6 +105,8 @@ TEST_F(HFSpriteSetTest, TheSetLoadedFirstWinsUntilTheRegistryIsEmptied)
 }
 TEST_F(HFSpriteSetTest, WithALevelBaseTheTextureGoesIntoTheBase)
 {
+    std::filesystem::create_directories(disc.path() + "/bitmaps");
+    writepicture("bitmaps/notes.pkd", 16, 16, 255);
     disc.write("notes.cfg", SlotThree("512", "0,0,64,64"));
     zt_tbase* base = zt_base_new();
     ASSERT_NE(manager()->LoadSpriteSet("notes.cfg", base), nullptr);

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <limits>
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_material3dcache.hpp"
 #include "game/framework/Color.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HNUtils.hpp"
@@ -74,6 +77,8 @@ TEST_F(HFUtilsTest, MissingConfigurationFileSaysSoAndGettersAnswerDefaults)
 TEST_F(HFUtilsTest, BitmapWithoutBaseIsReadAndWithBaseIsAStandInOfTheBase)
 {
     EXPECT_EQ(HFUtils::LoadBitmap("missing.pkd", nullptr, 0), nullptr);
+    // Without a texture folder nothing is ever cached: the stand-in serves.
+    zt_material3d_setcachedtexturedirectory("");
     zt_tbase* base = zt_base_new();
     zt_tbitmap* picture = HFUtils::LoadBitmap("textures/stage/floor.pkd", base, 1);
     ASSERT_NE(picture, nullptr);
@@ -83,6 +88,50 @@ TEST_F(HFUtilsTest, BitmapWithoutBaseIsReadAndWithBaseIsAStandInOfTheBase)
     ASSERT_GE(index, 0);
     EXPECT_NE(zt_material3d_getcompression(zt_base_getindexedbitmapmaterial3d(base, index)), 0);
     zt_base_free(base);
+}
+
+// In the game's texture folder a picture's texture comes from its file when the disc has it (a
+// cache file made from another picture is made again), else from its cache file through an 8 x 8
+// stand-in; when neither can be read nothing is handed to the level, so that no cache file is
+// made of a stand-in that would be drawn black in every later run.
+TEST_F(HFUtilsTest, WithABaseTheCacheFileComesFromThePictureAndNeverFromAStandIn)
+{
+    std::filesystem::create_directories(disc.path() + "/bitmaps");
+    std::filesystem::create_directories(disc.path() + "/textures");
+    writepicture("bitmaps/old.pkd", 8, 8, 40);
+    zt_tbitmap* old = zt_bitmap_load("bitmaps/old.pkd");
+    for (const char* name : {"textures/real.txc", "textures/cached.txc"})
+        zt_material3d_generatetxc(old, name);
+    zt_bitmap_free(old);
+    writepicture("bitmaps/real.pkd", 32, 32, 200);
+    struct
+    {
+        const char* path;
+        int width;         // of the picture handed to the level; 0: none
+        int cachedsize;    // of the cache file afterwards; 0: no file
+        const char* error; // the message, "" for none
+    } cases[] = {
+        {"bitmaps/real.pkd", 32, 32, ""},
+        {"bitmaps/cached.pkd", 8, 8, ""},
+        {"bitmaps/lost.pkd", 0, 0, "HFUtils::LoadBitmap: neither 'bitmaps/lost.pkd' nor 'textures/lost.txc' can be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        output().clear();
+        zt_tbase* base = zt_base_new();
+        zt_tbitmap* picture = HFUtils::LoadBitmap(c.path, base, 0);
+        EXPECT_EQ(picture != nullptr ? zt_bitmap_getsizex(picture) : 0, c.width);
+        EXPECT_EQ(zt_base_getnbbitmap(base), c.width != 0 ? 1 : 0);
+        for (int32_t i = 0; i < zt_base_getnbbitmap(base); i++)
+            zt_bitmap_free(zt_material3d_getcachedtexture(zt_base_getindexedbitmapmaterial3d(base, i), 7, 8));
+        char name[512];
+        zt_str_getfilename(name, c.path);
+        int alpha = 0, size = 0;
+        zt_material3d_getinfotxc((std::string("textures/") + name + ".txc").c_str(), &alpha, &size);
+        EXPECT_EQ(size, c.cachedsize);
+        EXPECT_EQ(output().messagebox.empty() ? "" : output().messagebox.back(), c.error);
+        zt_base_free(base);
+    }
 }
 
 TEST_F(HFUtilsTest, Numbers)

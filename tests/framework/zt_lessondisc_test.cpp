@@ -21,6 +21,8 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundfile.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFSoundData.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
@@ -109,6 +111,58 @@ TEST_F(LessonDiscTest, TheGameIsForcedIntoRhythmLessonOneOnTheStudio)
         EXPECT_GE(std::stoi(medal), 0);
         EXPECT_LE(std::stoi(medal), 4);
     }
+}
+
+// The extent of a studio piece along each axis, from its points and its origin.
+struct tstudiobox
+{
+    float low[3] = {1e30f, 1e30f, 1e30f};
+    float high[3] = {-1e30f, -1e30f, -1e30f};
+};
+
+tstudiobox studiobox(const zt_tobj3d& piece)
+{
+    tstudiobox box;
+    for (int32_t i = 0; i < piece.nbpoint; i++) {
+        const float at[3] = {piece.pointsrc3d[i].x, piece.pointsrc3d[i].y, piece.pointsrc3d[i].z};
+        for (int axis = 0; axis < 3; axis++) {
+            box.low[axis] = std::min(box.low[axis], piece.pos[axis] + at[axis]);
+            box.high[axis] = std::max(box.high[axis], piece.pos[axis] + at[axis]);
+        }
+    }
+    return box;
+}
+
+// Faces are drawn far to near by their farthest point, so a wall behind the mirror could cut
+// wedges out of it as the camera turns: no piece of the studio lies behind the mirror within its
+// width and height, the back wall is built round it.
+TEST_F(LessonDiscTest, NothingOfTheStudioLiesBehindTheMirror)
+{
+    zt_tworld3d* studio = zt_base_getworld3d(game->mBase->getbaseclass());
+    ASSERT_NE(studio, nullptr);
+    zt_tscn3d* scene = zt_world3d_getsectorscn3d(zt_world3d_getindexedsector(studio, 0));
+    ASSERT_NE(scene, nullptr);
+    const zt_tobj3d* mirror = nullptr;
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        if (std::string(scene->obj3d[i].name) == "mirror")
+            mirror = &scene->obj3d[i];
+    ASSERT_NE(mirror, nullptr);
+    const tstudiobox glass = studiobox(*mirror);
+    int behind = 0;
+    for (int32_t i = 0; i < scene->nbobj3d; i++) {
+        const zt_tobj3d& piece = scene->obj3d[i];
+        if (&piece == mirror || std::string(piece.name).rfind("sector_", 0) == 0)
+            continue;
+        const tstudiobox box = studiobox(piece);
+        const bool across = box.low[0] < glass.high[0] && box.high[0] > glass.low[0] && box.low[1] < glass.high[1] &&
+                            box.high[1] > glass.low[1];
+        if (across && box.high[2] > glass.high[2]) {
+            ADD_FAILURE() << piece.name << " lies behind the mirror";
+            behind++;
+        }
+    }
+    EXPECT_EQ(behind, 0);
+    EXPECT_GT(scene->nbobj3d, 4) << "the studio's pieces are there";
 }
 
 struct NoteCase

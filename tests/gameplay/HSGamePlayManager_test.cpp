@@ -196,6 +196,34 @@ TEST_F(ManagerTest, ASessionWithoutMainRhythmEndsAfterItsLastSpecialGameplay)
     EXPECT_TRUE(m->mIsFinished) << "no dancer: no final animation to wait for";
 }
 
+// Without a main rhythm nothing runs the session's time on while a special gameplay has ended, so
+// a node that is not due yet would never come: the session goes to its outro, and the gameplay
+// loaded for that node is let go unplayed.
+TEST_F(ManagerTest, ASessionWithoutMainRhythmEndsWhenItsNextNodeIsNotDue)
+{
+    lesson(SESSIONTYPE_BALANCE, 3,
+           {{"GamePlayCount", "1"},
+            {"GamePlay1", "Balance"},
+            {"GamePlay1_InitTime", "30.0"},
+            {"Balance1_Duration", "20"},
+            {"Balance1_SuccessCount", "1"},
+            {"Balance1_SuccessTime1", "1"},
+            {"Balance1_Size1", "Small"},
+            {"Balance1_AnglePosition1", "0"}});
+    HSGamePlayManager* m = manager();
+    m->Init(nullptr, SESSIONTYPE_BALANCE, 3);
+    ASSERT_EQ(m->mNodes.size(), 1u);
+    ASSERT_EQ(m->mMainRhythm, nullptr);
+    running(GAMEPLAY_STATE_SPECIAL, new tspecial(0.0f, 1));
+    m->Update();
+    EXPECT_EQ(m->mState, GAMEPLAY_STATE_OUTRO);
+    EXPECT_EQ(m->mCurrentGamePlay, nullptr);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"released", "deleted"}));
+    for (int frame = 0; frame < 3 && !m->mIsFinished; frame++)
+        m->Update();
+    EXPECT_TRUE(m->mIsFinished);
+}
+
 TEST_F(ManagerTest, TheDestructorReleasesTheSpecialGameplayBeforeDeletingIt)
 {
     running(GAMEPLAY_STATE_SPECIAL, new tspecial(0.0f));

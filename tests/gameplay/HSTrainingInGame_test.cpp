@@ -213,6 +213,26 @@ TEST_F(TrainingTest, NoPauseOverTheTutorialOrTheRanking)
     EXPECT_FALSE(tanzeline->mIsSoftPaused);
 }
 
+// A lesson whose configuration did not load has no camera to show it with: it says so and leaves
+// for the training menu at once, without starting the session.
+TEST_F(TrainingTest, ALessonWithoutItsConfigurationLeavesForTheTrainingMenu)
+{
+    game = training = new HSTrainingInGame(HFMiniGame::PLAYERCONF_SINGLE, SESSIONTYPE_RHYTHM, 1);
+    training->mConfigFile = "config/DanceSessions/TrainingRhythm/Training.cfg";
+    tanzeline->SetMiniGame(GAMESTATE_TRAINING_LESSON, SESSIONTYPE_RHYTHM, 1);
+    output().clear();
+    training->Load();
+    ASSERT_EQ(training->mCamera, nullptr);
+    training->Start();
+    EXPECT_EQ(lastmessage(), "HSTrainingInGame::Start: 'config/DanceSessions/TrainingRhythm/Training.cfg' did not load: "
+                             "back to the training menu");
+    EXPECT_EQ(tanzeline->mGameState, GAMESTATE_TRAINING_MENU);
+    EXPECT_EQ(tanzeline->mSessionNumber, 1);
+    EXPECT_FALSE(session()->mIsStarted);
+    training->Update();
+    training->Render();
+}
+
 // Once the player has read the ranking page, the training menu follows and the stored lesson
 // stays for the menu to show.
 TEST_F(TrainingTest, TheRankingPageLeadsBackToTheTrainingMenu)

@@ -271,7 +271,8 @@ TEST_F(ZtScn3dAnimTest, ExportedAnimationLoadsAsTetrahedraWithTheKeys)
     zt_scn3d_exportanim(scene, "anim.scn");
     zt_tscn3d* s = zt_scn3d_load("anim.scn");
     ASSERT_NE(s, nullptr);
-    EXPECT_EQ(s->nbmaterial, 0);
+    ASSERT_EQ(s->nbmaterial, 1) << "the saver's repair gives the copy without materials the default one";
+    EXPECT_STREQ(s->material[0].bitmap->name, "Nullpicture");
     ASSERT_EQ(s->nbobj3d, 2);
     const float tetra[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0.5f, 1, 0.5f}};
     for (int i = 0; i < 2; i++) {

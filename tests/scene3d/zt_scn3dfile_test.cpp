@@ -10,6 +10,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_geom.hpp"
+#include "engine/scene3d/zt_octree.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
 
@@ -195,11 +196,9 @@ TEST_F(ZtScn3dFileTest, SavedSceneLoadsTheSameAndSavesTheSameBytes)
     zt_tobj3d* parent = addobj3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
     addface(parent, {0, 1, 2, 3});
     zt_obj3d_setname(parent, "parent");
-    parent->flag = ZT_OBJ3D_SMOOTHLIGHT;
+    parent->flag = ZT_OBJ3D_ENVLIGHT | ZT_OBJ3D_SMOOTHLIGHT; // lit by the environment: keeps its normals
     parent->collisionid = 9;
     parent->zlimit = 100;
-    parent->sphere = 2.5f;
-    parent->size[2] = 0.75f;
     parent->face[0].nbchannel = 2;
     parent->face[0].material[1] = 1;
     parent->face[0].color[1][2] = 77;
@@ -214,13 +213,14 @@ TEST_F(ZtScn3dFileTest, SavedSceneLoadsTheSameAndSavesTheSameBytes)
     parent->nbmorphanim = 2;
     parent->morphpoint[7].y = -3.0f;
     parent->morphnormal[6].x = 0.5f;
-    parent->octree.nblevel = 1;
-    zt_array_create(&parent->octree.nbnode, &parent->octree.node, 1, "test", __LINE__);
-    parent->octree.node[0].sizex = 4.0f;
-    zt_array_create(&parent->octree.node[0].nbinclude, &parent->octree.node[0].include, 1, "test", __LINE__);
     parent->field = zt_field_new();
     zt_tobj3d* child = addobj3d({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}});
     addface(child, {0, 1, 2});
+    // The octree of a mesh without animation: the repair drops the parent's.
+    child->octree.nblevel = 1;
+    zt_array_create(&child->octree.nbnode, &child->octree.node, 1, "test", __LINE__);
+    child->octree.node[0].sizex = 4.0f;
+    zt_array_create(&child->octree.node[0].nbinclude, &child->octree.node[0].include, 1, "test", __LINE__);
     child->parent = 0;
     scene->nbroot = 1;
     *zt_array_insertcell(&scene->obj3d[0].nbchild, &scene->obj3d[0].child, 0, "test", __LINE__) = 1;
@@ -249,10 +249,10 @@ TEST_F(ZtScn3dFileTest, SavedSceneLoadsTheSameAndSavesTheSameBytes)
     ASSERT_EQ(s->nbobj3d, 2);
     const zt_tobj3d& p = s->obj3d[0];
     EXPECT_STREQ(p.name, "parent");
-    EXPECT_EQ(p.flag, ZT_OBJ3D_SMOOTHLIGHT);
+    EXPECT_EQ(p.flag, ZT_OBJ3D_ENVLIGHT | ZT_OBJ3D_SMOOTHLIGHT);
     EXPECT_EQ(p.collisionid, 9);
     EXPECT_EQ(p.zlimit, 100);
-    EXPECT_EQ(p.size[2], 0.75f);
+    EXPECT_EQ(p.size[0], scene->obj3d[0].size[0]);
     EXPECT_EQ(p.face[0].nbpointface, 4);
     EXPECT_EQ(p.face[0].material[1], 1u);
     EXPECT_EQ(p.face[0].color[1][2], 77);
@@ -265,12 +265,13 @@ TEST_F(ZtScn3dFileTest, SavedSceneLoadsTheSameAndSavesTheSameBytes)
     EXPECT_EQ(p.morphpoint[7].y, -3.0f);
     EXPECT_EQ(p.morphnormal[6].x, 0.5f);
     EXPECT_NE(p.field, nullptr);
-    ASSERT_EQ(p.octree.nbnode, 1);
-    EXPECT_EQ(p.octree.node[0].sizex, 4.0f);
-    EXPECT_EQ(p.octree.node[0].include[0].item, &p.face[0]) << "items point at the loaded faces";
     EXPECT_EQ(p.nbchild, 1);
-    EXPECT_EQ(s->obj3d[1].parent, 0);
-    EXPECT_EQ(s->obj3d[1].field, nullptr) << "an empty FIEL is no record";
+    const zt_tobj3d& c = s->obj3d[1];
+    EXPECT_EQ(c.parent, 0);
+    EXPECT_EQ(c.field, nullptr) << "an empty FIEL is no record";
+    ASSERT_EQ(c.octree.nbnode, 1);
+    EXPECT_EQ(c.octree.node[0].sizex, 4.0f);
+    EXPECT_EQ(c.octree.node[0].include[0].item, &c.face[0]) << "items point at the loaded faces";
     EXPECT_EQ(s->nbroot, 1);
     EXPECT_EQ(s->cameraanim[2].x, 42.0f);
     EXPECT_FALSE(output().printed("warning"));
@@ -346,6 +347,32 @@ TEST_F(ZtScn3dFileTest, NullSceneIsAnEmptyChunkAndLoadsAsNothing)
     EXPECT_FALSE(output().printed("error"));
     EXPECT_EQ(load(chunk("LEVL", {})), nullptr);
     EXPECT_TRUE(output().printed("zt_scn3d_loadchunck() error: [SCEN] not found!"));
+}
+
+// The saver repairs the scene first: a scene without materials gets the default one, so that every
+// saved file has MATE; meshes without faces and materials no face uses go, from the scene too.
+TEST_F(ZtScn3dFileTest, SavingRepairsTheSceneFirst)
+{
+    addface(addobj3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), {0, 1, 2});
+    addobj3d({{0, 0, 0}});
+    const tbytes bare = save(scene);
+    EXPECT_NE(std::string(bare.begin(), bare.end()).find("MATE"), std::string::npos);
+    EXPECT_EQ(scene->nbobj3d, 1);
+    zt_tscn3d* s = load(bare);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->nbobj3d, 1);
+    ASSERT_EQ(s->nbmaterial, 1);
+    EXPECT_STREQ(s->material[0].bitmap->name, "Nullpicture");
+
+    addmaterial("spare");
+    const int used = addmaterial("used");
+    for (uint32_t& m : scene->obj3d[0].face[0].material)
+        m = uint32_t(used);
+    s = load(save(scene));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->nbmaterial, 1);
+    EXPECT_STREQ(s->material[0].bitmap->name, "used");
+    EXPECT_EQ(s->obj3d[0].face[0].material[0], 0u);
 }
 
 // Files that must be refused: each fails with nothing left allocated (the fixture checks).
@@ -514,8 +541,8 @@ TEST_F(ZtScn3dFileTest, MeshWhoseRunTimeBlocksDoNotFitIsRefused)
 }
 
 // The oldest layout: 16-byte points, 44-byte faces with two channels, 28-byte corners in 16.16
-// fixed point, the radius alone, 32-byte keys, children listed only through the parents, render
-// modes of table C and white face colours.
+// fixed point, 32-byte keys, children listed only through the parents, render modes of table C and
+// white face colours; the repair then gives the scene its default material.
 TEST_F(ZtScn3dFileTest, Version4096LoadsConverted)
 {
     tbytes f(44, 0);
@@ -541,7 +568,6 @@ TEST_F(ZtScn3dFileTest, Version4096LoadsConverted)
     ASSERT_NE(s, nullptr);
     const zt_tobj3d& o = s->obj3d[0];
     EXPECT_EQ(o.flag, ZT_OBJ3D_ENVLIGHT | ZT_OBJ3D_SMOOTHLIGHT);
-    EXPECT_EQ(o.size[1], 2.5f);
     EXPECT_EQ(o.pointsrc3d[1].x, 1.0f);
     EXPECT_EQ(o.pointsrc3d[2].y, 1.0f);
     const zt_tobj3dface& face = o.face[0];
@@ -556,7 +582,7 @@ TEST_F(ZtScn3dFileTest, Version4096LoadsConverted)
     EXPECT_EQ(face.color[0][0], 20);
     EXPECT_EQ(face.color[1][0], 24);
     EXPECT_EQ(face.color[1][3], 255);
-    EXPECT_EQ(face.material[1], 6u);
+    EXPECT_EQ(face.material[1], 0u) << "held to the one material, the default";
     EXPECT_EQ(o.pointface[2].point, 2u);
     EXPECT_EQ(o.pointface[2].color[0], 4);
     EXPECT_EQ(o.pointface[2].u[0], 2.0f);
@@ -691,6 +717,180 @@ TEST_F(ZtScn3dFileTest, RenderModesAreRenumberedByVersion)
     }
 }
 
+// A render mode as the file of a version numbers it: the one its table renumbers to mode (12 or 13).
+uint8_t oldmode(int version, int mode)
+{
+    const int shift = version < 4615 ? 6 : version < 5456 ? 2 : version < 5976 ? 1 : 0;
+    return uint8_t(mode - shift);
+}
+
+// A triangle face over corners first .. first + 2 in the layout of a version: its flag word,
+// channel count, render mode of channel 0 and materials of channels 0 and 1.
+tbytes oldlayoutface(int version, uint32_t flag, uint8_t channels, int mode, uint32_t first,
+                     std::initializer_list<uint32_t> materials)
+{
+    const uint8_t file = oldmode(version, mode);
+    tbytes f;
+    if (version >= 6146) {
+        f = face(3, channels, first, file);
+        std::memcpy(&f[36], le(materials).data(), 8);
+    } else if (version >= 4948) {
+        f.assign(48, 0);
+        f[4] = channels;
+        f[6] = 3;
+        f[8] = file;
+        std::memcpy(&f[28], le({first}).data(), 4);
+        std::memcpy(&f[32], le(materials).data(), 8);
+    } else {
+        const bool oldest = version == 4096;
+        f.assign(oldest ? 44 : 68, 0);
+        f[10] = channels;
+        f[15] = file;
+        f[oldest ? 30 : 46] = 3;
+        std::memcpy(&f[oldest ? 32 : 48], le({first}).data(), 4);
+        std::memcpy(&f[oldest ? 36 : 52], le(materials).data(), 8);
+    }
+    std::memcpy(&f[0], le({flag}).data(), 4);
+    return f;
+}
+
+// A mesh in the layout of a version over the points (0, 0, 0), (1, 0, 0), (0, 1, 0) with the
+// faces (none: no points either), a stored bounding sphere of radius 9 and more chunks.
+tbytes oldlayoutmesh(int version, const char* name, uint32_t flag, const std::vector<tbytes>& faces,
+                     std::initializer_list<tbytes> more = {})
+{
+    const bool wide = version <= 4944;
+    const int cornerbytes = version >= 5977 || (version >= 4097 && version < 4948) ? 44 : 28;
+    tbytes points, corners, records;
+    if (!faces.empty())
+        for (float p : {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f}) {
+            points = cat({points, fl({p})});
+            if (wide && points.size() % 16 == 12)
+                points = cat({points, fl({0})});
+        }
+    for (const tbytes& f : faces) {
+        records = cat({records, f});
+        for (uint32_t k = 0; k < 3; k++)
+            corners = cat({corners, le({k}), tbytes(size_t(cornerbytes - 4), 0)});
+    }
+    const uint32_t nbpoint = faces.empty() ? 0 : 3;
+    tbytes content =
+        cat({version < 6227 ? plainname(name) : packedname(name), chunk("FLAG", le({flag})),
+             chunk("HIER", le({uint32_t(-1), 0})), chunk("BARI", fl({0, 0, 0})), chunk("CENT", fl({0, 0, 0})),
+             version < 6231 ? chunk("SPHE", fl({9})) : chunk("SPHE", fl({9, 9, 9, 9})), array("VERT", nbpoint, points),
+             array("FACE", uint32_t(faces.size()), records), array("PFCS", uint32_t(3 * faces.size()), corners)});
+    for (const tbytes& m : more)
+        content = cat({content, m});
+    return chunk("MODL", content);
+}
+
+// A scene file of a version that the repair of old files changes at every step: three pictures,
+// the second unused; a mesh without faces; a mesh that needs normals and has none, with keys and
+// an octree, whose faces have channel counts 0 and 7, material indices past both ends and sorted
+// bits that disagree with their render modes; a mesh with normals it does not need; a stored
+// animation length of 999. Channel counts are 1 and 4 where valid says so.
+tbytes unrepairedscene(int version, bool valid = false)
+{
+    const tbytes picture = written([](int handle) {
+        for (const char* name : {"m0", "m1", "m2"}) {
+            zt_tbitmap* b = zt_bitmap_create(name, 4, 4, 16);
+            zt_bitmap_savechunck(b, handle);
+            zt_filechunck_openwrite(handle, "PMAT");
+            for (int i = 0; i < 6; i++)
+                zt_filechunck_writeint(handle, 0);
+            zt_filechunck_close(handle);
+            zt_bitmap_free(b);
+        }
+    });
+    const tbytes octree = written([](int handle) {
+        zt_toctree tree = {};
+        tree.nblevel = 1;
+        zt_array_create(&tree.nbnode, &tree.node, 1, "test", __LINE__);
+        zt_array_create(&tree.node[0].nbinclude, &tree.node[0].include, 1, "test", __LINE__);
+        zt_octree_savechunck(&tree, handle);
+        zt_octree_deleteall(&tree);
+    });
+    const tbytes keys = version < 6246 ? tbytes(4 * 32, 0) : tbytes(4 * 28, 0);
+    const std::vector<tbytes> litfaces = {oldlayoutface(version, ZT_OBJ3D_FACESORTED, valid ? 1 : 0, 12, 0, {0, 2}),
+                                          oldlayoutface(version, 0, valid ? 4 : 7, 13, 3, {7, uint32_t(-4)})};
+    const tbytes lit = oldlayoutmesh(version, "lit", ZT_OBJ3D_ENVMAP, litfaces, {array("QUAT", 4, keys), octree});
+    const int normalbytes = version <= 4944 ? 16 : 12;
+    const tbytes flat = oldlayoutmesh(version, "flat", 0, {oldlayoutface(version, 0, 1, 12, 0, {0, 2})},
+                                      {array("NPTS", 3, tbytes(size_t(3 * normalbytes), 0))});
+    return scen(version, {chunk("NANI", le({999})), chunk("MATE", cat({le({3}), picture})),
+                          obje({oldlayoutmesh(version, "bare", 0, {}), lit, flat}), hier({0, 1, 2})});
+}
+
+// Files before 6231 are repaired once read, each step as the scene check takes it, in every older
+// face, corner and point layout; files from 6231 on keep what they store.
+TEST_F(ZtScn3dFileTest, OldFilesAreRepairedOnceRead)
+{
+    for (int version : {4096, 4097, 4948, 5977, 6146, 6230}) {
+        SCOPED_TRACE(version);
+        zt_tscn3d* s = load(unrepairedscene(version));
+        ASSERT_NE(s, nullptr) << "channel counts outside 1 to 4 are clamped, not refused";
+        // 1. The mesh without faces is deleted.
+        ASSERT_EQ(s->nbobj3d, 2);
+        EXPECT_STREQ(s->obj3d[0].name, "lit");
+        EXPECT_EQ(s->nbroot, 2);
+        // 2. The picture no face uses goes.
+        ASSERT_EQ(s->nbmaterial, 2);
+        EXPECT_STREQ(s->material[1].bitmap->name, "m2");
+        // 4. Channel counts into 1 .. 4, material indices into the materials, the sorted bit from
+        // channel 0's render mode.
+        const zt_tobj3d& lit = s->obj3d[0];
+        ASSERT_EQ(lit.nbface, 2);
+        const zt_tobj3dface& a = lit.face[0];
+        const zt_tobj3dface& b = lit.face[1];
+        EXPECT_EQ(a.nbchannel, 1);
+        EXPECT_EQ(b.nbchannel, 4);
+        EXPECT_EQ((std::vector<uint32_t>{a.material[0], a.material[1], b.material[0], b.material[1]}),
+                  (std::vector<uint32_t>{0, 1, 1, 0}));
+        EXPECT_EQ((std::vector<int>{a.render[0], b.render[0]}), (std::vector<int>{12, 13}));
+        EXPECT_EQ(a.flag & ZT_OBJ3D_FACESORTED, 0u) << "mode 12 is drawn at once";
+        EXPECT_EQ(b.flag & ZT_OBJ3D_FACESORTED, ZT_OBJ3D_FACESORTED) << "mode 13 is sorted";
+        // 5. Normals made where the flags need them, deleted where they do not.
+        EXPECT_EQ(lit.nbnormal, 3);
+        EXPECT_EQ(s->obj3d[1].nbnormal, 0);
+        // 6. Bounding volumes from the points; no octree on a mesh with keys.
+        EXPECT_EQ((std::vector<float>{lit.spherepos[0], lit.spherepos[1], lit.spherepos[2]}),
+                  (std::vector<float>{0.5f, 0.5f, 0.0f}));
+        EXPECT_EQ((std::vector<float>{lit.size[0], lit.size[1], lit.size[2]}), (std::vector<float>{1.0f, 1.0f, 0.5f}));
+        EXPECT_EQ(lit.octree.nbnode, 0);
+        // 7. The animation length of the longest track.
+        EXPECT_EQ(s->nbmaxanim, 4);
+    }
+
+    zt_tscn3d* s = load(unrepairedscene(6231, true));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->nbobj3d, 3);
+    EXPECT_EQ(s->nbmaterial, 3);
+    EXPECT_EQ(s->nbmaxanim, 999);
+    const zt_tobj3d& lit = s->obj3d[1];
+    EXPECT_EQ(lit.face[1].material[0], 7u);
+    EXPECT_EQ(lit.face[0].flag, ZT_OBJ3D_FACESORTED);
+    EXPECT_EQ(lit.nbnormal, 0);
+    EXPECT_EQ(lit.size[2], 9.0f);
+    EXPECT_EQ(lit.octree.nbnode, 1);
+    EXPECT_EQ(s->obj3d[2].nbnormal, 3);
+    EXPECT_EQ(load(unrepairedscene(6231)), nullptr) << "channel counts outside 1 to 4 from 6231 on";
+}
+
+// A file before 6231 without materials loads with the default one.
+TEST_F(ZtScn3dFileTest, OldFileWithoutMaterialsGetsTheDefaultOne)
+{
+    const tbytes mesh = oldlayoutmesh(6230, "m", 0, {oldlayoutface(6230, 0, 1, 12, 0, {3, 0})});
+    zt_tscn3d* s = load(scen(6230, {obje({mesh}), hier({0})}));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->nbmaterial, 1);
+    EXPECT_STREQ(s->material[0].bitmap->name, "Nullpicture");
+    EXPECT_EQ(s->obj3d[0].face[0].material[0], 0u);
+    const tbytes stored = oldlayoutmesh(6231, "m", 0, {oldlayoutface(6231, 0, 1, 12, 0, {3, 0})});
+    s = load(scen(6231, {obje({stored}), hier({0})}));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->nbmaterial, 0) << "a file from 6231 on keeps what it stores";
+}
+
 std::vector<std::string> g_progress;
 void progress(char* text) { g_progress.emplace_back(text); }
 
@@ -699,7 +899,7 @@ TEST_F(ZtScn3dFileTest, LoadingReportsProgressAtMostEightTimes)
 {
     g_progress.clear();
     for (int i = 0; i < 20; i++)
-        addmaterial("m");
+        addmaterial("m", ZT_MATERIAL3D_TEXTURE); // kept by the saver's repair though no face uses them
     for (int i = 0; i < 3; i++)
         addface(addobj3d({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}), {0, 1, 2});
     const tbytes file = save(scene);

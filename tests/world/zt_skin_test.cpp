@@ -311,7 +311,7 @@ TEST_F(ZtSkinTest, SceneWithoutPrefixesBecomesLevelZeroWithoutAnimation)
 TEST_F(ZtSkinTest, ScenesShareTheWorldsPictures)
 {
     zt_tscn3d* scene = boxes({"body"});
-    zt_scn3d_insertmaterial3d(scene, zt_bitmap_create("skinpic", 8, 8, 16), 0);
+    zt_scn3d_replacematerial3d(scene, zt_bitmap_create("skinpic", 8, 8, 16), 0); // the box's material
     zt_tskin* skin = zt_skin_new();
     zt_skin_setscn3d(world, skin, scene);
     zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "skinpic");
@@ -344,6 +344,49 @@ TEST_F(ZtSkinTest, CheckLeavesTheWorldsPictures)
     held = zt_world3d_getnamedmaterial3d(world, "unused");
     ASSERT_NE(held, nullptr);
     EXPECT_STREQ(held->bitmap->name, "unused");
+    zt_skin_free(world, skin);
+}
+
+// Saving repairs the scenes as the check does: the material no face uses is not written, and its
+// picture, the world's, stays.
+TEST_F(ZtSkinTest, SavingRepairsTheScenesAndLeavesTheWorldsPictures)
+{
+    zt_tscn3d* scene = boxes({"body"});
+    zt_scn3d_insertmaterial3d(scene, zt_bitmap_create("unused", 8, 8, 16), 0);
+    zt_tskin* skin = zt_skin_new();
+    zt_skin_setscn3d(world, skin, scene);
+    const std::string bytes = saved(skin);
+    EXPECT_EQ(zt_scn3d_getnamedmaterial3d(skin->scn3d[0], "unused"), nullptr);
+    const zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "unused");
+    ASSERT_NE(held, nullptr);
+    EXPECT_STREQ(held->bitmap->name, "unused");
+    zt_tskin* back = loaded(world, bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(zt_scn3d_getnamedmaterial3d(back->scn3d[0], "unused"), nullptr);
+    zt_skin_free(world, back);
+    zt_skin_free(world, skin);
+}
+
+// The default picture that the repair gives a level left without materials takes the pixels of
+// the picture of that name that the skin already holds, as a load shares one picture per name:
+// saved, loaded and saved again, the skin keeps its bytes.
+TEST_F(ZtSkinTest, SavingKeepsThePixelsOfEachPictureName)
+{
+    zt_tskin* skin = skinof({"lvod0_body", "lvod1_body"});
+    zt_tmaterial3d* held = zt_world3d_getnamedmaterial3d(world, "Nullpicture");
+    ASSERT_NE(held, nullptr);
+    held->bitmap->picture[0] = 99; // not the default picture's pixels
+    zt_scn3d_deleteobj3d(skin->scn3d[1], 0);
+    skin->scn3d[1]->material[0].bitmap = nullptr; // the world's; level 1 keeps no picture
+    zt_scn3d_deletematerial3d(skin->scn3d[1], 0);
+    const std::string bytes = saved(skin);
+    ASSERT_EQ(skin->scn3d[1]->nbmaterial, 1);
+    EXPECT_EQ(skin->scn3d[1]->material[0].bitmap->picture[0], 99);
+    EXPECT_EQ(saved(skin), bytes) << "a second repair keeps the level's picture";
+    zt_tskin* back = loaded(world, bytes);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(saved(back), bytes);
+    zt_skin_free(world, back);
     zt_skin_free(world, skin);
 }
 

@@ -415,12 +415,13 @@ zt_tscn3d* unsortedroom(const char* name, const char* doorway)
     zt_tscn3d* scene = zt_scn3d_new();
     zt_scn3d_setname(scene, name);
     ZtWorld3dTest::addmaterial(scene, "a");
-    ZtWorld3dTest::addmaterial(scene, "b");
     zt_scn3d_createbox(scene, doorway, 0, 12, 255, 255, 255, 255, 4, 0, 0, 0.5f, 0.5f, 0.5f);
     zt_scn3d_createbox(scene, name, 0, 12, 255, 255, 255, 255, 0, 0, 0, 1, 1, 1);
+    // Added after the boxes, whose repair would drop it while no face uses it.
+    const int32_t b = ZtWorld3dTest::addmaterial(scene, "b");
     zt_tobj3d& door = scene->obj3d[0];
     for (int32_t f = 0; f < door.nbface; f++)
-        door.face[f].material[0] = 1;
+        door.face[f].material[0] = uint32_t(b);
     return scene;
 }
 
@@ -579,6 +580,26 @@ TEST_F(ZtWorld3dRecordTest, CheckKeepsTheWorldsPictures)
     const zt_tmaterial3d* unused = zt_world3d_getnamedmaterial3d(world, "unused");
     ASSERT_NE(unused, nullptr);
     EXPECT_EQ(pixel(unused->bitmap), 6);
+}
+
+// Saving repairs each sector scene as the check does: the material no face uses is not written,
+// and the picture it shared stays the world's.
+TEST_F(ZtWorld3dRecordTest, SavingRepairsSectorsAndKeepsTheWorldsPictures)
+{
+    world = zt_world3d_new("w");
+    zt_tscn3d* scene = boxscene("sector_a", "wall", 5);
+    addmaterial(scene, "unused", 6);
+    zt_world3d_insertsector(world, scene);
+    const std::string bytes = savedworld(world);
+    EXPECT_EQ(scene->nbmaterial, 1);
+    const zt_tmaterial3d* unused = zt_world3d_getnamedmaterial3d(world, "unused");
+    ASSERT_NE(unused, nullptr);
+    EXPECT_EQ(pixel(unused->bitmap), 6);
+    zt_tworld3d* loaded = loadbytes(bytes);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(zt_world3d_getnamedmaterial3d(loaded, "unused"), nullptr);
+    EXPECT_EQ(loaded->sector[0].scn3d->nbmaterial, 1);
+    zt_world3d_free(loaded);
 }
 
 TEST_F(ZtWorld3dRecordTest, LinkAndUnlinkKeepOnePortalPerTarget)

@@ -199,10 +199,15 @@ struct tpiece
 };
 
 // The studio: the floor's top at y = 0, the dancer at the origin, the camera in front of her
-// (at z = -400 looking along +z) and the mirror wall behind her.
+// (at z = -400 looking along +z) and the mirror wall behind her. The back wall is built round
+// the mirror, not behind it: faces are drawn far to near by their farthest point, and a wall
+// triangle behind the mirror could come after a mirror triangle and cut a wedge out of it.
 constexpr tpiece kStudio[] = {
     {"floor", 0, 5, 0, 600, 5, 600, 170, 130, 90},
-    {"wall_back", 0, -250, 595, 600, 250, 5, 225, 215, 235},
+    {"wall_back_left", -510, -250, 595, 90, 250, 5, 225, 215, 235},
+    {"wall_back_right", 510, -250, 595, 90, 250, 5, 225, 215, 235},
+    {"wall_back_top", 0, -400, 595, 420, 100, 5, 225, 215, 235},
+    {"wall_back_bottom", 0, -10, 595, 420, 10, 5, 225, 215, 235},
     {"wall_left", -595, -250, 0, 5, 250, 590, 210, 200, 225},
     {"wall_right", 595, -250, 0, 5, 250, 590, 210, 200, 225},
     {"mirror", 0, -160, 588, 420, 140, 2, 190, 215, 235},
