@@ -9,6 +9,7 @@
 
 #if ZT_WINDOW
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -17,6 +18,52 @@
 #include <vector>
 
 namespace {
+// SDL2 is loaded when a window is first asked for: the programs and the runs that never open one
+// (the tools, the tests, every headless run) do not load it and the fifty libraries behind it at
+// each start. The build only needs its headers.
+#define ZT_SDL_FUNCTIONS(X)                                                                              \
+    X(SDL_CloseAudioDevice) X(SDL_CreateRenderer) X(SDL_CreateTexture) X(SDL_CreateWindow) X(SDL_Delay) \
+    X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)     \
+    X(SDL_GetDisplayUsableBounds) X(SDL_GetError) X(SDL_GetQueuedAudioSize) X(SDL_GetTicks64)          \
+    X(SDL_Init) X(SDL_InitSubSystem) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_PollEvent)   \
+    X(SDL_QueueAudio) X(SDL_Quit) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent)            \
+    X(SDL_RenderSetLogicalSize) X(SDL_SetWindowSize) X(SDL_UpdateTexture)
+
+struct sdlfunctions
+{
+#define ZT_SDL_MEMBER(name) decltype(&::name) name = nullptr;
+    ZT_SDL_FUNCTIONS(ZT_SDL_MEMBER)
+#undef ZT_SDL_MEMBER
+};
+sdlfunctions sdl;
+
+// Loads the library once and finds each function the window calls; false with the reason when
+// the library or one of them is missing.
+bool loadsdl(std::string* error)
+{
+    static void* library = nullptr;
+    if (library != nullptr)
+        return true;
+    void* opened = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+    if (opened == nullptr) {
+        *error = std::string("cannot open the window: ") + dlerror();
+        return false;
+    }
+    sdlfunctions found;
+#define ZT_SDL_FIND(name)                                                      \
+    found.name = reinterpret_cast<decltype(&::name)>(dlsym(opened, #name));   \
+    if (found.name == nullptr) {                                              \
+        *error = "cannot open the window: the SDL2 library lacks " #name;     \
+        dlclose(opened);                                                      \
+        return false;                                                         \
+    }
+    ZT_SDL_FUNCTIONS(ZT_SDL_FIND)
+#undef ZT_SDL_FIND
+    sdl = found;
+    library = opened;
+    return true;
+}
+
 struct window
 {
     SDL_Window* window = nullptr;
@@ -138,26 +185,26 @@ void handle(uint32_t frame, const SDL_Event& e)
 void fit(int width, int height)
 {
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+    if (sdl.SDL_GetDisplayUsableBounds(0, &usable) != 0)
         return;
     double scale = std::min(1.0, std::min(usable.w * 0.9 / width, usable.h * 0.9 / height));
-    SDL_SetWindowSize(g_window.window, static_cast<int>(width * scale), static_cast<int>(height * scale));
+    sdl.SDL_SetWindowSize(g_window.window, static_cast<int>(width * scale), static_cast<int>(height * scale));
 }
 
 // The sound device, at the console's output format. A machine without one (or with SDL's dummy
 // driver) still runs the window: only the sound is missing.
 void openaudio()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
     SDL_AudioSpec want{};
     want.freq = HOST_AUDIO_RATE;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 1024;
-    g_window.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    g_window.audio = sdl.SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (g_window.audio != 0)
-        SDL_PauseAudioDevice(g_window.audio, 0);
+        sdl.SDL_PauseAudioDevice(g_window.audio, 0);
 }
 
 // A frame of another size makes a texture of that size.
@@ -166,16 +213,16 @@ bool resize(int width, int height)
     if (width == g_window.width && height == g_window.height && g_window.texture != nullptr)
         return true;
     if (g_window.texture != nullptr)
-        SDL_DestroyTexture(g_window.texture);
+        sdl.SDL_DestroyTexture(g_window.texture);
     g_window.texture =
-        SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+        sdl.SDL_CreateTexture(g_window.renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (g_window.texture == nullptr)
         return false;
     if (g_window.width == 0)
         fit(width, height);
     g_window.width = width;
     g_window.height = height;
-    SDL_RenderSetLogicalSize(g_window.renderer, width, height);
+    sdl.SDL_RenderSetLogicalSize(g_window.renderer, width, height);
     return true;
 }
 
@@ -198,24 +245,26 @@ bool host_window_open(std::string* error)
         *error = "cannot open the window: there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        *error = std::string("cannot open the window: ") + SDL_GetError();
+    if (!loadsdl(error))
+        return false;
+    if (sdl.SDL_Init(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("cannot open the window: ") + sdl.SDL_GetError();
         return false;
     }
-    if (!chosendriver() && showsnothing(SDL_GetCurrentVideoDriver())) {
+    if (!chosendriver() && showsnothing(sdl.SDL_GetCurrentVideoDriver())) {
         *error = "cannot open the window: SDL found no display to show it on";
-        SDL_Quit();
+        sdl.SDL_Quit();
         return false;
     }
     g_window = window{};
     g_window.window =
-        SDL_CreateWindow("Quindral Zt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 528, SDL_WINDOW_RESIZABLE);
+        sdl.SDL_CreateWindow("Quindral Zt", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640, 528, SDL_WINDOW_RESIZABLE);
     // The software renderer needs nothing of the display but its pixels, so a virtual display
     // serves as well as a real one.
     if (g_window.window != nullptr)
-        g_window.renderer = SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
+        g_window.renderer = sdl.SDL_CreateRenderer(g_window.window, -1, SDL_RENDERER_SOFTWARE);
     if (g_window.renderer == nullptr) {
-        *error = std::string("cannot open the window: ") + SDL_GetError();
+        *error = std::string("cannot open the window: ") + sdl.SDL_GetError();
         host_window_close();
         return false;
     }
@@ -225,16 +274,18 @@ bool host_window_open(std::string* error)
 
 void host_window_close()
 {
+    if (sdl.SDL_Quit == nullptr)
+        return; // never opened
     if (g_window.audio != 0)
-        SDL_CloseAudioDevice(g_window.audio);
+        sdl.SDL_CloseAudioDevice(g_window.audio);
     if (g_window.texture != nullptr)
-        SDL_DestroyTexture(g_window.texture);
+        sdl.SDL_DestroyTexture(g_window.texture);
     if (g_window.renderer != nullptr)
-        SDL_DestroyRenderer(g_window.renderer);
+        sdl.SDL_DestroyRenderer(g_window.renderer);
     if (g_window.window != nullptr)
-        SDL_DestroyWindow(g_window.window);
+        sdl.SDL_DestroyWindow(g_window.window);
     g_window = window{};
-    SDL_Quit();
+    sdl.SDL_Quit();
 }
 
 void host_window_show(const uint16_t* frame, int stride, int width, int height)
@@ -246,10 +297,10 @@ void host_window_show(const uint16_t* frame, int stride, int width, int height)
         frame = g_window.black.data();
         stride = width;
     }
-    SDL_UpdateTexture(g_window.texture, nullptr, frame, stride * 2);
-    SDL_RenderClear(g_window.renderer);
-    SDL_RenderCopy(g_window.renderer, g_window.texture, nullptr, nullptr);
-    SDL_RenderPresent(g_window.renderer);
+    sdl.SDL_UpdateTexture(g_window.texture, nullptr, frame, stride * 2);
+    sdl.SDL_RenderClear(g_window.renderer);
+    sdl.SDL_RenderCopy(g_window.renderer, g_window.texture, nullptr, nullptr);
+    sdl.SDL_RenderPresent(g_window.renderer);
 }
 
 void host_window_poll(uint32_t frame)
@@ -260,16 +311,16 @@ void host_window_poll(uint32_t frame)
     // reach the window.
     host_audio_update();
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (sdl.SDL_PollEvent(&event))
         handle(frame, event);
-    uint64_t now = SDL_GetTicks64();
+    uint64_t now = sdl.SDL_GetTicks64();
     if (g_window.start == 0) {
         g_window.start = now;
         g_window.first = frame;
     }
     uint64_t due = g_window.start + (frame - g_window.first) * host_vi_getfieldticks() * 1000 / HOST_OS_TICKSPERSECOND;
     if (due > now)
-        SDL_Delay(static_cast<uint32_t>(due - now));
+        sdl.SDL_Delay(static_cast<uint32_t>(due - now));
 }
 
 void host_window_queueaudio(const int16_t* samples, int count)
@@ -277,9 +328,9 @@ void host_window_queueaudio(const int16_t* samples, int count)
     // The window keeps pace with real time, so the queue stays short; should it lag behind by
     // more than a second, new sound is dropped rather than heard ever later.
     constexpr uint32_t kMostQueued = HOST_AUDIO_RATE * 2 * sizeof(int16_t);
-    if (g_window.audio == 0 || count <= 0 || SDL_GetQueuedAudioSize(g_window.audio) > kMostQueued)
+    if (g_window.audio == 0 || count <= 0 || sdl.SDL_GetQueuedAudioSize(g_window.audio) > kMostQueued)
         return;
-    SDL_QueueAudio(g_window.audio, samples, static_cast<uint32_t>(count) * sizeof(int16_t));
+    sdl.SDL_QueueAudio(g_window.audio, samples, static_cast<uint32_t>(count) * sizeof(int16_t));
 }
 
 bool host_window_closed() { return g_window.closed; }
