@@ -4,6 +4,9 @@
 #include "engine/platform/zt_driver.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <set>
 #include <string>
 
 namespace {
@@ -223,6 +226,46 @@ Medal readmedal(zt_tfield* field, int level)
     return static_cast<Medal>(value);
 }
 
+// ---- Rules ----
+
+// A lesson kind as the level rule walks it: the profile's last lesson, the last level the rule
+// looks past, the kind's events and how the profile opens the next one.
+struct lessonkind
+{
+    int32_t HSProfile::*last;
+    int bound;
+    std::vector<HSWalkthroughNode> HSWalkthroughManager::*nodes;
+    void (HSProfile::*unlocknext)();
+};
+
+constexpr lessonkind kLessonKinds[] = {
+    {&HSProfile::mLastRhythmLesson, LEVEL_RHYTHM_12, &HSWalkthroughManager::mRythmNodes,
+     &HSProfile::UnlockNextRythmLesson},
+    {&HSProfile::mLastBalanceLesson, LEVEL_BALANCE_8, &HSWalkthroughManager::mBalanceNodes,
+     &HSProfile::UnlockNextBalanceLesson},
+    {&HSProfile::mLastSpinLesson, LEVEL_SPIN_8, &HSWalkthroughManager::mSpinNodes, &HSProfile::UnlockNextSpinLesson},
+    {&HSProfile::mLastFinessePose, LEVEL_FINESSE_POSE_4, &HSWalkthroughManager::mFinessePoseNodes,
+     &HSProfile::UnlockNextFinessePose},
+};
+
+// Removes, for each key from low to high, the first node that holds it. Walking the list once
+// keeps the work bound to the list, whatever range a saved profile gives.
+template <class Key>
+void erasefirstof(std::vector<HSWalkthroughNode>& nodes, Key key, long long low, long long high)
+{
+    std::set<int> seen;
+    std::erase_if(nodes, [&](const HSWalkthroughNode& node) {
+        const int value = key(node);
+        return value >= low && value <= high && seen.insert(value).second;
+    });
+}
+
+void eraselevels(std::vector<HSWalkthroughNode>& nodes, long long first, long long last)
+{
+    erasefirstof(
+        nodes, [](const HSWalkthroughNode& node) { return int(node.mLevel); }, first, last);
+}
+
 const HSProfile* currentprofile()
 {
     const HSProfileManager* profiles = zt_singleton<HSProfileManager>::find();
@@ -338,4 +381,257 @@ void HSWalkthroughManager::QueueMessage(UnlockMessageType type, UnlockableLocati
     mMessages.push_back({type, location, value});
 }
 
-void HSWalkthroughManager::UpdateAccessibleLevels(HSProfile*) {}
+void HSWalkthroughManager::UpdateAccessibleLevels(HSProfile* profile)
+{
+    if (profile == nullptr) {
+        message(" profil not load in updateaccessiblelevel");
+        return;
+    }
+    mLessonsUnlocked = 0;
+    VerifyForALevel(*profile);
+    if (mLessonsUnlocked > 0)
+        QueueMessage(MESSAGE_LESSONS, LOCATION_NONE, mLessonsUnlocked);
+    VerifyForACutScene(*profile);
+    VerifyForAExam(*profile);
+    VerifyForAShow(*profile);
+    VerifyForAUnlock(*profile);
+    ManageUnlock();
+    ResetUnlock();
+    EraseNodeAlreadyUseInAllVector(*profile);
+}
+
+// Each unlocked lesson starts the kinds again from rhythm, as it may meet the requirement of
+// another kind's next event. A lesson counts only when the profile really opened it, so that a
+// kind at its end never turns the loop forever.
+void HSWalkthroughManager::VerifyForALevel(HSProfile& profile)
+{
+    bool opened = true;
+    while (opened) {
+        opened = false;
+        for (const lessonkind& kind : kLessonKinds) {
+            int32_t& last = profile.*kind.last;
+            const int32_t before = last;
+            if (before >= kind.bound || !FindNodeAndReturnIfCanBeUnlock(profile, this->*kind.nodes, before + 1))
+                continue;
+            (profile.*kind.unlocknext)();
+            if (last != before) {
+                mLessonsUnlocked++;
+                opened = true;
+                break;
+            }
+        }
+    }
+}
+
+void HSWalkthroughManager::VerifyForACutScene(HSProfile& profile)
+{
+    if (profile.IsCutSceneWaiting() || profile.mLastCutsceneId == INT32_MAX)
+        return;
+    const int id = profile.mLastCutsceneId + 1;
+    if (!FindCutSceneNodeAndReturnIfCanBeUnlock(profile, id))
+        return;
+    profile.mLastCutsceneId = id;
+    profile.SetCutSceneInfo(id, mLastPriority, mLastLocation);
+    if (!mLastPriority)
+        QueueMessage(MESSAGE_CUTSCENE, mLastLocation);
+}
+
+void HSWalkthroughManager::VerifyForAExam(HSProfile& profile)
+{
+    const long long exam = LEVEL_EXAM_1 + static_cast<long long>(profile.mExamsPassed);
+    if (profile.mExamAvailable != 0 || exam < LEVEL_EXAM_1 || exam > LEVEL_EXAM_6 || profile.IsCutSceneWaiting() ||
+        !FindNodeAndReturnIfCanBeUnlock(profile, mExamNodes, static_cast<int>(exam)))
+        return;
+    profile.mExamAvailable = 1;
+    profile.mCurrentLocation = LOCATION_DANCE_SCHOOL;
+    QueueMessage(MESSAGE_EXAM);
+}
+
+// A new show is the one news that counts: every message queued before it is dropped.
+void HSWalkthroughManager::VerifyForAShow(HSProfile& profile)
+{
+    if (profile.mLastShow >= LEVEL_SHOW_6 ||
+        !FindNodeAndReturnIfCanBeUnlock(profile, mShowNodes, profile.mLastShow + 1))
+        return;
+    mMessages.clear();
+    profile.UnlockNextShow();
+    QueueMessage(MESSAGE_SHOW);
+}
+
+void HSWalkthroughManager::VerifyForAUnlock(HSProfile& profile)
+{
+    std::vector<HSWalkthroughUnlock> applied;
+    for (const HSWalkthroughUnlock& unlock : mUnlocks)
+        if (IsUnlockRequirementComplete(profile, unlock)) {
+            UnlockElement(profile, unlock);
+            applied.push_back(unlock);
+        }
+    for (const HSWalkthroughUnlock& unlock : applied)
+        mUnlocks.erase(std::find(mUnlocks.begin(), mUnlocks.end(), unlock));
+}
+
+void HSWalkthroughManager::ManageUnlock()
+{
+    const std::pair<bool, UnlockMessageType> news[] = {{mOutfitInShop, MESSAGE_OUTFIT_IN_SHOP},
+                                                       {mPioneerUnlocked, MESSAGE_PIONEER},
+                                                       {mBalletStoryUnlocked, MESSAGE_BALLET_STORY},
+                                                       {mFinesseAbilityRaised, MESSAGE_FINESSE_ABILITY},
+                                                       {mDisciplineAbilityRaised, MESSAGE_DISCIPLINE_ABILITY}};
+    for (const auto& [set, type] : news)
+        if (set)
+            QueueMessage(type);
+}
+
+void HSWalkthroughManager::ResetUnlock()
+{
+    mOutfitInShop = false;
+    mPioneerUnlocked = false;
+    mBalletStoryUnlocked = false;
+    mFinesseAbilityRaised = false;
+    mDisciplineAbilityRaised = false;
+    mOutfitGivenByShow = false;
+}
+
+// Rhythm lesson 1 has no event; the waiting cutscene's event stays until it is played.
+void HSWalkthroughManager::EraseNodeAlreadyUseInAllVector(const HSProfile& profile)
+{
+    eraselevels(mRythmNodes, LEVEL_RHYTHM_1 + 1, profile.mLastRhythmLesson);
+    eraselevels(mBalanceNodes, LEVEL_BALANCE_1, profile.mLastBalanceLesson);
+    eraselevels(mSpinNodes, LEVEL_SPIN_1, profile.mLastSpinLesson);
+    eraselevels(mFinessePoseNodes, LEVEL_FINESSE_POSE_1, profile.mLastFinessePose);
+    eraselevels(mShowNodes, LEVEL_SHOW_1, profile.mLastShow);
+    eraselevels(mExamNodes, LEVEL_EXAM_1, LEVEL_NO_EXAM + static_cast<long long>(profile.mExamsPassed));
+    erasefirstof(
+        mCutsceneNodes, [](const HSWalkthroughNode& node) { return node.mId; }, 0, profile.mLastCutsceneId - 1LL);
+}
+
+bool HSWalkthroughManager::CheckIfRequirementCompleteToUnlock(const HSProfile& profile, const HSWalkthroughNode& node,
+                                                              bool cutscene)
+{
+    const Requirement& r = node.mRequirement;
+    const std::pair<int, int> lessons[] = {{r.mRhythm, profile.mLastRhythmLesson},
+                                           {r.mBalance, profile.mLastBalanceLesson},
+                                           {r.mSpin, profile.mLastSpinLesson},
+                                           {r.mFinessePose, profile.mLastFinessePose}};
+    for (const auto& [required, last] : lessons) {
+        const auto level = static_cast<UnlockableLevel>(required);
+        if (required > last || GetMedalRequirementByLevel(level) > profile.GetMedalBaseOnLevelScore(level))
+            return false;
+    }
+    if (node.mChapter > profile.mChapter || node.mExam > profile.mExamsPassed)
+        return false;
+    const long long reached = profile.mLastCutsceneId;
+    if (cutscene ? node.mId <= reached : node.mId > reached - (profile.IsCutSceneWaiting() ? 1 : 0))
+        return false;
+    mLastPriority = node.mPriority;
+    mLastLocation = node.mLocation;
+    return true;
+}
+
+bool HSWalkthroughManager::FindNodeAndReturnIfCanBeUnlock(const HSProfile& profile,
+                                                          const std::vector<HSWalkthroughNode>& nodes, int level)
+{
+    const auto node =
+        std::find_if(nodes.begin(), nodes.end(), [level](const HSWalkthroughNode& n) { return n.mLevel == level; });
+    return node != nodes.end() && CheckIfRequirementCompleteToUnlock(profile, *node, false);
+}
+
+bool HSWalkthroughManager::FindCutSceneNodeAndReturnIfCanBeUnlock(const HSProfile& profile, int id)
+{
+    const auto node = std::find_if(mCutsceneNodes.begin(), mCutsceneNodes.end(),
+                                   [id](const HSWalkthroughNode& n) { return n.mId == id; });
+    return node != mCutsceneNodes.end() && CheckIfRequirementCompleteToUnlock(profile, *node, true);
+}
+
+// The abilities wait for their first level, which balance lesson 2 gives.
+bool HSWalkthroughManager::IsUnlockRequirementComplete(HSProfile& profile, const HSWalkthroughUnlock& unlock)
+{
+    const bool ability = unlock.mType == UNLOCK_FINESSE_ABILITY || unlock.mType == UNLOCK_DISCIPLINE_ABILITY;
+    if (ability && IsFirstLevel(profile)) {
+        CheckForTheFisrtUnlock(profile);
+        return false;
+    }
+    return IsAllElementReach(profile, unlock);
+}
+
+// An outfit that asks for no discipline points comes with the show it names, once that show is
+// passed.
+bool HSWalkthroughManager::IsAllElementReach(const HSProfile& profile, const HSWalkthroughUnlock& unlock)
+{
+    if (static_cast<float>(unlock.mDiscipline) > profile.mDisciplinePoints ||
+        static_cast<float>(unlock.mFinesse) > profile.mFinessePoints || unlock.mExam > profile.mExamsPassed)
+        return false;
+    if (unlock.mShow >= profile.mChapter)
+        return false;
+    if (unlock.mType == UNLOCK_OUTFIT && unlock.mDiscipline < 1 && unlock.mShow >= 1)
+        mOutfitGivenByShow = true;
+    return true;
+}
+
+void HSWalkthroughManager::CheckForTheFisrtUnlock(HSProfile& profile) const
+{
+    const auto lesson = static_cast<UnlockableLevel>(LEVEL_BALANCE_1 + 1);
+    if (profile.GetMedalBaseOnLevelScore(lesson) < GetMedalRequirementByLevel(lesson))
+        return;
+    profile.mDisciplineLevel = 1;
+    profile.mFinesseLevel = 1;
+}
+
+// An id outside the profile's arrays is refused like an unknown kind: it would write past them.
+void HSWalkthroughManager::UnlockElement(HSProfile& profile, const HSWalkthroughUnlock& unlock)
+{
+    switch (unlock.mType) {
+    case UNLOCK_OUTFIT: UnlockOutfit(profile, unlock.mId); break;
+    case UNLOCK_BALLET_STORY:
+        UnlockPage(profile.mStoryUnlocked, profile.mStoryNew, unlock.mId, mBalletStoryUnlocked);
+        break;
+    case UNLOCK_PIONEER: UnlockPage(profile.mPioneerUnlocked, profile.mPioneerNew, unlock.mId, mPioneerUnlocked); break;
+    case UNLOCK_FINESSE_ABILITY:
+        if (profile.mFinesseLevel < unlock.mId) {
+            profile.mFinesseLevel = unlock.mId;
+            mFinesseAbilityRaised = true;
+        }
+        break;
+    case UNLOCK_DISCIPLINE_ABILITY:
+        if (profile.mDisciplineLevel < unlock.mId) {
+            profile.mDisciplineLevel = unlock.mId;
+            mDisciplineAbilityRaised = true;
+        }
+        break;
+    default: message("Enum type not recognize in verify for an unlock "); break;
+    }
+}
+
+// Only a locked outfit changes: given at once when a show brings it, else put in the shop.
+void HSWalkthroughManager::UnlockOutfit(HSProfile& profile, int outfit)
+{
+    const bool given = mOutfitGivenByShow;
+    mOutfitGivenByShow = false;
+    if (outfit < 0 || outfit >= BalletOutfitsCount) {
+        message("Outfit id not recognize in verify for an unlock ");
+        return;
+    }
+    if (profile.mOutfitStatus[outfit] != OUTFIT_LOCKED)
+        return;
+    if (given) {
+        profile.mOutfitStatus[outfit] = OUTFIT_OWNED;
+        QueueMessage(MESSAGE_OUTFIT_FROM_SHOW);
+    } else {
+        profile.mOutfitStatus[outfit] = OUTFIT_IN_SHOP;
+        mOutfitInShop = true;
+    }
+}
+
+// Pages are numbered from 1.
+void HSWalkthroughManager::UnlockPage(uint8_t* unlocked, uint8_t* fresh, int page, bool& flag)
+{
+    if (page < 1 || page > HSProfile::kBookPageCount) {
+        message("Page id not recognize in verify for an unlock ");
+        return;
+    }
+    if (unlocked[page - 1] != 0)
+        return;
+    unlocked[page - 1] = 1;
+    fresh[page - 1] = 1;
+    flag = true;
+}

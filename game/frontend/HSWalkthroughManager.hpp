@@ -80,10 +80,50 @@ public:
     std::vector<UnlockMessageInformation> mMessages; // oldest first
     Medal mMedalRequirements[kRequirementCount] = {};
 
+    // Working state of one pass of the rules: lessons unlocked, the priority and place of the
+    // last event found met, and what the unlocks brought.
+    int mLessonsUnlocked = 0;
+    bool mLastPriority = false;
+    UnlockableLocation mLastLocation = LOCATION_NONE;
+    bool mOutfitInShop = false;
+    bool mPioneerUnlocked = false;
+    bool mBalletStoryUnlocked = false;
+    bool mFinesseAbilityRaised = false;
+    bool mDisciplineAbilityRaised = false;
+    bool mOutfitGivenByShow = false;
+
+    // The steps of a pass, in their order.
+    void VerifyForALevel(HSProfile& profile);
+    void VerifyForACutScene(HSProfile& profile);
+    void VerifyForAExam(HSProfile& profile);
+    void VerifyForAShow(HSProfile& profile);
+    void VerifyForAUnlock(HSProfile& profile);
+    void ManageUnlock();
+    void ResetUnlock();
+    void EraseNodeAlreadyUseInAllVector(const HSProfile& profile);
+
+    // An event's lessons (with their medals), chapter, exams and cutscene met by the profile; a
+    // cutscene event is met only past the last cutscene reached, any other event once the
+    // cutscene of its id has been reached and played. Remembers the event's priority and place.
+    bool CheckIfRequirementCompleteToUnlock(const HSProfile& profile, const HSWalkthroughNode& node, bool cutscene);
+    // The first event of the list for the level, met by the profile; false when there is none.
+    bool FindNodeAndReturnIfCanBeUnlock(const HSProfile& profile, const std::vector<HSWalkthroughNode>& nodes,
+                                        int level);
+    bool FindCutSceneNodeAndReturnIfCanBeUnlock(const HSProfile& profile, int id);
+    bool IsUnlockRequirementComplete(HSProfile& profile, const HSWalkthroughUnlock& unlock);
+    bool IsAllElementReach(const HSProfile& profile, const HSWalkthroughUnlock& unlock);
+    // No ability level yet.
+    static bool IsFirstLevel(const HSProfile& profile) { return profile.mFinesseLevel == 0; }
+    // Both abilities reach level 1 with the medal that balance lesson 2 requires.
+    void CheckForTheFisrtUnlock(HSProfile& profile) const;
+    void UnlockElement(HSProfile& profile, const HSWalkthroughUnlock& unlock);
+
 private:
     bool ReadEvents();
     void ReadMedals();
     bool ReadUnlocks();
     std::vector<HSWalkthroughNode>& NodesOfKind(int kind);
     void QueueMessage(UnlockMessageType type, UnlockableLocation location = LOCATION_NONE, int value = 0);
+    void UnlockOutfit(HSProfile& profile, int outfit);
+    void UnlockPage(uint8_t* unlocked, uint8_t* fresh, int page, bool& flag);
 };
