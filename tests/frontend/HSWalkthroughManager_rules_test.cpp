@@ -352,4 +352,44 @@ TEST_F(WalkthroughRulesTest, APassEndsOnAnyProfile)
     EXPECT_TRUE(warned(" profil not load in updateaccessiblelevel"));
 }
 
+// The game's way from its files: gold on rhythm lesson 1 opens rhythm lesson 2, balance lesson 1
+// and the first show, so a focus lesson and a show can then keep their scores, and the save
+// holds what was opened.
+TEST_F(WalkthroughRulesTest, AGoldOnTheFirstLessonOpensAFocusLessonAndAShow)
+{
+    zt_writewalkthroughentries(disc, "Walktroughfinal.cfg",
+                               {zt_unlockevent("RythmLesson2", 0, 1, {{"RythmLes", "1"}}),
+                                zt_unlockevent("BalanceLesson1", 0, 1, {{"RythmLes", "1"}}),
+                                zt_unlockevent("Show1", 0, 1, {{"RythmLes", "1"}, {"BalanceLes", "1"}})});
+    zt_writewalkthroughfile(disc, "WalktroughMedal.cfg",
+                            zt_walkthroughline("Level1", "3") + zt_walkthroughline("Level15", "1"));
+    rules = HSWalkthroughManager::create();
+    profile->SetName("Odile");
+
+    profile->SetScoreAndUpdateLocation(LEVEL_BALANCE_1, 90.0f);
+    EXPECT_TRUE(warned("Try to put score in a level locked"));
+    profile->SetScoreAndUpdateLocation(LEVEL_RHYTHM_1, 78.0f);
+    EXPECT_EQ(profile->mLastRhythmLesson, LEVEL_RHYTHM_1) << "silver opens nothing";
+
+    zt_testcapture().clear();
+    profile->SetScoreAndUpdateLocation(LEVEL_RHYTHM_1, 86.04f);
+    EXPECT_EQ(profile->mLastRhythmLesson, 2);
+    EXPECT_EQ(profile->mLastBalanceLesson, LEVEL_BALANCE_1);
+    EXPECT_EQ(profile->mLastShow, LEVEL_NO_SHOW) << "the show waits for balance lesson 1";
+    EXPECT_EQ(drained(), "0:11:2 ");
+    profile->SetScoreAndUpdateLocation(LEVEL_BALANCE_1, 60.0f);
+    EXPECT_EQ(profile->GetBestScore(LEVEL_BALANCE_1), 60.0f);
+    EXPECT_EQ(profile->mLastShow, LEVEL_SHOW_1);
+    EXPECT_EQ(drained(), "1:11:0 ");
+    profile->SetScoreAndUpdateLocation(LEVEL_SHOW_1, 75.0f);
+    EXPECT_EQ(profile->GetBestScore(LEVEL_SHOW_1), 75.0f);
+    EXPECT_EQ(profile->mChapter, 2);
+    EXPECT_FALSE(warned("Try to put score in a level locked"));
+
+    const record saved = recordof(*profile);
+    HSProfileManager::release();
+    HSProfileManager::create()->LoadAllProfiles();
+    EXPECT_EQ(recordof(*HSProfileManager::getinstance()->GetProfile(0)), saved);
+}
+
 } // namespace
