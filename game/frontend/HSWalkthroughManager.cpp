@@ -607,7 +607,7 @@ void HSWalkthroughManager::UnlockOutfit(HSProfile& profile, int outfit)
 {
     const bool given = mOutfitGivenByShow;
     mOutfitGivenByShow = false;
-    if (outfit < 0 || outfit >= BalletOutfitsCount) {
+    if (!IsBalletOutfit(outfit)) {
         message("Outfit id not recognize in verify for an unlock ");
         return;
     }
