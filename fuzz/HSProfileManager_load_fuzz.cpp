@@ -1,11 +1,13 @@
 // Arbitrary bytes as the three profile records of the save file "QURN", loaded by the profile
-// manager: every slot then holds a record that reads back to itself, a current location among the
-// places or none, and deleting the manager gives back every block the load took. The input is
-// cut or padded to the three records, as any other size goes to the corrupted-save screen.
+// manager: every slot then holds a record that reads back to itself, places, outfit worn and last
+// levels inside what they name, a pass of the walkthrough's rules ends on it, and deleting the
+// managers gives back every block the load took. The input is cut or padded to the three
+// records, as any other size goes to the corrupted-save screen.
 #include "engine/core/zt_mem.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "fuzz/zt_fuzzplatform.hpp"
 #include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSWalkthroughManager.hpp"
 
 #include <cstdint>
 #include <cstring>
@@ -39,6 +41,8 @@ void hooks()
     zt_plugin_callbackinsert("zt_driver_memorycardloadcb", loadhook);
 }
 
+bool within(int value, int first, int last) { return value >= first && value <= last; }
+
 void checkslot(const HSProfile& profile)
 {
     std::vector<unsigned char> first(HSProfile::kRecordSize), second(HSProfile::kRecordSize);
@@ -47,7 +51,50 @@ void checkslot(const HSProfile& profile)
     reread.ReadRecord(first.data());
     reread.WriteRecord(second.data());
     zt_fuzzmemory_check(first == second);
-    zt_fuzzmemory_check(profile.mCurrentLocation >= 0 && profile.mCurrentLocation <= LOCATION_NONE);
+    zt_fuzzmemory_check(within(profile.mCurrentLocation, 0, LOCATION_NONE));
+    zt_fuzzmemory_check(within(profile.mCutsceneLocation, 0, LOCATION_NONE));
+    zt_fuzzmemory_check(within(profile.mLastChosenPlace, 0, LOCATION_PLACE_COUNT - 1) ||
+                        profile.mLastChosenPlace == LOCATION_START);
+    zt_fuzzmemory_check(IsBalletOutfit(profile.mCurrentOutfit));
+    zt_fuzzmemory_check(within(profile.mLastRhythmLesson, LEVEL_NO_RHYTHM, LEVEL_RHYTHM_12));
+    zt_fuzzmemory_check(within(profile.mLastBalanceLesson, LEVEL_NO_BALANCE, LEVEL_BALANCE_8));
+    zt_fuzzmemory_check(within(profile.mLastSpinLesson, LEVEL_NO_SPIN, LEVEL_SPIN_8));
+    zt_fuzzmemory_check(within(profile.mLastFinessePose, LEVEL_NO_FINESSE_POSE, LEVEL_FINESSE_POSE_4));
+    zt_fuzzmemory_check(within(profile.mLastShow, LEVEL_NO_SHOW, LEVEL_SHOW_6));
+}
+
+HSWalkthroughNode event(int level, int id)
+{
+    HSWalkthroughNode node;
+    node.mAction = ACTION_UNLOCK;
+    node.mLevel = static_cast<UnlockableLevel>(level);
+    node.mId = id;
+    node.mChapter = 1;
+    return node;
+}
+
+// A few rules of every kind, applied to each loaded slot as the game does after a load.
+void walkthrough(HSProfileManager& manager)
+{
+    HSWalkthroughManager* rules = HSWalkthroughManager::create();
+    for (int slot = 0; slot < HSProfileManager::kSlotCount; slot++) {
+        rules->mRythmNodes = {event(2, 0), event(3, 1)};
+        rules->mBalanceNodes = {event(LEVEL_BALANCE_1, 0)};
+        rules->mShowNodes = {event(LEVEL_SHOW_1, 2)};
+        rules->mExamNodes = {event(LEVEL_EXAM_1, 0)};
+        HSWalkthroughNode cutscene = event(0, 1);
+        cutscene.mAction = ACTION_CUTSCENE;
+        cutscene.mLocation = LOCATION_PARK;
+        rules->mCutsceneNodes = {cutscene};
+        rules->mUnlocks = {{UNLOCK_OUTFIT, Gothic, 0, 0, 1, 0},
+                           {UNLOCK_BALLET_STORY, 12, 0, 0, 0, 0},
+                           {UNLOCK_FINESSE_ABILITY, 2, 0, 0, 0, 0}};
+        HSProfile* profile = manager.GetProfile(slot);
+        manager.SetCurrentProfile(slot);
+        rules->UpdateAccessibleLevels(profile);
+        checkslot(*profile);
+    }
+    HSWalkthroughManager::release();
 }
 } // namespace
 
@@ -63,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager->LoadAllProfiles();
     for (const HSProfile* profile : manager->mProfiles)
         checkslot(*profile);
+    walkthrough(*manager);
     HSProfileManager::release();
     zt_fuzzmemory_check(zt_lowmem_getnbusedblock() == blocks);
     return 0;

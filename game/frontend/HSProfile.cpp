@@ -2,6 +2,7 @@
 
 #include "engine/platform/zt_driver.hpp"
 #include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSWalkthroughManager.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -158,14 +159,14 @@ private:
 };
 
 template <class Visitor, std::size_t N>
-void bytes(Visitor& visitor, int offset, auto (&values)[N])
+void bytes(Visitor& visitor, int offset, auto(&values)[N])
 {
     for (std::size_t i = 0; i < N; i++)
         visitor.byte(offset + static_cast<int>(i), values[i]);
 }
 
 template <class Visitor, std::size_t N>
-void words(Visitor& visitor, int offset, auto (&values)[N])
+void words(Visitor& visitor, int offset, auto(&values)[N])
 {
     for (std::size_t i = 0; i < N; i++)
         visitor.word(offset + 4 * static_cast<int>(i), values[i]);
@@ -243,7 +244,10 @@ Medal HSProfile::GetMedalWithScore(float score) const
     return MEDAL_NONE;
 }
 
-Medal HSProfile::GetMedalBaseOnLevelScore(UnlockableLevel level) const { return GetMedalWithScore(GetBestScore(level)); }
+Medal HSProfile::GetMedalBaseOnLevelScore(UnlockableLevel level) const
+{
+    return GetMedalWithScore(GetBestScore(level));
+}
 
 float HSProfile::GetBestScore(UnlockableLevel level) const
 {
@@ -267,6 +271,7 @@ void HSProfile::SetScoreAndUpdateLocation(UnlockableLevel level, float score)
         UpdateFinesseAndDisciplinePoint(score, level);
         mBestScores[level] = score;
     }
+    zt_singleton<HSWalkthroughManager>::getinstance()->UpdateAccessibleLevels(this);
     zt_singleton<HSProfileManager>::getinstance()->SaveAllProfiles();
 }
 
@@ -320,10 +325,7 @@ int HSProfile::GetLastUnlockTrainingType(SessionType type) const
 void HSProfile::UnlockNextRythmLesson() { unlocknext(*this, mLastRhythmLesson, LEVEL_RHYTHM_12, mNewLesson[0]); }
 void HSProfile::UnlockNextBalanceLesson() { unlocknext(*this, mLastBalanceLesson, LEVEL_BALANCE_8, mNewLesson[1]); }
 void HSProfile::UnlockNextSpinLesson() { unlocknext(*this, mLastSpinLesson, LEVEL_SPIN_8, mNewLesson[2]); }
-void HSProfile::UnlockNextFinessePose()
-{
-    unlocknext(*this, mLastFinessePose, LEVEL_FINESSE_POSE_4, mNewLesson[3]);
-}
+void HSProfile::UnlockNextFinessePose() { unlocknext(*this, mLastFinessePose, LEVEL_FINESSE_POSE_4, mNewLesson[3]); }
 
 // Stops at the sixth show, for the same reason as the lessons. The news of a show waits where
 // the show is danced.

@@ -94,8 +94,9 @@ public:
     float GetBestScore(UnlockableLevel level) const;
 
     // Records a finished session of an open level: a better score becomes the best one and adds
-    // the points of its better medal (a show also raises the chapter); then all profiles are
-    // saved. A level that is not open is refused.
+    // the points of its better medal (a show also raises the chapter); then the walkthrough's
+    // rules open what the score earned and all profiles are saved. A level that is not open is
+    // refused.
     void SetScoreAndUpdateLocation(UnlockableLevel level, float score);
     bool CheckIfLevelIsUnlockedBeforeSetScore(UnlockableLevel level) const;
     // Adds the points of the medal of score minus those of the level's stored best score.
@@ -139,41 +140,41 @@ public:
     // manager checks the ones it must before it hands a record over.
     void ReadRecord(const unsigned char* record);
 
-    zt_string mSlotName;                                 // "SLOT0" to "SLOT2"
-    zt_string mName;                                     // "?" marks an empty slot
-    int32_t mReservedWord = 4;                           // no rule reads it; kept in the save
+    zt_string mSlotName;       // "SLOT0" to "SLOT2"
+    zt_string mName;           // "?" marks an empty slot
+    int32_t mReservedWord = 4; // no rule reads it; kept in the save
     int32_t mChapter = 1;
-    int32_t mLastCutsceneId = 0;                         // last dialog cutscene reached
+    int32_t mLastCutsceneId = 0; // last dialog cutscene reached
     int32_t mExamsPassed = 0;
     int32_t mRecordSize = kRecordSize;
     UnlockableLocation mCutsceneLocation = LOCATION_NONE; // of the waiting cutscene
     uint8_t mCutscenePriority = 0;
     uint8_t mCutsceneWaiting = 0;
-    int32_t mCutsceneId = 0;                             // of the waiting cutscene
-    uint8_t mLevelFlags[LEVEL_COUNT] = {};               // no rule reads them; kept in the save
+    int32_t mCutsceneId = 0;               // of the waiting cutscene
+    uint8_t mLevelFlags[LEVEL_COUNT] = {}; // no rule reads them; kept in the save
     uint8_t mPlaceEnabled[LOCATION_PLACE_COUNT] = {};
-    uint8_t mTutorialUnlocked[kTutorialCount] = {};      // by tutorial number - 1
+    uint8_t mTutorialUnlocked[kTutorialCount] = {}; // by tutorial number - 1
     uint8_t mStoryUnlocked[kBookPageCount] = {};
     uint8_t mPioneerUnlocked[kBookPageCount] = {};
     uint8_t mStoryNew[kBookPageCount] = {};
     uint8_t mPioneerNew[kBookPageCount] = {};
-    uint8_t mNewLesson[kLessonKindCount] = {};           // rhythm, balance, spin, finesse pose
+    uint8_t mNewLesson[kLessonKindCount] = {}; // rhythm, balance, spin, finesse pose
     uint8_t mExamAvailable = 0;
-    float mExamBonusTime = 0.0f;                         // seconds
-    int32_t mOutfitStatus[BalletOutfitsCount] = {};      // OutfitStatus by BalletOutfits
+    float mExamBonusTime = 0.0f;                    // seconds
+    int32_t mOutfitStatus[BalletOutfitsCount] = {}; // OutfitStatus by BalletOutfits
     int32_t mLastSpinLesson = LEVEL_NO_SPIN;
     int32_t mLastRhythmLesson = LEVEL_RHYTHM_1;
     int32_t mLastBalanceLesson = LEVEL_NO_BALANCE;
     int32_t mLastFinessePose = LEVEL_NO_FINESSE_POSE;
     int32_t mLastShow = LEVEL_NO_SHOW;
-    int32_t mExamMarker = LEVEL_NO_EXAM;                 // no rule reads it; kept in the save
-    int32_t mDisciplineLevel = 0;                        // 0 not acquired, else 1 to 4
-    int32_t mFinesseLevel = 0;                           // 0 not acquired, else 1 to 4
+    int32_t mExamMarker = LEVEL_NO_EXAM; // no rule reads it; kept in the save
+    int32_t mDisciplineLevel = 0;        // 0 not acquired, else 1 to 4
+    int32_t mFinesseLevel = 0;           // 0 not acquired, else 1 to 4
     float mDisciplinePoints = 0.0f;
     float mFinessePoints = 0.0f;
     UnlockableLocation mLastChosenPlace = LOCATION_START;
-    float mBestScores[LEVEL_COUNT] = {};                 // 0 to 100, -1.0 never played
+    float mBestScores[LEVEL_COUNT] = {};                         // 0 to 100, -1.0 never played
     UnlockableLocation mCurrentLocation = LOCATION_DANCE_SCHOOL; // where the next thing waits
-    BalletOutfits mCurrentOutfit = TrainingTight;        // worn
-    uint8_t mHelpSeen[kHelpPageCount] = {}; // home, training menu, shop, exam bars 3 to 6, ranking
+    BalletOutfits mCurrentOutfit = TrainingTight;                // worn
+    uint8_t mHelpSeen[kHelpPageCount] = {};                      // home, training menu, shop, exam bars 3 to 6, ranking
 };

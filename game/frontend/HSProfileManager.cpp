@@ -18,12 +18,38 @@ void message(const std::string& text) { zt_driver::messagebox(const_cast<char*>(
 
 bool isemptyname(const zt_string& name) { return name == "?"; }
 
-// A saved current location outside the places reads as no place: the world map looks places up
-// by it.
-void clamplocation(HSProfile& profile)
+bool within(int value, int first, int last) { return value >= first && value <= last; }
+
+// A saved value outside what it names reads as none (or as the start value where the game has
+// no none): the world map, the walkthrough and the readers of the outfit look tables up by them.
+void mendloaded(HSProfile& profile)
 {
-    if (profile.mCurrentLocation < 0 || profile.mCurrentLocation > LOCATION_NONE)
+    if (!within(profile.mCurrentLocation, 0, LOCATION_NONE))
         profile.mCurrentLocation = LOCATION_NONE;
+    if (!within(profile.mCutsceneLocation, 0, LOCATION_NONE))
+        profile.mCutsceneLocation = LOCATION_NONE;
+    if (!within(profile.mLastChosenPlace, 0, LOCATION_PLACE_COUNT - 1))
+        profile.mLastChosenPlace = LOCATION_START;
+    if (!IsBalletOutfit(profile.mCurrentOutfit))
+        profile.mCurrentOutfit = TrainingTight;
+    // Rhythm lesson 1 is open to every player, so its kind starts there.
+    struct lastlevel
+    {
+        int32_t HSProfile::*last;
+        int none;
+        int final;
+        int start;
+    };
+    constexpr lastlevel kLastLevels[] = {
+        {&HSProfile::mLastRhythmLesson, LEVEL_NO_RHYTHM, LEVEL_RHYTHM_12, LEVEL_RHYTHM_1},
+        {&HSProfile::mLastBalanceLesson, LEVEL_NO_BALANCE, LEVEL_BALANCE_8, LEVEL_NO_BALANCE},
+        {&HSProfile::mLastSpinLesson, LEVEL_NO_SPIN, LEVEL_SPIN_8, LEVEL_NO_SPIN},
+        {&HSProfile::mLastFinessePose, LEVEL_NO_FINESSE_POSE, LEVEL_FINESSE_POSE_4, LEVEL_NO_FINESSE_POSE},
+        {&HSProfile::mLastShow, LEVEL_NO_SHOW, LEVEL_SHOW_6, LEVEL_NO_SHOW},
+    };
+    for (const lastlevel& kind : kLastLevels)
+        if (!within(profile.*kind.last, kind.none, kind.final))
+            profile.*kind.last = kind.start;
 }
 } // namespace
 
@@ -61,7 +87,10 @@ bool HSProfileManager::IsSlot(int slot, const char* operation) const
     return false;
 }
 
-HSProfile* HSProfileManager::GetProfile(int slot) const { return IsSlot(slot, "GetProfile") ? mProfiles[slot] : nullptr; }
+HSProfile* HSProfileManager::GetProfile(int slot) const
+{
+    return IsSlot(slot, "GetProfile") ? mProfiles[slot] : nullptr;
+}
 
 void HSProfileManager::SetProfile(HSProfile* profile, int slot)
 {
@@ -135,7 +164,7 @@ void HSProfileManager::TakeSavedProfiles(const unsigned char* data)
         loaded.ReadRecord(data + slot * HSProfile::kRecordSize);
         if (isemptyname(loaded.mName))
             continue;
-        clamplocation(loaded);
+        mendloaded(loaded);
         ReplaceProfileByOneLoadAndEraseOldOne(&loaded, slot);
     }
 }

@@ -35,8 +35,10 @@ public:
     // The slot's profile becomes a copy of source; nothing for a null source.
     void ReplaceProfileByOneLoadAndEraseOldOne(const HSProfile* source, int slot);
 
-    // Reads "QURN" into the slots whose saved name is not "?"; a damaged save goes to the
-    // corrupted-save screen, which deletes it. No save leaves the profiles as they are.
+    // Reads "QURN" into the slots whose saved name is not "?"; a saved place, outfit worn or
+    // last level outside what it names loads as none. A damaged save (of another size than the
+    // three records too) goes to the corrupted-save screen, which deletes it. No save leaves the
+    // profiles as they are.
     void LoadAllProfiles();
     // Writes the three records into "QURN", then checks the save banner.
     void SaveAllProfiles();

@@ -147,6 +147,62 @@ TEST_F(ProfileManagerTest, ASavedLocationOutsideThePlacesLoadsAsNoPlace)
     }
 }
 
+// Every saved value that a table is looked up by loads as none (or as its kind's start) when it
+// lies outside the table; values inside are kept. The words are written into slot 1's record.
+TEST_F(ProfileManagerTest, SavedIndexesOutsideTheirTablesLoadAsNone)
+{
+    struct indexcase
+    {
+        const char* name;
+        int offset;
+        int saved;
+        int loaded;
+    };
+    const indexcase cases[] = {
+        {"cutscene place", 2076, 8, 8},
+        {"cutscene place", 2076, 12, LOCATION_NONE},
+        {"cutscene place", 2076, -1, LOCATION_NONE},
+        {"place last chosen", 2320, 8, 8},
+        {"place last chosen", 2320, 9, LOCATION_START},
+        {"place last chosen", 2320, -5, LOCATION_START},
+        {"outfit worn", 2552, Gothic, Gothic},
+        {"outfit worn", 2552, 15, TrainingTight},
+        {"outfit worn", 2552, -1, TrainingTight},
+        {"rhythm", 2284, 0, 0},
+        {"rhythm", 2284, 12, 12},
+        {"rhythm", 2284, 13, LEVEL_RHYTHM_1},
+        {"rhythm", 2284, -1, LEVEL_RHYTHM_1},
+        {"balance", 2288, 22, 22},
+        {"balance", 2288, 13, LEVEL_NO_BALANCE},
+        {"balance", 2288, 23, LEVEL_NO_BALANCE},
+        {"spin", 2280, 24, 24},
+        {"spin", 2280, 33, LEVEL_NO_SPIN},
+        {"finesse pose", 2292, 38, 38},
+        {"finesse pose", 2292, 39, LEVEL_NO_FINESSE_POSE},
+        {"show", 2296, 46, 46},
+        {"show", 2296, 47, LEVEL_NO_SHOW},
+        {"show", 2296, 0x7FFFFFFF, LEVEL_NO_SHOW},
+    };
+    auto word = [](const record& bytes, int offset) {
+        uint32_t value = 0;
+        for (int i = 0; i < 4; i++)
+            value = value << 8 | bytes[offset + i];
+        return static_cast<int>(value);
+    };
+    manager->GetProfile(1)->SetName("Odile");
+    manager->SaveAllProfiles();
+    const record saved = payload();
+    for (const indexcase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << " " << c.saved);
+        record bytes = saved;
+        for (int i = 0; i < 4; i++)
+            bytes[2564 + c.offset + i] = static_cast<unsigned char>(static_cast<uint32_t>(c.saved) >> (24 - 8 * i));
+        savepayload(bytes);
+        manager->LoadAllProfiles();
+        EXPECT_EQ(word(recordof(*manager->GetProfile(1)), c.offset), c.loaded);
+    }
+}
+
 TEST_F(ProfileManagerTest, WithoutASaveTheProfilesStayAsTheyAre)
 {
     manager->GetProfile(0)->SetName("Odile");

@@ -2,8 +2,8 @@
 // model sets as the recording tools ship them (a few models of several examples, an example
 // without samples, a name given twice, an empty set), each checked to load whole before it is
 // written, and the profile records of a save file (three new players; players with an 8-bit and
-// a 16-bit name, progress, and a current location past the places). Run once; its output is
-// checked in.
+// a 16-bit name, progress, and a current location past the places; players whose places, outfit
+// worn and last levels lie outside what they name). Run once; its output is checked in.
 //
 //     build/tools/gameseeds fuzz/corpus
 #include "engine/core/zt_lowmem.hpp"
@@ -115,6 +115,20 @@ void profilerecords(const std::filesystem::path& folder)
     last.SetName(name);
     last.mCurrentLocation = static_cast<UnlockableLocation>(12);
     putprofiles(folder, "players", manager);
+
+    HSProfile& middle = *manager.mProfiles[1];
+    middle.SetName("Siegfried");
+    middle.mCutsceneLocation = static_cast<UnlockableLocation>(-1);
+    middle.mLastChosenPlace = static_cast<UnlockableLocation>(9);
+    middle.mCurrentOutfit = BalletOutfitsCount;
+    middle.mLastRhythmLesson = 13;
+    middle.mLastBalanceLesson = 0;
+    middle.mLastSpinLesson = 33;
+    middle.mLastFinessePose = -1;
+    middle.mLastShow = 0x7FFFFFFF;
+    middle.mLastCutsceneId = 0x7FFFFFFF;
+    middle.mExamsPassed = -1;
+    putprofiles(folder, "indexes_past_their_tables", manager);
 }
 
 int run(const std::vector<std::string>& args)
