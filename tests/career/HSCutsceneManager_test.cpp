@@ -22,6 +22,7 @@
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
 #include "tests/framework/zt_fonttest.hpp"
+#include "tests/frontend/zt_frontendtest.hpp"
 #include "tests/frontend/zt_walkthroughtest.hpp"
 
 namespace {
@@ -687,7 +688,7 @@ TEST_F(HSCutsceneManagerTest, TheCutsceneManagerLivesForOneMiniGame)
 {
     auto* game = new cutscenetestgame;
     start({makeline(DIALOGACTOR_TANZELLE, Line::ENTER_LEFT)});
-    delete game;
+    zt_endminigame(game);
     EXPECT_EQ(HSCutsceneManager::find(), nullptr);
 }
 
