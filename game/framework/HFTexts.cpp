@@ -114,6 +114,9 @@ const HFText g_Texts[] = {
     {"CITATION", u"Every step you learn today carries you further tomorrow."},
     {"CITAUTHO", u"Your dance teacher"},
 
+    // Dialog cutscenes: the A hint.
+    {"NEXT_MV_", u"Next"},
+
     // Ranking screen.
     {"FB_FAIL_", u"Missed"},
     {"BALANCEL", u"Balance"},

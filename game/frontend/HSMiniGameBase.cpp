@@ -1,5 +1,6 @@
 #include "game/frontend/HSMiniGameBase.hpp"
 
+#include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
@@ -19,7 +20,11 @@ HFCursor* cursor() { return HFCursor::getinstance(); }
 
 HSMiniGameBase::HSMiniGameBase(HFMiniGame::ePlayerConf conf) : HFMiniGame(conf) { ResetCursor(); }
 
-HSMiniGameBase::~HSMiniGameBase() { zt_singleton<HSGamePlayManager>::release(); }
+HSMiniGameBase::~HSMiniGameBase()
+{
+    zt_singleton<HSCutsceneManager>::release();
+    zt_singleton<HSGamePlayManager>::release();
+}
 
 void HSMiniGameBase::Update()
 {

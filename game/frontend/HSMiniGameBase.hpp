@@ -15,7 +15,8 @@ public:
     static constexpr int kPauseButtonCount = 3;
 
     explicit HSMiniGameBase(HFMiniGame::ePlayerConf conf);
-    // The dance-session manager lives for one mini-game: it goes with the mini-game that used it.
+    // The cutscene and dance-session managers live for one mini-game: they go with the mini-game
+    // that used them.
     ~HSMiniGameBase() override;
 
     void Load() override = 0;

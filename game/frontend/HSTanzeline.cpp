@@ -3,6 +3,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "game/career/HSCitation.hpp"
+#include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFWiiError.hpp"
@@ -236,9 +237,15 @@ void HSTanzeline::Update()
 {
     HFWiiError::mErrorValue = HFWiiError::ERROR_NONE;
     HFApp::Update();
-    if (!IsPaused())
+    if (!IsPaused()) {
         zt_singleton<HNParticle2dManager>::getinstance()->Update();
+        zt_singleton<HSCutsceneManager>::getinstance()->Update();
+    }
 }
 
-// The dialog cutscenes are drawn over the mini-game and its screens once they exist.
-void HSTanzeline::Render() { HFApp::Render(); }
+// The dialog cutscene is drawn over the mini-game and its screens.
+void HSTanzeline::Render()
+{
+    HFApp::Render();
+    zt_singleton<HSCutsceneManager>::getinstance()->Render();
+}

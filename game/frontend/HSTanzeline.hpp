@@ -2,7 +2,7 @@
 // one at a time; a mini-game that ends names the game state that follows (SetMiniGame or
 // SetExamMiniGame) and quits its level, and the application then makes the mini-game of that
 // state (CreateMiniGame). Around every mini-game it makes and deletes the per-mini-game input and
-// particle singletons, and every frame it drives the 2D particles.
+// particle singletons, and every frame it drives the 2D particles and the dialog cutscene.
 #pragma once
 #include "engine/core/zt_singleton.hpp"
 #include "game/framework/HFApp.hpp"
@@ -87,9 +87,10 @@ public:
     void AfterGameInstall() override;
     // The framework's step, then the per-mini-game singletons deleted.
     void AfterGameUninstall() override;
-    // Clears the console error code, the framework's update, then the 2D particles unless
-    // paused.
+    // Clears the console error code, the framework's update, then the 2D particles and the
+    // dialog cutscene unless paused.
     void Update() override;
+    // The framework's drawing, then the dialog cutscene over it.
     void Render() override;
 
     GameState mGameState = GAMESTATE_MAIN_MENU;
