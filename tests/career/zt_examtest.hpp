@@ -79,12 +79,21 @@ protected:
             profile()->mHelpSeen[location] = 1;
     }
     static void point(zt_vector2d position) { HFCursor::getinstance()->ForcePosition(position); }
-    // A pressed this frame, then one game frame.
+    // One frame of the exam manager: the application advances the countdown's timer and the
+    // sounds, then the game updates.
+    void step()
+    {
+        if (game->mCountDown != nullptr)
+            game->mCountDown->mTimer.Update();
+        sounds()->Update();
+        game->Update();
+    }
+    // A pressed this frame, then one game frame; A is released again by later frames.
     void click(zt_vector2d position)
     {
         point(position);
         zt_testremote::abutton("press");
-        game->Update();
+        step();
         zt_testremote::abutton("release");
     }
     // Game frames until the condition holds; false after the frame limit.
@@ -94,7 +103,7 @@ protected:
         for (int i = 0; i < limit; i++) {
             if (until())
                 return true;
-            game->Update();
+            step();
         }
         return until();
     }
