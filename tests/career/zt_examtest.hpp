@@ -80,13 +80,14 @@ protected:
     }
     static void point(zt_vector2d position) { HFCursor::getinstance()->ForcePosition(position); }
     // One frame of the exam manager: the application advances the countdown's timer and the
-    // sounds, then the game updates.
+    // sounds, then the game updates and draws (pictures fade as they are drawn).
     void step()
     {
         if (game->mCountDown != nullptr)
             game->mCountDown->mTimer.Update();
         sounds()->Update();
         game->Update();
+        game->Render();
     }
     // A pressed this frame, then one game frame; A is released again by later frames.
     void click(zt_vector2d position)
