@@ -114,6 +114,10 @@ const HFText g_Texts[] = {
     {"CITATION", u"Every step you learn today carries you further tomorrow."},
     {"CITAUTHO", u"Your dance teacher"},
 
+    // Credits: the names' line break (the fonts' forced break) and the A hint.
+    {"_NEWLINE", u"\\"},
+    {"NEXT_MV_", u"Next"},
+
     // Ranking screen.
     {"FB_FAIL_", u"Missed"},
     {"BALANCEL", u"Balance"},

@@ -3,6 +3,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "game/career/HSCitation.hpp"
+#include "game/career/HSCredits.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFWiiError.hpp"
@@ -81,6 +82,7 @@ HSMiniGameBase* makeshow(const tswitch& s)
     return new HSShow(HFMiniGame::PLAYERCONF_SINGLE, s.app.mGameState - GAMESTATE_SHOW_1 + 1);
 }
 HSMiniGameBase* makecitation(const tswitch&) { return new HSCitation(HFMiniGame::PLAYERCONF_SINGLE); }
+HSMiniGameBase* makecredits(const tswitch&) { return new HSCredits(HFMiniGame::PLAYERCONF_SINGLE); }
 
 constexpr minigamemaker kMakers[] = {
     {GAMESTATE_TRAINING_LESSON, makelesson, nullptr},
@@ -95,6 +97,7 @@ constexpr minigamemaker kMakers[] = {
     {GAMESTATE_SHOW_5, makeshow, "config/DanceSessions/Show_05/Show05.cfg"},
     {GAMESTATE_SHOW_6, makeshow, "config/DanceSessions/Show_06/Show06.cfg"},
     {GAMESTATE_CITATION, makecitation, "config/Citation/Config.cfg"},
+    {GAMESTATE_CREDITS, makecredits, "config/Credits/Config.cfg"},
 };
 
 const minigamemaker* findmaker(int state)
