@@ -114,7 +114,9 @@ const HFText g_Texts[] = {
     {"CITATION", u"Every step you learn today carries you further tomorrow."},
     {"CITAUTHO", u"Your dance teacher"},
 
-    // Dialog cutscenes: the A hint.
+    // Credits: the names' line break (the fonts' forced break); the credits' and the dialog
+    // cutscenes' A hint.
+    {"_NEWLINE", u"\\"},
     {"NEXT_MV_", u"Next"},
 
     // Ranking screen.

@@ -43,10 +43,7 @@ std::vector<unsigned short> WordAt(const unsigned short* text, unsigned start)
 }
 } // namespace
 
-HSPageGenerator::HSPageGenerator()
-{
-    SetLayoutDefaults();
-}
+HSPageGenerator::HSPageGenerator() { SetLayoutDefaults(); }
 
 HSPageGenerator::~HSPageGenerator()
 {
@@ -110,9 +107,9 @@ void HSPageGenerator::CreatePage()
     for (unsigned i = 0; i < mLinesPerPage; i++) {
         HFLabelDesc desc;
         desc.mName = ("PageGeneratedLabel_" + std::to_string(i)).c_str();
-        desc.mPosition = zt_vector3d(mPosition.x + mTextOffsetX,
-                                     mPosition.y + mTextOffsetY + static_cast<float>(i) * mLineSpacing,
-                                     near + kLabelDepth);
+        desc.mPosition =
+            zt_vector3d(mPosition.x + mTextOffsetX, mPosition.y + mTextOffsetY + static_cast<float>(i) * mLineSpacing,
+                        near + kLabelDepth);
         desc.mFontName = mFontName;
         desc.mFontSize = zt_vector2d(mFontWidth, mFontHeight);
         desc.mColor = mTextColor;
@@ -144,10 +141,7 @@ void HSPageGenerator::ClearDialogRelatedArrays()
     mFirstLine = mNextLine = 0;
 }
 
-void HSPageGenerator::AddIrregularRow(unsigned row, float width)
-{
-    mIrregularRows.emplace_back(row, width);
-}
+void HSPageGenerator::AddIrregularRow(unsigned row, float width) { mIrregularRows.emplace_back(row, width); }
 
 float HSPageGenerator::GetIrregularLineNumber(unsigned line) const
 {
@@ -218,8 +212,7 @@ unsigned HSPageGenerator::FillLine(unsigned short* line, const unsigned short* t
                 message += static_cast<char>(word[i]);
             zt_driver_messagebox(message.c_str());
             k += Hyphenate(line, word, W);
-        }
-        else if (continued)
+        } else if (continued)
             forceNew = true;
     }
     return k;
@@ -266,6 +259,37 @@ void HSPageGenerator::UpdateLabelInLogicalPage()
     mNextLine += i;
 }
 
+// Back to the start of the page before the one shown: one page and the lines shown when a last,
+// partial page is shown, else two pages.
+void HSPageGenerator::UpdateLabelInLogicalPageReverse()
+{
+    if (mFirstLine == 0)
+        return;
+    const unsigned back =
+        mLinesPerPage != 0 && mNextLine % mLinesPerPage != 0 ? mLinesPerPage + mShownLines : 2 * mLinesPerPage;
+    mNextLine -= std::min(back, mNextLine);
+    UpdateLabelInLogicalPage();
+}
+
+void HSPageGenerator::SetAlphaText(unsigned, int alpha)
+{
+    for (size_t i = 0; i < mLabels.size(); i++) {
+        if (!mLabelInUse[i])
+            continue;
+        mLabels[i]->SetAlpha(alpha);
+        mLabels[i]->SetVisible(1);
+    }
+}
+
+void HSPageGenerator::SetAlphaBackground(unsigned, int alpha)
+{
+    if (mBackground == nullptr)
+        return;
+    Color colour = mBackground->GetColor();
+    colour.alpha = alpha;
+    mBackground->SetColor(colour);
+}
+
 void HSPageGenerator::DisplayText(unsigned)
 {
     for (size_t i = 0; i < mLabels.size(); i++)
@@ -306,15 +330,9 @@ void HSPageGenerator::SetZOrderBackground(float z)
         mBackground->SetZIndex(z);
 }
 
-HSTextIdList* HSPageGenerator::NewTextIdList()
-{
-    return HSTextIdList::newarray();
-}
+HSTextIdList* HSPageGenerator::NewTextIdList() { return HSTextIdList::newarray(); }
 
-void HSPageGenerator::AddTextId(HSTextIdList* ids, const char* id)
-{
-    ::new (ids->insertcellend()) zt_string(id);
-}
+void HSPageGenerator::AddTextId(HSTextIdList* ids, const char* id) { ::new (ids->insertcellend()) zt_string(id); }
 
 void HSPageGenerator::FreeTextIdList(HSTextIdList* ids)
 {

@@ -46,11 +46,19 @@ public:
     void ClearDialogRelatedArrays();
     // Lines whose row on their page is row are wrapped at width (the first entry for a row counts).
     void AddIrregularRow(unsigned row, float width);
+    // Every row wraps at mLineWidth again.
+    void ClearIrregularRow() { mIrregularRows.clear(); }
     // Shows the next page of lines in the labels; nothing without a screen.
     void UpdateLabelInLogicalPage();
+    // Shows the page before the one shown; nothing on the first page.
+    void UpdateLabelInLogicalPageReverse();
     // The labels in use made visible or hidden (the page is the one the icons would be filed under).
     void DisplayText(unsigned page);
     void HideText(unsigned page);
+    // The labels in use take that alpha, their colour kept, and are made visible.
+    void SetAlphaText(unsigned page, int alpha);
+    // The background's alpha; its visibility stays.
+    void SetAlphaBackground(unsigned page, int alpha);
     void SetZorderOfLabelDisplayed(float z);
     void SetZOrderBackground(float z);
 
@@ -62,7 +70,7 @@ public:
     unsigned mFirstLine = 0;
     unsigned mNextLine = 0;
     std::vector<unsigned short*> mLines; // owned, kLineCapacity units each
-    std::vector<HFLabel*> mLabels;      // owned
+    std::vector<HFLabel*> mLabels;       // owned
     std::vector<bool> mLabelInUse;
     unsigned mShownLines = 0;
     HFScreen* mScreen = nullptr;

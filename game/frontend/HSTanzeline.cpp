@@ -3,6 +3,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "game/career/HSCitation.hpp"
+#include "game/career/HSCredits.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFInput.hpp"
@@ -82,6 +83,7 @@ HSMiniGameBase* makeshow(const tswitch& s)
     return new HSShow(HFMiniGame::PLAYERCONF_SINGLE, s.app.mGameState - GAMESTATE_SHOW_1 + 1);
 }
 HSMiniGameBase* makecitation(const tswitch&) { return new HSCitation(HFMiniGame::PLAYERCONF_SINGLE); }
+HSMiniGameBase* makecredits(const tswitch&) { return new HSCredits(HFMiniGame::PLAYERCONF_SINGLE); }
 
 constexpr minigamemaker kMakers[] = {
     {GAMESTATE_TRAINING_LESSON, makelesson, nullptr},
@@ -96,6 +98,7 @@ constexpr minigamemaker kMakers[] = {
     {GAMESTATE_SHOW_5, makeshow, "config/DanceSessions/Show_05/Show05.cfg"},
     {GAMESTATE_SHOW_6, makeshow, "config/DanceSessions/Show_06/Show06.cfg"},
     {GAMESTATE_CITATION, makecitation, "config/Citation/Config.cfg"},
+    {GAMESTATE_CREDITS, makecredits, "config/Credits/Config.cfg"},
 };
 
 const minigamemaker* findmaker(int state)

@@ -2,6 +2,7 @@
 // every switch, and the game loop that ends at a state whose mini-game cannot be made.
 #include "game/frontend/HSTanzeline.hpp"
 
+#include "game/career/HSCredits.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
@@ -223,6 +224,18 @@ TEST_F(TanzelineTest, ShowStatesMakeTheirShow)
     }
 }
 
+// State 20 makes the credits with their configuration file.
+TEST_F(TanzelineTest, CreditsStateMakesTheCredits)
+{
+    std::filesystem::create_directories(disc.path() + "/config");
+    disc.write("config/Tanzelle.cfg", "\"ForceGameState\", \"-1\", \"\"\n");
+    tanzeline->mGameState = GAMESTATE_CREDITS;
+    HFMiniGame* game = tanzeline->CreateMiniGame();
+    EXPECT_NE(dynamic_cast<HSCredits*>(game), nullptr);
+    EXPECT_EQ(std::string(game->mConfigFile.getstrbuffer()), "config/Credits/Config.cfg");
+    zt_endminigame(game);
+}
+
 // A state whose mini-game is not built, or a forced value that names no mini-game, ends the
 // game loop after one line that says which; no mini-game is left behind. The state "none" ends
 // the loop before anything is made.
@@ -238,7 +251,7 @@ TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
     const loopcase cases[] = {
         {"main menu", "-1", GAMESTATE_MAIN_MENU, "game state 0 (main menu): its mini-game is not built\n"},
         {"world map", "-1", GAMESTATE_WORLD_MAP, "game state 15 (world map): its mini-game is not built\n"},
-        {"credits", "-1", GAMESTATE_CREDITS, "game state 20 (credits): its mini-game is not built\n"},
+        {"shop", "-1", GAMESTATE_SHOP, "game state 17 (shop): its mini-game is not built\n"},
         {"forced none", "19", GAMESTATE_MAIN_MENU, "game state 19: it has no mini-game\n"},
         {"forced past the states", "21", GAMESTATE_MAIN_MENU, "game state 21: it has no mini-game\n"},
         {"forced below the states", "-2", GAMESTATE_MAIN_MENU, "game state -2: it has no mini-game\n"},
