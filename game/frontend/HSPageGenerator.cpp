@@ -172,9 +172,8 @@ void HSPageGenerator::AddIrregularRow(unsigned row, float width)
 
 float HSPageGenerator::GetIrregularLineNumber(unsigned line) const
 {
-    const unsigned row = mLinesPerPage == 0 ? line : line % mLinesPerPage;
     for (const auto& [irregular, width] : mIrregularRows)
-        if (irregular == row)
+        if (irregular == RowOf(line))
             return width;
     return mLineWidth;
 }
