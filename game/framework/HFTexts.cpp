@@ -110,6 +110,9 @@ const HFText g_Texts[] = {
     {"SHOWSYLP", u"La Sylphide"},
     {"SHOWNUTC", u"The Nutcracker"},
 
+    // The title bands' first title, before their owner gives its own.
+    {"WORLDMAP", u"World Map"},
+
     // Citation page.
     {"CITATION", u"Every step you learn today carries you further tomorrow."},
     {"CITAUTHO", u"Your dance teacher"},

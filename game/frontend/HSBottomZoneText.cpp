@@ -4,11 +4,21 @@
 
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFFont.hpp"
 #include "game/frontend/HSTanzelineDefines.hpp"
 
 namespace {
 constexpr float kSpeed = 650.0f;     // screen units per second
 constexpr float kShownAlpha = 200.0f; // the box never becomes fully opaque
+constexpr float kTypingSpeed = 20.0f; // characters per second
+
+unsigned Length(const unsigned short* text)
+{
+    unsigned n = 0;
+    while (text[n] != 0)
+        n++;
+    return n;
+}
 
 zt_vector2d Flat(const zt_vector3d& v)
 {
@@ -54,6 +64,7 @@ void HSBottomZoneText::Reset()
     mFirstLine = mNextLine = 0;
     mState = BOTTOMZONE_HIDDEN;
     mStepDone = mTypewriter = false;
+    FreeTypingBuffer();
     FreeTextIdList(mTextIds);
     mTextIds = NewTextIdList();
 }
@@ -78,10 +89,11 @@ void HSBottomZoneText::Init(HFScreen* screen, HSTextIdList* textIds, bool typewr
             GetRawUnicodeArray(textIds);
         CreateProcessedUnicodeArray();
         UpdateLabelInLogicalPage();
+        UpdateIconInLogicalPage(IconPage());
     }
     mTypewriter = typewriter;
     mStepDone = false;
-    HideText(mCurrentText);
+    HideText(IconPage());
 }
 
 void HSBottomZoneText::Enter()
@@ -90,13 +102,13 @@ void HSBottomZoneText::Enter()
         mBackground->SetVisible(1);
     mState = BOTTOMZONE_ENTERING;
     mPosition = BottomZoneTextBackgroundPosOutside;
-    HideText(mCurrentText);
+    HideText(IconPage());
 }
 
 void HSBottomZoneText::Exit()
 {
     mState = BOTTOMZONE_LEAVING;
-    HideText(mCurrentText);
+    HideText(IconPage());
 }
 
 void HSBottomZoneText::Update()
@@ -113,8 +125,7 @@ void HSBottomZoneText::Update()
         mStepDone = MoveAndFade(false);
         break;
     case BOTTOMZONE_TYPING:
-        // Lines are shown whole: the page is typed at once.
-        mStepDone = true;
+        mStepDone = !mTypewriter || Type();
         break;
     default:
         break;
@@ -125,7 +136,9 @@ void HSBottomZoneText::AdvanceState()
 {
     switch (mState) {
     case BOTTOMZONE_ENTERING:
-        DisplayText(mCurrentText);
+        DisplayText(IconPage());
+        if (mTypewriter)
+            InitTyping();
         mState = mTypewriter ? BOTTOMZONE_TYPING : BOTTOMZONE_SHOWN;
         break;
     case BOTTOMZONE_TYPING:
@@ -190,8 +203,8 @@ bool HSBottomZoneText::GoToNextPage()
         return true;
     }
     UpdateLabelInLogicalPage();
-    if (mState == BOTTOMZONE_SHOWN && mTypewriter)
-        mState = BOTTOMZONE_TYPING;
+    UpdateIconInLogicalPage(IconPage());
+    RetypeWhenShown();
     return true;
 }
 
@@ -203,6 +216,97 @@ void HSBottomZoneText::UpdateWithNewText(HSTextIdList* textIds, bool)
     if (!mOneTextPerPage)
         mCurrentText = 0;
     UpdateLabelInLogicalPage();
-    if (mState == BOTTOMZONE_SHOWN && mTypewriter)
-        mState = BOTTOMZONE_TYPING;
+    UpdateIconInLogicalPage(IconPage());
+    RetypeWhenShown();
+}
+
+void HSBottomZoneText::RetypeWhenShown()
+{
+    if (mState != BOTTOMZONE_SHOWN || !mTypewriter)
+        return;
+    InitTyping();
+    mState = BOTTOMZONE_TYPING;
+}
+
+void HSBottomZoneText::InitTyping()
+{
+    for (HFLabel* label : mLabels)
+        label->SetVisible(0);
+    for (PageIcon& icon : mIcons)
+        if (icon.mPage == IconPage())
+            icon.mImage->SetVisible(0);
+    mTypedLine = mTypedChars = 0;
+    mTypeCredit = 0.0f;
+    FreeTypingBuffer();
+    mTypingBuffer = new unsigned short[kLineCapacity]{};
+}
+
+void HSBottomZoneText::FreeTypingBuffer()
+{
+    delete[] mTypingBuffer;
+    mTypingBuffer = nullptr;
+}
+
+bool HSBottomZoneText::Type()
+{
+    if (mTypedLine >= mShownLines || mTypingBuffer == nullptr) {
+        FreeTypingBuffer();
+        mTypedLine = mTypedChars = 0;
+        mTypeCredit = 0.0f;
+        return true;
+    }
+    const unsigned length = Length(mLines[mFirstLine + mTypedLine]);
+    if (!g_pApp->IsPaused())
+        mTypeCredit += kTypingSpeed * static_cast<float>(zt_driver::gettimer()) / 1000.0f;
+    if (mTypeCredit > 1.0f) {
+        const unsigned n = static_cast<unsigned>(mTypeCredit);
+        mTypeCredit -= static_cast<float>(n);
+        if (length > mTypedChars + n) {
+            mTypedChars += n;
+            ShowTypedPart(mTypedLine);
+        }
+        else {
+            ShowWholeLine(mTypedLine);
+            mTypedChars = 0;
+            mTypedLine++;
+            mTypingBuffer[0] = 0;
+        }
+    }
+    return false;
+}
+
+void HSBottomZoneText::ShowTypedPart(unsigned row)
+{
+    const unsigned short* line = mLines[mFirstLine + row];
+    for (unsigned i = 0; i < mTypedChars; i++)
+        mTypingBuffer[i] = line[i];
+    mTypingBuffer[mTypedChars] = 0;
+    mLabels[row]->SetText(mTypingBuffer, 1, 0, -1.0f);
+    auto* fonts = zt_singleton<HFFont>::getinstance();
+    fonts->SetFontSize(mFontName, mFontWidth, mFontHeight);
+    const float typedWidth = fonts->GetUnicodeTextPixelSize(mFontName, mTypingBuffer);
+    for (PageIcon& icon : mIcons)
+        if (icon.mPage == IconPage() && icon.mLine == row && icon.mX <= typedWidth)
+            icon.mImage->SetVisible(1);
+}
+
+void HSBottomZoneText::ShowWholeLine(unsigned row)
+{
+    mLabels[row]->SetText(mLines[mFirstLine + row], 1, 0, -1.0f);
+    for (PageIcon& icon : mIcons)
+        if (icon.mPage == IconPage() && icon.mLine == row)
+            icon.mImage->SetVisible(1);
+}
+
+void HSBottomZoneText::CompleteTyping()
+{
+    for (unsigned row = 0; row < mShownLines; row++)
+        mLabels[row]->SetText(mLines[mFirstLine + row], 1, 0, -1.0f);
+    for (PageIcon& icon : mIcons)
+        if (icon.mPage == IconPage())
+            icon.mImage->SetVisible(1);
+    mTypedLine = mTypedChars = 0;
+    mTypeCredit = 0.0f;
+    mStepDone = true;
+    FreeTypingBuffer();
 }

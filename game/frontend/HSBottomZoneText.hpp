@@ -1,6 +1,8 @@
 // The text box that slides up from the bottom edge of the screen: a page generator with a fixed
-// layout whose background moves in and out with an eased motion and a fade. Its owner drives it
-// once a frame with Update, reads its state, and turns its pages (GoToNextPage).
+// layout whose background moves in and out with an eased motion and a fade, and an optional
+// typewriter that reveals each line character by character, inline pictures appearing as the
+// typed text reaches them. Its owner drives it once a frame with Update, reads its state,
+// completes the typing or turns the pages (GoToNextPage) on a button press.
 #pragma once
 #include "game/frontend/HSPageGenerator.hpp"
 
@@ -26,11 +28,19 @@ public:
     void Enter();
     void Exit();
     void Update();
+    // The typewriter ends at once: the whole page and its pictures are shown, and the next Update
+    // advances the state (a shown box then leaves).
+    void CompleteTyping();
     // False when there is no further page or text; true when the next one is in the labels.
     bool GoToNextPage();
     void UpdateWithNewText(HSTextIdList* textIds, bool);
     void Reset() override;
 
+    // The typed part of the current line while a page is typed; null otherwise.
+    unsigned short* mTypingBuffer = nullptr; // owned, kLineCapacity units
+    float mTypeCredit = 0.0f;                // characters earned and not typed yet
+    unsigned mTypedLine = 0;                 // row of the page being typed
+    unsigned mTypedChars = 0;                // characters of that row typed
     BottomZoneState mState = BOTTOMZONE_HIDDEN;
     bool mStepDone = false;
     bool mTypewriter = false;
@@ -43,4 +53,18 @@ private:
     void AdvanceState();
     // Moves the box one step in or out and fades its background; true on arrival.
     bool MoveAndFade(bool in);
+    // The page's labels and pictures hidden and an empty typing buffer.
+    void InitTyping();
+    // One step of the typewriter; true when the page is typed.
+    bool Type();
+    // The line's label shows the typed characters; the pictures they have reached appear.
+    void ShowTypedPart(unsigned row);
+    // The line's label shows the whole line, with all its pictures.
+    void ShowWholeLine(unsigned row);
+    void FreeTypingBuffer();
+    // Typing restarts on a new page of a shown box.
+    void RetypeWhenShown();
+    // The page under which the pictures of the shown page are filed: each text of a one-text-per-
+    // page box is laid out on its own, from page 0.
+    unsigned IconPage() const { return mOneTextPerPage ? 0 : mCurrentText; }
 };

@@ -6,6 +6,7 @@
 
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFFont.hpp"
+#include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
 
 namespace {
@@ -14,6 +15,7 @@ constexpr float kBackgroundDepth = 21.0f;
 constexpr unsigned short kSpace = u' ';
 const unsigned short kOneSpace[] = {kSpace, 0};
 const unsigned short kHyphen = u'-';
+const unsigned short kTagMark = u'~';
 
 unsigned Length(const unsigned short* text)
 {
@@ -41,9 +43,20 @@ std::vector<unsigned short> WordAt(const unsigned short* text, unsigned start)
     word.push_back(0);
     return word;
 }
+
+std::string Narrow(const unsigned short* text, unsigned length)
+{
+    std::string narrow;
+    for (unsigned i = 0; i < length; i++)
+        narrow += static_cast<char>(text[i]);
+    return narrow;
+}
 } // namespace
 
-HSPageGenerator::HSPageGenerator() { SetLayoutDefaults(); }
+HSPageGenerator::HSPageGenerator()
+{
+    SetLayoutDefaults();
+}
 
 HSPageGenerator::~HSPageGenerator()
 {
@@ -107,9 +120,9 @@ void HSPageGenerator::CreatePage()
     for (unsigned i = 0; i < mLinesPerPage; i++) {
         HFLabelDesc desc;
         desc.mName = ("PageGeneratedLabel_" + std::to_string(i)).c_str();
-        desc.mPosition =
-            zt_vector3d(mPosition.x + mTextOffsetX, mPosition.y + mTextOffsetY + static_cast<float>(i) * mLineSpacing,
-                        near + kLabelDepth);
+        desc.mPosition = zt_vector3d(mPosition.x + mTextOffsetX,
+                                     mPosition.y + mTextOffsetY + static_cast<float>(i) * mLineSpacing,
+                                     near + kLabelDepth);
         desc.mFontName = mFontName;
         desc.mFontSize = zt_vector2d(mFontWidth, mFontHeight);
         desc.mColor = mTextColor;
@@ -137,17 +150,30 @@ void HSPageGenerator::ClearDialogRelatedArrays()
     for (unsigned short* line : mLines)
         delete[] line;
     mLines.clear();
+    DeleteIcons();
     mRawTexts.clear();
     mFirstLine = mNextLine = 0;
 }
 
-void HSPageGenerator::AddIrregularRow(unsigned row, float width) { mIrregularRows.emplace_back(row, width); }
+void HSPageGenerator::DeleteIcons()
+{
+    for (PageIcon& icon : mIcons) {
+        if (mScreen != nullptr)
+            mScreen->RemoveWidget(icon.mImage);
+        delete icon.mImage;
+    }
+    mIcons.clear();
+}
+
+void HSPageGenerator::AddIrregularRow(unsigned row, float width)
+{
+    mIrregularRows.emplace_back(row, width);
+}
 
 float HSPageGenerator::GetIrregularLineNumber(unsigned line) const
 {
-    const unsigned row = mLinesPerPage == 0 ? line : line % mLinesPerPage;
     for (const auto& [irregular, width] : mIrregularRows)
-        if (irregular == row)
+        if (irregular == RowOf(line))
             return width;
     return mLineWidth;
 }
@@ -178,7 +204,8 @@ void HSPageGenerator::WrapText(const unsigned short* text, unsigned& L, float& W
         if (!continued)
             W = GetIrregularLineNumber(L);
         forceNew = false;
-        p += FillLine(line, text, p, W, continued, forceNew);
+        const unsigned lineIndex = static_cast<unsigned>(mLines.size()) - (continued ? 1 : 0);
+        p += FillLine(line, lineIndex, text, p, W, continued, forceNew);
         if (!continued) {
             mLines.push_back(line);
             L++;
@@ -186,33 +213,36 @@ void HSPageGenerator::WrapText(const unsigned short* text, unsigned& L, float& W
     }
 }
 
-unsigned HSPageGenerator::FillLine(unsigned short* line, const unsigned short* text, unsigned p, float W,
-                                   bool continued, bool& forceNew)
+unsigned HSPageGenerator::FillLine(unsigned short* line, unsigned lineIndex, const unsigned short* text, unsigned p,
+                                   float W, bool continued, bool& forceNew)
 {
     constexpr unsigned kMaxChars = kLineCapacity - 1;
     unsigned k = 0;
     for (bool closed = false; k < kMaxChars && !closed;) {
-        const std::vector<unsigned short> word = WordAt(text, p + k);
-        const unsigned wordLength = static_cast<unsigned>(word.size()) - 1;
-        closed = text[p + k + wordLength] == 0;
+        std::vector<unsigned short> word = WordAt(text, p + k);
+        // The characters of the text the word takes; a tag then shows as fewer or more spaces.
+        const unsigned textLength = static_cast<unsigned>(word.size()) - 1;
+        closed = text[p + k + textLength] == 0;
         const float w0 = Width(line);
+        ProcessTagInText(word, w0, W, lineIndex);
+        const unsigned wordLength = static_cast<unsigned>(word.size()) - 1;
         // A word also has to fit the line's buffer, which a continued line may have filled.
         if (w0 + Width(word.data()) <= W && Length(line) + wordLength < kMaxChars) {
             Append(line, word.data(), wordLength);
             if (Width(kOneSpace) + Width(line) <= mLineWidth && Length(line) < kMaxChars)
                 Append(line, kOneSpace, 1);
-            k += wordLength + (closed ? 0 : 1);
+            k += textLength + (closed ? 0 : 1);
             continue;
         }
         closed = true;
         // Only an empty line cuts a word: a line of zero-width characters may be full.
         if (Length(line) == 0) {
-            std::string message = "PageGenerator: This word wont never fit inside a line!: ";
-            for (unsigned i = 0; i < wordLength; i++)
-                message += static_cast<char>(word[i]);
+            const std::string message =
+                "PageGenerator: This word wont never fit inside a line!: " + Narrow(word.data(), wordLength);
             zt_driver_messagebox(message.c_str());
             k += Hyphenate(line, word, W);
-        } else if (continued)
+        }
+        else if (continued)
             forceNew = true;
     }
     return k;
@@ -240,6 +270,57 @@ unsigned HSPageGenerator::Hyphenate(unsigned short* line, const std::vector<unsi
     return take;
 }
 
+void HSPageGenerator::ProcessTagInText(std::vector<unsigned short>& word, float w0, float W, unsigned line)
+{
+    const size_t length = word.size() - 1;
+    if (length < 2 || word[0] != kTagMark || word[length - 1] != kTagMark)
+        return;
+    std::vector<unsigned short> spaces(mIconSpaces, kSpace);
+    spaces.push_back(0);
+    // Without room the tag stays a word: it will not fit and is tried again on the next line.
+    if (Width(spaces.data()) >= W - w0)
+        return;
+    size_t end = 1;
+    while (word[end] != kTagMark)
+        end++;
+    const unsigned row = RowOf(line);
+    const float labelX = row < mLabels.size() ? mLabels[row]->GetX() : mPosition.x + mTextOffsetX;
+    AddIconsInPage(zt_string(Narrow(word.data() + 1, static_cast<unsigned>(end - 1)).c_str()), labelX + w0, row,
+                   PageOf(line));
+    word = spaces;
+}
+
+zt_string HSPageGenerator::GetSpriteName(zt_string tag)
+{
+    if (tag == "DPA")
+        return zt_string("DPadDown");
+    const std::string message =
+        std::string("This tag is not managed by the page generator:[") + tag.getstrbuffer() + "].";
+    zt_driver_messagebox(message.c_str());
+    return zt_string("");
+}
+
+void HSPageGenerator::AddIconsInPage(zt_string tag, float x, unsigned row, unsigned page)
+{
+    if (mScreen == nullptr)
+        return;
+    zt_string sprite = GetSpriteName(tag);
+    HFSprite* found = HFSpriteSetManager::getinstance()->GetSprite(sprite.getstrbuffer());
+    if (found == nullptr)
+        return;
+    HFImageDesc desc;
+    desc.mName = ("icon_" + std::to_string(row)).c_str();
+    desc.mSpriteName = sprite;
+    const float width = found->GetHeight() > 0.0f ? mFontHeight * found->GetWidth() / found->GetHeight() : 0.0f;
+    desc.mSize = zt_vector2d(width, mFontHeight);
+    desc.mPosition = zt_vector3d(x, mPosition.y + mTextOffsetY + static_cast<float>(row) * mLineSpacing,
+                                 zt_driver::getznearlimit());
+    auto* image = new HFImage;
+    image->Create(&desc);
+    mScreen->AddWidget(image);
+    mIcons.push_back(PageIcon{page, row, image, x});
+}
+
 void HSPageGenerator::UpdateLabelInLogicalPage()
 {
     if (mScreen == nullptr)
@@ -259,49 +340,66 @@ void HSPageGenerator::UpdateLabelInLogicalPage()
     mNextLine += i;
 }
 
-// Back to the start of the page before the one shown: one page and the lines shown when a last,
-// partial page is shown, else two pages.
 void HSPageGenerator::UpdateLabelInLogicalPageReverse()
 {
-    if (mFirstLine == 0)
+    if (mFirstLine == 0 || mLinesPerPage == 0)
         return;
-    const unsigned back =
-        mLinesPerPage != 0 && mNextLine % mLinesPerPage != 0 ? mLinesPerPage + mShownLines : 2 * mLinesPerPage;
-    mNextLine -= std::min(back, mNextLine);
+    // From a last, partial page the step back is one full page and the lines it shows.
+    const unsigned back = mNextLine % mLinesPerPage != 0 ? mLinesPerPage + mShownLines : 2 * mLinesPerPage;
+    mNextLine = mNextLine > back ? mNextLine - back : 0;
     UpdateLabelInLogicalPage();
 }
 
-void HSPageGenerator::SetAlphaText(unsigned, int alpha)
+void HSPageGenerator::UpdateIconInLogicalPage(unsigned page)
 {
-    for (size_t i = 0; i < mLabels.size(); i++) {
-        if (!mLabelInUse[i])
-            continue;
-        mLabels[i]->SetAlpha(alpha);
-        mLabels[i]->SetVisible(1);
-    }
+    for (PageIcon& icon : mIcons)
+        icon.mImage->SetVisible(icon.mPage == page ? 1 : 0);
+}
+
+void HSPageGenerator::DisplayText(unsigned page)
+{
+    SetTextVisible(page, 1);
+}
+
+void HSPageGenerator::HideText(unsigned page)
+{
+    SetTextVisible(page, 0);
+}
+
+void HSPageGenerator::SetTextVisible(unsigned page, int visible)
+{
+    for (size_t i = 0; i < mLabels.size(); i++)
+        if (mLabelInUse[i])
+            mLabels[i]->SetVisible(visible);
+    for (PageIcon& icon : mIcons)
+        if (icon.mPage == page)
+            icon.mImage->SetVisible(visible);
+}
+
+void HSPageGenerator::SetAlphaText(unsigned page, int alpha)
+{
+    for (size_t i = 0; i < mLabels.size(); i++)
+        if (mLabelInUse[i]) {
+            mLabels[i]->SetAlpha(alpha);
+            mLabels[i]->SetVisible(1);
+        }
+    for (PageIcon& icon : mIcons)
+        if (icon.mPage == page) {
+            icon.mImage->SetAlpha(alpha);
+            icon.mImage->SetVisible(1);
+        }
 }
 
 void HSPageGenerator::SetAlphaBackground(unsigned, int alpha)
 {
-    if (mBackground == nullptr)
-        return;
-    Color colour = mBackground->GetColor();
-    colour.alpha = alpha;
-    mBackground->SetColor(colour);
+    if (mBackground != nullptr)
+        mBackground->SetAlpha(alpha);
 }
 
-void HSPageGenerator::DisplayText(unsigned)
+void HSPageGenerator::SetAlphaAll(unsigned page, int alpha)
 {
-    for (size_t i = 0; i < mLabels.size(); i++)
-        if (mLabelInUse[i])
-            mLabels[i]->SetVisible(1);
-}
-
-void HSPageGenerator::HideText(unsigned)
-{
-    for (size_t i = 0; i < mLabels.size(); i++)
-        if (mLabelInUse[i])
-            mLabels[i]->SetVisible(0);
+    SetAlphaText(page, alpha);
+    SetAlphaBackground(page, alpha);
 }
 
 void HSPageGenerator::DisplayAll(unsigned page)
@@ -330,9 +428,15 @@ void HSPageGenerator::SetZOrderBackground(float z)
         mBackground->SetZIndex(z);
 }
 
-HSTextIdList* HSPageGenerator::NewTextIdList() { return HSTextIdList::newarray(); }
+HSTextIdList* HSPageGenerator::NewTextIdList()
+{
+    return HSTextIdList::newarray();
+}
 
-void HSPageGenerator::AddTextId(HSTextIdList* ids, const char* id) { ::new (ids->insertcellend()) zt_string(id); }
+void HSPageGenerator::AddTextId(HSTextIdList* ids, const char* id)
+{
+    ::new (ids->insertcellend()) zt_string(id);
+}
 
 void HSPageGenerator::FreeTextIdList(HSTextIdList* ids)
 {

@@ -1,7 +1,8 @@
 // Lays localized texts out as pages of labels on a screen: the texts are wrapped into lines that
-// fit a width in a font (a word wider than a whole line is hyphenated) and shown one page of
-// lines at a time over a background picture. The base of the game's text boxes: a subclass sets
-// the layout members, gives the screen, calls CreatePage once, feeds texts and turns the pages.
+// fit a width in a font (a word wider than a whole line is hyphenated, an inline tag between two
+// "~" becomes a small picture placed in the line) and shown one page of lines at a time over a
+// background picture. The base of the game's text boxes: a subclass sets the layout members,
+// gives the screen, calls CreatePage once, feeds texts and turns the pages.
 #pragma once
 #include <utility>
 #include <vector>
@@ -17,6 +18,15 @@
 
 // A list of text IDs as the text boxes take them: cells of zt_string.
 using HSTextIdList = zt_xarraytemplate<zt_string>;
+
+// One inline picture of the laid-out text, filed under the page and the row of its line.
+struct PageIcon
+{
+    unsigned mPage = 0;
+    unsigned mLine = 0;         // row within its page
+    HFImage* mImage = nullptr; // on the screen; owned by the page generator
+    float mX = 0.0f;            // screen x of the picture's left edge
+};
 
 class HSPageGenerator
 {
@@ -35,6 +45,8 @@ public:
     virtual void Reset();
     virtual void DisplayAll(unsigned page);
     virtual void HideAll(unsigned page);
+    // The text of the page and the background take the alpha; the background keeps its visibility.
+    virtual void SetAlphaAll(unsigned page, int alpha);
 
     // The background and one hidden label per line of a page; nothing without a screen.
     void CreatePage();
@@ -42,7 +54,7 @@ public:
     void GetRawUnicodeArray(HSTextIdList* ids);
     // Wraps the texts into lines.
     void CreateProcessedUnicodeArray();
-    // Frees the lines and forgets the texts; the widgets stay.
+    // Frees the lines, deletes the inline pictures and forgets the texts; labels and background stay.
     void ClearDialogRelatedArrays();
     // Lines whose row on their page is row are wrapped at width (the first entry for a row counts).
     void AddIrregularRow(unsigned row, float width);
@@ -50,14 +62,16 @@ public:
     void ClearIrregularRow() { mIrregularRows.clear(); }
     // Shows the next page of lines in the labels; nothing without a screen.
     void UpdateLabelInLogicalPage();
-    // Shows the page before the one shown; nothing on the first page.
+    // Shows the previous page; nothing on the first one.
     void UpdateLabelInLogicalPageReverse();
-    // The labels in use made visible or hidden (the page is the one the icons would be filed under).
+    // The inline pictures of that page shown, all others hidden.
+    void UpdateIconInLogicalPage(unsigned page);
+    // The labels in use and the inline pictures of the page made visible or hidden.
     void DisplayText(unsigned page);
     void HideText(unsigned page);
-    // The labels in use take that alpha, their colour kept, and are made visible.
+    // The labels in use and the pictures of the page take the alpha (colours kept) and are shown.
     void SetAlphaText(unsigned page, int alpha);
-    // The background's alpha; its visibility stays.
+    // The background's alpha; the page is not used.
     void SetAlphaBackground(unsigned page, int alpha);
     void SetZorderOfLabelDisplayed(float z);
     void SetZOrderBackground(float z);
@@ -66,11 +80,14 @@ public:
     static HSTextIdList* NewTextIdList();
     static void AddTextId(HSTextIdList* ids, const char* id);
     static void FreeTextIdList(HSTextIdList* ids);
+    // The sprite of an inline tag; an unknown tag is reported and gives an empty name.
+    static zt_string GetSpriteName(zt_string tag);
 
     unsigned mFirstLine = 0;
     unsigned mNextLine = 0;
     std::vector<unsigned short*> mLines; // owned, kLineCapacity units each
-    std::vector<HFLabel*> mLabels;       // owned
+    std::vector<HFLabel*> mLabels;      // owned
+    std::vector<PageIcon> mIcons;       // their pictures owned
     std::vector<bool> mLabelInUse;
     unsigned mShownLines = 0;
     HFScreen* mScreen = nullptr;
@@ -95,6 +112,11 @@ public:
 protected:
     // The width limit of the line-th line made by one wrapping.
     float GetIrregularLineNumber(unsigned line) const;
+    // A word "~name~" that leaves room for the icon spaces after w0 on a line of width limit W
+    // becomes those spaces, and the picture of the tag is placed on line number line.
+    void ProcessTagInText(std::vector<unsigned short>& word, float w0, float W, unsigned line);
+    // The picture of the tag at x on that row of that page; nothing without a screen or sprite.
+    void AddIconsInPage(zt_string tag, float x, unsigned row, unsigned page);
 
 private:
     void SetLayoutDefaults();
@@ -104,9 +126,15 @@ private:
     void WrapText(const unsigned short* text, unsigned& L, float& W);
     // Fills the line with the words of text from p on; returns the characters consumed and
     // whether a continued line turned out too narrow for its first word.
-    unsigned FillLine(unsigned short* line, const unsigned short* text, unsigned p, float W, bool continued,
-                      bool& forceNew);
+    // lineIndex is the line's place in mLines, under which its icons are filed.
+    unsigned FillLine(unsigned short* line, unsigned lineIndex, const unsigned short* text, unsigned p, float W,
+                      bool continued, bool& forceNew);
     // The first characters of a word too wide for an empty line, and a hyphen.
     unsigned Hyphenate(unsigned short* line, const std::vector<unsigned short>& word, float W);
     float Width(const unsigned short* text) const;
+    void DeleteIcons();
+    void SetTextVisible(unsigned page, int visible);
+    // The row of a line on its page, and its page.
+    unsigned RowOf(unsigned line) const { return mLinesPerPage == 0 ? line : line % mLinesPerPage; }
+    unsigned PageOf(unsigned line) const { return mLinesPerPage == 0 ? 0 : line / mLinesPerPage; }
 };

@@ -1,89 +1,60 @@
 // The bottom text box over the page generator: words wrapped to the line width in the box's
 // font (continuing the previous text's last line or not, a line that ends exactly at the width,
 // a word wider than a line hyphenated, shorter rows), pages of four lines, one text per page,
-// and the box sliding in and out with its background's fade.
+// the box sliding in and out with its background's fade, and the typewriter with its pictures.
 #include "game/frontend/HSBottomZoneText.hpp"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/zt_sys.hpp"
 #include "game/framework/HFApp.hpp"
-#include "game/framework/HFFont.hpp"
-#include "game/framework/HFScreen.hpp"
-#include "game/framework/HFScreenManager.hpp"
+#include "engine/files/zt_localizer.hpp"
+#include "game/framework/HFImage.hpp"
 #include "game/frontend/HSTanzelineDefines.hpp"
-#include "tests/framework/zt_fonttest.hpp"
+#include "tests/frontend/zt_textboxtest.hpp"
 
 namespace {
 
-const unsigned short* U(const char16_t* text)
-{
-    return reinterpret_cast<const unsigned short*>(text);
-}
-
-std::string Narrow(const unsigned short* text)
-{
-    std::string s;
-    for (; text != nullptr && *text != 0; text++)
-        s += static_cast<char>(*text);
-    return s;
-}
-
-class HSBottomZoneTextTest : public ZtFontTest
+class HSBottomZoneTextTest : public ZtTextBoxTest
 {
 protected:
     void SetUp() override
     {
-        ZtFontTest::SetUp();
-        HFFont::create()->InsertFont("MenuFont");
-        screen = new HFScreen;
-        HFScreenDesc desc;
-        desc.mName = "BoxPage";
-        screen->Create(&desc);
-        zt_sys_forcetimer(100.0f);
+        ZtTextBoxTest::SetUp();
         box = new HSBottomZoneText;
     }
     void TearDown() override
     {
         delete box;
-        HFScreenManager::release();
-        zt_sys_forcetimer(0.0f);
-        ZtFontTest::TearDown();
+        ZtTextBoxTest::TearDown();
     }
-    // The width of a text in the box's font at the box's size.
-    static float width(const char16_t* text)
+    std::vector<std::string> wrap(const std::vector<const char16_t*>& texts) { return ZtTextBoxTest::wrap(*box, texts); }
+    std::vector<std::string> shown() const { return ZtTextBoxTest::shown(*box); }
+    // A new box with the texts laid out on its page, entered until it has left the entering
+    // state: with the typewriter, the frame that ends the entering has typed once.
+    void enter(const std::vector<const char16_t*>& texts, bool typewriter, float lineWidth = 234.0f)
     {
-        HFFont::getinstance()->SetFontSize(zt_string("MenuFont"), 8.0f, 12.0f);
-        return HFFont::getinstance()->GetUnicodeTextPixelSize(zt_string("MenuFont"), U(text));
+        delete box;
+        box = new HSBottomZoneText;
+        box->mLineWidth = lineWidth;
+        box->Init(screen, nullptr, typewriter);
+        wrap(texts);
+        box->UpdateLabelInLogicalPage();
+        box->UpdateIconInLogicalPage(0);
+        box->HideText(0);
+        box->Enter();
+        for (int frame = 0; frame < 200 && box->mState == BOTTOMZONE_ENTERING; frame++)
+            box->Update();
+        ASSERT_NE(box->mState, BOTTOMZONE_ENTERING);
     }
-    std::vector<std::string> wrap(const std::vector<const char16_t*>& texts)
+    void frames(int n)
     {
-        for (const char16_t* text : texts)
-            box->mRawTexts.push_back(U(text));
-        box->CreateProcessedUnicodeArray();
-        std::vector<std::string> lines;
-        for (unsigned short* line : box->mLines)
-            lines.push_back(Narrow(line));
-        return lines;
-    }
-    std::vector<std::string> shown() const
-    {
-        std::vector<std::string> lines;
-        for (size_t i = 0; i < box->mLabels.size(); i++)
-            if (box->mLabelInUse[i] && box->mLabels[i]->IsVisible())
-                lines.push_back(Narrow(box->mLabels[i]->GetText()));
-        return lines;
-    }
-    static HSTextIdList* ids(std::initializer_list<const char*> names)
-    {
-        HSTextIdList* list = HSPageGenerator::NewTextIdList();
-        for (const char* name : names)
-            HSPageGenerator::AddTextId(list, name);
-        return list;
+        for (int i = 0; i < n; i++)
+            box->Update();
     }
 
-    HFScreen* screen = nullptr;
     HSBottomZoneText* box = nullptr;
 };
 
@@ -201,6 +172,142 @@ TEST_F(HSBottomZoneTextTest, TheBoxSlidesInShowsItsPageAndLeaves)
     EXPECT_EQ(box->mState, BOTTOMZONE_HIDDEN);
     EXPECT_FLOAT_EQ(box->mPosition.y, BottomZoneTextBackgroundPosOutside.y);
     EXPECT_EQ(box->mBackground->GetColor().alpha, 0);
+}
+
+// The typewriter earns 20 characters a second by the whole milliseconds of each frame, types the
+// whole part of its credit once the credit is above 1, and finishes a line (whole text, next
+// line) when its remaining characters are no more than that.
+TEST_F(HSBottomZoneTextTest, TheTypewriterTypesTwentyCharactersASecond)
+{
+    const float twelve = 12 * width(u"a");
+    struct tcase
+    {
+        float frameMs;
+        int steps; // typing steps, counting the one of the frame that ended the entering
+        std::vector<std::string> lines;
+    };
+    const tcase cases[] = {
+        {16.0f, 1, {}},
+        {16.0f, 3, {}}, // 0.96 characters earned
+        {16.0f, 4, {"H"}},
+        {16.0f, 7, {"He"}},
+        {100.0f, 1, {"He"}},
+        {100.0f, 5, {"Hello worl"}},
+        {100.0f, 6, {"Hello world "}}, // the last two characters are exactly the credit
+        {100.0f, 7, {"Hello world ", "ag"}},
+        {100.0f, 9, {"Hello world ", "again "}},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frameMs) + " ms x " + std::to_string(c.steps));
+        zt_sys_forcetimer(c.frameMs);
+        enter({u"Hello world again"}, true, twelve);
+        EXPECT_EQ(box->mState, BOTTOMZONE_TYPING);
+        frames(c.steps - 1);
+        EXPECT_EQ(shown(), c.lines);
+        EXPECT_EQ(box->mState, BOTTOMZONE_TYPING);
+    }
+}
+
+// Once the last line is typed the buffer goes and the box is shown the frame after; without
+// the typewriter it is shown straight after entering.
+TEST_F(HSBottomZoneTextTest, AFullyTypedPageIsShown)
+{
+    enter({u"Hello world again"}, true, 12 * width(u"a"));
+    frames(8);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Hello world ", "again "}));
+    EXPECT_NE(box->mTypingBuffer, nullptr);
+    frames(1);
+    EXPECT_EQ(box->mTypingBuffer, nullptr);
+    EXPECT_TRUE(box->mStepDone);
+    frames(1);
+    EXPECT_EQ(box->mState, BOTTOMZONE_SHOWN);
+
+    enter({u"Hello world again"}, false, 12 * width(u"a"));
+    EXPECT_EQ(box->mState, BOTTOMZONE_SHOWN);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Hello world ", "again "}));
+    EXPECT_EQ(box->mTypingBuffer, nullptr);
+}
+
+// A tag's picture sits at the x of its place in the line and appears once the typed text is at
+// least that wide (measured from the label's start: 5 characters for x 11 + 3 characters).
+TEST_F(HSBottomZoneTextTest, APictureAppearsWhenTheTypingReachesIt)
+{
+    enter({u"ab ~DPA~ cd"}, true);
+    ASSERT_EQ(box->mIcons.size(), 1u);
+    HFImage* icon = box->mIcons[0].mImage;
+    EXPECT_FLOAT_EQ(box->mIcons[0].mX, 11.0f + width(u"ab "));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"ab"}));
+    EXPECT_FALSE(icon->IsVisible());
+    frames(1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"ab  "}));
+    EXPECT_FALSE(icon->IsVisible());
+    frames(1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"ab    "}));
+    EXPECT_TRUE(icon->IsVisible());
+}
+
+// CompleteTyping shows the whole page and its pictures at once; the box is shown the next frame,
+// and a CompleteTyping while shown makes it leave.
+TEST_F(HSBottomZoneTextTest, CompleteTypingShowsThePageAtOnce)
+{
+    enter({u"Hello ~DPA~ world again"}, true, 16 * width(u"a"));
+    ASSERT_EQ(box->mIcons.size(), 1u);
+    EXPECT_FALSE(box->mIcons[0].mImage->IsVisible());
+    box->CompleteTyping();
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Hello     world ", "again "}));
+    EXPECT_TRUE(box->mIcons[0].mImage->IsVisible());
+    EXPECT_EQ(box->mTypingBuffer, nullptr);
+    EXPECT_EQ(box->mTypedLine, 0u);
+    EXPECT_EQ(box->mTypedChars, 0u);
+    frames(1);
+    EXPECT_EQ(box->mState, BOTTOMZONE_SHOWN);
+    frames(3);
+    EXPECT_EQ(box->mState, BOTTOMZONE_SHOWN);
+    box->CompleteTyping();
+    frames(1);
+    EXPECT_EQ(box->mState, BOTTOMZONE_LEAVING);
+}
+
+// While the game is paused the typewriter earns nothing; a new page of a shown box is typed again.
+TEST_F(HSBottomZoneTextTest, PausesAndNewPagesOfTheTypewriter)
+{
+    enter({u"1", u"2", u"3", u"4", u"5"}, true, 2 * width(u"a"));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1 "}));
+    g_pApp->mIsSoftPaused = 1;
+    frames(5);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1 "}));
+    g_pApp->mIsSoftPaused = 0;
+    frames(1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"1 ", "2 "}));
+    box->CompleteTyping();
+    frames(1);
+    ASSERT_EQ(box->mState, BOTTOMZONE_SHOWN);
+
+    EXPECT_TRUE(box->GoToNextPage());
+    EXPECT_EQ(box->mState, BOTTOMZONE_TYPING);
+    EXPECT_EQ(shown(), (std::vector<std::string>{}));
+    frames(1);
+    EXPECT_EQ(shown(), (std::vector<std::string>{"5 "}));
+}
+
+// Each text of a one-text-per-page box is laid out from its first page, so its pictures show
+// with it whichever text it is.
+TEST_F(HSBottomZoneTextTest, PicturesOfALaterTextShow)
+{
+    HFSubTitle::getinstance();
+    zt_localizer_setunicode(zt_localizer_getnamedid("FB_GOOD_"), U(u"press ~DPA~"));
+    HSTextIdList* list = ids({"FB_PERFE", "FB_GOOD_"});
+    box->mOneTextPerPage = true;
+    box->Init(screen, list, false);
+    HSPageGenerator::FreeTextIdList(list);
+    box->Enter();
+    for (int frame = 0; frame < 100 && box->mState != BOTTOMZONE_SHOWN; frame++)
+        box->Update();
+    EXPECT_TRUE(box->mIcons.empty());
+    EXPECT_TRUE(box->GoToNextPage());
+    EXPECT_EQ(shown(), (std::vector<std::string>{"press     "}));
+    ASSERT_EQ(box->mIcons.size(), 1u);
+    EXPECT_TRUE(box->mIcons[0].mImage->IsVisible());
 }
 
 } // namespace
