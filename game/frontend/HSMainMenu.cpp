@@ -1,5 +1,6 @@
 #include "game/frontend/HSMainMenu.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
