@@ -1,10 +1,10 @@
 # quindral --game on discs without the game's data: the start-up screens, skipped by A, lead to
 # the game state the developer configuration names (the main menu without it); a state whose
 # mini-game is not built ends the game loop with a line that names it and a run of status 0.
-# The citation page, which is built, runs until the events end. A run whose events end, or
-# whose frame limit comes, during the start-up screens ends there with status 0. A folder that
-# holds no game at all, and an internal memory that cannot serve the lesson's save, end a
-# headless run with a status that fails and a line that says why.
+# The main menu and the citation page, which are built, run until the events end. A run whose
+# events end, or whose frame limit comes, during the start-up screens ends there with status 0.
+# A folder that holds no game at all, and an internal memory that cannot serve the lesson's
+# save, end a headless run with a status that fails and a line that says why.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/nodata/config/LocalizationInfo.cfg "\"isTitleLocalized_en\", \"0\", \"\"\n")
@@ -50,7 +50,8 @@ function(case name)
   endif()
 endfunction()
 
-case(main-menu DISC nodata LINE "game state 0 \\(main menu\\): its mini-game is not built" ARGS --events ${WORK}/skip.txt)
+# The main menu (no state forced) runs until the events end.
+case(main-menu CUT DISC nodata LINE NONE ARGS --events ${WORK}/skip.txt)
 case(forced-world-map DISC forced LINE "game state 15 \\(world map\\): its mini-game is not built"
      ARGS --events ${WORK}/skip.txt --language 2)
 # The citation page, forced again at every switch, runs until the events end.

@@ -24,6 +24,22 @@ const HFText g_Texts[] = {
     {"FB_DISCI", u"Discipline up!"},
     {"FB_FINES", u"Finesse up!"},
 
+    // Main menu and its name keyboard.
+    {"PRESS___", u"Press"},
+    {"NEW_GAME", u"New game"},
+    {"OPTIONS_", u"Options"},
+    {"CHOSEPRO", u"Choose a game"},
+    {"CONFIRMD", u"This game will be erased. Are you sure?"},
+    {"CONFIYES", u"Yes"},
+    {"CONFIRNO", u"No"},
+    {"WANTPLAY", u"Do you want to play with the Balance Board?"},
+    {"__YES___", u"Yes"},
+    {"__NO____", u"No"},
+    {"TS_PREVIO", u"Back"},
+    {"YUR_NAME", u"Your name"},
+    {"KB_VALID", u"OK"},
+    {"txtfield", u""},
+
     // Show pages: the retry page and the way back to the map.
 
     // Console error screens.

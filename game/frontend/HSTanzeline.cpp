@@ -12,6 +12,7 @@
 #include "game/framework/HNGameController.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
+#include "game/frontend/HSMainMenu.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/gameplay/HSShow.hpp"
@@ -82,10 +83,12 @@ HSMiniGameBase* makeshow(const tswitch& s)
 {
     return new HSShow(HFMiniGame::PLAYERCONF_SINGLE, s.app.mGameState - GAMESTATE_SHOW_1 + 1);
 }
+HSMiniGameBase* makemainmenu(const tswitch&) { return new HSMainMenu(HFMiniGame::PLAYERCONF_SINGLE); }
 HSMiniGameBase* makecitation(const tswitch&) { return new HSCitation(HFMiniGame::PLAYERCONF_SINGLE); }
 HSMiniGameBase* makecredits(const tswitch&) { return new HSCredits(HFMiniGame::PLAYERCONF_SINGLE); }
 
 constexpr minigamemaker kMakers[] = {
+    {GAMESTATE_MAIN_MENU, makemainmenu, "./config/Menu/Config.cfg"},
     {GAMESTATE_TRAINING_LESSON, makelesson, nullptr},
     {GAMESTATE_TRAINING_RHYTHM, makerhythm, kRhythmTrainingConfig},
     {GAMESTATE_TRAINING_BALANCE, makebalance, kFocusTrainingConfig},

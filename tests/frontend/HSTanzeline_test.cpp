@@ -6,6 +6,7 @@
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
+#include "game/frontend/HSMainMenu.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/gameplay/HSShow.hpp"
@@ -150,9 +151,12 @@ TEST_F(TanzelineTest, EverySwitchReadsTheForcedState)
         output().clear();
         tanzeline->SetMiniGame(c.named, SESSIONTYPE_NONE, -1);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(tanzeline->CreateMiniGame(), nullptr);
+        HFMiniGame* game = tanzeline->CreateMiniGame();
         testing::internal::GetCapturedStderr();
+        // Of these states only the main menu has its mini-game.
+        EXPECT_EQ(dynamic_cast<HSMainMenu*>(game) != nullptr, c.created == GAMESTATE_MAIN_MENU);
         EXPECT_EQ(tanzeline->mGameState, c.created);
+        zt_endminigame(game);
         EXPECT_EQ(warned(output(), "File 'config/Tanzelle.cfg' not found."), c.config == nullptr);
     }
 }
@@ -249,12 +253,12 @@ TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
         const char* line; // "": no line
     };
     const loopcase cases[] = {
-        {"main menu", "-1", GAMESTATE_MAIN_MENU, "game state 0 (main menu): its mini-game is not built\n"},
+        {"home", "-1", GAMESTATE_HOME, "game state 16 (home): its mini-game is not built\n"},
         {"world map", "-1", GAMESTATE_WORLD_MAP, "game state 15 (world map): its mini-game is not built\n"},
         {"shop", "-1", GAMESTATE_SHOP, "game state 17 (shop): its mini-game is not built\n"},
-        {"forced none", "19", GAMESTATE_MAIN_MENU, "game state 19: it has no mini-game\n"},
-        {"forced past the states", "21", GAMESTATE_MAIN_MENU, "game state 21: it has no mini-game\n"},
-        {"forced below the states", "-2", GAMESTATE_MAIN_MENU, "game state -2: it has no mini-game\n"},
+        {"forced none", "19", GAMESTATE_HOME, "game state 19: it has no mini-game\n"},
+        {"forced past the states", "21", GAMESTATE_HOME, "game state 21: it has no mini-game\n"},
+        {"forced below the states", "-2", GAMESTATE_HOME, "game state -2: it has no mini-game\n"},
         {"none", "-1", GAMESTATE_NONE, ""},
     };
     std::filesystem::create_directories(disc.path() + "/config");
