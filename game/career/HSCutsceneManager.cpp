@@ -724,7 +724,11 @@ void HSCutsceneManager::OnButtonEvent(const HNMouseInterface::MouseButtonEvent& 
         event.mState != HFInput::RELEASED || mCurrentLine == nullptr ||
         mCurrentLine->mAction != ActorDialogStruct::TALK)
         return;
-    if (mTextBox->mState == BOTTOMZONE_SHOWN && !mTextBox->GoToNextPage())
+    // A while the page types shows it whole; on a whole page it turns the page, or ends the line
+    // after the last.
+    if (mTextBox->mState == BOTTOMZONE_TYPING)
+        mTextBox->CompleteTyping();
+    else if (mTextBox->mState == BOTTOMZONE_SHOWN && !mTextBox->GoToNextPage())
         NextStep();
 }
 

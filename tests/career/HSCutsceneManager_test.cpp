@@ -560,6 +560,23 @@ TEST_F(HSCutsceneManagerTest, TalkLinesShowTheSpeakersNameAndTurnWithA)
     EXPECT_EQ(actor(1).mPicture.GetSprite(), HFSpriteSetManager::getinstance()->GetSprite("Nessaly_Civil_Sad"));
 }
 
+TEST_F(HSCutsceneManagerTest, AWhileThePageTypesShowsItWholeAndKeepsTheLine)
+{
+    start({makeline(DIALOGACTOR_TANZELLE, Line::ENTER_LEFT),
+           makeline(DIALOGACTOR_TANZELLE, Line::TALK, EMOTION_HAPPY, {"SECOND__"}),
+           makeline(DIALOGACTOR_TANZELLE, Line::LEAVE_LEFT)});
+    playto(1);
+    for (int i = 0; i < 100 && manager->mTextBox->mState != BOTTOMZONE_TYPING; i++)
+        manager->Update();
+    ASSERT_EQ(manager->mTextBox->mState, BOTTOMZONE_TYPING);
+    pressa();
+    EXPECT_EQ(manager->mCurrentLineIndex, 1);
+    manager->Update();
+    EXPECT_EQ(manager->mTextBox->mState, BOTTOMZONE_SHOWN);
+    pressa();
+    EXPECT_EQ(manager->mCurrentLineIndex, 2);
+}
+
 TEST_F(HSCutsceneManagerTest, AOnlyActsOnTalkLines)
 {
     start({makeline(DIALOGACTOR_TANZELLE, Line::ENTER_LEFT), makeline(DIALOGACTOR_TANZELLE, Line::TALK)});
