@@ -62,9 +62,10 @@ case(events-end-first CUT DISC nodata LINE NONE ARGS --events ${WORK}/short.txt)
 case(frames-end-first CUT DISC nodata LINE NONE ARGS --frames 50)
 
 # A folder without the game's start-up files (a slip such as samples/game for
-# build/samples/game): its frames, then the line that names the folder, and status 2; each file
-# the game misses is named once, on the error output, with the folder.
-case(no-game DISC empty STATUS 2 LINE "quindral: the disc folder '[^']*/empty' holds no game \\(neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg\\)"
+# build/samples/game): its frames (the main menu, black, until the events end), then the line
+# that names the folder, and status 2; each file the game misses is named once, on the error
+# output, with the folder.
+case(no-game CUT DISC empty STATUS 2 LINE "quindral: the disc folder '[^']*/empty' holds no game \\(neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg\\)"
      ARGS --events ${WORK}/skip.txt --dump ${WORK}/no-game-frames)
 file(GLOB shown ${WORK}/no-game-frames/*.png)
 if(NOT shown)
