@@ -72,8 +72,12 @@ TEST_F(HSVorlaneShopTest, TheHelpBoxShowsOnTheFirstVisitOnly)
         EXPECT_EQ(shop->mShopState, SHOPSTATE_PAGE_ENTERING) << "the page waits for the box";
         release(HFInput::WPAD_A);
     }
+    HFWidget* b = shop->mPageScreens[0]->GetWidgetByName(zt_string("BButton"));
+    EXPECT_EQ(b->IsVisible(), 0) << "no B prompt while the box is up";
     EXPECT_EQ(shop->mBottomBox->mState, BOTTOMZONE_LEAVING);
     ASSERT_TRUE(settle(SHOPSTATE_MAIN));
+    shop->Update();
+    EXPECT_EQ(b->IsVisible(), 1);
     HFLabel* label = dynamic_cast<HFLabel*>(shop->mPageScreens[0]->GetWidgetByName(zt_string("buttonALabel")));
     EXPECT_EQ(narrow(label->GetText()), textof("BUTTONA_"));
     EXPECT_EQ(label->IsVisible(), 0);
@@ -93,6 +97,15 @@ TEST_F(HSVorlaneShopTest, TheHelpBoxShowsOnTheFirstVisitOnly)
 TEST_F(HSVorlaneShopTest, PagesFollowEachOtherWithTheCamera)
 {
     toOutfitPage();
+    const char* const titles[] = {"VORLANE_", "VORCHOSE", "TRY_OUT_"};
+    for (int page = 0; page < 3; page++) {
+        HFLabel* title = dynamic_cast<HFLabel*>(shop->mPageScreens[page]->GetWidgetByName(zt_string("Title")));
+        ASSERT_NE(title, nullptr) << page;
+        EXPECT_EQ(narrow(title->GetText()), textof(titles[page])) << page;
+    }
+    EXPECT_NEAR(shop->mTitleBands[1].GetPosition().y, 0.0f, 1.0f) << "the outfit page's band is in";
+    EXPECT_NEAR(shop->mTitleBands[0].GetPosition().y, -shop->mTitleBands[0].GetHeight(), 1.0f)
+        << "the first band is out";
     EXPECT_EQ(shop->mCurrentPage, HSVorlaneShop::PAGE_OUTFIT);
     EXPECT_EQ(shop->mCamera->mPosition, kCameraCarousel.mPosition);
     EXPECT_EQ(HFScreenManager::getinstance()->mCurrentScreen, shop->mPageScreens[1]);

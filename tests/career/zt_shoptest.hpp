@@ -67,7 +67,7 @@ protected:
         shop->CreateGUIScreen();
         shop->Start();
     }
-    // Frames until the condition holds; false after the limit.
+    // Frames (an update and a drawing each) until the condition holds; false after the limit.
     template <class F>
     bool frames(F until, int limit = 2000)
     {
@@ -75,6 +75,7 @@ protected:
             if (until())
                 return true;
             shop->Update();
+            shop->Render();
         }
         return until();
     }
