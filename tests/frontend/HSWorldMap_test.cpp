@@ -351,6 +351,29 @@ TEST_F(HSWorldMapTest, TheDPadScrollsTowardsItsEdgeOrCorner)
     }
 }
 
+// A hidden pointer reports no position: on the plain map it neither focuses a place nor
+// scrolls (the far-off position it reports would throw the window out of the map).
+TEST_F(HSWorldMapTest, AHiddenPointerNeitherFocusesNorScrolls)
+{
+    makemap();
+    map->mMapState = HSWorldMap::MAPSTATE_MAP;
+    cutscenes()->mCurrentId = 5; // a cutscene plays: nobody shows the pointer again
+    HFCursor* pointer = HFCursor::getinstance();
+    pointer->ForcePosition(location(LOCATION_HOME)->mHitArea.GetCenterPosition());
+    pointer->SetEnabled(true);
+    pointer->SetVisible(0);
+    const zt_vector2d start = windowat();
+    map->Update();
+    EXPECT_EQ(map->mSelectedLocation, nullptr);
+    EXPECT_FLOAT_EQ(window()->GetX(), start.x);
+    EXPECT_FLOAT_EQ(window()->GetY(), start.y);
+    // Shown, the same pointer focuses the place under it.
+    pointer->SetVisible(1);
+    map->Update();
+    EXPECT_EQ(map->mSelectedLocation, location(LOCATION_HOME));
+    cutscenes()->mCurrentId = -1;
+}
+
 // ---- The zoom ----
 
 TEST_F(HSWorldMapTest, TheZoomGrowsThePlacesAboutTheScreenCentre)
@@ -687,6 +710,28 @@ TEST_F(HSWorldMapTest, UnlockMessagesAreShownOneAfterTheOther)
     map->mMapState = HSWorldMap::MAPSTATE_PAGE;
     map->ManageUnlockMessage();
     EXPECT_EQ(HFCursor::getinstance()->IsVisible(), 0);
+}
+
+// News that arrives while a box waits for A joins the queue; the waiting box is not started
+// again (it would put a second A prompt on the page).
+TEST_F(HSWorldMapTest, NewsWhileABoxWaitsJoinsTheQueue)
+{
+    makemap();
+    HSWalkthroughManager* walkthrough = zt_singleton<HSWalkthroughManager>::getinstance();
+    walkthrough->mMessages = {{MESSAGE_SHOW, LOCATION_NONE, 0}};
+    map->ManageUnlockMessage();
+    HSUnlockMessage* first = map->mUnlockMessages[0];
+    for (int i = 0; i < 50 && !first->mWaitingForPlayer; i++) {
+        HFScreenManager::getinstance()->Update();
+        map->ManageUnlockMessage();
+    }
+    ASSERT_EQ(first->mState, UNLOCKMESSAGE_WAITING);
+    walkthrough->mMessages = {{MESSAGE_EXAM, LOCATION_NONE, 0}};
+    EXPECT_TRUE(map->CheckForAUnlockMessage());
+    ASSERT_EQ(map->mUnlockMessages.size(), 2u);
+    EXPECT_EQ(first->mState, UNLOCKMESSAGE_WAITING);
+    EXPECT_TRUE(first->mWaitingForPlayer);
+    EXPECT_EQ(map->mUnlockMessages[1]->mState, UNLOCKMESSAGE_IDLE);
 }
 
 // ---- Pause ----
