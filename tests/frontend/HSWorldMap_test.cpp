@@ -32,7 +32,6 @@
 namespace {
 
 // The map's texture is 1024 pixels across; the 640 x 528 screen shows 160 x 132 of its 1/256.
-constexpr float kTexture = 1024.0f;
 constexpr float kWindowWidth = 160.0f;
 constexpr float kWindowHeight = 132.0f;
 constexpr float kXMax = 255.0f - kWindowWidth;
