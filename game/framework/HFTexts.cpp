@@ -126,6 +126,29 @@ const HFText g_Texts[] = {
     {"SHOWSYLP", u"La Sylphide"},
     {"SHOWNUTC", u"The Nutcracker"},
 
+    // Unlock messages, and the places that a cutscene message names.
+    {"UNLTRAIN", u"You have unlocked"},
+    {"TRAININ_", u"new lesson!"},
+    {"TRAININ+", u"new lessons!"},
+    {"UNLSHOW_", u"A new show is open!"},
+    {"UNLCUTSC", u"Someone is waiting for you: "},
+    {"UNLEXAM_", u"A new exam is waiting for you at the dance school!"},
+    {"UNLTIME_", u"Time has moved on!"},
+    {"VOROUTFI", u"A new outfit is waiting for you in the shop!"},
+    {"SHOOUTFI", u"You have been given a new outfit!"},
+    {"UNLPIONE", u"A new ballet pioneer is in your ballet book!"},
+    {"UNLSTORY", u"A new ballet story is in your ballet book!"},
+    {"UNLDABIL", u"Your discipline ability has grown!"},
+    {"UNLFABIL", u"Your finesse ability has grown!"},
+    {"BROATHEA", u"Theatre"},
+    {"BOYSCHOO", u"Boys' school"},
+    {"MUNITHEA", u"Municipal theatre"},
+    {"COMMCENT", u"Community centre"},
+    {"PARK____", u"Park"},
+    {"BRIDGE__", u"Bridge"},
+    {"HOME____", u"Home"},
+    {"DANCSCHO", u"Dance school"},
+
     // The title bands' first title, before their owner gives its own.
     {"WORLDMAP", u"World Map"},
 
