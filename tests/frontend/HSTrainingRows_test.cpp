@@ -108,14 +108,16 @@ TEST_F(HSTrainingRowsTest, ALongListScrollsAndStartsTheLessonChosen)
 // world map.
 TEST_F(HSTrainingRowsTest, BGoesBackToTheKinds)
 {
-    profile()->mLastRhythmLesson = 4;
-    profile()->mLastSpinLesson = 25;
+    profile()->mLastSpinLesson = 28;
     openkind(1);
     EXPECT_EQ(menu->mCurrentKind, SESSIONTYPE_SPIN);
-    EXPECT_EQ(rowids(menu->mRows, 1), std::vector<std::string>{"SPIN___1"});
-    EXPECT_TRUE(menu->mRows[0]->IsVisible());
-    EXPECT_FALSE(menu->mRows[1]->IsVisible());
+    EXPECT_EQ(rowids(menu->mRows, 4), (std::vector<std::string>{"SPIN___1", "SPIN___2", "SPIN___3", "SPIN___4"}));
+    for (int i = 0; i < 4; i++)
+        EXPECT_TRUE(menu->mRows[i]->IsVisible()) << i;
+    EXPECT_FALSE(menu->mRows[4]->IsVisible());
     EXPECT_EQ(menu->mArrows[0]->GetAlpha(), 0);
+    frames(1);
+    EXPECT_FALSE(menu->mArrows[1]->IsEnabled());
     release(HFInput::WPAD_B);
     EXPECT_EQ(menu->mPhase, TRAININGMENU_LEAVE_LESSONS);
     ASSERT_TRUE(until(TRAININGMENU_IDLE));
