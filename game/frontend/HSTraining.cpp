@@ -438,12 +438,21 @@ void HSTraining::UpdateButton()
 // The help zone closes, the small faces and the arrows fade out, then the rows and the band leave.
 bool HSTraining::ExitEverything()
 {
-    if (mHelpZone->mState == BOTTOMZONE_SHOWN)
-        mHelpZone->Exit();
+    CloseHelp();
     FadeMiniFace(false, kFaceFade);
     if (!FadeArrow())
         return false;
     return SlideAllInOrOut(false);
+}
+
+// While the column leaves, a shown help zone leaves too; it takes a step here besides the frame's
+// own, so that it is gone by the time the column is.
+void HSTraining::CloseHelp()
+{
+    if (mHelpZone->mState == BOTTOMZONE_SHOWN)
+        mHelpZone->Exit();
+    if (IsHelpActive())
+        mHelpZone->Update();
 }
 
 bool HSTraining::SlideAllInOrOut(bool in)

@@ -206,6 +206,8 @@ public:
     void EnterOrExitBottomBar();
     void FadeMiniFace(bool in, float seconds);
     bool ExitEverything();
+    // A shown help starts leaving; an active one takes a step.
+    void CloseHelp();
     // Every row and the top zone one step in or out; true when the first row and the band have
     // arrived.
     bool SlideAllInOrOut(bool in);

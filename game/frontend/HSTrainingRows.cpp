@@ -270,8 +270,7 @@ void HSTraining::SwitchButtonAndTitle()
 {
     if (!mSwitchHalfDone) {
         mTutorialButton->MoveInOrOut(false);
-        if (mHelpZone->mState == BOTTOMZONE_SHOWN)
-            mHelpZone->Exit();
+        CloseHelp();
         if (!SlideAllInOrOut(false) || mHelpZone->mState != BOTTOMZONE_HIDDEN)
             return;
         if (!mKindsShown) {

@@ -2,7 +2,10 @@
 // camera's turn, the end of a cutscene, the unlock messages, the exits and the dancer's model.
 #include "game/frontend/HSTraining.hpp"
 
+#include <filesystem>
+
 #include "game/career/HSCutsceneManager.hpp"
+#include "game/framework/HNEntity.hpp"
 #include "game/frontend/HSUnlockMessage.hpp"
 #include "tests/frontend/zt_trainingtest.hpp"
 
@@ -157,6 +160,21 @@ TEST_F(HSTrainingTest, TheDancerModelFollowsTheOutfit)
     ASSERT_EQ(output().messagebox.size(), 1u);
     EXPECT_EQ(output().messagebox[0],
               "HSTraining::GetCustomModelConfigFileName:\n\t unknow custom outfit value, set trainingTight as default");
+}
+
+// Loading makes the dancer from the models folder of the menu's data folder, in the outfit worn.
+TEST_F(HSTrainingTest, LoadMakesTheDancerInTheOutfitWorn)
+{
+    std::filesystem::create_directories(disc.path() + "/config/DanceSessions/Training/models");
+    disc.write("config/DanceSessions/Training/Training.cfg", key("Directory", "config/DanceSessions/Training"));
+    profile()->mCurrentOutfit = Gothic;
+    zt_endminigame(menu);
+    menu = new HSTraining(HFMiniGame::PLAYERCONF_SINGLE, SESSIONTYPE_NONE, -1);
+    menu->mConfigFile = "config/DanceSessions/Training/Training.cfg";
+    menu->Load();
+    ASSERT_NE(menu->mDancer, nullptr);
+    EXPECT_STREQ(menu->mDancer->mConfigurationPath.getstrbuffer(),
+                 "config/DanceSessions/Training/models/character_Gothic.cfg");
 }
 
 // A state above 20 leaves the level running; a menu made with a lesson leaves for it at once.
