@@ -46,10 +46,10 @@ public:
 // Phases of the menu.
 enum TrainingPhase : int
 {
-    TRAININGMENU_START = 0,          // rows slide in, after the waiting cutscene
+    TRAININGMENU_START = 0, // rows slide in, after the waiting cutscene
     TRAININGMENU_LEAVE_FOR_LESSON = 2,
     TRAININGMENU_IDLE = 3,
-    TRAININGMENU_SWITCH = 4,         // kinds <-> lessons
+    TRAININGMENU_SWITCH = 4, // kinds <-> lessons
     TRAININGMENU_ENTER_LESSONS = 5,
     TRAININGMENU_LEAVE_LESSONS = 6,
     TRAININGMENU_SCROLL_LESSONS = 7,
@@ -72,17 +72,17 @@ enum TrainingMenuMode : int
 class HSTraining : public HSGameState, public HSMenuBase
 {
 public:
-    static constexpr int kKindCount = 4;      // rows of kinds
-    static constexpr int kRowCount = 5;       // four visible rows and the parked one
-    static constexpr int kTutorialCount = 7;  // tutorials 1 to 7
+    static constexpr int kKindCount = 4;        // rows of kinds
+    static constexpr int kRowCount = 5;         // four visible rows and the parked one
+    static constexpr int kTutorialCount = 7;    // tutorials 1 to 7
     static constexpr int kTutorialRowCount = 7; // six visible rows and the parked one
     static constexpr const char* BOTTOMBARLOCALE[8] = {"DLESSG_1", "DLESSG_2", "DLESSG_3", "DLESSG_4",
                                                        "DLESSG_5", "DLESSG_6", "DLESSG_7", "DLESSG_8"};
     static constexpr const char* OTHERLOCALES[7] = {"TUTORIAL", "NEWLABEL", "BZBTRAIN", "BZBRYTHM",
                                                     "BZBBALAN", "BZBSPIN_", "BZBFINES"};
     static constexpr const char* LESSONTYPEID[kKindCount] = {"RYTHMTRA", "BALANCET", "SPINTRAI", "FINESSET"};
-    static constexpr const char* LESSONTYPENAME[kKindCount] = {"RhythmTraining", "BalanceTraining",
-                                                               "SpinTraining", "FinessePoseTraining"};
+    static constexpr const char* LESSONTYPENAME[kKindCount] = {"RhythmTraining", "BalanceTraining", "SpinTraining",
+                                                               "FinessePoseTraining"};
 
     // A lesson other than -1 starts it at once, of the kind given.
     HSTraining(HFMiniGame::ePlayerConf conf, SessionType type, int lesson);

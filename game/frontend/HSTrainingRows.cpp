@@ -58,16 +58,15 @@ bool IsKind(int kind) { return kind >= SESSIONTYPE_RHYTHM && kind <= SESSIONTYPE
 
 bool APressed(HFWidget* widget, HFEventType event, HFInput::eButtons button)
 {
-    return widget != nullptr && event == HFEVENT_PRESSED &&
-           (button == HFInput::WPAD_A || int(button) == kPointerOnly);
+    return widget != nullptr && event == HFEVENT_PRESSED && (button == HFInput::WPAD_A || int(button) == kPointerOnly);
 }
 
 bool IsLevelEnd(int level) { return level == 13 || level == 23 || level == 33 || level == 39; }
 
 bool Unfinished(int level)
 {
-    const Medal required = zt_singleton<HSWalkthroughManager>::getinstance()->GetMedalRequirementByLevel(
-        UnlockableLevel(level));
+    const Medal required =
+        zt_singleton<HSWalkthroughManager>::getinstance()->GetMedalRequirementByLevel(UnlockableLevel(level));
     return HSTraining::Profile()->GetMedalBaseOnLevelScore(UnlockableLevel(level)) < required;
 }
 
@@ -186,8 +185,8 @@ void HSTraining::CreateTrainingMenu()
     PlaceRow(mTutorialButton, slot);
     mTutorialButton->mButtonIndex = 0;
     const float parkedY = kRowTop + kRowStep * kKindCount;
-    mArrows.push_back(NewArrow("DNARROW", kDownSprites, "ButtonFont", {kArrowX, parkedY}, kArrowInX,
-                               OnArrowsButtonCallback));
+    mArrows.push_back(
+        NewArrow("DNARROW", kDownSprites, "ButtonFont", {kArrowX, parkedY}, kArrowInX, OnArrowsButtonCallback));
     HNAdvanceButton* parked = NewRow("extrabutton", kRowSprites, "ButtonFont", {kRowOutX, parkedY}, kRowSize,
                                      kRowFontSize, OnSelectTrainingTypeButtonCallback);
     parked->ChangeButtonText(LESSONTYPEID[SESSIONTYPE_RHYTHM]);

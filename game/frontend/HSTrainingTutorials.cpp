@@ -27,8 +27,7 @@ constexpr int kPointerOnly = 95;
 
 bool APressed(HFWidget* widget, HFEventType event, HFInput::eButtons button)
 {
-    return widget != nullptr && event == HFEVENT_PRESSED &&
-           (button == HFInput::WPAD_A || int(button) == kPointerOnly);
+    return widget != nullptr && event == HFEVENT_PRESSED && (button == HFInput::WPAD_A || int(button) == kPointerOnly);
 }
 
 bool IsTutorialUnlocked(int number)

@@ -22,12 +22,27 @@ TEST_F(HSTrainingRowsTest, KindsWithLessonsComeFirst)
         int firstLocked;
     };
     const kindcase cases[] = {
-        {"new profile", 14, 24, 34, false, {SESSIONTYPE_RHYTHM, SESSIONTYPE_BALANCE, SESSIONTYPE_SPIN,
-                                            SESSIONTYPE_FINESSE_POSE}, 1},
-        {"rhythm and spin", 14, 25, 34, true, {SESSIONTYPE_RHYTHM, SESSIONTYPE_SPIN, SESSIONTYPE_BALANCE,
-                                               SESSIONTYPE_FINESSE_POSE}, 2},
-        {"every kind", 16, 26, 35, true, {SESSIONTYPE_RHYTHM, SESSIONTYPE_BALANCE, SESSIONTYPE_SPIN,
-                                          SESSIONTYPE_FINESSE_POSE}, 4},
+        {"new profile",
+         14,
+         24,
+         34,
+         false,
+         {SESSIONTYPE_RHYTHM, SESSIONTYPE_BALANCE, SESSIONTYPE_SPIN, SESSIONTYPE_FINESSE_POSE},
+         1},
+        {"rhythm and spin",
+         14,
+         25,
+         34,
+         true,
+         {SESSIONTYPE_RHYTHM, SESSIONTYPE_SPIN, SESSIONTYPE_BALANCE, SESSIONTYPE_FINESSE_POSE},
+         2},
+        {"every kind",
+         16,
+         26,
+         35,
+         true,
+         {SESSIONTYPE_RHYTHM, SESSIONTYPE_BALANCE, SESSIONTYPE_SPIN, SESSIONTYPE_FINESSE_POSE},
+         4},
     };
     for (const kindcase& c : cases) {
         SCOPED_TRACE(c.name);

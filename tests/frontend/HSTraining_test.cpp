@@ -151,8 +151,7 @@ TEST_F(HSTrainingTest, UnlockMessagesShowOneAfterTheOther)
 // The dancer's model follows the outfit worn; an unknown outfit is reported and gets the tight's.
 TEST_F(HSTrainingTest, TheDancerModelFollowsTheOutfit)
 {
-    EXPECT_STREQ(HSTraining::GetCustomModelConfigFileName(TrainingTight).getstrbuffer(),
-                 "character_TrainingTight.cfg");
+    EXPECT_STREQ(HSTraining::GetCustomModelConfigFileName(TrainingTight).getstrbuffer(), "character_TrainingTight.cfg");
     EXPECT_STREQ(HSTraining::GetCustomModelConfigFileName(Gothic).getstrbuffer(), "character_Gothic.cfg");
     output().clear();
     EXPECT_STREQ(HSTraining::GetCustomModelConfigFileName(BalletOutfits(15)).getstrbuffer(),

@@ -287,8 +287,11 @@ TEST_F(HSTutorialScreenTest, InlinePicturesFollowTheScreenfulShown)
     for (int word = 0; word < 200; word++)
         text += word % 40 == 0 ? u"~DPA~ " : u"step ";
     HFSubTitle::getinstance();
-    zt_localizer_setunicode(zt_localizer_getnamedid("FB_PERFE"), reinterpret_cast<const unsigned short*>(text.c_str()));
-    zt_localizer_setunicode(zt_localizer_getnamedid("FB_GOOD_"), reinterpret_cast<const unsigned short*>(u"then ~DPA~"));
+    auto settext = [](const char* id, const char16_t* value) {
+        zt_localizer_setunicode(zt_localizer_getnamedid(id), reinterpret_cast<const unsigned short*>(value));
+    };
+    settext("FB_PERFE", text.c_str());
+    settext("FB_GOOD_", u"then ~DPA~");
     const std::string file = tutorialkey("Tutorial6_PageCount", "2") +
                              tutorialkey("Tutorial6_Page1_TextLocalized1", "FB_PERFE") +
                              tutorialkey("Tutorial6_Page2_TextLocalized1", "FB_GOOD_");

@@ -59,13 +59,12 @@ protected:
     void loadsprites()
     {
         const std::vector<std::string> names = {
-            "BtnMenu",       "BtnMenuFocus",     "BtnMenuPress",    "BtnMenuDisabled", "UpArrow",
-            "UpArrowFocused", "UpArrowPressed",  "UpArrowDisabled", "DnArrow",         "DnArrowFocused",
-            "DnArrowPressed", "DnArrowDisabled", "topZone",         "BottomZone",      "PemraFace",
-            "PemraMiniFace", "LuselMiniFace",    "book",            "goldMedalGUI",    "bronzeMedalGUI",
-            "BButton",       "AButton",          "LeftArrow",       "Pointer"};
-        std::string set = key("SpriteCount", std::to_string(names.size())) + key("TextureSize", "256") +
-                          key("TextureName", "tex");
+            "BtnMenu",        "BtnMenuFocus",    "BtnMenuPress", "BtnMenuDisabled", "UpArrow",        "UpArrowFocused",
+            "UpArrowPressed", "UpArrowDisabled", "DnArrow",      "DnArrowFocused",  "DnArrowPressed", "DnArrowDisabled",
+            "topZone",        "BottomZone",      "PemraFace",    "PemraMiniFace",   "LuselMiniFace",  "book",
+            "goldMedalGUI",   "bronzeMedalGUI",  "BButton",      "AButton",         "LeftArrow",      "Pointer"};
+        std::string set =
+            key("SpriteCount", std::to_string(names.size())) + key("TextureSize", "256") + key("TextureName", "tex");
         for (size_t i = 0; i < names.size(); i++)
             set += key("SpriteName" + std::to_string(i), names[i]) + key("Sprite" + std::to_string(i), "0,0,32,16");
         disc.write("training.cfg", set);
