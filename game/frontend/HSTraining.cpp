@@ -497,7 +497,8 @@ void HSTraining::ManageUnlockMessage()
         mUnlockMessages.push_back(message);
         taken = true;
     }
-    if (taken)
+    // A box already showing goes on: entering it again would restart its slide under its prompt.
+    if (taken && !mUnlockMessageShown)
         EnterFirstUnlockMessage();
     if (mUnlockMessages.empty())
         return;

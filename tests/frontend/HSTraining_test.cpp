@@ -134,13 +134,18 @@ TEST_F(HSTrainingTest, UnlockMessagesShowOneAfterTheOther)
     release(HFInput::WPAD_B);
     frames(3);
     EXPECT_FALSE(quitasked());
-    for (int box = 0; box < 2; box++) {
+    // A message queued meanwhile waits its turn; the box shown goes on waiting.
+    walkthrough->mMessages.push_back({MESSAGE_SHOW, LOCATION_NONE, 0});
+    frames(1);
+    ASSERT_EQ(menu->mUnlockMessages.size(), 3u);
+    EXPECT_EQ(menu->mUnlockMessages[0]->mState, UNLOCKMESSAGE_WAITING);
+    for (size_t left = 3; left > 0; left--) {
         for (int i = 0; i < 100 && !menu->mUnlockMessages[0]->mWaitingForPlayer; i++)
             frames(1);
         release(HFInput::WPAD_A);
-        for (int i = 0; i < 100 && menu->mUnlockMessages.size() == 2u - box; i++)
+        for (int i = 0; i < 100 && menu->mUnlockMessages.size() == left; i++)
             frames(1);
-        EXPECT_EQ(menu->mUnlockMessages.size(), 1u - box);
+        ASSERT_EQ(menu->mUnlockMessages.size(), left - 1);
     }
     EXPECT_FALSE(menu->mUnlockMessageShown);
     release(HFInput::WPAD_B);
