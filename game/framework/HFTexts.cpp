@@ -149,6 +149,29 @@ const HFText g_Texts[] = {
     {"HOME____", u"Home"},
     {"DANCSCHO", u"Dance school"},
 
+    // Training menu: its first visit's help, the kinds and their help, the tutorial list.
+    {"DLESSG_1", u"Welcome to the dance school! Here you learn your steps, lesson by lesson."},
+    {"DLESSG_2", u"Each kind of lesson trains one skill: rhythm, balance, spins and poses."},
+    {"DLESSG_3", u"Choose a kind, then one of its lessons, and dance it with your teacher."},
+    {"DLESSG_4", u"Beside each lesson: the medal you won, then the medal your teacher asks for."},
+    {"DLESSG_5", u"Win the medal asked for and new lessons open, then shows and exams."},
+    {"DLESSG_6", u"A lesson that flashes still waits for its medal. Try it again!"},
+    {"DLESSG_7", u"The tutorials you have seen can be read again from the Tutorial button."},
+    {"DLESSG_8", u"Press B to go back to the map whenever you like. Have fun!"},
+    {"LESSONTI", u"Lessons"},
+    {"RYTHMTRA", u"Rhythm"},
+    {"BALANCET", u"Balance"},
+    {"SPINTRAI", u"Spins"},
+    {"FINESSET", u"Poses"},
+    {"TUTORIAL", u"Tutorial"},
+    {"NEWLABEL", u"New!"},
+    {"BUTTONB_", u"Back"},
+    {"BZBTRAIN", u"Choose the kind of lesson you want to practise."},
+    {"BZBRYTHM", u"Rhythm lessons: touch the notes in time with the music."},
+    {"BZBBALAN", u"Balance lessons: keep your balance on the Balance Board."},
+    {"BZBSPIN_", u"Spin lessons: turn the remote to spin gracefully."},
+    {"BZBFINES", u"Pose lessons: trace the figures to strike a fine pose."},
+
     // The title bands' first title, before their owner gives its own.
     {"WORLDMAP", u"World Map"},
 

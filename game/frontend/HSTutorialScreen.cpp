@@ -98,6 +98,8 @@ void HSTutorialScreen::Init(HFScreen* screen, bool inMenu, int tutorialId)
     }
     if (tutorialId != -1) {
         mTutorialId = tutorialId;
+        // The icons shown are those of the first screenful, whatever screenful was shown before.
+        mLogicalPage = 0;
         HSTextIdList* ids = LoadTutorialPageInfos();
         ShowText(ids);
         FreeTextIdList(ids);
@@ -166,6 +168,7 @@ void HSTutorialScreen::ShowText(HSTextIdList* ids)
     GetRawUnicodeArray(ids);
     CreateProcessedUnicodeArray();
     UpdateLabelInLogicalPage();
+    UpdateIconInLogicalPage(mLogicalPage);
 }
 
 void HSTutorialScreen::SetPictureInTutorialPage(int corner, const char* name, const char* size)
@@ -401,6 +404,7 @@ bool HSTutorialScreen::GoToNextPage()
         mConfigPage++;
         UpdateWithNewText(false);
     }
+    UpdateIconInLogicalPage(mLogicalPage);
     mPageCounter++;
     UpdateNavigatorItems();
     if (mNextButton != nullptr) {
@@ -423,6 +427,7 @@ bool HSTutorialScreen::GoToPreviousPage()
         mLogicalPage--;
         UpdateLabelInLogicalPageReverse();
     }
+    UpdateIconInLogicalPage(mLogicalPage);
     mPageCounter--;
     UpdateNavigatorItems();
     if (mNextButton != nullptr) {
@@ -453,6 +458,7 @@ void HSTutorialScreen::UpdateWithNewText(bool fromEnd)
         mLogicalPage = unsigned(start / L);
     }
     UpdateLabelInLogicalPage();
+    UpdateIconInLogicalPage(mLogicalPage);
     UpdateNavigatorItems();
 }
 

@@ -4,6 +4,7 @@
 #include "game/frontend/HSTutorialScreen.hpp"
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_localizer.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
@@ -62,6 +63,7 @@ protected:
     {
         const char* names[] = {"book",
                                "Hand",
+                               "DPadDown",
                                "LeftArrow",
                                "LeftArrowFocused",
                                "LeftArrowPressed",
@@ -274,6 +276,53 @@ TEST_F(HSTutorialScreenTest, ANewTutorialIdStartsShownOnItsFirstPage)
     EXPECT_EQ(tutorial->mConfigPage, 1);
     EXPECT_EQ(counter(), "1");
     EXPECT_EQ(tutorial->mLabels[0]->GetText(), tutorial->mLines[0]);
+}
+
+// The inline pictures shown are those of the screenful shown: paging forwards, onto the next
+// tutorial page and back, and after Reset and a new Init that starts again on the first screenful.
+TEST_F(HSTutorialScreenTest, InlinePicturesFollowTheScreenfulShown)
+{
+    // A picture tag every 40 words: pictures on several screenfuls of page 1, one on page 2.
+    std::u16string text;
+    for (int word = 0; word < 200; word++)
+        text += word % 40 == 0 ? u"~DPA~ " : u"step ";
+    HFSubTitle::getinstance();
+    auto settext = [](const char* id, const char16_t* value) {
+        zt_localizer_setunicode(zt_localizer_getnamedid(id), reinterpret_cast<const unsigned short*>(value));
+    };
+    settext("FB_PERFE", text.c_str());
+    settext("FB_GOOD_", u"then ~DPA~");
+    const std::string file = tutorialkey("Tutorial6_PageCount", "2") +
+                             tutorialkey("Tutorial6_Page1_TextLocalized1", "FB_PERFE") +
+                             tutorialkey("Tutorial6_Page2_TextLocalized1", "FB_GOOD_");
+    // Every picture is visible exactly when it belongs to the screenful shown.
+    auto onlyshown = [this]() {
+        for (const PageIcon& icon : tutorial->mIcons)
+            if ((icon.mImage->IsVisible() != 0) != (icon.mPage == tutorial->mLogicalPage))
+                return false;
+        return true;
+    };
+    init(file, true, 6);
+    tutorial->Enter();
+    ASSERT_GT(tutorial->mIcons.size(), 2u);
+    ASSERT_GT(tutorial->mIcons.back().mPage, 0u);
+    EXPECT_TRUE(onlyshown());
+    while (tutorial->mConfigPage == 1) {
+        ASSERT_TRUE(tutorial->GoToNextPage());
+        EXPECT_TRUE(onlyshown()) << "screenful " << tutorial->mLogicalPage;
+    }
+    ASSERT_EQ(tutorial->mIcons.size(), 1u);
+    ASSERT_TRUE(tutorial->GoToPreviousPage());
+    EXPECT_GT(tutorial->mLogicalPage, 0u);
+    EXPECT_TRUE(onlyshown());
+    ASSERT_TRUE(tutorial->GoToPreviousPage());
+    EXPECT_TRUE(onlyshown());
+
+    tutorial->Reset();
+    init(file, true, 6);
+    tutorial->Enter();
+    EXPECT_EQ(tutorial->mLogicalPage, 0u);
+    EXPECT_TRUE(onlyshown());
 }
 
 } // namespace
