@@ -1,6 +1,7 @@
 // Fixture of the exam games: the gameplay fixture (100 ms frames, fixed random seed) with the
 // exam sounds declared, one sprite set holding every sprite the exam games name (poses, card
-// faces, feedback, pointer, countdown, confetti, drawer, the chapter 1 puzzle), a still remote,
+// faces, feedback, pointer, countdown, confetti, drawer, the chapter 1 puzzle, the exam manager's
+// pages), a still remote,
 // fresh profiles and an exam folder on the disc. The test's game is deleted before the screens it put on the screen manager.
 #pragma once
 #include <filesystem>
@@ -63,7 +64,11 @@ protected:
                                           "handNormal", "handFocus", "handPressed", "draghandNormal",
                                           "draghandFocus", "draghandPressed", "confetti1", "confetti2", "confetti3",
                                           "BigCountDownOutline", "BigCountDownBG", "BigCountDownPiece", "ExamBG_01",
-                                          "BottomZone", "book", "menuButton", "menuButtonOver", "P1_Full"};
+                                          "BottomZone", "book", "menuButton", "menuButtonOver", "P1_Full",
+                                          "ExamBG", "successMark", "failMark", "icon_memory", "icon_scrambled",
+                                          "icon_puzzle", "icon_association", "bonusTime", "PauseMenu", "Pointer",
+                                          "PointerFocus", "PointerClicked", "BtnMenu", "BtnMenuFocus", "BtnMenuPress",
+                                          "BtnMenuDisabled"};
         for (const PoseName& pose : PoseNames) {
             names.push_back(std::string(pose.mPrefix) + "Shadow");
             names.push_back(std::string(pose.mPrefix) + "Full");
