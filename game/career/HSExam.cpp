@@ -42,7 +42,6 @@ float Near() { return zt_driver::getznearlimit(); }
 HFCursor* Pointer() { return HFCursor::getinstance(); }
 HSProfile* Profile() { return zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile(); }
 HFSoundManager* Sounds() { return zt_singleton<HFSoundManager>::getinstance(); }
-void PlayOnce(const char* name) { Sounds()->PlaySound(name, 0, 1, 1.0f, 0, nullptr, 0.0f); }
 
 const ExamKind* FindKind(const char* firstText)
 {
@@ -210,7 +209,7 @@ void HSExam::UpdateQuitGame()
             mEndDelay = 0;
     }
     if (mEndDelay == 0) {
-        PlayOnce(kSuccessSound);
+        PlaySoundOnce(kSuccessSound);
         mEndDelay = -1;
     }
     if (mEndDelay == -1 && !Sounds()->IsPlaying(kSuccessSound))
@@ -230,9 +229,11 @@ void HSExam::PauseAndHideTimer()
     mCountDown->InitFade(false, 0.5f);
 }
 
-void HSExam::PlayValidActionSound() { PlayOnce("mg_valid_action"); }
+void HSExam::PlaySoundOnce(const char* name) { Sounds()->PlaySound(name, 0, 1, 1.0f, 0, nullptr, 0.0f); }
 
-void HSExam::PlayInvalidActionSound() { PlayOnce("mg_invalid_action"); }
+void HSExam::PlayValidActionSound() { PlaySoundOnce("mg_valid_action"); }
+
+void HSExam::PlayInvalidActionSound() { PlaySoundOnce("mg_invalid_action"); }
 
 zt_string HSExam::GetBGNameFromFile()
 {
@@ -395,6 +396,30 @@ void HSExam::LaunchExplosionAt(zt_vector2d position)
     emitter->Init(mExplosionDesc);
     emitter->SetEmitterPosition(position);
     zt_singleton<HNParticle2dManager>::getinstance()->InsertParticle2dEmitter(emitter);
+}
+
+std::unique_ptr<HFLabel> HSExam::NewNameLabel(const char* name, const char* textId)
+{
+    HFLabelDesc desc;
+    desc.mName = name;
+    desc.mTextID = textId;
+    desc.mFontName = "MenuFont";
+    desc.mColor = Color(255, 255, 255, 255);
+    desc.mFontSize = {14.0f, 16.0f};
+    desc.mAlignment = 1;
+    auto label = std::make_unique<HFLabel>();
+    label->Create(&desc);
+    label->SetAlpha(0);
+    return label;
+}
+
+void HSExam::UpdateLabelFade(HFLabel* label, int& timer, int fade)
+{
+    if (timer < 1 || label == nullptr)
+        return;
+    timer -= zt_driver::gettimer();
+    const float left = std::max(static_cast<float>(timer) / static_cast<float>(fade), 0.0f);
+    label->SetAlpha(static_cast<int>(255.0f * (1.0f - left)));
 }
 
 int HSExam::GetBarLocation()

@@ -5,6 +5,7 @@
 // the games, initialises each once, starts, updates and draws them, and deletes them.
 #pragma once
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "engine/core/zt_string.hpp"
@@ -13,6 +14,7 @@
 #include "game/career/GraphicItem.hpp"
 #include "game/career/HSExamDefines.hpp"
 #include "game/framework/HFImage.hpp"
+#include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNPicture.hpp"
 #include "game/framework/ParticleDesc.hpp"
@@ -62,6 +64,8 @@ public:
     // The countdown's time left; 0 without countdown.
     float GetRemainingTime() const;
     void PlayValidActionSound();
+    // Plays a sound once, at full volume.
+    static void PlaySoundOnce(const char* name);
     // Reads the background's sprite name from the game's "Level.cfg" and keeps it.
     zt_string GetBGNameFromFile();
     static void GetElementValueFromFile(int& value, zt_tfield* field, const char* key);
@@ -113,6 +117,12 @@ protected:
     bool IsHelpBarHidden() const;
     // A confetti burst there, handed to the 2D particle manager.
     void LaunchExplosionAt(zt_vector2d position);
+    // The label that names what the player found at the end: "MenuFont", white, centred text,
+    // transparent until it fades in.
+    static std::unique_ptr<HFLabel> NewNameLabel(const char* name, const char* textId);
+    // One frame of that label fading in while the timer (ms, counting down from the fade's
+    // length) is 1 or more.
+    static void UpdateLabelFade(HFLabel* label, int& timer, int fade);
 
 private:
     void CreateCountdown();

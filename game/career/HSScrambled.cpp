@@ -453,30 +453,14 @@ void HSScrambled::ShowFinalPicture()
 
 void HSScrambled::DisplayPoseName()
 {
-    HFLabelDesc desc;
-    desc.mName = "PoseName";
-    desc.mTextID = PoseNames[Goal().mKey].mTextID;
-    desc.mFontName = "MenuFont";
-    desc.mColor = Color(255, 255, 255, 255);
-    desc.mFontSize = {14.0f, 16.0f};
-    desc.mAlignment = 1;
-    mPoseName = std::make_unique<HFLabel>();
-    mPoseName->Create(&desc);
+    mPoseName = NewNameLabel("PoseName", PoseNames[Goal().mKey].mTextID);
     const float y = kGoalHome.y + mFinalPicture.GetHeight() / 2.0f + 2.0f;
     mPoseName->MoveTo(128.0f - mPoseName->GetWidth() / 2.0f, y);
     mPoseName->SetZIndex(Near() + kNameDepth);
-    mPoseName->SetAlpha(0);
     mNameFadeTimer = kNameFade;
 }
 
-void HSScrambled::UpdateTextFade()
-{
-    if (mNameFadeTimer < 1 || mPoseName == nullptr)
-        return;
-    mNameFadeTimer -= zt_driver::gettimer();
-    const float left = std::max(static_cast<float>(mNameFadeTimer) / static_cast<float>(kNameFade), 0.0f);
-    mPoseName->SetAlpha(static_cast<int>(255.0f * (1.0f - left)));
-}
+void HSScrambled::UpdateTextFade() { UpdateLabelFade(mPoseName.get(), mNameFadeTimer, kNameFade); }
 
 void HSScrambled::Render()
 {

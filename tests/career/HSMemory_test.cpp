@@ -152,8 +152,9 @@ TEST_F(HSMemoryTest, ALayoutShortOfPositionsDealsOnlyThePairsThatFit)
         HSMemory* memory = make(c.timer);
         memory->InitCountdown(-1.0f);
         memory->Start(-1.0f);
-        if (c.message != nullptr)
+        if (c.message != nullptr) {
             EXPECT_TRUE(messaged(c.message));
+        }
         EXPECT_FALSE(messaged("ERROR FillRandArray : more items needed than available"));
         EXPECT_EQ(memory->mTotalPairs, c.pairsDealt);
         EXPECT_EQ(memory->mPairsLeft, c.pairsDealt);

@@ -1,7 +1,8 @@
 // Fixture of the exam games: the gameplay fixture (100 ms frames, fixed random seed) with the
 // exam sounds declared, one sprite set holding every sprite the exam games name (poses, card
-// faces, feedback, pointer, countdown, confetti), a still remote, fresh profiles and an exam
-// folder on the disc. The test's game is deleted before the screens it put on the screen manager.
+// faces, feedback, pointer, countdown, confetti, drawer, the chapter 1 puzzle, the exam manager's
+// pages), a still remote,
+// fresh profiles and an exam folder on the disc. The test's game is deleted before the screens it put on the screen manager.
 #pragma once
 #include <filesystem>
 #include <memory>
@@ -21,8 +22,7 @@ protected:
     void SetUp() override
     {
         ZtGameplayTest::SetUp();
-        for (const char* name : {"mg_valid_action", "mg_invalid_action", "mg_minigame_success", "menu_txt_box"})
-            declaresound(name);
+        declareexamsounds();
         addspriteset("exam.cfg", spritelines());
         zt_testremote::reset();
         zt_testremote::apply({"remote0 pointer 320 240"});
@@ -32,6 +32,8 @@ protected:
         HSProfileManager::release();
         std::filesystem::create_directories(disc.path() + "/exam/Memory");
         std::filesystem::create_directories(disc.path() + "/exam/Scrambled");
+        std::filesystem::create_directories(disc.path() + "/exam/Association");
+        std::filesystem::create_directories(disc.path() + "/exam/Puzzle");
         output().clear();
     }
     void TearDown() override
@@ -43,6 +45,18 @@ protected:
         ZtGameplayTest::TearDown();
     }
 
+    void declareexamsounds()
+    {
+        for (const char* name : {"mg_valid_action", "mg_invalid_action", "mg_minigame_success", "menu_txt_box",
+                                 "music_exam", "music_worldmap", "mg_exam_win", "btn_valid"})
+            declaresound(name);
+    }
+    // A sound manager that has played nothing yet, with the exam sounds.
+    void forgetexamsounds()
+    {
+        forgetsounds();
+        declareexamsounds();
+    }
     // Every sprite of the exam games, 32 x 32 texels each.
     static std::string spritelines()
     {
@@ -50,11 +64,18 @@ protected:
                                           "handNormal", "handFocus", "handPressed", "draghandNormal",
                                           "draghandFocus", "draghandPressed", "confetti1", "confetti2", "confetti3",
                                           "BigCountDownOutline", "BigCountDownBG", "BigCountDownPiece", "ExamBG_01",
-                                          "BottomZone"};
+                                          "BottomZone", "book", "menuButton", "menuButtonOver", "P1_Full",
+                                          "ExamBG", "successMark", "failMark", "icon_memory", "icon_scrambled",
+                                          "icon_puzzle", "icon_association", "bonusTime", "PauseMenu", "Pointer",
+                                          "PointerFocus", "PointerClicked", "BtnMenu", "BtnMenuFocus", "BtnMenuPress",
+                                          "BtnMenuDisabled"};
         for (const PoseName& pose : PoseNames) {
             names.push_back(std::string(pose.mPrefix) + "Shadow");
             names.push_back(std::string(pose.mPrefix) + "Full");
         }
+        for (const auto& [format, pieces] : {std::pair{"3X3", 9}, {"3X4", 12}, {"4X4", 16}})
+            for (int k = 0; k < pieces; k++)
+                names.push_back(std::string("P1_") + format + "_" + std::to_string(k));
         std::string lines = zt_fieldline("SpriteCount", std::to_string(names.size())) +
                             zt_fieldline("TextureSize", "256") + zt_fieldline("TextureName", "tex");
         for (size_t i = 0; i < names.size(); i++) {
@@ -78,7 +99,12 @@ protected:
         for (int location = BOTTOMZONEBAR_ASSOCIATION; location <= BOTTOMZONEBAR_SCRAMBLED; location++)
             profile()->mHelpSeen[location] = 1;
     }
-    static void point(zt_vector2d position) { HFCursor::getinstance()->ForcePosition(position); }
+    // The pointer's hot spot there (its centre for a centred pointer).
+    static void point(zt_vector2d position)
+    {
+        HFCursor* pointer = HFCursor::getinstance();
+        pointer->ForcePosition(pointer->mCentred ? position - pointer->GetDimension() * 0.5f : position);
+    }
     // One frame of the exam manager: the application advances the countdown's timer and the
     // sounds, then the game updates and draws (pictures fade as they are drawn).
     void step()
@@ -107,6 +133,15 @@ protected:
             step();
         }
         return until();
+    }
+    // The game's end: frames until the success sound plays, which the test then stops, and until
+    // the game reports itself finished.
+    bool finish()
+    {
+        if (!frames([&] { return played("mg_minigame_success"); }, 40))
+            return false;
+        sounds()->StopSound("mg_minigame_success");
+        return frames([&] { return game->mFinished; }, 3);
     }
     bool messaged(const std::string& text) const
     {
