@@ -52,7 +52,6 @@ constexpr float kWardrobeFadeSpeed = 10.0f;
 constexpr float kStartFriction = 0.5f;
 const zt_vector3d kBookPosition{0.75f, 0.0f, 1.25f};
 
-HSProfile* profile() { return zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile(); }
 HFSoundManager* sounds() { return zt_singleton<HFSoundManager>::getinstance(); }
 
 void removewidget(HFScreen* screen, HFWidget* widget)
@@ -67,6 +66,8 @@ void removewidget(HFScreen* screen, HFWidget* widget)
 // ---- Widgets shared by the places ----
 
 float HSTanzelleHome::Near() { return zt_driver::getznearlimit(); }
+
+HSProfile* HSTanzelleHome::Profile() { return zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile(); }
 
 bool HSTanzelleHome::IsPress(HFWidget* widget, HFEventType event, int button)
 {
@@ -198,7 +199,7 @@ void HSTanzelleHome::Load()
 {
     HFMiniGame::Load();
     LoadWardrobeModels();
-    mCurrentOutfit = profile()->mCurrentOutfit;
+    mCurrentOutfit = Profile()->mCurrentOutfit;
     mLeftDoor = HNEntity::Create("./config/Home/LeftDoor.cfg", nullptr, -1);
     mRightDoor = HNEntity::Create("./config/Home/RightDoor.cfg", nullptr, -1);
     mBook = HNEntity::Create("./config/Home/book.cfg", nullptr, -1);
@@ -525,13 +526,13 @@ void HSTanzelleHome::CreateMainPage()
         button->mOutPosition = b.out;
         mMenuButtons.push_back(button);
     }
-    mMenuButtons[1]->SetEnabled(profile()->IsAnyOfStoriesOrPioneersUnlocked() ? 1 : 0);
+    mMenuButtons[1]->SetEnabled(Profile()->IsAnyOfStoriesOrPioneersUnlocked() ? 1 : 0);
     CreateHelpBox();
     mBImage = NewBPrompt(mMainScreen, "RTN_GAME", mBLabel);
-    if (profile()->mHelpSeen[kHomeHelp] == 0) {
+    if (Profile()->mHelpSeen[kHomeHelp] == 0) {
         CreateAPrompt();
         HFCursor::getinstance()->SetVisible(0);
-        profile()->mHelpSeen[kHomeHelp] = 1;
+        Profile()->mHelpSeen[kHomeHelp] = 1;
     } else {
         SetCursorVisible(true);
     }
@@ -539,7 +540,7 @@ void HSTanzelleHome::CreateMainPage()
 
 void HSTanzelleHome::CreateHelpBox()
 {
-    const bool firstVisit = profile()->mHelpSeen[kHomeHelp] == 0;
+    const bool firstVisit = Profile()->mHelpSeen[kHomeHelp] == 0;
     mBottomBox = new HSBottomZoneText;
     mBottomBox->mOneTextPerPage = true;
     HSTextIdList* ids = HSPageGenerator::NewTextIdList();

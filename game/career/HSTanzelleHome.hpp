@@ -26,6 +26,7 @@ class HFScreen;
 class HNAdvanceButton;
 class HNEntity;
 class HSBottomZoneText;
+class HSProfile;
 
 class HSTanzelleHome : public HSGameState, public HSMenuBase
 {
@@ -160,7 +161,8 @@ public:
     static zt_string GetCustomModelConfigFileName(BalletOutfits outfit);
     void CreateWardrobeGUI();
     void UpdateWardRobe();
-    // Buttons 1 to 14 enabled by ownership (or all with the all-outfits flag), or all disabled.
+    // Buttons 1 to 14 enabled by ownership (all with the all-outfits flag), or all disabled;
+    // button 0, the training tight, is left as it is.
     void ActivateWardrobeButtons(bool enable);
     void FadeWardRobeButtons();
     // The outfit's model is shown in place of the visible one; an outfit without model changes
@@ -176,7 +178,9 @@ public:
     // The entry at that place of a list order; -1 past its end (a list of twelve entries has no
     // end marker) or before its start.
     static int BookEntry(const int* order, int position);
-    // The order of the list view (the saved view while pages are shown); null for the chapter.
+    // The list view, also while the pages of one of its entries are shown.
+    int ListView() const;
+    // The order of that list; null for the chapter view.
     const int* BookOrder() const;
     // The indices of the unlocked stories (pioneers) in increasing order, then -1.
     void BuildBalletStoriesOrder();
@@ -253,8 +257,9 @@ private:
     void OnAReleased();
     void OnBReleased();
 
-    // ---- Widgets shared by the places ----
+    // ---- Shared by the places ----
     static float Near();
+    static HSProfile* Profile();
     // A or the D-pad focus pressed on a widget: what every callback acts on.
     static bool IsPress(HFWidget* widget, HFEventType event, int button);
     static HFScreen* NewScreen(const char* name);

@@ -56,8 +56,6 @@ constexpr float kScrollAddonFade = 0.1f;
 constexpr float kNextAppearanceFade = 15.0f;
 constexpr int kExtraSlot = HSTanzelleHome::kBookSlotCount;
 
-HSProfile* profile() { return zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile(); }
-
 bool startswith(const unsigned short* text, const char* prefix)
 {
     for (; *prefix != 0; prefix++, text++)
@@ -122,9 +120,9 @@ void HSTanzelleHome::InitBookGUI()
     }
     mBookArrows.push_back(NewBookArrow("DNARROW", kDownArrowPosition, kDownSprites));
     mBookButtons[0]->mButtonIndex = 0;
-    mBookButtons[0]->SetEnabled(profile()->IsAnyOfStoriesUnlocked() ? 1 : 0);
+    mBookButtons[0]->SetEnabled(Profile()->IsAnyOfStoriesUnlocked() ? 1 : 0);
     mBookButtons[1]->mButtonIndex = 1;
-    mBookButtons[1]->SetEnabled(profile()->IsAnyOfPioneersUnlocked() ? 1 : 0);
+    mBookButtons[1]->SetEnabled(Profile()->IsAnyOfPioneersUnlocked() ? 1 : 0);
     BuildBalletStoriesOrder();
     BuildBalletPioneersOrder();
     mBookAImage = NewAPrompt(mMainScreen, "buttonALabelBook", "AButtonBook", mBookALabel);
@@ -177,21 +175,22 @@ int HSTanzelleHome::BookEntry(const int* order, int position)
     return order[position];
 }
 
+int HSTanzelleHome::ListView() const { return mBookView == BOOKVIEW_PAGES ? mSavedBookView : mBookView; }
+
 const int* HSTanzelleHome::BookOrder() const
 {
-    const int view = mBookView == BOOKVIEW_PAGES ? mSavedBookView : mBookView;
+    const int view = ListView();
     return view == BOOKVIEW_STORIES ? mStoryOrder : view == BOOKVIEW_PIONEERS ? mPioneerOrder : nullptr;
 }
 
-void HSTanzelleHome::BuildBalletStoriesOrder() { buildorder(mStoryOrder, profile()->mStoryUnlocked); }
-void HSTanzelleHome::BuildBalletPioneersOrder() { buildorder(mPioneerOrder, profile()->mPioneerUnlocked); }
+void HSTanzelleHome::BuildBalletStoriesOrder() { buildorder(mStoryOrder, Profile()->mStoryUnlocked); }
+void HSTanzelleHome::BuildBalletPioneersOrder() { buildorder(mPioneerOrder, Profile()->mPioneerUnlocked); }
 
 bool HSTanzelleHome::IsEntryNew(int entry) const
 {
     if (entry < 0 || entry >= kBookEntryCount)
         return false;
-    const int view = mBookView == BOOKVIEW_PAGES ? mSavedBookView : mBookView;
-    return (view == BOOKVIEW_PIONEERS ? profile()->mPioneerNew : profile()->mStoryNew)[entry] != 0;
+    return (ListView() == BOOKVIEW_PIONEERS ? Profile()->mPioneerNew : Profile()->mStoryNew)[entry] != 0;
 }
 
 void HSTanzelleHome::BuildBookPage(int index)
@@ -215,8 +214,7 @@ void HSTanzelleHome::ChangeSingleBookButtonLabel(HNAdvanceButton* button, int en
 {
     if (entry < 0 || entry >= kBookEntryCount)
         return;
-    const int view = mBookView == BOOKVIEW_PAGES ? mSavedBookView : mBookView;
-    button->ChangeButtonText(view == BOOKVIEW_PIONEERS ? BALLETFAMOUSNAME[entry] : BALLETNAMELOCALES[entry]);
+    button->ChangeButtonText(ListView() == BOOKVIEW_PIONEERS ? BALLETFAMOUSNAME[entry] : BALLETNAMELOCALES[entry]);
     button->mButtonIndex = entry;
 }
 
@@ -241,7 +239,7 @@ void HSTanzelleHome::CheckForNew(int slot)
 {
     HNAdvanceButton* button = mBookButtons[slot];
     if (mBookView == BOOKVIEW_CHAPTER) {
-        const bool fresh = slot == 0 ? profile()->IsAnyOfStoriesNew() : slot == 1 && profile()->IsAnyOfPioneersNew();
+        const bool fresh = slot == 0 ? Profile()->IsAnyOfStoriesNew() : slot == 1 && Profile()->IsAnyOfPioneersNew();
         if (fresh)
             AddNewLabelToButton(button);
         return;
@@ -506,7 +504,7 @@ void HSTanzelleHome::RelabelBookButtons()
 {
     if (mBookView == BOOKVIEW_CHAPTER) {
         mTitleBand.UpdateText(zt_string("CLBALCHA"));
-        const bool kinds[2] = {profile()->IsAnyOfStoriesUnlocked(), profile()->IsAnyOfPioneersUnlocked()};
+        const bool kinds[2] = {Profile()->IsAnyOfStoriesUnlocked(), Profile()->IsAnyOfPioneersUnlocked()};
         for (int slot = 0; slot < kBookSlotCount; slot++) {
             HNAdvanceButton* button = mBookButtons[slot];
             showbutton(button, slot < 2);
@@ -683,7 +681,7 @@ int HSTanzelleHome::OnBookButtonCallBack(HFWidget* widget, HFEventType event, HF
     }
     const int entry = static_cast<HNAdvanceButton*>(widget)->mButtonIndex;
     if (entry >= 0 && entry < kBookEntryCount)
-        (home->mBookView == BOOKVIEW_PIONEERS ? profile()->mPioneerNew : profile()->mStoryNew)[entry] = 0;
+        (home->mBookView == BOOKVIEW_PIONEERS ? Profile()->mPioneerNew : Profile()->mStoryNew)[entry] = 0;
     home->ResetBookMovingPosition();
     home->ChangeBookState(BOOK_ALL_LEAVING);
     home->mSavedBookView = home->mBookView;

@@ -39,7 +39,6 @@ const zt_vector2d kDressFontSize{10.0f, 12.0f};
 constexpr const char kModelFolder[] = "./config/HomeModels/";
 constexpr const char kDressFont[] = "MenuFont";
 
-HSProfile* profile() { return zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile(); }
 void message(const char* text) { zt_driver::messagebox(const_cast<char*>(text)); }
 
 // "suit1" to "suit7" for the first group, "Suit8" to "Suit15" for the second.
@@ -79,7 +78,7 @@ zt_string HSTanzelleHome::GetCustomModelConfigFileName(BalletOutfits outfit)
 void HSTanzelleHome::LoadWardrobeModels()
 {
     for (int outfit = 0; outfit < BalletOutfitsCount; outfit++) {
-        if (!IsOutfitOwned(profile()->mOutfitStatus[outfit]) && !mAllOutfits)
+        if (!IsOutfitOwned(Profile()->mOutfitStatus[outfit]) && !mAllOutfits)
             continue;
         const std::string path =
             kModelFolder + std::string(GetCustomModelConfigFileName(BalletOutfits(outfit)).getstrbuffer());
@@ -154,7 +153,7 @@ void HSTanzelleHome::ActivateWardrobeButtons(bool enable)
 {
     for (size_t i = 1; i < mWardrobeButtons.size(); i++) {
         HNAdvanceButton* button = mWardrobeButtons[i];
-        const bool locked = !IsOutfitOwned(profile()->mOutfitStatus[button->mButtonIndex]) && !mAllOutfits;
+        const bool locked = !IsOutfitOwned(Profile()->mOutfitStatus[button->mButtonIndex]) && !mAllOutfits;
         button->SetEnabled(enable && !locked ? 1 : 0);
     }
 }
@@ -224,7 +223,7 @@ void HSTanzelleHome::LeaveWardrobe()
         return;
     for (HNAdvanceButton* button : mWardrobeButtons)
         button->InitFade(false, kFadeSpeed);
-    profile()->mCurrentOutfit = mCurrentOutfit;
+    Profile()->mCurrentOutfit = mCurrentOutfit;
     mWardrobeState = WARDROBE_FADING_OUT;
 }
 
