@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "engine/level/zt_actor.hpp"
@@ -184,17 +183,13 @@ zt_string HSGamePlayManager::BuildGameSequenceFileName(int number, SessionType t
 
 zt_string HSGamePlayManager::GetCustomModelConfigFileName(BalletOutfits outfit)
 {
-    static const char* const kSuffixes[] = {
-        "_TrainingTight.cfg", "_TrainingDress.cfg", "_SleepingBeauty.cfg", "_DonQuixote.cfg", "_Firebird.cfg",
-        "_Swanlake.cfg",      "_Sylphide.cfg",      "_Nutcracker.cfg",     "_Mermaid.cfg",    "_Fairy.cfg",
-        "_Bee.cfg",           "_Fluffy.cfg",        "_Classic.cfg",        "_Flower.cfg",     "_Gothic.cfg"};
-    int index = outfit;
-    if (index < 0 || index >= static_cast<int>(std::size(kSuffixes))) {
+    const char* suffix = GetOutfitDanceSuffix(outfit);
+    if (suffix == nullptr) {
         zt_driver_messagebox("HSGamePlayManager::GetCustomModelConfigFileName:\n\t unknow custom outfit value, set "
-                              "trainingTight as default");
-        index = TrainingTight;
+                             "trainingTight as default");
+        suffix = GetOutfitDanceSuffix(TrainingTight);
     }
-    return Text(std::string("character") + kSuffixes[index]);
+    return Text(std::string("character") + suffix);
 }
 
 void HSGamePlayManager::PreInitTraining(SessionType type, int number)

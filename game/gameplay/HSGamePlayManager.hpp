@@ -14,7 +14,6 @@
 #include "game/career/BalletOutfits.hpp"
 #include "game/framework/HFTimer.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/career/BalletOutfits.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSTutorialScreen.hpp"
 #include "game/gameplay/HSGamePlayBase.hpp"

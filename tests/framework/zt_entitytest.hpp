@@ -14,6 +14,41 @@
 #include "game/framework/HNEntity.hpp"
 #include "tests/framework/zt_cameratest.hpp"
 
+// A scene of a "body" box at the origin and a "head" box at (0, -10, 2).
+inline zt_tscn3d* zt_entitybody()
+{
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_scn3d_createbox(scene, "body", 0, 7, 255, 200, 200, 200, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    zt_scn3d_createbox(scene, "head", 0, 7, 255, 200, 200, 200, 0.0f, -10.0f, 2.0f, 1.0f, 1.0f, 1.0f);
+    return scene;
+}
+
+// A model file on the disc whose skin is the body with animations of those names and frame
+// counts.
+inline void zt_writeanimatedmodel(const zt_testfolder& disc, const char* path,
+                                  std::initializer_list<std::pair<const char*, int>> animations)
+{
+    std::filesystem::create_directories(std::filesystem::path(disc.path()) / std::filesystem::path(path).parent_path());
+    zt_tbase* scratch = zt_base_new();
+    zt_base_insertmodel(scratch, "scratch");
+    zt_tmodel* model = zt_base_getindexedmodel(scratch, 0);
+    zt_model_insertskin(scratch, model, zt_entitybody());
+    for (const auto& [name, frames] : animations) {
+        zt_tscn3d* animation = zt_entitybody();
+        for (int32_t o = 0; o < animation->nbobj3d; o++)
+            for (int32_t k = 0; k < frames; k++) {
+                const zt_teng3dquatern key = {float(k), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+                zt_tobj3d* object = zt_scn3d_getindexedobj3d(animation, o);
+                zt_obj3d_insertquaternanim(object, object->nbquaternanim, &key);
+            }
+        zt_scn3d_updatenbmaxanim(animation);
+        zt_skin_insertanim(model->skin, animation, name);
+        zt_scn3d_free(animation);
+    }
+    zt_model_save(model, path);
+    zt_base_free(scratch);
+}
+
 class ZtEntityTest : public ZtCameraTest
 {
 protected:
@@ -28,14 +63,7 @@ protected:
         return "\"" + key + "\", \"" + value + "\", \"\"\n";
     }
 
-    // A scene of a "body" box at the origin and a "head" box at (0, -10, 2).
-    static zt_tscn3d* Body()
-    {
-        zt_tscn3d* scene = zt_scn3d_new();
-        zt_scn3d_createbox(scene, "body", 0, 7, 255, 200, 200, 200, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
-        zt_scn3d_createbox(scene, "head", 0, 7, 255, 200, 200, 200, 0.0f, -10.0f, 2.0f, 1.0f, 1.0f, 1.0f);
-        return scene;
-    }
+    static zt_tscn3d* Body() { return zt_entitybody(); }
 
     // The folder of a file to be written on the disc.
     void MakeFolder(const std::string& path)
@@ -47,25 +75,7 @@ protected:
     // A model file whose skin is the body with animations of those names and frame counts.
     void WriteModel(const char* path, std::initializer_list<std::pair<const char*, int>> animations)
     {
-        MakeFolder(path);
-        zt_tbase* scratch = zt_base_new();
-        zt_base_insertmodel(scratch, "scratch");
-        zt_tmodel* model = zt_base_getindexedmodel(scratch, 0);
-        zt_model_insertskin(scratch, model, Body());
-        for (const auto& [name, frames] : animations) {
-            zt_tscn3d* animation = Body();
-            for (int32_t o = 0; o < animation->nbobj3d; o++)
-                for (int32_t k = 0; k < frames; k++) {
-                    const zt_teng3dquatern key = {float(k), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
-                    zt_tobj3d* object = zt_scn3d_getindexedobj3d(animation, o);
-                    zt_obj3d_insertquaternanim(object, object->nbquaternanim, &key);
-                }
-            zt_scn3d_updatenbmaxanim(animation);
-            zt_skin_insertanim(model->skin, animation, name);
-            zt_scn3d_free(animation);
-        }
-        zt_model_save(model, path);
-        zt_base_free(scratch);
+        zt_writeanimatedmodel(disc, path, animations);
     }
 
     void WriteScene(const char* path)
