@@ -1,14 +1,12 @@
 # quindral --game on discs without the game's data: the start-up screens, skipped by A, lead to
-# the game state the developer configuration names (the main menu without it); a state whose
-# mini-game is not built ends the game loop with a line that names it and a run of status 0.
-# The main menu and the citation page, which are built, run until the events end. A run whose
+# the game state the developer configuration names (the main menu without it), whose mini-game
+# names each file it misses and runs until the events end or the frame limit comes. A run whose
 # events end, or whose frame limit comes, during the start-up screens ends there with status 0.
 # A folder that holds no game at all, and an internal memory that cannot serve the lesson's
 # save, end a headless run with a status that fails and a line that says why.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/nodata/config/LocalizationInfo.cfg "\"isTitleLocalized_en\", \"0\", \"\"\n")
-file(WRITE ${WORK}/forced/config/Tanzelle.cfg "\"ForceGameState\", \"15\", \"\"\n")
 # The game's sample disc, copied: a run writes its texture cache into the disc folder.
 file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/sample)
 file(WRITE ${WORK}/citation/config/Tanzelle.cfg "\"ForceGameState\", \"18\", \"\"\n")
@@ -52,8 +50,15 @@ endfunction()
 
 # The main menu (no state forced) runs until the events end.
 case(main-menu CUT DISC nodata LINE NONE ARGS --events ${WORK}/skip.txt)
-case(forced-world-map DISC forced LINE "game state 15 \\(world map\\): its mini-game is not built"
-     ARGS --events ${WORK}/skip.txt --language 2)
+# Every screen of the game, forced on a disc without its data, says what it misses and runs.
+foreach(screen "1;DanceSessions/Training/Training" "13;MiniGames/Exam" "14;MiniGames/Exam" "15;WorldMap/Config"
+               "16;Home/Config" "17;Vorlane/Config" "20;Credits/Config")
+  list(GET screen 0 state)
+  list(GET screen 1 config)
+  file(WRITE ${WORK}/forced${state}/config/Tanzelle.cfg "\"ForceGameState\", \"${state}\", \"\"\n")
+  case(forced-${state} CUT DISC forced${state} LINE "File '[^']*/config/${config}.cfg' not found\\."
+       ARGS --events ${WORK}/skip.txt --frames 450 --language 2)
+endforeach()
 # The citation page, forced again at every switch, runs until the events end.
 case(citation CUT DISC citation LINE NONE ARGS --events ${WORK}/skip.txt)
 # The sample disc's strap, logos and citation page (its configuration forces the page).

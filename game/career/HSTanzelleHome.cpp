@@ -209,9 +209,11 @@ void HSTanzelleHome::Load()
 void HSTanzelleHome::Start()
 {
     HFMiniGame::Start();
-    mCamera->InitPosition(kMainView.position, kMainView.angleX, kMainView.angleY, 0);
-    mCamera->mLookAt = 0;
-    mCamera->mMode = HFCamera::MODE_FIXED;
+    if (mCamera != nullptr) {
+        mCamera->InitPosition(kMainView.position, kMainView.angleX, kMainView.angleY, 0);
+        mCamera->mLookAt = 0;
+        mCamera->mMode = HFCamera::MODE_FIXED;
+    }
     StartWardrobeModels();
     mBook->Init(kBookPosition, 0, 0, 0);
     mBook->PlayAnim("bookcloseidle", false, true);
@@ -254,7 +256,8 @@ void HSTanzelleHome::Update()
 {
     HSMiniGameBase::Update();
     HSMenuBase::Update();
-    mCamera->Update();
+    if (mCamera != nullptr)
+        mCamera->Update();
     UpdateHomeState();
 }
 
@@ -343,7 +346,8 @@ void HSTanzelleHome::UpdateCameraToPlace()
         SetBPromptVisible(false);
         return;
     }
-    mCamera->mFollowDamping = kStartFriction;
+    if (mCamera != nullptr)
+        mCamera->mFollowDamping = kStartFriction;
     mFrictionCounter = kFrictionCounterStart;
     if (mNextState == STATE_BALLET_BOOK)
         FadeBookArrows(true);
@@ -444,14 +448,19 @@ int HSTanzelleHome::OnButtonCallBack(HFWidget* widget, HFEventType event, HFInpu
 
 // ---- Camera ----
 
+// A home whose configuration did not load has no camera to fly: every place is reached at once.
 bool HSTanzelleHome::CameraAt(const CameraPlace& place) const
 {
+    if (mCamera == nullptr)
+        return true;
     const zt_vector3d& p = mCamera->mPosition;
     return p.x == place.position.x && p.y == place.position.y && p.z == place.position.z;
 }
 
 void HSTanzelleHome::PrepareCamDependOnNextLocation()
 {
+    if (mCamera == nullptr)
+        return;
     mCamera->mMode = HFCamera::MODE_FOLLOW_PROGRESSIVE;
     mCamera->mFollowDamping = kStartFriction;
     switch (mPlace) {
@@ -487,6 +496,8 @@ void HSTanzelleHome::InitCamMovement(const CameraPlace& to, int senseX, int sens
 // Near its place the camera brakes: the friction grows as the counter runs down.
 void HSTanzelleHome::CameraDamping()
 {
+    if (mCamera == nullptr)
+        return;
     switch (mNextState) {
     case STATE_BALLET_BOOK:
         CameraFrictionUpdate(kPlaces[PLACE_BALLET_BOOK].position, 300, 10, 0.01f, 0.5f, 1.5f);

@@ -5,6 +5,9 @@
 #include "game/career/HSCitation.hpp"
 #include "game/career/HSCredits.hpp"
 #include "game/career/HSCutsceneManager.hpp"
+#include "game/career/HSExamManager.hpp"
+#include "game/career/HSTanzelleHome.hpp"
+#include "game/career/HSVorlaneShop.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFWiiError.hpp"
@@ -14,7 +17,9 @@
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/frontend/HSMainMenu.hpp"
 #include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSTraining.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/frontend/HSWorldMap.hpp"
 #include "game/gameplay/HSShow.hpp"
 #include "game/gameplay/HSTrainingInGame.hpp"
 
@@ -24,35 +29,13 @@ namespace {
 constexpr const char kDeveloperConfig[] = "config/Tanzelle.cfg";
 constexpr int kCursorDamping = 4;
 
-// What each game state is called in the console lines about it.
-constexpr const char* kStateNames[] = {"main menu",
-                                       "training menu",
-                                       "training lesson",
-                                       "rhythm training",
-                                       "balance training",
-                                       "spin training",
-                                       "finesse pose training",
-                                       "show 1",
-                                       "show 2",
-                                       "show 3",
-                                       "show 4",
-                                       "show 5",
-                                       "show 6",
-                                       "full exam",
-                                       "practice exam",
-                                       "world map",
-                                       "home",
-                                       "shop",
-                                       "citation page",
-                                       "none",
-                                       "credits"};
-constexpr int kStateCount = static_cast<int>(sizeof(kStateNames) / sizeof(kStateNames[0]));
-
-// What a switch makes the mini-game of: the stored session and the developer's forced lesson.
+// What a switch makes the mini-game of: the stored session and exam, and the developer's forced
+// lesson (or exam game) and level.
 struct tswitch
 {
     const HSTanzeline& app;
     int forcedLesson;
+    int forcedLevel;
 };
 
 // The mini-games built so far, each with its configuration file (null: chosen by the session).
@@ -65,6 +48,7 @@ struct minigamemaker
 
 constexpr const char kRhythmTrainingConfig[] = "config/DanceSessions/TrainingRhythm/Training.cfg";
 constexpr const char kFocusTrainingConfig[] = "config/DanceSessions/TrainingFocus/Training.cfg";
+constexpr const char kExamConfig[] = "config/MiniGames/Exam.cfg";
 
 // A lesson of a kind forced by the developer: the forced lesson, or the first when none is.
 int forcedorfirst(const tswitch& s) { return s.forcedLesson != -1 ? s.forcedLesson : 1; }
@@ -86,9 +70,31 @@ HSMiniGameBase* makeshow(const tswitch& s)
 HSMiniGameBase* makemainmenu(const tswitch&) { return new HSMainMenu(HFMiniGame::PLAYERCONF_SINGLE); }
 HSMiniGameBase* makecitation(const tswitch&) { return new HSCitation(HFMiniGame::PLAYERCONF_SINGLE); }
 HSMiniGameBase* makecredits(const tswitch&) { return new HSCredits(HFMiniGame::PLAYERCONF_SINGLE); }
+HSMiniGameBase* maketrainingmenu(const tswitch&)
+{
+    return new HSTraining(HFMiniGame::PLAYERCONF_SINGLE, SESSIONTYPE_NONE, -1);
+}
+// In play a full exam is made with level -1, which the exam manager takes as the player's chapter.
+HSMiniGameBase* makefullexam(const tswitch& s)
+{
+    return new HSExamManager(HFMiniGame::PLAYERCONF_SINGLE, s.forcedLesson, TIMERTYPE_SHARED);
+}
+// A practice exam plays the game the home chose at the player's level, or the developer's forced
+// game and level.
+HSMiniGameBase* makepracticeexam(const tswitch& s)
+{
+    if (s.forcedLesson != -1)
+        return new HSExamManager(HFMiniGame::PLAYERCONF_SINGLE, static_cast<ExamType>(s.forcedLesson), s.forcedLevel,
+                                 TIMERTYPE_NONE);
+    return new HSExamManager(HFMiniGame::PLAYERCONF_SINGLE, s.app.mExamType, -1, TIMERTYPE_NONE);
+}
+HSMiniGameBase* makehome(const tswitch&) { return new HSTanzelleHome(HFMiniGame::PLAYERCONF_SINGLE, false); }
+HSMiniGameBase* makeworldmap(const tswitch&) { return new HSWorldMap(HFMiniGame::PLAYERCONF_SINGLE); }
+HSMiniGameBase* makeshop(const tswitch&) { return new HSVorlaneShop(HFMiniGame::PLAYERCONF_SINGLE); }
 
 constexpr minigamemaker kMakers[] = {
     {GAMESTATE_MAIN_MENU, makemainmenu, "./config/Menu/Config.cfg"},
+    {GAMESTATE_TRAINING_MENU, maketrainingmenu, "config/DanceSessions/Training/Training.cfg"},
     {GAMESTATE_TRAINING_LESSON, makelesson, nullptr},
     {GAMESTATE_TRAINING_RHYTHM, makerhythm, kRhythmTrainingConfig},
     {GAMESTATE_TRAINING_BALANCE, makebalance, kFocusTrainingConfig},
@@ -100,6 +106,11 @@ constexpr minigamemaker kMakers[] = {
     {GAMESTATE_SHOW_4, makeshow, "config/DanceSessions/Show_04/Show04.cfg"},
     {GAMESTATE_SHOW_5, makeshow, "config/DanceSessions/Show_05/Show05.cfg"},
     {GAMESTATE_SHOW_6, makeshow, "config/DanceSessions/Show_06/Show06.cfg"},
+    {GAMESTATE_FULL_EXAM, makefullexam, kExamConfig},
+    {GAMESTATE_PRACTICE_EXAM, makepracticeexam, kExamConfig},
+    {GAMESTATE_WORLD_MAP, makeworldmap, "config/WorldMap/Config.cfg"},
+    {GAMESTATE_HOME, makehome, "config/Home/Config.cfg"},
+    {GAMESTATE_SHOP, makeshop, "config/Vorlane/Config.cfg"},
     {GAMESTATE_CITATION, makecitation, "config/Citation/Config.cfg"},
     {GAMESTATE_CREDITS, makecredits, "config/Credits/Config.cfg"},
 };
@@ -126,26 +137,25 @@ const char* lessonconfig(SessionType kind)
 }
 
 // The developer key "ForceGameState" replaces the state on every switch unless it is -1, and
-// then "ForceLessonId" names the lesson; as a missing file or key reads 0, a disc without the key
-// set to -1 always comes back to the main menu.
-int forcedstate(int state, int& forcedLesson)
+// then "ForceLessonId" names the lesson (or exam game) and "ForceLevel" the exam's level; as a
+// missing file or key reads 0, a disc without the key set to -1 always comes back to the main
+// menu.
+int forcedstate(int state, int& forcedLesson, int& forcedLevel)
 {
     zt_tfield* field = HFUtils::CreateFieldFromFile(kDeveloperConfig);
     const int forced = HFUtils::GetIntFromField(field, "ForceGameState", -1);
     forcedLesson = forced != -1 ? HFUtils::GetIntFromField(field, "ForceLessonId", 0) : -1;
+    forcedLevel = forced != -1 ? HFUtils::GetIntFromField(field, "ForceLevel", 0) : -1;
     zt_field_free(field);
     return forced != -1 ? forced : state;
 }
 
-// A state whose mini-game cannot be made ends the game loop with a console line that names it:
-// the framework's launch needs a mini-game, and a game that stopped silently would leave its
-// player guessing. A forced value outside the states has no name to give.
+// A forced state without a mini-game (none, or a value outside the states) ends the game loop
+// with a console line that names it: the framework's launch needs a mini-game, and a game that
+// stopped silently would leave its player guessing.
 HFMiniGame* nominigame(HSTanzeline& app, int state)
 {
-    if (state == GAMESTATE_NONE || state < 0 || state >= kStateCount)
-        std::fprintf(stderr, "game state %d: it has no mini-game\n", state);
-    else
-        std::fprintf(stderr, "game state %d (%s): its mini-game is not built\n", state, kStateNames[state]);
+    std::fprintf(stderr, "game state %d: it has no mini-game\n", state);
     app.mQuit = 1;
     return nullptr;
 }
@@ -180,12 +190,17 @@ void HSTanzeline::GameLoop()
 HFMiniGame* HSTanzeline::CreateMiniGame()
 {
     int forcedLesson = -1;
-    mGameState = static_cast<GameState>(forcedstate(mGameState, forcedLesson));
+    int forcedLevel = -1;
+    mGameState = static_cast<GameState>(forcedstate(mGameState, forcedLesson, forcedLevel));
     const minigamemaker* maker = findmaker(mGameState);
     if (maker == nullptr)
         return mMiniGame = nominigame(*this, mGameState);
+    // The map and the home show every unlock the last session earned.
+    if (mGameState == GAMESTATE_WORLD_MAP || mGameState == GAMESTATE_HOME)
+        zt_singleton<HSWalkthroughManager>::getinstance()->UpdateAccessibleLevels(
+            zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile());
     const char* config = maker->config != nullptr ? maker->config : lessonconfig(mSessionType);
-    mMiniGame = maker->make(tswitch{*this, forcedLesson});
+    mMiniGame = maker->make(tswitch{*this, forcedLesson, forcedLevel});
     if (config != nullptr)
         mMiniGame->mConfigFile = config;
     return mMiniGame;

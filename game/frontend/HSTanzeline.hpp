@@ -72,10 +72,9 @@ public:
     void GameLoop();
 
     // Builds the mini-game of mGameState ("ForceGameState" of "config/Tanzelle.cfg" overrides
-    // it on every call, "ForceLessonId" then names the lesson of states 3 to 6) with its
-    // configuration file; null, ending the game loop, when the state has no mini-game or its
-    // mini-game is not built yet (all but the main menu, the training lessons, the shows, the
-    // citation page and the credits).
+    // it on every call, "ForceLessonId" then names the lesson of states 3 to 6 or the exam game
+    // of state 14, "ForceLevel" that game's level) with its configuration file; null, ending the
+    // game loop, when the state has no mini-game (none, or a value outside the states).
     HFMiniGame* CreateMiniGame() override;
     // The state that follows the running mini-game; a training lesson needs a session type and
     // a number, else the training menu follows.

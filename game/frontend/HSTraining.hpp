@@ -44,7 +44,7 @@ public:
 } // namespace Training
 
 // Phases of the menu.
-enum TrainingPhase : int
+enum TrainingMenuPhase : int
 {
     TRAININGMENU_START = 0, // rows slide in, after the waiting cutscene
     TRAININGMENU_LEAVE_FOR_LESSON = 2,

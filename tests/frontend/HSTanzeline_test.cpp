@@ -2,13 +2,21 @@
 // every switch, and the game loop that ends at a state whose mini-game cannot be made.
 #include "game/frontend/HSTanzeline.hpp"
 
+#include "engine/level/zt_base.hpp"
+
+#include "game/career/HSCitation.hpp"
 #include "game/career/HSCredits.hpp"
+#include "game/career/HSExamManager.hpp"
+#include "game/career/HSTanzelleHome.hpp"
+#include "game/career/HSVorlaneShop.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/frontend/HSMainMenu.hpp"
 #include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSTraining.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/frontend/HSWorldMap.hpp"
 #include "game/gameplay/HSShow.hpp"
 #include "game/gameplay/HSTrainingInGame.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
@@ -23,6 +31,8 @@ using TanzelineTest = ZtTanzelineTest;
 
 constexpr const char kWrongSession[] = "HSTanzeline::SetMiniGame:\n wrong sessionType or sessionNumber";
 constexpr const char kWrongExam[] = "HSTanzeline::SetMiniGame:\n wrong examType";
+
+template <class T> bool isa(HFMiniGame* game) { return dynamic_cast<T*>(game) != nullptr; }
 
 bool warned(const zt_testoutput& out, const char* text)
 {
@@ -228,21 +238,84 @@ TEST_F(TanzelineTest, ShowStatesMakeTheirShow)
     }
 }
 
-// State 20 makes the credits with their configuration file.
-TEST_F(TanzelineTest, CreditsStateMakesTheCredits)
+// The menus, the map, the home, the shop, the citation page and the credits are each made with
+// their configuration file.
+TEST_F(TanzelineTest, ScreenStatesMakeTheirMiniGame)
 {
+    struct screencase
+    {
+        GameState state;
+        bool (*made)(HFMiniGame*);
+        const char* config;
+    };
+    const screencase cases[] = {
+        {GAMESTATE_MAIN_MENU, isa<HSMainMenu>, "./config/Menu/Config.cfg"},
+        {GAMESTATE_TRAINING_MENU, isa<HSTraining>, "config/DanceSessions/Training/Training.cfg"},
+        {GAMESTATE_WORLD_MAP, isa<HSWorldMap>, "config/WorldMap/Config.cfg"},
+        {GAMESTATE_HOME, isa<HSTanzelleHome>, "config/Home/Config.cfg"},
+        {GAMESTATE_SHOP, isa<HSVorlaneShop>, "config/Vorlane/Config.cfg"},
+        {GAMESTATE_CITATION, isa<HSCitation>, "config/Citation/Config.cfg"},
+        {GAMESTATE_CREDITS, isa<HSCredits>, "config/Credits/Config.cfg"},
+    };
     std::filesystem::create_directories(disc.path() + "/config");
     disc.write("config/Tanzelle.cfg", "\"ForceGameState\", \"-1\", \"\"\n");
-    tanzeline->mGameState = GAMESTATE_CREDITS;
-    HFMiniGame* game = tanzeline->CreateMiniGame();
-    EXPECT_NE(dynamic_cast<HSCredits*>(game), nullptr);
-    EXPECT_EQ(std::string(game->mConfigFile.getstrbuffer()), "config/Credits/Config.cfg");
-    zt_endminigame(game);
+    for (const screencase& c : cases) {
+        SCOPED_TRACE(c.state);
+        tanzeline->mGameState = c.state;
+        HFMiniGame* game = tanzeline->CreateMiniGame();
+        EXPECT_TRUE(c.made(game));
+        EXPECT_STREQ(game->mConfigFile.getstrbuffer(), c.config);
+        zt_endminigame(game);
+    }
 }
 
-// A state whose mini-game is not built, or a forced value that names no mini-game, ends the
-// game loop after one line that says which; no mini-game is left behind. The state "none" ends
-// the loop before anything is made.
+// A full exam takes the forced lesson as its level (-1 in play: the player's chapter, 1 for a new
+// profile); a practice exam plays the game the home chose at the player's chapter, unless the
+// developer forces a game ("ForceLessonId") and its level ("ForceLevel"). Only the full exam has
+// the shared countdown.
+TEST_F(TanzelineTest, ExamStatesMakeTheExamManager)
+{
+    struct examcase
+    {
+        const char* name;
+        const char* forced; // the developer configuration
+        GameState state;
+        ExamLvl level;
+        ExamType exam;
+        DifficultyLevel difficulty;
+        TimerType timer;
+    };
+    const std::string follow = "\"ForceGameState\", \"-1\", \"\"\n";
+    const std::string practice = "\"ForceGameState\", \"14\", \"\"\n\"ForceLessonId\", \"2\", \"\"\n"
+                                 "\"ForceLevel\", \"3\", \"\"\n";
+    const std::string full = "\"ForceGameState\", \"13\", \"\"\n\"ForceLessonId\", \"4\", \"\"\n";
+    const examcase cases[] = {
+        {"full", follow.c_str(), GAMESTATE_FULL_EXAM, 1, EXAMTYPE_NONE, -1, TIMERTYPE_SHARED},
+        {"practice", follow.c_str(), GAMESTATE_PRACTICE_EXAM, -1, EXAMTYPE_SCRAMBLED, 1, TIMERTYPE_NONE},
+        {"forced practice", practice.c_str(), GAMESTATE_HOME, -1, ExamType(2), 3, TIMERTYPE_NONE},
+        {"forced full", full.c_str(), GAMESTATE_HOME, 4, EXAMTYPE_NONE, -1, TIMERTYPE_SHARED},
+    };
+    std::filesystem::create_directories(disc.path() + "/config");
+    tanzeline->SetExamMiniGame(GAMESTATE_PRACTICE_EXAM, EXAMTYPE_SCRAMBLED);
+    for (const examcase& c : cases) {
+        SCOPED_TRACE(c.name);
+        disc.write("config/Tanzelle.cfg", c.forced);
+        tanzeline->mGameState = c.state;
+        auto* exam = dynamic_cast<HSExamManager*>(tanzeline->CreateMiniGame());
+        ASSERT_NE(exam, nullptr);
+        EXPECT_STREQ(exam->mConfigFile.getstrbuffer(), "config/MiniGames/Exam.cfg");
+        if (c.exam == EXAMTYPE_NONE)
+            EXPECT_EQ(exam->mExamLevel, c.level);
+        else
+            EXPECT_EQ(exam->mExamType, c.exam);
+        EXPECT_EQ(exam->mDifficulty, c.difficulty);
+        EXPECT_EQ(exam->mTimerType, c.timer);
+        zt_endminigame(exam);
+    }
+}
+
+// A forced value that names no mini-game ends the game loop after one line that says which; no
+// mini-game is left behind. The state "none" ends the loop before anything is made.
 TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
 {
     struct loopcase
@@ -253,9 +326,6 @@ TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
         const char* line; // "": no line
     };
     const loopcase cases[] = {
-        {"home", "-1", GAMESTATE_HOME, "game state 16 (home): its mini-game is not built\n"},
-        {"world map", "-1", GAMESTATE_WORLD_MAP, "game state 15 (world map): its mini-game is not built\n"},
-        {"shop", "-1", GAMESTATE_SHOP, "game state 17 (shop): its mini-game is not built\n"},
         {"forced none", "19", GAMESTATE_HOME, "game state 19: it has no mini-game\n"},
         {"forced past the states", "21", GAMESTATE_HOME, "game state 21: it has no mini-game\n"},
         {"forced below the states", "-2", GAMESTATE_HOME, "game state -2: it has no mini-game\n"},
@@ -277,27 +347,35 @@ TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
 }
 
 // The citation page is made with its configuration file and shows its page once installed; the
-// player's A ends it with the world map named, whose missing mini-game then ends the loop.
+// player's A ends it with the world map named, which the application then makes (here the test
+// ends the game there, as no mini-game does).
 TEST_F(TanzelineTest, CitationPageLeadsToTheWorldMap)
 {
     std::filesystem::create_directories(disc.path() + "/config");
     disc.write("config/Tanzelle.cfg", "\"ForceGameState\", \"-1\", \"\"\n");
     tanzeline->mGameState = GAMESTATE_CITATION;
-    bool shown = false;
+    bool shown = false, mapmade = false;
     std::string config;
     zt_testonretrace() = [&](uint32_t count) {
-        if (HFMiniGame* game = tanzeline->mMiniGame) {
+        HFMiniGame* game = tanzeline->mMiniGame;
+        if (HSWorldMap* map = dynamic_cast<HSWorldMap*>(game)) {
+            mapmade = true;
+            tanzeline->SetMiniGame(GAMESTATE_NONE, SESSIONTYPE_NONE, -1);
+            if (map->mBase != nullptr)
+                map->mBase->setflagquit(0);
+            return;
+        }
+        if (game != nullptr) {
             config = game->mConfigFile.getstrbuffer();
             HFScreen* current = HFScreenManager::getinstance()->mCurrentScreen;
             shown = shown || (current != nullptr && std::string(current->GetName()) == "CitationMain");
         }
         zt_pulsea(count);
     };
-    testing::internal::CaptureStderr();
     tanzeline->LaunchGame();
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "game state 15 (world map): its mini-game is not built\n");
     EXPECT_EQ(config, "config/Citation/Config.cfg");
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(mapmade);
     EXPECT_EQ(g_pMiniGame, nullptr);
 }
 

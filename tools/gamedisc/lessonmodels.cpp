@@ -60,11 +60,12 @@ struct tmove
     float bow, left, right, swing, sway;
 };
 
-// The dancer's animations: the session's waits and ends, the show's partners, the dance of the
-// rhythm lessons, the balance and spin exercises' poses.
+// The dancer's animations: the session's waits and ends, the training menu's stretch, the show's
+// partners, the dance of the rhythm lessons, the balance and spin exercises' poses.
 constexpr tmove kMoves[] = {
     {"tnz_wait", 8, 0.0f, 0.2f, 0.2f, 0.0f, 0.05f},
     {"bal_wait", 8, 0.0f, 0.3f, 0.3f, 0.0f, 0.05f},
+    {"bal_stretching", 8, 0.4f, 0.9f, 0.9f, 0.0f, 0.1f},
     {"tnz_fail", 6, 0.5f, 0.1f, 0.1f, 0.0f, 0.0f},
     {"bal_fail", 6, 0.5f, 0.1f, 0.1f, 0.0f, 0.0f},
     {"tnz_final_salut", 8, 0.6f, 1.2f, 1.2f, 0.0f, 0.2f},
