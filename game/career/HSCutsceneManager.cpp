@@ -568,6 +568,9 @@ void HSCutsceneManager::EnterOutro()
     mALabel->SetVisible(0);
     mAImage->SetVisible(0);
     mTextBox->Exit();
+    // The pointer comes back with its display: the intro disabled it, and a menu whose pointer
+    // stayed disabled after the cutscene (the world map's plain page) would take no input at all.
+    HFCursor::getinstance()->SetEnabled(true);
     zt_driver::extsetint(82, 0);
     sounds()->StopSound("music_cutscene");
     sounds()->SetSoundPaused("music_worldmap", 0);

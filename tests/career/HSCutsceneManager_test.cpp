@@ -4,6 +4,8 @@
 // waiting cutscene cleared) and a cutscene the data lacks.
 #include "game/career/HSCutsceneManager.hpp"
 
+#include "game/framework/HFCursor.hpp"
+
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -586,7 +588,8 @@ TEST_F(HSCutsceneManagerTest, AOnlyActsOnTalkLines)
     EXPECT_FALSE(manager->mAdvance);
 }
 
-// At its end the scene fades out, the cutscene leaves the list, the screen and the profile.
+// At its end the scene fades out, the cutscene leaves the list, the screen and the profile, and
+// the pointer the intro disabled takes input again.
 TEST_F(HSCutsceneManagerTest, TheEndClearsTheProfilesWaitingCutscene)
 {
     HSProfile* profile = zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile();
@@ -597,9 +600,11 @@ TEST_F(HSCutsceneManagerTest, TheEndClearsTheProfilesWaitingCutscene)
     manager->Init(screen);
     manager->StartCutscene(1, false);
     playto(0);
+    EXPECT_FALSE(HFCursor::getinstance()->IsEnabled());
     finishstep();
     manager->Update();
     ASSERT_EQ(manager->mState, CUTSCENESTATE_OUTRO);
+    EXPECT_TRUE(HFCursor::getinstance()->IsEnabled());
     EXPECT_FALSE(manager->mAImage->IsVisible());
     EXPECT_EQ(manager->mTextBox->mState, BOTTOMZONE_LEAVING);
     for (int i = 0; i < 7; i++)
