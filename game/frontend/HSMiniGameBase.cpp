@@ -51,23 +51,28 @@ void HSMiniGameBase::DisplayPause(bool show)
 
 void HSMiniGameBase::CreateGUIScreen()
 {
-    HFScreenDesc screenDesc;
-    screenDesc.mName = "Game_HUD_Pause";
-    mPauseScreen = new HFScreen;
-    mPauseScreen->Create(&screenDesc);
+    mPauseScreen = HNUtils::NewScreen("Game_HUD_Pause");
 
-    HFLabelDesc labelDesc;
-    labelDesc.mName = "Pause";
-    labelDesc.mTextID = "PAUSE___";
-    labelDesc.mFontName = "MenuFont";
-    labelDesc.mFontSize = {18.0f, 18.0f};
-    labelDesc.mColor = Color(255, 255, 255, 255); // at the depth of the near limit, the default
-    auto* title = new HFLabel;
-    title->Create(&labelDesc);
+    // At the depth of the near limit, the default.
+    HFLabelDesc labelDesc = HNUtils::LabelDesc("Pause", "PAUSE___", "MenuFont", {18.0f, 18.0f}, 0);
+    HFLabel* title = HNUtils::NewLabel(labelDesc);
     title->MoveTo(128.0f - title->GetWidth() / 2.0f, kPauseTitleY);
     mPauseScreen->AddWidget(title);
     mPauseTitle = title;
     CreatePauseMenu();
+}
+
+HFButtonDesc HSMiniGameBase::PauseButtonDesc(const char* name, const char* textId)
+{
+    return HNUtils::TextButtonDesc(name, textId, "MenuFont", kPauseFontSize);
+}
+
+void HSMiniGameBase::ShowPauseButtonFocus(HFButton* button, HFEventType event)
+{
+    if (event == HFEVENT_ENTER)
+        button->SetFontSize(kPauseFocusFontSize);
+    else if (event == HFEVENT_LEAVE)
+        button->SetFontSize(kPauseFontSize);
 }
 
 void HSMiniGameBase::SetToDefaultCursor()

@@ -13,6 +13,9 @@ class HSMiniGameBase : public HFMiniGame
 {
 public:
     static constexpr int kPauseButtonCount = 3;
+    // The pause buttons' text sizes: at rest, and under the pointer or the focus.
+    static inline const zt_vector2d kPauseFontSize{12.0f, 14.0f};
+    static inline const zt_vector2d kPauseFocusFontSize{13.0f, 15.0f};
 
     explicit HSMiniGameBase(HFMiniGame::ePlayerConf conf);
     // The cutscene and dance-session managers live for one mini-game: they go with the mini-game
@@ -35,6 +38,12 @@ public:
     virtual void CreateGUIScreen();
     // Visible, enabled, the standard sprites, not centred, opaque, sized to its sprite.
     virtual void SetToDefaultCursor();
+
+    // A pause button's description: that text in "MenuFont" at the rest size, white.
+    static HFButtonDesc PauseButtonDesc(const char* name, const char* textId);
+    // A pause button's focus look: the larger text when the pointer or the focus enters it, the
+    // rest size when it leaves; other events change nothing.
+    static void ShowPauseButtonFocus(HFButton* button, HFEventType event);
 
     // The saved look becomes the standard one, hidden (the saved enabled flag stays).
     void ResetCursor();
