@@ -26,11 +26,8 @@ protected:
     {
         ZtFontTest::SetUp();
         zt_sys::forcetimer(100.0f);
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
         zt_singleton<HSProfileManager>::release();
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         for (const char* font : {"MenuFont", "ButtonFont", "MusicalNoteTextMultiColorFeedbackFont"})
             HFFont::create()->InsertFont(font);
     }

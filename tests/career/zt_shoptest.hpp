@@ -31,10 +31,7 @@ protected:
     void SetUp() override
     {
         ZtFontTest::SetUp();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         HFFont::create()->InsertFont("MenuFont");
         zt_testremote::reset();
         zt_testremote::apply({"remote0 pointer 320 240"});

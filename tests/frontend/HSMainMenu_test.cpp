@@ -90,10 +90,7 @@ protected:
     void SetUp() override
     {
         ZtFontTest::SetUp();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         HFFont::create()->InsertFont("MenuFont");
         writekeyboard(disc);
         zt_loadfrontendsprites(disc);

@@ -75,10 +75,7 @@ protected:
     {
         ZtFontTest::SetUp();
         zt_testremote::reset();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         zt_singleton<HSWalkthroughManager>::release();
         HFFont::create()->InsertFont("MenuFont");
         loadmapsprites(disc);

@@ -1,12 +1,15 @@
 // Test doubles of the front-end bases: a menu effect and a sub-state that write what they are
-// asked to do into a journal, and a sprite set on the disc for the pages and the pointer.
+// asked to do into a journal, a sprite set on the disc for the pages and the pointer, and the
+// game's own application in place of the test's.
 #pragma once
 #include <cstdio>
 #include <string>
 
 #include "game/framework/HFSpriteSetManager.hpp"
+#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HNMenuEffect.hpp"
 #include "game/frontend/HSMiniGameState.hpp"
+#include "game/frontend/HSTanzeline.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 // An effect of one screen and phase that finishes at its n-th update. Journal lines:
@@ -77,6 +80,17 @@ void zt_endminigame(T*& game)
         game->Uninstall();
     delete game;
     game = nullptr;
+}
+
+// The game's own application in place of the test's one (deleted; null is left behind), with the
+// console's save memory in the disc folder's "nand".
+template <class T>
+HSTanzeline* zt_startgameapp(T*& app, const zt_testfolder& disc)
+{
+    host_nand_setroot((disc.path() + "/nand").c_str());
+    delete app;
+    app = nullptr;
+    return HSTanzeline::create();
 }
 
 // A sprite set of the pages and the pointer ("Pointer" 16 x 16, "Hand" 32 x 16, "AButton"), loaded

@@ -26,10 +26,7 @@ protected:
     void SetUp() override
     {
         ZtFontTest::SetUp();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         zt_singleton<HSWalkthroughManager>::release();
         HFFont::create()->InsertFont("MenuFont");
         loadsprites();
