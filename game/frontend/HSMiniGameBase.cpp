@@ -1,7 +1,9 @@
 #include "game/frontend/HSMiniGameBase.hpp"
 
+#include "engine/platform/zt_driver.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFImage.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNUtils.hpp"
@@ -73,6 +75,17 @@ void HSMiniGameBase::ShowPauseButtonFocus(HFButton* button, HFEventType event)
         button->SetFontSize(kPauseFocusFontSize);
     else if (event == HFEVENT_LEAVE)
         button->SetFontSize(kPauseFontSize);
+}
+
+void HSMiniGameBase::AddBButtonHint(HFScreen* screen, const char* textId)
+{
+    const float depth = zt_driver::getznearlimit() + 2.0f;
+    HFImage* image = HNUtils::AddImage(screen, "BButton", "BButton", {13.0f, 231.0f, depth}, {9.5f, 15.0f});
+    HFLabelDesc desc = HNUtils::LabelDesc("buttonBLabel", textId, "MenuFont", {10.0f, 11.5f}, 0);
+    HFLabel* label = HNUtils::NewLabel(desc);
+    label->MoveTo(image->GetX() + image->GetWidth() + 2.0f, image->GetY() + 2.0f);
+    label->SetZIndex(depth);
+    screen->AddWidget(label);
 }
 
 void HSMiniGameBase::SetToDefaultCursor()

@@ -1,13 +1,15 @@
 // Base of every mini-game of the game: the pause screen with its title, the pointer's look saved
 // when the pause display opens and put back when it closes, and the operations the application
 // calls once the mini-game is installed (CreateGUIScreen builds the pause screen and the
-// mini-game's own screens).
+// mini-game's own screens); the pause buttons' look and the B hint the mini-games share.
 #pragma once
 #include "engine/core/zt_string.hpp"
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HNPicture.hpp"
+
+class HFScreen;
 
 class HSMiniGameBase : public HFMiniGame
 {
@@ -44,6 +46,10 @@ public:
     // A pause button's focus look: the larger text when the pointer or the focus enters it, the
     // rest size when it leaves; other events change nothing.
     static void ShowPauseButtonFocus(HFButton* button, HFEventType event);
+
+    // The B picture at the bottom left of the screen with the label of that text after it, both
+    // just in front of the near limit.
+    static void AddBButtonHint(HFScreen* screen, const char* textId);
 
     // The saved look becomes the standard one, hidden (the saved enabled flag stays).
     void ResetCursor();

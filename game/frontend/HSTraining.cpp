@@ -209,16 +209,7 @@ void HSTraining::CreateHelpZone()
     }
 }
 
-void HSTraining::CreateBButtonHint()
-{
-    HFImage* image = HNUtils::AddImage(mLessonsPage, "BButton", "BButton", zt_vector3d(13.0f, 231.0f, Near() + 2.0f),
-                                       zt_vector2d(9.5f, 15.0f));
-    HFLabelDesc desc = HNUtils::LabelDesc("buttonBLabel", "RTN_GAME", "MenuFont", zt_vector2d(10.0f, 11.5f), 0);
-    HFLabel* label = HNUtils::NewLabel(desc);
-    label->MoveTo(image->GetX() + image->GetWidth() + 2.0f, image->GetY() + 2.0f);
-    label->SetZIndex(Near() + 2.0f);
-    mLessonsPage->AddWidget(label);
-}
+void HSTraining::CreateBButtonHint() { AddBButtonHint(mLessonsPage, "RTN_GAME"); }
 
 void HSTraining::CreateAButtonHint()
 {

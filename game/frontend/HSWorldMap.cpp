@@ -293,15 +293,8 @@ void HSWorldMap::AddAButtonHint(HFScreen* page)
 
 void HSWorldMap::SetSameElementInAllPage()
 {
-    for (int page = 1; page < PAGE_COUNT; page++) {
-        HFImage* image =
-            HNUtils::AddImage(mPages[page], "BButton", "BButton", {13.0f, 231.0f, nearlimit() + 2.0f}, {9.5f, 15.0f});
-        HFLabelDesc desc = HNUtils::LabelDesc("buttonBLabel", "BUTTONB_", "MenuFont", {10.0f, 11.5f}, 0);
-        HFLabel* label = HNUtils::NewLabel(desc);
-        label->MoveTo(image->GetX() + image->GetWidth() + 2.0f, image->GetY() + 2.0f);
-        label->SetZIndex(nearlimit() + 2.0f);
-        mPages[page]->AddWidget(label);
-    }
+    for (int page = 1; page < PAGE_COUNT; page++)
+        AddBButtonHint(mPages[page], "BUTTONB_");
 }
 
 void HSWorldMap::InitBackGroundPicture()
