@@ -9,7 +9,6 @@
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/career/HSExamDefines.hpp"
 #include "game/career/HSVorlaneShop.hpp"
 #include "game/framework/HFCamera.hpp"
@@ -44,10 +43,8 @@ protected:
     void TearDown() override
     {
         zt_endminigame(shop);
-        zt_singleton<HFSubTitle>::release();
-        HSTanzeline::release();
+        zt_endgameapp();
         zt_testremote::reset();
-        host_nand_setroot("nand");
         zt_sys_forcetimer(0.0f);
         ZtFontTest::TearDown();
     }
