@@ -8,6 +8,7 @@
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNInputManager.hpp"
+#include "game/framework/HNUtils.hpp"
 
 namespace {
 
@@ -15,7 +16,6 @@ constexpr const char kScreenName[] = "CitationMain";
 constexpr const char kFontName[] = "MenuFont";
 const zt_vector2d kTextFontSize{14.0f, 16.0f};
 const zt_vector2d kHintFontSize{13.0f, 14.8f};
-const Color kWhite(255, 255, 255, 255);
 // The quotation wraps inside this width, centred on the screen.
 constexpr float kCitationWidth = 250.0f;
 // The author's text ends 5 units before this x.
@@ -29,14 +29,7 @@ HNInputDevice* remotemouse()
 
 HFLabelDesc textdesc(const char* name, const char* id)
 {
-    HFLabelDesc desc;
-    desc.mName = name;
-    desc.mTextID = id;
-    desc.mFontName = kFontName;
-    desc.mFontSize = kTextFontSize;
-    desc.mColor = kWhite;
-    desc.mAlignment = 1;
-    return desc;
+    return HNUtils::LabelDesc(name, id, kFontName, kTextFontSize, 1);
 }
 
 HFFont* fonts() { return HFFont::getinstance(); }
@@ -106,10 +99,7 @@ void HSCitation::ButtonEventListener::OnEvent(const HNInputDevice::InputEvent& e
 
 void HSCitation::SetMainPage()
 {
-    HFScreenDesc screenDesc;
-    screenDesc.mName = kScreenName;
-    mScreen = new HFScreen;
-    mScreen->Create(&screenDesc);
+    mScreen = HNUtils::NewScreen(kScreenName);
     AddCitation();
     AddAuthor();
     AddAButtonHint();
@@ -144,14 +134,7 @@ void HSCitation::AddAuthor()
 void HSCitation::AddAButtonHint()
 {
     const float near = zt_driver::getznearlimit();
-    HFImageDesc imageDesc;
-    imageDesc.mName = "AButton";
-    imageDesc.mSpriteName = "AButton";
-    imageDesc.mPosition = {230.0f, 231.0f, near + 2.0f};
-    imageDesc.mSize = {13.3f, 16.15f};
-    auto* image = new HFImage;
-    image->Create(&imageDesc);
-    mScreen->AddWidget(image);
+    HFImage* image = HNUtils::AddImage(mScreen, "AButton", "AButton", {230.0f, 231.0f, near + 2.0f}, {13.3f, 16.15f});
 
     HFLabelDesc labelDesc = textdesc("buttonALabel", "LOADGAME");
     labelDesc.mAlignment = 2;

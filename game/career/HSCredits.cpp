@@ -23,7 +23,6 @@ constexpr const char kTitleLabel[] = "creditTitle";
 constexpr const char kNamesLabel[] = "creditNames";
 const zt_vector2d kTitleFontSize{14.0f, 16.0f};
 const zt_vector2d kNamesFontSize{11.0f, 12.57f};
-const Color kWhite(255, 255, 255, 255);
 // The credit labels wrap inside this width, centred across the screen.
 constexpr float kCreditWidth = 240.0f;
 constexpr float kScreenMiddle = 128.0f;
@@ -35,40 +34,6 @@ void message(const char* text) { zt_driver::messagebox(const_cast<char*>(text));
 std::string key(const std::string& prefix, int element, const char* suffix)
 {
     return prefix + std::to_string(element) + suffix;
-}
-
-HFLabelDesc labeldesc(const char* name, const char* id, zt_vector2d fontSize, int alignment)
-{
-    HFLabelDesc desc;
-    desc.mName = name;
-    desc.mTextID = id;
-    desc.mFontName = kFontName;
-    desc.mFontSize = fontSize;
-    desc.mColor = kWhite;
-    desc.mAlignment = alignment;
-    return desc;
-}
-
-HFImage* addimage(HFScreen* screen, const char* name, const char* sprite, zt_vector3d position, zt_vector2d size)
-{
-    HFImageDesc desc;
-    desc.mName = name;
-    desc.mSpriteName = sprite;
-    desc.mColor = kWhite;
-    desc.mPosition = position;
-    desc.mSize = size;
-    auto* image = new HFImage;
-    image->Create(&desc);
-    screen->AddWidget(image);
-    return image;
-}
-
-HFLabel* addlabel(HFScreen* screen, HFLabelDesc& desc)
-{
-    auto* label = new HFLabel;
-    label->Create(&desc);
-    screen->AddWidget(label);
-    return label;
 }
 
 // A credits file counts its elements and each element's names; no count is worth more loops than
@@ -192,36 +157,33 @@ void HSCredits::LoadCreditsFromFile()
 
 void HSCredits::SetMainPage()
 {
-    HFScreenDesc desc;
-    desc.mName = kScreenName;
-    mScreen = new HFScreen;
-    mScreen->Create(&desc);
+    mScreen = HNUtils::NewScreen(kScreenName);
 }
 
 void HSCredits::CreateLabels()
 {
     const float near = zt_driver::getznearlimit();
-    addimage(mScreen, "CreditsBG", "bg2", {0.0f, 0.0f, near + 21.0f}, {256.0f, 256.0f});
+    HNUtils::AddImage(mScreen, "CreditsBG", "bg2", {0.0f, 0.0f, near + 21.0f}, {256.0f, 256.0f});
     for (auto [name, size] : {std::pair{kTitleLabel, kTitleFontSize}, std::pair{kNamesLabel, kNamesFontSize}}) {
-        HFLabelDesc desc = labeldesc(name, "_DEFAULT", size, 1);
+        HFLabelDesc desc = HNUtils::LabelDesc(name, "_DEFAULT", kFontName, size, 1);
         desc.mWrap = 1;
-        addlabel(mScreen, desc);
+        HNUtils::AddLabel(mScreen, desc);
     }
 }
 
 void HSCredits::CreateImages()
 {
     const float near = zt_driver::getznearlimit();
-    mBImage = addimage(mScreen, "BButton", "BButton", {13.0f, 231.0f, near + 2.0f}, {9.5f, 15.0f});
-    HFLabelDesc b = labeldesc("buttonBLabel", "EXIT_BTN", {10.0f, 11.5f}, 0);
+    mBImage = HNUtils::AddImage(mScreen, "BButton", "BButton", {13.0f, 231.0f, near + 2.0f}, {9.5f, 15.0f});
+    HFLabelDesc b = HNUtils::LabelDesc("buttonBLabel", "EXIT_BTN", kFontName, {10.0f, 11.5f}, 0);
     b.mPosition = {mBImage->GetX() + mBImage->GetWidth() + 2.0f, mBImage->GetY() + 2.0f, near + 2.0f};
-    addlabel(mScreen, b);
+    HNUtils::AddLabel(mScreen, b);
 
-    mAImage = addimage(mScreen, "AButton", "AButton", {230.0f, 231.0f, near + 2.0f}, {13.3f, 16.15f});
+    mAImage = HNUtils::AddImage(mScreen, "AButton", "AButton", {230.0f, 231.0f, near + 2.0f}, {13.3f, 16.15f});
     HFFont::getinstance()->SetFontSize(zt_string(kFontName), kTitleFontSize.x, kTitleFontSize.y);
-    HFLabelDesc a = labeldesc("buttonALabel", "NEXT_MV_", kTitleFontSize, 2);
+    HFLabelDesc a = HNUtils::LabelDesc("buttonALabel", "NEXT_MV_", kFontName, kTitleFontSize, 2);
     a.mPosition.z = near + 2.0f;
-    mALabel = addlabel(mScreen, a);
+    mALabel = HNUtils::AddLabel(mScreen, a);
     mALabel->MoveTo(mAImage->GetX() - mALabel->GetWidth() - 2.0f, mAImage->GetY() + 2.0f);
     mALabel->SetVisible(0);
 }

@@ -42,9 +42,6 @@ constexpr const char kWinSound[] = "mg_exam_win";
 // A on the button that the D-pad focus rests on.
 constexpr int kFocusedA = 95;
 const Color kPink(255, 150, 255, 255);
-const Color kWhite(255, 255, 255, 255);
-const zt_vector2d kPauseFontSize{12.0f, 14.0f};
-const zt_vector2d kPauseFocusFontSize{13.0f, 15.0f};
 const zt_vector2d kMessageFontSize{12.6f, 14.4f};
 constexpr float kTitleWidth = 200.0f;
 constexpr float kResultTop = 35.0f;
@@ -92,42 +89,10 @@ void AppendText(std::vector<unsigned short>& text, const std::string& part)
 
 const unsigned short* TextOf(const char* id) { return HFSubTitle::getinstance()->GetUnicodeFromID(id); }
 
-HFLabel* NewLabel(HFLabelDesc& desc)
-{
-    auto* label = new HFLabel;
-    label->Create(&desc);
-    return label;
-}
-
-HFImage* NewImage(const char* name, const char* sprite, zt_vector3d position, zt_vector2d size)
-{
-    HFImageDesc desc;
-    desc.mName = name;
-    desc.mSpriteName = sprite;
-    desc.mColor = kWhite;
-    desc.mPosition = position;
-    desc.mSize = size;
-    auto* image = new HFImage;
-    image->Create(&desc);
-    return image;
-}
-
 void AddDebriefingButton(HFScreen& page, const char* name, const char* textId, float y, HFWidgetCallBack callback,
                          void* data)
 {
-    HFButtonDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mFontName = "MenuFont";
-    desc.mFontSize = {8.0f, 12.0f};
-    desc.mUnfocusedSpriteName = "BtnMenu";
-    desc.mFocusedSpriteName = "BtnMenuFocus";
-    desc.mActivatedSpriteName = "BtnMenuPress";
-    desc.mDisabledSpriteName = "BtnMenuDisabled";
-    desc.mTextColor = kWhite;
-    desc.mImageColor = kWhite;
-    desc.mColor = kWhite;
-    desc.mClickedSoundName = "btn_valid";
+    HFButtonDesc desc = HNUtils::ButtonDesc(name, textId, "MenuFont", {8.0f, 12.0f});
     desc.mAlignment = 0;
     desc.mSize = {50.0f, 21.0f};
     desc.mPosition = zt_vector3d(200.0f, y, Near() + 11.0f);
@@ -482,13 +447,13 @@ void HSExamManager::AddResultIcons(int index)
     const float y = label != nullptr ? label->GetY() : kResultTop + kResultStep * static_cast<float>(index);
     const float right = label != nullptr ? x + label->GetWidth() : x;
     const char* mark = mExams[index]->HasSucceeded() ? "successMark" : "failMark";
-    mDebriefingScreen->AddWidget(NewImage(("DebriefingSuccessIcon" + n).c_str(), mark,
-                                          zt_vector3d(right + 12.0f, y, Near() + 10.0f), {12.0f, 12.0f}));
+    HNUtils::AddImage(mDebriefingScreen, ("DebriefingSuccessIcon" + n).c_str(), mark,
+                      zt_vector3d(right + 12.0f, y, Near() + 10.0f), {12.0f, 12.0f});
     const ExamType type = GetExamType(index);
     if (type == EXAMTYPE_NONE)
         return;
-    mDebriefingScreen->AddWidget(NewImage(("DebriefingGameIcon" + n).c_str(), kKinds[type].mIcon,
-                                          zt_vector3d(x - 18.5f, y - 3.0f, Near() + 10.0f), {15.0f, 15.0f}));
+    HNUtils::AddImage(mDebriefingScreen, ("DebriefingGameIcon" + n).c_str(), kKinds[type].mIcon,
+                      zt_vector3d(x - 18.5f, y - 3.0f, Near() + 10.0f), {15.0f, 15.0f});
 }
 
 void HSExamManager::AddDebriefingMessage()
@@ -503,7 +468,7 @@ void HSExamManager::AddDebriefingMessage()
     HFWidget* retry = mDebriefingScreen->GetWidgetByName(zt_string(kRetryButton));
     desc.mSize = {230.0f - (retry != nullptr ? retry->GetWidth() : 0.0f), 1.0f};
     desc.mWrap = 1;
-    HFLabel* message = NewLabel(desc);
+    HFLabel* message = HNUtils::NewLabel(desc);
     message->AdaptWidthAndHeight();
     mDebriefingScreen->AddWidget(message);
 }
@@ -595,27 +560,20 @@ void HSExamManager::CreateGUIScreen()
 void HSExamManager::CreateBriefingPage(HFScreen*& page, const char* name, const char* background,
                                        eExamManagerScreenPage number)
 {
-    HFScreenDesc desc;
-    desc.mName = name;
-    page = new HFScreen;
-    page->Create(&desc);
-    page->AddWidget(NewImage(background, "ExamBG", zt_vector3d(0.0f, 0.0f, Near() + 21.0f), {256.0f, 256.0f}));
+    page = HNUtils::NewScreen(name);
+    HNUtils::AddImage(page, background, "ExamBG", zt_vector3d(0.0f, 0.0f, Near() + 21.0f), {256.0f, 256.0f});
     CreateDynamicLabels(*page, number);
     AddAButton(*page);
 }
 
 void HSExamManager::AddAButton(HFScreen& page)
 {
-    HFImage* button = NewImage("AButton", "AButton", zt_vector3d(90.0f, 230.0f, Near() + 11.0f), {13.3f, 16.15f});
-    page.AddWidget(button);
-    HFLabelDesc desc;
-    desc.mName = "buttonALabel";
-    desc.mTextID = "BTN_CONT";
-    desc.mFontName = "MenuFont";
+    HFImage* button =
+        HNUtils::AddImage(&page, "AButton", "AButton", zt_vector3d(90.0f, 230.0f, Near() + 11.0f), {13.3f, 16.15f});
+    HFLabelDesc desc = HNUtils::LabelDesc("buttonALabel", "BTN_CONT", "MenuFont", kMessageFontSize, 0);
     desc.mColor = kPink;
-    desc.mFontSize = kMessageFontSize;
     desc.mPosition = zt_vector3d(button->GetX() + button->GetWidth() + 2.0f, button->GetY() + 2.0f, Near() + 4.0f);
-    page.AddWidget(NewLabel(desc));
+    HNUtils::AddLabel(&page, desc);
 }
 
 void HSExamManager::CreateDynamicLabels(HFScreen& page, eExamManagerScreenPage number)
@@ -634,14 +592,14 @@ void HSExamManager::CreateDynamicLabels(HFScreen& page, eExamManagerScreenPage n
     desc.mName = ("ExamTitle1-" + p).c_str();
     desc.mText = KeepText(std::move(title));
     desc.mPosition = zt_vector3d(128.0f - kTitleWidth / 2.0f, 15.0f, Near() + 10.0f);
-    page.AddWidget(NewLabel(desc));
+    page.AddWidget(HNUtils::NewLabel(desc));
 
     if (const char* name = GetExamNameID(mCurrentExam)) {
         desc.mName = ("ExamTitle2-" + p).c_str();
         desc.mText = nullptr;
         desc.mTextID = name;
         desc.mPosition.y = 85.0f;
-        page.AddWidget(NewLabel(desc));
+        page.AddWidget(HNUtils::NewLabel(desc));
     }
     if (mStandalone)
         return;
@@ -650,7 +608,7 @@ void HSExamManager::CreateDynamicLabels(HFScreen& page, eExamManagerScreenPage n
     desc.mText = PageCounterText();
     desc.mAlignment = 0;
     desc.mPosition.y = 190.0f;
-    page.AddWidget(NewLabel(desc));
+    page.AddWidget(HNUtils::NewLabel(desc));
 }
 
 const unsigned short* HSExamManager::KeepText(std::vector<unsigned short> text)
@@ -690,23 +648,18 @@ void HSExamManager::UpdateLabelsTransition()
 
 void HSExamManager::CreateDebriefingPage()
 {
-    HFScreenDesc desc;
-    desc.mName = kDebriefingPage;
-    mDebriefingScreen = new HFScreen;
-    mDebriefingScreen->Create(&desc);
-    mDebriefingScreen->AddWidget(
-        NewImage("ExamDebriefingBG", "ExamBG", zt_vector3d(0.0f, 0.0f, Near() + 21.0f), {256.0f, 256.0f}));
+    mDebriefingScreen = HNUtils::NewScreen(kDebriefingPage);
+    HNUtils::AddImage(mDebriefingScreen, "ExamDebriefingBG", "ExamBG", zt_vector3d(0.0f, 0.0f, Near() + 21.0f),
+                      {256.0f, 256.0f});
     AddDebriefingButton(*mDebriefingScreen, kContinueButton, "EXCONTIN", 220.0f, OnButtonExitCallback, this);
     AddDebriefingButton(*mDebriefingScreen, kRetryButton, "EX_RETRY", 195.0f, OnButtonRetryCallback, this);
     for (size_t i = 0; i < mExams.size(); i++) {
-        HFLabelDesc label;
-        label.mName = ("DebriefingResultExam" + std::to_string(i)).c_str();
-        label.mTextID = GetExamNameID(static_cast<int>(i));
-        label.mFontName = "MenuFont";
+        const std::string name = "DebriefingResultExam" + std::to_string(i);
+        HFLabelDesc label =
+            HNUtils::LabelDesc(name.c_str(), GetExamNameID(static_cast<int>(i)), "MenuFont", {10.0f, 11.5f}, 0);
         label.mColor = kPink;
-        label.mFontSize = {10.0f, 11.5f};
         label.mPosition = zt_vector3d(35.0f, kResultTop + kResultStep * static_cast<float>(i), Near() + 10.0f);
-        mDebriefingScreen->AddWidget(NewLabel(label));
+        HNUtils::AddLabel(mDebriefingScreen, label);
     }
 }
 
@@ -736,14 +689,7 @@ void HSExamManager::CreatePauseMenu()
 
 void HSExamManager::CreatePauseButton(int index, const char* name, const char* textId, HFWidgetCallBack callback)
 {
-    HFButtonDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mFontName = "MenuFont";
-    desc.mFontSize = kPauseFontSize;
-    desc.mTextColor = kWhite;
-    desc.mImageColor = kWhite;
-    desc.mColor = kWhite;
+    HFButtonDesc desc = PauseButtonDesc(name, textId);
     desc.mAlignment = 0;
     desc.mPosition = zt_vector3d(0.0f, 0.0f, Near());
     HFButton& button = mPauseButtons[index];
@@ -786,11 +732,8 @@ int HSExamManager::OnButtonPauseCallback(HFWidget* widget, HFEventType event, HF
     if (!IsAButton(button) || data == nullptr)
         return 1;
     auto* pressed = static_cast<HFButton*>(widget);
-    if (event == HFEVENT_ENTER)
-        pressed->SetFontSize(kPauseFocusFontSize);
-    else if (event == HFEVENT_LEAVE)
-        pressed->SetFontSize(kPauseFontSize);
-    else if (event == HFEVENT_PRESSED && pressed->GetName() == std::string(kResumeName))
+    ShowPauseButtonFocus(pressed, event);
+    if (event == HFEVENT_PRESSED && pressed->GetName() == std::string(kResumeName))
         HNUtils::SetPause(false, false);
     return 1;
 }
@@ -801,10 +744,8 @@ int HSExamManager::OnButtonExitCallback(HFWidget* widget, HFEventType event, HFI
         return 1;
     auto* pressed = static_cast<HFButton*>(widget);
     const std::string name = pressed->GetName();
-    if (name == kExitName && event == HFEVENT_ENTER)
-        pressed->SetFontSize(kPauseFocusFontSize);
-    else if (name == kExitName && event == HFEVENT_LEAVE)
-        pressed->SetFontSize(kPauseFontSize);
+    if (name == kExitName)
+        ShowPauseButtonFocus(pressed, event);
     if (event != HFEVENT_PRESSED)
         return 1;
     auto* manager = static_cast<HSExamManager*>(data);

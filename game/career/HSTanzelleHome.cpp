@@ -15,6 +15,7 @@
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HNEntity.hpp"
 #include "game/framework/HNInputManager.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/framework/HNWiimoteMouse.hpp"
 #include "game/frontend/HNAdvanceButton.hpp"
 #include "game/frontend/HSBottomZoneText.hpp"
@@ -74,15 +75,6 @@ bool HSTanzelleHome::IsPress(HFWidget* widget, HFEventType event, int button)
     return widget != nullptr && event == HFEVENT_PRESSED && (button == HFInput::WPAD_A || button == kFocusButton);
 }
 
-HFScreen* HSTanzelleHome::NewScreen(const char* name)
-{
-    HFScreenDesc desc;
-    desc.mName = name;
-    auto* screen = new HFScreen;
-    screen->Create(&desc);
-    return screen;
-}
-
 HNAdvanceButton* HSTanzelleHome::NewButton(HFScreen* screen, HFButtonDesc& desc, HFWidgetCallBack callback)
 {
     desc.mColor = kWhite;
@@ -100,15 +92,7 @@ HNAdvanceButton* HSTanzelleHome::NewButton(HFScreen* screen, HFButtonDesc& desc,
 HNAdvanceButton* HSTanzelleHome::NewMenuButton(HFScreen* screen, const char* textId, zt_vector2d position,
                                                zt_vector2d size, HFWidgetCallBack callback)
 {
-    HFButtonDesc desc;
-    desc.mName = textId;
-    desc.mTextID = textId;
-    desc.mFontName = "ButtonFont";
-    desc.mFontSize = kButtonFontSize;
-    desc.mUnfocusedSpriteName = "BtnMenu";
-    desc.mFocusedSpriteName = "BtnMenuFocus";
-    desc.mActivatedSpriteName = "BtnMenuPress";
-    desc.mDisabledSpriteName = "BtnMenuDisabled";
+    HFButtonDesc desc = HNUtils::ButtonDesc(textId, textId, "ButtonFont", kButtonFontSize);
     desc.mAlignment = TEXT_CENTER;
     desc.mPosition = {position.x, position.y, 0.0f};
     desc.mSize = size;
@@ -119,32 +103,15 @@ HNAdvanceButton* HSTanzelleHome::NewMenuButton(HFScreen* screen, const char* tex
 
 HFImage* HSTanzelleHome::NewImage(HFScreen* screen, const char* name, zt_vector2d position, zt_vector2d size)
 {
-    HFImageDesc desc;
-    desc.mName = name;
-    desc.mSpriteName = name;
-    desc.mColor = kWhite;
-    desc.mPosition = {position.x, position.y, Near() + kPromptDepth};
-    desc.mSize = size;
-    auto* image = new HFImage;
-    image->Create(&desc);
-    screen->AddWidget(image);
-    return image;
+    return HNUtils::AddImage(screen, name, name, {position.x, position.y, Near() + kPromptDepth}, size);
 }
 
 HFLabel* HSTanzelleHome::NewLabel(HFScreen* screen, const char* name, const char* textId, zt_vector2d fontSize)
 {
-    HFLabelDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mFontName = kMenuFont;
-    desc.mFontSize = fontSize;
-    desc.mColor = kWhite;
+    HFLabelDesc desc = HNUtils::LabelDesc(name, textId, kMenuFont, fontSize, 0);
     desc.mPosition.z = Near() + kPromptDepth;
     HFFont::getinstance()->SetFontSize(zt_string(kMenuFont), fontSize.x, fontSize.y);
-    auto* label = new HFLabel;
-    label->Create(&desc);
-    screen->AddWidget(label);
-    return label;
+    return HNUtils::AddLabel(screen, desc);
 }
 
 HFImage* HSTanzelleHome::NewBPrompt(HFScreen* screen, const char* textId, HFLabel*& label)
@@ -523,7 +490,7 @@ void HSTanzelleHome::CameraFrictionUpdate(const zt_vector3d& target, int distanc
 
 void HSTanzelleHome::CreateMainPage()
 {
-    mMainScreen = NewScreen(kMainScreen);
+    mMainScreen = HNUtils::NewScreen(kMainScreen);
     const struct
     {
         const char* id;

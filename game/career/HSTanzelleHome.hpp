@@ -262,7 +262,6 @@ private:
     static HSProfile* Profile();
     // A or the D-pad focus pressed on a widget: what every callback acts on.
     static bool IsPress(HFWidget* widget, HFEventType event, int button);
-    static HFScreen* NewScreen(const char* name);
     // A white button on the screen with the click sound, calling back the home.
     HNAdvanceButton* NewButton(HFScreen* screen, HFButtonDesc& desc, HFWidgetCallBack callback);
     // A button in the style of the menus, named after its text.

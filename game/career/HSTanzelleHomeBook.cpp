@@ -12,6 +12,7 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNEntity.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/frontend/HNAdvanceButton.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 
@@ -222,16 +223,9 @@ void HSTanzelleHome::ChangeSingleBookButtonLabel(HNAdvanceButton* button, int en
 
 void HSTanzelleHome::AddNewLabelToButton(HNAdvanceButton* button)
 {
-    HFLabelDesc desc;
-    desc.mName = "NewLabel";
-    desc.mTextID = "NEWLABEL";
-    desc.mFontName = "MusicalNoteTextMultiColorFeedbackFont";
-    desc.mFontSize = kNewLabelSize;
-    desc.mAlignment = 2;
-    desc.mColor = Color(255, 255, 255, 255);
-    auto* label = new HFLabel;
-    label->Create(&desc);
-    mMainScreen->AddWidget(label);
+    HFLabelDesc desc =
+        HNUtils::LabelDesc("NewLabel", "NEWLABEL", "MusicalNoteTextMultiColorFeedbackFont", kNewLabelSize, 2);
+    HFLabel* label = HNUtils::AddLabel(mMainScreen, desc);
     button->AddButtonAddons(label, kNewLabelOffset, button->IsVisible() != 0);
 }
 

@@ -104,7 +104,7 @@ void HSTanzelleHome::StartWardrobeModels()
 
 void HSTanzelleHome::CreateWardrobeGUI()
 {
-    mWardrobeScreen = NewScreen("Wardrobe");
+    mWardrobeScreen = HNUtils::NewScreen("Wardrobe");
     const zt_vector2d size = buttonsize();
     for (int i = 0; i < BalletOutfitsCount; i++) {
         const BalletOutfits outfit = kButtonOutfits[i];

@@ -21,6 +21,7 @@
 #include "game/framework/HNEntity.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/frontend/HSBottomZoneText.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
@@ -73,7 +74,6 @@ constexpr int kPointerButton = 95;
 // The price labels' first text, until the outfit page is refreshed.
 constexpr unsigned short kFirstPrice[] = {'1', '0', '0', 0};
 
-const Color kWhite(255, 255, 255, 255);
 const zt_vector2d kAButtonPosition{230.0f, 231.0f};
 const zt_vector2d kAButtonSize{13.3f, 16.15f};
 const zt_vector2d kBButtonPosition{13.0f, 231.0f};
@@ -102,41 +102,15 @@ HNInputDevice* finddevice(HNInputDevice::Device::Code code)
 HFImage* newimage(HFScreen* screen, const char* name, const char* sprite, zt_vector2d position, zt_vector2d size,
                   float depth)
 {
-    HFImageDesc desc;
-    desc.mName = name;
-    desc.mSpriteName = sprite;
-    desc.mPosition = {position.x, position.y, depth};
-    desc.mSize = size;
-    auto* image = new HFImage;
-    image->Create(&desc);
-    screen->AddWidget(image);
-    return image;
+    return HNUtils::AddImage(screen, name, sprite, {position.x, position.y, depth}, size);
 }
 
 HFLabel* newlabel(HFScreen* screen, const char* name, const char* textId, const unsigned short* text,
                   zt_vector2d fontSize, int alignment)
 {
-    HFLabelDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
+    HFLabelDesc desc = HNUtils::LabelDesc(name, textId, kMenuFont, fontSize, alignment);
     desc.mText = text;
-    desc.mFontName = kMenuFont;
-    desc.mFontSize = fontSize;
-    desc.mColor = kWhite;
-    desc.mAlignment = alignment;
-    auto* label = new HFLabel;
-    label->Create(&desc);
-    screen->AddWidget(label);
-    return label;
-}
-
-HFScreen* newscreen(const char* name)
-{
-    HFScreenDesc desc;
-    desc.mName = name;
-    auto* screen = new HFScreen;
-    screen->Create(&desc);
-    return screen;
+    return HNUtils::AddLabel(screen, desc);
 }
 
 template <class T>
@@ -240,21 +214,9 @@ void HSVorlaneShop::InitArrows()
 
 void HSVorlaneShop::CreateActionButton()
 {
-    HFButtonDesc desc;
-    desc.mName = "try_button";
+    HFButtonDesc desc = HNUtils::ButtonDesc("try_button", AMESSAGE[0], "ButtonFont", {10.5f, 12.0f});
     desc.mSize = {60.0f, 20.0f};
     desc.mPosition = {173.0f, 217.0f, Near() + 11.0f};
-    desc.mFontName = "ButtonFont";
-    desc.mFontSize = {10.5f, 12.0f};
-    desc.mUnfocusedSpriteName = "BtnMenu";
-    desc.mFocusedSpriteName = "BtnMenuFocus";
-    desc.mActivatedSpriteName = "BtnMenuPress";
-    desc.mDisabledSpriteName = "BtnMenuDisabled";
-    desc.mColor = kWhite;
-    desc.mTextColor = kWhite;
-    desc.mImageColor = kWhite;
-    desc.mTextID = AMESSAGE[0];
-    desc.mClickedSoundName = "btn_valid";
     mActionButton = new HFButton;
     mActionButton->Create(&desc);
     mActionButton->SetWidgetCallBack(OnButtonCallBack, this);
@@ -277,7 +239,7 @@ void HSVorlaneShop::CreateGUIScreen()
 
 void HSVorlaneShop::CreateMainPage()
 {
-    HFScreen* screen = mPageScreens[PAGE_MAIN] = newscreen("Main");
+    HFScreen* screen = mPageScreens[PAGE_MAIN] = HNUtils::NewScreen("Main");
     HFImage* a = newimage(screen, "AButtonMain", "AButton", kAButtonPosition, kAButtonSize, Near() + 2.0f);
     HFLabel* label = newlabel(screen, "buttonALabel", "NEXT_MV_", nullptr, kPromptFontSize, 2);
     label->MoveTo(a->GetX() - kPromptGap - label->GetWidth(), a->GetY() + kPromptGap);
@@ -316,11 +278,11 @@ void HSVorlaneShop::ReAlignAButtonLabel()
     label->MoveTo(a->GetX() - kPromptGap - label->GetWidth(), label->GetY());
 }
 
-void HSVorlaneShop::CreateTryPage() { mPageScreens[PAGE_TRY] = newscreen(""); }
+void HSVorlaneShop::CreateTryPage() { mPageScreens[PAGE_TRY] = HNUtils::NewScreen(""); }
 
 void HSVorlaneShop::CreateSelectionPage()
 {
-    HFScreen* screen = mPageScreens[PAGE_OUTFIT] = newscreen("Outfit");
+    HFScreen* screen = mPageScreens[PAGE_OUTFIT] = HNUtils::NewScreen("Outfit");
     for (int icon = 0; icon < 4; icon++)
         mIcons[icon] = newimage(screen, BUYICONNAME[icon], BUYICONNAME[icon], kIconPositions[icon], {17.0f, 20.0f},
                                 Near() + 13.0f);

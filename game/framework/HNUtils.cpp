@@ -5,8 +5,11 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFImage.hpp"
 #include "game/framework/HFInput.hpp"
+#include "game/framework/HFLabel.hpp"
 #include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HFScreen.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HFWiiError.hpp"
@@ -183,3 +186,81 @@ int HNUtils::GetBButtonState() { return HFInput::getinstance()->GetButtonState(H
 int HNUtils::GetDownButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_DOWN); }
 int HNUtils::GetLeftButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_LEFT); }
 int HNUtils::GetRightButtonState() { return HFInput::getinstance()->GetButtonState(HFInput::WPAD_RIGHT); }
+
+HFScreen* HNUtils::NewScreen(const char* name)
+{
+    HFScreenDesc desc;
+    desc.mName = name;
+    auto* screen = new HFScreen;
+    screen->Create(&desc);
+    return screen;
+}
+
+HFImage* HNUtils::NewImage(const char* name, const char* sprite, zt_vector3d position, zt_vector2d size)
+{
+    HFImageDesc desc;
+    desc.mName = name;
+    desc.mSpriteName = sprite;
+    desc.mPosition = position;
+    desc.mSize = size;
+    auto* image = new HFImage;
+    image->Create(&desc);
+    return image;
+}
+
+HFImage* HNUtils::AddImage(HFScreen* screen, const char* name, const char* sprite, zt_vector3d position,
+                           zt_vector2d size)
+{
+    HFImage* image = NewImage(name, sprite, position, size);
+    screen->AddWidget(image);
+    return image;
+}
+
+HFLabelDesc HNUtils::LabelDesc(const char* name, const char* textId, const char* font, zt_vector2d fontSize,
+                               int alignment)
+{
+    HFLabelDesc desc;
+    desc.mName = name;
+    desc.mTextID = textId;
+    desc.mFontName = font;
+    desc.mFontSize = fontSize;
+    desc.mAlignment = alignment;
+    return desc;
+}
+
+HFLabel* HNUtils::NewLabel(HFLabelDesc& desc)
+{
+    auto* label = new HFLabel;
+    label->Create(&desc);
+    return label;
+}
+
+HFLabel* HNUtils::AddLabel(HFScreen* screen, HFLabelDesc& desc)
+{
+    HFLabel* label = NewLabel(desc);
+    screen->AddWidget(label);
+    return label;
+}
+
+HFButtonDesc HNUtils::TextButtonDesc(const char* name, const char* textId, const char* font, zt_vector2d fontSize)
+{
+    HFButtonDesc desc;
+    desc.mName = name;
+    desc.mTextID = textId;
+    desc.mFontName = font;
+    desc.mFontSize = fontSize;
+    desc.mColor = desc.mTextColor = desc.mImageColor = Color(255, 255, 255, 255);
+    return desc;
+}
+
+HFButtonDesc HNUtils::ButtonDesc(const char* name, const char* textId, const char* font, zt_vector2d fontSize,
+                                 const char* const sprites[4])
+{
+    HFButtonDesc desc = TextButtonDesc(name, textId, font, fontSize);
+    desc.mUnfocusedSpriteName = sprites[0];
+    desc.mFocusedSpriteName = sprites[1];
+    desc.mActivatedSpriteName = sprites[2];
+    desc.mDisabledSpriteName = sprites[3];
+    desc.mClickedSoundName = "btn_valid";
+    return desc;
+}

@@ -1,13 +1,17 @@
 // Utilities of the input and effects layer: rounding, random ranges, tolerance compares, 2D
-// rotation, the GUI's screen units (1/256 of the screen width and height) and string
-// conversions.
+// rotation, the GUI's screen units (1/256 of the screen width and height), string conversions
+// and the small widget builders the game's screens share.
 #pragma once
 #include <string>
 
 #include "engine/core/zt_string.hpp"
 #include "engine/render3d/zt_vector2d.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
+#include "game/framework/HFWidgetDesc.hpp"
 
+class HFImage;
+class HFLabel;
+class HFScreen;
 class HFSprite;
 
 class HNUtils
@@ -58,6 +62,30 @@ public:
     // Materials of the widgets and the cursor: the index of the named material in the world of
     // the running level; 0 without running level, world or such material.
     static int GetMaterialIndex(const char* name);
+
+    // Widget builders of the screens. A new screen of that name (the caller owns it).
+    static HFScreen* NewScreen(const char* name);
+    // An image of that name showing that sprite, in opaque white; AddImage also adds it to the
+    // screen, which then owns it.
+    static HFImage* NewImage(const char* name, const char* sprite, zt_vector3d position, zt_vector2d size);
+    static HFImage* AddImage(HFScreen* screen, const char* name, const char* sprite, zt_vector3d position,
+                             zt_vector2d size);
+    // A label description: that text ID in that font and size, opaque white, with that alignment.
+    static HFLabelDesc LabelDesc(const char* name, const char* textId, const char* font, zt_vector2d fontSize,
+                                 int alignment);
+    // A label made from the description; AddLabel also adds it to the screen, which then owns it.
+    static HFLabel* NewLabel(HFLabelDesc& desc);
+    static HFLabel* AddLabel(HFScreen* screen, HFLabelDesc& desc);
+    // The sprites of the menus' button: unfocused, focused, pressed and disabled.
+    static inline const char* const kMenuButtonSprites[4] = {"BtnMenu", "BtnMenuFocus", "BtnMenuPress",
+                                                             "BtnMenuDisabled"};
+    // A button description showing that text ID in that font and size, with white text, image and
+    // colour; no sprites, no click sound.
+    static HFButtonDesc TextButtonDesc(const char* name, const char* textId, const char* font, zt_vector2d fontSize);
+    // A button description of the menus: the text button with those four sprites and the
+    // "btn_valid" click. Position, size and alignment are the caller's.
+    static HFButtonDesc ButtonDesc(const char* name, const char* textId, const char* font, zt_vector2d fontSize,
+                                   const char* const sprites[4] = kMenuButtonSprites);
 
     // Button shortcuts: the remote's buttons as the polled input view (HFInput) has them this
     // frame: 0 up, 1 pressed, 2 held, 3 released.

@@ -6,6 +6,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFFont.hpp"
+#include "game/framework/HNUtils.hpp"
 
 namespace {
 constexpr float kBoxSize = 300.0f;
@@ -120,16 +121,9 @@ void HSBalletBookPage::CreatePageCounter()
 {
     DeletePageCounter();
     mPageNumberText = DecimalText(mPageNumber);
-    HFLabelDesc desc;
-    desc.mName = "PageCounter";
-    desc.mFontName = "MenuFont";
-    desc.mFontSize = kCounterFontSize;
-    desc.mAlignment = 1;
-    desc.mColor = kWhite;
-    desc.mShadow = 1;
+    HFLabelDesc desc = HNUtils::LabelDesc("PageCounter", nullptr, "MenuFont", kCounterFontSize, 1);
     desc.mText = mPageNumberText;
-    mPageCounter = new HFLabel;
-    mPageCounter->Create(&desc);
+    mPageCounter = HNUtils::NewLabel(desc);
     mPageCounter->SetVisible(0);
     mScreen->AddWidget(mPageCounter);
 }

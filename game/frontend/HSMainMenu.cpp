@@ -53,7 +53,6 @@ constexpr const char kNoText[] = "_DEFAULT";
 const zt_vector2d kButtonFontSize{11.2f, 12.6f};
 const zt_vector2d kKeyFontSize{16.0f, 20.0f};
 
-const char* const kLargeSprites[4] = {"BtnMenu", "BtnMenuFocus", "BtnMenuPress", "BtnMenuDisabled"};
 const char* const kSmallSprites[4] = {"BtnMenuSmall", "BtnMenuSmallFocus", "BtnMenuSmallPress",
                                       "BtnMenuSmallDisabled"};
 const char* const kDeleteSprites[4] = {"btnkeyDelete", "btnkeyDeleteOver", "btnkeyDeleteDown", "btnkeyDeleteOver"};
@@ -101,21 +100,10 @@ std::string titlesuffix()
 HFButtonDesc buttondesc(const char* name, const char* textID, const char* const sprites[4], zt_vector2d position,
                         zt_vector2d size)
 {
-    HFButtonDesc desc;
-    desc.mName = name;
-    desc.mTextID = textID;
-    desc.mFontName = "ButtonFont";
-    desc.mFontSize = kButtonFontSize;
-    desc.mUnfocusedSpriteName = sprites[0];
-    desc.mFocusedSpriteName = sprites[1];
-    desc.mActivatedSpriteName = sprites[2];
-    desc.mDisabledSpriteName = sprites[3];
+    HFButtonDesc desc = HNUtils::ButtonDesc(name, textID, "ButtonFont", kButtonFontSize, sprites);
     desc.mPosition = {position.x, position.y, nearlimit() + 11.0f};
     desc.mSize = size;
-    desc.mColor = kWhite;
-    desc.mTextColor = kWhite;
     desc.mAlignment = TEXT_CENTER;
-    desc.mClickedSoundName = kClickSound;
     return desc;
 }
 
@@ -436,40 +424,21 @@ void HSMainMenu::ResizeAllSelectionAndSaveButtons()
 
 HFScreen* HSMainMenu::NewPage(Page page)
 {
-    HFScreenDesc desc;
-    desc.mName = PAGENAME[page];
-    auto* screen = new HFScreen;
-    screen->Create(&desc);
-    mPages[page] = screen;
-    return screen;
+    mPages[page] = HNUtils::NewScreen(PAGENAME[page]);
+    return mPages[page];
 }
 
 void HSMainMenu::SetBackground(HFScreen* page, const char* sprite)
 {
-    HFImageDesc desc;
-    desc.mName = sprite;
-    desc.mSpriteName = sprite;
-    desc.mPosition = {0.0f, 0.0f, nearlimit() + 21.0f};
-    desc.mSize = {256.0f, 256.0f};
-    desc.mColor = kWhite;
-    auto* image = new HFImage;
-    image->Create(&desc);
-    page->AddWidget(image);
+    HNUtils::AddImage(page, sprite, sprite, {0.0f, 0.0f, nearlimit() + 21.0f}, {256.0f, 256.0f});
 }
 
 HFLabel* HSMainMenu::AddTitle(HFScreen* page, const char* name, const char* textID, float width)
 {
-    HFLabelDesc desc;
-    desc.mName = name;
-    desc.mTextID = textID;
-    desc.mFontName = "TitleFont";
-    desc.mColor = kWhite;
-    desc.mFontSize = {16.0f, 18.0f};
-    desc.mAlignment = 1;
+    HFLabelDesc desc = HNUtils::LabelDesc(name, textID, "TitleFont", {16.0f, 18.0f}, 1);
     desc.mWrap = 1;
     desc.mSize = {width, 1.0f};
-    auto* title = new HFLabel;
-    title->Create(&desc);
+    HFLabel* title = HNUtils::NewLabel(desc);
     title->MoveTo(128.0f - width / 2.0f, kTitleY);
     page->AddWidget(title);
     return title;
@@ -551,8 +520,8 @@ void HSMainMenu::SetMainPage()
     const Page next[] = {PAGE_LOAD, PAGE_SLOTSELECT, PAGE_OPTION};
     for (int row = 0; row < 3; row++) {
         const float y = mBlockTop - kBlockGap + float(row - 1) * (mBlockHeight + kBlockGap);
-        HFButtonDesc desc = buttondesc(ids[row], ids[row], kLargeSprites, {100.0f + mBlockLeft - 48.0f, y},
-                                       {mBlockWidth, mBlockHeight});
+        HFButtonDesc desc = buttondesc(ids[row], ids[row], HNUtils::kMenuButtonSprites,
+                                       {100.0f + mBlockLeft - 48.0f, y}, {mBlockWidth, mBlockHeight});
         desc.mNextPage = PAGENAME[next[row]];
         HFButton* button = AddButton(page, desc, OnButtonCallBack);
         if (row == 0)
@@ -570,8 +539,8 @@ void HSMainMenu::SetSlotPage(Page which, HFWidgetCallBack callback)
     AddTitle(page, "Game", "CHOSEPRO", kTitleWidth);
     for (int slot = 0; slot < kSlotCount; slot++) {
         const float y = mBlockTop - kBlockGap + float(slot - 1) * (mBlockHeight + kBlockGap);
-        HFButtonDesc desc = buttondesc(slotname(slot).getstrbuffer(), "NEW_GAME", kLargeSprites, {mBlockLeft, y},
-                                       {mBlockWidth, mBlockHeight});
+        HFButtonDesc desc = buttondesc(slotname(slot).getstrbuffer(), "NEW_GAME", HNUtils::kMenuButtonSprites,
+                                       {mBlockLeft, y}, {mBlockWidth, mBlockHeight});
         if (which == PAGE_SLOTSELECT)
             desc.mNextPage = PAGENAME[PAGE_KEYBOARD];
         zt_string name(slotname(slot));
@@ -593,8 +562,8 @@ void HSMainMenu::SetOptionPage()
     SetBackground(page, "genericMenuBG");
     AddTitle(page, "OptionTitle", "OPTIONS_", kTitleWidth);
     const zt_vector2d size{90.0f + HNUtils::GetLqdSizeFromRealWidth(233.0f), HNUtils::GetLqdSizeFromRealHeight(50.0f)};
-    HFButtonDesc desc =
-        buttondesc("startTestBB", "TS_TITLE", kLargeSprites, {128.0f - size.x / 2.0f, 120.0f - size.y / 2.0f}, size);
+    HFButtonDesc desc = buttondesc("startTestBB", "TS_TITLE", HNUtils::kMenuButtonSprites,
+                                   {128.0f - size.x / 2.0f, 120.0f - size.y / 2.0f}, size);
     desc.mNextPage = PAGENAME[PAGE_TROUBLESHOOT];
     AddButton(page, desc, OnButtonCallBack);
     AddBackButton(page, OnButtonCallBack);

@@ -1,7 +1,9 @@
 #include "game/frontend/HSMiniGameBase.hpp"
 
+#include "engine/platform/zt_driver.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"
+#include "game/framework/HFImage.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNUtils.hpp"
@@ -51,23 +53,39 @@ void HSMiniGameBase::DisplayPause(bool show)
 
 void HSMiniGameBase::CreateGUIScreen()
 {
-    HFScreenDesc screenDesc;
-    screenDesc.mName = "Game_HUD_Pause";
-    mPauseScreen = new HFScreen;
-    mPauseScreen->Create(&screenDesc);
+    mPauseScreen = HNUtils::NewScreen("Game_HUD_Pause");
 
-    HFLabelDesc labelDesc;
-    labelDesc.mName = "Pause";
-    labelDesc.mTextID = "PAUSE___";
-    labelDesc.mFontName = "MenuFont";
-    labelDesc.mFontSize = {18.0f, 18.0f};
-    labelDesc.mColor = Color(255, 255, 255, 255); // at the depth of the near limit, the default
-    auto* title = new HFLabel;
-    title->Create(&labelDesc);
+    // At the depth of the near limit, the default.
+    HFLabelDesc labelDesc = HNUtils::LabelDesc("Pause", "PAUSE___", "MenuFont", {18.0f, 18.0f}, 0);
+    HFLabel* title = HNUtils::NewLabel(labelDesc);
     title->MoveTo(128.0f - title->GetWidth() / 2.0f, kPauseTitleY);
     mPauseScreen->AddWidget(title);
     mPauseTitle = title;
     CreatePauseMenu();
+}
+
+HFButtonDesc HSMiniGameBase::PauseButtonDesc(const char* name, const char* textId)
+{
+    return HNUtils::TextButtonDesc(name, textId, "MenuFont", kPauseFontSize);
+}
+
+void HSMiniGameBase::ShowPauseButtonFocus(HFButton* button, HFEventType event)
+{
+    if (event == HFEVENT_ENTER)
+        button->SetFontSize(kPauseFocusFontSize);
+    else if (event == HFEVENT_LEAVE)
+        button->SetFontSize(kPauseFontSize);
+}
+
+void HSMiniGameBase::AddBButtonHint(HFScreen* screen, const char* textId)
+{
+    const float depth = zt_driver::getznearlimit() + 2.0f;
+    HFImage* image = HNUtils::AddImage(screen, "BButton", "BButton", {13.0f, 231.0f, depth}, {9.5f, 15.0f});
+    HFLabelDesc desc = HNUtils::LabelDesc("buttonBLabel", textId, "MenuFont", {10.0f, 11.5f}, 0);
+    HFLabel* label = HNUtils::NewLabel(desc);
+    label->MoveTo(image->GetX() + image->GetWidth() + 2.0f, image->GetY() + 2.0f);
+    label->SetZIndex(depth);
+    screen->AddWidget(label);
 }
 
 void HSMiniGameBase::SetToDefaultCursor()

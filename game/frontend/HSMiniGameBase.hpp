@@ -1,7 +1,7 @@
 // Base of every mini-game of the game: the pause screen with its title, the pointer's look saved
 // when the pause display opens and put back when it closes, and the operations the application
 // calls once the mini-game is installed (CreateGUIScreen builds the pause screen and the
-// mini-game's own screens).
+// mini-game's own screens); the pause buttons' look and the B hint the mini-games share.
 #pragma once
 #include "engine/core/zt_string.hpp"
 #include "game/framework/HFButton.hpp"
@@ -9,10 +9,15 @@
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HNPicture.hpp"
 
+class HFScreen;
+
 class HSMiniGameBase : public HFMiniGame
 {
 public:
     static constexpr int kPauseButtonCount = 3;
+    // The pause buttons' text sizes: at rest, and under the pointer or the focus.
+    static inline const zt_vector2d kPauseFontSize{12.0f, 14.0f};
+    static inline const zt_vector2d kPauseFocusFontSize{13.0f, 15.0f};
 
     explicit HSMiniGameBase(HFMiniGame::ePlayerConf conf);
     // The cutscene and dance-session managers live for one mini-game: they go with the mini-game
@@ -35,6 +40,16 @@ public:
     virtual void CreateGUIScreen();
     // Visible, enabled, the standard sprites, not centred, opaque, sized to its sprite.
     virtual void SetToDefaultCursor();
+
+    // A pause button's description: that text in "MenuFont" at the rest size, white.
+    static HFButtonDesc PauseButtonDesc(const char* name, const char* textId);
+    // A pause button's focus look: the larger text when the pointer or the focus enters it, the
+    // rest size when it leaves; other events change nothing.
+    static void ShowPauseButtonFocus(HFButton* button, HFEventType event);
+
+    // The B picture at the bottom left of the screen with the label of that text after it, both
+    // just in front of the near limit.
+    static void AddBButtonHint(HFScreen* screen, const char* textId);
 
     // The saved look becomes the standard one, hidden (the saved enabled flag stays).
     void ResetCursor();

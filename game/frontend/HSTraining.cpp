@@ -19,6 +19,7 @@
 #include "game/framework/HNEntity.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/frontend/HSUnlockMessage.hpp"
@@ -46,31 +47,6 @@ bool CutsceneRuns() { return Cutscenes()->mCurrentId != -1; }
 HNInputDevice* RemoteMouse()
 {
     return HNInputManager::getinstance()->GetDefaultDevice(HNInputDevice::Device::WIIMOTEMOUSE);
-}
-
-HFImage* NewImage(const char* name, zt_vector3d position, zt_vector2d size)
-{
-    HFImageDesc desc;
-    desc.mName = name;
-    desc.mSpriteName = name;
-    desc.mPosition = position;
-    desc.mSize = size;
-    auto* image = new HFImage;
-    image->Create(&desc);
-    return image;
-}
-
-HFLabel* NewLabel(const char* name, const char* textId, zt_vector2d fontSize)
-{
-    HFLabelDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mFontName = "MenuFont";
-    desc.mColor = kWhite;
-    desc.mFontSize = fontSize;
-    auto* label = new HFLabel;
-    label->Create(&desc);
-    return label;
 }
 
 void SetupFace(HNPicture& face, const char* sprite, zt_vector2d centre, float depth)
@@ -183,19 +159,13 @@ void HSTraining::CreatePauseMenu()
 
 void HSTraining::CreateStatePlayPage()
 {
-    HFScreenDesc desc;
-    desc.mName = kPlayPage;
-    mPlayPage = new HFScreen;
-    mPlayPage->Create(&desc);
+    mPlayPage = HNUtils::NewScreen(kPlayPage);
 }
 
 void HSTraining::CreateLessonsPage()
 {
     CheckAllTrainingAvailabilities();
-    HFScreenDesc desc;
-    desc.mName = kLessonsPage;
-    mLessonsPage = new HFScreen;
-    mLessonsPage->Create(&desc);
+    mLessonsPage = HNUtils::NewScreen(kLessonsPage);
     CreateTrainingMenu();
     CreateTutorialMenu();
     CreateTopZone();
@@ -239,21 +209,14 @@ void HSTraining::CreateHelpZone()
     }
 }
 
-void HSTraining::CreateBButtonHint()
-{
-    HFImage* image = NewImage("BButton", zt_vector3d(13.0f, 231.0f, Near() + 2.0f), zt_vector2d(9.5f, 15.0f));
-    mLessonsPage->AddWidget(image);
-    HFLabel* label = NewLabel("buttonBLabel", "RTN_GAME", zt_vector2d(10.0f, 11.5f));
-    label->MoveTo(image->GetX() + image->GetWidth() + 2.0f, image->GetY() + 2.0f);
-    label->SetZIndex(Near() + 2.0f);
-    mLessonsPage->AddWidget(label);
-}
+void HSTraining::CreateBButtonHint() { AddBButtonHint(mLessonsPage, "RTN_GAME"); }
 
 void HSTraining::CreateAButtonHint()
 {
-    HFImage* image = NewImage("AButton", zt_vector3d(230.0f, 231.0f, Near() + 2.0f), zt_vector2d(13.3f, 16.15f));
-    mLessonsPage->AddWidget(image);
-    HFLabel* label = NewLabel("buttonALabel", "NEXT_MV_", zt_vector2d(14.0f, 16.0f));
+    HFImage* image = HNUtils::AddImage(mLessonsPage, "AButton", "AButton", zt_vector3d(230.0f, 231.0f, Near() + 2.0f),
+                                       zt_vector2d(13.3f, 16.15f));
+    HFLabelDesc desc = HNUtils::LabelDesc("buttonALabel", "NEXT_MV_", "MenuFont", zt_vector2d(14.0f, 16.0f), 0);
+    HFLabel* label = HNUtils::NewLabel(desc);
     zt_singleton<HFFont>::getinstance()->SetFontSize(zt_string("MenuFont"), 14.0f, 16.0f);
     label->MoveTo(image->GetX() - label->GetWidth() - 2.0f, image->GetY() + 2.0f);
     label->SetZIndex(Near() + 2.0f);

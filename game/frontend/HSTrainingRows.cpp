@@ -9,6 +9,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/frontend/HSTraining.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
@@ -29,7 +30,6 @@ constexpr tlessonkind kKinds[HSTraining::kKindCount] = {{12, LEVEL_NO_RHYTHM, 13
                                                         {8, LEVEL_NO_SPIN, 33, SPINLOCALE},
                                                         {4, LEVEL_NO_FINESSE_POSE, 39, FINESSELOCALE}};
 
-const char* const kRowSprites[4] = {"BtnMenu", "BtnMenuFocus", "BtnMenuPress", "BtnMenuDisabled"};
 const char* const kUpSprites[4] = {"UpArrow", "UpArrowFocused", "UpArrowPressed", "UpArrowDisabled"};
 const char* const kDownSprites[4] = {"DnArrow", "DnArrowFocused", "DnArrowPressed", "DnArrowDisabled"};
 constexpr float kRowOutX = -130.0f;
@@ -114,17 +114,8 @@ HNAdvanceButton* HSTraining::NewRow(const char* name, const char* const sprites[
                                     HFWidgetCallBack callback)
 {
     static const unsigned short kNoText[] = {0};
-    HFButtonDesc desc;
-    desc.mName = name;
-    desc.mFontName = font;
-    desc.mUnfocusedSpriteName = sprites[0];
-    desc.mFocusedSpriteName = sprites[1];
-    desc.mActivatedSpriteName = sprites[2];
-    desc.mDisabledSpriteName = sprites[3];
+    HFButtonDesc desc = HNUtils::ButtonDesc(name, nullptr, font, fontSize, sprites);
     desc.mNextPage = "PlayPage";
-    desc.mClickedSoundName = "btn_valid";
-    desc.mColor = desc.mTextColor = desc.mImageColor = kWhite;
-    desc.mFontSize = fontSize;
     desc.mText = kNoText;
     desc.mPosition = zt_vector3d(position.x, position.y, Near() + 11.0f);
     desc.mSize = size;
@@ -165,8 +156,8 @@ void HSTraining::CreateTrainingMenu()
     mFirstLockedRow = kKindCount;
     for (int r = 0; r < kKindCount; r++) {
         const zt_vector2d place{kRowOutX, kRowTop + kRowStep * r};
-        HNAdvanceButton* row = NewRow(LESSONTYPENAME[r], kRowSprites, "ButtonFont", place, kRowSize, kRowFontSize,
-                                      OnSelectTrainingTypeButtonCallback);
+        HNAdvanceButton* row = NewRow(LESSONTYPENAME[r], HNUtils::kMenuButtonSprites, "ButtonFont", place, kRowSize,
+                                      kRowFontSize, OnSelectTrainingTypeButtonCallback);
         row->ChangeButtonText(LESSONTYPEID[mRowKinds[r]]);
         PlaceRow(row, place);
         row->mButtonIndex = r;
@@ -179,16 +170,16 @@ void HSTraining::CreateTrainingMenu()
     }
     // The TUTORIAL button sits right under the kinds that show.
     const zt_vector2d slot{kRowOutX, kRowTop + kRowStep * mFirstLockedRow};
-    mTutorialButton =
-        NewRow("TUTORIAL", kRowSprites, "ButtonFont", slot, kRowSize, kRowFontSize, OnTutorialButtonCallback);
+    mTutorialButton = NewRow("TUTORIAL", HNUtils::kMenuButtonSprites, "ButtonFont", slot, kRowSize, kRowFontSize,
+                             OnTutorialButtonCallback);
     mTutorialButton->ChangeButtonText(OTHERLOCALES[0]);
     PlaceRow(mTutorialButton, slot);
     mTutorialButton->mButtonIndex = 0;
     const float parkedY = kRowTop + kRowStep * kKindCount;
     mArrows.push_back(
         NewArrow("DNARROW", kDownSprites, "ButtonFont", {kArrowX, parkedY}, kArrowInX, OnArrowsButtonCallback));
-    HNAdvanceButton* parked = NewRow("extrabutton", kRowSprites, "ButtonFont", {kRowOutX, parkedY}, kRowSize,
-                                     kRowFontSize, OnSelectTrainingTypeButtonCallback);
+    HNAdvanceButton* parked = NewRow("extrabutton", HNUtils::kMenuButtonSprites, "ButtonFont", {kRowOutX, parkedY},
+                                     kRowSize, kRowFontSize, OnSelectTrainingTypeButtonCallback);
     parked->ChangeButtonText(LESSONTYPEID[SESSIONTYPE_RHYTHM]);
     PlaceRow(parked, {kRowOutX, parkedY});
     parked->mButtonIndex = 0;
@@ -436,15 +427,9 @@ void HSTraining::AddNewLabelToButton(int index)
     HNAdvanceButton* row = mRows[index];
     if (row->mLabelAddon != nullptr)
         return;
-    HFLabelDesc desc;
-    desc.mName = "NewLabel";
-    desc.mTextID = OTHERLOCALES[1];
-    desc.mFontName = "MusicalNoteTextMultiColorFeedbackFont";
-    desc.mFontSize = zt_vector2d(14.0f, 16.0f);
-    desc.mColor = kWhite;
-    auto* label = new HFLabel;
-    label->Create(&desc);
-    mLessonsPage->AddWidget(label);
+    HFLabelDesc desc = HNUtils::LabelDesc("NewLabel", OTHERLOCALES[1], "MusicalNoteTextMultiColorFeedbackFont",
+                                          zt_vector2d(14.0f, 16.0f), 0);
+    HFLabel* label = HNUtils::AddLabel(mLessonsPage, desc);
     row->AddButtonAddons(label, kNewLabelOffset, true);
 }
 

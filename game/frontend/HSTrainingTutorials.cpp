@@ -7,11 +7,11 @@
 
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFSubTitle.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/frontend/HSTraining.hpp"
 
 namespace {
 
-const char* const kRowSprites[4] = {"BtnMenu", "BtnMenuFocus", "BtnMenuPress", "BtnMenuDisabled"};
 const char* const kUpSprites[4] = {"UpArrow", "UpArrowFocused", "UpArrowPressed", "UpArrowDisabled"};
 const char* const kDownSprites[4] = {"DnArrow", "DnArrowFocused", "DnArrowPressed", "DnArrowDisabled"};
 constexpr int kVisibleRows = 6;
@@ -48,8 +48,8 @@ void HSTraining::CreateTutorialMenu()
         const bool parked = i == kVisibleRows;
         const zt_vector2d place{kRowOutX, kRowTop + kRowStep * i};
         const std::string name = parked ? "extratutbutton" : "Tutorial" + std::to_string(i);
-        HNAdvanceButton* row = NewRow(name.c_str(), kRowSprites, "ButtonFont", place, kRowSize, kRowFontSize,
-                                      OnSelectTutorialButtonCallback);
+        HNAdvanceButton* row = NewRow(name.c_str(), HNUtils::kMenuButtonSprites, "ButtonFont", place, kRowSize,
+                                      kRowFontSize, OnSelectTutorialButtonCallback);
         row->mInPosition = zt_vector2d(kRowInX, place.y);
         mTutorialRows.push_back(row);
         if (parked) {

@@ -387,24 +387,12 @@ void HSUnlockMessage::CreateAButton()
 {
     if (mButtonScreen == nullptr)
         return;
-    HFImageDesc image;
-    image.mName = "AButton";
-    image.mSpriteName = "AButton";
-    image.mPosition = zt_vector3d(230.0f, 231.0f, Near(kPromptDepth));
-    image.mSize = zt_vector2d(13.3f, 16.15f);
-    mAButton = new HFImage;
-    mAButton->Create(&image);
-    mButtonScreen->AddWidget(mAButton);
+    mAButton = HNUtils::AddImage(mButtonScreen, "AButton", "AButton", zt_vector3d(230.0f, 231.0f, Near(kPromptDepth)),
+                                 zt_vector2d(13.3f, 16.15f));
 
-    HFLabelDesc label;
-    label.mName = "buttonALabel";
-    label.mTextID = "LOADGAME";
-    label.mFontName = "MenuFont";
-    label.mFontSize = zt_vector2d(14.0f, 16.0f);
-    label.mColor = Color(255, 255, 255, 255);
+    HFLabelDesc label = HNUtils::LabelDesc("buttonALabel", "LOADGAME", "MenuFont", zt_vector2d(14.0f, 16.0f), 0);
     label.mPosition.z = Near(kPromptDepth);
-    mAButtonLabel = new HFLabel;
-    mAButtonLabel->Create(&label);
+    mAButtonLabel = HNUtils::NewLabel(label);
     mAButtonLabel->MoveTo(mAButton->GetX() - mAButtonLabel->GetWidth() - 2.0f, mAButton->GetY() + 2.0f);
     mAButtonLabel->SetVisible(0);
     mButtonScreen->AddWidget(mAButtonLabel);

@@ -48,7 +48,6 @@ const zt_vector2d HSWorldMap::locationWarp[kPlaceCount] = {{-2800, -7200}, {1000
 
 namespace {
 
-const Color kWhite(255, 255, 255, 255);
 const zt_vector2d kCentre{128.0f, 128.0f};
 // A pointer beyond these lines scrolls the map; its speed grows over the next 60 units.
 constexpr float kScrollLeft = 60.0f;
@@ -76,41 +75,6 @@ float framestep(float perSecond)
 }
 float t60() { return framestep(60.0f); }
 float t120() { return framestep(120.0f); }
-
-HFLabelDesc hintdesc(const char* name, const char* textId, zt_vector2d fontSize, int alignment)
-{
-    HFLabelDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mColor = kWhite;
-    desc.mFontName = "MenuFont";
-    desc.mFontSize = fontSize;
-    desc.mAlignment = alignment;
-    return desc;
-}
-
-HFImage* addimage(HFScreen* page, const char* name, const char* sprite, zt_vector3d position, zt_vector2d size)
-{
-    HFImageDesc desc;
-    desc.mName = name;
-    desc.mSpriteName = sprite;
-    desc.mPosition = position;
-    desc.mSize = size;
-    desc.mColor = kWhite;
-    auto* image = new HFImage;
-    image->Create(&desc);
-    page->AddWidget(image);
-    return image;
-}
-
-HFScreen* newpage(const char* name)
-{
-    HFScreenDesc desc;
-    desc.mName = name;
-    auto* page = new HFScreen;
-    page->Create(&desc);
-    return page;
-}
 
 } // namespace
 
@@ -199,7 +163,7 @@ void HSWorldMap::CreateGUIScreen()
 
 void HSWorldMap::SetMainPage()
 {
-    mPages[PAGE_MAIN] = newpage(WORLDMAPPAGENAME[PAGE_MAIN]);
+    mPages[PAGE_MAIN] = HNUtils::NewScreen(WORLDMAPPAGENAME[PAGE_MAIN]);
 
     mBackdrop.SetSprite("whiteBack");
     mBackdrop.SetPosition(kCentre);
@@ -289,7 +253,7 @@ void HSWorldMap::InitLocation()
 
 void HSWorldMap::SetPlacePage(int page)
 {
-    mPages[page] = newpage(WORLDMAPPAGENAME[page]);
+    mPages[page] = HNUtils::NewScreen(WORLDMAPPAGENAME[page]);
     SetBackground(mPages[page], PAGEBACKGROUND[page]);
     const int place = page - 1;
     const bool waitsForA = place == LOCATION_THEATRE || place == LOCATION_MUNICIPAL_THEATRE ||
@@ -307,18 +271,18 @@ void HSWorldMap::SetPlacePage(int page)
 
 void HSWorldMap::SetBackground(HFScreen* page, const char* sprite)
 {
-    HFImage* background = addimage(page, "Background", sprite, {0.0f, 0.0f, nearlimit() + 21.0f}, {256.0f, 256.0f});
+    HFImage* background =
+        HNUtils::AddImage(page, "Background", sprite, {0.0f, 0.0f, nearlimit() + 21.0f}, {256.0f, 256.0f});
     background->SetZIndex(nearlimit() + 19.0f);
 }
 
 // The A picture with its text to the left, hidden until the page finds that A leads somewhere.
 void HSWorldMap::AddAButtonHint(HFScreen* page)
 {
-    HFImage* image = addimage(page, "AButton", "AButton", {230.0f, 231.0f, nearlimit() + 2.0f}, {13.3f, 16.15f});
-    HFLabelDesc desc = hintdesc("buttonALabel", "BUTTONA_", {14.0f, 16.0f}, 2);
-    auto* label = new HFLabel;
-    label->Create(&desc);
-    page->AddWidget(label);
+    HFImage* image =
+        HNUtils::AddImage(page, "AButton", "AButton", {230.0f, 231.0f, nearlimit() + 2.0f}, {13.3f, 16.15f});
+    HFLabelDesc desc = HNUtils::LabelDesc("buttonALabel", "BUTTONA_", "MenuFont", {14.0f, 16.0f}, 2);
+    HFLabel* label = HNUtils::AddLabel(page, desc);
     HFFont* fonts = HFFont::getinstance();
     fonts->SetFontSize(zt_string("MenuFont"), 14.0f, 16.0f);
     const float width = fonts->GetUnicodeTextPixelSize(zt_string("MenuFont"), label->GetText());
@@ -329,16 +293,8 @@ void HSWorldMap::AddAButtonHint(HFScreen* page)
 
 void HSWorldMap::SetSameElementInAllPage()
 {
-    for (int page = 1; page < PAGE_COUNT; page++) {
-        HFImage* image =
-            addimage(mPages[page], "BButton", "BButton", {13.0f, 231.0f, nearlimit() + 2.0f}, {9.5f, 15.0f});
-        HFLabelDesc desc = hintdesc("buttonBLabel", "BUTTONB_", {10.0f, 11.5f}, 0);
-        auto* label = new HFLabel;
-        label->Create(&desc);
-        label->MoveTo(image->GetX() + image->GetWidth() + 2.0f, image->GetY() + 2.0f);
-        label->SetZIndex(nearlimit() + 2.0f);
-        mPages[page]->AddWidget(label);
-    }
+    for (int page = 1; page < PAGE_COUNT; page++)
+        AddBButtonHint(mPages[page], "BUTTONB_");
 }
 
 void HSWorldMap::InitBackGroundPicture()

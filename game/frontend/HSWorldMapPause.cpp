@@ -19,8 +19,6 @@ namespace {
 
 const Color kWhite(255, 255, 255, 255);
 const Color kBlack(0, 0, 0, 255);
-const zt_vector2d kPauseFontSize{12.0f, 14.0f};
-const zt_vector2d kPauseFocusFontSize{13.0f, 15.0f};
 // The code of a pointer event without a button.
 constexpr int kPointerButton = 95;
 constexpr float kCitationWidth = 250.0f;
@@ -40,11 +38,8 @@ int pausebuttonevent(HFWidget* widget, HFEventType event, HFInput::eButtons butt
     if ((button != HFInput::WPAD_A && button != kPointerButton) || data == nullptr || pressed == nullptr)
         return 1;
     auto* map = static_cast<HSWorldMap*>(data);
-    if (event == HFEVENT_ENTER) {
-        pressed->SetFontSize(kPauseFocusFontSize);
-    } else if (event == HFEVENT_LEAVE) {
-        pressed->SetFontSize(kPauseFontSize);
-    } else if (event == HFEVENT_PRESSED && pressed->mName == "Resume") {
+    HSMiniGameBase::ShowPauseButtonFocus(pressed, event);
+    if (event == HFEVENT_PRESSED && pressed->mName == "Resume") {
         HNUtils::SetPause(false, false);
     } else if (event == HFEVENT_PRESSED && pressed->mName == "MainMenu") {
         HNUtils::SetPause(false, false);
@@ -73,13 +68,7 @@ void HSWorldMap::CreatePauseMenu()
 void HSWorldMap::CreatePauseButton(int index, const char* name, const char* textId, zt_vector2d position,
                                    HFWidgetCallBack callback)
 {
-    HFButtonDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mFontName = kFontName;
-    desc.mTextColor = kWhite;
-    desc.mImageColor = kWhite;
-    desc.mFontSize = kPauseFontSize;
+    HFButtonDesc desc = PauseButtonDesc(name, textId);
     desc.mPosition = {position.x, position.y, nearlimit() + 1.0f};
     HFButton& button = mPauseButtons[index];
     button.Create(&desc);
@@ -206,15 +195,8 @@ void HSWorldMap::DisplayCitation()
 
 HFLabel* HSWorldMap::AddCitationLabel(const char* name, const char* textId)
 {
-    HFLabelDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mAlignment = 1;
-    desc.mColor = kWhite;
-    desc.mFontName = kFontName;
-    desc.mFontSize = {14.0f, 16.0f};
-    auto* label = new HFLabel;
-    label->Create(&desc);
+    HFLabelDesc desc = HNUtils::LabelDesc(name, textId, kFontName, {14.0f, 16.0f}, 1);
+    HFLabel* label = HNUtils::NewLabel(desc);
     label->SetZIndex(nearlimit() + 12.0f);
     label->SetColor(kWhite);
     mPages[PAGE_MAIN]->AddWidget(label);

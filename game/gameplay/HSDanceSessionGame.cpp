@@ -21,9 +21,6 @@ constexpr const char kPlayPage[] = "PlayPage";
 constexpr const char kRankingPage[] = "Ranking";
 // A on the button that the D-pad focus rests on.
 constexpr int kFocusedA = 95;
-const zt_vector2d kPauseFontSize{12.0f, 14.0f};
-const zt_vector2d kPauseFocusFontSize{13.0f, 15.0f};
-const Color kWhite(255, 255, 255, 255);
 
 HSGamePlayManager* session() { return zt_singleton<HSGamePlayManager>::getinstance(); }
 
@@ -61,28 +58,13 @@ HSDanceSessionGame::~HSDanceSessionGame()
     HFUtils::LogMemUsage(int(mStartMemory), mMemoryLabel);
 }
 
-HFScreen* HSDanceSessionGame::NewScreen(const char* name)
-{
-    HFScreenDesc desc;
-    desc.mName = name;
-    auto* screen = new HFScreen;
-    screen->Create(&desc);
-    return screen;
-}
-
 // The trainer's hint waits off the screen until the session has something to say.
 void HSDanceSessionGame::CreateStatePlayPage()
 {
-    mPlayPage = NewScreen(kPlayPage);
-    HFLabelDesc desc;
-    desc.mName = "TrainerHint";
-    desc.mFontName = "BriefingFont";
-    desc.mFontSize = {14.0f, 16.0f};
-    desc.mColor = kWhite;
+    mPlayPage = HNUtils::NewScreen(kPlayPage);
+    HFLabelDesc desc = HNUtils::LabelDesc("TrainerHint", nullptr, "BriefingFont", {14.0f, 16.0f}, 0);
     desc.mPosition = zt_vector3d(300.0f, 300.0f, zt_driver::getznearlimit() + 10.0f);
-    auto* hint = new HFLabel;
-    hint->Create(&desc);
-    mPlayPage->AddWidget(hint);
+    HNUtils::AddLabel(mPlayPage, desc);
 }
 
 void HSDanceSessionGame::CreateRankingPage(const char* titleTextId)
@@ -113,14 +95,7 @@ void HSDanceSessionGame::CreatePauseMenu()
 
 void HSDanceSessionGame::CreatePauseButton(int index, const char* name, const char* textId, float x, float y)
 {
-    HFButtonDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mFontName = "MenuFont";
-    desc.mFontSize = kPauseFontSize;
-    desc.mTextColor = kWhite;
-    desc.mImageColor = kWhite;
-    desc.mColor = kWhite;
+    HFButtonDesc desc = PauseButtonDesc(name, textId);
     desc.mPosition = zt_vector3d(x, y, zt_driver::getznearlimit());
     HFButton& button = mPauseButtons[index];
     button.Create(&desc);
@@ -214,10 +189,7 @@ int HSDanceSessionGame::OnButtonPauseCallback(HFWidget* widget, HFEventType even
     if (!IsAButton(button))
         return 1;
     auto* pressed = static_cast<HFButton*>(widget);
-    if (event == HFEVENT_ENTER)
-        pressed->SetFontSize(kPauseFocusFontSize);
-    else if (event == HFEVENT_LEAVE)
-        pressed->SetFontSize(kPauseFontSize);
+    HSMiniGameBase::ShowPauseButtonFocus(pressed, event);
     if (event != HFEVENT_PRESSED)
         return 1;
     auto* game = static_cast<HSDanceSessionGame*>(data);

@@ -76,8 +76,6 @@ public:
     HSAbilityParticle mAbilityParticles;
 
 protected:
-    // A new page of that name, registered with the screen manager, which owns it.
-    static HFScreen* NewScreen(const char* name);
     // "PlayPage" with the trainer's hint waiting off the screen.
     void CreateStatePlayPage();
     // The ranking page under its title.

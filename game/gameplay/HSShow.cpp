@@ -11,6 +11,7 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNEntity.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
+#include "game/framework/HNUtils.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
@@ -21,7 +22,6 @@ constexpr int kShowCount = 6;
 constexpr const char kPlayPage[] = "PlayPage";
 constexpr const char kRetryPage[] = "Retry";
 constexpr tsessionpause kPause = {"ResumeShow", "MainMenu", "RTN_GAME", GAMESTATE_WORLD_MAP};
-const Color kWhite(255, 255, 255, 255);
 // The button block of the show's pages: 88 x 24 in the middle of the screen.
 constexpr float kMenuButtonWidth = 88.0f;
 constexpr float kMenuButtonHeight = 24.0f;
@@ -39,19 +39,7 @@ bool isshow(int number) { return number >= 1 && number <= kShowCount; }
 void addretrybutton(HFScreen& page, const char* name, const char* textId, const char* next, float width, float y,
                     HFWidgetCallBack callback, void* data)
 {
-    HFButtonDesc desc;
-    desc.mName = name;
-    desc.mTextID = textId;
-    desc.mFontName = "MenuFont";
-    desc.mFontSize = {8.0f, 12.0f};
-    desc.mUnfocusedSpriteName = "BtnMenu";
-    desc.mFocusedSpriteName = "BtnMenuFocus";
-    desc.mActivatedSpriteName = "BtnMenuPress";
-    desc.mDisabledSpriteName = "BtnMenuDisabled";
-    desc.mTextColor = kWhite;
-    desc.mImageColor = kWhite;
-    desc.mColor = kWhite;
-    desc.mClickedSoundName = "btn_valid";
+    HFButtonDesc desc = HNUtils::ButtonDesc(name, textId, "MenuFont", {8.0f, 12.0f});
     desc.mAlignment = 0;
     desc.mNextPage = next;
     desc.mSize = {width, kMenuButtonHeight};
@@ -151,15 +139,9 @@ void HSShow::CreateTitle()
     mTitleFrame.SetSprite("TitleFrame");
     mTitleFrame.SetPosition({0.0f, 150.0f});
     mTitleFrame.InitFade(true, kTitleFadeIn, -1, -1);
-    HFLabelDesc desc;
-    desc.mName = "Title";
-    desc.mTextID = GetShowTitle();
-    desc.mFontName = "BriefingFont";
-    desc.mFontSize = {14.0f, 16.0f};
-    desc.mColor = kWhite;
+    HFLabelDesc desc = HNUtils::LabelDesc("Title", GetShowTitle(), "BriefingFont", {14.0f, 16.0f}, 0);
     desc.mPosition.z = Near() + 10.0f;
-    mTitleLabel = new HFLabel;
-    mTitleLabel->Create(&desc);
+    mTitleLabel = HNUtils::NewLabel(desc);
     const zt_vector2d centre = mTitleFrame.GetCenterPosition();
     mTitleLabel->MoveTo(centre.x - mTitleLabel->GetWidth() / 2.0f + 1.0f, centre.y - mTitleLabel->GetHeight() / 2.0f);
     mPlayPage->AddWidget(mTitleLabel);
@@ -167,31 +149,14 @@ void HSShow::CreateTitle()
 
 void HSShow::CreateRetryPage()
 {
-    mRetryPage = NewScreen(kRetryPage);
+    mRetryPage = HNUtils::NewScreen(kRetryPage);
+    HNUtils::AddImage(mRetryPage, "background", "book", zt_vector3d(38.0f, 38.0f, Near() + 21.0f), {180.0f, 180.0f});
 
-    HFImageDesc image;
-    image.mName = "background";
-    image.mSpriteName = "book";
-    image.mColor = kWhite;
-    image.mPosition = zt_vector3d(38.0f, 38.0f, Near() + 21.0f);
-    image.mSize = {180.0f, 180.0f};
-    auto* background = new HFImage;
-    background->Create(&image);
-    mRetryPage->AddWidget(background);
-
-    HFLabelDesc label;
-    label.mName = "retryMessage";
-    label.mTextID = "TXT_FAIL";
-    label.mFontName = "MenuFont";
-    label.mFontSize = {12.0f, 13.76f};
-    label.mColor = kWhite;
-    label.mAlignment = 1;
+    HFLabelDesc label = HNUtils::LabelDesc("retryMessage", "TXT_FAIL", "MenuFont", {12.0f, 13.76f}, 1);
     label.mWrap = 1;
     label.mSize = {170.0f, 1.0f};
     label.mPosition = zt_vector3d(43.0f, 60.0f, Near() + 10.0f);
-    auto* message = new HFLabel;
-    message->Create(&label);
-    mRetryPage->AddWidget(message);
+    HNUtils::AddLabel(mRetryPage, label);
 
     addretrybutton(*mRetryPage, "REPLAY", "PLAY_BTN", kPlayPage, kMenuButtonWidth - 15.0f, 125.0f,
                    OnRestartGameButtonCallback, this);

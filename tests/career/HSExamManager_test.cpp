@@ -27,10 +27,7 @@ protected:
     void SetUp() override
     {
         ZtExamTest::SetUp();
-        delete app;
-        app = nullptr;
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        tanzeline = HSTanzeline::create();
+        tanzeline = zt_startgameapp(app, disc);
         seenallhelp();
         writefield("exam/Memory/Level.cfg", {{"Level1_bg_name", "ExamBG_01"},
                                              {"Level1_duration", "20"},

@@ -7,11 +7,9 @@
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/career/HSTanzelleHome.hpp"
 #include "game/framework/HFCamera.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/frontend/HNAdvanceButton.hpp"
 #include "game/frontend/HSBottomZoneText.hpp"
@@ -26,20 +24,15 @@ protected:
     {
         ZtFontTest::SetUp();
         zt_sys::forcetimer(100.0f);
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
         zt_singleton<HSProfileManager>::release();
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         for (const char* font : {"MenuFont", "ButtonFont", "MusicalNoteTextMultiColorFeedbackFont"})
             HFFont::create()->InsertFont(font);
     }
     void TearDown() override
     {
         zt_endminigame(home);
-        zt_singleton<HFSubTitle>::release();
-        HSTanzeline::release();
-        host_nand_setroot("nand");
+        zt_endgameapp();
         zt_sys::forcetimer(0.0f);
         ZtFontTest::TearDown();
     }
@@ -71,12 +64,7 @@ protected:
             names.push_back((i <= 7 ? "suit" : "Suit") + std::to_string(i));
             names.push_back("darksuit" + std::to_string(i));
         }
-        std::string set =
-            key("SpriteCount", std::to_string(names.size())) + key("TextureSize", "256") + key("TextureName", "tex");
-        for (size_t i = 0; i < names.size(); i++)
-            set += key("SpriteName" + std::to_string(i), names[i]) + key("Sprite" + std::to_string(i), "0,0,16,16");
-        disc.write("home.cfg", set);
-        HFSpriteSetManager::getinstance()->LoadSpriteSet("home.cfg", nullptr);
+        zt_loadspriteset(disc, "home.cfg", names, "0,0,16,16");
     }
 
     // The home made, loaded, given its screens and started. The sprites go with each home.

@@ -9,7 +9,6 @@
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/career/HSExamDefines.hpp"
 #include "game/career/HSVorlaneShop.hpp"
 #include "game/framework/HFCamera.hpp"
@@ -31,10 +30,7 @@ protected:
     void SetUp() override
     {
         ZtFontTest::SetUp();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         HFFont::create()->InsertFont("MenuFont");
         zt_testremote::reset();
         zt_testremote::apply({"remote0 pointer 320 240"});
@@ -47,10 +43,8 @@ protected:
     void TearDown() override
     {
         zt_endminigame(shop);
-        zt_singleton<HFSubTitle>::release();
-        HSTanzeline::release();
+        zt_endgameapp();
         zt_testremote::reset();
-        host_nand_setroot("nand");
         zt_sys_forcetimer(0.0f);
         ZtFontTest::TearDown();
     }

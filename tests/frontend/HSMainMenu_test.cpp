@@ -5,12 +5,10 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/framework/HFSubTitle.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "tests/framework/zt_fonttest.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
@@ -70,18 +68,13 @@ void writekeyboard(const zt_testfolder& disc)
 // sprite is missing gets no label.
 void loadmenusprites(const zt_testfolder& disc)
 {
-    const char* const names[] = {"BtnMenu", "BtnMenuFocus", "BtnMenuPress", "BtnMenuDisabled", "BtnMenuSmall",
-                                 "BtnMenuSmallFocus", "BtnMenuSmallPress", "BtnMenuSmallDisabled",
-                                 "returnArrowLeft", "returnArrowLeftOver", "btnkeyDelete", "btnkeyDeleteOver",
-                                 "btnkeyDeleteDown", "btnkeyMaj", "btnkeyMajOver", "btnkeyMajDown", "btnkeySpace",
-                                 "btnkeySpaceOver", "btnkeySpaceDown", "btnKeyLarge", "btnKeyLargeOver",
-                                 "btnKeyLargeDown", "BButton"};
-    const int count = int(sizeof names / sizeof names[0]);
-    std::string set = key("SpriteCount", std::to_string(count)) + key("TextureSize", "256") + key("TextureName", "tex");
-    for (int i = 0; i < count; i++)
-        set += key("SpriteName" + std::to_string(i), names[i]) + key("Sprite" + std::to_string(i), "0,0,16,16");
-    disc.write("menu.cfg", set);
-    HFSpriteSetManager::getinstance()->LoadSpriteSet("menu.cfg", nullptr);
+    const std::vector<std::string> names = {
+        "BtnMenu",           "BtnMenuFocus",      "BtnMenuPress",         "BtnMenuDisabled",  "BtnMenuSmall",
+        "BtnMenuSmallFocus", "BtnMenuSmallPress", "BtnMenuSmallDisabled", "returnArrowLeft",  "returnArrowLeftOver",
+        "btnkeyDelete",      "btnkeyDeleteOver",  "btnkeyDeleteDown",     "btnkeyMaj",        "btnkeyMajOver",
+        "btnkeyMajDown",     "btnkeySpace",       "btnkeySpaceOver",      "btnkeySpaceDown",  "btnKeyLarge",
+        "btnKeyLargeOver",   "btnKeyLargeDown",   "BButton"};
+    zt_loadspriteset(disc, "menu.cfg", names, "0,0,16,16");
 }
 
 class MainMenuTest : public ZtFontTest
@@ -90,10 +83,7 @@ protected:
     void SetUp() override
     {
         ZtFontTest::SetUp();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         HFFont::create()->InsertFont("MenuFont");
         writekeyboard(disc);
         zt_loadfrontendsprites(disc);
@@ -104,9 +94,7 @@ protected:
     void TearDown() override
     {
         zt_endminigame(menu);
-        zt_singleton<HFSubTitle>::release();
-        HSTanzeline::release();
-        host_nand_setroot("nand");
+        zt_endgameapp();
         ZtFontTest::TearDown();
     }
     void makemenu()

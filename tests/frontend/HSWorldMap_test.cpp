@@ -10,14 +10,12 @@
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "game/frontend/HSBottomZoneText.hpp"
@@ -38,26 +36,15 @@ constexpr float kXMax = 255.0f - kWindowWidth;
 constexpr float kYMax = 255.0f - kWindowHeight;
 constexpr float kStartX = 48.0f; // the sprite set's x: 192 pixels
 
-std::string spritekey(const std::string& name, const std::string& value)
-{
-    return "\"" + name + "\", \"" + value + "\", \"\"\n";
-}
-
 // The map, its places, bands, arrows and hints, all cut from one texture of 1024 pixels.
 void loadmapsprites(const zt_testfolder& disc)
 {
-    const std::vector<std::pair<const char*, const char*>> sprites = {
+    const std::vector<std::pair<std::string, std::string>> sprites = {
         {"WorldMapView4:3", "192,0,640,528"}, {"circle", "0,900,32,32"},     {"circleOver", "0,900,32,32"},
         {"circleEvent", "40,900,48,48"},      {"whiteBack", "100,900,16,16"}, {"topZone", "120,900,640,40"},
         {"Arrow", "0,960,32,16"},             {"PauseMenu", "40,960,64,64"},  {"AButton", "120,960,16,16"},
         {"BButton", "140,960,16,16"},         {"BottomZone", "0,800,256,60"}};
-    std::string set = spritekey("SpriteCount", std::to_string(sprites.size())) + spritekey("TextureSize", "1024") +
-                      spritekey("TextureName", "tex");
-    for (size_t i = 0; i < sprites.size(); i++)
-        set += spritekey("SpriteName" + std::to_string(i), sprites[i].first) +
-               spritekey("Sprite" + std::to_string(i), sprites[i].second);
-    disc.write("map.cfg", set);
-    HFSpriteSetManager::getinstance()->LoadSpriteSet("map.cfg", nullptr);
+    zt_loadspriteset(disc, "map.cfg", sprites, 1024);
 }
 
 bool warned(const std::string& text)
@@ -75,10 +62,7 @@ protected:
     {
         ZtFontTest::SetUp();
         zt_testremote::reset();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         zt_singleton<HSWalkthroughManager>::release();
         HFFont::create()->InsertFont("MenuFont");
         loadmapsprites(disc);
@@ -91,9 +75,7 @@ protected:
     {
         zt_endminigame(map);
         zt_singleton<HSWalkthroughManager>::release();
-        zt_singleton<HFSubTitle>::release();
-        HSTanzeline::release();
-        host_nand_setroot("nand");
+        zt_endgameapp();
         zt_testremote::reset();
         ZtFontTest::TearDown();
     }

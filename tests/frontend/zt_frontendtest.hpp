@@ -1,12 +1,18 @@
 // Test doubles of the front-end bases: a menu effect and a sub-state that write what they are
-// asked to do into a journal, and a sprite set on the disc for the pages and the pointer.
+// asked to do into a journal, sprite sets written to the disc and loaded (one for the pages and
+// the pointer), and the game's own application in place of the test's.
 #pragma once
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/framework/HFSpriteSetManager.hpp"
+#include "game/framework/HFSubTitle.hpp"
+#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HNMenuEffect.hpp"
 #include "game/frontend/HSMiniGameState.hpp"
+#include "game/frontend/HSTanzeline.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 // An effect of one screen and phase that finishes at its n-th update. Journal lines:
@@ -79,16 +85,57 @@ void zt_endminigame(T*& game)
     game = nullptr;
 }
 
-// A sprite set of the pages and the pointer ("Pointer" 16 x 16, "Hand" 32 x 16, "AButton"), loaded
-// from the disc folder.
-inline void zt_loadfrontendsprites(const zt_testfolder& disc)
+// The game's own application in place of the test's one (deleted; null is left behind), with the
+// console's save memory in the disc folder's "nand".
+template <class T>
+HSTanzeline* zt_startgameapp(T*& app, const zt_testfolder& disc)
+{
+    host_nand_setroot((disc.path() + "/nand").c_str());
+    delete app;
+    app = nullptr;
+    return HSTanzeline::create();
+}
+
+// Its end: the subtitles and the application released, the save memory back in "nand".
+inline void zt_endgameapp()
+{
+    zt_singleton<HFSubTitle>::release();
+    HSTanzeline::release();
+    host_nand_setroot("nand");
+}
+
+// A sprite set written to that file of the disc folder and loaded: those sprites (name and
+// rectangle "x,y,width,height") cut from the texture "tex" of that size.
+inline void zt_loadspriteset(const zt_testfolder& disc, const std::string& file,
+                             const std::vector<std::pair<std::string, std::string>>& sprites, int textureSize = 256)
 {
     auto line = [](const std::string& key, const std::string& value) {
         return "\"" + key + "\", \"" + value + "\", \"\"\n";
     };
-    disc.write("frontend.cfg", line("SpriteCount", "3") + line("TextureSize", "256") + line("TextureName", "tex") +
-                                   line("SpriteName0", "Pointer") + line("Sprite0", "0,0,16,16") +
-                                   line("SpriteName1", "Hand") + line("Sprite1", "16,0,32,16") +
-                                   line("SpriteName2", "AButton") + line("Sprite2", "48,0,16,16"));
-    HFSpriteSetManager::getinstance()->LoadSpriteSet("frontend.cfg", nullptr);
+    std::string set = line("SpriteCount", std::to_string(sprites.size())) +
+                      line("TextureSize", std::to_string(textureSize)) + line("TextureName", "tex");
+    for (size_t i = 0; i < sprites.size(); i++)
+        set += line("SpriteName" + std::to_string(i), sprites[i].first) +
+               line("Sprite" + std::to_string(i), sprites[i].second);
+    disc.write(file, set);
+    HFSpriteSetManager::getinstance()->LoadSpriteSet(file.c_str(), nullptr);
+}
+
+// The same with every sprite on one rectangle of a texture of 256.
+inline void zt_loadspriteset(const zt_testfolder& disc, const std::string& file, const std::vector<std::string>& names,
+                             const std::string& rectangle)
+{
+    std::vector<std::pair<std::string, std::string>> sprites;
+    for (const std::string& name : names)
+        sprites.emplace_back(name, rectangle);
+    zt_loadspriteset(disc, file, sprites);
+}
+
+// A sprite set of the pages and the pointer ("Pointer" 16 x 16, "Hand" 32 x 16, "AButton"), loaded
+// from the disc folder.
+inline void zt_loadfrontendsprites(const zt_testfolder& disc)
+{
+    const std::vector<std::pair<std::string, std::string>> sprites = {
+        {"Pointer", "0,0,16,16"}, {"Hand", "16,0,32,16"}, {"AButton", "48,0,16,16"}};
+    zt_loadspriteset(disc, "frontend.cfg", sprites);
 }

@@ -7,12 +7,9 @@
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/framework/HFSpriteSetManager.hpp"
-#include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTraining.hpp"
@@ -26,10 +23,7 @@ protected:
     void SetUp() override
     {
         ZtFontTest::SetUp();
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
-        HSTanzeline::create();
+        zt_startgameapp(app, disc);
         zt_singleton<HSWalkthroughManager>::release();
         HFFont::create()->InsertFont("MenuFont");
         loadsprites();
@@ -50,9 +44,7 @@ protected:
     {
         zt_endminigame(menu);
         zt_singleton<HSWalkthroughManager>::release();
-        zt_singleton<HFSubTitle>::release();
-        HSTanzeline::release();
-        host_nand_setroot("nand");
+        zt_endgameapp();
         zt_sys_forcetimer(0.0f);
         ZtFontTest::TearDown();
     }
@@ -63,12 +55,7 @@ protected:
             "UpArrowPressed", "UpArrowDisabled", "DnArrow",      "DnArrowFocused",  "DnArrowPressed", "DnArrowDisabled",
             "topZone",        "BottomZone",      "PemraFace",    "PemraMiniFace",   "LuselMiniFace",  "book",
             "goldMedalGUI",   "bronzeMedalGUI",  "BButton",      "AButton",         "LeftArrow",      "Pointer"};
-        std::string set =
-            key("SpriteCount", std::to_string(names.size())) + key("TextureSize", "256") + key("TextureName", "tex");
-        for (size_t i = 0; i < names.size(); i++)
-            set += key("SpriteName" + std::to_string(i), names[i]) + key("Sprite" + std::to_string(i), "0,0,32,16");
-        disc.write("training.cfg", set);
-        HFSpriteSetManager::getinstance()->LoadSpriteSet("training.cfg", nullptr);
+        zt_loadspriteset(disc, "training.cfg", names, "0,0,32,16");
     }
 
     static HSProfile* profile() { return zt_singleton<HSProfileManager>::getinstance()->GetCurrentProfile(); }

@@ -27,12 +27,9 @@ protected:
     {
         ZtFontTest::SetUp();
         zt_sys::forcetimer(100.0f);
-        host_nand_setroot((disc.path() + "/nand").c_str());
-        delete app;
-        app = nullptr;
         zt_singleton<HSProfileManager>::release();
         zt_singleton<HSWalkthroughManager>::release();
-        tanzeline = HSTanzeline::create();
+        tanzeline = zt_startgameapp(app, disc);
         HFFont::create()->InsertFont("MenuFont");
         zt_loadfrontendsprites(disc);
     }
