@@ -147,7 +147,7 @@ TEST_F(GameDiscMenusTest, TheWalkthroughReadsWithoutError)
 {
     HSWalkthroughManager* walkthrough = HSWalkthroughManager::create();
     EXPECT_TRUE(output().messagebox.empty()) << output().messagebox.front();
-    EXPECT_EQ(walkthrough->mCutsceneNodes.size(), 1u);
+    EXPECT_TRUE(walkthrough->mCutsceneNodes.empty());
     EXPECT_EQ(walkthrough->mRythmNodes.size(), 1u);
 }
 } // namespace

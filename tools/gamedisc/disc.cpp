@@ -1,6 +1,7 @@
 // The disc holds:
-// - config/Tanzelle.cfg, which starts the game on the citation page (game state 18), and
-//   config/LocalizationInfo.cfg (no localized title pictures);
+// - config/Tanzelle.cfg, which forces no game state (-1): the game starts on the main menu and
+//   goes where the player takes it; and config/LocalizationInfo.cfg (no localized title
+//   pictures);
 // - the start-up pictures: the strap of every language, the two logos, the 17 frames of the
 //   loading animation, and the save banner's picture and four icons (wii/);
 // - the citation page: config/Citation/Config.cfg with its five lists, the sprite set
@@ -31,7 +32,7 @@ constexpr const char* kFolders[] = {"config/Citation", "config/Font", "bitmaps",
 
 void writeconfigs()
 {
-    disc_writefield("config/Tanzelle.cfg", {{"ForceGameState", "18"}, {"ForceLessonId", "-1"}, {"ForceLevel", "-1"}});
+    disc_writefield("config/Tanzelle.cfg", {{"ForceGameState", "-1"}, {"ForceLessonId", "-1"}, {"ForceLevel", "-1"}});
     disc_writefield("config/Citation/Config.cfg", {{"LevelFile", "levels/citation.wld"},
                                                    {"Directory", "config/Citation"},
                                                    {"Fov", "60"},

@@ -137,19 +137,14 @@ void writekeyboard()
                                                         {"TEXT_FIELD_HEIGHT", "22"}});
 }
 
-// The career's events: the first chapter's cutscene waits at the dance school and the second
-// rhythm lesson opens once the first is passed; no medal is required and no unlock rewarded.
+// The career's events: the second rhythm lesson opens once the first is passed; no cutscene
+// waits, no medal is required and no unlock rewarded.
 void writewalkthrough()
 {
     disc_writefield("config/Walkthrough/Walktroughfinal.cfg",
-                    {{"EventNumber", "2"},     {"Action1", "CutScene"},  {"ID1", "1"},
-                     {"Priority1", "0"},       {"EventName1", "DanceSchool"}, {"RythmLes1", "0"},
-                     {"BalanceLes1", "0"},     {"SpinLess1", "0"},       {"FinessPoseLes1", "0"},
-                     {"Show1", "0"},           {"Chapter1", "1"},        {"Exam1", "0"},
-                     {"Action2", "Unlock"},    {"ID2", "2"},             {"EventName2", "RythmLesson2"},
-                     {"RythmLes2", "1"},       {"BalanceLes2", "0"},     {"SpinLess2", "0"},
-                     {"FinessPoseLes2", "0"},  {"Show2", "0"},           {"Chapter2", "1"},
-                     {"Exam2", "0"}});
+                    {{"EventNumber", "1"}, {"Action1", "Unlock"}, {"ID1", "1"}, {"EventName1", "RythmLesson2"},
+                     {"RythmLes1", "1"}, {"BalanceLes1", "0"}, {"SpinLess1", "0"}, {"FinessPoseLes1", "0"},
+                     {"Show1", "0"}, {"Chapter1", "1"}, {"Exam1", "0"}});
     tkeys medals;
     for (int level = 1; level <= 38; level++)
         medals.push_back({"Level" + std::to_string(level), "0"});
