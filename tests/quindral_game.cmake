@@ -61,7 +61,7 @@ foreach(screen "1;DanceSessions/Training/Training" "13;MiniGames/Exam" "14;MiniG
 endforeach()
 # The citation page, forced again at every switch, runs until the events end.
 case(citation CUT DISC citation LINE NONE ARGS --events ${WORK}/skip.txt)
-# The sample disc's strap, logos and citation page (its configuration forces the page).
+# The sample disc's strap, logos, title page and main menu (its configuration forces no state).
 case(sample-disc CUT DISC sample LINE NONE ARGS --events ${WORK}/skip.txt)
 case(events-end-first CUT DISC nodata LINE NONE ARGS --events ${WORK}/short.txt)
 case(frames-end-first CUT DISC nodata LINE NONE ARGS --frames 50)

@@ -1,8 +1,9 @@
 # The README's game run: quindral --game on the game's sample disc with samples/game/events.txt,
 # twice, and in a window on a virtual display when one is there (XVFB_RUN). Every run shows the
 # same frames, the checked-in ones among them (samples/game/frames.sha256: the strap screen, a
-# logo, the loading screen, the citation page, the lost remote's message, the missing disc's,
-# the turning disc icon, the loading again and the page back), and leaves the disc as it was.
+# logo, the loading screen, the main menu's title and main pages, the slot page, the name
+# keyboard, the Balance Board page, the citation page, the world map and the dance school's
+# page), and leaves the disc as it was.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(GLOB_RECURSE before RELATIVE ${GAMEDISC} ${GAMEDISC}/*)

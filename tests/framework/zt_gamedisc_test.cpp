@@ -77,9 +77,9 @@ protected:
     zt_tbase* level = nullptr;
 };
 
-TEST_F(GameDiscTest, TheGameStartsOnTheCitationPageWhoseLevelLoadsAsABase)
+TEST_F(GameDiscTest, TheGameForcesNoStateAndTheCitationPagesLevelLoadsAsABase)
 {
-    EXPECT_EQ(key("config/Tanzelle.cfg", "ForceGameState"), "18");
+    EXPECT_EQ(key("config/Tanzelle.cfg", "ForceGameState"), "-1");
     EXPECT_EQ(key("config/LocalizationInfo.cfg", "isTitleLocalized_fr"), "0");
     EXPECT_EQ(key("config/Citation/Config.cfg", "Directory"), "config/Citation");
     // The loader turns levels/citation.wld into levels/citation_wii.wld.

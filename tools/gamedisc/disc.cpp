@@ -1,12 +1,14 @@
 // The disc holds:
-// - config/Tanzelle.cfg, which starts the game on the citation page (game state 18), and
-//   config/LocalizationInfo.cfg (no localized title pictures);
+// - config/Tanzelle.cfg, which forces no game state (-1): the game starts on the main menu and
+//   goes where the player takes it; and config/LocalizationInfo.cfg (no localized title
+//   pictures);
 // - the start-up pictures: the strap of every language, the two logos, the 17 frames of the
 //   loading animation, and the save banner's picture and four icons (wii/);
 // - the citation page: config/Citation/Config.cfg with its five lists, the sprite set
 //   "CitationSprites" (the cursor, the A button, stars, a shadow and a white block), the font
 //   "MenuFont", the sounds "menu_click" and "music_menu", its loading picture and its level
-//   levels/citation_wii.wld, whose world is the backdrop the page is drawn over.
+//   levels/citation_wii.wld, whose world is the backdrop the page is drawn over;
+// - the main menu's and the world map's files (see menus.hpp).
 // The level's pictures reach its materials through the texture folder "textures/", as .txc
 // files made with the texture types the game asks for.
 #include "tools/gamedisc/disc.hpp"
@@ -20,19 +22,17 @@
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "tools/common/soundfile.hpp"
 #include "tools/gamedisc/discfiles.hpp"
+#include "tools/gamedisc/menus.hpp"
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFolders[] = {"config/Citation", "config/Font", "bitmaps", "textures",
                                     "sounds_wii",      "levels",      "wii"};
-// MenuFont: 32-pixel cells, 16 to a row.
-constexpr int kMenuFontCell = 32;
-constexpr float kMenuFontHeight = 28.0f;
 
 void writeconfigs()
 {
-    disc_writefield("config/Tanzelle.cfg", {{"ForceGameState", "18"}, {"ForceLessonId", "-1"}, {"ForceLevel", "-1"}});
+    disc_writefield("config/Tanzelle.cfg", {{"ForceGameState", "-1"}, {"ForceLessonId", "-1"}, {"ForceLevel", "-1"}});
     disc_writefield("config/Citation/Config.cfg", {{"LevelFile", "levels/citation.wld"},
                                                    {"Directory", "config/Citation"},
                                                    {"Fov", "60"},
@@ -114,12 +114,14 @@ bool writelevel()
 int gamedisc_disc(const std::string& folder, const tglyphs& glyphs)
 {
     const fs::path root = fs::absolute(folder);
-    disc_open(root, {std::begin(kFolders), std::end(kFolders)});
+    std::vector<const char*> folders(std::begin(kFolders), std::end(kFolders));
+    folders.insert(folders.end(), std::begin(g_MenuFolders), std::end(g_MenuFolders));
+    disc_open(root, folders);
     writeconfigs();
     disc_writespriteset("config/Citation/CitationSprites.cfg", "CitationSprites", kSpriteTexture, g_Sprites);
     disc_writestartup(glyphs);
     writepictures(glyphs);
-    if (!writelevel() || !writesounds()) {
+    if (!writelevel() || !writesounds() || !menus_write(glyphs)) {
         std::fprintf(stderr, "gamedisc: cannot write the disc in %s\n", root.c_str());
         return 1;
     }

@@ -16,6 +16,10 @@ struct zt_tscn3d;
 typedef std::vector<std::pair<std::string, std::string>> tkeys;
 
 constexpr int kSoundRate = 32000;
+// The menus' fonts (MenuFont and those of the main menu): 32-pixel cells, 16 to a row, the
+// characters 28 pixels high.
+constexpr int kMenuFontCell = 32;
+constexpr float kMenuFontHeight = 28.0f;
 
 // Makes the folders under root, makes root the current disc folder (and the current folder)
 // and sets the texture folder "textures/" with the texture types the game keeps, so that the

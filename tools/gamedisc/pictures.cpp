@@ -32,8 +32,9 @@ void sky(tcanvas& c, int count, float largest)
     }
 }
 
-// A rectangle with rounded corners of radius r.
-std::function<bool(float, float)> rounded(float x0, float y0, float x1, float y1, float r)
+} // namespace
+
+std::function<bool(float, float)> pictures_rounded(float x0, float y0, float x1, float y1, float r)
 {
     return [=](float x, float y) {
         const float dx = std::fmax(std::fmax(x0 + r - x, x - (x1 - r)), 0.0f);
@@ -42,8 +43,7 @@ std::function<bool(float, float)> rounded(float x0, float y0, float x1, float y1
     };
 }
 
-// The pointer: an arrow of the outline colour with its body inside, its tip at (x, y).
-void arrow(tcanvas& c, float x, float y, float scale, trgba body)
+void pictures_arrow(tcanvas& c, float x, float y, float scale, trgba body)
 {
     const std::vector<float> shape = {0, 0, 0, 34, 9, 26, 15, 40, 21, 37, 15, 24, 26, 24};
     std::vector<float> outline, inner;
@@ -58,14 +58,14 @@ void arrow(tcanvas& c, float x, float y, float scale, trgba body)
     c.fill(paint_polygon(inner), paint_plain(body));
 }
 
-// The A button: a grey-ringed white badge with a dark "A".
-void abutton(tcanvas& c, const tglyphs& glyphs, float cx, float cy, float r)
+void pictures_badge(tcanvas& c, const tglyphs& glyphs, const char* letter, float cx, float cy, float r)
 {
     c.fill(paint_disc(cx, cy, r), paint_vertical({150, 155, 170, 255}, {90, 95, 110, 255}, float(c.height())));
     c.fill(paint_disc(cx, cy, r * 0.82f), paint_plain(kWhite));
-    c.text(glyphs, "A", cx, cy, r * 1.25f, kInk);
+    c.text(glyphs, letter, cx, cy, r * 1.25f, kInk);
 }
 
+namespace {
 // The shadow under a dancer: a dark ellipse whose edge fades out.
 void shadow(tcanvas& c, float cx, float cy, float rx, float ry)
 {
@@ -83,9 +83,9 @@ tcanvas pictures_strap()
 {
     tcanvas c(kScreenWidth, kScreenHeight, kNight);
     c.fill([](float, float) { return true; }, paint_vertical(kNight, kDeepBlue, kScreenHeight));
-    c.fill(rounded(60, 60, 580, 420, 24), paint_plain({255, 255, 255, 40}));
-    c.fill(rounded(80, 80, 560, 400, 16), paint_plain({10, 16, 40, 200}));
-    c.fill(rounded(100, 120, 540, 128, 4), paint_plain(kGold));
+    c.fill(pictures_rounded(60, 60, 580, 420, 24), paint_plain({255, 255, 255, 40}));
+    c.fill(pictures_rounded(80, 80, 560, 400, 16), paint_plain({10, 16, 40, 200}));
+    c.fill(pictures_rounded(100, 120, 540, 128, 4), paint_plain(kGold));
     return c;
 }
 
@@ -138,10 +138,10 @@ const std::vector<tsprite> g_Sprites = {
 tcanvas pictures_sprites(const tglyphs& glyphs)
 {
     tcanvas c(kSpriteTexture, kSpriteTexture, kClear);
-    arrow(c, 8, 6, 1.2f, kWhite);
-    arrow(c, 72, 6, 1.2f, kGold);
-    arrow(c, 138, 10, 1.05f, kRose);
-    abutton(c, glyphs, 224, 32, 28);
+    pictures_arrow(c, 8, 6, 1.2f, kWhite);
+    pictures_arrow(c, 72, 6, 1.2f, kGold);
+    pictures_arrow(c, 138, 10, 1.05f, kRose);
+    pictures_badge(c, glyphs, "A", 224, 32, 28);
     c.fill(paint_star(32, 98, 30), paint_plain(kGold));
     c.fill(paint_star(96, 98, 30), paint_plain(kSilver));
     c.fill(paint_star(160, 98, 30), paint_plain(kRose));

@@ -11,6 +11,13 @@ class tglyphs;
 constexpr int kScreenWidth = 640;
 constexpr int kScreenHeight = 480;
 
+// A rectangle with rounded corners of radius r.
+std::function<bool(float, float)> pictures_rounded(float x0, float y0, float x1, float y1, float r);
+// The pointer: an arrow of the outline colour with its body inside, its tip at (x, y).
+void pictures_arrow(tcanvas& c, float x, float y, float scale, trgba body);
+// A button's badge: a grey-ringed white disc with a dark letter.
+void pictures_badge(tcanvas& c, const tglyphs& glyphs, const char* letter, float cx, float cy, float r);
+
 // The health-and-safety strap: a night-blue page with a framed panel.
 tcanvas pictures_strap();
 // The two logo pages: a name under an emblem (a star in a ring, or an arrow), on white.

@@ -1,0 +1,222 @@
+#include "tools/gamedisc/menus.hpp"
+
+#include <string>
+
+#include "tools/common/soundfile.hpp"
+#include "tools/gamedisc/discfiles.hpp"
+#include "tools/gamedisc/guipictures.hpp"
+
+namespace {
+constexpr const char* kLanguages[] = {"en", "ge", "sp", "it", "du", "fr"};
+constexpr const char* kSetPath = "config/SpriteSets/";
+// The keys of the name keyboard, small letters then capitals, 7 to a row.
+constexpr const char* kKeyList = "config/keyboard/keys_FR.txt";
+constexpr const char* kSmallKeys = "abcdefghijklmnopqrstuvwxyz";
+constexpr const char* kCapitalKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// The keys a mini-game's folder holds beside its sprite sets: its level, loading picture and
+// light, as the citation page's.
+void writeconfig(const std::string& folder)
+{
+    disc_writefield(folder + "/Config.cfg", {{"LevelFile", "levels/citation.wld"},
+                                             {"Directory", folder},
+                                             {"Fov", "60"},
+                                             {"LoadingBitmap", "bitmaps/loadcitation.pkd"},
+                                             {"AmbiantRed", "128"},
+                                             {"AmbiantGreen", "128"},
+                                             {"AmbiantBlue", "128"}});
+    disc_writefield(folder + "/Bitmaps.cfg", {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
+    disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
+}
+
+// A list file of sets or fonts: the count key, the listed names numbered from 1.
+tkeys listed(const char* countKey, const std::vector<const char*>& names)
+{
+    tkeys keys = {{countKey, std::to_string(names.size())}};
+    for (size_t i = 0; i < names.size(); i++)
+        keys.push_back({std::to_string(i + 1), names[i]});
+    return keys;
+}
+
+void writesets(const std::string& folder, const std::vector<const char*>& sets)
+{
+    tkeys keys = listed("SPRITESET_COUNT", sets);
+    keys.insert(keys.begin() + 1, {{"SPRITESET_PATH", kSetPath}, {"SPRITESET_EXT", ".cfg"}});
+    disc_writefield(folder + "/SpriteSets.cfg", keys);
+}
+
+void writefonts(const std::string& folder, const std::vector<const char*>& fonts)
+{
+    tkeys keys = listed("FONT_COUNT", fonts);
+    keys.insert(keys.begin() + 1, {{"BITMAP_PATH", "bitmaps/"},
+                                   {"BITMAP_EXT", ".pkd"},
+                                   {"FONT_PATH", "config/Font/"},
+                                   {"FONT_EXT", ".cfg"}});
+    disc_writefield(folder + "/Fonts.cfg", keys);
+}
+
+// Sounds by name, each played from its file of sounds_wii/.
+void writesounds(const std::string& folder, const std::vector<std::pair<const char*, const char*>>& sounds)
+{
+    tkeys keys = {{"NumSounds", std::to_string(sounds.size())}};
+    for (size_t i = 0; i < sounds.size(); i++) {
+        const std::string n = std::to_string(i);
+        keys.push_back({"Name" + n, sounds[i].first});
+        keys.push_back({"FileCount" + n, "1"});
+        keys.push_back({"Filename" + n + "_0", std::string(sounds[i].second) + ".snd"});
+        keys.push_back({"Volume" + n, "1.0"});
+    }
+    disc_writefield(folder + "/Sounds.cfg", keys);
+}
+
+void writeset(const char* name, const char* texture, int size, const std::vector<tsprite>& sprites)
+{
+    disc_writespriteset(std::string(kSetPath) + name + ".cfg", texture, size, sprites);
+}
+
+// The key list: two lines of UTF-16 (little-endian) characters.
+std::string keylist()
+{
+    std::string bytes;
+    for (const char* line : {kSmallKeys, kCapitalKeys}) {
+        for (const char* c = line; *c != 0; c++)
+            bytes += {*c, '\0'};
+        bytes += {'\n', '\0'};
+    }
+    return bytes;
+}
+
+// The keyboard page, in the screen's 256 units: the name over the keys, four rows of seven
+// letters under it, then the shift key after the last letter, the space and the valid key.
+void writekeyboard()
+{
+    disc_writeraw(kKeyList, keylist());
+    disc_writefield("config/keyboard/keyboard_FR.cfg", {{"FONT_NAME", "KeyboardFont"},
+                                                        {"ONSELECT_FONT_NAME", "KeyboardFont"},
+                                                        {"ONSELECT_FONT_WIDTH", "18"},
+                                                        {"ONSELECT_FONT_HEIGHT", "22"},
+                                                        {"TEXT_FIELD_MAXCHAR", "10"},
+                                                        {"BUTTON_WIDTH", "22"},
+                                                        {"BUTTON_HEIGHT", "22"},
+                                                        {"BUTTON_EFFECT_WIDTH", "26"},
+                                                        {"BUTTON_EFFECT_HEIGHT", "26"},
+                                                        {"BUTTON_EFFECT_IN_DURATION", "0.1"},
+                                                        {"BUTTON_EFFECT_OUT_DURATION", "0.1"},
+                                                        {"SOUND", "btn_over"},
+                                                        {"KEY_LIST_FILE", kKeyList},
+                                                        {"BUTTON_SPRITE_UNFOCUSED", "btnKey"},
+                                                        {"BUTTON_SPRITE_FOCUSED", "btnKeyOver"},
+                                                        {"BUTTON_SPRITE_ACTIVATEDED", "btnKeyDown"},
+                                                        {"BUTTON_SPRITE_DISABLED", "btnKey"},
+                                                        {"NB_KEY_ON_LINE", "7"},
+                                                        {"POS_X", "42"},
+                                                        {"POS_Y", "92"},
+                                                        {"H_SPACE", "25"},
+                                                        {"V_SPACE", "25"},
+                                                        {"BUTTON_DELETE_POSX", "200"},
+                                                        {"BUTTON_DELETE_POSY", "60"},
+                                                        {"BUTTON_DELETE_WIDTH", "22"},
+                                                        {"BUTTON_DELETE_HEIGHT", "22"},
+                                                        {"BUTTON_MAJ_POSX", "167"},
+                                                        {"BUTTON_MAJ_POSY", "167"},
+                                                        {"BUTTON_MAJ_WIDTH", "47"},
+                                                        {"BUTTON_MAJ_HEIGHT", "22"},
+                                                        {"BUTTON_SPACE_POSX", "42"},
+                                                        {"BUTTON_SPACE_POSY", "197"},
+                                                        {"BUTTON_SPACE_WIDTH", "110"},
+                                                        {"BUTTON_SPACE_HEIGHT", "22"},
+                                                        {"BUTTON_VALID_POSX", "160"},
+                                                        {"BUTTON_VALID_POSY", "197"},
+                                                        {"BUTTON_VALID_WIDTH", "54"},
+                                                        {"BUTTON_VALID_HEIGHT", "22"},
+                                                        {"TEXT_FIELD_POSX", "40"},
+                                                        {"TEXT_FIELD_POSY", "60"},
+                                                        {"TEXT_FIELD_FONT_WIDTH", "16"},
+                                                        {"TEXT_FIELD_FONT_HEIGHT", "20"},
+                                                        {"TEXT_FIELD_WIDTH", "150"},
+                                                        {"TEXT_FIELD_HEIGHT", "22"}});
+}
+
+// The career's events: the second rhythm lesson opens once the first is passed; no cutscene
+// waits, no medal is required and no unlock rewarded.
+void writewalkthrough()
+{
+    disc_writefield("config/Walkthrough/Walktroughfinal.cfg",
+                    {{"EventNumber", "1"}, {"Action1", "Unlock"}, {"ID1", "1"}, {"EventName1", "RythmLesson2"},
+                     {"RythmLes1", "1"}, {"BalanceLes1", "0"}, {"SpinLess1", "0"}, {"FinessPoseLes1", "0"},
+                     {"Show1", "0"}, {"Chapter1", "1"}, {"Exam1", "0"}});
+    tkeys medals;
+    for (int level = 1; level <= 38; level++)
+        medals.push_back({"Level" + std::to_string(level), "0"});
+    disc_writefield("config/Walkthrough/WalktroughMedal.cfg", medals);
+    disc_writefield("config/Walkthrough/UnlockRequirement.cfg", {{"EventNumber", "0"}});
+}
+
+void writemainmenu(const tglyphs& glyphs)
+{
+    writeconfig("config/Menu");
+    writesets("config/Menu", {"global_GUI", "MenuBacks"});
+    writefonts("config/Menu", {"ButtonFont", "TitleFont", "MenuFont", "KeyboardFont"});
+    writesounds("config/Menu", {{"music_menu", "music_menu"}, {"btn_valid", "menu_click"}, {"btn_over", "menu_over"}});
+    writeset("MenuBacks", "MenuBacks", kSpriteTexture, g_MenuBackSprites);
+    disc_savetxc(pictures_menubacks().picture("MenuBacks"));
+    for (const char* language : kLanguages) {
+        const std::string name = std::string("title_") + language;
+        const std::string sprite = std::string("titleScreen_") + language;
+        writeset(name.c_str(), "TitleScreen", kSpriteTexture, {{sprite.c_str(), 0, 0, kSpriteTexture, kSpriteTexture}});
+    }
+    disc_savetxc(pictures_title(glyphs).picture("TitleScreen"));
+    for (const char* font : {"ButtonFont", "TitleFont", "KeyboardFont"})
+        disc_writefont(font, glyphs, kMenuFontCell, kMenuFontHeight);
+    writekeyboard();
+    writewalkthrough();
+}
+
+void writeworldmap()
+{
+    writeconfig("config/WorldMap");
+    writesets("config/WorldMap", {"WorldMapView", "WorldMapPlaces"});
+    writefonts("config/WorldMap", {"MenuFont"});
+    writesounds("config/WorldMap", {{"music_worldmap", "music_worldmap"},
+                                    {"mec_worldmap_to_location", "mec_worldmap_to_location"},
+                                    {"mec_location_to_worldmap", "mec_location_to_worldmap"},
+                                    {"btn_valid", "menu_click"}});
+    writeset("WorldMapView", "WorldMapView", kMapTexture, {{"WorldMapView4:3", 0, 0, kMapTexture, kMapTexture}});
+    disc_savetxc(pictures_worldmap().picture("WorldMapView"));
+    writeset("WorldMapPlaces", "WorldMapPlaces", kSpriteTexture, g_PlaceSprites);
+    disc_savetxc(pictures_places().picture("WorldMapPlaces"));
+}
+
+// The cutscenes' sets: the shared GUI and the text zone's tab.
+void writecutscenesets(const tglyphs& glyphs)
+{
+    writeset("global_GUI", "GUISprites", kSpriteTexture, g_GuiSprites);
+    disc_savetxc(pictures_gui(glyphs).picture("GUISprites"));
+    writeset("TextZones", "GUISprites", kSpriteTexture, {{"cutsceneTab", 0, 192, 256, 24}});
+    disc_writefield("config/Cutscenes/sounds.cfg", {{"NumSounds", "0"}});
+}
+
+bool writesoundfiles()
+{
+    const std::vector<int16_t> over = disc_notes({1760.0f}, 0.04f, 5000.0f);
+    const std::vector<int16_t> music =
+        disc_notes({392.0f, 493.88f, 587.33f, 783.99f, 587.33f, 493.88f, 440.0f, 392.0f}, 0.3f, 6000.0f);
+    const std::vector<int16_t> toPlace = disc_notes({523.25f, 659.25f, 783.99f}, 0.08f, 7000.0f);
+    const std::vector<int16_t> toMap = disc_notes({783.99f, 659.25f, 523.25f}, 0.08f, 7000.0f);
+    return tools_savesound("sounds_wii/menu_over.snd", over, kSoundRate, false) &&
+           tools_savesound("sounds_wii/music_worldmap.snd", music, kSoundRate, true) &&
+           tools_savesound("sounds_wii/mec_worldmap_to_location.snd", toPlace, kSoundRate, false) &&
+           tools_savesound("sounds_wii/mec_location_to_worldmap.snd", toMap, kSoundRate, false);
+}
+} // namespace
+
+const char* const g_MenuFolders[7] = {"config/Menu",     "config/WorldMap",   "config/SpriteSets", "config/keyboard",
+                                      "config/Walkthrough", "config/Cutscenes", "sounds_wii"};
+
+bool menus_write(const tglyphs& glyphs)
+{
+    writecutscenesets(glyphs);
+    writemainmenu(glyphs);
+    writeworldmap();
+    return writesoundfiles();
+}
