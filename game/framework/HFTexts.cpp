@@ -267,6 +267,28 @@ const HFText g_Texts[] = {
     {"EXPUZCH5", u"Sofia, who danced the sylph"},
     {"EXPUZCH6", u"Clara, who danced the nutcracker's friend"},
     {"EXPUZCH7", u"The whole company, at the final bow"},
+    // The world map's place pages, the A hint, and the outfit shop's pages, help and statuses.
+    {"BUTTONA_", u"Enter"},
+    {"LOC_OPER", u"The grand theater, where the greatest ballets are staged."},
+    {"LOC_BOSC", u"The boys' school. Your partner trains here."},
+    {"LOC_THEA", u"The municipal theater: the town comes to see the shows here."},
+    {"LOC_COCE", u"The community center, where your first shows take place."},
+    {"LOC_PARK", u"The park, a quiet place to walk and think."},
+    {"LOC_BRID", u"The bridge over the river."},
+    {"LOC_HOME", u"Your home: your wardrobe, your ballet book and the exams to practise."},
+    {"LOC_DASC", u"The dance school: your lessons and your exams."},
+    {"LOC_VORL", u"The outfit shop, where your points buy new outfits."},
+    {"VORLANE_", u"Outfit shop"},
+    {"VORCHOSE", u"Choose an outfit"},
+    {"TRY_OUT_", u"Try it on"},
+    {"BZBVOR_1", u"Welcome to the outfit shop!"},
+    {"BZBVOR_2", u"Turn the carousel with the arrows to see every outfit."},
+    {"BZBVOR_3", u"An outfit is yours once your dance and finesse points reach its price."},
+    {"TRY_IT__", u"Try it"},
+    {"UNLOCK__", u"Get it"},
+    {"OUT_LOCK", u"Locked"},
+    {"OUT_UNLO", u"On offer"},
+    {"OUT_WARD", u"In your wardrobe"},
 };
 
 const int g_TextCount = static_cast<int>(sizeof(g_Texts) / sizeof(g_Texts[0]));
