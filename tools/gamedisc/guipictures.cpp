@@ -5,11 +5,6 @@
 #include "tools/gamedisc/glyphs.hpp"
 
 namespace {
-constexpr trgba kClear = {0, 0, 0, 0};
-constexpr trgba kWhite = {255, 255, 255, 255};
-constexpr trgba kGold = {250, 200, 60, 255};
-constexpr trgba kRose = {240, 120, 170, 255};
-constexpr trgba kInk = {40, 40, 60, 255};
 constexpr trgba kViolet = {90, 50, 150, 255};
 constexpr trgba kPlum = {50, 25, 90, 255};
 constexpr trgba kGrey = {120, 120, 140, 255};

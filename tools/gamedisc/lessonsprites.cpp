@@ -29,7 +29,6 @@ struct tnamed
     tlook look;
 };
 
-constexpr trgba kWhite = {255, 255, 255, 255};
 constexpr trgba kGrey = {150, 150, 160, 255};
 constexpr trgba kDark = {40, 40, 60, 255};
 constexpr trgba kGreen = {90, 200, 110, 255};
@@ -41,8 +40,6 @@ constexpr trgba kBlue = {80, 130, 220, 255};
 constexpr trgba kOrange = {250, 150, 50, 255};
 constexpr trgba kPaper = {245, 235, 215, 255};
 constexpr trgba kBronze = {205, 130, 70, 255};
-constexpr trgba kSilver = {215, 220, 235, 255};
-constexpr trgba kGold = {250, 200, 60, 255};
 constexpr trgba kPlatinum = {200, 235, 245, 255};
 
 // The gestures of the finesse poses, each with its pattern picture.

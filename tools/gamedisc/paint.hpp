@@ -13,6 +13,14 @@ struct trgba
     float r, g, b, a; // 0 to 255
 };
 
+// The colours the disc's pictures share.
+inline constexpr trgba kClear = {0, 0, 0, 0};
+inline constexpr trgba kWhite = {255, 255, 255, 255};
+inline constexpr trgba kGold = {250, 200, 60, 255};
+inline constexpr trgba kSilver = {215, 220, 235, 255};
+inline constexpr trgba kRose = {240, 120, 170, 255};
+inline constexpr trgba kInk = {40, 40, 60, 255};
+
 class tcanvas
 {
 public:

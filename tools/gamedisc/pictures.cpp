@@ -6,14 +6,8 @@
 #include "tools/gamedisc/glyphs.hpp"
 
 namespace {
-constexpr trgba kClear = {0, 0, 0, 0};
-constexpr trgba kWhite = {255, 255, 255, 255};
 constexpr trgba kNight = {12, 18, 48, 255};
 constexpr trgba kDeepBlue = {30, 60, 120, 255};
-constexpr trgba kGold = {250, 200, 60, 255};
-constexpr trgba kSilver = {215, 220, 235, 255};
-constexpr trgba kRose = {240, 120, 170, 255};
-constexpr trgba kInk = {40, 40, 60, 255};
 constexpr int kLoadingFrames = 17;
 constexpr int kLoadingSize = 64;
 
