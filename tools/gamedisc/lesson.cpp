@@ -1,14 +1,15 @@
 // The disc holds:
 // - config/Tanzelle.cfg, which forces the game into rhythm lesson 1 (game state 3, lesson 1),
 //   and the start-up screens' files;
-// - the bundles of the training mini-games, config/DanceSessions/TrainingRhythm/ and
-//   config/DanceSessions/TrainingFocus/, and of show 1, config/DanceSessions/Show_01/: each its
-//   mini-game configuration with its five lists: a sprite set on its own .txc atlas holding
-//   every sprite the sessions, their pages and the pointer ask for, the four fonts, and the
-//   sounds of the mechanics, the countdown, the ranking's stamp, the buttons and the applause
-//   (and, for the show, its tune);
-// - the sessions (lessonsessions.hpp), the models and the studio level (lessonmodels.hpp), the
-//   sounds and the tune (lessonsounds.hpp);
+// - what the game's sample disc shares with it (lesson_write):
+//   - the bundles of the training mini-games, config/DanceSessions/TrainingRhythm/ and
+//     config/DanceSessions/TrainingFocus/, and of show 1, config/DanceSessions/Show_01/: each
+//     its mini-game configuration with its five lists: a sprite set on its own .txc atlas
+//     holding every sprite the sessions, their pages and the pointer ask for, the four fonts,
+//     and the sounds of the mechanics, the countdown, the ranking's stamp, the buttons and the
+//     applause (and, for the show, its tune);
+//   - the sessions (lessonsessions.hpp), the models and the studio level (lessonmodels.hpp),
+//     the sounds and the tune (lessonsounds.hpp);
 // - "./config/Walkthrough/WalktroughMedal.cfg", the medal each level asks for.
 #include "tools/gamedisc/lesson.hpp"
 
@@ -26,17 +27,7 @@
 namespace {
 namespace fs = std::filesystem;
 
-const std::vector<const char*> kFolders = {"config/DanceSessions/TrainingRhythm",
-                                           "config/DanceSessions/TrainingFocus",
-                                           "config/DanceSessions/Show_01",
-                                           "config/Walkthrough",
-                                           "config/Font",
-                                           "bitmaps",
-                                           "textures",
-                                           "sounds_wii",
-                                           "models",
-                                           "levels",
-                                           "wii"};
+const std::vector<const char*> kFolders = {"config/Walkthrough", "bitmaps", "wii"};
 
 // The fonts the sessions and their pages write with, each in cells of 32 pixels.
 constexpr const char* kFonts[] = {"MenuFont", "BriefingFont", "MusicalNoteTextFeedbackFont",
@@ -103,12 +94,11 @@ void walkthrough()
 }
 } // namespace
 
-int gamedisc_lesson(const std::string& folder, const tglyphs& glyphs)
+bool lesson_write(const tglyphs& glyphs, int show)
 {
-    const fs::path root = fs::absolute(folder);
-    disc_open(root, kFolders);
-    disc_writefield("config/Tanzelle.cfg", {{"ForceGameState", "3"}, {"ForceLessonId", "1"}, {"ForceLevel", "-1"}});
-    disc_writestartup(glyphs);
+    for (const char* made : {"config/DanceSessions/TrainingRhythm", "config/DanceSessions/TrainingFocus", "config/Font",
+                             "bitmaps", "textures", "sounds_wii", "models", "levels"})
+        fs::create_directories(made);
     disc_savepkd(pictures_dusk(kScreenWidth, kScreenHeight).picture("loadlesson"), "bitmaps/loadlesson.pkd");
     for (const char* font : kFonts)
         disc_writefont(font, glyphs, kFontCell, kFontHeight);
@@ -118,10 +108,22 @@ int gamedisc_lesson(const std::string& folder, const tglyphs& glyphs)
     // its rhythm ends when its tune is not playing.
     std::vector<const char*> showsounds = g_LessonEffects;
     showsounds.push_back(kTuneName);
-    bundle("config/DanceSessions/Show_01", "Show01.cfg", glyphs, showsounds);
-    lessonsessions_write();
+    const std::string digits = lessonsessions_digits(show);
+    const std::string folder = "config/DanceSessions/Show_" + digits;
+    fs::create_directories(folder);
+    bundle(folder, "Show" + digits + ".cfg", glyphs, showsounds);
+    lessonsessions_write(show);
+    return lessonmodels_write() && lessonsounds_write();
+}
+
+int gamedisc_lesson(const std::string& folder, const tglyphs& glyphs)
+{
+    const fs::path root = fs::absolute(folder);
+    disc_open(root, kFolders);
+    disc_writefield("config/Tanzelle.cfg", {{"ForceGameState", "3"}, {"ForceLessonId", "1"}, {"ForceLevel", "-1"}});
+    disc_writestartup(glyphs);
     walkthrough();
-    if (!lessonmodels_write() || !lessonsounds_write()) {
+    if (!lesson_write(glyphs, 1)) {
         std::fprintf(stderr, "gamedisc: cannot write the lesson disc in %s\n", root.c_str());
         return 1;
     }

@@ -15,8 +15,6 @@ constexpr const char* kRhythm = "./config/GameSequence/Training/Rhythm/Rhythm01/
 constexpr const char* kBalance = "./config/GameSequence/Training/Balance/Balance01/";
 constexpr const char* kSpin = "./config/GameSequence/Training/Spin/Spin01/";
 constexpr const char* kFinesse = "./config/GameSequence/Training/FinessePose/FinessePose01/";
-constexpr const char* kShowSequence = "./config/GameSequence/Show01/";
-constexpr const char* kShowSession = "./config/DanceSessions/Show_01/";
 constexpr const char* kTraining = "./config/DanceSessions/Training/";
 // The first bar whose downbeat a note is hit on: a quarter note needs 6 s from its spawn.
 constexpr int kFirstNoteBar = 4;
@@ -60,7 +58,7 @@ std::vector<tnote> ClassicNotes(size_t count)
 
 const std::vector<tnote> kFocusNotes = ClassicNotes(4);
 
-// Show 1: a tap note on every beat, 30 of them, coming from the left and the right in turn.
+// A show: a tap note on every beat, 30 of them, coming from the left and the right in turn.
 // Note i lands on cell (i mod 7, 3 i mod 5): the 30 cells all differ, so the notes in flight
 // together never share one. A show fails once its notes' average falls below 30 %, which takes
 // 24 missed notes: a show of fewer could not be failed.
@@ -172,7 +170,7 @@ void entity(const std::string& path, const char* name, const char* model)
 // starts with (models/character_TrainingTight.cfg) and the path (models/path.cfg).
 void dancer(const std::string& folder, const std::string& character, const std::string& path)
 {
-    entity(folder + character, "Tanzeline", "models/mannequin.mdl");
+    lessonsessions_dancer(folder + character);
     entity(folder + path, "TanzelinePath", "models/path.mdl");
 }
 
@@ -251,17 +249,20 @@ void sequences()
     disc_writefield("./config/WiiMotion/sequence_list.cfg", keys);
 }
 
-// Show 1: its session (in the game-sequence folder) and, in its dance-session folder, the dancer,
-// her path and two partners dancing beside her; the curtains of every show.
-void show()
+// The show: its session (in the game-sequence folder) and, in its dance-session folder, the
+// dancer, her path and two partners dancing beside her; the curtains of every show.
+void writeshow(int number)
 {
-    std::filesystem::create_directories(kShowSequence);
-    session(kShowSequence, "Show01", 0, mainrhythm(ShowNotes(), 1));
-    cameras(kShowSequence);
-    dancer(kShowSession, "character.cfg", "path.cfg");
-    entity(std::string(kShowSession) + "partner.cfg", "Partner", "models/mannequin.mdl");
-    const std::string partner = std::string(kShowSession) + "partner.cfg";
-    disc_writefield(std::string(kShowSession) + "NPC.cfg", {{"CharFile1", partner},
+    const std::string digits = lessonsessions_digits(number);
+    const std::string sequence = "./config/GameSequence/Show" + digits + "/";
+    const std::string folder = "./config/DanceSessions/Show_" + digits + "/";
+    std::filesystem::create_directories(sequence);
+    session(sequence, "Show" + digits, 0, mainrhythm(ShowNotes(), 1));
+    cameras(sequence);
+    dancer(folder, "character.cfg", "path.cfg");
+    const std::string partner = folder + "partner.cfg";
+    entity(partner, "Partner", "models/mannequin.mdl");
+    disc_writefield(folder + "NPC.cfg", {{"CharFile1", partner},
                                                             {"CharAnimName1", kLessonDance},
                                                             {"OffsetX1", "-120"},
                                                             {"OffsetY1", "60"},
@@ -274,7 +275,11 @@ void show()
 }
 } // namespace
 
-void lessonsessions_write()
+std::string lessonsessions_digits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+
+void lessonsessions_dancer(const std::string& path) { entity(path, "Tanzeline", "models/mannequin.mdl"); }
+
+void lessonsessions_write(int show)
 {
     lesson(kRhythm, "Rhythm01", 0, mainrhythm(kRhythmNotes));
     focuslessons();
@@ -282,5 +287,5 @@ void lessonsessions_write()
     dancer(kTraining, "character.cfg", "path.cfg");
     std::filesystem::create_directories("./config/WiiMotion");
     sequences();
-    show();
+    writeshow(show);
 }

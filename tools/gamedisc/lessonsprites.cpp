@@ -6,29 +6,6 @@
 #include "tools/gamedisc/glyphs.hpp"
 
 namespace {
-enum tshape
-{
-    DISC,
-    RING,
-    STAR,
-    SQUARE,
-    FRAME,
-    HALF
-};
-
-struct tlook
-{
-    tshape shape;
-    trgba colour;
-    const char* label; // drawn over the shape, or empty
-};
-
-struct tnamed
-{
-    std::string name;
-    tlook look;
-};
-
 constexpr trgba kGrey = {150, 150, 160, 255};
 constexpr trgba kDark = {40, 40, 60, 255};
 constexpr trgba kGreen = {90, 200, 110, 255};
@@ -200,28 +177,30 @@ tcanvas cell(const tglyphs& glyphs, const tlook& look)
 }
 } // namespace
 
-std::vector<tsprite> lessonsprites_list()
+std::vector<tsprite> lessonsprites_cells(const std::vector<tnamed>& looks, int size)
 {
-    const std::vector<tnamed>& all = names();
     std::vector<tsprite> sprites;
-    constexpr int perRow = kLessonAtlas / kLessonCell;
-    for (size_t i = 0; i < all.size(); i++) {
+    const int perRow = size / kLessonCell;
+    for (size_t i = 0; i < looks.size(); i++) {
         const int x = int(i % perRow) * kLessonCell, y = int(i / perRow) * kLessonCell;
         // Inset by a texel, so that a filtered texture shows nothing of the next cell.
-        sprites.push_back({all[i].name.c_str(), x + 1, y + 1, kLessonCell - 2, kLessonCell - 2});
+        sprites.push_back({looks[i].name.c_str(), x + 1, y + 1, kLessonCell - 2, kLessonCell - 2});
     }
     return sprites;
 }
 
-tcanvas lessonsprites_atlas(const tglyphs& glyphs)
+tcanvas lessonsprites_drawcells(const tglyphs& glyphs, const std::vector<tnamed>& looks, int size)
 {
-    tcanvas atlas(kLessonAtlas, kLessonAtlas, {0, 0, 0, 0});
-    const std::vector<tnamed>& all = names();
-    constexpr int perRow = kLessonAtlas / kLessonCell;
-    for (size_t i = 0; i < all.size(); i++)
-        atlas.place(cell(glyphs, all[i].look), int(i % perRow) * kLessonCell, int(i / perRow) * kLessonCell);
+    tcanvas atlas(size, size, {0, 0, 0, 0});
+    const int perRow = size / kLessonCell;
+    for (size_t i = 0; i < looks.size(); i++)
+        atlas.place(cell(glyphs, looks[i].look), int(i % perRow) * kLessonCell, int(i / perRow) * kLessonCell);
     return atlas;
 }
+
+std::vector<tsprite> lessonsprites_list() { return lessonsprites_cells(names(), kLessonAtlas); }
+
+tcanvas lessonsprites_atlas(const tglyphs& glyphs) { return lessonsprites_drawcells(glyphs, names(), kLessonAtlas); }
 
 namespace {
 // The ranking page's background, shown at 1.2 times this size (a pixel of the atlas a pixel of the

@@ -1,6 +1,7 @@
 // The sprites of the lesson disc's bundles: every sprite a lesson, a show, their pages and their
 // pointer ask for by name, each drawn as a plain shape in a cell of one atlas.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "tools/gamedisc/paint.hpp"
@@ -11,6 +12,36 @@ class tglyphs;
 // The atlas is kLessonAtlas pixels square, in cells of kLessonCell pixels.
 constexpr int kLessonAtlas = 512;
 constexpr int kLessonCell = 32;
+
+// A sprite drawn in its cell: a shape of one colour with a label (or none) over it.
+enum tshape
+{
+    DISC,
+    RING,
+    STAR,
+    SQUARE,
+    FRAME,
+    HALF
+};
+
+struct tlook
+{
+    tshape shape;
+    trgba colour;
+    const char* label; // drawn over the shape, or empty
+};
+
+struct tnamed
+{
+    std::string name;
+    tlook look;
+};
+
+// The sprites of the looks, in order, each inside its cell of an atlas size pixels square; the
+// sprites name the looks' entries, which must outlive them.
+std::vector<tsprite> lessonsprites_cells(const std::vector<tnamed>& looks, int size);
+// That atlas.
+tcanvas lessonsprites_drawcells(const tglyphs& glyphs, const std::vector<tnamed>& looks, int size);
 
 // The sprites in atlas order, each inside its cell.
 std::vector<tsprite> lessonsprites_list();
