@@ -263,13 +263,13 @@ void writeshow(int number)
     const std::string partner = folder + "partner.cfg";
     entity(partner, "Partner", "models/mannequin.mdl");
     disc_writefield(folder + "NPC.cfg", {{"CharFile1", partner},
-                                                            {"CharAnimName1", kLessonDance},
-                                                            {"OffsetX1", "-120"},
-                                                            {"OffsetY1", "60"},
-                                                            {"CharFile2", partner},
-                                                            {"CharAnimName2", kLessonDance},
-                                                            {"OffsetX2", "120"},
-                                                            {"OffsetY2", "60"}});
+                                         {"CharAnimName1", kLessonDance},
+                                         {"OffsetX1", "-120"},
+                                         {"OffsetY1", "60"},
+                                         {"CharFile2", partner},
+                                         {"CharAnimName2", kLessonDance},
+                                         {"OffsetX2", "120"},
+                                         {"OffsetY2", "60"}});
     entity("./config/DanceSessions/curtainsright.cfg", "CurtainRight", "models/curtainsright.mdl");
     entity("./config/DanceSessions/curtainsleft.cfg", "CurtainLeft", "models/curtainsleft.mdl");
 }

@@ -84,10 +84,9 @@ void writebundle(const tglyphs& glyphs)
                                                {"AmbiantRed", "128"},
                                                {"AmbiantGreen", "128"},
                                                {"AmbiantBlue", "128"}});
-    disc_writefield(folder + "/SpriteSets.cfg", {{"SPRITESET_COUNT", "1"},
-                                                 {"SPRITESET_PATH", folder + "/"},
-                                                 {"SPRITESET_EXT", ".cfg"},
-                                                 {"1", kSet}});
+    disc_writefield(
+        folder + "/SpriteSets.cfg",
+        {{"SPRITESET_COUNT", "1"}, {"SPRITESET_PATH", folder + "/"}, {"SPRITESET_EXT", ".cfg"}, {"1", kSet}});
     disc_writespriteset(folder + "/" + kSet + ".cfg", kSet, kAtlas, lessonsprites_cells(looks(), kAtlas));
     disc_savetxc(lessonsprites_drawcells(glyphs, looks(), kAtlas).picture(kSet));
     disc_writefield(folder + "/Fonts.cfg", {{"FONT_COUNT", "3"},
@@ -98,7 +97,8 @@ void writebundle(const tglyphs& glyphs)
                                             {"1", "ButtonFont"},
                                             {"2", "MenuFont"},
                                             {"3", "MusicalNoteTextMultiColorFeedbackFont"}});
-    disc_writefield(folder + "/Bitmaps.cfg", {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
+    disc_writefield(folder + "/Bitmaps.cfg",
+                    {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
     disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
     disc_writefield(folder + "/Sounds.cfg", {{"NumSounds", "2"},
                                              {"Name0", "music_menu"},
@@ -139,8 +139,7 @@ const std::vector<std::vector<tpage>> kTutorials = {
 // pictures it has, the large one's size, the title "TUTTIT_n" and the texts "TUTn_p_k".
 void writetutorials()
 {
-    constexpr const char* kCorners[] = {"TopLeftPicture", "TopRightPicture", "BottomLeftPicture",
-                                        "BottomRightPicture"};
+    constexpr const char* kCorners[] = {"TopLeftPicture", "TopRightPicture", "BottomLeftPicture", "BottomRightPicture"};
     tkeys keys;
     for (size_t n = 0; n < kTutorials.size(); n++) {
         const std::string tutorial = "Tutorial" + std::to_string(n);
