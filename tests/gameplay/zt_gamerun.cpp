@@ -270,7 +270,9 @@ void ZtGameRunTest::retrace(uint32_t count)
 // The shell's --hash with --dump-every: the first frame shown in each span of retraces.
 void ZtGameRunTest::frame(uint32_t count)
 {
-    if (mWritten && count / mEvery == mLastWritten / mEvery)
+    if (mDumpsOnly && !host_events_takedump())
+        return;
+    if (!mDumpsOnly && mWritten && count / mEvery == mLastWritten / mEvery)
         return;
     char name[32];
     std::snprintf(name, sizeof(name), "frame-%05u.png", count);
@@ -517,6 +519,14 @@ zt_rungoal zt_pagegoal(const std::string& page)
         HFScreen* shown = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
         auto* menu = dynamic_cast<HSMenuBase*>(g_pMiniGame);
         return shown != nullptr && page == shown->GetName() && (menu == nullptr || menu->mMenuState == MENUSTATE_LOOP);
+    };
+}
+
+zt_rungoal zt_dumpgoal()
+{
+    return [](uint32_t, std::vector<std::string>& lines) {
+        lines.push_back("dump");
+        return true;
     };
 }
 

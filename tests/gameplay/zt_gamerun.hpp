@@ -55,6 +55,8 @@ using zt_rungoal = std::function<bool(uint32_t retrace, std::vector<std::string>
 zt_runcontroller zt_goals(std::vector<zt_rungoal> goals);
 // The page (a page name of the screen manager) shows; a menu's page once it has entered.
 zt_rungoal zt_pagegoal(const std::string& page);
+// A dump line: the next frame shown is hashed (see ZtGameRunTest::dumpsonly).
+zt_rungoal zt_dumpgoal();
 // Some retraces pass.
 zt_rungoal zt_waitgoal(uint32_t retraces);
 // A button of remote 0 pressed and released.
@@ -116,6 +118,9 @@ public:
     void control(uint32_t retrace, zt_runcontroller controller);
     // The run ends a few retraces after the page (a page name of the screen manager) shows.
     void stopon(const std::string& page);
+    // Only the frames the run's dump lines pick are hashed, as the shell's --dump does for an
+    // event file with dump lines (the every of run() is then unused).
+    void dumpsonly() { mDumpsOnly = true; }
     // Runs the game until the retrace (the run's "end" line), or until the page stopon names has
     // shown, hashing the first frame shown in each span of every retraces as the shell's --hash
     // does.
@@ -148,5 +153,6 @@ private:
     uint32_t mEvery = 1;
     uint32_t mLastWritten = 0;
     bool mWritten = false;
+    bool mDumpsOnly = false;
     bool mTemporary = true;
 };
