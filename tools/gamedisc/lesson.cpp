@@ -3,7 +3,7 @@
 //   and the start-up screens' files;
 // - what the game's sample disc shares with it (lesson_write):
 //   - the bundles of the training mini-games, config/DanceSessions/TrainingRhythm/ and
-//     config/DanceSessions/TrainingFocus/, and of show 1, config/DanceSessions/Show_01/: each
+//     config/DanceSessions/TrainingFocus/, and of a show (here show 1, Show_01/): each
 //     its mini-game configuration with its five lists: a sprite set on its own .txc atlas
 //     holding every sprite the sessions, their pages and the pointer ask for, the four fonts,
 //     and the sounds of the mechanics, the countdown, the ranking's stamp, the buttons and the

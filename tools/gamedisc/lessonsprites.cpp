@@ -6,18 +6,10 @@
 #include "tools/gamedisc/glyphs.hpp"
 
 namespace {
-constexpr trgba kGrey = {150, 150, 160, 255};
 constexpr trgba kDark = {40, 40, 60, 255};
-constexpr trgba kGreen = {90, 200, 110, 255};
 constexpr trgba kRed = {220, 70, 70, 255};
 constexpr trgba kYellow = {245, 210, 60, 255};
-constexpr trgba kPurple = {160, 90, 210, 255};
 constexpr trgba kPink = {240, 130, 180, 255};
-constexpr trgba kBlue = {80, 130, 220, 255};
-constexpr trgba kOrange = {250, 150, 50, 255};
-constexpr trgba kPaper = {245, 235, 215, 255};
-constexpr trgba kBronze = {205, 130, 70, 255};
-constexpr trgba kPlatinum = {200, 235, 245, 255};
 
 // The gestures of the finesse poses, each with its pattern picture.
 constexpr const char* kGestures[] = {"swingup", "swingdown", "swingleft", "swingright", "circle"};

@@ -13,6 +13,16 @@ class tglyphs;
 constexpr int kLessonAtlas = 512;
 constexpr int kLessonCell = 32;
 
+// The colours of the cells' shapes, beside the painter's shared ones.
+inline constexpr trgba kGrey = {150, 150, 160, 255};
+inline constexpr trgba kGreen = {90, 200, 110, 255};
+inline constexpr trgba kPurple = {160, 90, 210, 255};
+inline constexpr trgba kBlue = {80, 130, 220, 255};
+inline constexpr trgba kOrange = {250, 150, 50, 255};
+inline constexpr trgba kPaper = {245, 235, 215, 255};
+inline constexpr trgba kBronze = {205, 130, 70, 255};
+inline constexpr trgba kPlatinum = {200, 235, 245, 255};
+
 // A sprite drawn in its cell: a shape of one colour with a label (or none) over it.
 enum tshape
 {

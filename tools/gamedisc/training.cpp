@@ -14,16 +14,8 @@ constexpr int kAtlas = 256;
 // The show of the game disc's sessions.
 constexpr int kShow = 6;
 
-constexpr trgba kPurple = {160, 90, 210, 255};
 constexpr trgba kPressed = {90, 50, 130, 255};
-constexpr trgba kGrey = {150, 150, 160, 255};
-constexpr trgba kBronze = {205, 130, 70, 255};
-constexpr trgba kPlatinum = {200, 235, 245, 255};
-constexpr trgba kPaper = {245, 235, 215, 255};
 constexpr trgba kBand = {30, 20, 60, 200};
-constexpr trgba kGreen = {90, 200, 110, 255};
-constexpr trgba kOrange = {250, 150, 50, 255};
-constexpr trgba kBlue = {80, 130, 220, 255};
 
 // The four states of an arrow button: plain, focused, pressed and disabled.
 void arrow(std::vector<tnamed>& looks, const std::string& name, const char* label)
