@@ -195,6 +195,14 @@ void ZtGameRunTest::press(uint32_t retrace, const std::string& widget) { control
 
 void ZtGameRunTest::stopon(const std::string& page) { mStopPage = page; }
 
+zt_rungoal ZtGameRunTest::endgoal()
+{
+    return [this](uint32_t retrace, std::vector<std::string>&) {
+        mEnd = std::min(mEnd, retrace + kAfterPage);
+        return true;
+    };
+}
+
 void ZtGameRunTest::send(uint32_t retrace, const std::string& line)
 {
     mSteps.push_back({retrace, [line](uint32_t) { return std::vector<std::string>{line}; }});

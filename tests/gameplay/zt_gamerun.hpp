@@ -118,6 +118,8 @@ public:
     void control(uint32_t retrace, zt_runcontroller controller);
     // The run ends a few retraces after the page (a page name of the screen manager) shows.
     void stopon(const std::string& page);
+    // The goal that ends the run a few retraces after it is reached (the last of a player's).
+    zt_rungoal endgoal();
     // Only the frames the run's dump lines pick are hashed, as the shell's --dump does for an
     // event file with dump lines (the every of run() is then unused).
     void dumpsonly() { mDumpsOnly = true; }
