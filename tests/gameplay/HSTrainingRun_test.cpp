@@ -13,6 +13,7 @@
 #include "game/frontend/HSTraining.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -274,24 +275,35 @@ zt_runcontroller scorewatch(std::shared_ptr<float> best, std::shared_ptr<Medal> 
     };
 }
 
-// Rhythm lesson 1 played by the lesson sample's input (its notes hit on their cells and times,
-// its traces drawn) wins the lesson sample's score and its gold medal: the game disc's lesson is
-// the lesson disc's, note for note.
-TEST_F(TrainingRun, RhythmLessonOneWinsTheLessonSamplesGoldMedal)
+std::string text(const std::filesystem::path& path)
 {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream read;
+    read << file.rdbuf();
+    return read.str();
+}
+
+// Rhythm lesson 1 played by the lesson sample's input (its notes hit on their cells and times,
+// its traces drawn) wins the lesson sample's score and its gold medal, and shows the lesson
+// sample's checked-in frames: the game disc's lesson is the lesson disc's, note for note.
+TEST_F(TrainingRun, RhythmLessonOneIsTheLessonSamplesToItsGoldMedal)
+{
+    const std::filesystem::path sample = ZT_LESSON_SAMPLE;
     auto best = std::make_shared<float>(0.0f);
     auto medal = std::make_shared<Medal>(MEDAL_NONE);
     forcestate(GAMESTATE_TRAINING_RHYTHM, 1);
-    std::ifstream file(ZT_LESSON_EVENTS);
-    std::stringstream sample;
-    sample << file.rdbuf();
-    const uint32_t end = sendall(*this, sample.str());
-    ASSERT_GT(end, 0u) << ZT_LESSON_EVENTS;
+    const uint32_t end = sendall(*this, text(sample / "events.txt"));
+    ASSERT_GT(end, 0u) << sample;
     control(0, scorewatch(best, medal));
-    run(end, kFrameSpan);
+    run(end, 1);
+    complete();
     EXPECT_NEAR(*best, 86.04f, 0.01f);
     EXPECT_EQ(*medal, MEDAL_GOLD);
-    complete();
+    std::istringstream checked(text(sample / "frames.sha256"));
+    int lines = 0;
+    for (std::string line; std::getline(checked, line); lines++)
+        EXPECT_NE(frames.find(line + "\n"), std::string::npos) << line;
+    EXPECT_GT(lines, 0);
 }
 
 // Show 6 with every note hit perfect ends on its ranking at 100.
