@@ -1,8 +1,8 @@
 // The training menu, rhythm lesson 1 and show 6 played from the game's entry on copies of the
 // game's sample disc forced into their states: the menu's first-visit help and its tutorial list,
-// the lesson by the lesson sample's input to its gold medal and the show to its ranking, none of
-// them missing a file, a text or a sound; and the tutorial list's recorded input replayed to the
-// same frames.
+// the lesson by the lesson sample's input to its gold medal and the lesson sample's frames, and
+// the show to its ranking, none of them missing a file, a text or a sound; and the tutorial
+// list's recorded input replayed to the same frames.
 #include "tests/gameplay/zt_gamerun.hpp"
 
 #include "engine/platform/wii/host/host_os.hpp"
