@@ -65,6 +65,9 @@ const std::vector<tnamed>& looks()
     return all;
 }
 
+// The menu's bundle: its configuration on the lessons' studio with their loading picture, its
+// lists (its own sprite set beside the shared GUI one, the fonts of its rows, labels and marks, the
+// menu music and the click) and its stretching dancer.
 void writebundle(const tglyphs& glyphs)
 {
     const std::string folder = kFolder;
