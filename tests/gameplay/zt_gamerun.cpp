@@ -195,6 +195,8 @@ void ZtGameRunTest::press(uint32_t retrace, const std::string& widget) { control
 
 void ZtGameRunTest::stopon(const std::string& page) { mStopPage = page; }
 
+void ZtGameRunTest::endat(uint32_t retrace) { mEnd = std::min(mEnd, retrace); }
+
 void ZtGameRunTest::send(uint32_t retrace, const std::string& line)
 {
     mSteps.push_back({retrace, [line](uint32_t) { return std::vector<std::string>{line}; }});
@@ -537,6 +539,14 @@ zt_rungoal zt_waitgoal(uint32_t retraces)
         if (*until == 0)
             *until = retrace + retraces;
         return retrace >= *until;
+    };
+}
+
+zt_rungoal zt_endgoal()
+{
+    return [](uint32_t retrace, std::vector<std::string>&) {
+        g_run->endat(retrace + kAfterPage);
+        return true;
     };
 }
 
