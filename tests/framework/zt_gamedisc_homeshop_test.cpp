@@ -44,7 +44,7 @@ protected:
     static std::string key(const std::string& path, const char* name)
     {
         std::unique_ptr<zt_tfield, void (*)(zt_tfield*)> field(HFUtils::CreateFieldFromFile(path.c_str()),
-                                                              zt_field_free);
+                                                               zt_field_free);
         const char* value = HFUtils::GetStringFromField(field.get(), name);
         return value != nullptr ? value : "";
     }
@@ -143,8 +143,8 @@ protected:
 // The shop's outfits on sale, by slot: their stand models' and dancers' names.
 const char* const kShopModels[8] = {"dress", "mermaid", "fairy", "bee", "froufrou", "classic", "flower", "gothic"};
 const std::vector<std::string> kCommonSprites = {
-    "Pointer",  "PointerFocus", "PointerClicked", "AButton",         "BButton",  "BtnMenu",
-    "BtnMenuFocus", "BtnMenuPress", "BtnMenuDisabled", "topZone", "BottomZone", "UpArrow", "UpArrowFocused"};
+    "Pointer",      "PointerFocus",    "PointerClicked", "AButton",    "BButton", "BtnMenu",       "BtnMenuFocus",
+    "BtnMenuPress", "BtnMenuDisabled", "topZone",        "BottomZone", "UpArrow", "UpArrowFocused"};
 
 TEST_F(GameDiscHomeShopTest, TheHomeFindsItsLevelSpritesFontsAndSounds)
 {
@@ -161,7 +161,8 @@ TEST_F(GameDiscHomeShopTest, TheHomeFindsItsLevelSpritesFontsAndSounds)
     }
     expectsprites("config/Home", sprites);
     expectfonts("config/Home", {"MenuFont", "ButtonFont", "MusicalNoteTextMultiColorFeedbackFont"});
-    EXPECT_EQ(loadsounds("config/Home"), (std::vector<std::string>{"music_home_vorlane", "music_worldmap", "btn_valid"}));
+    EXPECT_EQ(loadsounds("config/Home"),
+              (std::vector<std::string>{"music_home_vorlane", "music_worldmap", "btn_valid"}));
     quiet();
 }
 
@@ -206,7 +207,8 @@ TEST_F(GameDiscHomeShopTest, TheShopsModelsAreTheStandItsOutfitsAndTheirDancers)
     expectentity("./config/Vorlane/modelconfig/stand.cfg", {});
     for (const char* name : kShopModels) {
         expectentity(std::string("./config/Vorlane/modelconfig/") + name + ".cfg", {});
-        const std::string dancer = std::string(name) == "dress" ? "tanzelleHome_dress" : std::string("tanzellehome_") + name;
+        const std::string dancer =
+            std::string(name) == "dress" ? "tanzelleHome_dress" : std::string("tanzellehome_") + name;
         expectentity("./config/HomeModels/" + dancer + ".cfg", {"bal_wait"});
     }
     quiet();
@@ -216,13 +218,12 @@ TEST_F(GameDiscHomeShopTest, TheShopsModelsAreTheStandItsOutfitsAndTheirDancers)
 // ballet book, is one of the game's texts.
 TEST_F(GameDiscHomeShopTest, ThePagesTextsAreTheGames)
 {
-    std::vector<std::string> ids = {"BWARDROD", "BUTTONBO", "BUTTONEX", "BBALSTOR", "BBALPION", "NEWLABEL",
-                                    "CLBALCHA", "CLBALSTO", "CLBALPIO", "EXASSOCI", "EXSCRAMB", "EXMEMORY",
-                                    "EXPUZZLE", "HOMEBOX1", "HOMEBOX2", "HOMEBOX3", "HOMEBOX4", "BZBTESTS",
-                                    "RTN_GAME", "BUTTONB_", "NEXT_MV_", "BUTTONA_", "VORLANE_", "VORCHOSE",
-                                    "TRY_OUT_", "BZBVOR_1", "BZBVOR_2", "BZBVOR_3", "TRY_IT__", "UNLOCK__",
-                                    "OUT_LOCK", "OUT_UNLO", "OUT_WARD", "TRAINSUT", "SHOWSLEE", "SHOWDONQ",
-                                    "SHOWFIRE", "SHOWSWAN", "SHOWSYLP", "SHOWNUTC", "SHP_DRES", "SHP_MARM",
+    std::vector<std::string> ids = {"BWARDROD", "BUTTONBO", "BUTTONEX", "BBALSTOR", "BBALPION", "NEWLABEL", "CLBALCHA",
+                                    "CLBALSTO", "CLBALPIO", "EXASSOCI", "EXSCRAMB", "EXMEMORY", "EXPUZZLE", "HOMEBOX1",
+                                    "HOMEBOX2", "HOMEBOX3", "HOMEBOX4", "BZBTESTS", "RTN_GAME", "BUTTONB_", "NEXT_MV_",
+                                    "BUTTONA_", "VORLANE_", "VORCHOSE", "TRY_OUT_", "BZBVOR_1", "BZBVOR_2", "BZBVOR_3",
+                                    "TRY_IT__", "UNLOCK__", "OUT_LOCK", "OUT_UNLO", "OUT_WARD", "TRAINSUT", "SHOWSLEE",
+                                    "SHOWDONQ", "SHOWFIRE", "SHOWSWAN", "SHOWSYLP", "SHOWNUTC", "SHP_DRES", "SHP_MARM",
                                     "SHP_FARY", "SHP_BEE_", "SHP_FROU", "SHP_CLAS", "SHP_FLOW", "SHP_GOTH"};
     const char* const stories[12][2] = {{"SHOWSLEE", "SLEEPIN"}, {"SHOWTALI", "TALI_BS"}, {"SHOWDONQ", "DONQ_BS"},
                                         {"SHOWCIND", "CEND_BS"}, {"SHOWFIRE", "FIRE_BS"}, {"SHOWGISE", "GISE_BS"},

@@ -144,8 +144,8 @@ zt_rungoal shopstate(ShopState state)
 // The strap screen and the two logos skipped with A.
 std::vector<zt_rungoal> launch()
 {
-    return {zt_waitgoal(100), zt_buttongoal("a"), zt_waitgoal(80), zt_buttongoal("a"), zt_waitgoal(80),
-            zt_buttongoal("a")};
+    return {zt_waitgoal(100),   zt_buttongoal("a"), zt_waitgoal(80),
+            zt_buttongoal("a"), zt_waitgoal(80),    zt_buttongoal("a")};
 }
 
 // The dancer's home: her wardrobe holds the training tight, the training dress and the mermaid
@@ -168,8 +168,10 @@ std::vector<zt_rungoal> homevisit(std::shared_ptr<int> pages)
     const std::vector<zt_rungoal> visit = {
         homestate(HSTanzelleHome::STATE_MAIN_MENU),
         zt_pressgoal("BWARDROD"),
-        when([] { return home() != nullptr && home()->mState == HSTanzelleHome::STATE_WARDROBE &&
-                         home()->mWardrobeState == HSTanzelleHome::WARDROBE_CHOOSING; }),
+        when([] {
+            return home() != nullptr && home()->mState == HSTanzelleHome::STATE_WARDROBE &&
+                   home()->mWardrobeState == HSTanzelleHome::WARDROBE_CHOOSING;
+        }),
         zt_pressgoal("Suit8"),
         zt_waitgoal(30),
         zt_buttongoal("b"),
@@ -216,8 +218,10 @@ std::vector<zt_rungoal> shopvisit()
         zt_buttongoal("right"),
         shopstate(SHOPSTATE_OUTFIT),
         zt_pressgoal("try_button"),
-        when([] { return shop() != nullptr && shop()->mShopState == SHOPSTATE_OUTFIT &&
-                         HSProfileManager::find()->GetCurrentProfile()->mOutfitStatus[Mermaid] == OUTFIT_OWNED; }),
+        when([] {
+            return shop() != nullptr && shop()->mShopState == SHOPSTATE_OUTFIT &&
+                   HSProfileManager::find()->GetCurrentProfile()->mOutfitStatus[Mermaid] == OUTFIT_OWNED;
+        }),
         zt_pressgoal("try_button"),
         shopstate(SHOPSTATE_TRY),
         zt_waitgoal(30),
@@ -275,7 +279,7 @@ protected:
         control(0, zt_goals(std::move(goals)));
         run(kLongestRun, kFrameSpan);
         EXPECT_EQ(events.find(std::to_string(kLongestRun) + " end"), std::string::npos) << "the visit did not end:\n"
-                                                                                       << events;
+                                                                                        << events;
         EXPECT_FALSE(frames.empty());
         for (const char* complaint : {"not found.", "Can't find string from ID", "Sound error detected!"})
             EXPECT_EQ(g_console.find(complaint), std::string::npos) << complaint << "\n" << g_console;

@@ -157,15 +157,17 @@ void disc_writeminigame(const std::string& folder, const std::string& level, con
                                              {"AmbiantRed", "128"},
                                              {"AmbiantGreen", "128"},
                                              {"AmbiantBlue", "128"}});
-    disc_writefield(folder + "/SpriteSets.cfg",
-                    listed("SPRITESET_COUNT", {{"SPRITESET_PATH", "config/SpriteSets/"}, {"SPRITESET_EXT", ".cfg"}}, sets));
-    disc_writefield(folder + "/Fonts.cfg", listed("FONT_COUNT",
-                                                  {{"BITMAP_PATH", "bitmaps/"},
-                                                   {"BITMAP_EXT", ".pkd"},
-                                                   {"FONT_PATH", "config/Font/"},
-                                                   {"FONT_EXT", ".cfg"}},
-                                                  fonts));
-    disc_writefield(folder + "/Bitmaps.cfg", {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
+    disc_writefield(
+        folder + "/SpriteSets.cfg",
+        listed("SPRITESET_COUNT", {{"SPRITESET_PATH", "config/SpriteSets/"}, {"SPRITESET_EXT", ".cfg"}}, sets));
+    disc_writefield(
+        folder + "/Fonts.cfg",
+        listed(
+            "FONT_COUNT",
+            {{"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}, {"FONT_PATH", "config/Font/"}, {"FONT_EXT", ".cfg"}},
+            fonts));
+    disc_writefield(folder + "/Bitmaps.cfg",
+                    {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
     disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
     tkeys keys = {{"NumSounds", std::to_string(sounds.size())}};
     for (size_t i = 0; i < sounds.size(); i++) {

@@ -54,11 +54,22 @@ constexpr int kShopOutfits[8] = {1, 8, 9, 10, 11, 12, 13, 14};
 // outfit pictures, two of the same darkened, the panel and the white block.
 std::vector<tsprite> sprites()
 {
-    static const char* const names[16] = {
-        "wardrobebutton", "wardrobebuttonrollover", "wardrobebuttonclicked", "wardrobebuttondisabled",
-        "UpArrow",        "UpArrowFocused",         "UpArrowPressed",        "UpArrowDisabled",
-        "DnArrow",        "DnArrowFocused",         "DnArrowPressed",        "DnArrowDisabled",
-        "Discipline",     "Finesse",                "LuselMiniFace",         "StarParticleEmpty"};
+    static const char* const names[16] = {"wardrobebutton",
+                                          "wardrobebuttonrollover",
+                                          "wardrobebuttonclicked",
+                                          "wardrobebuttondisabled",
+                                          "UpArrow",
+                                          "UpArrowFocused",
+                                          "UpArrowPressed",
+                                          "UpArrowDisabled",
+                                          "DnArrow",
+                                          "DnArrowFocused",
+                                          "DnArrowPressed",
+                                          "DnArrowDisabled",
+                                          "Discipline",
+                                          "Finesse",
+                                          "LuselMiniFace",
+                                          "StarParticleEmpty"};
     // The wardrobe's pictures, then their dark looks, by outfit button.
     static const std::vector<std::string> suits = [] {
         std::vector<std::string> n;
@@ -73,7 +84,8 @@ std::vector<tsprite> sprites()
         list.push_back({names[i], i % 8 * kCell, i / 8 * kCell, kCell, kCell});
     for (int i = 0; i < 2 * kOutfits; i++) {
         const int button = i % kOutfits, dark = i / kOutfits;
-        list.push_back({suits[size_t(i)].c_str(), button % 8 * kCell, (2 + 2 * dark + button / 8) * kCell, kCell, kCell});
+        list.push_back(
+            {suits[size_t(i)].c_str(), button % 8 * kCell, (2 + 2 * dark + button / 8) * kCell, kCell, kCell});
     }
     list.push_back({"BottomZone", 0, 6 * kCell, kSpriteTexture, kCell});
     // Inset from the block's edges, so that a filtered texture shows white only.
@@ -178,7 +190,7 @@ bool writedancers()
     return true;
 }
 
-// A model of one box with its animations, named in the configuration at path.
+// A model of the room's, with its animations, named in the configuration at path.
 bool writeroommodel(const std::string& config, const char* name, zt_tscn3d* skin,
                     const std::vector<tanimation>& animations)
 {
@@ -192,9 +204,8 @@ std::vector<tanimation> openclose(const std::string& prefix, const char* box, fl
                                   const std::function<tboxkey(float)>& at)
 {
     const auto between = [&](float from, float to, int frames) {
-        return lessonmodels_keyed(box, frames, hy, [&](int f) {
-            return at(from + (to - from) * float(f) / float(frames - 1));
-        });
+        return lessonmodels_keyed(box, frames, hy,
+                                  [&](int f) { return at(from + (to - from) * float(f) / float(frames - 1)); });
     };
     return {{prefix + "closeidle", between(0.0f, 0.0f, 2)},
             {prefix + "open", between(0.0f, 1.0f, 8)},
@@ -224,8 +235,10 @@ bool writebook()
 {
     const auto at = [](float t) {
         const float a = -0.95f * kPi * t;
-        return tboxkey{{kCover.x, kCover.y + kCoverHalf.z * std::sin(a), kCover.z + kCoverHalf.z - kCoverHalf.z * std::cos(a)},
-                       0, a};
+        return tboxkey{
+            {kCover.x, kCover.y + kCoverHalf.z * std::sin(a), kCover.z + kCoverHalf.z - kCoverHalf.z * std::cos(a)},
+            0,
+            a};
     };
     return writeroommodel("config/Home/book.cfg", "homebook",
                           lessonmodels_box("homebook", kCover, kCoverHalf, 150, 30, 50, true),
@@ -309,8 +322,8 @@ bool writelevel(const char* name, const tpiece (&pieces)[count])
     zt_scn3d_createbox(scene, sector.c_str(), 0, kGouraud, 255, 0, 0, 0, 0.0f, -250.0f, 0.0f, 700.0f, 350.0f, 700.0f);
     zt_obj3d_hide(zt_scn3d_getnamedobj3d(scene, sector.c_str()));
     for (const tpiece& p : pieces)
-        zt_scn3d_createbox(scene, p.name, 0, kGouraud, 255, p.red, p.green, p.blue, p.centre.x, p.centre.y,
-                           p.centre.z, p.half.x, p.half.y, p.half.z);
+        zt_scn3d_createbox(scene, p.name, 0, kGouraud, 255, p.red, p.green, p.blue, p.centre.x, p.centre.y, p.centre.z,
+                           p.half.x, p.half.y, p.half.z);
     return disc_writelevel(scene, name);
 }
 
@@ -318,8 +331,9 @@ bool writelevel(const char* name, const tpiece (&pieces)[count])
 
 void writeconfigs()
 {
-    const std::vector<std::pair<const char*, const char*>> sounds = {
-        {"music_home_vorlane", "music_home_vorlane"}, {"music_worldmap", "music_worldmap"}, {"btn_valid", "menu_click"}};
+    const std::vector<std::pair<const char*, const char*>> sounds = {{"music_home_vorlane", "music_home_vorlane"},
+                                                                     {"music_worldmap", "music_worldmap"},
+                                                                     {"btn_valid", "menu_click"}};
     disc_writeminigame("config/Home", "home", {"global_GUI", kSet},
                        {"MenuFont", "ButtonFont", "MusicalNoteTextMultiColorFeedbackFont"}, sounds);
     disc_writeminigame("config/Vorlane", "vorlane", {"global_GUI", kSet}, {"MenuFont", "ButtonFont"}, sounds);
@@ -335,10 +349,10 @@ bool writemusic()
 }
 } // namespace
 
-const std::vector<const char*> g_HomeShopFolders = {"config/Home",  "config/HomeModels", "config/Vorlane",
-                                                    "config/Vorlane/modelconfig", "config/SpriteSets",
-                                                    "config/Font",  "models",            "levels",
-                                                    "textures",     "sounds_wii"};
+const std::vector<const char*> g_HomeShopFolders = {
+    "config/Home",       "config/HomeModels", "config/Vorlane", "config/Vorlane/modelconfig",
+    "config/SpriteSets", "config/Font",       "models",         "levels",
+    "textures",          "sounds_wii"};
 
 bool homeshop_write(const tglyphs& glyphs)
 {
@@ -346,7 +360,6 @@ bool homeshop_write(const tglyphs& glyphs)
     disc_writespriteset(std::string("config/SpriteSets/") + kSet + ".cfg", kSet, kSpriteTexture, sprites());
     disc_savetxc(atlas(glyphs).picture(kSet));
     disc_writefont("MusicalNoteTextMultiColorFeedbackFont", glyphs, kMenuFontCell, kMenuFontHeight);
-    return writedancers() && writedoor("left", -155.0f, -245.0f) && writedoor("right", -65.0f, 25.0f) &&
-           writebook() && writefigurine() && writestand() && writelevel("home", kHome) &&
-           writelevel("vorlane", kShop) && writemusic();
+    return writedancers() && writedoor("left", -155.0f, -245.0f) && writedoor("right", -65.0f, 25.0f) && writebook() &&
+           writefigurine() && writestand() && writelevel("home", kHome) && writelevel("vorlane", kShop) && writemusic();
 }

@@ -187,8 +187,8 @@ bool writepath()
     };
     const std::vector<tanimation> animations = {{"path_idle", moving("path_box", 2, 1.0f, still)},
                                                 {kLessonPath, moving("path_box", 16, 1.0f, round)}};
-    return lessonmodels_savemodel("models/path_wii.mdl", single("path_box", 0.0f, 1.0f, 1.0f, 1.0f, 90, 90, 90, true), animations,
-                     false);
+    return lessonmodels_savemodel("models/path_wii.mdl", single("path_box", 0.0f, 1.0f, 1.0f, 1.0f, 90, 90, 90, true),
+                                  animations, false);
 }
 
 // A curtain, closed over its half of the stage, drawn aside by 300 units to open.
@@ -205,8 +205,8 @@ bool writecurtain(const char* side, float closed, float open)
         {prefix + "closed", moving("curtain", 2, 200.0f, slide(closed, closed))},
     };
     const std::string path = "models/curtains" + std::string(side) + "_wii.mdl";
-    return lessonmodels_savemodel(path.c_str(), single("curtain", closed, 150.0f, 200.0f, 5.0f, 150, 20, 40, true), animations,
-                     false);
+    return lessonmodels_savemodel(path.c_str(), single("curtain", closed, 150.0f, 200.0f, 5.0f, 150, 20, 40, true),
+                                  animations, false);
 }
 
 struct tpiece
