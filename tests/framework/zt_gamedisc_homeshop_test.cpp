@@ -142,9 +142,11 @@ protected:
 
 // The shop's outfits on sale, by slot: their stand models' and dancers' names.
 const char* const kShopModels[8] = {"dress", "mermaid", "fairy", "bee", "froufrou", "classic", "flower", "gothic"};
-const std::vector<std::string> kCommonSprites = {
-    "Pointer",      "PointerFocus",    "PointerClicked", "AButton",    "BButton", "BtnMenu",       "BtnMenuFocus",
-    "BtnMenuPress", "BtnMenuDisabled", "topZone",        "BottomZone", "UpArrow", "UpArrowFocused"};
+const std::vector<std::string> kCommonSprites = {"Pointer", "PointerFocus", "PointerClicked", "AButton", "BButton",
+                                                 "BtnMenu", "BtnMenuFocus", "BtnMenuPress", "BtnMenuDisabled",
+                                                 "topZone", "BottomZone", "UpArrow", "UpArrowFocused",
+                                                 // The pointer's trail, when another place left it on.
+                                                 "StarParticleEmpty", "StarParticleFull"};
 
 TEST_F(GameDiscHomeShopTest, TheHomeFindsItsLevelSpritesFontsAndSounds)
 {
@@ -170,7 +172,7 @@ TEST_F(GameDiscHomeShopTest, TheShopFindsItsLevelSpritesFontsAndSounds)
 {
     loadlevel("config/Vorlane");
     std::vector<std::string> sprites = kCommonSprites;
-    sprites.insert(sprites.end(), {"Discipline", "Finesse", "LuselMiniFace", "StarParticleEmpty"});
+    sprites.insert(sprites.end(), {"Discipline", "Finesse", "LuselMiniFace"});
     expectsprites("config/Vorlane", sprites);
     expectfonts("config/Vorlane", {"MenuFont", "ButtonFont"});
     EXPECT_EQ(loadsounds("config/Vorlane"),

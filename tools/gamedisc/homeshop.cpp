@@ -51,7 +51,7 @@ constexpr int kShopOutfits[8] = {1, 8, 9, 10, 11, 12, 13, 14};
 
 // The sprites in their texture of kSpriteTexture pixels square: a row of the wardrobe button's
 // and of the up arrow's looks, a row of the down arrow's and of the shop's icons, two rows of
-// outfit pictures, two of the same darkened, the panel and the white block.
+// outfit pictures, two of the same darkened, the panel, the white block and a full star.
 std::vector<tsprite> sprites()
 {
     static const char* const names[16] = {"wardrobebutton",
@@ -90,6 +90,8 @@ std::vector<tsprite> sprites()
     list.push_back({"BottomZone", 0, 6 * kCell, kSpriteTexture, kCell});
     // Inset from the block's edges, so that a filtered texture shows white only.
     list.push_back({"whiteback", 4, 7 * kCell + 4, kCell - 8, kCell - 8});
+    // The pointer's trail of stars, with the empty star of the shop's icons.
+    list.push_back({"StarParticleFull", kCell, 7 * kCell, kCell, kCell});
     return list;
 }
 
@@ -147,6 +149,7 @@ tcanvas atlas(const tglyphs& glyphs)
     }
     c.fill(pictures_rounded(1, 6 * kCell + 1, kSpriteTexture - 1, 7 * kCell - 1, 8), paint_plain({30, 15, 60, 200}));
     c.fill(cell(0, 7 * kCell), paint_plain(kWhite));
+    c.fill(paint_star(1.5f * kCell, 7.5f * kCell, 15), paint_plain(kGold));
     return c;
 }
 
