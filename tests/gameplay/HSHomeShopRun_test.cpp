@@ -187,7 +187,6 @@ std::vector<zt_rungoal> homevisit(std::shared_ptr<int> pages)
         bookidle(HSTanzelleHome::BOOKVIEW_CHAPTER),
         zt_buttongoal("b"),
         homestate(HSTanzelleHome::STATE_MAIN_MENU),
-        zt_endgoal(),
     };
     goals.insert(goals.end(), visit.begin(), visit.end());
     return goals;
@@ -229,7 +228,6 @@ std::vector<zt_rungoal> shopvisit()
         shopstate(SHOPSTATE_OUTFIT),
         zt_buttongoal("b"),
         shopstate(SHOPSTATE_MAIN),
-        zt_endgoal(),
     };
     goals.insert(goals.end(), visit.begin(), visit.end());
     return goals;
@@ -272,10 +270,11 @@ protected:
         run.control(0, loadsave());
     }
 
-    // The run played by the goals, which end it.
+    // The run played by the goals; it ends after the last.
     void play(const placerun& place, std::vector<zt_rungoal> goals)
     {
         prepare(*this, place);
+        goals.push_back(endgoal());
         control(0, zt_goals(std::move(goals)));
         run(kLongestRun, kFrameSpan);
         EXPECT_EQ(events.find(std::to_string(kLongestRun) + " end"), std::string::npos) << "the visit did not end:\n"

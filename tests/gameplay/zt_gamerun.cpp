@@ -195,7 +195,13 @@ void ZtGameRunTest::press(uint32_t retrace, const std::string& widget) { control
 
 void ZtGameRunTest::stopon(const std::string& page) { mStopPage = page; }
 
-void ZtGameRunTest::endat(uint32_t retrace) { mEnd = std::min(mEnd, retrace); }
+zt_rungoal ZtGameRunTest::endgoal()
+{
+    return [this](uint32_t retrace, std::vector<std::string>&) {
+        mEnd = std::min(mEnd, retrace + kAfterPage);
+        return true;
+    };
+}
 
 void ZtGameRunTest::send(uint32_t retrace, const std::string& line)
 {
@@ -539,14 +545,6 @@ zt_rungoal zt_waitgoal(uint32_t retraces)
         if (*until == 0)
             *until = retrace + retraces;
         return retrace >= *until;
-    };
-}
-
-zt_rungoal zt_endgoal()
-{
-    return [](uint32_t retrace, std::vector<std::string>&) {
-        g_run->endat(retrace + kAfterPage);
-        return true;
     };
 }
 

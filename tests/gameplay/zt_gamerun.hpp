@@ -59,8 +59,6 @@ zt_rungoal zt_pagegoal(const std::string& page);
 zt_rungoal zt_dumpgoal();
 // Some retraces pass.
 zt_rungoal zt_waitgoal(uint32_t retraces);
-// The run ends a few retraces after this goal, as after the page stopon names.
-zt_rungoal zt_endgoal();
 // A button of remote 0 pressed and released.
 zt_rungoal zt_buttongoal(const char* button);
 // The named widget of the current page pressed: the pointer aimed at its centre, and A pressed
@@ -120,8 +118,8 @@ public:
     void control(uint32_t retrace, zt_runcontroller controller);
     // The run ends a few retraces after the page (a page name of the screen manager) shows.
     void stopon(const std::string& page);
-    // The run ends at the retrace when that is before the end it was given.
-    void endat(uint32_t retrace);
+    // The goal that ends the run a few retraces after it is reached (the last of a player's).
+    zt_rungoal endgoal();
     // Only the frames the run's dump lines pick are hashed, as the shell's --dump does for an
     // event file with dump lines (the every of run() is then unused).
     void dumpsonly() { mDumpsOnly = true; }
