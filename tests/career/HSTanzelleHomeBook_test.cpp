@@ -114,7 +114,8 @@ TEST_F(HSTanzelleHomeBookTest, AShortListOpensAndClosesTheBookWithoutArrows)
     EXPECT_EQ(profile()->mStoryNew[0], 1);
     EXPECT_EQ(home->mBookView, HSTanzelleHome::BOOKVIEW_PAGES);
     EXPECT_EQ(home->mSavedBookView, HSTanzelleHome::BOOKVIEW_STORIES);
-    EXPECT_TRUE(home->mBookPage.mRawTexts.empty());
+    // Its pages are the texts of its IDs numbered from 1, up to the first the table lacks.
+    EXPECT_EQ(home->mBookPage.mRawTexts.size(), 2u);
     ASSERT_TRUE(until([&] { return home->mBookState == HSTanzelleHome::BOOK_OPENING; }));
     EXPECT_TRUE(home->mMainScreen->GetWidgetByName(zt_string("buttonALabelBook"))->IsVisible());
     ASSERT_TRUE(idle());

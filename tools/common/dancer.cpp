@@ -25,11 +25,13 @@ const tdancerbox g_DancerBoxes[kDancerBoxes] = {
     {"arm_left", -14, -48, 0, 4, 12, 5, 240, 200, 170},  {"arm_right", 14, -48, 0, 4, 12, 5, 240, 200, 170},
 };
 
-zt_tscn3d* tools_dancerscene()
+zt_tscn3d* tools_dancerscene() { return tools_dancerscene(g_DancerBoxes); }
+
+zt_tscn3d* tools_dancerscene(const tdancerbox (&boxes)[kDancerBoxes])
 {
     zt_tscn3d* scene = zt_scn3d_new();
     zt_scn3d_setname(scene, "dancer");
-    for (const tdancerbox& b : g_DancerBoxes)
+    for (const tdancerbox& b : boxes)
         box(scene, b);
     tools_bakecolours(scene);
     return scene;

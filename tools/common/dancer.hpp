@@ -22,6 +22,8 @@ extern const tdancerbox g_DancerBoxes[kDancerBoxes];
 
 // The dancer's scene, its colours baked.
 zt_tscn3d* tools_dancerscene();
+// The dancer's scene of boxes of the same places and sizes in other colours (an outfit's).
+zt_tscn3d* tools_dancerscene(const tdancerbox (&boxes)[kDancerBoxes]);
 
 // A key of the object at (x, y, z), turned by angle radians around axis a (0 x, 1 y, 2 z).
 void tools_dancerkey(zt_tscn3d* scene, const char* name, int a, float angle, float x, float y, float z);

@@ -133,6 +133,53 @@ std::vector<int16_t> disc_notes(const std::vector<float>& hertz, float seconds, 
     return samples;
 }
 
+namespace {
+// A list file of sets or fonts: the count key, the place of the listed files, then the names
+// numbered from 1.
+tkeys listed(const char* countKey, const tkeys& place, const std::vector<const char*>& names)
+{
+    tkeys keys = {{countKey, std::to_string(names.size())}};
+    keys.insert(keys.end(), place.begin(), place.end());
+    for (size_t i = 0; i < names.size(); i++)
+        keys.push_back({std::to_string(i + 1), names[i]});
+    return keys;
+}
+} // namespace
+
+void disc_writeminigame(const std::string& folder, const std::string& level, const std::vector<const char*>& sets,
+                        const std::vector<const char*>& fonts,
+                        const std::vector<std::pair<const char*, const char*>>& sounds)
+{
+    disc_writefield(folder + "/Config.cfg", {{"LevelFile", "levels/" + level + ".wld"},
+                                             {"Directory", folder},
+                                             {"Fov", "60"},
+                                             {"LoadingBitmap", "bitmaps/loadcitation.pkd"},
+                                             {"AmbiantRed", "128"},
+                                             {"AmbiantGreen", "128"},
+                                             {"AmbiantBlue", "128"}});
+    disc_writefield(
+        folder + "/SpriteSets.cfg",
+        listed("SPRITESET_COUNT", {{"SPRITESET_PATH", "config/SpriteSets/"}, {"SPRITESET_EXT", ".cfg"}}, sets));
+    disc_writefield(
+        folder + "/Fonts.cfg",
+        listed(
+            "FONT_COUNT",
+            {{"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}, {"FONT_PATH", "config/Font/"}, {"FONT_EXT", ".cfg"}},
+            fonts));
+    disc_writefield(folder + "/Bitmaps.cfg",
+                    {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
+    disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
+    tkeys keys = {{"NumSounds", std::to_string(sounds.size())}};
+    for (size_t i = 0; i < sounds.size(); i++) {
+        const std::string n = std::to_string(i);
+        keys.push_back({"Name" + n, sounds[i].first});
+        keys.push_back({"FileCount" + n, "1"});
+        keys.push_back({"Filename" + n + "_0", std::string(sounds[i].second) + ".snd"});
+        keys.push_back({"Volume" + n, "1.0"});
+    }
+    disc_writefield(folder + "/Sounds.cfg", keys);
+}
+
 void disc_writeraw(const std::string& path, const std::string& bytes)
 {
     tools_writefile(path, bytes.data(), bytes.size());

@@ -24,12 +24,6 @@ constexpr float kShoulderX = 14.0f, kShoulderY = -60.0f, kArm = 12.0f;
 
 typedef std::function<void(zt_tscn3d*, int, float)> tpose;
 
-struct tanimation
-{
-    std::string name;
-    zt_tscn3d* scene;
-};
-
 // An arm raised sideways by lift radians (0 hangs, pi points up), outwards on its side.
 void arm(zt_tscn3d* scene, bool right, float lift)
 {
@@ -107,9 +101,9 @@ constexpr tmove kMoves[] = {
     {"tnz_pose_circle", 8, 0.0f, 1.6f, 1.6f, 0.0f, 1.2f},
 };
 
-// A model of the skin with the animations, saved under path; the skin's levels of detail are
-// generated when lod is set (the dancer's weld objects are welded there).
-bool savemodel(const char* path, zt_tscn3d* skin, const std::vector<tanimation>& animations, bool lod)
+} // namespace
+
+bool lessonmodels_savemodel(const char* path, zt_tscn3d* skin, const std::vector<tanimation>& animations, bool lod)
 {
     zt_tbase* scratch = zt_base_new();
     zt_base_insertworld3d(scratch, zt_world3d_createemptyworld3d());
@@ -126,37 +120,60 @@ bool savemodel(const char* path, zt_tscn3d* skin, const std::vector<tanimation>&
     return zt_file_getsize(path) > 0;
 }
 
-bool writemannequin()
+tanimation lessonmodels_dancermove(const char* name)
 {
-    zt_eng3d_setweldingsize(1.0f);
-    std::vector<tanimation> animations;
     for (const tmove& m : kMoves)
-        animations.push_back(
-            {m.name, tools_danceranimation(m.frames, stance(m.bow, m.left, m.right, m.swing, m.sway))});
-    return savemodel("models/mannequin_wii.mdl", tools_dancerscene(), animations, true);
+        if (std::string(m.name) == name)
+            return {m.name, tools_danceranimation(m.frames, stance(m.bow, m.left, m.right, m.swing, m.sway))};
+    return {name, nullptr};
 }
 
-// A box alone in a scene (or in an animation scene, without colours baked).
-zt_tscn3d* single(const char* name, float x, float hx, float hy, float hz, int red, int green, int blue, bool bake)
+zt_tscn3d* lessonmodels_box(const char* name, tpoint centre, tpoint half, int red, int green, int blue, bool bake)
 {
     zt_tscn3d* scene = zt_scn3d_new();
-    zt_scn3d_createbox(scene, name, 0, kGouraud, 255, red, green, blue, x, -hy, 0.0f, hx, hy, hz);
+    zt_scn3d_createbox(scene, name, 0, kGouraud, 255, red, green, blue, centre.x, centre.y, centre.z, half.x, half.y,
+                       half.z);
     if (bake)
         tools_bakecolours(scene);
     return scene;
 }
 
-// An animation of the single box moving by frame: place(frame) gives its (x, z).
-template <typename tplace>
-zt_tscn3d* moving(const char* name, int frames, float hy, tplace place)
+zt_tscn3d* lessonmodels_keyed(const char* name, int frames, float hy, const std::function<tboxkey(int)>& key)
 {
-    zt_tscn3d* scene = single(name, 0.0f, 1.0f, hy, 1.0f, 0, 0, 0, false);
+    zt_tscn3d* scene = lessonmodels_box(name, {0.0f, -hy, 0.0f}, {1.0f, hy, 1.0f}, 0, 0, 0, false);
     for (int f = 0; f < frames; f++) {
-        const auto [x, z] = place(f);
-        tools_dancerkey(scene, name, 1, 0.0f, x, -hy, z);
+        const tboxkey k = key(f);
+        tools_dancerkey(scene, name, k.axis, k.angle, k.position.x, k.position.y, k.position.z);
     }
     tools_dancerfinish(scene);
     return scene;
+}
+
+namespace {
+bool writemannequin()
+{
+    zt_eng3d_setweldingsize(1.0f);
+    std::vector<tanimation> animations;
+    for (const tmove& m : kMoves)
+        animations.push_back(lessonmodels_dancermove(m.name));
+    return lessonmodels_savemodel("models/mannequin_wii.mdl", tools_dancerscene(), animations, true);
+}
+
+// A box alone in a scene, standing on the floor at x (or in an animation scene, without colours
+// baked).
+zt_tscn3d* single(const char* name, float x, float hx, float hy, float hz, int red, int green, int blue, bool bake)
+{
+    return lessonmodels_box(name, {x, -hy, 0.0f}, {hx, hy, hz}, red, green, blue, bake);
+}
+
+// An animation of the single box moving by frame on the floor: place(frame) gives its (x, z).
+template <typename tplace>
+zt_tscn3d* moving(const char* name, int frames, float hy, tplace place)
+{
+    return lessonmodels_keyed(name, frames, hy, [&](int f) {
+        const auto [x, z] = place(f);
+        return tboxkey{{x, -hy, z}, 1, 0.0f};
+    });
 }
 
 // The path dummy: still, or round a circle of 60 units on the floor in 16 frames.
@@ -170,8 +187,8 @@ bool writepath()
     };
     const std::vector<tanimation> animations = {{"path_idle", moving("path_box", 2, 1.0f, still)},
                                                 {kLessonPath, moving("path_box", 16, 1.0f, round)}};
-    return savemodel("models/path_wii.mdl", single("path_box", 0.0f, 1.0f, 1.0f, 1.0f, 90, 90, 90, true), animations,
-                     false);
+    return lessonmodels_savemodel("models/path_wii.mdl", single("path_box", 0.0f, 1.0f, 1.0f, 1.0f, 90, 90, 90, true),
+                                  animations, false);
 }
 
 // A curtain, closed over its half of the stage, drawn aside by 300 units to open.
@@ -188,8 +205,8 @@ bool writecurtain(const char* side, float closed, float open)
         {prefix + "closed", moving("curtain", 2, 200.0f, slide(closed, closed))},
     };
     const std::string path = "models/curtains" + std::string(side) + "_wii.mdl";
-    return savemodel(path.c_str(), single("curtain", closed, 150.0f, 200.0f, 5.0f, 150, 20, 40, true), animations,
-                     false);
+    return lessonmodels_savemodel(path.c_str(), single("curtain", closed, 150.0f, 200.0f, 5.0f, 150, 20, 40, true),
+                                  animations, false);
 }
 
 struct tpiece
