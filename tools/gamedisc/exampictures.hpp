@@ -1,0 +1,31 @@
+// The drawings of the exams on the game's sample disc: the exam games' shared pictures (cards,
+// drawer, pointer hands, countdown, marks and icons), the twelve poses as silhouettes and as full
+// pictures, the chapter-1 puzzle picture with its pieces, and the games' backgrounds.
+#pragma once
+#include <vector>
+
+#include "tools/gamedisc/paint.hpp"
+#include "tools/gamedisc/pictures.hpp"
+
+// The exams' shared sprites lie in the texels of a kExamGuiTexture texture, while their picture
+// is drawn at kSpriteTexture pixels square: the game sizes a sprite by its texels, and the drawer
+// and the cards need more room on the screen than detail.
+constexpr int kExamGuiTexture = 512;
+extern const std::vector<tsprite> g_ExamGuiSprites;
+tcanvas exampictures_gui();
+
+// The twelve poses in pose order, each in a cell of kPoseCell pixels of a kSpriteTexture
+// texture: white silhouettes, which the games tint, or full pictures of a dancer.
+constexpr int kPoseCell = 64;
+std::vector<tsprite> exampictures_posesprites(bool full);
+tcanvas exampictures_poses(bool full);
+
+// The chapter-1 puzzle: the whole picture "P1_Full" and its pieces in the three formats
+// ("P1_<format>_<k>", cells numbered down each column first), all rectangles of one picture.
+std::vector<tsprite> exampictures_puzzlesprites();
+tcanvas exampictures_puzzle();
+
+// The games' backgrounds "ExamBG_01" to "ExamBG_04", one per game, each a cell of one texture.
+constexpr int kExamBackgrounds = 4;
+std::vector<tsprite> exampictures_backgroundsprites();
+tcanvas exampictures_backgrounds();
