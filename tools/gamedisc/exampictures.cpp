@@ -13,8 +13,8 @@ constexpr trgba kHair = {90, 55, 40, 255};
 constexpr trgba kGreen = {70, 190, 90, 255};
 constexpr trgba kRed = {215, 60, 60, 255};
 constexpr trgba kYellow = {250, 215, 60, 255};
-// The exams' atlas is drawn at this share of its texels.
-constexpr float kGuiScale = float(kSpriteTexture) / kExamGuiTexture;
+// The exams' atlas is drawn at this share of its layout.
+constexpr float kGuiScale = float(kSpriteTexture) / kExamGuiLayout;
 constexpr float kDegree = float(M_PI) / 180.0f;
 
 // A thick segment with round ends.
@@ -91,7 +91,7 @@ void dancer(tcanvas& c, const tpose& pose, float x, float y, float scale, const 
 constexpr tfigurecolours kFullColours = {kSkin, kRose, kWhite, kHair};
 constexpr tfigurecolours kShadowColours = {kWhite, kWhite, kWhite, kWhite};
 
-// The exams' atlas in its texels: the drawing functions below take texel rectangles.
+// The exams' atlas in its layout: the drawing functions below take layout rectangles.
 struct tgui
 {
     tcanvas c{kSpriteTexture, kSpriteTexture, kClear};
@@ -225,6 +225,15 @@ void countdown(tgui& g)
     g.c.fill(g.rounded(10, 426, 492, 4, 2), paint_plain({250, 200, 60, 200}));
 }
 } // namespace
+
+std::vector<tsprite> exampictures_enlarged(const std::vector<tsprite>& sprites)
+{
+    std::vector<tsprite> enlarged;
+    for (const tsprite& s : sprites)
+        enlarged.push_back({s.name, s.x * kExamEnlarged, s.y * kExamEnlarged, s.width * kExamEnlarged,
+                            s.height * kExamEnlarged});
+    return enlarged;
+}
 
 const std::vector<tsprite> g_ExamGuiSprites = {
     {"book", 0, 0, 320, 224},

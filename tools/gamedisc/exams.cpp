@@ -213,13 +213,14 @@ void writeset(const char* name, const char* texture, int size, const std::vector
 
 void writepictures()
 {
-    writeset("ExamGUI", "ExamGUI", kExamGuiTexture, g_ExamGuiSprites);
+    constexpr int enlarged = kSpriteTexture * kExamEnlarged;
+    writeset("ExamGUI", "ExamGUI", kExamGuiLayout * kExamEnlarged, exampictures_enlarged(g_ExamGuiSprites));
     disc_savetxc(exampictures_gui().picture("ExamGUI"));
-    writeset("ExamShadows", "ExamShadows", kSpriteTexture, exampictures_posesprites(false));
+    writeset("ExamShadows", "ExamShadows", enlarged, exampictures_enlarged(exampictures_posesprites(false)));
     disc_savetxc(exampictures_poses(false).picture("ExamShadows"));
-    writeset("ExamFulls", "ExamFulls", kSpriteTexture, exampictures_posesprites(true));
+    writeset("ExamFulls", "ExamFulls", enlarged, exampictures_enlarged(exampictures_posesprites(true)));
     disc_savetxc(exampictures_poses(true).picture("ExamFulls"));
-    writeset("ExamPuzzle1", "ExamPuzzle1", kSpriteTexture, exampictures_puzzlesprites());
+    writeset("ExamPuzzle1", "ExamPuzzle1", enlarged, exampictures_enlarged(exampictures_puzzlesprites()));
     disc_savetxc(exampictures_puzzle().picture("ExamPuzzle1"));
     for (const tsprite& background : exampictures_backgroundsprites())
         writeset(background.name, "ExamBackgrounds", kSpriteTexture, {background});
