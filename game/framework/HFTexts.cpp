@@ -233,8 +233,8 @@ const HFText g_Texts[] = {
     {"SHP_GOTH", u"Gothic"},
     // The exams: the debriefing page, the help bars of the four games, the pose names and the
     // dancer each chapter's puzzle shows.
-    {"SEMESTER", u"Semester "},
-    {"TXT_PAGE", u"Page "},
+    {"SEMESTER", u"Semester"},
+    {"TXT_PAGE", u"Page"},
     {"EXCONTIN", u"Continue"},
     {"EX_RETRY", u"Retry"},
     {"EXLESSON", u"Practice is over: well done!"},

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/wii/host/host_os.hpp"
 #include "game/career/HSExamManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "tests/gameplay/zt_examplayer.hpp"
-#include "tests/support/zt_testenv.hpp"
 
 namespace {
 
@@ -26,19 +26,21 @@ constexpr int kPracticeLevel = 1;
 constexpr int kFirstExam = 1;
 constexpr size_t kFirstExamGames = 3;
 
-// The lines of the console and of the message boxes that tell of data the game did not find.
+// The lines the game sent to the console and its message boxes during the test.
+std::vector<std::string> g_Lines;
+void keepline(int, const char* text) { g_Lines.push_back(text); }
+
+// The lines that tell of data the game did not find or could not read.
 std::vector<std::string> missingdata()
 {
     std::vector<std::string> found;
-    const zt_testoutput& output = zt_testcapture();
-    for (const std::vector<std::string>* lines : {&output.console, &output.messagebox})
-        for (const std::string& line : *lines)
-            for (const char* sign : {"not found.", "Can't find string from ID", "Sound error detected!", "missing",
-                                     "invalid", "ERROR", "Error"})
-                if (line.find(sign) != std::string::npos) {
-                    found.push_back(line);
-                    break;
-                }
+    for (const std::string& line : g_Lines)
+        for (const char* sign : {"not found.", "Can't find string from ID", "Sound error detected!", "missing",
+                                 "invalid", "ERROR", "Error"})
+            if (line.find(sign) != std::string::npos) {
+                found.push_back(line);
+                break;
+            }
     return found;
 }
 
@@ -75,6 +77,19 @@ std::string replay(const std::string& events, int state, int lesson, int level, 
 
 class ExamRun : public ZtGameRunTest
 {
+public:
+    void SetUp() override
+    {
+        ZtGameRunTest::SetUp();
+        g_Lines.clear();
+        host_os_setsink(keepline);
+    }
+    void TearDown() override
+    {
+        host_os_setsink(nullptr);
+        ZtGameRunTest::TearDown();
+    }
+
 protected:
     // The game forced into the state, played by the exam player to the debriefing page.
     std::shared_ptr<zt_examresult> play(int state, int lesson, int level)

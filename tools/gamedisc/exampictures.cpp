@@ -74,14 +74,14 @@ void dancer(tcanvas& c, const tpose& pose, float x, float y, float scale, const 
     const float nx = x + 13.0f * scale * std::sin(pose.torso * kDegree);
     const float ny = y - 13.0f * scale * std::cos(pose.torso * kDegree);
     for (const auto& leg : pose.legs)
-        limb(c, x, y, leg, 11.0f * scale, 11.0f * scale, 1.8f * scale, colours.skin);
-    capsule(c, x, y, nx, ny, 3.0f * scale, colours.body);
+        limb(c, x, y, leg, 11.0f * scale, 11.0f * scale, 2.2f * scale, colours.skin);
+    capsule(c, x, y, nx, ny, 3.5f * scale, colours.body);
     c.fill([=](float px, float py) {
         const float dx = (px - x) / (8.0f * scale), dy = (py - y - 1.0f * scale) / (2.5f * scale);
         return dx * dx + dy * dy <= 1.0f;
     }, paint_plain(colours.tutu));
     for (const auto& arm : pose.arms)
-        limb(c, nx, ny, arm, 9.0f * scale, 8.0f * scale, 1.4f * scale, colours.skin);
+        limb(c, nx, ny, arm, 9.0f * scale, 8.0f * scale, 1.8f * scale, colours.skin);
     const float hx = x + 19.0f * scale * std::sin(pose.torso * kDegree);
     const float hy = y - 19.0f * scale * std::cos(pose.torso * kDegree);
     c.fill(paint_disc(hx, hy - 3.0f * scale, 2.2f * scale), paint_plain(colours.hair));
@@ -146,10 +146,10 @@ void marks(tgui& g)
 {
     face(g, 320, true);
     face(g, 384, false);
-    g.c.fill(g.disc(480, 96, 28), paint_plain(kWhite));
-    g.c.fill(g.disc(480, 96, 24), paint_plain(kGold));
-    g.c.fill(g.polygon({477, 80, 483, 80, 483, 93, 496, 93, 496, 99, 483, 99, 483, 112, 477, 112, 477, 99, 464, 99,
-                        464, 93, 477, 93}),
+    g.c.fill(g.disc(464, 80, 15), paint_plain(kWhite));
+    g.c.fill(g.disc(464, 80, 13), paint_plain(kGold));
+    g.c.fill(g.polygon({462, 71, 466, 71, 466, 78, 473, 78, 473, 82, 466, 82, 466, 89, 462, 89, 462, 82, 455, 82,
+                        455, 78, 462, 78}),
              paint_plain(kWhite));
     g.c.fill(g.disc(336, 144, 15), paint_plain(kGreen));
     g.c.fill(g.polygon({326, 144, 330, 140, 335, 146, 344, 135, 348, 139, 335, 153}), paint_plain(kWhite));
@@ -242,7 +242,7 @@ const std::vector<tsprite> g_ExamGuiSprites = {
     {"ExamBG", 450, 2, 60, 60},
     {"smiley", 320, 64, 64, 64},
     {"frowney", 384, 64, 64, 64},
-    {"bonusTime", 448, 64, 64, 64},
+    {"bonusTime", 448, 64, 32, 32},
     {"successMark", 320, 128, 32, 32},
     {"failMark", 352, 128, 32, 32},
     {"icon_memory", 384, 128, 32, 32},
@@ -308,7 +308,7 @@ tcanvas exampictures_poses(bool full)
     constexpr int perRow = kSpriteTexture / kPoseCell;
     for (int i = 0; i < POSE_COUNT; i++) {
         tcanvas cell(kPoseCell, kPoseCell, kClear);
-        dancer(cell, kPoses[i], 32.0f, 38.0f, 1.0f, full ? kFullColours : kShadowColours);
+        dancer(cell, kPoses[i], 32.0f, 35.0f, 1.25f, full ? kFullColours : kShadowColours);
         c.place(cell, kPoseCell * (i % perRow), kPoseCell * (i / perRow));
     }
     return c;
