@@ -57,7 +57,10 @@ public:
         std::vector<std::string> lines;
         mA.step(retrace, lines);
         auto* manager = dynamic_cast<HSExamManager*>(g_pMiniGame);
-        if (manager == nullptr || mResult->debriefed || g_pApp->IsPaused())
+        // Before the exam, the start-up screens are skipped.
+        if (manager == nullptr && g_pMiniGame == nullptr && !mResult->debriefed)
+            tap(retrace, lines);
+        if (manager == nullptr || mResult->debriefed || g_pApp == nullptr || g_pApp->IsPaused())
             return lines;
         HSMiniGameState* state = manager->mCurrentState;
         if (dynamic_cast<ExamManager::Debriefing*>(state) != nullptr)
