@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "game/career/HSExamManager.hpp"
 #include "game/career/HSMemory.hpp"
@@ -26,7 +27,7 @@ constexpr float kUpright = 0.04f; // radians
 
 zt_vector2d cursor() { return HFCursor::getinstance()->GetPosition(); }
 
-// The first item from that index on, among those the test accepts, whose pictures hold the
+// The first item from that index on, among those the player accepts, whose pictures hold the
 // cursor; -1 for none.
 template <class F>
 int itemunder(std::vector<GraphicItem>& items, size_t from, F accepts)

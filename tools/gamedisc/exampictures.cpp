@@ -279,26 +279,28 @@ tcanvas exampictures_gui()
     return std::move(g.c);
 }
 
+namespace {
+// The poses' sprite names: each prefix followed by the suffix.
+std::vector<std::string> posenames(const char* suffix)
+{
+    std::vector<std::string> names;
+    for (const PoseName& pose : PoseNames)
+        names.push_back(std::string(pose.mPrefix) + suffix);
+    return names;
+}
+} // namespace
+
 std::vector<tsprite> exampictures_posesprites(bool full)
 {
-    static const std::vector<std::string> names[2] = {
-        [] {
-            std::vector<std::string> shadows;
-            for (const PoseName& pose : PoseNames)
-                shadows.push_back(std::string(pose.mPrefix) + "Shadow");
-            return shadows;
-        }(),
-        [] {
-            std::vector<std::string> fulls;
-            for (const PoseName& pose : PoseNames)
-                fulls.push_back(std::string(pose.mPrefix) + "Full");
-            return fulls;
-        }()};
+    // The names live as long as the program: the sets are written from the sprites.
+    static const std::vector<std::string> shadows = posenames("Shadow");
+    static const std::vector<std::string> fulls = posenames("Full");
+    const std::vector<std::string>& names = full ? fulls : shadows;
     constexpr int perRow = kSpriteTexture / kPoseCell;
     std::vector<tsprite> sprites;
     for (int i = 0; i < POSE_COUNT; i++)
-        sprites.push_back({names[full ? 1 : 0][i].c_str(), kPoseCell * (i % perRow), kPoseCell * (i / perRow),
-                           kPoseCell, kPoseCell});
+        sprites.push_back(
+            {names[i].c_str(), kPoseCell * (i % perRow), kPoseCell * (i / perRow), kPoseCell, kPoseCell});
     return sprites;
 }
 
