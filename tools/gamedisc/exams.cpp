@@ -141,7 +141,7 @@ void writescrambled()
     addlevels(level, "bg_name", {"ExamBG_02", "ExamBG_02", "ExamBG_02"});
     addlevels(level, "duration", {"60", "60", "60"});
     addlevels(level, "nbCollect", {"3", "4", "5"});
-    addlevels(level, "good_spawn_probability", {"60", "50", "40"});
+    addlevels(level, "good_spawn_probability", {"70", "50", "40"});
     addlevels(level, "diagonal_probability", {"20", "30", "40"});
     level.insert(level.end(), {{"DelayLevelsFile", "Delays.cfg"},
                                {"MoveSpeedLevelsFile", "Flights.cfg"},
@@ -150,9 +150,9 @@ void writescrambled()
                                {"MisleadingLevelsFile", "Misleading.cfg"}});
     disc_writefield(folder + "Level.cfg", level);
     writepool(folder + "Delays.cfg", {{50, 50}, {60, 40}, {70, 30}}, {"0.5", "1.0"});
-    writepool(folder + "Flights.cfg", {{70, 30, 0}, {30, 50, 20}, {0, 50, 50}}, {"6.0", "5.0", "4.0"});
+    writepool(folder + "Flights.cfg", {{20, 50, 30}, {10, 50, 40}, {0, 40, 60}}, {"6.0", "5.0", "4.0"});
     writepool(folder + "Spins.cfg", {{100, 0}, {50, 50}, {0, 100}}, {"4.0", "3.0"});
-    writepool(folder + "Waves.cfg", {{50, 40, 10}, {30, 40, 30}, {20, 40, 40}}, {"1", "2", "3"});
+    writepool(folder + "Waves.cfg", {{40, 45, 15}, {30, 40, 30}, {20, 40, 40}}, {"1", "2", "3"});
     tkeys misleading = {{"NbOfElements", "3"}};
     const int chances[kLevels][3] = {{20, 30, 30}, {30, 40, 40}, {40, 50, 50}};
     for (int d = 0; d < kLevels; d++)
