@@ -102,6 +102,14 @@ void AddDebriefingButton(HFScreen& page, const char* name, const char* textId, f
     page.AddWidget(button);
 }
 
+// The label on the page, its text centred on the screen's middle.
+void AddCentredLabel(HFScreen& page, HFLabelDesc& desc)
+{
+    HFLabel* label = HNUtils::NewLabel(desc);
+    label->MoveTo(128.0f - label->GetWidth() / 2.0f, desc.mPosition.y);
+    page.AddWidget(label);
+}
+
 // Removes the widget of that name from the page and deletes it.
 void DeleteWidget(HFScreen& page, const std::string& name)
 {
@@ -592,14 +600,14 @@ void HSExamManager::CreateDynamicLabels(HFScreen& page, eExamManagerScreenPage n
     desc.mName = ("ExamTitle1-" + p).c_str();
     desc.mText = KeepText(std::move(title));
     desc.mPosition = zt_vector3d(128.0f - kTitleWidth / 2.0f, 15.0f, Near() + 10.0f);
-    page.AddWidget(HNUtils::NewLabel(desc));
+    AddCentredLabel(page, desc);
 
     if (const char* name = GetExamNameID(mCurrentExam)) {
         desc.mName = ("ExamTitle2-" + p).c_str();
         desc.mText = nullptr;
         desc.mTextID = name;
         desc.mPosition.y = 85.0f;
-        page.AddWidget(HNUtils::NewLabel(desc));
+        AddCentredLabel(page, desc);
     }
     if (mStandalone)
         return;
@@ -608,7 +616,7 @@ void HSExamManager::CreateDynamicLabels(HFScreen& page, eExamManagerScreenPage n
     desc.mText = PageCounterText();
     desc.mAlignment = 0;
     desc.mPosition.y = 190.0f;
-    page.AddWidget(HNUtils::NewLabel(desc));
+    AddCentredLabel(page, desc);
 }
 
 const unsigned short* HSExamManager::KeepText(std::vector<unsigned short> text)
@@ -642,8 +650,7 @@ void HSExamManager::UpdateLabelsTransition()
     if (counter == nullptr)
         return;
     counter->SetText(PageCounterText(), 1, 0, -1.0f);
-    counter->SetWidth(kTitleWidth);
-    counter->MoveTo(128.0f - kTitleWidth / 2.0f, 190.0f);
+    counter->MoveTo(128.0f - counter->GetWidth() / 2.0f, 190.0f);
 }
 
 void HSExamManager::CreateDebriefingPage()

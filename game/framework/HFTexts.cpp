@@ -341,8 +341,8 @@ const HFText g_Texts[] = {
     {"OBRAN_P2", u"He showed that the man's part in a pas de deux is an art of its own."},
     // The exams: the debriefing page, the help bars of the four games, the pose names and the
     // dancer each chapter's puzzle shows.
-    {"SEMESTER", u"Semester "},
-    {"TXT_PAGE", u"Page "},
+    {"SEMESTER", u"Semester"},
+    {"TXT_PAGE", u"Page"},
     {"EXCONTIN", u"Continue"},
     {"EX_RETRY", u"Retry"},
     {"EXLESSON", u"Practice is over: well done!"},

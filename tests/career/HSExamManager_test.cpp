@@ -253,6 +253,24 @@ TEST_F(HSExamManagerTest, AnInvalidGameOfTheExamFileIsSkipped)
     EXPECT_TRUE(endswith(text(widget(manager->mTransitionScreen, "ExamPageCounter-2")), " 2 / 2"));
 }
 
+// The titles and the page counter of the briefing and transition pages stand in the middle of
+// the screen, whatever the length of their texts.
+TEST_F(HSExamManagerTest, ThePagesTitlesAndCounterAreCentred)
+{
+    writeexam({1, 1});
+    full();
+    auto centre = [](HFWidget* label) { return label->GetX() + label->GetWidth() / 2.0f; };
+    for (const char* name : {"ExamTitle1-0", "ExamTitle2-0", "ExamPageCounter-0"})
+        EXPECT_FLOAT_EQ(centre(widget(manager->mBriefingScreen, name)), 128.0f) << name;
+    EXPECT_EQ(text(widget(manager->mBriefingScreen, "ExamTitle1-0")), "Semester 1");
+    EXPECT_EQ(text(widget(manager->mBriefingScreen, "ExamPageCounter-0")), "Page 1 / 2");
+    play();
+    endgame(true);
+    ASSERT_TRUE(in<ExamManager::Transition>());
+    for (const char* name : {"ExamTitle2-2", "ExamPageCounter-2"})
+        EXPECT_FLOAT_EQ(centre(widget(manager->mTransitionScreen, name)), 128.0f) << name;
+}
+
 // An exam without any game is left at once, for where it was started from.
 TEST_F(HSExamManagerTest, AnExamWithoutGamesIsLeftAtOnce)
 {

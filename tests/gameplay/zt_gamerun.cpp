@@ -420,6 +420,8 @@ zt_runcontroller zt_boardplayer()
     };
 }
 
+void zt_pointerpixel(zt_vector2d point, int* x, int* y) { pointerpixel(point, x, y); }
+
 std::string zt_pointerline(int x, int y) { return "remote0 pointer " + std::to_string(x) + " " + std::to_string(y); }
 
 bool zt_aimpointer(int x, int y, std::string& aimed, std::vector<std::string>& lines)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render3d/zt_vector2d.hpp"
 #include "game/gameplay/Score.hpp"
 
 
@@ -41,6 +42,8 @@ private:
 // next note to hit, "replay button": the failed show's); false when it is not shown.
 bool zt_findpicture(const std::string& name, int* x, int* y);
 
+// The pixel of remote 0's pointer that puts the cursor's hot spot on the point of the screen.
+void zt_pointerpixel(zt_vector2d point, int* x, int* y);
 // The line that puts remote 0's pointer on the pixel (x, y).
 std::string zt_pointerline(int x, int y);
 // Aims remote 0's pointer at the pixel (x, y): its line is sent unless it was the last one sent
