@@ -8,7 +8,8 @@
 //   "CitationSprites" (the cursor, the A button, stars, a shadow and a white block), the font
 //   "MenuFont", the sounds "menu_click" and "music_menu", its loading picture and its level
 //   levels/citation_wii.wld, whose world is the backdrop the page is drawn over;
-// - the main menu's and the world map's files (see menus.hpp).
+// - the main menu's and the world map's files (see menus.hpp);
+// - the dialog cutscenes and the credits (see cutscenes.hpp).
 // The level's pictures reach its materials through the texture folder "textures/", as .txc
 // files made with the texture types the game asks for.
 #include "tools/gamedisc/disc.hpp"
@@ -21,6 +22,7 @@
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "tools/common/soundfile.hpp"
+#include "tools/gamedisc/cutscenes.hpp"
 #include "tools/gamedisc/discfiles.hpp"
 #include "tools/gamedisc/menus.hpp"
 
@@ -116,12 +118,13 @@ int gamedisc_disc(const std::string& folder, const tglyphs& glyphs)
     const fs::path root = fs::absolute(folder);
     std::vector<const char*> folders(std::begin(kFolders), std::end(kFolders));
     folders.insert(folders.end(), std::begin(g_MenuFolders), std::end(g_MenuFolders));
+    folders.insert(folders.end(), std::begin(g_CutsceneFolders), std::end(g_CutsceneFolders));
     disc_open(root, folders);
     writeconfigs();
     disc_writespriteset("config/Citation/CitationSprites.cfg", "CitationSprites", kSpriteTexture, g_Sprites);
     disc_writestartup(glyphs);
     writepictures(glyphs);
-    if (!writelevel() || !writesounds() || !menus_write(glyphs)) {
+    if (!writelevel() || !writesounds() || !menus_write(glyphs) || !cutscenes_write(glyphs)) {
         std::fprintf(stderr, "gamedisc: cannot write the disc in %s\n", root.c_str());
         return 1;
     }
