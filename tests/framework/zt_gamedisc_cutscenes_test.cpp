@@ -194,8 +194,8 @@ TEST_F(GameDiscCutscenesTest, TheStorysCutscenesLoadWithEverythingTheyName)
                 ASSERT_TRUE(manager->TranslateActorEnumToString(line.mActor, name, true));
                 ASSERT_TRUE(manager->TranslateOutfitEnumToString(line.mOutfit, outfit));
                 ASSERT_TRUE(manager->TranslateEmotionEnumToString(line.mEmotion, emotion));
-                const std::string pose = std::string(name.getstrbuffer()) + "_" + outfit.getstrbuffer() + "_" +
-                                         emotion.getstrbuffer();
+                const std::string pose =
+                    std::string(name.getstrbuffer()) + "_" + outfit.getstrbuffer() + "_" + emotion.getstrbuffer();
                 expectcharacter(pose.c_str(), HFSpriteSetManager::getinstance()->GetSprite(pose.c_str()));
                 for (const std::string& id : line.mTextIds)
                     EXPECT_TRUE(hastext(id)) << id;
@@ -221,8 +221,8 @@ TEST_F(GameDiscCutscenesTest, TheCreditsShowThreePagesOverTheirBackdrop)
     const std::string sets = folder + "/SpriteSets.cfg";
     const int count = std::stoi(field(sets.c_str(), "SPRITESET_COUNT"));
     for (int i = 1; i <= count; i++) {
-        const std::string path = field(sets.c_str(), "SPRITESET_PATH") + field(sets.c_str(), std::to_string(i).c_str()) +
-                                 field(sets.c_str(), "SPRITESET_EXT");
+        const std::string path = field(sets.c_str(), "SPRITESET_PATH") +
+                                 field(sets.c_str(), std::to_string(i).c_str()) + field(sets.c_str(), "SPRITESET_EXT");
         EXPECT_NE(HFSpriteSetManager::getinstance()->LoadSpriteSet(path.c_str(), level()), nullptr) << path;
     }
     for (const char* name : {"bg2", "AButton", "BButton", "Pointer", "PointerFocus", "PointerClicked"})

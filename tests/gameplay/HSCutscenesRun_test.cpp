@@ -66,8 +66,8 @@ public:
 // The strap screen and the two logos skipped with A; the forced state's mini-game follows.
 std::vector<zt_rungoal> startup()
 {
-    return {zt_waitgoal(100), zt_buttongoal("a"), zt_waitgoal(80),
-            zt_buttongoal("a"), zt_waitgoal(80), zt_buttongoal("a")};
+    return {zt_waitgoal(100),   zt_buttongoal("a"), zt_waitgoal(80),
+            zt_buttongoal("a"), zt_waitgoal(80),    zt_buttongoal("a")};
 }
 
 // ---- Cutscenes ----
@@ -180,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(Story, CutsceneRun,
                          ::testing::Values(cutscenecase{"FirstDay", 1, LOCATION_DANCE_SCHOOL, 7},
                                            cutscenecase{"Park", 29, LOCATION_PARK, 8},
                                            cutscenecase{"GreatStage", 30, LOCATION_PARK, 8}),
-                         [](const ::testing::TestParamInfo<cutscenecase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<cutscenecase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- Credits ----
 

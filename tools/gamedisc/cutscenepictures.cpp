@@ -178,7 +178,8 @@ tcanvas cutscenepictures_school(const tglyphs& glyphs)
     // Two mirrors with a glint each, and the barre in front of them.
     for (const float x : {24.0f, 136.0f}) {
         c.fill(pictures_rounded(x, 44, x + 96, 160, 4), paint_plain({200, 170, 120, 255}));
-        c.fill(pictures_rounded(x + 4, 48, x + 92, 156, 2), paint_vertical({200, 225, 245, 255}, {160, 195, 230, 255}, 160));
+        c.fill(pictures_rounded(x + 4, 48, x + 92, 156, 2),
+               paint_vertical({200, 225, 245, 255}, {160, 195, 230, 255}, 160));
         c.fill(paint_polygon({x + 20, 52, x + 34, 52, x + 14, 150, x + 8, 150}), paint_plain({255, 255, 255, 90}));
     }
     c.fill(box(0, 118, 256, 123), paint_plain({130, 80, 45, 255}));
@@ -214,7 +215,8 @@ tcanvas cutscenepictures_stage()
 {
     tcanvas c(kSpriteTexture, kSpriteTexture, kClear);
     c.fill(everywhere, paint_vertical({25, 10, 30, 255}, {60, 20, 45, 255}, kSpriteTexture));
-    c.fill(paint_polygon({0, 256, 256, 256, 226, 176, 30, 176}), paint_vertical({110, 65, 35, 255}, {170, 105, 60, 255}, kSpriteTexture));
+    c.fill(paint_polygon({0, 256, 256, 256, 226, 176, 30, 176}),
+           paint_vertical({110, 65, 35, 255}, {170, 105, 60, 255}, kSpriteTexture));
     c.fill(paint_polygon({112, 0, 144, 0, 190, 200, 66, 200}), paint_plain({255, 245, 200, 50}));
     c.fill(ellipse(128, 200, 64, 14), paint_plain({255, 240, 190, 90}));
     const auto folds = [](float x, float) { return trgba{150.0f + 40.0f * std::sin(x * 0.35f), 20, 40, 255}; };

@@ -119,6 +119,8 @@ constexpr int kPosesPerTexture = kSpriteTexture / (kActorWidth + 32);
 constexpr int kPoseTop = 40;
 constexpr int kActorTextureScale = 2;
 
+int poseleft(size_t pose) { return 16 + int(pose) * (kActorWidth + 32); }
+
 std::string setname(const tline& line)
 {
     for (const tgroup& g : kGroups)
@@ -164,13 +166,13 @@ bool writeactorsets()
         std::vector<std::string> names;
         for (size_t i = 0; i < set.poses.size(); i++) {
             const auto& [outfit, emotion] = set.poses[i];
-            c.place(cutscenepictures_actor(set.actor, outfit, emotion), 16 + int(i) * 128, kPoseTop);
+            c.place(cutscenepictures_actor(set.actor, outfit, emotion), poseleft(i), kPoseTop);
             names.push_back(std::string(set.actor) + "_" + outfit + "_" + emotion);
         }
         constexpr int k = kActorTextureScale;
         std::vector<tsprite> sprites;
         for (size_t i = 0; i < names.size(); i++)
-            sprites.push_back({names[i].c_str(), k * (16 + int(i) * 128), k * kPoseTop, k * kActorWidth, k * kActorHeight});
+            sprites.push_back({names[i].c_str(), k * poseleft(i), k * kPoseTop, k * kActorWidth, k * kActorHeight});
         disc_writespriteset(kActorSetPath + set.name + ".cfg", texture.c_str(), k * kSpriteTexture, sprites);
         disc_savetxc(c.picture(texture.c_str()));
     }
@@ -227,9 +229,9 @@ bool writecutscenesounds()
                                                     {"FileCount0", "1"},
                                                     {"Filename0_0", "music_cutscene.snd"},
                                                     {"Volume0", "0.8"}});
-    const std::vector<int16_t> music = disc_notes({349.23f, 440.0f, 523.25f, 392.0f, 493.88f, 587.33f, 329.63f,
-                                                   415.3f, 493.88f, 349.23f, 440.0f, 523.25f},
-                                                  0.35f, 5000.0f);
+    const std::vector<int16_t> music = disc_notes(
+        {349.23f, 440.0f, 523.25f, 392.0f, 493.88f, 587.33f, 329.63f, 415.3f, 493.88f, 349.23f, 440.0f, 523.25f}, 0.35f,
+        5000.0f);
     return tools_savesound("sounds_wii/music_cutscene.snd", music, kSoundRate, true);
 }
 
@@ -273,7 +275,8 @@ void writecredits()
                                              {"FileCount0", "1"},
                                              {"Filename0_0", "music_menu.snd"},
                                              {"Volume0", "0.8"}});
-    disc_writefield(folder + "/Bitmaps.cfg", {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
+    disc_writefield(folder + "/Bitmaps.cfg",
+                    {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
     disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
 
     tkeys keys = {{"NbOfElements", std::to_string(std::size(kCredits))}};

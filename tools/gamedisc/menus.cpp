@@ -192,7 +192,8 @@ void writecutscenesets(const tglyphs& glyphs)
 {
     writeset("global_GUI", "GUISprites", kSpriteTexture, g_GuiSprites);
     disc_savetxc(pictures_gui(glyphs).picture("GUISprites"));
-    writeset("TextZones", "GUISprites", kSpriteTexture, {{"cutsceneTab", 0, 192, 256, 24}, {"BottomZone", 0, 192, 256, 24}});
+    writeset("TextZones", "GUISprites", kSpriteTexture,
+             {{"cutsceneTab", 0, 192, 256, 24}, {"BottomZone", 0, 192, 256, 24}});
     disc_writefield("config/Cutscenes/sounds.cfg", {{"NumSounds", "0"}});
 }
 
