@@ -1,5 +1,6 @@
 #include "tools/gamedisc/cutscenes.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -108,7 +109,7 @@ struct tactorset
 {
     std::string name;
     const char* actor;
-    std::vector<std::pair<const char*, const char*>> poses;
+    std::vector<std::pair<std::string, std::string>> poses;
 };
 
 // The poses of a set side by side in its picture, each the size of a character. The game shows a
@@ -136,18 +137,12 @@ std::vector<tactorset> actorsets()
     for (const tcutscene& cutscene : kCutscenes)
         for (const tline& line : cutscene.lines) {
             const std::string name = setname(line);
-            const std::pair<const char*, const char*> pose = {line.outfit != nullptr ? line.outfit : "Civil",
+            auto set = std::find_if(sets.begin(), sets.end(), [&](const tactorset& s) { return s.name == name; });
+            if (set == sets.end())
+                set = sets.insert(sets.end(), tactorset{name, line.actor, {}});
+            const std::pair<std::string, std::string> pose = {line.outfit != nullptr ? line.outfit : "Civil",
                                                               line.emotion};
-            tactorset* set = nullptr;
-            for (tactorset& s : sets)
-                if (s.name == name)
-                    set = &s;
-            if (set == nullptr)
-                set = &sets.emplace_back(tactorset{name, line.actor, {}});
-            bool known = false;
-            for (const auto& p : set->poses)
-                known = known || (std::string(p.first) == pose.first && std::string(p.second) == pose.second);
-            if (!known)
+            if (std::find(set->poses.begin(), set->poses.end(), pose) == set->poses.end())
                 set->poses.push_back(pose);
         }
     return sets;
@@ -166,7 +161,7 @@ bool writeactorsets()
         std::vector<std::string> names;
         for (size_t i = 0; i < set.poses.size(); i++) {
             const auto& [outfit, emotion] = set.poses[i];
-            c.place(cutscenepictures_actor(set.actor, outfit, emotion), poseleft(i), kPoseTop);
+            c.place(cutscenepictures_actor(set.actor, outfit.c_str(), emotion.c_str()), poseleft(i), kPoseTop);
             names.push_back(std::string(set.actor) + "_" + outfit + "_" + emotion);
         }
         constexpr int k = kActorTextureScale;
