@@ -1,6 +1,7 @@
 // The dialog cutscenes and the credits played from the game's entry on its sample disc: each
 // cutscene of the story started by the world map as the profile's waiting cutscene and read to
-// its end with A; the credits forced and played to their end, A shortening a page, and their
+// its end with A; the ending from the park's cutscene through the final one and the citation to
+// the credits; the credits forced and played to their end, A shortening a page, and their
 // recorded input replayed to the same frames. No run prints a line of missing data.
 #include "tests/gameplay/zt_gamerun.hpp"
 
@@ -10,9 +11,12 @@
 #include "game/framework/HFMiniGame.hpp"
 #include "game/frontend/HSBottomZoneText.hpp"
 #include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSUnlockMessage.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/frontend/HSWorldMap.hpp"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <sstream>
@@ -82,33 +86,48 @@ struct cutscenecase
 
 void PrintTo(const cutscenecase& c, std::ostream* out) { *out << c.name; }
 
-// The story's cutscene events (those the walkthrough lacks) and the profile's waiting cutscene,
-// shown at once, set as soon as the profiles exist: before the map loads its cutscenes.
-zt_rungoal waiting(const cutscenecase& c)
+// The story's cutscene events that the walkthrough lacks: the first at the dance school, shown
+// at once, and the two of the ending, waiting at the park.
+void storyevents()
 {
-    return [c](uint32_t, std::vector<std::string>&) {
+    std::vector<HSWalkthroughNode>& nodes = HSWalkthroughManager::getinstance()->mCutsceneNodes;
+    for (auto [id, chapter, place] : {std::tuple{1, 1, LOCATION_DANCE_SCHOOL}, std::tuple{29, 7, LOCATION_PARK},
+                                      std::tuple{30, 7, LOCATION_PARK}}) {
+        if (std::any_of(nodes.begin(), nodes.end(), [id](const HSWalkthroughNode& n) { return n.mId == id; }))
+            continue;
+        HSWalkthroughNode node;
+        node.mAction = ACTION_CUTSCENE;
+        node.mId = id;
+        node.mChapter = chapter;
+        node.mLocation = place;
+        node.mPriority = id == 1;
+        nodes.push_back(node);
+    }
+    std::sort(nodes.begin(), nodes.end(),
+              [](const HSWalkthroughNode& a, const HSWalkthroughNode& b) { return a.mId < b.mId; });
+}
+
+// The profile as the goal sets it, as soon as the profiles exist: before the map loads its
+// cutscenes.
+zt_rungoal career(std::function<void(HSProfile&)> set)
+{
+    return [set](uint32_t, std::vector<std::string>&) {
         HSProfileManager* profiles = zt_singleton<HSProfileManager>::find();
         if (profiles == nullptr || profiles->GetCurrentProfile() == nullptr)
             return false;
-        std::vector<HSWalkthroughNode>& nodes = HSWalkthroughManager::getinstance()->mCutsceneNodes;
-        for (auto [id, chapter, place] : {std::tuple{1, 1, LOCATION_DANCE_SCHOOL}, std::tuple{29, 7, LOCATION_PARK},
-                                          std::tuple{30, 7, LOCATION_PARK}}) {
-            if (std::any_of(nodes.begin(), nodes.end(), [id](const HSWalkthroughNode& n) { return n.mId == id; }))
-                continue;
-            HSWalkthroughNode node;
-            node.mAction = ACTION_CUTSCENE;
-            node.mId = id;
-            node.mChapter = chapter;
-            node.mLocation = place;
-            nodes.push_back(node);
-        }
-        std::sort(nodes.begin(), nodes.end(),
-                  [](const HSWalkthroughNode& a, const HSWalkthroughNode& b) { return a.mId < b.mId; });
-        HSProfile* profile = profiles->GetCurrentProfile();
-        profile->mLastCutsceneId = c.id;
-        profile->SetCutSceneInfo(c.id, true, c.place);
+        storyevents();
+        set(*profiles->GetCurrentProfile());
         return true;
     };
+}
+
+// The case's cutscene waits, to be shown at once.
+zt_rungoal waiting(const cutscenecase& c)
+{
+    return career([c](HSProfile& profile) {
+        profile.mLastCutsceneId = c.id;
+        profile.SetCutSceneInfo(c.id, true, c.place);
+    });
 }
 
 // A reader: A once each page of a Talk line is shown whole.
@@ -183,6 +202,78 @@ INSTANTIATE_TEST_SUITE_P(Story, CutsceneRun,
                          [](const ::testing::TestParamInfo<cutscenecase>& info) {
                              return std::string(info.param.name);
                          });
+
+// ---- The ending ----
+
+// What the run saw of the ending: the cutscenes played in turn, whether the citation was shown to
+// its end, and whether the map then named the credits.
+struct endingwatch
+{
+    std::vector<int> played;
+    bool citation = false;
+    bool credits = false;
+};
+
+zt_runcontroller endingwatcher(std::shared_ptr<endingwatch> seen)
+{
+    return [seen](uint32_t) {
+        HSCutsceneManager* manager = HSCutsceneManager::find();
+        if (manager != nullptr && manager->mCurrentId != -1 &&
+            (seen->played.empty() || seen->played.back() != manager->mCurrentId))
+            seen->played.push_back(manager->mCurrentId);
+        if (auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame)) {
+            seen->citation = seen->citation || map->mCitationDone;
+            seen->credits = seen->credits || map->mNextGameState == GAMESTATE_CREDITS;
+        }
+        return std::vector<std::string>{};
+    };
+}
+
+// A once each unlock message the map shows waits for the player.
+zt_runcontroller messagecloser()
+{
+    auto a = std::make_shared<zt_runbutton>("a");
+    return [a](uint32_t retrace) {
+        std::vector<std::string> lines;
+        a->step(retrace, lines);
+        auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame);
+        if (map != nullptr && map->mUnlockMessageShown && !map->mUnlockMessages.empty() &&
+            map->mUnlockMessages.front()->mWaitingForPlayer && a->idle(retrace))
+            a->press(retrace, lines);
+        return lines;
+    };
+}
+
+zt_rungoal citationshown(std::shared_ptr<endingwatch> seen)
+{
+    return [seen](uint32_t, std::vector<std::string>&) { return seen->citation; };
+}
+
+using EndingRun = DiscRun;
+
+// At chapter 7 with cutscene 28 the last reached, the park's cutscene comes due and its message,
+// alone, starts the ending: the map takes the player to the park and plays it, then the final
+// cutscene and the citation, after which A leads to the credits.
+TEST_F(EndingRun, TheParkAndTheFinalCutsceneThenTheCitationLeadToTheCredits)
+{
+    auto seen = std::make_shared<endingwatch>();
+    forcestate(kWorldMap, -1);
+    control(0, zt_goals({career([](HSProfile& profile) {
+                profile.mChapter = 7;
+                profile.mLastCutsceneId = 28;
+            })}));
+    std::vector<zt_rungoal> goals = startup();
+    goals.insert(goals.end(), {citationshown(seen), zt_buttongoal("a"), zt_waitgoal(10), endgoal()});
+    control(0, zt_goals(goals));
+    control(0, endingwatcher(seen));
+    control(0, messagecloser());
+    control(0, reader());
+    run(kLongestRun, 500);
+    EXPECT_EQ(seen->played, (std::vector<int>{29, 30})) << events;
+    EXPECT_TRUE(seen->citation);
+    EXPECT_TRUE(seen->credits);
+    expectnomissingdata();
+}
 
 // ---- Credits ----
 
