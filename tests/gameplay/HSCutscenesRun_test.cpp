@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
-#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -76,16 +76,6 @@ std::vector<zt_rungoal> startup()
 
 // ---- Cutscenes ----
 
-struct cutscenecase
-{
-    const char* name;
-    int id;
-    UnlockableLocation place;
-    int lines;
-};
-
-void PrintTo(const cutscenecase& c, std::ostream* out) { *out << c.name; }
-
 // The story's cutscene events that the walkthrough lacks: the first at the dance school, shown
 // at once, and the two of the ending, waiting at the park.
 void storyevents()
@@ -121,15 +111,6 @@ zt_rungoal career(std::function<void(HSProfile&)> set)
     };
 }
 
-// The case's cutscene waits, to be shown at once.
-zt_rungoal waiting(const cutscenecase& c)
-{
-    return career([c](HSProfile& profile) {
-        profile.mLastCutsceneId = c.id;
-        profile.SetCutSceneInfo(c.id, true, c.place);
-    });
-}
-
 // A reader: A once each page of a Talk line is shown whole.
 zt_runcontroller reader()
 {
@@ -146,87 +127,46 @@ zt_runcontroller reader()
     };
 }
 
-// What the run saw of the cutscene manager: the cutscene played, the furthest line reached
-// (its count once the outro has begun) and whether the profile still waited once it ended.
-struct playwatch
-{
-    int id = -1;
-    int furthest = -1;
-    bool stillwaiting = true;
-};
-
-zt_rungoal played(std::shared_ptr<playwatch> seen)
-{
-    return [seen](uint32_t, std::vector<std::string>&) {
-        HSCutsceneManager* manager = HSCutsceneManager::find();
-        if (manager == nullptr)
-            return false;
-        if (manager->mCurrentId != -1) {
-            seen->id = manager->mCurrentId;
-            seen->furthest = std::max(seen->furthest, manager->mCurrentLineIndex);
-            return false;
-        }
-        if (seen->id == -1)
-            return false;
-        seen->stillwaiting = zt_singleton<HSProfileManager>::find()->GetCurrentProfile()->IsCutSceneWaiting();
-        return true;
-    };
-}
-
-class CutsceneRun : public DiscRun, public ::testing::WithParamInterface<cutscenecase>
-{};
-
-// The map starts the waiting cutscene over its fade-in; the reader takes it through every line
-// to its outro, after which the profile waits for no cutscene.
-TEST_P(CutsceneRun, TheMapPlaysTheWaitingCutsceneToItsEnd)
-{
-    const cutscenecase& c = GetParam();
-    auto seen = std::make_shared<playwatch>();
-    forcestate(kWorldMap, -1);
-    control(0, zt_goals({waiting(c)}));
-    std::vector<zt_rungoal> goals = startup();
-    goals.insert(goals.end(), {played(seen), zt_waitgoal(30), endgoal()});
-    control(0, zt_goals(goals));
-    control(0, reader());
-    run(kLongestRun, 500);
-    EXPECT_EQ(seen->id, c.id) << events;
-    EXPECT_EQ(seen->furthest, c.lines);
-    EXPECT_FALSE(seen->stillwaiting);
-    expectnomissingdata();
-}
-
-INSTANTIATE_TEST_SUITE_P(Story, CutsceneRun,
-                         ::testing::Values(cutscenecase{"FirstDay", 1, LOCATION_DANCE_SCHOOL, 7},
-                                           cutscenecase{"Park", 29, LOCATION_PARK, 8},
-                                           cutscenecase{"GreatStage", 30, LOCATION_PARK, 8}),
-                         [](const ::testing::TestParamInfo<cutscenecase>& info) {
-                             return std::string(info.param.name);
-                         });
-
-// ---- The ending ----
-
-// What the run saw of the ending: the cutscenes played in turn, whether the citation was shown to
-// its end, and whether the map then named the credits.
-struct endingwatch
+// What the run saw of the story: the cutscenes played in turn, the furthest line each reached
+// (its count once its outro had begun), whether the map showed the citation to its end and then
+// named the credits.
+struct storywatch
 {
     std::vector<int> played;
+    std::map<int, int> furthest;
     bool citation = false;
     bool credits = false;
 };
 
-zt_runcontroller endingwatcher(std::shared_ptr<endingwatch> seen)
+zt_runcontroller watcher(std::shared_ptr<storywatch> seen)
 {
     return [seen](uint32_t) {
         HSCutsceneManager* manager = HSCutsceneManager::find();
-        if (manager != nullptr && manager->mCurrentId != -1 &&
-            (seen->played.empty() || seen->played.back() != manager->mCurrentId))
-            seen->played.push_back(manager->mCurrentId);
+        if (manager != nullptr && manager->mCurrentId != -1) {
+            if (seen->played.empty() || seen->played.back() != manager->mCurrentId)
+                seen->played.push_back(manager->mCurrentId);
+            int& furthest = seen->furthest.try_emplace(manager->mCurrentId, -1).first->second;
+            furthest = std::max(furthest, manager->mCurrentLineIndex);
+        }
         if (auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame)) {
             seen->citation = seen->citation || map->mCitationDone;
             seen->credits = seen->credits || map->mNextGameState == GAMESTATE_CREDITS;
         }
         return std::vector<std::string>{};
     };
+}
+
+// Reached once that many cutscenes have played and none plays any more.
+zt_rungoal cutscenesover(std::shared_ptr<storywatch> seen, size_t count)
+{
+    return [seen, count](uint32_t, std::vector<std::string>&) {
+        return seen->played.size() == count && HSCutsceneManager::find()->mCurrentId == -1;
+    };
+}
+
+zt_rungoal citationshown(std::shared_ptr<storywatch> seen)
+{
+    return [seen](uint32_t, std::vector<std::string>&) { return seen->citation; };
 }
 
 // A once each unlock message the map shows waits for the player.
@@ -244,19 +184,43 @@ zt_runcontroller messagecloser()
     };
 }
 
-zt_rungoal citationshown(std::shared_ptr<endingwatch> seen)
-{
-    return [seen](uint32_t, std::vector<std::string>&) { return seen->citation; };
-}
+using StoryRun = DiscRun;
 
-using EndingRun = DiscRun;
+// The career's first cutscene, waiting to be shown at once, starts over the map's fade-in; the
+// reader takes it through every line to its outro, after which the profile waits for none.
+TEST_F(StoryRun, TheMapShowsTheFirstCutsceneAtOnceToItsEnd)
+{
+    auto seen = std::make_shared<storywatch>();
+    auto waits = std::make_shared<bool>(true);
+    forcestate(kWorldMap, -1);
+    control(0, zt_goals({career([](HSProfile& profile) {
+                profile.mLastCutsceneId = 1;
+                profile.SetCutSceneInfo(1, true, LOCATION_DANCE_SCHOOL);
+            })}));
+    std::vector<zt_rungoal> goals = startup();
+    goals.insert(goals.end(), {cutscenesover(seen, 1),
+                               [waits](uint32_t, std::vector<std::string>&) {
+                                   *waits =
+                                       zt_singleton<HSProfileManager>::find()->GetCurrentProfile()->IsCutSceneWaiting();
+                                   return true;
+                               },
+                               zt_waitgoal(30), endgoal()});
+    control(0, zt_goals(goals));
+    control(0, watcher(seen));
+    control(0, reader());
+    run(kLongestRun, 500);
+    EXPECT_EQ(seen->played, std::vector<int>{1}) << events;
+    EXPECT_EQ(seen->furthest[1], 7);
+    EXPECT_FALSE(*waits);
+    expectnomissingdata();
+}
 
 // At chapter 7 with cutscene 28 the last reached, the park's cutscene comes due and its message,
 // alone, starts the ending: the map takes the player to the park and plays it, then the final
-// cutscene and the citation, after which A leads to the credits.
-TEST_F(EndingRun, TheParkAndTheFinalCutsceneThenTheCitationLeadToTheCredits)
+// cutscene, each through every line, and the citation, after which A leads to the credits.
+TEST_F(StoryRun, TheEndingPlaysTheParkAndTheFinalCutsceneThenTheCitationBeforeTheCredits)
 {
-    auto seen = std::make_shared<endingwatch>();
+    auto seen = std::make_shared<storywatch>();
     forcestate(kWorldMap, -1);
     control(0, zt_goals({career([](HSProfile& profile) {
                 profile.mChapter = 7;
@@ -265,11 +229,12 @@ TEST_F(EndingRun, TheParkAndTheFinalCutsceneThenTheCitationLeadToTheCredits)
     std::vector<zt_rungoal> goals = startup();
     goals.insert(goals.end(), {citationshown(seen), zt_buttongoal("a"), zt_waitgoal(10), endgoal()});
     control(0, zt_goals(goals));
-    control(0, endingwatcher(seen));
+    control(0, watcher(seen));
     control(0, messagecloser());
     control(0, reader());
     run(kLongestRun, 500);
     EXPECT_EQ(seen->played, (std::vector<int>{29, 30})) << events;
+    EXPECT_EQ(seen->furthest, (std::map<int, int>{{29, 8}, {30, 8}}));
     EXPECT_TRUE(seen->citation);
     EXPECT_TRUE(seen->credits);
     expectnomissingdata();
