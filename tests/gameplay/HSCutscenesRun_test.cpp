@@ -1,8 +1,9 @@
-// The dialog cutscenes and the credits played from the game's entry on its sample disc: each
-// cutscene of the story started by the world map as the profile's waiting cutscene and read to
-// its end with A; the ending from the park's cutscene through the final one and the citation to
-// the credits; the credits forced and played to their end, A shortening a page, and their
-// recorded input replayed to the same frames. No run prints a line of missing data.
+// The dialog cutscenes and the credits played from the game's entry on its sample disc: the
+// career's first cutscene shown at once by the world map as the profile's waiting one and read to
+// its end with A; the ending, from the park's cutscene through the final one (each read to its
+// end) and the citation to the credits; the credits forced and played to their end, A
+// shortening a page, and their recorded input replayed to the same frames. No run prints a line
+// of missing data.
 #include "tests/gameplay/zt_gamerun.hpp"
 
 #include "engine/platform/wii/host/host_os.hpp"
