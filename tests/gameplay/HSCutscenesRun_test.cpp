@@ -31,8 +31,9 @@ constexpr int kWorldMap = 15;
 constexpr int kCredits = 20;
 
 // The lines a screen prints when the disc lacks what it names.
-constexpr const char* kMissingData[] = {"not found.", "Can't find string from ID", "Sound error detected!",
-                                        "Bitmap not loaded", "can be read"};
+constexpr const char* kMissingData[] = {
+    "not found.",  "Can't find string from ID",    "Sound error detected!", "Bitmap not loaded",
+    "can be read", "not found in cutscene manager"};
 
 std::vector<std::string>& console()
 {
