@@ -397,6 +397,26 @@ const HFText g_Texts[] = {
     {"OUT_LOCK", u"Locked"},
     {"OUT_UNLO", u"On offer"},
     {"OUT_WARD", u"In your wardrobe"},
+    // The dialog cutscenes: the first day at the dance school, the walk in the park at the end
+    // of the story and the final scene on the great stage; the credits' titles.
+    {"CUT01_01", u"Welcome to the dance school, Lusel! I am Pemra, your teacher."},
+    {"CUT01_02", u"A real dance school... I can hardly believe I am here!"},
+    {"CUT01_03", u"Work hard at your lessons and pass your exams, and one day you will dance on the great stage."},
+    {"CUT01_04", u"Your first lesson is waiting for you at the school."},
+    {"CUT01_05", u"I will do my best. Let's begin!"},
+    {"CUT29_01", u"Lusel! The whole town is talking about your last show."},
+    {"CUT29_02", u"Thank you, Nessaly. I still have to pinch myself."},
+    {"CUT29_03", u"Didn't you hear? Pemra is looking for you everywhere. She has big news!"},
+    {"CUT29_04", u"News? Then let's not keep her waiting!"},
+    {"CUT30_01", u"Lusel, you have danced every show of the season, each one better than the last."},
+    {"CUT30_02", u"I could never have done it without your lessons."},
+    {"CUT30_03", u"The great theater has chosen its principal dancer for the next season..."},
+    {"CUT30_04", u"...and it is you!"},
+    {"CUT30_05", u"Me? A principal dancer? My dream has come true!"},
+    {"CUT30_06", u"Bravo, Lusel! We will all be sitting in the front row."},
+    {"CREDIT_1", u"The sample disc"},
+    {"CREDIT_2", u"The dancers"},
+    {"CREDIT_3", u"Thank you for playing!"},
 };
 
 const int g_TextCount = static_cast<int>(sizeof(g_Texts) / sizeof(g_Texts[0]));

@@ -11,7 +11,8 @@
 // - the main menu's and the world map's files (see menus.hpp);
 // - the training menu, its lessons and show 6 (see training.hpp);
 // - the home's and the outfit shop's files (see homeshop.hpp);
-// - the exams' files (see exams.hpp).
+// - the exams' files (see exams.hpp);
+// - the dialog cutscenes and the credits (see cutscenes.hpp).
 // The level's pictures reach its materials through the texture folder "textures/", as .txc
 // files made with the texture types the game asks for.
 #include "tools/gamedisc/disc.hpp"
@@ -24,6 +25,7 @@
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "tools/common/soundfile.hpp"
+#include "tools/gamedisc/cutscenes.hpp"
 #include "tools/gamedisc/discfiles.hpp"
 #include "tools/gamedisc/exams.hpp"
 #include "tools/gamedisc/homeshop.hpp"
@@ -125,13 +127,14 @@ int gamedisc_disc(const std::string& folder, const tglyphs& glyphs)
     folders.insert(folders.end(), g_TrainingFolders.begin(), g_TrainingFolders.end());
     folders.insert(folders.end(), g_HomeShopFolders.begin(), g_HomeShopFolders.end());
     folders.insert(folders.end(), std::begin(g_ExamFolders), std::end(g_ExamFolders));
+    folders.insert(folders.end(), std::begin(g_CutsceneFolders), std::end(g_CutsceneFolders));
     disc_open(root, folders);
     writeconfigs();
     disc_writespriteset("config/Citation/CitationSprites.cfg", "CitationSprites", kSpriteTexture, g_Sprites);
     disc_writestartup(glyphs);
     writepictures(glyphs);
     if (!writelevel() || !writesounds() || !menus_write(glyphs) || !training_write(glyphs) ||
-        !homeshop_write(glyphs) || !exams_write(glyphs)) {
+        !homeshop_write(glyphs) || !exams_write(glyphs) || !cutscenes_write(glyphs)) {
         std::fprintf(stderr, "gamedisc: cannot write the disc in %s\n", root.c_str());
         return 1;
     }

@@ -137,17 +137,43 @@ void writekeyboard()
                                                         {"TEXT_FIELD_HEIGHT", "22"}});
 }
 
-// The career's events: the second rhythm lesson opens once the first is passed; no cutscene
-// waits, no medal is required and no unlock rewarded.
+// One event of the career: its action, id, priority (cutscenes only), name, the rhythm lesson
+// it needs and its chapter; no other lesson, show or exam is asked for.
+tkeys walkthroughevent(int n, const char* action, int id, int priority, const char* name, int rhythm, int chapter)
+{
+    const std::string k = std::to_string(n);
+    tkeys keys = {{"Action" + k, action}, {"ID" + k, std::to_string(id)}};
+    if (priority >= 0)
+        keys.push_back({"Priority" + k, std::to_string(priority)});
+    keys.insert(keys.end(), {{"EventName" + k, name},
+                             {"RythmLes" + k, std::to_string(rhythm)},
+                             {"BalanceLes" + k, "0"},
+                             {"SpinLess" + k, "0"},
+                             {"FinessPoseLes" + k, "0"},
+                             {"Show" + k, "0"},
+                             {"Chapter" + k, std::to_string(chapter)},
+                             {"Exam" + k, "0"}});
+    return keys;
+}
+
+// The career's events: the first cutscene plays on the map as soon as a new career reaches it;
+// once it has played, a gold medal on the first rhythm lesson (the only medal asked for) opens
+// the second lesson and the first exam. In chapter 7, after the last show, the park's cutscene
+// waits and its unlock box starts the ending, whose final cutscene (30) must be a node to be
+// loaded with it. No unlock is rewarded.
 void writewalkthrough()
 {
-    disc_writefield("config/Walkthrough/Walktroughfinal.cfg",
-                    {{"EventNumber", "1"}, {"Action1", "Unlock"}, {"ID1", "1"}, {"EventName1", "RythmLesson2"},
-                     {"RythmLes1", "1"}, {"BalanceLes1", "0"}, {"SpinLess1", "0"}, {"FinessPoseLes1", "0"},
-                     {"Show1", "0"}, {"Chapter1", "1"}, {"Exam1", "0"}});
+    tkeys events = {{"EventNumber", "5"}};
+    for (const tkeys& event : {walkthroughevent(1, "CutScene", 1, 1, "DanceSchool", 0, 1),
+                               walkthroughevent(2, "Unlock", 1, -1, "RythmLesson2", 1, 1),
+                               walkthroughevent(3, "Unlock", 1, -1, "Exam1", 1, 1),
+                               walkthroughevent(4, "CutScene", 29, 0, "Park", 0, 7),
+                               walkthroughevent(5, "CutScene", 30, 0, "Park", 0, 7)})
+        events.insert(events.end(), event.begin(), event.end());
+    disc_writefield("config/Walkthrough/Walktroughfinal.cfg", events);
     tkeys medals;
     for (int level = 1; level <= 38; level++)
-        medals.push_back({"Level" + std::to_string(level), "0"});
+        medals.push_back({"Level" + std::to_string(level), level == 1 ? "3" : "0"});
     disc_writefield("config/Walkthrough/WalktroughMedal.cfg", medals);
     disc_writefield("config/Walkthrough/UnlockRequirement.cfg", {{"EventNumber", "0"}});
 }
@@ -187,13 +213,13 @@ void writeworldmap()
     disc_savetxc(pictures_places().picture("WorldMapPlaces"));
 }
 
-// The cutscenes' sets: the shared GUI and the text zone's tab.
+// The cutscenes' sets: the shared GUI, the text box's band and the speaker's tab.
 void writecutscenesets(const tglyphs& glyphs)
 {
     writeset("global_GUI", "GUISprites", kSpriteTexture, g_GuiSprites);
     disc_savetxc(pictures_gui(glyphs).picture("GUISprites"));
-    writeset("TextZones", "GUISprites", kSpriteTexture, {{"cutsceneTab", 0, 192, 256, 24}});
-    disc_writefield("config/Cutscenes/sounds.cfg", {{"NumSounds", "0"}});
+    writeset("TextZones", "GUISprites", kSpriteTexture,
+             {{"cutsceneTab", 0, 192, 256, 24}, {"BottomZone", 0, 192, 256, 24}});
 }
 
 bool writesoundfiles()
@@ -210,8 +236,8 @@ bool writesoundfiles()
 }
 } // namespace
 
-const char* const g_MenuFolders[7] = {"config/Menu",     "config/WorldMap",   "config/SpriteSets", "config/keyboard",
-                                      "config/Walkthrough", "config/Cutscenes", "sounds_wii"};
+const char* const g_MenuFolders[6] = {"config/Menu",     "config/WorldMap",   "config/SpriteSets", "config/keyboard",
+                                      "config/Walkthrough", "sounds_wii"};
 
 bool menus_write(const tglyphs& glyphs)
 {

@@ -4,7 +4,7 @@
 class tglyphs;
 
 // The folders the writers below need under the disc's root.
-extern const char* const g_MenuFolders[7];
+extern const char* const g_MenuFolders[6];
 
 // The main menu: config/Menu/ (its configuration, sprite sets, fonts and sounds), the title page
 // of every language (config/SpriteSets/title_<lang>.cfg), the name keyboard
