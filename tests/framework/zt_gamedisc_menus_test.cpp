@@ -147,7 +147,9 @@ TEST_F(GameDiscMenusTest, TheWalkthroughReadsWithoutError)
 {
     HSWalkthroughManager* walkthrough = HSWalkthroughManager::create();
     EXPECT_TRUE(output().messagebox.empty()) << output().messagebox.front();
-    EXPECT_TRUE(walkthrough->mCutsceneNodes.empty());
+    EXPECT_EQ(walkthrough->mCutsceneNodes.size(), 3u);
     EXPECT_EQ(walkthrough->mRythmNodes.size(), 1u);
+    EXPECT_EQ(walkthrough->mExamNodes.size(), 1u);
+    EXPECT_EQ(walkthrough->GetMedalRequirementByLevel(LEVEL_RHYTHM_1), MEDAL_GOLD);
 }
 } // namespace

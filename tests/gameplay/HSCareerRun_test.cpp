@@ -5,6 +5,8 @@
 // ZT_REWRITE_SAMPLE set writes them instead.
 #include "tests/gameplay/zt_gamerun.hpp"
 
+#include "game/career/HSCutsceneManager.hpp"
+#include "game/frontend/HSBottomZoneText.hpp"
 #include "game/frontend/HSProfile.hpp"
 
 #include <cstdlib>
@@ -23,7 +25,7 @@ constexpr const char kHeader[] =
     "# scripted player of tests/gameplay/HSCareerRun_test.cpp: a new career from the launcher. A\n"
     "# skips the strap screen and the two logos and leaves the title page; \"New game\", the first\n"
     "# slot, the name \"Ab\" typed on the keyboard, no Balance Board; the citation page read; the\n"
-    "# world map, where the dance school is chosen. The dump lines pick the frames of\n"
+    "# world map, where the first cutscene is read and the dance school is chosen. The dump lines pick the frames of\n"
     "# frames.sha256.\n";
 
 // The start: the strap screen and the two logos skipped with A, the title page left with A.
@@ -44,10 +46,20 @@ std::vector<zt_rungoal> newcareer()
             zt_waitgoal(200),            zt_buttongoal("a")};
 }
 
-// The world map: the dance school chosen, its page shown.
+// The first line of a cutscene shown whole.
+zt_rungoal cutscenetext()
+{
+    return [](uint32_t, std::vector<std::string>&) {
+        HSCutsceneManager* manager = HSCutsceneManager::find();
+        return manager != nullptr && manager->mCurrentId != -1 && manager->mTextBox != nullptr &&
+               manager->mTextBox->mState == BOTTOMZONE_SHOWN;
+    };
+}
+
+// The world map: the first cutscene read, the dance school chosen, its page shown.
 std::vector<zt_rungoal> map()
 {
-    return {zt_pagegoal("WorldMapMain"), zt_waitgoal(60), zt_dumpgoal(), zt_placegoal(LOCATION_DANCE_SCHOOL),
+    return {cutscenetext(), zt_dumpgoal(), zt_cutscenegoal(), zt_pagegoal("WorldMapMain"), zt_waitgoal(60), zt_dumpgoal(), zt_placegoal(LOCATION_DANCE_SCHOOL),
             zt_pagegoal("DanceSchool"), zt_waitgoal(30), zt_dumpgoal()};
 }
 

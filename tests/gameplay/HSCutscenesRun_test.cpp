@@ -113,22 +113,6 @@ zt_rungoal career(std::function<void(HSProfile&)> set)
     };
 }
 
-// A reader: A once each page of a Talk line is shown whole.
-zt_runcontroller reader()
-{
-    auto a = std::make_shared<zt_runbutton>("a");
-    return [a](uint32_t retrace) {
-        std::vector<std::string> lines;
-        a->step(retrace, lines);
-        HSCutsceneManager* manager = HSCutsceneManager::find();
-        if (manager != nullptr && manager->mCurrentId != -1 && manager->mCurrentLine != nullptr &&
-            manager->mCurrentLine->mAction == ActorDialogStruct::TALK && manager->mTextBox != nullptr &&
-            manager->mTextBox->mState == BOTTOMZONE_SHOWN && a->idle(retrace))
-            a->press(retrace, lines);
-        return lines;
-    };
-}
-
 // What the run saw of the story: the cutscenes played in turn, the furthest line each reached
 // (its count once its outro had begun), whether the map showed the citation to its end and then
 // named the credits.
@@ -171,21 +155,6 @@ zt_rungoal citationshown(std::shared_ptr<storywatch> seen)
     return [seen](uint32_t, std::vector<std::string>&) { return seen->citation; };
 }
 
-// A once each unlock message the map shows waits for the player.
-zt_runcontroller messagecloser()
-{
-    auto a = std::make_shared<zt_runbutton>("a");
-    return [a](uint32_t retrace) {
-        std::vector<std::string> lines;
-        a->step(retrace, lines);
-        auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame);
-        if (map != nullptr && map->mUnlockMessageShown && !map->mUnlockMessages.empty() &&
-            map->mUnlockMessages.front()->mWaitingForPlayer && a->idle(retrace))
-            a->press(retrace, lines);
-        return lines;
-    };
-}
-
 using StoryRun = DiscRun;
 
 // The career's first cutscene, waiting to be shown at once, starts over the map's fade-in; the
@@ -209,7 +178,7 @@ TEST_F(StoryRun, TheMapShowsTheFirstCutsceneAtOnceToItsEnd)
                                zt_waitgoal(30), endgoal()});
     control(0, zt_goals(goals));
     control(0, watcher(seen));
-    control(0, reader());
+    control(0, zt_cutscenereader());
     run(kLongestRun, 500);
     EXPECT_EQ(seen->played, std::vector<int>{1}) << events;
     EXPECT_EQ(seen->furthest[1], 7);
@@ -232,8 +201,8 @@ TEST_F(StoryRun, TheEndingPlaysTheParkAndTheFinalCutsceneThenTheCitationBeforeTh
     goals.insert(goals.end(), {citationshown(seen), zt_buttongoal("a"), zt_waitgoal(10), endgoal()});
     control(0, zt_goals(goals));
     control(0, watcher(seen));
-    control(0, messagecloser());
-    control(0, reader());
+    control(0, zt_unlockboxcloser());
+    control(0, zt_cutscenereader());
     run(kLongestRun, 500);
     EXPECT_EQ(seen->played, (std::vector<int>{29, 30})) << events;
     EXPECT_EQ(seen->furthest, (std::map<int, int>{{29, 8}, {30, 8}}));

@@ -17,7 +17,10 @@
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/framework/HFSubTitle.hpp"
+#include "game/career/HSCutsceneManager.hpp"
+#include "game/frontend/HSBottomZoneText.hpp"
 #include "game/frontend/HSMainMenu.hpp"
+#include "game/frontend/HSUnlockMessage.hpp"
 #include "game/frontend/HSMenuBase.hpp"
 #include "game/frontend/HSWorldMap.hpp"
 #include "game/frontend/HSWorldMapLocation.hpp"
@@ -662,5 +665,48 @@ zt_rungoal zt_placegoal(int place)
         if (*rested >= kRestOnWidget)
             a->press(retrace, lines);
         return false;
+    };
+}
+
+zt_runcontroller zt_cutscenereader()
+{
+    auto a = std::make_shared<zt_runbutton>("a");
+    return [a](uint32_t retrace) {
+        std::vector<std::string> lines;
+        a->step(retrace, lines);
+        HSCutsceneManager* manager = HSCutsceneManager::find();
+        if (manager != nullptr && manager->mCurrentId != -1 && manager->mCurrentLine != nullptr &&
+            manager->mCurrentLine->mAction == ActorDialogStruct::TALK && manager->mTextBox != nullptr &&
+            manager->mTextBox->mState == BOTTOMZONE_SHOWN && a->idle(retrace))
+            a->press(retrace, lines);
+        return lines;
+    };
+}
+
+zt_runcontroller zt_unlockboxcloser()
+{
+    auto a = std::make_shared<zt_runbutton>("a");
+    return [a](uint32_t retrace) {
+        std::vector<std::string> lines;
+        a->step(retrace, lines);
+        auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame);
+        if (map != nullptr && map->mUnlockMessageShown && !map->mUnlockMessages.empty() &&
+            map->mUnlockMessages.front()->mWaitingForPlayer && a->idle(retrace))
+            a->press(retrace, lines);
+        return lines;
+    };
+}
+
+zt_rungoal zt_cutscenegoal()
+{
+    auto reader = std::make_shared<zt_runcontroller>(zt_cutscenereader());
+    auto started = std::make_shared<bool>(false);
+    return [reader, started](uint32_t retrace, std::vector<std::string>& lines) {
+        for (const std::string& line : (*reader)(retrace))
+            lines.push_back(line);
+        HSCutsceneManager* manager = HSCutsceneManager::find();
+        const bool playing = manager != nullptr && manager->mCurrentId != -1;
+        *started = *started || playing;
+        return *started && !playing;
     };
 }

@@ -75,6 +75,13 @@ zt_rungoal zt_typegoal(const std::u16string& name);
 // once the map has focused it.
 zt_rungoal zt_placegoal(int place);
 
+// The reader of the cutscenes: A once each page of a Talk line is shown whole.
+zt_runcontroller zt_cutscenereader();
+// A once each unlock message the world map shows waits for the player.
+zt_runcontroller zt_unlockboxcloser();
+// A cutscene read to its end: reached once a cutscene has played and none plays any more.
+zt_rungoal zt_cutscenegoal();
+
 // The players of the runs, each a controller that reads what the game shows and answers as a
 // player would.
 // On the board as its messages ask: switched on when it asks for it (the game lets go of a board
