@@ -306,19 +306,20 @@ std::vector<tnamed> namedids(const std::string& source, const std::string& file)
     for (size_t i = 0; i < s.size(); i++) {
         const char c = s[i];
         if (c == '\'') {
-            i = s.find('\'', i + (s[i + 1] == '\\' ? 3 : 2));
+            // A character literal, which may be a quote or a bracket.
+            const size_t close = s.find('\'', i + (i + 1 < s.size() && s[i + 1] == '\\' ? 3 : 2));
+            if (close == std::string::npos)
+                break;
+            i = close;
         } else if (c == '(' || c == '[') {
             frames.push_back({c, c == '(' ? namebefore(s, i) : ""});
         } else if (c == '{') {
             // A row of a table takes the table's name; other braces (a body, a member's value)
             // the name before them.
-            std::string name = tablename(s, i);
-            const bool row = name.empty() && !frames.empty() && frames.back().table;
-            if (row)
-                name = frames.back().name;
-            else if (name.empty())
-                name = namebefore(s, i);
-            frames.push_back({c, name, row || !tablename(s, i).empty()});
+            const std::string table = tablename(s, i);
+            const bool row = table.empty() && !frames.empty() && frames.back().table;
+            const std::string name = !table.empty() ? table : row ? frames.back().name : namebefore(s, i);
+            frames.push_back({c, name, row || !table.empty()});
         } else if ((c == ')' || c == ']' || c == '}') && !frames.empty()) {
             frames.pop_back();
         } else if (c == ',' && !frames.empty()) {
@@ -407,6 +408,7 @@ TEST_F(GameDiscIdsTest, TheScanFindsTheIDsGivenToLookupsTablesAndMembers)
                                "mBackgroundSprite = \"SelectionMenu_4:3\";\n"
                                "NewNameLabel(\"DancerName\", (\"EXPUZCH\" + std::to_string(c)).c_str());\n"
                                "SetBackground(page, (\"titleScreen_\" + titlesuffix()).c_str());\n"
+                               "if (c == '\"' || c == '(') GetSprite(\"afterchars\");\n"
                                "SetSprite((\"P\" + std::to_string(c)).c_str());\n";
     std::vector<std::string> found;
     for (const tnamed& id : namedids(source, "probe.cpp"))
@@ -416,7 +418,7 @@ TEST_F(GameDiscIdsTest, TheScanFindsTheIDsGivenToLookupsTablesAndMembers)
         "0 icon_memory",    "1 music_menu",     "2 SLEEPIN1",       "2 EXPUZCH1",       "2 EXPUZCH2",
         "2 EXPUZCH3",       "2 EXPUZCH4",       "2 EXPUZCH5",       "2 EXPUZCH6",       "0 titleScreen_en",
         "0 titleScreen_ge", "0 titleScreen_sp", "0 titleScreen_it", "0 titleScreen_du", "0 titleScreen_fr",
-        "0 P#"};
+        "0 afterchars",     "0 P#"};
     EXPECT_EQ(found, expected);
 }
 
