@@ -4,7 +4,8 @@
 # runs and files of other kinds: the frames go before a run writes its own, the rest stays.
 # --hash lists the digests of the same frames, with --dump or without (when it writes no frame),
 # and a list that cannot be written fails the run. Then checks that --dump-every without --dump
-# or --hash or without a positive number stops it with status 2.
+# or --hash or without a positive number stops it with status 2. An event file's dump lines pick
+# the frames written.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/frames/frame-00003.png)
 foreach(name frame-00001.png frame-99999.png frame-123456.png frame-1.png frame-00001.png.keep frame-0000x.png notes.txt)
@@ -76,6 +77,17 @@ execute_process(COMMAND ${QUINDRAL} ${common} --hash ${WORK}/missing/list.sha256
 if(NOT status EQUAL 1 OR NOT text MATCHES "quindral: cannot write '.*/missing/list.sha256' \\(No such file")
   message(FATAL_ERROR "a list that cannot be written: status ${status}, message '${text}'")
 endif()
+
+# An event file with dump lines has only the first frame shown at or after each written, and
+# nothing else, --dump-every or not.
+file(READ ${SAMPLES}/events.txt sample)
+file(WRITE ${WORK}/dumps.txt "${sample}5 dump\n12 dump\n12 dump\n")
+execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${WORK}/dumps.txt --frames 30
+                        --dump ${WORK}/frames --dump-every 10 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "dump lines: status ${status}: ${errors}")
+endif()
+expect("dump lines" 30 frame-00005.png frame-00012.png)
 
 foreach(case "--dump-every;3" "--dump;${WORK}/frames;--dump-every;0" "--dump;${WORK}/frames;--dump-every;x"
              "--dump;${WORK}/frames;--dump-every")

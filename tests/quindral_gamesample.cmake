@@ -1,9 +1,8 @@
 # The README's game run: quindral --game on the game's sample disc with samples/game/events.txt,
-# twice, and in a window on a virtual display when one is there (XVFB_RUN). Every run shows the
-# same frames, the checked-in ones among them (samples/game/frames.sha256: the strap screen, a
-# logo, the loading screen, the main menu's title and main pages, the slot page, the name
-# keyboard, the Balance Board page, the citation page, the world map and the dance school's
-# page), and leaves the disc as it was.
+# twice, and in a window on a virtual display when one is there (XVFB_RUN). The event file's dump
+# lines pick the frames each run writes; every run writes the same ones, the checked-in
+# samples/game/frames.sha256 (which the career run of the game tests writes), and leaves the disc
+# as it was.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(GLOB_RECURSE before RELATIVE ${GAMEDISC} ${GAMEDISC}/*)
@@ -28,6 +27,6 @@ if(NOT before STREQUAL after)
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
 foreach(run ${runs})
-  zt_sameframes(${WORK}/a.sha256 ${WORK}/${run}.sha256 1200 "run a and run ${run}")
+  zt_sameframes(${WORK}/a.sha256 ${WORK}/${run}.sha256 1 "run a and run ${run}")
 endforeach()
-zt_checkframes(${SAMPLES}/game/frames.sha256 ${WORK}/a.sha256)
+zt_sameframes(${SAMPLES}/game/frames.sha256 ${WORK}/a.sha256 1 "the checked-in frames and run a")

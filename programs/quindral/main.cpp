@@ -152,7 +152,8 @@ void usage(FILE* out)
                "  --frames N     stop after N frames (retraces) at the latest\n"
                "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png (NNNNN: the retrace\n"
                "                 that showed it); the frame-*.png files of an earlier run in DIR\n"
-               "                 are removed first\n"
+               "                 are removed first; an event file with \"dump\" lines has only\n"
+               "                 the first frame shown after each of them written\n"
                "  --dump-every N with --dump or --hash, write only the first frame shown in each N\n"
                "                 retraces (a frame every Nth retrace when each shows one) and the\n"
                "                 last one\n"
@@ -547,10 +548,15 @@ bool writelast()
     return fail("cannot write '" + g_options.hash + "'" + reason(out.error));
 }
 
-// The first frame shown in each span of N retraces is written; the first that cannot be ends
-// the run.
+// The first frame shown in each span of N retraces is written (with dump lines in the event
+// file, only the first shown after each of them); the first that cannot be ends the run.
 void dump(uint32_t count)
 {
+    if (host_events_dumpcount() > 0) {
+        if (host_events_takedump() && !writeframe(count, host_vi_getshownframe()))
+            stop(kFailed);
+        return;
+    }
     const uint32_t every = g_options.dumpevery > 0 ? static_cast<uint32_t>(g_options.dumpevery) : 1;
     if (g_dump.written != 0 && count / every == g_dump.lastwritten / every)
         keep(count);

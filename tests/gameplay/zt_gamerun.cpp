@@ -17,6 +17,11 @@
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/framework/HFSubTitle.hpp"
+#include "game/frontend/HSMainMenu.hpp"
+#include "game/frontend/HSMenuBase.hpp"
+#include "game/frontend/HSWorldMap.hpp"
+#include "game/frontend/HSWorldMapLocation.hpp"
+#include "game/frontend/KeyboardStruct.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
@@ -102,16 +107,15 @@ bool replaybutton(zt_vector2d* centre)
 const std::map<std::string, zt_picturefinder> kPictures = {
     {"balance point", balancepoint}, {"note", note}, {"replay button", replaybutton}};
 
-// The pointer's pixel that puts the cursor's hot spot on a point of the GUI: the inverse of the
-// cursor's mapping of the remote's pointer.
-// The session a dance game shows, as the player sees it at this retrace.
+// The page shown and, in a dance game, its session as the player sees it at this retrace.
 void look(zt_runresult& result)
 {
+    HFScreenManager* pages = HFScreenManager::existing();
+    if (pages != nullptr && pages->mCurrentScreen != nullptr)
+        result.page = pages->mCurrentScreen->GetName();
     auto* game = dynamic_cast<HSDanceSessionGame*>(g_pMiniGame);
     if (game == nullptr)
         return;
-    HFScreen* page = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
-    result.page = page != nullptr ? page->GetName() : "";
     result.score = game->mScore;
     result.finalscore = game->mFinalScore;
 }
@@ -128,6 +132,8 @@ void freshconsole()
     host_events_clear();
 }
 
+// The pointer's pixel that puts the cursor's hot spot on a point of the GUI: the inverse of the
+// cursor's mapping of the remote's pointer.
 void pointerpixel(zt_vector2d point, int* x, int* y)
 {
     HFCursor* cursor = zt_singleton<HFCursor>::getinstance();
@@ -172,13 +178,30 @@ void ZtGameRunTest::TearDown()
     }
 }
 
-void ZtGameRunTest::forcestate(int state, int lesson)
+void ZtGameRunTest::usedisc(const std::string& path)
 {
-    std::ofstream(folder + "/disc/config/Tanzelle.cfg", std::ios::binary | std::ios::trunc)
-        << "ForceGameState(\"" << state << "\",\"\")\nForceLessonId(\"" << lesson << "\",\"\")\nForceLevel(\"-1\",\"\")";
+    fs::remove_all(folder + "/disc");
+    fs::copy(path, folder + "/disc", fs::copy_options::recursive);
 }
 
+void ZtGameRunTest::forcestate(int state, int lesson, int level)
+{
+    std::ofstream(folder + "/disc/config/Tanzelle.cfg", std::ios::binary | std::ios::trunc)
+        << "ForceGameState(\"" << state << "\",\"\")\nForceLessonId(\"" << lesson << "\",\"\")\nForceLevel(\""
+        << level << "\",\"\")";
+}
+
+void ZtGameRunTest::press(uint32_t retrace, const std::string& widget) { control(retrace, zt_goals({zt_pressgoal(widget)})); }
+
 void ZtGameRunTest::stopon(const std::string& page) { mStopPage = page; }
+
+zt_rungoal ZtGameRunTest::endgoal()
+{
+    return [this](uint32_t retrace, std::vector<std::string>&) {
+        mEnd = std::min(mEnd, retrace + kAfterPage);
+        return true;
+    };
+}
 
 void ZtGameRunTest::send(uint32_t retrace, const std::string& line)
 {
@@ -255,7 +278,9 @@ void ZtGameRunTest::retrace(uint32_t count)
 // The shell's --hash with --dump-every: the first frame shown in each span of retraces.
 void ZtGameRunTest::frame(uint32_t count)
 {
-    if (mWritten && count / mEvery == mLastWritten / mEvery)
+    if (mDumpsOnly && !host_events_takedump())
+        return;
+    if (!mDumpsOnly && mWritten && count / mEvery == mLastWritten / mEvery)
         return;
     char name[32];
     std::snprintf(name, sizeof(name), "frame-%05u.png", count);
@@ -481,5 +506,159 @@ zt_runcontroller zt_gestureplayer()
         lines.push_back("remote0 motion " + gesture);
         *nextgesture = retrace + static_cast<uint32_t>(host_motion_getlength(host_motion_find(gesture))) + kRest;
         return lines;
+    };
+}
+
+zt_runcontroller zt_goals(std::vector<zt_rungoal> goals)
+{
+    auto next = std::make_shared<size_t>(0);
+    auto list = std::make_shared<std::vector<zt_rungoal>>(std::move(goals));
+    return [next, list](uint32_t retrace) {
+        std::vector<std::string> lines;
+        if (*next < list->size() && (*list)[*next](retrace, lines))
+            ++*next;
+        return lines;
+    };
+}
+
+zt_rungoal zt_pagegoal(const std::string& page)
+{
+    return [page](uint32_t, std::vector<std::string>&) {
+        HFScreen* shown = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
+        auto* menu = dynamic_cast<HSMenuBase*>(g_pMiniGame);
+        return shown != nullptr && page == shown->GetName() && (menu == nullptr || menu->mMenuState == MENUSTATE_LOOP);
+    };
+}
+
+zt_rungoal zt_dumpgoal()
+{
+    return [](uint32_t, std::vector<std::string>& lines) {
+        lines.push_back("dump");
+        return true;
+    };
+}
+
+zt_rungoal zt_waitgoal(uint32_t retraces)
+{
+    auto until = std::make_shared<uint32_t>(0);
+    return [retraces, until](uint32_t retrace, std::vector<std::string>&) {
+        if (*until == 0)
+            *until = retrace + retraces;
+        return retrace >= *until;
+    };
+}
+
+zt_rungoal zt_buttongoal(const char* button)
+{
+    auto held = std::make_shared<zt_runbutton>(button);
+    return [held](uint32_t retrace, std::vector<std::string>& lines) {
+        held->step(retrace, lines);
+        if (!held->pressed())
+            held->press(retrace, lines);
+        return held->idle(retrace);
+    };
+}
+
+namespace {
+// Retraces the cursor rests on a widget before A goes down: the widget has seen the pointer
+// enter it.
+constexpr uint32_t kRestOnWidget = 6;
+
+// The named widget of the current page when it is shown and takes input: a menu's page only
+// once its enter effects have run.
+HFWidget* pressablewidget(const std::string& name)
+{
+    HFScreen* page = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
+    HFWidget* widget = page != nullptr ? page->GetWidgetByName(name.c_str()) : nullptr;
+    if (widget == nullptr || !widget->IsVisible() || !widget->IsEnabled())
+        return nullptr;
+    auto* menu = dynamic_cast<HSMenuBase*>(g_pMiniGame);
+    return menu == nullptr || menu->mMenuState == MENUSTATE_LOOP ? widget : nullptr;
+}
+
+// The letter key that types the character: a key of the set shown, else the shift key that
+// shows the other set.
+std::string keyfor(const KeyboardStruct& keyboard, char16_t character)
+{
+    for (int i = 0; i < keyboard.mKeyCounts[keyboard.mCapitals]; i++)
+        if (keyboard.KeyText(keyboard.mCapitals, i)[0] == character)
+            return "keyb_" + std::to_string(i);
+    return "shift";
+}
+} // namespace
+
+zt_rungoal zt_pressgoal(const std::string& name)
+{
+    auto aimed = std::make_shared<std::string>();
+    auto a = std::make_shared<zt_runbutton>("a");
+    auto rested = std::make_shared<uint32_t>(0);
+    return [name, aimed, a, rested](uint32_t retrace, std::vector<std::string>& lines) {
+        a->step(retrace, lines);
+        if (a->pressed())
+            return a->idle(retrace);
+        HFWidget* widget = pressablewidget(name);
+        if (widget == nullptr) {
+            *rested = 0;
+            return false;
+        }
+        int x = 0;
+        int y = 0;
+        pointerpixel(zt_vector2d(widget->GetX() + widget->GetWidth() * 0.5f, widget->GetY() + widget->GetHeight() * 0.5f),
+                     &x, &y);
+        zt_aimpointer(x, y, *aimed, lines);
+        const bool on = widget->Contains(zt_singleton<HFCursor>::getinstance()->GetPosition());
+        *rested = on ? *rested + 1 : 0;
+        if (*rested >= kRestOnWidget)
+            a->press(retrace, lines);
+        return false;
+    };
+}
+
+zt_rungoal zt_typegoal(const std::u16string& name)
+{
+    auto typed = std::make_shared<size_t>(0);
+    auto target = std::make_shared<std::string>();
+    auto key = std::make_shared<zt_rungoal>();
+    return [name, typed, target, key](uint32_t retrace, std::vector<std::string>& lines) {
+        if (!*key) {
+            auto* menu = dynamic_cast<HSMainMenu*>(g_pMiniGame);
+            if (menu == nullptr || menu->mKeyboard == nullptr || !zt_pagegoal("Keyboard")(retrace, lines))
+                return false;
+            *target = *typed < name.size() ? keyfor(*menu->mKeyboard, name[*typed]) : "valid";
+            *key = zt_pressgoal(*target);
+        }
+        if (!(*key)(retrace, lines))
+            return false;
+        *key = nullptr;
+        if (*target == "shift")
+            return false;
+        return ++*typed > name.size();
+    };
+}
+
+zt_rungoal zt_placegoal(int place)
+{
+    auto aimed = std::make_shared<std::string>();
+    auto a = std::make_shared<zt_runbutton>("a");
+    auto rested = std::make_shared<uint32_t>(0);
+    return [place, aimed, a, rested](uint32_t retrace, std::vector<std::string>& lines) {
+        a->step(retrace, lines);
+        if (a->pressed())
+            return a->idle(retrace);
+        auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame);
+        if (map == nullptr || map->mMapState != HSWorldMap::MAPSTATE_MAP || place >= int(map->mLocations.size()))
+            return false;
+        HSWorldMapLocation* location = map->mLocations[place];
+        int x = 0;
+        int y = 0;
+        // A place out of view: the pointer at the screen's edge scrolls the map towards it.
+        pointerpixel(location->mHitArea.GetCenterPosition(), &x, &y);
+        x = std::clamp(x, 0, int(host_vi_getwidth()) - 1);
+        y = std::clamp(y, 0, int(host_vi_getheight()) - 1);
+        zt_aimpointer(x, y, *aimed, lines);
+        *rested = map->mSelectedLocation == location ? *rested + 1 : 0;
+        if (*rested >= kRestOnWidget)
+            a->press(retrace, lines);
+        return false;
     };
 }

@@ -27,6 +27,7 @@ public:
     // Whether a new press may start now.
     bool idle(uint32_t retrace) const { return mPressed == 0 || retrace >= mPressed + 2 * kHeld; }
     void press(uint32_t retrace, std::vector<std::string>& lines);
+    bool pressed() const { return mPressed != 0; }
     // The release of a press, when it is due.
     void step(uint32_t retrace, std::vector<std::string>& lines);
 
@@ -45,6 +46,31 @@ std::string zt_pointerline(int x, int y);
 // Aims remote 0's pointer at the pixel (x, y): its line is sent unless it was the last one sent
 // (*aimed keeps that); true when the pointer was already aimed there.
 bool zt_aimpointer(int x, int y, std::string& aimed, std::vector<std::string>& lines);
+
+// A goal of a scripted player, asked at every retrace while it is the current one: it adds the
+// lines to send and says whether it is reached.
+using zt_rungoal = std::function<bool(uint32_t retrace, std::vector<std::string>& lines)>;
+// The goals one after the other: each is asked until it is reached, the next from the following
+// retrace on.
+zt_runcontroller zt_goals(std::vector<zt_rungoal> goals);
+// The page (a page name of the screen manager) shows; a menu's page once it has entered.
+zt_rungoal zt_pagegoal(const std::string& page);
+// A dump line: the next frame shown is hashed (see ZtGameRunTest::dumpsonly).
+zt_rungoal zt_dumpgoal();
+// Some retraces pass.
+zt_rungoal zt_waitgoal(uint32_t retraces);
+// A button of remote 0 pressed and released.
+zt_rungoal zt_buttongoal(const char* button);
+// The named widget of the current page pressed: the pointer aimed at its centre, and A pressed
+// once the widget is shown, the menu's page has entered (no enter or exit effects running) and
+// the cursor has rested on the widget a few retraces; reached once A is released.
+zt_rungoal zt_pressgoal(const std::string& widget);
+// The name typed on the main menu's keyboard page, a key pressed for each character (the shift
+// key first when the other set has it), then the valid key.
+zt_rungoal zt_typegoal(const std::u16string& name);
+// The world map's place (an UnlockableLocation) chosen: the pointer on its marker, and A pressed
+// once the map has focused it.
+zt_rungoal zt_placegoal(int place);
 
 // The players of the runs, each a controller that reads what the game shows and answers as a
 // player would.
@@ -76,18 +102,27 @@ public:
     void SetUp() override;
     void TearDown() override;
 
-    // The lesson disc, copied with its configuration forcing the state and lesson.
-    void forcestate(int state, int lesson);
+    // The run's disc: a copy of the one in that folder (the lesson disc unless this is called).
+    void usedisc(const std::string& path);
+    // The disc's configuration forces the state, the lesson (or exam game) and the exam's level.
+    void forcestate(int state, int lesson, int level = -1);
     // The line (an event file's line without its retrace) acts at the retrace, or at the first
     // one the run sees after it (the game's first retraces pass before its first frame).
     void send(uint32_t retrace, const std::string& line);
     // At the retrace the pointer of remote 0 goes to the centre of the named picture as it is
     // shown then; a picture that is not shown sends nothing.
     void aim(uint32_t retrace, const std::string& picture);
+    // From the retrace on, the named widget of the current page is pressed (zt_pressgoal).
+    void press(uint32_t retrace, const std::string& widget);
     // From the retrace on, the controller is asked at every retrace.
     void control(uint32_t retrace, zt_runcontroller controller);
     // The run ends a few retraces after the page (a page name of the screen manager) shows.
     void stopon(const std::string& page);
+    // The goal that ends the run a few retraces after it is reached (the last of a player's).
+    zt_rungoal endgoal();
+    // Only the frames the run's dump lines pick are hashed, as the shell's --dump does for an
+    // event file with dump lines (the every of run() is then unused).
+    void dumpsonly() { mDumpsOnly = true; }
     // Runs the game until the retrace (the run's "end" line), or until the page stopon names has
     // shown, hashing the first frame shown in each span of every retraces as the shell's --hash
     // does.
@@ -120,5 +155,6 @@ private:
     uint32_t mEvery = 1;
     uint32_t mLastWritten = 0;
     bool mWritten = false;
+    bool mDumpsOnly = false;
     bool mTemporary = true;
 };

@@ -22,6 +22,10 @@ TEST(HostEventsCommentTest, ACommentAfterAnEventLeavesTheEvent)
     EXPECT_EQ(event.value[3], 15.0f);
     ASSERT_TRUE(host_events_parseline("20 end   # the run ends", &event, &error)) << error;
     EXPECT_EQ(event.frame, 20u);
+    ASSERT_TRUE(host_events_parseline("21 dump # the frame after", &event, &error)) << error;
+    EXPECT_EQ(event.frame, 21u);
+    EXPECT_FALSE(host_events_parseline("22 dump 1", &event, &error));
+    EXPECT_EQ(error, "expected 0 value(s)");
     for (const char* line : {"# alone", "   # indented", "#"}) {
         EXPECT_FALSE(host_events_parseline(line, &event, &error)) << line;
         EXPECT_EQ(error, "") << line;
@@ -45,8 +49,31 @@ TEST(HostEventsCommentTest, ABadLineNamesTheFile)
     EXPECT_FALSE(host_events_load(file.c_str(), &error));
     EXPECT_EQ(error, "the event file '" + file.string() + "', line 2: unknown button 'x'");
     EXPECT_EQ(host_events_count(), 2);
+    EXPECT_EQ(host_events_dumpcount(), 0);
     std::filesystem::remove(file);
     host_events_clear();
+    host_pad_init();
+}
+// A dump line is taken once, after it was applied; lines added as a run goes count too.
+TEST(HostEventsDumpTest, ADumpLineIsTakenOnce)
+{
+    std::string error;
+    const std::string text = "10 dump\n10 remote0 press a\n20 dump\n";
+    ASSERT_TRUE(host_events_parse(text.c_str(), text.size(), &error)) << error;
+    EXPECT_EQ(host_events_dumpcount(), 2);
+    host_events_apply(9);
+    EXPECT_FALSE(host_events_takedump());
+    host_events_apply(10);
+    EXPECT_TRUE(host_events_takedump());
+    EXPECT_FALSE(host_events_takedump());
+    host_event added{};
+    ASSERT_TRUE(host_events_parseline("15 dump", &added, &error)) << error;
+    ASSERT_TRUE(host_events_add(added));
+    EXPECT_EQ(host_events_dumpcount(), 3);
+    host_events_apply(15);
+    EXPECT_TRUE(host_events_takedump());
+    host_events_clear();
+    EXPECT_EQ(host_events_dumpcount(), 0);
     host_pad_init();
 }
 } // namespace

@@ -29,10 +29,12 @@ enum device
     kDisc,
     kHome,
     kConsole,
-    kEnd
+    kEnd,
+    kDump
 };
 const char* const kDevices[] = {"remote0", "remote1", "remote2", "remote3", "board", "keyboard",
-                                "mouse",   "disc",    "home",    "console", "end"};
+                                "mouse",   "disc",    "home",    "console", "end",
+                                "dump"};
 
 // One device's events: name and number of values.
 struct eventname
@@ -79,7 +81,8 @@ eventlist events_of(int device)
     case kDisc: return {kDiscEvents, 1};
     case kHome: return {kHomeEvents, 1};
     case kConsole: return {kConsoleEvents, 2};
-    case kEnd: return {nullptr, 0};
+    case kEnd:
+    case kDump: return {nullptr, 0};
     default: return {kRemoteEvents, 12};
     }
 }
@@ -101,6 +104,9 @@ size_t g_next = 0;
 uint32_t g_last = 0;
 bool g_ended = false;
 uint32_t g_endframe = 0;
+// Dump lines loaded, and whether one was applied whose frame is not written yet.
+int g_dumps = 0;
+bool g_dumpdue = false;
 std::deque<int> g_keys;
 int g_keystate[HOST_EVENTS_KEYS];
 uint32_t g_wheelrelease = 0; // D-pad mask that a wheel step holds until the next frame
@@ -299,12 +305,13 @@ bool host_events_parseline(const char* line, host_event* event, std::string* err
         return fail(error, words.size() < 2 ? "missing device" : "unknown device '" + words[1] + "'");
     eventlist list = events_of(e.device);
     size_t first = 3;
-    if (e.device == kEnd) {
+    const bool bare = e.device == kEnd || e.device == kDump;
+    if (bare) {
         first = 2;
     } else if (words.size() < 3 || (e.kind = findevent(list, words[2])) < 0) {
         return fail(error, words.size() < 3 ? "missing event" : "unknown event '" + words[2] + "'");
     }
-    int values = e.device == kEnd ? 0 : list.names[e.kind].values;
+    int values = bare ? 0 : list.names[e.kind].values;
     if (words.size() != first + static_cast<size_t>(values))
         return fail(error, "expected " + std::to_string(values) + " value(s)");
     for (int i = 0; i < values; i++) {
@@ -334,8 +341,10 @@ bool host_events_parse(const char* text, size_t size, std::string* error)
     host_events_clear();
     g_events = std::move(events);
     g_last = 0;
-    for (const host_event& e : g_events)
+    for (const host_event& e : g_events) {
         g_last = std::max(g_last, lastframe(e));
+        g_dumps += e.device == kDump ? 1 : 0;
+    }
     return true;
 }
 
@@ -347,6 +356,7 @@ bool host_events_add(const host_event& event)
                                   [](uint32_t frame, const host_event& e) { return frame < e.frame; });
     g_events.insert(later, event);
     g_last = std::max(g_last, lastframe(event));
+    g_dumps += event.device == kDump ? 1 : 0;
     return true;
 }
 
@@ -380,6 +390,8 @@ void host_events_clear()
     g_last = 0;
     g_ended = false;
     g_endframe = 0;
+    g_dumps = 0;
+    g_dumpdue = false;
     g_keys.clear();
     std::fill_n(g_keystate, HOST_EVENTS_KEYS, 0);
     g_wheelrelease = 0;
@@ -411,12 +423,21 @@ void host_events_applyone(const host_event& e)
         g_ended = true;
         g_endframe = e.frame;
         break;
+    case kDump: g_dumpdue = true; break;
     default: applyremote(e); break;
     }
 }
 
 bool host_events_finished(uint32_t frame) { return g_ended ? frame >= g_endframe : frame > g_last; }
 int host_events_count() { return static_cast<int>(g_events.size()); }
+int host_events_dumpcount() { return g_dumps; }
+
+bool host_events_takedump()
+{
+    const bool due = g_dumpdue;
+    g_dumpdue = false;
+    return due;
+}
 
 int host_events_popkey()
 {

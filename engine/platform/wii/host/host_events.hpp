@@ -17,6 +17,8 @@
 //   home: select N (the HOME menu's choice: 1 system menu, 2 or 3 restart, other back to game)
 //   console: reset, power (the console's buttons)
 //   end (no device): the run ends at this frame
+//   dump (no device): the first frame shown at or after this one is written by the shell's
+//       --dump and --hash; an event file with dump lines has only those frames written
 // The run ends after the last line's frame, or once the curve of a motion line has played. The
 // window feeds the same lines.
 #pragma once
@@ -57,6 +59,10 @@ void host_events_applyone(const host_event& event);
 // curve), or at an "end" line.
 bool host_events_finished(uint32_t frame);
 int host_events_count();
+// The dump lines loaded or added.
+int host_events_dumpcount();
+// True once after a dump line was applied: the next frame shown is to be written.
+bool host_events_takedump();
 
 // Key codes waiting for the engine's key reads, and the key table.
 int host_events_popkey();
