@@ -66,6 +66,9 @@ constexpr trule kRules[] = {
     {"mDisabledSpriteName", 0, KIND_SPRITE},
     {"mBackgroundSprite", 0, KIND_SPRITE},
     {"mBGName", 0, KIND_SPRITE},
+    {"kSuccessMark", 0, KIND_SPRITE},
+    {"kFailMark", 0, KIND_SPRITE},
+    {"mark", 0, KIND_SPRITE},
     {"Sprites*", -1, KIND_SPRITE},
     {"sprites*", -1, KIND_SPRITE},
     {"SPRITE*", -1, KIND_SPRITE},
@@ -107,9 +110,9 @@ constexpr trule kRules[] = {
     {"mTextID", 0, KIND_TEXT},
     // The book's pages: a story's or a pioneer's base, then the page number from 1.
     {"BOOKLOCALE*", -1, KIND_TEXT, "1"},
-    {"LOCALE*", -1, KIND_TEXT},
-    {"LOCAL", -1, KIND_TEXT},
+    {"LOCAL*", -1, KIND_TEXT},
     {"TEXTID*", -1, KIND_TEXT},
+    {"TYPEID*", -1, KIND_TEXT},
     {"LOCATIONID*", -1, KIND_TEXT},
     {"MESSAGE*", -1, KIND_TEXT},
     {"TS_*", -1, KIND_TEXT},
@@ -174,16 +177,11 @@ std::string namebefore(const std::string& s, size_t end)
     return s.substr(start, end - start);
 }
 
-// The name of a table "name[...] = {": the name before the brackets before the '='; empty
-// when the brace does not follow an '='.
-std::string tablename(const std::string& s, size_t brace)
+// The name set by the '=' at the position: the name before it, or before its brackets
+// ("name[...] =").
+std::string setname(const std::string& s, size_t sign)
 {
-    size_t end = brace;
-    while (end > 0 && std::isspace(static_cast<unsigned char>(s[end - 1])))
-        end--;
-    if (end == 0 || s[end - 1] != '=')
-        return "";
-    end--;
+    size_t end = sign;
     while (end > 0 && std::isspace(static_cast<unsigned char>(s[end - 1])))
         end--;
     while (end > 0 && s[end - 1] == ']') {
@@ -196,15 +194,62 @@ std::string tablename(const std::string& s, size_t brace)
     return namebefore(s, end);
 }
 
-// The member a literal is set to ("name = literal"); empty when it is not set.
+// The name of a table "name[...] = {"; empty when the brace does not follow an '='.
+std::string tablename(const std::string& s, size_t brace)
+{
+    size_t end = brace;
+    while (end > 0 && std::isspace(static_cast<unsigned char>(s[end - 1])))
+        end--;
+    return end > 0 && s[end - 1] == '=' ? setname(s, end - 1) : "";
+}
+
+// Whether the '=' at the position sets a value (not "==", "<=", "+=" and the like).
+bool setsvalue(const std::string& s, size_t at)
+{
+    return s[at] == '=' && at > 0 && std::string("=!<>+-*/%|&^").find(s[at - 1]) == std::string::npos &&
+           (at + 1 >= s.size() || s[at + 1] != '=');
+}
+
+// Where the statement's '=' stands before the choices of a conditional that ends at end: back
+// over its condition and other choices, within the statement; npos when there is none.
+size_t choiceassignment(const std::string& s, size_t end)
+{
+    int depth = 0;
+    for (size_t at = end; at-- > 0;) {
+        const char c = s[at];
+        if (c == '"') {
+            at = s.rfind('"', at - 1);
+            if (at == std::string::npos)
+                return at;
+        } else if (c == ')' || c == ']') {
+            depth++;
+        } else if (c == '(' || c == '[') {
+            if (depth-- == 0)
+                return std::string::npos;
+        } else if (c == ';' || c == '{' || c == '}' || (c == ',' && depth == 0)) {
+            return std::string::npos;
+        } else if (depth == 0 && setsvalue(s, at)) {
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
+// The member a literal is set to ("name = literal", or one of the choices of "name = c ? a : b");
+// empty when it is not set.
 std::string assigned(const std::string& s, size_t literal)
 {
     size_t at = literal;
     while (at > 0 && std::isspace(static_cast<unsigned char>(s[at - 1])))
         at--;
-    if (at < 2 || s[at - 1] != '=' || std::string("=!<>+-*/|&^").find(s[at - 2]) != std::string::npos)
+    if (at == 0)
         return "";
-    return namebefore(s, at - 1);
+    const char before = s[at - 1];
+    const bool choice = before == '?' || (before == ':' && (at < 2 || s[at - 2] != ':'));
+    const size_t sign = choice ? choiceassignment(s, at - 1) : at - 1;
+    if (sign == std::string::npos || !setsvalue(s, sign))
+        return "";
+    return setname(s, sign);
 }
 
 bool matches(const trule& rule, const std::string& name, int place)
@@ -329,7 +374,7 @@ std::vector<tnamed> namedids(const std::string& source, const std::string& file)
             const std::string literal = literalat(s, i, &end);
             const std::string member = assigned(s, i);
             const tframe* frame = receiver(frames);
-            const trule* rule = !member.empty()  ? ruleof(member, 0)
+            const trule* rule = !member.empty()    ? ruleof(member, 0)
                                 : frame != nullptr ? ruleof(frame->name, frame->place)
                                                    : nullptr;
             const bool prefix = joined(s, end + 1);
@@ -398,27 +443,37 @@ protected:
 
 TEST_F(GameDiscIdsTest, TheScanFindsTheIDsGivenToLookupsTablesAndMembers)
 {
-    const std::string source = "// SetSprite(\"InAComment\");\n"
-                               "picture.SetSprite(\"circle\"); label = LabelDesc(\"Pause\", \"PAUSE___\", \"MenuFont\");\n"
-                               "desc.mTextID = \"KB_VALID\"; if (a == \"NotSet\") {}\n"
-                               "const char* const PAGETEXTID[2] = {nullptr, \"LOC_OPER\"};\n"
-                               "constexpr Kind kKinds[] = {{\"EXASSOCI\", \"icon_memory\"}};\n"
-                               "PlaySound(zt_string(\"music_menu\"), 1); Print(\"%d FPS\");\n"
-                               "const char* const STORIESBOOKLOCALE[1] = {\"SLEEPIN\"};\n"
-                               "mBackgroundSprite = \"SelectionMenu_4:3\";\n"
-                               "NewNameLabel(\"DancerName\", (\"EXPUZCH\" + std::to_string(c)).c_str());\n"
-                               "SetBackground(page, (\"titleScreen_\" + titlesuffix()).c_str());\n"
-                               "if (c == '\"' || c == '(') GetSprite(\"afterchars\");\n"
-                               "SetSprite((\"P\" + std::to_string(c)).c_str());\n";
+    const std::string source =
+        "// SetSprite(\"InAComment\");\n"
+        "picture.SetSprite(\"circle\"); label = LabelDesc(\"Pause\", \"PAUSE___\", \"MenuFont\");\n"
+        "desc.mTextID = \"KB_VALID\"; if (a == \"NotSet\") {}\n"
+        "desc.mTextID = a == b ? \"EXLESSON\" : f(c) ? \"EXSUCCES\" : \"EXFAILUR\";\n"
+        "const char* const PAGETEXTID[2] = {nullptr, \"LOC_OPER\"};\n"
+        "constexpr Kind kKinds[] = {{\"EXASSOCI\", \"icon_memory\"}};\n"
+        "PlaySound(zt_string(\"music_menu\"), 1); Print(\"%d FPS\");\n"
+        "const char kFailMark[] = \"failMark\";\n"
+        "const char* const STORIESBOOKLOCALE[1] = {\"SLEEPIN\"};\n"
+        "mBackgroundSprite = \"SelectionMenu_4:3\";\n"
+        "NewNameLabel(\"DancerName\", (\"EXPUZCH\" + std::to_string(c)).c_str());\n"
+        "SetBackground(page, (\"titleScreen_\" + titlesuffix()).c_str());\n"
+        "if (c == '\"' || c == '(') GetSprite(\"afterchars\");\n"
+        "SetSprite((\"P\" + std::to_string(c)).c_str());\n";
     std::vector<std::string> found;
     for (const tnamed& id : namedids(source, "probe.cpp"))
         found.push_back(std::to_string(id.kind) + " " + id.id);
-    const std::vector<std::string> expected = {
-        "0 circle",         "2 PAUSE___",       "2 KB_VALID",       "2 LOC_OPER",       "2 EXASSOCI",
-        "0 icon_memory",    "1 music_menu",     "2 SLEEPIN1",       "2 EXPUZCH1",       "2 EXPUZCH2",
-        "2 EXPUZCH3",       "2 EXPUZCH4",       "2 EXPUZCH5",       "2 EXPUZCH6",       "0 titleScreen_en",
-        "0 titleScreen_ge", "0 titleScreen_sp", "0 titleScreen_it", "0 titleScreen_du", "0 titleScreen_fr",
-        "0 afterchars",     "0 P#"};
+    const std::vector<std::string> expected = {"0 circle",         "2 PAUSE___",
+                                               "2 KB_VALID",       "2 EXLESSON",
+                                               "2 EXSUCCES",       "2 EXFAILUR",
+                                               "2 LOC_OPER",       "2 EXASSOCI",
+                                               "0 icon_memory",    "1 music_menu",
+                                               "0 failMark",       "2 SLEEPIN1",
+                                               "2 EXPUZCH1",       "2 EXPUZCH2",
+                                               "2 EXPUZCH3",       "2 EXPUZCH4",
+                                               "2 EXPUZCH5",       "2 EXPUZCH6",
+                                               "0 titleScreen_en", "0 titleScreen_ge",
+                                               "0 titleScreen_sp", "0 titleScreen_it",
+                                               "0 titleScreen_du", "0 titleScreen_fr",
+                                               "0 afterchars",     "0 P#"};
     EXPECT_EQ(found, expected);
 }
 
@@ -459,8 +514,8 @@ TEST_F(GameDiscIdsTest, EverySpriteSoundAndTextTheScreensNameIsOnTheDisc)
                 list += (file == *files.begin() ? "" : ", ") + file;
             list += ")";
         }
-        EXPECT_TRUE(missing.empty()) << missing.size() << " " << check.what << " named in the sources are not on the disc:"
-                                     << list;
+        EXPECT_TRUE(missing.empty()) << missing.size() << " " << check.what
+                                     << " named in the sources are not on the disc:" << list;
     }
 }
 
