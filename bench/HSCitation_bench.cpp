@@ -81,8 +81,7 @@ void citation_frame(benchmark::State& state)
     if (host_vi_getshownframe() == nullptr)
         state.SkipWithError("the frames show nothing");
     zt_gamebench_uninstall(app, page);
-    state.counters["of 16.7 ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * kConsoleFrame,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    zt_gamebench_frameshare(state);
 }
 
 // The page's files with their sizes (0 for a file the disc does not have) and a buffer that

@@ -3,6 +3,8 @@
 // with its start-up screens, which end on their own timers), once for a benchmark program, and
 // a mini-game loaded and installed as the application's launch does it.
 #pragma once
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <string>
 
@@ -11,6 +13,8 @@
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HFScreen.hpp"
+#include "game/framework/HFScreenManager.hpp"
 #include "game/frontend/HSGameLauncher.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 
@@ -68,6 +72,24 @@ inline void zt_gamebench_install(HSTanzeline* app, HFMiniGame* minigame)
     minigame->Load();
     app->AfterGameLoad();
     minigame->Install();
+}
+
+// The mini-game installed and started with its first screen shown, as the application's launch
+// does before its frame loop.
+inline void zt_gamebench_launch(HSTanzeline* app, HFMiniGame* minigame)
+{
+    zt_gamebench_install(app, minigame);
+    minigame->Start();
+    if (HFScreen* screen = HFScreenManager::getinstance()->mCurrentScreen)
+        screen->Display();
+}
+
+// The share of the console's 16.7 ms frame that one of the benchmark's iterations takes.
+inline void zt_gamebench_frameshare(benchmark::State& state)
+{
+    constexpr double kConsoleFrame = 1.0 / 60.0;
+    state.counters["of 16.7 ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * kConsoleFrame,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The mini-game taken down as the application does after its last frame.

@@ -2,8 +2,8 @@
 # the game state the developer configuration names (the main menu without it), whose mini-game
 # names each file it misses and runs until the events end or the frame limit comes. A run whose
 # events end, or whose frame limit comes, during the start-up screens ends there with status 0.
-# A folder that holds no game at all, and an internal memory that cannot serve the lesson's
-# save, end a headless run with a status that fails and a line that says why.
+# A folder that holds no game at all, and an internal memory that cannot serve the save banner's
+# check at the game's start, end a headless run with a status that fails and a line that says why.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/nodata/config/LocalizationInfo.cfg "\"isTitleLocalized_en\", \"0\", \"\"\n")
@@ -84,13 +84,10 @@ if(NOT missing STREQUAL "File '${WORK}/empty/config/LocalizationInfo.cfg' not fo
   message(SEND_ERROR "no-game: the missing start-up file is said as '${missing}'")
 endif()
 
-# The lesson with a short tune saves its result after a few seconds: an internal-memory folder
-# that is a file, or that cannot be made, shows the console's fatal error screen, which a
-# headless run ends on with status 75 and the cause.
+# The application's start checks the save banner in the internal memory: an internal-memory
+# folder that is a file, or that cannot be made, shows the console's fatal error screen at once,
+# before the start-up screens, which a headless run ends on with status 75 and the cause.
 file(COPY ${LESSONDISC}/ DESTINATION ${WORK}/lesson)
-file(READ ${WORK}/lesson/config/GameSequence/Training/Rhythm/Rhythm01/Sounds.cfg sounds)
-string(REPLACE "lesson_tune.snd" "applause.snd" sounds "${sounds}")
-file(WRITE ${WORK}/lesson/config/GameSequence/Training/Rhythm/Rhythm01/Sounds.cfg "${sounds}")
 file(WRITE ${WORK}/nandfile "a file, not a folder")
 case(nand-is-a-file CUT DISC lesson NAND ${WORK}/nandfile STATUS 75
      LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile' is not a folder"
@@ -98,8 +95,8 @@ case(nand-is-a-file CUT DISC lesson NAND ${WORK}/nandfile STATUS 75
 file(GLOB shown ${WORK}/nand-frames/*.png)
 list(SORT shown)
 list(GET shown -1 last)
-if(NOT last MATCHES "frame-00[4-9][0-9][0-9]\\.png$")
-  message(SEND_ERROR "nand-is-a-file: the run did not stop on the screen after the lesson's end: ${last}")
+if(NOT last MATCHES "frame-000[0-9][0-9]\\.png$")
+  message(SEND_ERROR "nand-is-a-file: the run did not stop on the screen of the game's start: ${last}")
 endif()
 case(nand-cannot-be-made CUT DISC lesson NAND ${WORK}/nandfile/nand STATUS 75
      LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile/nand' cannot be made"

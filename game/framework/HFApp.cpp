@@ -74,7 +74,8 @@ void BannerCommand(zt_driverext command)
     zt_driver_extsetvoid(zt_driverext_bannertitle, texts->GetUnicodeFromID("TAMBRELO"));
     zt_driver_extsetvoid(zt_driverext_bannersubtitle, texts->GetUnicodeFromID("MORVASTE"));
     zt_driver_extsetint(zt_driverext_bannericons, 4);
-    zt_driver_extsetint(command, 1);
+    // The check and the write are commands of the extension channel: they run, not set a value.
+    zt_driver_extrun(command);
 }
 } // namespace
 

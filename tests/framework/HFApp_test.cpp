@@ -1,6 +1,6 @@
-// The application: its language, error font and title localization, the pause switching, the
-// game speed's frame duration, the seed of its random numbers and the run of one mini-game from
-// creation to deletion.
+// The application: its language, error font and title localization, the save banner, the pause
+// switching, the game speed's frame duration, the seed of its random numbers and the run of one
+// mini-game from creation to deletion.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
@@ -83,6 +84,25 @@ TEST_F(HFAppTest, TitleLocalizationReadsTheKeyOfTheLanguage)
         EXPECT_EQ(HFApp::m_bIsTitleLocalized, localized);
     }
     HFApp::m_bIsTitleLocalized = false;
+}
+
+// The save banner: the profiles' save writes it when none is stored and leaves a stored one;
+// the application's start rewrites a stored banner that differs from the expected one.
+TEST_F(HFAppTest, TheSaveBannerIsWrittenWhenMissingAndMendedWhenItDiffers)
+{
+    constexpr size_t kBanner = HOST_NAND_BANNERHEADER + 24576 + 4 * 4608;
+    host_nand_setroot((disc.path() + "/nand").c_str());
+    app->CheckSaveBanner();
+    const std::string written = disc.read("nand/banner.bin");
+    ASSERT_EQ(written.size(), kBanner);
+    EXPECT_EQ(written.substr(0, 4), "WIBN");
+
+    disc.write("nand/banner.bin", "WIBN, but not the game's");
+    app->CheckSaveBanner();
+    EXPECT_EQ(disc.read("nand/banner.bin"), "WIBN, but not the game's");
+    app->CheckGameBanner();
+    EXPECT_EQ(disc.read("nand/banner.bin"), written);
+    host_nand_setroot("nand");
 }
 
 // The pause switching: the flags, the level lock, the game speed and the pause display.

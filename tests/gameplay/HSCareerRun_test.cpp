@@ -2,14 +2,17 @@
 // scripted player. Its recorded input is the sample's event file and the frames its dump lines
 // pick are the sample's frame hashes (samples/game/events.txt and frames.sha256, which the
 // shell's run of the README plays): the test compares what it sent and saw with them, and with
-// ZT_REWRITE_SAMPLE set writes them instead.
+// ZT_REWRITE_SAMPLE set writes them instead. The late-game internal memory that the build writes
+// (samples/game-nand) is loaded from the launcher too.
 #include "tests/gameplay/zt_gamerun.hpp"
 
+#include "engine/platform/wii/host/host_os.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/frontend/HSBottomZoneText.hpp"
 #include "game/frontend/HSProfile.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -93,6 +96,38 @@ TEST_F(CareerRun, PlaysTheSampleCareer)
     }
     EXPECT_EQ(readfile(sample + "/events.txt"), input);
     EXPECT_EQ(readfile(sample + "/frames.sha256"), frames);
+}
+
+// The console's lines of a run, kept by the sink.
+std::string& console()
+{
+    static std::string lines;
+    return lines;
+}
+
+void keepline(int, const char* text) { console() += std::string(text) + "\n"; }
+
+// The late-game player of slot 1 loaded from the main menu: the world map, where show 6 waits at
+// the theatre, whose page shows; no file, sprite, sound or text is missing on the way.
+TEST_F(CareerRun, LoadsTheLateCareerOntoTheMap)
+{
+    usedisc(ZT_GAME_DISC);
+    std::filesystem::copy(ZT_GAME_NAND, folder + "/nand",
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    std::vector<zt_rungoal> goals = launch();
+    for (const zt_rungoal& goal :
+         {zt_pressgoal("LOADGAME"), zt_pressgoal("SLOT1"), zt_pagegoal("BalanceBoard"),
+          zt_pressgoal("BalanceBoardInactive"), zt_pagegoal("WorldMapMain"), zt_waitgoal(60),
+          zt_placegoal(LOCATION_THEATRE), zt_pagegoal("BroadwayTheater"), zt_waitgoal(30), endgoal()})
+        goals.push_back(goal);
+    control(0, zt_goals(goals));
+    console().clear();
+    host_os_setsink(keepline);
+    run(kLongestRun, 60);
+    host_os_setsink(nullptr);
+    EXPECT_EQ(result.page, "BroadwayTheater") << events;
+    for (const char* missing : {"not found.", "Can't find string from ID", "Sound error detected!"})
+        EXPECT_EQ(console().find(missing), std::string::npos) << console();
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+# gamenand makes the same bytes on every run: the late-game internal memory made once more from
+# the game's sample disc (DISC) and compared byte for byte, file by file, with what the build made
+# (BUILT: samples/game-nand of the build's folder); neither holds a file the other lacks.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${GAMENAND} ${DISC} ${WORK} RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "gamenand ended with ${status}: ${errors}")
+endif()
+file(GLOB_RECURSE again RELATIVE ${WORK} ${WORK}/*)
+file(GLOB_RECURSE built RELATIVE ${BUILT} ${BUILT}/*)
+if(NOT again)
+  message(FATAL_ERROR "gamenand made an empty ${WORK}")
+endif()
+if(NOT again STREQUAL built)
+  message(FATAL_ERROR "gamenand made the files ${again}, the build ${built}")
+endif()
+foreach(file ${again})
+  file(SHA256 ${WORK}/${file} a)
+  file(SHA256 ${BUILT}/${file} b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "gamenand made other bytes in ${file} than the build")
+  endif()
+endforeach()

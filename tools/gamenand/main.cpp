@@ -1,0 +1,209 @@
+// gamenand: writes the console's internal memory of a player late in the career, as the game
+// leaves it, the same bytes every run:
+//
+//   gamenand <disc folder> <internal memory folder>
+//
+// The game's application starts on the game's sample disc with its internal memory in the
+// folder (emptied first), which writes the save banner; the career's walkthrough is read from
+// the disc. Slot 0 stays empty. Slot 1's player plays her career through the profile's own
+// operations, each scored session followed by the walkthrough's rules and a save as in the game:
+// rhythm lessons 1 and 2 and balance lesson 1 at platinum, balance lessons 2 to 5 at silver and
+// shows 1 to 5 at platinum, which brings her to chapter 6 with 60 discipline and 60 finesse
+// points; then show 6 opens. A level that the disc's walkthrough does not open (it holds only
+// the start of the career) is opened as its rules open it, with the profile's next-level
+// operation. Every news the rules bring is taken as the world map takes it (its message shown,
+// its cutscene played), and the training dress is on offer in the outfit shop. A run whose
+// player ends anywhere else, or that shows a developer message, fails and writes nothing more.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_nand.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_quindral.hpp"
+#include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSTanzeline.hpp"
+#include "game/frontend/HSWalkthroughManager.hpp"
+#include "tools/common/toolargs.hpp"
+
+namespace {
+constexpr int kHeap = 0x100000;
+constexpr int kPlayerSlot = 1;
+constexpr float kPlatinum = 90.0f;
+constexpr float kSilver = 70.0f;
+// Passes of the rules after which news that keeps coming is taken as a fault of the data.
+constexpr int kMostPasses = 64;
+
+const ttool kTool = {"gamenand",
+                     "usage: gamenand <disc folder> <internal memory folder>",
+                     "Writes the internal memory of a player late in the career (slot 1: chapter 6, show 6\n"
+                     "open, 60 discipline and 60 finesse points, the training dress on offer) through the\n"
+                     "game's profiles, on the game's sample disc.",
+                     "",
+                     2,
+                     2};
+
+// The engine's console lines, shown when the run fails; the developer messages among them.
+std::string g_console;
+std::vector<std::string> g_messages;
+
+void keep(int stream, const char* text)
+{
+    g_console += text;
+    g_console += '\n';
+    if (stream == 2)
+        g_messages.push_back(text);
+}
+
+[[noreturn]] void fail(const std::string& what)
+{
+    std::fputs(g_console.c_str(), stderr);
+    tools_fail(what, TOOLS_FILESTATUS);
+}
+
+// The platform, the engine and the game's application, as the game's entry starts them.
+void startgame(const std::filesystem::path& disc, const std::filesystem::path& nand)
+{
+    host_os_setsink(keep);
+    host_disc_setroot(disc.c_str());
+    host_nand_setroot(nand.c_str());
+    zt_driver::setexternplugin(zt_driver_start(-1, nullptr, kHeap, nullptr, nullptr, nullptr, nullptr, nullptr));
+    zt_quindral::install(zt_quindral_embeddedmode);
+    zt_screen_setmode(640, 528, 16, -1, "");
+    HSTanzeline::create();
+}
+
+void stopgame()
+{
+    HSTanzeline::release();
+    zt_quindral::uninstall();
+}
+
+// A kind of level the player plays: its levels, the operation that opens the next one and the
+// profile's last open level; its flag of a new lesson (-1: none).
+struct tkind
+{
+    int first;
+    int last;
+    void (HSProfile::*opennext)();
+    int32_t HSProfile::*lastopen;
+    int newlesson;
+};
+
+constexpr tkind kKinds[] = {
+    {LEVEL_RHYTHM_1, LEVEL_RHYTHM_12, &HSProfile::UnlockNextRythmLesson, &HSProfile::mLastRhythmLesson, 0},
+    {LEVEL_BALANCE_1, LEVEL_BALANCE_8, &HSProfile::UnlockNextBalanceLesson, &HSProfile::mLastBalanceLesson, 1},
+    {LEVEL_SHOW_1, LEVEL_SHOW_6, &HSProfile::UnlockNextShow, &HSProfile::mLastShow, -1},
+};
+
+const tkind& kindof(int level)
+{
+    for (const tkind& kind : kKinds)
+        if (level >= kind.first && level <= kind.last)
+            return kind;
+    fail("no kind of level for " + std::to_string(level));
+}
+
+// Opens the level as the walkthrough's rules open it, when they have not.
+void open(HSProfile& player, int level)
+{
+    const tkind& kind = kindof(level);
+    while (player.*kind.lastopen < level)
+        (player.*kind.opennext)();
+}
+
+// Every news of the rules taken as the world map takes it: each message shown, a waiting
+// cutscene played; then the rules again, until they bring nothing.
+void takenews(HSProfile& player)
+{
+    HSWalkthroughManager* walkthrough = zt_singleton<HSWalkthroughManager>::getinstance();
+    for (int pass = 0; pass < kMostPasses; pass++) {
+        if (walkthrough->IsUnlockMessageEmpty() && !player.IsCutSceneWaiting())
+            return;
+        while (!walkthrough->IsUnlockMessageEmpty())
+            walkthrough->GetNextUnlockMessage();
+        if (player.IsCutSceneWaiting())
+            player.ResetCutSceneInfo();
+        walkthrough->UpdateAccessibleLevels(&player);
+    }
+    fail("the walkthrough's rules keep bringing news");
+}
+
+// The session played from the place it is played at: the training menu clears the flag of its
+// kind's newest lesson when that lesson is chosen; the score is recorded as the session's end
+// records it (the rules run and the profiles are saved).
+void play(HSProfile& player, int level, float score)
+{
+    open(player, level);
+    const tkind& kind = kindof(level);
+    if (kind.newlesson >= 0 && player.*kind.lastopen == level)
+        player.mNewLesson[kind.newlesson] = 0;
+    player.mLastChosenPlace = kind.newlesson >= 0 ? LOCATION_DANCE_SCHOOL : player.mCurrentLocation;
+    player.SetScoreAndUpdateLocation(UnlockableLevel(level), score);
+    takenews(player);
+}
+
+void playcareer(HSProfile& player)
+{
+    HSWalkthroughManager* walkthrough = HSWalkthroughManager::create();
+    // A game started from the main menu runs the rules first.
+    walkthrough->UpdateAccessibleLevels(&player);
+    takenews(player);
+    play(player, LEVEL_RHYTHM_1, kPlatinum);
+    play(player, LEVEL_RHYTHM_1 + 1, kPlatinum);
+    play(player, LEVEL_BALANCE_1, kPlatinum);
+    for (int level = LEVEL_BALANCE_1 + 1; level <= LEVEL_BALANCE_1 + 4; level++)
+        play(player, level, kSilver);
+    for (int level = LEVEL_SHOW_1; level < LEVEL_SHOW_6; level++)
+        play(player, level, kPlatinum);
+    open(player, LEVEL_SHOW_6);
+    if (player.mOutfitStatus[TrainingDress] == OUTFIT_LOCKED)
+        player.mOutfitStatus[TrainingDress] = OUTFIT_IN_SHOP;
+}
+
+// The player stands where the sample says, and one more pass of the rules brings nothing.
+void check(HSProfile& player)
+{
+    const std::vector<std::pair<bool, const char*>> checks = {
+        {player.mChapter == 6, "the player is not in chapter 6"},
+        {player.mLastShow == LEVEL_SHOW_6, "show 6 is not the last show open"},
+        {player.GetBestScore(LEVEL_SHOW_6) < 0.0f, "show 6 has a score"},
+        {player.mDisciplinePoints == 60.0f && player.mFinessePoints == 60.0f, "the points are not 60 and 60"},
+        {player.mOutfitStatus[TrainingDress] == OUTFIT_IN_SHOP, "the training dress is not on offer"},
+        {!player.IsCutSceneWaiting(), "a cutscene waits"},
+    };
+    for (const auto& [met, what] : checks)
+        if (!met)
+            fail(what);
+    HSWalkthroughManager* walkthrough = zt_singleton<HSWalkthroughManager>::getinstance();
+    walkthrough->UpdateAccessibleLevels(&player);
+    if (!walkthrough->IsUnlockMessageEmpty() || player.IsCutSceneWaiting())
+        fail("the walkthrough's rules still have news for the player");
+    if (!g_messages.empty())
+        fail("the game showed a developer message: " + g_messages.front());
+}
+
+int run(const std::vector<std::string>& args)
+{
+    const std::filesystem::path disc = std::filesystem::absolute(tools_inputfolder(args[0]));
+    const std::filesystem::path nand = std::filesystem::absolute(args[1]);
+    std::filesystem::remove_all(nand);
+    tools_outputfolder(nand);
+    startgame(disc, nand);
+    HSProfileManager* profiles = zt_singleton<HSProfileManager>::getinstance();
+    profiles->SetCurrentProfile(kPlayerSlot);
+    HSProfile& player = *profiles->GetCurrentProfile();
+    player.SetName("Odette");
+    playcareer(player);
+    check(player);
+    profiles->SaveAllProfiles();
+    stopgame();
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv) { return tools_main(kTool, argc, argv, run); }
