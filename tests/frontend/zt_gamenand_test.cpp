@@ -65,6 +65,7 @@ TEST_F(GameNandTest, SlotOneHoldsAPlayerBeforeTheLastShow)
     EXPECT_EQ(player.mOutfitStatus[TrainingDress], OUTFIT_IN_SHOP);
     EXPECT_EQ(player.mOutfitStatus[TrainingTight], OUTFIT_OWNED);
     EXPECT_FALSE(player.IsCutSceneWaiting());
+    EXPECT_EQ(player.mLastCutsceneId, 28);
     EXPECT_TRUE(output().messagebox.empty()) << output().messagebox.front();
     // The game's save banner is stored beside the save.
     EXPECT_EQ(disc.read("nand/banner.bin").substr(0, 4), "WIBN");

@@ -12,8 +12,10 @@
 // points; then show 6 opens. A level that the disc's walkthrough does not open (it holds only
 // the start of the career) is opened as its rules open it, with the profile's next-level
 // operation. Every news the rules bring is taken as the world map takes it (its message shown,
-// its cutscene played), and the training dress is on offer in the outfit shop. A run whose
-// player ends anywhere else, or that shows a developer message, fails and writes nothing more.
+// its cutscene played), the story stands just before the park's cutscene (the cutscenes between
+// the first and it are not on the disc) and the training dress is on offer in the outfit shop. A
+// run whose player ends anywhere else, or that shows a developer message, fails and writes
+// nothing more.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,6 +37,8 @@ constexpr int kHeap = 0x100000;
 constexpr int kPlayerSlot = 1;
 constexpr float kPlatinum = 90.0f;
 constexpr float kSilver = 70.0f;
+// The cutscene the story reached just before the park's (29), which passing show 6 brings.
+constexpr int kLastStoryCutscene = 28;
 // Passes of the rules after which news that keeps coming is taken as a fault of the data.
 constexpr int kMostPasses = 64;
 
@@ -161,6 +165,10 @@ void playcareer(HSProfile& player)
     for (int level = LEVEL_SHOW_1; level < LEVEL_SHOW_6; level++)
         play(player, level, kPlatinum);
     open(player, LEVEL_SHOW_6);
+    // The story's cutscenes between the first and the park's are not on the sample disc: her story
+    // stands where they would have left it, so that passing show 6 brings the park's cutscene and
+    // the ending.
+    player.mLastCutsceneId = kLastStoryCutscene;
     if (player.mOutfitStatus[TrainingDress] == OUTFIT_LOCKED)
         player.mOutfitStatus[TrainingDress] = OUTFIT_IN_SHOP;
 }
@@ -175,6 +183,7 @@ void check(HSProfile& player)
         {player.mDisciplinePoints == 60.0f && player.mFinessePoints == 60.0f, "the points are not 60 and 60"},
         {player.mOutfitStatus[TrainingDress] == OUTFIT_IN_SHOP, "the training dress is not on offer"},
         {!player.IsCutSceneWaiting(), "a cutscene waits"},
+        {player.mLastCutsceneId == kLastStoryCutscene, "the story is not at the park's cutscene"},
     };
     for (const auto& [met, what] : checks)
         if (!met)
