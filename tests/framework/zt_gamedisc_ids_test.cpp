@@ -56,7 +56,6 @@ constexpr trule kRules[] = {
     {"AddFlashingSprite", 0, KIND_SPRITE},
     {"SetupFace", 1, KIND_SPRITE},
     {"InitGraphic", -1, KIND_SPRITE},
-    {"CreateBriefingPage", 2, KIND_SPRITE},
     {"GetLqdSizeFromSprite", 0, KIND_SPRITE},
     {"HSCountDown", -1, KIND_SPRITE},
     {"mSpriteName", 0, KIND_SPRITE},

@@ -69,35 +69,7 @@ public:
     }
 };
 
-// The strap screen and the two logos skipped with A; the forced state's mini-game follows.
-std::vector<zt_rungoal> startup()
-{
-    return {zt_waitgoal(100),   zt_buttongoal("a"), zt_waitgoal(80),
-            zt_buttongoal("a"), zt_waitgoal(80),    zt_buttongoal("a")};
-}
-
 // ---- Cutscenes ----
-
-// The story's cutscene events that the walkthrough lacks: the first at the dance school, shown
-// at once, and the two of the ending, waiting at the park.
-void storyevents()
-{
-    std::vector<HSWalkthroughNode>& nodes = HSWalkthroughManager::getinstance()->mCutsceneNodes;
-    for (auto [id, chapter, place] : {std::tuple{1, 1, LOCATION_DANCE_SCHOOL}, std::tuple{29, 7, LOCATION_PARK},
-                                      std::tuple{30, 7, LOCATION_PARK}}) {
-        if (std::any_of(nodes.begin(), nodes.end(), [id](const HSWalkthroughNode& n) { return n.mId == id; }))
-            continue;
-        HSWalkthroughNode node;
-        node.mAction = ACTION_CUTSCENE;
-        node.mId = id;
-        node.mChapter = chapter;
-        node.mLocation = place;
-        node.mPriority = id == 1;
-        nodes.push_back(node);
-    }
-    std::sort(nodes.begin(), nodes.end(),
-              [](const HSWalkthroughNode& a, const HSWalkthroughNode& b) { return a.mId < b.mId; });
-}
 
 // The profile as the goal sets it, as soon as the profiles exist: before the map loads its
 // cutscenes.
@@ -107,7 +79,6 @@ zt_rungoal career(std::function<void(HSProfile&)> set)
         HSProfileManager* profiles = zt_singleton<HSProfileManager>::find();
         if (profiles == nullptr || profiles->GetCurrentProfile() == nullptr)
             return false;
-        storyevents();
         set(*profiles->GetCurrentProfile());
         return true;
     };
@@ -168,7 +139,7 @@ TEST_F(StoryRun, TheMapShowsTheFirstCutsceneAtOnceToItsEnd)
                 profile.mLastCutsceneId = 1;
                 profile.SetCutSceneInfo(1, true, LOCATION_DANCE_SCHOOL);
             })}));
-    std::vector<zt_rungoal> goals = startup();
+    std::vector<zt_rungoal> goals = zt_startupgoals();
     goals.insert(goals.end(), {cutscenesover(seen, 1),
                                [waits](uint32_t, std::vector<std::string>&) {
                                    *waits =
@@ -197,7 +168,7 @@ TEST_F(StoryRun, TheEndingPlaysTheParkAndTheFinalCutsceneThenTheCitationBeforeTh
                 profile.mChapter = 7;
                 profile.mLastCutsceneId = 28;
             })}));
-    std::vector<zt_rungoal> goals = startup();
+    std::vector<zt_rungoal> goals = zt_startupgoals();
     goals.insert(goals.end(), {citationshown(seen), zt_buttongoal("a"), zt_waitgoal(10), endgoal()});
     control(0, zt_goals(goals));
     control(0, watcher(seen));
@@ -265,7 +236,7 @@ TEST_F(CreditsRun, PlayToTheMainMenuAndReplayToTheSameFrames)
 {
     auto seen = std::make_shared<creditswatch>();
     forcestate(kCredits, -1);
-    std::vector<zt_rungoal> goals = startup();
+    std::vector<zt_rungoal> goals = zt_startupgoals();
     goals.insert(goals.end(), {creditsended(seen), zt_waitgoal(30), endgoal()});
     control(0, zt_goals(goals));
     control(0, creditsplayer(seen));

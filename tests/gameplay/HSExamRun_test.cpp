@@ -97,6 +97,7 @@ protected:
         usedisc(ZT_GAME_DISC);
         forcestate(state, lesson, level);
         auto result = std::make_shared<zt_examresult>();
+        control(0, zt_goals(zt_startupgoals()));
         control(0, zt_examplayer(result));
         stopon("ExamManagerDebriefing");
         run(kLongestRun, kFrameSpan);

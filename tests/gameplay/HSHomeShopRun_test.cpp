@@ -26,8 +26,6 @@ namespace {
 // Retraces the runs take at most, and the span of the frames hashed.
 constexpr uint32_t kLongestRun = 6000;
 constexpr uint32_t kFrameSpan = 50;
-// The engine allocator's first heap of the console the save is written and read on.
-constexpr int kHeap = 0x100000;
 
 // The console lines a run sent: none may tell of missing data.
 std::string g_console;
@@ -37,25 +35,10 @@ void keepline(int, const char* text)
     g_console += '\n';
 }
 
-// A console started on the run's save memory only for the profile manager, with three new
-// profiles; the slot 0 player, named, is the one the save holds.
-void withprofiles(const std::string& folder, const std::function<void(HSProfileManager&)>& use)
-{
-    host_disc_setroot((folder + "/disc").c_str());
-    host_nand_setroot((folder + "/nand").c_str());
-    zt_driver::setexternplugin(zt_driver_start(-1, nullptr, kHeap, nullptr, nullptr, nullptr, nullptr, nullptr));
-    zt_singleton<HSProfileManager>::release();
-    use(*zt_singleton<HSProfileManager>::create());
-    zt_singleton<HSProfileManager>::release();
-    try {
-        zt_driver_stop(zt_driver::getexternplugin(), nullptr);
-    } catch (const host_exit&) {}
-}
-
 // The save of a player in slot 0 as prepare leaves her.
 void writesave(const std::string& folder, const std::function<void(HSProfile&)>& prepare)
 {
-    withprofiles(folder, [&](HSProfileManager& profiles) {
+    zt_withprofiles(folder, [&](HSProfileManager& profiles) {
         HSProfile& player = *profiles.GetProfile(0);
         player.SetName(zt_string("Ab"));
         prepare(player);
@@ -66,7 +49,7 @@ void writesave(const std::string& folder, const std::function<void(HSProfile&)>&
 // Slot 0's player as the run's save holds her, checked.
 void readsave(const std::string& folder, const std::function<void(const HSProfile&)>& check)
 {
-    withprofiles(folder, [&](HSProfileManager& profiles) {
+    zt_withprofiles(folder, [&](HSProfileManager& profiles) {
         profiles.LoadAllProfiles();
         check(*profiles.GetProfile(0));
     });
@@ -86,26 +69,12 @@ zt_runcontroller loadsave()
     };
 }
 
-// A goal reached once the condition holds.
-zt_rungoal when(std::function<bool()> condition)
-{
-    return [condition](uint32_t, std::vector<std::string>&) { return condition(); };
-}
-// A line sent.
-zt_rungoal line(const std::string& text)
-{
-    return [text](uint32_t, std::vector<std::string>& lines) {
-        lines.push_back(text);
-        return true;
-    };
-}
-
 HSTanzelleHome* home() { return dynamic_cast<HSTanzelleHome*>(g_pMiniGame); }
 HSVorlaneShop* shop() { return dynamic_cast<HSVorlaneShop*>(g_pMiniGame); }
 
 zt_rungoal homestate(HSTanzelleHome::State state)
 {
-    return when([state] { return home() != nullptr && home()->mState == state; });
+    return zt_whengoal([state] { return home() != nullptr && home()->mState == state; });
 }
 // The book standing still in the view (its page shown in the pages' view).
 bool bookat(int view)
@@ -116,7 +85,7 @@ bool bookat(int view)
 }
 zt_rungoal bookidle(int view)
 {
-    return when([view] { return bookat(view); });
+    return zt_whengoal([view] { return bookat(view); });
 }
 // A pressed on each page as it shows, until the last one closes the book on the list; *pages
 // counts the pages read.
@@ -138,14 +107,7 @@ zt_rungoal readpages(std::shared_ptr<int> pages)
 }
 zt_rungoal shopstate(ShopState state)
 {
-    return when([state] { return shop() != nullptr && shop()->mShopState == state; });
-}
-
-// The strap screen and the two logos skipped with A.
-std::vector<zt_rungoal> launch()
-{
-    return {zt_waitgoal(100),   zt_buttongoal("a"), zt_waitgoal(80),
-            zt_buttongoal("a"), zt_waitgoal(80),    zt_buttongoal("a")};
+    return zt_whengoal([state] { return shop() != nullptr && shop()->mShopState == state; });
 }
 
 // The dancer's home: her wardrobe holds the training tight, the training dress and the mermaid
@@ -164,11 +126,11 @@ void homeplayer(HSProfile& player)
 // pages read with A (the last closes the book), then B back to the chapters and B out.
 std::vector<zt_rungoal> homevisit(std::shared_ptr<int> pages)
 {
-    std::vector<zt_rungoal> goals = launch();
+    std::vector<zt_rungoal> goals = zt_startupgoals();
     const std::vector<zt_rungoal> visit = {
         homestate(HSTanzelleHome::STATE_MAIN_MENU),
         zt_pressgoal("BWARDROD"),
-        when([] {
+        zt_whengoal([] {
             return home() != nullptr && home()->mState == HSTanzelleHome::STATE_WARDROBE &&
                    home()->mWardrobeState == HSTanzelleHome::WARDROBE_CHOOSING;
         }),
@@ -207,17 +169,17 @@ void shopplayer(HSProfile& player)
 // mermaid outfit, bought, and tried on; B back to the outfits and to the welcome page.
 std::vector<zt_rungoal> shopvisit()
 {
-    std::vector<zt_rungoal> goals = launch();
+    std::vector<zt_rungoal> goals = zt_startupgoals();
     const std::vector<zt_rungoal> visit = {
         shopstate(SHOPSTATE_MAIN),
-        line("remote0 pointer 320 80"),
+        zt_linegoal("remote0 pointer 320 80"),
         zt_waitgoal(20),
         zt_buttongoal("a"),
         shopstate(SHOPSTATE_OUTFIT),
         zt_buttongoal("right"),
         shopstate(SHOPSTATE_OUTFIT),
         zt_pressgoal("try_button"),
-        when([] {
+        zt_whengoal([] {
             return shop() != nullptr && shop()->mShopState == SHOPSTATE_OUTFIT &&
                    HSProfileManager::find()->GetCurrentProfile()->mOutfitStatus[Mermaid] == OUTFIT_OWNED;
         }),

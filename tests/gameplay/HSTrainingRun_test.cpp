@@ -84,39 +84,6 @@ protected:
     std::shared_ptr<int> mMissingTexts = std::make_shared<int>(0);
 };
 
-// The strap screen and the two logos, each left with A.
-std::vector<zt_rungoal> startup()
-{
-    return {zt_waitgoal(100),   zt_buttongoal("a"), zt_waitgoal(80),
-            zt_buttongoal("a"), zt_waitgoal(80),    zt_buttongoal("a")};
-}
-
-// The menu reaches the phase.
-zt_rungoal phasegoal(int phase)
-{
-    return [phase](uint32_t, std::vector<std::string>&) { return menu() != nullptr && menu()->mPhase == phase; };
-}
-
-// The first visit's help read: A once a page shows, until the help has left; *pages counts the
-// pages turned. The pointer rests away from the column, over nothing that A would press.
-zt_rungoal helpgoal(std::shared_ptr<int> pages)
-{
-    auto a = std::make_shared<zt_runbutton>("a");
-    auto aimed = std::make_shared<std::string>();
-    return [a, aimed, pages](uint32_t retrace, std::vector<std::string>& lines) {
-        a->step(retrace, lines);
-        HSBottomZoneText* help = menu() != nullptr ? menu()->mHelpZone : nullptr;
-        if (help == nullptr)
-            return false;
-        zt_aimpointer(560, 120, *aimed, lines);
-        if (help->mState == BOTTOMZONE_SHOWN && a->idle(retrace)) {
-            a->press(retrace, lines);
-            ++*pages;
-        }
-        return *pages > 0 && help->mState == BOTTOMZONE_HIDDEN && a->idle(retrace);
-    };
-}
-
 // The tutorial screen as a step of the list left it: its tutorial, page and whether the
 // previous and next arrows show.
 struct tutorialseen
@@ -156,7 +123,7 @@ std::vector<zt_rungoal> tutoriallist(std::vector<std::shared_ptr<tutorialseen>>&
     for (int i = 0; i < 5; i++)
         seen.push_back(std::make_shared<tutorialseen>());
     return {zt_pressgoal("TUTORIAL"),
-            phasegoal(TRAININGMENU_TUTORIALS),
+            zt_trainingphasegoal(TRAININGMENU_TUTORIALS),
             zt_dumpgoal(),
             seegoal(seen[0]),
             zt_pressgoal("Tutorial0"),
@@ -174,7 +141,7 @@ std::vector<zt_rungoal> tutoriallist(std::vector<std::shared_ptr<tutorialseen>>&
             zt_waitgoal(20),
             seegoal(seen[4]),
             zt_buttongoal("b"),
-            phasegoal(TRAININGMENU_IDLE),
+            zt_trainingphasegoal(TRAININGMENU_IDLE),
             zt_dumpgoal()};
 }
 
@@ -230,10 +197,10 @@ TEST_F(TrainingRun, ItsHelpAndItsTutorialListShowTheirPagesAndReplay)
 {
     auto pages = std::make_shared<int>(0);
     std::vector<std::shared_ptr<tutorialseen>> seen;
-    std::vector<zt_rungoal> goals = startup();
+    std::vector<zt_rungoal> goals = zt_startupgoals();
     goals.push_back(zt_pagegoal("LessonsPage"));
     goals.push_back(zt_dumpgoal());
-    goals.push_back(helpgoal(pages));
+    goals.push_back(zt_traininghelpgoal(pages));
     for (zt_rungoal& goal : tutoriallist(seen))
         goals.push_back(goal);
     auto done = std::make_shared<bool>(false);
@@ -304,6 +271,24 @@ TEST_F(TrainingRun, RhythmLessonOneIsTheLessonSamplesToItsGoldMedal)
     for (std::string line; std::getline(checked, line); lines++)
         EXPECT_NE(frames.find(line + "\n"), std::string::npos) << line;
     EXPECT_GT(lines, 0);
+}
+
+// The lesson sample's input moved to the retrace at which the rhythm starts, as a career plays
+// the lesson, wins the same score and medal.
+TEST_F(TrainingRun, TheLessonSampleMovedToTheRhythmsStartWinsTheSame)
+{
+    auto best = std::make_shared<float>(0.0f);
+    auto medal = std::make_shared<Medal>(MEDAL_NONE);
+    forcestate(GAMESTATE_TRAINING_RHYTHM, 1);
+    std::vector<zt_rungoal> goals = zt_startupgoals();
+    goals.insert(goals.end(),
+                 {zt_waitgoal(50), zt_lessonsamplegoal(std::string(ZT_LESSON_SAMPLE) + "/events.txt"), endgoal()});
+    control(0, zt_goals(goals));
+    control(0, scorewatch(best, medal));
+    run(kLongestRun, kFrameSpan);
+    complete();
+    EXPECT_NEAR(*best, 86.04f, 0.01f);
+    EXPECT_EQ(*medal, MEDAL_GOLD);
 }
 
 // Show 6 with every note hit perfect ends on its ranking at 100.

@@ -58,9 +58,6 @@ public:
         std::vector<std::string> lines;
         mA.step(retrace, lines);
         auto* manager = dynamic_cast<HSExamManager*>(g_pMiniGame);
-        // Before the exam, the start-up screens are skipped.
-        if (manager == nullptr && g_pMiniGame == nullptr && !mResult->debriefed)
-            tap(retrace, lines);
         if (manager == nullptr || mResult->debriefed || g_pApp == nullptr || g_pApp->IsPaused())
             return lines;
         HSMiniGameState* state = manager->mCurrentState;
@@ -102,7 +99,8 @@ private:
     {
         if (exam == nullptr || exam->mDone)
             return;
-        const BottomZoneState help = exam->mBottomZoneText != nullptr ? exam->mBottomZoneText->mState : BOTTOMZONE_HIDDEN;
+        const BottomZoneState help =
+            exam->mBottomZoneText != nullptr ? exam->mBottomZoneText->mState : BOTTOMZONE_HIDDEN;
         if (help == BOTTOMZONE_SHOWN)
             tap(retrace, lines);
         if (help != BOTTOMZONE_HIDDEN)

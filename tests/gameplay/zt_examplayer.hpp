@@ -1,7 +1,6 @@
 // The player of the exams in whole-game runs: a controller that reads the exam manager and its
-// current game as a player sees them and answers. It skips the start-up screens and passes the
-// briefing and transition pages with A, pages through each game's help, and plays the games:
-// memory cards turned two by two (the pairs found from the cards' own poses), the scrambled
+// current game as a player sees them and answers. It passes the briefing and transition pages
+// with A, pages through each game's help, and plays the games: memory cards turned two by two (the pairs found from the cards' own poses), the scrambled
 // game's pictures of the goal's pose and colour pointed at and clicked as they fly, and the
 // puzzle's and association's pieces picked from the drawer, turned upright by rolling the remote
 // and let go over their own targets. On the debriefing page it notes what the page shows and

@@ -1,43 +1,44 @@
 #include "tests/gameplay/zt_gamerun.hpp"
 
+#include "engine/files/zt_plugin.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_hbm.hpp"
+#include "engine/platform/wii/host/host_motion.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
-#include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_png.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_quindral.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFEntity.hpp"
 #include "game/framework/HFMiniGame.hpp"
-#include "game/framework/HNBalanceBoard.hpp"
+#include "game/framework/HFScreen.hpp"
+#include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
-#include "game/career/HSCutsceneManager.hpp"
+#include "game/framework/HNBalanceBoard.hpp"
 #include "game/frontend/HSBottomZoneText.hpp"
 #include "game/frontend/HSMainMenu.hpp"
-#include "game/frontend/HSUnlockMessage.hpp"
 #include "game/frontend/HSMenuBase.hpp"
+#include "game/frontend/HSProfileManager.hpp"
+#include "game/frontend/HSTanzeline.hpp"
+#include "game/frontend/HSTraining.hpp"
+#include "game/frontend/HSUnlockMessage.hpp"
+#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/HSWorldMap.hpp"
 #include "game/frontend/HSWorldMapLocation.hpp"
 #include "game/frontend/KeyboardStruct.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/Main.hpp"
-#include "game/framework/HFScreen.hpp"
-#include "game/framework/HFScreenManager.hpp"
 #include "game/gameplay/HSDanceSessionGame.hpp"
 #include "game/gameplay/HSGamePlayBalance.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
-#include "game/gameplay/HSGamePlayRhythm.hpp"
 #include "game/gameplay/HSGamePlayRecognizer.hpp"
+#include "game/gameplay/HSGamePlayRhythm.hpp"
 #include "game/gameplay/HSGamePlaySpin.hpp"
-#include "engine/platform/wii/host/host_motion.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -47,6 +48,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 namespace {
 namespace fs = std::filesystem;
@@ -101,7 +103,8 @@ bool note(zt_vector2d* centre)
 bool replaybutton(zt_vector2d* centre)
 {
     HFScreen* page = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
-    HFWidget* button = page != nullptr && std::string(page->GetName()) == "Retry" ? page->GetWidgetByName("REPLAY") : nullptr;
+    HFWidget* button =
+        page != nullptr && std::string(page->GetName()) == "Retry" ? page->GetWidgetByName("REPLAY") : nullptr;
     if (button == nullptr || !button->IsVisible())
         return false;
     *centre = zt_vector2d(button->GetX() + button->GetWidth() * 0.5f, button->GetY() + button->GetHeight() * 0.5f);
@@ -190,11 +193,14 @@ void ZtGameRunTest::usedisc(const std::string& path)
 void ZtGameRunTest::forcestate(int state, int lesson, int level)
 {
     std::ofstream(folder + "/disc/config/Tanzelle.cfg", std::ios::binary | std::ios::trunc)
-        << "ForceGameState(\"" << state << "\",\"\")\nForceLessonId(\"" << lesson << "\",\"\")\nForceLevel(\""
-        << level << "\",\"\")";
+        << "ForceGameState(\"" << state << "\",\"\")\nForceLessonId(\"" << lesson << "\",\"\")\nForceLevel(\"" << level
+        << "\",\"\")";
 }
 
-void ZtGameRunTest::press(uint32_t retrace, const std::string& widget) { control(retrace, zt_goals({zt_pressgoal(widget)})); }
+void ZtGameRunTest::press(uint32_t retrace, const std::string& widget)
+{
+    control(retrace, zt_goals({zt_pressgoal(widget)}));
+}
 
 void ZtGameRunTest::stopon(const std::string& page) { mStopPage = page; }
 
@@ -288,8 +294,8 @@ void ZtGameRunTest::frame(uint32_t count)
     char name[32];
     std::snprintf(name, sizeof(name), "frame-%05u.png", count);
     std::string hash;
-    ASSERT_TRUE(host_png_hash(host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(), host_vi_getheight(),
-                              &hash));
+    ASSERT_TRUE(
+        host_png_hash(host_vi_getshownframe(), host_vi_getstride(), host_vi_getwidth(), host_vi_getheight(), &hash));
     frames += hash + "  " + name + "\n";
     mWritten = true;
     mLastWritten = count;
@@ -482,12 +488,14 @@ zt_runcontroller zt_spinplayer(int turns)
                 *held = true;
             }
         }
-        const bool spinning = state >= HSGamePlaySpin::SPIN_STATE_SPINNING && state <= HSGamePlaySpin::SPIN_STATE_TURN_WON;
+        const bool spinning =
+            state >= HSGamePlaySpin::SPIN_STATE_SPINNING && state <= HSGamePlaySpin::SPIN_STATE_TURN_WON;
         if (*held && spinning && retrace >= *nextcircle) {
             lines.push_back("remote0 motion circle");
             *nextcircle = retrace + static_cast<uint32_t>(host_motion_getlength(host_motion_find("circle"))) + 1;
         }
-        if (*held && (state >= HSGamePlaySpin::SPIN_STATE_SLOWING || (*won >= turns && state != HSGamePlaySpin::SPIN_STATE_TURN_WON))) {
+        if (*held && (state >= HSGamePlaySpin::SPIN_STATE_SLOWING ||
+                      (*won >= turns && state != HSGamePlaySpin::SPIN_STATE_TURN_WON))) {
             lines.push_back("remote0 release a");
             *held = false;
         }
@@ -526,12 +534,46 @@ zt_runcontroller zt_goals(std::vector<zt_rungoal> goals)
     };
 }
 
+bool zt_pageshown(const std::string& page)
+{
+    HFScreenManager* pages = HFScreenManager::existing();
+    HFScreen* shown = pages != nullptr ? pages->mCurrentScreen : nullptr;
+    auto* menu = dynamic_cast<HSMenuBase*>(g_pMiniGame);
+    return shown != nullptr && page == shown->GetName() && (menu == nullptr || menu->mMenuState == MENUSTATE_LOOP);
+}
+
 zt_rungoal zt_pagegoal(const std::string& page)
 {
-    return [page](uint32_t, std::vector<std::string>&) {
-        HFScreen* shown = zt_singleton<HFScreenManager>::getinstance()->mCurrentScreen;
-        auto* menu = dynamic_cast<HSMenuBase*>(g_pMiniGame);
-        return shown != nullptr && page == shown->GetName() && (menu == nullptr || menu->mMenuState == MENUSTATE_LOOP);
+    return [page](uint32_t, std::vector<std::string>&) { return zt_pageshown(page); };
+}
+
+std::vector<zt_rungoal> zt_startupgoals()
+{
+    return {zt_waitgoal(100),   zt_buttongoal("a"), zt_waitgoal(80),
+            zt_buttongoal("a"), zt_waitgoal(80),    zt_buttongoal("a")};
+}
+
+zt_rungoal zt_whengoal(std::function<bool()> condition)
+{
+    return [condition](uint32_t, std::vector<std::string>&) { return condition(); };
+}
+
+zt_rungoal zt_linegoal(const std::string& line)
+{
+    return [line](uint32_t, std::vector<std::string>& lines) {
+        lines.push_back(line);
+        return true;
+    };
+}
+
+zt_rungoal zt_whilegoal(zt_runcontroller controller, std::function<bool()> condition)
+{
+    return [controller, condition](uint32_t retrace, std::vector<std::string>& lines) {
+        if (condition())
+            return true;
+        for (const std::string& line : controller(retrace))
+            lines.push_back(line);
+        return false;
     };
 }
 
@@ -608,8 +650,9 @@ zt_rungoal zt_pressgoal(const std::string& name)
         }
         int x = 0;
         int y = 0;
-        pointerpixel(zt_vector2d(widget->GetX() + widget->GetWidth() * 0.5f, widget->GetY() + widget->GetHeight() * 0.5f),
-                     &x, &y);
+        pointerpixel(
+            zt_vector2d(widget->GetX() + widget->GetWidth() * 0.5f, widget->GetY() + widget->GetHeight() * 0.5f), &x,
+            &y);
         zt_aimpointer(x, y, *aimed, lines);
         const bool on = widget->Contains(zt_singleton<HFCursor>::getinstance()->GetPosition());
         *rested = on ? *rested + 1 : 0;
@@ -627,7 +670,7 @@ zt_rungoal zt_typegoal(const std::u16string& name)
     return [name, typed, target, key](uint32_t retrace, std::vector<std::string>& lines) {
         if (!*key) {
             auto* menu = dynamic_cast<HSMainMenu*>(g_pMiniGame);
-            if (menu == nullptr || menu->mKeyboard == nullptr || !zt_pagegoal("Keyboard")(retrace, lines))
+            if (menu == nullptr || menu->mKeyboard == nullptr || !zt_pageshown("Keyboard"))
                 return false;
             *target = *typed < name.size() ? keyfor(*menu->mKeyboard, name[*typed]) : "valid";
             *key = zt_pressgoal(*target);
@@ -683,17 +726,81 @@ zt_runcontroller zt_cutscenereader()
     };
 }
 
+namespace {
+// The unlock box the world map or the training menu shows now, waiting for the player; null
+// when none waits.
+HSUnlockMessage* waitingbox()
+{
+    const std::vector<HSUnlockMessage*>* boxes = nullptr;
+    bool shown = false;
+    if (auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame)) {
+        boxes = &map->mUnlockMessages;
+        shown = map->mUnlockMessageShown;
+    } else if (auto* menu = dynamic_cast<HSTraining*>(g_pMiniGame)) {
+        boxes = &menu->mUnlockMessages;
+        shown = menu->mUnlockMessageShown;
+    }
+    if (!shown || boxes == nullptr || boxes->empty() || !boxes->front()->mWaitingForPlayer)
+        return nullptr;
+    return boxes->front();
+}
+
+// Whether the world map or the training menu has unlock boxes left to show.
+bool boxesleft()
+{
+    if (auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame))
+        return !map->mUnlockMessages.empty();
+    if (auto* menu = dynamic_cast<HSTraining*>(g_pMiniGame))
+        return !menu->mUnlockMessages.empty();
+    return false;
+}
+} // namespace
+
 zt_runcontroller zt_unlockboxcloser()
 {
     auto a = std::make_shared<zt_runbutton>("a");
     return [a](uint32_t retrace) {
         std::vector<std::string> lines;
         a->step(retrace, lines);
-        auto* map = dynamic_cast<HSWorldMap*>(g_pMiniGame);
-        if (map != nullptr && map->mUnlockMessageShown && !map->mUnlockMessages.empty() &&
-            map->mUnlockMessages.front()->mWaitingForPlayer && a->idle(retrace))
+        if (waitingbox() != nullptr && a->idle(retrace))
             a->press(retrace, lines);
         return lines;
+    };
+}
+
+zt_rungoal zt_unlockboxgoal()
+{
+    return [](uint32_t, std::vector<std::string>&) { return waitingbox() != nullptr; };
+}
+
+zt_rungoal zt_unlockboxesgoal()
+{
+    auto a = std::make_shared<zt_runbutton>("a");
+    return [a](uint32_t retrace, std::vector<std::string>& lines) {
+        a->step(retrace, lines);
+        if (!a->idle(retrace))
+            return false;
+        if (waitingbox() != nullptr)
+            a->press(retrace, lines);
+        return waitingbox() == nullptr && !boxesleft();
+    };
+}
+
+zt_rungoal zt_pressuntilgoal(const char* button, std::function<bool()> condition, uint32_t every)
+{
+    auto held = std::make_shared<zt_runbutton>(button);
+    auto next = std::make_shared<uint32_t>(0);
+    return [held, condition, every, next](uint32_t retrace, std::vector<std::string>& lines) {
+        held->step(retrace, lines);
+        if (!held->idle(retrace))
+            return false;
+        if (condition())
+            return true;
+        if (retrace >= *next) {
+            held->press(retrace, lines);
+            *next = retrace + every;
+        }
+        return false;
     };
 }
 
@@ -709,4 +816,94 @@ zt_rungoal zt_cutscenegoal()
         *started = *started || playing;
         return *started && !playing;
     };
+}
+
+namespace {
+// The retrace of the lesson sample's first frame with its rhythm running: the input of the
+// sample follows the notes' times from there.
+constexpr uint32_t kLessonSampleRhythm = 500;
+
+// The lines of an event file from the retrace on, without its end line.
+std::vector<std::pair<uint32_t, std::string>> eventlines(const std::string& path, uint32_t from)
+{
+    std::ifstream file(path);
+    std::vector<std::pair<uint32_t, std::string>> lines;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        uint32_t retrace = 0;
+        std::string rest;
+        if (line.empty() || line[0] == '#' || !(words >> retrace) || !std::getline(words >> std::ws, rest))
+            continue;
+        if (retrace >= from && rest != "end")
+            lines.emplace_back(retrace, rest);
+    }
+    return lines;
+}
+} // namespace
+
+zt_rungoal zt_lessonsamplegoal(const std::string& events)
+{
+    auto lines =
+        std::make_shared<std::vector<std::pair<uint32_t, std::string>>>(eventlines(events, kLessonSampleRhythm));
+    auto next = std::make_shared<size_t>(0);
+    auto shift = std::make_shared<int64_t>(-1);
+    return [lines, next, shift](uint32_t retrace, std::vector<std::string>& sent) {
+        HFScreenManager* pages = HFScreenManager::existing();
+        if (pages != nullptr && pages->mCurrentScreen != nullptr &&
+            std::string(pages->mCurrentScreen->GetName()) == "Ranking")
+            return true;
+        if (*shift < 0) {
+            HSGamePlayRhythm* running = rhythm();
+            if (running == nullptr || running->GetTime() <= 0.0f)
+                return false;
+            *shift = int64_t(retrace) - kLessonSampleRhythm;
+        }
+        for (; *next < lines->size() && int64_t((*lines)[*next].first) + *shift <= int64_t(retrace); ++*next)
+            sent.push_back((*lines)[*next].second);
+        return false;
+    };
+}
+
+namespace {
+HSTraining* trainingmenu() { return dynamic_cast<HSTraining*>(g_pMiniGame); }
+} // namespace
+
+zt_rungoal zt_trainingphasegoal(int phase)
+{
+    return [phase](uint32_t, std::vector<std::string>&) {
+        return trainingmenu() != nullptr && trainingmenu()->mPhase == phase;
+    };
+}
+
+zt_rungoal zt_traininghelpgoal(std::shared_ptr<int> pages)
+{
+    auto a = std::make_shared<zt_runbutton>("a");
+    auto aimed = std::make_shared<std::string>();
+    return [a, aimed, pages](uint32_t retrace, std::vector<std::string>& lines) {
+        a->step(retrace, lines);
+        HSBottomZoneText* help = trainingmenu() != nullptr ? trainingmenu()->mHelpZone : nullptr;
+        if (help == nullptr)
+            return false;
+        zt_aimpointer(560, 120, *aimed, lines);
+        if (help->mState == BOTTOMZONE_SHOWN && a->idle(retrace)) {
+            a->press(retrace, lines);
+            ++*pages;
+        }
+        return *pages > 0 && help->mState == BOTTOMZONE_HIDDEN && a->idle(retrace);
+    };
+}
+
+void zt_withprofiles(const std::string& folder, const std::function<void(HSProfileManager&)>& use)
+{
+    // The profile manager and the save need no more than a small heap.
+    constexpr int kHeap = 0x100000;
+    host_disc_setroot((folder + "/disc").c_str());
+    host_nand_setroot((folder + "/nand").c_str());
+    zt_driver::setexternplugin(zt_driver_start(-1, nullptr, kHeap, nullptr, nullptr, nullptr, nullptr, nullptr));
+    zt_singleton<HSProfileManager>::release();
+    use(*zt_singleton<HSProfileManager>::create());
+    zt_singleton<HSProfileManager>::release();
+    try {
+        zt_driver_stop(zt_driver::getexternplugin(), nullptr);
+    } catch (const host_exit&) {}
 }

@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/render3d/zt_vector2d.hpp"
 #include "game/gameplay/Score.hpp"
 
+class HSProfileManager;
 
 // The lines a controller sends at a retrace (none: nothing to send).
 using zt_runcontroller = std::function<std::vector<std::string>(uint32_t retrace)>;
@@ -56,8 +58,22 @@ using zt_rungoal = std::function<bool(uint32_t retrace, std::vector<std::string>
 // The goals one after the other: each is asked until it is reached, the next from the following
 // retrace on.
 zt_runcontroller zt_goals(std::vector<zt_rungoal> goals);
-// The page (a page name of the screen manager) shows; a menu's page once it has entered.
+// Whether the page (a page name of the screen manager) shows; a menu's page once it has entered.
+bool zt_pageshown(const std::string& page);
+// Reached once the page shows (zt_pageshown).
 zt_rungoal zt_pagegoal(const std::string& page);
+// The strap screen and the two logos skipped with A, as a player does after switching on.
+std::vector<zt_rungoal> zt_startupgoals();
+// Reached once the condition holds.
+zt_rungoal zt_whengoal(std::function<bool()> condition);
+// A line sent.
+zt_rungoal zt_linegoal(const std::string& line);
+// The controller asked at every retrace until the condition holds.
+zt_rungoal zt_whilegoal(zt_runcontroller controller, std::function<bool()> condition);
+// The lesson sample's input (its event file) played on the lesson the game plays now: its lines
+// from the rhythm's start on, moved to the retraces of this run's rhythm start, until the
+// ranking shows.
+zt_rungoal zt_lessonsamplegoal(const std::string& events);
 // A dump line: the next frame shown is hashed (see ZtGameRunTest::dumpsonly).
 zt_rungoal zt_dumpgoal();
 // Some retraces pass.
@@ -77,10 +93,28 @@ zt_rungoal zt_placegoal(int place);
 
 // The reader of the cutscenes: A once each page of a Talk line is shown whole.
 zt_runcontroller zt_cutscenereader();
-// A once each unlock message the world map shows waits for the player.
+// A once each unlock box the world map or the training menu shows waits for the player.
 zt_runcontroller zt_unlockboxcloser();
+// Reached once an unlock box waits for the player.
+zt_rungoal zt_unlockboxgoal();
+// Every unlock box the world map or the training menu shows closed with A, one after the other.
+zt_rungoal zt_unlockboxesgoal();
+// The button pressed and released once in each span of that many retraces until the condition
+// holds (checked between presses).
+zt_rungoal zt_pressuntilgoal(const char* button, std::function<bool()> condition, uint32_t every);
 // A cutscene read to its end: reached once a cutscene has played and none plays any more.
 zt_rungoal zt_cutscenegoal();
+
+// The training menu reaches the phase (a TrainingMenuPhase).
+zt_rungoal zt_trainingphasegoal(int phase);
+// The training menu's first-visit help read: A once a page shows, until the help has left;
+// *pages counts the pages turned. The pointer rests away from the column, over nothing that A
+// would press.
+zt_rungoal zt_traininghelpgoal(std::shared_ptr<int> pages);
+
+// A console started on a run's folder (its disc and save memory) only for the profile
+// manager, with three new profiles, given to use; everything is taken down after.
+void zt_withprofiles(const std::string& folder, const std::function<void(HSProfileManager&)>& use);
 
 // The players of the runs, each a controller that reads what the game shows and answers as a
 // player would.

@@ -25,7 +25,8 @@ void writeconfig(const std::string& folder)
                                              {"AmbiantRed", "128"},
                                              {"AmbiantGreen", "128"},
                                              {"AmbiantBlue", "128"}});
-    disc_writefield(folder + "/Bitmaps.cfg", {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
+    disc_writefield(folder + "/Bitmaps.cfg",
+                    {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
     disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
 }
 
@@ -48,10 +49,9 @@ void writesets(const std::string& folder, const std::vector<const char*>& sets)
 void writefonts(const std::string& folder, const std::vector<const char*>& fonts)
 {
     tkeys keys = listed("FONT_COUNT", fonts);
-    keys.insert(keys.begin() + 1, {{"BITMAP_PATH", "bitmaps/"},
-                                   {"BITMAP_EXT", ".pkd"},
-                                   {"FONT_PATH", "config/Font/"},
-                                   {"FONT_EXT", ".cfg"}});
+    keys.insert(
+        keys.begin() + 1,
+        {{"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}, {"FONT_PATH", "config/Font/"}, {"FONT_EXT", ".cfg"}});
     disc_writefield(folder + "/Fonts.cfg", keys);
 }
 
@@ -164,11 +164,11 @@ tkeys walkthroughevent(int n, const char* action, int id, int priority, const ch
 void writewalkthrough()
 {
     tkeys events = {{"EventNumber", "5"}};
-    for (const tkeys& event : {walkthroughevent(1, "CutScene", 1, 1, "DanceSchool", 0, 1),
-                               walkthroughevent(2, "Unlock", 1, -1, "RythmLesson2", 1, 1),
-                               walkthroughevent(3, "Unlock", 1, -1, "Exam1", 1, 1),
-                               walkthroughevent(4, "CutScene", 29, 0, "Park", 0, 7),
-                               walkthroughevent(5, "CutScene", 30, 0, "Park", 0, 7)})
+    for (const tkeys& event :
+         {walkthroughevent(1, "CutScene", 1, 1, "DanceSchool", 0, 1),
+          walkthroughevent(2, "Unlock", 1, -1, "RythmLesson2", 1, 1),
+          walkthroughevent(3, "Unlock", 1, -1, "Exam1", 1, 1), walkthroughevent(4, "CutScene", 29, 0, "Park", 0, 7),
+          walkthroughevent(5, "CutScene", 30, 0, "Park", 0, 7)})
         events.insert(events.end(), event.begin(), event.end());
     disc_writefield("config/Walkthrough/Walktroughfinal.cfg", events);
     tkeys medals;
@@ -236,8 +236,8 @@ bool writesoundfiles()
 }
 } // namespace
 
-const char* const g_MenuFolders[6] = {"config/Menu",     "config/WorldMap",   "config/SpriteSets", "config/keyboard",
-                                      "config/Walkthrough", "sounds_wii"};
+const char* const g_MenuFolders[6] = {"config/Menu",     "config/WorldMap",    "config/SpriteSets",
+                                      "config/keyboard", "config/Walkthrough", "sounds_wii"};
 
 bool menus_write(const tglyphs& glyphs)
 {

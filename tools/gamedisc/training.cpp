@@ -35,6 +35,8 @@ std::vector<tnamed> build()
     arrow(looks, "DnArrow", "v");
     // The tutorial's next arrow; the previous one is the same picture mirrored.
     arrow(looks, "LeftArrow", ">");
+    // The next arrow on a tutorial's last page.
+    arrow(looks, "MaxLeftArrow", ">|");
     const std::vector<tnamed> fixed = {
         {"platinumMedalGUI", {DISC, kPlatinum, "P"}},
         {"goldMedalGUI", {DISC, kGold, "1"}},
