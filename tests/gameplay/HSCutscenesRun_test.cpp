@@ -72,13 +72,15 @@ public:
 // ---- Cutscenes ----
 
 // The profile as the goal sets it, as soon as the profiles exist: before the map loads its
-// cutscenes.
+// cutscenes. The walkthrough is read from the disc as the main menu reads it when a game starts,
+// which a forced state skips.
 zt_rungoal career(std::function<void(HSProfile&)> set)
 {
     return [set](uint32_t, std::vector<std::string>&) {
         HSProfileManager* profiles = zt_singleton<HSProfileManager>::find();
         if (profiles == nullptr || profiles->GetCurrentProfile() == nullptr)
             return false;
+        HSWalkthroughManager::create();
         set(*profiles->GetCurrentProfile());
         return true;
     };
