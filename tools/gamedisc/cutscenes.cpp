@@ -247,32 +247,8 @@ const tcredit kCredits[] = {
 void writecredits()
 {
     const std::string folder = "config/Credits";
-    disc_writefield(folder + "/Config.cfg", {{"LevelFile", "levels/citation.wld"},
-                                             {"Directory", folder},
-                                             {"Fov", "60"},
-                                             {"LoadingBitmap", "bitmaps/loadcitation.pkd"},
-                                             {"AmbiantRed", "128"},
-                                             {"AmbiantGreen", "128"},
-                                             {"AmbiantBlue", "128"}});
-    disc_writefield(folder + "/SpriteSets.cfg", {{"SPRITESET_COUNT", "2"},
-                                                 {"SPRITESET_PATH", kSetPath},
-                                                 {"SPRITESET_EXT", ".cfg"},
-                                                 {"1", "global_GUI"},
-                                                 {"2", "CreditsSprites"}});
-    disc_writefield(folder + "/Fonts.cfg", {{"FONT_COUNT", "1"},
-                                            {"BITMAP_PATH", "bitmaps/"},
-                                            {"BITMAP_EXT", ".pkd"},
-                                            {"FONT_PATH", "config/Font/"},
-                                            {"FONT_EXT", ".cfg"},
-                                            {"1", "MenuFont"}});
-    disc_writefield(folder + "/Sounds.cfg", {{"NumSounds", "1"},
-                                             {"Name0", "music_menu"},
-                                             {"FileCount0", "1"},
-                                             {"Filename0_0", "music_menu.snd"},
-                                             {"Volume0", "0.8"}});
-    disc_writefield(folder + "/Bitmaps.cfg",
-                    {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
-    disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
+    disc_writeminigame(folder, "citation", {"global_GUI", "CreditsSprites"}, {"MenuFont"},
+                       {{"music_menu", "music_menu"}});
 
     tkeys keys = {{"NbOfElements", std::to_string(std::size(kCredits))}};
     for (size_t e = 0; e < std::size(kCredits); e++) {

@@ -146,17 +146,21 @@ tkeys listed(const char* countKey, const tkeys& place, const std::vector<const c
 }
 } // namespace
 
-void disc_writeminigame(const std::string& folder, const std::string& level, const std::vector<const char*>& sets,
-                        const std::vector<const char*>& fonts,
-                        const std::vector<std::pair<const char*, const char*>>& sounds)
+void disc_writeconfig(const std::string& path, const std::string& folder, const std::string& level)
 {
-    disc_writefield(folder + "/Config.cfg", {{"LevelFile", "levels/" + level + ".wld"},
-                                             {"Directory", folder},
-                                             {"Fov", "60"},
-                                             {"LoadingBitmap", "bitmaps/loadcitation.pkd"},
-                                             {"AmbiantRed", "128"},
-                                             {"AmbiantGreen", "128"},
-                                             {"AmbiantBlue", "128"}});
+    disc_writefield(path, {{"LevelFile", "levels/" + level + ".wld"},
+                           {"Directory", folder},
+                           {"Fov", "60"},
+                           {"LoadingBitmap", "bitmaps/loadcitation.pkd"},
+                           {"AmbiantRed", "128"},
+                           {"AmbiantGreen", "128"},
+                           {"AmbiantBlue", "128"}});
+}
+
+void disc_writelists(const std::string& folder, const std::vector<const char*>& sets,
+                     const std::vector<const char*>& fonts,
+                     const std::vector<std::pair<const char*, const char*>>& sounds)
+{
     disc_writefield(
         folder + "/SpriteSets.cfg",
         listed("SPRITESET_COUNT", {{"SPRITESET_PATH", "config/SpriteSets/"}, {"SPRITESET_EXT", ".cfg"}}, sets));
@@ -178,6 +182,14 @@ void disc_writeminigame(const std::string& folder, const std::string& level, con
         keys.push_back({"Volume" + n, "1.0"});
     }
     disc_writefield(folder + "/Sounds.cfg", keys);
+}
+
+void disc_writeminigame(const std::string& folder, const std::string& level, const std::vector<const char*>& sets,
+                        const std::vector<const char*>& fonts,
+                        const std::vector<std::pair<const char*, const char*>>& sounds)
+{
+    disc_writeconfig(folder + "/Config.cfg", folder, level);
+    disc_writelists(folder, sets, fonts, sounds);
 }
 
 void disc_writeraw(const std::string& path, const std::string& bytes)

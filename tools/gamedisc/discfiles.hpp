@@ -50,10 +50,16 @@ bool disc_writelevel(zt_tscn3d* scene, const char* name);
 // Samples of notes one after the other, each with a soft start and end, at the sound rate.
 std::vector<int16_t> disc_notes(const std::vector<float>& hertz, float seconds, float amplitude);
 
-// A mini-game's folder: its Config.cfg (the level "levels/<level>.wld", the folder, a 60-degree
-// view, the citation page's loading picture and a mid-grey light) and its lists: the sprite sets
-// of config/SpriteSets/, the fonts of config/Font/, no bitmaps nor particles, and the sounds by
-// name, each played from its file of sounds_wii/ (the second name, without ".snd").
+// A mini-game's configuration at path: the level "levels/<level>.wld", the folder of its lists,
+// a 60-degree view, the citation page's loading picture and a mid-grey light.
+void disc_writeconfig(const std::string& path, const std::string& folder, const std::string& level);
+// A mini-game's lists in its folder: the sprite sets of config/SpriteSets/, the fonts of
+// config/Font/, no bitmaps nor particles, and the sounds by name, each played from its file of
+// sounds_wii/ (the second name, without ".snd").
+void disc_writelists(const std::string& folder, const std::vector<const char*>& sets,
+                     const std::vector<const char*>& fonts,
+                     const std::vector<std::pair<const char*, const char*>>& sounds);
+// A mini-game's folder: its Config.cfg and its lists, as above.
 void disc_writeminigame(const std::string& folder, const std::string& level, const std::vector<const char*>& sets,
                         const std::vector<const char*>& fonts,
                         const std::vector<std::pair<const char*, const char*>>& sounds);

@@ -27,54 +27,19 @@ std::string number(float value)
 
 std::string game(const char* name) { return std::string(kFolder) + "/" + name + "/"; }
 
-// The manager's configuration: its folder, and the citation page's level and loading picture
-// under its pages.
-void writeconfig()
-{
-    disc_writefield("config/MiniGames/Exam.cfg", {{"LevelFile", "levels/citation.wld"},
-                                                  {"Directory", kFolder},
-                                                  {"Fov", "60"},
-                                                  {"LoadingBitmap", "bitmaps/loadcitation.pkd"},
-                                                  {"AmbiantRed", "128"},
-                                                  {"AmbiantGreen", "128"},
-                                                  {"AmbiantBlue", "128"}});
-    const std::string folder = kFolder;
-    disc_writefield(folder + "/SpriteSets.cfg", {{"SPRITESET_COUNT", "4"},
-                                                 {"SPRITESET_PATH", kSetPath},
-                                                 {"SPRITESET_EXT", ".cfg"},
-                                                 {"1", "global_GUI"},
-                                                 {"2", "ExamGUI"},
-                                                 {"3", "ExamShadows"},
-                                                 {"4", "ExamFulls"}});
-    disc_writefield(folder + "/Fonts.cfg", {{"FONT_COUNT", "1"},
-                                            {"BITMAP_PATH", "bitmaps/"},
-                                            {"BITMAP_EXT", ".pkd"},
-                                            {"FONT_PATH", "config/Font/"},
-                                            {"FONT_EXT", ".cfg"},
-                                            {"1", "MenuFont"}});
-    disc_writefield(folder + "/Bitmaps.cfg", {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
-    disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
-}
-
 // The sounds by name and file; the click and the map's music are the menus' files.
 const std::vector<std::pair<const char*, const char*>> kSounds = {
-    {"music_exam", "exam_music"},           {"music_worldmap", "music_worldmap"},
-    {"mg_exam_win", "exam_win"},            {"mg_valid_action", "exam_valid"},
-    {"mg_invalid_action", "exam_invalid"}, {"mg_minigame_success", "exam_success"},
-    {"menu_txt_box", "exam_miss"},          {"btn_valid", "menu_click"},
-    {"countdown_start", "exam_countdown"},  {"countdown_hurry_up", "exam_hurry"}};
+    {"music_exam", "exam_music"},        {"music_worldmap", "music_worldmap"},  {"mg_exam_win", "exam_win"},
+    {"mg_valid_action", "exam_valid"},   {"mg_invalid_action", "exam_invalid"}, {"mg_minigame_success", "exam_success"},
+    {"menu_txt_box", "exam_miss"},       {"btn_valid", "menu_click"},           {"countdown_start", "exam_countdown"},
+    {"countdown_hurry_up", "exam_hurry"}};
 
-void writesoundlist()
+// The manager's configuration (the citation page's level under its pages) and its folder's
+// lists.
+void writeconfig()
 {
-    tkeys keys = {{"NumSounds", std::to_string(kSounds.size())}};
-    for (size_t i = 0; i < kSounds.size(); i++) {
-        const std::string n = std::to_string(i);
-        keys.push_back({"Name" + n, kSounds[i].first});
-        keys.push_back({"FileCount" + n, "1"});
-        keys.push_back({"Filename" + n + "_0", std::string(kSounds[i].second) + ".snd"});
-        keys.push_back({"Volume" + n, "1.0"});
-    }
-    disc_writefield(std::string(kFolder) + "/Sounds.cfg", keys);
+    disc_writeconfig("config/MiniGames/Exam.cfg", kFolder, "citation");
+    disc_writelists(kFolder, {"global_GUI", "ExamGUI", "ExamShadows", "ExamFulls"}, {"MenuFont"}, kSounds);
 }
 
 // The career's first exam: a memory of two pairs, then a scrambled and an association game.
@@ -259,7 +224,6 @@ const char* const g_ExamFolders[7] = {"config/MiniGames",
 bool exams_write(const tglyphs&)
 {
     writeconfig();
-    writesoundlist();
     writeexam();
     writememory();
     writescrambled();

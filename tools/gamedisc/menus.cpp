@@ -14,61 +14,6 @@ constexpr const char* kKeyList = "config/keyboard/keys_FR.txt";
 constexpr const char* kSmallKeys = "abcdefghijklmnopqrstuvwxyz";
 constexpr const char* kCapitalKeys = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// The keys a mini-game's folder holds beside its sprite sets: its level, loading picture and
-// light, as the citation page's.
-void writeconfig(const std::string& folder)
-{
-    disc_writefield(folder + "/Config.cfg", {{"LevelFile", "levels/citation.wld"},
-                                             {"Directory", folder},
-                                             {"Fov", "60"},
-                                             {"LoadingBitmap", "bitmaps/loadcitation.pkd"},
-                                             {"AmbiantRed", "128"},
-                                             {"AmbiantGreen", "128"},
-                                             {"AmbiantBlue", "128"}});
-    disc_writefield(folder + "/Bitmaps.cfg",
-                    {{"BITMAP_COUNT", "0"}, {"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}});
-    disc_writefield(folder + "/Particles.cfg", {{"PARTICLES_COUNT", "0"}});
-}
-
-// A list file of sets or fonts: the count key, the listed names numbered from 1.
-tkeys listed(const char* countKey, const std::vector<const char*>& names)
-{
-    tkeys keys = {{countKey, std::to_string(names.size())}};
-    for (size_t i = 0; i < names.size(); i++)
-        keys.push_back({std::to_string(i + 1), names[i]});
-    return keys;
-}
-
-void writesets(const std::string& folder, const std::vector<const char*>& sets)
-{
-    tkeys keys = listed("SPRITESET_COUNT", sets);
-    keys.insert(keys.begin() + 1, {{"SPRITESET_PATH", kSetPath}, {"SPRITESET_EXT", ".cfg"}});
-    disc_writefield(folder + "/SpriteSets.cfg", keys);
-}
-
-void writefonts(const std::string& folder, const std::vector<const char*>& fonts)
-{
-    tkeys keys = listed("FONT_COUNT", fonts);
-    keys.insert(
-        keys.begin() + 1,
-        {{"BITMAP_PATH", "bitmaps/"}, {"BITMAP_EXT", ".pkd"}, {"FONT_PATH", "config/Font/"}, {"FONT_EXT", ".cfg"}});
-    disc_writefield(folder + "/Fonts.cfg", keys);
-}
-
-// Sounds by name, each played from its file of sounds_wii/.
-void writesounds(const std::string& folder, const std::vector<std::pair<const char*, const char*>>& sounds)
-{
-    tkeys keys = {{"NumSounds", std::to_string(sounds.size())}};
-    for (size_t i = 0; i < sounds.size(); i++) {
-        const std::string n = std::to_string(i);
-        keys.push_back({"Name" + n, sounds[i].first});
-        keys.push_back({"FileCount" + n, "1"});
-        keys.push_back({"Filename" + n + "_0", std::string(sounds[i].second) + ".snd"});
-        keys.push_back({"Volume" + n, "1.0"});
-    }
-    disc_writefield(folder + "/Sounds.cfg", keys);
-}
-
 void writeset(const char* name, const char* texture, int size, const std::vector<tsprite>& sprites)
 {
     disc_writespriteset(std::string(kSetPath) + name + ".cfg", texture, size, sprites);
@@ -180,10 +125,9 @@ void writewalkthrough()
 
 void writemainmenu(const tglyphs& glyphs)
 {
-    writeconfig("config/Menu");
-    writesets("config/Menu", {"global_GUI", "MenuBacks"});
-    writefonts("config/Menu", {"ButtonFont", "TitleFont", "MenuFont", "KeyboardFont"});
-    writesounds("config/Menu", {{"music_menu", "music_menu"}, {"btn_valid", "menu_click"}, {"btn_over", "menu_over"}});
+    disc_writeminigame("config/Menu", "citation", {"global_GUI", "MenuBacks"},
+                       {"ButtonFont", "TitleFont", "MenuFont", "KeyboardFont"},
+                       {{"music_menu", "music_menu"}, {"btn_valid", "menu_click"}, {"btn_over", "menu_over"}});
     writeset("MenuBacks", "MenuBacks", kSpriteTexture, g_MenuBackSprites);
     disc_savetxc(pictures_menubacks().picture("MenuBacks"));
     for (const char* language : kLanguages) {
@@ -200,13 +144,11 @@ void writemainmenu(const tglyphs& glyphs)
 
 void writeworldmap()
 {
-    writeconfig("config/WorldMap");
-    writesets("config/WorldMap", {"WorldMapView", "WorldMapPlaces"});
-    writefonts("config/WorldMap", {"MenuFont"});
-    writesounds("config/WorldMap", {{"music_worldmap", "music_worldmap"},
-                                    {"mec_worldmap_to_location", "mec_worldmap_to_location"},
-                                    {"mec_location_to_worldmap", "mec_location_to_worldmap"},
-                                    {"btn_valid", "menu_click"}});
+    disc_writeminigame("config/WorldMap", "citation", {"WorldMapView", "WorldMapPlaces"}, {"MenuFont"},
+                       {{"music_worldmap", "music_worldmap"},
+                        {"mec_worldmap_to_location", "mec_worldmap_to_location"},
+                        {"mec_location_to_worldmap", "mec_location_to_worldmap"},
+                        {"btn_valid", "menu_click"}});
     writeset("WorldMapView", "WorldMapView", kMapTexture, {{"WorldMapView4:3", 0, 0, kMapTexture, kMapTexture}});
     disc_savetxc(pictures_worldmap().picture("WorldMapView"));
     writeset("WorldMapPlaces", "WorldMapPlaces", kSpriteTexture, g_PlaceSprites);
