@@ -101,25 +101,6 @@ protected:
         }
     }
 
-    // The names of the place's sounds; each loads with samples.
-    static std::vector<std::string> loadsounds(const std::string& folder)
-    {
-        HFSoundManager* sounds = zt_singleton<HFSoundManager>::getinstance();
-        sounds->FreeSounds();
-        sounds->LoadSoundsFromFile((folder + "/Sounds.cfg").c_str());
-        std::vector<std::string> names;
-        for (int i = 0; i < sounds->mSounds->getnbcell(); i++) {
-            HFSoundData* sound = *static_cast<HFSoundData**>(sounds->mSounds->getcell(i, 0));
-            names.push_back(sound->mName.getstrbuffer());
-            zt_tsound* loaded = zt_sound_load(sound->GetFile(0)->getstrbuffer());
-            EXPECT_NE(loaded, nullptr) << names.back();
-            EXPECT_GT(loaded != nullptr ? zt_sound_getnbsample(loaded) : 0, 0) << names.back();
-            zt_sound_free(loaded);
-        }
-        sounds->FreeSounds();
-        return names;
-    }
-
     // The entity of the configuration has a model with each animation named.
     void expectentity(const std::string& configuration, const std::vector<const char*>& animations)
     {
@@ -163,7 +144,7 @@ TEST_F(GameDiscHomeShopTest, TheHomeFindsItsLevelSpritesFontsAndSounds)
     }
     expectsprites("config/Home", sprites);
     expectfonts("config/Home", {"MenuFont", "ButtonFont", "MusicalNoteTextMultiColorFeedbackFont"});
-    EXPECT_EQ(loadsounds("config/Home"),
+    EXPECT_EQ(zt_loadgamesounds("config/Home/Sounds.cfg"),
               (std::vector<std::string>{"music_home_vorlane", "music_worldmap", "btn_valid"}));
     quiet();
 }
@@ -175,7 +156,7 @@ TEST_F(GameDiscHomeShopTest, TheShopFindsItsLevelSpritesFontsAndSounds)
     sprites.insert(sprites.end(), {"Discipline", "Finesse", "LuselMiniFace"});
     expectsprites("config/Vorlane", sprites);
     expectfonts("config/Vorlane", {"MenuFont", "ButtonFont"});
-    EXPECT_EQ(loadsounds("config/Vorlane"),
+    EXPECT_EQ(zt_loadgamesounds("config/Vorlane/Sounds.cfg"),
               (std::vector<std::string>{"music_home_vorlane", "music_worldmap", "btn_valid"}));
     quiet();
 }

@@ -68,40 +68,24 @@ protected:
             EXPECT_LE(sprite->GetY() + sprite->GetHeight(), 256.0f) << name;
         }
     }
-
-    // The names of a mini-game's listed sounds; each loads with samples.
-    static std::vector<std::string> loadsounds(const char* path)
-    {
-        HFSoundManager* sounds = zt_singleton<HFSoundManager>::getinstance();
-        sounds->FreeSounds();
-        sounds->LoadSoundsFromFile(path);
-        std::vector<std::string> names;
-        for (int i = 0; i < sounds->mSounds->getnbcell(); i++) {
-            HFSoundData* sound = *static_cast<HFSoundData**>(sounds->mSounds->getcell(i, 0));
-            names.push_back(sound->mName.getstrbuffer());
-            zt_tsound* loaded = zt_sound_load(sound->GetFile(0)->getstrbuffer());
-            EXPECT_NE(loaded, nullptr) << names.back();
-            EXPECT_GT(loaded != nullptr ? zt_sound_getnbsample(loaded) : 0, 0) << names.back();
-            zt_sound_free(loaded);
-        }
-        return names;
-    }
 };
 
 TEST_F(GameDiscMenusTest, TheMainMenuFindsItsPagesSpritesAndEveryLanguagesTitle)
 {
     loadlisted("config/Menu");
-    expectsprites({"Pointer", "PointerFocus", "PointerClicked", "AButton", "BButton", "BtnMenu", "BtnMenuFocus",
-                   "BtnMenuPress", "BtnMenuDisabled", "BtnMenuSmall", "BtnMenuSmallFocus", "btnkeyDelete",
-                   "btnkeyMaj", "btnkeySpace", "btnKeyLarge", "btnKey", "btnKeyOver", "returnArrowLeft",
-                   "returnArrowLeftOver", "TanzelleBack_4:3", "genericMenuBG", "keyboardBG", "balanceBoardBG",
-                   "BoardBG"});
+    expectsprites({"Pointer",         "PointerFocus",    "PointerClicked",      "AButton",
+                   "BButton",         "BtnMenu",         "BtnMenuFocus",        "BtnMenuPress",
+                   "BtnMenuDisabled", "BtnMenuSmall",    "BtnMenuSmallFocus",   "btnkeyDelete",
+                   "btnkeyMaj",       "btnkeySpace",     "btnKeyLarge",         "btnKey",
+                   "btnKeyOver",      "returnArrowLeft", "returnArrowLeftOver", "TanzelleBack_4:3",
+                   "genericMenuBG",   "keyboardBG",      "balanceBoardBG",      "BoardBG"});
     for (const char* language : {"en", "ge", "sp", "it", "du", "fr"}) {
         const std::string path = std::string("config/SpriteSets/title_") + language + ".cfg";
         ASSERT_NE(HFSpriteSetManager::getinstance()->LoadSpriteSet(path.c_str(), nullptr), nullptr) << path;
         expectsprites({(std::string("titleScreen_") + language).c_str()});
     }
-    EXPECT_EQ(loadsounds("config/Menu/Sounds.cfg"), (std::vector<std::string>{"music_menu", "btn_valid", "btn_over"}));
+    EXPECT_EQ(zt_loadgamesounds("config/Menu/Sounds.cfg"),
+              (std::vector<std::string>{"music_menu", "btn_valid", "btn_over"}));
 }
 
 // The map's own sets hold its picture and the places' backgrounds; the pointer, the buttons and
@@ -111,13 +95,32 @@ TEST_F(GameDiscMenusTest, TheWorldMapFindsItsSpritesWithTheCutscenesSets)
     loadlisted("config/WorldMap");
     for (const char* set : {"config/SpriteSets/global_GUI.cfg", "config/SpriteSets/TextZones.cfg"})
         ASSERT_NE(HFSpriteSetManager::getinstance()->LoadSpriteSet(set, nullptr), nullptr) << set;
-    expectsprites({"WorldMapView4:3", "whiteBack", "circle", "circleOver", "circleEvent", "topZone", "Arrow",
-                   "PauseMenu", "AButton", "BButton", "infoIconUnlock", "rewardIconUnlock", "Pointer",
-                   "cutsceneTab", "bgbroadwaytheater", "bgboysschool", "bgmunicipaltheater", "bgcommunitycenter",
-                   "bgpark", "bgbridge", "bghome", "bgdanceschoolout", "bgvorlane"});
+    expectsprites({"WorldMapView4:3",
+                   "whiteBack",
+                   "circle",
+                   "circleOver",
+                   "circleEvent",
+                   "topZone",
+                   "Arrow",
+                   "PauseMenu",
+                   "AButton",
+                   "BButton",
+                   "infoIconUnlock",
+                   "rewardIconUnlock",
+                   "Pointer",
+                   "cutsceneTab",
+                   "bgbroadwaytheater",
+                   "bgboysschool",
+                   "bgmunicipaltheater",
+                   "bgcommunitycenter",
+                   "bgpark",
+                   "bgbridge",
+                   "bghome",
+                   "bgdanceschoolout",
+                   "bgvorlane"});
     // The places lie in the pixels of a 1024-pixel map.
     EXPECT_EQ(HFSpriteSetManager::getinstance()->GetSprite("WorldMapView4:3")->GetTextureSize(), 1024.0f);
-    EXPECT_EQ(loadsounds("config/WorldMap/Sounds.cfg"),
+    EXPECT_EQ(zt_loadgamesounds("config/WorldMap/Sounds.cfg"),
               (std::vector<std::string>{"music_worldmap", "mec_worldmap_to_location", "mec_location_to_worldmap",
                                         "btn_valid"}));
 }

@@ -86,25 +86,6 @@ protected:
         }
     }
 
-    // The names of a bundle's listed sounds; each loads with samples.
-    static std::vector<std::string> loadsounds(const std::string& path)
-    {
-        HFSoundManager* sounds = zt_singleton<HFSoundManager>::getinstance();
-        sounds->FreeSounds();
-        sounds->LoadSoundsFromFile(path.c_str());
-        std::vector<std::string> names;
-        for (int i = 0; i < sounds->mSounds->getnbcell(); i++) {
-            HFSoundData* sound = *static_cast<HFSoundData**>(sounds->mSounds->getcell(i, 0));
-            names.push_back(sound->mName.getstrbuffer());
-            zt_tsound* loaded = zt_sound_load(sound->GetFile(0)->getstrbuffer());
-            EXPECT_NE(loaded, nullptr) << names.back();
-            EXPECT_GT(loaded != nullptr ? zt_sound_getnbsample(loaded) : 0, 0) << names.back();
-            zt_sound_free(loaded);
-        }
-        sounds->FreeSounds();
-        return names;
-    }
-
     static int pagecount(int tutorial)
     {
         return std::stoi("0" + key(kTutorials, "Tutorial" + std::to_string(tutorial) + "_PageCount"));
@@ -236,11 +217,11 @@ TEST_F(GameDiscTrainingTest, TheBundlesFontsAndSoundsLoad)
         EXPECT_GT(zt_file_getsize((key(fonts, "FONT_PATH") + name + key(fonts, "FONT_EXT")).c_str()), 0) << name;
         EXPECT_GT(zt_file_getsize(("textures/" + name + ".txc").c_str()), 0) << name;
     }
-    EXPECT_EQ(loadsounds(std::string(kTraining) + "/Sounds.cfg"),
+    EXPECT_EQ(zt_loadgamesounds(std::string(kTraining) + "/Sounds.cfg"),
               (std::vector<std::string>{"music_menu", "btn_valid"}));
     for (const char* bundle : {"config/DanceSessions/TrainingRhythm", "config/DanceSessions/TrainingFocus"})
-        EXPECT_FALSE(loadsounds(std::string(bundle) + "/Sounds.cfg").empty()) << bundle;
-    EXPECT_EQ(loadsounds("config/DanceSessions/Show_06/Sounds.cfg").back(), "lesson_tune");
+        EXPECT_FALSE(zt_loadgamesounds(std::string(bundle) + "/Sounds.cfg").empty()) << bundle;
+    EXPECT_EQ(zt_loadgamesounds("config/DanceSessions/Show_06/Sounds.cfg").back(), "lesson_tune");
     quiet();
 }
 
