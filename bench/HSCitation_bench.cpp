@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr double kConsoleFrame = 1.0 / 60.0;
 constexpr const char kConfig[] = "config/Citation/Config.cfg";
 // Passes of the reads whose best time the load is set beside.
 constexpr int kReadPasses = 20;

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr double kConsoleFrame = 1.0 / 60.0;
-
 void mainmenu_frame(benchmark::State& state)
 {
     HSTanzeline* app = zt_gamebench_start(ZT_GAMEDISC, "HSMainMenu_bench_nand");

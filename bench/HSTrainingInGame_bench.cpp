@@ -34,7 +34,6 @@
 
 namespace {
 
-constexpr double kConsoleFrame = 1.0 / 60.0;
 // The notes on screen at the timed moment.
 constexpr int kNotesOnScreen = 6;
 // The classic notes' new spacing, in seconds: a note is spawned 6 s before its perfect time, so

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kConsoleFrame = 1.0 / 60.0;
 // Frames the map may take to fade in.
 constexpr int kFadeFrames = 600;
 // The pointer's pixels near the left and the right edge, half-way down.

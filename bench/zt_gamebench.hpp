@@ -84,10 +84,12 @@ inline void zt_gamebench_launch(HSTanzeline* app, HFMiniGame* minigame)
         screen->Display();
 }
 
+// The console's frame, in seconds: what the game's frames are measured against.
+constexpr double kConsoleFrame = 1.0 / 60.0;
+
 // The share of the console's 16.7 ms frame that one of the benchmark's iterations takes.
 inline void zt_gamebench_frameshare(benchmark::State& state)
 {
-    constexpr double kConsoleFrame = 1.0 / 60.0;
     state.counters["of 16.7 ms"] = benchmark::Counter(static_cast<double>(state.iterations()) * kConsoleFrame,
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
