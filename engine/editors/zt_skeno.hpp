@@ -49,9 +49,9 @@ struct zt_tskeno
     int32_t bitpixel;
     int32_t zoom; // 0 to 3: the view magnifies by 2^zoom
     uint32_t flag;
-    int32_t oldpalette;     // current palette index two choices ago
-    int32_t lastpalette;    // current palette index one choice ago
-    int32_t currentpalette; // 0 to 255
+    int32_t oldpalette;              // current palette index two choices ago
+    int32_t lastpalette;             // current palette index one choice ago
+    int32_t currentpalette;          // 0 to 255
     int32_t alpha, red, green, blue; // brush colour, 0 to 255 each
     int32_t render;                  // blend mode 0 to 9 used to draw into the picture
     char rendername[512];            // edit buffer of "Render"
@@ -78,6 +78,8 @@ void zt_skeno_undo();
 int zt_skeno_getmousex();
 int zt_skeno_getmousey();
 
+// The zoom held within 0 to 3, a safe shift.
+int zt_skeno_getzoom();
 // The name of blend mode 0 to 9 ("flat" ... "gouralpha"); empty outside.
 const char* zt_skeno_getrendername(int render);
 
