@@ -7,6 +7,8 @@
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 
+#include <cmath>
+
 namespace {
 
 // A clicked point: where it was on the screen and in the picture.
@@ -205,7 +207,7 @@ bool zt_skeno_colormatch(const int* reference, const int* pixel, int precision)
     int sum = 0;
     for (int i = 0; i < 4; i++)
         sum += (pixel[i] - reference[i]) * (pixel[i] - reference[i]);
-    int v = zt_str_floattoint(zt_eng3d_sqrt(static_cast<float>(sum)) * 100.0f / 510.0f);
+    int v = zt_str_floattoint(std::sqrt(static_cast<float>(sum)) * 100.0f / 510.0f);
     v = v < 0 ? 0 : v > 255 ? 255 : v;
     return 255 - v >= precision;
 }
