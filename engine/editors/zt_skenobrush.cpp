@@ -10,6 +10,8 @@
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 
+#include <cmath>
+
 namespace {
 
 constexpr int kQuarter = 2048; // a quarter turn in angle units
@@ -157,7 +159,7 @@ zt_tbitmap* zt_skeno_brushsmoothdisc(int r)
             const int y = pass == 0 ? r + sy : r - sy;
             for (int x = r - cx; x <= r + cx; x++) {
                 const float dx = static_cast<float>(x - r), dy = static_cast<float>(y - r);
-                int v = zt_str_floattoint(255.0f * (radius - zt_eng3d_sqrt(dx * dx + dy * dy)) / radius);
+                int v = zt_str_floattoint(255.0f * (radius - std::sqrt(dx * dx + dy * dy)) / radius);
                 v = v < 0 ? 0 : v > 255 ? 255 : v;
                 zt_bitmap_drawpixel(brush, x, y, (s.alpha * v) >> 8, s.red, s.green, s.blue, 0, 255, 255, 255, 255);
             }

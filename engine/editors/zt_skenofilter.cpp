@@ -4,7 +4,8 @@
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/render3d/zt_eng3dangle.hpp"
+
+#include <cmath>
 
 namespace {
 
@@ -39,8 +40,8 @@ bool smooth(const tsource& s, int x, int y, int* c)
 bool monochrome(const tsource& s, int x, int y, int* c)
 {
     read(s.bitmap, x, y, c);
-    const float length = zt_eng3d_sqrt(static_cast<float>(c[1] * c[1] + c[2] * c[2] + c[3] * c[3]));
-    c[1] = c[2] = c[3] = zt_str_floattoint(255.0f * length / zt_eng3d_sqrt(3.0f * 255.0f * 255.0f));
+    const float length = std::sqrt(static_cast<float>(c[1] * c[1] + c[2] * c[2] + c[3] * c[3]));
+    c[1] = c[2] = c[3] = zt_str_floattoint(255.0f * length / std::sqrt(3.0f * 255.0f * 255.0f));
     return true;
 }
 

@@ -11,7 +11,8 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/render3d/zt_eng3dangle.hpp"
+
+#include <cmath>
 
 namespace {
 
@@ -140,10 +141,10 @@ void zt_skeno_colorsmonochrome()
 {
     zt_skeno_recordundo();
     // Twice 255 squared, not three times: light colours saturate at 255.
-    const float full = zt_eng3d_sqrt(130050.0f);
+    const float full = std::sqrt(130050.0f);
     for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++) {
         const tentry e = entry(ptr_tskeno->bitmap, i);
-        const float length = zt_eng3d_sqrt(static_cast<float>(e.c[1] * e.c[1] + e.c[2] * e.c[2] + e.c[3] * e.c[3]));
+        const float length = std::sqrt(static_cast<float>(e.c[1] * e.c[1] + e.c[2] * e.c[2] + e.c[3] * e.c[3]));
         const int grey = clampchannel(zt_str_floattoint(255.0f * length / full));
         writeentry(i, e.c[0], grey, grey, grey);
     }
