@@ -155,33 +155,73 @@ bool inside(int x, int y)
     return x >= 0 && y >= 0 && x < zt_bitmap_getsizex(b) && y < zt_bitmap_getsizey(b);
 }
 
-bool matchesat(const int* reference, int x, int y)
+int squareddistance(const int* a, const int* b)
+{
+    int sum = 0;
+    for (int i = 0; i < 4; i++)
+        sum += (a[i] - b[i]) * (a[i] - b[i]);
+    return sum;
+}
+
+bool distancematches(int squared, int precision)
+{
+    int v = zt_str_floattoint(std::sqrt(static_cast<float>(squared)) * 100.0f / 510.0f);
+    v = v < 0 ? 0 : v > 255 ? 255 : v;
+    return 255 - v >= precision;
+}
+
+// The colour a fill matches against: the colour under its point, and the largest squared
+// distance that matches at the precision (-1: none). The tolerance grows with the distance
+// alone, so one search per fill spares a square root per pixel.
+struct treference
+{
+    int c[4];
+    int limit;
+};
+
+treference reference(int x, int y)
+{
+    treference r;
+    colourat(x, y, r.c);
+    int lo = -1, hi = 4 * 255 * 255;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (distancematches(mid, ptr_tskeno->precision))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    r.limit = lo;
+    return r;
+}
+
+bool matchesat(const treference& r, int x, int y)
 {
     int c[4];
     colourat(x, y, c);
-    return zt_skeno_colormatch(reference, c, ptr_tskeno->precision);
+    return squareddistance(r.c, c) <= r.limit;
 }
 
 // From (x, y) by (dx, dy) while inside the picture and matching, each pixel drawn right after
 // its test.
-void walk(const int* reference, int x, int y, int dx, int dy)
+void walk(const treference& r, int x, int y, int dx, int dy)
 {
     const zt_tskeno& s = *ptr_tskeno;
-    for (; inside(x, y) && matchesat(reference, x, y); x += dx, y += dy)
+    for (; inside(x, y) && matchesat(r, x, y); x += dx, y += dy)
         zt_bitmap_drawpixel(s.bitmap, x, y, s.alpha, s.red, s.green, s.blue, s.render, 255, 255, 255, 255);
 }
 
-void walkrow(const int* reference, int x, int y)
+void walkrow(const treference& r, int x, int y)
 {
-    walk(reference, x, y, 1, 0);
-    walk(reference, x - 1, y, -1, 0);
+    walk(r, x, y, 1, 0);
+    walk(r, x - 1, y, -1, 0);
 }
 
 // Rows from y by dy while the column pixel matches.
-void fillrows(const int* reference, int x, int y, int dy)
+void fillrows(const treference& r, int x, int y, int dy)
 {
-    for (; inside(x, y) && matchesat(reference, x, y); y += dy)
-        walkrow(reference, x, y);
+    for (; inside(x, y) && matchesat(r, x, y); y += dy)
+        walkrow(r, x, y);
 }
 
 } // namespace
@@ -204,41 +244,31 @@ void zt_skeno_stamp(int x, int y)
 
 bool zt_skeno_colormatch(const int* reference, const int* pixel, int precision)
 {
-    int sum = 0;
-    for (int i = 0; i < 4; i++)
-        sum += (pixel[i] - reference[i]) * (pixel[i] - reference[i]);
-    int v = zt_str_floattoint(std::sqrt(static_cast<float>(sum)) * 100.0f / 510.0f);
-    v = v < 0 ? 0 : v > 255 ? 255 : v;
-    return 255 - v >= precision;
+    return distancematches(squareddistance(reference, pixel), precision);
 }
 
 void zt_skeno_fill(int x, int y)
 {
     if (!inside(x, y))
         return;
-    int reference[4];
-    colourat(x, y, reference);
-    fillrows(reference, x, y, 1);
-    fillrows(reference, x, y - 1, -1);
+    const treference r = reference(x, y);
+    fillrows(r, x, y, 1);
+    fillrows(r, x, y - 1, -1);
 }
 
 void zt_skeno_fillrow(int x, int y)
 {
-    if (!inside(x, y))
-        return;
-    int reference[4];
-    colourat(x, y, reference);
-    walkrow(reference, x, y);
+    if (inside(x, y))
+        walkrow(reference(x, y), x, y);
 }
 
 void zt_skeno_fillcolumn(int x, int y)
 {
     if (!inside(x, y))
         return;
-    int reference[4];
-    colourat(x, y, reference);
-    walk(reference, x, y, 0, 1);
-    walk(reference, x, y - 1, 0, -1);
+    const treference r = reference(x, y);
+    walk(r, x, y, 0, 1);
+    walk(r, x, y - 1, 0, -1);
 }
 
 void zt_skeno_ellipsepoints(float cx, float cy, float rx, float ry, float* xs, float* ys)
