@@ -188,14 +188,18 @@ void controls()
     save(picker, "colorpck");
 }
 
-// Forty icons of 24 x 24, 20 per row: each a bevelled tile of its own colour with its number's
-// glyph in the middle.
+// The icons of 24 x 24, 20 per row, as many as the paint tool shows (0 to 58): each a bevelled
+// tile of its own colour with its number's glyph in the middle.
+constexpr int kNbIcon = 59;
+
 void icons()
 {
-    zt_tbitmap* strip = zt_bitmap_create("icons", 480, 48, 16);
-    for (int n = 0; n < 40; n++) {
+    zt_tbitmap* strip = zt_bitmap_create("icons", 480, (kNbIcon + 19) / 20 * 24, 16);
+    for (int n = 0; n < kNbIcon; n++) {
         const int ox = n % 20 * 24, oy = n / 20 * 24;
-        box(strip, ox, oy, 24, 24, {n * 6, 255 - n * 6, 128 + n * 3});
+        const int k = n % 40; // the third row's tiles run through colours of their own
+        box(strip, ox, oy, 24, 24,
+            n < 40 ? colour{k * 6, 255 - k * 6, 128 + k * 3} : colour{k * 12, 128, 255 - k * 12});
         bevel(strip, ox, oy, 24, 24, kWhite, kDark);
         const int code = '0' + n % 10;
         for (int row = 0; row < 5; row++)

@@ -1,0 +1,203 @@
+// The paint tool's window and main loop driven by scripted input (icon buttons, palette cells,
+// the quit question), with its dialogs answered by host hooks; its view drawn alone.
+#include "engine/editors/zt_skeno.hpp"
+#include "engine/gui/zt_winboxressource.hpp"
+#include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_screen.hpp"
+#include "engine/platform/zt_mouse.hpp"
+#include "tests/support/zt_guitest.hpp"
+#include "tests/support/zt_scriptedinput.hpp"
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+using readings = std::vector<zt_testreading>;
+
+// What the dialogs were asked and what they answer.
+struct answers
+{
+    std::deque<int> requests; // 0 Ok, -1 Cancel; Ok when none is left
+    std::vector<std::string> asked;
+    std::string file; // the file selector's answer
+    int select = -1;  // the selector's answer
+};
+answers g_answers;
+
+int request(zt_tvekcontainer*, zt_tplugin*)
+{
+    g_answers.asked.push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)));
+    if (g_answers.requests.empty())
+        return 0;
+    const int answer = g_answers.requests.front();
+    g_answers.requests.pop_front();
+    return answer;
+}
+
+int fileselect(zt_tvekcontainer*, zt_tplugin*)
+{
+    zt_str_copy(static_cast<char*>(zt_plugin_callbackgetvoidparameter(2)), g_answers.file.c_str());
+    return g_answers.file.empty() ? 0 : 1;
+}
+
+int addselect(zt_tvekcontainer*, zt_tplugin*) { return 0; }
+int select(zt_tvekcontainer*, zt_tplugin*) { return g_answers.select; }
+
+class SkenoTest : public ZtGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtGuiTest::SetUp();
+        g_answers = answers{};
+        hook("zt_winbox_requestcb", request);
+        hook("zt_winbox_fileselectcb", fileselect);
+        hook("zt_winbox_addselectcb", addselect);
+        hook("zt_winbox_selectcb", select);
+        zt_mouse_setleftbutton(0);
+        zt_mouse_setrightbutton(0);
+        probe();
+    }
+    // The centre of each control on the screen, from a run that stops at its first wait.
+    void probe()
+    {
+        zt_scriptedinput none;
+        EXPECT_THROW(zt_skeno_main(nullptr), zt_testinputend);
+        zt_twbwindow* w = ptr_tskeno->window;
+        for (int i = 0; i < w->nbressource; i++) {
+            const zt_twbressource& r = w->ressource[i];
+            centres[r.name] = {w->posx + w->headsizex + r.posx + r.sizex / 2,
+                               w->posy + w->headsizey + r.posy + r.sizey / 2};
+        }
+        zt_winbox_windowkill(w);
+        zt_bitmap_free(ptr_tskeno->bitmap);
+    }
+    // A press on the named control, the buttons up before it.
+    readings click(const std::string& name)
+    {
+        const auto [x, y] = centres.at(name);
+        return {zt_testmove(x, y), zt_testpress(x, y)};
+    }
+    readings quit() { return click("Quit"); }
+    // Runs the tool over the clicks and the quit button; true when every reading was used.
+    zt_tbitmap* run(zt_tbitmap* bitmap, const std::vector<std::string>& clicks)
+    {
+        readings input;
+        for (const std::string& name : clicks) {
+            const readings c = click(name);
+            input.insert(input.end(), c.begin(), c.end());
+        }
+        const readings q = quit();
+        input.insert(input.end(), q.begin(), q.end());
+        zt_scriptedinput scripted(input);
+        zt_tbitmap* result = zt_skeno_main(bitmap);
+        EXPECT_EQ(scripted.remaining(), 0);
+        return result;
+    }
+    static zt_tbitmap* picture(int red)
+    {
+        zt_tbitmap* b = zt_bitmap_create("given", 32, 16, 32);
+        zt_bitmap_drawbox(b, 0, 0, 32, 16, 255, red, 0, 0, 0, 255, 255, 255, 255);
+        return b;
+    }
+    static int redat(zt_tbitmap* b, int x, int y)
+    {
+        int a, r, g, bl;
+        zt_bitmap_getpixel(b, x, y, &a, &r, &g, &bl);
+        return r;
+    }
+    std::map<std::string, std::pair<int, int>> centres;
+};
+
+TEST_F(SkenoTest, StartsOnAScreenSizedPictureAndAsksBeforeQuitting)
+{
+    g_answers.requests = {-1, 0};
+    zt_tbitmap* result = run(nullptr, {"Quit"});
+    ASSERT_NE(result, nullptr);
+    EXPECT_STREQ(result->name, "Skeno");
+    EXPECT_EQ(zt_bitmap_getsizex(result), zt_screen_getsizex());
+    EXPECT_EQ(zt_bitmap_getsizey(result), zt_screen_getsizey());
+    EXPECT_EQ(zt_bitmap_getbitpixel(result), 24);
+    EXPECT_EQ(g_answers.asked, (std::vector<std::string>{"Do you want to quit skeno?", "Do you want to quit skeno?"}))
+        << "Cancel keeps the tool running";
+    EXPECT_EQ(ptr_tskeno->bitmap, result);
+    EXPECT_EQ(ptr_tskeno->brush, nullptr);
+    EXPECT_EQ(ptr_tskeno->undobitmap, nullptr);
+    EXPECT_EQ(ptr_tskeno->render, 8);
+    EXPECT_EQ(ptr_tskeno->flag, 120u);
+    EXPECT_EQ(ptr_tskeno->precision, 255);
+    zt_bitmap_free(result);
+}
+
+TEST_F(SkenoTest, AGivenPictureIsEditedInPlaceUnlessLoadReplacesIt)
+{
+    zt_tbitmap* given = picture(200);
+    EXPECT_EQ(run(given, {}), given);
+    // A cancelled load leaves a blank picture; Undo brings the given one back, and again the
+    // blank one.
+    zt_tbitmap* blank = run(given, {"Load"});
+    EXPECT_EQ(zt_bitmap_getsizex(blank), zt_screen_getsizex());
+    EXPECT_STREQ(blank->name, "Skeno");
+    zt_tbitmap* back = run(given = picture(200), {"Load", "Undo"});
+    EXPECT_EQ(zt_bitmap_getsizex(back), 32);
+    EXPECT_EQ(redat(back, 5, 5), 200);
+    zt_tbitmap* again = run(picture(200), {"Load", "Undo", "Undo"});
+    EXPECT_EQ(zt_bitmap_getsizex(again), zt_screen_getsizex());
+    zt_bitmap_free(blank);
+    zt_bitmap_free(back);
+    zt_bitmap_free(again);
+}
+
+TEST_F(SkenoTest, UndoWithoutAStepDoesNothing)
+{
+    zt_tbitmap* given = picture(90);
+    EXPECT_EQ(run(given, {"Undo", "Undo"}), given);
+    EXPECT_EQ(redat(given, 0, 0), 90);
+    zt_bitmap_free(given);
+}
+
+TEST_F(SkenoTest, APaletteCellGivesTheBrushColourAndShiftsTheIndexes)
+{
+    zt_tbitmap* given = picture(10);
+    zt_bitmap_setpalette(given, 3, 255, 11, 22, 33);
+    zt_bitmap_setpalette(given, 70, 128, 44, 55, 66);
+    EXPECT_EQ(run(given, {"Color3", "Color70"}), given);
+    EXPECT_EQ(ptr_tskeno->currentpalette, 70);
+    EXPECT_EQ(ptr_tskeno->lastpalette, 3);
+    EXPECT_EQ(ptr_tskeno->oldpalette, 0);
+    EXPECT_EQ(ptr_tskeno->alpha, 128);
+    EXPECT_EQ(ptr_tskeno->red, 44);
+    EXPECT_EQ(ptr_tskeno->green, 55);
+    EXPECT_EQ(ptr_tskeno->blue, 66);
+    zt_bitmap_free(given);
+}
+
+TEST_F(SkenoTest, TheModeListSelectsTheModeItsLineNames)
+{
+    const struct
+    {
+        int line;
+        int render;
+    } cases[] = {{0, 0}, {2, 2}, {5, 5}, {6, 8}, {7, 9}, {-1, 8}};
+    for (const auto& c : cases) {
+        g_answers.select = c.line;
+        zt_tbitmap* given = picture(0);
+        run(given, {"Mode"});
+        EXPECT_EQ(ptr_tskeno->render, c.render) << "line " << c.line;
+        zt_bitmap_free(given);
+    }
+}
+
+TEST_F(SkenoTest, TheIconStripHasEveryIconTheToolShows)
+{
+    // The "Quit" icon is number 56, beyond the strip's first rows: it is not blank.
+    zt_tbitmap* icon = zt_winbox_createicon(56);
+    ASSERT_NE(icon, nullptr);
+    int a, r, g, b;
+    zt_bitmap_getpixel(icon, 12, 2, &a, &r, &g, &b);
+    EXPECT_NE(r + g + b, 0);
+    zt_bitmap_free(icon);
+}
+} // namespace
