@@ -32,14 +32,16 @@ protected:
     void hookpicklist()
     {
         lines().clear();
-        hook("zt_winbox_addselectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
-            lines().push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(1)));
-            return 0;
-        });
-        hook("zt_winbox_selectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
-            title() = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
-            return answer();
-        });
+        hook(
+            "zt_winbox_addselectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                lines().push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(1)));
+                return 0;
+            });
+        hook(
+            "zt_winbox_selectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                title() = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
+                return answer();
+            });
     }
     static void hook(const char* name, int (*function)(zt_tvekcontainer*, zt_tplugin*))
     {
@@ -52,15 +54,32 @@ const struct
     int render;
     const char* name;
     const char* shortname;
-} kRenders[] = {{0, "null", "nl"},           {1, "wire", "wr"},           {2, "flat", "f"},
-                {3, "flattrans", "ft"},      {4, "flatadd", "fa"},        {5, "flatsub", "fs"},
-                {6, "flatmul", "fu"},        {7, "gour", "g"},            {8, "gourtrans", "gt"},
-                {9, "gouradd", "ga"},        {10, "goursub", "gs"},       {11, "gourmul", "gu"},
-                {12, "map", "m"},            {13, "maptrans", "mt"},      {14, "mapadd", "ma"},
-                {15, "mapsub", "ms"},        {16, "mapmul", "mu"},        {17, "mapbinary", "mb"},
-                {18, "mapalpha", "mh"},      {19, "gourmap", "gm"},       {20, "gourmaptrans", "gmt"},
-                {21, "gourmapadd", "gma"},   {22, "gourmapsub", "gms"},   {23, "gourmapmul", "gmu"},
-                {24, "gourmapbinary", "gmb"}, {25, "gourmapalpha", "gmh"}};
+} kRenders[] = {{0, "null", "nl"},
+                {1, "wire", "wr"},
+                {2, "flat", "f"},
+                {3, "flattrans", "ft"},
+                {4, "flatadd", "fa"},
+                {5, "flatsub", "fs"},
+                {6, "flatmul", "fu"},
+                {7, "gour", "g"},
+                {8, "gourtrans", "gt"},
+                {9, "gouradd", "ga"},
+                {10, "goursub", "gs"},
+                {11, "gourmul", "gu"},
+                {12, "map", "m"},
+                {13, "maptrans", "mt"},
+                {14, "mapadd", "ma"},
+                {15, "mapsub", "ms"},
+                {16, "mapmul", "mu"},
+                {17, "mapbinary", "mb"},
+                {18, "mapalpha", "mh"},
+                {19, "gourmap", "gm"},
+                {20, "gourmaptrans", "gmt"},
+                {21, "gourmapadd", "gma"},
+                {22, "gourmapsub", "gms"},
+                {23, "gourmapmul", "gmu"},
+                {24, "gourmapbinary", "gmb"},
+                {25, "gourmapalpha", "gmh"}};
 
 TEST_F(BaseedTest, EveryRenderModeHasBothNamesBothWays)
 {
