@@ -2,6 +2,10 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/editors/zt_skenobrush.hpp"
+#include "engine/editors/zt_skenodraw.hpp"
+#include "engine/editors/zt_skenofilter.hpp"
+#include "engine/editors/zt_skenopalette.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
@@ -272,6 +276,45 @@ constexpr action kActions[] = {
     {"File", "Option", "Option", run<zt_quindral_option>},
     {"File", "View file", "View", run<zt_skeno_viewpict>},
     {"File", "Quit skeno", "Quit", quitquestion},
+    {"Draw", "Point", "Draw point", run<zt_skeno_drawpoint>},
+    {"Draw", "Line", "Draw line", run<zt_skeno_drawline>},
+    {"Draw", "Square", "Draw square", run<zt_skeno_drawsquare>},
+    {"Draw", "Box", "Draw box", run<zt_skeno_drawbox>},
+    {"Draw", "Curve", "Draw curve", run<zt_skeno_drawcurve>},
+    {"Draw", "Circle", "Draw circle", run<zt_skeno_drawcircle>},
+    {"Draw", "Elipse", "Draw elipse", run<zt_skeno_drawelipse>},
+    {"Draw", "Fill", "Fill", run<zt_skeno_drawfill>},
+    {"Draw", "Fill h line", "Fillh", run<zt_skeno_drawfillh>},
+    {"Draw", "Fill v line", "Fillv", run<zt_skeno_drawfillv>},
+    {"Brush", "Get point", "Get point", run<zt_skeno_brushgetpoint>},
+    {"Brush", "Get color", nullptr, run<zt_skeno_brushgetcolor>},
+    {"Brush", "Create", nullptr, run<zt_skeno_brushcreate>},
+    {"Brush", "Create smooth", nullptr, run<zt_skeno_brushcreatesmooth>},
+    {"Brush", "Move", "Move", run<zt_skeno_brushmove>},
+    {"Brush", "Copy", "Copy", run<zt_skeno_brushcopy>},
+    {"Brush", "Mirror h", "Mirrorh", run<zt_skeno_brushmirrorh>},
+    {"Brush", "Mirror v", "Mirrorv", run<zt_skeno_brushmirrorv>},
+    {"Brush", "Rotate", "Rotate", run<zt_skeno_brushrotate>},
+    {"Brush", "Set size", "Brush set size", run<zt_skeno_brushsetsize>},
+    {"Brush", "Change size", "Brush change size", run<zt_skeno_brushchangesize>},
+    {"Brush", "Set small text", nullptr, run<zt_skeno_brushsetsmalltext>},
+    {"Brush", "Set text", "Draw text", run<zt_skeno_brushsettext>},
+    {"Colors", "Import", "Color import", run<zt_skeno_colorsimport>},
+    {"Colors", "Default", "Color default", run<zt_skeno_colorsdefault>},
+    {"Colors", "Copy", "Color copy", run<zt_skeno_colorscopy>},
+    {"Colors", "Gradient", "Color gradient", run<zt_skeno_colorsgradient>},
+    {"Colors", "Scan", "Color scan", run<zt_skeno_colorsscan>},
+    {"Colors", "Monochrome", "Color monochrome", run<zt_skeno_colorsmonochrome>},
+    {"Colors", "Adjust", "Color adjust", run<zt_skeno_colorsadjust>},
+    {"Colors", "Copy block", "Color copy block", run<zt_skeno_colorscopyblock>},
+    {"Colors", "Reduce", "Color reduce", run<zt_skeno_colorsreduce>},
+    {"Colors", "Organize", "Color organize", run<zt_skeno_colorsorganize>},
+    {"Filter", "Smooth", "Filter smooth", run<zt_skeno_filtersmooth>},
+    {"Filter", "Monochrome", "Filter monochrome", run<zt_skeno_filtermonochrome>},
+    {"Filter", "Add color", "Filter add color", run<zt_skeno_filteraddcolor>},
+    {"Filter", "Replace color", "Filter replace color", run<zt_skeno_filterreplacecolor>},
+    {"Filter", "Rgb to alpha", nullptr, run<zt_skeno_filterrgbtoalpha>},
+    {"Filter", "Alpha to rgb", nullptr, run<zt_skeno_filteralphatorgb>},
     {"Filter", "Height to norm", nullptr, undoable<zt_bitmap_heighttonormalmap>},
     {"Filter", "Norm to height", nullptr, undoable<zt_bitmap_normaltoheightmap>},
     {"Video", "Make video", "Make video", run<zt_skeno_createvideo>},

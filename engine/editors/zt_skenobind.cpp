@@ -1,6 +1,10 @@
 // The paint tool's script bindings: the whole tool, and the single operations on its state
 // record, which a script can drive without the window.
 #include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/zt_skenobrush.hpp"
+#include "engine/editors/zt_skenodraw.hpp"
+#include "engine/editors/zt_skenofilter.hpp"
+#include "engine/editors/zt_skenopalette.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
@@ -113,6 +117,45 @@ int zt_skeno_ginstall(zt_tvek* vekclass)
         {"zt_skeno_shiftview", noresult<zt_skeno_shiftview>},
         {"zt_skeno_shiftpicture", noresult<zt_skeno_shiftpicture>},
         {"zt_skeno_viewpict", noresult<zt_skeno_viewpict>},
+        {"zt_skeno_drawpoint", noresult<zt_skeno_drawpoint>},
+        {"zt_skeno_drawline", noresult<zt_skeno_drawline>},
+        {"zt_skeno_drawsquare", noresult<zt_skeno_drawsquare>},
+        {"zt_skeno_drawbox", noresult<zt_skeno_drawbox>},
+        {"zt_skeno_drawcurve", noresult<zt_skeno_drawcurve>},
+        {"zt_skeno_drawcircle", noresult<zt_skeno_drawcircle>},
+        {"zt_skeno_drawelipse", noresult<zt_skeno_drawelipse>},
+        {"zt_skeno_drawfill", noresult<zt_skeno_drawfill>},
+        {"zt_skeno_drawfillh", noresult<zt_skeno_drawfillh>},
+        {"zt_skeno_drawfillv", noresult<zt_skeno_drawfillv>},
+        {"zt_skeno_brushsetsmalltext", noresult<zt_skeno_brushsetsmalltext>},
+        {"zt_skeno_brushsettext", noresult<zt_skeno_brushsettext>},
+        {"zt_skeno_brushgetpoint", noresult<zt_skeno_brushgetpoint>},
+        {"zt_skeno_brushgetcolor", noresult<zt_skeno_brushgetcolor>},
+        {"zt_skeno_brushcreate", noresult<zt_skeno_brushcreate>},
+        {"zt_skeno_brushcreatesmooth", noresult<zt_skeno_brushcreatesmooth>},
+        {"zt_skeno_brushmove", noresult<zt_skeno_brushmove>},
+        {"zt_skeno_brushcopy", noresult<zt_skeno_brushcopy>},
+        {"zt_skeno_brushmirrorh", noresult<zt_skeno_brushmirrorh>},
+        {"zt_skeno_brushmirrorv", noresult<zt_skeno_brushmirrorv>},
+        {"zt_skeno_brushrotate", noresult<zt_skeno_brushrotate>},
+        {"zt_skeno_brushsetsize", noresult<zt_skeno_brushsetsize>},
+        {"zt_skeno_brushchangesize", noresult<zt_skeno_brushchangesize>},
+        {"zt_skeno_colorsimport", noresult<zt_skeno_colorsimport>},
+        {"zt_skeno_colorsdefault", noresult<zt_skeno_colorsdefault>},
+        {"zt_skeno_colorscopy", noresult<zt_skeno_colorscopy>},
+        {"zt_skeno_colorsgradient", noresult<zt_skeno_colorsgradient>},
+        {"zt_skeno_colorsscan", noresult<zt_skeno_colorsscan>},
+        {"zt_skeno_colorsmonochrome", noresult<zt_skeno_colorsmonochrome>},
+        {"zt_skeno_colorsadjust", noresult<zt_skeno_colorsadjust>},
+        {"zt_skeno_colorscopyblock", noresult<zt_skeno_colorscopyblock>},
+        {"zt_skeno_colorsreduce", noresult<zt_skeno_colorsreduce>},
+        {"zt_skeno_colorsorganize", noresult<zt_skeno_colorsorganize>},
+        {"zt_skeno_filtersmooth", noresult<zt_skeno_filtersmooth>},
+        {"zt_skeno_filtermonochrome", noresult<zt_skeno_filtermonochrome>},
+        {"zt_skeno_filteraddcolor", noresult<zt_skeno_filteraddcolor>},
+        {"zt_skeno_filterreplacecolor", noresult<zt_skeno_filterreplacecolor>},
+        {"zt_skeno_filterrgbtoalpha", noresult<zt_skeno_filterrgbtoalpha>},
+        {"zt_skeno_filteralphatorgb", noresult<zt_skeno_filteralphatorgb>},
         {"zt_skeno_createvideo", noresult<zt_skeno_createvideo>},
         {"zt_skeno_viewvideo", zt_gskeno_viewvideo},
         {"zt_skeno_printvideoinfo", noresult<zt_skeno_printvideoinfo>},

@@ -174,6 +174,26 @@ TEST_F(SkenoTest, APaletteCellGivesTheBrushColourAndShiftsTheIndexes)
     zt_bitmap_free(given);
 }
 
+TEST_F(SkenoTest, AnIconRunsItsToolInsideTheLoop)
+{
+    zt_tbitmap* given = zt_bitmap_create("given", zt_screen_getsizex(), zt_screen_getsizey(), 24);
+    zt_bitmap_setpalette(given, 3, 255, 250, 0, 0);
+    readings input = click("Color3");
+    const readings tool = click("Draw point");
+    input.insert(input.end(), tool.begin(), tool.end());
+    zt_testreading cancel = zt_testmove(4, 520);
+    cancel.right = true;
+    input.insert(input.end(), {zt_testmove(4, 520), zt_testpress(4, 520), zt_testmove(4, 520), cancel});
+    const readings q = quit();
+    input.insert(input.end(), q.begin(), q.end());
+    zt_scriptedinput scripted(input);
+    EXPECT_EQ(zt_skeno_main(given), given);
+    EXPECT_EQ(scripted.remaining(), 0);
+    EXPECT_EQ(redat(given, 4, 520), 250);
+    EXPECT_EQ(redat(given, 5, 520), 0);
+    zt_bitmap_free(given);
+}
+
 TEST_F(SkenoTest, TheModeListSelectsTheModeItsLineNames)
 {
     const struct
