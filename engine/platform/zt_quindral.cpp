@@ -5,6 +5,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/editors/zt_skeno.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
@@ -288,6 +289,16 @@ int showpicture(const char* name, const char* extension)
     zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
     zt_mouse_display();
     zt_bitmap_free(picture);
+    return 1;
+}
+
+// A video plays in the paint tool's viewer, zoomed, from its own folder.
+int playvideo(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    constexpr int kZoomed = 5; // the shell's player flags: zoomed
+    zt_skeno_viewvideo(bare, "", -1, -1, kZoomed);
     return 1;
 }
 
@@ -928,6 +939,8 @@ int zt_quindral_command(const char* line)
     zt_str_getfileextension(extension, name);
     if (kindof(extension, {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}))
         return showpicture(name, extension);
+    if (kindof(extension, {"vid"}))
+        return playvideo(name, extension);
     if (kindof(extension, {"vek", "vex", "vez"}))
         return runscript(name, extension);
     return 0;

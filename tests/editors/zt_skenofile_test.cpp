@@ -4,14 +4,18 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/editors/zt_skenovideo.hpp"
+#include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/media/zt_videostream.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/platform/zt_quindral.hpp"
 #include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
 
+#include <algorithm>
 #include <climits>
 #include <deque>
 #include <string>
@@ -297,5 +301,40 @@ TEST(SkenoVideo, FramesStayInOrderAndBoundTheConversion)
     const bool wanted[] = {false, false, true, true, true, true, false};
     for (int frame = 0; frame < 7; frame++)
         EXPECT_EQ(zt_skeno_videoframewanted(&v, frame), wanted[frame]) << frame;
+}
+} // namespace
+
+namespace {
+// A vid film of three 8 x 6 frames at 15 frames per second; frame f's pixels hold 0x00F8 + f.
+void writefilm(const char* name)
+{
+    zt_tvideostream* s = zt_videostream_new();
+    s->sizex = 8;
+    s->sizey = 6;
+    s->framepersecond = 15;
+    ASSERT_EQ(zt_videostream_open(s, name, ZT_VIDEOSTREAM_WRITE), 1);
+    for (int f = 0; f < 3; f++) {
+        auto* p = static_cast<uint16_t*>(zt_bitmap_getpicture(s->bitmap));
+        std::fill(p, p + 48, static_cast<uint16_t>(0x00F8 + f));
+        zt_videostream_write(s);
+    }
+    zt_videostream_close(s);
+    zt_videostream_free(s);
+}
+
+// The shell plays a "vid" file through the paint tool's viewer, zoomed, from the file's folder.
+TEST_F(SkenoFileTest, TheShellPlaysAVideoToItsLastFrame)
+{
+    zt_file_createdirectory("sub");
+    writefilm("sub/clip.vid");
+    zt_scriptedinput scripted(readings(400, zt_testmove(0, 0)));
+    EXPECT_EQ(zt_quindral_command("sub/CLIP.VID"), 1);
+    EXPECT_GT(scripted.remaining(), 0) << "the film ended by itself";
+    EXPECT_EQ(static_cast<const uint16_t*>(zt_screen_getbuffer())[zt_screen_getsizex() * 200 + 300], 0x00F8 + 2)
+        << "the last frame fills the screen";
+    char directory[512];
+    zt_file_getcurrentdirectory(directory);
+    EXPECT_STREQ(directory, "/sub");
+    zt_file_setcurrentdirectory("/");
 }
 } // namespace
