@@ -1,0 +1,136 @@
+// The paint tool's video dialogs driven by scripted input, their file selectors and console
+// answered by host hooks: a conversion bounded by its frames, and a video's properties.
+#include "engine/editors/zt_skeno.hpp"
+#include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/media/zt_videostream.hpp"
+#include "tests/support/zt_guitest.hpp"
+#include "tests/support/zt_scriptedinput.hpp"
+
+#include <algorithm>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace {
+using readings = std::vector<zt_testreading>;
+
+std::deque<std::string> g_files; // the file selectors' answers, in turn
+
+int fileselect(zt_tvekcontainer*, zt_tplugin*)
+{
+    std::string name;
+    if (!g_files.empty()) {
+        name = g_files.front();
+        g_files.pop_front();
+    }
+    zt_str_copy(static_cast<char*>(zt_plugin_callbackgetvoidparameter(2)), name.c_str());
+    return name.empty() ? 0 : 1;
+}
+
+int consol(zt_tvekcontainer*, zt_tplugin*) { return 0; }
+
+class SkenoVideoTest : public ZtGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtGuiTest::SetUp();
+        g_files.clear();
+        hook("zt_winbox_fileselectcb", fileselect);
+        hook("zt_winbox_consolcb", consol);
+        zt_mouse_setleftbutton(0);
+    }
+    // The client origin of a centred dialog of that size, as the toolkit places it.
+    void place(int sizex, int sizey)
+    {
+        zt_twbwindow* w = zt_winbox_windowcreate("probe", client(sizex, sizey), nullptr, 0, -1, -1);
+        ox = w->posx + w->headsizex;
+        oy = w->posy + w->headsizey;
+        zt_winbox_windowkill(w);
+    }
+    // A press just inside the control at layout (x, y), the buttons up before it.
+    readings click(int x, int y) const
+    {
+        const int px = ox + 2 * x + 5, py = oy + 2 * y + 5;
+        return {zt_testmove(px, py), zt_testpress(px, py)};
+    }
+    // Keys typed into the field at layout (x, y), then Enter; the field's text is kept and
+    // typed after.
+    readings type(int x, int y, const std::string& digits) const
+    {
+        readings r = click(x, y);
+        for (char c : digits)
+            r.push_back(zt_testkey(static_cast<unsigned char>(c)));
+        r.push_back(zt_testkey('\r'));
+        return r;
+    }
+    // A vid film of count 8 x 6 frames at 15 frames per second; frame f's pixels hold 0x0800 * f.
+    static void film(const char* name, int count)
+    {
+        zt_tvideostream* s = zt_videostream_new();
+        s->sizex = 8;
+        s->sizey = 6;
+        s->framepersecond = 15;
+        ASSERT_EQ(zt_videostream_open(s, name, ZT_VIDEOSTREAM_WRITE), 1);
+        for (int f = 0; f < count; f++) {
+            auto* p = static_cast<uint16_t*>(zt_bitmap_getpicture(s->bitmap));
+            std::fill(p, p + 48, static_cast<uint16_t>(0x0800 * f));
+            zt_videostream_write(s);
+        }
+        zt_videostream_close(s);
+        zt_videostream_free(s);
+    }
+    int ox = 0, oy = 0;
+    zt_testfolder disc;
+};
+
+readings join(std::initializer_list<readings> parts)
+{
+    readings all;
+    for (const readings& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST_F(SkenoVideoTest, MakeVideoConvertsTheFramesBetweenStartAndEnd)
+{
+    film("in.vid", 6);
+    g_files = {"in.vid", "out.vid"};
+    place(204, 137);
+    zt_scriptedinput scripted(
+        join({click(104, 111), click(104, 125), type(1, 2, "\b\b0"), type(1, 99, "4"), type(1, 87, "2"), click(166, 2),
+              // The conversion reads input between its frames; the
+              // dialog's wait passes over what is left.
+              readings(40, zt_testmove(0, 0)), click(166, 15)}));
+    zt_skeno_createvideo();
+    EXPECT_EQ(scripted.remaining(), 0);
+
+    zt_tvideostream* out = zt_videostream_new();
+    ASSERT_EQ(zt_videostream_open(out, "out.vid", ZT_VIDEOSTREAM_READ), 1);
+    EXPECT_EQ(zt_videostream_getnbframe(out), 3) << "frames 2 to 4";
+    EXPECT_EQ(zt_videostream_getframepersecond(out), 15);
+    zt_videostream_read(out);
+    const auto* p = static_cast<const uint16_t*>(zt_bitmap_getpicture(zt_videostream_getbitmap(out)));
+    EXPECT_EQ(p[0], 0x0800 * 2);
+    zt_videostream_close(out);
+    zt_videostream_free(out);
+}
+
+TEST_F(SkenoVideoTest, VideoInfoPrintsTheStreamsProperties)
+{
+    film("in.vid", 6);
+    g_files = {"in.vid"};
+    output().clear();
+    zt_skeno_printvideoinfo();
+    for (const char* line : {"Video informations:", "Nbframe: 6", "Framepersecond: 15", "Sizex: 8", "Sizey: 6",
+                             "Frequency: 0", "Stereo: 0"})
+        EXPECT_TRUE(output().printed(line)) << line;
+
+    // Nothing chosen, or a file that is no video: nothing is printed.
+    output().clear();
+    zt_skeno_printvideoinfo();
+    g_files = {"none.vid"};
+    zt_skeno_printvideoinfo();
+    EXPECT_FALSE(output().printed("Video informations:"));
+}
+} // namespace
