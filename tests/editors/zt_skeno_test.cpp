@@ -70,6 +70,7 @@ protected:
             const zt_twbressource& r = w->ressource[i];
             centres[r.name] = {w->posx + w->headsizex + r.posx + r.sizex / 2,
                                w->posy + w->headsizey + r.posy + r.sizey / 2};
+            lefts[r.name] = {w->posx + w->headsizex + r.posx + 6, w->posy + w->headsizey + r.posy + r.sizey / 2};
         }
         zt_winbox_windowkill(w);
         zt_bitmap_free(ptr_tskeno->bitmap);
@@ -81,6 +82,26 @@ protected:
         return {zt_testmove(x, y), zt_testpress(x, y)};
     }
     readings quit() { return click("Quit"); }
+    // Keys typed into the named field (after its text), then Enter.
+    readings type(const std::string& name, const std::vector<int>& keys)
+    {
+        const auto [x, y] = lefts.at(name);
+        readings r = {zt_testmove(x, y), zt_testpress(x, y)};
+        for (int key : keys)
+            r.push_back(zt_testkey(key));
+        r.push_back(zt_testkey('\r'));
+        return r;
+    }
+    // Runs the tool over the readings and the quit button.
+    zt_tbitmap* runreadings(zt_tbitmap* bitmap, readings input)
+    {
+        const readings q = quit();
+        input.insert(input.end(), q.begin(), q.end());
+        zt_scriptedinput scripted(input);
+        zt_tbitmap* result = zt_skeno_main(bitmap);
+        EXPECT_EQ(scripted.remaining(), 0);
+        return result;
+    }
     // Runs the tool over the clicks and the quit button; true when every reading was used.
     zt_tbitmap* run(zt_tbitmap* bitmap, const std::vector<std::string>& clicks)
     {
@@ -108,7 +129,7 @@ protected:
         zt_bitmap_getpixel(b, x, y, &a, &r, &g, &bl);
         return r;
     }
-    std::map<std::string, std::pair<int, int>> centres;
+    std::map<std::string, std::pair<int, int>> centres, lefts;
 };
 
 TEST_F(SkenoTest, StartsOnAScreenSizedPictureAndAsksBeforeQuitting)
@@ -192,6 +213,52 @@ TEST_F(SkenoTest, AnIconRunsItsToolInsideTheLoop)
     EXPECT_EQ(redat(given, 4, 520), 250);
     EXPECT_EQ(redat(given, 5, 520), 0);
     zt_bitmap_free(given);
+}
+
+// The colour picker answers a colour: the current palette entry takes it.
+int pickcolour(zt_tvekcontainer*, zt_tplugin*)
+{
+    const int colour[4] = {200, 10, 20, 30};
+    for (int slot = 0; slot < 4; slot++)
+        *static_cast<int32_t*>(zt_plugin_callbackgetvoidparameter(slot)) = colour[slot];
+    return 0;
+}
+
+TEST_F(SkenoTest, TheBrushColourRewritesTheCurrentPaletteEntry)
+{
+    hook("zt_winbox_selectcolorcb", pickcolour);
+    zt_tbitmap* given = picture(0);
+    run(given, {"Color9", "Brush color"});
+    int a, r, g, b;
+    zt_bitmap_getpalette(given, 9, &a, &r, &g, &b);
+    EXPECT_EQ((std::vector<int>{a, r, g, b}), (std::vector<int>{200, 10, 20, 30}));
+    EXPECT_EQ(redat(given, 0, 0), 0) << "the pixels stay";
+    zt_bitmap_free(given);
+}
+
+TEST_F(SkenoTest, ADepthTypedConvertsThePictureBehindAnUndoStep)
+{
+    const struct
+    {
+        std::vector<int> keys;
+        int bits;
+    } cases[] = {{{8, 8, '1', '6'}, 16},
+                 {{8, 8, '2', '4'}, 24},
+                 {{8, 8, '8'}, 8},
+                 {{8, 8, '1', '2'}, 32}}; // 12 is no depth: the picture keeps its 32 bits
+    for (const auto& c : cases) {
+        zt_tbitmap* result = runreadings(picture(120), type("Bit per pixel [8;16;24;32]", c.keys));
+        EXPECT_EQ(zt_bitmap_getbitpixel(result), c.bits);
+        zt_bitmap_free(result);
+    }
+    // Undo gives the 32-bit picture back.
+    readings input = type("Bit per pixel [8;16;24;32]", {8, 8, '1', '6'});
+    const readings undo = click("Undo");
+    input.insert(input.end(), undo.begin(), undo.end());
+    zt_tbitmap* back = runreadings(picture(120), input);
+    EXPECT_EQ(zt_bitmap_getbitpixel(back), 32);
+    EXPECT_EQ(redat(back, 3, 3), 120);
+    zt_bitmap_free(back);
 }
 
 TEST_F(SkenoTest, TheModeListSelectsTheModeItsLineNames)
