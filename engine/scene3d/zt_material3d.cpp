@@ -170,15 +170,14 @@ void createcontrols(zt_twbwindow* window, tdialog& d)
     button(window, "Close", 174, 75);
 }
 
-// The paint tool on the picture; a picture it answers becomes the material's, normalised, and
-// replaces (frees) the one it was made from.
+// The paint tool on the picture; the picture it answers becomes the material's, normalised. The
+// tool owns the picture it was given from then on: when it answers another one it has already
+// freed the first (or keeps it as its undo step and frees it when it ends).
 void edittexture(zt_tmaterial3d* material)
 {
     zt_tbitmap* edited = zt_skeno_main(material->bitmap);
     if (edited == nullptr)
         return;
-    if (edited != material->bitmap)
-        zt_bitmap_free(material->bitmap);
     material->bitmap = edited;
     zt_material3d_check(material);
 }
@@ -267,10 +266,7 @@ int zt_material3d_savechunck(zt_tmaterial3d* material, int handle)
     return zt_filechunck_close(handle);
 }
 
-zt_tmaterial3d* zt_material3d_load(const char* name)
-{
-    return zt_filechunck_loadfile(name, zt_material3d_loadchunck);
-}
+zt_tmaterial3d* zt_material3d_load(const char* name) { return zt_filechunck_loadfile(name, zt_material3d_loadchunck); }
 
 void zt_material3d_save(zt_tmaterial3d* material, const char* name)
 {

@@ -1,10 +1,13 @@
 // The paint tool's window and main loop driven by scripted input (icon buttons, palette cells,
 // the quit question), with its dialogs answered by host hooks; its view drawn alone.
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/editors/zt_skeno.hpp"
+#include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/scene3d/zt_material3d.hpp"
 #include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
 
@@ -259,6 +262,33 @@ TEST_F(SkenoTest, ADepthTypedConvertsThePictureBehindAnUndoStep)
     EXPECT_EQ(zt_bitmap_getbitpixel(back), 32);
     EXPECT_EQ(redat(back, 3, 3), 120);
     zt_bitmap_free(back);
+}
+
+// The material dialog hands its texture to the tool and continues with the picture it answers:
+// after a cancelled Load the blank one, the given one being the tool's to free.
+TEST_F(SkenoTest, TheMaterialDialogTakesThePictureTheToolAnswers)
+{
+    const int blocks = zt_lowmem_getnbusedblock();
+    zt_tmaterial3d* material = zt_material3d_new();
+    zt_material3d_setbitmap(material, picture(77));
+    zt_twbwindow* probe = zt_winbox_dialogcreate("probe", 200, 88, -1, -1);
+    const int ox = probe->posx + probe->headsizex, oy = probe->posy + probe->headsizey;
+    zt_winbox_windowkill(probe);
+    const auto press = [&](int x, int y) {
+        return readings{zt_testmove(ox + 2 * x + 5, oy + 2 * y + 5), zt_testpress(ox + 2 * x + 5, oy + 2 * y + 5)};
+    };
+    readings input = press(2, 75);
+    for (const readings& r : {click("Load"), quit(), press(174, 75)})
+        input.insert(input.end(), r.begin(), r.end());
+    {
+        zt_scriptedinput scripted(input);
+        zt_material3d_edit(material);
+        EXPECT_EQ(scripted.remaining(), 0);
+    }
+    ASSERT_NE(material->bitmap, nullptr);
+    EXPECT_EQ(redat(material->bitmap, 3, 3), 0) << "the blank picture, normalised";
+    zt_material3d_free(material);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << "every picture freed once";
 }
 
 TEST_F(SkenoTest, TheModeListSelectsTheModeItsLineNames)
