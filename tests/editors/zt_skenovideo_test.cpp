@@ -2,6 +2,8 @@
 // answered by host hooks: a conversion bounded by its frames, and a video's properties.
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/image/zt_bitmapdraw.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
@@ -114,6 +116,25 @@ TEST_F(SkenoVideoTest, MakeVideoConvertsTheFramesBetweenStartAndEnd)
     EXPECT_EQ(p[0], 0x0800 * 2);
     zt_videostream_close(out);
     zt_videostream_free(out);
+}
+
+// "View as picture" reads any picture kind (here a TGA), shows it over the whole screen until a
+// press, and the viewer stays until Cancel.
+TEST_F(SkenoVideoTest, TheMediaViewerShowsAPictureOfAnyKind)
+{
+    zt_tbitmap* red = zt_bitmap_create("red", 16, 8, 24);
+    zt_bitmap_drawbox(red, 0, 0, 16, 8, 255, 255, 0, 0, 0, 255, 255, 255, 255);
+    zt_bitmap_saveall(red, "red.tga");
+    zt_bitmap_free(red);
+    g_files = {"red.tga"};
+    place(204, 71);
+    const readings shown = {zt_testmove(300, 200), zt_testpress(300, 200)};
+    zt_scriptedinput scripted(join({click(2, 37), click(2, 59), shown, click(174, 59)}));
+    bool filled = false;
+    scripted.onflush([&](int) { filled = filled || (pixel(5, 5) == 0xF800 && pixel(630, 520) == 0xF800); });
+    zt_skeno_viewpict();
+    EXPECT_EQ(scripted.remaining(), 0);
+    EXPECT_TRUE(filled) << "the picture scaled to the screen";
 }
 
 TEST_F(SkenoVideoTest, VideoInfoPrintsTheStreamsProperties)
