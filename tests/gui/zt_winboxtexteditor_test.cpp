@@ -15,9 +15,9 @@ void click(readings& input, int x, int y)
     input.push_back(zt_testpress(x, y));
 }
 
-// The editor window at (0, 0): its client starts at (6, 25), the text at (13, 30) in cells of
-// 8 x 12, and the header's close button ends at the frame's last column, 8 columns + 59.
-constexpr int kTextX = 13, kTextY = 30;
+// The editor window at (0, 0): its client starts at (6, 25), below it the menu bar, the text at
+// (13, 48) in cells of 8 x 12, and the header's close button ends at the frame's last column, 8 columns + 59.
+constexpr int kTextX = 13, kTextY = 48;
 int cellx(int column) { return kTextX + 8 * column + 2; }
 int celly(int line) { return kTextY + 12 * line + 5; }
 int closex(int columns) { return 8 * columns + 59 - 12; }
@@ -110,7 +110,7 @@ TEST_F(EditorTest, TextAreaSizes)
         click(input, closex(c.textcolumns), 5);
         EXPECT_NO_THROW(EXPECT_EQ(run(input, ZT_TEXTEDITOR_READONLY, c.columns, c.rows), 0)) << c.columns;
         input.clear();
-        click(input, cellx(1), 27 + 12 * c.textrows + 6 + 3);
+        click(input, cellx(1), kTextY - 3 + 12 * c.textrows + 6 + 3);
         click(input, cellx(1), celly(c.textrows - 1));
         EXPECT_NO_THROW(EXPECT_EQ(run(input, ZT_TEXTEDITOR_SELECT, c.columns, c.rows), 1)) << c.rows;
         EXPECT_EQ(cursor().second, c.textrows - 1) << c.rows;
