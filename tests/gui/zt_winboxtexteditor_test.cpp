@@ -1,5 +1,6 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
+#include "engine/image/zt_bitmapdraw.hpp"
 #include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
 
@@ -163,6 +164,73 @@ TEST_F(EditorTest, HookRunsInsteadAndHandsBackTheDocument)
     EXPECT_EQ(g_slots, (std::vector<std::string>{"Named", "1", "2", "3", "4", "5", "3"}));
     EXPECT_EQ(document, g_replacement);
     zt_winbox_texteditorfree(original);
+}
+
+std::vector<std::string> lines(zt_ttexteditor* document)
+{
+    std::vector<std::string> all;
+    for (int i = 0; i < zt_winbox_texteditorgetnbline(document); i++) {
+        char* text = nullptr;
+        zt_winbox_texteditorgetline(document, &text, nullptr, nullptr, i);
+        all.emplace_back(text);
+    }
+    return all;
+}
+
+// Each key in a reading of its own, as many pointer readings after them, then the window
+// closed: the keys type one a frame before the close comes.
+readings typing(const std::vector<int>& keys)
+{
+    readings input;
+    for (int key : keys)
+        input.push_back(zt_testkey(key));
+    for (size_t i = 0; i < keys.size(); i++)
+        input.push_back(zt_testmove(300, 300));
+    click(input, closex(72), 5);
+    return input;
+}
+
+TEST_F(EditorTest, KeysEditTheDocument)
+{
+    g_answers = {0};
+    zt_plugin_callbackinsert("zt_winbox_requestcb", requesthook);
+    // Down, End, Enter and "new" on a new line; F1, Left twice and Cut F2 take "ew"; F11 does
+    // nothing; Up twice and F12 delete the first line; Home and Paste F4 put "ew" in front.
+    const std::vector<int> keys = {18, 3, 13, 'n', 'e', 'w', 128, 19, 19, 129, 138, 17, 17, 139, 2, 131};
+    EXPECT_EQ(run(typing(keys), 0), 0);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"ewsecond line", "n", "third"}));
+    EXPECT_EQ(cursor(), std::make_pair(2, 0));
+}
+
+TEST_F(EditorTest, ReadOnlyRunsIgnoreEditing)
+{
+    const std::vector<int> keys = {'x', 13, 8, 4, 9, 128, 3, 129, 139, 131, 130};
+    EXPECT_EQ(run(typing(keys), ZT_TEXTEDITOR_READONLY), 0);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"first", "second line", "third"}));
+    EXPECT_EQ(ptr_twinbox.nbtexteditorbuffer, 1) << "Copy F3 works";
+    EXPECT_STREQ(ptr_twinbox.texteditorbuffer[0], "first");
+}
+
+TEST_F(EditorTest, BlockAndPicturesAreDrawn)
+{
+    // A red picture on line 1, centred in the 588-pixel box, and a block over "fir" on line 0.
+    zt_tbitmap* red = zt_bitmap_create("red", 8, 8, 16);
+    zt_bitmap_drawbox(red, 0, 0, 8, 8, 255, 255, 0, 0, 0, 255, 255, 255, 255);
+    zt_winbox_texteditorsetline(document, "", -1, zt_winbox_texteditorinsertbitmap(document, red), 1);
+    std::vector<int> seen;
+    zt_scriptedinput scripted(typing({128, 20, 20, 20}));
+    scripted.onflush([&seen](int) {
+        seen = {pixel(kTextX + 287 + 4, kTextY + 12 + 4), pixel(kTextX + 3 * 8 - 1, kTextY),
+                pixel(kTextX + 3 * 8 + 1, kTextY)};
+    });
+    seen.clear();
+    g_answers = {0};
+    zt_plugin_callbackinsert("zt_winbox_requestcb", requesthook);
+    EXPECT_EQ(zt_winbox_texteditor("Text", &document, 0, 0, -1, -1, 0), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], 0xF800) << "the picture";
+    EXPECT_EQ(seen[1], 0) << "the block's black box";
+    EXPECT_NE(seen[2], 0) << "the cursor line's band after the block";
 }
 
 TEST_F(EditorTest, InputThatRunsOutEndsTheRun)

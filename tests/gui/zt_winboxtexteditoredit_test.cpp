@@ -3,6 +3,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
 #include "tests/support/zt_guitest.hpp"
 
@@ -490,5 +491,57 @@ TEST_F(RunTest, ClipboardFiles)
     g_file = "";
     zt_texteditorrun_loadbuffer(run);
     EXPECT_EQ(clipboard().size(), 4u) << "a selector left without a name does nothing";
+}
+} // namespace
+
+namespace {
+std::vector<std::string> g_offered;
+int addselecthook(zt_tvekcontainer*, zt_tplugin*)
+{
+    g_offered.emplace_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(1)));
+    return 0;
+}
+
+int treehook(zt_tvekcontainer*, zt_tplugin*)
+{
+    // A nested select-mode run moves the shared cursor and view cells.
+    zt_winbox_texteditorsetstartupcursor(7, 9);
+    ptr_twinbox.texteditorviewx = ptr_twinbox.texteditorviewy = 3;
+    zt_str_copy(static_cast<char*>(zt_plugin_callbackgetvoidparameter(3)), "item");
+    return g_choice;
+}
+
+TEST_F(RunTest, GotoFunctionListsDeclaredFunctions)
+{
+    g_offered.clear();
+    hook("zt_winbox_addselectcb", addselecthook);
+    hook("zt_winbox_selectcb", selecthook);
+    open({"int x", "function first,a", "  x=1", "FUNCTION second", "functions third", "function last,b,c"});
+    place(3, 2);
+    g_choice = 1;
+    zt_texteditorrun_gotofunction(run);
+    EXPECT_EQ(g_offered, (lines{"first", "second", "last"}));
+    EXPECT_EQ(cursor(), std::make_pair(0, 3));
+    g_choice = -1;
+    zt_texteditorrun_gotofunction(run);
+    EXPECT_EQ(cursor(), std::make_pair(0, 3)) << "no choice, no move";
+}
+
+TEST_F(RunTest, AnOutlineItemIsTypedWhereTheCursorWas)
+{
+    hook("zt_winbox_treeselectcb", treehook);
+    open({"ab", "cd"});
+    for (int choice : {4, -1}) {
+        place(1, 1);
+        run.viewx = run.viewy = 0;
+        g_choice = choice;
+        zt_twinboxtree* tree = zt_winbox_createtreeselect();
+        zt_winbox_addtreeselect(tree, 4, "item", -1);
+        zt_texteditorrun_typetree(run, tree);
+        EXPECT_EQ(cursor(), std::make_pair(1, 1));
+        EXPECT_EQ(std::make_pair(run.viewx, run.viewy), std::make_pair(0, 0));
+        replay();
+    }
+    EXPECT_EQ(text(), (lines{"ab", "citemd"})) << "typed once: the cancelled choice types nothing";
 }
 } // namespace
