@@ -1,10 +1,15 @@
 // The text editor's commands on a run without its window: keys given as the frames give them,
 // and the queue that commands fill replayed as the frames replay it.
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filememory.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekclass.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_guitest.hpp"
 
 #include <algorithm>
@@ -543,5 +548,62 @@ TEST_F(RunTest, AnOutlineItemIsTypedWhereTheCursorWas)
         replay();
     }
     EXPECT_EQ(text(), (lines{"ab", "citemd"})) << "typed once: the cancelled choice types nothing";
+}
+} // namespace
+
+namespace {
+int consolhook(zt_tvekcontainer*, zt_tplugin*) { return 0; }
+
+// Compile, Link and Run take the document from memory and leave no memory file behind.
+class VekMenuTest : public RunTest
+{
+protected:
+    void SetUp() override
+    {
+        RunTest::SetUp();
+        zt_vek_install();
+        zt_vektools_install();
+        zt_file_setrootdirectory();
+        hook("zt_winbox_consolcb", consolhook);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(ptr_tfileglobal.nbmemory, 0) << "memory files left installed";
+        zt_vektools_uninstall();
+        zt_vek_uninstall();
+        RunTest::TearDown();
+    }
+    zt_testfolder disc;
+};
+
+TEST_F(VekMenuTest, CompileLinkAndRunTheDocument)
+{
+    open({"class t", "dim a,int", "label main", "a = 3", "end 0"});
+    output().clear();
+    zt_texteditorrun_compile(run);
+    EXPECT_TRUE(output().printed("Operations done."));
+    output().clear();
+    zt_texteditorrun_run(run);
+    EXPECT_TRUE(output().printed("Executing..."));
+    EXPECT_TRUE(output().printed("Operations done."));
+    EXPECT_EQ(zt_vek_getnbclass(), 0) << "the class is released";
+
+    hook("zt_winbox_fileselectcb", filehook);
+    g_file = "out.vez";
+    const int pack = zt_sys_getpack();
+    zt_texteditorrun_link(run);
+    EXPECT_GT(zt_file_getsize("out.vez"), 0);
+    EXPECT_EQ(zt_sys_getpack(), pack);
+
+    open({"class t", "label main", "this is no statement"});
+    output().clear();
+    zt_texteditorrun_run(run);
+    EXPECT_TRUE(output().printed("Errors found."));
+    EXPECT_FALSE(output().printed("Executing..."));
+    output().clear();
+    g_file = "bad.vez";
+    zt_texteditorrun_link(run);
+    EXPECT_TRUE(output().printed("Errors found."));
+    EXPECT_EQ(zt_file_getsize("bad.vez"), 0) << "nothing is linked";
 }
 } // namespace
