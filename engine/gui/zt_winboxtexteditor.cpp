@@ -166,6 +166,12 @@ void placecursor(editor& e)
     e.viewx = std::max(std::min(e.viewx, e.cursorx), e.cursorx - e.columns);
     e.viewx = std::max(std::min(e.viewx, size - 2), 0);
     e.linerange = size + 1;
+    // The block's other end stays in the text too: indenting and unindenting keep the block
+    // while they change the length of its lines.
+    if (zt_texteditorrun_hasblock(e)) {
+        e.anchory = std::clamp(e.anchory, 0, e.nbline - 1);
+        e.anchorx = std::clamp(e.anchorx, 0, length(e, e.anchory));
+    }
 }
 
 void writestatus(editor& e)

@@ -51,6 +51,7 @@ void zt_texteditorrun_new(zt_texteditorrun& run)
     if (zt_winbox_request("Warning, all current text will be erased, do you want to continue?", -1, -1) != 0)
         return;
     run.filename[0] = 0;
+    run.anchorx = run.anchory = -1;
     zt_winbox_texteditordeleteallline(run.document);
     while (zt_winbox_texteditorgetnbbitmap(run.document) > 0) {
         zt_tbitmap* picture = zt_winbox_texteditorgetptrbitmap(run.document, 0);
@@ -71,6 +72,7 @@ void zt_texteditorrun_load(zt_texteditorrun& run)
     if (!choose("Load document", kDocuments, name))
         return;
     zt_str_copy(run.filename, name);
+    run.anchorx = run.anchory = -1;
     zt_winbox_texteditorfree(run.document);
     run.document = chunckfile(name) ? zt_winbox_texteditorload(name) : zt_winbox_texteditorloadtxt(name);
     if (run.document == nullptr)

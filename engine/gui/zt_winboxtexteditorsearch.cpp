@@ -19,9 +19,11 @@ namespace {
 bool wordchar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
 // The offset of the find text in the searched text, or -1; with whole word an occurrence inside
-// a word ends the search of the line.
+// a word ends the search of the line. An empty find text matches where there is text.
 int findin(const zt_texteditorrun& run, const char* text, const char* start)
 {
+    if (run.find[0] == 0)
+        return start[0] != 0 ? 0 : -1;
     const int at = run.matchcase ? zt_str_find(start, run.find) : zt_str_findcase(start, run.find);
     if (at < 0 || !run.wholeword)
         return at;

@@ -359,6 +359,13 @@ TEST_F(RunTest, ReplaceNextTypesTheReplacement)
     EXPECT_EQ(text(), lines{"a two b"}) << "an empty replacement selects";
     EXPECT_EQ(std::make_pair(run.anchorx, run.anchory), std::make_pair(2, 0));
     EXPECT_EQ(cursor(), std::make_pair(5, 0));
+
+    zt_str_copy(run.find, "");
+    zt_str_copy(run.replace, "ab");
+    open({"", "xy"});
+    place(0, 0);
+    keys({kReplaceNext});
+    EXPECT_EQ(text(), (lines{"", "abxy"})) << "an empty find text matches where there is text";
 }
 
 int32_t g_value;
