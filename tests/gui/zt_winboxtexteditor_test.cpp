@@ -1,4 +1,6 @@
+#include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_file.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "tests/support/zt_guitest.hpp"
@@ -231,6 +233,33 @@ TEST_F(EditorTest, BlockAndPicturesAreDrawn)
     EXPECT_EQ(seen[0], 0xF800) << "the picture";
     EXPECT_EQ(seen[1], 0) << "the block's black box";
     EXPECT_NE(seen[2], 0) << "the cursor line's band after the block";
+}
+
+int loadhook(zt_tvekcontainer*, zt_tplugin*)
+{
+    zt_str_copy(static_cast<char*>(zt_plugin_callbackgetvoidparameter(2)), "other.etx");
+    return 1;
+}
+
+TEST_F(EditorTest, LoadF8HandsTheNewDocumentToTheCaller)
+{
+    zt_testfolder disc;
+    zt_file_setrootdirectory();
+    zt_ttexteditor* other = zt_winbox_texteditornew();
+    zt_winbox_texteditorinsertline(other, "loaded", 0x1234, -1, -1);
+    zt_winbox_texteditorsave(other, "other.etx");
+    zt_winbox_texteditorfree(other);
+    zt_plugin_callbackinsert("zt_winbox_fileselectcb", loadhook);
+    EXPECT_EQ(run(typing({135}), ZT_TEXTEDITOR_READONLY), 0);
+    EXPECT_EQ(lines(document), (std::vector<std::string>{"first", "second line", "third"})) << "read-only: no load";
+    g_answers = {0};
+    zt_plugin_callbackinsert("zt_winbox_requestcb", requesthook);
+    EXPECT_EQ(run(typing({135}), 0), 0);
+    EXPECT_EQ(document->pack, 2);
+    EXPECT_EQ(lines(document), std::vector<std::string>{"loaded"});
+    int colour = 0;
+    zt_winbox_texteditorgetline(document, nullptr, &colour, nullptr, 0);
+    EXPECT_EQ(colour, 0x1234);
 }
 
 TEST_F(EditorTest, InputThatRunsOutEndsTheRun)
