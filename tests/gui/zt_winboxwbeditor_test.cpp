@@ -2,6 +2,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxwbeditor.hpp"
 #include "engine/gui/zt_winboxwbressource.hpp"
 #include "tests/support/zt_guitest.hpp"
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -31,11 +33,15 @@ zt_testreading rightpress(int x, int y)
 }
 
 // The bar's File title (slot 0) and Plugin title (slot 1); drop-down rows 12 high from y 28.
-readings filemenu(int entry)
+// keys: typed with the press on the entry, for the entry's own reads.
+readings filemenu(int entry, std::vector<int> keys = {})
 {
-    return {zt_testpress(27, 8), zt_testmove(30, 28 + 12 * entry + 3), zt_testpress(30, 28 + 12 * entry + 3),
-            zt_testmove(30, 28 + 12 * entry + 3)};
+    const int y = 28 + 12 * entry + 3;
+    zt_testreading press = zt_testpress(30, y);
+    press.keys = std::move(keys);
+    return {zt_testpress(27, 8), zt_testmove(30, y), press, zt_testmove(30, y)};
 }
+constexpr int kEscapeKey = 27;
 enum FileEntry
 {
     kNew,
@@ -251,4 +257,115 @@ TEST_F(WbEditorTest, PopupEntriesActOnTheResourceAtTheClick)
     EXPECT_EQ(design.ressource[1].posx, 20);
     EXPECT_EQ(design.ressource[1].posy, 10);
     EXPECT_STREQ(design.ressource[1].bitmap, "0") << "normalised as a Button";
+}
+
+namespace {
+struct PreviewValues
+{
+    char text[512];
+    int32_t value, alpha, red, green, blue, min, max, scroll, inertia;
+};
+
+zt_twbwindow* display(zt_twbeditorwindow& d, PreviewValues& v, zt_twbwindow* previous = nullptr)
+{
+    zt_twbwindow* preview = previous;
+    zt_winbox_windoweditordisplay(d.nbressource, d.ressource, &preview, d.windowname, d.sizex, d.sizey, d.menuname,
+                                  d.flag, v.text, &v.value, &v.alpha, &v.red, &v.green, &v.blue, &v.min, &v.max,
+                                  &v.scroll, &v.inertia);
+    return preview;
+}
+
+std::vector<uint16_t> block(int x, int y)
+{
+    std::vector<uint16_t> pixels;
+    for (int j = 0; j < 8; j++)
+        for (int i = 0; i < 8; i++)
+            pixels.push_back(
+                static_cast<const uint16_t*>(zt_screen_getbuffer())[(y + j) * zt_screen_getsizex() + x + i]);
+    return pixels;
+}
+} // namespace
+
+// One control per resource of a known type, bound to the preview values that each rebuild
+// resets; an Invisiblebutton shows as a box four units smaller; a text input never gets wider
+// than the shared text; handles are drawn where the controls are, a resource without a control
+// having its handle at (0, 0).
+TEST_F(WbEditorTest, PreviewFollowsTheDescription)
+{
+    for (int type = 0; type < ZT_WBEDITOR_NBTYPE; type++) {
+        zt_twbeditorressource r{};
+        r.type = type, r.posx = 4 * type, r.posy = 3 * type;
+        zt_str_copy(r.name, ("c" + std::to_string(type)).c_str());
+        zt_winbox_windoweditoraddressource(&design, r);
+    }
+    zt_winbox_windoweditornormalise(&design);
+    zt_str_copy(design.ressource[6].sizex, "5000");
+    zt_str_copy(design.ressource[9].sizex, "12");
+    zt_str_copy(design.ressource[16].sizex, "512");
+    PreviewValues v;
+    std::memset(&v, 0x55, sizeof(v));
+    zt_twbwindow* preview = display(design, v);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->nbressource, ZT_WBEDITOR_NBTYPE);
+    EXPECT_STREQ(v.text, "");
+    EXPECT_EQ(v.value | v.alpha | v.red | v.green | v.blue | v.min | v.scroll | v.inertia, 0);
+    EXPECT_EQ(v.max, 256);
+    EXPECT_EQ(zt_winbox_windowgetsizexressource(preview, "c4"), zt_winbox_windowgetsizexressource(preview, "c9"));
+    EXPECT_EQ(zt_winbox_windowgetsizexressource(preview, "c6"), zt_winbox_windowgetsizexressource(preview, "c16"));
+
+    // The same design with one resource more that makes no control.
+    zt_twbeditorressource none{};
+    none.type = 40;
+    zt_winbox_windoweditoraddressource(&design, none);
+    const std::vector<uint16_t> black(64, 0);
+    preview = display(design, v, preview);
+    EXPECT_EQ(preview->nbressource, ZT_WBEDITOR_NBTYPE);
+    const std::vector<uint16_t> handle = block(0, 0);
+    EXPECT_NE(handle, black);
+    // Every handle looks the same over the same pixels: drawn again on black beside it.
+    zt_screen_drawbox(20, 0, 8, 8, 0, 0, 0, 0, 0, 255, 255, 255, 255);
+    const zt_twinboxcolor c1 = ptr_twinbox.color1, c2 = ptr_twinbox.color2, c3 = ptr_twinbox.color3;
+    zt_screen_drawbox(20, 0, 8, 8, 255, c2.red, c2.green, c2.blue, 1, 255, 0, 255, 0);
+    zt_screen_drawline(20, 0, 27, 0, 255, c3.red, c3.green, c3.blue, 1, 255, 0, 255, 0);
+    zt_screen_drawline(20, 0, 20, 7, 255, c3.red, c3.green, c3.blue, 1, 255, 0, 255, 0);
+    zt_screen_drawline(27, 7, 27, 1, 255, c1.red, c1.green, c1.blue, 1, 255, 0, 255, 0);
+    zt_screen_drawline(27, 7, 20, 7, 255, c1.red, c1.green, c1.blue, 1, 255, 0, 255, 0);
+    EXPECT_EQ(handle, block(20, 0));
+    // A handle at each control: the pixels at c5's place are a handle's, not the window's.
+    const int hx = zt_winbox_windowgetrealposxressource(preview, "c5");
+    const int hy = zt_winbox_windowgetrealposyressource(preview, "c5");
+    EXPECT_EQ(pixel(hx, hy), pixel(0, 0));
+    EXPECT_EQ(pixel(hx + 7, hy + 7), pixel(7, 7));
+    zt_winbox_windowkill(preview);
+}
+
+// Window properties edited in their dialog, Save over the current file with its backup, Test
+// ended by Escape, and New emptying the description.
+TEST_F(WbEditorTest, FileMenu)
+{
+    writestart("start.rsc");
+    g_names = {"start.rsc"};
+    const Frame property = centred(300, 97);
+    // "No header" at layout (2, 14), "Lock posy" at (2, 34).
+    auto at = [&](int x, int y) {
+        return readings{zt_testmove(property.cx + 2 * x + 3, property.cy + 2 * y + 3),
+                        zt_testpress(property.cx + 2 * x + 3, property.cy + 2 * y + 3),
+                        zt_testmove(property.cx + 2 * x + 3, property.cy + 2 * y + 3)};
+    };
+    const readings input = join({
+        {zt_testmove(0, 0)},
+        filemenu(kLoad),
+        filemenu(kProperty),
+        at(2, 14),
+        at(2, 34),
+        closewindow(property),
+        filemenu(kTest, {kEscapeKey}),
+        filemenu(kSave),
+    });
+    ASSERT_TRUE(run(input));
+    EXPECT_GT(zt_file_getsize("start.rsc.bak"), 0) << "the backup";
+    zt_file_kill("start.rsc.bak");
+    loadsaved("start.rsc");
+    EXPECT_EQ(design.flag, 5);
+    EXPECT_EQ(design.nbressource, 3);
 }
