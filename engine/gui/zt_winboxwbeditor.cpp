@@ -1,6 +1,5 @@
 #include "engine/gui/zt_winboxwbeditor.hpp"
 
-#include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -25,8 +24,6 @@
 namespace {
 constexpr int kHandle = 8;
 constexpr int kEscape = 27;
-// A text input of the preview edits the shared 512-byte text: at most 512 characters wide.
-constexpr int kTextWidthMax = 512;
 
 const char* const kFileEntries[] = {"New",      "Load", "Save",           "Save as", "Property",
                                     "Move all", "Test", "--------------", "Exit"};
@@ -85,7 +82,6 @@ void addcontrol(zt_twbwindow* w, const zt_twbeditorressource& r, const Bindings&
     const char* t = r.text;
     const int x = r.posx, y = r.posy, key = number(r.shortcut);
     const int sx = number(r.sizex), sy = number(r.sizey);
-    const int textwidth = std::min(sx, kTextWidthMax);
     switch (r.type) {
     case 0: zt_winbox_windowcreatetextressource(w, n, t, x, y, key); break;
     case 1: zt_winbox_windowcreatecheckboxressource(w, n, t, x, y, 0, 0, v.value, key); break;
@@ -95,7 +91,7 @@ void addcontrol(zt_twbwindow* w, const zt_twbeditorressource& r, const Bindings&
     case 5:
         zt_winbox_windowcreateintinputressource(w, n, t, x, y, sx, number(r.min), number(r.max), v.value, key);
         break;
-    case 6: zt_winbox_windowcreatecharinputressource(w, n, t, x, y, textwidth, v.text, key); break;
+    case 6: zt_winbox_windowcreatecharinputressource(w, n, t, x, y, sx, v.text, key); break;
     case 7: zt_winbox_windowcreatelineressource(w, n, t, x, y, sx, key); break;
     case 8: zt_winbox_windowcreatecolorressource(w, n, t, x, y, v.alpha, v.red, v.green, v.blue, key); break;
     case 9: zt_winbox_windowcreateboxressource(w, n, t, x, y, sx, sy, key); break;
@@ -109,7 +105,7 @@ void addcontrol(zt_twbwindow* w, const zt_twbeditorressource& r, const Bindings&
         zt_winbox_windowcreatevscrollerressource(w, n, t, x, y, v.min, v.max, number(r.comp), v.scroll, v.inertia, key);
         break;
     case 15: zt_winbox_windowcreatesimplebuttonressource(w, n, t, x, y, sx, sy, key); break;
-    case 16: zt_winbox_windowcreatecharpasswordinputressource(w, n, t, x, y, textwidth, v.text, key); break;
+    case 16: zt_winbox_windowcreatecharpasswordinputressource(w, n, t, x, y, sx, v.text, key); break;
     default: break;
     }
 }

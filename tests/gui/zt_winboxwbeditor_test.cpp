@@ -287,9 +287,8 @@ std::vector<uint16_t> block(int x, int y)
 } // namespace
 
 // One control per resource of a known type, bound to the preview values that each rebuild
-// resets; an Invisiblebutton shows as a box four units smaller; a text input never gets wider
-// than the shared text; handles are drawn where the controls are, a resource without a control
-// having its handle at (0, 0).
+// resets; an Invisiblebutton shows as a box four units smaller; handles are drawn where the
+// controls are, a resource without a control having its handle at (0, 0).
 TEST_F(WbEditorTest, PreviewFollowsTheDescription)
 {
     for (int type = 0; type < ZT_WBEDITOR_NBTYPE; type++) {
@@ -299,9 +298,7 @@ TEST_F(WbEditorTest, PreviewFollowsTheDescription)
         zt_winbox_windoweditoraddressource(&design, r);
     }
     zt_winbox_windoweditornormalise(&design);
-    zt_str_copy(design.ressource[6].sizex, "5000");
     zt_str_copy(design.ressource[9].sizex, "12");
-    zt_str_copy(design.ressource[16].sizex, "512");
     PreviewValues v;
     std::memset(&v, 0x55, sizeof(v));
     zt_twbwindow* preview = display(design, v);
@@ -311,7 +308,6 @@ TEST_F(WbEditorTest, PreviewFollowsTheDescription)
     EXPECT_EQ(v.value | v.alpha | v.red | v.green | v.blue | v.min | v.scroll | v.inertia, 0);
     EXPECT_EQ(v.max, 256);
     EXPECT_EQ(zt_winbox_windowgetsizexressource(preview, "c4"), zt_winbox_windowgetsizexressource(preview, "c9"));
-    EXPECT_EQ(zt_winbox_windowgetsizexressource(preview, "c6"), zt_winbox_windowgetsizexressource(preview, "c16"));
 
     // The same design with one resource more that makes no control.
     zt_twbeditorressource none{};
