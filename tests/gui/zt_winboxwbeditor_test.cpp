@@ -100,11 +100,9 @@ int fileselecthook(zt_tvekcontainer*, zt_tplugin*)
                 g_names[g_nextname++ % g_names.size()].c_str());
     return 1;
 }
-int requesthook(zt_tvekcontainer*, zt_tplugin*)
-{
-    g_requests++;
-    return 0;
-}
+// The request's answers in turn: Cancel (-1) for the first g_cancels, then Ok (0).
+int g_cancels;
+int requesthook(zt_tvekcontainer*, zt_tplugin*) { return g_requests++ < g_cancels ? -1 : 0; }
 
 class WbEditorTest : public ZtGuiTest
 {
@@ -115,6 +113,7 @@ protected:
         g_names = {"design.rsc"};
         g_nextname = 0;
         g_requests = 0;
+        g_cancels = 0;
         hook("zt_winbox_fileselectcb", fileselecthook);
         hook("zt_winbox_requestcb", requesthook);
         zt_mouse_setleftbutton(0);
@@ -364,4 +363,14 @@ TEST_F(WbEditorTest, FileMenu)
     loadsaved("start.rsc");
     EXPECT_EQ(design.flag, 5);
     EXPECT_EQ(design.nbressource, 3);
+}
+
+// The script binding runs the designer until it is quit, and answers 0; a cancelled Exit goes on.
+TEST_F(WbEditorTest, BindingRunsTheDesignerUntilItIsQuit)
+{
+    g_cancels = 1;
+    zt_scriptedinput scripted(join({{zt_testmove(0, 0)}, filemenu(kExit), filemenu(kExit)}));
+    EXPECT_EQ(zt_gwinbox_windoweditor(), 0);
+    EXPECT_EQ(g_requests, 2);
+    EXPECT_EQ(scripted.remaining(), 0);
 }
