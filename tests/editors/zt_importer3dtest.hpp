@@ -25,6 +25,7 @@ protected:
                 consolwindows()++;
                 return 0;
             });
+        installhooks();
         mConfig = zt_field_new();
         for (const auto& key : kKeys)
             zt_field_insertkey(mConfig, key.name, key.value, key.control);
@@ -43,6 +44,9 @@ protected:
         zt_plugin_install();
         ZtEngineTest::TearDown();
     }
+
+    // Further toolkit hooks of a fixture, installed before the blocks are counted.
+    virtual void installhooks() {}
 
     // Console windows opened, each closed at once.
     static int& consolwindows()
