@@ -1,6 +1,7 @@
 // The scene importer's staging record: its life, its settings and the cursor operations that
 // append materials, objects, vertices, faces, lights and camera keys.
 #include "engine/editors/zt_importer3d.hpp"
+#include "engine/editors/zt_importer3dwork.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -15,9 +16,9 @@
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
-namespace {
+using namespace zt_importer3dwork;
 
-constexpr const char kFile[] = "zt_importer3d";
+namespace {
 
 // The render mode a channel takes when its argument names none.
 constexpr int kRenderFlat = 2;
@@ -34,21 +35,9 @@ zt_txarray* newarray()
 }
 
 template <typename T>
-T* append(zt_txarray* array)
-{
-    return static_cast<T*>(zt_xarray_insertcellenddebug(array, kFile, __LINE__));
-}
-
-template <typename T>
-T* cell(zt_txarray* array, int index)
-{
-    return static_cast<T*>(zt_xarray_getcell(array, index, 0));
-}
-
-template <typename T>
 T* last(zt_txarray* array)
 {
-    int n = array != nullptr ? zt_xarray_getnbcell(array) : 0;
+    int n = count(array);
     return n > 0 ? cell<T>(array, n - 1) : nullptr;
 }
 
@@ -66,12 +55,6 @@ zt_timporter3dface* lastface(zt_timporter3d* importer)
 {
     zt_timporter3dobject* obj = lastobj(importer);
     return obj != nullptr ? last<zt_timporter3dface>(obj->face) : nullptr;
-}
-
-char* duplicate(const char* text)
-{
-    auto size = static_cast<unsigned int>(std::strlen(text) + 1);
-    return static_cast<char*>(zt_mem_copyallocdebug(text, size, kFile, __LINE__));
 }
 
 void freetext(char*& text)

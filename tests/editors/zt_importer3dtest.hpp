@@ -9,6 +9,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_importer3d.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_plugin.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 class ZtImporter3dTest : public ZtEngineTest
@@ -17,6 +18,14 @@ protected:
     void SetUp() override
     {
         ZtEngineTest::SetUp();
+        zt_plugin_install();
+        consolwindows() = 0;
+        zt_plugin_callbackinsert(
+            "zt_winbox_consolcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                consolwindows()++;
+                return 0;
+            });
+        installhooks();
         mConfig = zt_field_new();
         for (const auto& key : kKeys)
             zt_field_insertkey(mConfig, key.name, key.value, key.control);
@@ -31,7 +40,19 @@ protected:
         EXPECT_EQ(zt_lowmem_getnbusedblock(), mBlocks) << "blocks left allocated";
         zt_sys_setfield(nullptr);
         zt_field_free(mConfig);
+        zt_plugin_uninstall();
+        zt_plugin_install();
         ZtEngineTest::TearDown();
+    }
+
+    // Further toolkit hooks of a fixture, installed before the blocks are counted.
+    virtual void installhooks() {}
+
+    // Console windows opened, each closed at once.
+    static int& consolwindows()
+    {
+        static int opened = 0;
+        return opened;
     }
 
     void setconfig(const char* key, const char* value) { zt_field_setnamedkeyvalue(mConfig, key, value); }
