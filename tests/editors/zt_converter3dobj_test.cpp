@@ -2,12 +2,14 @@
 // fractions of the picture, faces as fans numbered across objects, one "usemtl" line a change
 // of material; the reader: corners resolved against what was read before them, fans, groups and
 // materials, the companion TMV file; round trips through the importer and files of other tools.
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_importer3d.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "tests/editors/zt_converter3dtest.hpp"
 
@@ -279,6 +281,81 @@ TEST_F(Converter3dObjReadTest, MissingOrEmptyFiles)
     // A file of nothing but comments: an importer without objects.
     ASSERT_NE(read("# nothing\n"), nullptr);
     EXPECT_EQ(count(importer->obj), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through the importer's conversion and back.
+
+class Converter3dTripTest : public ZtConverter3dTest
+{
+protected:
+    void TearDown() override
+    {
+        for (zt_tscn3d* s : mScenes)
+            zt_scn3d_free(s);
+        ZtConverter3dTest::TearDown();
+    }
+
+    zt_tscn3d* keep(zt_tscn3d* s)
+    {
+        mScenes.push_back(s);
+        return s;
+    }
+
+private:
+    std::vector<zt_tscn3d*> mScenes;
+};
+
+// A scene the conversion has made writes a file that converts to a scene writing the same bytes.
+TEST_F(Converter3dTripTest, ObjWrittenReadWrittenIsTheSameFile)
+{
+    folder.write("first.obj", "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nv 3 1 0\nv 5 1 0\nv 4 3 0\n"
+                              "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+                              "g floor\nusemtl stone\nf 1/1 2/2 3/3 4/4\ng sail\nusemtl cloth\nf 5/1 6/2 7/3\n");
+    zt_tscn3d* converted = keep(zt_converter3d_importobj("first.obj"));
+    ASSERT_NE(converted, nullptr);
+    const std::string a = written(zt_converter3d_exportobj, converted, "a.obj");
+    zt_tscn3d* again = keep(zt_converter3d_importobj("a.obj"));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(written(zt_converter3d_exportobj, again, "b.obj"), a);
+    EXPECT_NE(a.find("\ng sail\n"), std::string::npos);
+}
+
+// The scenes sample keeps its objects' points, faces and map coordinates through either file:
+// every corner comes back at its place with its map coordinates, and every object covers the
+// same area (the conversion may join triangles into polygons).
+TEST_F(Converter3dTripTest, SampleSceneKeepsPointsFacesAndMapCoordinates)
+{
+    // Octree cells of 256 units rather than 1 keep the conversion's octrees quick.
+    zt_field_setnamedkeyvalue(zt_sys_getfield(), "quindral_octreedepth", "256");
+    std::filesystem::copy_file(ZT_SCENES_SAMPLE, folder.path() + "/demo.scn");
+    zt_tscn3d* demo = keep(zt_scn3d_load("demo.scn"));
+    ASSERT_NE(demo, nullptr);
+    // The material channels of a written TMV file name each picture with ".tga": small ones of
+    // those names keep the conversion's palettes quick.
+    for (int m = 0; m < zt_scn3d_getnbmaterial3d(demo); m++) {
+        const char* name = zt_converter3d_getmaterialname(demo, m);
+        zt_tbitmap* picture = zt_bitmap_create(name, 8, 8, 16);
+        zt_bitmap_saveall(picture, (std::string(name) + ".tga").c_str());
+        zt_bitmap_free(picture);
+    }
+    zt_converter3d_exporttmv(demo, "demo.tmv");
+    zt_converter3d_exportobj(demo, "demo.obj");
+    zt_tscn3d* fromtmv = keep(zt_converter3d_importtmv("demo.tmv"));
+    zt_tscn3d* fromobj = keep(zt_converter3d_importobj("demo.obj"));
+    ASSERT_NE(fromtmv, nullptr);
+    ASSERT_NE(fromobj, nullptr);
+    ASSERT_GT(zt_scn3d_getnbobj3d(demo), 2);
+    for (int o = 0; o < zt_scn3d_getnbobj3d(demo); o++) {
+        const char* name = zt_obj3d_getname(zt_scn3d_getindexedobj3d(demo, o));
+        SCOPED_TRACE(name);
+        const std::vector<zt_testcorner> before = corners(demo, name);
+        for (zt_tscn3d* after : {fromtmv, fromobj}) {
+            EXPECT_EQ(unmatched(before, corners(after, name), 0.01f), 0);
+            EXPECT_EQ(unmatched(corners(after, name), before, 0.01f), 0);
+            EXPECT_NEAR(area(after, name), area(demo, name), 1e-4 * area(demo, name));
+        }
+    }
 }
 
 } // namespace

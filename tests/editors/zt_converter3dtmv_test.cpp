@@ -8,6 +8,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_importer3d.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
 #include "tests/editors/zt_converter3dtest.hpp"
 
 namespace {
@@ -446,6 +447,63 @@ TEST_F(Converter3dTmvReadTest, WrittenScenesReadBack)
     EXPECT_EQ(second->corner[2].v[0], 128.0f);
     EXPECT_EQ(second->material, 0);
     EXPECT_EQ(material(0)->used, 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through the importer's conversion and back.
+
+class Converter3dTmvTripTest : public ZtConverter3dTest
+{
+protected:
+    void TearDown() override
+    {
+        for (zt_tscn3d* s : mScenes)
+            zt_scn3d_free(s);
+        ZtConverter3dTest::TearDown();
+    }
+
+    // The scene the file converts to, freed with the test.
+    zt_tscn3d* imported(const char* name)
+    {
+        zt_tscn3d* s = zt_converter3d_importtmv(name);
+        mScenes.push_back(s);
+        return s;
+    }
+
+    // Every material's picture as the ".tga" file a written material channel names.
+    void savepictures(zt_tscn3d* from)
+    {
+        for (int m = 0; m < zt_scn3d_getnbmaterial3d(from); m++) {
+            const std::string name = std::string(zt_converter3d_getmaterialname(from, m)) + ".tga";
+            zt_bitmap_saveall(zt_material3d_getbitmap(zt_scn3d_getindexedmaterial3d(from, m)), name.c_str());
+        }
+    }
+
+private:
+    std::vector<zt_tscn3d*> mScenes;
+};
+
+// A scene the conversion has made writes a file that converts to a scene writing the same bytes.
+TEST_F(Converter3dTmvTripTest, WrittenReadWrittenIsTheSameFile)
+{
+    addmaterial("wood");
+    addmaterial("stone");
+    zt_tobj3d* box =
+        addnamedobj3d("Box", 1, 2, 3, {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
+    addface(box, {0, 1, 2, 3});
+    paintface(box, 0, {0});
+    zt_tobj3d* tri = addnamedobj3d("Tri", -4, 0, 8, {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}});
+    addface(tri, {0, 1, 2});
+    paintface(tri, 0, {1});
+    savepictures(scene);
+    zt_converter3d_exporttmv(scene, "first.tmv");
+    zt_tscn3d* converted = imported("first.tmv");
+    ASSERT_NE(converted, nullptr);
+    const std::string a = written(zt_converter3d_exporttmv, converted, "a.tmv");
+    zt_tscn3d* again = imported("a.tmv");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(written(zt_converter3d_exporttmv, again, "b.tmv"), a);
+    EXPECT_NE(a.find("\nobject(\"Tri\",-4.00000,0.00000,8.00000)\n"), std::string::npos);
 }
 
 } // namespace
