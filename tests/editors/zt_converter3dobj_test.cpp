@@ -3,7 +3,9 @@
 // of material; the reader: corners resolved against what was read before them, fans, groups and
 // materials, the companion TMV file; round trips through the importer and files of other tools.
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -281,6 +283,37 @@ TEST_F(Converter3dObjReadTest, MissingOrEmptyFiles)
     // A file of nothing but comments: an importer without objects.
     ASSERT_NE(read("# nothing\n"), nullptr);
     EXPECT_EQ(count(importer->obj), 0);
+}
+
+// Files of another tool (assimp's OBJ export of hand-written PLY files): blank runs after "f",
+// "vt" with three numbers, "v//vn" corners without any texture coordinate, quads.
+TEST_F(Converter3dObjReadTest, FilesOfAnotherTool)
+{
+    const auto fixture = [](const char* name) {
+        std::ifstream in(std::string(ZT_EDITORS_FIXTURES) + "/" + name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    ASSERT_NE(read(fixture("tile.obj")), nullptr);
+    ASSERT_EQ(count(importer->obj), 1);
+    const corner v1{0, 0, 0, 0, 256}, v2{1, 0, 0, 128, 256}, v3{1, 0, 1, 128, 0}, v4{0, 0, 1, 0, 0};
+    const corner v5{2, 0, 0, 256, 256}, v6{2, 0, 1, 256, 0};
+    const std::vector<std::vector<corner>> tile = {{v1, v2, v3}, {v1, v3, v4}, {v2, v5, v6}, {v2, v6, v3}};
+    EXPECT_EQ(triangles(objat(importer, 0)), tile);
+
+    ASSERT_NE(read(fixture("cube.obj")), nullptr);
+    const std::vector<std::vector<corner>> cube = triangles(objat(importer, 0));
+    ASSERT_EQ(cube.size(), 12u);
+    double area = 0;
+    for (const std::vector<corner>& t : cube) {
+        for (const corner& c : t) {
+            EXPECT_EQ(std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z), 3.0f);
+            EXPECT_EQ(c.u + c.v, 0.0f);
+        }
+        const float a[3] = {t[1].x - t[0].x, t[1].y - t[0].y, t[1].z - t[0].z};
+        const float b[3] = {t[2].x - t[0].x, t[2].y - t[0].y, t[2].z - t[0].z};
+        area += std::hypot(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]) / 2;
+    }
+    EXPECT_EQ(area, 24.0);
 }
 
 // ---------------------------------------------------------------------------------------------
