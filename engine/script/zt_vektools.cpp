@@ -17,6 +17,8 @@
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/zt_converter3d.hpp"
+#include "engine/editors/zt_importer3d.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crypt.hpp"
 #include "engine/files/zt_field.hpp"
@@ -788,7 +790,7 @@ const ginstallfunction kModules[] = {
     zt_unicode_ginstall,     zt_sys_ginstall,        zt_profile_ginstall,    zt_render_ginstall,
     zt_virtualmem_ginstall,  zt_font_ginstall,       zt_winbox_ginstall,     zt_world3d_ginstall,
     zt_skin_ginstall,        zt_xarray_ginstall,     zt_hashtable_ginstall,  zt_treenode_ginstall,
-    zt_plugin_ginstall,
+    zt_importer3d_ginstall,  zt_converter3d_ginstall, zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, published after the modules'.
