@@ -1,7 +1,8 @@
 // compil: the stand-alone Vek compiler and command shell. Its command line names a script to
-// run ("compil hello.vek"), one shell command ("compil echo Hello"), or nothing for the
-// interactive shell, which reads commands from standard input until "exit" or its end. A first
-// argument that ends in .vek, .vex or .vez or holds a '/' names a script; any other is a
+// run ("compil convert.vek in.scn out.obj": the script reads its arguments as the fields after
+// its name in zt_sys_getcommandline), one shell command ("compil echo Hello"), or nothing for
+// the interactive shell, which reads commands from standard input until "exit" or its end. A
+// first argument that ends in .vek, .vex or .vez or holds a '/' names a script; any other is a
 // command. The disc is the current folder, or the script's own folder when the script lies
 // outside it. Errors and warnings go to standard error, each compile error first as
 // "file:line: error: what", then the engine's own report; the rest to standard output. The
@@ -34,12 +35,14 @@ constexpr int kRun = -1;
 
 void usage(FILE* out)
 {
-    std::fputs("usage: compil [script.vek | command [arguments]]\n"
+    std::fputs("usage: compil [script.vek [arguments] | command [arguments]]\n"
                "Compiles and runs a Vek script (its label \"main\"), runs one command of the shell, or\n"
                "without arguments reads commands from standard input until \"exit\" (\"help\" lists them).\n"
                "A first argument that ends in .vek, .vex or .vez or holds a '/' names a script, any\n"
-               "other a command. The disc is the current folder; a script outside it makes its own\n"
-               "folder the disc, so that the files it names are found beside it.\n"
+               "other a command. A script reads its name and its arguments as the fields 0, 1, 2... of\n"
+               "the engine's command line (zt_sys_getcommandline, zt_vek_getfield). The disc is the\n"
+               "current folder; a script outside it makes its own folder the disc, so that the files\n"
+               "it names are found beside it.\n"
                "  --help     show this text\n"
                "  --version  show the engine's version\n"
                "Errors and warnings go to standard error, each compile error first as\n"
@@ -163,11 +166,12 @@ int parse(int argc, char** argv)
         g_run.line = commandline(argc, argv);
         return kRun;
     }
-    if (argc > 2) {
-        complain(std::string("one script at a time: unexpected argument \"") + argv[2] + "\"");
-        return kUsageStatus;
-    }
-    return placescript(first);
+    const int status = placescript(first);
+    // The words after the script complete its command line as the fields after the first, which
+    // zt_vek_getfield separates by commas: "convert.vek in.scn,out.obj".
+    for (int i = 2; i < argc; i++)
+        g_run.line += (i == 2 ? " " : ",") + quoted(argv[i]);
+    return status;
 }
 
 // A file of the disc as the user knows it: beside the script when the disc is its folder.

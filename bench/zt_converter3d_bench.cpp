@@ -1,0 +1,140 @@
+// The OBJ reader: a rolling terrain of 1,000, 10,000 and 100,000 triangles written as OBJ text
+// (points, texture coordinates and faces of "v/t" corners) and read from a memory file into a
+// scene importer, beside tinyobjloader's LoadObj reading the same text; and the whole import
+// (reading, then the importer's conversion into a scene) of the two smaller terrains at
+// optimisation levels 0 and 2, set by a companion TMV file. Counters: bytes of OBJ text per
+// second and triangles per second.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "bench/zt_ratio.hpp"
+#include "bench/zt_scn3dbench.hpp"
+#include "engine/editors/zt_converter3d.hpp"
+#include "engine/editors/zt_importer3d.hpp"
+#include "engine/files/zt_filememory.hpp"
+
+#ifdef ZT_BENCH_TINYOBJLOADER
+#include <tiny_obj_loader.h>
+#endif
+
+namespace {
+
+constexpr const char kName[] = "bench.obj";
+constexpr const char kCompanion[] = "bench.obj.tmv";
+
+// The terrain sizes: 2 x cols x rows triangles.
+struct tsize
+{
+    int cols;
+    int rows;
+};
+constexpr tsize kSizes[] = {{25, 20}, {100, 50}, {250, 200}};
+
+// The terrain as OBJ text: a "v" and a "vt" line per point, then an "f" line per triangle whose
+// corners name both by the same 1-based index.
+std::string objtext(const benchmark::State& state, size_t* triangles)
+{
+    const tsize& size = kSizes[state.range(0)];
+    const zt_scn3dbench_mesh mesh = zt_scn3dbench_terrain(size.cols, size.rows);
+    std::string text;
+    char line[128];
+    for (size_t i = 0; i < mesh.position.size(); i += 3) {
+        std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\nvt %.6f %.6f\n", double(mesh.position[i]),
+                      double(mesh.position[i + 1]), double(mesh.position[i + 2]), double(mesh.position[i]) / size.cols,
+                      double(mesh.position[i + 2]) / size.rows);
+        text += line;
+    }
+    for (size_t i = 0; i < mesh.index.size(); i += 3) {
+        const unsigned a = mesh.index[i] + 1, b = mesh.index[i + 1] + 1, c = mesh.index[i + 2] + 1;
+        std::snprintf(line, sizeof line, "f %u/%u %u/%u %u/%u\n", a, a, b, b, c, c);
+        text += line;
+    }
+    *triangles = mesh.index.size() / 3;
+    return text;
+}
+
+void count(benchmark::State& state, size_t bytes, size_t triangles)
+{
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(triangles));
+}
+
+void engine_read(benchmark::State& state)
+{
+    zt_scn3dbench_start();
+    size_t triangles = 0;
+    const std::string text = objtext(state, &triangles);
+    zt_filememory_directinstall(kName, text.data(), int(text.size()));
+    for (auto _ : state) {
+        zt_timporter3d* importer = zt_converter3d_preimportobj(kName);
+        if (importer == nullptr) {
+            state.SkipWithError("the OBJ text did not read");
+            break;
+        }
+        zt_importer3d_free(importer);
+    }
+    zt_filememory_uninstall(kName);
+    count(state, text.size(), triangles);
+}
+
+// Reading and converting, at the optimisation level of argument 1.
+void engine_import(benchmark::State& state)
+{
+    zt_scn3dbench_start();
+    size_t triangles = 0;
+    const std::string text = objtext(state, &triangles);
+    const std::string settings = "tmv_start()\nscene_optimizationlevel(" + std::to_string(state.range(1)) + ")\n";
+    zt_filememory_directinstall(kName, text.data(), int(text.size()));
+    zt_filememory_directinstall(kCompanion, settings.data(), int(settings.size()));
+    for (auto _ : state) {
+        zt_tscn3d* scene = zt_converter3d_importobj(kName);
+        if (scene == nullptr) {
+            state.SkipWithError("the OBJ text did not convert");
+            break;
+        }
+        zt_scn3d_free(scene);
+    }
+    zt_filememory_uninstall(kCompanion);
+    zt_filememory_uninstall(kName);
+    count(state, text.size(), triangles);
+}
+
+#ifdef ZT_BENCH_TINYOBJLOADER
+void tinyobjloader_read(benchmark::State& state)
+{
+    size_t triangles = 0;
+    const std::string text = objtext(state, &triangles);
+    for (auto _ : state) {
+        std::istringstream in(text);
+        tinyobj::attrib_t attrib;
+        std::vector<tinyobj::shape_t> shapes;
+        std::vector<tinyobj::material_t> materials;
+        std::string warning, error;
+        if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warning, &error, &in)) {
+            state.SkipWithError("the OBJ text did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(shapes.data());
+    }
+    count(state, text.size(), triangles);
+}
+#endif
+
+} // namespace
+
+BENCHMARK(engine_read)->Arg(0)->Arg(1)->Arg(2);
+BENCHMARK(engine_import)->Args({0, 0})->Args({0, 2})->Args({1, 0})->Args({1, 2})->Unit(benchmark::kMillisecond);
+#ifdef ZT_BENCH_TINYOBJLOADER
+BENCHMARK(tinyobjloader_read)->Arg(0)->Arg(1)->Arg(2);
+#endif
+
+int main(int argc, char** argv)
+{
+    return zt_ratiomain(argc, argv, [](zt_ratioreporter& r) {
+        for (const char* size : {"0", "1", "2"})
+            r.figure(std::string("engine_read/") + size, std::string("tinyobjloader_read/") + size);
+    });
+}

@@ -1,0 +1,80 @@
+// Scene converters: TMV, the engine's text form of a 3D scene (one statement a line, each one
+// call of the scene importer), and a subset of Wavefront OBJ (points, texture coordinates,
+// faces, groups and material names). The readers fill a scene importer and convert it; the
+// writers write an engine scene's materials and meshes.
+//
+// zt_converter3dtmv.cpp holds the TMV reader and writer, zt_converter3dobj.cpp the OBJ reader
+// and writer, zt_converter3d.cpp the line reading and writing they share and the script
+// bindings.
+#pragma once
+
+#include "engine/core/zt_str.hpp"
+
+struct zt_timporter3d;
+struct zt_tscn3d;
+struct zt_tvek;
+
+// The statements of the TMV file between tmv_start() and tmv_end() applied to a new importer,
+// which the caller frees with zt_importer3d_free; null for a missing or empty file or one
+// without tmv_start.
+zt_timporter3d* zt_converter3d_preimporttmv(const char* path);
+// The TMV file converted: a new scene owned by the caller, or null.
+zt_tscn3d* zt_converter3d_importtmv(const char* path);
+// Replaces the file with the scene's materials and objects as TMV; a null scene writes nothing.
+void zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path);
+// The OBJ file's groups of triangles as objects of a new importer: the importer of its
+// companion file (path + ".tmv") when that holds tmv_start, else one named after the file with
+// the OBJ's material names. The caller frees it; null for a missing or empty file.
+zt_timporter3d* zt_converter3d_preimportobj(const char* path);
+// The OBJ file converted: a new scene owned by the caller, or null for a missing or empty file.
+zt_tscn3d* zt_converter3d_importobj(const char* path);
+// Replaces the file with the scene's meshes as OBJ; a null scene writes nothing.
+void zt_converter3d_exportobj(zt_tscn3d* scene, const char* path);
+
+int zt_converter3d_ginstall(zt_tvek* vekclass);
+
+// The name both writers give a material: its picture's name, "genericmaterial" for a material
+// without a picture (or a material index outside the scene).
+const char* zt_converter3d_getmaterialname(zt_tscn3d* scene, int index);
+
+// A text file read line by line from a memory copy of it, so that the byte-by-byte line reads
+// never reach the disc. open answers 0 (nothing opened) for a missing or empty file.
+struct zt_tconverter3dreader
+{
+    char path[ZT_STR_SIZE];
+    int handle;
+    int size;
+    int position;
+};
+int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path);
+// The next line (at most 511 characters) into a 512-byte buffer; 0 at the end of the data or
+// on a read error.
+int zt_converter3d_readline(zt_tconverter3dreader* reader, char* line);
+void zt_converter3d_closereader(zt_tconverter3dreader* reader);
+
+// A written line, assembled in 512 bytes: at most 511 characters and its line feed. Text that
+// does not fit is dropped; quoted texts are cut to leave room for what follows them.
+struct zt_tconverter3dline
+{
+    char text[ZT_STR_SIZE];
+    int length;
+};
+void zt_converter3d_linebegin(zt_tconverter3dline* line, const char* text);
+void zt_converter3d_lineappend(zt_tconverter3dline* line, const char* text);
+void zt_converter3d_lineappendint(zt_tconverter3dline* line, int value);
+void zt_converter3d_lineappendfloat(zt_tconverter3dline* line, float value);
+// Text and suffix in double quotes, each double quote of text doubled (the readers' rule), then
+// tail; the text is cut, never inside a doubled quote, so that suffix, quote and tail fit.
+void zt_converter3d_lineappendquoted(zt_tconverter3dline* line, const char* text, const char* suffix, const char* tail);
+// Writes the line and its line feed.
+void zt_converter3d_linewrite(zt_tconverter3dline* line, int handle);
+// Writes a whole fixed line and its line feed.
+void zt_converter3d_writeline(int handle, const char* text);
+
+// Script bindings, registered by zt_converter3d_ginstall.
+int zt_gconverter3d_ginstall();
+void* zt_gconverter3d_preimporttmv();
+void* zt_gconverter3d_importtmv();
+int zt_gconverter3d_exporttmv();
+void* zt_gconverter3d_importobj();
+int zt_gconverter3d_exportobj();
