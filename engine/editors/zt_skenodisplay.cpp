@@ -157,8 +157,11 @@ const char* zt_skeno_getrendername(int render)
     return render >= 0 && render < ZT_SKENO_NBRENDER ? kRenderNames[render] : "";
 }
 
+// Scripts may ask for the view before the tool has a picture: there is nothing to show then.
 void zt_skeno_display()
 {
+    if (ptr_tskeno->bitmap == nullptr)
+        return;
     const int savedmask = zt_bitmap_getglobalflag();
     zt_bitmap_setglobalflag(15);
     zt_tbitmap* shown = shownpicture();
@@ -178,6 +181,10 @@ void zt_skeno_display()
 
 void zt_skeno_displaywindow()
 {
+    if (ptr_tskeno->bitmap == nullptr || ptr_tskeno->window == nullptr) {
+        zt_skeno_display();
+        return;
+    }
     refreshfields();
     zt_skeno_display();
     zt_winbox_windowdisplay(ptr_tskeno->window);

@@ -98,6 +98,8 @@ bool validdepth(int bits) { return bits == 8 || bits == 16 || bits == 24 || bits
 void resize(void (*sizer)(zt_tbitmap*, int, int))
 {
     zt_tskeno* s = ptr_tskeno;
+    if (s->bitmap == nullptr)
+        return;
     zt_skeno_recordundo();
     int32_t sizex = zt_bitmap_getsizex(s->bitmap), sizey = zt_bitmap_getsizey(s->bitmap);
     int32_t bits = zt_bitmap_getbitpixel(s->bitmap);
@@ -215,6 +217,8 @@ void zt_skeno_shiftview()
 
 void zt_skeno_shiftpicture()
 {
+    if (ptr_tskeno->bitmap == nullptr)
+        return;
     zt_skeno_recordundo();
     zt_skeno_waitbuttonup();
     zt_tbitmap* p = ptr_tskeno->bitmap;

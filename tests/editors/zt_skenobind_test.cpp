@@ -128,6 +128,16 @@ TEST_F(SkenoBind, PicturesAndColoursReachTheState)
     EXPECT_FALSE(reported("zt_skeno.cpp"));
 }
 
+// A script may call the view and canvas operations before the tool has a picture or a window.
+TEST_F(SkenoBind, OperationsWithoutAPictureDoNothing)
+{
+    for (const char* name : {"zt_skeno_display", "zt_skeno_displaywindow", "zt_skeno_recordundo", "zt_skeno_undo",
+                             "zt_skeno_setsize", "zt_skeno_changesize", "zt_skeno_shiftpicture"})
+        EXPECT_EQ(runint(name), 0) << name;
+    EXPECT_EQ(ptr_tskeno->bitmap, nullptr);
+    EXPECT_EQ(ptr_tskeno->undobitmap, nullptr);
+}
+
 TEST_F(SkenoBind, NullPicturesAreReported)
 {
     for (const char* name : {"zt_skeno_setbitmap", "zt_skeno_setbrush", "zt_skeno_save", "zt_skeno_saveas"}) {
