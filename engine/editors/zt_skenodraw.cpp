@@ -93,7 +93,8 @@ void previewrect(const tpoint& a, const tpoint& b)
     zt_skeno_previewline(r.x1, r.y0, r.x0, r.y0);
 }
 
-// The closed outline through the points: a preview on the screen or strokes into the picture.
+// The outline through the points, back to the first when closed: a preview on the screen or
+// strokes into the picture.
 template <class Line>
 void outline(const float* xs, const float* ys, int count, bool closed, Line line)
 {
