@@ -9,6 +9,7 @@
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
+#include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
@@ -415,6 +416,7 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_gettreeselect", zt_gwinbox_gettreeselect},
         {"zt_winbox_treeselect", zt_gwinbox_treeselect},
         {"zt_winbox_closetreeselect", zt_gwinbox_closetreeselect},
+        {"zt_winbox_field", zt_gwinbox_field},
         {"zt_winbox_selectcolor", zt_gwinbox_selectcolor},
         {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},
         {"zt_winbox_windowdisplay", zt_gwinbox_windowdisplay},
@@ -503,17 +505,4 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_texteditor", zt_gwinbox_texteditor},
     };
     return zt_vek_registerbindings(vekclass, bindings);
-}
-
-zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y)
-{
-    zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_WINBOX_FIELDCB);
-    if (hook == nullptr)
-        return field;
-    zt_plugin_callbacksetvoidparameter(0, field);
-    zt_plugin_callbacksetvoidparameter(1, const_cast<char*>(title));
-    zt_plugin_callbacksetvoidparameter(2, tree);
-    zt_plugin_callbacksetintparameter(3, x);
-    zt_plugin_callbacksetintparameter(4, y);
-    return static_cast<zt_tfield*>(zt_plugin_callbackrunvoidfunction(hook));
 }

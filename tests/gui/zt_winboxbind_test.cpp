@@ -86,6 +86,7 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_gettreeselect", ZT_VEK_TYPEINT},
                                          {"zt_winbox_treeselect", ZT_VEK_TYPEINT},
                                          {"zt_winbox_closetreeselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_field", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_selectcolor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowcreate", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_windowdisplay", ZT_VEK_TYPEINT},
