@@ -12,6 +12,7 @@
 #include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
+#include "engine/gui/zt_winboxmemoryedit.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
@@ -503,6 +504,7 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_texteditorgetstartupcursor", zt_gwinbox_texteditorgetstartupcursor},
         {"zt_winbox_texteditorsetstartupcursor", zt_gwinbox_texteditorsetstartupcursor},
         {"zt_winbox_texteditor", zt_gwinbox_texteditor},
+        {"zt_winbox_memoryedit", zt_gwinbox_memoryedit},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }
