@@ -14,6 +14,7 @@
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmemoryedit.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxselectcolor.hpp"
@@ -503,6 +504,7 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_texteditorconverttobuffer", zt_gwinbox_texteditorconverttobuffer},
         {"zt_winbox_texteditorgetstartupcursor", zt_gwinbox_texteditorgetstartupcursor},
         {"zt_winbox_texteditorsetstartupcursor", zt_gwinbox_texteditorsetstartupcursor},
+        {"zt_winbox_texteditorcreatetreeselect", zt_gwinbox_texteditorcreatetreeselect},
         {"zt_winbox_texteditor", zt_gwinbox_texteditor},
         {"zt_winbox_memoryedit", zt_gwinbox_memoryedit},
     };

@@ -172,6 +172,7 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_texteditorconverttobuffer", ZT_VEK_TYPEINT},
                                          {"zt_winbox_texteditorgetstartupcursor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_texteditorsetstartupcursor", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorcreatetreeselect", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_texteditor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_memoryedit", ZT_VEK_TYPEINT},
                                      });
