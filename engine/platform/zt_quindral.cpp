@@ -25,18 +25,20 @@
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/media/zt_soundeditor.hpp"
+#include "engine/media/zt_soundfile.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/render3d/zt_render.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekline.hpp"
-#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <algorithm>
@@ -289,6 +291,18 @@ int showpicture(const char* name, const char* extension)
     zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
     zt_mouse_display();
     zt_bitmap_free(picture);
+    return 1;
+}
+
+// A sound file in the sound editor, which frees the sound when it closes.
+int editsound(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    zt_tsound* sound = zt_sound_loadall(bare);
+    if (sound == nullptr)
+        return 0;
+    zt_sound_editor(sound);
     return 1;
 }
 
@@ -781,7 +795,10 @@ constexpr benchmarkpass kBenchmarkPasses[] = {
     {ZT_ENG3D_HARDWARE | ZT_ENG3D_STATICGEOM, "static hardware - "},
 };
 
-void appendline(zt_ttexteditor* document, const char* text) { zt_winbox_texteditorinsertline(document, text, -1, -1, -1); }
+void appendline(zt_ttexteditor* document, const char* text)
+{
+    zt_winbox_texteditorinsertline(document, text, -1, -1, -1);
+}
 
 void withcontact(char* line, const char* start)
 {
@@ -929,6 +946,8 @@ int zt_quindral_command(const char* line)
     zt_str_getfileextension(extension, name);
     if (kindof(extension, {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}))
         return showpicture(name, extension);
+    if (kindof(extension, {"snd", "wav"}))
+        return editsound(name, extension);
     if (kindof(extension, {"vek", "vex", "vez"}))
         return runscript(name, extension);
     return 0;
