@@ -156,6 +156,13 @@ protected:
         zt_mouse_setleftbutton(0);
         zt_str_clear(ptr_tglobalsound.filename);
     }
+    // Closing a window leaves the left button marked as held: the next program part to read it
+    // would wait for its release.
+    void TearDown() override
+    {
+        zt_mouse_setleftbutton(0);
+        ZtGuiTest::TearDown();
+    }
     // A mono sound of these samples at 11050 Hz, watched: its samples are kept when the editor
     // asks to quit, its release counted.
     zt_tsound* watched(const std::vector<int>& samples, int stereo = 0)
