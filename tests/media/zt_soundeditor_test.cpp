@@ -68,6 +68,7 @@ struct dialogs
     std::deque<int> ints;
     std::deque<float> floats;
     std::vector<std::string> asked;
+    std::vector<std::string> ranges; // the integer questions with their limits
     std::string filename;
     std::vector<std::string> filters;
     int listanswer = -1;
@@ -95,6 +96,8 @@ std::vector<int> samplesof(zt_tsound* s)
 int modify(zt_tvekcontainer*, zt_tplugin*)
 {
     g.asked.emplace_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)));
+    g.ranges.push_back(g.asked.back() + " " + std::to_string(zt_plugin_callbackgetintparameter(2)) + ".." +
+                       std::to_string(zt_plugin_callbackgetintparameter(3)));
     if (!g.ints.empty()) {
         zt_plugin_callbacksetintparameter(1, g.ints.front());
         g.ints.pop_front();
@@ -211,6 +214,7 @@ TEST_F(SoundEditorTest, EditOperationsChangeTheSamples)
         {"normalize 1.0: the loudest reaches 32767", kNormalize, {}, {1.0f}, {1092, -2184, 32767, 5}},
         {"insert at the end appends silence", kInsert, {4, 2}, {}, {1000, -2000, 30000, 5, 0, 0}},
         {"insert of size 0 changes nothing", kInsert, {1, 0}, {}, before},
+        {"insert beyond the largest record is refused", kInsert, {0, 2147483647}, {}, before},
         {"delete two from 1", kDelete, {1, 2}, {}, {1000, 5}},
         {"append at 0 puts the other's samples first", kAppend, {0}, {}, {7, 8, 1000, -2000, 30000, 5}},
         {"frequency keeps the samples", kFrequency, {22050}, {}, before},
@@ -258,6 +262,12 @@ TEST_F(SoundEditorTest, FrequencyAndConvertAskTheirQuestions)
     edit(watched({100, 200}), menu(kEdit, kConvert));
     EXPECT_EQ(g.asked, (std::vector<std::string>{"Frequency", "Stereo"}));
     EXPECT_EQ(g.atquit.back(), (std::vector<int>{100, 100, 200, 200})) << "mono to stereo duplicates";
+    // Deleting offers at most the samples from the offset on.
+    g.ranges.clear();
+    g.ints = {1, 3};
+    edit(watched({1, 2, 3, 4}), menu(kEdit, kDelete));
+    EXPECT_EQ(g.ranges, (std::vector<std::string>{"Offset 0..4", "Size 0..3"}));
+    EXPECT_EQ(g.atquit.back(), (std::vector<int>{1}));
 }
 
 TEST_F(SoundEditorTest, NewLoadAndSetNameReplaceOrRenameTheSound)
