@@ -361,7 +361,7 @@ TEST_F(FieldEditorTest, WheelScrollsFourKeysANotchAndStopsAtTheLastKey)
             input.push_back(zt_testmove(300, 200));
             input.back().wheel = -1;
         }
-        input = join({input, idle(30), click(kValueX, rowy(0)), click(kValueX, rowy(0))});
+        input = join({input, idle(6), click(kValueX, rowy(0)), click(kValueX, rowy(0))});
         for (int k = 0; k < 40; k++)
             zt_field_renamekey(field, k, zt_field_getindexedkeyname(field, k), "0", "bool");
         edit(input);
