@@ -9,9 +9,12 @@
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
+#include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
+#include "engine/gui/zt_winboxmemoryedit.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxselectcolor.hpp"
@@ -416,6 +419,7 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_gettreeselect", zt_gwinbox_gettreeselect},
         {"zt_winbox_treeselect", zt_gwinbox_treeselect},
         {"zt_winbox_closetreeselect", zt_gwinbox_closetreeselect},
+        {"zt_winbox_field", zt_gwinbox_field},
         {"zt_winbox_selectcolor", zt_gwinbox_selectcolor},
         {"zt_winbox_windowcreate", zt_gwinbox_windowcreate},
         {"zt_winbox_windowdisplay", zt_gwinbox_windowdisplay},
@@ -501,21 +505,10 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_texteditorconverttobuffer", zt_gwinbox_texteditorconverttobuffer},
         {"zt_winbox_texteditorgetstartupcursor", zt_gwinbox_texteditorgetstartupcursor},
         {"zt_winbox_texteditorsetstartupcursor", zt_gwinbox_texteditorsetstartupcursor},
+        {"zt_winbox_texteditorcreatetreeselect", zt_gwinbox_texteditorcreatetreeselect},
         {"zt_winbox_texteditor", zt_gwinbox_texteditor},
         {"zt_winbox_windoweditor", zt_gwinbox_windoweditor},
+        {"zt_winbox_memoryedit", zt_gwinbox_memoryedit},
     };
     return zt_vek_registerbindings(vekclass, bindings);
-}
-
-zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y)
-{
-    zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_WINBOX_FIELDCB);
-    if (hook == nullptr)
-        return field;
-    zt_plugin_callbacksetvoidparameter(0, field);
-    zt_plugin_callbacksetvoidparameter(1, const_cast<char*>(title));
-    zt_plugin_callbacksetvoidparameter(2, tree);
-    zt_plugin_callbacksetintparameter(3, x);
-    zt_plugin_callbacksetintparameter(4, y);
-    return static_cast<zt_tfield*>(zt_plugin_callbackrunvoidfunction(hook));
 }

@@ -5,8 +5,6 @@
 #pragma once
 #include <cstdint>
 
-struct zt_tfield;
-
 constexpr int ZT_WINBOX_CONSOLNBLINE = 500;
 constexpr int ZT_WINBOX_CONSOLLINESIZE = 70;
 
@@ -108,11 +106,6 @@ void zt_winbox_printdirectconsol(const char* text, int colour);
 void zt_winbox_showdirectconsol();
 // The same, then waits until a mouse button is pressed.
 void zt_winbox_directconsol();
-
-// The field editor, answered only through its host hook (its name followed by "cb") until the
-// engine tools bring its window: the edited field, or the field unedited without a hook. Hook
-// slots 0 field, 1 title, 2 tree, 3 x, 4 y, run for a pointer.
-zt_tfield* zt_winbox_field(zt_tfield* field, const char* title, void* tree, int x, int y);
 
 // Copies ring line index (at most 70 characters, zero-terminated) into out, which holds 71
 // bytes, and returns its colour; an index outside the ring gives an empty line and colour 0.

@@ -2,6 +2,8 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/media/zt_soundeditor.hpp"
+#include "engine/media/zt_soundeditordialog.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <cstring>
@@ -266,6 +268,10 @@ int zt_sound_ginstall(zt_tvek* vekclass)
         {"zt_sound_initmusic", zt_gsound_initmusic},
         {"zt_sound_updatemusic", zt_gsound_updatemusic},
         {"zt_sound_resetmusic", zt_gsound_resetmusic},
+        {"zt_sound_editor", zt_gsound_editor},
+        {"zt_sound_editorload", zt_gsound_editorload},
+        {"zt_sound_editorsave", zt_gsound_editorsave},
+        {"zt_sound_editorsaveas", zt_gsound_editorsaveas},
     };
     zt_vek_registerbindings(vekclass, bindings);
     return 0;

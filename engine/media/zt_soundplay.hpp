@@ -57,6 +57,7 @@ struct zt_tglobalsound
     int32_t streamblocksize;   // 0: cache misses load at once
     zt_tsoundpending* pending; // ZT_SOUND_PENDING entries
     int32_t nbpending;
+    char filename[512]; // the sound file the sound dialogs loaded or saved last
 };
 
 extern zt_tglobalsound ptr_tglobalsound;

@@ -16,6 +16,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
+#include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
@@ -25,18 +26,20 @@
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/media/zt_soundeditor.hpp"
+#include "engine/media/zt_soundfile.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/render3d/zt_render.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekline.hpp"
-#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <algorithm>
@@ -299,6 +302,18 @@ int playvideo(const char* name, const char* extension)
     enterfolder(name, extension, bare);
     constexpr int kZoomed = 5; // the shell's player flags: zoomed
     zt_skeno_viewvideo(bare, "", -1, -1, kZoomed);
+    return 1;
+}
+
+// A sound file in the sound editor, which frees the sound when it closes.
+int editsound(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    zt_tsound* sound = zt_sound_loadall(bare);
+    if (sound == nullptr)
+        return 0;
+    zt_sound_editor(sound);
     return 1;
 }
 
@@ -800,7 +815,10 @@ constexpr benchmarkpass kBenchmarkPasses[] = {
     {ZT_ENG3D_HARDWARE | ZT_ENG3D_STATICGEOM, "static hardware - "},
 };
 
-void appendline(zt_ttexteditor* document, const char* text) { zt_winbox_texteditorinsertline(document, text, -1, -1, -1); }
+void appendline(zt_ttexteditor* document, const char* text)
+{
+    zt_winbox_texteditorinsertline(document, text, -1, -1, -1);
+}
 
 void withcontact(char* line, const char* start)
 {
@@ -950,6 +968,8 @@ int zt_quindral_command(const char* line)
         return showpicture(name, extension);
     if (kindof(extension, {"vid"}))
         return playvideo(name, extension);
+    if (kindof(extension, {"snd", "wav"}))
+        return editsound(name, extension);
     if (kindof(extension, {"vek", "vex", "vez"}))
         return runscript(name, extension);
     if (kindof(extension, {"txt", "asc", "htm", "xml", "c", "h", "cpp", "hpp", "py", "ms"}))

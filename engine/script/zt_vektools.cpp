@@ -36,6 +36,7 @@
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
+#include "engine/gui/zt_winboxmemoryedit.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
@@ -595,9 +596,9 @@ struct debugbutton
     int x;
 };
 
-// The answers' buttons along the bottom; the memory editor's button comes with the engine tools.
-constexpr debugbutton kDebugButtons[] = {{"Run", 2},         {"Trace into", 21}, {"Trace over", 68},
-                                         {"Terminate", 115}, {"Consol", 189},    {"Registers", 220}};
+// The buttons along the bottom.
+constexpr debugbutton kDebugButtons[] = {{"Run", 2},      {"Trace into", 21}, {"Trace over", 68}, {"Terminate", 115},
+                                         {"Memory", 158}, {"Consol", 189},    {"Registers", 220}};
 
 bool createdebugwindow(debugwindow& d)
 {
@@ -692,6 +693,8 @@ int buttonanswer(debugwindow& d)
     for (const answer& a : kAnswers)
         if (zt_winbox_windowtestressource(d.window, a.button))
             return a.result;
+    if (zt_winbox_windowtestressource(d.window, "Memory"))
+        zt_winbox_memoryedit(nullptr);
     if (zt_winbox_windowtestressource(d.window, "Consol"))
         zt_winbox_consol(-1, -1);
     if (zt_winbox_windowtestressource(d.window, "Registers"))

@@ -86,6 +86,7 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_gettreeselect", ZT_VEK_TYPEINT},
                                          {"zt_winbox_treeselect", ZT_VEK_TYPEINT},
                                          {"zt_winbox_closetreeselect", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_field", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_selectcolor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windowcreate", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_windowdisplay", ZT_VEK_TYPEINT},
@@ -171,8 +172,10 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_texteditorconverttobuffer", ZT_VEK_TYPEINT},
                                          {"zt_winbox_texteditorgetstartupcursor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_texteditorsetstartupcursor", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_texteditorcreatetreeselect", ZT_VEK_TYPEPOINTER},
                                          {"zt_winbox_texteditor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_windoweditor", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_memoryedit", ZT_VEK_TYPEINT},
                                      });
 }
 

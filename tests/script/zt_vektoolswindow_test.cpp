@@ -1,6 +1,7 @@
 // The debugger window, driven by scripted input at every stop of a script.
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekhash.hpp"
@@ -121,7 +122,8 @@ protected:
     static readings button(const std::string& name)
     {
         const std::pair<const char*, int> buttons[] = {{"Run", 4},         {"Trace into", 42}, {"Trace over", 136},
-                                                       {"Terminate", 230}, {"Consol", 378},    {"Registers", 440}};
+                                                       {"Terminate", 230}, {"Memory", 316},    {"Consol", 378},
+                                                       {"Registers", 440}};
         for (const auto& [text, x] : buttons)
             if (name == text)
                 return click(x + 4, 428 + 5);
@@ -206,6 +208,31 @@ TEST_F(DebuggerWindow, RegistersAndAnotherClass)
         return false;
     };
     EXPECT_TRUE(has("$d1=(int)1"));
+}
+
+TEST_F(DebuggerWindow, MemoryOpensTheMemoryEditorAndGoesOn)
+{
+    zt_vekbuilder b;
+    zt_tvek* vekclass = faulty(b);
+    // The memory editor, centred (client 598 x 376): its close box, and the grey of its second
+    // byte column, which the debugger's window does not have.
+    const int header = zt_bitmap_getsizey(ptr_twinbox.winbutton);
+    const int closex = (zt_screen_getsizex() - 598) / 2 + 598 + 12 - 20;
+    const int closey = (zt_screen_getsizey() - 376 - header) / 2 + 5;
+    const int greyx = (zt_screen_getsizex() - 598) / 2 + zt_bitmap_getsizex(ptr_twinbox.winborderleft) + 4 + 2 +
+                      2 * zt_winbox_getfontsizex(1);
+    const int greyy = (zt_screen_getsizey() - 376 - header) / 2 + header + 30 + 3;
+    const int grey = ((240 >> 3) << 11) | ((240 >> 2) << 5) | (240 >> 3);
+    int shown = 0;
+    zt_scriptedinput scripted(
+        join({button("Memory"), {zt_testmove(closex, closey), zt_testpress(closex, closey)}, button("Run")}));
+    scripted.onflush([&](int) {
+        for (int y = greyy; y < greyy + 24; y++)
+            shown += static_cast<const uint16_t*>(zt_screen_getbuffer())[y * zt_screen_getsizex() + greyx] == grey;
+    });
+    EXPECT_EQ(zt_vek_execute(vekclass, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(scripted.remaining(), 0);
+    EXPECT_GT(shown, 0);
 }
 
 TEST_F(DebuggerWindow, InputThatRunsOutEndsTheRun)
