@@ -7,6 +7,7 @@
 #include "engine/editors/zt_importer3dwork.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/script/zt_vekline.hpp"
 

@@ -54,10 +54,12 @@ TEST_F(SkenoBrushTest, CreateMakesASolidDiscOfTheAskedRadius)
     for (int y = 0; y < 10; y++)
         for (int x = 0; x < 10; x++) {
             const int dx = x - 5, dy = y - 5;
-            if (dx * dx + dy * dy <= 9)
+            if (dx * dx + dy * dy <= 9) {
                 EXPECT_EQ(brushat(x, y), (zt_argb{255, 10, 20, 30})) << x << "," << y;
-            if (dx * dx + dy * dy >= 36)
+            }
+            if (dx * dx + dy * dy >= 36) {
                 EXPECT_EQ(brushat(x, y).a, 0) << x << "," << y;
+            }
         }
     zt_skeno_brushcreate();
     EXPECT_EQ(zt_bitmap_getsizex(ptr_tskeno->brush), 2) << "a cancelled radius is 1";
