@@ -8,16 +8,24 @@
 namespace {
 
 constexpr const char kFile[] = "zt_baseed.cpp";
+
+zt_tbaseed ptr_tbaseed{};
+
+template <typename T>
+T indexed(T* cells, int32_t count, int32_t index)
+{
+    return cells != nullptr && index >= 0 && index < count ? cells[index] : nullptr;
+}
 constexpr int32_t kRenders = 26;
 
 // By render mode; the numbers are stored in files and passed between modules.
 constexpr const char* kNames[kRenders] = {
-    "null",         "wire",          "flat",        "flattrans",  "flatadd",      "flatsub",    "flatmul",
-    "gour",         "gourtrans",     "gouradd",     "goursub",    "gourmul",      "map",        "maptrans",
-    "mapadd",       "mapsub",        "mapmul",      "mapbinary",  "mapalpha",     "gourmap",    "gourmaptrans",
-    "gourmapadd",   "gourmapsub",    "gourmapmul",  "gourmapbinary", "gourmapalpha"};
-constexpr const char* kShortNames[kRenders] = {"nl", "wr", "f",  "ft",  "fa",  "fs",  "fu",  "g",   "gt",
-                                               "ga", "gs", "gu", "m",   "mt",  "ma",  "ms",  "mu",  "mb",
+    "null",       "wire",       "flat",       "flattrans",     "flatadd",     "flatsub", "flatmul",
+    "gour",       "gourtrans",  "gouradd",    "goursub",       "gourmul",     "map",     "maptrans",
+    "mapadd",     "mapsub",     "mapmul",     "mapbinary",     "mapalpha",    "gourmap", "gourmaptrans",
+    "gourmapadd", "gourmapsub", "gourmapmul", "gourmapbinary", "gourmapalpha"};
+constexpr const char* kShortNames[kRenders] = {"nl", "wr", "f",   "ft",  "fa",  "fs",  "fu",  "g",  "gt",
+                                               "ga", "gs", "gu",  "m",   "mt",  "ma",  "ms",  "mu", "mb",
                                                "mh", "gm", "gmt", "gma", "gms", "gmu", "gmb", "gmh"};
 
 void nameof(const char* const (&names)[kRenders], int32_t render, char* out)
@@ -67,7 +75,38 @@ int zt_gbaseed_selectnamedrender() { return zt_baseed_selectnamedrender(); }
 
 } // namespace
 
-int32_t zt_baseed_geteditmode() { return 0; }
+int32_t zt_baseed_geteditmode() { return ptr_tbaseed.editmode; }
+
+zt_tscn3d* zt_baseed_getptrscn3d() { return ptr_tbaseed.scn3d; }
+
+void zt_baseed_setptrscn3d(zt_tscn3d* scn3d)
+{
+    ptr_tbaseed.scn3d = scn3d;
+    ptr_tbaseed.currentobj3d = 0;
+}
+
+zt_tworld3d* zt_baseed_getptrworld3d() { return ptr_tbaseed.world3d; }
+
+void zt_baseed_setptrworld3d(zt_tworld3d* world3d) { ptr_tbaseed.world3d = world3d; }
+
+zt_tbase* zt_baseed_getptrbase() { return ptr_tbaseed.base; }
+
+void zt_baseed_setptrbase(zt_tbase* base) { ptr_tbaseed.base = base; }
+
+int32_t zt_baseed_getnbbasic() { return ptr_tbaseed.nbbasic; }
+
+const char* zt_baseed_getindexedbasic(int32_t index) { return indexed(ptr_tbaseed.basics, ptr_tbaseed.nbbasic, index); }
+
+int32_t zt_baseed_getnbfield() { return ptr_tbaseed.nbfield; }
+
+zt_tfield* zt_baseed_getindexedfield(int32_t index) { return indexed(ptr_tbaseed.fields, ptr_tbaseed.nbfield, index); }
+
+int32_t zt_baseed_getnbgrapheditor() { return ptr_tbaseed.nbgrapheditor; }
+
+zt_tgrapheditor* zt_baseed_getindexedgrapheditor(int32_t index)
+{
+    return indexed(ptr_tbaseed.grapheditors, ptr_tbaseed.nbgrapheditor, index);
+}
 
 void zt_baseed_getindexedrendername(int32_t render, char* out) { nameof(kNames, render, out); }
 

@@ -141,3 +141,29 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
 }
 
 } // namespace
+
+// Until the level editor opens them, the state holds no scene, world, base or project; the
+// setters keep plain references, which the tools read back.
+TEST(BaseedState, HoldsPlainReferencesAndAnEmptyProject)
+{
+    EXPECT_EQ(zt_baseed_getnbbasic(), 0);
+    EXPECT_EQ(zt_baseed_getnbfield(), 0);
+    EXPECT_EQ(zt_baseed_getnbgrapheditor(), 0);
+    for (int32_t index : {-1, 0, 1}) {
+        EXPECT_EQ(zt_baseed_getindexedbasic(index), nullptr);
+        EXPECT_EQ(zt_baseed_getindexedfield(index), nullptr);
+        EXPECT_EQ(zt_baseed_getindexedgrapheditor(index), nullptr);
+    }
+    int scene = 0, world = 0, base = 0;
+    zt_baseed_setptrscn3d(reinterpret_cast<zt_tscn3d*>(&scene));
+    zt_baseed_setptrworld3d(reinterpret_cast<zt_tworld3d*>(&world));
+    zt_baseed_setptrbase(reinterpret_cast<zt_tbase*>(&base));
+    EXPECT_EQ(zt_baseed_getptrscn3d(), reinterpret_cast<zt_tscn3d*>(&scene));
+    EXPECT_EQ(zt_baseed_getptrworld3d(), reinterpret_cast<zt_tworld3d*>(&world));
+    EXPECT_EQ(zt_baseed_getptrbase(), reinterpret_cast<zt_tbase*>(&base));
+    zt_baseed_setptrscn3d(nullptr);
+    zt_baseed_setptrworld3d(nullptr);
+    zt_baseed_setptrbase(nullptr);
+    EXPECT_EQ(zt_baseed_getptrscn3d(), nullptr);
+    EXPECT_EQ(zt_baseed_geteditmode(), 0);
+}
