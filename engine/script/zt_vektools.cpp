@@ -17,6 +17,7 @@
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crypt.hpp"
 #include "engine/files/zt_field.hpp"
@@ -780,7 +781,7 @@ const ginstallfunction kModules[] = {
     zt_projectile_ginstall,  zt_eventbox_ginstall,   zt_light_ginstall,      zt_particle_ginstall,
     zt_videostream_ginstall, zt_weapon_ginstall,     zt_baseed_ginstall,     zt_vek_ginstall,
     zt_help_ginstall,        zt_joystick_ginstall,   zt_keyboard_ginstall,   zt_field_ginstall,
-    zt_list_ginstall,        zt_material3d_ginstall, zt_lowmem_ginstall,     zt_mem_ginstall,
+    zt_list_ginstall,        zt_grapheditor_ginstall, zt_material3d_ginstall, zt_lowmem_ginstall,     zt_mem_ginstall,
     zt_memarray_ginstall,    zt_memsecure_ginstall,  zt_mouse_ginstall,      zt_obj3d_ginstall,
     zt_octree_ginstall,      zt_packfile_ginstall,   zt_path_ginstall,       zt_pathfind_ginstall,
     zt_screen_ginstall,      zt_fog_ginstall,        zt_shadow3d_ginstall,   zt_sound_ginstall,
