@@ -16,6 +16,7 @@ T indexed(T* cells, int32_t count, int32_t index)
 {
     return cells != nullptr && index >= 0 && index < count ? cells[index] : nullptr;
 }
+
 constexpr int32_t kRenders = 26;
 
 // By render mode; the numbers are stored in files and passed between modules.

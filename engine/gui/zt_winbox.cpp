@@ -16,6 +16,7 @@
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxselectcolor.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
+#include "engine/gui/zt_winboxwbeditor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
@@ -501,6 +502,7 @@ int zt_winbox_ginstall(zt_tvek* vekclass)
         {"zt_winbox_texteditorgetstartupcursor", zt_gwinbox_texteditorgetstartupcursor},
         {"zt_winbox_texteditorsetstartupcursor", zt_gwinbox_texteditorsetstartupcursor},
         {"zt_winbox_texteditor", zt_gwinbox_texteditor},
+        {"zt_winbox_windoweditor", zt_gwinbox_windoweditor},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }

@@ -172,6 +172,7 @@ TEST_F(WinboxBind, PublishesTheBuiltNamesInTheToolkitsOrder)
                                          {"zt_winbox_texteditorgetstartupcursor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_texteditorsetstartupcursor", ZT_VEK_TYPEINT},
                                          {"zt_winbox_texteditor", ZT_VEK_TYPEINT},
+                                         {"zt_winbox_windoweditor", ZT_VEK_TYPEINT},
                                      });
 }
 
