@@ -566,7 +566,7 @@ int zt_grapheditor_nodegetlinkindex(zt_tgrapheditornode* node, zt_tgrapheditorli
 // the program's stack; each node is entered once.
 int zt_grapheditor_nodeisparent(zt_tgrapheditor* graph, zt_tgrapheditornode* node, zt_tgrapheditornode* target)
 {
-    if (graph == nullptr || node == nullptr || target == nullptr)
+    if (graph == nullptr || node == nullptr || target == nullptr || graph->nbnode == 0)
         return 0;
     const int start = zt_grapheditor_getnodeindex(graph, node);
     const int goal = zt_grapheditor_getnodeindex(graph, target);
