@@ -152,16 +152,11 @@ int copynode(zt_tgrapheditor* graph, int n)
 
 // The event's size follows the pointer until a fresh press; then a negative size is turned into
 // a positive one by moving the corner.
-void drawevent(const tscreen& screen, int index, bool graph)
+void drawevent(const tscreen& screen, int index)
 {
     zt_tgrapheditor* g = screen.graph;
     for (;;) {
-        if (graph)
-            frame(screen, [] {});
-        else {
-            zt_winbox_drawmenu(screen.menu);
-            zt_mouse_displaydynamic();
-        }
+        frame(screen, [] {});
         zt_tgrapheditorevent& e = *zt_grapheditor_getindexedevent(g, index);
         e.sizex = zt_mouse_getposx() - e.x;
         e.sizey = canvasy(zt_mouse_getposy()) - e.y;
@@ -331,7 +326,7 @@ void createevent(const tscreen& s, int ax, int ay)
     zt_grapheditor_insertevent(s.graph);
     const int e = zt_grapheditor_getnbevent(s.graph) - 1;
     zt_grapheditor_eventsetpos(zt_grapheditor_getindexedevent(s.graph, e), ax, canvasy(ay));
-    drawevent(s, e, true);
+    drawevent(s, e);
     propertyevent(s.graph, e);
 }
 
@@ -351,7 +346,7 @@ void editevent(const tscreen& s, int ax, int ay)
     } while (!fresh());
     zt_grapheditor_eventsetpos(zt_grapheditor_getindexedevent(s.graph, e), zt_mouse_getposx(),
                                canvasy(zt_mouse_getposy()));
-    drawevent(s, e, false);
+    drawevent(s, e);
 }
 
 void moveevent(const tscreen& s, int ax, int ay)

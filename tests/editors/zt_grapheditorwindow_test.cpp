@@ -26,6 +26,7 @@ constexpr int kSelectDelete = 2;
 constexpr int kSelectCopy = 6;
 constexpr int kLink = 10;
 constexpr int kCreateEvent = 14;
+constexpr int kEditEvent = 16;
 
 void append(readings& to, const readings& more) { to.insert(to.end(), more.begin(), more.end()); }
 
@@ -259,6 +260,30 @@ TEST_F(GraphWindow, CreateEventNormalisesItsRectangle)
     EXPECT_EQ(e.y, 68);
     EXPECT_EQ(e.sizex, 50);
     EXPECT_EQ(e.sizey, 20);
+    zt_grapheditor_free(graph);
+}
+
+// "Edit event" takes both corners from two presses; the event keeps its name and colour.
+TEST_F(GraphWindow, EditEventReplacesBothCorners)
+{
+    zt_tgrapheditor* graph = nodes(0);
+    zt_grapheditor_insertevent(graph);
+    zt_tgrapheditorevent* event = zt_grapheditor_getindexedevent(graph, 0);
+    zt_grapheditor_eventsetname(event, "zone");
+    zt_grapheditor_eventsetpos(event, 100, 100);
+    zt_grapheditor_eventsetsize(event, 20, 20);
+    readings script = popup(110, 122, kEditEvent);
+    append(script,
+           {zt_testmove(50, 62), zt_testpress(50, 62), zt_testmove(90, 92), zt_testpress(90, 92), zt_testmove(90, 92)});
+    graph = run(graph, script);
+    ASSERT_NE(graph, nullptr);
+    const zt_tgrapheditorevent& e = *zt_grapheditor_getindexedevent(graph, 0);
+    EXPECT_EQ(e.x, 50);
+    EXPECT_EQ(e.y, 50);
+    EXPECT_EQ(e.sizex, 40);
+    EXPECT_EQ(e.sizey, 30);
+    EXPECT_STREQ(e.name, "zone");
+    EXPECT_EQ(e.color[2], 128);
     zt_grapheditor_free(graph);
 }
 
