@@ -3,6 +3,7 @@
 #include "engine/editors/zt_grapheditor.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
@@ -24,6 +25,7 @@ int rowy(int row) { return 28 + 12 * row + 3; }
 constexpr int kCreateNode = 0;
 constexpr int kSelectDelete = 2;
 constexpr int kSelectCopy = 6;
+constexpr int kProperty = 8;
 constexpr int kLink = 10;
 constexpr int kCreateEvent = 14;
 constexpr int kEditEvent = 16;
@@ -55,6 +57,32 @@ readings closedialog(const char* title, int sizex, int sizey)
     const int y = zt_winbox_windowgetposy(window) + 5;
     zt_winbox_windowkill(window);
     return {zt_testmove(x, y), zt_testpress(x, y), zt_testmove(x, y)};
+}
+
+// A click on the control at layout (x, y) of a centred dialog of that size.
+readings clickdialog(const char* title, int sizex, int sizey, int x, int y)
+{
+    zt_tbitmap* client = zt_winbox_windowcreatebitmap(title, sizex, sizey, nullptr, zt_winbox_getcolor1(),
+                                                      zt_winbox_getcolor2(), zt_winbox_getcolor3());
+    zt_twbwindow* window = zt_winbox_windowcreate(title, client, nullptr, 0, -1, -1);
+    const int px = zt_winbox_windowgetposx(window) + zt_winbox_windowgetheadsizex(window) + 2 * x + 4;
+    const int py = zt_winbox_windowgetposy(window) + zt_winbox_windowgetheadsizey(window) + 2 * y + 4;
+    zt_winbox_windowkill(window);
+    return {zt_testmove(px, py), zt_testpress(px, py), zt_testmove(px, py)};
+}
+
+// The field editor marks each field it is given with the order of its run.
+int& fieldruns()
+{
+    static int runs = 0;
+    return runs;
+}
+
+void* markfield(zt_tvekcontainer*, zt_tplugin*)
+{
+    auto* field = static_cast<zt_tfield*>(zt_plugin_callbackgetvoidparameter(0));
+    zt_field_insertkey(field, "run", std::to_string(++fieldruns()).c_str(), "");
+    return field;
 }
 
 std::vector<std::string>& asked()
@@ -284,6 +312,30 @@ TEST_F(GraphWindow, EditEventReplacesBothCorners)
     EXPECT_EQ(e.sizey, 30);
     EXPECT_STREQ(e.name, "zone");
     EXPECT_EQ(e.color[2], 128);
+    zt_grapheditor_free(graph);
+}
+
+// "Property" on the hit spot of two opposite links opens both link dialogs, that of the
+// lower-numbered node first (each dialog's "Field" marks its link's field).
+TEST_F(GraphWindow, PropertyOnOppositeLinksOpensBoth)
+{
+    fieldruns() = 0;
+    hook("zt_winbox_fieldcb", markfield);
+    zt_tgrapheditor* graph = nodes(2);
+    zt_grapheditor_nodesetpos(&graph->node[1], 280, 40);
+    zt_grapheditor_nodeinsertlink(graph, &graph->node[0], 1);
+    zt_grapheditor_nodeinsertlink(graph, &graph->node[1], 0);
+    // The hit spot: ((8 + 280) >> 1) + 64, ((40 + 40) >> 1) + 28.
+    readings script = popup(208, 68, kProperty);
+    for (int i = 0; i < 2; i++) {
+        append(script, clickdialog("Property", 300, 38, 122, 26));
+        append(script, closedialog("Property", 300, 38));
+    }
+    graph = run(graph, script);
+    ASSERT_NE(graph, nullptr);
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(graph->node[0].link[0].field, "run"), "1");
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(graph->node[1].link[0].field, "run"), "2");
+    EXPECT_EQ(zt_field_getnbkey(graph->node[0].field), 0) << "no node dialog";
     zt_grapheditor_free(graph);
 }
 
