@@ -7,6 +7,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
@@ -331,14 +332,18 @@ bool read_node(int handle, int end, zt_tfield* field, int depth, int* after)
     return fits;
 }
 
-// The document follows NODE. The graph chunk after it is skipped like any unknown chunk: this
-// build has no graph module, so a loaded field carries no graph.
-void read_document(int handle, int end, zt_tfield* field, int after)
+// The document and the graph follow NODE, each searched from just after it; an empty chunk
+// gives none.
+void read_attachments(int handle, int end, zt_tfield* field, int after)
 {
-    if (zt_filechunck_openread(handle, end, "ETXT", after) < 0)
-        return;
-    zt_filechunck_close(handle);
-    field->texteditor = zt_winbox_texteditorloadchunck(handle, end, after);
+    if (zt_filechunck_openread(handle, end, "ETXT", after) >= 0) {
+        zt_filechunck_close(handle);
+        field->texteditor = zt_winbox_texteditorloadchunck(handle, end, after);
+    }
+    if (zt_filechunck_openread(handle, end, "GRPH", after) >= 0) {
+        zt_filechunck_close(handle);
+        field->grapheditor = zt_grapheditor_loadchunck(handle, end, after);
+    }
 }
 
 // The content of the open FIEL chunk, or 0 when it is not a readable field.
@@ -362,7 +367,7 @@ zt_tfield* read_content(int handle, int end, int depth)
         return nullptr;
     }
     if (version >= kKeyTableVersion)
-        read_document(handle, end, field, after);
+        read_attachments(handle, end, field, after);
     return field;
 }
 
@@ -483,7 +488,7 @@ void zt_field_deleteall(zt_tfield* field)
     zt_array_freedebug(&field->nbkey, &field->key, kFile, __LINE__);
     zt_winbox_texteditorfree(field->texteditor);
     field->texteditor = nullptr;
-    // This build has no graph module, so nothing can have made a graph to free here.
+    zt_grapheditor_free(field->grapheditor);
     field->grapheditor = nullptr;
 }
 
@@ -496,6 +501,7 @@ zt_tfield* zt_field_copy(zt_tfield* field)
     for (int i = 0; i < copy->nbkey; i++)
         key_at(copy, i)->field = zt_field_copy(key_at(copy, i)->field);
     copy->texteditor = zt_winbox_texteditorcopy(field->texteditor);
+    copy->grapheditor = zt_grapheditor_copy(field->grapheditor);
     return copy;
 }
 
@@ -785,9 +791,7 @@ int zt_field_savechunck(zt_tfield* field, int handle)
         zt_filechunck_writepackedstringchunck(handle, "NAME", field->name);
         write_node(field, handle);
         zt_winbox_texteditorsavechunck(field->texteditor, handle);
-        // No graph module in this build: the graph is always written as the empty chunk.
-        zt_filechunck_openwrite(handle, "GRPH");
-        zt_filechunck_close(handle);
+        zt_grapheditor_savechunck(field->grapheditor, handle);
     }
     return zt_filechunck_close(handle);
 }

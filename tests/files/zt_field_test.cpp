@@ -3,6 +3,7 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
@@ -401,7 +402,9 @@ TEST_F(FieldTest, LoadFindsTheFieldAfterOtherChunksAndSkipsUnknownChildren)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(text(zt_field_getnamedkeyvalue(loaded, "k")), "v");
     EXPECT_EQ(zt_field_getindexedkeyid(loaded, 0), 3);
-    EXPECT_EQ(zt_field_getgrapheditor(loaded), nullptr);
+    // A graph chunk with a version holds a graph, here an empty one.
+    ASSERT_NE(zt_field_getgrapheditor(loaded), nullptr);
+    EXPECT_EQ(zt_grapheditor_getnbnode(zt_field_getgrapheditor(loaded)), 0);
     zt_field_free(loaded);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crunchpicture.hpp"
 #include "engine/files/zt_field.hpp"
@@ -954,6 +955,63 @@ void graphs()
     put("zt_pathfind_path_fuzz", "version256", take("seed.path"));
 }
 
+// Diagram graphs: one with a picture, a reference, linked nodes, a node field holding a graph
+// and an event; an empty one; and the layout before version 6227 with 512-byte names.
+void grapheditors()
+{
+    const auto seed = [](const char* name, zt_tgrapheditor* g) {
+        zt_filememory_directcreate("seed.grp");
+        zt_grapheditor_save(g, "seed.grp");
+        zt_tgrapheditor* loaded = zt_grapheditor_load("seed.grp");
+        require(loaded != nullptr, std::string("grapheditor seed ") + name);
+        zt_grapheditor_free(loaded);
+        put("zt_grapheditor_grph_fuzz", name, take("seed.grp"));
+    };
+    zt_tgrapheditor* graph = zt_grapheditor_new();
+    zt_grapheditor_setname(graph, "plan");
+    zt_grapheditor_insertbitmap(graph, zt_bitmap_create("tile", 4, 4, 16));
+    zt_grapheditor_insertref(graph);
+    zt_grapheditor_refsettype(zt_grapheditor_getindexedref(graph, 0), "room");
+    zt_field_insertkey(zt_grapheditor_refgetfield(zt_grapheditor_getindexedref(graph, 0)), "size", "3", "int1");
+    for (int i = 0; i < 3; i++) {
+        zt_grapheditor_insertnode(graph);
+        zt_grapheditor_nodesettype(zt_grapheditor_getindexednode(graph, i), "room");
+        zt_grapheditor_nodesetpos(zt_grapheditor_getindexednode(graph, i), i * 136, 40);
+    }
+    zt_grapheditor_nodesetbitmap(graph, zt_grapheditor_getindexednode(graph, 1), 0);
+    zt_grapheditor_nodeinsertlink(graph, zt_grapheditor_getindexednode(graph, 0), 1);
+    zt_grapheditor_nodeinsertlink(graph, zt_grapheditor_getindexednode(graph, 1), 2);
+    zt_grapheditor_nodeinsertlink(graph, zt_grapheditor_getindexednode(graph, 2), 0);
+    zt_grapheditor_updatereference(graph);
+    zt_field_setgrapheditor(zt_grapheditor_nodegetfield(zt_grapheditor_getindexednode(graph, 2)), zt_grapheditor_new());
+    zt_grapheditor_insertevent(graph);
+    zt_grapheditor_eventsetbitmap(graph, zt_grapheditor_getindexedevent(graph, 0), 0);
+    seed("plan", graph);
+    zt_grapheditor_free(graph);
+    graph = zt_grapheditor_new();
+    seed("empty", graph);
+    zt_grapheditor_free(graph);
+
+    const int handle = create("seed.grp");
+    char name[ZT_STR_SIZE] = "old";
+    zt_filechunck_openwrite(handle, "GRPH");
+    zt_filechunck_writeintchunck(handle, "VERS", 6226);
+    zt_filechunck_openwrite(handle, "NAME");
+    zt_filechunck_write(handle, name, ZT_STR_SIZE);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "NODE");
+    zt_filechunck_writeint(handle, 1);
+    for (const char* tag : {"NAME", "TYPE"}) {
+        zt_filechunck_openwrite(handle, tag);
+        zt_filechunck_write(handle, name, ZT_STR_SIZE);
+        zt_filechunck_close(handle);
+    }
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    put("zt_grapheditor_grph_fuzz", "version6226", take("seed.grp"));
+}
+
 // Octrees as meshes and worlds store them: a built one with excludes, an empty chunk, and the
 // layout before version 6224 with one half size per node.
 void octrees()
@@ -1772,6 +1830,7 @@ int run(const std::vector<std::string>& args)
     voices();
     octrees();
     graphs();
+    grapheditors();
     scenes();
     materials();
     geoms();
