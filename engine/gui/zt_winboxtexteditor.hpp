@@ -1,11 +1,13 @@
 // The text editor window: a modal window of the toolkit over one text document, showing its
-// lines in the monospaced font with the cursor line marked, two scrollers on the cursor and a
-// status field. The cursor and the first visible column and line are cells of the toolkit state
-// that outlive a run: the editor opens at the start-up cursor and leaves the cursor where the
-// user ended. In select mode (flags bit 1, which implies read-only, bit 0) the cursor follows the
-// pointer and a click on the text closes the window with the result 1, the clicked cell left in
-// the cursor cells as it is, even beyond the document. Editing and the menu bar are not part of
-// this window yet: it serves to point at a line and to read a document.
+// lines in the monospaced font with the cursor line marked, the block, line colours or syntax
+// colouring and the lines' pictures, two scrollers on the cursor, a status field and the menus
+// File, Edit, Find, Format, Bitmap, Vek and Plugin; function keys repeat the most used entries.
+// The cursor and the first visible column and line are cells of the toolkit state that outlive a
+// run, as does the clipboard: the editor opens at the start-up cursor and leaves the cursor where
+// the user ended. A read-only run (flags bit 0) ignores every command that changes the text. In
+// select mode (flags bit 1, which implies read-only) the cursor follows the pointer and a click
+// on the text closes the window with the result 1, the clicked cell left in the cursor cells as
+// it is, even beyond the document.
 #pragma once
 
 struct zt_ttexteditor;

@@ -334,6 +334,15 @@ int runscript(const char* name, const char* extension)
     return 1;
 }
 
+// A text file opens in the text editor, where the user may save it; the document is freed after.
+int edittext(const char* name)
+{
+    zt_ttexteditor* document = zt_winbox_texteditorloadtxt(name);
+    zt_winbox_texteditor("Text file", &document, -1, -1, -1, -1, 0);
+    zt_winbox_texteditorfree(document);
+    return 1;
+}
+
 int zt_gquindral_installeng3d() { return zt_quindral_installeng3d(zt_vek_argumentint(0)); }
 
 // The plug-ins listed by name in the pending selection list, their index as id.
@@ -930,6 +939,8 @@ int zt_quindral_command(const char* line)
         return showpicture(name, extension);
     if (kindof(extension, {"vek", "vex", "vez"}))
         return runscript(name, extension);
+    if (kindof(extension, {"txt", "asc", "htm", "xml", "c", "h", "cpp", "hpp", "py", "ms"}))
+        return edittext(name);
     return 0;
 }
 

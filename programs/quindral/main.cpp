@@ -64,6 +64,7 @@ struct options
     bool embedded = false;
     bool console = false;
     bool window = false;
+    bool keyboard = false;
     bool game = false;
 };
 
@@ -164,6 +165,9 @@ void usage(FILE* out)
                "  --window       also show the frames in a window; its mouse and keyboard drive\n"
                "                 remote 0, and the run lasts until it is closed when no event\n"
                "                 file is given\n"
+               "  --keyboard     with --window, the window's keys type into the engine (the text\n"
+               "                 editor's key codes and the key table) instead of pressing remote\n"
+               "                 buttons; a text, sound or video file argument implies it\n"
                "  --embedded     start the engine in embedded mode (no boot files)\n"
                "  --game         run the ballet game on the disc folder (the engine in embedded\n"
                "                 mode, no file argument) until the event file ends, the window\n"
@@ -292,6 +296,8 @@ bool parse(int argc, char** argv)
             g_options.console = true;
         } else if (a == "--window") {
             g_options.window = true;
+        } else if (a == "--keyboard") {
+            g_options.keyboard = true;
         } else if (!a.empty() && a[0] == '-') {
             ok = fail("unknown option " + a);
         } else if (!g_options.command.empty()) {
@@ -322,6 +328,21 @@ bool nobootscript()
     if (!g_options.discgiven)
         fail("name the disc folder with --disc, for example: quindral --disc samples/disc");
     return fail("'quindral --help' lists the options");
+}
+
+// The files that the engine opens in its text editor, sound editor or video viewer are typed at:
+// their kinds put the window's keys on the keyboard.
+bool typedkind()
+{
+    static const char* const kinds[] = {"txt", "asc", "htm", "xml", "c",   "h",  "cpp",
+                                        "hpp", "py",  "ms",  "snd", "wav", "vid"};
+    std::string extension = std::filesystem::path(g_options.command).extension().string();
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* kind : kinds)
+        if (extension == std::string(".") + kind)
+            return true;
+    return false;
 }
 
 // The file argument names a file inside the disc folder, as the engine's file layer reads it.
@@ -402,6 +423,7 @@ bool check()
             return fail("cannot remove the earlier frames of the frame folder '" + g_options.dump + "'");
     }
     std::string message;
+    host_window_setkeyboard(g_options.keyboard || typedkind());
     if (g_options.window && !host_window_open(&message))
         return fail(message);
     return true;

@@ -426,9 +426,9 @@ TEST_F(TreeTest, EmptyTreeAndNoToolkit)
     ASSERT_EQ(zt_testwinbox_install(true), 0);
 }
 
-// The tree in the text editor window, centred: 48 columns and 36 rows make a client of 432 x 470
-// pixels at (110, 41), whose text starts at (117, 46) in cells of 8 x 12.
-constexpr int kTextX = 117, kTextY = 46;
+// The tree in the text editor window, centred: 48 columns and 36 rows make a client of 432 x 488
+// pixels with its menu bar at (110, 32), whose text starts at (117, 55) in cells of 8 x 12.
+constexpr int kTextX = 117, kTextY = 55;
 int cellx(int column) { return kTextX + 8 * column + 2; }
 int celly(int line) { return kTextY + 12 * line + 5; }
 

@@ -77,3 +77,26 @@ TEST(HostEventsDumpTest, ADumpLineIsTakenOnce)
     host_pad_init();
 }
 } // namespace
+
+namespace {
+// Keyboard lines: key codes wait in order for the engine's key reads, down and up set the key
+// table; a key code of 0 or a scan code past the table is refused.
+TEST(HostEventsKeyboardTest, KeysWaitInOrderAndStatesFollowDownAndUp)
+{
+    std::string error;
+    const std::string text = "3 keyboard key 104\n3 keyboard down 104\n4 keyboard key 133\n5 keyboard up 104\n";
+    ASSERT_TRUE(host_events_parse(text.c_str(), text.size(), &error)) << error;
+    host_events_apply(3);
+    EXPECT_EQ(host_events_getkeystate(104), 1);
+    EXPECT_EQ(host_events_popkey(), 104);
+    EXPECT_EQ(host_events_popkey(), 0) << "the next key comes at its frame";
+    host_events_apply(5);
+    EXPECT_EQ(host_events_popkey(), 133);
+    EXPECT_EQ(host_events_getkeystate(104), 0);
+    host_event event{};
+    for (const char* line : {"1 keyboard key 0", "1 keyboard down 256", "1 keyboard up -1", "1 keyboard press 4"})
+        EXPECT_FALSE(host_events_parseline(line, &event, &error)) << line;
+    host_events_clear();
+    host_pad_init();
+}
+} // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_vektoolsenv.hpp"
 
@@ -35,12 +36,34 @@ protected:
     }
 };
 
-TEST_F(QuindralCommand, OnlyScriptFilesAreTaken)
+std::vector<std::string> g_edited;
+int editorhook(zt_tvekcontainer*, zt_tplugin*)
 {
-    disc.write("notes.txt", "text");
+    auto* document = static_cast<zt_ttexteditor*>(zt_plugin_callbackgetvoidparameter(1));
+    char* line = nullptr;
+    zt_winbox_texteditorgetline(document, &line, nullptr, nullptr, 1);
+    g_edited = {static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)), line != nullptr ? line : "?"};
+    return 0;
+}
+
+TEST_F(QuindralCommand, OnlyScriptAndTextFilesAreTaken)
+{
+    disc.write("notes.dat", "data");
     EXPECT_EQ(command("", 0), std::vector<std::string>{});
     EXPECT_EQ(command("none.vek", 0), std::vector<std::string>{"none.vek"});
-    EXPECT_EQ(command("notes.txt", 0), std::vector<std::string>{"notes.txt"});
+    EXPECT_EQ(command("notes.dat", 0), std::vector<std::string>{"notes.dat"});
+}
+
+// A text file opens in the text editor titled "Text file".
+TEST_F(QuindralCommand, TextFilesOpenInTheTextEditor)
+{
+    hook("zt_winbox_texteditorcb", editorhook);
+    for (const char* name : {"notes.txt", "page.HTM", "main.cpp", "tool.py"}) {
+        g_edited.clear();
+        disc.write(name, "first\nsecond\n");
+        EXPECT_EQ(command(name, 1), std::vector<std::string>{name});
+        EXPECT_EQ(g_edited, (std::vector<std::string>{"Text file", "second"})) << name;
+    }
 }
 
 TEST_F(QuindralCommand, ScriptRunsItsMainLabel)

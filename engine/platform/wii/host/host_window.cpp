@@ -147,10 +147,61 @@ bool windowkey(SDL_Keycode key, host_windowkey* out)
     }
 }
 
+bool g_keyboard = false;
+
+// The text editor's code of an editing key, 0 for the others.
+int editorkey(SDL_Keycode key)
+{
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return 128 + static_cast<int>(key - SDLK_F1);
+    switch (key) {
+    case SDLK_INSERT: return 1;
+    case SDLK_HOME: return 2;
+    case SDLK_END: return 3;
+    case SDLK_DELETE: return 4;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_UP: return 17;
+    case SDLK_DOWN: return 18;
+    case SDLK_LEFT: return 19;
+    case SDLK_RIGHT: return 20;
+    case SDLK_PAGEUP: return 22;
+    case SDLK_PAGEDOWN: return 23;
+    case SDLK_ESCAPE: return 27;
+    default: return 0;
+    }
+}
+
+// A key of the keyboard mode: its state in the key table, and an editing key's code, repeated
+// while it is held. Characters come as text input, in the case the user typed them.
+void typekey(uint32_t frame, const SDL_KeyboardEvent& e)
+{
+    const bool down = e.type == SDL_KEYDOWN;
+    const int code = editorkey(e.keysym.sym);
+    const int scan = code != 0 ? code : e.keysym.sym >= 32 && e.keysym.sym < 127 ? e.keysym.sym : 0;
+    if (scan != 0 && e.repeat == 0)
+        apply(frame, std::string("keyboard ") + (down ? "down " : "up ") + std::to_string(scan));
+    if (down && code != 0)
+        apply(frame, "keyboard key " + std::to_string(code));
+}
+
+void typetext(uint32_t frame, const char* text)
+{
+    for (const char* c = text; *c != 0; c++)
+        if (*c >= 32 && *c < 127)
+            apply(frame, "keyboard key " + std::to_string(static_cast<int>(*c)));
+}
+
 void handlekey(uint32_t frame, const SDL_KeyboardEvent& e)
 {
     bool down = e.type == SDL_KEYDOWN;
     host_windowkey key;
+    if (g_keyboard) {
+        typekey(frame, e);
+        return;
+    }
     if (e.repeat != 0)
         return;
     if (const char* button = remotebutton(e.keysym.sym))
@@ -178,6 +229,10 @@ void handle(uint32_t frame, const SDL_Event& e)
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: handlekey(frame, e.key); break;
+    case SDL_TEXTINPUT:
+        if (g_keyboard)
+            typetext(frame, e.text.text);
+        break;
     }
 }
 
@@ -238,6 +293,7 @@ bool showsnothing(const char* driver)
 } // namespace
 
 bool host_window_available() { return true; }
+void host_window_setkeyboard(bool on) { g_keyboard = on; }
 
 bool host_window_open(std::string* error)
 {
@@ -339,6 +395,7 @@ bool host_window_closed() { return g_window.closed; }
 
 // Built without SDL2: there is no window to open.
 bool host_window_available() { return false; }
+void host_window_setkeyboard(bool) {}
 
 bool host_window_open(std::string* error)
 {

@@ -13,6 +13,14 @@
 #include <cstdint>
 #include <string>
 
+// With the keyboard on (before the window opens), the window's keys type into the engine instead
+// of pressing remote buttons or working the remote and the board: each key down and up sets the
+// key table at the key's scan code (the code below, or a printable key's character), and the
+// characters typed and the editing keys reach the engine's key reads as the text editor's codes:
+// Insert 1, Home 2, End 3, Delete 4, Backspace 8, Tab 9, Enter 13, Up 17, Down 18, Left 19,
+// Right 20, Page Up 22, Page Down 23, Escape 27, F1 to F12 128 to 139, characters 32 to 126.
+// The mouse drives remote 0 as without it.
+void host_window_setkeyboard(bool on);
 // Whether this build has a window at all.
 bool host_window_available();
 // Opens the window; false with a message when the build has none or no display answers.
