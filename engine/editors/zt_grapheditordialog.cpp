@@ -6,6 +6,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"

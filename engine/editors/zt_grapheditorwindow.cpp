@@ -109,7 +109,7 @@ const tcommand kCommands[] = {
     {"Refernc", "Copy", refcopy},
     {"Refernc", "Free all", [](zt_tgrapheditor*& g) { zt_grapheditor_freeref(g); }},
     {"Refernc", "Property", refproperty},
-    {"Bitmap", "Insert", nullptr},
+    {"Bitmap", "Insert", [](zt_tgrapheditor*& g) { zt_grapheditor_insertbitmap(g, zt_skeno_load()); }},
     {"Bitmap", "Delete", bitmapdelete},
     {"Bitmap", "Edit", bitmapedit},
     {"Plugin", "Load", [](zt_tgrapheditor*&) { zt_quindral_pluginload(); }},

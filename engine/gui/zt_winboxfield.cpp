@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
@@ -350,6 +351,20 @@ void edittext(fieldeditor& e)
     zt_field_settexteditor(e.field, document);
 }
 
+// The record's graph (or a new one) in the graph editor; a graph that comes back without a node,
+// a picture or a reference is freed rather than attached.
+void editgraph(fieldeditor& e)
+{
+    zt_tgrapheditor* graph = zt_field_getgrapheditor(e.field);
+    graph = zt_grapheditor_launch(graph != nullptr ? graph : zt_grapheditor_new());
+    if (zt_grapheditor_getnbnode(graph) == 0 && zt_grapheditor_getnbbitmap(graph) == 0 &&
+        zt_grapheditor_getnbref(graph) == 0) {
+        zt_grapheditor_free(graph);
+        graph = nullptr;
+    }
+    zt_field_setgrapheditor(e.field, graph);
+}
+
 void treeselection(fieldeditor& e)
 {
     if (zt_winbox_treeselect(e.tree, "Tree selection", nullptr, e.line, -1, -1) != -1)
@@ -397,6 +412,8 @@ void keyaction(fieldeditor& e)
             zt_field_setindexedkeycolor(e.field, e.selected, e.alpha, e.red, e.green, e.blue);
     } else if (tested(e, "Edit text")) {
         edittext(e);
+    } else if (tested(e, "Edit graph")) {
+        editgraph(e);
     } else if (tested(e, "Tree selection")) {
         if (e.selected >= 0 && e.tree != nullptr)
             treeselection(e);

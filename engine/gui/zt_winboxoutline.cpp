@@ -3,6 +3,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -101,7 +102,9 @@ void projectgroups(outline& o)
         if (name != nullptr)
             o.add(name, parent);
     }
-    o.add("Project grapheditor", -1);
+    parent = o.add("Project grapheditor", -1);
+    for (int i = 0; i < zt_baseed_getnbgrapheditor(); i++)
+        o.add(zt_grapheditor_getname(zt_baseed_getindexedgrapheditor(i)), parent);
 }
 
 // A group of names: the base's count and the name of the element at an index.

@@ -133,6 +133,7 @@ void zt_texteditorrun_resetbitmap(zt_texteditorrun& run);
 void zt_texteditorrun_setpassword(zt_texteditorrun& run);
 void zt_texteditorrun_encrypt(zt_texteditorrun& run);
 void zt_texteditorrun_decrypt(zt_texteditorrun& run);
+void zt_texteditorrun_insertbitmap(zt_texteditorrun& run);
 void zt_texteditorrun_deletebitmap(zt_texteditorrun& run);
 void zt_texteditorrun_editbitmap(zt_texteditorrun& run);
 
@@ -141,6 +142,8 @@ void zt_texteditorrun_gotofunction(zt_texteditorrun& run);
 // Lets the user choose an item of the outline tree and types its text at the cursor; frees the
 // tree.
 void zt_texteditorrun_typetree(zt_texteditorrun& run, zt_twinboxtree* tree);
+// The document's outline, chosen from and typed at the cursor.
+void zt_texteditorrun_gettree(zt_texteditorrun& run);
 void zt_texteditorrun_compile(zt_texteditorrun& run);
 void zt_texteditorrun_link(zt_texteditorrun& run);
 void zt_texteditorrun_run(zt_texteditorrun& run);

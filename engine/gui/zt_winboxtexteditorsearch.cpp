@@ -211,6 +211,13 @@ void zt_texteditorrun_deletebitmap(zt_texteditorrun& run)
     zt_bitmap_free(picture);
 }
 
+// The paint tool's picture chooser; nothing is inserted when it is cancelled.
+void zt_texteditorrun_insertbitmap(zt_texteditorrun& run)
+{
+    if (zt_tbitmap* picture = zt_skeno_load())
+        zt_winbox_texteditorinsertbitmap(run.document, picture);
+}
+
 void zt_texteditorrun_editbitmap(zt_texteditorrun& run)
 {
     const int chosen = choosebitmap(run);

@@ -8,6 +8,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
+#include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
 #include "engine/platform/zt_quindral.hpp"
@@ -99,6 +100,11 @@ void zt_texteditorrun_typetree(zt_texteditorrun& run, zt_twinboxtree* tree)
     run.cursory = cursory;
     run.viewx = viewx;
     run.viewy = viewy;
+}
+
+void zt_texteditorrun_gettree(zt_texteditorrun& run)
+{
+    zt_texteditorrun_typetree(run, zt_winbox_texteditorcreatetreeselect(run.document));
 }
 
 void zt_texteditorrun_compile(zt_texteditorrun& run)
