@@ -568,8 +568,7 @@ void importanimation(zt_tobj3d* target, const zt_timporter3dobject* obj, zt_teng
 
 void applyparameters(zt_timporter3d* importer, zt_tscn3d* scene, zt_teng3dquatern* quatern)
 {
-    zt_winbox_printconsol("Applying object parameters...");
-    progress stage("Applying objects parameters...", count(importer->obj));
+    progress stage("Applying object parameters...", count(importer->obj), "Applying objects parameters...");
     for (int i = 0; i < count(importer->obj); i++) {
         stage.step(i);
         const zt_timporter3dobject* obj = objat(importer, i);
@@ -601,10 +600,10 @@ char* duplicate(const char* text)
     return static_cast<char*>(zt_mem_copyallocdebug(text, size, kFile, __LINE__));
 }
 
-progress::progress(const char* text, int32_t n)
-    : mText(text), mCount(n), mWindow(zt_winbox_installprogress(-1, -1)), mValue(-1)
+progress::progress(const char* line, int32_t n, const char* text)
+    : mText(text != nullptr ? text : line), mCount(n), mWindow(zt_winbox_installprogress(-1, -1)), mValue(-1)
 {
-    zt_winbox_printconsol(text);
+    zt_winbox_printconsol(line);
 }
 
 progress::~progress()

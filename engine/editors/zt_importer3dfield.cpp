@@ -91,7 +91,8 @@ void syncscene(zt_tfield* field, zt_timporter3d* importer)
     synctext(field, "targetworld3dfile", importer->targetworld3dfile);
     syncint(field, "welding", importer->welding);
     syncint(field, "weldingsize", importer->weldingsize, "int1limit,1,16777216");
-    syncint(field, "ngonify", importer->ngonify);
+    // The n-gon mode has three values, which a "bool" control would turn 2 into 0.
+    syncint(field, "ngonify", importer->ngonify, "int1limit(0,2)");
     syncint(field, "octree", importer->octree);
     synccenter(field, importer);
     syncint(field, "scale", importer->scale, "int1limit(1,99999)");

@@ -31,11 +31,12 @@ T* append(zt_txarray* array)
 char* duplicate(const char* text);
 
 // A stage of the conversion: its console line, and a progress window over its n elements
-// whose bar moves only when the value 0 to 256 changes. The window ends full.
+// whose bar moves only when the value 0 to 256 changes. The window shows the line, or its own
+// text when one is given, and ends full.
 class progress
 {
 public:
-    progress(const char* text, int32_t n);
+    progress(const char* line, int32_t n, const char* text = nullptr);
     ~progress();
     progress(const progress&) = delete;
     progress& operator=(const progress&) = delete;

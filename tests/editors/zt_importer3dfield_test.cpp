@@ -95,6 +95,7 @@ TEST_F(ZtImporter3dFieldTest, AnEmptyFieldIsFilledWithTheWholeSchema)
     EXPECT_EQ(scenevalue("ambientlight"), "255,10,20,30");
     EXPECT_EQ(scenevalue("center"), "xyz");
     EXPECT_EQ(scenevalue("weldingsize"), "32");
+    EXPECT_EQ(scenevalue("ngonify"), "2") << "the n-gon mode survives its key";
     zt_tfield* wood = zt_field_getnamedkeyfield(zt_field_getnamedkeyfield(importer->field, "materials"), "wood");
     const std::vector<std::string> materialkeys = names(wood);
     ASSERT_EQ(materialkeys.size(), 25u);
@@ -123,7 +124,11 @@ TEST_F(ZtImporter3dFieldTest, ValuesInTheFieldWinAndMissingKeysComeFromTheImport
     zt_importer3d_insertfield(importer, field);
     zt_importer3d_scenesetoctree(importer, 0);
     zt_importer3d_materialinsert(importer, "wood");
+    zt_importer3d_materialsetcollisionid(importer, 26);
     zt_importer3d_updatefield(importer);
+    zt_importer3d_updatefield(importer);
+    EXPECT_EQ(material(0)->collisionid, 26) << "an id read back as it was written";
+    EXPECT_EQ(importer->ngonify, 2);
     EXPECT_STREQ(importer->scenename, "renamed");
     EXPECT_EQ(importer->welding, 0);
     EXPECT_EQ(scenevalue("octree"), "0");
