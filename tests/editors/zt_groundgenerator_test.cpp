@@ -266,15 +266,24 @@ TEST_F(ZtGroundGeneratorTest, TexturesMaterialsAndTextureCoordinatesOfTheTiles)
     // nx = 2, ny = 1 with all four pictures: ground textures 0, 1 and ceiling textures 2, 3.
     zt_groundgenerator_setbitmapheight(grey(32, 16, 0));
     zt_groundgenerator_setbitmapheightceiling(grey(32, 16, 0));
-    zt_groundgenerator_setbitmapground(grey(4, 4, 100));
+    // The ground's right half is red: tile 1's texture is cut from it.
+    zt_tbitmap* ground = grey(4, 4, 100);
+    zt_bitmap_drawbox(ground, 2, 0, 2, 4, 255, 200, 0, 0, 0, 255, 255, 255, 255);
+    zt_groundgenerator_setbitmapground(ground);
     zt_groundgenerator_setbitmapgroundceiling(grey(4, 4, 10));
     build();
     ASSERT_EQ(zt_scn3d_getnbmaterial3d(scene), 4);
+    const int kExpectedRed[] = {100, 200, 10, 10};
     for (int m = 0; m < 4; m++) {
         zt_tbitmap* texture = zt_material3d_getbitmap(zt_scn3d_getindexedmaterial3d(scene, m));
         ASSERT_NE(texture, nullptr);
         EXPECT_STREQ(zt_bitmap_getname(texture), ("Groundgenerator_" + std::to_string(m)).c_str());
         EXPECT_EQ(zt_bitmap_getsizex(texture), 512);
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{511, 511}}) {
+            int a, r, g, b;
+            zt_bitmap_getpixel(texture, x, y, &a, &r, &g, &b);
+            EXPECT_NEAR(r, kExpectedRed[m], 8) << "texture " << m << " at " << x << ", " << y;
+        }
     }
     EXPECT_EQ(faces(tile(1)), (std::map<std::pair<int, int>, int>{{{1, 19}, 512}, {{3, 19}, 512}}));
     float umin = 255, umax = 0;
