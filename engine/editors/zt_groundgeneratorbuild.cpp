@@ -152,18 +152,17 @@ void geometry(zt_tscn3d* scene, int nx, int ny, int32_t groundmade, zt_twbwindow
         for (int tx = 0; tx < nx; tx++) {
             const int t = ty * nx + tx;
             zt_scn3d_insertobj3d(scene, numbered(kTileName, t).c_str(), 0.0f, 0.0f, 0.0f);
-            tilework w{scene,         zt_scn3d_getnbobj3d(scene) - 1, s->height, s->heightceiling, 0, kRenderGouraud, 0,
-                       kRenderGouraud};
+            const bool ground = s->ground != nullptr, groundceiling = s->groundceiling != nullptr;
+            tilework w{.scene = scene,
+                       .object = zt_scn3d_getnbobj3d(scene) - 1,
+                       .height = s->height,
+                       .ceiling = s->heightceiling,
+                       .groundmaterial = ground ? t : 0,
+                       .groundrender = ground ? kRenderGouraudMap : kRenderGouraud,
+                       .ceilingmaterial = groundceiling ? groundmade + t : 0,
+                       .ceilingrender = groundceiling ? kRenderGouraudMap : kRenderGouraud};
             zt_obj3d_setsmoothlight(zt_scn3d_getindexedobj3d(scene, w.object));
             zt_obj3d_setcollisionid(zt_scn3d_getindexedobj3d(scene, w.object), 1);
-            if (s->ground != nullptr) {
-                w.groundmaterial = t;
-                w.groundrender = kRenderGouraudMap;
-            }
-            if (s->groundceiling != nullptr) {
-                w.ceilingmaterial = groundmade + t;
-                w.ceilingrender = kRenderGouraudMap;
-            }
             tile(w, tx, ty);
         }
     }

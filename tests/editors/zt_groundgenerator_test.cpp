@@ -328,11 +328,16 @@ TEST_F(ZtGroundGeneratorTest, CeilingMaterialsFollowTheGroundTexturesMadeAndBare
 
 TEST_F(ZtGroundGeneratorTest, LightMarkersStandAtTileCorners)
 {
+    // nx = 2, ny = 1: corners (0..2, 0..1), one marker high above each or four under the ceiling.
     const struct
     {
         bool ceiling;
         int markers;
-    } kCases[] = {{false, 3 * 2}, {true, 3 * 2 * 4}};
+        int probe;
+        float x, y, z;
+    } kCases[] = {{false, 3 * 2, 4, 4096, -6120, 4096},
+                  {true, 3 * 2 * 4, 1, 2048, -2000, 0},
+                  {true, 3 * 2 * 4, 6, 4096, -2000, 2048}};
     for (const auto& c : kCases) {
         zt_groundgenerator_free();
         zt_groundgenerator_setbitmapheight(grey(32, 16, 0));
@@ -348,6 +353,12 @@ TEST_F(ZtGroundGeneratorTest, LightMarkersStandAtTileCorners)
         }
         EXPECT_EQ(zt_scn3d_getnamedobj3d(scene, ("light_groundgenerator_" + std::to_string(c.markers)).c_str()),
                   nullptr);
+        float x, y, z;
+        zt_obj3d_getpos(zt_scn3d_getnamedobj3d(scene, ("light_groundgenerator_" + std::to_string(c.probe)).c_str()), &x,
+                        &y, &z);
+        EXPECT_EQ(x, c.x) << c.probe;
+        EXPECT_EQ(y, c.y) << c.probe;
+        EXPECT_EQ(z, c.z) << c.probe;
         zt_scn3d_free(scene);
         scene = nullptr;
     }
