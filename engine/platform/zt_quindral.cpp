@@ -5,6 +5,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
@@ -476,7 +477,7 @@ void* zt_quindral_getfilebufferpointer() { return zt_quindral_filebuffer; }
 int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
 
 // The installs of the modules not built yet (fonts, script toolchain, immediate drawing, level
-// editor, world builder, ground generator) join the sequence with those modules.
+// editor, world builder) join the sequence with those modules.
 int zt_quindral_install(int word)
 {
     g_loadfailure[0] = 0;
@@ -509,6 +510,7 @@ int zt_quindral_install(int word)
     zt_winbox_install();
     zt_vektools_install();
     zt_render_install();
+    zt_groundgenerator_install();
     zt_tvek* boot = nullptr;
     if (zt_driver_isconsolemode() == 0) {
         // The boot script's "startup" result replaces the mode word: it can suppress the splash.
@@ -554,6 +556,7 @@ void zt_quindral_uninstall()
         zt_quindral_deleteplugin(i);
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
+    zt_groundgenerator_uninstall();
     zt_render_uninstall();
     zt_profile_uninstall();
     zt_vektools_uninstall();

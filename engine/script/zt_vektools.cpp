@@ -19,6 +19,7 @@
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_converter3d.hpp"
 #include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/editors/zt_importer3d.hpp"
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/files/zt_crunch.hpp"
@@ -779,24 +780,24 @@ using ginstallfunction = int (*)(zt_tvek*);
 // the 3D scenes, levels, actors and editor modules take their places in this sequence as they
 // are built.
 const ginstallfunction kModules[] = {
-    zt_quindral_ginstall,    zt_array_ginstall,      zt_bitmap_ginstall,      zt_crunch_ginstall,
-    zt_crypt_ginstall,       zt_driver_ginstall,     zt_dsp_ginstall,         zt_eng3d_ginstall,
-    zt_file_ginstall,        zt_filechunck_ginstall, zt_filememory_ginstall,  zt_filevirtual_ginstall,
-    zt_network_ginstall,     zt_base_ginstall,       zt_actor_ginstall,       zt_physic_ginstall,
-    zt_automat_ginstall,     zt_model_ginstall,      zt_player_ginstall,      zt_localizer_ginstall,
-    zt_projectile_ginstall,  zt_eventbox_ginstall,   zt_light_ginstall,       zt_particle_ginstall,
-    zt_videostream_ginstall, zt_weapon_ginstall,     zt_baseed_ginstall,      zt_vek_ginstall,
-    zt_help_ginstall,        zt_joystick_ginstall,   zt_keyboard_ginstall,    zt_field_ginstall,
-    zt_list_ginstall,        zt_skeno_ginstall,      zt_grapheditor_ginstall, zt_material3d_ginstall,
-    zt_lowmem_ginstall,      zt_mem_ginstall,        zt_memarray_ginstall,    zt_memsecure_ginstall,
-    zt_mouse_ginstall,       zt_obj3d_ginstall,      zt_octree_ginstall,      zt_packfile_ginstall,
-    zt_path_ginstall,        zt_pathfind_ginstall,   zt_screen_ginstall,      zt_fog_ginstall,
-    zt_shadow3d_ginstall,    zt_sound_ginstall,      zt_soundmixer_ginstall,  zt_scn3d_ginstall,
-    zt_geom_ginstall,        zt_str_ginstall,        zt_unicode_ginstall,     zt_sys_ginstall,
-    zt_profile_ginstall,     zt_render_ginstall,     zt_virtualmem_ginstall,  zt_font_ginstall,
-    zt_winbox_ginstall,      zt_world3d_ginstall,    zt_skin_ginstall,        zt_xarray_ginstall,
-    zt_hashtable_ginstall,   zt_treenode_ginstall,   zt_importer3d_ginstall,  zt_converter3d_ginstall,
-    zt_plugin_ginstall,
+    zt_quindral_ginstall,    zt_array_ginstall,      zt_bitmap_ginstall,     zt_crunch_ginstall,
+    zt_crypt_ginstall,       zt_driver_ginstall,     zt_dsp_ginstall,        zt_eng3d_ginstall,
+    zt_file_ginstall,        zt_filechunck_ginstall, zt_filememory_ginstall, zt_filevirtual_ginstall,
+    zt_network_ginstall,     zt_base_ginstall,       zt_actor_ginstall,      zt_physic_ginstall,
+    zt_automat_ginstall,     zt_model_ginstall,      zt_player_ginstall,     zt_localizer_ginstall,
+    zt_projectile_ginstall,  zt_eventbox_ginstall,   zt_light_ginstall,      zt_particle_ginstall,
+    zt_videostream_ginstall, zt_weapon_ginstall,     zt_baseed_ginstall,     zt_groundgenerator_ginstall,
+    zt_vek_ginstall,         zt_help_ginstall,       zt_joystick_ginstall,   zt_keyboard_ginstall,
+    zt_field_ginstall,       zt_list_ginstall,       zt_skeno_ginstall,      zt_grapheditor_ginstall,
+    zt_material3d_ginstall,  zt_lowmem_ginstall,     zt_mem_ginstall,        zt_memarray_ginstall,
+    zt_memsecure_ginstall,   zt_mouse_ginstall,      zt_obj3d_ginstall,      zt_octree_ginstall,
+    zt_packfile_ginstall,    zt_path_ginstall,       zt_pathfind_ginstall,   zt_screen_ginstall,
+    zt_fog_ginstall,         zt_shadow3d_ginstall,   zt_sound_ginstall,      zt_soundmixer_ginstall,
+    zt_scn3d_ginstall,       zt_geom_ginstall,       zt_str_ginstall,        zt_unicode_ginstall,
+    zt_sys_ginstall,         zt_profile_ginstall,    zt_render_ginstall,     zt_virtualmem_ginstall,
+    zt_font_ginstall,        zt_winbox_ginstall,     zt_world3d_ginstall,    zt_skin_ginstall,
+    zt_xarray_ginstall,      zt_hashtable_ginstall,  zt_treenode_ginstall,   zt_importer3d_ginstall,
+    zt_converter3d_ginstall, zt_plugin_ginstall,
 };
 
 // The toolchain's own bindings, published after the modules'.

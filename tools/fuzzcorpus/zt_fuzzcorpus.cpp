@@ -12,6 +12,7 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crunchpicture.hpp"
 #include "engine/files/zt_field.hpp"
@@ -23,6 +24,7 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_eventbox.hpp"
@@ -1798,6 +1800,32 @@ void models()
     put("zt_model_mdel_fuzz", "version6226", take("seed.mdl"));
 }
 
+// Ground generator files: every picture with both options, the height map alone, and none.
+void grounds()
+{
+    const auto seed = [](const char* name) {
+        const int handle = create("seed.gnd");
+        zt_groundgenerator_savechunck(handle);
+        zt_file_close(handle);
+        const std::string bytes = take("seed.gnd");
+        put("zt_groundgenerator_grnd_fuzz", name, bytes);
+    };
+    zt_groundgenerator_install();
+    seed("empty");
+    // Pictures smaller than the setters would make them keep the seeds small.
+    zt_tgroundgenerator* s = ptr_tgroundgenerator;
+    s->height = zt_bitmap_create("height", 16, 16, 24);
+    zt_bitmap_drawbox(s->height, 4, 4, 8, 8, 255, 200, 180, 160, 0, 255, 255, 255, 255);
+    seed("height");
+    s->ground = zt_bitmap_create("ground", 8, 8, 16);
+    s->heightceiling = zt_bitmap_create("heightceiling", 16, 16, 8);
+    s->groundceiling = zt_bitmap_create("groundceiling", 8, 8, 32);
+    s->flags = ZT_GROUNDGENERATOR_WORLD | ZT_GROUNDGENERATOR_LIGHTNING;
+    seed("full");
+    zt_groundgenerator_free();
+    zt_groundgenerator_uninstall();
+}
+
 namespace {
 int run(const std::vector<std::string>& args)
 {
@@ -1841,6 +1869,7 @@ int run(const std::vector<std::string>& args)
     skins();
     bases();
     models();
+    grounds();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
