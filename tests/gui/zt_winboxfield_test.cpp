@@ -1,5 +1,7 @@
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfield.hpp"
@@ -41,6 +43,12 @@ readings textedition() { return button(2, 211); }
 readings save() { return button(285, 189); }
 readings load() { return button(285, 176); }
 readings treeselection() { return button(245, 215); }
+readings editgraph() { return button(191, 215); }
+// The graph editor's File "Exit" (row 6 of its first title); the question is answered by the hook.
+readings exitgraph()
+{
+    return {zt_testpress(27, 8), zt_testmove(27, 103), zt_testpress(27, 103), zt_testmove(27, 103)};
+}
 readings childbutton(int i) { return click(583, 36 + 12 * i); }
 readings closewindow() { return {zt_testmove(625, 5), zt_testpress(625, 5)}; }
 readings keys(const std::string& text)
@@ -327,6 +335,23 @@ TEST_F(FieldEditorTest, TextButtonsAttachDocumentsOrRebuildTheKeys)
     EXPECT_EQ(names(), "width,added");
     EXPECT_EQ(value(1), "1");
     EXPECT_EQ(zt_field_getindexedkeyid(field, 0), 0) << "ids do not survive the rebuild";
+}
+
+// "Edit graph" runs the graph editor on the record's graph, or on a new one; a graph that comes
+// back empty is freed rather than attached, one with a node stays attached.
+TEST_F(FieldEditorTest, EditGraphAttachesOnlyAGraphWithContent)
+{
+    const int blocks = zt_lowmem_getnbusedblock();
+    edit(join({editgraph(), exitgraph(), idle(2)}));
+    EXPECT_EQ(zt_field_getgrapheditor(field), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << "the new empty graph was freed";
+
+    zt_tgrapheditor* graph = zt_grapheditor_new();
+    zt_grapheditor_insertnode(graph);
+    zt_field_setgrapheditor(field, graph);
+    edit(join({editgraph(), exitgraph(), idle(2)}));
+    ASSERT_NE(zt_field_getgrapheditor(field), nullptr);
+    EXPECT_EQ(zt_grapheditor_getnbnode(zt_field_getgrapheditor(field)), 1);
 }
 
 TEST_F(FieldEditorTest, TreeSelectionWritesTheChosenTextIntoTheValue)
