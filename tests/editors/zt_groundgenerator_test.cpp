@@ -218,7 +218,7 @@ TEST_F(ZtGroundGeneratorTest, AMissingGrndChunkIsReportedAndAShortFlagKeepsTheFl
     EXPECT_EQ(ptr_tgroundgenerator->height, height) << "the state stays";
 
     // A GRND whose FLAG holds two bytes, and a picture chunk that lies past its parent.
-    const std::string shortflag("GRND\x26\0\0\0FLAG\x0a\0\0\0\x01\0BHGH\x10\0\0\0PKRD\x40\0\0\0", 38);
+    const std::string shortflag("GRND\x26\0\0\0FLAG\x0a\0\0\0\x01\0BHGH\x10\0\0\0PKRD\x40\0\0\0\0\0\0\0", 38);
     load("a.gnd", shortflag);
     EXPECT_EQ(ptr_tgroundgenerator->flags, 2u);
     EXPECT_EQ(ptr_tgroundgenerator->height, nullptr);
