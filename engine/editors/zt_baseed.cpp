@@ -57,6 +57,31 @@ int zt_gbaseed_ginstall() { return zt_vek_ginstallbinding(zt_baseed_ginstall, kF
 
 int zt_gbaseed_geteditmode() { return zt_baseed_geteditmode(); }
 
+// The open scene, world and base: plain references, read and set as they are.
+void* zt_gbaseed_getptrscn3d() { return zt_baseed_getptrscn3d(); }
+
+int zt_gbaseed_setptrscn3d()
+{
+    zt_baseed_setptrscn3d(static_cast<zt_tscn3d*>(zt_vek_argumentvoid(0)));
+    return 0;
+}
+
+void* zt_gbaseed_getptrworld3d() { return zt_baseed_getptrworld3d(); }
+
+int zt_gbaseed_setptrworld3d()
+{
+    zt_baseed_setptrworld3d(static_cast<zt_tworld3d*>(zt_vek_argumentvoid(0)));
+    return 0;
+}
+
+void* zt_gbaseed_getptrbase() { return zt_baseed_getptrbase(); }
+
+int zt_gbaseed_setptrbase()
+{
+    zt_baseed_setptrbase(static_cast<zt_tbase*>(zt_vek_argumentvoid(0)));
+    return 0;
+}
+
 int zt_gbaseed_getrendershortnameindex() { return zt_baseed_getrendershortnameindex(zt_tvekstringargument(0).text); }
 
 int zt_gbaseed_getrendernameindex() { return zt_baseed_getrendernameindex(zt_tvekstringargument(0).text); }
@@ -126,6 +151,12 @@ int zt_baseed_ginstall(zt_tvek* vekclass)
     static const zt_tvekbinding bindings[] = {
         {"zt_baseed_ginstall", zt_gbaseed_ginstall},
         {"zt_baseed_geteditmode", zt_gbaseed_geteditmode},
+        {"zt_baseed_getptrscn3d", zt_gbaseed_getptrscn3d},
+        {"zt_baseed_setptrscn3d", zt_gbaseed_setptrscn3d},
+        {"zt_baseed_getptrworld3d", zt_gbaseed_getptrworld3d},
+        {"zt_baseed_setptrworld3d", zt_gbaseed_setptrworld3d},
+        {"zt_baseed_getptrbase", zt_gbaseed_getptrbase},
+        {"zt_baseed_setptrbase", zt_gbaseed_setptrbase},
         {"zt_baseed_getrendershortnameindex", zt_gbaseed_getrendershortnameindex},
         {"zt_baseed_getindexedrendershortname", getname<zt_baseed_getindexedrendershortname>},
         {"zt_baseed_selectshortnamedrender", zt_gbaseed_selectshortnamedrender},

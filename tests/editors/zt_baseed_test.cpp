@@ -132,6 +132,12 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
     const std::vector<zt_bindname> names = {
         {"zt_baseed_ginstall", ZT_VEK_TYPEINT},
         {"zt_baseed_geteditmode", ZT_VEK_TYPEINT},
+        {"zt_baseed_getptrscn3d", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_setptrscn3d", ZT_VEK_TYPEINT},
+        {"zt_baseed_getptrworld3d", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_setptrworld3d", ZT_VEK_TYPEINT},
+        {"zt_baseed_getptrbase", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_setptrbase", ZT_VEK_TYPEINT},
         {"zt_baseed_getrendershortnameindex", ZT_VEK_TYPEINT},
         {"zt_baseed_getindexedrendershortname", ZT_VEK_TYPEINT},
         {"zt_baseed_selectshortnamedrender", ZT_VEK_TYPEINT},
