@@ -5,6 +5,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/files/zt_field.hpp"
@@ -510,6 +511,7 @@ int zt_quindral_install(int word)
     zt_winbox_install();
     zt_vektools_install();
     zt_render_install();
+    zt_baseed_install();
     zt_groundgenerator_install();
     zt_tvek* boot = nullptr;
     if (zt_driver_isconsolemode() == 0) {
@@ -557,6 +559,7 @@ void zt_quindral_uninstall()
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
     zt_groundgenerator_uninstall();
+    zt_baseed_uninstall();
     zt_render_uninstall();
     zt_profile_uninstall();
     zt_vektools_uninstall();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/script/zt_vek.hpp"
@@ -131,6 +132,9 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
 {
     const std::vector<zt_bindname> names = {
         {"zt_baseed_ginstall", ZT_VEK_TYPEINT},
+        {"zt_baseed_install", ZT_VEK_TYPEINT},
+        {"zt_baseed_uninstall", ZT_VEK_TYPEINT},
+        {"zt_baseed_seteditmode", ZT_VEK_TYPEINT},
         {"zt_baseed_geteditmode", ZT_VEK_TYPEINT},
         {"zt_baseed_getptrscn3d", ZT_VEK_TYPEPOINTER},
         {"zt_baseed_setptrscn3d", ZT_VEK_TYPEINT},
@@ -138,6 +142,16 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
         {"zt_baseed_setptrworld3d", ZT_VEK_TYPEINT},
         {"zt_baseed_getptrbase", ZT_VEK_TYPEPOINTER},
         {"zt_baseed_setptrbase", ZT_VEK_TYPEINT},
+        {"zt_baseed_projectsetworkingdirectory", ZT_VEK_TYPEINT},
+        {"zt_baseed_projectgetworkingdirectory", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_projectselectworkingdirectory", ZT_VEK_TYPEINT},
+        {"zt_baseed_projectgotoworkingdirectory", ZT_VEK_TYPEINT},
+        {"zt_baseed_getnbbasic", ZT_VEK_TYPEINT},
+        {"zt_baseed_getindexedbasic", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_getnbfield", ZT_VEK_TYPEINT},
+        {"zt_baseed_getindexedfield", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_getnbgrapheditor", ZT_VEK_TYPEINT},
+        {"zt_baseed_getindexedgrapheditor", ZT_VEK_TYPEPOINTER},
         {"zt_baseed_getrendershortnameindex", ZT_VEK_TYPEINT},
         {"zt_baseed_getindexedrendershortname", ZT_VEK_TYPEINT},
         {"zt_baseed_selectshortnamedrender", ZT_VEK_TYPEINT},
@@ -167,10 +181,19 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
 
 } // namespace
 
-// Until the level editor opens them, the state holds no scene, world, base or project; the
-// setters keep plain references, which the tools read back.
-TEST(BaseedState, HoldsPlainReferencesAndAnEmptyProject)
+// After the install the state has its defaults and holds no scene, world, base or project; the
+// setters keep plain references, and a scene set again still empties the selection.
+TEST_F(BaseedTest, StateInstallsDefaultsAndHoldsPlainReferences)
 {
+    zt_baseed_install();
+    EXPECT_EQ(zt_baseed_geteditmode(), 0);
+    EXPECT_EQ(ptr_tbaseed.viewtop, 19);
+    EXPECT_EQ(ptr_tbaseed.viewleft, 184);
+    EXPECT_EQ(ptr_tbaseed.movestep, 16.0f);
+    EXPECT_EQ(ptr_tbaseed.camerapos[1], -1000.0f);
+    EXPECT_EQ(ptr_tbaseed.camerapos[2], 2000.0f);
+    ASSERT_NE(ptr_tbaseed.selection, nullptr);
+    EXPECT_NE(ptr_tbaseed.viewmatrix, nullptr);
     EXPECT_EQ(zt_baseed_getnbbasic(), 0);
     EXPECT_EQ(zt_baseed_getnbfield(), 0);
     EXPECT_EQ(zt_baseed_getnbgrapheditor(), 0);
@@ -186,9 +209,20 @@ TEST(BaseedState, HoldsPlainReferencesAndAnEmptyProject)
     EXPECT_EQ(zt_baseed_getptrscn3d(), reinterpret_cast<zt_tscn3d*>(&scene));
     EXPECT_EQ(zt_baseed_getptrworld3d(), reinterpret_cast<zt_tworld3d*>(&world));
     EXPECT_EQ(zt_baseed_getptrbase(), reinterpret_cast<zt_tbase*>(&base));
-    zt_baseed_setptrscn3d(nullptr);
-    zt_baseed_setptrworld3d(nullptr);
-    zt_baseed_setptrbase(nullptr);
+
+    *static_cast<int32_t*>(zt_xarray_insertcellenddebug(ptr_tbaseed.selection, "test", 0)) = 3;
+    ptr_tbaseed.currentobj3d = 2;
+    zt_baseed_setptrscn3d(reinterpret_cast<zt_tscn3d*>(&scene));
+    EXPECT_EQ(zt_xarray_getnbcell(ptr_tbaseed.selection), 0);
+    EXPECT_EQ(ptr_tbaseed.currentobj3d, 0);
+
+    zt_baseed_seteditmode(7);
+    EXPECT_EQ(zt_baseed_geteditmode(), 7) << "any mode is stored";
+    zt_baseed_projectsetworkingdirectory("levels");
+    EXPECT_STREQ(ptr_tbaseed.workingdir, "levels");
+    zt_baseed_uninstall();
+    EXPECT_EQ(ptr_tbaseed.selection, nullptr);
     EXPECT_EQ(zt_baseed_getptrscn3d(), nullptr);
     EXPECT_EQ(zt_baseed_geteditmode(), 0);
+    EXPECT_STREQ(ptr_tbaseed.workingdir, "");
 }
