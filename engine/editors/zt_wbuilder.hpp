@@ -126,3 +126,17 @@ int zt_wbuilder_savechunck(int handle);
 // The instances: their number and the one at an index (null outside).
 int zt_wbuilder_getnbinstance();
 zt_twbuilderinstance* zt_wbuilder_getindexedinstance(int index);
+
+struct zt_tbase;
+// The editor view's hooks. In edition mode the install lends the textures to the base's world as
+// materials, the model bank to the base as models from firstmodel on, and the placed block models
+// and the instances as actors; the uninstall deletes those models and their actors. Outside
+// edition mode both do nothing; display does nothing.
+void zt_wbuilder_installdisplay(zt_tbase* base);
+void zt_wbuilder_display(zt_tbase* base);
+void zt_wbuilder_uninstalldisplay(zt_tbase* base);
+
+// Adds to the base a light for every world builder light and for every "light_" object of the
+// models placed in the blocks, named after them with a running number, and reports them on the
+// console.
+void zt_wbuilder_lightexport(zt_tbase* base);

@@ -1,5 +1,5 @@
 // Fixture of the world builder tests: the record emptied before and after each test, a check
-// that the test leaves no engine block behind, and WBUI bytes written and read through memory
+// that the test leaves no engine block behind, a counting stand-in for the console window, and WBUI bytes written and read through memory
 // files.
 #pragma once
 #include <string>
@@ -8,6 +8,7 @@
 #include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
@@ -20,6 +21,9 @@ protected:
         ZtEngineTest::SetUp();
         zt_bitmap_install();
         zt_wbuilder_install();
+        consols() = 0;
+        zt_plugin_callbackinsert(
+            "zt_winbox_consolcb", +[](zt_tvekcontainer*, zt_tplugin*) { return ++consols(), 0; });
         mBlocks = zt_lowmem_getnbusedblock();
     }
 
@@ -31,6 +35,13 @@ protected:
     }
 
 public:
+    // Times the console window was opened; the hook stands in for its modal loop.
+    static int& consols()
+    {
+        static int count = 0;
+        return count;
+    }
+
     // The record as one WBUI chunk.
     static std::string save()
     {
