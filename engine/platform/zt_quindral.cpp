@@ -7,6 +7,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
@@ -511,6 +512,7 @@ int zt_quindral_install(int word)
     zt_vektools_install();
     zt_render_install();
     zt_groundgenerator_install();
+    zt_wbuilder_install();
     zt_tvek* boot = nullptr;
     if (zt_driver_isconsolemode() == 0) {
         // The boot script's "startup" result replaces the mode word: it can suppress the splash.
@@ -557,6 +559,7 @@ void zt_quindral_uninstall()
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
     zt_groundgenerator_uninstall();
+    zt_wbuilder_uninstall();
     zt_render_uninstall();
     zt_profile_uninstall();
     zt_vektools_uninstall();
