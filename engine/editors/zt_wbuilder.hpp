@@ -140,3 +140,9 @@ void zt_wbuilder_uninstalldisplay(zt_tbase* base);
 // models placed in the blocks, named after them with a running number, and reports them on the
 // console.
 void zt_wbuilder_lightexport(zt_tbase* base);
+
+// In edition mode: the instance chosen from the list "Select instance to delete" is deleted; the
+// lights chosen one after the other from "Select light to delete" are deleted until the list is
+// cancelled, each light's wrapper released first. Outside edition mode they only say so.
+void zt_wbuilder_instancedelete();
+void zt_wbuilder_lightdelete();
