@@ -342,3 +342,26 @@ TEST_F(ZtWbuilderFile, EmptyBankEntriesStayThroughARoundTrip)
     EXPECT_EQ(save(), bytes);
 }
 } // namespace
+
+namespace {
+// A WBUI chunk that follows other data in its file reads whole: its children are found from the
+// start of WBUI, not from the offset the caller searched from.
+TEST_F(ZtWbuilderFile, AChunkAfterOtherDataReadsWhole)
+{
+    ptr_twbuilder.flags = 5;
+    ptr_twbuilder.gridx = 0;
+    ptr_twbuilder.pos[2] = 77;
+    const std::string chunk = save();
+    const std::string bytes = zt_testchunck("JUNK", std::string(200, '\0')) + chunk;
+    zt_wbuilder_free();
+    zt_filememory_directinstall("wbuilder", bytes.data(), int(bytes.size()));
+    int handle = -1;
+    zt_file_open("wbuilder", &handle, 1);
+    zt_wbuilder_loadchunck(handle, int(bytes.size()), 208);
+    zt_file_close(handle);
+    zt_filememory_uninstall("wbuilder");
+    EXPECT_EQ(ptr_twbuilder.flags, 5);
+    EXPECT_EQ(ptr_twbuilder.pos[2], 77);
+    EXPECT_EQ(save(), chunk);
+}
+} // namespace
