@@ -8,6 +8,7 @@
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
@@ -512,6 +513,7 @@ int zt_quindral_install(int word)
     zt_vektools_install();
     zt_render_install();
     zt_baseed_install();
+    zt_wbuilder_install();
     zt_groundgenerator_install();
     zt_tvek* boot = nullptr;
     if (zt_driver_isconsolemode() == 0) {
@@ -559,6 +561,7 @@ void zt_quindral_uninstall()
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
     zt_groundgenerator_uninstall();
+    zt_wbuilder_uninstall();
     zt_baseed_uninstall();
     zt_render_uninstall();
     zt_profile_uninstall();

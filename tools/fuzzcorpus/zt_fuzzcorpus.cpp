@@ -13,6 +13,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_grapheditor.hpp"
 #include "engine/editors/zt_groundgenerator.hpp"
+#include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crunchpicture.hpp"
 #include "engine/files/zt_field.hpp"
@@ -1826,6 +1827,104 @@ void grounds()
     zt_groundgenerator_uninstall();
 }
 
+// An old world builder file: one block whose textures are 13-int entries, an instance and a light
+// with names as that version stores them (512-byte fields before 6227); no VERS for version 0.
+void oldwbuilder(int version)
+{
+    const int handle = create("seed.wbr");
+    const auto name = [handle, version](const char* text) {
+        char field[ZT_STR_SIZE] = {};
+        zt_str_copy(field, text);
+        if (version < 6227) {
+            zt_filechunck_openwrite(handle, "NAME");
+            zt_filechunck_write(handle, field, ZT_STR_SIZE);
+            zt_filechunck_close(handle);
+        } else {
+            zt_filechunck_writepackedstringchunck(handle, "NAME", field);
+        }
+    };
+    const auto ints = [handle](const char* tag, std::initializer_list<int> values) {
+        zt_filechunck_openwrite(handle, tag);
+        for (int v : values)
+            zt_filechunck_writeint(handle, v);
+        zt_filechunck_close(handle);
+    };
+    zt_filechunck_openwrite(handle, "WBUI");
+    if (version > 0)
+        zt_filechunck_writeintchunck(handle, "VERS", version);
+    zt_filechunck_writeintchunck(handle, "FLAG", 17);
+    zt_filechunck_openwrite(handle, "GRID");
+    zt_filechunck_writeint(handle, 1);
+    zt_filechunck_writeint(handle, 1);
+    zt_filechunck_writefloat(handle, 64.0f);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "BLOC");
+    for (int i = 0; i < 89; i++)
+        zt_filechunck_writeint(handle, i == 0 ? 4096 | 1 : i);
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "INST");
+    zt_filechunck_writeint(handle, 1);
+    name("statue");
+    zt_filechunck_writeintchunck(handle, "MODL", 0);
+    ints("ANG_", {1, 2, 3});
+    zt_filechunck_close(handle);
+    zt_filechunck_openwrite(handle, "LIGH");
+    zt_filechunck_writeint(handle, 1);
+    name("lamp");
+    zt_filechunck_writeintchunck(handle, "FLAG", 3);
+    ints("COLO", {255, 128, 0});
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    put("zt_wbuilder_wbui_fuzz", version > 0 ? "version" + std::to_string(version) : std::string("noversion"),
+        take("seed.wbr"));
+}
+
+// World builder files: an empty record; a 2 x 2 grid with a picture, a scene, an instance and a
+// light; and the older layouts.
+void wbuilders()
+{
+    const auto seed = [](const char* name) {
+        const int handle = create("seed.wbr");
+        zt_wbuilder_savechunck(handle);
+        zt_file_close(handle);
+        put("zt_wbuilder_wbui_fuzz", name, take("seed.wbr"));
+    };
+    zt_wbuilder_install();
+    seed("empty");
+    zt_twbuilder& w = ptr_twbuilder;
+    w.flags = 1;
+    w.gridx = 2;
+    w.gridy = 2;
+    w.blocksize = 256.0f;
+    w.blocks = static_cast<zt_twbuilderblock*>(
+        zt_mem_clearallocdebug(4 * sizeof(zt_twbuilderblock), "zt_fuzzcorpus.cpp", __LINE__));
+    for (int i = 0; i < 4; i++) {
+        w.blocks[i].floorlevel = i * 8;
+        w.blocks[i].collisionid = 1;
+        for (int32_t& model : w.blocks[i].slotmodel)
+            model = -1;
+    }
+    w.blocks[3].slotmodel[0] = 0;
+    zt_array_create(&w.nbbitmap, &w.bitmaps, 1, "zt_fuzzcorpus.cpp", __LINE__);
+    w.bitmaps[0] = zt_bitmap_create("stone", 8, 8, 16);
+    zt_array_create(&w.nbmodel, &w.models, 1, "zt_fuzzcorpus.cpp", __LINE__);
+    w.models[0] = zt_scn3d_new();
+    w.instances = zt_xarray_newarraydebug(sizeof(zt_twbuilderinstance), "zt_fuzzcorpus.cpp", __LINE__);
+    auto* instance =
+        static_cast<zt_twbuilderinstance*>(zt_xarray_insertcellenddebug(w.instances, "zt_fuzzcorpus.cpp", __LINE__));
+    zt_str_copy(instance->name, "statue");
+    instance->pos[0] = 128.0f;
+    zt_array_create(&w.nblight, &w.lights, 1, "zt_fuzzcorpus.cpp", __LINE__);
+    zt_str_copy(w.lights[0].name, "lamp");
+    w.lights[0].radius = 250.0f;
+    w.lights[0].color[1] = 255;
+    seed("full");
+    zt_wbuilder_uninstall();
+    for (int version : {6228, 6226, 0})
+        oldwbuilder(version);
+}
+
 namespace {
 int run(const std::vector<std::string>& args)
 {
@@ -1870,6 +1969,7 @@ int run(const std::vector<std::string>& args)
     bases();
     models();
     grounds();
+    wbuilders();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }

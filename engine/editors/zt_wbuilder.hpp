@@ -1,0 +1,148 @@
+// The world builder: a level drawn as a grid of square blocks, each with a floor and a ceiling
+// level, textures for them and their walls, a sector and portal, a collision id and four model
+// slots; beside the grid a bank of pictures (the textures), a bank of scenes (the models), free
+// model instances and lights. All of it is one global record, saved as one WBUI chunk (".wbr"
+// files).
+#pragma once
+#include <cstdint>
+
+#include "engine/level/zt_light.hpp"
+
+struct zt_tbitmap;
+struct zt_tscn3d;
+struct zt_txarray;
+struct zt_tvek;
+
+constexpr int ZT_WBUILDER_NAMESIZE = 512;
+
+// Editor flags of the record; all are saved with the file.
+constexpr int32_t ZT_WBUILDER_EDITION = 1; // the world builder is being edited
+constexpr int32_t ZT_WBUILDER_COPY = 2;    // copy mode of the block editor
+constexpr int32_t ZT_WBUILDER_CEILING = 4; // block commands act on the ceiling
+constexpr int32_t ZT_WBUILDER_CEILINGWALL = 8;
+constexpr int32_t ZT_WBUILDER_FLOOR = 16;
+constexpr int32_t ZT_WBUILDER_FLOORWALL = 32;
+constexpr int32_t ZT_WBUILDER_SECTORCOLOR = 64; // blocks coloured by sector, not floor level
+constexpr int32_t ZT_WBUILDER_COPYLEVEL = 128;  // what the copy mode copies
+constexpr int32_t ZT_WBUILDER_COPYTEXTURE = 256;
+constexpr int32_t ZT_WBUILDER_COPYCOLLISION = 512;
+constexpr int32_t ZT_WBUILDER_COPYSECTOR = 1024;
+constexpr int32_t ZT_WBUILDER_COPYPRIM = 2048;
+constexpr int32_t ZT_WBUILDER_COPYMODEL = 4096;
+
+// Block flags.
+constexpr int32_t ZT_WBUILDERBLOCK_CEILINGSHOWN = 1;
+constexpr int32_t ZT_WBUILDERBLOCK_FLOORSHOWN = 2;
+constexpr int32_t ZT_WBUILDERBLOCK_CEILINGHIDDEN = 4;
+constexpr int32_t ZT_WBUILDERBLOCK_FLOORHIDDEN = 8;
+constexpr int32_t ZT_WBUILDERBLOCK_CEILINGTWOSIDED = 16;
+constexpr int32_t ZT_WBUILDERBLOCK_FLOORTWOSIDED = 32;
+constexpr int32_t ZT_WBUILDERBLOCK_WALLS = 64;
+
+constexpr int ZT_WBUILDER_NBSLOT = 4;
+
+// One block. The material words name the level base's world materials made for the textures
+// while the view is installed; they are not saved.
+struct zt_twbuilderblock
+{
+    int32_t flags;
+    int32_t ceilingprim; // 0 the full square, 1..4 the four half-square triangles
+    int32_t ceilinglevel;
+    int32_t ceilingtexture;
+    int32_t ceilingmaterial;
+    int32_t ceilingwalltexture;
+    int32_t ceilingwallmaterial;
+    int32_t floorprim;
+    int32_t floorlevel; // in eighths of the block size
+    int32_t floortexture;
+    int32_t floormaterial;
+    int32_t floorwalltexture;
+    int32_t floorwallmaterial;
+    int32_t sector;
+    int32_t portal;
+    int32_t portalsize;
+    int32_t collisionid;
+    int32_t slotmodel[ZT_WBUILDER_NBSLOT]; // index in the model bank, -1 for an empty slot
+    int32_t slotdx[ZT_WBUILDER_NBSLOT];
+    int32_t slotdy[ZT_WBUILDER_NBSLOT];
+    int32_t slotdz[ZT_WBUILDER_NBSLOT];
+    int32_t slotax[ZT_WBUILDER_NBSLOT]; // 8192 per turn
+    int32_t slotay[ZT_WBUILDER_NBSLOT];
+    int32_t slotaz[ZT_WBUILDER_NBSLOT];
+};
+
+// A free-standing model instance; actor is the level base's actor made for it while the view is
+// installed, not saved.
+struct zt_twbuilderinstance
+{
+    char name[ZT_WBUILDER_NAMESIZE];
+    int32_t model;
+    int32_t actor;
+    float pos[3];
+    int32_t ang[3];
+};
+
+struct zt_twbuilder
+{
+    int32_t flags;
+    int32_t pos[3]; // origin of the grid, added to every model placed from a block
+    int32_t gridx;
+    int32_t gridy;
+    float blocksize;
+    zt_twbuilderblock* blocks; // block (x, y) at x + gridx * y
+    int32_t nbbitmap;
+    zt_tbitmap** bitmaps; // owned
+    int32_t nbmodel;
+    zt_tscn3d** models; // owned
+    int32_t firstmodel; // first level base model added by the installed view
+    int32_t nblight;
+    zt_tlight* lights;
+    int32_t selx; // selected block inside the 32 x 32 window of the block editor
+    int32_t sely;
+    int32_t viewx; // grid offsets of that window
+    int32_t viewy;
+    char filename[ZT_WBUILDER_NAMESIZE];
+    zt_txarray* instances; // zt_twbuilderinstance cells
+};
+
+extern zt_twbuilder ptr_twbuilder;
+
+// Install and uninstall leave the record empty; uninstall frees it first.
+void zt_wbuilder_install();
+void zt_wbuilder_uninstall();
+// Releases the blocks, banks, lights and instances and empties the record.
+void zt_wbuilder_free();
+
+// Whole ".wbr" files: a missing or empty file loads nothing; saving replaces the file.
+void zt_wbuilder_load(const char* filename);
+void zt_wbuilder_save(const char* filename);
+// Reads the first WBUI chunk from start (inside the chunk open on the handle, else the file up to
+// end) into the record; without one it prints an error line and the record stays.
+void zt_wbuilder_loadchunck(int handle, int end, int start);
+// Writes the record as one WBUI chunk; the pictures of the texture bank are made fit for
+// textures first. The result of closing the chunk.
+int zt_wbuilder_savechunck(int handle);
+
+// The instances: their number and the one at an index (null outside).
+int zt_wbuilder_getnbinstance();
+zt_twbuilderinstance* zt_wbuilder_getindexedinstance(int index);
+
+struct zt_tbase;
+// The editor view's hooks. In edition mode the install lends the textures to the base's world as
+// materials, the model bank to the base as models from firstmodel on, and the placed block models
+// and the instances as actors; the uninstall deletes those models and their actors. Outside
+// edition mode both do nothing; display does nothing.
+void zt_wbuilder_installdisplay(zt_tbase* base);
+void zt_wbuilder_display(zt_tbase* base);
+void zt_wbuilder_uninstalldisplay(zt_tbase* base);
+
+// Adds to the base a light for every world builder light and for every "light_" object of the
+// models placed in the blocks, named after them with a running number, and reports them on the
+// console.
+void zt_wbuilder_lightexport(zt_tbase* base);
+
+// In edition mode: the instance chosen from the list "Select instance to delete" is deleted; the
+// lights chosen one after the other from "Select light to delete" are deleted until the list is
+// cancelled, each light's wrapper released first. Outside edition mode they only say so.
+void zt_wbuilder_instancedelete();
+void zt_wbuilder_lightdelete();
