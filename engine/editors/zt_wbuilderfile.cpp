@@ -173,7 +173,7 @@ void readblocks(const treader& r, zt_twbuilder& w)
     const int64_t n = int64_t(w.gridx) * w.gridy;
     const int blockints = r.version >= kBlockVersion ? kBlockInts : kOldBlockInts;
     const int64_t left = found ? zt_filechunck_getleft(r.handle) : 0;
-    if (w.gridx < 0 || w.gridy < 0 || n * blockints * kIntBytes > left) {
+    if (w.gridx < 0 || w.gridy < 0 || n > left / (int64_t{blockints} * kIntBytes)) {
         w.gridx = 0;
         w.gridy = 0;
     } else if (n > 0) {

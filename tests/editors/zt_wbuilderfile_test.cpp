@@ -284,6 +284,7 @@ TEST_F(ZtWbuilderFile, GridAndCountsAreBoundedByTheData)
         {"negative grid", file(-1, -3, 12, ""), 0, 0},
         {"negative column count", file(-4, 3, 12, ""), 0, 0},
         {"overflowing grid", file(65536, 65536, 12, ""), 0, 0},
+        {"grid whose bytes overflow", file(1 << 30, 1 << 30, 12, ""), 0, 0},
         {"grid beyond BLOC", file(4, 3, 11, ""), 0, 0},
         {"grid without BLOC", file(4, 3, -1, ""), 0, 0},
         {"picture count beyond the data", file(1, 1, 1, intchunck("BITM", 1000000)), 1, 1},
