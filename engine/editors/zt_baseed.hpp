@@ -106,7 +106,17 @@ int32_t zt_baseed_getrendershortnameindex(const char* name);
 int32_t zt_baseed_selectshortnamedrender();
 int32_t zt_baseed_selectnamedrender();
 
-// Publishes the render-name functions into a script class (class 0: the plug-in registry).
+// The editor view: installdisplay prepares the base (or, without one, the editor's world, else its
+// scene) for drawing and sets the edit mode to 1; display draws one frame of the 3D view;
+// uninstalldisplay undoes the preparation and sets the edit mode to 0.
+void zt_baseed_installdisplay(zt_tbase* base);
+void zt_baseed_display(zt_tbase* base);
+void zt_baseed_uninstalldisplay(zt_tbase* base);
+
+// Moves the editor camera through the view until Escape.
+void zt_baseed_move(zt_tbase* base);
+
+// Publishes the editor's functions into a script class (class 0: the plug-in registry).
 int zt_baseed_ginstall(zt_tvek* vekclass);
 
 // The game's entry to the short names.

@@ -96,6 +96,10 @@ void zt_quindral_benchmark();
 // scenes, worlds, levels, editors) are not part of the engine yet.
 int zt_quindral_command(const char* line);
 
+// Draws the engine desktop: the tree always (but in the full-screen view mode), the menu bar and
+// the 3D view when redraw is not 0.
+void zt_quindral_display(int redraw);
+
 int zt_quindral_ginstall(zt_tvek* vekclass);
 int zt_gquindral_ginstall();
 
