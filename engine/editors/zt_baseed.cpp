@@ -139,10 +139,6 @@ int zt_gbaseed_projectgotoworkingdirectory()
     return 0;
 }
 
-int zt_gbaseed_getnbbasic() { return zt_baseed_getnbbasic(); }
-
-void* zt_gbaseed_getindexedbasic() { return const_cast<char*>(zt_baseed_getindexedbasic(zt_vek_argumentint(0))); }
-
 int zt_gbaseed_getnbfield() { return zt_baseed_getnbfield(); }
 
 void* zt_gbaseed_getindexedfield() { return zt_baseed_getindexedfield(zt_vek_argumentint(0)); }
@@ -230,10 +226,6 @@ void zt_baseed_projectgotoworkingdirectory()
     if (ptr_tbaseed.workingdir[0] != 0)
         zt_driver_setcurrentdirectory(ptr_tbaseed.workingdir);
 }
-
-int32_t zt_baseed_getnbbasic() { return ptr_tbaseed.nbbasic; }
-
-const char* zt_baseed_getindexedbasic(int32_t index) { return indexed(ptr_tbaseed.basics, ptr_tbaseed.nbbasic, index); }
 
 int32_t zt_baseed_getnbfield() { return ptr_tbaseed.nbfield; }
 
@@ -410,47 +402,47 @@ int zt_baseed_ginstall(zt_tvek* vekclass)
         {"zt_baseed_projectgetworkingdirectory", zt_gbaseed_projectgetworkingdirectory},
         {"zt_baseed_projectselectworkingdirectory", zt_gbaseed_projectselectworkingdirectory},
         {"zt_baseed_projectgotoworkingdirectory", zt_gbaseed_projectgotoworkingdirectory},
-        // {"zt_baseed_newbasic", zt_gbaseed_newbasic},
-        // {"zt_baseed_replacebasic", zt_gbaseed_replacebasic},
-        // {"zt_baseed_deletebasic", zt_gbaseed_deletebasic},
-        // {"zt_baseed_basicproperty", zt_gbaseed_basicproperty},
-        // {"zt_baseed_editbasic", zt_gbaseed_editbasic},
-        // {"zt_baseed_compilebasic", zt_gbaseed_compilebasic},
-        // {"zt_baseed_recompileallbasic", zt_gbaseed_recompileallbasic},
+        {"zt_baseed_newbasic", zt_gbaseed_newbasic},
+        {"zt_baseed_replacebasic", zt_gbaseed_replacebasic},
+        {"zt_baseed_deletebasic", zt_gbaseed_deletebasic},
+        {"zt_baseed_basicproperty", zt_gbaseed_basicproperty},
+        {"zt_baseed_editbasic", zt_gbaseed_editbasic},
+        {"zt_baseed_compilebasic", zt_gbaseed_compilebasic},
+        {"zt_baseed_recompileallbasic", zt_gbaseed_recompileallbasic},
         {"zt_baseed_getnbbasic", zt_gbaseed_getnbbasic},
-        // {"zt_baseed_getnamedbasic", zt_gbaseed_getnamedbasic},
+        {"zt_baseed_getnamedbasic", zt_gbaseed_getnamedbasic},
         {"zt_baseed_getindexedbasic", zt_gbaseed_getindexedbasic},
-        // {"zt_baseed_setindexedbasic", zt_gbaseed_setindexedbasic},
-        // {"zt_baseed_insertbasic", zt_gbaseed_insertbasic},
-        // {"zt_baseed_basicsetflagcompile", zt_gbaseed_basicsetflagcompile},
-        // {"zt_baseed_basicresetflagcompile", zt_gbaseed_basicresetflagcompile},
-        // {"zt_baseed_basicgetflagcompile", zt_gbaseed_basicgetflagcompile},
-        // {"zt_baseed_basicsetflagrecompile", zt_gbaseed_basicsetflagrecompile},
-        // {"zt_baseed_basicresetflagrecompile", zt_gbaseed_basicresetflagrecompile},
-        // {"zt_baseed_basicgetflagrecompile", zt_gbaseed_basicgetflagrecompile},
-        // {"zt_baseed_basicgetflagprecompiledheader", zt_gbaseed_basicgetflagprecompiledheader},
-        // {"zt_baseed_basicsetflagprecompiledheader", zt_gbaseed_basicsetflagprecompiledheader},
-        // {"zt_baseed_basicsetflagautosave", zt_gbaseed_basicsetflagautosave},
-        // {"zt_baseed_basicresetflagautosave", zt_gbaseed_basicresetflagautosave},
-        // {"zt_baseed_basicgetflagautosave", zt_gbaseed_basicgetflagautosave},
-        // {"zt_baseed_basicgetlevel", zt_gbaseed_basicgetlevel},
-        // {"zt_baseed_basicsetvexname", zt_gbaseed_basicsetvexname},
-        // {"zt_baseed_basicgetvexname", zt_gbaseed_basicgetvexname},
-        // {"zt_baseed_basicsetlevel", zt_gbaseed_basicsetlevel},
-        // {"zt_baseed_basicgetpos", zt_gbaseed_basicgetpos},
-        // {"zt_baseed_basicsetpos", zt_gbaseed_basicsetpos},
-        // {"zt_baseed_basicgetobject", zt_gbaseed_basicgetobject},
-        // {"zt_baseed_basicsetobject", zt_gbaseed_basicsetobject},
-        // {"zt_baseed_basicfreeobject", zt_gbaseed_basicfreeobject},
-        // {"zt_baseed_basicgetlocation", zt_gbaseed_basicgetlocation},
-        // {"zt_baseed_basicsetlocation", zt_gbaseed_basicsetlocation},
-        // {"zt_baseed_basicsetpassword", zt_gbaseed_basicsetpassword},
-        // {"zt_baseed_basicencryptall", zt_gbaseed_basicencryptall},
-        // {"zt_baseed_basicdecryptall", zt_gbaseed_basicdecryptall},
-        // {"zt_baseed_basicimport", zt_gbaseed_basicimport},
-        // {"zt_baseed_basicexport", zt_gbaseed_basicexport},
-        // {"zt_baseed_basicimportall", zt_gbaseed_basicimportall},
-        // {"zt_baseed_basicexportall", zt_gbaseed_basicexportall},
+        {"zt_baseed_setindexedbasic", zt_gbaseed_setindexedbasic},
+        {"zt_baseed_insertbasic", zt_gbaseed_insertbasic},
+        {"zt_baseed_basicsetflagcompile", zt_gbaseed_basicsetflagcompile},
+        {"zt_baseed_basicresetflagcompile", zt_gbaseed_basicresetflagcompile},
+        {"zt_baseed_basicgetflagcompile", zt_gbaseed_basicgetflagcompile},
+        {"zt_baseed_basicsetflagrecompile", zt_gbaseed_basicsetflagrecompile},
+        {"zt_baseed_basicresetflagrecompile", zt_gbaseed_basicresetflagrecompile},
+        {"zt_baseed_basicgetflagrecompile", zt_gbaseed_basicgetflagrecompile},
+        {"zt_baseed_basicgetflagprecompiledheader", zt_gbaseed_basicgetflagprecompiledheader},
+        {"zt_baseed_basicsetflagprecompiledheader", zt_gbaseed_basicsetflagprecompiledheader},
+        {"zt_baseed_basicsetflagautosave", zt_gbaseed_basicsetflagautosave},
+        {"zt_baseed_basicresetflagautosave", zt_gbaseed_basicresetflagautosave},
+        {"zt_baseed_basicgetflagautosave", zt_gbaseed_basicgetflagautosave},
+        {"zt_baseed_basicgetlevel", zt_gbaseed_basicgetlevel},
+        {"zt_baseed_basicsetvexname", zt_gbaseed_basicsetvexname},
+        {"zt_baseed_basicgetvexname", zt_gbaseed_basicgetvexname},
+        {"zt_baseed_basicsetlevel", zt_gbaseed_basicsetlevel},
+        {"zt_baseed_basicgetpos", zt_gbaseed_basicgetpos},
+        {"zt_baseed_basicsetpos", zt_gbaseed_basicsetpos},
+        {"zt_baseed_basicgetobject", zt_gbaseed_basicgetobject},
+        {"zt_baseed_basicsetobject", zt_gbaseed_basicsetobject},
+        {"zt_baseed_basicfreeobject", zt_gbaseed_basicfreeobject},
+        {"zt_baseed_basicgetlocation", zt_gbaseed_basicgetlocation},
+        {"zt_baseed_basicsetlocation", zt_gbaseed_basicsetlocation},
+        {"zt_baseed_basicsetpassword", zt_gbaseed_basicsetpassword},
+        {"zt_baseed_basicencryptall", zt_gbaseed_basicencryptall},
+        {"zt_baseed_basicdecryptall", zt_gbaseed_basicdecryptall},
+        {"zt_baseed_basicimport", zt_gbaseed_basicimport},
+        {"zt_baseed_basicexport", zt_gbaseed_basicexport},
+        {"zt_baseed_basicimportall", zt_gbaseed_basicimportall},
+        {"zt_baseed_basicexportall", zt_gbaseed_basicexportall},
         // {"zt_baseed_insertfield", zt_gbaseed_insertfield},
         // {"zt_baseed_deletefield", zt_gbaseed_deletefield},
         // {"zt_baseed_copyfield", zt_gbaseed_copyfield},
