@@ -181,6 +181,13 @@ void zt_baseed_basicexport(int32_t index);
 void zt_baseed_basicimportall();
 void zt_baseed_basicexportall();
 
+// The level text (the open base's name followed by ".cfg") and the project text ("project.cfg")
+// in the current directory. Nothing without an open base.
+void zt_baseed_exportlevel();
+void zt_baseed_importlevel();
+void zt_baseed_exportprojectfield();
+void zt_baseed_importprojectfield();
+
 // The game's entry to the short names.
 class zt_baseed
 {
