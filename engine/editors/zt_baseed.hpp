@@ -139,6 +139,37 @@ void zt_baseed_move(zt_tbase* base);
 // Publishes the editor's functions into a script class (class 0: the plug-in registry).
 int zt_baseed_ginstall(zt_tvek* vekclass);
 
+// Base files: the commands that replace the open base free the old one and answer the new one
+// (the caller stores it with zt_baseed_setptrbase); an empty name asks with the file selector.
+zt_tbase* zt_baseed_newbase(zt_tbase* old);
+void zt_baseed_setbasename(zt_tbase* base);
+zt_tbase* zt_baseed_loadbase(zt_tbase* old, const char* filename);
+zt_tbase* zt_baseed_safeloadbase(zt_tbase* old, const char* filename);
+void zt_baseed_savebase(zt_tbase* base);
+void zt_baseed_saveasbase(zt_tbase* base, const char* filename);
+void zt_baseed_mergebase(zt_tbase* base, const char* filename);
+void zt_baseed_closebase(zt_tbase* base);
+// Sorts the project's lists and the base's lists by name (equal names keep their order) and
+// applies the project's texture-cache keys.
+void zt_baseed_update(zt_tbase* base);
+// The comparators of the sort: 1 when cell a sorts after cell b, names compared without case.
+int zt_baseed_updatefieldcb(void* a, void* b);
+int zt_baseed_updategrapheditorcb(void* a, void* b);
+int zt_baseed_updatemodelcb(void* a, void* b);
+int zt_baseed_updateactorcb(void* a, void* b);
+int zt_baseed_updatelightcb(void* a, void* b);
+int zt_baseed_updatebaseshadowcb(void* a, void* b);
+int zt_baseed_updatebitmapcb(void* a, void* b);
+int zt_baseed_updatepathcb(void* a, void* b);
+int zt_baseed_updatepathfindcb(void* a, void* b);
+int zt_baseed_updateeventboxcb(void* a, void* b);
+// Moves the 3D cursor to where the pointer shows on the base's world (cursor mode 1, pointer in
+// the 3D view): 1 when it moved. Without a base the cursor goes to the origin.
+int32_t zt_baseed_updatecursorpos(zt_tbase* base);
+// The base's own field: edited, or replaced by a copy of a field template's keys.
+void zt_baseed_editbasefield(zt_tbase* base);
+void zt_baseed_importbasefield(zt_tbase* base);
+
 // Script modules. An index outside the module list does nothing (or answers 0 or null); -1 asks
 // for the module with a selection list, whose cancel does nothing.
 void zt_baseed_insertbasic();
