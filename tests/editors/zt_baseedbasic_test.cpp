@@ -10,7 +10,9 @@
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_baseedbasicwork.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_bindtest.hpp"
+#include "tests/support/zt_vekcompiletest.hpp"
 #include "tests/support/zt_vektoolsenv.hpp"
 
 namespace {
@@ -365,6 +367,58 @@ TEST_F(BaseedBasicBind, BindingsReadByIndexAndWriteBackTheirValues)
     args("pw");
     runint("zt_baseed_basicsetpassword");
     EXPECT_STREQ(ptr_tbaseed.password, "pw");
+}
+
+} // namespace
+
+namespace {
+
+// A script compiled by the engine's toolchain knows the module functions from the standard
+// header: it adds a module, sets its level and cursor and reads the cursor back into variables.
+class BaseedBasicScript : public ZtVekCompileTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtVekCompileTest::SetUp();
+        ptr_tbaseed = zt_tbaseed{};
+    }
+    void TearDown() override
+    {
+        zt_baseed_freeallbasic();
+        ptr_tbaseed = zt_tbaseed{};
+        ZtVekCompileTest::TearDown();
+    }
+    zt_testfolder disc;
+};
+
+const char kScript[] = R"(class modules
+dim first,int
+dim second,int
+dim count,int
+label main
+  zt_baseed_insertbasic()
+  zt_baseed_insertbasic()
+  zt_baseed_basicsetlevel(1, string::"level02")
+  zt_baseed_basicsetpos(1, 12, 34)
+  zt_baseed_basicsetflagprecompiledheader(1, 1)
+  zt_baseed_basicgetpos(1, first, second)
+  count = zt_baseed_getnbbasic()
+  return((count * 10000) + (first * 100) + second)
+)";
+
+TEST_F(BaseedBasicScript, ScriptsAddAndDescribeModules)
+{
+    disc.write("modules.vek", kScript);
+    zt_vektools_setflag(0);
+    zt_tvek* vekclass = zt_vektools_loadvek("modules.vek");
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    ASSERT_NE(vekclass, nullptr);
+    EXPECT_EQ(run(vekclass, "main"), 2 * 10000 + 12 * 100 + 34);
+    ASSERT_EQ(zt_baseed_getnbbasic(), 2);
+    EXPECT_STREQ(ptr_tbaseed.basics[1].level, "level02");
+    EXPECT_EQ(zt_baseed_basicgetflagprecompiledheader(1), 1);
 }
 
 } // namespace
