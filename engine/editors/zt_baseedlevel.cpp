@@ -406,13 +406,16 @@ void start(treader& r, zt_tfield* target, bool asset)
     r.asset = asset;
 }
 
-void finish(treader& r)
+// The lines collected go to the project field (endassetfield, whichever line started them) or to
+// the template a projectfield line chose (endprojectfield); a block no projectfield line opened
+// has no template and is dropped.
+void finish(treader& r, bool asset)
 {
-    if (r.asset && r.lines != nullptr) {
+    if (asset && r.lines != nullptr) {
         if (ptr_tbaseed.projectfield == nullptr)
             ptr_tbaseed.projectfield = zt_field_new();
         zt_field_importfromtexteditor(ptr_tbaseed.projectfield, r.lines);
-    } else if (r.target != nullptr && r.lines != nullptr) {
+    } else if (!asset && !r.asset && r.target != nullptr && r.lines != nullptr) {
         zt_field_importfromtexteditor(r.target, r.lines);
     }
     drop(r);
@@ -427,7 +430,7 @@ void readprojectline(treader& r, const char* text)
     if (same(keyword, "assetfield")) {
         start(r, nullptr, true);
     } else if (same(keyword, "endassetfield") || same(keyword, "endprojectfield")) {
-        finish(r);
+        finish(r, same(keyword, "endassetfield"));
     } else if (same(keyword, "projectfield")) {
         char name[512];
         drop(r);

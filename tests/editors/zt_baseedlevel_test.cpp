@@ -264,6 +264,10 @@ TEST_F(LevelText, ProjectTextGroupsAssetKeysAndKeepsTemplates)
     EXPECT_STREQ(zt_field_getnamedkeyvalue(fog, "density"), "v1");
     zt_baseed_exportprojectfield();
     EXPECT_EQ(disc.read("project.cfg"), first);
+    // A block an assetfield line opened and endprojectfield closed goes nowhere.
+    disc.write("project.cfg", "assetfield\nquindraldir(\"y\",\"string\")\nendprojectfield\n");
+    zt_baseed_importprojectfield();
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(ptr_tbaseed.projectfield, "quindraldir"), "x");
 }
 
 } // namespace

@@ -331,3 +331,36 @@ TEST_F(ProjectTest, SaveKeepsABackupAndWritesTheLevel)
 }
 
 } // namespace
+
+namespace {
+
+// A list whose count names more elements than it holds keeps null cells for the missing ones,
+// which the sort after the load passes over.
+TEST_F(ProjectTest, MissingTemplatesAndGraphsLeaveNullCells)
+{
+    zt_tfield* fog = zt_field_new();
+    zt_field_insertkey(fog, "baseed_field", "fog", "");
+    zt_filememory_directcreate("fiel");
+    int handle = -1;
+    zt_file_open("fiel", &handle, 0);
+    zt_field_savechunck(fog, handle);
+    zt_file_close(handle);
+    zt_field_free(fog);
+    void* data = nullptr;
+    int size = 0;
+    zt_filememory_getbuffer("fiel", &data, &size);
+    const std::string fiel(static_cast<char*>(data), static_cast<size_t>(size));
+    zt_filememory_uninstall("fiel");
+    disc.write("holes.prj", zt_testchunck("PRJT", zt_testchunck("FIEL", zt_testle32(3) + fiel)));
+    load("holes.prj");
+    ASSERT_EQ(zt_baseed_getnbfield(), 3);
+    int present = 0;
+    for (int32_t i = 0; i < 3; i++)
+        present += zt_baseed_getindexedfield(i) != nullptr ? 1 : 0;
+    EXPECT_EQ(present, 1);
+    ASSERT_EQ(zt_baseed_saveproject("saved.prj"), 0);
+    load("saved.prj");
+    EXPECT_EQ(zt_baseed_getnbfield(), 3) << "the count is kept; the missing templates stay missing";
+}
+
+} // namespace
