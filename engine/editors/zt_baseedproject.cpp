@@ -10,6 +10,7 @@
 #include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
@@ -83,6 +84,18 @@ void openlevel(int n)
         ptr_tbaseed.helpermodel = zt_scn3d_load(item);
 }
 
+// True when a new content of the file can be written where it stands (a copy of the old one is
+// made and dropped again).
+bool writable(const char* name)
+{
+    int handle = -1;
+    zt_filereplace_open(name, &handle, true);
+    if (handle < 0)
+        return false;
+    zt_filereplace_cancel(name, handle);
+    return true;
+}
+
 // Frees a list of pointer cells and what they point to.
 template <typename T>
 void freelist(int32_t* count, T*** cells, void (*free)(T*))
@@ -132,8 +145,11 @@ void zt_baseed_saveprojectfile()
     } else {
         zt_baseed_saveasprojectfile();
     }
-    if (ptr_tbaseed.base != nullptr)
+    if (ptr_tbaseed.base != nullptr) {
+        while (!writable(ptr_tbaseed.basename) &&
+               zt_winbox_request("Base is read only, do you want to retry?", -1, -1) == 0) {}
         zt_baseed_savebase(ptr_tbaseed.base);
+    }
     if (ptr_tbaseed.wbuildername[0] != 0) {
         zt_file_backup(ptr_tbaseed.wbuildername);
         zt_wbuilder_save(ptr_tbaseed.wbuildername);

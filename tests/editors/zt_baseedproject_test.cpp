@@ -328,6 +328,16 @@ TEST_F(ProjectTest, SaveKeepsABackupAndWritesTheLevel)
     EXPECT_EQ(zt_baseed_getnbbasic(), 0);
     EXPECT_EQ(ptr_tbaseed.pchsize, 0);
     EXPECT_EQ(disc.read("p.prj"), saved);
+    // A base file that cannot be written asks to retry; after a cancel the save is tried anyway.
+    fill();
+    zt_str_copy(ptr_tbaseed.projectname, "p.prj");
+    zt_str_copy(ptr_tbaseed.basename, "nofolder/lvl.bse");
+    ptr_tbaseed.base = zt_base_new();
+    seen().requests.clear();
+    seen().request = -1;
+    zt_baseed_saveprojectfile();
+    EXPECT_EQ(seen().requests, std::vector<std::string>{"Base is read only, do you want to retry?"});
+    EXPECT_EQ(zt_file_getsize("nofolder/lvl.bse"), 0);
 }
 
 } // namespace
