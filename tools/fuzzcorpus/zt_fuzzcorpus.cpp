@@ -1944,6 +1944,7 @@ void projects()
     e.pchdata = zt_mem_copyallocdebug("header header hd", 16, "zt_fuzzcorpus.cpp", __LINE__);
     for (const char* name : {"a.vek", "b.veh"}) {
         zt_baseed_insertbasic();
+        zt_winbox_texteditorfree(zt_baseed_getindexedbasic(e.nbbasic - 1));
         zt_baseed_setindexedbasic(e.nbbasic - 1, zt_winbox_texteditorcreatefrombuffer("class a\nend 0", 13));
         zt_winbox_texteditorsetname(zt_baseed_getindexedbasic(e.nbbasic - 1), name);
         zt_baseed_basicsetlevel(e.nbbasic - 1, "level01");
