@@ -168,10 +168,21 @@ zt_tbaseedcamera editorcamera()
     return c;
 }
 
-// The first pass closes the world's frame after the world builder's overlay; the edge pass
-// closes it before.
-void basepass(zt_tbase* base, zt_tworld3d* world, const zt_tbaseedcamera& c)
+template <class Pass, class Content>
+void withedges(Pass pass, Content* content, const zt_tbaseedcamera& c)
 {
+    pass(content, c);
+    if (edgepass()) {
+        zt_eng3d_switchtowireframe();
+        pass(content, c);
+        zt_eng3d_switchtozbuffer();
+    }
+}
+
+// The base's frame inside its world's, the marker shapes among the base's own faces.
+void basepass(zt_tbase* base, const zt_tbaseedcamera& c)
+{
+    zt_tworld3d* world = zt_base_getworld3d(base);
     zt_world3d_startdisplay(world, 0);
     zt_wbuilder_display(base);
     zt_base_startdisplay(base);
@@ -184,15 +195,9 @@ void basepass(zt_tbase* base, zt_tworld3d* world, const zt_tbaseedcamera& c)
 bool basecontent(zt_tbase* base, const zt_tbaseedcamera& c)
 {
     setbasecamera(base, c);
-    zt_tworld3d* world = zt_base_getworld3d(base);
-    if (world == nullptr)
+    if (zt_base_getworld3d(base) == nullptr)
         return false;
-    basepass(base, world, c);
-    if (edgepass()) {
-        zt_eng3d_switchtowireframe();
-        basepass(base, world, c);
-        zt_eng3d_switchtozbuffer();
-    }
+    withedges(basepass, base, c);
     return true;
 }
 
@@ -209,17 +214,6 @@ void scenepass(zt_tscn3d* scene, const zt_tbaseedcamera& c)
     zt_eng3d_begin3d();
     zt_scn3d_display(scene);
     zt_eng3d_end3d();
-}
-
-template <class Pass, class Content>
-void withedges(Pass pass, Content* content, const zt_tbaseedcamera& c)
-{
-    pass(content, c);
-    if (edgepass()) {
-        zt_eng3d_switchtowireframe();
-        pass(content, c);
-        zt_eng3d_switchtozbuffer();
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -216,4 +216,49 @@ TEST_F(BaseedGuide, PathLinesJoinTheKeys)
     }
 }
 
+// A link draws four lines from around its node to its target; a link to its own node has no
+// direction, and its lines collapse onto the node.
+TEST_F(BaseedGuide, PathfindLinksPointAtTheirTarget)
+{
+    option("baseeditor_displaypathfind", "1");
+    zt_tpathfind* graph = zt_pathfind_new();
+    for (int n = 0; n < 2; n++) {
+        zt_pathfind_insertnode(graph);
+        zt_pathfind_setnodename(graph, n, "");
+        zt_pathfind_setnodepos(graph, n, float(n) * 1200.0f - 600.0f, 0.0f, 0.0f);
+    }
+    zt_base_insertpathfind(base, graph);
+    const int green = rgb(0, 255, 128);
+    zt_pathfind_linknode(graph, 1, 1, 50.0f);
+    black();
+    zt_baseed_drawlabels(base, camera);
+    EXPECT_LE(count(green), 4) << "a self link is a dot";
+    zt_pathfind_linknode(graph, 0, 1, 50.0f);
+    black();
+    zt_baseed_drawlabels(base, camera);
+    EXPECT_GT(count(green), 80) << "the link spans the 1200 units between the nodes";
+}
+
+// Every event box gets its point, coloured by its collision id, whatever its shape.
+TEST_F(BaseedGuide, EventBoxPointsWhateverTheShape)
+{
+    option("baseeditor_displayeventbox", "1");
+    for (int type : {0, 1, 2}) {
+        zt_teventbox* box = zt_eventbox_new();
+        zt_eventbox_setname(box, "");
+        zt_eventbox_settype(box, type);
+        zt_eventbox_setcollisionid(box, type);
+        zt_eventbox_setfirstpos(box, float(type) * 300.0f - 300.0f, 0.0f, 0.0f);
+        zt_base_inserteventbox(base, box);
+    }
+    std::vector<std::pair<int, int>> at;
+    for (int type : {0, 1, 2})
+        at.push_back(locate(float(type) * 300.0f - 300.0f, 0.0f, 0.0f));
+    black();
+    zt_baseed_drawlabels(base, camera);
+    EXPECT_EQ(pixel(at[0].first, at[0].second), rgb(0, 255, 0));
+    EXPECT_EQ(pixel(at[1].first, at[1].second), rgb(255, 64, 0));
+    EXPECT_EQ(pixel(at[2].first, at[2].second), rgb(255, 64, 0));
+}
+
 } // namespace

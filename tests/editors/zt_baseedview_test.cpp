@@ -150,6 +150,41 @@ TEST_F(BaseedView, OnlyTheFilledViewGetsTheEdgePass)
     zt_base_free(base);
 }
 
+// Views 0 and 3 see through the editor camera; view 1 looks down from 32768 above, view 2 from
+// 32768 in front, both with the narrow field of view.
+TEST_F(BaseedView, FourViewsTakeTheirCameras)
+{
+    struct tseen
+    {
+        float x, y, z;
+        int32_t ax, ay, az, fov;
+        bool operator==(const tseen&) const = default;
+    };
+    static std::vector<tseen> seen;
+    static zt_tbase* base;
+    seen.clear();
+    base = zt_base_new();
+    zt_plugin_callbackinsert(
+        "zt_base_display3dbegincb", +[](zt_tvekcontainer*, zt_tplugin*) {
+            tseen s{};
+            zt_base_getcamerapos(base, &s.x, &s.y, &s.z);
+            zt_base_getcameraang(base, &s.ax, &s.ay, &s.az);
+            s.fov = zt_eng3d_getfov();
+            seen.push_back(s);
+            return 0;
+        });
+    option("baseeditor_edgedface", "0");
+    ptr_tbaseed.camerapos[0] = 10, ptr_tbaseed.camerapos[1] = 20, ptr_tbaseed.camerapos[2] = 30;
+    ptr_tbaseed.cameraang[0] = 100, ptr_tbaseed.cameraang[1] = 200, ptr_tbaseed.cameraang[2] = 300;
+    frame(base);
+    const std::vector<tseen> expected = {{10, 20, 30, 100, 200, 300, 2048},
+                                         {10, 20 - 32768, 30, -2048, 0, 0, 256},
+                                         {10, 20, 30 + 32768, 0, 0, 0, 256},
+                                         {10, 20, 30, 100, 200, 300, 2048}};
+    EXPECT_EQ(seen, expected);
+    zt_base_free(base);
+}
+
 TEST_F(BaseedView, CurrentObjectIsClampedAndOutlinedOverTheSelection)
 {
     option("quindral_viewmode", "2");
