@@ -8,9 +8,11 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "tests/editors/zt_baseedviewtest.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
+#include "tests/support/zt_vekcompiletest.hpp"
 
 namespace {
 
@@ -266,6 +268,50 @@ TEST_F(BaseedNavigateBind, ScriptsNavigateABaseOnlyAndSetTheCursorMode)
         EXPECT_EQ(runint(name), 0) << name;
         EXPECT_FALSE(reported("zt_baseed")) << "the view takes a null base";
     }
+}
+
+// A script compiled by the engine's toolchain knows the view's commands from the standard
+// header; its navigation with a null base is reported and does nothing.
+class BaseedViewScript : public ZtVekCompileTest
+{
+protected:
+    void SetUp() override
+    {
+        ZtVekCompileTest::SetUp();
+        zt_baseed_install();
+    }
+    void TearDown() override
+    {
+        zt_baseed_uninstall();
+        ZtVekCompileTest::TearDown();
+    }
+    zt_testfolder disc;
+};
+
+TEST_F(BaseedViewScript, ScriptsTurnTheCameraAndSetTheCursorMode)
+{
+    disc.write("view.vek", R"(class view
+dim mode,int
+dim base,void
+label main
+  zt_baseed_settopview()
+  zt_baseed_setcursormode(3)
+  mode = zt_baseed_getcursormode()
+  zt_baseed_pan(base)
+  return(mode)
+)");
+    zt_vektools_setflag(0);
+    zt_tvek* vekclass = zt_vektools_loadvek("view.vek");
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    ASSERT_NE(vekclass, nullptr);
+    EXPECT_EQ(run(vekclass, "main"), 1);
+    EXPECT_EQ(ptr_tbaseed.cameraang[0], -2048);
+    bool reported = false;
+    for (const std::string& line : printed())
+        reported = reported || line.find("Error C file:\"zt_baseed\"") != std::string::npos;
+    EXPECT_TRUE(reported) << "the pan without a base";
+    EXPECT_FALSE(zt_eng3d_isinstalled()) << "and nothing more";
 }
 
 } // namespace
