@@ -234,6 +234,19 @@ void zt_baseed_exportlevel();
 void zt_baseed_importlevel();
 void zt_baseed_exportprojectfield();
 void zt_baseed_importprojectfield();
+// View and navigation: the editor camera's start (also putting the 3D cursor at the origin), the
+// front, left and top views (angles only), the layout cycled 0, 1, 2 in "quindral_viewmode", the
+// cursor mode (0 or 1, which puts the 3D cursor at the origin), and the rotate and pan modes,
+// modal like zt_baseed_move until Escape; without a base they navigate the editor camera.
+void zt_baseed_resetview();
+void zt_baseed_setfrontview();
+void zt_baseed_setleftview();
+void zt_baseed_settopview();
+void zt_baseed_changeview();
+int32_t zt_baseed_getcursormode();
+void zt_baseed_setcursormode(int32_t mode);
+void zt_baseed_rotate(zt_tbase* base);
+void zt_baseed_pan(zt_tbase* base);
 
 // The game's entry to the short names.
 class zt_baseed
