@@ -119,6 +119,24 @@ void zt_baseed_move(zt_tbase* base);
 // Publishes the editor's functions into a script class (class 0: the plug-in registry).
 int zt_baseed_ginstall(zt_tvek* vekclass);
 
+// Field templates, graphs and the texture editor. An index outside its list does nothing, -1
+// asks with a list; a null base does nothing.
+void zt_baseed_insertfield();
+void zt_baseed_deletefield();
+void zt_baseed_copyfield(int32_t index);
+void zt_baseed_importfield(zt_tbase* base);
+void zt_baseed_copyfieldtoactor(zt_tbase* base);
+void zt_baseed_updatefield(zt_tbase* base);
+void zt_baseed_editfield(zt_tbase* base, int32_t index);
+void zt_baseed_deleteindexedfield(int32_t index);
+void zt_baseed_insertgrapheditor();
+void zt_baseed_deletegrapheditor();
+void zt_baseed_copygrapheditor(int32_t index);
+void zt_baseed_editgrapheditor(int32_t index);
+void zt_baseed_deleteindexedgrapheditor(int32_t index);
+void zt_baseed_textureeditor(zt_tbase* base);
+void zt_baseed_edittexture(zt_tbase* base, int32_t index);
+
 // The game's entry to the short names.
 class zt_baseed
 {
