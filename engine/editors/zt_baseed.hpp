@@ -137,6 +137,19 @@ void zt_baseed_deleteindexedgrapheditor(int32_t index);
 void zt_baseed_textureeditor(zt_tbase* base);
 void zt_baseed_edittexture(zt_tbase* base, int32_t index);
 
+// Asset import and optimisation of the base open in the editor; a null base does nothing. The
+// world, packed script and marker scene come from the file selector; a marker scene passed in
+// is freed. The helper model is the editor's: loading frees the old one first, setting does not.
+void zt_baseed_insertworld3d(zt_tbase* base);
+void zt_baseed_insertvez(zt_tbase* base);
+void zt_baseed_loadhelpermodel();
+zt_tscn3d* zt_baseed_gethelpermodel();
+void zt_baseed_sethelpermodel(zt_tscn3d* scene);
+void zt_baseed_importassetfromscn3d(zt_tbase* base, zt_tscn3d* scene);
+void zt_baseed_optimizeanim(zt_tbase* base);
+void zt_baseed_optimizetexture(zt_tbase* base);
+void zt_baseed_generategeom(zt_tbase* base);
+
 // The game's entry to the short names.
 class zt_baseed
 {

@@ -142,6 +142,15 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
         {"zt_baseed_setptrworld3d", ZT_VEK_TYPEINT},
         {"zt_baseed_getptrbase", ZT_VEK_TYPEPOINTER},
         {"zt_baseed_setptrbase", ZT_VEK_TYPEINT},
+        {"zt_baseed_insertworld3d", ZT_VEK_TYPEINT},
+        {"zt_baseed_insertvez", ZT_VEK_TYPEINT},
+        {"zt_baseed_loadhelpermodel", ZT_VEK_TYPEINT},
+        {"zt_baseed_gethelpermodel", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_sethelpermodel", ZT_VEK_TYPEINT},
+        {"zt_baseed_importassetfromscn3d", ZT_VEK_TYPEINT},
+        {"zt_baseed_optimizeanim", ZT_VEK_TYPEINT},
+        {"zt_baseed_optimizetexture", ZT_VEK_TYPEINT},
+        {"zt_baseed_generategeom", ZT_VEK_TYPEINT},
         {"zt_baseed_projectsetworkingdirectory", ZT_VEK_TYPEINT},
         {"zt_baseed_projectgetworkingdirectory", ZT_VEK_TYPEPOINTER},
         {"zt_baseed_projectselectworkingdirectory", ZT_VEK_TYPEINT},
@@ -236,6 +245,33 @@ TEST_F(BaseedTest, TemplateBindingsSetCellsAndReportANullBase)
     runint("zt_baseed_deleteindexedgrapheditor");
     EXPECT_EQ(zt_baseed_getnbfield(), 0);
     EXPECT_EQ(zt_baseed_getnbgrapheditor(), 0);
+    zt_baseed_uninstall();
+}
+
+// A script cannot clear the helper model, and always gives the marker scene: a null one is
+// reported without touching the base; commands on a base report a null one.
+TEST_F(BaseedTest, AssetBindingsReportNullHandles)
+{
+    zt_baseed_install();
+    zt_baseed_ginstall(nullptr);
+    int scene = 0, base = 0;
+    args(static_cast<const void*>(&scene));
+    EXPECT_EQ(runint("zt_baseed_sethelpermodel"), 0);
+    EXPECT_EQ(runvoid("zt_baseed_gethelpermodel"), &scene);
+    args(static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_baseed_sethelpermodel"), 0);
+    EXPECT_TRUE(reported("zt_baseed"));
+    EXPECT_EQ(zt_baseed_gethelpermodel(), reinterpret_cast<zt_tscn3d*>(&scene));
+    args(static_cast<const void*>(&base), static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_baseed_importassetfromscn3d"), 0);
+    EXPECT_TRUE(reported("zt_baseed"));
+    for (const char* name : {"zt_baseed_insertworld3d", "zt_baseed_insertvez", "zt_baseed_importassetfromscn3d",
+                             "zt_baseed_optimizeanim", "zt_baseed_optimizetexture", "zt_baseed_generategeom"}) {
+        args(static_cast<const void*>(nullptr), static_cast<const void*>(&scene));
+        EXPECT_EQ(runint(name), 0);
+        EXPECT_TRUE(reported("zt_baseed")) << name;
+    }
+    zt_baseed_sethelpermodel(nullptr);
     zt_baseed_uninstall();
 }
 
