@@ -16,9 +16,29 @@ struct zt_teng3dmatrix;
 struct zt_tfield;
 struct zt_tgrapheditor;
 struct zt_tscn3d;
+struct zt_ttexteditor;
 struct zt_tvek;
 struct zt_tworld3d;
 struct zt_txarray;
+
+// One script module of the project. Its name is its source document's name, which is also the
+// file name of its source relative to the working directory.
+struct zt_tbaseedbasic
+{
+    uint32_t flags;         // ZT_BASEEDBASIC_*
+    zt_ttexteditor* source; // owned
+    char level[512];        // the one level base it belongs to; empty for every level
+    char vexname[512];      // compiled file its object is read from instead of being compiled
+    char location[512];     // file its source is imported from and exported to; empty: its name
+    int32_t pos[2];         // the text editor's start-up cursor, kept between edits
+    int32_t objectsize;
+    void* object; // the compiled object, owned
+};
+
+constexpr uint32_t ZT_BASEEDBASIC_COMPILE = 1;
+constexpr uint32_t ZT_BASEEDBASIC_RECOMPILE = 2; // the source changed since its object was made
+constexpr uint32_t ZT_BASEEDBASIC_AUTOSAVE = 4;  // the source lives in its file
+constexpr uint32_t ZT_BASEEDBASIC_PRECOMPILEDHEADER = 8;
 
 // The editor's one state. The base, world and scene are plain references: setting one neither
 // frees the old one nor copies the new one. The record owns the selection, both matrices, the
@@ -40,7 +60,7 @@ struct zt_tbaseed
     int32_t pchsize;
     void* pchdata;
     int32_t nbbasic;
-    char** basics; // the script modules' display names
+    zt_tbaseedbasic* basics; // the script modules, a growable array of nbbasic records
     char workingdir[512];
     char projectname[512];
     char scn3dname[512];
@@ -83,7 +103,7 @@ void zt_baseed_setptrbase(zt_tbase* base);
 
 // The open project's lists: counts, and the element at an index (null outside the list).
 int32_t zt_baseed_getnbbasic();
-const char* zt_baseed_getindexedbasic(int32_t index);
+zt_ttexteditor* zt_baseed_getindexedbasic(int32_t index);
 int32_t zt_baseed_getnbfield();
 zt_tfield* zt_baseed_getindexedfield(int32_t index);
 int32_t zt_baseed_getnbgrapheditor();
@@ -118,6 +138,86 @@ void zt_baseed_move(zt_tbase* base);
 
 // Publishes the editor's functions into a script class (class 0: the plug-in registry).
 int zt_baseed_ginstall(zt_tvek* vekclass);
+
+// Base files: the commands that replace the open base free the old one and answer the new one
+// (the caller stores it with zt_baseed_setptrbase); an empty name asks with the file selector.
+zt_tbase* zt_baseed_newbase(zt_tbase* old);
+void zt_baseed_setbasename(zt_tbase* base);
+zt_tbase* zt_baseed_loadbase(zt_tbase* old, const char* filename);
+zt_tbase* zt_baseed_safeloadbase(zt_tbase* old, const char* filename);
+void zt_baseed_savebase(zt_tbase* base);
+void zt_baseed_saveasbase(zt_tbase* base, const char* filename);
+void zt_baseed_mergebase(zt_tbase* base, const char* filename);
+void zt_baseed_closebase(zt_tbase* base);
+// Sorts the project's lists and the base's lists by name (equal names keep their order) and
+// applies the project's texture-cache keys.
+void zt_baseed_update(zt_tbase* base);
+// The comparators of the sort: 1 when cell a sorts after cell b, names compared without case.
+int zt_baseed_updatefieldcb(void* a, void* b);
+int zt_baseed_updategrapheditorcb(void* a, void* b);
+int zt_baseed_updatemodelcb(void* a, void* b);
+int zt_baseed_updateactorcb(void* a, void* b);
+int zt_baseed_updatelightcb(void* a, void* b);
+int zt_baseed_updatebaseshadowcb(void* a, void* b);
+int zt_baseed_updatebitmapcb(void* a, void* b);
+int zt_baseed_updatepathcb(void* a, void* b);
+int zt_baseed_updatepathfindcb(void* a, void* b);
+int zt_baseed_updateeventboxcb(void* a, void* b);
+// Moves the 3D cursor to where the pointer shows on the base's world (cursor mode 1, pointer in
+// the 3D view): 1 when it moved. Without a base the cursor goes to the origin.
+int32_t zt_baseed_updatecursorpos(zt_tbase* base);
+// The base's own field: edited, or replaced by a copy of a field template's keys.
+void zt_baseed_editbasefield(zt_tbase* base);
+void zt_baseed_importbasefield(zt_tbase* base);
+
+// Script modules. An index outside the module list does nothing (or answers 0 or null); -1 asks
+// for the module with a selection list, whose cancel does nothing.
+void zt_baseed_insertbasic();
+void zt_baseed_newbasic();
+void zt_baseed_deletebasic(int32_t index);
+void zt_baseed_replacebasic(int32_t index);
+void zt_baseed_basicproperty(int32_t index);
+void zt_baseed_editbasic(int32_t index);
+// Propagates the recompile flag through the includes of the module of that name (case
+// ignored); its recompile flag, 0 when there is none.
+int32_t zt_baseed_compilebasicdependency(const char* name);
+// Imports the autosave modules, compiles what changed, links every module of the base's level
+// and hands the packed program to the base (none: the program is only built).
+void zt_baseed_compilebasic(zt_tbase* base);
+void zt_baseed_recompileallbasic(zt_tbase* base);
+zt_ttexteditor* zt_baseed_getnamedbasic(const char* name);
+// The module takes the document, packed; its old one is not freed.
+void zt_baseed_setindexedbasic(int32_t index, zt_ttexteditor* document);
+void zt_baseed_basicsetflagcompile(int32_t index);
+void zt_baseed_basicsetflagrecompile(int32_t index);
+void zt_baseed_basicresetflagrecompile(int32_t index);
+int32_t zt_baseed_basicgetflagrecompile(int32_t index);
+int32_t zt_baseed_basicgetflagprecompiledheader(int32_t index);
+void zt_baseed_basicsetflagautosave(int32_t index);
+int32_t zt_baseed_basicgetflagautosave(int32_t index);
+void zt_baseed_basicsetlevel(int32_t index, const char* text);
+void zt_baseed_basicsetvexname(int32_t index, const char* text);
+char* zt_baseed_basicgetvexname(int32_t index);
+void zt_baseed_basicsetlocation(int32_t index, const char* text);
+char* zt_baseed_basicgetlocation(int32_t index);
+// The module takes the bytes (an engine allocation); the old object is not freed.
+void zt_baseed_basicsetobject(int32_t index, int32_t size, void* bytes);
+void zt_baseed_basicfreeobject(int32_t index);
+// Null asks for the password.
+void zt_baseed_basicsetpassword(const char* text);
+void zt_baseed_basicencryptall();
+void zt_baseed_basicdecryptall();
+void zt_baseed_basicimport(int32_t index);
+void zt_baseed_basicexport(int32_t index);
+void zt_baseed_basicimportall();
+void zt_baseed_basicexportall();
+
+// The level text (the open base's name followed by ".cfg") and the project text ("project.cfg")
+// in the current directory. Nothing without an open base.
+void zt_baseed_exportlevel();
+void zt_baseed_importlevel();
+void zt_baseed_exportprojectfield();
+void zt_baseed_importprojectfield();
 
 // Field templates, graphs and the texture editor. An index outside its list does nothing, -1
 // asks with a list; a null base does nothing.
