@@ -135,6 +135,9 @@ struct zt_tbase;
 void zt_wbuilder_installdisplay(zt_tbase* base);
 void zt_wbuilder_display(zt_tbase* base);
 void zt_wbuilder_uninstalldisplay(zt_tbase* base);
+// In edition mode, over the editor view: every light's point, reach and name from the base's
+// camera.
+void zt_wbuilder_display2d(zt_tbase* base);
 
 // Adds to the base a light for every world builder light and for every "light_" object of the
 // models placed in the blocks, named after them with a running number, and reports them on the
@@ -146,3 +149,11 @@ void zt_wbuilder_lightexport(zt_tbase* base);
 // cancelled, each light's wrapper released first. Outside edition mode they only say so.
 void zt_wbuilder_instancedelete();
 void zt_wbuilder_lightdelete();
+// In edition mode: a new instance of the model chosen from "Select model to instance" at the
+// base's camera, or a new white light there of radius 1000, edited in its property dialog; the
+// instance chosen from "Select instance to edit", or the lights chosen one after the other from
+// "Select light" until it is cancelled, edited in theirs. A null base does nothing.
+void zt_wbuilder_instanceinsert(zt_tbase* base);
+void zt_wbuilder_instanceproperty(zt_tbase* base);
+void zt_wbuilder_lightinsert(zt_tbase* base);
+void zt_wbuilder_lightproperty(zt_tbase* base);
