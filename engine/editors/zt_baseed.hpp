@@ -250,6 +250,16 @@ void zt_baseed_optimizeanim(zt_tbase* base);
 void zt_baseed_optimizetexture(zt_tbase* base);
 void zt_baseed_generategeom(zt_tbase* base);
 
+// New workspaces and project assets. Create answers the first declined request's answer, or 0;
+// a typed project name keeps one folder name. Update adds the default keys and standard modules
+// a project lacks (without a project it creates one). The asset import works on the open base:
+// with a label it imports that line of the asset list once, without one it shows the list until
+// cancelled.
+int zt_baseed_projectcreate();
+void zt_baseed_projectupdate();
+void zt_baseed_projectimportasset(const char* label);
+void zt_baseed_projectfieldassethelp();
+
 // The game's entry to the short names.
 class zt_baseed
 {
