@@ -212,6 +212,22 @@ void zt_baseed_basicexport(int32_t index);
 void zt_baseed_basicimportall();
 void zt_baseed_basicexportall();
 
+// The editor project. loadproject reads a project file (a missing one changes nothing) after
+// closing the open project, and answers base (null when it was the open base, which the close
+// freed); saveproject writes it, 0 once it replaced the file. The file commands ask for their file
+// with the file selector; loadprojectfile also opens the level chosen among the project's levels
+// and answers the open base.
+zt_tbase* zt_baseed_loadproject(zt_tbase* base, const char* name);
+int zt_baseed_saveproject(const char* name);
+zt_tbase* zt_baseed_loadprojectfile(zt_tbase* base);
+void zt_baseed_saveprojectfile();
+void zt_baseed_saveasprojectfile();
+// Offers to save the project, then frees it.
+void zt_baseed_closeproject();
+// Frees everything the project holds, the open base included.
+void zt_baseed_freeproject();
+void zt_baseed_projecteditfield();
+
 // The level text (the open base's name followed by ".cfg") and the project text ("project.cfg")
 // in the current directory. Nothing without an open base.
 void zt_baseed_exportlevel();
@@ -250,8 +266,9 @@ void zt_baseed_optimizeanim(zt_tbase* base);
 void zt_baseed_optimizetexture(zt_tbase* base);
 void zt_baseed_generategeom(zt_tbase* base);
 
-// New workspaces and project assets. Create answers the first declined request's answer, or 0;
-// a typed project name keeps one folder name. Update adds the default keys and standard modules
+// New workspaces and project assets. Create closes the open project (saved on request) and
+// answers the first declined request's answer, else the project file's write result (0 once
+// written); a typed project name keeps one folder name. Update adds the default keys and standard modules
 // a project lacks (without a project it creates one). The asset import works on the open base:
 // with a label it imports that line of the asset list once, without one it shows the list until
 // cancelled.

@@ -446,6 +446,11 @@ int zt_baseed_projectcreate()
         "This will create a new Quindral Zt project into workspaces, do you want to continue?", -1, -1);
     if (answer != 0)
         return answer;
+    if (ptr_tbaseed.projectfield != nullptr) {
+        if (zt_winbox_request("Do you want to save your project and level?", -1, -1) == 0)
+            zt_baseed_saveprojectfile();
+        zt_baseed_freeproject();
+    }
     const int named = zt_winbox_request("Set the new project name, press Ok to continue.", -1, -1);
     if (named != 0)
         return named;
@@ -471,7 +476,7 @@ int zt_baseed_projectcreate()
         zt_baseed_basicsetlevel(level, "level01");
     }
     zt_baseed_projectgotoworkingdirectory();
-    return 0;
+    return zt_baseed_saveproject(ptr_tbaseed.projectname);
 }
 
 void zt_baseed_projectupdate()

@@ -90,6 +90,24 @@ TEST_F(BaseedCreateTest, ATypedProjectNameKeepsOneFolderName)
     }
 }
 
+// The open project is saved on request and freed first; the new one is written to its ".bak"
+// file in the new workspace.
+TEST_F(BaseedCreateTest, TheOpenProjectIsSavedAndTheNewOneWritten)
+{
+    zt_testfolder disc;
+    disc.write("old.prj", "old");
+    projectfield({{"quindraldir", "engine"}});
+    zt_str_copy(ptr_tbaseed.projectname, "old.prj");
+    zt_baseed_insertbasic();
+    dialogs().texts = {"Game"};
+    ASSERT_EQ(zt_baseed_projectcreate(), 0);
+    EXPECT_EQ(dialogs().requests[1], "Do you want to save your project and level?");
+    EXPECT_EQ(disc.read("old.prj").substr(0, 4), "PRJT");
+    EXPECT_EQ(moduleindex("New basic"), -1) << "the old project's modules went with it";
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(ptr_tbaseed.projectfield, "quindraldir"), "../..");
+    EXPECT_EQ(disc.read("workspaces/game/game.bak").substr(0, 4), "PRJT");
+}
+
 // Declining either request creates nothing and answers the declined answer.
 TEST_F(BaseedCreateTest, ADeclinedRequestCreatesNothing)
 {

@@ -1926,6 +1926,64 @@ void wbuilders()
         oldwbuilder(version);
 }
 
+// Editor projects: one of every part written by the editor, an empty one, and an older one with
+// "SCPT", 512-byte strings and version 6226.
+void projects()
+{
+    const auto seed = [](const char* name) {
+        zt_filememory_directcreate("seed.prj");
+        require(zt_baseed_saveproject("seed.prj") == 0, "project save");
+        put("zt_baseed_prjt_fuzz", name, take("seed.prj"));
+    };
+    zt_wbuilder_install();
+    seed("empty");
+    zt_tbaseed& e = ptr_tbaseed;
+    e.projectfield = zt_field_new();
+    zt_field_insertkey(e.projectfield, "level0", "a.bse,a.wbr", "string");
+    e.pchsize = 16;
+    e.pchdata = zt_mem_copyallocdebug("header header hd", 16, "zt_fuzzcorpus.cpp", __LINE__);
+    for (const char* name : {"a.vek", "b.veh"}) {
+        zt_baseed_insertbasic();
+        zt_baseed_setindexedbasic(e.nbbasic - 1, zt_winbox_texteditorcreatefrombuffer("class a\nend 0", 13));
+        zt_winbox_texteditorsetname(zt_baseed_getindexedbasic(e.nbbasic - 1), name);
+        zt_baseed_basicsetlevel(e.nbbasic - 1, "level01");
+    }
+    zt_baseed_basicsetobject(0, 4, zt_mem_copyallocdebug("VEX!", 4, "zt_fuzzcorpus.cpp", __LINE__));
+    zt_tfield* fog = zt_field_new();
+    zt_field_insertkey(fog, "baseed_field", "fog", "");
+    zt_array_insertcell(&e.nbfield, &e.fields, 0, "zt_fuzzcorpus.cpp", __LINE__)[0] = fog;
+    zt_tgrapheditor* graph = zt_grapheditor_new();
+    zt_grapheditor_setname(graph, "story");
+    zt_array_insertcell(&e.nbgrapheditor, &e.grapheditors, 0, "zt_fuzzcorpus.cpp", __LINE__)[0] = graph;
+    seed("full");
+    zt_baseed_freeproject();
+    const int handle = create("seed.prj");
+    zt_filechunck_openwrite(handle, "PRJT");
+    zt_filechunck_writeintchunck(handle, "VERS", 6226);
+    zt_filechunck_openwrite(handle, "SCPT");
+    zt_filechunck_writeint(handle, 1);
+    for (const char* tag : {"LEVL", "VEXN", "LOCA"}) {
+        char field[ZT_STR_SIZE] = "old";
+        zt_filechunck_openwrite(handle, tag);
+        zt_filechunck_write(handle, field, ZT_STR_SIZE);
+        zt_filechunck_close(handle);
+    }
+    zt_filechunck_writeintchunck(handle, "FLAG", 5);
+    zt_ttexteditor* document = zt_winbox_texteditorcreatefrombuffer("class old", 9);
+    zt_winbox_texteditorsetname(document, "old.vek");
+    zt_winbox_texteditorsavechunck(document, handle);
+    zt_winbox_texteditorfree(document);
+    zt_filechunck_openwrite(handle, "VEXB");
+    zt_filechunck_writeint(handle, 2);
+    zt_filechunck_write(handle, "ob", 2);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    put("zt_baseed_prjt_fuzz", "version6226", take("seed.prj"));
+    zt_wbuilder_uninstall();
+}
+
 // The level text of a base with an object of every kind, written by the editor, and a text with
 // comments, nested blocks and property fields.
 void leveltexts()
@@ -2015,6 +2073,7 @@ int run(const std::vector<std::string>& args)
     grounds();
     wbuilders();
     leveltexts();
+    projects();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
