@@ -6,10 +6,12 @@
 
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_skeno.hpp"
+#include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
+#include "engine/image/zt_bitmapfile.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tests/level/zt_basetest.hpp"
@@ -28,6 +30,7 @@ struct answers
     names lines;
     names titles;
     int select = -1;
+    std::string file; // the file selector's answer
 };
 answers g_answers;
 
@@ -58,6 +61,18 @@ protected:
                 g_answers.titles.push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)));
                 return g_answers.select;
             });
+        hook(
+            "zt_winbox_fileselectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                zt_str_copy(static_cast<char*>(zt_plugin_callbackgetvoidparameter(2)), g_answers.file.c_str());
+                return g_answers.file.empty() ? 0 : 1;
+            });
+        // The progress window presents frames, which would take readings of the script.
+        zt_plugin_callbackinsert(
+            "zt_winbox_installprogresscb", +[](zt_tvekcontainer*, zt_tplugin*) -> void* { return nullptr; });
+        hook(
+            "zt_winbox_progresscb", +[](zt_tvekcontainer*, zt_tplugin*) { return 0; });
+        hook(
+            "zt_winbox_uninstallprogresscb", +[](zt_tvekcontainer*, zt_tplugin*) { return 0; });
         zt_mouse_setleftbutton(0);
         zt_mouse_setrightbutton(0);
     }
@@ -92,7 +107,7 @@ protected:
 // made the same way.
 struct layout
 {
-    int boxx, boxy, closex, closey;
+    int boxx, boxy, closex, closey, clientx, clienty;
 };
 layout texturewindow()
 {
@@ -102,8 +117,12 @@ layout texturewindow()
                                                       zt_winbox_getcolor2(), zt_winbox_getcolor3());
     zt_twbwindow* w = zt_winbox_windowcreate("Texture editor", client, menu, 0, -1, -1);
     zt_winbox_windowcreateboxressource(w, "Text0", "", 2, 10, 64, 64, 0);
-    const layout l{zt_winbox_windowgetrealposxressource(w, "Text0"), zt_winbox_windowgetrealposyressource(w, "Text0"),
-                   zt_winbox_windowgetposx(w) + zt_winbox_windowframewidth(w) - 3, zt_winbox_windowgetposy(w) + 5};
+    const layout l{zt_winbox_windowgetrealposxressource(w, "Text0"),
+                   zt_winbox_windowgetrealposyressource(w, "Text0"),
+                   zt_winbox_windowgetposx(w) + zt_winbox_windowframewidth(w) - 3,
+                   zt_winbox_windowgetposy(w) + 5,
+                   zt_winbox_windowgetposx(w) + zt_winbox_windowgetheadsizex(w),
+                   zt_winbox_windowgetposy(w) + zt_winbox_windowgetheadsizey(w)};
     zt_winbox_windowkill(w);
     return l;
 }
@@ -131,6 +150,84 @@ TEST_F(BaseedTextureTest, TheWindowShowsTheWorldsPicturesInItsBoxes)
     EXPECT_EQ(seen[2], static_cast<int>(zt_bitmap_pixelconvert24to16(0, 0, 255)));
     EXPECT_NE(seen[3], seen[2]) << "no fourth picture";
     EXPECT_STREQ(picture(1)->name, "red");
+}
+
+// Entry row of the window's "File" menu: the title on the bar at the client's top, then the row of
+// the drop-down under it, and the release.
+readings filemenu(const layout& l, int row)
+{
+    const int tx = l.clientx + 9, ty = l.clienty + 3;
+    const int rx = l.clientx + 25;
+    const int ry = l.clienty + zt_winbox_getfontsizey(2) + 4 + 10 + row * zt_winbox_getfontsizey(2) + 3;
+    return {zt_testmove(tx, ty), zt_testpress(tx, ty), zt_testmove(rx, ry), zt_testpress(rx, ry), zt_testmove(rx, ry)};
+}
+
+constexpr int kImportAll = 0;
+constexpr int kExportAll = 1;
+constexpr int kStatistic = 2;
+constexpr int kExit = 4;
+
+// File "Export all" writes every world picture under its name and the chosen extension; "Import
+// all" reads them back into the materials' own pictures and warns of a missing file; "Statistic"
+// sums the pictures' memory (the 4-bit line adds 1024 per picture, the 8-bit line 64); "Exit"
+// closes the window.
+TEST_F(BaseedTextureTest, TheFileMenuExportsImportsAndCounts)
+{
+    zt_testfolder disc;
+    addpicture("red", 255, 0, 0);
+    addpicture("blue", 0, 0, 255);
+    const layout l = texturewindow();
+    readings input;
+    for (int row : {kExportAll, kImportAll, kStatistic, kExit}) {
+        const readings entry = filemenu(l, row);
+        input.insert(input.end(), entry.begin(), entry.end());
+    }
+    input.pop_back();     // the window is gone before the last release is read
+    g_answers.select = 2; // Targa
+    g_answers.file = "any";
+    zt_tbitmap* red = picture(1);
+    {
+        zt_scriptedinput scripted(input);
+        EXPECT_NO_THROW(zt_baseed_textureeditor(base));
+        EXPECT_EQ(scripted.remaining(), 0);
+    }
+    EXPECT_EQ(g_answers.titles, (names{"Select picture format to export", "Select picture format to import"}));
+    EXPECT_EQ(g_answers.lines[2], "Tga - Targa file format");
+    EXPECT_EQ(disc.read("red.tga").empty(), false);
+    EXPECT_EQ(disc.read("Nullpicture.tga").empty(), false);
+    EXPECT_EQ(picture(1), red) << "the material keeps its picture record";
+    EXPECT_TRUE(output().printed("Importing textures..."));
+    EXPECT_TRUE(output().printed("red.tga"));
+
+    int64_t pixels = 0, count = 0;
+    for (int i = 0; i < 3; i++, count++)
+        pixels += int64_t{picture(i)->sizex} * picture(i)->sizey;
+    EXPECT_TRUE(output().printed("Number of textures: 3"));
+    EXPECT_TRUE(output().printed("Texture size 4 bits in video memory: " + std::to_string(pixels / 2 + 1024 * count)))
+        << pixels;
+    EXPECT_TRUE(output().printed("Texture size 8 bits in video memory: " + std::to_string(pixels + 64 * count)));
+    EXPECT_TRUE(output().printed("Texture size 32 bits in video memory: " + std::to_string(pixels * 4)));
+    EXPECT_EQ(consolwindows(), 1);
+}
+
+// A file that is not there leaves its picture and is named in the warning.
+TEST_F(BaseedTextureTest, ImportWarnsOfMissingFiles)
+{
+    zt_testfolder disc;
+    addpicture("red", 255, 0, 0);
+    const layout l = texturewindow();
+    readings input = filemenu(l, kImportAll);
+    const readings exit = filemenu(l, kExit);
+    input.insert(input.end(), exit.begin(), exit.end());
+    g_answers.select = 0;
+    g_answers.file = "any";
+    const void* pixels = picture(1)->picture;
+    {
+        zt_scriptedinput scripted(input);
+        zt_baseed_textureeditor(base);
+    }
+    EXPECT_TRUE(output().printed("Warning, texture not found: red.pkd"));
+    EXPECT_EQ(picture(1)->picture, pixels);
 }
 
 TEST_F(BaseedTextureTest, NoWindowOpensWithoutABase)
