@@ -1,10 +1,12 @@
-// The texture editor over a base's world pictures, and one picture edited in the paint tool,
-// driven by scripted input with their requests answered by host hooks.
+// The level editor's windows driven by scripted input, their requests answered by host hooks:
+// the texture editor over a base's world pictures, one picture edited in the paint tool, and a
+// project graph edited in the graph editor.
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
@@ -286,6 +288,36 @@ TEST_F(BaseedTextureTest, AnEditedPictureReplacesTheMaterialsOnOk)
     zt_baseed_edittexture(base, 3);
     zt_baseed_edittexture(nullptr, 0);
     EXPECT_TRUE(g_answers.asked.empty());
+}
+
+// The graph editor's File "Exit": its bar title slot 0 from x 17, the row 6 of its drop-down
+// (rows of 12 from y 28), the quit question answered Ok by the hook.
+readings exitgraph()
+{
+    const int x = 17 + 10, y = 28 + 12 * 6 + 3;
+    return {zt_testpress(x, 8), zt_testmove(x, y), zt_testpress(x, y), zt_testmove(x, y)};
+}
+
+// A graph the editor leaves with no reference and no node is removed from the project's list; a
+// graph with a node stays.
+TEST_F(BaseedTextureTest, AnEmptyGraphLeftInTheEditorIsRemoved)
+{
+    zt_baseed_insertgrapheditor();
+    zt_baseed_insertgrapheditor();
+    zt_tgrapheditor* kept = zt_baseed_getindexedgrapheditor(1);
+    zt_grapheditor_insertnode(kept);
+    {
+        zt_scriptedinput input(exitgraph());
+        zt_baseed_editgrapheditor(1);
+    }
+    ASSERT_EQ(zt_baseed_getnbgrapheditor(), 2);
+    {
+        zt_scriptedinput input(exitgraph());
+        zt_baseed_editgrapheditor(0);
+    }
+    ASSERT_EQ(zt_baseed_getnbgrapheditor(), 1);
+    EXPECT_EQ(zt_baseed_getindexedgrapheditor(0), kept);
+    zt_baseed_deleteindexedgrapheditor(0);
 }
 
 } // namespace
