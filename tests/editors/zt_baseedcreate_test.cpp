@@ -236,6 +236,11 @@ TEST_F(BaseedCreateTest, TheAssetListNamesWhatTheFieldLists)
     output().clear();
     zt_baseed_projectimportasset("Model:nobody");
     EXPECT_FALSE(output().printed("Importing asset..."));
+    zt_field_insertkey(ptr_tbaseed.projectfield, "texturedir", "textures", "string");
+    zt_baseed_projectimportasset("TEXTURES");
+    EXPECT_TRUE(output().printed("Importing asset..."));
+    EXPECT_TRUE(output().printed("Warning, file not found: textures/Nullpicture")) << "the world's textures";
+    EXPECT_TRUE(dialogs().shown.empty());
     zt_baseed_projectimportasset("");
     EXPECT_EQ(dialogs().shown.size(), 1u) << "an empty label shows the list";
 }
