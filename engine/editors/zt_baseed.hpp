@@ -248,6 +248,48 @@ void zt_baseed_setcursormode(int32_t mode);
 void zt_baseed_rotate(zt_tbase* base);
 void zt_baseed_pan(zt_tbase* base);
 
+// Field templates, graphs and the texture editor. An index outside its list does nothing, -1
+// asks with a list; a null base does nothing.
+void zt_baseed_insertfield();
+void zt_baseed_deletefield();
+void zt_baseed_copyfield(int32_t index);
+void zt_baseed_importfield(zt_tbase* base);
+void zt_baseed_copyfieldtoactor(zt_tbase* base);
+void zt_baseed_updatefield(zt_tbase* base);
+void zt_baseed_editfield(zt_tbase* base, int32_t index);
+void zt_baseed_deleteindexedfield(int32_t index);
+void zt_baseed_insertgrapheditor();
+void zt_baseed_deletegrapheditor();
+void zt_baseed_copygrapheditor(int32_t index);
+void zt_baseed_editgrapheditor(int32_t index);
+void zt_baseed_deleteindexedgrapheditor(int32_t index);
+void zt_baseed_textureeditor(zt_tbase* base);
+void zt_baseed_edittexture(zt_tbase* base, int32_t index);
+
+// Asset import and optimisation of the base open in the editor; a null base does nothing. The
+// world, packed script and marker scene come from the file selector; a marker scene passed in
+// is freed. The helper model is the editor's: loading frees the old one first, setting does not.
+void zt_baseed_insertworld3d(zt_tbase* base);
+void zt_baseed_insertvez(zt_tbase* base);
+void zt_baseed_loadhelpermodel();
+zt_tscn3d* zt_baseed_gethelpermodel();
+void zt_baseed_sethelpermodel(zt_tscn3d* scene);
+void zt_baseed_importassetfromscn3d(zt_tbase* base, zt_tscn3d* scene);
+void zt_baseed_optimizeanim(zt_tbase* base);
+void zt_baseed_optimizetexture(zt_tbase* base);
+void zt_baseed_generategeom(zt_tbase* base);
+
+// New workspaces and project assets. Create closes the open project (saved on request) and
+// answers the first declined request's answer, else the project file's write result (0 once
+// written); a typed project name keeps one folder name. Update adds the default keys and standard modules
+// a project lacks (without a project it creates one). The asset import works on the open base:
+// with a label it imports that line of the asset list once, without one it shows the list until
+// cancelled.
+int zt_baseed_projectcreate();
+void zt_baseed_projectupdate();
+void zt_baseed_projectimportasset(const char* label);
+void zt_baseed_projectfieldassethelp();
+
 // The game's entry to the short names.
 class zt_baseed
 {

@@ -128,6 +128,46 @@ int zt_wbuilder_getnbinstance();
 zt_twbuilderinstance* zt_wbuilder_getindexedinstance(int index);
 
 struct zt_tbase;
+
+// The editor window on the base (nothing without a base or its world), until it is closed.
+void zt_wbuilder_launch(zt_tbase* base);
+// Asks "Grid block x", "Grid block y" and "Grid block size" (256 unless answered) and makes an
+// empty grid in edition mode; a grid too large for the memory is refused with a request and the
+// old one stays.
+void zt_wbuilder_new();
+// Texture indices past the bank become 0, slot models outside it -1, and instances of models
+// outside it are deleted; the number of instances left.
+int zt_wbuilder_check();
+// Fills the grid from an 8-bit picture of the grid's size (0 empty, 255 wall, else a floor at
+// that level), when the texture bank holds 2 or more; the picture is freed in every case. A null
+// picture is chosen with the paint tool's chooser after a help on the console.
+void zt_wbuilder_importbitmap(zt_tbitmap* picture);
+// Generate leaves the world as it is; Ungenerate takes every "sector_wbuilder_" root object, with
+// its children, out of the base's world.
+void zt_wbuilder_generate(zt_tbase* base);
+void zt_wbuilder_ungenerate(zt_tbase* base);
+// The window's file commands: Load and Save as through the file selector; Save writes back to
+// the file last loaded or saved, keeping a ".bak" copy, or asks as Save as does.
+void zt_wbuilder_editorload();
+void zt_wbuilder_editorsave();
+void zt_wbuilder_editorsaveas();
+// The texture bank: insert from the paint tool's chooser, delete and edit (in the paint tool)
+// from lists until cancelled; import reloads every picture from directory/<name>.pkd, the
+// dialog from the folder of a chosen file.
+void zt_wbuilder_bitmapinsert();
+void zt_wbuilder_bitmapdelete();
+void zt_wbuilder_bitmapedit();
+void zt_wbuilder_importtexture(const char* directory);
+void zt_wbuilder_importtexturedialog();
+// The model bank, in edition mode only: insert and replace scenes chosen with the file selector,
+// delete from a list until cancelled (slots and instances follow); import reloads every scene
+// from directory/<name>.scn, the dialog from the folder of a chosen file.
+void zt_wbuilder_modelinsert();
+void zt_wbuilder_modeldelete();
+void zt_wbuilder_modelreplace();
+void zt_wbuilder_importmodel(const char* directory);
+void zt_wbuilder_importmodeldialog();
+
 // The editor view's hooks. In edition mode the install lends the textures to the base's world as
 // materials, the model bank to the base as models from firstmodel on, and the placed block models
 // and the instances as actors; the uninstall deletes those models and their actors. Outside
@@ -135,6 +175,9 @@ struct zt_tbase;
 void zt_wbuilder_installdisplay(zt_tbase* base);
 void zt_wbuilder_display(zt_tbase* base);
 void zt_wbuilder_uninstalldisplay(zt_tbase* base);
+// In edition mode, over the editor view: every light's point, reach and name from the base's
+// camera.
+void zt_wbuilder_display2d(zt_tbase* base);
 
 // Adds to the base a light for every world builder light and for every "light_" object of the
 // models placed in the blocks, named after them with a running number, and reports them on the
@@ -146,3 +189,11 @@ void zt_wbuilder_lightexport(zt_tbase* base);
 // cancelled, each light's wrapper released first. Outside edition mode they only say so.
 void zt_wbuilder_instancedelete();
 void zt_wbuilder_lightdelete();
+// In edition mode: a new instance of the model chosen from "Select model to instance" at the
+// base's camera, or a new white light there of radius 1000, edited in its property dialog; the
+// instance chosen from "Select instance to edit", or the lights chosen one after the other from
+// "Select light" until it is cancelled, edited in theirs. A null base does nothing.
+void zt_wbuilder_instanceinsert(zt_tbase* base);
+void zt_wbuilder_instanceproperty(zt_tbase* base);
+void zt_wbuilder_lightinsert(zt_tbase* base);
+void zt_wbuilder_lightproperty(zt_tbase* base);

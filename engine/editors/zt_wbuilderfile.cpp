@@ -16,8 +16,10 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
@@ -406,4 +408,37 @@ void zt_wbuilder_load(const char* filename)
 void zt_wbuilder_save(const char* filename)
 {
     zt_filechunck_savefile(filename, [](int handle) { zt_wbuilder_savechunck(handle); });
+}
+
+// The editor's file commands: the file selector names the file, and "Save" writes back to the
+// file last loaded or saved, keeping a ".bak" copy of it.
+void zt_wbuilder_editorload()
+{
+    char name[ZT_STR_SIZE] = "";
+    zt_winbox_fileselect("Load world builder", "wbr", name, -1, -1);
+    if (name[0] == 0)
+        return;
+    zt_wbuilder_free();
+    zt_wbuilder_load(name);
+    zt_str_copy(ptr_twbuilder.filename, name);
+}
+
+void zt_wbuilder_editorsave()
+{
+    if (ptr_twbuilder.filename[0] == 0 || zt_file_getsize(ptr_twbuilder.filename) == 0) {
+        zt_wbuilder_editorsaveas();
+        return;
+    }
+    zt_file_backup(ptr_twbuilder.filename);
+    zt_wbuilder_save(ptr_twbuilder.filename);
+}
+
+void zt_wbuilder_editorsaveas()
+{
+    char name[ZT_STR_SIZE] = "";
+    zt_winbox_fileselect("Save world builder", "wbr", name, -1, -1);
+    if (name[0] == 0)
+        return;
+    zt_str_copy(ptr_twbuilder.filename, name);
+    zt_wbuilder_save(name);
 }

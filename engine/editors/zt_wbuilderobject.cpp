@@ -1,65 +1,79 @@
-// The world builder's free-standing objects: deleting instances and lights, chosen from lists.
-// Every command works only in edition mode.
-#include "engine/editors/zt_wbuilder.hpp"
+// The world builder's free-standing objects: model instances and lights inserted at the editor
+// camera, chosen from lists to be deleted or edited in their property dialogs. Every command
+// works only in edition mode.
+#include "engine/editors/zt_wbuilderwork.hpp"
 
 #include "engine/core/zt_array.hpp"
-#include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/gui/zt_winboxdialog.hpp"
-#include "engine/gui/zt_winboxselect.hpp"
+#include "engine/editors/zt_baseed.hpp"
+#include "engine/level/zt_light.hpp"
+
+using namespace zt_wbuilderwork;
 
 namespace {
 constexpr const char kFile[] = "zt_wbuilderobject.cpp";
-constexpr int kSortByText = 1;
+constexpr float kLightRadius = 1000.0f;
+constexpr int32_t kWhite = 255;
 
-// True in edition mode; otherwise the user is told so.
-bool editing()
+int chooseinstance(const char* title)
 {
-    if ((ptr_twbuilder.flags & ZT_WBUILDER_EDITION) != 0)
-        return true;
-    zt_winbox_request("World builder must be in edition mode!", -1, -1);
-    return false;
-}
-
-// The list of the n names, sorted by text: the chosen index in array order, -1 on cancel.
-template <typename Name>
-int choose(const char* title, int n, Name name)
-{
-    for (int i = 0; i < n; i++)
-        zt_winbox_addselect(0, name(i), 0);
-    int id = 0;
-    char text[ZT_STR_SIZE] = "";
-    return zt_winbox_select(title, &id, text, -1, -1, kSortByText);
-}
-
-int chooselight(const char* title)
-{
-    return choose(title, ptr_twbuilder.nblight, [](int i) { return ptr_twbuilder.lights[i].name; });
-}
-
-// Lets every light's wrapper go before the light array changes under it.
-void releasewrappers()
-{
-    for (int32_t i = 0; i < ptr_twbuilder.nblight; i++) {
-        zt_tlight& light = ptr_twbuilder.lights[i];
-        if (light.parentclass == nullptr)
-            continue;
-        if (light.parentclassfree != nullptr)
-            light.parentclassfree(light.parentclass);
-        light.parentclass = nullptr;
-        light.parentclassfree = nullptr;
-    }
+    return choose(title, zt_wbuilder_getnbinstance(), [](int i) { return zt_wbuilder_getindexedinstance(i)->name; });
 }
 } // namespace
+
+void zt_wbuilder_instanceinsert(zt_tbase* base)
+{
+    if (!editing() || base == nullptr)
+        return;
+    const int model = choosemodel("Select model to instance");
+    if (model < 0)
+        return;
+    if (ptr_twbuilder.instances == nullptr)
+        ptr_twbuilder.instances = zt_xarray_newarraydebug(sizeof(zt_twbuilderinstance), kFile, __LINE__);
+    auto* instance =
+        static_cast<zt_twbuilderinstance*>(zt_xarray_insertcellenddebug(ptr_twbuilder.instances, kFile, __LINE__));
+    zt_str_copy(instance->name, "wbuilderinstance_name");
+    takecamera(base);
+    instance->model = model;
+    for (int a = 0; a < 3; a++)
+        instance->pos[a] = ptr_tbaseed.camerapos[a];
+    instance->ang[1] = ptr_tbaseed.cameraang[1];
+    instancedialog(base, instance);
+}
 
 void zt_wbuilder_instancedelete()
 {
     if (!editing())
         return;
-    const int index = choose("Select instance to delete", zt_wbuilder_getnbinstance(),
-                             [](int i) { return zt_wbuilder_getindexedinstance(i)->name; });
+    const int index = chooseinstance("Select instance to delete");
     if (index >= 0)
         zt_xarray_deletecelldebug(ptr_twbuilder.instances, index, kFile, __LINE__);
+}
+
+void zt_wbuilder_instanceproperty(zt_tbase* base)
+{
+    if (!editing() || base == nullptr)
+        return;
+    const int index = chooseinstance("Select instance to edit");
+    if (index >= 0)
+        instancedialog(base, zt_wbuilder_getindexedinstance(index));
+}
+
+void zt_wbuilder_lightinsert(zt_tbase* base)
+{
+    if (!editing() || base == nullptr)
+        return;
+    releasewrappers();
+    const int32_t index = ptr_twbuilder.nblight;
+    zt_tlight* light = zt_array_insertcell(&ptr_twbuilder.nblight, &ptr_twbuilder.lights, index, kFile, __LINE__);
+    zt_str_copy(light->name, "Wbuilder_light");
+    takecamera(base);
+    const float* c = ptr_tbaseed.camerapos;
+    zt_light_setfirstpos(light, c[0], c[1], c[2]);
+    zt_light_setpos(light, c[0], c[1], c[2]);
+    zt_light_setcolor(light, kWhite, kWhite, kWhite);
+    zt_light_setradius(light, kLightRadius);
+    lightdialog(base, index);
 }
 
 void zt_wbuilder_lightdelete()
@@ -69,5 +83,15 @@ void zt_wbuilder_lightdelete()
     for (int index = chooselight("Select light to delete"); index >= 0; index = chooselight("Select light to delete")) {
         releasewrappers();
         zt_array_deletecell(&ptr_twbuilder.nblight, &ptr_twbuilder.lights, index, kFile, __LINE__);
+    }
+}
+
+void zt_wbuilder_lightproperty(zt_tbase* base)
+{
+    if (!editing() || base == nullptr)
+        return;
+    for (int index = chooselight("Select light"); index >= 0; index = chooselight("Select light")) {
+        takecamera(base);
+        lightdialog(base, index);
     }
 }

@@ -9,8 +9,11 @@
 
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
+#include "engine/render3d/zt_eng3dmatrix.hpp"
+#include "engine/render3d/zt_renderfast.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -131,6 +134,27 @@ void zt_wbuilder_installdisplay(zt_tbase* base)
 }
 
 void zt_wbuilder_display(zt_tbase*) {}
+
+// Each light as a point, its reach as a sphere and its name, seen from the base's camera.
+void zt_wbuilder_display2d(zt_tbase* base)
+{
+    if (!editing() || base == nullptr || ptr_twbuilder.blocks == nullptr)
+        return;
+    float cx = 0, cy = 0, cz = 0;
+    int32_t ax = 0, ay = 0, az = 0;
+    zt_base_getcamerapos(base, &cx, &cy, &cz);
+    zt_base_getcameraang(base, &ax, &ay, &az);
+    zt_teng3dmatrix* matrix = zt_eng3d_angletomatrixxzy(ptr_tbaseed.viewmatrix, ax, ay, az);
+    const int32_t colour = int32_t(zt_bitmap_pixelconvert24to16(128, 128, 0));
+    for (int32_t i = 0; i < ptr_twbuilder.nblight; i++) {
+        zt_tlight* light = &ptr_twbuilder.lights[i];
+        float x = 0, y = 0, z = 0;
+        zt_light_getpos(light, &x, &y, &z);
+        zt_render_fastpoint3d(cx, cy, cz, matrix, x, y, z, colour);
+        zt_render_fastsphere3d(cx, cy, cz, matrix, x, y, z, light->radius, colour);
+        zt_render_fastprint3d(cx, cy, cz, matrix, x, y, z, light->name, colour);
+    }
+}
 
 void zt_wbuilder_uninstalldisplay(zt_tbase* base)
 {

@@ -156,6 +156,15 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
         {"zt_baseed_setptrworld3d", ZT_VEK_TYPEINT},
         {"zt_baseed_getptrbase", ZT_VEK_TYPEPOINTER},
         {"zt_baseed_setptrbase", ZT_VEK_TYPEINT},
+        {"zt_baseed_insertworld3d", ZT_VEK_TYPEINT},
+        {"zt_baseed_insertvez", ZT_VEK_TYPEINT},
+        {"zt_baseed_loadhelpermodel", ZT_VEK_TYPEINT},
+        {"zt_baseed_gethelpermodel", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_sethelpermodel", ZT_VEK_TYPEINT},
+        {"zt_baseed_importassetfromscn3d", ZT_VEK_TYPEINT},
+        {"zt_baseed_optimizeanim", ZT_VEK_TYPEINT},
+        {"zt_baseed_optimizetexture", ZT_VEK_TYPEINT},
+        {"zt_baseed_generategeom", ZT_VEK_TYPEINT},
         {"zt_baseed_loadproject", ZT_VEK_TYPEPOINTER},
         {"zt_baseed_saveproject", ZT_VEK_TYPEINT},
         {"zt_baseed_loadprojectfile", ZT_VEK_TYPEPOINTER},
@@ -163,9 +172,13 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
         {"zt_baseed_saveasprojectfile", ZT_VEK_TYPEINT},
         {"zt_baseed_closeproject", ZT_VEK_TYPEINT},
         {"zt_baseed_freeproject", ZT_VEK_TYPEINT},
+        {"zt_baseed_projectcreate", ZT_VEK_TYPEINT},
+        {"zt_baseed_projectupdate", ZT_VEK_TYPEINT},
         {"zt_baseed_projectgetfield", ZT_VEK_TYPEPOINTER},
         {"zt_baseed_projectsetfield", ZT_VEK_TYPEINT},
         {"zt_baseed_projecteditfield", ZT_VEK_TYPEINT},
+        {"zt_baseed_projectimportasset", ZT_VEK_TYPEINT},
+        {"zt_baseed_projectfieldassethelp", ZT_VEK_TYPEINT},
         {"zt_baseed_importprojectfield", ZT_VEK_TYPEINT},
         {"zt_baseed_exportprojectfield", ZT_VEK_TYPEINT},
         {"zt_baseed_importlevel", ZT_VEK_TYPEINT},
@@ -228,10 +241,27 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
         {"zt_baseed_basicexport", ZT_VEK_TYPEINT},
         {"zt_baseed_basicimportall", ZT_VEK_TYPEINT},
         {"zt_baseed_basicexportall", ZT_VEK_TYPEINT},
+        {"zt_baseed_insertfield", ZT_VEK_TYPEINT},
+        {"zt_baseed_deletefield", ZT_VEK_TYPEINT},
+        {"zt_baseed_copyfield", ZT_VEK_TYPEINT},
+        {"zt_baseed_importfield", ZT_VEK_TYPEINT},
+        {"zt_baseed_copyfieldtoactor", ZT_VEK_TYPEINT},
+        {"zt_baseed_updatefield", ZT_VEK_TYPEINT},
+        {"zt_baseed_editfield", ZT_VEK_TYPEINT},
         {"zt_baseed_getnbfield", ZT_VEK_TYPEINT},
         {"zt_baseed_getindexedfield", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_setindexedfield", ZT_VEK_TYPEINT},
+        {"zt_baseed_deleteindexedfield", ZT_VEK_TYPEINT},
+        {"zt_baseed_insertgrapheditor", ZT_VEK_TYPEINT},
+        {"zt_baseed_deletegrapheditor", ZT_VEK_TYPEINT},
+        {"zt_baseed_copygrapheditor", ZT_VEK_TYPEINT},
+        {"zt_baseed_editgrapheditor", ZT_VEK_TYPEINT},
         {"zt_baseed_getnbgrapheditor", ZT_VEK_TYPEINT},
         {"zt_baseed_getindexedgrapheditor", ZT_VEK_TYPEPOINTER},
+        {"zt_baseed_setindexedgrapheditor", ZT_VEK_TYPEINT},
+        {"zt_baseed_deleteindexedgrapheditor", ZT_VEK_TYPEINT},
+        {"zt_baseed_textureeditor", ZT_VEK_TYPEINT},
+        {"zt_baseed_edittexture", ZT_VEK_TYPEINT},
         {"zt_baseed_getrendershortnameindex", ZT_VEK_TYPEINT},
         {"zt_baseed_getindexedrendershortname", ZT_VEK_TYPEINT},
         {"zt_baseed_selectshortnamedrender", ZT_VEK_TYPEINT},
@@ -257,6 +287,76 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
     answer() = 3;
     EXPECT_EQ(runint("zt_baseed_selectnamedrender"), 3);
     EXPECT_EQ(lines()[3], "flattrans");
+}
+
+// The template and graph bindings: the list cells a script sets keep what they held before
+// (nothing is freed), commands that need a base report a null one under the editor's name.
+TEST_F(BaseedTest, TemplateBindingsSetCellsAndReportANullBase)
+{
+    zt_baseed_install();
+    zt_baseed_ginstall(nullptr);
+    EXPECT_EQ(runint("zt_baseed_insertfield"), 0);
+    EXPECT_EQ(runint("zt_baseed_insertgrapheditor"), 0);
+    args(0);
+    EXPECT_EQ(runint("zt_baseed_copyfield"), 0);
+    ASSERT_EQ(zt_baseed_getnbfield(), 2);
+    zt_tfield* first = zt_baseed_getindexedfield(0);
+    zt_tfield* second = zt_baseed_getindexedfield(1);
+    args(0, static_cast<const void*>(second));
+    EXPECT_EQ(runint("zt_baseed_setindexedfield"), 0);
+    EXPECT_EQ(zt_baseed_getindexedfield(0), second);
+    args(5, static_cast<const void*>(first));
+    EXPECT_EQ(runint("zt_baseed_setindexedfield"), 0);
+    args(0, static_cast<const void*>(first));
+    EXPECT_EQ(runint("zt_baseed_setindexedfield"), 0);
+    EXPECT_EQ(zt_baseed_getindexedfield(0), first);
+    zt_tgrapheditor* graph = zt_baseed_getindexedgrapheditor(0);
+    args(0, static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_baseed_setindexedgrapheditor"), 0);
+    EXPECT_EQ(zt_baseed_getindexedgrapheditor(0), nullptr);
+    args(0, static_cast<const void*>(graph));
+    runint("zt_baseed_setindexedgrapheditor");
+    for (const char* name : {"zt_baseed_importfield", "zt_baseed_copyfieldtoactor", "zt_baseed_updatefield",
+                             "zt_baseed_editfield", "zt_baseed_textureeditor", "zt_baseed_edittexture"}) {
+        args(static_cast<const void*>(nullptr), 0);
+        EXPECT_EQ(runint(name), 0);
+        EXPECT_TRUE(reported("zt_baseed")) << name;
+    }
+    args(1);
+    EXPECT_EQ(runint("zt_baseed_deleteindexedfield"), 0);
+    args(0);
+    runint("zt_baseed_deleteindexedfield");
+    runint("zt_baseed_deleteindexedgrapheditor");
+    EXPECT_EQ(zt_baseed_getnbfield(), 0);
+    EXPECT_EQ(zt_baseed_getnbgrapheditor(), 0);
+    zt_baseed_uninstall();
+}
+
+// A script cannot clear the helper model, and always gives the marker scene: a null one is
+// reported without touching the base; commands on a base report a null one.
+TEST_F(BaseedTest, AssetBindingsReportNullHandles)
+{
+    zt_baseed_install();
+    zt_baseed_ginstall(nullptr);
+    int scene = 0, base = 0;
+    args(static_cast<const void*>(&scene));
+    EXPECT_EQ(runint("zt_baseed_sethelpermodel"), 0);
+    EXPECT_EQ(runvoid("zt_baseed_gethelpermodel"), &scene);
+    args(static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_baseed_sethelpermodel"), 0);
+    EXPECT_TRUE(reported("zt_baseed"));
+    EXPECT_EQ(zt_baseed_gethelpermodel(), reinterpret_cast<zt_tscn3d*>(&scene));
+    args(static_cast<const void*>(&base), static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_baseed_importassetfromscn3d"), 0);
+    EXPECT_TRUE(reported("zt_baseed"));
+    for (const char* name : {"zt_baseed_insertworld3d", "zt_baseed_insertvez", "zt_baseed_importassetfromscn3d",
+                             "zt_baseed_optimizeanim", "zt_baseed_optimizetexture", "zt_baseed_generategeom"}) {
+        args(static_cast<const void*>(nullptr), static_cast<const void*>(&scene));
+        EXPECT_EQ(runint(name), 0);
+        EXPECT_TRUE(reported("zt_baseed")) << name;
+    }
+    zt_baseed_sethelpermodel(nullptr);
+    zt_baseed_uninstall();
 }
 
 } // namespace

@@ -48,8 +48,10 @@ protected:
                 d.answers.erase(d.answers.begin());
                 return answer;
             });
-        mBlocks = zt_lowmem_getnbusedblock();
+        measureblocks();
     }
+    // The engine blocks a test must leave as it found them.
+    void measureblocks() { mBlocks = zt_lowmem_getnbusedblock(); }
 
     void TearDown() override
     {

@@ -1,0 +1,104 @@
+// The helpers shared by the world builder's commands: the edition-mode guard, the pick lists of
+// the banks, the lights' wrappers, the editor camera and the 3D frame of a modal view.
+#include "engine/editors/zt_wbuilderwork.hpp"
+
+#include "engine/editors/zt_baseed.hpp"
+#include "engine/gui/zt_winboxdialog.hpp"
+#include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/media/zt_soundplay.hpp"
+#include "engine/platform/zt_quindral.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
+
+namespace zt_wbuilderwork {
+
+bool editing()
+{
+    if ((ptr_twbuilder.flags & ZT_WBUILDER_EDITION) != 0)
+        return true;
+    zt_winbox_request("World builder must be in edition mode!", -1, -1);
+    return false;
+}
+
+// An empty bank entry shows as an empty line.
+int choosemodel(const char* title)
+{
+    return choose(title, ptr_twbuilder.nbmodel, [](int i) {
+        return ptr_twbuilder.models[i] != nullptr ? zt_scn3d_getname(ptr_twbuilder.models[i]) : "";
+    });
+}
+
+int chooselight(const char* title)
+{
+    return choose(title, ptr_twbuilder.nblight, [](int i) { return ptr_twbuilder.lights[i].name; });
+}
+
+void releasewrappers()
+{
+    for (int32_t i = 0; i < ptr_twbuilder.nblight; i++) {
+        zt_tlight& light = ptr_twbuilder.lights[i];
+        if (light.parentclass == nullptr)
+            continue;
+        if (light.parentclassfree != nullptr)
+            light.parentclassfree(light.parentclass);
+        light.parentclass = nullptr;
+        light.parentclassfree = nullptr;
+    }
+}
+
+void takecamera(zt_tbase* base)
+{
+    float* p = ptr_tbaseed.camerapos;
+    int32_t* a = ptr_tbaseed.cameraang;
+    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
+    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
+}
+
+void givecamera(zt_tbase* base)
+{
+    const float* p = ptr_tbaseed.camerapos;
+    const int32_t* a = ptr_tbaseed.cameraang;
+    zt_base_setcamerapos(base, p[0], p[1], p[2]);
+    zt_base_setcameraang(base, a[0], a[1], a[2]);
+}
+
+void openview()
+{
+    zt_quindral_installeng3d(0);
+    zt_sound_init();
+}
+
+void closeview()
+{
+    zt_sound_reset();
+    zt_eng3d_uninstall();
+}
+
+void lendcontent(zt_tbase* base)
+{
+    zt_wbuilder_installdisplay(base);
+    zt_base_install(base);
+    givecamera(base);
+    for (int32_t i = 0; i < zt_base_getnbactor(base); i++)
+        zt_actor_setdisplayon(zt_base_getindexedactor(base, i));
+}
+
+void takecontent(zt_tbase* base)
+{
+    zt_base_uninstall(base);
+    zt_wbuilder_uninstalldisplay(base);
+}
+
+void updateview(zt_tbase* base)
+{
+    openview();
+    lendcontent(base);
+    zt_eng3d_clearscreen();
+    zt_baseed_display(base);
+    takecontent(base);
+    closeview();
+}
+
+} // namespace zt_wbuilderwork
