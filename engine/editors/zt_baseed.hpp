@@ -119,6 +119,30 @@ void zt_baseed_move(zt_tbase* base);
 // Publishes the editor's functions into a script class (class 0: the plug-in registry).
 int zt_baseed_ginstall(zt_tvek* vekclass);
 
+// Models of a base: commands that ask what they lack (index -1, an empty file name) and end
+// without change on a cancel; the property dialogs edit the model or animation in place.
+void zt_baseed_newmodel(zt_tbase* base);
+void zt_baseed_deletemodel(zt_tbase* base, int32_t index);
+void zt_baseed_modelproperty(zt_tbase* base, int32_t index);
+void zt_baseed_loadmodel(zt_tbase* base, const char* filename);
+void zt_baseed_savemodel(zt_tbase* base, int32_t index, const char* filename);
+void zt_baseed_exportmodel(zt_tbase* base, int32_t index, int32_t lod, const char* filename);
+void zt_baseed_modelanimproperty(zt_tbase* base, int32_t index, int32_t anim);
+void zt_baseed_insertskin(zt_tbase* base, int32_t index);
+void zt_baseed_insertskinlod(zt_tbase* base, int32_t index);
+void zt_baseed_deleteskin(zt_tbase* base, int32_t index);
+void zt_baseed_deleteskinlod(zt_tbase* base, int32_t index);
+void zt_baseed_insertmodelanim(zt_tbase* base, int32_t index);
+void zt_baseed_replacemodelanim(zt_tbase* base, int32_t index);
+void zt_baseed_deletemodelanim(zt_tbase* base, int32_t index);
+void zt_baseed_renamemodelanim(zt_tbase* base, int32_t index);
+void zt_baseed_weldmodelobject(zt_tbase* base, int32_t index);
+void zt_baseed_unweldmodelobject(zt_tbase* base, int32_t index);
+void zt_baseed_insertgroupanim(zt_tbase* base, int32_t index);
+void zt_baseed_deletegroupanim(zt_tbase* base, int32_t index);
+// The base's status report on the console, shown until the console window is closed.
+void zt_baseed_printstatus(zt_tbase* base);
+
 // The game's entry to the short names.
 class zt_baseed
 {
