@@ -143,6 +143,25 @@ void zt_baseed_deletegroupanim(zt_tbase* base, int32_t index);
 // The base's status report on the console, shown until the console window is closed.
 void zt_baseed_printstatus(zt_tbase* base);
 
+// Pictures and paths of a base: commands that ask what they lack (index -1, an empty file name)
+// and end without change on a cancel; new paths and keys go to the placement point, and the
+// property dialogs edit a path or one key in place.
+void zt_baseed_insertbitmap(zt_tbase* base);
+void zt_baseed_deletebitmap(zt_tbase* base);
+void zt_baseed_editbitmap(zt_tbase* base, int32_t index);
+void zt_baseed_pathinsert(zt_tbase* base);
+void zt_baseed_pathimport(zt_tbase* base);
+void zt_baseed_pathdelete(zt_tbase* base, int32_t index);
+void zt_baseed_pathload(zt_tbase* base, const char* filename);
+void zt_baseed_pathsave(zt_tbase* base, int32_t index, const char* filename);
+void zt_baseed_pathcopy(zt_tbase* base, int32_t index);
+void zt_baseed_pathproperty(zt_tbase* base, int32_t index);
+void zt_baseed_pathinsertkey(zt_tbase* base, int32_t index);
+void zt_baseed_pathdeletekey(zt_tbase* base, int32_t index);
+void zt_baseed_pathkeyproperty(zt_tbase* base, int32_t index, int32_t key);
+// Splits the path's segments of at least twice the distance asked ("Distance max") once.
+void zt_baseed_pathtessellate(zt_tbase* base, int32_t index);
+
 // The game's entry to the short names.
 class zt_baseed
 {

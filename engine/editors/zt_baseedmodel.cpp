@@ -546,38 +546,22 @@ void zt_baseed_printstatus(zt_tbase* base)
 }
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
-int zt_gbaseed_newmodel()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_newmodel(base);
-    return 0;
-}
+int zt_gbaseed_newmodel() { return basebinding<zt_baseed_newmodel>(kFile, __LINE__); }
 
-namespace {
-// A binding of a command on the base and one index.
-template <void (*command)(zt_tbase*, int32_t)>
-int indexbinding(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base, zt_vek_argumentint(1));
-    return 0;
-}
-} // namespace
-
-int zt_gbaseed_deletemodel() { return indexbinding<zt_baseed_deletemodel>(__LINE__); }
-int zt_gbaseed_modelproperty() { return indexbinding<zt_baseed_modelproperty>(__LINE__); }
-int zt_gbaseed_insertskin() { return indexbinding<zt_baseed_insertskin>(__LINE__); }
-int zt_gbaseed_insertskinlod() { return indexbinding<zt_baseed_insertskinlod>(__LINE__); }
-int zt_gbaseed_deleteskin() { return indexbinding<zt_baseed_deleteskin>(__LINE__); }
-int zt_gbaseed_deleteskinlod() { return indexbinding<zt_baseed_deleteskinlod>(__LINE__); }
-int zt_gbaseed_insertmodelanim() { return indexbinding<zt_baseed_insertmodelanim>(__LINE__); }
-int zt_gbaseed_replacemodelanim() { return indexbinding<zt_baseed_replacemodelanim>(__LINE__); }
-int zt_gbaseed_deletemodelanim() { return indexbinding<zt_baseed_deletemodelanim>(__LINE__); }
-int zt_gbaseed_renamemodelanim() { return indexbinding<zt_baseed_renamemodelanim>(__LINE__); }
-int zt_gbaseed_weldmodelobject() { return indexbinding<zt_baseed_weldmodelobject>(__LINE__); }
-int zt_gbaseed_unweldmodelobject() { return indexbinding<zt_baseed_unweldmodelobject>(__LINE__); }
-int zt_gbaseed_insertgroupanim() { return indexbinding<zt_baseed_insertgroupanim>(__LINE__); }
-int zt_gbaseed_deletegroupanim() { return indexbinding<zt_baseed_deletegroupanim>(__LINE__); }
+int zt_gbaseed_deletemodel() { return indexbinding<zt_baseed_deletemodel>(kFile, __LINE__); }
+int zt_gbaseed_modelproperty() { return indexbinding<zt_baseed_modelproperty>(kFile, __LINE__); }
+int zt_gbaseed_insertskin() { return indexbinding<zt_baseed_insertskin>(kFile, __LINE__); }
+int zt_gbaseed_insertskinlod() { return indexbinding<zt_baseed_insertskinlod>(kFile, __LINE__); }
+int zt_gbaseed_deleteskin() { return indexbinding<zt_baseed_deleteskin>(kFile, __LINE__); }
+int zt_gbaseed_deleteskinlod() { return indexbinding<zt_baseed_deleteskinlod>(kFile, __LINE__); }
+int zt_gbaseed_insertmodelanim() { return indexbinding<zt_baseed_insertmodelanim>(kFile, __LINE__); }
+int zt_gbaseed_replacemodelanim() { return indexbinding<zt_baseed_replacemodelanim>(kFile, __LINE__); }
+int zt_gbaseed_deletemodelanim() { return indexbinding<zt_baseed_deletemodelanim>(kFile, __LINE__); }
+int zt_gbaseed_renamemodelanim() { return indexbinding<zt_baseed_renamemodelanim>(kFile, __LINE__); }
+int zt_gbaseed_weldmodelobject() { return indexbinding<zt_baseed_weldmodelobject>(kFile, __LINE__); }
+int zt_gbaseed_unweldmodelobject() { return indexbinding<zt_baseed_unweldmodelobject>(kFile, __LINE__); }
+int zt_gbaseed_insertgroupanim() { return indexbinding<zt_baseed_insertgroupanim>(kFile, __LINE__); }
+int zt_gbaseed_deletegroupanim() { return indexbinding<zt_baseed_deletegroupanim>(kFile, __LINE__); }
 
 int zt_gbaseed_loadmodel()
 {
@@ -607,9 +591,4 @@ int zt_gbaseed_modelanimproperty()
     return 0;
 }
 
-int zt_gbaseed_printstatus()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_printstatus(base);
-    return 0;
-}
+int zt_gbaseed_printstatus() { return basebinding<zt_baseed_printstatus>(kFile, __LINE__); }

@@ -13,6 +13,7 @@
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/script/zt_vekbind.hpp"
 
 struct zt_tbase;
 
@@ -102,6 +103,24 @@ inline bool step(zt_twbwindow* window)
     int x = 0;
     int y = 0;
     return zt_winbox_windowtest(window, &x, &y) != -1;
+}
+
+// Bindings of commands on the base (argument 0; a null one is reported with file and line) and
+// an index (argument 1).
+template <void (*command)(zt_tbase*)>
+int basebinding(const char* file, int line)
+{
+    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, file, line))
+        command(base);
+    return 0;
+}
+
+template <void (*command)(zt_tbase*, int32_t)>
+int indexbinding(const char* file, int line)
+{
+    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, file, line))
+        command(base, zt_vek_argumentint(1));
+    return 0;
 }
 
 // The axes a property dialog lets the drag loop move along: bit 0 x, bit 1 y, bit 2 z.
