@@ -162,6 +162,28 @@ void zt_baseed_pathkeyproperty(zt_tbase* base, int32_t index, int32_t key);
 // Splits the path's segments of at least twice the distance asked ("Distance max") once.
 void zt_baseed_pathtessellate(zt_tbase* base, int32_t index);
 
+// Path-finding graphs of a base: commands that ask what they lack (index -1, an empty file
+// name) and end without change on a cancel; new nodes go to the placement point, the property
+// dialogs edit a graph or a node in place, and the test draws the way between two nodes.
+void zt_baseed_pathfindinsert(zt_tbase* base);
+void zt_baseed_pathfinddelete(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindload(zt_tbase* base, const char* filename);
+void zt_baseed_pathfindsave(zt_tbase* base, int32_t index, const char* filename);
+void zt_baseed_pathfindrename(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindproperty(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindinsertnode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfinddeletenode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindnodeproperty(zt_tbase* base, int32_t index, int32_t node);
+void zt_baseed_pathfindlinknode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindunlinksinglenode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindunlinknode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindunlinkall(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindtest(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindtessellate(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindautolink(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindcleanup(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index);
+
 // The game's entry to the short names.
 class zt_baseed
 {

@@ -46,8 +46,6 @@ bool sweep(zt_tbase* base, const float start[3], float end[3])
                                         &normal[2], start[0], start[1], start[2], kProbeRadius) != 0;
 }
 
-bool escaped() { return zt_keyboard_getlastkey() == kEscape || zt_keyboard_getkey(kEscapeKey) != 0; }
-
 // The first axis of axes from axis on, in the cycle x, y, z; kNoAxis when there is none.
 int nextaxis(int32_t axes, int axis)
 {
@@ -133,6 +131,8 @@ void dragframe(tdrag& s, int32_t axes, void (*drag)(void*, int, int), void* obje
 } // namespace
 
 namespace zt_baseedpathwork {
+bool escaped() { return zt_keyboard_getlastkey() == kEscape || zt_keyboard_getkey(kEscapeKey) != 0; }
+
 bool cast(zt_tbase* base, float point[3])
 {
     const float* p = ptr_tbaseed.camerapos;

@@ -140,6 +140,9 @@ void placementpoint(zt_tbase* base, float point[3]);
 // looks at; false when the cast meets nothing.
 bool cursorcast(zt_tbase* base, float point[3]);
 
+// True once the user asked a modal 3D loop to end: Escape read as the last key, or held.
+bool escaped();
+
 // The modal drag loop of the property dialogs' "Move" and "Rotate" buttons, on the base in the
 // editor view until Escape: the middle button drags the object along the current axis (the
 // pointer's x movement goes to drag(axis, delta)), "x", "y" and "z" choose the axis among those

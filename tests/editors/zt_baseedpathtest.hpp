@@ -27,6 +27,7 @@ protected:
         hook("zt_winbox_fileselectcb", fileselect);
         hook("zt_winbox_stringmodifycb", stringmodify);
         hook("zt_winbox_modifycb", modify);
+        hook("zt_winbox_idmodifycb", modify);
     }
 
     void TearDown() override
