@@ -522,15 +522,16 @@ void keydialog(zt_tbase* base, int32_t index, int32_t key)
     tkeyvalues v{pathat(base, index), key, "", {}, {}, kAllAxes};
     readkey(v);
     keycontrols(w, v);
+    // The edits of the last step are written before the shown values are read back.
     do {
         zt_keyboard_inkey();
-        readkey(v);
-        zt_winbox_windowdisplay(w);
         if (keypass(w, base, v)) {
             zt_quindral_display(1);
             zt_winbox_windowrefresh(w);
             v.path = pathat(base, index);
         }
+        readkey(v);
+        zt_winbox_windowdisplay(w);
     } while (step(w));
     zt_winbox_windowkill(w);
 }

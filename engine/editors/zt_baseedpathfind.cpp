@@ -351,10 +351,9 @@ void nodedialog(zt_tbase* base, int32_t index, int32_t node)
     v.id = static_cast<uint32_t>(zt_pathfind_getnodeid(v.graph, node));
     v.radius = zt_str_floattoint(zt_pathfind_getnoderadius(v.graph, node));
     nodecontrols(w, v);
+    // The edits of the last step are written before the position is read back.
     do {
         zt_keyboard_inkey();
-        refreshposition(v);
-        zt_winbox_windowdisplay(w);
         const bool changed = nodefields(w, v);
         if (nodebuttons(w, base, v) || changed) {
             zt_quindral_display(1);
@@ -363,6 +362,8 @@ void nodedialog(zt_tbase* base, int32_t index, int32_t node)
         }
         if (pressed(w, "Unlink"))
             unlinkfromnode(v);
+        refreshposition(v);
+        zt_winbox_windowdisplay(w);
     } while (step(w));
     zt_winbox_windowkill(w);
     zt_pathfind_setnodename(v.graph, node, v.name);
