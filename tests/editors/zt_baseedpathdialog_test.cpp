@@ -1,6 +1,6 @@
-// The property dialogs of paths, path keys and path-finding graphs driven by scripted input: the
-// drag loop moving along one axis and cycling the axes, the speed keys, and the key dialog's
-// whole-number writes.
+// The property dialogs of models, paths, path keys and path-finding graphs driven by scripted
+// input: clicks written at once, the drag loop moving along one axis and cycling the axes, the
+// speed keys, and the key dialog's whole-number writes.
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
@@ -8,6 +8,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/level/zt_model.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
@@ -134,6 +135,46 @@ TEST_F(BaseedDialog, MoveModeCyclesTheAxesAndTheSpeedKeys)
     zt_pathfind_getnodepos(graph, 0, &x, &y, &z);
     EXPECT_EQ((std::vector<float>{x, y, z}), (std::vector<float>{3.0f, 4.0f, 0.0f}));
     EXPECT_FLOAT_EQ(ptr_tbaseed.movestep, 33.5f);
+}
+
+// The model dialog writes each click at once: a flag bit toggles, a light choice sets its value
+// and, clicked again, falls back to 0.
+TEST_F(BaseedDialog, ModelDialogWritesEachClick)
+{
+    zt_base_insertmodel(base, "man");
+    auto spot = [](int x, int y) { return click(at("Model property", 300, 60, x, y)); };
+    run(concat({spot(169, 36), spot(239, 26), spot(88, 26), spot(88, 26), spot(2, 46), spot(-1, 0)}),
+        [this] { zt_baseed_modelproperty(base, 0); });
+    zt_tmodel* model = zt_base_getindexedmodel(base, 0);
+    EXPECT_EQ(model->flag, ZT_MODEL_FLAGDYNAMICGEOM | ZT_MODEL_FLAGCOLCYLINDER);
+    EXPECT_EQ(zt_model_getdynamiclighttype(model), 0);
+    run(concat({spot(239, 26), spot(-1, 0)}), [this] { zt_baseed_modelproperty(base, 0); });
+    EXPECT_EQ(zt_model_getdynamiclighttype(zt_base_getindexedmodel(base, 0)), 3);
+}
+
+// "Goto camera" of the path dialog moves the whole path so that key 0 lies at the editor camera
+// (not the base's); "Locate" puts the base's camera on key 0 and leaves the editor camera.
+TEST_F(BaseedDialog, PathDialogMovesToTheEditorCamera)
+{
+    zt_tpath* path = zt_path_new();
+    for (int k = 0; k < 2; k++) {
+        zt_path_insertkey(path, k);
+        zt_path_setkey(path, k, 1.0f + float(k), 1.0f, 1.0f, 0, 0, 0);
+    }
+    zt_base_insertpath(base, path);
+    zt_base_setcamerapos(base, -5.0f, -5.0f, -5.0f);
+    ptr_tbaseed.camerapos[0] = 10.0f;
+    ptr_tbaseed.camerapos[1] = 20.0f;
+    ptr_tbaseed.camerapos[2] = 30.0f;
+    auto spot = [](int x, int y) { return click(at("Path property", 202, 49, x, y)); };
+    run(concat({spot(24, 37), spot(173, 37), spot(-1, 0)}), [this] { zt_baseed_pathproperty(base, 0); });
+    float x = 0, y = 0, z = 0;
+    int32_t ax = 0, ay = 0, az = 0;
+    zt_path_getkey(path, 1, &x, &y, &z, &ax, &ay, &az);
+    EXPECT_EQ((std::vector<float>{x, y, z}), (std::vector<float>{11.0f, 20.0f, 30.0f}));
+    zt_base_getcamerapos(base, &x, &y, &z);
+    EXPECT_EQ((std::vector<float>{x, y, z}), (std::vector<float>{10.0f, 20.0f, 30.0f}));
+    EXPECT_FLOAT_EQ(ptr_tbaseed.camerapos[1], 20.0f);
 }
 
 } // namespace
