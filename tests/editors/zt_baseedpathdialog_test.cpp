@@ -1,12 +1,15 @@
 // The property dialogs of models, paths, path keys and path-finding graphs driven by scripted
 // input: clicks written at once, the drag loop moving along one axis and cycling the axes, the
 // speed keys, and the key dialog's whole-number writes.
+#include <cstring>
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
+#include "engine/image/zt_bitmapconvert.hpp"
+#include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -175,6 +178,60 @@ TEST_F(BaseedDialog, PathDialogMovesToTheEditorCamera)
     zt_base_getcamerapos(base, &x, &y, &z);
     EXPECT_EQ((std::vector<float>{x, y, z}), (std::vector<float>{10.0f, 20.0f, 30.0f}));
     EXPECT_FLOAT_EQ(ptr_tbaseed.camerapos[1], 20.0f);
+}
+
+// The way test draws in red, from the base's camera, the way the table gives between the two
+// nodes chosen, and shows it until the right button is pressed with no key; after an edit has
+// dropped the table it draws nothing of the way.
+TEST_F(BaseedDialog, TheWayTestDrawsTheWayInRed)
+{
+    static std::vector<int> answers;
+    hook(
+        "zt_winbox_addselectcb", +[](zt_tvekcontainer*, zt_tplugin*) { return 0; });
+    hook(
+        "zt_winbox_selectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+            const int answer = answers.empty() ? -1 : answers.front();
+            if (!answers.empty())
+                answers.erase(answers.begin());
+            return answer;
+        });
+    zt_tpathfind* graph = zt_pathfind_new();
+    for (int k = 0; k < 2; k++) {
+        zt_pathfind_insertnode(graph);
+        zt_pathfind_setnodepos(graph, k, 100.0f * float(2 * k - 1), 0.0f, 0.0f);
+        zt_pathfind_setnoderadius(graph, k, 20.0f);
+    }
+    zt_pathfind_linknode(graph, 0, 1, 30.0f);
+    zt_pathfind_buildway(graph);
+    zt_base_insertpathfind(base, graph);
+    zt_base_setcamerapos(base, 0.0f, 0.0f, 600.0f);
+    zt_base_setcameraang(base, 0, 0, 0);
+    // The red pixels of the frames shown until the right button is pressed.
+    auto shownreds = [this] {
+        const int red = static_cast<int>(zt_bitmap_pixelconvert24to16(255, 0, 0));
+        int reds = 0;
+        std::memset(zt_screen_getbuffer(), 0, static_cast<size_t>(zt_screen_getsize()));
+        zt_testreading right = zt_testmove(10, 10);
+        right.right = true;
+        zt_scriptedinput input({zt_testmove(10, 10), right, zt_testmove(10, 10)});
+        input.onflush([&](int) {
+            for (int y = 0; y < zt_screen_getsizey(); y++)
+                for (int x = 0; x < zt_screen_getsizex(); x++)
+                    reds += pixel(x, y) == red ? 1 : 0;
+        });
+        try {
+            answers = {0, 1};
+            zt_baseed_pathfindtest(base, 0);
+        } catch (const zt_testinputend&) {
+            ADD_FAILURE() << "the test did not end on the right button";
+        }
+        return reds;
+    };
+    EXPECT_GT(shownreds(), 0);
+    // An edit drops the table: the test then draws nothing of the way.
+    zt_pathfind_unlinknode(graph, 1, 0);
+    EXPECT_EQ(shownreds(), 0);
+    EXPECT_EQ(zt_baseed_geteditmode(), 0);
 }
 
 } // namespace
