@@ -6,8 +6,6 @@
 #include "engine/editors/zt_baseedbind.hpp"
 #include "engine/editors/zt_baseedpathwork.hpp"
 
-#include <cstdlib>
-
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
@@ -19,7 +17,6 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_skin.hpp"
