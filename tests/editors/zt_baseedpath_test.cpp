@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_bitmappkd.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_path.hpp"
 #include "tests/editors/zt_baseedpathtest.hpp"
@@ -37,6 +38,7 @@ protected:
         zt_base_insertpath(&base, path);
         return path;
     }
+    const char* bitmapname(int32_t i) { return zt_bitmap_getname(zt_base_getindexedbitmap(&base, i)); }
     static tkey keyof(zt_tpath* path, int32_t i)
     {
         tkey k{};
@@ -184,7 +186,25 @@ TEST_F(BaseedPath, PicturesAreDeletedFromTheList)
     zt_baseed_deletebitmap(&base);
     EXPECT_EQ(asked().shown, (std::vector<strings>{{"sky", "grass", "rock"}, {"sky", "rock"}, {"rock"}}));
     ASSERT_EQ(zt_base_getnbbitmap(&base), 1);
-    EXPECT_STREQ(zt_bitmap_getname(zt_base_getindexedbitmap(&base, 0)), "rock");
+    EXPECT_STREQ(bitmapname(0), "rock");
+}
+
+// Pictures are loaded until the loader gives none; a picture named like one of the base's
+// replaces it.
+TEST_F(BaseedPath, PicturesAreLoadedUntilNoneComes)
+{
+    zt_testfolder disc;
+    for (const char* name : {"sky.pkd", "grass.pkd"}) {
+        zt_tbitmap* picture = zt_bitmap_create(name, 4, 3, 16);
+        zt_bitmap_save(picture, name);
+        zt_bitmap_free(picture);
+    }
+    asked().files = {"sky.pkd", "grass.pkd", "sky.pkd"};
+    zt_baseed_insertbitmap(&base);
+    EXPECT_EQ(asked().titles.size(), 4u);
+    ASSERT_EQ(zt_base_getnbbitmap(&base), 2);
+    EXPECT_STREQ(bitmapname(0), "sky");
+    EXPECT_STREQ(bitmapname(1), "grass");
 }
 
 class BaseedPathBind : public ZtBindTest
