@@ -289,6 +289,70 @@ int zt_baseed_projectcreate();
 void zt_baseed_projectupdate();
 void zt_baseed_projectimportasset(const char* label);
 void zt_baseed_projectfieldassethelp();
+// Models of a base: commands that ask what they lack (index -1, an empty file name) and end
+// without change on a cancel; the property dialogs edit the model or animation in place.
+void zt_baseed_newmodel(zt_tbase* base);
+void zt_baseed_deletemodel(zt_tbase* base, int32_t index);
+void zt_baseed_modelproperty(zt_tbase* base, int32_t index);
+void zt_baseed_loadmodel(zt_tbase* base, const char* filename);
+void zt_baseed_savemodel(zt_tbase* base, int32_t index, const char* filename);
+void zt_baseed_exportmodel(zt_tbase* base, int32_t index, int32_t lod, const char* filename);
+void zt_baseed_modelanimproperty(zt_tbase* base, int32_t index, int32_t anim);
+void zt_baseed_insertskin(zt_tbase* base, int32_t index);
+void zt_baseed_insertskinlod(zt_tbase* base, int32_t index);
+void zt_baseed_deleteskin(zt_tbase* base, int32_t index);
+void zt_baseed_deleteskinlod(zt_tbase* base, int32_t index);
+void zt_baseed_insertmodelanim(zt_tbase* base, int32_t index);
+void zt_baseed_replacemodelanim(zt_tbase* base, int32_t index);
+void zt_baseed_deletemodelanim(zt_tbase* base, int32_t index);
+void zt_baseed_renamemodelanim(zt_tbase* base, int32_t index);
+void zt_baseed_weldmodelobject(zt_tbase* base, int32_t index);
+void zt_baseed_unweldmodelobject(zt_tbase* base, int32_t index);
+void zt_baseed_insertgroupanim(zt_tbase* base, int32_t index);
+void zt_baseed_deletegroupanim(zt_tbase* base, int32_t index);
+// The base's status report on the console, shown until the console window is closed.
+void zt_baseed_printstatus(zt_tbase* base);
+
+// Pictures and paths of a base: commands that ask what they lack (index -1, an empty file name)
+// and end without change on a cancel; new paths and keys go to the placement point, and the
+// property dialogs edit a path or one key in place.
+void zt_baseed_insertbitmap(zt_tbase* base);
+void zt_baseed_deletebitmap(zt_tbase* base);
+void zt_baseed_editbitmap(zt_tbase* base, int32_t index);
+void zt_baseed_pathinsert(zt_tbase* base);
+void zt_baseed_pathimport(zt_tbase* base);
+void zt_baseed_pathdelete(zt_tbase* base, int32_t index);
+void zt_baseed_pathload(zt_tbase* base, const char* filename);
+void zt_baseed_pathsave(zt_tbase* base, int32_t index, const char* filename);
+void zt_baseed_pathcopy(zt_tbase* base, int32_t index);
+void zt_baseed_pathproperty(zt_tbase* base, int32_t index);
+void zt_baseed_pathinsertkey(zt_tbase* base, int32_t index);
+void zt_baseed_pathdeletekey(zt_tbase* base, int32_t index);
+void zt_baseed_pathkeyproperty(zt_tbase* base, int32_t index, int32_t key);
+// Splits the path's segments of at least twice the distance asked ("Distance max") once.
+void zt_baseed_pathtessellate(zt_tbase* base, int32_t index);
+
+// Path-finding graphs of a base: commands that ask what they lack (index -1, an empty file
+// name) and end without change on a cancel; new nodes go to the placement point, the property
+// dialogs edit a graph or a node in place, and the test draws the way between two nodes.
+void zt_baseed_pathfindinsert(zt_tbase* base);
+void zt_baseed_pathfinddelete(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindload(zt_tbase* base, const char* filename);
+void zt_baseed_pathfindsave(zt_tbase* base, int32_t index, const char* filename);
+void zt_baseed_pathfindrename(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindproperty(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindinsertnode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfinddeletenode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindnodeproperty(zt_tbase* base, int32_t index, int32_t node);
+void zt_baseed_pathfindlinknode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindunlinksinglenode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindunlinknode(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindunlinkall(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindtest(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindtessellate(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindautolink(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindcleanup(zt_tbase* base, int32_t index);
+void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index);
 
 // The game's entry to the short names.
 class zt_baseed
