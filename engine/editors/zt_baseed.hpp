@@ -119,6 +119,10 @@ void zt_baseed_move(zt_tbase* base);
 // Publishes the editor's functions into a script class (class 0: the plug-in registry).
 int zt_baseed_ginstall(zt_tvek* vekclass);
 
+// The desktop's end: deletes the plug-ins and frees the helper model, the base, the world and the
+// scene the editor holds, emptying their file names.
+void zt_baseed_exit();
+
 // The game's entry to the short names.
 class zt_baseed
 {
