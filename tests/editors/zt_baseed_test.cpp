@@ -134,6 +134,7 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
         {"zt_baseed_ginstall", ZT_VEK_TYPEINT},
         {"zt_baseed_install", ZT_VEK_TYPEINT},
         {"zt_baseed_uninstall", ZT_VEK_TYPEINT},
+        {"zt_baseed_exit", ZT_VEK_TYPEINT},
         {"zt_baseed_seteditmode", ZT_VEK_TYPEINT},
         {"zt_baseed_geteditmode", ZT_VEK_TYPEINT},
         {"zt_baseed_getptrscn3d", ZT_VEK_TYPEPOINTER},
