@@ -5,6 +5,7 @@
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
@@ -12,6 +13,7 @@
 #include "tests/platform/zt_quindraldesktoptest.hpp"
 
 #include <string>
+#include <vector>
 
 namespace {
 using DesktopLoop = ZtDesktopTest;
@@ -138,5 +140,25 @@ TEST_F(DesktopLoop, WorldNameEditedFromItsLineAndItsContextMenu)
     context.insert(context.begin() + 1, {zt_testmove(x + 20, y + 13), zt_testpress(x + 20, y + 13)});
     run(join({treeline(21), context, quit()}));
     EXPECT_EQ(name, "Hall++");
+}
+TEST_F(DesktopLoop, ContextMenuOfAnItemWorksOnThatItem)
+{
+    zt_tbase* base = zt_base_new();
+    zt_base_insertmodel(base, "Tree");
+    for (const char* name : {"First", "Second", "Third"})
+        zt_base_insertactor(base, name, 0, 0.0f, 0.0f, 0.0f, 0, 0, 0);
+    zt_baseed_setptrbase(base);
+    ptr_tquindral.treeopen[ZT_QUINDRAL_TREEBASEACTOR] = 1;
+    std::vector<std::string> actors;
+    atquit() = [&] {
+        for (int32_t i = 0; i < zt_base_getnbactor(base); i++)
+            actors.emplace_back(zt_base_getindexedactor(base, i)->name);
+    };
+    // Lines 13 to 15 are the actors under "  - Actor"; "Delete" is the first entry of their menu.
+    readings context = treeline(14, true);
+    const int x = context[0].x, y = context[0].y;
+    context.insert(context.begin() + 1, {zt_testmove(x + 20, y + 13), zt_testpress(x + 20, y + 13)});
+    run(join({context, quit()}));
+    EXPECT_EQ(actors, (std::vector<std::string>{"First", "Third"}));
 }
 } // namespace
