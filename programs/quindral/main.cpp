@@ -1,7 +1,9 @@
 // quindral: the engine shell on this machine. It starts the platform, installs the engine
 // (standalone by default), hands it the command line, then shows frames with the pointer until
 // the scripted input ends, and stops. With --game it runs the ballet game instead, from the
-// game's own entry (the engine in embedded mode), until the input ends. Frames can be written as PNG images and shown in a window,
+// game's own entry (the engine in embedded mode), until the input ends. With --desktop the engine
+// desktop takes the command line in place of the command handler, until its Exit or the input's
+// end. Frames can be written as PNG images and shown in a window,
 // whose mouse and keyboard then drive remote 0 beside the event file.
 //
 // Every end of a run comes back to main: the console's ways out throw host_exit (exits are made
