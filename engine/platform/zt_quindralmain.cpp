@@ -179,12 +179,21 @@ const menurow kMenuBar[] = {
 
 // The submenus of the bar, each entry with the submenu it belongs to. Their operations take the
 // base, and -1 for an index so that the user chooses.
+// clang-format off
 const menurow kSubmenus[] = {
-    {"Model", kSeparator, nullptr},    {"Model", kSeparator, nullptr},    {"Model", kSeparator, nullptr},
-    {"Model", kSeparator, nullptr},    {"Model", kSeparator, nullptr},    {"Pathfind", kSeparator, nullptr},
-    {"Pathfind", kSeparator, nullptr}, {"Pathfind", kSeparator, nullptr}, {"Path", kSeparator, nullptr},
-    {"Path", kSeparator, nullptr},     {"Basic", kSeparator, nullptr},
+    {"Model", kSeparator, nullptr},
+    {"Model", kSeparator, nullptr},
+    {"Model", kSeparator, nullptr},
+    {"Model", kSeparator, nullptr},
+    {"Model", kSeparator, nullptr},
+    {"Pathfind", kSeparator, nullptr},
+    {"Pathfind", kSeparator, nullptr},
+    {"Pathfind", kSeparator, nullptr},
+    {"Path", kSeparator, nullptr},
+    {"Path", kSeparator, nullptr},
+    {"Basic", kSeparator, nullptr},
 };
+// clang-format on
 
 // A name edited in place in the text dialog of that title.
 void rename(const char* title, char* name)
