@@ -353,6 +353,9 @@ void zt_baseed_pathfindtessellate(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindautolink(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindcleanup(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index);
+// The desktop's end: deletes the plug-ins and frees the helper model, the base, the world and the
+// scene the editor holds, emptying their file names.
+void zt_baseed_exit();
 
 // The game's entry to the short names.
 class zt_baseed

@@ -1019,6 +1019,8 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
         {"zt_quindral_packfile", noresult<zt_quindral_packfile>},
         {"zt_quindral_unpackfile", noresult<zt_quindral_unpackfile>},
         {"zt_quindral_benchmark", noresult<zt_quindral_benchmark>},
+        {"zt_quindral_display", zt_gquindral_display},
+        {"zt_quindral_main", zt_gquindral_main},
     };
     return zt_vek_registerbindings(vekclass, bindings);
 }

@@ -2,18 +2,69 @@
 // and holds the script plug-ins and the engine's name, version and start-up directory.
 #pragma once
 
+#include <cstdint>
+
 struct zt_tvek;
 struct zt_txarray;
+struct zt_twbwindow;
+struct zt_twinboxmenu;
 
 // The mode word of embedded mode (the configuration comes from the host, no boot files are
 // read); the same word with its 16-bit halves exchanged is standalone mode without a splash.
 constexpr int zt_quindral_embeddedmode = 0x5A514E44;
+
+// The nodes of the desktop's tree, in the order of their open flags.
+enum zt_tquindraltreenode
+{
+    ZT_QUINDRAL_TREEPROJECT,
+    ZT_QUINDRAL_TREEBASIC,
+    ZT_QUINDRAL_TREEFIELD,
+    ZT_QUINDRAL_TREEGRAPHEDITOR,
+    ZT_QUINDRAL_TREEBASE,
+    ZT_QUINDRAL_TREEBASENAME,
+    ZT_QUINDRAL_TREEBASEMATERIAL,
+    ZT_QUINDRAL_TREEBASESECTOR,
+    ZT_QUINDRAL_TREEBASEOBJECT,
+    ZT_QUINDRAL_TREEBASEPORTAL,
+    ZT_QUINDRAL_TREEBASEOCCLUDER,
+    ZT_QUINDRAL_TREEBASEACTOR,
+    ZT_QUINDRAL_TREEBASEMODEL,
+    ZT_QUINDRAL_TREEBASELIGHT,
+    ZT_QUINDRAL_TREEBASESHADOW,
+    ZT_QUINDRAL_TREEBASEBITMAP,
+    ZT_QUINDRAL_TREEBASEEVENTBOX,
+    ZT_QUINDRAL_TREEBASEPATH,
+    ZT_QUINDRAL_TREEBASEPATHFIND,
+    ZT_QUINDRAL_TREEWORLD,
+    ZT_QUINDRAL_TREEWORLDNAME,
+    ZT_QUINDRAL_TREEWORLDMATERIAL,
+    ZT_QUINDRAL_TREEWORLDSECTOR,
+    ZT_QUINDRAL_TREEWORLDOBJECT,
+    ZT_QUINDRAL_TREEWORLDPORTAL,
+    ZT_QUINDRAL_TREEWORLDOCCLUDER,
+    ZT_QUINDRAL_TREESCENE,
+    ZT_QUINDRAL_TREESCENENAME,
+    ZT_QUINDRAL_TREESCENEMATERIAL,
+    ZT_QUINDRAL_TREESCENEOBJECT,
+    ZT_QUINDRAL_TREENODES
+};
 
 struct zt_tquindral
 {
     char name[512];
     char startupdirectory[512];
     zt_txarray* plugins; // loaded script plug-ins, in insertion order; 0 while there is none
+    // The desktop: what must be drawn again, its tree window and menu bar, the tree's width
+    // (0 narrow, 1 wide), scroll offsets (characters cut at the left, first line shown), the
+    // number of lines of its last draw and the open flag of each node.
+    int32_t redraw;
+    zt_twbwindow* treewindow; // 0 while it must be (re)built
+    int32_t treewide;
+    zt_twinboxmenu* menubar;
+    int32_t treehscroll;
+    int32_t treevscroll;
+    int32_t treelines;
+    int32_t treeopen[ZT_QUINDRAL_TREENODES];
 };
 
 extern zt_tquindral ptr_tquindral;
@@ -97,11 +148,23 @@ void zt_quindral_benchmark();
 int zt_quindral_command(const char* line);
 
 // Draws the engine desktop: the tree always (but in the full-screen view mode), the menu bar and
-// the 3D view when redraw is not 0.
-void zt_quindral_display(int redraw);
+// the 3D view when full is not 0. Answers 0.
+int zt_quindral_display(int full);
+// The engine desktop: in console mode the script tools; with a command line the file it names
+// (that handler's result) or the line as a console command; otherwise the menu bar, the tree and
+// the 3D view until the user quits, after which the editor's objects are released and the
+// options saved as "quindral.fld".
+int zt_quindral_main();
+// One pass of the desktop's events on the tree window and the 3D view: the "Zoom" button, clicks
+// on the tree's lines and their context menus. Answers 0.
+int zt_quindral_managedesktop();
 
 int zt_quindral_ginstall(zt_tvek* vekclass);
 int zt_gquindral_ginstall();
+// The desktop's script functions: "zt_quindral_display"(full) and "zt_quindral_main"(), both
+// answering 0.
+int zt_gquindral_display();
+int zt_gquindral_main();
 
 class zt_quindral
 {

@@ -1,7 +1,9 @@
 // quindral: the engine shell on this machine. It starts the platform, installs the engine
 // (standalone by default), hands it the command line, then shows frames with the pointer until
 // the scripted input ends, and stops. With --game it runs the ballet game instead, from the
-// game's own entry (the engine in embedded mode), until the input ends. Frames can be written as PNG images and shown in a window,
+// game's own entry (the engine in embedded mode), until the input ends. With --desktop the engine
+// desktop takes the command line in place of the command handler, until its Exit or the input's
+// end. Frames can be written as PNG images and shown in a window,
 // whose mouse and keyboard then drive remote 0 beside the event file.
 //
 // Every end of a run comes back to main: the console's ways out throw host_exit (exits are made
@@ -66,6 +68,7 @@ struct options
     bool window = false;
     bool keyboard = false;
     bool game = false;
+    bool desktop = false;
 };
 
 // An end of the run that the shell decides (a limit, the input's end, a failure), thrown from
@@ -169,6 +172,10 @@ void usage(FILE* out)
                "                 editor's key codes and the key table) instead of pressing remote\n"
                "                 buttons; a text, sound or video file argument implies it\n"
                "  --embedded     start the engine in embedded mode (no boot files)\n"
+               "  --desktop      run the engine desktop (menu bar, tree, 3D view) in place of the\n"
+               "                 command handler, until the event file ends, the window closes or\n"
+               "                 --frames is reached (one of them is needed, but with --console);\n"
+               "                 the file, if any, is the desktop's command line; implies --keyboard\n"
                "  --game         run the ballet game on the disc folder (the engine in embedded\n"
                "                 mode, no file argument) until the event file ends, the window\n"
                "                 closes or --frames is reached; one of them is needed\n"
@@ -292,6 +299,9 @@ bool parse(int argc, char** argv)
             g_options.embedded = true;
         } else if (a == "--game") {
             g_options.game = true;
+        } else if (a == "--desktop") {
+            g_options.desktop = true;
+            g_options.keyboard = true;
         } else if (a == "--console") {
             g_options.console = true;
         } else if (a == "--window") {
@@ -310,6 +320,8 @@ bool parse(int argc, char** argv)
     }
     if (g_options.dumpevery > 0 && !recording())
         return fail("--dump-every needs --dump or --hash");
+    if (g_options.game && g_options.desktop)
+        return fail("--game and --desktop cannot run together");
     return !g_options.game || checkgame();
 }
 
@@ -404,7 +416,7 @@ bool check()
     std::error_code error;
     if (!std::filesystem::is_directory(g_options.disc, error))
         return fail("the disc folder '" + g_options.disc + "' does not exist");
-    if (!g_options.embedded && !g_options.game && !hasbootscript(g_options.disc))
+    if (!g_options.embedded && !g_options.game && !g_options.desktop && !hasbootscript(g_options.disc))
         return nobootscript();
     if (!g_options.command.empty() && !checkfile())
         return false;
@@ -415,6 +427,9 @@ bool check()
     // The game loop never returns in play: something has to end the run.
     if (g_options.game && !scripted() && g_options.frames == 0)
         return fail("--game needs an event file with events, --window or --frames: the game would run for ever");
+    // The desktop waits for the mouse between its passes.
+    if (g_options.desktop && !g_options.console && !scripted() && g_options.frames == 0)
+        return fail("--desktop needs an event file with events, --window or --frames: the desktop waits for the mouse");
     if (!g_options.dump.empty()) {
         std::filesystem::create_directories(g_options.dump, error);
         if (error)
@@ -759,10 +774,16 @@ int run()
     if (zt_quindral::install(mode) != 0) {
         checkscripts();
         g_command = true;
-        zt_quindral_command(g_options.command.c_str());
+        // The desktop ends the run with its Exit; a file it handled in its place is shown as
+        // without it.
+        bool shown = true;
+        if (g_options.desktop)
+            shown = zt_quindral_main() != 0;
+        else
+            zt_quindral_command(g_options.command.c_str());
         checkscripts();
         g_mainloop = true;
-        while (running())
+        while (shown && running())
             zt_mouse_displaydynamic();
     } else {
         refused();

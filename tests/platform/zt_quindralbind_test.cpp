@@ -37,6 +37,8 @@ TEST_F(QuindralBind, InstallPublishesTheShellsFunctions)
                                            {"zt_quindral_packfile", i},
                                            {"zt_quindral_unpackfile", i},
                                            {"zt_quindral_benchmark", i},
+                                           {"zt_quindral_display", i},
+                                           {"zt_quindral_main", i},
                                        });
 }
 
