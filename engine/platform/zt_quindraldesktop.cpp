@@ -6,6 +6,7 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
@@ -53,7 +54,7 @@ std::string picturename(zt_tmaterial3d* material)
 }
 
 // The script module's name as the editor lists it.
-std::string basicname(int32_t index) { return text(zt_baseed_getindexedbasic(index)); }
+std::string basicname(int32_t index) { return text(zt_winbox_texteditorgetname(zt_baseed_getindexedbasic(index))); }
 
 std::string fieldname(zt_tfield* field)
 {
