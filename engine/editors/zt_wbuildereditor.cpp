@@ -478,7 +478,7 @@ bool shown(const zt_twbuilderblock* b)
            ((b->flags & ZT_WBUILDERBLOCK_FLOORSHOWN) != 0 || b->floorlevel != 0 || b->ceilinglevel != 0);
 }
 
-// An edge where the neighbour differs in level or has no floor shown.
+// An edge where the neighbour differs in level, has no floor shown or lies outside the grid.
 bool edge(const zt_twbuilderblock& b, const zt_twbuilderblock* n)
 {
     return n == nullptr || n->floorlevel != b.floorlevel || n->ceilinglevel != b.ceilinglevel ||
@@ -511,8 +511,8 @@ void drawblock(int x, int y, int32_t c, int32_t r, const zt_twbuilderblock& b, i
         drawprim(x, y, b.floorprim);
     if (b.slotmodel[index] != -1)
         zt_screen_drawpixel(x + 4, y + 4, 255, 255, 255, 255, 0, 255, 255, 255, 255);
-    const zt_twbuilderblock* below = r + 1 < kWindowBlocks ? blockat(c, r + 1) : nullptr;
-    const zt_twbuilderblock* right = c + 1 < kWindowBlocks ? blockat(c + 1, r) : nullptr;
+    const zt_twbuilderblock* below = blockat(c, r + 1);
+    const zt_twbuilderblock* right = blockat(c + 1, r);
     if (r >= 1 && edge(b, blockat(c, r - 1)))
         white(x, y, x + kCell, y);
     if (c >= 1 && edge(b, blockat(c - 1, r)))
