@@ -501,12 +501,16 @@ void drawprim(int x, int y, int32_t prim)
         }
 }
 
+// A level or sector as a colour component: sixteen steps per unit, wrapping at 256 (levels read
+// from a file may lie outside 0..255).
+int shade(int32_t value) { return int((uint32_t(value) * 16u) % 256u); }
+
 void drawblock(int x, int y, int32_t c, int32_t r, const zt_twbuilderblock& b, int32_t index)
 {
     if (mode(ZT_WBUILDER_SECTORCOLOR))
-        zt_screen_drawbox(x, y, kCell, kCell, 255, 0, (b.sector * 16) % 256, 0, 0, 255, 255, 255, 255);
+        zt_screen_drawbox(x, y, kCell, kCell, 255, 0, shade(b.sector), 0, 0, 255, 255, 255, 255);
     else
-        zt_screen_drawbox(x, y, kCell, kCell, 255, 0, 0, (b.floorlevel * 16) % 256, 0, 255, 255, 255, 255);
+        zt_screen_drawbox(x, y, kCell, kCell, 255, 0, 0, shade(b.floorlevel), 0, 255, 255, 255, 255);
     if (b.floorprim >= 1 && b.floorprim <= 4)
         drawprim(x, y, b.floorprim);
     if (b.slotmodel[index] != -1)
