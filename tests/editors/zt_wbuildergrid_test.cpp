@@ -293,3 +293,30 @@ TEST_F(ZtWbuilderGrid, UngenerateTakesTheWorldBuildersSectorsOutOfTheWorld)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZtWbuilderGrid, ImportReloadsTheBanksFromTheirFilesAndKeepsWhatIsMissing)
+{
+    models(2);
+    zt_tscn3d* saved = zt_scn3d_new();
+    zt_scn3d_createbox(saved, "rock", 0, 2, 255, 255, 255, 255, 0, 0, 0, 10, 10, 10);
+    zt_scn3d_save(saved, "m0.scn");
+    zt_scn3d_free(saved);
+    zt_tscn3d* kept = ptr_twbuilder.models[1];
+    output().clear();
+    zt_wbuilder_importmodel("");
+    EXPECT_TRUE(output().printed("Replaced model: m0.scn"));
+    EXPECT_TRUE(output().printed("Warning, file not found: m1.scn"));
+    EXPECT_STREQ(ptr_twbuilder.models[0]->name, "m0");
+    EXPECT_EQ(zt_scn3d_getnbobj3d(ptr_twbuilder.models[0]), 1);
+    EXPECT_EQ(ptr_twbuilder.models[1], kept);
+
+    textures(1);
+    zt_tbitmap* kepttexture = ptr_twbuilder.bitmaps[0];
+    zt_wbuilder_importtexture("textures");
+    EXPECT_TRUE(output().printed("Warning, file not found: textures/t0.pkd"));
+    EXPECT_EQ(ptr_twbuilder.bitmaps[0], kepttexture);
+}
+
+} // namespace
