@@ -197,3 +197,7 @@ void zt_wbuilder_instanceinsert(zt_tbase* base);
 void zt_wbuilder_instanceproperty(zt_tbase* base);
 void zt_wbuilder_lightinsert(zt_tbase* base);
 void zt_wbuilder_lightproperty(zt_tbase* base);
+
+// Publishes the world builder's 38 functions into a script class (class 0: the plug-in
+// registry); the result of the last registration.
+int zt_wbuilder_ginstall(zt_tvek* vekclass);

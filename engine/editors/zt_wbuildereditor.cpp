@@ -478,7 +478,7 @@ bool shown(const zt_twbuilderblock* b)
            ((b->flags & ZT_WBUILDERBLOCK_FLOORSHOWN) != 0 || b->floorlevel != 0 || b->ceilinglevel != 0);
 }
 
-// An edge where the neighbour differs in level or has no floor shown.
+// An edge where the neighbour differs in level, has no floor shown or lies outside the grid.
 bool edge(const zt_twbuilderblock& b, const zt_twbuilderblock* n)
 {
     return n == nullptr || n->floorlevel != b.floorlevel || n->ceilinglevel != b.ceilinglevel ||
@@ -501,18 +501,22 @@ void drawprim(int x, int y, int32_t prim)
         }
 }
 
+// A level or sector as a colour component: sixteen steps per unit, wrapping at 256 (levels read
+// from a file may lie outside 0..255).
+int shade(int32_t value) { return int((uint32_t(value) * 16u) % 256u); }
+
 void drawblock(int x, int y, int32_t c, int32_t r, const zt_twbuilderblock& b, int32_t index)
 {
     if (mode(ZT_WBUILDER_SECTORCOLOR))
-        zt_screen_drawbox(x, y, kCell, kCell, 255, 0, (b.sector * 16) % 256, 0, 0, 255, 255, 255, 255);
+        zt_screen_drawbox(x, y, kCell, kCell, 255, 0, shade(b.sector), 0, 0, 255, 255, 255, 255);
     else
-        zt_screen_drawbox(x, y, kCell, kCell, 255, 0, 0, (b.floorlevel * 16) % 256, 0, 255, 255, 255, 255);
+        zt_screen_drawbox(x, y, kCell, kCell, 255, 0, 0, shade(b.floorlevel), 0, 255, 255, 255, 255);
     if (b.floorprim >= 1 && b.floorprim <= 4)
         drawprim(x, y, b.floorprim);
     if (b.slotmodel[index] != -1)
         zt_screen_drawpixel(x + 4, y + 4, 255, 255, 255, 255, 0, 255, 255, 255, 255);
-    const zt_twbuilderblock* below = r + 1 < kWindowBlocks ? blockat(c, r + 1) : nullptr;
-    const zt_twbuilderblock* right = c + 1 < kWindowBlocks ? blockat(c + 1, r) : nullptr;
+    const zt_twbuilderblock* below = blockat(c, r + 1);
+    const zt_twbuilderblock* right = blockat(c + 1, r);
     if (r >= 1 && edge(b, blockat(c, r - 1)))
         white(x, y, x + kCell, y);
     if (c >= 1 && edge(b, blockat(c - 1, r)))

@@ -22,6 +22,7 @@
 #include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/editors/zt_importer3d.hpp"
 #include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crypt.hpp"
 #include "engine/files/zt_field.hpp"
@@ -786,7 +787,7 @@ const ginstallfunction kModules[] = {
     zt_network_ginstall,     zt_base_ginstall,       zt_actor_ginstall,      zt_physic_ginstall,
     zt_automat_ginstall,     zt_model_ginstall,      zt_player_ginstall,     zt_localizer_ginstall,
     zt_projectile_ginstall,  zt_eventbox_ginstall,   zt_light_ginstall,      zt_particle_ginstall,
-    zt_videostream_ginstall, zt_weapon_ginstall,     zt_baseed_ginstall,     zt_groundgenerator_ginstall,
+    zt_videostream_ginstall, zt_weapon_ginstall,     zt_baseed_ginstall,     zt_wbuilder_ginstall,   zt_groundgenerator_ginstall,
     zt_vek_ginstall,         zt_help_ginstall,       zt_joystick_ginstall,   zt_keyboard_ginstall,
     zt_field_ginstall,       zt_list_ginstall,       zt_skeno_ginstall,      zt_grapheditor_ginstall,
     zt_material3d_ginstall,  zt_lowmem_ginstall,     zt_mem_ginstall,        zt_memarray_ginstall,

@@ -91,18 +91,20 @@ TEST_F(ZtWbuilderEditor, AScrolledGridShowsItsLastColumnsFirst)
     std::vector<int> seen;
     zt_scriptedinput scripted(close());
     scripted.onflush([&](int) {
-        seen = {pixel(cellx(0), celly(0)), pixel(cellx(19), celly(0)), pixel(cellx(20), celly(0)),
-                pixel(cellx(31), celly(31))};
+        seen = {pixel(cellx(0), celly(0)),   pixel(cellx(19), celly(0)),      pixel(cellx(20), celly(0)),
+                pixel(cellx(31), celly(31)), pixel(mBoxx + 8 * 19, celly(0)), pixel(mBoxx + 8 * 5, celly(3))};
     });
     zt_wbuilder_launch(base);
     EXPECT_EQ(scripted.remaining(), 0);
     const int level1 = int(zt_bitmap_pixelconvert24to16(0, 0, 16));
     const int level2 = int(zt_bitmap_pixelconvert24to16(0, 0, 32));
-    ASSERT_EQ(seen.size(), 4u);
+    ASSERT_EQ(seen.size(), 6u);
     EXPECT_EQ(seen[0], level1);
     EXPECT_EQ(seen[1], level2);
     EXPECT_NE(seen[2], level1) << "no block past the grid's last column";
     EXPECT_NE(seen[3], level1);
+    EXPECT_EQ(seen[4], 0xffff) << "a white edge where the level changes";
+    EXPECT_EQ(seen[5], level1) << "none between blocks of one level";
 }
 
 TEST_F(ZtWbuilderEditor, CopyModePaintsTheChosenPropertiesOfTheOldSelection)

@@ -1,6 +1,7 @@
 // The world builder's commands on its grid and banks: a new grid (and one too large refused),
 // the repair of indices, the block map from a picture, the banks' deletions renumbering what
 // follows them, and the window's file commands with their backup.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/world/zt_world3d.hpp"
 #include "tests/editors/zt_wbuildertest.hpp"
 
 namespace {
@@ -239,6 +243,80 @@ TEST_F(ZtWbuilderGrid, SaveWritesBackToTheLoadedFileKeepingABackup)
     // A cancelled selector loads nothing and keeps the record.
     zt_wbuilder_editorload();
     EXPECT_EQ(block(1, 1).floorlevel, 6);
+}
+
+} // namespace
+
+namespace {
+
+// Root object names of the base's world, as a scene.
+std::vector<std::string> worldobjects(zt_tbase* base)
+{
+    zt_tscn3d* scene = zt_world3d_converttoscn3d(zt_base_getworld3d(base));
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < zt_scn3d_getnbobj3d(scene); i++)
+        names.push_back(zt_obj3d_getname(zt_scn3d_getindexedobj3d(scene, i)));
+    zt_scn3d_free(scene);
+    return names;
+}
+
+bool has(const std::vector<std::string>& names, const std::string& name)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST_F(ZtWbuilderGrid, UngenerateTakesTheWorldBuildersSectorsOutOfTheWorld)
+{
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_str_copy(scene->name, "level");
+    zt_scn3d_createbox(scene, "sector_main", 0, 2, 255, 255, 255, 255, 0, 0, 0, 100, 100, 100);
+    zt_scn3d_createbox(scene, "SECTOR_WBUILDER_0", 0, 2, 255, 255, 255, 255, 500, 0, 0, 100, 100, 100);
+    zt_scn3d_createbox(scene, "lamp", 0, 2, 255, 255, 255, 255, 500, 0, 0, 10, 10, 10);
+    zt_scn3d_linkobj3d(scene, 2, 1);
+    zt_tbase* base = zt_base_new();
+    zt_base_insertworld3d(base, zt_world3d_build("level", scene));
+    ASSERT_TRUE(has(worldobjects(base), "lamp"));
+
+    // Without a grid nothing happens.
+    zt_tworld3d* before = zt_base_getworld3d(base);
+    zt_wbuilder_ungenerate(base);
+    EXPECT_EQ(zt_base_getworld3d(base), before);
+
+    answers() = {1, 1, 64};
+    zt_wbuilder_new();
+    zt_wbuilder_ungenerate(base);
+    const std::vector<std::string> names = worldobjects(base);
+    EXPECT_TRUE(has(names, "sector_main"));
+    EXPECT_FALSE(has(names, "SECTOR_WBUILDER_0"));
+    EXPECT_FALSE(has(names, "lamp"));
+    zt_base_free(base);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZtWbuilderGrid, ImportReloadsTheBanksFromTheirFilesAndKeepsWhatIsMissing)
+{
+    models(2);
+    zt_tscn3d* saved = zt_scn3d_new();
+    zt_scn3d_createbox(saved, "rock", 0, 2, 255, 255, 255, 255, 0, 0, 0, 10, 10, 10);
+    zt_scn3d_save(saved, "m0.scn");
+    zt_scn3d_free(saved);
+    zt_tscn3d* kept = ptr_twbuilder.models[1];
+    output().clear();
+    zt_wbuilder_importmodel("");
+    EXPECT_TRUE(output().printed("Replaced model: m0.scn"));
+    EXPECT_TRUE(output().printed("Warning, file not found: m1.scn"));
+    EXPECT_STREQ(ptr_twbuilder.models[0]->name, "m0");
+    EXPECT_EQ(zt_scn3d_getnbobj3d(ptr_twbuilder.models[0]), 1);
+    EXPECT_EQ(ptr_twbuilder.models[1], kept);
+
+    textures(1);
+    zt_tbitmap* kepttexture = ptr_twbuilder.bitmaps[0];
+    zt_wbuilder_importtexture("textures");
+    EXPECT_TRUE(output().printed("Warning, file not found: textures/t0.pkd"));
+    EXPECT_EQ(ptr_twbuilder.bitmaps[0], kepttexture);
 }
 
 } // namespace
