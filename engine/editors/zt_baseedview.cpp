@@ -179,8 +179,9 @@ void withedges(Pass pass, Content* content, const zt_tbaseedcamera& c)
     }
 }
 
-// The base's frame inside its world's, the marker shapes among the base's own faces.
-void basepass(zt_tbase* base, const zt_tbaseedcamera& c)
+// The base's frame inside its world's, the marker shapes among the base's own faces. The world
+// builder's overlay goes inside the world's frame on the filled pass, after it on the edge pass.
+void basepass(zt_tbase* base, const zt_tbaseedcamera& c, bool edges)
 {
     zt_tworld3d* world = zt_base_getworld3d(base);
     zt_world3d_startdisplay(world, 0);
@@ -188,7 +189,11 @@ void basepass(zt_tbase* base, const zt_tbaseedcamera& c)
     zt_base_startdisplay(base);
     zt_baseed_drawmarkers(base, c);
     zt_base_enddisplay(base);
+    if (!edges)
+        zt_wbuilder_display2d(base);
     zt_world3d_enddisplay(world, 1);
+    if (edges)
+        zt_wbuilder_display2d(base);
 }
 
 // False when the base has no world: nothing of the level is drawn then.
@@ -197,7 +202,12 @@ bool basecontent(zt_tbase* base, const zt_tbaseedcamera& c)
     setbasecamera(base, c);
     if (zt_base_getworld3d(base) == nullptr)
         return false;
-    withedges(basepass, base, c);
+    basepass(base, c, false);
+    if (edgepass()) {
+        zt_eng3d_switchtowireframe();
+        basepass(base, c, true);
+        zt_eng3d_switchtozbuffer();
+    }
     return true;
 }
 
