@@ -365,7 +365,8 @@ void zt_baseed_testworld3d(zt_tworld3d* world)
     zt_driver_settimer();
     zt_tbaseedflight flight{};
     uint32_t time = 0;
-    for (int key = 0; !zt_baseed_escape(key);) {
+    int key = 0;
+    do {
         const int32_t t = zt_driver_gettimer();
         key = flightframe(&flight, t);
         ptr_tbaseed.cameraang[0] += (flight.pitch * t) >> 6;
@@ -380,7 +381,7 @@ void zt_baseed_testworld3d(zt_tworld3d* world)
         zt_world3d_enddisplay(world, 1);
         zt_eng3d_flush();
         zt_eng3d_clearscreen();
-    }
+    } while (!zt_baseed_escape(key));
     zt_driver_resettimer();
     zt_world3d_uninstallmaterial3d(world);
     zt_world3d_uninstall(world);
@@ -477,7 +478,8 @@ void zt_baseed_testscn3d(zt_tscn3d* scene)
     zt_scn3d_install(scene);
     zt_driver_settimer();
     zt_tbaseedflight flight{};
-    for (int key = 0; !zt_baseed_escape(key);) {
+    int key = 0;
+    do {
         const int32_t t = zt_driver_gettimer();
         key = flightframe(&flight, t);
         ptr_tbaseed.cameraang[0] += flight.pitch;
@@ -493,7 +495,7 @@ void zt_baseed_testscn3d(zt_tscn3d* scene)
         zt_scn3d_display(scene);
         zt_eng3d_end3d();
         zt_eng3d_flush();
-    }
+    } while (!zt_baseed_escape(key));
     zt_driver_resettimer();
     zt_scn3d_uninstall(scene);
     zt_eng3d_uninstall();

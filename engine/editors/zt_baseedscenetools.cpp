@@ -250,7 +250,8 @@ int32_t flightrecord(zt_tscn3d* scene, flightkeys* keys)
     int32_t total = 0;
     int32_t t = 0;
     char line[ZT_STR_SIZE];
-    for (int key = 0; !zt_baseed_escape(key);) {
+    int key = 0;
+    do {
         t = zt_driver_gettimer();
         key = zt_keyboard_inkey();
         steer(&flight, key, t);
@@ -265,7 +266,7 @@ int32_t flightrecord(zt_tscn3d* scene, flightkeys* keys)
         zt_winbox_printfont(line, 2, 2, 0, zt_winbox_getcolor4());
         zt_eng3d_flush();
         zt_eng3d_clearscreen();
-    }
+    } while (!zt_baseed_escape(key));
     zt_driver_resettimer();
     zt_scn3d_uninstall(scene);
     zt_eng3d_uninstall();
@@ -356,7 +357,9 @@ void renderframes(zt_tscn3d* scene, const char* base, int32_t number, int32_t fp
     zt_eng3d_clearscreen();
     zt_tbaseedflight flight{};
     char name[ZT_STR_SIZE];
-    for (int32_t image = 0, key = 0; number <= kLastNumber && !zt_baseed_escape(key); image++, number++) {
+    int32_t image = 0;
+    int key = 0;
+    do {
         key = zt_keyboard_inkey();
         steer(&flight, key, fps);
         zt_scn3d_setcount(scene, static_cast<uint32_t>(image) * static_cast<uint32_t>(fps));
@@ -368,7 +371,9 @@ void renderframes(zt_tscn3d* scene, const char* base, int32_t number, int32_t fp
         }
         zt_eng3d_flush();
         zt_eng3d_clearscreen();
-    }
+        image++;
+        number++;
+    } while (number <= kLastNumber && !zt_baseed_escape(key));
     zt_driver_resettimer();
     zt_scn3d_uninstall(scene);
     zt_eng3d_uninstall();

@@ -115,10 +115,11 @@ void zt_baseed_testbase(zt_tbase* base)
     zt_base_install(base);
     showactors(base);
     zt_tbaseedflight flight{};
-    for (int key = 0; !zt_baseed_escape(key);) {
+    int key = 0;
+    do {
         key = zt_keyboard_inkey();
         flyframe(base, &flight, key);
-    }
+    } while (!zt_baseed_escape(key));
     zt_base_uninstall(base);
     zt_eng3d_uninstall();
     zt_sound_reset();
