@@ -16,9 +16,29 @@ struct zt_teng3dmatrix;
 struct zt_tfield;
 struct zt_tgrapheditor;
 struct zt_tscn3d;
+struct zt_ttexteditor;
 struct zt_tvek;
 struct zt_tworld3d;
 struct zt_txarray;
+
+// One script module of the project. Its name is its source document's name, which is also the
+// file name of its source relative to the working directory.
+struct zt_tbaseedbasic
+{
+    uint32_t flags;         // ZT_BASEEDBASIC_*
+    zt_ttexteditor* source; // owned
+    char level[512];        // the one level base it belongs to; empty for every level
+    char vexname[512];      // compiled file its object is read from instead of being compiled
+    char location[512];     // file its source is imported from and exported to; empty: its name
+    int32_t pos[2];         // the text editor's start-up cursor, kept between edits
+    int32_t objectsize;
+    void* object; // the compiled object, owned
+};
+
+constexpr uint32_t ZT_BASEEDBASIC_COMPILE = 1;
+constexpr uint32_t ZT_BASEEDBASIC_RECOMPILE = 2; // the source changed since its object was made
+constexpr uint32_t ZT_BASEEDBASIC_AUTOSAVE = 4;  // the source lives in its file
+constexpr uint32_t ZT_BASEEDBASIC_PRECOMPILEDHEADER = 8;
 
 // The editor's one state. The base, world and scene are plain references: setting one neither
 // frees the old one nor copies the new one. The record owns the selection, both matrices, the
@@ -40,7 +60,7 @@ struct zt_tbaseed
     int32_t pchsize;
     void* pchdata;
     int32_t nbbasic;
-    char** basics; // the script modules' display names
+    zt_tbaseedbasic* basics; // the script modules, a growable array of nbbasic records
     char workingdir[512];
     char projectname[512];
     char scn3dname[512];
@@ -83,7 +103,7 @@ void zt_baseed_setptrbase(zt_tbase* base);
 
 // The open project's lists: counts, and the element at an index (null outside the list).
 int32_t zt_baseed_getnbbasic();
-const char* zt_baseed_getindexedbasic(int32_t index);
+zt_ttexteditor* zt_baseed_getindexedbasic(int32_t index);
 int32_t zt_baseed_getnbfield();
 zt_tfield* zt_baseed_getindexedfield(int32_t index);
 int32_t zt_baseed_getnbgrapheditor();
@@ -224,6 +244,71 @@ void zt_baseed_scn3dprintstatus(zt_tscn3d* scene);
 // editor's world, else its scene, until Escape.
 void zt_baseed_test(zt_tbase* base);
 void zt_baseed_testbase(zt_tbase* base);
+
+// Script modules. An index outside the module list does nothing (or answers 0 or null); -1 asks
+// for the module with a selection list, whose cancel does nothing.
+void zt_baseed_insertbasic();
+void zt_baseed_newbasic();
+void zt_baseed_deletebasic(int32_t index);
+void zt_baseed_replacebasic(int32_t index);
+void zt_baseed_basicproperty(int32_t index);
+void zt_baseed_editbasic(int32_t index);
+// Propagates the recompile flag through the includes of the module of that name (case
+// ignored); its recompile flag, 0 when there is none.
+int32_t zt_baseed_compilebasicdependency(const char* name);
+// Imports the autosave modules, compiles what changed, links every module of the base's level
+// and hands the packed program to the base (none: the program is only built).
+void zt_baseed_compilebasic(zt_tbase* base);
+void zt_baseed_recompileallbasic(zt_tbase* base);
+zt_ttexteditor* zt_baseed_getnamedbasic(const char* name);
+// The module takes the document, packed; its old one is not freed.
+void zt_baseed_setindexedbasic(int32_t index, zt_ttexteditor* document);
+void zt_baseed_basicsetflagcompile(int32_t index);
+void zt_baseed_basicsetflagrecompile(int32_t index);
+void zt_baseed_basicresetflagrecompile(int32_t index);
+int32_t zt_baseed_basicgetflagrecompile(int32_t index);
+int32_t zt_baseed_basicgetflagprecompiledheader(int32_t index);
+void zt_baseed_basicsetflagautosave(int32_t index);
+int32_t zt_baseed_basicgetflagautosave(int32_t index);
+void zt_baseed_basicsetlevel(int32_t index, const char* text);
+void zt_baseed_basicsetvexname(int32_t index, const char* text);
+char* zt_baseed_basicgetvexname(int32_t index);
+void zt_baseed_basicsetlocation(int32_t index, const char* text);
+char* zt_baseed_basicgetlocation(int32_t index);
+// The module takes the bytes (an engine allocation); the old object is not freed.
+void zt_baseed_basicsetobject(int32_t index, int32_t size, void* bytes);
+void zt_baseed_basicfreeobject(int32_t index);
+// Null asks for the password.
+void zt_baseed_basicsetpassword(const char* text);
+void zt_baseed_basicencryptall();
+void zt_baseed_basicdecryptall();
+void zt_baseed_basicimport(int32_t index);
+void zt_baseed_basicexport(int32_t index);
+void zt_baseed_basicimportall();
+void zt_baseed_basicexportall();
+
+// The editor project. loadproject reads a project file (a missing one changes nothing) after
+// closing the open project, and answers base (null when it was the open base, which the close
+// freed); saveproject writes it, 0 once it replaced the file. The file commands ask for their file
+// with the file selector; loadprojectfile also opens the level chosen among the project's levels
+// and answers the open base.
+zt_tbase* zt_baseed_loadproject(zt_tbase* base, const char* name);
+int zt_baseed_saveproject(const char* name);
+zt_tbase* zt_baseed_loadprojectfile(zt_tbase* base);
+void zt_baseed_saveprojectfile();
+void zt_baseed_saveasprojectfile();
+// Offers to save the project, then frees it.
+void zt_baseed_closeproject();
+// Frees everything the project holds, the open base included.
+void zt_baseed_freeproject();
+void zt_baseed_projecteditfield();
+
+// The level text (the open base's name followed by ".cfg") and the project text ("project.cfg")
+// in the current directory. Nothing without an open base.
+void zt_baseed_exportlevel();
+void zt_baseed_importlevel();
+void zt_baseed_exportprojectfield();
+void zt_baseed_importprojectfield();
 
 // The game's entry to the short names.
 class zt_baseed

@@ -38,20 +38,6 @@ struct treader
     int version;
 };
 
-int32_t readint(int handle)
-{
-    int value = 0;
-    if (zt_filechunck_getleft(handle) >= kIntBytes)
-        zt_filechunck_readint(handle, &value);
-    return value;
-}
-
-void readints(int handle, std::initializer_list<int32_t*> values)
-{
-    for (int32_t* value : values)
-        *value = readint(handle);
-}
-
 // A name as stored: a packed string, or in older files (unless always packed) a 512-byte field.
 // A name the chunk cannot hold reads empty.
 void readname(const treader& r, char* name, bool alwayspacked)
@@ -86,7 +72,7 @@ void intschild(const treader& r, const char* tag, int* position, std::initialize
 {
     if (!nextchild(r, tag, *position))
         return;
-    readints(r.handle, values);
+    zt_filechunck_readboundedints(r.handle, values);
     endchild(r, position);
 }
 
@@ -268,7 +254,7 @@ zt_tgrapheditor* readgraph(treader& r)
     int position = 0;
     if (!nextchild(r, "VERS", position))
         return nullptr;
-    r.version = readint(r.handle);
+    r.version = zt_filechunck_readboundedint(r.handle);
     endchild(r, &position);
     zt_tgrapheditor* graph = zt_grapheditor_new();
     graph->bitmap = 0;

@@ -45,26 +45,12 @@ struct treader
     int version;
 };
 
-int32_t readint(int handle)
-{
-    int value = 0;
-    if (zt_filechunck_getleft(handle) >= kIntBytes)
-        zt_filechunck_readint(handle, &value);
-    return value;
-}
-
 float readfloat(int handle)
 {
     float value = 0;
     if (zt_filechunck_getleft(handle) >= kIntBytes)
         zt_filechunck_readfloat(handle, &value);
     return value;
-}
-
-void readints(int handle, std::initializer_list<int32_t*> values)
-{
-    for (int32_t* value : values)
-        *value = readint(handle);
 }
 
 void readfloats(int handle, float* values, int n)
@@ -99,7 +85,7 @@ void intschild(const treader& r, const char* tag, int* position, std::initialize
 {
     if (!nextchild(r, tag, *position))
         return;
-    readints(r.handle, values);
+    zt_filechunck_readboundedints(r.handle, values);
     endchild(r, position);
 }
 
@@ -126,8 +112,8 @@ bool openlist(const treader& r, const char* tag, int32_t* count)
 void readslots(int handle, zt_twbuilderblock& b)
 {
     for (int k = 0; k < ZT_WBUILDER_NBSLOT; k++)
-        readints(handle,
-                 {&b.slotmodel[k], &b.slotdx[k], &b.slotdy[k], &b.slotdz[k], &b.slotax[k], &b.slotay[k], &b.slotaz[k]});
+        zt_filechunck_readboundedints(handle, {&b.slotmodel[k], &b.slotdx[k], &b.slotdy[k], &b.slotdz[k], &b.slotax[k],
+                                               &b.slotay[k], &b.slotaz[k]});
 }
 
 // An old texture entry: the index is its second int.
@@ -135,7 +121,7 @@ int32_t readoldtexture(int handle)
 {
     int32_t texture = 0;
     for (int i = 0; i < kOldTextureInts; i++) {
-        const int32_t value = readint(handle);
+        const int32_t value = zt_filechunck_readboundedint(handle);
         if (i == 1)
             texture = value;
     }
@@ -144,24 +130,24 @@ int32_t readoldtexture(int handle)
 
 void readblock(int handle, zt_twbuilderblock& b)
 {
-    readints(handle, {&b.flags, &b.ceilingprim, &b.ceilinglevel, &b.ceilingtexture, &b.ceilingwalltexture, &b.floorprim,
-                      &b.floorlevel, &b.floortexture, &b.floorwalltexture, &b.sector, &b.portal, &b.portalsize,
-                      &b.collisionid});
+    zt_filechunck_readboundedints(handle, {&b.flags, &b.ceilingprim, &b.ceilinglevel, &b.ceilingtexture,
+                                           &b.ceilingwalltexture, &b.floorprim, &b.floorlevel, &b.floortexture,
+                                           &b.floorwalltexture, &b.sector, &b.portal, &b.portalsize, &b.collisionid});
     readslots(handle, b);
 }
 
 void readoldblock(int handle, zt_twbuilderblock& b)
 {
-    b.flags = readint(handle);
+    b.flags = zt_filechunck_readboundedint(handle);
     if ((b.flags & kOldWalls) != 0)
         b.flags = (b.flags & ~kOldWalls) | ZT_WBUILDERBLOCK_WALLS;
-    readints(handle, {&b.ceilingprim, &b.ceilinglevel});
+    zt_filechunck_readboundedints(handle, {&b.ceilingprim, &b.ceilinglevel});
     b.ceilingtexture = readoldtexture(handle);
     b.ceilingwalltexture = readoldtexture(handle);
-    readints(handle, {&b.floorprim, &b.floorlevel});
+    zt_filechunck_readboundedints(handle, {&b.floorprim, &b.floorlevel});
     b.floortexture = readoldtexture(handle);
     b.floorwalltexture = readoldtexture(handle);
-    readints(handle, {&b.sector, &b.portal, &b.portalsize, &b.collisionid});
+    zt_filechunck_readboundedints(handle, {&b.sector, &b.portal, &b.portalsize, &b.collisionid});
     readslots(handle, b);
 }
 
@@ -264,7 +250,7 @@ void readrecord(treader& r, zt_twbuilder& w)
     intschild(r, "POS_", &position, {&w.pos[0], &w.pos[1], &w.pos[2]});
     position = 0;
     if (nextchild(r, "GRID", position)) {
-        readints(r.handle, {&w.gridx, &w.gridy});
+        zt_filechunck_readboundedints(r.handle, {&w.gridx, &w.gridy});
         w.blocksize = readfloat(r.handle);
         endchild(r, &position);
     }

@@ -12,6 +12,7 @@ namespace {
 constexpr const char kFile[] = "zt_filechunck.cpp";
 constexpr int kPackedStringMethod = 3;
 constexpr int kCountBytes = 4; // a count is a 32-bit int
+constexpr int kIntBytes = 4;
 constexpr int32_t kAnyChunck = ZT_FILECHUNCK_READ | ZT_FILECHUNCK_WRITE;
 
 // The stack of open chunks of all files, the newest last, is held in the file module's state
@@ -618,6 +619,20 @@ bool zt_filechunck_readcount(int handle, int64_t bytes, int32_t* count)
         return false;
     *count = value;
     return true;
+}
+
+int32_t zt_filechunck_readboundedint(int handle)
+{
+    int value = 0;
+    if (zt_filechunck_getleft(handle) >= kIntBytes)
+        zt_filechunck_readint(handle, &value);
+    return value;
+}
+
+void zt_filechunck_readboundedints(int handle, std::initializer_list<int32_t*> values)
+{
+    for (int32_t* value : values)
+        *value = zt_filechunck_readboundedint(handle);
 }
 
 int zt_filechunck_openfile(const char* name, int* size)

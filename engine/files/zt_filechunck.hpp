@@ -6,6 +6,7 @@
 // chunk must hold its own header and lie inside its parent (or the given limit).
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
@@ -93,6 +94,10 @@ int zt_filechunck_getleft(int handle);
 // records of at least bytes each; false (the count left as it was) when it holds fewer or the count
 // is negative.
 bool zt_filechunck_readcount(int handle, int64_t bytes, int32_t* count);
+// Reads an int when the innermost read chunk holds one after the file's position, else 0 (the
+// position then stays); readints reads each of the values so.
+int32_t zt_filechunck_readboundedint(int handle);
+void zt_filechunck_readboundedints(int handle, std::initializer_list<int32_t*> values);
 
 struct zt_tvek;
 // Publishes the script bindings zt_filechunck_<verb> in the class (class 0: as plug-in

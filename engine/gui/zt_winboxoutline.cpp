@@ -95,7 +95,7 @@ void projectgroups(outline& o)
 {
     int parent = o.add("Project basic", -1);
     for (int i = 0; i < zt_baseed_getnbbasic(); i++)
-        o.add(zt_baseed_getindexedbasic(i), parent);
+        o.add(zt_winbox_texteditorgetname(zt_baseed_getindexedbasic(i)), parent);
     parent = o.add("Project field", -1);
     for (int i = 0; i < zt_baseed_getnbfield(); i++) {
         const char* name = zt_field_getnamedkeyvalue(zt_baseed_getindexedfield(i), "baseed_field");

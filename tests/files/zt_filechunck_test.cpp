@@ -354,6 +354,24 @@ TEST_F(FileChunckTest, BytesLeftInTheChunk)
     closeall(handle);
 }
 
+// Bounded ints read while the chunk holds four bytes, then 0 without moving past the chunk.
+TEST_F(FileChunckTest, BoundedIntsStopAtTheChunkEnd)
+{
+    folder.write("i.bin", zt_testchunck("ROOT", zt_testchunck("LEAF", zt_testle32(7) + zt_testle32(-3) + "xy") +
+                                                    zt_testle32(99)));
+    const int handle = open("i.bin", 1);
+    EXPECT_EQ(zt_filechunck_readboundedint(handle), 0) << "no chunk open";
+    zt_filechunck_openread(handle, 40, "ROOT", 0);
+    EXPECT_TRUE(zt_filechunck_openchild(handle, 40, "LEAF"));
+    int32_t a = 1, b = 1, c = 1;
+    zt_filechunck_readboundedints(handle, {&a, &b, &c});
+    EXPECT_EQ(a, 7);
+    EXPECT_EQ(b, -3);
+    EXPECT_EQ(c, 0) << "two bytes left";
+    EXPECT_EQ(zt_filechunck_getleft(handle), 2);
+    closeall(handle);
+}
+
 TEST_F(FileChunckTest, ReadChunkSizeAndPositions)
 {
     folder.write("g.bin", std::string(5, '-') + zt_testchunck("BODY", std::string(92, 'b')));

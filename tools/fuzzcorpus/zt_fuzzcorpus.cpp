@@ -11,6 +11,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_grapheditor.hpp"
 #include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/editors/zt_wbuilder.hpp"
@@ -1925,6 +1926,108 @@ void wbuilders()
         oldwbuilder(version);
 }
 
+// Editor projects: one of every part written by the editor, an empty one, and an older one with
+// "SCPT", 512-byte strings and version 6226.
+void projects()
+{
+    const auto seed = [](const char* name) {
+        zt_filememory_directcreate("seed.prj");
+        require(zt_baseed_saveproject("seed.prj") == 0, "project save");
+        put("zt_baseed_prjt_fuzz", name, take("seed.prj"));
+    };
+    zt_wbuilder_install();
+    seed("empty");
+    zt_tbaseed& e = ptr_tbaseed;
+    e.projectfield = zt_field_new();
+    zt_field_insertkey(e.projectfield, "level0", "a.bse,a.wbr", "string");
+    e.pchsize = 16;
+    e.pchdata = zt_mem_copyallocdebug("header header hd", 16, "zt_fuzzcorpus.cpp", __LINE__);
+    for (const char* name : {"a.vek", "b.veh"}) {
+        zt_baseed_insertbasic();
+        zt_winbox_texteditorfree(zt_baseed_getindexedbasic(e.nbbasic - 1));
+        zt_baseed_setindexedbasic(e.nbbasic - 1, zt_winbox_texteditorcreatefrombuffer("class a\nend 0", 13));
+        zt_winbox_texteditorsetname(zt_baseed_getindexedbasic(e.nbbasic - 1), name);
+        zt_baseed_basicsetlevel(e.nbbasic - 1, "level01");
+    }
+    zt_baseed_basicsetobject(0, 4, zt_mem_copyallocdebug("VEX!", 4, "zt_fuzzcorpus.cpp", __LINE__));
+    zt_tfield* fog = zt_field_new();
+    zt_field_insertkey(fog, "baseed_field", "fog", "");
+    zt_array_insertcell(&e.nbfield, &e.fields, 0, "zt_fuzzcorpus.cpp", __LINE__)[0] = fog;
+    zt_tgrapheditor* graph = zt_grapheditor_new();
+    zt_grapheditor_setname(graph, "story");
+    zt_array_insertcell(&e.nbgrapheditor, &e.grapheditors, 0, "zt_fuzzcorpus.cpp", __LINE__)[0] = graph;
+    seed("full");
+    zt_baseed_freeproject();
+    const int handle = create("seed.prj");
+    zt_filechunck_openwrite(handle, "PRJT");
+    zt_filechunck_writeintchunck(handle, "VERS", 6226);
+    zt_filechunck_openwrite(handle, "SCPT");
+    zt_filechunck_writeint(handle, 1);
+    for (const char* tag : {"LEVL", "VEXN", "LOCA"}) {
+        char field[ZT_STR_SIZE] = "old";
+        zt_filechunck_openwrite(handle, tag);
+        zt_filechunck_write(handle, field, ZT_STR_SIZE);
+        zt_filechunck_close(handle);
+    }
+    zt_filechunck_writeintchunck(handle, "FLAG", 5);
+    zt_ttexteditor* document = zt_winbox_texteditorcreatefrombuffer("class old", 9);
+    zt_winbox_texteditorsetname(document, "old.vek");
+    zt_winbox_texteditorsavechunck(document, handle);
+    zt_winbox_texteditorfree(document);
+    zt_filechunck_openwrite(handle, "VEXB");
+    zt_filechunck_writeint(handle, 2);
+    zt_filechunck_write(handle, "ob", 2);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_filechunck_close(handle);
+    zt_file_close(handle);
+    put("zt_baseed_prjt_fuzz", "version6226", take("seed.prj"));
+    zt_wbuilder_uninstall();
+}
+
+// The level text of a base with an object of every kind, written by the editor, and a text with
+// comments, nested blocks and property fields.
+void leveltexts()
+{
+    zt_tbase* base = zt_base_new();
+    zt_base_setname(base, "seed");
+    zt_base_insertmodel(base, "dancer");
+    zt_model_setfield(zt_base_getindexedmodel(base, 0), zt_field_new());
+    zt_field_insertkey(zt_model_getfield(zt_base_getindexedmodel(base, 0)), "speed", "9", "int1");
+    zt_base_insertactor(base, "lead", 0, 1.0f, 2.0f, 3.0f, 0, 2048, 0);
+    zt_base_insertlight(base, "sun");
+    zt_base_insertshadow(base, "sector_hall", "tree");
+    zt_base_insertbitmap(base, zt_bitmap_create("sky", 8, 8, 16));
+    zt_tpath* path = zt_path_new();
+    zt_path_setname(path, "route");
+    zt_path_insertkey(path, 0);
+    zt_path_insertkey(path, 1);
+    zt_base_insertpath(base, path);
+    zt_tpathfind* graph = zt_pathfind_new();
+    zt_pathfind_setname(graph, "ways");
+    zt_pathfind_insertnode(graph);
+    zt_pathfind_insertnode(graph);
+    zt_pathfind_linknode(graph, 0, 1, 30.0f);
+    zt_base_insertpathfind(base, graph);
+    zt_teventbox* box = zt_eventbox_new();
+    zt_eventbox_setname(box, "door");
+    zt_base_inserteventbox(base, box);
+    ptr_tbaseed.base = base;
+    zt_filememory_directcreate("seed.cfg");
+    zt_baseed_exportlevel();
+    ptr_tbaseed.base = nullptr;
+    zt_base_free(base);
+    put("zt_baseed_leveltext_fuzz", "base", take("seed.cfg"));
+    put("zt_baseed_leveltext_fuzz", "blocks",
+        "# comment\n\nbeginmodel(\"m\")\nbeginactor(\"ignored\")\nbeginmodelfield(\"f\")\n"
+        "field(\"k\",\"v\",\"c\",1,2,3,4,5)\nendmodel\nendmodelfield\nendmodel\nbeginactor(\"a\")\n"
+        "beginactorfield(\"g\")\nfield(\"x\",\"1\",\"int\",0,0,0,0,0)\nendactorfield\nendactor\n"
+        "beginpath(\"p\")\nkey(3,1,2,3,4,5,6)\nendpath\nbeginshadow(\"s\",\"o\")\ncolor(10,20,30,40)\n"
+        "endshadow\nbeginpathfind(\"g\")\nnode(\"a\")\nnode(\"b\")\nnodepos(,1,2,3)\n"
+        "nodelink(\"a\",\"b\",\"25\")\nendpathfind\nbegineventbox(\"e\")\nenabled(\"1\")\n"
+        "begineventboxfield(\"h\")\nfield(\"t\",\"u\",\"v\",0,1,2,3,4)\nendeventboxfield\nendeventbox");
+}
+
 namespace {
 int run(const std::vector<std::string>& args)
 {
@@ -1970,6 +2073,8 @@ int run(const std::vector<std::string>& args)
     models();
     grounds();
     wbuilders();
+    leveltexts();
+    projects();
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }
