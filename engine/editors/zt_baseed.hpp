@@ -153,6 +153,7 @@ void zt_baseed_closebase(zt_tbase* base);
 // applies the project's texture-cache keys.
 void zt_baseed_update(zt_tbase* base);
 // The comparators of the sort: 1 when cell a sorts after cell b, names compared without case.
+int zt_baseed_updatebasiccb(void* a, void* b);
 int zt_baseed_updatefieldcb(void* a, void* b);
 int zt_baseed_updategrapheditorcb(void* a, void* b);
 int zt_baseed_updatemodelcb(void* a, void* b);
