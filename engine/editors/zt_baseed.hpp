@@ -153,6 +153,7 @@ void zt_baseed_closebase(zt_tbase* base);
 // applies the project's texture-cache keys.
 void zt_baseed_update(zt_tbase* base);
 // The comparators of the sort: 1 when cell a sorts after cell b, names compared without case.
+int zt_baseed_updatebasiccb(void* a, void* b);
 int zt_baseed_updatefieldcb(void* a, void* b);
 int zt_baseed_updategrapheditorcb(void* a, void* b);
 int zt_baseed_updatemodelcb(void* a, void* b);
@@ -169,6 +170,81 @@ int32_t zt_baseed_updatecursorpos(zt_tbase* base);
 // The base's own field: edited, or replaced by a copy of a field template's keys.
 void zt_baseed_editbasefield(zt_tbase* base);
 void zt_baseed_importbasefield(zt_tbase* base);
+
+// The editor's own world and scene. The commands that make a new one free the old one and answer
+// the new one (the caller makes it current); the test runs fly the editor camera until Escape.
+zt_tworld3d* zt_baseed_buildworld3d(zt_tworld3d* world);
+zt_tworld3d* zt_baseed_loadworld3d(zt_tworld3d* world);
+void zt_baseed_saveworld3d(zt_tworld3d* world);
+void zt_baseed_saveasworld3d(zt_tworld3d* world);
+void zt_baseed_convertworld3dtoscn3d(zt_tworld3d* world);
+void zt_baseed_mergeworld3duserdata(zt_tworld3d* world);
+void zt_baseed_generateworld3dgeom(zt_tworld3d* world);
+void zt_baseed_testworld3d(zt_tworld3d* world);
+void zt_baseed_closeworld3d(zt_tworld3d* world);
+zt_tscn3d* zt_baseed_loadscn3d(zt_tscn3d* scene);
+void zt_baseed_savescn3d(zt_tscn3d* scene);
+void zt_baseed_saveasscn3d(zt_tscn3d* scene);
+void zt_baseed_mergescn3d(zt_tscn3d* scene);
+zt_tscn3d* zt_baseed_importscn3d(zt_tscn3d* scene);
+void zt_baseed_exportscn3d(zt_tscn3d* scene);
+void zt_baseed_testscn3d(zt_tscn3d* scene);
+void zt_baseed_launchscn3dtools(zt_tscn3d* scene);
+void zt_baseed_closescn3d(zt_tscn3d* scene);
+
+// Tools on the editor's scene; the object tools act on the selected objects, or on the current
+// object when none is selected.
+void zt_baseed_scn3dsetname(zt_tscn3d* scene);
+void zt_baseed_scn3dinsertcamera(zt_tscn3d* scene);
+void zt_baseed_scn3ddeletecamera(zt_tscn3d* scene);
+void zt_baseed_scn3drecordcamera(zt_tscn3d* scene);
+void zt_baseed_scn3dkillframe(zt_tscn3d* scene);
+void zt_baseed_scn3dscale(zt_tscn3d* scene);
+void zt_baseed_scn3dweld(zt_tscn3d* scene);
+void zt_baseed_scn3doptimizeface(zt_tscn3d* scene);
+void zt_baseed_scn3dinsertoctree(zt_tscn3d* scene);
+void zt_baseed_scn3ddeleteoctree(zt_tscn3d* scene);
+void zt_baseed_scn3daddambient(zt_tscn3d* scene);
+void zt_baseed_scn3dmulambient(zt_tscn3d* scene);
+void zt_baseed_scn3daddomni(zt_tscn3d* scene);
+void zt_baseed_scn3dsmoothlight(zt_tscn3d* scene);
+void zt_baseed_scn3dclearlight(zt_tscn3d* scene);
+void zt_baseed_scn3dtrianglify(zt_tscn3d* scene);
+void zt_baseed_scn3dngonify(zt_tscn3d* scene);
+void zt_baseed_scn3dgenerategeom(zt_tscn3d* scene);
+void zt_baseed_scn3drender(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dselectcurrent(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dselect(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dunselect(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dselecthierarchy(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dunselecthierarchy(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dselectall(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dselectnone(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dselectinvert(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dselectvisible(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dselecthided(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dlink(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3ddelete(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dsetshader(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dhide(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dunhide(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dfacemap(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dcubemap(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dspheremap(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dsetcollisionid(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dcreatebox(zt_tscn3d* scene);
+void zt_baseed_scn3dobj3dcreatesphere(zt_tscn3d* scene);
+void zt_baseed_scn3dtextureproperty(zt_tscn3d* scene);
+void zt_baseed_scn3dtextureinsert(zt_tscn3d* scene);
+void zt_baseed_scn3dtexturedelete(zt_tscn3d* scene);
+void zt_baseed_scn3dtexturereplace(zt_tscn3d* scene);
+void zt_baseed_scn3dprintstatus(zt_tscn3d* scene);
+
+// Trying a base: the test run plays it with its scripts until the level quits or Escape (edit
+// mode 2); the free-flight view shows it without game logic (edit mode 1), or without a base the
+// editor's world, else its scene, until Escape.
+void zt_baseed_test(zt_tbase* base);
+void zt_baseed_testbase(zt_tbase* base);
 
 // Script modules. An index outside the module list does nothing (or answers 0 or null); -1 asks
 // for the module with a selection list, whose cancel does nothing.

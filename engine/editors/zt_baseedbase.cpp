@@ -13,6 +13,7 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
@@ -289,6 +290,8 @@ void zt_baseed_closebase(zt_tbase* base)
 
 void zt_baseed_update(zt_tbase* base)
 {
+    sortcells(ptr_tbaseed.nbbasic, ptr_tbaseed.basics,
+              [](void* a, void* b, void*) { return zt_baseed_updatebasiccb(a, b); });
     sortcells(ptr_tbaseed.nbfield, ptr_tbaseed.fields,
               [](void* a, void* b, void*) { return zt_baseed_updatefieldcb(a, b); });
     sortcells(ptr_tbaseed.nbgrapheditor, ptr_tbaseed.grapheditors,
@@ -296,6 +299,13 @@ void zt_baseed_update(zt_tbase* base)
     applytexturecache(ptr_tbaseed.projectfield);
     if (base != nullptr)
         sortbase(base);
+}
+
+// A script module is named by its source document.
+int zt_baseed_updatebasiccb(void* a, void* b)
+{
+    return after(zt_winbox_texteditorgetname(static_cast<zt_tbaseedbasic*>(a)->source),
+                 zt_winbox_texteditorgetname(static_cast<zt_tbaseedbasic*>(b)->source));
 }
 
 int zt_baseed_updatefieldcb(void* a, void* b)

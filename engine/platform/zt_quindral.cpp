@@ -29,6 +29,7 @@
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/media/zt_soundeditor.hpp"
 #include "engine/media/zt_soundfile.hpp"
 #include "engine/platform/zt_driver.hpp"
@@ -44,6 +45,7 @@
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/world/zt_world3d.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -317,6 +319,46 @@ int editsound(const char* name, const char* extension)
     if (sound == nullptr)
         return 0;
     zt_sound_editor(sound);
+    return 1;
+}
+
+// A scene, a world or a level base tried in the level editor's test runs, then freed. The base
+// is the editor's while it runs.
+int testscene(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    zt_tscn3d* scene = zt_scn3d_load(bare);
+    if (scene == nullptr)
+        return 0;
+    zt_baseed_testscn3d(scene);
+    zt_scn3d_free(scene);
+    return 1;
+}
+
+int testworld(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    zt_tworld3d* world = zt_world3d_load(bare, nullptr);
+    if (world == nullptr)
+        return 0;
+    zt_baseed_testworld3d(world);
+    zt_world3d_free(world);
+    return 1;
+}
+
+int testbase(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    zt_tbase* base = zt_base_load(bare);
+    if (base == nullptr)
+        return 0;
+    zt_baseed_setptrbase(base);
+    zt_baseed_test(base);
+    zt_baseed_setptrbase(nullptr);
+    zt_base_free(base);
     return 1;
 }
 
@@ -979,6 +1021,12 @@ int zt_quindral_command(const char* line)
         return playvideo(name, extension);
     if (kindof(extension, {"snd", "wav"}))
         return editsound(name, extension);
+    if (kindof(extension, {"scn"}))
+        return testscene(name, extension);
+    if (kindof(extension, {"wld"}))
+        return testworld(name, extension);
+    if (kindof(extension, {"bse"}))
+        return testbase(name, extension);
     if (kindof(extension, {"vek", "vex", "vez"}))
         return runscript(name, extension);
     if (kindof(extension, {"txt", "asc", "htm", "xml", "c", "h", "cpp", "hpp", "py", "ms"}))

@@ -8,6 +8,7 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
@@ -182,7 +183,7 @@ TEST_F(BaseedBaseTest, UpdateSortsModelsAndEachActorKeepsItsModel)
     zt_baseed_closebase(base);
 }
 
-TEST_F(BaseedBaseTest, UpdateSortsLightsAndTemplatesByName)
+TEST_F(BaseedBaseTest, UpdateSortsLightsModulesAndTemplatesByName)
 {
     zt_tbase* base = zt_baseed_newbase(nullptr);
     for (const char* name : {"light_red", "Light_blue", "a_0"})
@@ -196,7 +197,22 @@ TEST_F(BaseedBaseTest, UpdateSortsLightsAndTemplatesByName)
     }
     ptr_tbaseed.nbfield = 3;
     ptr_tbaseed.fields = templates;
+    zt_tbaseedbasic modules[3] = {};
+    const char* sources[3] = {"zeta.vek", "Alpha.vek", "beta.vek"};
+    for (int m = 0; m < 3; m++) {
+        modules[m].source = zt_winbox_texteditornew();
+        zt_winbox_texteditorsetname(modules[m].source, sources[m]);
+    }
+    ptr_tbaseed.nbbasic = 3;
+    ptr_tbaseed.basics = modules;
     zt_baseed_update(base);
+    EXPECT_STREQ(zt_winbox_texteditorgetname(modules[0].source), "Alpha.vek");
+    EXPECT_STREQ(zt_winbox_texteditorgetname(modules[1].source), "beta.vek");
+    EXPECT_STREQ(zt_winbox_texteditorgetname(modules[2].source), "zeta.vek");
+    ptr_tbaseed.nbbasic = 0;
+    ptr_tbaseed.basics = nullptr;
+    for (zt_tbaseedbasic& module : modules)
+        zt_winbox_texteditorfree(module.source);
     EXPECT_STREQ(zt_light_getname(zt_base_getindexedlight(base, 0)), "a_0");
     EXPECT_STREQ(zt_light_getname(zt_base_getindexedlight(base, 1)), "Light_blue");
     EXPECT_STREQ(zt_light_getname(zt_base_getindexedlight(base, 2)), "light_red");
