@@ -119,6 +119,15 @@ void zt_baseed_move(zt_tbase* base);
 // Publishes the editor's functions into a script class (class 0: the plug-in registry).
 int zt_baseed_ginstall(zt_tvek* vekclass);
 
+// Actors, lights, shadows and event boxes of a base: index -1 asks with a list, an empty file name
+// with the file selector; a null base does nothing.
+void zt_baseed_insertactor(zt_tbase* base);
+void zt_baseed_deleteactor(zt_tbase* base);
+void zt_baseed_copyactor(zt_tbase* base, int index);
+void zt_baseed_copymultipleactor(zt_tbase* base, int index);
+void zt_baseed_actorproperty(zt_tbase* base, int index);
+void zt_baseed_actoreditfield(zt_tbase* base, int index);
+
 // The game's entry to the short names.
 class zt_baseed
 {
