@@ -127,6 +127,16 @@ void zt_baseed_copyactor(zt_tbase* base, int index);
 void zt_baseed_copymultipleactor(zt_tbase* base, int index);
 void zt_baseed_actorproperty(zt_tbase* base, int index);
 void zt_baseed_actoreditfield(zt_tbase* base, int index);
+void zt_baseed_insertlight(zt_tbase* base);
+void zt_baseed_deletelight(zt_tbase* base);
+void zt_baseed_loadlight(zt_tbase* base, const char* filename);
+void zt_baseed_savelight(zt_tbase* base, int index, const char* filename);
+void zt_baseed_lightproperty(zt_tbase* base, int index);
+void zt_baseed_optimizelight(zt_tbase* base);
+void zt_baseed_scalelight(zt_tbase* base);
+void zt_baseed_insertshadow(zt_tbase* base);
+void zt_baseed_deleteshadow(zt_tbase* base);
+void zt_baseed_shadowproperty(zt_tbase* base, int index);
 
 // The game's entry to the short names.
 class zt_baseed
