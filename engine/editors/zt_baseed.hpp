@@ -137,6 +137,12 @@ void zt_baseed_scalelight(zt_tbase* base);
 void zt_baseed_insertshadow(zt_tbase* base);
 void zt_baseed_deleteshadow(zt_tbase* base);
 void zt_baseed_shadowproperty(zt_tbase* base, int index);
+void zt_baseed_eventboxinsert(zt_tbase* base);
+void zt_baseed_eventboxcopy(zt_tbase* base, int index);
+void zt_baseed_eventboxdelete(zt_tbase* base, int index);
+void zt_baseed_eventboxload(zt_tbase* base, const char* filename);
+void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* filename);
+void zt_baseed_eventboxproperty(zt_tbase* base, int index);
 
 // The game's entry to the short names.
 class zt_baseed
