@@ -2,7 +2,10 @@
 // copying, deleting, saving and loading boxes; the event box dialog driven by scripted input;
 // the bindings.
 #include "engine/level/zt_eventbox.hpp"
+#include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "tests/editors/zt_baseedplacetest.hpp"
+#include "tests/support/zt_vekcompiletest.hpp"
 
 namespace {
 
@@ -129,6 +132,53 @@ TEST_F(BaseedEventboxDialog, EventBoxDialogTypeAndSphereSize)
            [this] { zt_baseed_eventboxproperty(base, 0); });
     EXPECT_EQ(zt_eventbox_getradius(box), radius + 10.0f);
     EXPECT_EQ(zt_eventbox_gettype(box), ZT_EVENTBOX_TYPEBOX);
+}
+
+// A script compiled by the engine's toolchain knows the commands from the standard header: it
+// saves a box and a light under the names it gives, loads them back and deletes the first box.
+class BaseedScript : public ZtVekCompileTest
+{
+protected:
+    zt_testfolder disc;
+};
+
+const char kScript[] = R"(class level
+dim base,void
+dim n,int
+label main
+  zt_baseed_eventboxsave(base, 0, string::"gate.evb")
+  zt_baseed_eventboxload(base, string::"gate.evb")
+  zt_baseed_eventboxdelete(base, 0)
+  zt_baseed_savelight(base, 0, string::"lamp.lgh")
+  zt_baseed_loadlight(base, string::"lamp.lgh")
+  n = 0
+  return(n)
+)";
+
+TEST_F(BaseedScript, ScriptsSaveLoadAndDelete)
+{
+    disc.write("level.vek", kScript);
+    zt_vektools_setflag(0);
+    zt_tvek* vekclass = zt_vektools_loadvek("level.vek");
+    for (const std::string& line : printed())
+        ADD_FAILURE() << line;
+    ASSERT_NE(vekclass, nullptr);
+    zt_sys_setfield(zt_field_new());
+    zt_tbase* base = zt_base_new();
+    zt_teventbox* first = zt_eventbox_new();
+    zt_eventbox_setname(first, "first");
+    zt_base_inserteventbox(base, first);
+    zt_base_insertlight(base, "lamp");
+    variable(vekclass, "base").l = reinterpret_cast<int64_t>(base);
+    EXPECT_EQ(run(vekclass, "main"), 0);
+    ASSERT_EQ(zt_base_getnbeventbox(base), 1);
+    EXPECT_STREQ(zt_eventbox_getname(zt_base_getindexedeventbox(base, 0)), "first") << "the loaded copy stays";
+    ASSERT_EQ(zt_base_getnblight(base), 2);
+    EXPECT_STREQ(zt_light_getname(zt_base_getindexedlight(base, 1)), "lamp");
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+    zt_base_free(base);
+    zt_field_free(zt_sys_getfield());
+    zt_sys_setfield(nullptr);
 }
 
 } // namespace
