@@ -4,6 +4,7 @@
 
 #include "engine/editors/zt_baseed.hpp"
 
+#include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
@@ -262,9 +263,7 @@ bool browse(char* text)
     zt_winbox_closetreeselect(tree);
     if (node < 0)
         return false;
-    for (int i = 0; i < 512; i++)
-        if ((text[i] = chosen[i]) == 0)
-            break;
+    zt_str_copy(text, chosen);
     return true;
 }
 
