@@ -432,6 +432,30 @@ void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index);
 // The desktop's end: deletes the plug-ins and frees the helper model, the base, the world and the
 // scene the editor holds, emptying their file names.
 void zt_baseed_exit();
+// Actors, lights, shadows and event boxes of a base: index -1 asks with a list, an empty file name
+// with the file selector; a null base does nothing.
+void zt_baseed_insertactor(zt_tbase* base);
+void zt_baseed_deleteactor(zt_tbase* base);
+void zt_baseed_copyactor(zt_tbase* base, int index);
+void zt_baseed_copymultipleactor(zt_tbase* base, int index);
+void zt_baseed_actorproperty(zt_tbase* base, int index);
+void zt_baseed_actoreditfield(zt_tbase* base, int index);
+void zt_baseed_insertlight(zt_tbase* base);
+void zt_baseed_deletelight(zt_tbase* base);
+void zt_baseed_loadlight(zt_tbase* base, const char* filename);
+void zt_baseed_savelight(zt_tbase* base, int index, const char* filename);
+void zt_baseed_lightproperty(zt_tbase* base, int index);
+void zt_baseed_optimizelight(zt_tbase* base);
+void zt_baseed_scalelight(zt_tbase* base);
+void zt_baseed_insertshadow(zt_tbase* base);
+void zt_baseed_deleteshadow(zt_tbase* base);
+void zt_baseed_shadowproperty(zt_tbase* base, int index);
+void zt_baseed_eventboxinsert(zt_tbase* base);
+void zt_baseed_eventboxcopy(zt_tbase* base, int index);
+void zt_baseed_eventboxdelete(zt_tbase* base, int index);
+void zt_baseed_eventboxload(zt_tbase* base, const char* filename);
+void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* filename);
+void zt_baseed_eventboxproperty(zt_tbase* base, int index);
 
 // The game's entry to the short names.
 class zt_baseed
