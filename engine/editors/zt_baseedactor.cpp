@@ -6,6 +6,7 @@
 #include "engine/editors/zt_baseedplacework.hpp"
 
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
@@ -195,7 +196,8 @@ void selectclass(zt_tactor* actor)
 {
     char shown[kNameSize];
     for (int i = 0; i < zt_baseed_getnbbasic(); i++) {
-        zt_str_getfilename(shown, zt_baseed_getindexedbasic(i));
+        const char* name = zt_winbox_texteditorgetname(zt_baseed_getindexedbasic(i));
+        zt_str_getfilename(shown, name != nullptr ? name : "");
         zt_winbox_addselect(0, shown, 0);
     }
     char text[kNameSize] = "";
