@@ -1,7 +1,8 @@
 // Writes the scene of the scenes sample (samples/scenes/demo.scn), the files of the worlds
 // sample (samples/worlds/, see worlds.cpp) with the font picture of the pictures sample
-// (samples/pictures/font.pkd), and the level of the levels sample (samples/levels/demo_wii.wld,
-// see levels.cpp) on the worlds sample's files and the script samples/levels/demo.vek. The scene is made with the engine's own scene
+// (samples/pictures/font.pkd), the level of the levels sample (samples/levels/demo_wii.wld,
+// see levels.cpp) on the worlds sample's files and the script samples/levels/demo.vek, and the
+// level editor's sample on that level (samples/editor/, see editor.cpp). The scene is made with the engine's own scene
 // editing: a floor, a textured crate, a smooth-lit orb that breathes (morph frames), a ball for
 // the sample's script to drop, a sign whose picture flips through a ring of frames and a
 // translucent pane; keys for the crate and the camera, baked light, object octrees and render
@@ -26,6 +27,7 @@
 #include "engine/script/zt_vektools.hpp"
 #include "tools/common/levelfile.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/samples3d/editor.hpp"
 #include "tools/samples3d/levels.hpp"
 #include "tools/samples3d/worlds.hpp"
 
@@ -38,7 +40,8 @@ namespace {
 const ttool kTool = {"samples3d",
                      "usage: samples3d <samples folder>",
                      "Writes the scene of the scenes sample (scenes/demo.scn), the files of the worlds sample\n"
-                     "(worlds/) and the level of the levels sample (levels/demo_wii.wld) into the samples folder,\n"
+                     "(worlds/), the level of the levels sample (levels/demo_wii.wld) and the level editor's sample\n"
+                     "(editor/) into the samples folder,\n"
                      "from its pictures/font.pkd and levels/demo.vek.",
                      "",
                      1,
@@ -260,7 +263,7 @@ int run(const std::vector<std::string>& args)
     for (const char* input : {"pictures/font.pkd", "levels/demo.vek"})
         tools_inputfile((tools_inputfolder(args[0]) / input).string());
     const std::filesystem::path folder = std::filesystem::absolute(args[0]);
-    for (const char* sub : {"scenes", "worlds", "levels"})
+    for (const char* sub : {"scenes", "worlds", "levels", "editor"})
         tools_outputfolder(folder / sub);
     host_os_setsink(keep);
     zt_lowmem_init(16777216);
@@ -283,12 +286,12 @@ int run(const std::vector<std::string>& args)
     // The level's scripts are compiled by the engine's toolchain.
     zt_vek_install();
     zt_vektools_install();
-    if (!samples3d_writelevels()) {
+    if (!samples3d_writelevels() || !samples3d_writeeditor()) {
         std::fputs(g_console.c_str(), stderr);
         return 1;
     }
-    std::printf("samples3d: wrote %s, %s and %s\n", (folder / "scenes/demo.scn").c_str(), (folder / "worlds").c_str(),
-                (folder / "levels/demo_wii.wld").c_str());
+    std::printf("samples3d: wrote %s, %s, %s and %s\n", (folder / "scenes/demo.scn").c_str(),
+                (folder / "worlds").c_str(), (folder / "levels/demo_wii.wld").c_str(), (folder / "editor").c_str());
     return 0;
 }
 } // namespace
