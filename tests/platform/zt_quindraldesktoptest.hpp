@@ -89,7 +89,11 @@ protected:
         const int x = 17 + 59 * title + 10, y = 28 + 12 * row + 3;
         return {zt_testpress(x, 8), zt_testmove(x, y), zt_testpress(x, y), zt_testmove(x, y)};
     }
-    static readings quit() { return bar(0, 3); }
+    // Rows of the bar's drop-downs that the tests choose.
+    static constexpr int kFile = 0, kEdit = 1, kProject = 2, kView = 3;
+    static constexpr int kExitRow = 22, kCloseBaseRow = 9;
+    static constexpr int kChangeRenderRow = 10, kChangeCursorRow = 11;
+    static readings quit() { return bar(kFile, kExitRow); }
     static readings join(std::initializer_list<readings> parts)
     {
         readings all;

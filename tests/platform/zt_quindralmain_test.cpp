@@ -73,7 +73,7 @@ TEST_F(DesktopLoop, ChangeRenderSwitchesWireframeAndZbuffer)
             zt_field_setnamedkeyvalue(field, "render_mode", c.before);
         else
             zt_field_deletekey(field, zt_field_getkeyindex(field, "render_mode"));
-        run(join({bar(3, 2), quit()}));
+        run(join({bar(kView, kChangeRenderRow), quit()}));
         EXPECT_STREQ(zt_field_getnamedkeyvalue(zt_sys_getfield(), "render_mode"), c.after)
             << (c.before ? c.before : "none");
     }
@@ -108,7 +108,7 @@ TEST_F(DesktopLoop, NodeClickRedrawsOnlyTheTree)
     const click cases[] = {
         {"node", treeline(1), 1, 1},
         {"node twice", join({treeline(1), treeline(1)}), 1, 0},
-        {"command", bar(3, 2), 2, 0},
+        {"command", bar(kView, kChangeRenderRow), 2, 0},
     };
     for (const click& c : cases) {
         views() = 0;
