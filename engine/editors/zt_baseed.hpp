@@ -429,8 +429,8 @@ void zt_baseed_pathfindtessellate(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindautolink(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindcleanup(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index);
-// The desktop's end: deletes the plug-ins and frees the helper model, the base, the world and the
-// scene the editor holds, emptying their file names.
+// The desktop's end: deletes the plug-ins, closes the project (offering to save it) and frees the
+// helper model, the base, the world and the scene the editor holds, emptying their file names.
 void zt_baseed_exit();
 // Actors, lights, shadows and event boxes of a base: index -1 asks with a list, an empty file name
 // with the file selector; a null base does nothing.
@@ -456,6 +456,11 @@ void zt_baseed_eventboxdelete(zt_tbase* base, int index);
 void zt_baseed_eventboxload(zt_tbase* base, const char* filename);
 void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* filename);
 void zt_baseed_eventboxproperty(zt_tbase* base, int index);
+
+// A project opened by its file name as the file command opens the chosen one: the project is read,
+// the level chosen among its levels opened (with "autoloadconfig", the project and level texts
+// imported); answers the open base, null when no level was chosen.
+zt_tbase* zt_baseed_openproject(zt_tbase* base, const char* name);
 
 // The game's entry to the short names.
 class zt_baseed

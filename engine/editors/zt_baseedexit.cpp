@@ -14,6 +14,7 @@ void zt_baseed_exit()
 {
     for (int i = zt_quindral_getnbplugin() - 1; i >= 0; i--)
         zt_quindral_deleteplugin(i);
+    zt_baseed_closeproject();
     if (ptr_tbaseed.helpermodel != nullptr) {
         zt_scn3d_free(ptr_tbaseed.helpermodel);
         ptr_tbaseed.helpermodel = nullptr;

@@ -119,6 +119,13 @@ zt_tbase* zt_baseed_loadprojectfile(zt_tbase* base)
     zt_winbox_fileselect("Load project", "prj", name, -1, -1);
     if (name[0] == 0)
         return base;
+    return zt_baseed_openproject(base, name);
+}
+
+// The project file's name is kept, and the current directory becomes the project's working
+// directory.
+zt_tbase* zt_baseed_openproject(zt_tbase* base, const char* name)
+{
     zt_baseed_loadproject(base, name);
     zt_str_copy(ptr_tbaseed.projectname, name);
     zt_driver_getcurrentdirectory(ptr_tbaseed.workingdir);

@@ -348,6 +348,17 @@ int testworld(const char* name, const char* extension)
     return 1;
 }
 
+// A project opens in the level editor with the level chosen among its levels; the command line
+// is emptied so that the desktop starts with them.
+int openproject(const char* name, const char* extension)
+{
+    char bare[ZT_STR_SIZE];
+    enterfolder(name, extension, bare);
+    zt_baseed_setptrbase(zt_baseed_openproject(zt_baseed_getptrbase(), bare));
+    zt_sys_setcommandline("");
+    return 0;
+}
+
 int testbase(const char* name, const char* extension)
 {
     char bare[ZT_STR_SIZE];
@@ -1000,8 +1011,7 @@ void zt_quindral_benchmark()
         zt_winbox_consol(-1, -1);
 }
 
-// The kinds whose viewers and editors are not part of the engine yet answer 0, as a kind
-// the shell does not know does.
+// A kind the shell does not know answers 0; so does a project, which the desktop then opens with.
 int zt_quindral_command(const char* line)
 {
     g_loadfailure[0] = 0;
@@ -1027,6 +1037,8 @@ int zt_quindral_command(const char* line)
         return testworld(name, extension);
     if (kindof(extension, {"bse"}))
         return testbase(name, extension);
+    if (kindof(extension, {"prj"}))
+        return openproject(name, extension);
     if (kindof(extension, {"vek", "vex", "vez"}))
         return runscript(name, extension);
     if (kindof(extension, {"txt", "asc", "htm", "xml", "c", "h", "cpp", "hpp", "py", "ms"}))

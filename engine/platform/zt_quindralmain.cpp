@@ -664,14 +664,16 @@ void runchosen(int chosen)
         }
 }
 
-// One pass: the tree (rebuilt when needed) and what must be drawn again, then one press of a
-// mouse button answered by the bar or by the tree and the view.
+// One pass: the tree (rebuilt when needed) and what must be drawn again, with the editor's lists
+// sorted first, then one press of a mouse button answered by the bar or by the tree and the view.
 void desktoppass()
 {
     if (ptr_tquindral.treewindow == nullptr || g_desktop.sizex != zt_screen_getsizex() ||
         g_desktop.sizey != zt_screen_getsizey())
         buildtree();
     zt_keyboard_setlastkey(0);
+    if (ptr_tquindral.redraw != 0)
+        zt_baseed_update(base());
     zt_quindral_display(ptr_tquindral.redraw);
     ptr_tquindral.redraw = 0;
     const int chosen = zt_winbox_menu(ptr_tquindral.menubar);
@@ -711,6 +713,8 @@ bool findline(int32_t number, zt_tquindraltreeline* found, char* text)
 
 int zt_quindral_managedesktop()
 {
+    if (zt_mouse_getleftbutton() == 1 && zt_baseed_updatecursorpos(base()) != 0)
+        ptr_tquindral.redraw = 1;
     zt_twbwindow* w = ptr_tquindral.treewindow;
     if (w == nullptr || zt_quindral_getviewmode() == kFullScreenView)
         return 0;

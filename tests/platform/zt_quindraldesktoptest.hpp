@@ -1,8 +1,10 @@
 // Fixture of the desktop's tests: the engine installed on a scratch disc (standalone, without a
-// splash), no command line, the quit request and the 3D view's sound start observed, and the
-// desktop run over scripted mouse readings. Screen positions of the menu bar and of the tree
+// splash), no command line, the quit request and the 3D view's sound start observed, the pick
+// lists and the file selector answered from queues, and the desktop run over scripted mouse
+// readings. Screen positions of the menu bar and of the tree
 // window are those of the toolkit's built-in skin.
 #pragma once
+#include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -16,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class ZtDesktopTest : public ZtDriverTest
@@ -35,13 +38,34 @@ protected:
         asked() = 0;
         views() = 0;
         atquit() = nullptr;
+        lists() = tlists{};
         hook(
             "zt_winbox_requestcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                lists().requests.emplace_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)));
                 if (atquit())
                     atquit()();
                 const int answer = asked() < static_cast<int>(answers().size()) ? answers()[asked()] : 0;
                 asked()++;
                 return answer;
+            });
+        hook(
+            "zt_winbox_addselectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                lists().lines.emplace_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(1)));
+                return 0;
+            });
+        hook(
+            "zt_winbox_selectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                tlists& l = lists();
+                l.titles.emplace_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)));
+                l.shown.push_back(std::move(l.lines));
+                l.lines.clear();
+                return next(l.choices, -1);
+            });
+        hook(
+            "zt_winbox_fileselectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                const std::string file = next(lists().files, std::string());
+                zt_str_copy(static_cast<char*>(zt_plugin_callbackgetvoidparameter(2)), file.c_str());
+                return file.empty() ? 0 : 1;
             });
         hook(
             "zt_driver_soundinitcb", +[](zt_tvekcontainer*, zt_tplugin*) {
@@ -83,6 +107,32 @@ protected:
         return f;
     }
 
+    // The pick lists and the file selector: what they showed, and their answers in turn (a cancel
+    // once they run out); the titles of the requests.
+    struct tlists
+    {
+        std::vector<std::string> lines; // entries added since the last list
+        std::vector<std::string> titles;
+        std::vector<std::vector<std::string>> shown;
+        std::vector<int> choices;
+        std::vector<std::string> files;
+        std::vector<std::string> requests;
+    };
+    static tlists& lists()
+    {
+        static tlists l;
+        return l;
+    }
+    template <typename T>
+    static T next(std::vector<T>& queue, T none)
+    {
+        if (queue.empty())
+            return none;
+        T first = queue.front();
+        queue.erase(queue.begin());
+        return first;
+    }
+
     // A choice on the menu bar: title t's slot opens its drop-down, whose row is clicked.
     static readings bar(int title, int row)
     {
@@ -94,6 +144,12 @@ protected:
     static constexpr int kExitRow = 22, kCloseBaseRow = 9;
     static constexpr int kChangeRenderRow = 10, kChangeCursorRow = 11;
     static readings quit() { return bar(kFile, kExitRow); }
+    // Entry n of the submenu that row of the bar's title opens beside its drop-down.
+    static readings submenu(int title, int row, int n)
+    {
+        const int x = 17 + 59 * (title + 2) + 20, y = 28 + 12 * row + 3 - 12 + 10 + 12 * n + 3;
+        return join({bar(title, row), {zt_testmove(x, y), zt_testpress(x, y), zt_testmove(x, y)}});
+    }
     static readings join(std::initializer_list<readings> parts)
     {
         readings all;
@@ -127,6 +183,14 @@ protected:
         press.left = !right;
         press.right = right;
         return {press, zt_testmove(press.x, press.y)};
+    }
+    // Entry n of the context menu of line n of the tree, rolled out at the pointer.
+    static readings context(int line, int n)
+    {
+        readings input = treeline(line, true);
+        const int x = input[0].x + 20, y = input[0].y + 13 + 12 * n;
+        input.insert(input.begin() + 1, {zt_testmove(x, y), zt_testpress(x, y)});
+        return input;
     }
 
     // Runs the desktop over the readings; every one must be used and the desktop must end.
