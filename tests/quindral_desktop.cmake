@@ -9,7 +9,7 @@ file(MAKE_DIRECTORY ${WORK}/disc)
 file(WRITE ${WORK}/events.txt
      "120 mouse move 60 76\n130 mouse press left\n132 mouse release left\n"
      "140 mouse move 27 8\n150 mouse press left\n152 mouse release left\n"
-     "154 mouse move 40 295\n170 mouse press left\n172 mouse release left\n"
+     "154 mouse move 40 307\n170 mouse press left\n172 mouse release left\n"
      "180 mouse move 56 332\n200 mouse press left\n202 mouse release left\n"
      "400 end\n")
 execute_process(COMMAND ${QUINDRAL} --desktop --disc ${WORK}/disc --events ${WORK}/events.txt --dump ${WORK}/frames

@@ -270,7 +270,7 @@ int zt_baseed_ginstall(zt_tvek* vekclass)
         {"zt_baseed_updatecursorpos", zt_gbaseed_updatecursorpos},
         {"zt_baseed_editbasefield", zt_gbaseed_editbasefield},
         {"zt_baseed_importbasefield", zt_gbaseed_importbasefield},
-        // {"zt_baseed_exportbasefield", zt_gbaseed_exportbasefield},
+        {"zt_baseed_exportbasefield", zt_gbaseed_exportbasefield},
         {"zt_baseed_exit", zt_gbaseed_exit},
         {"zt_baseed_seteditmode", zt_gbaseed_seteditmode},
         {"zt_baseed_geteditmode", zt_gbaseed_geteditmode},

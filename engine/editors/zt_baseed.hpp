@@ -170,6 +170,8 @@ int32_t zt_baseed_updatecursorpos(zt_tbase* base);
 // The base's own field: edited, or replaced by a copy of a field template's keys.
 void zt_baseed_editbasefield(zt_tbase* base);
 void zt_baseed_importbasefield(zt_tbase* base);
+// The base's field, as a new field template in place of the one it was imported from.
+void zt_baseed_exportbasefield(zt_tbase* base);
 
 // The editor's own world and scene. The commands that make a new one free the old one and answer
 // the new one (the caller makes it current); the test runs fly the editor camera until Escape.

@@ -429,6 +429,29 @@ void zt_baseed_importbasefield(zt_tbase* base)
     zt_base_setfield(base, field);
 }
 
+// The base's field becomes a new template, in place of the template it came from: the first
+// whose name ("baseed_field", the key every template is named by and the import copies) matches
+// the base field's, case ignored. A field without the key matches nothing.
+void zt_baseed_exportbasefield(zt_tbase* base)
+{
+    if (base == nullptr)
+        return;
+    zt_tfield* field = zt_base_getfield(base);
+    const char* value = field != nullptr ? zt_field_getnamedkeyvalue(field, "baseed_field") : nullptr;
+    for (int32_t t = 0; value != nullptr && t < ptr_tbaseed.nbfield; t++) {
+        const char* other = zt_field_getnamedkeyvalue(ptr_tbaseed.fields[t], "baseed_field");
+        if (other != nullptr && zt_str_cmpcase(other, value) == 0) {
+            zt_baseed_deleteindexedfield(t);
+            break;
+        }
+    }
+    zt_baseed_insertfield();
+    zt_tfield* copy = ptr_tbaseed.fields[ptr_tbaseed.nbfield - 1];
+    zt_field_deleteall(copy);
+    if (field != nullptr)
+        copykeys(field, copy);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Script bindings.
 
@@ -506,5 +529,12 @@ int zt_gbaseed_importbasefield()
 {
     if (zt_tbase* base = requiredbase())
         zt_baseed_importbasefield(base);
+    return 0;
+}
+
+int zt_gbaseed_exportbasefield()
+{
+    if (zt_tbase* base = requiredbase())
+        zt_baseed_exportbasefield(base);
     return 0;
 }

@@ -200,6 +200,7 @@ const menurow kMenuBar[] = {
     {"File", kSeparator, nullptr},
     {"File", "Edit field", [] { zt_baseed_editbasefield(base()); }},
     {"File", "Import field", [] { zt_baseed_importbasefield(base()); }},
+    {"File", "Export field", [] { zt_baseed_exportbasefield(base()); }},
     {"File", "Insert vez", [] { zt_baseed_insertvez(base()); }},
     {"File", "Edit texture", [] { zt_baseed_textureeditor(base()); }},
     {"File", "Test base", [] { zt_baseed_test(base()); }},

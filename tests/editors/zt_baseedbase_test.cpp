@@ -306,6 +306,36 @@ TEST_F(BaseedBaseTest, EditingAwayEveryKeyLeavesNoFieldAndImportCopiesATemplate)
     zt_baseed_closebase(base);
 }
 
+// Export replaces the template the base field was named after (by its "baseed_field" value, case
+// ignored) with a copy of the base field, appended last; an unnamed base field is only added.
+TEST_F(BaseedBaseTest, ExportReplacesTheTemplateOfTheSameNameWithACopyOfTheBaseField)
+{
+    zt_tbase* base = zt_baseed_newbase(nullptr);
+    for (const char* name : {"door", "enemy"}) {
+        zt_baseed_insertfield();
+        zt_field_setnamedkeyvalue(ptr_tbaseed.fields[ptr_tbaseed.nbfield - 1], "baseed_field", name);
+    }
+    zt_tfield* own = zt_field_new();
+    zt_field_insertkey(own, "baseed_field", "Door", "");
+    zt_field_insertkey(own, "open", "1", "bool");
+    zt_base_setfield(base, own);
+    zt_baseed_exportbasefield(base);
+    ASSERT_EQ(ptr_tbaseed.nbfield, 2);
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(ptr_tbaseed.fields[0], "baseed_field"), "enemy");
+    zt_tfield* copy = ptr_tbaseed.fields[1];
+    EXPECT_NE(copy, own);
+    ASSERT_EQ(zt_field_getnbkey(copy), 2);
+    EXPECT_STREQ(zt_field_getindexedkeyvalue(copy, 0), "Door");
+    EXPECT_STREQ(zt_field_getindexedkeycontrol(copy, 1), "bool");
+
+    zt_field_deletekey(own, 0);
+    zt_baseed_exportbasefield(base);
+    EXPECT_EQ(ptr_tbaseed.nbfield, 3);
+    while (ptr_tbaseed.nbfield > 0)
+        zt_baseed_deleteindexedfield(0);
+    zt_baseed_closebase(base);
+}
+
 class BaseedBaseBindTest : public ZtBindTest
 {
 protected:
@@ -324,8 +354,9 @@ protected:
 
 TEST_F(BaseedBaseBindTest, NullBasesAreReportedWhereNeededAndTheCursorGoesThroughArguments)
 {
-    for (const char* name : {"zt_baseed_savebase", "zt_baseed_saveasbase", "zt_baseed_setbasename",
-                             "zt_baseed_mergebase", "zt_baseed_editbasefield", "zt_baseed_importbasefield"}) {
+    for (const char* name :
+         {"zt_baseed_savebase", "zt_baseed_saveasbase", "zt_baseed_setbasename", "zt_baseed_mergebase",
+          "zt_baseed_editbasefield", "zt_baseed_importbasefield", "zt_baseed_exportbasefield"}) {
         args(static_cast<const void*>(nullptr));
         EXPECT_EQ(runint(name), 0);
         EXPECT_TRUE(reported("zt_baseed")) << name;

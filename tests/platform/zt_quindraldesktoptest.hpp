@@ -141,7 +141,7 @@ protected:
     }
     // Rows of the bar's drop-downs that the tests choose.
     static constexpr int kFile = 0, kEdit = 1, kProject = 2, kView = 3;
-    static constexpr int kExitRow = 22, kCloseBaseRow = 9;
+    static constexpr int kExitRow = 23, kCloseBaseRow = 9;
     static constexpr int kChangeRenderRow = 10, kChangeCursorRow = 11;
     static readings quit() { return bar(kFile, kExitRow); }
     // Entry n of the submenu that row of the bar's title opens beside its drop-down.
