@@ -5,7 +5,8 @@
 # compiled, the level text exported, the base, project and world builder file saved into saved/,
 # and Exit. Both runs show the same frames, the ones checked in (samples/editor/frames.sha256;
 # ZT_REWRITE_SAMPLE=1 in the environment rewrites it), write the same bytes, and the console
-# shows the compile's "Operations done.". A check disc (tests/quindral_editorcheck.vek) then
+# shows the compile's "Operations done."; the level text holds the edited actor, the new light
+# and the imported markers, and the world builder file saved is not the one loaded. A check disc (tests/quindral_editorcheck.vek) then
 # reads the saved files back and saves them again: the same bytes; and the level text imports
 # back into the saved base and exports unchanged, each number as the same float. samples3d rewrites the sample byte for byte.
 cmake_policy(SET CMP0007 NEW)
@@ -89,6 +90,23 @@ foreach(name ${saved})
     message(FATAL_ERROR "the two runs of the desktop wrote ${name} apart")
   endif()
 endforeach()
+# What the run did shows in its level text: the actor's new position and class, the inserted
+# light, and the markers' actor, light, path, path-finding graph and event box.
+file(READ ${WORK}/a/disc/demo.cfg text)
+string(REGEX REPLACE "[\r\n]" "" flat "${text}")
+foreach(line "beginactor\\(\"blue1\"\\)name\\(\"blue1\"\\)modelname\\(\"dancer\"\\)classname\\(\"guest\"\\)firstpos\\(90\\."
+             "beginlight\\(\"No_name\"\\)" "beginactor\\(\"guest\"\\)" "beginlight\\(\"marker\"\\)"
+             "beginpath\\(\"tour\"\\)" "beginpathfind\\(\"markers\"\\)" "begineventbox\\(\"stage\"\\)")
+  if(NOT flat MATCHES "${line}")
+    message(FATAL_ERROR "the level text lacks ${line}: ${text}")
+  endif()
+endforeach()
+# The blocks painted in the world builder reached its saved file.
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/a/disc/saved/demo.wbr ${SAMPLES}/editor/demo.wbr
+                RESULT_VARIABLE differ)
+if(NOT differ)
+  message(FATAL_ERROR "the world builder saved its file unchanged")
+endif()
 if("$ENV{ZT_REWRITE_SAMPLE}")
   file(COPY_FILE ${WORK}/a/frames.sha256 ${SAMPLES}/editor/frames.sha256)
 endif()
