@@ -1,14 +1,15 @@
 # Runs the engine desktop on the editor sample twice, each run on its own copy of the disc, with
 # the scripted mouse and keys of samples/editor/events.txt (quindral --desktop ... demo.prj): the
-# project and its level open, the tree, an actor edited and dragged, a light inserted, the
-# markers imported, blocks painted in the world builder, a flight through the view, the modules
-# compiled, the level text exported, the base, project and world builder file saved into saved/,
-# and Exit. Both runs show the same frames, the ones checked in (samples/editor/frames.sha256;
-# ZT_REWRITE_SAMPLE=1 in the environment rewrites it), write the same bytes, and the console
-# shows the compile's "Operations done."; the level text holds the edited actor, the new light
-# and the imported markers, and the world builder file saved is not the one loaded. A check disc (tests/quindral_editorcheck.vek) then
-# reads the saved files back and saves them again: the same bytes; and the level text imports
-# back into the saved base and exports unchanged, each number as the same float. samples3d rewrites the sample byte for byte.
+# project and its level open, the tree's nodes, an actor edited and put in its drag mode, a light
+# inserted, the markers imported, blocks painted in the world builder, a flight through the view,
+# the modules compiled, the level text exported, the base, project and world builder file saved
+# into saved/, and Exit. Both runs show the same frames, the ones checked in
+# (samples/editor/frames.sha256; ZT_REWRITE_SAMPLE=1 in the environment rewrites it), write the
+# same bytes, and the console shows the compile's "Operations done."; the level text holds the
+# edited actor, the new light and the imported markers, and the world builder file saved is not
+# the one loaded. A check disc (tests/quindral_editorcheck.vek) then reads the saved files back
+# and saves them again: the same bytes; and the level text imports back into the saved base and
+# exports unchanged, each number as the same float. samples3d rewrites the sample byte for byte.
 cmake_policy(SET CMP0007 NEW)
 include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
 
