@@ -9,6 +9,7 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_keyboard.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr const char kFile[] = "zt_baseed.cpp";
+constexpr const char kModule[] = "zt_baseed";
+constexpr int kEscape = 27;
 
 template <typename T>
 T indexed(T* cells, int32_t count, int32_t index)
@@ -70,9 +73,11 @@ int getname()
 
 } // namespace
 
+bool zt_baseed_escape(int key) { return key == kEscape || ptr_tkeyboard.table[kEscape] != 0; }
+
 zt_tbaseed ptr_tbaseed{};
 
-int zt_gbaseed_ginstall() { return zt_vek_ginstallbinding(zt_baseed_ginstall, kFile, __LINE__); }
+int zt_gbaseed_ginstall() { return zt_vek_ginstallbinding(zt_baseed_ginstall, kModule, __LINE__); }
 
 int zt_gbaseed_install()
 {
@@ -270,7 +275,7 @@ int zt_baseed_ginstall(zt_tvek* vekclass)
         {"zt_baseed_updatecursorpos", zt_gbaseed_updatecursorpos},
         {"zt_baseed_editbasefield", zt_gbaseed_editbasefield},
         {"zt_baseed_importbasefield", zt_gbaseed_importbasefield},
-        // {"zt_baseed_exportbasefield", zt_gbaseed_exportbasefield},
+        {"zt_baseed_exportbasefield", zt_gbaseed_exportbasefield},
         {"zt_baseed_exit", zt_gbaseed_exit},
         {"zt_baseed_seteditmode", zt_gbaseed_seteditmode},
         {"zt_baseed_geteditmode", zt_gbaseed_geteditmode},

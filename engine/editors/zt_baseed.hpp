@@ -170,6 +170,7 @@ int32_t zt_baseed_updatecursorpos(zt_tbase* base);
 // The base's own field: edited, or replaced by a copy of a field template's keys.
 void zt_baseed_editbasefield(zt_tbase* base);
 void zt_baseed_importbasefield(zt_tbase* base);
+void zt_baseed_exportbasefield(zt_tbase* base);
 
 // The editor's own world and scene. The commands that make a new one free the old one and answer
 // the new one (the caller makes it current); the test runs fly the editor camera until Escape.
@@ -456,6 +457,9 @@ void zt_baseed_eventboxdelete(zt_tbase* base, int index);
 void zt_baseed_eventboxload(zt_tbase* base, const char* filename);
 void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* filename);
 void zt_baseed_eventboxproperty(zt_tbase* base, int index);
+
+// The end of the editor's modal loops: key (the key just read) is Escape (27), or Escape is held.
+bool zt_baseed_escape(int key);
 
 // The game's entry to the short names.
 class zt_baseed

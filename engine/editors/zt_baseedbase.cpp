@@ -42,6 +42,7 @@ namespace {
 
 constexpr const char kFile[] = "zt_baseed";
 constexpr const char kBaseFilter[] = "bse,wld";
+constexpr const char kTemplateKey[] = "zt_baseed_field"; // names a field template
 
 // ---------------------------------------------------------------------------------------------
 // Names.
@@ -217,6 +218,7 @@ zt_tbase* zt_baseed_loadbase(zt_tbase* old, const char* filename)
         return nullptr;
     zt_base_check(base);
     zt_world3d_check(zt_base_getworld3d(base));
+    zt_baseed_resetview();
     return base;
 }
 
@@ -429,6 +431,30 @@ void zt_baseed_importbasefield(zt_tbase* base)
     zt_base_setfield(base, field);
 }
 
+// The base's field becomes a new template, in place of the first one that bears the same
+// "zt_baseed_field" value; a field without that key replaces none.
+void zt_baseed_exportbasefield(zt_tbase* base)
+{
+    if (base == nullptr)
+        return;
+    zt_tfield* field = zt_base_getfield(base);
+    if (zt_field_getkeyindex(field, kTemplateKey) >= 0) {
+        const char* name = zt_field_getnamedkeyvalue(field, kTemplateKey);
+        for (int32_t t = 0; t < ptr_tbaseed.nbfield; t++) {
+            zt_tfield* other = ptr_tbaseed.fields[t];
+            if (zt_field_getkeyindex(other, kTemplateKey) >= 0 &&
+                zt_str_cmpcase(zt_field_getnamedkeyvalue(other, kTemplateKey), name) == 0) {
+                zt_baseed_deleteindexedfield(t);
+                break;
+            }
+        }
+    }
+    zt_baseed_insertfield();
+    zt_tfield* copy = ptr_tbaseed.fields[ptr_tbaseed.nbfield - 1];
+    zt_field_deleteall(copy);
+    copykeys(field, copy);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Script bindings.
 
@@ -506,5 +532,12 @@ int zt_gbaseed_importbasefield()
 {
     if (zt_tbase* base = requiredbase())
         zt_baseed_importbasefield(base);
+    return 0;
+}
+
+int zt_gbaseed_exportbasefield()
+{
+    if (zt_tbase* base = requiredbase())
+        zt_baseed_exportbasefield(base);
     return 0;
 }

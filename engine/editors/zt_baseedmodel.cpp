@@ -25,7 +25,7 @@ using namespace zt_baseedpathwork;
 
 namespace {
 
-constexpr const char kFile[] = "zt_baseedmodel.cpp";
+constexpr const char kModule[] = "zt_baseed";
 constexpr int kLods = ZT_SKIN_NBLOD;
 
 zt_tmodel* modelat(zt_tbase* base, int32_t index) { return zt_base_getindexedmodel(base, index); }
@@ -331,7 +331,7 @@ zt_tmodel* chosenmodel(zt_tbase* base, int32_t index)
     return base != nullptr ? modelat(base, pickmodel(base, index)) : nullptr;
 }
 
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
+zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kModule, line); }
 
 } // namespace
 
@@ -543,22 +543,22 @@ void zt_baseed_printstatus(zt_tbase* base)
 }
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
-int zt_gbaseed_newmodel() { return basebinding<zt_baseed_newmodel>(kFile, __LINE__); }
+int zt_gbaseed_newmodel() { return basebinding<zt_baseed_newmodel>(kModule, __LINE__); }
 
-int zt_gbaseed_deletemodel() { return indexbinding<zt_baseed_deletemodel>(kFile, __LINE__); }
-int zt_gbaseed_modelproperty() { return indexbinding<zt_baseed_modelproperty>(kFile, __LINE__); }
-int zt_gbaseed_insertskin() { return indexbinding<zt_baseed_insertskin>(kFile, __LINE__); }
-int zt_gbaseed_insertskinlod() { return indexbinding<zt_baseed_insertskinlod>(kFile, __LINE__); }
-int zt_gbaseed_deleteskin() { return indexbinding<zt_baseed_deleteskin>(kFile, __LINE__); }
-int zt_gbaseed_deleteskinlod() { return indexbinding<zt_baseed_deleteskinlod>(kFile, __LINE__); }
-int zt_gbaseed_insertmodelanim() { return indexbinding<zt_baseed_insertmodelanim>(kFile, __LINE__); }
-int zt_gbaseed_replacemodelanim() { return indexbinding<zt_baseed_replacemodelanim>(kFile, __LINE__); }
-int zt_gbaseed_deletemodelanim() { return indexbinding<zt_baseed_deletemodelanim>(kFile, __LINE__); }
-int zt_gbaseed_renamemodelanim() { return indexbinding<zt_baseed_renamemodelanim>(kFile, __LINE__); }
-int zt_gbaseed_weldmodelobject() { return indexbinding<zt_baseed_weldmodelobject>(kFile, __LINE__); }
-int zt_gbaseed_unweldmodelobject() { return indexbinding<zt_baseed_unweldmodelobject>(kFile, __LINE__); }
-int zt_gbaseed_insertgroupanim() { return indexbinding<zt_baseed_insertgroupanim>(kFile, __LINE__); }
-int zt_gbaseed_deletegroupanim() { return indexbinding<zt_baseed_deletegroupanim>(kFile, __LINE__); }
+int zt_gbaseed_deletemodel() { return indexbinding<zt_baseed_deletemodel>(kModule, __LINE__); }
+int zt_gbaseed_modelproperty() { return indexbinding<zt_baseed_modelproperty>(kModule, __LINE__); }
+int zt_gbaseed_insertskin() { return indexbinding<zt_baseed_insertskin>(kModule, __LINE__); }
+int zt_gbaseed_insertskinlod() { return indexbinding<zt_baseed_insertskinlod>(kModule, __LINE__); }
+int zt_gbaseed_deleteskin() { return indexbinding<zt_baseed_deleteskin>(kModule, __LINE__); }
+int zt_gbaseed_deleteskinlod() { return indexbinding<zt_baseed_deleteskinlod>(kModule, __LINE__); }
+int zt_gbaseed_insertmodelanim() { return indexbinding<zt_baseed_insertmodelanim>(kModule, __LINE__); }
+int zt_gbaseed_replacemodelanim() { return indexbinding<zt_baseed_replacemodelanim>(kModule, __LINE__); }
+int zt_gbaseed_deletemodelanim() { return indexbinding<zt_baseed_deletemodelanim>(kModule, __LINE__); }
+int zt_gbaseed_renamemodelanim() { return indexbinding<zt_baseed_renamemodelanim>(kModule, __LINE__); }
+int zt_gbaseed_weldmodelobject() { return indexbinding<zt_baseed_weldmodelobject>(kModule, __LINE__); }
+int zt_gbaseed_unweldmodelobject() { return indexbinding<zt_baseed_unweldmodelobject>(kModule, __LINE__); }
+int zt_gbaseed_insertgroupanim() { return indexbinding<zt_baseed_insertgroupanim>(kModule, __LINE__); }
+int zt_gbaseed_deletegroupanim() { return indexbinding<zt_baseed_deletegroupanim>(kModule, __LINE__); }
 
 int zt_gbaseed_loadmodel()
 {
@@ -588,4 +588,4 @@ int zt_gbaseed_modelanimproperty()
     return 0;
 }
 
-int zt_gbaseed_printstatus() { return basebinding<zt_baseed_printstatus>(kFile, __LINE__); }
+int zt_gbaseed_printstatus() { return basebinding<zt_baseed_printstatus>(kModule, __LINE__); }

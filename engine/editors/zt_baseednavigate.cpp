@@ -24,7 +24,6 @@
 namespace {
 
 constexpr const char kModule[] = "zt_baseed";
-constexpr int kEscape = 27;
 constexpr int kFaster = '+';
 constexpr int kSlower = '-';
 constexpr int32_t kQuarterTurn = 2048;
@@ -45,8 +44,6 @@ struct tnavigation
     float pivot[3];
     float orbit;
 };
-
-bool escaped() { return zt_keyboard_getlastkey() == kEscape || zt_keyboard_getkey(kEscape) != 0; }
 
 float movestep() { return ptr_tbaseed.movestep; }
 
@@ -102,7 +99,7 @@ void navigate(zt_tbase* base, bool readfirst, Setup setup, Pass pass)
     if (readfirst)
         zt_keyboard_inkey();
     setup(n);
-    while (!escaped()) {
+    while (!zt_baseed_escape(zt_keyboard_getlastkey())) {
         zt_keyboard_inkey();
         pass(n);
         store(n);

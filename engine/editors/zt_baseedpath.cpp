@@ -1,8 +1,7 @@
 // The level editor's commands on a base's pictures and key-framed paths: pictures added from
 // files, deleted and edited in the material dialog; paths made at the placement point, imported
 // from a scene's camera, loaded, saved, copied, deleted, refined and edited whole or key by key in
-// their property dialogs. Also what the object editors share: where a new object goes and the
-// modal loop that drags one in the 3D view.
+// their property dialogs.
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_baseedbind.hpp"
 #include "engine/editors/zt_baseedpathwork.hpp"
@@ -28,180 +27,10 @@
 
 using namespace zt_baseedpathwork;
 
-// ------------------------------------------------------------------ placement and drag loop
-
-namespace {
-constexpr float kCastLength = 32767.0f;
-constexpr float kFloorDepth = 32768.0f;
-constexpr float kProbeRadius = 1.0f;
-constexpr int kEscape = 27;
-constexpr int kEscapeKey = 0; // the logical key read as a key state
-
-// A cylinder of radius 1 swept through the base's world from start towards end, which it
-// corrects on contact; true on contact.
-bool sweep(zt_tbase* base, const float start[3], float end[3])
-{
-    float normal[3];
-    return zt_world3d_testcol3dcylinder(zt_base_getworld3d(base), 0, &end[0], &end[1], &end[2], &normal[0], &normal[1],
-                                        &normal[2], start[0], start[1], start[2], kProbeRadius) != 0;
-}
-
-// The first axis of axes from axis on, in the cycle x, y, z; kNoAxis when there is none.
-int nextaxis(int32_t axes, int axis)
-{
-    for (int k = 0; k < 3; k++) {
-        const int candidate = (axis + k) % 3;
-        if ((axes & (1 << candidate)) != 0)
-            return candidate;
-    }
-    return kNoAxis;
-}
-
-int axisofkey(int key, int32_t axes, int axis)
-{
-    for (int a = 0; a < 3; a++)
-        if ((key == 'x' + a || key == 'X' + a) && (axes & (1 << a)) != 0)
-            return a;
-    return axis;
-}
-
-// A turn speed slows down each frame and stops below 2.
-int32_t decay(int32_t v)
-{
-    v = v > 0 ? v - 1 : v + 1;
-    v -= v >> 3;
-    return v >= -1 && v <= 1 ? 0 : v;
-}
-
-// Moves the editor camera by distance along its view (negative: forward).
-void fly(float distance)
-{
-    float d[3];
-    const int32_t* a = ptr_tbaseed.cameraang;
-    zt_eng3d_rotatepoint3d(a[0], a[1], a[2], &d[0], &d[1], &d[2], 0.0f, 0.0f, distance);
-    for (int k = 0; k < 3; k++)
-        ptr_tbaseed.camerapos[k] += d[k];
-}
-
-// The state of one drag loop between frames.
-struct tdrag
-{
-    int axis;
-    bool dragging;
-    int32_t vx;
-    int32_t vy;
-};
-
-// The pointer drags along the axis while the middle button is down; otherwise it turns the
-// camera, the left and right buttons fly it, and releasing the buttons after a drag moves on to
-// the next axis.
-void dragframe(tdrag& s, int32_t axes, void (*drag)(void*, int, int), void* object)
-{
-    s.axis = axisofkey(zt_keyboard_inkey(), axes, s.axis);
-    const float step = ptr_tbaseed.movestep * zt_driver_getftimer() / 16.0f;
-    if (zt_mouse_getmiddlebutton() != 0) {
-        s.dragging = true;
-        if (s.axis != kNoAxis)
-            drag(object, s.axis, zt_mouse_getdeltax());
-    } else {
-        s.vx += zt_mouse_getdeltax();
-        s.vy += zt_mouse_getdeltay();
-        const bool left = zt_mouse_getleftbutton() != 0;
-        const bool right = zt_mouse_getrightbutton() != 0;
-        if (left)
-            fly(-step);
-        if (right)
-            fly(step);
-        if (!left && !right && s.dragging) {
-            s.dragging = false;
-            s.axis = nextaxis(axes, s.axis + 1);
-        }
-    }
-    if (const int d = zt_mouse_getdeltaz(); d != 0)
-        fly(-static_cast<float>(d) * step);
-    if (zt_keyboard_getlastkey() == '+')
-        ptr_tbaseed.movestep = 2.0f * ptr_tbaseed.movestep + 1.0f;
-    if (zt_keyboard_getlastkey() == '-')
-        ptr_tbaseed.movestep -= ptr_tbaseed.movestep * 0.5f;
-    s.vx = decay(s.vx);
-    s.vy = decay(s.vy);
-    ptr_tbaseed.cameraang[0] -= s.vy;
-    ptr_tbaseed.cameraang[1] -= s.vx;
-}
-} // namespace
-
-namespace zt_baseedpathwork {
-bool escaped() { return zt_keyboard_getlastkey() == kEscape || zt_keyboard_getkey(kEscapeKey) != 0; }
-
-bool cast(zt_tbase* base, float point[3])
-{
-    const float* p = ptr_tbaseed.camerapos;
-    const int32_t ax = ptr_tbaseed.cameraang[0] & ZT_ENG3D_ANGLEMASK;
-    const int32_t ay = ptr_tbaseed.cameraang[1] & ZT_ENG3D_ANGLEMASK;
-    point[0] = p[0] + kCastLength * zt_eng3d_fsin[ay] * zt_eng3d_fcos[ax];
-    point[1] = p[1] - kCastLength * zt_eng3d_fsin[ax];
-    point[2] = p[2] - kCastLength * zt_eng3d_fcos[ay] * zt_eng3d_fcos[ax];
-    return sweep(base, p, point);
-}
-
-bool floor(zt_tbase* base, float x, float y, float z, float* floory)
-{
-    const float start[3] = {x, y, z};
-    float end[3] = {x, y + kFloorDepth, z};
-    if (!sweep(base, start, end))
-        return false;
-    *floory = end[1];
-    return true;
-}
-
-void placementpoint(zt_tbase* base, float point[3])
-{
-    if (cursorcast(base, point))
-        return;
-    const float* p = ptr_tbaseed.camerapos;
-    point[0] = p[0];
-    point[2] = p[2];
-    if (!floor(base, p[0], p[1], p[2], &point[1]))
-        point[1] = p[1];
-}
-
-bool cursorcast(zt_tbase* base, float point[3])
-{
-    if (ptr_tbaseed.cursormode != 1)
-        return cast(base, point);
-    for (int k = 0; k < 3; k++)
-        point[k] = ptr_tbaseed.cursorpos[k];
-    return true;
-}
-
-void dragmode(zt_tbase* base, zt_twbwindow* window, int32_t axes, void (*drag)(void* object, int axis, int delta),
-              void* object)
-{
-    zt_quindral_display(1);
-    zt_quindral_installeng3d(0);
-    zt_sound_init();
-    zt_baseed_installdisplay(base);
-    tdrag s{nextaxis(axes, 0), false, 0, 0};
-    while (!escaped()) {
-        dragframe(s, axes, drag, object);
-        zt_base_setcamerapos(base, ptr_tbaseed.camerapos[0], ptr_tbaseed.camerapos[1], ptr_tbaseed.camerapos[2]);
-        zt_base_setcameraang(base, ptr_tbaseed.cameraang[0], ptr_tbaseed.cameraang[1], ptr_tbaseed.cameraang[2]);
-        zt_baseed_display(base);
-        zt_eng3d_flush();
-        zt_eng3d_clearscreen();
-    }
-    zt_baseed_uninstalldisplay(base);
-    zt_sound_reset();
-    zt_eng3d_uninstall();
-    zt_quindral_display(1);
-    zt_winbox_windowrefresh(window);
-}
-} // namespace zt_baseedpathwork
-
 // ------------------------------------------------------------------ pictures
 
 namespace {
-constexpr const char kFile[] = "zt_baseedpath.cpp";
+constexpr const char kModule[] = "zt_baseed";
 
 const char* bitmapname(zt_tbase* base, int i) { return zt_bitmap_getname(zt_base_getindexedbitmap(base, i)); }
 
@@ -490,7 +319,8 @@ bool keybuttons(zt_twbwindow* w, zt_tbase* base, tkeyvalues& v)
     else if (pressed(w, "Goto camera"))
         keytocamera(base, v);
     else if (pressed(w, "Find floor")) {
-        if (floor(base, float(v.pos[0]), float(v.pos[1]), float(v.pos[2]), &point[1]))
+        const float from[3] = {float(v.pos[0]), float(v.pos[1]), float(v.pos[2])};
+        if (findfloor(base, from, &point[1]))
             writekey(v, float(v.pos[0]), point[1], float(v.pos[2]));
     } else if (pressed(w, "Cursor cast")) {
         if (cursorcast(base, point))
@@ -536,7 +366,7 @@ void keydialog(zt_tbase* base, int32_t index, int32_t key)
     zt_winbox_windowkill(w);
 }
 
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
+zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kModule, line); }
 } // namespace
 
 void zt_baseed_pathinsert(zt_tbase* base)
@@ -676,17 +506,17 @@ void zt_baseed_pathtessellate(zt_tbase* base, int32_t index)
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
 
-int zt_gbaseed_insertbitmap() { return basebinding<zt_baseed_insertbitmap>(kFile, __LINE__); }
-int zt_gbaseed_deletebitmap() { return basebinding<zt_baseed_deletebitmap>(kFile, __LINE__); }
-int zt_gbaseed_editbitmap() { return indexbinding<zt_baseed_editbitmap>(kFile, __LINE__); }
-int zt_gbaseed_pathinsert() { return basebinding<zt_baseed_pathinsert>(kFile, __LINE__); }
-int zt_gbaseed_pathimport() { return basebinding<zt_baseed_pathimport>(kFile, __LINE__); }
-int zt_gbaseed_pathdelete() { return indexbinding<zt_baseed_pathdelete>(kFile, __LINE__); }
-int zt_gbaseed_pathcopy() { return indexbinding<zt_baseed_pathcopy>(kFile, __LINE__); }
-int zt_gbaseed_pathproperty() { return indexbinding<zt_baseed_pathproperty>(kFile, __LINE__); }
-int zt_gbaseed_pathinsertkey() { return indexbinding<zt_baseed_pathinsertkey>(kFile, __LINE__); }
-int zt_gbaseed_pathdeletekey() { return indexbinding<zt_baseed_pathdeletekey>(kFile, __LINE__); }
-int zt_gbaseed_pathtessellate() { return indexbinding<zt_baseed_pathtessellate>(kFile, __LINE__); }
+int zt_gbaseed_insertbitmap() { return basebinding<zt_baseed_insertbitmap>(kModule, __LINE__); }
+int zt_gbaseed_deletebitmap() { return basebinding<zt_baseed_deletebitmap>(kModule, __LINE__); }
+int zt_gbaseed_editbitmap() { return indexbinding<zt_baseed_editbitmap>(kModule, __LINE__); }
+int zt_gbaseed_pathinsert() { return basebinding<zt_baseed_pathinsert>(kModule, __LINE__); }
+int zt_gbaseed_pathimport() { return basebinding<zt_baseed_pathimport>(kModule, __LINE__); }
+int zt_gbaseed_pathdelete() { return indexbinding<zt_baseed_pathdelete>(kModule, __LINE__); }
+int zt_gbaseed_pathcopy() { return indexbinding<zt_baseed_pathcopy>(kModule, __LINE__); }
+int zt_gbaseed_pathproperty() { return indexbinding<zt_baseed_pathproperty>(kModule, __LINE__); }
+int zt_gbaseed_pathinsertkey() { return indexbinding<zt_baseed_pathinsertkey>(kModule, __LINE__); }
+int zt_gbaseed_pathdeletekey() { return indexbinding<zt_baseed_pathdeletekey>(kModule, __LINE__); }
+int zt_gbaseed_pathtessellate() { return indexbinding<zt_baseed_pathtessellate>(kModule, __LINE__); }
 
 int zt_gbaseed_pathload()
 {

@@ -25,7 +25,7 @@
 using namespace zt_baseedpathwork;
 
 namespace {
-constexpr const char kFile[] = "zt_baseedpathfind.cpp";
+constexpr const char kModule[] = "zt_baseed";
 constexpr int kLinkRadius = 50;
 constexpr int kLinkRadiusMax = 32767;
 constexpr uint32_t kToolCollisionId = 1;
@@ -326,7 +326,7 @@ bool nodebuttons(zt_twbwindow* w, zt_tbase* base, tnodevalues& v)
         const float* p = ptr_tbaseed.camerapos;
         zt_pathfind_setnodepos(v.graph, v.node, p[0], p[1], p[2]);
     } else if (pressed(w, "Find floor")) {
-        if (floor(base, point[0], point[1], point[2], &point[1]))
+        if (findfloor(base, point, &point[1]))
             setcoordinate(v, 1, point[1]);
     } else if (pressed(w, "Cursor cast")) {
         if (cursorcast(base, point))
@@ -426,7 +426,8 @@ void waitright()
 {
     do
         zt_screen_flush();
-    while (!(zt_keyboard_inkey() == 0 && zt_mouse_getrightbutton() == 1) && !escaped());
+    while (!(zt_keyboard_inkey() == 0 && zt_mouse_getrightbutton() == 1) &&
+           !zt_baseed_escape(zt_keyboard_getlastkey()));
 }
 
 void showway(zt_tbase* base, zt_tpathfind* graph, int32_t from)
@@ -599,39 +600,42 @@ void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index)
 }
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
-int zt_gbaseed_pathfindinsert() { return basebinding<zt_baseed_pathfindinsert>(kFile, __LINE__); }
-int zt_gbaseed_pathfinddelete() { return indexbinding<zt_baseed_pathfinddelete>(kFile, __LINE__); }
-int zt_gbaseed_pathfindrename() { return indexbinding<zt_baseed_pathfindrename>(kFile, __LINE__); }
-int zt_gbaseed_pathfindproperty() { return indexbinding<zt_baseed_pathfindproperty>(kFile, __LINE__); }
-int zt_gbaseed_pathfindinsertnode() { return indexbinding<zt_baseed_pathfindinsertnode>(kFile, __LINE__); }
-int zt_gbaseed_pathfinddeletenode() { return indexbinding<zt_baseed_pathfinddeletenode>(kFile, __LINE__); }
-int zt_gbaseed_pathfindlinknode() { return indexbinding<zt_baseed_pathfindlinknode>(kFile, __LINE__); }
-int zt_gbaseed_pathfindunlinksinglenode() { return indexbinding<zt_baseed_pathfindunlinksinglenode>(kFile, __LINE__); }
-int zt_gbaseed_pathfindunlinknode() { return indexbinding<zt_baseed_pathfindunlinknode>(kFile, __LINE__); }
-int zt_gbaseed_pathfindunlinkall() { return indexbinding<zt_baseed_pathfindunlinkall>(kFile, __LINE__); }
-int zt_gbaseed_pathfindtest() { return indexbinding<zt_baseed_pathfindtest>(kFile, __LINE__); }
-int zt_gbaseed_pathfindtessellate() { return indexbinding<zt_baseed_pathfindtessellate>(kFile, __LINE__); }
-int zt_gbaseed_pathfindautolink() { return indexbinding<zt_baseed_pathfindautolink>(kFile, __LINE__); }
-int zt_gbaseed_pathfindcleanup() { return indexbinding<zt_baseed_pathfindcleanup>(kFile, __LINE__); }
-int zt_gbaseed_pathfindbuildway() { return indexbinding<zt_baseed_pathfindbuildway>(kFile, __LINE__); }
+int zt_gbaseed_pathfindinsert() { return basebinding<zt_baseed_pathfindinsert>(kModule, __LINE__); }
+int zt_gbaseed_pathfinddelete() { return indexbinding<zt_baseed_pathfinddelete>(kModule, __LINE__); }
+int zt_gbaseed_pathfindrename() { return indexbinding<zt_baseed_pathfindrename>(kModule, __LINE__); }
+int zt_gbaseed_pathfindproperty() { return indexbinding<zt_baseed_pathfindproperty>(kModule, __LINE__); }
+int zt_gbaseed_pathfindinsertnode() { return indexbinding<zt_baseed_pathfindinsertnode>(kModule, __LINE__); }
+int zt_gbaseed_pathfinddeletenode() { return indexbinding<zt_baseed_pathfinddeletenode>(kModule, __LINE__); }
+int zt_gbaseed_pathfindlinknode() { return indexbinding<zt_baseed_pathfindlinknode>(kModule, __LINE__); }
+int zt_gbaseed_pathfindunlinksinglenode()
+{
+    return indexbinding<zt_baseed_pathfindunlinksinglenode>(kModule, __LINE__);
+}
+int zt_gbaseed_pathfindunlinknode() { return indexbinding<zt_baseed_pathfindunlinknode>(kModule, __LINE__); }
+int zt_gbaseed_pathfindunlinkall() { return indexbinding<zt_baseed_pathfindunlinkall>(kModule, __LINE__); }
+int zt_gbaseed_pathfindtest() { return indexbinding<zt_baseed_pathfindtest>(kModule, __LINE__); }
+int zt_gbaseed_pathfindtessellate() { return indexbinding<zt_baseed_pathfindtessellate>(kModule, __LINE__); }
+int zt_gbaseed_pathfindautolink() { return indexbinding<zt_baseed_pathfindautolink>(kModule, __LINE__); }
+int zt_gbaseed_pathfindcleanup() { return indexbinding<zt_baseed_pathfindcleanup>(kModule, __LINE__); }
+int zt_gbaseed_pathfindbuildway() { return indexbinding<zt_baseed_pathfindbuildway>(kModule, __LINE__); }
 
 int zt_gbaseed_pathfindload()
 {
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__))
+    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kModule, __LINE__))
         zt_baseed_pathfindload(base, zt_tvekstringargument(1).text);
     return 0;
 }
 
 int zt_gbaseed_pathfindsave()
 {
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__))
+    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kModule, __LINE__))
         zt_baseed_pathfindsave(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
     return 0;
 }
 
 int zt_gbaseed_pathfindnodeproperty()
 {
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__))
+    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kModule, __LINE__))
         zt_baseed_pathfindnodeproperty(base, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }

@@ -1,11 +1,12 @@
 // What the level editor's model, path and path-finding commands share: the pick lists, the file
-// question, the dialog windows with their controls, the point where a new object goes and the
-// modal loop that drags an object along one axis in the 3D view. Objects are passed by index,
+// question, the dialog windows with their controls, and the object editors' placement point and
+// drag mode. Objects are passed by index,
 // because the base's arrays move when they grow.
 #pragma once
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/editors/zt_baseedplacework.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
@@ -105,8 +106,8 @@ inline bool step(zt_twbwindow* window)
     return zt_winbox_windowtest(window, &x, &y) != -1;
 }
 
-// Bindings of commands on the base (argument 0; a null one is reported with file and line) and
-// an index (argument 1).
+// Bindings of commands on the base (argument 0; a null one is reported under the module name and
+// the line given) and an index (argument 1).
 template <void (*command)(zt_tbase*)>
 int basebinding(const char* file, int line)
 {
@@ -123,31 +124,22 @@ int indexbinding(const char* file, int line)
     return 0;
 }
 
-// The axes a property dialog lets the drag loop move along: bit 0 x, bit 1 y, bit 2 z.
-constexpr int32_t kAllAxes = 7;
-constexpr int kNoAxis = -1;
+// The placement point, the cursor cast, the floor look-up and the drag mode are the object
+// editors' own.
+using zt_baseedplacework::cursorcast;
+using zt_baseedplacework::findfloor;
+using zt_baseedplacework::kAllAxes;
+using zt_baseedplacework::placementpoint;
 
-// Where the editor camera looks at the base's world: the end of a cylinder of radius 1 swept from
-// the camera 32767 units along its view; false when it meets nothing.
-bool cast(zt_tbase* base, float point[3]);
-// The floor under (x, y, z): the height where a cylinder of radius 1 swept from there 32768 units
-// down stops; false when it meets nothing.
-bool floor(zt_tbase* base, float x, float y, float z, float* floory);
-// Where a new object goes: the 3D cursor in cursor mode 1; else what the camera looks at, else
-// the floor under the camera, else the camera itself.
-void placementpoint(zt_tbase* base, float point[3]);
-// "Cursor cast" of the property dialogs: the 3D cursor in cursor mode 1, else what the camera
-// looks at; false when the cast meets nothing.
-bool cursorcast(zt_tbase* base, float point[3]);
-
-// True once the user asked a modal 3D loop to end: Escape read as the last key, or held.
-bool escaped();
-
-// The modal drag loop of the property dialogs' "Move" and "Rotate" buttons, on the base in the
-// editor view until Escape: the middle button drags the object along the current axis (the
-// pointer's x movement goes to drag(axis, delta)), "x", "y" and "z" choose the axis among those
-// of axes, the other buttons and the wheel fly the editor camera and the pointer turns it.
-// Afterwards the desktop is redrawn and the dialog window refreshed.
-void dragmode(zt_tbase* base, zt_twbwindow* window, int32_t axes, void (*drag)(void* object, int axis, int delta),
-              void* object);
+// The drag mode of the property dialogs' "Move" and "Rotate" buttons, without a key read before
+// the loop: the middle button drags object along the current axis (the pointer's x movement goes
+// to move(object, axis, delta)).
+inline void dragmode(zt_tbase* base, zt_twbwindow* window, int32_t axes,
+                     void (*move)(void* object, int axis, int delta), void* object)
+{
+    zt_baseedplacework::drag(base, window, axes, false, [=](int axis, int delta) {
+        if (axis >= 0)
+            move(object, axis, delta);
+    });
+}
 } // namespace zt_baseedpathwork

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kSorted = 1;
 constexpr int kClosed = -1;
-constexpr int kEscape = 27;
 constexpr float kRayLength = 32767.0f;
 constexpr float kFloorDepth = 32768.0f; // y grows downward
 constexpr float kSweepRadius = 1.0f;
@@ -62,8 +61,6 @@ bool cameraray(zt_tbase* base, float* point)
         point[a] = e[a];
     return true;
 }
-
-bool escape() { return zt_keyboard_getlastkey() == kEscape || zt_keyboard_getkey(kEscape) != 0; }
 
 // The editor camera moved by distance along its line of sight (negative: forward).
 void flycamera(float distance)
@@ -325,7 +322,7 @@ void drag(zt_tbase* base, zt_twbwindow* window, int32_t mask, bool readkey,
     zt_sound_init();
     zt_baseed_installdisplay(base);
     tdragstate s{firstaxis(mask)};
-    while (!escape()) {
+    while (!zt_baseed_escape(zt_keyboard_getlastkey())) {
         dragframe(mask, s, apply);
         givecamera(base);
         zt_baseed_display(base);

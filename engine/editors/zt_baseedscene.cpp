@@ -29,7 +29,6 @@
 namespace {
 
 constexpr const char kFile[] = "zt_baseed";
-constexpr int kEscape = 27;
 constexpr int32_t kHardware = 32;
 constexpr const char kSceneFilter[] = "scn,anm,tmv,obj";
 constexpr const char kTextFilter[] = "tmv,obj";
@@ -204,7 +203,6 @@ void* replace()
 // ---------------------------------------------------------------------------------------------
 // Flights.
 
-bool zt_baseed_escape(int key) { return key == kEscape || ptr_tkeyboard.table[kEscape] != 0; }
 
 int32_t zt_baseed_flydecay(int32_t speed)
 {

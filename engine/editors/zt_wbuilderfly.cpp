@@ -14,7 +14,6 @@
 
 namespace zt_wbuilderwork {
 namespace {
-constexpr int kEscape = 27;
 constexpr int kFaster = '+';
 constexpr int kSlower = '-';
 constexpr int kNoAxis = 3; // the axis of states 6 and 7
@@ -71,7 +70,7 @@ void fly(zt_tbase* base, int32_t mask, tedit edit, void* target)
 {
     int state = nextaxis(mask, kAxes - 1);
     int vx = 0, vy = 0;
-    while (zt_keyboard_getlastkey() != kEscape) {
+    while (!zt_baseed_escape(zt_keyboard_getlastkey())) {
         zt_keyboard_inkey();
         const bool left = zt_mouse_getleftbutton() != 0, right = zt_mouse_getrightbutton() != 0;
         const int dx = zt_mouse_getdeltax();

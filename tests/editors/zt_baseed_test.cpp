@@ -148,6 +148,7 @@ TEST_F(BaseedTest, BindingsPublishInOrderAndAnswerAsTheFunctions)
         {"zt_baseed_updatecursorpos", ZT_VEK_TYPEINT},
         {"zt_baseed_editbasefield", ZT_VEK_TYPEINT},
         {"zt_baseed_importbasefield", ZT_VEK_TYPEINT},
+        {"zt_baseed_exportbasefield", ZT_VEK_TYPEINT},
         {"zt_baseed_exit", ZT_VEK_TYPEINT},
         {"zt_baseed_seteditmode", ZT_VEK_TYPEINT},
         {"zt_baseed_geteditmode", ZT_VEK_TYPEINT},

@@ -118,9 +118,17 @@ TEST_F(BaseedBaseTest, SaveAsThenSaveKeepsABackupAndReloads)
     EXPECT_NE(disc.read("level.bse"), first);
     EXPECT_TRUE(disc.read("level.bse.tmp").empty()) << "the write replaced the file whole";
 
+    ptr_tbaseed.camerapos[0] = 55.0f;
+    ptr_tbaseed.cameraang[1] = 300;
+    ptr_tbaseed.cursorpos[2] = 7.0f;
     zt_tbase* loaded = zt_baseed_loadbase(base, "level.bse");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(zt_base_getnbmodel(loaded), 2);
+    // The load resets the editor view: the camera back at its start, the cursor at the origin.
+    EXPECT_EQ((std::vector<float>{ptr_tbaseed.camerapos[0], ptr_tbaseed.camerapos[1], ptr_tbaseed.camerapos[2]}),
+              (std::vector<float>{0.0f, -1000.0f, 2000.0f}));
+    EXPECT_EQ(ptr_tbaseed.cameraang[1], 0);
+    EXPECT_EQ(ptr_tbaseed.cursorpos[2], 0.0f);
     EXPECT_STREQ(zt_base_getname(loaded), "level");
     zt_baseed_closebase(loaded);
     EXPECT_STREQ(ptr_tbaseed.basename, "");
@@ -306,6 +314,45 @@ TEST_F(BaseedBaseTest, EditingAwayEveryKeyLeavesNoFieldAndImportCopiesATemplate)
     zt_baseed_closebase(base);
 }
 
+// Export makes the base's field a new template at the end of the list, in place of the first one
+// whose "zt_baseed_field" value matches (case ignored); without that key it only adds one.
+TEST_F(BaseedBaseTest, ExportReplacesTheFirstTemplateOfTheSameName)
+{
+    zt_tbase* base = zt_baseed_newbase(nullptr);
+    zt_tfield* own = zt_field_new();
+    zt_field_insertkey(own, "zt_baseed_field", "Door", "");
+    zt_field_insertkey(own, "life", "3", "int");
+    zt_base_setfield(base, own);
+    for (const char* name : {"enemy", "DOOR", "door"}) {
+        zt_baseed_insertfield();
+        zt_tfield* t = zt_baseed_getindexedfield(zt_baseed_getnbfield() - 1);
+        zt_field_insertkey(t, "zt_baseed_field", name, "");
+    }
+    zt_baseed_exportbasefield(nullptr);
+    ASSERT_EQ(zt_baseed_getnbfield(), 3);
+    auto names = [] {
+        std::vector<std::string> all;
+        for (int t = 0; t < zt_baseed_getnbfield(); t++)
+            all.emplace_back(zt_field_getnamedkeyvalue(zt_baseed_getindexedfield(t), "zt_baseed_field"));
+        return all;
+    };
+    zt_baseed_exportbasefield(base);
+    EXPECT_EQ(names(), (std::vector<std::string>{"enemy", "door", "Door"}));
+    zt_tfield* copy = zt_baseed_getindexedfield(2);
+    EXPECT_NE(copy, own);
+    ASSERT_EQ(zt_field_getnbkey(copy), 2);
+    EXPECT_STREQ(zt_field_getindexedkeyname(copy, 1), "life");
+    EXPECT_STREQ(zt_field_getindexedkeyvalue(copy, 1), "3");
+    EXPECT_STREQ(zt_field_getindexedkeycontrol(copy, 1), "int");
+
+    zt_field_deletekey(own, 0);
+    zt_baseed_exportbasefield(base);
+    ASSERT_EQ(zt_baseed_getnbfield(), 4);
+    EXPECT_EQ(zt_field_getnbkey(zt_baseed_getindexedfield(3)), 1);
+    zt_baseed_freeproject();
+    zt_baseed_closebase(base);
+}
+
 class BaseedBaseBindTest : public ZtBindTest
 {
 protected:
@@ -324,8 +371,9 @@ protected:
 
 TEST_F(BaseedBaseBindTest, NullBasesAreReportedWhereNeededAndTheCursorGoesThroughArguments)
 {
-    for (const char* name : {"zt_baseed_savebase", "zt_baseed_saveasbase", "zt_baseed_setbasename",
-                             "zt_baseed_mergebase", "zt_baseed_editbasefield", "zt_baseed_importbasefield"}) {
+    for (const char* name :
+         {"zt_baseed_savebase", "zt_baseed_saveasbase", "zt_baseed_setbasename", "zt_baseed_mergebase",
+          "zt_baseed_editbasefield", "zt_baseed_importbasefield", "zt_baseed_exportbasefield"}) {
         args(static_cast<const void*>(nullptr));
         EXPECT_EQ(runint(name), 0);
         EXPECT_TRUE(reported("zt_baseed")) << name;
