@@ -25,6 +25,8 @@
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_world3d.hpp"
 
+using namespace zt_baseedbind;
+
 namespace {
 
 constexpr const char kFile[] = "zt_baseedasset.cpp";
@@ -213,16 +215,6 @@ void* readwhole(const char* name, int32_t size)
     return data;
 }
 
-zt_tbase* needbase(int line) { return zt_vek_requiredargument<zt_tbase>(0, kModule, line); }
-
-template <void (*command)(zt_tbase*)>
-int onbase(int line)
-{
-    if (zt_tbase* base = needbase(line))
-        command(base);
-    return 0;
-}
-
 } // namespace
 
 void zt_baseed_insertworld3d(zt_tbase* base)
@@ -345,7 +337,7 @@ int zt_gbaseed_sethelpermodel()
 // From a script the scene is always given, and always freed.
 int zt_gbaseed_importassetfromscn3d()
 {
-    zt_tbase* base = needbase(__LINE__);
+    zt_tbase* base = basearg(__LINE__);
     if (base == nullptr)
         return 0;
     if (auto* scene = zt_vek_requiredargument<zt_tscn3d>(1, kModule, __LINE__))

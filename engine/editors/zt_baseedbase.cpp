@@ -38,9 +38,10 @@
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_world3d.hpp"
 
+using namespace zt_baseedbind;
+
 namespace {
 
-constexpr const char kFile[] = "zt_baseed";
 constexpr const char kBaseFilter[] = "bse,wld";
 constexpr const char kTemplateKey[] = "zt_baseed_field"; // names a field template
 
@@ -177,8 +178,6 @@ void pointerpoint(float depth, float* x, float* y, float* z)
     const int32_t* a = ptr_tbaseed.cameraang;
     zt_eng3d_invertcamera2d(a[0], a[1], a[2], x, y, z, c[0], c[1], c[2]);
 }
-
-zt_tbase* requiredbase() { return zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__); }
 
 zt_tbase* optionalbase() { return static_cast<zt_tbase*>(zt_vek_argumentvoid(0)); }
 
@@ -460,37 +459,17 @@ void zt_baseed_exportbasefield(zt_tbase* base)
 
 void* zt_gbaseed_newbase() { return zt_baseed_newbase(optionalbase()); }
 
-int zt_gbaseed_setbasename()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_setbasename(base);
-    return 0;
-}
+int zt_gbaseed_setbasename() { return onbase<zt_baseed_setbasename>(__LINE__); }
 
 void* zt_gbaseed_loadbase() { return zt_baseed_loadbase(optionalbase(), zt_tvekstringargument(1).text); }
 
 void* zt_gbaseed_safeloadbase() { return zt_baseed_safeloadbase(optionalbase(), zt_tvekstringargument(1).text); }
 
-int zt_gbaseed_savebase()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_savebase(base);
-    return 0;
-}
+int zt_gbaseed_savebase() { return onbase<zt_baseed_savebase>(__LINE__); }
 
-int zt_gbaseed_saveasbase()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_saveasbase(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_saveasbase() { return onfile<zt_baseed_saveasbase>(__LINE__); }
 
-int zt_gbaseed_mergebase()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_mergebase(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_mergebase() { return onfile<zt_baseed_mergebase>(__LINE__); }
 
 int zt_gbaseed_closebase()
 {
@@ -521,23 +500,8 @@ int zt_gbaseed_setcursorpos()
 
 int zt_gbaseed_updatecursorpos() { return zt_baseed_updatecursorpos(optionalbase()); }
 
-int zt_gbaseed_editbasefield()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_editbasefield(base);
-    return 0;
-}
+int zt_gbaseed_editbasefield() { return onbase<zt_baseed_editbasefield>(__LINE__); }
 
-int zt_gbaseed_importbasefield()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_importbasefield(base);
-    return 0;
-}
+int zt_gbaseed_importbasefield() { return onbase<zt_baseed_importbasefield>(__LINE__); }
 
-int zt_gbaseed_exportbasefield()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_exportbasefield(base);
-    return 0;
-}
+int zt_gbaseed_exportbasefield() { return onbase<zt_baseed_exportbasefield>(__LINE__); }

@@ -14,6 +14,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+using namespace zt_baseedbind;
 using namespace zt_baseedplacework;
 
 namespace {
@@ -334,43 +335,13 @@ void zt_baseed_eventboxproperty(zt_tbase* base, int index)
     zt_winbox_windowkill(w);
 }
 
-namespace {
-// Null bases are reported under the module's name.
-constexpr const char kFile[] = "zt_baseed";
-
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
-
-template <void (*command)(zt_tbase*, int)>
-int onindex(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base, zt_vek_argumentint(1));
-    return 0;
-}
-} // namespace
-
-int zt_gbaseed_eventboxinsert()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_eventboxinsert(base);
-    return 0;
-}
+int zt_gbaseed_eventboxinsert() { return onbase<zt_baseed_eventboxinsert>(__LINE__); }
 
 int zt_gbaseed_eventboxdelete() { return onindex<zt_baseed_eventboxdelete>(__LINE__); }
 
-int zt_gbaseed_eventboxload()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_eventboxload(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_eventboxload() { return onfile<zt_baseed_eventboxload>(__LINE__); }
 
-int zt_gbaseed_eventboxsave()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_eventboxsave(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_eventboxsave() { return onindexfile<zt_baseed_eventboxsave>(__LINE__); }
 
 int zt_gbaseed_eventboxproperty() { return onindex<zt_baseed_eventboxproperty>(__LINE__); }
 int zt_gbaseed_eventboxcopy() { return onindex<zt_baseed_eventboxcopy>(__LINE__); }

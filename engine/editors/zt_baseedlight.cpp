@@ -18,6 +18,7 @@
 #include <climits>
 #include <string>
 
+using namespace zt_baseedbind;
 using namespace zt_baseedplacework;
 
 namespace {
@@ -516,45 +517,12 @@ void zt_baseed_shadowproperty(zt_tbase* base, int index)
     zt_winbox_windowkill(w);
 }
 
-namespace {
-// Null bases are reported under the module's name.
-constexpr const char kFile[] = "zt_baseed";
-
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
-
-template <void (*command)(zt_tbase*)>
-int onbase(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base);
-    return 0;
-}
-
-template <void (*command)(zt_tbase*, int)>
-int onindex(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base, zt_vek_argumentint(1));
-    return 0;
-}
-} // namespace
-
 int zt_gbaseed_insertlight() { return onbase<zt_baseed_insertlight>(__LINE__); }
 int zt_gbaseed_deletelight() { return onbase<zt_baseed_deletelight>(__LINE__); }
 
-int zt_gbaseed_loadlight()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_loadlight(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_loadlight() { return onfile<zt_baseed_loadlight>(__LINE__); }
 
-int zt_gbaseed_savelight()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_savelight(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_savelight() { return onindexfile<zt_baseed_savelight>(__LINE__); }
 
 int zt_gbaseed_lightproperty() { return onindex<zt_baseed_lightproperty>(__LINE__); }
 int zt_gbaseed_optimizelight() { return onbase<zt_baseed_optimizelight>(__LINE__); }

@@ -21,11 +21,11 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_skin.hpp"
 
+using namespace zt_baseedbind;
 using namespace zt_baseedpathwork;
 
 namespace {
 
-constexpr const char kModule[] = "zt_baseed";
 constexpr int kLods = ZT_SKIN_NBLOD;
 
 zt_tmodel* modelat(zt_tbase* base, int32_t index) { return zt_base_getindexedmodel(base, index); }
@@ -331,8 +331,6 @@ zt_tmodel* chosenmodel(zt_tbase* base, int32_t index)
     return base != nullptr ? modelat(base, pickmodel(base, index)) : nullptr;
 }
 
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kModule, line); }
-
 } // namespace
 
 void zt_baseed_newmodel(zt_tbase* base)
@@ -543,36 +541,26 @@ void zt_baseed_printstatus(zt_tbase* base)
 }
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
-int zt_gbaseed_newmodel() { return basebinding<zt_baseed_newmodel>(kModule, __LINE__); }
+int zt_gbaseed_newmodel() { return onbase<zt_baseed_newmodel>(__LINE__); }
 
-int zt_gbaseed_deletemodel() { return indexbinding<zt_baseed_deletemodel>(kModule, __LINE__); }
-int zt_gbaseed_modelproperty() { return indexbinding<zt_baseed_modelproperty>(kModule, __LINE__); }
-int zt_gbaseed_insertskin() { return indexbinding<zt_baseed_insertskin>(kModule, __LINE__); }
-int zt_gbaseed_insertskinlod() { return indexbinding<zt_baseed_insertskinlod>(kModule, __LINE__); }
-int zt_gbaseed_deleteskin() { return indexbinding<zt_baseed_deleteskin>(kModule, __LINE__); }
-int zt_gbaseed_deleteskinlod() { return indexbinding<zt_baseed_deleteskinlod>(kModule, __LINE__); }
-int zt_gbaseed_insertmodelanim() { return indexbinding<zt_baseed_insertmodelanim>(kModule, __LINE__); }
-int zt_gbaseed_replacemodelanim() { return indexbinding<zt_baseed_replacemodelanim>(kModule, __LINE__); }
-int zt_gbaseed_deletemodelanim() { return indexbinding<zt_baseed_deletemodelanim>(kModule, __LINE__); }
-int zt_gbaseed_renamemodelanim() { return indexbinding<zt_baseed_renamemodelanim>(kModule, __LINE__); }
-int zt_gbaseed_weldmodelobject() { return indexbinding<zt_baseed_weldmodelobject>(kModule, __LINE__); }
-int zt_gbaseed_unweldmodelobject() { return indexbinding<zt_baseed_unweldmodelobject>(kModule, __LINE__); }
-int zt_gbaseed_insertgroupanim() { return indexbinding<zt_baseed_insertgroupanim>(kModule, __LINE__); }
-int zt_gbaseed_deletegroupanim() { return indexbinding<zt_baseed_deletegroupanim>(kModule, __LINE__); }
+int zt_gbaseed_deletemodel() { return onindex<zt_baseed_deletemodel>(__LINE__); }
+int zt_gbaseed_modelproperty() { return onindex<zt_baseed_modelproperty>(__LINE__); }
+int zt_gbaseed_insertskin() { return onindex<zt_baseed_insertskin>(__LINE__); }
+int zt_gbaseed_insertskinlod() { return onindex<zt_baseed_insertskinlod>(__LINE__); }
+int zt_gbaseed_deleteskin() { return onindex<zt_baseed_deleteskin>(__LINE__); }
+int zt_gbaseed_deleteskinlod() { return onindex<zt_baseed_deleteskinlod>(__LINE__); }
+int zt_gbaseed_insertmodelanim() { return onindex<zt_baseed_insertmodelanim>(__LINE__); }
+int zt_gbaseed_replacemodelanim() { return onindex<zt_baseed_replacemodelanim>(__LINE__); }
+int zt_gbaseed_deletemodelanim() { return onindex<zt_baseed_deletemodelanim>(__LINE__); }
+int zt_gbaseed_renamemodelanim() { return onindex<zt_baseed_renamemodelanim>(__LINE__); }
+int zt_gbaseed_weldmodelobject() { return onindex<zt_baseed_weldmodelobject>(__LINE__); }
+int zt_gbaseed_unweldmodelobject() { return onindex<zt_baseed_unweldmodelobject>(__LINE__); }
+int zt_gbaseed_insertgroupanim() { return onindex<zt_baseed_insertgroupanim>(__LINE__); }
+int zt_gbaseed_deletegroupanim() { return onindex<zt_baseed_deletegroupanim>(__LINE__); }
 
-int zt_gbaseed_loadmodel()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_loadmodel(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_loadmodel() { return onfile<zt_baseed_loadmodel>(__LINE__); }
 
-int zt_gbaseed_savemodel()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_savemodel(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_savemodel() { return onindexfile<zt_baseed_savemodel>(__LINE__); }
 
 int zt_gbaseed_exportmodel()
 {
@@ -588,4 +576,4 @@ int zt_gbaseed_modelanimproperty()
     return 0;
 }
 
-int zt_gbaseed_printstatus() { return basebinding<zt_baseed_printstatus>(kModule, __LINE__); }
+int zt_gbaseed_printstatus() { return onbase<zt_baseed_printstatus>(__LINE__); }

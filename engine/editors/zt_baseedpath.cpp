@@ -25,12 +25,12 @@
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_world3d.hpp"
 
+using namespace zt_baseedbind;
 using namespace zt_baseedpathwork;
 
 // ------------------------------------------------------------------ pictures
 
 namespace {
-constexpr const char kModule[] = "zt_baseed";
 
 const char* bitmapname(zt_tbase* base, int i) { return zt_bitmap_getname(zt_base_getindexedbitmap(base, i)); }
 
@@ -366,7 +366,6 @@ void keydialog(zt_tbase* base, int32_t index, int32_t key)
     zt_winbox_windowkill(w);
 }
 
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kModule, line); }
 } // namespace
 
 void zt_baseed_pathinsert(zt_tbase* base)
@@ -506,31 +505,21 @@ void zt_baseed_pathtessellate(zt_tbase* base, int32_t index)
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
 
-int zt_gbaseed_insertbitmap() { return basebinding<zt_baseed_insertbitmap>(kModule, __LINE__); }
-int zt_gbaseed_deletebitmap() { return basebinding<zt_baseed_deletebitmap>(kModule, __LINE__); }
-int zt_gbaseed_editbitmap() { return indexbinding<zt_baseed_editbitmap>(kModule, __LINE__); }
-int zt_gbaseed_pathinsert() { return basebinding<zt_baseed_pathinsert>(kModule, __LINE__); }
-int zt_gbaseed_pathimport() { return basebinding<zt_baseed_pathimport>(kModule, __LINE__); }
-int zt_gbaseed_pathdelete() { return indexbinding<zt_baseed_pathdelete>(kModule, __LINE__); }
-int zt_gbaseed_pathcopy() { return indexbinding<zt_baseed_pathcopy>(kModule, __LINE__); }
-int zt_gbaseed_pathproperty() { return indexbinding<zt_baseed_pathproperty>(kModule, __LINE__); }
-int zt_gbaseed_pathinsertkey() { return indexbinding<zt_baseed_pathinsertkey>(kModule, __LINE__); }
-int zt_gbaseed_pathdeletekey() { return indexbinding<zt_baseed_pathdeletekey>(kModule, __LINE__); }
-int zt_gbaseed_pathtessellate() { return indexbinding<zt_baseed_pathtessellate>(kModule, __LINE__); }
+int zt_gbaseed_insertbitmap() { return onbase<zt_baseed_insertbitmap>(__LINE__); }
+int zt_gbaseed_deletebitmap() { return onbase<zt_baseed_deletebitmap>(__LINE__); }
+int zt_gbaseed_editbitmap() { return onindex<zt_baseed_editbitmap>(__LINE__); }
+int zt_gbaseed_pathinsert() { return onbase<zt_baseed_pathinsert>(__LINE__); }
+int zt_gbaseed_pathimport() { return onbase<zt_baseed_pathimport>(__LINE__); }
+int zt_gbaseed_pathdelete() { return onindex<zt_baseed_pathdelete>(__LINE__); }
+int zt_gbaseed_pathcopy() { return onindex<zt_baseed_pathcopy>(__LINE__); }
+int zt_gbaseed_pathproperty() { return onindex<zt_baseed_pathproperty>(__LINE__); }
+int zt_gbaseed_pathinsertkey() { return onindex<zt_baseed_pathinsertkey>(__LINE__); }
+int zt_gbaseed_pathdeletekey() { return onindex<zt_baseed_pathdeletekey>(__LINE__); }
+int zt_gbaseed_pathtessellate() { return onindex<zt_baseed_pathtessellate>(__LINE__); }
 
-int zt_gbaseed_pathload()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_pathload(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_pathload() { return onfile<zt_baseed_pathload>(__LINE__); }
 
-int zt_gbaseed_pathsave()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_pathsave(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_pathsave() { return onindexfile<zt_baseed_pathsave>(__LINE__); }
 
 int zt_gbaseed_pathkeyproperty()
 {

@@ -22,10 +22,10 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_pathfind.hpp"
 
+using namespace zt_baseedbind;
 using namespace zt_baseedpathwork;
 
 namespace {
-constexpr const char kModule[] = "zt_baseed";
 constexpr int kLinkRadius = 50;
 constexpr int kLinkRadiusMax = 32767;
 constexpr uint32_t kToolCollisionId = 1;
@@ -600,42 +600,29 @@ void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index)
 }
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
-int zt_gbaseed_pathfindinsert() { return basebinding<zt_baseed_pathfindinsert>(kModule, __LINE__); }
-int zt_gbaseed_pathfinddelete() { return indexbinding<zt_baseed_pathfinddelete>(kModule, __LINE__); }
-int zt_gbaseed_pathfindrename() { return indexbinding<zt_baseed_pathfindrename>(kModule, __LINE__); }
-int zt_gbaseed_pathfindproperty() { return indexbinding<zt_baseed_pathfindproperty>(kModule, __LINE__); }
-int zt_gbaseed_pathfindinsertnode() { return indexbinding<zt_baseed_pathfindinsertnode>(kModule, __LINE__); }
-int zt_gbaseed_pathfinddeletenode() { return indexbinding<zt_baseed_pathfinddeletenode>(kModule, __LINE__); }
-int zt_gbaseed_pathfindlinknode() { return indexbinding<zt_baseed_pathfindlinknode>(kModule, __LINE__); }
-int zt_gbaseed_pathfindunlinksinglenode()
-{
-    return indexbinding<zt_baseed_pathfindunlinksinglenode>(kModule, __LINE__);
-}
-int zt_gbaseed_pathfindunlinknode() { return indexbinding<zt_baseed_pathfindunlinknode>(kModule, __LINE__); }
-int zt_gbaseed_pathfindunlinkall() { return indexbinding<zt_baseed_pathfindunlinkall>(kModule, __LINE__); }
-int zt_gbaseed_pathfindtest() { return indexbinding<zt_baseed_pathfindtest>(kModule, __LINE__); }
-int zt_gbaseed_pathfindtessellate() { return indexbinding<zt_baseed_pathfindtessellate>(kModule, __LINE__); }
-int zt_gbaseed_pathfindautolink() { return indexbinding<zt_baseed_pathfindautolink>(kModule, __LINE__); }
-int zt_gbaseed_pathfindcleanup() { return indexbinding<zt_baseed_pathfindcleanup>(kModule, __LINE__); }
-int zt_gbaseed_pathfindbuildway() { return indexbinding<zt_baseed_pathfindbuildway>(kModule, __LINE__); }
+int zt_gbaseed_pathfindinsert() { return onbase<zt_baseed_pathfindinsert>(__LINE__); }
+int zt_gbaseed_pathfinddelete() { return onindex<zt_baseed_pathfinddelete>(__LINE__); }
+int zt_gbaseed_pathfindrename() { return onindex<zt_baseed_pathfindrename>(__LINE__); }
+int zt_gbaseed_pathfindproperty() { return onindex<zt_baseed_pathfindproperty>(__LINE__); }
+int zt_gbaseed_pathfindinsertnode() { return onindex<zt_baseed_pathfindinsertnode>(__LINE__); }
+int zt_gbaseed_pathfinddeletenode() { return onindex<zt_baseed_pathfinddeletenode>(__LINE__); }
+int zt_gbaseed_pathfindlinknode() { return onindex<zt_baseed_pathfindlinknode>(__LINE__); }
+int zt_gbaseed_pathfindunlinksinglenode() { return onindex<zt_baseed_pathfindunlinksinglenode>(__LINE__); }
+int zt_gbaseed_pathfindunlinknode() { return onindex<zt_baseed_pathfindunlinknode>(__LINE__); }
+int zt_gbaseed_pathfindunlinkall() { return onindex<zt_baseed_pathfindunlinkall>(__LINE__); }
+int zt_gbaseed_pathfindtest() { return onindex<zt_baseed_pathfindtest>(__LINE__); }
+int zt_gbaseed_pathfindtessellate() { return onindex<zt_baseed_pathfindtessellate>(__LINE__); }
+int zt_gbaseed_pathfindautolink() { return onindex<zt_baseed_pathfindautolink>(__LINE__); }
+int zt_gbaseed_pathfindcleanup() { return onindex<zt_baseed_pathfindcleanup>(__LINE__); }
+int zt_gbaseed_pathfindbuildway() { return onindex<zt_baseed_pathfindbuildway>(__LINE__); }
 
-int zt_gbaseed_pathfindload()
-{
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kModule, __LINE__))
-        zt_baseed_pathfindload(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_pathfindload() { return onfile<zt_baseed_pathfindload>(__LINE__); }
 
-int zt_gbaseed_pathfindsave()
-{
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kModule, __LINE__))
-        zt_baseed_pathfindsave(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_pathfindsave() { return onindexfile<zt_baseed_pathfindsave>(__LINE__); }
 
 int zt_gbaseed_pathfindnodeproperty()
 {
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kModule, __LINE__))
+    if (auto* base = basearg(__LINE__))
         zt_baseed_pathfindnodeproperty(base, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }

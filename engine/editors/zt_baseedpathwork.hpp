@@ -106,24 +106,6 @@ inline bool step(zt_twbwindow* window)
     return zt_winbox_windowtest(window, &x, &y) != -1;
 }
 
-// Bindings of commands on the base (argument 0; a null one is reported under the module name and
-// the line given) and an index (argument 1).
-template <void (*command)(zt_tbase*)>
-int basebinding(const char* file, int line)
-{
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, file, line))
-        command(base);
-    return 0;
-}
-
-template <void (*command)(zt_tbase*, int32_t)>
-int indexbinding(const char* file, int line)
-{
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, file, line))
-        command(base, zt_vek_argumentint(1));
-    return 0;
-}
-
 // The placement point, the cursor cast, the floor look-up and the drag mode are the object
 // editors' own.
 using zt_baseedplacework::cursorcast;
