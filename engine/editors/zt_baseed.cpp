@@ -8,6 +8,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
@@ -72,6 +73,22 @@ int getname()
 }
 
 } // namespace
+
+void zt_baseed_aquirecamera(zt_tbase* base)
+{
+    float* p = ptr_tbaseed.camerapos;
+    int32_t* a = ptr_tbaseed.cameraang;
+    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
+    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
+}
+
+void zt_baseed_updatecamera(zt_tbase* base)
+{
+    const float* p = ptr_tbaseed.camerapos;
+    const int32_t* a = ptr_tbaseed.cameraang;
+    zt_base_setcamerapos(base, p[0], p[1], p[2]);
+    zt_base_setcameraang(base, a[0], a[1], a[2]);
+}
 
 bool zt_baseed_escape(int key) { return key == kEscape || ptr_tkeyboard.table[kEscape] != 0; }
 

@@ -458,6 +458,10 @@ void zt_baseed_eventboxload(zt_tbase* base, const char* filename);
 void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* filename);
 void zt_baseed_eventboxproperty(zt_tbase* base, int index);
 
+// The editor camera takes the base's camera (aquire), or gives it to the base (update).
+void zt_baseed_aquirecamera(zt_tbase* base);
+void zt_baseed_updatecamera(zt_tbase* base);
+
 // The end of the editor's modal loops: key (the key just read) is Escape (27), or Escape is held.
 bool zt_baseed_escape(int key);
 

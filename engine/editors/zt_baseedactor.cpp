@@ -303,7 +303,7 @@ bool testplacing(zt_twbwindow* w, zt_tbase* base, int index, const tactorview& v
         return true;
     }
     if (pressed(w, "Goto camera")) {
-        takecamera(base);
+        zt_baseed_aquirecamera(base);
         setpos(actorat(base, index), ptr_tbaseed.camerapos);
         return true;
     }
@@ -449,7 +449,7 @@ void zt_baseed_actorproperty(zt_tbase* base, int index)
     index = resolveactor(base, index, "Select actor");
     if (index < 0)
         return;
-    takecamera(base);
+    zt_baseed_aquirecamera(base);
     tactorview v;
     refresh(base, actorat(base, index), v);
     zt_twbwindow* w = actorwindow(v);
@@ -465,7 +465,7 @@ void zt_baseed_actorproperty(zt_tbase* base, int index)
         zt_winbox_windowkill(w);
     }
     showactors(base);
-    givecamera(base);
+    zt_baseed_updatecamera(base);
 }
 
 void zt_baseed_actoreditfield(zt_tbase* base, int index)

@@ -319,7 +319,7 @@ void zt_baseed_eventboxproperty(zt_tbase* base, int index)
     index = resolvebox(base, index);
     if (index < 0)
         return;
-    takecamera(base);
+    zt_baseed_aquirecamera(base);
     tboxview v;
     refresh(boxat(base, index), v);
     zt_twbwindow* w = boxwindow(v);

@@ -171,7 +171,7 @@ bool testlightbuttons(zt_twbwindow* w, zt_tbase* base, int index, const tlightvi
         return true;
     }
     if (pressed(w, "Goto camera")) {
-        takecamera(base);
+        zt_baseed_aquirecamera(base);
         const float* c = ptr_tbaseed.camerapos;
         zt_light_setfirstpos(light, c[0], c[1], c[2]);
         return true;
@@ -419,7 +419,7 @@ void zt_baseed_lightproperty(zt_tbase* base, int index)
     index = resolvelight(base, index, "Select light");
     if (index < 0)
         return;
-    takecamera(base);
+    zt_baseed_aquirecamera(base);
     zt_tlight* light = lightat(base, index);
     tlightview v;
     zt_str_copy(v.name, zt_light_getname(light));
@@ -440,7 +440,7 @@ void zt_baseed_lightproperty(zt_tbase* base, int index)
         zt_winbox_windowkill(w);
     }
     showactors(base);
-    givecamera(base);
+    zt_baseed_updatecamera(base);
 }
 
 void zt_baseed_optimizelight(zt_tbase* base)

@@ -302,10 +302,9 @@ void keycontrols(zt_twbwindow* w, tkeyvalues& v)
 // "Goto camera": the editor camera takes the base's; the key takes the camera.
 void keytocamera(zt_tbase* base, tkeyvalues& v)
 {
-    float* p = ptr_tbaseed.camerapos;
-    int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
-    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
+    zt_baseed_aquirecamera(base);
+    const float* p = ptr_tbaseed.camerapos;
+    const int32_t* a = ptr_tbaseed.cameraang;
     zt_path_setkey(v.path, v.key, p[0], p[1], p[2], a[0], a[1], a[2]);
 }
 

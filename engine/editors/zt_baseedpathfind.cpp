@@ -142,14 +142,6 @@ void locate(zt_tbase* base, const float point[3])
     zt_base_setcamerapos(base, point[0], point[1], point[2]);
 }
 
-void takebasecamera(zt_tbase* base)
-{
-    float* p = ptr_tbaseed.camerapos;
-    int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
-    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
-}
-
 void axisboxes(zt_twbwindow* w, const int (&x)[3], const int (&y)[3], int32_t* axes)
 {
     flagbox(w, "Move x", x[0], y[0], 1, axes);
@@ -322,7 +314,7 @@ bool nodebuttons(zt_twbwindow* w, zt_tbase* base, tnodevalues& v)
     if (pressed(w, "Move"))
         dragmode(base, w, v.axes, dragnode, &v);
     else if (pressed(w, "Goto camera")) {
-        takebasecamera(base);
+        zt_baseed_aquirecamera(base);
         const float* p = ptr_tbaseed.camerapos;
         zt_pathfind_setnodepos(v.graph, v.node, p[0], p[1], p[2]);
     } else if (pressed(w, "Find floor")) {
@@ -345,7 +337,7 @@ void nodedialog(zt_tbase* base, int32_t index, int32_t node)
     zt_twbwindow* w = dialog("Node property", 300, 80);
     if (w == nullptr)
         return;
-    takebasecamera(base);
+    zt_baseed_aquirecamera(base);
     tnodevalues v{graphat(base, index), node, "", 0, 0, {}, kAllAxes};
     copytext(v.name, zt_pathfind_getnodename(v.graph, node), kNodeNameChars - 1);
     v.id = static_cast<uint32_t>(zt_pathfind_getnodeid(v.graph, node));

@@ -199,22 +199,6 @@ bool findfloor(zt_tbase* base, const float* from, float* y)
     return true;
 }
 
-void takecamera(zt_tbase* base)
-{
-    float* p = ptr_tbaseed.camerapos;
-    int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
-    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
-}
-
-void givecamera(zt_tbase* base)
-{
-    const float* p = ptr_tbaseed.camerapos;
-    const int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_setcamerapos(base, p[0], p[1], p[2]);
-    zt_base_setcameraang(base, a[0], a[1], a[2]);
-}
-
 void locate(zt_tbase* base, const float* pos)
 {
     for (int a = 0; a < 3; a++)
@@ -324,7 +308,7 @@ void drag(zt_tbase* base, zt_twbwindow* window, int32_t mask, bool readkey,
     tdragstate s{firstaxis(mask)};
     while (!zt_baseed_escape(zt_keyboard_getlastkey())) {
         dragframe(mask, s, apply);
-        givecamera(base);
+        zt_baseed_updatecamera(base);
         zt_baseed_display(base);
         zt_eng3d_flush();
         zt_eng3d_clearscreen();

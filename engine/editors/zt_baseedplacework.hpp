@@ -34,9 +34,6 @@ bool cursorcast(zt_tbase* base, float* point);
 // The floor below from: true with its height in *y when a downward sweep meets the world.
 bool findfloor(zt_tbase* base, const float* from, float* y);
 
-// The editor camera takes the base's camera, or gives it to the base.
-void takecamera(zt_tbase* base);
-void givecamera(zt_tbase* base);
 // The editor camera position (and the base's) moves to pos; the angles stay.
 void locate(zt_tbase* base, const float* pos);
 void showactors(zt_tbase* base);

@@ -203,7 +203,6 @@ void* replace()
 // ---------------------------------------------------------------------------------------------
 // Flights.
 
-
 int32_t zt_baseed_flydecay(int32_t speed)
 {
     const int32_t u = speed > 0 ? speed - 1 : speed + 1;

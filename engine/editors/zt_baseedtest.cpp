@@ -59,9 +59,7 @@ void flyframe(zt_tbase* base, zt_tbaseedflight* flight, int key)
         zt_base_testcol3dsphere(base, kFlightCollision, &c[0], &c[1], &c[2], &nx, &ny, &nz, kWorldAndActors, c[0], c[1],
                                 c[2], kFlightRadius);
     }
-    const int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_setcamerapos(base, c[0], c[1], c[2]);
-    zt_base_setcameraang(base, a[0], a[1], a[2]);
+    zt_baseed_updatecamera(base);
     zt_base_startdisplay(base);
     zt_base_enddisplay(base);
     zt_eng3d_flush();
@@ -128,27 +126,8 @@ void zt_baseed_testbase(zt_tbase* base)
 // ---------------------------------------------------------------------------------------------
 // Script bindings.
 
-int zt_gbaseed_aquirecamera()
-{
-    if (zt_tbase* base = basearg(__LINE__)) {
-        float* c = ptr_tbaseed.camerapos;
-        int32_t* a = ptr_tbaseed.cameraang;
-        zt_base_getcamerapos(base, &c[0], &c[1], &c[2]);
-        zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
-    }
-    return 0;
-}
-
-int zt_gbaseed_updatecamera()
-{
-    if (zt_tbase* base = basearg(__LINE__)) {
-        const float* c = ptr_tbaseed.camerapos;
-        const int32_t* a = ptr_tbaseed.cameraang;
-        zt_base_setcamerapos(base, c[0], c[1], c[2]);
-        zt_base_setcameraang(base, a[0], a[1], a[2]);
-    }
-    return 0;
-}
+int zt_gbaseed_aquirecamera() { return onbase<zt_baseed_aquirecamera>(__LINE__); }
+int zt_gbaseed_updatecamera() { return onbase<zt_baseed_updatecamera>(__LINE__); }
 
 int zt_gbaseed_testbase() { return onbase<zt_baseed_testbase>(__LINE__); }
 

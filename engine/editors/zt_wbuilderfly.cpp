@@ -92,7 +92,7 @@ void fly(zt_tbase* base, int32_t mask, tedit edit, void* target)
         vx = decay(vx);
         ptr_tbaseed.cameraang[0] -= vy;
         ptr_tbaseed.cameraang[1] -= vx;
-        givecamera(base);
+        zt_baseed_updatecamera(base);
         zt_baseed_display(base);
         zt_eng3d_flush();
         zt_eng3d_clearscreen();
