@@ -90,6 +90,22 @@ void zt_baseed_updatecamera(zt_tbase* base)
     zt_base_setcameraang(base, a[0], a[1], a[2]);
 }
 
+int32_t zt_baseed_flydecay(int32_t speed)
+{
+    const int32_t u = speed > 0 ? speed - 1 : speed + 1;
+    const int32_t v = u - (u >> 3);
+    return v >= -1 && v <= 1 ? 0 : v;
+}
+
+void zt_baseed_speedkey(int key)
+{
+    float& step = ptr_tbaseed.movestep;
+    if (key == '+')
+        step = 2.0f * step + 1.0f;
+    else if (key == '-')
+        step = step - step * 0.5f;
+}
+
 bool zt_baseed_escape(int key) { return key == kEscape || ptr_tkeyboard.table[kEscape] != 0; }
 
 zt_tbaseed ptr_tbaseed{};

@@ -462,6 +462,12 @@ void zt_baseed_eventboxproperty(zt_tbase* base, int index);
 void zt_baseed_aquirecamera(zt_tbase* base);
 void zt_baseed_updatecamera(zt_tbase* base);
 
+// The turn model of the editor's modal loops: one frame of a turn speed's fading (one step toward
+// 0, less an eighth, and 0 from a magnitude of 1 down); "+" doubles movestep (plus one), "-"
+// halves it.
+int32_t zt_baseed_flydecay(int32_t speed);
+void zt_baseed_speedkey(int key);
+
 // The end of the editor's modal loops: key (the key just read) is Escape (27), or Escape is held.
 bool zt_baseed_escape(int key);
 

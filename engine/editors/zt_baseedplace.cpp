@@ -81,15 +81,6 @@ int keyaxis(int key, int32_t mask, int axis)
     return axis;
 }
 
-void speedkey(int key)
-{
-    float& step = ptr_tbaseed.movestep;
-    if (key == '+')
-        step = 2.0f * step + 1.0f;
-    else if (key == '-')
-        step = step - step * 0.5f;
-}
-
 struct tdragstate
 {
     int axis;
@@ -123,9 +114,9 @@ void dragframe(int32_t mask, tdragstate& s, const std::function<void(int, int)>&
     }
     if (const int d = zt_mouse_getdeltaz(); d != 0)
         flycamera(-static_cast<float>(d) * step);
-    speedkey(zt_keyboard_getlastkey());
-    s.vx = decay(s.vx);
-    s.vy = decay(s.vy);
+    zt_baseed_speedkey(zt_keyboard_getlastkey());
+    s.vx = zt_baseed_flydecay(s.vx);
+    s.vy = zt_baseed_flydecay(s.vy);
     ptr_tbaseed.cameraang[0] -= s.vy;
     ptr_tbaseed.cameraang[1] -= s.vx;
 }
@@ -329,13 +320,6 @@ int nextaxis(int32_t mask, int axis)
             return a;
     }
     return -1;
-}
-
-int32_t decay(int32_t speed)
-{
-    speed = speed > 0 ? speed - 1 : speed + 1;
-    speed -= speed >> 3;
-    return speed >= -1 && speed <= 1 ? 0 : speed;
 }
 
 } // namespace zt_baseedplacework

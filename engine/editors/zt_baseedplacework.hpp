@@ -69,7 +69,5 @@ void drag(zt_tbase* base, zt_twbwindow* window, int32_t mask, bool readkey,
 // z, x; -1 when none is enabled.
 int firstaxis(int32_t mask);
 int nextaxis(int32_t mask, int axis);
-// One frame's decay of a turn speed.
-int32_t decay(int32_t speed);
 
 } // namespace zt_baseedplacework

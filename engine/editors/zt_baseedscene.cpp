@@ -203,20 +203,10 @@ void* replace()
 // ---------------------------------------------------------------------------------------------
 // Flights.
 
-int32_t zt_baseed_flydecay(int32_t speed)
-{
-    const int32_t u = speed > 0 ? speed - 1 : speed + 1;
-    const int32_t v = u - (u >> 3);
-    return v >= -1 && v <= 1 ? 0 : v;
-}
-
 void zt_baseed_flykeys(zt_tbaseedflight* flight, int key)
 {
-    if (key == '+')
-        ptr_tbaseed.movestep = 2.0f * ptr_tbaseed.movestep + 1.0f;
-    else if (key == '-')
-        ptr_tbaseed.movestep /= 2.0f;
-    else if (key == 'c')
+    zt_baseed_speedkey(key);
+    if (key == 'c')
         flight->collision = !flight->collision;
 }
 

@@ -38,7 +38,7 @@ TEST_F(BaseedPlaceDialog, TurnSpeedsDecay)
 {
     const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 0}, {2, 0}, {-2, 0}, {10, 8}, {-10, -7}, {100, 87}};
     for (const auto& [speed, next] : cases)
-        EXPECT_EQ(zt_baseedplacework::decay(speed), next) << speed;
+        EXPECT_EQ(zt_baseed_flydecay(speed), next) << speed;
 }
 
 // The actor dialog: "Move" drags the placed position along y (the pointer first comes back to the
