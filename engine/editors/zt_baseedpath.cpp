@@ -141,13 +141,6 @@ void dragpath(void* object, int axis, int delta)
     zt_path_move(static_cast<zt_tpath*>(object), d[0], d[1], d[2]);
 }
 
-void axisboxes(zt_twbwindow* w, const int (&x)[3], const int (&y)[3], int32_t* axes)
-{
-    flagbox(w, "Move x", x[0], y[0], 1, axes);
-    flagbox(w, "Move y", x[1], y[1], 2, axes);
-    flagbox(w, "Move z", x[2], y[2], 4, axes);
-}
-
 // The buttons of the path dialog that change the path or the camera; true when one did.
 bool pathbuttons(zt_twbwindow* w, zt_tbase* base, zt_tpath* path, int32_t axes)
 {

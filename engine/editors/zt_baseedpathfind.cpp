@@ -134,21 +134,6 @@ void movegraphto(zt_tpathfind* graph, const float point[3])
     zt_pathfind_move(graph, point[0] - p[0], point[1] - p[1], point[2] - p[2]);
 }
 
-// The editor camera, and the base's, at point.
-void locate(zt_tbase* base, const float point[3])
-{
-    for (int k = 0; k < 3; k++)
-        ptr_tbaseed.camerapos[k] = point[k];
-    zt_base_setcamerapos(base, point[0], point[1], point[2]);
-}
-
-void axisboxes(zt_twbwindow* w, const int (&x)[3], const int (&y)[3], int32_t* axes)
-{
-    flagbox(w, "Move x", x[0], y[0], 1, axes);
-    flagbox(w, "Move y", x[1], y[1], 2, axes);
-    flagbox(w, "Move z", x[2], y[2], 4, axes);
-}
-
 // ------------------------------------------------------------------ graph dialog
 
 void draggraph(void* object, int axis, int delta)

@@ -57,21 +57,10 @@ inline bool askfile(const char* title, const char* filter, char* name)
     return name[0] != 0;
 }
 
-// A dialog window of the editor: its client bitmap on the toolkit's colours, centred; null
-// without the toolkit.
-inline zt_twbwindow* dialog(const char* title, int sizex, int sizey)
-{
-    zt_tbitmap* client = zt_winbox_windowcreatebitmap(title, sizex, sizey, nullptr, zt_winbox_getcolor1(),
-                                                      zt_winbox_getcolor2(), zt_winbox_getcolor3());
-    zt_twbwindow* window = zt_winbox_windowcreate(title, client, nullptr, 0, kCentred, kCentred);
-    if (window == nullptr && client != nullptr)
-        zt_bitmap_free(client);
-    return window;
-}
-
+// A button labelled with its name.
 inline void button(zt_twbwindow* window, const char* name, int x, int y)
 {
-    zt_winbox_windowcreatebuttonressource(window, name, name, nullptr, x, y, 0, 0, 0);
+    zt_baseedplacework::button(window, name, name, x, y);
 }
 
 // A checkbox toggling bit of *word, and a choice setting *word to value.
@@ -87,31 +76,26 @@ inline void choice(zt_twbwindow* window, const char* name, int x, int y, int val
 
 inline void number(zt_twbwindow* window, const char* name, int x, int y, int chars, int min, int max, int32_t* value)
 {
-    zt_winbox_windowcreateintinputressource(window, name, name, x, y, chars, min, max, value, 0);
+    zt_baseedplacework::intinput(window, name, x, y, chars, min, max, value);
 }
 
 // A text input of chars characters on a buffer of at least chars - 1 bytes.
 inline void text(zt_twbwindow* window, const char* name, int x, int y, int chars, char* buffer)
 {
-    zt_winbox_windowcreatecharinputressource(window, name, name, x, y, chars, buffer, 0);
+    zt_baseedplacework::textinput(window, name, x, y, chars, buffer);
 }
 
-inline bool pressed(zt_twbwindow* window, const char* name) { return zt_winbox_windowtestressource(window, name) != 0; }
-
-// One step of the window's events: false once the window was closed.
-inline bool step(zt_twbwindow* window)
-{
-    int x = 0;
-    int y = 0;
-    return zt_winbox_windowtest(window, &x, &y) != -1;
-}
-
-// The placement point, the cursor cast, the floor look-up and the drag mode are the object
-// editors' own.
+// The dialog windows, the placement point, the cursor cast, the floor look-up, the camera's move
+// and the drag mode are the object editors' own.
+using zt_baseedplacework::axisboxes;
 using zt_baseedplacework::cursorcast;
+using zt_baseedplacework::dialog;
 using zt_baseedplacework::findfloor;
 using zt_baseedplacework::kAllAxes;
+using zt_baseedplacework::locate;
 using zt_baseedplacework::placementpoint;
+using zt_baseedplacework::pressed;
+using zt_baseedplacework::step;
 
 // The drag mode of the property dialogs' "Move" and "Rotate" buttons, without a key read before
 // the loop: the middle button drags object along the current axis (the pointer's x movement goes

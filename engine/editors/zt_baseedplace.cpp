@@ -267,9 +267,14 @@ void textinput(zt_twbwindow* window, const char* name, int x, int y, int chars, 
 
 void axisboxes(zt_twbwindow* window, int x, int y, int dy, int32_t* mask)
 {
+    axisboxes(window, {x, x, x}, {y, y + dy, y + 2 * dy}, mask);
+}
+
+void axisboxes(zt_twbwindow* window, const int (&x)[3], const int (&y)[3], int32_t* mask)
+{
     static const char* const kNames[3] = {"Move x", "Move y", "Move z"};
     for (int a = 0; a < 3; a++)
-        zt_winbox_windowcreatecheckboxressource(window, kNames[a], kNames[a], x, y + a * dy, 1u << a, 0, mask, 0);
+        zt_winbox_windowcreatecheckboxressource(window, kNames[a], kNames[a], x[a], y[a], 1u << a, 0, mask, 0);
 }
 
 bool pressed(zt_twbwindow* window, const char* name) { return zt_winbox_windowtestressource(window, name) != 0; }

@@ -54,6 +54,8 @@ void intinput(zt_twbwindow* window, const char* name, int x, int y, int chars, i
 void textinput(zt_twbwindow* window, const char* name, int x, int y, int chars, char* text);
 // "Move x", "Move y" and "Move z" at x, y, y + dy, y + 2 dy on the axis mask.
 void axisboxes(zt_twbwindow* window, int x, int y, int dy, int32_t* mask);
+// The same three at (x[a], y[a]) each.
+void axisboxes(zt_twbwindow* window, const int (&x)[3], const int (&y)[3], int32_t* mask);
 bool pressed(zt_twbwindow* window, const char* name);
 // One step of the window: false once it was closed.
 bool step(zt_twbwindow* window);
