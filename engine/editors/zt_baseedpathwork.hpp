@@ -20,9 +20,9 @@ struct zt_tbase;
 
 namespace zt_baseedpathwork {
 constexpr int kUnsorted = 0;
-constexpr int kSorted = 1;
+using zt_baseedplacework::kAsk;
+using zt_baseedplacework::kSorted;
 constexpr int kCentred = -1;
-constexpr int kAsk = -1;
 constexpr int kNameSize = 512;
 
 // Copies at most size - 1 characters of text (none for null) into a buffer of size bytes.
@@ -31,15 +31,7 @@ inline void copytext(char* buffer, const char* text, int size)
     std::snprintf(buffer, static_cast<size_t>(size), "%s", text != nullptr ? text : "");
 }
 
-// A list of count entries (name(i) for each, in order), shown with flags; the chosen entry's
-// position in that order, or -1 when cancelled or empty.
-template <typename Name>
-int choose(const char* title, int count, Name name, int flags = kSorted)
-{
-    for (int i = 0; i < count; i++)
-        zt_winbox_addselect(0, name(i), 0);
-    return zt_winbox_select(title, nullptr, nullptr, kCentred, kCentred, flags);
-}
+using zt_baseedplacework::choose;
 
 // The index the command works on: index itself, or with kAsk the one chosen from the list.
 template <typename Name>

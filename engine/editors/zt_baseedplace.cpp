@@ -29,7 +29,6 @@
 namespace zt_baseedplacework {
 namespace {
 
-constexpr int kSorted = 1;
 constexpr int kClosed = -1;
 constexpr float kRayLength = 32767.0f;
 constexpr float kFloorDepth = 32768.0f; // y grows downward
@@ -123,13 +122,13 @@ void dragframe(int32_t mask, tdragstate& s, const std::function<void(int, int)>&
 
 } // namespace
 
-int choose(const char* title, int count, const std::function<const char*(int)>& name)
+int choose(const char* title, int count, const std::function<const char*(int)>& name, int flags)
 {
     for (int i = 0; i < count; i++) {
         const char* text = name(i);
         zt_winbox_addselect(0, text != nullptr ? text : "", 0);
     }
-    const int chosen = zt_winbox_select(title, nullptr, nullptr, -1, -1, kSorted);
+    const int chosen = zt_winbox_select(title, nullptr, nullptr, -1, -1, flags);
     // Without a window (no toolkit) the lines would wait for the next list.
     zt_winbox_freeselect();
     return chosen >= 0 && chosen < count ? chosen : -1;

@@ -16,9 +16,11 @@ namespace zt_baseedplacework {
 constexpr int kAsk = -1; // an index that makes a command ask with a list
 constexpr int kAllAxes = 7;
 
-// The pick list of count entries named name(i), shown sorted and centred: the chosen entry's
-// index, or -1.
-int choose(const char* title, int count, const std::function<const char*(int)>& name);
+constexpr int kSorted = 1; // the pick list's flag that sorts its lines
+
+// The pick list of count entries named name(i), shown centred (sorted, or as flags say): the
+// chosen entry's index, or -1.
+int choose(const char* title, int count, const std::function<const char*(int)>& name, int flags = kSorted);
 // index itself when it names one of count objects; with kAsk the list's answer; else -1.
 int resolve(int index, const char* title, int count, const std::function<const char*(int)>& name);
 int resolveactor(zt_tbase* base, int index, const char* title);
