@@ -18,6 +18,7 @@
 #include "engine/level/zt_model.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/scene3d/zt_material3dcache.hpp"
+#include "tests/editors/zt_baseedbindtest.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_guitest.hpp"
 
@@ -353,21 +354,7 @@ TEST_F(BaseedBaseTest, ExportReplacesTheFirstTemplateOfTheSameName)
     zt_baseed_closebase(base);
 }
 
-class BaseedBaseBindTest : public ZtBindTest
-{
-protected:
-    void SetUp() override
-    {
-        ZtBindTest::SetUp();
-        zt_baseed_install();
-        zt_baseed_ginstall(nullptr);
-    }
-    void TearDown() override
-    {
-        zt_baseed_uninstall();
-        ZtBindTest::TearDown();
-    }
-};
+using BaseedBaseBindTest = ZtBaseedBindTest;
 
 TEST_F(BaseedBaseBindTest, NullBasesAreReportedWhereNeededAndTheCursorGoesThroughArguments)
 {
