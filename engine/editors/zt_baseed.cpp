@@ -15,6 +15,8 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char kFile[] = "zt_baseed.cpp";
@@ -104,6 +106,14 @@ void zt_baseed_speedkey(int key)
         step = 2.0f * step + 1.0f;
     else if (key == '-')
         step = step - step * 0.5f;
+}
+
+bool zt_baseed_askfile(const char* given, const char* title, const char* filter, char* name)
+{
+    std::snprintf(name, ZT_STR_SIZE, "%s", given != nullptr ? given : "");
+    if (name[0] == 0)
+        zt_winbox_fileselect(title, filter, name, -1, -1);
+    return name[0] != 0;
 }
 
 bool zt_baseed_escape(int key) { return key == kEscape || ptr_tkeyboard.table[kEscape] != 0; }

@@ -468,6 +468,11 @@ void zt_baseed_updatecamera(zt_tbase* base);
 int32_t zt_baseed_flydecay(int32_t speed);
 void zt_baseed_speedkey(int key);
 
+// The file a command works on: given (cut to ZT_STR_SIZE - 1 characters) into name, a buffer of
+// ZT_STR_SIZE bytes, or when it is empty the one chosen with the centred file selector. False
+// when there is none.
+bool zt_baseed_askfile(const char* given, const char* title, const char* filter, char* name);
+
 // The end of the editor's modal loops: key (the key just read) is Escape (27), or Escape is held.
 bool zt_baseed_escape(int key);
 

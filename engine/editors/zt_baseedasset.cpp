@@ -44,14 +44,6 @@ constexpr int32_t kTextureSizes = 9;
 constexpr int32_t kTextureSizeLargest = 2048;
 constexpr int32_t kColours = 256;
 
-// The file selector, centred, from an empty name; false when no name came back.
-bool choosefile(const char* title, const char* filter, char* name)
-{
-    name[0] = 0;
-    zt_winbox_fileselect(title, filter, name, -1, -1);
-    return name[0] != 0;
-}
-
 // True when text begins with prefix, case ignored.
 bool beginswith(const char* text, const char* prefix)
 {
@@ -222,7 +214,7 @@ void zt_baseed_insertworld3d(zt_tbase* base)
     if (base == nullptr)
         return;
     char name[ZT_STR_SIZE];
-    if (choosefile("Select world3d", "wld", name) && zt_file_getsize(name) != 0)
+    if (zt_baseed_askfile("", "Select world3d", "wld", name) && zt_file_getsize(name) != 0)
         zt_base_insertworld3d(base, zt_world3d_load(name, nullptr));
     zt_baseed_projectgotoworkingdirectory();
 }
@@ -239,7 +231,7 @@ void zt_baseed_insertvez(zt_tbase* base)
         zt_base_setvez(base, 0, nullptr);
     }
     char name[ZT_STR_SIZE];
-    size = choosefile("Select packed vez", "vez", name) ? zt_file_getsize(name) : 0;
+    size = zt_baseed_askfile("", "Select packed vez", "vez", name) ? zt_file_getsize(name) : 0;
     if (size <= 0)
         return;
     if (void* loaded = readwhole(name, size))
@@ -251,7 +243,7 @@ void zt_baseed_loadhelpermodel()
     zt_scn3d_free(ptr_tbaseed.helpermodel);
     ptr_tbaseed.helpermodel = nullptr;
     char name[ZT_STR_SIZE];
-    if (choosefile("Load helper model", "scn", name))
+    if (zt_baseed_askfile("", "Load helper model", "scn", name))
         ptr_tbaseed.helpermodel = zt_scn3d_load(name);
 }
 
@@ -264,7 +256,7 @@ void zt_baseed_importassetfromscn3d(zt_tbase* base, zt_tscn3d* scene)
     if (base == nullptr)
         return;
     char name[ZT_STR_SIZE];
-    if (scene == nullptr && choosefile("Select scene to import", "scn", name))
+    if (scene == nullptr && zt_baseed_askfile("", "Select scene to import", "scn", name))
         scene = zt_scn3d_load(name);
     if (scene == nullptr)
         return;

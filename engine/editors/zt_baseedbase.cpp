@@ -48,14 +48,6 @@ constexpr const char kTemplateKey[] = "zt_baseed_field"; // names a field templa
 // ---------------------------------------------------------------------------------------------
 // Names.
 
-// The name asked with the file selector when none is given; empty when the user chose nothing.
-void nameorask(const char* given, const char* title, char* name)
-{
-    zt_str_copy(name, given != nullptr ? given : "");
-    if (name[0] == 0)
-        zt_winbox_fileselect(title, kBaseFilter, name, -1, -1);
-}
-
 // 1 when a sorts after b: both lower-cased, compared as unsigned bytes over at most 511 bytes
 // (a longer name is cut), equal names keep their order.
 int after(const char* a, const char* b)
@@ -208,7 +200,7 @@ zt_tbase* zt_baseed_loadbase(zt_tbase* old, const char* filename)
 {
     zt_baseed_closebase(old);
     char name[ZT_STR_SIZE];
-    nameorask(filename, "Load base", name);
+    zt_baseed_askfile(filename, "Load base", kBaseFilter, name);
     if (name[0] == 0)
         return nullptr;
     zt_tbase* base = zt_base_load(name);
@@ -255,7 +247,7 @@ void zt_baseed_saveasbase(zt_tbase* base, const char* filename)
     if (base == nullptr)
         return;
     char name[ZT_STR_SIZE];
-    nameorask(filename, "Save base", name);
+    zt_baseed_askfile(filename, "Save base", kBaseFilter, name);
     if (name[0] == 0)
         return;
     zt_base_check(base);
@@ -268,7 +260,7 @@ void zt_baseed_mergebase(zt_tbase* base, const char* filename)
     if (base == nullptr)
         return;
     char name[ZT_STR_SIZE];
-    nameorask(filename, "Select base", name);
+    zt_baseed_askfile(filename, "Select base", kBaseFilter, name);
     if (name[0] == 0)
         return;
     zt_tbase* other = zt_base_load(name);

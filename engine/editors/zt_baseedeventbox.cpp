@@ -36,14 +36,6 @@ int resolvebox(zt_tbase* base, int index)
                    [base](int i) { return zt_eventbox_getname(boxat(base, i)); });
 }
 
-bool filename(const char* given, const char* title, char* name)
-{
-    zt_str_copy(name, given != nullptr ? given : "");
-    if (name[0] == 0)
-        zt_winbox_fileselect(title, "evb", name, -1, -1);
-    return name[0] != 0;
-}
-
 // The last box of the base goes to the placement point and opens in the dialog.
 void placelast(zt_tbase* base)
 {
@@ -295,7 +287,7 @@ void zt_baseed_eventboxdelete(zt_tbase* base, int index)
 void zt_baseed_eventboxload(zt_tbase* base, const char* file)
 {
     char name[kNameSize];
-    if (base == nullptr || !filename(file, "Load eventbox", name))
+    if (base == nullptr || !zt_baseed_askfile(file, "Load eventbox", "evb", name))
         return;
     if (zt_teventbox* box = zt_eventbox_load(name))
         zt_base_inserteventbox(base, box);
@@ -307,7 +299,7 @@ void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* file)
         return;
     index = resolvebox(base, index);
     char name[kNameSize];
-    if (index >= 0 && filename(file, "Save eventbox", name))
+    if (index >= 0 && zt_baseed_askfile(file, "Save eventbox", "evb", name))
         zt_eventbox_save(boxat(base, index), name);
 }
 

@@ -51,15 +51,6 @@ int resolveshadow(zt_tbase* base, int index, const char* title)
     });
 }
 
-// The file name given, or the one chosen; false when none.
-bool filename(const char* given, const char* title, const char* filter, char* name)
-{
-    zt_str_copy(name, given != nullptr ? given : "");
-    if (name[0] == 0)
-        zt_winbox_fileselect(title, filter, name, -1, -1);
-    return name[0] != 0;
-}
-
 // ---------------------------------------------------------------- the light dialog
 
 struct tlightview
@@ -392,7 +383,7 @@ void zt_baseed_deletelight(zt_tbase* base)
 void zt_baseed_loadlight(zt_tbase* base, const char* file)
 {
     char name[kNameSize];
-    if (base == nullptr || !filename(file, "Load light", "lgh", name))
+    if (base == nullptr || !zt_baseed_askfile(file, "Load light", "lgh", name))
         return;
     zt_tlight* loaded = zt_light_load(name);
     if (loaded == nullptr)
@@ -408,7 +399,7 @@ void zt_baseed_savelight(zt_tbase* base, int index, const char* file)
         return;
     index = resolvelight(base, index, "Select light");
     char name[kNameSize];
-    if (index >= 0 && filename(file, "Save light", "lgh", name))
+    if (index >= 0 && zt_baseed_askfile(file, "Save light", "lgh", name))
         zt_light_save(lightat(base, index), name);
 }
 

@@ -85,8 +85,7 @@ void choosegroup(zt_tmodel* model, const char* initial, char* answer)
 // load. path receives the chosen name.
 zt_tscn3d* askscene(const char* filter, char* path)
 {
-    path[0] = 0;
-    return askfile("Select scene", filter, path) ? zt_scn3d_load(path) : nullptr;
+    return zt_baseed_askfile("", "Select scene", filter, path) ? zt_scn3d_load(path) : nullptr;
 }
 
 // The base's models used by at least one actor show " (*)" in the delete list.
@@ -376,8 +375,7 @@ void zt_baseed_modelproperty(zt_tbase* base, int32_t index)
 void zt_baseed_loadmodel(zt_tbase* base, const char* filename)
 {
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (base != nullptr && askfile("Load model", "mdl", name))
+    if (base != nullptr && zt_baseed_askfile(filename, "Load model", "mdl", name))
         zt_model_load(base, name);
 }
 
@@ -385,8 +383,7 @@ void zt_baseed_savemodel(zt_tbase* base, int32_t index, const char* filename)
 {
     zt_tmodel* model = chosenmodel(base, index);
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (model != nullptr && askfile("Save model", "mdl", name))
+    if (model != nullptr && zt_baseed_askfile(filename, "Save model", "mdl", name))
         zt_model_save(model, name);
 }
 
@@ -399,8 +396,7 @@ void zt_baseed_exportmodel(zt_tbase* base, int32_t index, int32_t lod, const cha
         lod = chooselod(model, "Select lod", "Lod ");
     zt_tscn3d* scene = lod >= 0 && lod < kLods ? zt_skin_getscn3d(skinof(model), lod) : nullptr;
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (scene != nullptr && askfile("Export scene", "scn", name))
+    if (scene != nullptr && zt_baseed_askfile(filename, "Export scene", "scn", name))
         zt_scn3d_save(scene, name);
 }
 

@@ -375,7 +375,7 @@ void zt_baseed_pathinsert(zt_tbase* base)
 void zt_baseed_pathimport(zt_tbase* base)
 {
     char name[kNameSize] = "";
-    if (base == nullptr || !askfile("Select scene", "scn", name))
+    if (base == nullptr || !zt_baseed_askfile("", "Select scene", "scn", name))
         return;
     zt_tscn3d* scene = zt_scn3d_load(name);
     if (scene == nullptr)
@@ -404,8 +404,7 @@ void zt_baseed_pathdelete(zt_tbase* base, int32_t index)
 void zt_baseed_pathload(zt_tbase* base, const char* filename)
 {
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (base == nullptr || !askfile("Load path", "pth", name))
+    if (base == nullptr || !zt_baseed_askfile(filename, "Load path", "pth", name))
         return;
     if (zt_tpath* path = zt_path_load(name))
         zt_base_insertpath(base, path);
@@ -417,8 +416,7 @@ void zt_baseed_pathsave(zt_tbase* base, int32_t index, const char* filename)
         return;
     zt_tpath* path = pathat(base, pickpath(base, index, "Select path"));
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (path != nullptr && askfile("Save path", "pth", name))
+    if (path != nullptr && zt_baseed_askfile(filename, "Save path", "pth", name))
         zt_path_save(path, name);
 }
 

@@ -448,8 +448,7 @@ void zt_baseed_pathfinddelete(zt_tbase* base, int32_t index)
 void zt_baseed_pathfindload(zt_tbase* base, const char* filename)
 {
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (base == nullptr || !askfile("Load pathfind", "pfd", name))
+    if (base == nullptr || !zt_baseed_askfile(filename, "Load pathfind", "pfd", name))
         return;
     if (zt_tpathfind* graph = zt_pathfind_load(name))
         zt_base_insertpathfind(base, graph);
@@ -459,8 +458,7 @@ void zt_baseed_pathfindsave(zt_tbase* base, int32_t index, const char* filename)
 {
     zt_tpathfind* graph = pickgraph(base, &index);
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (graph != nullptr && askfile("Save pathfind", "pfd", name))
+    if (graph != nullptr && zt_baseed_askfile(filename, "Save pathfind", "pfd", name))
         zt_pathfind_save(graph, name);
 }
 

@@ -1,7 +1,6 @@
-// What the level editor's model, path and path-finding commands share: the pick lists, the file
-// question, the dialog windows with their controls, and the object editors' placement point and
-// drag mode. Objects are passed by index,
-// because the base's arrays move when they grow.
+// What the level editor's model, path and path-finding commands share: the pick lists, the dialog
+// windows with their controls, and the object editors' placement point and drag mode. Objects are
+// passed by index, because the base's arrays move when they grow.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +8,6 @@
 #include "engine/editors/zt_baseedplacework.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
-#include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
@@ -38,15 +36,6 @@ template <typename Name>
 int pick(int index, const char* title, int count, Name name, int flags = kSorted)
 {
     return index == kAsk ? choose(title, count, name, flags) : index;
-}
-
-// The file a command works on: name as given, or, when it is empty, the one chosen with the file
-// selector (into name, kNameSize bytes). False when there is none.
-inline bool askfile(const char* title, const char* filter, char* name)
-{
-    if (name[0] == 0)
-        zt_winbox_fileselect(title, filter, name, kCentred, kCentred);
-    return name[0] != 0;
 }
 
 // A button labelled with its name.

@@ -36,14 +36,6 @@ constexpr const char kWorldFilter[] = "wld";
 constexpr float kFlightRadius = 50.0f;
 constexpr uint32_t kFlightCollision = 1;
 
-// The chosen file's name, empty when the user chose nothing.
-bool ask(const char* title, const char* filter, char* name)
-{
-    name[0] = 0;
-    zt_winbox_fileselect(title, filter, name, -1, -1);
-    return name[0] != 0;
-}
-
 bool hasextension(const char* name, const char* extension)
 {
     char found[ZT_STR_SIZE];
@@ -255,7 +247,7 @@ zt_tworld3d* zt_baseed_buildworld3d(zt_tworld3d* world)
         zt_baseed_setptrscn3d(nullptr);
     } else {
         char name[ZT_STR_SIZE];
-        if (ask("Load 3d scene", "scn", name))
+        if (zt_baseed_askfile("", "Load 3d scene", "scn", name))
             scene = zt_scn3d_load(name);
     }
     if (scene == nullptr)
@@ -270,7 +262,7 @@ zt_tworld3d* zt_baseed_loadworld3d(zt_tworld3d* world)
 {
     zt_baseed_closeworld3d(world);
     char name[ZT_STR_SIZE];
-    if (!ask("Load world3d", kWorldFilter, name))
+    if (!zt_baseed_askfile("", "Load world3d", kWorldFilter, name))
         return nullptr;
     zt_str_copy(ptr_tbaseed.world3dname, name);
     return zt_world3d_load(name, nullptr);
@@ -292,7 +284,7 @@ void zt_baseed_saveworld3d(zt_tworld3d* world)
 void zt_baseed_saveasworld3d(zt_tworld3d* world)
 {
     char name[ZT_STR_SIZE];
-    if (world == nullptr || !ask("Save world3d", kWorldFilter, name))
+    if (world == nullptr || !zt_baseed_askfile("", "Save world3d", kWorldFilter, name))
         return;
     zt_world3d_save(world, name, nullptr);
     zt_str_copy(ptr_tbaseed.world3dname, name);
@@ -313,7 +305,7 @@ void zt_baseed_convertworld3dtoscn3d(zt_tworld3d* world)
 void zt_baseed_mergeworld3duserdata(zt_tworld3d* world)
 {
     char name[ZT_STR_SIZE];
-    if (world == nullptr || !ask("Select world3d", kWorldFilter, name))
+    if (world == nullptr || !zt_baseed_askfile("", "Select world3d", kWorldFilter, name))
         return;
     int handle = -1;
     zt_file_open(name, &handle, 1);
@@ -390,7 +382,7 @@ zt_tscn3d* zt_baseed_loadscn3d(zt_tscn3d* scene)
 {
     zt_baseed_closescn3d(scene);
     char name[ZT_STR_SIZE];
-    if (!ask("Load scn3d", kSceneFilter, name))
+    if (!zt_baseed_askfile("", "Load scn3d", kSceneFilter, name))
         return nullptr;
     zt_str_copy(ptr_tbaseed.scn3dname, name);
     return readscene(name);
@@ -412,7 +404,7 @@ void zt_baseed_savescn3d(zt_tscn3d* scene)
 void zt_baseed_saveasscn3d(zt_tscn3d* scene)
 {
     char name[ZT_STR_SIZE];
-    if (scene == nullptr || !ask("Save scn3d", kSceneFilter, name))
+    if (scene == nullptr || !zt_baseed_askfile("", "Save scn3d", kSceneFilter, name))
         return;
     zt_str_copy(ptr_tbaseed.scn3dname, name);
     writescene(scene, name);
@@ -422,7 +414,7 @@ void zt_baseed_saveasscn3d(zt_tscn3d* scene)
 void zt_baseed_mergescn3d(zt_tscn3d* scene)
 {
     char name[ZT_STR_SIZE];
-    if (!ask("Select scene", kSceneFilter, name))
+    if (!zt_baseed_askfile("", "Select scene", kSceneFilter, name))
         return;
     const bool anim = hasextension(name, "anm");
     zt_tscn3d* other = hasextension(name, "tmv") || hasextension(name, "obj") ? importtext(name) : zt_scn3d_load(name);
@@ -442,13 +434,13 @@ zt_tscn3d* zt_baseed_importscn3d(zt_tscn3d* scene)
 {
     zt_baseed_closescn3d(scene);
     char name[ZT_STR_SIZE];
-    return ask("Import 3d scene file", kTextFilter, name) ? importtext(name) : nullptr;
+    return zt_baseed_askfile("", "Import 3d scene file", kTextFilter, name) ? importtext(name) : nullptr;
 }
 
 void zt_baseed_exportscn3d(zt_tscn3d* scene)
 {
     char name[ZT_STR_SIZE];
-    if (scene == nullptr || !ask("Export 3d scene file", kTextFilter, name))
+    if (scene == nullptr || !zt_baseed_askfile("", "Export 3d scene file", kTextFilter, name))
         return;
     if (hasextension(name, "obj"))
         zt_converter3d_exportobj(scene, name);

@@ -100,6 +100,22 @@ TEST_F(BaseedBaseTest, LoadFreesTheOldBaseAndACancelLeavesNone)
     EXPECT_STREQ(ptr_tbaseed.basename, "missing.bse") << "the name that failed stays";
 }
 
+// The file question: a given name is used as it is (cut to the buffer), an empty one asks the
+// file selector, and nothing chosen answers false.
+TEST_F(BaseedBaseTest, FileQuestionTakesTheGivenNameOrAsks)
+{
+    char name[ZT_STR_SIZE];
+    const std::string longname(600, 'a');
+    EXPECT_TRUE(zt_baseed_askfile(longname.c_str(), "Load", "bse", name));
+    EXPECT_EQ(std::string(name), longname.substr(0, ZT_STR_SIZE - 1));
+    EXPECT_TRUE(g_answers.titles.empty());
+    g_answers.files = {"chosen.bse"};
+    EXPECT_TRUE(zt_baseed_askfile("", "Load", "bse", name));
+    EXPECT_STREQ(name, "chosen.bse");
+    EXPECT_FALSE(zt_baseed_askfile(nullptr, "Save", "bse", name));
+    EXPECT_EQ(g_answers.titles, (std::vector<std::string>{"Load", "Save"}));
+}
+
 TEST_F(BaseedBaseTest, SaveAsThenSaveKeepsABackupAndReloads)
 {
     zt_tbase* base = withmodels({"hero"});
