@@ -218,8 +218,7 @@ void pathdialog(zt_tbase* base, int32_t index)
         zt_keyboard_inkey();
         zt_winbox_windowdisplay(w);
         if (pathpass(w, base, path, v)) {
-            zt_quindral_display(1);
-            zt_winbox_windowrefresh(w);
+            redraw(w);
             path = pathat(base, index);
         }
     } while (step(w));
@@ -348,8 +347,7 @@ void keydialog(zt_tbase* base, int32_t index, int32_t key)
     do {
         zt_keyboard_inkey();
         if (keypass(w, base, v)) {
-            zt_quindral_display(1);
-            zt_winbox_windowrefresh(w);
+            redraw(w);
             v.path = pathat(base, index);
         }
         readkey(v);

@@ -185,8 +185,7 @@ void graphdialog(zt_tbase* base, int32_t index)
         if (pressed(w, "Name"))
             zt_pathfind_setname(graph, name);
         if (graphbuttons(w, base, graph, axes)) {
-            zt_quindral_display(1);
-            zt_winbox_windowrefresh(w);
+            redraw(w);
             graph = graphat(base, index);
         }
     } while (step(w));
@@ -333,8 +332,7 @@ void nodedialog(zt_tbase* base, int32_t index, int32_t node)
         zt_keyboard_inkey();
         const bool changed = nodefields(w, v);
         if (nodebuttons(w, base, v) || changed) {
-            zt_quindral_display(1);
-            zt_winbox_windowrefresh(w);
+            redraw(w);
             v.graph = graphat(base, index);
         }
         if (pressed(w, "Unlink"))

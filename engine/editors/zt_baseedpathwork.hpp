@@ -76,6 +76,7 @@ using zt_baseedplacework::kAllAxes;
 using zt_baseedplacework::locate;
 using zt_baseedplacework::placementpoint;
 using zt_baseedplacework::pressed;
+using zt_baseedplacework::redraw;
 using zt_baseedplacework::step;
 
 // The drag mode of the property dialogs' "Move" and "Rotate" buttons, without a key read before
