@@ -458,7 +458,7 @@ void zt_baseed_eventboxload(zt_tbase* base, const char* filename);
 void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* filename);
 void zt_baseed_eventboxproperty(zt_tbase* base, int index);
 
-// ------------------------------------------------ shared by the editor's commands and loops
+// Shared by the editor's commands and modal loops.
 
 // The editor camera takes the base's camera (aquire), or gives it to the base (update).
 void zt_baseed_aquirecamera(zt_tbase* base);
