@@ -8,14 +8,20 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_driver.hpp"
+#include "engine/platform/zt_keyboard.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char kFile[] = "zt_baseed.cpp";
+constexpr const char kModule[] = "zt_baseed";
+constexpr int kEscape = 27;
 
 template <typename T>
 T indexed(T* cells, int32_t count, int32_t index)
@@ -70,9 +76,51 @@ int getname()
 
 } // namespace
 
+void zt_baseed_aquirecamera(zt_tbase* base)
+{
+    float* p = ptr_tbaseed.camerapos;
+    int32_t* a = ptr_tbaseed.cameraang;
+    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
+    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
+}
+
+void zt_baseed_updatecamera(zt_tbase* base)
+{
+    const float* p = ptr_tbaseed.camerapos;
+    const int32_t* a = ptr_tbaseed.cameraang;
+    zt_base_setcamerapos(base, p[0], p[1], p[2]);
+    zt_base_setcameraang(base, a[0], a[1], a[2]);
+}
+
+int32_t zt_baseed_flydecay(int32_t speed)
+{
+    const int32_t u = speed > 0 ? speed - 1 : speed + 1;
+    const int32_t v = u - (u >> 3);
+    return v >= -1 && v <= 1 ? 0 : v;
+}
+
+void zt_baseed_speedkey(int key)
+{
+    float& step = ptr_tbaseed.movestep;
+    if (key == '+')
+        step = 2.0f * step + 1.0f;
+    else if (key == '-')
+        step = step - step * 0.5f;
+}
+
+bool zt_baseed_askfile(const char* given, const char* title, const char* filter, char* name)
+{
+    std::snprintf(name, ZT_STR_SIZE, "%s", given != nullptr ? given : "");
+    if (name[0] == 0)
+        zt_winbox_fileselect(title, filter, name, -1, -1);
+    return name[0] != 0;
+}
+
+bool zt_baseed_escape(int key) { return key == kEscape || ptr_tkeyboard.table[kEscape] != 0; }
+
 zt_tbaseed ptr_tbaseed{};
 
-int zt_gbaseed_ginstall() { return zt_vek_ginstallbinding(zt_baseed_ginstall, kFile, __LINE__); }
+int zt_gbaseed_ginstall() { return zt_vek_ginstallbinding(zt_baseed_ginstall, kModule, __LINE__); }
 
 int zt_gbaseed_install()
 {

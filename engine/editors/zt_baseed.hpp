@@ -463,6 +463,25 @@ void zt_baseed_eventboxproperty(zt_tbase* base, int index);
 // the level chosen among its levels opened (with "autoloadconfig", the project and level texts
 // imported); answers the open base, null when no level was chosen.
 zt_tbase* zt_baseed_openproject(zt_tbase* base, const char* name);
+// Shared by the editor's commands and modal loops.
+
+// The editor camera takes the base's camera (aquire), or gives it to the base (update).
+void zt_baseed_aquirecamera(zt_tbase* base);
+void zt_baseed_updatecamera(zt_tbase* base);
+
+// The turn model of the editor's modal loops: one frame of a turn speed's fading (one step toward
+// 0, less an eighth, and 0 from a magnitude of 1 down); "+" doubles movestep (plus one), "-"
+// halves it.
+int32_t zt_baseed_flydecay(int32_t speed);
+void zt_baseed_speedkey(int key);
+
+// The file a command works on: given (cut to ZT_STR_SIZE - 1 characters) into name, a buffer of
+// ZT_STR_SIZE bytes, or when it is empty the one chosen with the centred file selector. False
+// when there is none.
+bool zt_baseed_askfile(const char* given, const char* title, const char* filter, char* name);
+
+// The end of the editor's modal loops: key (the key just read) is Escape (27), or Escape is held.
+bool zt_baseed_escape(int key);
 
 // The game's entry to the short names.
 class zt_baseed

@@ -6,8 +6,8 @@
 #include "engine/editors/zt_baseedplacework.hpp"
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
@@ -21,6 +21,7 @@
 
 #include <cstdio>
 
+using namespace zt_baseedbind;
 using namespace zt_baseedplacework;
 
 namespace {
@@ -302,7 +303,7 @@ bool testplacing(zt_twbwindow* w, zt_tbase* base, int index, const tactorview& v
         return true;
     }
     if (pressed(w, "Goto camera")) {
-        takecamera(base);
+        zt_baseed_aquirecamera(base);
         setpos(actorat(base, index), ptr_tbaseed.camerapos);
         return true;
     }
@@ -448,7 +449,7 @@ void zt_baseed_actorproperty(zt_tbase* base, int index)
     index = resolveactor(base, index, "Select actor");
     if (index < 0)
         return;
-    takecamera(base);
+    zt_baseed_aquirecamera(base);
     tactorview v;
     refresh(base, actorat(base, index), v);
     zt_twbwindow* w = actorwindow(v);
@@ -464,7 +465,7 @@ void zt_baseed_actorproperty(zt_tbase* base, int index)
         zt_winbox_windowkill(w);
     }
     showactors(base);
-    givecamera(base);
+    zt_baseed_updatecamera(base);
 }
 
 void zt_baseed_actoreditfield(zt_tbase* base, int index)
@@ -476,32 +477,9 @@ void zt_baseed_actoreditfield(zt_tbase* base, int index)
         editactorfield(actorat(base, index));
 }
 
-namespace {
-// Null bases are reported under the module's name.
-constexpr const char kFile[] = "zt_baseed";
-
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
-
-template <void (*command)(zt_tbase*)>
-int onbase(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base);
-    return 0;
-}
-
-template <void (*command)(zt_tbase*, int)>
-int onactor(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base, zt_vek_argumentint(1));
-    return 0;
-}
-} // namespace
-
 int zt_gbaseed_insertactor() { return onbase<zt_baseed_insertactor>(__LINE__); }
 int zt_gbaseed_deleteactor() { return onbase<zt_baseed_deleteactor>(__LINE__); }
-int zt_gbaseed_copyactor() { return onactor<zt_baseed_copyactor>(__LINE__); }
-int zt_gbaseed_copymultipleactor() { return onactor<zt_baseed_copymultipleactor>(__LINE__); }
-int zt_gbaseed_actorproperty() { return onactor<zt_baseed_actorproperty>(__LINE__); }
-int zt_gbaseed_actoreditfield() { return onactor<zt_baseed_actoreditfield>(__LINE__); }
+int zt_gbaseed_copyactor() { return onindex<zt_baseed_copyactor>(__LINE__); }
+int zt_gbaseed_copymultipleactor() { return onindex<zt_baseed_copymultipleactor>(__LINE__); }
+int zt_gbaseed_actorproperty() { return onindex<zt_baseed_actorproperty>(__LINE__); }
+int zt_gbaseed_actoreditfield() { return onindex<zt_baseed_actoreditfield>(__LINE__); }

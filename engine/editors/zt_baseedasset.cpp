@@ -25,6 +25,8 @@
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_world3d.hpp"
 
+using namespace zt_baseedbind;
+
 namespace {
 
 constexpr const char kFile[] = "zt_baseedasset.cpp";
@@ -41,14 +43,6 @@ constexpr int32_t kAnimMaximum = 65536;
 constexpr int32_t kTextureSizes = 9;
 constexpr int32_t kTextureSizeLargest = 2048;
 constexpr int32_t kColours = 256;
-
-// The file selector, centred, from an empty name; false when no name came back.
-bool choosefile(const char* title, const char* filter, char* name)
-{
-    name[0] = 0;
-    zt_winbox_fileselect(title, filter, name, -1, -1);
-    return name[0] != 0;
-}
 
 // True when text begins with prefix, case ignored.
 bool beginswith(const char* text, const char* prefix)
@@ -213,16 +207,6 @@ void* readwhole(const char* name, int32_t size)
     return data;
 }
 
-zt_tbase* needbase(int line) { return zt_vek_requiredargument<zt_tbase>(0, kModule, line); }
-
-template <void (*command)(zt_tbase*)>
-int onbase(int line)
-{
-    if (zt_tbase* base = needbase(line))
-        command(base);
-    return 0;
-}
-
 } // namespace
 
 void zt_baseed_insertworld3d(zt_tbase* base)
@@ -230,7 +214,7 @@ void zt_baseed_insertworld3d(zt_tbase* base)
     if (base == nullptr)
         return;
     char name[ZT_STR_SIZE];
-    if (choosefile("Select world3d", "wld", name) && zt_file_getsize(name) != 0)
+    if (zt_baseed_askfile("", "Select world3d", "wld", name) && zt_file_getsize(name) != 0)
         zt_base_insertworld3d(base, zt_world3d_load(name, nullptr));
     zt_baseed_projectgotoworkingdirectory();
 }
@@ -247,7 +231,7 @@ void zt_baseed_insertvez(zt_tbase* base)
         zt_base_setvez(base, 0, nullptr);
     }
     char name[ZT_STR_SIZE];
-    size = choosefile("Select packed vez", "vez", name) ? zt_file_getsize(name) : 0;
+    size = zt_baseed_askfile("", "Select packed vez", "vez", name) ? zt_file_getsize(name) : 0;
     if (size <= 0)
         return;
     if (void* loaded = readwhole(name, size))
@@ -259,7 +243,7 @@ void zt_baseed_loadhelpermodel()
     zt_scn3d_free(ptr_tbaseed.helpermodel);
     ptr_tbaseed.helpermodel = nullptr;
     char name[ZT_STR_SIZE];
-    if (choosefile("Load helper model", "scn", name))
+    if (zt_baseed_askfile("", "Load helper model", "scn", name))
         ptr_tbaseed.helpermodel = zt_scn3d_load(name);
 }
 
@@ -272,7 +256,7 @@ void zt_baseed_importassetfromscn3d(zt_tbase* base, zt_tscn3d* scene)
     if (base == nullptr)
         return;
     char name[ZT_STR_SIZE];
-    if (scene == nullptr && choosefile("Select scene to import", "scn", name))
+    if (scene == nullptr && zt_baseed_askfile("", "Select scene to import", "scn", name))
         scene = zt_scn3d_load(name);
     if (scene == nullptr)
         return;
@@ -345,7 +329,7 @@ int zt_gbaseed_sethelpermodel()
 // From a script the scene is always given, and always freed.
 int zt_gbaseed_importassetfromscn3d()
 {
-    zt_tbase* base = needbase(__LINE__);
+    zt_tbase* base = basearg(__LINE__);
     if (base == nullptr)
         return 0;
     if (auto* scene = zt_vek_requiredargument<zt_tscn3d>(1, kModule, __LINE__))

@@ -38,21 +38,17 @@
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_world3d.hpp"
 
+using namespace zt_baseedbind;
+
 namespace {
 
-constexpr const char kFile[] = "zt_baseed";
 constexpr const char kBaseFilter[] = "bse,wld";
+// Names a field template; the import copies it into the base's field, so the export finds the
+// template the field came from.
+constexpr const char kTemplateKey[] = "baseed_field";
 
 // ---------------------------------------------------------------------------------------------
 // Names.
-
-// The name asked with the file selector when none is given; empty when the user chose nothing.
-void nameorask(const char* given, const char* title, char* name)
-{
-    zt_str_copy(name, given != nullptr ? given : "");
-    if (name[0] == 0)
-        zt_winbox_fileselect(title, kBaseFilter, name, -1, -1);
-}
 
 // 1 when a sorts after b: both lower-cased, compared as unsigned bytes over at most 511 bytes
 // (a longer name is cut), equal names keep their order.
@@ -177,8 +173,6 @@ void pointerpoint(float depth, float* x, float* y, float* z)
     zt_eng3d_invertcamera2d(a[0], a[1], a[2], x, y, z, c[0], c[1], c[2]);
 }
 
-zt_tbase* requiredbase() { return zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__); }
-
 zt_tbase* optionalbase() { return static_cast<zt_tbase*>(zt_vek_argumentvoid(0)); }
 
 } // namespace
@@ -208,7 +202,7 @@ zt_tbase* zt_baseed_loadbase(zt_tbase* old, const char* filename)
 {
     zt_baseed_closebase(old);
     char name[ZT_STR_SIZE];
-    nameorask(filename, "Load base", name);
+    zt_baseed_askfile(filename, "Load base", kBaseFilter, name);
     if (name[0] == 0)
         return nullptr;
     zt_tbase* base = zt_base_load(name);
@@ -217,6 +211,7 @@ zt_tbase* zt_baseed_loadbase(zt_tbase* old, const char* filename)
         return nullptr;
     zt_base_check(base);
     zt_world3d_check(zt_base_getworld3d(base));
+    zt_baseed_resetview();
     return base;
 }
 
@@ -254,7 +249,7 @@ void zt_baseed_saveasbase(zt_tbase* base, const char* filename)
     if (base == nullptr)
         return;
     char name[ZT_STR_SIZE];
-    nameorask(filename, "Save base", name);
+    zt_baseed_askfile(filename, "Save base", kBaseFilter, name);
     if (name[0] == 0)
         return;
     zt_base_check(base);
@@ -267,7 +262,7 @@ void zt_baseed_mergebase(zt_tbase* base, const char* filename)
     if (base == nullptr)
         return;
     char name[ZT_STR_SIZE];
-    nameorask(filename, "Select base", name);
+    zt_baseed_askfile(filename, "Select base", kBaseFilter, name);
     if (name[0] == 0)
         return;
     zt_tbase* other = zt_base_load(name);
@@ -429,27 +424,28 @@ void zt_baseed_importbasefield(zt_tbase* base)
     zt_base_setfield(base, field);
 }
 
-// The base's field becomes a new template, in place of the template it came from: the first
-// whose name ("baseed_field", the key every template is named by and the import copies) matches
-// the base field's, case ignored. A field without the key matches nothing.
+// The base's field becomes a new template, in place of the first one that bears the same name;
+// a field without a name replaces none.
 void zt_baseed_exportbasefield(zt_tbase* base)
 {
     if (base == nullptr)
         return;
     zt_tfield* field = zt_base_getfield(base);
-    const char* value = field != nullptr ? zt_field_getnamedkeyvalue(field, "baseed_field") : nullptr;
-    for (int32_t t = 0; value != nullptr && t < ptr_tbaseed.nbfield; t++) {
-        const char* other = zt_field_getnamedkeyvalue(ptr_tbaseed.fields[t], "baseed_field");
-        if (other != nullptr && zt_str_cmpcase(other, value) == 0) {
-            zt_baseed_deleteindexedfield(t);
-            break;
+    if (zt_field_getkeyindex(field, kTemplateKey) >= 0) {
+        const char* name = zt_field_getnamedkeyvalue(field, kTemplateKey);
+        for (int32_t t = 0; t < ptr_tbaseed.nbfield; t++) {
+            zt_tfield* other = ptr_tbaseed.fields[t];
+            if (zt_field_getkeyindex(other, kTemplateKey) >= 0 &&
+                zt_str_cmpcase(zt_field_getnamedkeyvalue(other, kTemplateKey), name) == 0) {
+                zt_baseed_deleteindexedfield(t);
+                break;
+            }
         }
     }
     zt_baseed_insertfield();
     zt_tfield* copy = ptr_tbaseed.fields[ptr_tbaseed.nbfield - 1];
     zt_field_deleteall(copy);
-    if (field != nullptr)
-        copykeys(field, copy);
+    copykeys(field, copy);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -457,37 +453,17 @@ void zt_baseed_exportbasefield(zt_tbase* base)
 
 void* zt_gbaseed_newbase() { return zt_baseed_newbase(optionalbase()); }
 
-int zt_gbaseed_setbasename()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_setbasename(base);
-    return 0;
-}
+int zt_gbaseed_setbasename() { return onbase<zt_baseed_setbasename>(__LINE__); }
 
 void* zt_gbaseed_loadbase() { return zt_baseed_loadbase(optionalbase(), zt_tvekstringargument(1).text); }
 
 void* zt_gbaseed_safeloadbase() { return zt_baseed_safeloadbase(optionalbase(), zt_tvekstringargument(1).text); }
 
-int zt_gbaseed_savebase()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_savebase(base);
-    return 0;
-}
+int zt_gbaseed_savebase() { return onbase<zt_baseed_savebase>(__LINE__); }
 
-int zt_gbaseed_saveasbase()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_saveasbase(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_saveasbase() { return onfile<zt_baseed_saveasbase>(__LINE__); }
 
-int zt_gbaseed_mergebase()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_mergebase(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_mergebase() { return onfile<zt_baseed_mergebase>(__LINE__); }
 
 int zt_gbaseed_closebase()
 {
@@ -518,23 +494,8 @@ int zt_gbaseed_setcursorpos()
 
 int zt_gbaseed_updatecursorpos() { return zt_baseed_updatecursorpos(optionalbase()); }
 
-int zt_gbaseed_editbasefield()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_editbasefield(base);
-    return 0;
-}
+int zt_gbaseed_editbasefield() { return onbase<zt_baseed_editbasefield>(__LINE__); }
 
-int zt_gbaseed_importbasefield()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_importbasefield(base);
-    return 0;
-}
+int zt_gbaseed_importbasefield() { return onbase<zt_baseed_importbasefield>(__LINE__); }
 
-int zt_gbaseed_exportbasefield()
-{
-    if (zt_tbase* base = requiredbase())
-        zt_baseed_exportbasefield(base);
-    return 0;
-}
+int zt_gbaseed_exportbasefield() { return onbase<zt_baseed_exportbasefield>(__LINE__); }

@@ -5,6 +5,53 @@
 // command returns, or (the pointer bindings) the object its command returns. Values a command
 // hands back through out-parameters are written into the script's argument variables.
 #pragma once
+#include <cstdint>
+
+#include "engine/script/zt_vekbind.hpp"
+
+struct zt_tbase;
+
+// What the bindings of the base's commands share: the base read from argument 0, a null one
+// reported under the module's name with the binding's line, then the command run with the
+// arguments that follow, by position.
+namespace zt_baseedbind {
+inline zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, "zt_baseed", line); }
+
+template <void (*command)(zt_tbase*)>
+int onbase(int line)
+{
+    if (zt_tbase* base = basearg(line))
+        command(base);
+    return 0;
+}
+
+// An index (argument 1).
+template <void (*command)(zt_tbase*, int32_t)>
+int onindex(int line)
+{
+    if (zt_tbase* base = basearg(line))
+        command(base, zt_vek_argumentint(1));
+    return 0;
+}
+
+// A file name (argument 1).
+template <void (*command)(zt_tbase*, const char*)>
+int onfile(int line)
+{
+    if (zt_tbase* base = basearg(line))
+        command(base, zt_tvekstringargument(1).text);
+    return 0;
+}
+
+// An index and a file name (arguments 1 and 2).
+template <void (*command)(zt_tbase*, int32_t, const char*)>
+int onindexfile(int line)
+{
+    if (zt_tbase* base = basearg(line))
+        command(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
+    return 0;
+}
+} // namespace zt_baseedbind
 
 int zt_gbaseed_ginstall();
 int zt_gbaseed_install();

@@ -14,6 +14,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+using namespace zt_baseedbind;
 using namespace zt_baseedplacework;
 
 namespace {
@@ -33,14 +34,6 @@ int resolvebox(zt_tbase* base, int index)
 {
     return resolve(index, "Select eventbox", zt_base_getnbeventbox(base),
                    [base](int i) { return zt_eventbox_getname(boxat(base, i)); });
-}
-
-bool filename(const char* given, const char* title, char* name)
-{
-    zt_str_copy(name, given != nullptr ? given : "");
-    if (name[0] == 0)
-        zt_winbox_fileselect(title, "evb", name, -1, -1);
-    return name[0] != 0;
 }
 
 // The last box of the base goes to the placement point and opens in the dialog.
@@ -294,7 +287,7 @@ void zt_baseed_eventboxdelete(zt_tbase* base, int index)
 void zt_baseed_eventboxload(zt_tbase* base, const char* file)
 {
     char name[kNameSize];
-    if (base == nullptr || !filename(file, "Load eventbox", name))
+    if (base == nullptr || !zt_baseed_askfile(file, "Load eventbox", "evb", name))
         return;
     if (zt_teventbox* box = zt_eventbox_load(name))
         zt_base_inserteventbox(base, box);
@@ -306,7 +299,7 @@ void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* file)
         return;
     index = resolvebox(base, index);
     char name[kNameSize];
-    if (index >= 0 && filename(file, "Save eventbox", name))
+    if (index >= 0 && zt_baseed_askfile(file, "Save eventbox", "evb", name))
         zt_eventbox_save(boxat(base, index), name);
 }
 
@@ -318,7 +311,7 @@ void zt_baseed_eventboxproperty(zt_tbase* base, int index)
     index = resolvebox(base, index);
     if (index < 0)
         return;
-    takecamera(base);
+    zt_baseed_aquirecamera(base);
     tboxview v;
     refresh(boxat(base, index), v);
     zt_twbwindow* w = boxwindow(v);
@@ -334,43 +327,13 @@ void zt_baseed_eventboxproperty(zt_tbase* base, int index)
     zt_winbox_windowkill(w);
 }
 
-namespace {
-// Null bases are reported under the module's name.
-constexpr const char kFile[] = "zt_baseed";
-
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
-
-template <void (*command)(zt_tbase*, int)>
-int onindex(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base, zt_vek_argumentint(1));
-    return 0;
-}
-} // namespace
-
-int zt_gbaseed_eventboxinsert()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_eventboxinsert(base);
-    return 0;
-}
+int zt_gbaseed_eventboxinsert() { return onbase<zt_baseed_eventboxinsert>(__LINE__); }
 
 int zt_gbaseed_eventboxdelete() { return onindex<zt_baseed_eventboxdelete>(__LINE__); }
 
-int zt_gbaseed_eventboxload()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_eventboxload(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_eventboxload() { return onfile<zt_baseed_eventboxload>(__LINE__); }
 
-int zt_gbaseed_eventboxsave()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_eventboxsave(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_eventboxsave() { return onindexfile<zt_baseed_eventboxsave>(__LINE__); }
 
 int zt_gbaseed_eventboxproperty() { return onindex<zt_baseed_eventboxproperty>(__LINE__); }
 int zt_gbaseed_eventboxcopy() { return onindex<zt_baseed_eventboxcopy>(__LINE__); }

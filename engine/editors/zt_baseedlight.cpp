@@ -18,6 +18,7 @@
 #include <climits>
 #include <string>
 
+using namespace zt_baseedbind;
 using namespace zt_baseedplacework;
 
 namespace {
@@ -48,15 +49,6 @@ int resolveshadow(zt_tbase* base, int index, const char* title)
         text = std::string(sector) + "::" + object;
         return text.c_str();
     });
-}
-
-// The file name given, or the one chosen; false when none.
-bool filename(const char* given, const char* title, const char* filter, char* name)
-{
-    zt_str_copy(name, given != nullptr ? given : "");
-    if (name[0] == 0)
-        zt_winbox_fileselect(title, filter, name, -1, -1);
-    return name[0] != 0;
 }
 
 // ---------------------------------------------------------------- the light dialog
@@ -170,7 +162,7 @@ bool testlightbuttons(zt_twbwindow* w, zt_tbase* base, int index, const tlightvi
         return true;
     }
     if (pressed(w, "Goto camera")) {
-        takecamera(base);
+        zt_baseed_aquirecamera(base);
         const float* c = ptr_tbaseed.camerapos;
         zt_light_setfirstpos(light, c[0], c[1], c[2]);
         return true;
@@ -391,7 +383,7 @@ void zt_baseed_deletelight(zt_tbase* base)
 void zt_baseed_loadlight(zt_tbase* base, const char* file)
 {
     char name[kNameSize];
-    if (base == nullptr || !filename(file, "Load light", "lgh", name))
+    if (base == nullptr || !zt_baseed_askfile(file, "Load light", "lgh", name))
         return;
     zt_tlight* loaded = zt_light_load(name);
     if (loaded == nullptr)
@@ -407,7 +399,7 @@ void zt_baseed_savelight(zt_tbase* base, int index, const char* file)
         return;
     index = resolvelight(base, index, "Select light");
     char name[kNameSize];
-    if (index >= 0 && filename(file, "Save light", "lgh", name))
+    if (index >= 0 && zt_baseed_askfile(file, "Save light", "lgh", name))
         zt_light_save(lightat(base, index), name);
 }
 
@@ -418,7 +410,7 @@ void zt_baseed_lightproperty(zt_tbase* base, int index)
     index = resolvelight(base, index, "Select light");
     if (index < 0)
         return;
-    takecamera(base);
+    zt_baseed_aquirecamera(base);
     zt_tlight* light = lightat(base, index);
     tlightview v;
     zt_str_copy(v.name, zt_light_getname(light));
@@ -439,7 +431,7 @@ void zt_baseed_lightproperty(zt_tbase* base, int index)
         zt_winbox_windowkill(w);
     }
     showactors(base);
-    givecamera(base);
+    zt_baseed_updatecamera(base);
 }
 
 void zt_baseed_optimizelight(zt_tbase* base)
@@ -516,45 +508,12 @@ void zt_baseed_shadowproperty(zt_tbase* base, int index)
     zt_winbox_windowkill(w);
 }
 
-namespace {
-// Null bases are reported under the module's name.
-constexpr const char kFile[] = "zt_baseed";
-
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
-
-template <void (*command)(zt_tbase*)>
-int onbase(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base);
-    return 0;
-}
-
-template <void (*command)(zt_tbase*, int)>
-int onindex(int line)
-{
-    if (zt_tbase* base = basearg(line))
-        command(base, zt_vek_argumentint(1));
-    return 0;
-}
-} // namespace
-
 int zt_gbaseed_insertlight() { return onbase<zt_baseed_insertlight>(__LINE__); }
 int zt_gbaseed_deletelight() { return onbase<zt_baseed_deletelight>(__LINE__); }
 
-int zt_gbaseed_loadlight()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_loadlight(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_loadlight() { return onfile<zt_baseed_loadlight>(__LINE__); }
 
-int zt_gbaseed_savelight()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_savelight(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_savelight() { return onindexfile<zt_baseed_savelight>(__LINE__); }
 
 int zt_gbaseed_lightproperty() { return onindex<zt_baseed_lightproperty>(__LINE__); }
 int zt_gbaseed_optimizelight() { return onbase<zt_baseed_optimizelight>(__LINE__); }

@@ -21,11 +21,11 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_skin.hpp"
 
+using namespace zt_baseedbind;
 using namespace zt_baseedpathwork;
 
 namespace {
 
-constexpr const char kFile[] = "zt_baseedmodel.cpp";
 constexpr int kLods = ZT_SKIN_NBLOD;
 
 zt_tmodel* modelat(zt_tbase* base, int32_t index) { return zt_base_getindexedmodel(base, index); }
@@ -85,8 +85,7 @@ void choosegroup(zt_tmodel* model, const char* initial, char* answer)
 // load. path receives the chosen name.
 zt_tscn3d* askscene(const char* filter, char* path)
 {
-    path[0] = 0;
-    return askfile("Select scene", filter, path) ? zt_scn3d_load(path) : nullptr;
+    return zt_baseed_askfile("", "Select scene", filter, path) ? zt_scn3d_load(path) : nullptr;
 }
 
 // The base's models used by at least one actor show " (*)" in the delete list.
@@ -331,8 +330,6 @@ zt_tmodel* chosenmodel(zt_tbase* base, int32_t index)
     return base != nullptr ? modelat(base, pickmodel(base, index)) : nullptr;
 }
 
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
-
 } // namespace
 
 void zt_baseed_newmodel(zt_tbase* base)
@@ -378,8 +375,7 @@ void zt_baseed_modelproperty(zt_tbase* base, int32_t index)
 void zt_baseed_loadmodel(zt_tbase* base, const char* filename)
 {
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (base != nullptr && askfile("Load model", "mdl", name))
+    if (base != nullptr && zt_baseed_askfile(filename, "Load model", "mdl", name))
         zt_model_load(base, name);
 }
 
@@ -387,8 +383,7 @@ void zt_baseed_savemodel(zt_tbase* base, int32_t index, const char* filename)
 {
     zt_tmodel* model = chosenmodel(base, index);
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (model != nullptr && askfile("Save model", "mdl", name))
+    if (model != nullptr && zt_baseed_askfile(filename, "Save model", "mdl", name))
         zt_model_save(model, name);
 }
 
@@ -401,8 +396,7 @@ void zt_baseed_exportmodel(zt_tbase* base, int32_t index, int32_t lod, const cha
         lod = chooselod(model, "Select lod", "Lod ");
     zt_tscn3d* scene = lod >= 0 && lod < kLods ? zt_skin_getscn3d(skinof(model), lod) : nullptr;
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (scene != nullptr && askfile("Export scene", "scn", name))
+    if (scene != nullptr && zt_baseed_askfile(filename, "Export scene", "scn", name))
         zt_scn3d_save(scene, name);
 }
 
@@ -543,36 +537,26 @@ void zt_baseed_printstatus(zt_tbase* base)
 }
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
-int zt_gbaseed_newmodel() { return basebinding<zt_baseed_newmodel>(kFile, __LINE__); }
+int zt_gbaseed_newmodel() { return onbase<zt_baseed_newmodel>(__LINE__); }
 
-int zt_gbaseed_deletemodel() { return indexbinding<zt_baseed_deletemodel>(kFile, __LINE__); }
-int zt_gbaseed_modelproperty() { return indexbinding<zt_baseed_modelproperty>(kFile, __LINE__); }
-int zt_gbaseed_insertskin() { return indexbinding<zt_baseed_insertskin>(kFile, __LINE__); }
-int zt_gbaseed_insertskinlod() { return indexbinding<zt_baseed_insertskinlod>(kFile, __LINE__); }
-int zt_gbaseed_deleteskin() { return indexbinding<zt_baseed_deleteskin>(kFile, __LINE__); }
-int zt_gbaseed_deleteskinlod() { return indexbinding<zt_baseed_deleteskinlod>(kFile, __LINE__); }
-int zt_gbaseed_insertmodelanim() { return indexbinding<zt_baseed_insertmodelanim>(kFile, __LINE__); }
-int zt_gbaseed_replacemodelanim() { return indexbinding<zt_baseed_replacemodelanim>(kFile, __LINE__); }
-int zt_gbaseed_deletemodelanim() { return indexbinding<zt_baseed_deletemodelanim>(kFile, __LINE__); }
-int zt_gbaseed_renamemodelanim() { return indexbinding<zt_baseed_renamemodelanim>(kFile, __LINE__); }
-int zt_gbaseed_weldmodelobject() { return indexbinding<zt_baseed_weldmodelobject>(kFile, __LINE__); }
-int zt_gbaseed_unweldmodelobject() { return indexbinding<zt_baseed_unweldmodelobject>(kFile, __LINE__); }
-int zt_gbaseed_insertgroupanim() { return indexbinding<zt_baseed_insertgroupanim>(kFile, __LINE__); }
-int zt_gbaseed_deletegroupanim() { return indexbinding<zt_baseed_deletegroupanim>(kFile, __LINE__); }
+int zt_gbaseed_deletemodel() { return onindex<zt_baseed_deletemodel>(__LINE__); }
+int zt_gbaseed_modelproperty() { return onindex<zt_baseed_modelproperty>(__LINE__); }
+int zt_gbaseed_insertskin() { return onindex<zt_baseed_insertskin>(__LINE__); }
+int zt_gbaseed_insertskinlod() { return onindex<zt_baseed_insertskinlod>(__LINE__); }
+int zt_gbaseed_deleteskin() { return onindex<zt_baseed_deleteskin>(__LINE__); }
+int zt_gbaseed_deleteskinlod() { return onindex<zt_baseed_deleteskinlod>(__LINE__); }
+int zt_gbaseed_insertmodelanim() { return onindex<zt_baseed_insertmodelanim>(__LINE__); }
+int zt_gbaseed_replacemodelanim() { return onindex<zt_baseed_replacemodelanim>(__LINE__); }
+int zt_gbaseed_deletemodelanim() { return onindex<zt_baseed_deletemodelanim>(__LINE__); }
+int zt_gbaseed_renamemodelanim() { return onindex<zt_baseed_renamemodelanim>(__LINE__); }
+int zt_gbaseed_weldmodelobject() { return onindex<zt_baseed_weldmodelobject>(__LINE__); }
+int zt_gbaseed_unweldmodelobject() { return onindex<zt_baseed_unweldmodelobject>(__LINE__); }
+int zt_gbaseed_insertgroupanim() { return onindex<zt_baseed_insertgroupanim>(__LINE__); }
+int zt_gbaseed_deletegroupanim() { return onindex<zt_baseed_deletegroupanim>(__LINE__); }
 
-int zt_gbaseed_loadmodel()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_loadmodel(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_loadmodel() { return onfile<zt_baseed_loadmodel>(__LINE__); }
 
-int zt_gbaseed_savemodel()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_savemodel(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_savemodel() { return onindexfile<zt_baseed_savemodel>(__LINE__); }
 
 int zt_gbaseed_exportmodel()
 {
@@ -588,4 +572,4 @@ int zt_gbaseed_modelanimproperty()
     return 0;
 }
 
-int zt_gbaseed_printstatus() { return basebinding<zt_baseed_printstatus>(kFile, __LINE__); }
+int zt_gbaseed_printstatus() { return onbase<zt_baseed_printstatus>(__LINE__); }

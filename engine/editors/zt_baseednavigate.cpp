@@ -24,9 +24,6 @@
 namespace {
 
 constexpr const char kModule[] = "zt_baseed";
-constexpr int kEscape = 27;
-constexpr int kFaster = '+';
-constexpr int kSlower = '-';
 constexpr int32_t kQuarterTurn = 2048;
 constexpr int32_t kLastLayout = 2; // 0 four views, 1 one view, 2 full screen
 constexpr float kSlideFactor = 0.015625f;
@@ -45,8 +42,6 @@ struct tnavigation
     float pivot[3];
     float orbit;
 };
-
-bool escaped() { return zt_keyboard_getlastkey() == kEscape || zt_keyboard_getkey(kEscape) != 0; }
 
 float movestep() { return ptr_tbaseed.movestep; }
 
@@ -102,7 +97,7 @@ void navigate(zt_tbase* base, bool readfirst, Setup setup, Pass pass)
     if (readfirst)
         zt_keyboard_inkey();
     setup(n);
-    while (!escaped()) {
+    while (!zt_baseed_escape(zt_keyboard_getlastkey())) {
         zt_keyboard_inkey();
         pass(n);
         store(n);
@@ -150,28 +145,11 @@ void steer(tnavigation& n, int dx, int dy)
     n.sx -= dy;
 }
 
-void speedkeys()
-{
-    const int key = zt_keyboard_getlastkey();
-    if (key == kFaster)
-        ptr_tbaseed.movestep = 2.0f * ptr_tbaseed.movestep + 1.0f;
-    else if (key == kSlower)
-        ptr_tbaseed.movestep = ptr_tbaseed.movestep - ptr_tbaseed.movestep * 0.5f;
-}
-
-// The inertia of the turns: a speed loses one, then an eighth of itself, and stops at 1.
-int32_t damp(int32_t v)
-{
-    v = v <= 0 ? v + 1 : v - 1;
-    v -= v >> 3;
-    return v >= -1 && v <= 1 ? 0 : v;
-}
-
 void spin(tnavigation& n, int shift)
 {
-    speedkeys();
-    n.sx = damp(n.sx);
-    n.sy = damp(n.sy);
+    zt_baseed_speedkey(zt_keyboard_getlastkey());
+    n.sx = zt_baseed_flydecay(n.sx);
+    n.sy = zt_baseed_flydecay(n.sy);
     turn(n.camera.ang[0], n.sx, shift);
     turn(n.camera.ang[1], n.sy, shift);
 }

@@ -1,8 +1,7 @@
 // The level editor's commands on a base's pictures and key-framed paths: pictures added from
 // files, deleted and edited in the material dialog; paths made at the placement point, imported
 // from a scene's camera, loaded, saved, copied, deleted, refined and edited whole or key by key in
-// their property dialogs. Also what the object editors share: where a new object goes and the
-// modal loop that drags one in the 3D view.
+// their property dialogs.
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_baseedbind.hpp"
 #include "engine/editors/zt_baseedpathwork.hpp"
@@ -11,197 +10,19 @@
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/media/zt_soundplay.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
-#include "engine/render3d/zt_eng3d.hpp"
-#include "engine/render3d/zt_eng3dangle.hpp"
-#include "engine/render3d/zt_eng3dframe.hpp"
-#include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_world3d.hpp"
 
+using namespace zt_baseedbind;
 using namespace zt_baseedpathwork;
-
-// ------------------------------------------------------------------ placement and drag loop
-
-namespace {
-constexpr float kCastLength = 32767.0f;
-constexpr float kFloorDepth = 32768.0f;
-constexpr float kProbeRadius = 1.0f;
-constexpr int kEscape = 27;
-constexpr int kEscapeKey = 0; // the logical key read as a key state
-
-// A cylinder of radius 1 swept through the base's world from start towards end, which it
-// corrects on contact; true on contact.
-bool sweep(zt_tbase* base, const float start[3], float end[3])
-{
-    float normal[3];
-    return zt_world3d_testcol3dcylinder(zt_base_getworld3d(base), 0, &end[0], &end[1], &end[2], &normal[0], &normal[1],
-                                        &normal[2], start[0], start[1], start[2], kProbeRadius) != 0;
-}
-
-// The first axis of axes from axis on, in the cycle x, y, z; kNoAxis when there is none.
-int nextaxis(int32_t axes, int axis)
-{
-    for (int k = 0; k < 3; k++) {
-        const int candidate = (axis + k) % 3;
-        if ((axes & (1 << candidate)) != 0)
-            return candidate;
-    }
-    return kNoAxis;
-}
-
-int axisofkey(int key, int32_t axes, int axis)
-{
-    for (int a = 0; a < 3; a++)
-        if ((key == 'x' + a || key == 'X' + a) && (axes & (1 << a)) != 0)
-            return a;
-    return axis;
-}
-
-// A turn speed slows down each frame and stops below 2.
-int32_t decay(int32_t v)
-{
-    v = v > 0 ? v - 1 : v + 1;
-    v -= v >> 3;
-    return v >= -1 && v <= 1 ? 0 : v;
-}
-
-// Moves the editor camera by distance along its view (negative: forward).
-void fly(float distance)
-{
-    float d[3];
-    const int32_t* a = ptr_tbaseed.cameraang;
-    zt_eng3d_rotatepoint3d(a[0], a[1], a[2], &d[0], &d[1], &d[2], 0.0f, 0.0f, distance);
-    for (int k = 0; k < 3; k++)
-        ptr_tbaseed.camerapos[k] += d[k];
-}
-
-// The state of one drag loop between frames.
-struct tdrag
-{
-    int axis;
-    bool dragging;
-    int32_t vx;
-    int32_t vy;
-};
-
-// The pointer drags along the axis while the middle button is down; otherwise it turns the
-// camera, the left and right buttons fly it, and releasing the buttons after a drag moves on to
-// the next axis.
-void dragframe(tdrag& s, int32_t axes, void (*drag)(void*, int, int), void* object)
-{
-    s.axis = axisofkey(zt_keyboard_inkey(), axes, s.axis);
-    const float step = ptr_tbaseed.movestep * zt_driver_getftimer() / 16.0f;
-    if (zt_mouse_getmiddlebutton() != 0) {
-        s.dragging = true;
-        if (s.axis != kNoAxis)
-            drag(object, s.axis, zt_mouse_getdeltax());
-    } else {
-        s.vx += zt_mouse_getdeltax();
-        s.vy += zt_mouse_getdeltay();
-        const bool left = zt_mouse_getleftbutton() != 0;
-        const bool right = zt_mouse_getrightbutton() != 0;
-        if (left)
-            fly(-step);
-        if (right)
-            fly(step);
-        if (!left && !right && s.dragging) {
-            s.dragging = false;
-            s.axis = nextaxis(axes, s.axis + 1);
-        }
-    }
-    if (const int d = zt_mouse_getdeltaz(); d != 0)
-        fly(-static_cast<float>(d) * step);
-    if (zt_keyboard_getlastkey() == '+')
-        ptr_tbaseed.movestep = 2.0f * ptr_tbaseed.movestep + 1.0f;
-    if (zt_keyboard_getlastkey() == '-')
-        ptr_tbaseed.movestep -= ptr_tbaseed.movestep * 0.5f;
-    s.vx = decay(s.vx);
-    s.vy = decay(s.vy);
-    ptr_tbaseed.cameraang[0] -= s.vy;
-    ptr_tbaseed.cameraang[1] -= s.vx;
-}
-} // namespace
-
-namespace zt_baseedpathwork {
-bool escaped() { return zt_keyboard_getlastkey() == kEscape || zt_keyboard_getkey(kEscapeKey) != 0; }
-
-bool cast(zt_tbase* base, float point[3])
-{
-    const float* p = ptr_tbaseed.camerapos;
-    const int32_t ax = ptr_tbaseed.cameraang[0] & ZT_ENG3D_ANGLEMASK;
-    const int32_t ay = ptr_tbaseed.cameraang[1] & ZT_ENG3D_ANGLEMASK;
-    point[0] = p[0] + kCastLength * zt_eng3d_fsin[ay] * zt_eng3d_fcos[ax];
-    point[1] = p[1] - kCastLength * zt_eng3d_fsin[ax];
-    point[2] = p[2] - kCastLength * zt_eng3d_fcos[ay] * zt_eng3d_fcos[ax];
-    return sweep(base, p, point);
-}
-
-bool floor(zt_tbase* base, float x, float y, float z, float* floory)
-{
-    const float start[3] = {x, y, z};
-    float end[3] = {x, y + kFloorDepth, z};
-    if (!sweep(base, start, end))
-        return false;
-    *floory = end[1];
-    return true;
-}
-
-void placementpoint(zt_tbase* base, float point[3])
-{
-    if (cursorcast(base, point))
-        return;
-    const float* p = ptr_tbaseed.camerapos;
-    point[0] = p[0];
-    point[2] = p[2];
-    if (!floor(base, p[0], p[1], p[2], &point[1]))
-        point[1] = p[1];
-}
-
-bool cursorcast(zt_tbase* base, float point[3])
-{
-    if (ptr_tbaseed.cursormode != 1)
-        return cast(base, point);
-    for (int k = 0; k < 3; k++)
-        point[k] = ptr_tbaseed.cursorpos[k];
-    return true;
-}
-
-void dragmode(zt_tbase* base, zt_twbwindow* window, int32_t axes, void (*drag)(void* object, int axis, int delta),
-              void* object)
-{
-    zt_quindral_display(1);
-    zt_quindral_installeng3d(0);
-    zt_sound_init();
-    zt_baseed_installdisplay(base);
-    tdrag s{nextaxis(axes, 0), false, 0, 0};
-    while (!escaped()) {
-        dragframe(s, axes, drag, object);
-        zt_base_setcamerapos(base, ptr_tbaseed.camerapos[0], ptr_tbaseed.camerapos[1], ptr_tbaseed.camerapos[2]);
-        zt_base_setcameraang(base, ptr_tbaseed.cameraang[0], ptr_tbaseed.cameraang[1], ptr_tbaseed.cameraang[2]);
-        zt_baseed_display(base);
-        zt_eng3d_flush();
-        zt_eng3d_clearscreen();
-    }
-    zt_baseed_uninstalldisplay(base);
-    zt_sound_reset();
-    zt_eng3d_uninstall();
-    zt_quindral_display(1);
-    zt_winbox_windowrefresh(window);
-}
-} // namespace zt_baseedpathwork
 
 // ------------------------------------------------------------------ pictures
 
 namespace {
-constexpr const char kFile[] = "zt_baseedpath.cpp";
 
 const char* bitmapname(zt_tbase* base, int i) { return zt_bitmap_getname(zt_base_getindexedbitmap(base, i)); }
 
@@ -312,13 +133,6 @@ void dragpath(void* object, int axis, int delta)
     zt_path_move(static_cast<zt_tpath*>(object), d[0], d[1], d[2]);
 }
 
-void axisboxes(zt_twbwindow* w, const int (&x)[3], const int (&y)[3], int32_t* axes)
-{
-    flagbox(w, "Move x", x[0], y[0], 1, axes);
-    flagbox(w, "Move y", x[1], y[1], 2, axes);
-    flagbox(w, "Move z", x[2], y[2], 4, axes);
-}
-
 // The buttons of the path dialog that change the path or the camera; true when one did.
 bool pathbuttons(zt_twbwindow* w, zt_tbase* base, zt_tpath* path, int32_t axes)
 {
@@ -396,8 +210,7 @@ void pathdialog(zt_tbase* base, int32_t index)
         zt_keyboard_inkey();
         zt_winbox_windowdisplay(w);
         if (pathpass(w, base, path, v)) {
-            zt_quindral_display(1);
-            zt_winbox_windowrefresh(w);
+            redraw(w);
             path = pathat(base, index);
         }
     } while (step(w));
@@ -473,10 +286,9 @@ void keycontrols(zt_twbwindow* w, tkeyvalues& v)
 // "Goto camera": the editor camera takes the base's; the key takes the camera.
 void keytocamera(zt_tbase* base, tkeyvalues& v)
 {
-    float* p = ptr_tbaseed.camerapos;
-    int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
-    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
+    zt_baseed_aquirecamera(base);
+    const float* p = ptr_tbaseed.camerapos;
+    const int32_t* a = ptr_tbaseed.cameraang;
     zt_path_setkey(v.path, v.key, p[0], p[1], p[2], a[0], a[1], a[2]);
 }
 
@@ -490,7 +302,8 @@ bool keybuttons(zt_twbwindow* w, zt_tbase* base, tkeyvalues& v)
     else if (pressed(w, "Goto camera"))
         keytocamera(base, v);
     else if (pressed(w, "Find floor")) {
-        if (floor(base, float(v.pos[0]), float(v.pos[1]), float(v.pos[2]), &point[1]))
+        const float from[3] = {float(v.pos[0]), float(v.pos[1]), float(v.pos[2])};
+        if (findfloor(base, from, &point[1]))
             writekey(v, float(v.pos[0]), point[1], float(v.pos[2]));
     } else if (pressed(w, "Cursor cast")) {
         if (cursorcast(base, point))
@@ -526,8 +339,7 @@ void keydialog(zt_tbase* base, int32_t index, int32_t key)
     do {
         zt_keyboard_inkey();
         if (keypass(w, base, v)) {
-            zt_quindral_display(1);
-            zt_winbox_windowrefresh(w);
+            redraw(w);
             v.path = pathat(base, index);
         }
         readkey(v);
@@ -536,7 +348,6 @@ void keydialog(zt_tbase* base, int32_t index, int32_t key)
     zt_winbox_windowkill(w);
 }
 
-zt_tbase* basearg(int line) { return zt_vek_requiredargument<zt_tbase>(0, kFile, line); }
 } // namespace
 
 void zt_baseed_pathinsert(zt_tbase* base)
@@ -554,7 +365,7 @@ void zt_baseed_pathinsert(zt_tbase* base)
 void zt_baseed_pathimport(zt_tbase* base)
 {
     char name[kNameSize] = "";
-    if (base == nullptr || !askfile("Select scene", "scn", name))
+    if (base == nullptr || !zt_baseed_askfile("", "Select scene", "scn", name))
         return;
     zt_tscn3d* scene = zt_scn3d_load(name);
     if (scene == nullptr)
@@ -583,8 +394,7 @@ void zt_baseed_pathdelete(zt_tbase* base, int32_t index)
 void zt_baseed_pathload(zt_tbase* base, const char* filename)
 {
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (base == nullptr || !askfile("Load path", "pth", name))
+    if (base == nullptr || !zt_baseed_askfile(filename, "Load path", "pth", name))
         return;
     if (zt_tpath* path = zt_path_load(name))
         zt_base_insertpath(base, path);
@@ -596,8 +406,7 @@ void zt_baseed_pathsave(zt_tbase* base, int32_t index, const char* filename)
         return;
     zt_tpath* path = pathat(base, pickpath(base, index, "Select path"));
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (path != nullptr && askfile("Save path", "pth", name))
+    if (path != nullptr && zt_baseed_askfile(filename, "Save path", "pth", name))
         zt_path_save(path, name);
 }
 
@@ -676,31 +485,21 @@ void zt_baseed_pathtessellate(zt_tbase* base, int32_t index)
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
 
-int zt_gbaseed_insertbitmap() { return basebinding<zt_baseed_insertbitmap>(kFile, __LINE__); }
-int zt_gbaseed_deletebitmap() { return basebinding<zt_baseed_deletebitmap>(kFile, __LINE__); }
-int zt_gbaseed_editbitmap() { return indexbinding<zt_baseed_editbitmap>(kFile, __LINE__); }
-int zt_gbaseed_pathinsert() { return basebinding<zt_baseed_pathinsert>(kFile, __LINE__); }
-int zt_gbaseed_pathimport() { return basebinding<zt_baseed_pathimport>(kFile, __LINE__); }
-int zt_gbaseed_pathdelete() { return indexbinding<zt_baseed_pathdelete>(kFile, __LINE__); }
-int zt_gbaseed_pathcopy() { return indexbinding<zt_baseed_pathcopy>(kFile, __LINE__); }
-int zt_gbaseed_pathproperty() { return indexbinding<zt_baseed_pathproperty>(kFile, __LINE__); }
-int zt_gbaseed_pathinsertkey() { return indexbinding<zt_baseed_pathinsertkey>(kFile, __LINE__); }
-int zt_gbaseed_pathdeletekey() { return indexbinding<zt_baseed_pathdeletekey>(kFile, __LINE__); }
-int zt_gbaseed_pathtessellate() { return indexbinding<zt_baseed_pathtessellate>(kFile, __LINE__); }
+int zt_gbaseed_insertbitmap() { return onbase<zt_baseed_insertbitmap>(__LINE__); }
+int zt_gbaseed_deletebitmap() { return onbase<zt_baseed_deletebitmap>(__LINE__); }
+int zt_gbaseed_editbitmap() { return onindex<zt_baseed_editbitmap>(__LINE__); }
+int zt_gbaseed_pathinsert() { return onbase<zt_baseed_pathinsert>(__LINE__); }
+int zt_gbaseed_pathimport() { return onbase<zt_baseed_pathimport>(__LINE__); }
+int zt_gbaseed_pathdelete() { return onindex<zt_baseed_pathdelete>(__LINE__); }
+int zt_gbaseed_pathcopy() { return onindex<zt_baseed_pathcopy>(__LINE__); }
+int zt_gbaseed_pathproperty() { return onindex<zt_baseed_pathproperty>(__LINE__); }
+int zt_gbaseed_pathinsertkey() { return onindex<zt_baseed_pathinsertkey>(__LINE__); }
+int zt_gbaseed_pathdeletekey() { return onindex<zt_baseed_pathdeletekey>(__LINE__); }
+int zt_gbaseed_pathtessellate() { return onindex<zt_baseed_pathtessellate>(__LINE__); }
 
-int zt_gbaseed_pathload()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_pathload(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_pathload() { return onfile<zt_baseed_pathload>(__LINE__); }
 
-int zt_gbaseed_pathsave()
-{
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_pathsave(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_pathsave() { return onindexfile<zt_baseed_pathsave>(__LINE__); }
 
 int zt_gbaseed_pathkeyproperty()
 {

@@ -22,10 +22,10 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_pathfind.hpp"
 
+using namespace zt_baseedbind;
 using namespace zt_baseedpathwork;
 
 namespace {
-constexpr const char kFile[] = "zt_baseedpathfind.cpp";
 constexpr int kLinkRadius = 50;
 constexpr int kLinkRadiusMax = 32767;
 constexpr uint32_t kToolCollisionId = 1;
@@ -134,29 +134,6 @@ void movegraphto(zt_tpathfind* graph, const float point[3])
     zt_pathfind_move(graph, point[0] - p[0], point[1] - p[1], point[2] - p[2]);
 }
 
-// The editor camera, and the base's, at point.
-void locate(zt_tbase* base, const float point[3])
-{
-    for (int k = 0; k < 3; k++)
-        ptr_tbaseed.camerapos[k] = point[k];
-    zt_base_setcamerapos(base, point[0], point[1], point[2]);
-}
-
-void takebasecamera(zt_tbase* base)
-{
-    float* p = ptr_tbaseed.camerapos;
-    int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
-    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
-}
-
-void axisboxes(zt_twbwindow* w, const int (&x)[3], const int (&y)[3], int32_t* axes)
-{
-    flagbox(w, "Move x", x[0], y[0], 1, axes);
-    flagbox(w, "Move y", x[1], y[1], 2, axes);
-    flagbox(w, "Move z", x[2], y[2], 4, axes);
-}
-
 // ------------------------------------------------------------------ graph dialog
 
 void draggraph(void* object, int axis, int delta)
@@ -208,8 +185,7 @@ void graphdialog(zt_tbase* base, int32_t index)
         if (pressed(w, "Name"))
             zt_pathfind_setname(graph, name);
         if (graphbuttons(w, base, graph, axes)) {
-            zt_quindral_display(1);
-            zt_winbox_windowrefresh(w);
+            redraw(w);
             graph = graphat(base, index);
         }
     } while (step(w));
@@ -322,11 +298,11 @@ bool nodebuttons(zt_twbwindow* w, zt_tbase* base, tnodevalues& v)
     if (pressed(w, "Move"))
         dragmode(base, w, v.axes, dragnode, &v);
     else if (pressed(w, "Goto camera")) {
-        takebasecamera(base);
+        zt_baseed_aquirecamera(base);
         const float* p = ptr_tbaseed.camerapos;
         zt_pathfind_setnodepos(v.graph, v.node, p[0], p[1], p[2]);
     } else if (pressed(w, "Find floor")) {
-        if (floor(base, point[0], point[1], point[2], &point[1]))
+        if (findfloor(base, point, &point[1]))
             setcoordinate(v, 1, point[1]);
     } else if (pressed(w, "Cursor cast")) {
         if (cursorcast(base, point))
@@ -345,7 +321,7 @@ void nodedialog(zt_tbase* base, int32_t index, int32_t node)
     zt_twbwindow* w = dialog("Node property", 300, 80);
     if (w == nullptr)
         return;
-    takebasecamera(base);
+    zt_baseed_aquirecamera(base);
     tnodevalues v{graphat(base, index), node, "", 0, 0, {}, kAllAxes};
     copytext(v.name, zt_pathfind_getnodename(v.graph, node), kNodeNameChars - 1);
     v.id = static_cast<uint32_t>(zt_pathfind_getnodeid(v.graph, node));
@@ -356,8 +332,7 @@ void nodedialog(zt_tbase* base, int32_t index, int32_t node)
         zt_keyboard_inkey();
         const bool changed = nodefields(w, v);
         if (nodebuttons(w, base, v) || changed) {
-            zt_quindral_display(1);
-            zt_winbox_windowrefresh(w);
+            redraw(w);
             v.graph = graphat(base, index);
         }
         if (pressed(w, "Unlink"))
@@ -426,7 +401,8 @@ void waitright()
 {
     do
         zt_screen_flush();
-    while (!(zt_keyboard_inkey() == 0 && zt_mouse_getrightbutton() == 1) && !escaped());
+    while (!(zt_keyboard_inkey() == 0 && zt_mouse_getrightbutton() == 1) &&
+           !zt_baseed_escape(zt_keyboard_getlastkey()));
 }
 
 void showway(zt_tbase* base, zt_tpathfind* graph, int32_t from)
@@ -470,8 +446,7 @@ void zt_baseed_pathfinddelete(zt_tbase* base, int32_t index)
 void zt_baseed_pathfindload(zt_tbase* base, const char* filename)
 {
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (base == nullptr || !askfile("Load pathfind", "pfd", name))
+    if (base == nullptr || !zt_baseed_askfile(filename, "Load pathfind", "pfd", name))
         return;
     if (zt_tpathfind* graph = zt_pathfind_load(name))
         zt_base_insertpathfind(base, graph);
@@ -481,8 +456,7 @@ void zt_baseed_pathfindsave(zt_tbase* base, int32_t index, const char* filename)
 {
     zt_tpathfind* graph = pickgraph(base, &index);
     char name[kNameSize];
-    copytext(name, filename, kNameSize);
-    if (graph != nullptr && askfile("Save pathfind", "pfd", name))
+    if (graph != nullptr && zt_baseed_askfile(filename, "Save pathfind", "pfd", name))
         zt_pathfind_save(graph, name);
 }
 
@@ -599,39 +573,29 @@ void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index)
 }
 
 // Script bindings: the base, then the indices and the file name in the commands' order.
-int zt_gbaseed_pathfindinsert() { return basebinding<zt_baseed_pathfindinsert>(kFile, __LINE__); }
-int zt_gbaseed_pathfinddelete() { return indexbinding<zt_baseed_pathfinddelete>(kFile, __LINE__); }
-int zt_gbaseed_pathfindrename() { return indexbinding<zt_baseed_pathfindrename>(kFile, __LINE__); }
-int zt_gbaseed_pathfindproperty() { return indexbinding<zt_baseed_pathfindproperty>(kFile, __LINE__); }
-int zt_gbaseed_pathfindinsertnode() { return indexbinding<zt_baseed_pathfindinsertnode>(kFile, __LINE__); }
-int zt_gbaseed_pathfinddeletenode() { return indexbinding<zt_baseed_pathfinddeletenode>(kFile, __LINE__); }
-int zt_gbaseed_pathfindlinknode() { return indexbinding<zt_baseed_pathfindlinknode>(kFile, __LINE__); }
-int zt_gbaseed_pathfindunlinksinglenode() { return indexbinding<zt_baseed_pathfindunlinksinglenode>(kFile, __LINE__); }
-int zt_gbaseed_pathfindunlinknode() { return indexbinding<zt_baseed_pathfindunlinknode>(kFile, __LINE__); }
-int zt_gbaseed_pathfindunlinkall() { return indexbinding<zt_baseed_pathfindunlinkall>(kFile, __LINE__); }
-int zt_gbaseed_pathfindtest() { return indexbinding<zt_baseed_pathfindtest>(kFile, __LINE__); }
-int zt_gbaseed_pathfindtessellate() { return indexbinding<zt_baseed_pathfindtessellate>(kFile, __LINE__); }
-int zt_gbaseed_pathfindautolink() { return indexbinding<zt_baseed_pathfindautolink>(kFile, __LINE__); }
-int zt_gbaseed_pathfindcleanup() { return indexbinding<zt_baseed_pathfindcleanup>(kFile, __LINE__); }
-int zt_gbaseed_pathfindbuildway() { return indexbinding<zt_baseed_pathfindbuildway>(kFile, __LINE__); }
+int zt_gbaseed_pathfindinsert() { return onbase<zt_baseed_pathfindinsert>(__LINE__); }
+int zt_gbaseed_pathfinddelete() { return onindex<zt_baseed_pathfinddelete>(__LINE__); }
+int zt_gbaseed_pathfindrename() { return onindex<zt_baseed_pathfindrename>(__LINE__); }
+int zt_gbaseed_pathfindproperty() { return onindex<zt_baseed_pathfindproperty>(__LINE__); }
+int zt_gbaseed_pathfindinsertnode() { return onindex<zt_baseed_pathfindinsertnode>(__LINE__); }
+int zt_gbaseed_pathfinddeletenode() { return onindex<zt_baseed_pathfinddeletenode>(__LINE__); }
+int zt_gbaseed_pathfindlinknode() { return onindex<zt_baseed_pathfindlinknode>(__LINE__); }
+int zt_gbaseed_pathfindunlinksinglenode() { return onindex<zt_baseed_pathfindunlinksinglenode>(__LINE__); }
+int zt_gbaseed_pathfindunlinknode() { return onindex<zt_baseed_pathfindunlinknode>(__LINE__); }
+int zt_gbaseed_pathfindunlinkall() { return onindex<zt_baseed_pathfindunlinkall>(__LINE__); }
+int zt_gbaseed_pathfindtest() { return onindex<zt_baseed_pathfindtest>(__LINE__); }
+int zt_gbaseed_pathfindtessellate() { return onindex<zt_baseed_pathfindtessellate>(__LINE__); }
+int zt_gbaseed_pathfindautolink() { return onindex<zt_baseed_pathfindautolink>(__LINE__); }
+int zt_gbaseed_pathfindcleanup() { return onindex<zt_baseed_pathfindcleanup>(__LINE__); }
+int zt_gbaseed_pathfindbuildway() { return onindex<zt_baseed_pathfindbuildway>(__LINE__); }
 
-int zt_gbaseed_pathfindload()
-{
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__))
-        zt_baseed_pathfindload(base, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gbaseed_pathfindload() { return onfile<zt_baseed_pathfindload>(__LINE__); }
 
-int zt_gbaseed_pathfindsave()
-{
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__))
-        zt_baseed_pathfindsave(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
-}
+int zt_gbaseed_pathfindsave() { return onindexfile<zt_baseed_pathfindsave>(__LINE__); }
 
 int zt_gbaseed_pathfindnodeproperty()
 {
-    if (auto* base = zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__))
+    if (auto* base = basearg(__LINE__))
         zt_baseed_pathfindnodeproperty(base, zt_vek_argumentint(1), zt_vek_argumentint(2));
     return 0;
 }

@@ -29,9 +29,7 @@
 namespace zt_baseedplacework {
 namespace {
 
-constexpr int kSorted = 1;
 constexpr int kClosed = -1;
-constexpr int kEscape = 27;
 constexpr float kRayLength = 32767.0f;
 constexpr float kFloorDepth = 32768.0f; // y grows downward
 constexpr float kSweepRadius = 1.0f;
@@ -63,8 +61,6 @@ bool cameraray(zt_tbase* base, float* point)
     return true;
 }
 
-bool escape() { return zt_keyboard_getlastkey() == kEscape || zt_keyboard_getkey(kEscape) != 0; }
-
 // The editor camera moved by distance along its line of sight (negative: forward).
 void flycamera(float distance)
 {
@@ -82,15 +78,6 @@ int keyaxis(int key, int32_t mask, int axis)
         if ((key == 'x' + a || key == 'X' + a) && (mask & (1 << a)) != 0)
             return a;
     return axis;
-}
-
-void speedkey(int key)
-{
-    float& step = ptr_tbaseed.movestep;
-    if (key == '+')
-        step = 2.0f * step + 1.0f;
-    else if (key == '-')
-        step = step - step * 0.5f;
 }
 
 struct tdragstate
@@ -126,22 +113,22 @@ void dragframe(int32_t mask, tdragstate& s, const std::function<void(int, int)>&
     }
     if (const int d = zt_mouse_getdeltaz(); d != 0)
         flycamera(-static_cast<float>(d) * step);
-    speedkey(zt_keyboard_getlastkey());
-    s.vx = decay(s.vx);
-    s.vy = decay(s.vy);
+    zt_baseed_speedkey(zt_keyboard_getlastkey());
+    s.vx = zt_baseed_flydecay(s.vx);
+    s.vy = zt_baseed_flydecay(s.vy);
     ptr_tbaseed.cameraang[0] -= s.vy;
     ptr_tbaseed.cameraang[1] -= s.vx;
 }
 
 } // namespace
 
-int choose(const char* title, int count, const std::function<const char*(int)>& name)
+int choose(const char* title, int count, const std::function<const char*(int)>& name, int flags)
 {
     for (int i = 0; i < count; i++) {
         const char* text = name(i);
         zt_winbox_addselect(0, text != nullptr ? text : "", 0);
     }
-    const int chosen = zt_winbox_select(title, nullptr, nullptr, -1, -1, kSorted);
+    const int chosen = zt_winbox_select(title, nullptr, nullptr, -1, -1, flags);
     // Without a window (no toolkit) the lines would wait for the next list.
     zt_winbox_freeselect();
     return chosen >= 0 && chosen < count ? chosen : -1;
@@ -200,22 +187,6 @@ bool findfloor(zt_tbase* base, const float* from, float* y)
         return false;
     *y = e[1];
     return true;
-}
-
-void takecamera(zt_tbase* base)
-{
-    float* p = ptr_tbaseed.camerapos;
-    int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
-    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
-}
-
-void givecamera(zt_tbase* base)
-{
-    const float* p = ptr_tbaseed.camerapos;
-    const int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_setcamerapos(base, p[0], p[1], p[2]);
-    zt_base_setcameraang(base, a[0], a[1], a[2]);
 }
 
 void locate(zt_tbase* base, const float* pos)
@@ -295,9 +266,14 @@ void textinput(zt_twbwindow* window, const char* name, int x, int y, int chars, 
 
 void axisboxes(zt_twbwindow* window, int x, int y, int dy, int32_t* mask)
 {
+    axisboxes(window, {x, x, x}, {y, y + dy, y + 2 * dy}, mask);
+}
+
+void axisboxes(zt_twbwindow* window, const int (&x)[3], const int (&y)[3], int32_t* mask)
+{
     static const char* const kNames[3] = {"Move x", "Move y", "Move z"};
     for (int a = 0; a < 3; a++)
-        zt_winbox_windowcreatecheckboxressource(window, kNames[a], kNames[a], x, y + a * dy, 1u << a, 0, mask, 0);
+        zt_winbox_windowcreatecheckboxressource(window, kNames[a], kNames[a], x[a], y[a], 1u << a, 0, mask, 0);
 }
 
 bool pressed(zt_twbwindow* window, const char* name) { return zt_winbox_windowtestressource(window, name) != 0; }
@@ -325,9 +301,9 @@ void drag(zt_tbase* base, zt_twbwindow* window, int32_t mask, bool readkey,
     zt_sound_init();
     zt_baseed_installdisplay(base);
     tdragstate s{firstaxis(mask)};
-    while (!escape()) {
+    while (!zt_baseed_escape(zt_keyboard_getlastkey())) {
         dragframe(mask, s, apply);
-        givecamera(base);
+        zt_baseed_updatecamera(base);
         zt_baseed_display(base);
         zt_eng3d_flush();
         zt_eng3d_clearscreen();
@@ -348,13 +324,6 @@ int nextaxis(int32_t mask, int axis)
             return a;
     }
     return -1;
-}
-
-int32_t decay(int32_t speed)
-{
-    speed = speed > 0 ? speed - 1 : speed + 1;
-    speed -= speed >> 3;
-    return speed >= -1 && speed <= 1 ? 0 : speed;
 }
 
 } // namespace zt_baseedplacework

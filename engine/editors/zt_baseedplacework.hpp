@@ -16,9 +16,11 @@ namespace zt_baseedplacework {
 constexpr int kAsk = -1; // an index that makes a command ask with a list
 constexpr int kAllAxes = 7;
 
-// The pick list of count entries named name(i), shown sorted and centred: the chosen entry's
-// index, or -1.
-int choose(const char* title, int count, const std::function<const char*(int)>& name);
+constexpr int kSorted = 1; // the pick list's flag that sorts its lines
+
+// The pick list of count entries named name(i), shown centred (sorted, or as flags say): the
+// chosen entry's index, or -1.
+int choose(const char* title, int count, const std::function<const char*(int)>& name, int flags = kSorted);
 // index itself when it names one of count objects; with kAsk the list's answer; else -1.
 int resolve(int index, const char* title, int count, const std::function<const char*(int)>& name);
 int resolveactor(zt_tbase* base, int index, const char* title);
@@ -34,9 +36,6 @@ bool cursorcast(zt_tbase* base, float* point);
 // The floor below from: true with its height in *y when a downward sweep meets the world.
 bool findfloor(zt_tbase* base, const float* from, float* y);
 
-// The editor camera takes the base's camera, or gives it to the base.
-void takecamera(zt_tbase* base);
-void givecamera(zt_tbase* base);
 // The editor camera position (and the base's) moves to pos; the angles stay.
 void locate(zt_tbase* base, const float* pos);
 void showactors(zt_tbase* base);
@@ -57,6 +56,8 @@ void intinput(zt_twbwindow* window, const char* name, int x, int y, int chars, i
 void textinput(zt_twbwindow* window, const char* name, int x, int y, int chars, char* text);
 // "Move x", "Move y" and "Move z" at x, y, y + dy, y + 2 dy on the axis mask.
 void axisboxes(zt_twbwindow* window, int x, int y, int dy, int32_t* mask);
+// The same three at (x[a], y[a]) each.
+void axisboxes(zt_twbwindow* window, const int (&x)[3], const int (&y)[3], int32_t* mask);
 bool pressed(zt_twbwindow* window, const char* name);
 // One step of the window: false once it was closed.
 bool step(zt_twbwindow* window);
@@ -72,7 +73,5 @@ void drag(zt_tbase* base, zt_twbwindow* window, int32_t mask, bool readkey,
 // z, x; -1 when none is enabled.
 int firstaxis(int32_t mask);
 int nextaxis(int32_t mask, int axis);
-// One frame's decay of a turn speed.
-int32_t decay(int32_t speed);
 
 } // namespace zt_baseedplacework

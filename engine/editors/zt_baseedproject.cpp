@@ -24,6 +24,7 @@
 
 namespace {
 constexpr const char kFile[] = "zt_baseedproject.cpp";
+constexpr const char kModule[] = "zt_baseed";
 
 // "autoloadconfig" present and not 0; a value that is no number counts as -1.
 bool autoload()
@@ -271,7 +272,7 @@ void* zt_gbaseed_projectgetfield() { return ptr_tbaseed.projectfield; }
 // The old field is not freed.
 int zt_gbaseed_projectsetfield()
 {
-    if (auto* field = zt_vek_requiredargument<zt_tfield>(0, kFile, __LINE__))
+    if (auto* field = zt_vek_requiredargument<zt_tfield>(0, kModule, __LINE__))
         ptr_tbaseed.projectfield = field;
     return 0;
 }

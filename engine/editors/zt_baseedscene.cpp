@@ -29,21 +29,12 @@
 namespace {
 
 constexpr const char kFile[] = "zt_baseed";
-constexpr int kEscape = 27;
 constexpr int32_t kHardware = 32;
 constexpr const char kSceneFilter[] = "scn,anm,tmv,obj";
 constexpr const char kTextFilter[] = "tmv,obj";
 constexpr const char kWorldFilter[] = "wld";
 constexpr float kFlightRadius = 50.0f;
 constexpr uint32_t kFlightCollision = 1;
-
-// The chosen file's name, empty when the user chose nothing.
-bool ask(const char* title, const char* filter, char* name)
-{
-    name[0] = 0;
-    zt_winbox_fileselect(title, filter, name, -1, -1);
-    return name[0] != 0;
-}
 
 bool hasextension(const char* name, const char* extension)
 {
@@ -204,22 +195,10 @@ void* replace()
 // ---------------------------------------------------------------------------------------------
 // Flights.
 
-bool zt_baseed_escape(int key) { return key == kEscape || ptr_tkeyboard.table[kEscape] != 0; }
-
-int32_t zt_baseed_flydecay(int32_t speed)
-{
-    const int32_t u = speed > 0 ? speed - 1 : speed + 1;
-    const int32_t v = u - (u >> 3);
-    return v >= -1 && v <= 1 ? 0 : v;
-}
-
 void zt_baseed_flykeys(zt_tbaseedflight* flight, int key)
 {
-    if (key == '+')
-        ptr_tbaseed.movestep = 2.0f * ptr_tbaseed.movestep + 1.0f;
-    else if (key == '-')
-        ptr_tbaseed.movestep /= 2.0f;
-    else if (key == 'c')
+    zt_baseed_speedkey(key);
+    if (key == 'c')
         flight->collision = !flight->collision;
 }
 
@@ -268,7 +247,7 @@ zt_tworld3d* zt_baseed_buildworld3d(zt_tworld3d* world)
         zt_baseed_setptrscn3d(nullptr);
     } else {
         char name[ZT_STR_SIZE];
-        if (ask("Load 3d scene", "scn", name))
+        if (zt_baseed_askfile("", "Load 3d scene", "scn", name))
             scene = zt_scn3d_load(name);
     }
     if (scene == nullptr)
@@ -283,7 +262,7 @@ zt_tworld3d* zt_baseed_loadworld3d(zt_tworld3d* world)
 {
     zt_baseed_closeworld3d(world);
     char name[ZT_STR_SIZE];
-    if (!ask("Load world3d", kWorldFilter, name))
+    if (!zt_baseed_askfile("", "Load world3d", kWorldFilter, name))
         return nullptr;
     zt_str_copy(ptr_tbaseed.world3dname, name);
     return zt_world3d_load(name, nullptr);
@@ -305,7 +284,7 @@ void zt_baseed_saveworld3d(zt_tworld3d* world)
 void zt_baseed_saveasworld3d(zt_tworld3d* world)
 {
     char name[ZT_STR_SIZE];
-    if (world == nullptr || !ask("Save world3d", kWorldFilter, name))
+    if (world == nullptr || !zt_baseed_askfile("", "Save world3d", kWorldFilter, name))
         return;
     zt_world3d_save(world, name, nullptr);
     zt_str_copy(ptr_tbaseed.world3dname, name);
@@ -326,7 +305,7 @@ void zt_baseed_convertworld3dtoscn3d(zt_tworld3d* world)
 void zt_baseed_mergeworld3duserdata(zt_tworld3d* world)
 {
     char name[ZT_STR_SIZE];
-    if (world == nullptr || !ask("Select world3d", kWorldFilter, name))
+    if (world == nullptr || !zt_baseed_askfile("", "Select world3d", kWorldFilter, name))
         return;
     int handle = -1;
     zt_file_open(name, &handle, 1);
@@ -403,7 +382,7 @@ zt_tscn3d* zt_baseed_loadscn3d(zt_tscn3d* scene)
 {
     zt_baseed_closescn3d(scene);
     char name[ZT_STR_SIZE];
-    if (!ask("Load scn3d", kSceneFilter, name))
+    if (!zt_baseed_askfile("", "Load scn3d", kSceneFilter, name))
         return nullptr;
     zt_str_copy(ptr_tbaseed.scn3dname, name);
     return readscene(name);
@@ -425,7 +404,7 @@ void zt_baseed_savescn3d(zt_tscn3d* scene)
 void zt_baseed_saveasscn3d(zt_tscn3d* scene)
 {
     char name[ZT_STR_SIZE];
-    if (scene == nullptr || !ask("Save scn3d", kSceneFilter, name))
+    if (scene == nullptr || !zt_baseed_askfile("", "Save scn3d", kSceneFilter, name))
         return;
     zt_str_copy(ptr_tbaseed.scn3dname, name);
     writescene(scene, name);
@@ -435,7 +414,7 @@ void zt_baseed_saveasscn3d(zt_tscn3d* scene)
 void zt_baseed_mergescn3d(zt_tscn3d* scene)
 {
     char name[ZT_STR_SIZE];
-    if (!ask("Select scene", kSceneFilter, name))
+    if (!zt_baseed_askfile("", "Select scene", kSceneFilter, name))
         return;
     const bool anim = hasextension(name, "anm");
     zt_tscn3d* other = hasextension(name, "tmv") || hasextension(name, "obj") ? importtext(name) : zt_scn3d_load(name);
@@ -455,13 +434,13 @@ zt_tscn3d* zt_baseed_importscn3d(zt_tscn3d* scene)
 {
     zt_baseed_closescn3d(scene);
     char name[ZT_STR_SIZE];
-    return ask("Import 3d scene file", kTextFilter, name) ? importtext(name) : nullptr;
+    return zt_baseed_askfile("", "Import 3d scene file", kTextFilter, name) ? importtext(name) : nullptr;
 }
 
 void zt_baseed_exportscn3d(zt_tscn3d* scene)
 {
     char name[ZT_STR_SIZE];
-    if (scene == nullptr || !ask("Export 3d scene file", kTextFilter, name))
+    if (scene == nullptr || !zt_baseed_askfile("", "Export 3d scene file", kTextFilter, name))
         return;
     if (hasextension(name, "obj"))
         zt_converter3d_exportobj(scene, name);

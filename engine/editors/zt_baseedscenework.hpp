@@ -12,10 +12,6 @@ struct zt_tbaseedflight
     bool collision;
 };
 
-// True when the key read this frame is Escape, or Escape is held in the key table.
-bool zt_baseed_escape(int key);
-// One frame of fading: one step toward 0, less an eighth, and 0 from a magnitude of 1 down.
-int32_t zt_baseed_flydecay(int32_t speed);
 // "+" doubles the editor camera's speed (plus one), "-" halves it, "c" switches collision.
 void zt_baseed_flykeys(zt_tbaseedflight* flight, int key);
 // Moves the editor camera by (x, y, z) turned by its angles.

@@ -16,11 +16,12 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+using namespace zt_baseedbind;
+
 namespace {
 
 constexpr const char kFile[] = "zt_baseedtemplate.cpp";
 // Null handles are reported under the editor's module name.
-constexpr const char kModule[] = "zt_baseed";
 constexpr const char kNameKey[] = "baseed_field";
 constexpr const char kNoName[] = "No name";
 
@@ -175,8 +176,6 @@ void appendgraph(zt_tgrapheditor* graph)
     if (cell != nullptr)
         *cell = graph;
 }
-
-zt_tbase* needbase(int line) { return zt_vek_requiredargument<zt_tbase>(0, kModule, line); }
 
 // Stores a handle in a list cell without freeing the old one: the script's own list edit.
 template <typename T>
@@ -345,33 +344,13 @@ int zt_gbaseed_copyfield()
     return 0;
 }
 
-int zt_gbaseed_importfield()
-{
-    if (zt_tbase* base = needbase(__LINE__))
-        zt_baseed_importfield(base);
-    return 0;
-}
+int zt_gbaseed_importfield() { return onbase<zt_baseed_importfield>(__LINE__); }
 
-int zt_gbaseed_copyfieldtoactor()
-{
-    if (zt_tbase* base = needbase(__LINE__))
-        zt_baseed_copyfieldtoactor(base);
-    return 0;
-}
+int zt_gbaseed_copyfieldtoactor() { return onbase<zt_baseed_copyfieldtoactor>(__LINE__); }
 
-int zt_gbaseed_updatefield()
-{
-    if (zt_tbase* base = needbase(__LINE__))
-        zt_baseed_updatefield(base);
-    return 0;
-}
+int zt_gbaseed_updatefield() { return onbase<zt_baseed_updatefield>(__LINE__); }
 
-int zt_gbaseed_editfield()
-{
-    if (zt_tbase* base = needbase(__LINE__))
-        zt_baseed_editfield(base, zt_vek_argumentint(1));
-    return 0;
-}
+int zt_gbaseed_editfield() { return onindex<zt_baseed_editfield>(__LINE__); }
 
 int zt_gbaseed_setindexedfield() { return setcell(ptr_tbaseed.nbfield, ptr_tbaseed.fields); }
 

@@ -19,9 +19,10 @@
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+using namespace zt_baseedbind;
+
 namespace {
 
-constexpr const char kFile[] = "zt_baseed";
 constexpr const char kFastRendering[] = "baseeditor_fastrendering";
 constexpr int32_t kHardware = 32;
 constexpr int kEscape = 27;
@@ -58,16 +59,12 @@ void flyframe(zt_tbase* base, zt_tbaseedflight* flight, int key)
         zt_base_testcol3dsphere(base, kFlightCollision, &c[0], &c[1], &c[2], &nx, &ny, &nz, kWorldAndActors, c[0], c[1],
                                 c[2], kFlightRadius);
     }
-    const int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_setcamerapos(base, c[0], c[1], c[2]);
-    zt_base_setcameraang(base, a[0], a[1], a[2]);
+    zt_baseed_updatecamera(base);
     zt_base_startdisplay(base);
     zt_base_enddisplay(base);
     zt_eng3d_flush();
     zt_eng3d_clearscreen();
 }
-
-zt_tbase* baseargument() { return zt_vek_requiredargument<zt_tbase>(0, kFile, __LINE__); }
 
 } // namespace
 
@@ -129,38 +126,9 @@ void zt_baseed_testbase(zt_tbase* base)
 // ---------------------------------------------------------------------------------------------
 // Script bindings.
 
-int zt_gbaseed_aquirecamera()
-{
-    if (zt_tbase* base = baseargument()) {
-        float* c = ptr_tbaseed.camerapos;
-        int32_t* a = ptr_tbaseed.cameraang;
-        zt_base_getcamerapos(base, &c[0], &c[1], &c[2]);
-        zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
-    }
-    return 0;
-}
+int zt_gbaseed_aquirecamera() { return onbase<zt_baseed_aquirecamera>(__LINE__); }
+int zt_gbaseed_updatecamera() { return onbase<zt_baseed_updatecamera>(__LINE__); }
 
-int zt_gbaseed_updatecamera()
-{
-    if (zt_tbase* base = baseargument()) {
-        const float* c = ptr_tbaseed.camerapos;
-        const int32_t* a = ptr_tbaseed.cameraang;
-        zt_base_setcamerapos(base, c[0], c[1], c[2]);
-        zt_base_setcameraang(base, a[0], a[1], a[2]);
-    }
-    return 0;
-}
+int zt_gbaseed_testbase() { return onbase<zt_baseed_testbase>(__LINE__); }
 
-int zt_gbaseed_testbase()
-{
-    if (zt_tbase* base = baseargument())
-        zt_baseed_testbase(base);
-    return 0;
-}
-
-int zt_gbaseed_test()
-{
-    if (zt_tbase* base = baseargument())
-        zt_baseed_test(base);
-    return 0;
-}
+int zt_gbaseed_test() { return onbase<zt_baseed_test>(__LINE__); }

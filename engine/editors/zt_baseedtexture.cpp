@@ -30,9 +30,10 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_world3d.hpp"
 
+using namespace zt_baseedbind;
+
 namespace {
 
-constexpr const char kModule[] = "zt_baseed";
 constexpr const char kTitle[] = "Texture editor";
 constexpr int32_t kBoxes = 8;
 constexpr int kPreview = 128; // pixels: a box of 64 units
@@ -326,8 +327,6 @@ void runwindow(zt_tbase* base)
     zt_winbox_windowkill(w);
 }
 
-zt_tbase* needbase(int line) { return zt_vek_requiredargument<zt_tbase>(0, kModule, line); }
-
 } // namespace
 
 void zt_baseed_textureeditor(zt_tbase* base)
@@ -364,16 +363,6 @@ void zt_baseed_edittexture(zt_tbase* base, int32_t index)
     zt_bitmap_setname(picture, name);
 }
 
-int zt_gbaseed_textureeditor()
-{
-    if (zt_tbase* base = needbase(__LINE__))
-        zt_baseed_textureeditor(base);
-    return 0;
-}
+int zt_gbaseed_textureeditor() { return onbase<zt_baseed_textureeditor>(__LINE__); }
 
-int zt_gbaseed_edittexture()
-{
-    if (zt_tbase* base = needbase(__LINE__))
-        zt_baseed_edittexture(base, zt_vek_argumentint(1));
-    return 0;
-}
+int zt_gbaseed_edittexture() { return onindex<zt_baseed_edittexture>(__LINE__); }

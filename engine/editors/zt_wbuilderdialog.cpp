@@ -187,7 +187,7 @@ void instanceevents(zt_twbwindow* w, tinstance& d)
     if (zt_winbox_windowtestressource(w, "Rotate") != 0)
         flyinstance(w, d, dragangle);
     if (zt_winbox_windowtestressource(w, "Goto camera") != 0) {
-        takecamera(d.base);
+        zt_baseed_aquirecamera(d.base);
         for (int a = 0; a < 3; a++)
             i.pos[a] = ptr_tbaseed.camerapos[a];
     }
@@ -262,7 +262,7 @@ void flylight(tlight& d)
     openview();
     lendcontent(d.base);
     fly(d.base, d.copies.mask, draglight, &d);
-    takecamera(d.base);
+    zt_baseed_aquirecamera(d.base);
     takecontent(d.base);
     closeview();
 }
@@ -280,7 +280,7 @@ void lightevents(zt_twbwindow* w, tlight& d)
     if (zt_winbox_windowtestressource(w, "Move") != 0)
         flylight(d);
     if (zt_winbox_windowtestressource(w, "Goto camera") != 0) {
-        takecamera(d.base);
+        zt_baseed_aquirecamera(d.base);
         const float* c = ptr_tbaseed.camerapos;
         setlightpos(l, c[0], c[1], c[2]);
     }
@@ -317,7 +317,7 @@ void zt_wbuilderwork::instancedialog(zt_tbase* base, zt_twbuilderinstance* insta
         zt_winbox_windowdisplay(w);
     }
     zt_winbox_windowkill(w);
-    givecamera(base);
+    zt_baseed_updatecamera(base);
 }
 
 void zt_wbuilderwork::lightdialog(zt_tbase* base, int32_t index)
@@ -338,5 +338,5 @@ void zt_wbuilderwork::lightdialog(zt_tbase* base, int32_t index)
     zt_winbox_windowkill(w);
     for (int32_t i = 0; i < zt_base_getnbactor(base); i++)
         zt_actor_setdisplayon(zt_base_getindexedactor(base, i));
-    givecamera(base);
+    zt_baseed_updatecamera(base);
 }

@@ -14,9 +14,6 @@
 
 namespace zt_wbuilderwork {
 namespace {
-constexpr int kEscape = 27;
-constexpr int kFaster = '+';
-constexpr int kSlower = '-';
 constexpr int kNoAxis = 3; // the axis of states 6 and 7
 constexpr int kAxes = 3;
 
@@ -39,14 +36,6 @@ int stick(int delta)
     return d == -1 ? 0 : d;
 }
 
-// The turn model of the editor's modal loops: a speed decays toward 0.
-int decay(int v)
-{
-    const int u = v > 0 ? v - 1 : v + 1;
-    const int w = u - (u >> 3);
-    return w >= -1 && w <= 1 ? 0 : w;
-}
-
 // Forward (sign 1) or backward (-1) along the camera's view by the frame's step.
 void advance(float sign)
 {
@@ -56,22 +45,13 @@ void advance(float sign)
     ptr_tbaseed.camerapos[1] -= zt_eng3d_getfsin(ax) * s;
     ptr_tbaseed.camerapos[2] -= zt_eng3d_getfcos(ax) * zt_eng3d_getfcos(ay) * s;
 }
-
-void speed()
-{
-    const int key = zt_keyboard_getlastkey();
-    if (key == kFaster)
-        ptr_tbaseed.movestep = 2 * ptr_tbaseed.movestep + 1;
-    else if (key == kSlower)
-        ptr_tbaseed.movestep = ptr_tbaseed.movestep - ptr_tbaseed.movestep * 0.5f;
-}
 } // namespace
 
 void fly(zt_tbase* base, int32_t mask, tedit edit, void* target)
 {
     int state = nextaxis(mask, kAxes - 1);
     int vx = 0, vy = 0;
-    while (zt_keyboard_getlastkey() != kEscape) {
+    while (!zt_baseed_escape(zt_keyboard_getlastkey())) {
         zt_keyboard_inkey();
         const bool left = zt_mouse_getleftbutton() != 0, right = zt_mouse_getrightbutton() != 0;
         const int dx = zt_mouse_getdeltax();
@@ -88,12 +68,12 @@ void fly(zt_tbase* base, int32_t mask, tedit edit, void* target)
             state++;
         else if (state / 2 != kNoAxis)
             edit(target, state / 2, dx);
-        speed();
-        vy = decay(vy);
-        vx = decay(vx);
+        zt_baseed_speedkey(zt_keyboard_getlastkey());
+        vy = zt_baseed_flydecay(vy);
+        vx = zt_baseed_flydecay(vx);
         ptr_tbaseed.cameraang[0] -= vy;
         ptr_tbaseed.cameraang[1] -= vx;
-        givecamera(base);
+        zt_baseed_updatecamera(base);
         zt_baseed_display(base);
         zt_eng3d_flush();
         zt_eng3d_clearscreen();

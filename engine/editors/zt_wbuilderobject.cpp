@@ -33,7 +33,7 @@ void zt_wbuilder_instanceinsert(zt_tbase* base)
     auto* instance =
         static_cast<zt_twbuilderinstance*>(zt_xarray_insertcellenddebug(ptr_twbuilder.instances, kFile, __LINE__));
     zt_str_copy(instance->name, "wbuilderinstance_name");
-    takecamera(base);
+    zt_baseed_aquirecamera(base);
     instance->model = model;
     for (int a = 0; a < 3; a++)
         instance->pos[a] = ptr_tbaseed.camerapos[a];
@@ -67,7 +67,7 @@ void zt_wbuilder_lightinsert(zt_tbase* base)
     const int32_t index = ptr_twbuilder.nblight;
     zt_tlight* light = zt_array_insertcell(&ptr_twbuilder.nblight, &ptr_twbuilder.lights, index, kFile, __LINE__);
     zt_str_copy(light->name, "Wbuilder_light");
-    takecamera(base);
+    zt_baseed_aquirecamera(base);
     const float* c = ptr_tbaseed.camerapos;
     zt_light_setfirstpos(light, c[0], c[1], c[2]);
     zt_light_setpos(light, c[0], c[1], c[2]);
@@ -91,7 +91,7 @@ void zt_wbuilder_lightproperty(zt_tbase* base)
     if (!editing() || base == nullptr)
         return;
     for (int index = chooselight("Select light"); index >= 0; index = chooselight("Select light")) {
-        takecamera(base);
+        zt_baseed_aquirecamera(base);
         lightdialog(base, index);
     }
 }

@@ -48,22 +48,6 @@ void releasewrappers()
     }
 }
 
-void takecamera(zt_tbase* base)
-{
-    float* p = ptr_tbaseed.camerapos;
-    int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_getcamerapos(base, &p[0], &p[1], &p[2]);
-    zt_base_getcameraang(base, &a[0], &a[1], &a[2]);
-}
-
-void givecamera(zt_tbase* base)
-{
-    const float* p = ptr_tbaseed.camerapos;
-    const int32_t* a = ptr_tbaseed.cameraang;
-    zt_base_setcamerapos(base, p[0], p[1], p[2]);
-    zt_base_setcameraang(base, a[0], a[1], a[2]);
-}
-
 void openview()
 {
     zt_quindral_installeng3d(0);
@@ -80,7 +64,7 @@ void lendcontent(zt_tbase* base)
 {
     zt_wbuilder_installdisplay(base);
     zt_base_install(base);
-    givecamera(base);
+    zt_baseed_updatecamera(base);
     for (int32_t i = 0; i < zt_base_getnbactor(base); i++)
         zt_actor_setdisplayon(zt_base_getindexedactor(base, i));
 }

@@ -30,10 +30,6 @@ int chooselight(const char* title);
 // Lets every light's wrapper go before the light array changes under it.
 void releasewrappers();
 
-// The base's camera into the editor camera, and back.
-void takecamera(zt_tbase* base);
-void givecamera(zt_tbase* base);
-
 // Draws the level once with the world builder's content lent to the base, then takes it back.
 void updateview(zt_tbase* base);
 // The 3D pipeline and the sound for a modal view, and their end.

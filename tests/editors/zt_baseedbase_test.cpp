@@ -18,6 +18,7 @@
 #include "engine/level/zt_model.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/scene3d/zt_material3dcache.hpp"
+#include "tests/editors/zt_baseedbindtest.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_guitest.hpp"
 
@@ -99,6 +100,22 @@ TEST_F(BaseedBaseTest, LoadFreesTheOldBaseAndACancelLeavesNone)
     EXPECT_STREQ(ptr_tbaseed.basename, "missing.bse") << "the name that failed stays";
 }
 
+// The file question: a given name is used as it is (cut to the buffer), an empty one asks the
+// file selector, and nothing chosen answers false.
+TEST_F(BaseedBaseTest, FileQuestionTakesTheGivenNameOrAsks)
+{
+    char name[ZT_STR_SIZE];
+    const std::string longname(600, 'a');
+    EXPECT_TRUE(zt_baseed_askfile(longname.c_str(), "Load", "bse", name));
+    EXPECT_EQ(std::string(name), longname.substr(0, ZT_STR_SIZE - 1));
+    EXPECT_TRUE(g_answers.titles.empty());
+    g_answers.files = {"chosen.bse"};
+    EXPECT_TRUE(zt_baseed_askfile("", "Load", "bse", name));
+    EXPECT_STREQ(name, "chosen.bse");
+    EXPECT_FALSE(zt_baseed_askfile(nullptr, "Save", "bse", name));
+    EXPECT_EQ(g_answers.titles, (std::vector<std::string>{"Load", "Save"}));
+}
+
 TEST_F(BaseedBaseTest, SaveAsThenSaveKeepsABackupAndReloads)
 {
     zt_tbase* base = withmodels({"hero"});
@@ -118,9 +135,17 @@ TEST_F(BaseedBaseTest, SaveAsThenSaveKeepsABackupAndReloads)
     EXPECT_NE(disc.read("level.bse"), first);
     EXPECT_TRUE(disc.read("level.bse.tmp").empty()) << "the write replaced the file whole";
 
+    ptr_tbaseed.camerapos[0] = 55.0f;
+    ptr_tbaseed.cameraang[1] = 300;
+    ptr_tbaseed.cursorpos[2] = 7.0f;
     zt_tbase* loaded = zt_baseed_loadbase(base, "level.bse");
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(zt_base_getnbmodel(loaded), 2);
+    // The load resets the editor view: the camera back at its start, the cursor at the origin.
+    EXPECT_EQ((std::vector<float>{ptr_tbaseed.camerapos[0], ptr_tbaseed.camerapos[1], ptr_tbaseed.camerapos[2]}),
+              (std::vector<float>{0.0f, -1000.0f, 2000.0f}));
+    EXPECT_EQ(ptr_tbaseed.cameraang[1], 0);
+    EXPECT_EQ(ptr_tbaseed.cursorpos[2], 0.0f);
     EXPECT_STREQ(zt_base_getname(loaded), "level");
     zt_baseed_closebase(loaded);
     EXPECT_STREQ(ptr_tbaseed.basename, "");
@@ -306,51 +331,47 @@ TEST_F(BaseedBaseTest, EditingAwayEveryKeyLeavesNoFieldAndImportCopiesATemplate)
     zt_baseed_closebase(base);
 }
 
-// Export replaces the template the base field was named after (by its "baseed_field" value, case
-// ignored) with a copy of the base field, appended last; an unnamed base field is only added.
-TEST_F(BaseedBaseTest, ExportReplacesTheTemplateOfTheSameNameWithACopyOfTheBaseField)
+// Export makes the base's field a new template at the end of the list, in place of the first one
+// whose name ("baseed_field", which the import copies) matches, case ignored; without a name it
+// only adds one.
+TEST_F(BaseedBaseTest, ExportReplacesTheFirstTemplateOfTheSameName)
 {
     zt_tbase* base = zt_baseed_newbase(nullptr);
-    for (const char* name : {"door", "enemy"}) {
-        zt_baseed_insertfield();
-        zt_field_setnamedkeyvalue(ptr_tbaseed.fields[ptr_tbaseed.nbfield - 1], "baseed_field", name);
-    }
     zt_tfield* own = zt_field_new();
     zt_field_insertkey(own, "baseed_field", "Door", "");
-    zt_field_insertkey(own, "open", "1", "bool");
+    zt_field_insertkey(own, "life", "3", "int");
     zt_base_setfield(base, own);
+    for (const char* name : {"enemy", "DOOR", "door"}) {
+        zt_baseed_insertfield();
+        zt_tfield* t = zt_baseed_getindexedfield(zt_baseed_getnbfield() - 1);
+        zt_field_setnamedkeyvalue(t, "baseed_field", name);
+    }
+    zt_baseed_exportbasefield(nullptr);
+    ASSERT_EQ(zt_baseed_getnbfield(), 3);
+    auto names = [] {
+        std::vector<std::string> all;
+        for (int t = 0; t < zt_baseed_getnbfield(); t++)
+            all.emplace_back(zt_field_getnamedkeyvalue(zt_baseed_getindexedfield(t), "zt_baseed_field"));
+        return all;
+    };
     zt_baseed_exportbasefield(base);
-    ASSERT_EQ(ptr_tbaseed.nbfield, 2);
-    EXPECT_STREQ(zt_field_getnamedkeyvalue(ptr_tbaseed.fields[0], "baseed_field"), "enemy");
-    zt_tfield* copy = ptr_tbaseed.fields[1];
+    EXPECT_EQ(names(), (std::vector<std::string>{"enemy", "door", "Door"}));
+    zt_tfield* copy = zt_baseed_getindexedfield(2);
     EXPECT_NE(copy, own);
     ASSERT_EQ(zt_field_getnbkey(copy), 2);
-    EXPECT_STREQ(zt_field_getindexedkeyvalue(copy, 0), "Door");
-    EXPECT_STREQ(zt_field_getindexedkeycontrol(copy, 1), "bool");
+    EXPECT_STREQ(zt_field_getindexedkeyname(copy, 1), "life");
+    EXPECT_STREQ(zt_field_getindexedkeyvalue(copy, 1), "3");
+    EXPECT_STREQ(zt_field_getindexedkeycontrol(copy, 1), "int");
 
     zt_field_deletekey(own, 0);
     zt_baseed_exportbasefield(base);
-    EXPECT_EQ(ptr_tbaseed.nbfield, 3);
-    while (ptr_tbaseed.nbfield > 0)
-        zt_baseed_deleteindexedfield(0);
+    ASSERT_EQ(zt_baseed_getnbfield(), 4);
+    EXPECT_EQ(zt_field_getnbkey(zt_baseed_getindexedfield(3)), 1);
+    zt_baseed_freeproject();
     zt_baseed_closebase(base);
 }
 
-class BaseedBaseBindTest : public ZtBindTest
-{
-protected:
-    void SetUp() override
-    {
-        ZtBindTest::SetUp();
-        zt_baseed_install();
-        zt_baseed_ginstall(nullptr);
-    }
-    void TearDown() override
-    {
-        zt_baseed_uninstall();
-        ZtBindTest::TearDown();
-    }
-};
+using BaseedBaseBindTest = ZtBaseedBindTest;
 
 TEST_F(BaseedBaseBindTest, NullBasesAreReportedWhereNeededAndTheCursorGoesThroughArguments)
 {

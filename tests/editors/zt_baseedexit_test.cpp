@@ -5,24 +5,11 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
+#include "tests/editors/zt_baseedbindtest.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 namespace {
-class BaseedExitTest : public ZtBindTest
-{
-protected:
-    void SetUp() override
-    {
-        ZtBindTest::SetUp();
-        zt_baseed_install();
-        zt_baseed_ginstall(nullptr);
-    }
-    void TearDown() override
-    {
-        zt_baseed_uninstall();
-        ZtBindTest::TearDown();
-    }
-};
+using BaseedExitTest = ZtBaseedBindTest;
 
 TEST_F(BaseedExitTest, ReleasesWhatTheEditorHolds)
 {

@@ -221,7 +221,7 @@ TEST_F(BaseedModelBind, NullBaseIsReported)
                              "zt_baseed_modelanimproperty", "zt_baseed_printstatus", "zt_baseed_deletegroupanim"}) {
         args(0, 0);
         EXPECT_EQ(runint(name), 0);
-        EXPECT_TRUE(reported("zt_baseedmodel.cpp")) << name;
+        EXPECT_TRUE(reported("zt_baseed")) << name;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "tests/editors/zt_baseedbindtest.hpp"
 #include "tests/editors/zt_baseedviewtest.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
@@ -233,21 +234,7 @@ TEST_F(BaseedNavigate, TheBaseCameraBecomesTheEditorCamera)
     zt_base_free(base);
 }
 
-class BaseedNavigateBind : public ZtBindTest
-{
-protected:
-    void SetUp() override
-    {
-        ZtBindTest::SetUp();
-        zt_baseed_install();
-        zt_baseed_ginstall(nullptr);
-    }
-    void TearDown() override
-    {
-        zt_baseed_uninstall();
-        ZtBindTest::TearDown();
-    }
-};
+using BaseedNavigateBind = ZtBaseedBindTest;
 
 TEST_F(BaseedNavigateBind, ScriptsNavigateABaseOnlyAndSetTheCursorMode)
 {

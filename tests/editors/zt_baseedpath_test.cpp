@@ -217,7 +217,7 @@ TEST_F(BaseedPathBind, NullBaseIsReported)
                              "zt_baseed_pathsave", "zt_baseed_pathkeyproperty", "zt_baseed_pathtessellate"}) {
         args(0, 0);
         EXPECT_EQ(runint(name), 0);
-        EXPECT_TRUE(reported("zt_baseedpath.cpp")) << name;
+        EXPECT_TRUE(reported("zt_baseed")) << name;
     }
 }
 

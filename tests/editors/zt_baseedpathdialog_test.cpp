@@ -22,7 +22,7 @@ namespace {
 
 using readings = std::vector<zt_testreading>;
 
-class BaseedDialog : public ZtGuiTest
+class BaseedPathDialog : public ZtGuiTest
 {
 protected:
     void SetUp() override
@@ -89,7 +89,7 @@ protected:
 
 // A drag of the key dialog writes the key with the shown whole numbers: a key at (1.5, 2.25,
 // 3.75) dragged by 5 along x becomes (6, 2, 3); Escape ends the drag.
-TEST_F(BaseedDialog, KeyDragWritesWholeNumbers)
+TEST_F(BaseedPathDialog, KeyDragWritesWholeNumbers)
 {
     zt_tpath* path = zt_path_new();
     zt_path_insertkey(path, 0);
@@ -110,7 +110,7 @@ TEST_F(BaseedDialog, KeyDragWritesWholeNumbers)
 
 // The graph dialog's move mode: a drag goes along x, releasing the middle button moves on to y;
 // "+" twice from speed 16 gives 33 then 67, and "-" then 33.5.
-TEST_F(BaseedDialog, MoveModeCyclesTheAxesAndTheSpeedKeys)
+TEST_F(BaseedPathDialog, MoveModeCyclesTheAxesAndTheSpeedKeys)
 {
     zt_tpathfind* graph = zt_pathfind_new();
     zt_pathfind_insertnode(graph);
@@ -142,7 +142,7 @@ TEST_F(BaseedDialog, MoveModeCyclesTheAxesAndTheSpeedKeys)
 
 // The model dialog writes each click at once: a flag bit toggles, a light choice sets its value
 // and, clicked again, falls back to 0.
-TEST_F(BaseedDialog, ModelDialogWritesEachClick)
+TEST_F(BaseedPathDialog, ModelDialogWritesEachClick)
 {
     zt_base_insertmodel(base, "man");
     auto spot = [](int x, int y) { return click(at("Model property", 300, 60, x, y)); };
@@ -157,7 +157,7 @@ TEST_F(BaseedDialog, ModelDialogWritesEachClick)
 
 // "Goto camera" of the path dialog moves the whole path so that key 0 lies at the editor camera
 // (not the base's); "Locate" puts the base's camera on key 0 and leaves the editor camera.
-TEST_F(BaseedDialog, PathDialogMovesToTheEditorCamera)
+TEST_F(BaseedPathDialog, PathDialogMovesToTheEditorCamera)
 {
     zt_tpath* path = zt_path_new();
     for (int k = 0; k < 2; k++) {
@@ -180,10 +180,10 @@ TEST_F(BaseedDialog, PathDialogMovesToTheEditorCamera)
     EXPECT_FLOAT_EQ(ptr_tbaseed.camerapos[1], 20.0f);
 }
 
-// The way test draws in red, from the base's camera, the way the table gives between the two
-// nodes chosen, and shows it until the right button is pressed with no key; after an edit has
-// dropped the table it draws nothing of the way.
-TEST_F(BaseedDialog, TheWayTestDrawsTheWayInRed)
+// The way test draws in red, from the editor camera the base takes, the way the table gives
+// between the two nodes chosen, and shows it until the right button is pressed with no key;
+// without a table (none built, or dropped by an edit) it draws nothing of the way.
+TEST_F(BaseedPathDialog, TheWayTestDrawsTheWayInRed)
 {
     static std::vector<int> answers;
     hook(
@@ -202,10 +202,13 @@ TEST_F(BaseedDialog, TheWayTestDrawsTheWayInRed)
         zt_pathfind_setnoderadius(graph, k, 20.0f);
     }
     zt_pathfind_linknode(graph, 0, 1, 30.0f);
-    zt_pathfind_buildway(graph);
     zt_base_insertpathfind(base, graph);
-    zt_base_setcamerapos(base, 0.0f, 0.0f, 600.0f);
-    zt_base_setcameraang(base, 0, 0, 0);
+    // The view install gives the editor camera to the base.
+    const float camera[3] = {0.0f, 0.0f, 600.0f};
+    for (int k = 0; k < 3; k++) {
+        ptr_tbaseed.camerapos[k] = camera[k];
+        ptr_tbaseed.cameraang[k] = 0;
+    }
     // The red pixels of the frames shown until the right button is pressed.
     auto shownreds = [this] {
         const int red = static_cast<int>(zt_bitmap_pixelconvert24to16(255, 0, 0));
@@ -227,10 +230,13 @@ TEST_F(BaseedDialog, TheWayTestDrawsTheWayInRed)
         }
         return reds;
     };
-    EXPECT_GT(shownreds(), 0);
+    // Without a table only the view's own red shows (its cursor reticle); with one, the way too.
+    const int view = shownreds();
+    zt_pathfind_buildway(graph);
+    EXPECT_GT(shownreds(), view);
     // An edit drops the table: the test then draws nothing of the way.
     zt_pathfind_unlinknode(graph, 1, 0);
-    EXPECT_EQ(shownreds(), 0);
+    EXPECT_EQ(shownreds(), view);
     EXPECT_EQ(zt_baseed_geteditmode(), 0);
 }
 

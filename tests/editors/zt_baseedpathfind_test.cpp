@@ -145,7 +145,7 @@ TEST_F(BaseedPathfindBind, NullBaseIsReported)
           "zt_baseed_pathfindnodeproperty", "zt_baseed_pathfindtest", "zt_baseed_pathfindbuildway"}) {
         args(0, 0);
         EXPECT_EQ(runint(name), 0);
-        EXPECT_TRUE(reported("zt_baseedpathfind.cpp")) << name;
+        EXPECT_TRUE(reported("zt_baseed")) << name;
     }
 }
 

@@ -5,12 +5,12 @@
 
 namespace {
 
-using BaseedDialog = ZtBaseedDialogTest;
+using BaseedPlaceDialog = ZtBaseedDialogTest;
 using tmoves = std::vector<std::pair<int, int>>;
 
 // With only y enabled "x" chooses nothing and a release keeps y; with x and z, a release after
 // dragging z comes back to x; with no axis the middle button moves nothing that has an axis.
-TEST_F(BaseedDialog, AxisKeysAndReleasesChooseTheAxis)
+TEST_F(BaseedPlaceDialog, AxisKeysAndReleasesChooseTheAxis)
 {
     EXPECT_EQ(run(2, {middle(10, {'x'}), middle(15), keys(15, {}), middle(18), keys(18, {27}), {}}),
               (tmoves{{1, 10}, {1, 5}, {1, 3}}));
@@ -20,7 +20,7 @@ TEST_F(BaseedDialog, AxisKeysAndReleasesChooseTheAxis)
 
 // "+" twice from 16 gives 33 then 67, "-" then 33.5; the left button flies the camera forward
 // (along -z at angle 0); the Escape key state ends the mode as the key does.
-TEST_F(BaseedDialog, SpeedKeysAndTheCameraFlight)
+TEST_F(BaseedPlaceDialog, SpeedKeysAndTheCameraFlight)
 {
     ptr_tbaseed.movestep = 16.0f;
     zt_testreading fly = zt_testpress(0, 0);
@@ -34,17 +34,17 @@ TEST_F(BaseedDialog, SpeedKeysAndTheCameraFlight)
     EXPECT_EQ(zt_baseed_geteditmode(), 0) << "the view is uninstalled";
 }
 
-TEST_F(BaseedDialog, TurnSpeedsDecay)
+TEST_F(BaseedPlaceDialog, TurnSpeedsDecay)
 {
     const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 0}, {2, 0}, {-2, 0}, {10, 8}, {-10, -7}, {100, 87}};
     for (const auto& [speed, next] : cases)
-        EXPECT_EQ(zt_baseedplacework::decay(speed), next) << speed;
+        EXPECT_EQ(zt_baseed_flydecay(speed), next) << speed;
 }
 
 // The actor dialog: "Move" drags the placed position along y (the pointer first comes back to the
 // left edge, the button that was pressed still down in the first frame); "Goto camera" puts the
 // actor at the base's camera; on close every actor is shown and the base has the editor camera.
-TEST_F(BaseedDialog, ActorDialogMovesTheActor)
+TEST_F(BaseedPlaceDialog, ActorDialogMovesTheActor)
 {
     populate({"tree"}, {0, 0});
     zt_tactor* actor = zt_base_getindexedactor(base, 0);

@@ -7,6 +7,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/level/zt_base.hpp"
+#include "tests/editors/zt_baseedbindtest.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 #include <functional>
@@ -102,21 +103,7 @@ TEST_F(BaseedTestRunTest, FreeFlightShowsTheBaseInEditModeOneElseTheWorldOrScene
     zt_scn3d_free(scene);
 }
 
-class BaseedTestRunBindTest : public ZtBindTest
-{
-protected:
-    void SetUp() override
-    {
-        ZtBindTest::SetUp();
-        zt_baseed_install();
-        zt_baseed_ginstall(nullptr);
-    }
-    void TearDown() override
-    {
-        zt_baseed_uninstall();
-        ZtBindTest::TearDown();
-    }
-};
+using BaseedTestRunBindTest = ZtBaseedBindTest;
 
 TEST_F(BaseedTestRunBindTest, CameraBindingsCopyBothWaysAndReportANullBase)
 {
