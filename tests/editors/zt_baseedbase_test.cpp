@@ -351,7 +351,7 @@ TEST_F(BaseedBaseTest, ExportReplacesTheFirstTemplateOfTheSameName)
     auto names = [] {
         std::vector<std::string> all;
         for (int t = 0; t < zt_baseed_getnbfield(); t++)
-            all.emplace_back(zt_field_getnamedkeyvalue(zt_baseed_getindexedfield(t), "zt_baseed_field"));
+            all.emplace_back(zt_field_getnamedkeyvalue(zt_baseed_getindexedfield(t), "baseed_field"));
         return all;
     };
     zt_baseed_exportbasefield(base);
