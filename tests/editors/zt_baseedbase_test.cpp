@@ -298,11 +298,12 @@ TEST_F(BaseedBaseTest, EditingAwayEveryKeyLeavesNoFieldAndImportCopiesATemplate)
     zt_tfield* own = zt_field_new();
     zt_field_insertkey(own, "speed", "3", "");
     zt_base_setfield(base, own);
-    hook(
-        "zt_winbox_fieldcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+    zt_plugin_callbackinsert(
+        "zt_winbox_fieldcb", +[](zt_tvekcontainer*, zt_tplugin*) -> void* {
             g_answers.fields++;
-            zt_field_deleteall(static_cast<zt_tfield*>(zt_plugin_callbackgetvoidparameter(0)));
-            return 0;
+            auto* field = static_cast<zt_tfield*>(zt_plugin_callbackgetvoidparameter(0));
+            zt_field_deleteall(field);
+            return field;
         });
     zt_baseed_editbasefield(base);
     EXPECT_EQ(g_answers.fields, 1);
