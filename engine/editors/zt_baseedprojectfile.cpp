@@ -86,12 +86,16 @@ void writebasics(int handle)
     zt_filechunck_close(handle);
 }
 
-// A count, then each element that is there as its own chunk.
+// A count, then each element as its own chunk. A cell a script emptied is not written, nor
+// counted, so that the count always says how many chunks follow.
 template <typename T, typename Save>
 void writelist(int handle, const char* tag, int32_t count, T** cells, Save save)
 {
     zt_filechunck_openwrite(handle, tag);
-    zt_filechunck_writeint(handle, count);
+    int32_t present = 0;
+    for (int32_t i = 0; i < count; i++)
+        present += cells[i] != nullptr ? 1 : 0;
+    zt_filechunck_writeint(handle, present);
     for (int32_t i = 0; i < count; i++)
         if (cells[i] != nullptr)
             save(cells[i], handle);
@@ -219,22 +223,23 @@ void readbasics(const treader& r)
     zt_filechunck_close(r.handle);
 }
 
-// A count, then each element from the chunk of its tag found after the previous one; a missing
-// one leaves its cell null.
+// A count, then each element from the chunk of its tag found after the previous one. The list
+// holds the elements that load: one that is missing or does not read is left out, so that no
+// cell is null and the list saves as it loaded.
 template <typename T>
 void readlist(const treader& r, const char* tag, int32_t* count, T*** cells, T* (*load)(int handle, int end, int start))
 {
     if (!openpart(r, tag))
         return;
     int32_t n = 0;
-    if (zt_filechunck_readcount(r.handle, ZT_FILECHUNCK_HEADER, &n) && n > 0) {
-        zt_array_insertblock(count, cells, 0, n, kFile, __LINE__);
+    if (zt_filechunck_readcount(r.handle, ZT_FILECHUNCK_HEADER, &n)) {
         int position = kIntBytes;
         for (int32_t i = 0; i < n; i++) {
             if (!zt_filechunck_openchild(r.handle, r.end, tag, position))
                 break;
             const int next = zt_filechunck_close(r.handle);
-            (*cells)[i] = load(r.handle, r.end, position);
+            if (T* element = load(r.handle, r.end, position))
+                *zt_array_insertcell(count, cells, *count, kFile, __LINE__) = element;
             position = next;
         }
     }

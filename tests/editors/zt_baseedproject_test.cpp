@@ -344,9 +344,9 @@ TEST_F(ProjectTest, SaveKeepsABackupAndWritesTheLevel)
 
 namespace {
 
-// A list whose count names more elements than it holds keeps null cells for the missing ones,
-// which the sort after the load passes over.
-TEST_F(ProjectTest, MissingTemplatesAndGraphsLeaveNullCells)
+// A list whose count names more elements than it holds keeps the ones there, and saves with the
+// count of what it holds, so that it loads again as it saved.
+TEST_F(ProjectTest, MissingTemplatesAreLeftOutAndTheListSavesAsItLoaded)
 {
     zt_tfield* fog = zt_field_new();
     zt_field_insertkey(fog, "baseed_field", "fog", "");
@@ -363,14 +363,20 @@ TEST_F(ProjectTest, MissingTemplatesAndGraphsLeaveNullCells)
     zt_filememory_uninstall("fiel");
     disc.write("holes.prj", zt_testchunck("PRJT", zt_testchunck("FIEL", zt_testle32(3) + fiel)));
     load("holes.prj");
-    ASSERT_EQ(zt_baseed_getnbfield(), 3);
-    int present = 0;
-    for (int32_t i = 0; i < 3; i++)
-        present += zt_baseed_getindexedfield(i) != nullptr ? 1 : 0;
-    EXPECT_EQ(present, 1);
+    ASSERT_EQ(zt_baseed_getnbfield(), 1);
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(zt_baseed_getindexedfield(0), "baseed_field"), "fog");
     ASSERT_EQ(zt_baseed_saveproject("saved.prj"), 0);
     load("saved.prj");
-    EXPECT_EQ(zt_baseed_getnbfield(), 3) << "the count is kept; the missing templates stay missing";
+    ASSERT_EQ(zt_baseed_getnbfield(), 1);
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(zt_baseed_getindexedfield(0), "baseed_field"), "fog");
+
+    // A cell a script emptied is neither written nor counted.
+    zt_tfield* kept = ptr_tbaseed.fields[0];
+    ptr_tbaseed.fields[0] = nullptr;
+    ASSERT_EQ(zt_baseed_saveproject("emptied.prj"), 0);
+    ptr_tbaseed.fields[0] = kept;
+    load("emptied.prj");
+    EXPECT_EQ(zt_baseed_getnbfield(), 0);
 }
 
 } // namespace
