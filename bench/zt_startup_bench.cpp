@@ -5,7 +5,7 @@
 // driver's video start-up: the engine installs, runs the boot script and stops). Each iteration
 // starts the program with an argument vector, its standard streams on /dev/null, and takes the
 // CPU time the process used, user and system, from wait4: that is the benchmark's (manual) time.
-// At the end, each program's time beside the goal of 50 ms and its ratio to lua5.4.
+// At the end, each program's time over lua5.4's beside the goal of one and a half times.
 #include "bench/zt_ratio.hpp"
 
 #include <fcntl.h>
@@ -23,8 +23,6 @@
 extern char** environ;
 
 namespace {
-constexpr double kGoalSeconds = 0.050;
-
 double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
 
 // A scratch folder for the run: compil's disc (the empty script) and quindral's internal memory.
@@ -112,8 +110,7 @@ int main(int argc, char** argv)
     const int status = zt_ratiomain(argc, argv, [](zt_ratioreporter& ratios) {
         for (const char* program : {"BM_CompilEmptyScript", "BM_QuindralEngineStart"}) {
             const std::string name = std::string(program) + "/iterations:10/repeats:5/manual_time";
-            ratios.within(name, kGoalSeconds);
-            ratios.figure(name, "BM_Lua/iterations:10/repeats:5/manual_time");
+            ratios.slower(name, "BM_Lua/iterations:10/repeats:5/manual_time", 1.5);
         }
     });
     std::filesystem::remove_all(scratch());

@@ -64,21 +64,34 @@ void seal(zt_tlowmemblock* block) { block->crc = crcof(block); }
 
 // The CRC is linear: changing the header bytes changes the CRC by the CRC of the change alone.
 // Row p gives the contribution of a byte at position p of the covered bytes, so a changed
-// field updates the CRC with one table step per byte instead of a pass over the header.
-uint32_t g_crcposition[ZT_LOWMEM_CRCSIZE][256];
-
-void buildcrcpositions()
+// field updates the CRC with one table step per byte instead of a pass over the header. The
+// rows are made by the compiler (the engine's CRC-32, reflected polynomial 0xEDB88320, as
+// zt_sys_getcrc steps it): read-only bytes of the program, not 64 KB written at every start.
+struct crcpositions
 {
-    static bool built = false;
-    if (built)
-        return;
-    for (uint32_t v = 0; v < 256; v++) {
-        g_crcposition[ZT_LOWMEM_CRCSIZE - 1][v] = zt_sys_getcrc(0, v);
-        for (int p = ZT_LOWMEM_CRCSIZE - 1; p > 0; p--)
-            g_crcposition[p - 1][v] = zt_sys_getcrc(g_crcposition[p][v], 0);
-    }
-    built = true;
+    uint32_t row[ZT_LOWMEM_CRCSIZE][256];
+};
+
+constexpr uint32_t crcstep(uint32_t crc, uint32_t byte)
+{
+    crc ^= byte;
+    for (int bit = 0; bit < 8; bit++)
+        crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    return crc;
 }
+
+constexpr crcpositions make_crcpositions()
+{
+    crcpositions t{};
+    for (uint32_t v = 0; v < 256; v++) {
+        t.row[ZT_LOWMEM_CRCSIZE - 1][v] = crcstep(0, v);
+        for (int p = ZT_LOWMEM_CRCSIZE - 1; p > 0; p--)
+            t.row[p - 1][v] = crcstep(t.row[p][v], 0);
+    }
+    return t;
+}
+
+constexpr crcpositions g_crcposition = make_crcpositions();
 
 // Writes n (at most 8) bytes at field, a part of a sealed header, and brings the header's CRC
 // up to date.
@@ -92,7 +105,7 @@ void putbytes(zt_tlowmemblock* block, void* field, const void* value, size_t n)
     size_t offset = static_cast<size_t>(bytes(field) - bytes(block));
     uint64_t change = before ^ after;
     for (size_t i = 0; i < n; i++, change >>= 8)
-        block->crc ^= g_crcposition[offset + i][change & 255];
+        block->crc ^= g_crcposition.row[offset + i][change & 255];
 }
 
 template <auto FIELD, class T>
@@ -853,7 +866,6 @@ void zt_lowmem_init(unsigned int size)
     ptr_tlowmem = zt_tlowmem{};
     if (size == 0)
         return;
-    buildcrcpositions();
     // A heap holds at least its header and the header of its one free block.
     if (size < ZT_LOWMEM_FIRSTMARK)
         size = ZT_LOWMEM_FIRSTMARK;

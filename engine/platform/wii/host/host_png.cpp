@@ -57,7 +57,7 @@ struct compressor
     bool ready = false;
     std::vector<uint8_t> rows;
     std::vector<uint16_t> palette; // the colours of the frame in their order of appearance
-    std::vector<int16_t> slots = std::vector<int16_t>(65536, -1); // each colour's place in it
+    std::vector<int16_t> slots;    // each colour's place in it, made by the first frame, not at start
     ~compressor()
     {
         if (ready)
@@ -125,6 +125,8 @@ bool putrows(const uint16_t* frame, int stride, int width, int height)
         return true;
     }
     g_zip.palette.clear();
+    if (g_zip.slots.empty())
+        g_zip.slots.assign(65536, -1);
     rows.resize(static_cast<size_t>(height) * (1 + static_cast<size_t>(width)));
     const bool indexed = indexrows(rows.data(), frame, stride, width, height);
     for (uint16_t colour : g_zip.palette)
