@@ -2,7 +2,8 @@
 // mixed corpus: English-like text made here, the start of this program's own binary and 16-bit
 // pixels, a third each; and the packers alone on a sprite sheet. Pack and unpack speeds are MB/s
 // of unpacked bytes; the counters give the packed size and the packed size as a share of the
-// input. The unpacking ratios to zlib level 6 are printed at the end beside the goal.
+// input. The method-5 packing and unpacking ratios to zlib level 6 are printed at the end beside
+// their goals.
 #include <zlib.h>
 
 #include <algorithm>
@@ -218,6 +219,7 @@ BENCHMARK(zlib_unpack)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return zt_ratiomain(argc, argv, [](zt_ratioreporter& ratios) {
+        ratios.faster("crunch_pack/5", "zlib_pack/6", 0.3);
         ratios.slower("crunch_unpack/5", "zlib_unpack/6", 1.0);
         ratios.figure("crunch_unpack/3", "zlib_unpack/6");
     });

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr const char kFile[] = "zt_crunch.cpp";
@@ -58,6 +59,8 @@ constexpr int kLzKeys = 65536;
 
 // Inputs of at most this many bytes index their keys through a table sized for them.
 constexpr int kLzShortInput = 4096;
+// Longer inputs also chain their positions by a hash of four bytes, of this many bits.
+constexpr int kLzLongBits = 16;
 
 // State of one method-3 packing run.
 struct lz_packer
@@ -72,6 +75,8 @@ struct lz_packer
     unsigned char* out;
     int written;
     int pending; // literals waiting in front of the current position
+    // Long input: per position, the next later position whose first four bytes hash alike.
+    std::vector<int32_t> longlinks;
 };
 
 int lz_key(const lz_packer& lz, int p)
@@ -118,8 +123,36 @@ void lz_allocindex(lz_packer& lz)
     lz.shift = 32 - bits;
 }
 
+// Hash of the four bytes at p (zeros past the input's end) for the long chains.
+uint32_t lz_longkey(const lz_packer& lz, int p)
+{
+    uint32_t word = 0;
+    if (p + 4 <= lz.total)
+        word = zt_sys_readle32(lz.input + p);
+    else
+        for (int i = 0; p + i < lz.total; i++)
+            word |= static_cast<uint32_t>(lz.input[p + i]) << (8 * i);
+    return (word * 2654435761u) >> (32 - kLzLongBits);
+}
+
+// The long chains of a long input: a host index beside the engine's blocks, which the packer's
+// heap use leaves as it was.
+void lz_buildlonglinks(lz_packer& lz)
+{
+    if (lz.total <= kLzShortInput)
+        return;
+    std::vector<int32_t> heads(size_t{1} << kLzLongBits, -1);
+    lz.longlinks.resize(static_cast<size_t>(lz.total));
+    for (int p = lz.total - 1; p >= 0; p--) {
+        int32_t& head = heads[lz_longkey(lz, p)];
+        lz.longlinks[static_cast<size_t>(p)] = head;
+        head = p;
+    }
+}
+
 void lz_buildindex(lz_packer& lz)
 {
+    lz_buildlonglinks(lz);
     for (int p = lz.total - 1; p >= 0; p--) {
         int32_t& head = lz_head(lz, lz_key(lz, p));
         lz.links[p] = head;
@@ -174,6 +207,20 @@ inline bool lz_try(const lz_packer& lz, lz_match& m, int c)
     return length == m.limit;
 }
 
+// Once the best match has four bytes, only candidates that begin with p's four bytes can equal or
+// beat it. A long input then follows the chain of four-byte hashes from the best match: it holds
+// all of them, in the walk's order, and the others it holds match fewer bytes.
+bool lz_longenough(const lz_packer& lz, const lz_match& m) { return m.length >= 4 && !lz.longlinks.empty(); }
+
+lz_match lz_walklong(const lz_packer& lz, lz_match m)
+{
+    int c = m.p - m.distance;
+    do
+        c = lz.longlinks[static_cast<size_t>(c)];
+    while (c != -1 && c < m.p && !lz_try(lz, m, c));
+    return m;
+}
+
 // The walk when p starts a run of one byte x (its key is x twice), whose candidates come as whole
 // runs of x: from a candidate c, the positions c, c + 1 ... up to the run's last but one byte, with
 // run lengths r falling by one. Against p's run of length R, a candidate matches min(r, R) bytes
@@ -197,8 +244,23 @@ lz_match lz_walkruns(const lz_packer& lz, lz_match m, int c)
             tried = k;
             if (lz_try(lz, m, c + k))
                 return m;
+            // With a run of under four bytes, p's first four bytes end it: their chain does not
+            // pass every position of the long runs in the window.
+            if (run < 4 && lz_longenough(lz, m))
+                return lz_walklong(lz, m);
         }
         c = lz.links[last];
+    }
+    return m;
+}
+
+// The walk over the candidates of p's key.
+lz_match lz_walk(const lz_packer& lz, lz_match m, int c)
+{
+    while (c != -1 && c < m.p && !lz_try(lz, m, c)) {
+        if (lz_longenough(lz, m))
+            return lz_walklong(lz, m);
+        c = lz.links[c];
     }
     return m;
 }
@@ -216,8 +278,7 @@ int lz_findmatch(lz_packer& lz, int p, int* distance)
     if (p + 1 < lz.total && lz.input[p] == lz.input[p + 1])
         m = lz_walkruns(lz, m, c);
     else
-        while (c != -1 && c < p && !lz_try(lz, m, c))
-            c = lz.links[c];
+        m = lz_walk(lz, m, c);
     *distance = m.distance;
     return m.length;
 }
@@ -813,7 +874,7 @@ void zt_crunch_pack3(const unsigned char* source, unsigned char* destination, in
 {
     if (*size <= 0 || *size > ZT_CRUNCH_MAXSIZE || history < 0 || history > ZT_CRUNCH_MAXSIZE - *size)
         return;
-    lz_packer lz{source, history + *size, nullptr, nullptr, 0, nullptr, nullptr, destination, 0, 0};
+    lz_packer lz{source, history + *size, nullptr, nullptr, 0, nullptr, nullptr, destination, 0, 0, {}};
     lz_allocindex(lz);
     const unsigned positions = static_cast<unsigned>(lz.total) * sizeof(int32_t);
     lz.links = static_cast<int32_t*>(zt_mem_allocdebug(positions, kFile, __LINE__));

@@ -379,7 +379,9 @@ Bytes reference_pack3(const Bytes& input, int history)
 
 // Runs of one byte of every length around the match limit, broken by short runs of it and by other
 // bytes: the packer passes whole runs of candidates at once, and must choose as the plain walk
-// does. Empty picture areas, their edges, the window's start and the input's end.
+// does. Empty picture areas, their edges, the window's start and the input's end. Then words and a
+// three-letter alphabet, whose matches of four bytes and more the packer follows along the chains
+// of four-byte hashes of a long input.
 TEST_F(CrunchTest, LzPackerChoosesAsThePlainWalk)
 {
     uint32_t seed = 5;
@@ -398,6 +400,12 @@ TEST_F(CrunchTest, LzPackerChoosesAsThePlainWalk)
         inputs.push_back({bytes, round % 3 == 0 ? 700 : 0});
     }
     inputs.push_back({join({Bytes(70000, 0), Bytes{1}, Bytes(50, 0), Bytes{2}, Bytes(63, 0)}), 0});
+    const std::string words[] = {"the ", "engine ", "loads ", "a ", "level ", "of ", "blocks ", "then "};
+    Bytes text;
+    for (unsigned char word : noise(5000, 11, 8))
+        text.insert(text.end(), words[word].begin(), words[word].end());
+    inputs.push_back({text, 4000});
+    inputs.push_back({noise(30000, 9, 3), 1000});
     for (const auto& [input, history] : inputs)
         EXPECT_EQ(pack(input, 3, history), reference_pack3(input, history)) << input.size() << " bytes";
 }
