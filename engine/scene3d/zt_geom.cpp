@@ -94,53 +94,59 @@ tcell cellof(const zt_tgeomvertex& v, float weld)
     return cell;
 }
 
-// The key of the cell itself (m = 0) or of one of its seven neighbours on its near sides.
+// The key of the cell itself (m = 0) or of one of its seven neighbours on its near sides. Cells
+// next to each other along x get keys next to each other, so that their places in the table
+// share cache lines.
 uint64_t cellkey(const tcell& c, int m)
 {
     const int64_t x = c.k[0] + ((m & 1) != 0 ? c.side[0] : 0);
     const int64_t y = c.k[1] + ((m & 2) != 0 ? c.side[1] : 0);
     const int64_t z = c.k[2] + ((m & 4) != 0 ? c.side[2] : 0);
-    return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^
-           uint64_t(z) * 0x165667B19E3779F9ull;
+    const uint64_t yz = uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z) * 0x165667B19E3779F9ull;
+    return uint64_t(x) + (yz ^ (yz >> 32));
 }
 
 // An open-addressed table from a cell's key to the first distinct vertex entered in that cell.
+struct tcellplace
+{
+    uint64_t key;
+    int32_t head; // -1: a free place
+};
+
 struct tcelltable
 {
-    std::vector<uint64_t> key;
-    std::vector<int32_t> head; // -1: a free place
+    std::vector<tcellplace> place;
     size_t used = 0;
 };
 
 size_t probe(const tcelltable& t, uint64_t key)
 {
-    const size_t mask = t.key.size() - 1;
-    size_t i = size_t((key ^ (key >> 29)) * 0xBF58476D1CE4E5B9ull >> 32) & mask;
-    while (t.head[i] >= 0 && t.key[i] != key)
+    const size_t mask = t.place.size() - 1;
+    size_t i = size_t(key) & mask;
+    while (t.place[i].head >= 0 && t.place[i].key != key)
         i = (i + 1) & mask;
     return i;
 }
 
-int32_t cellhead(const tcelltable& t, uint64_t key) { return t.key.empty() ? -1 : t.head[probe(t, key)]; }
+int32_t cellhead(const tcelltable& t, uint64_t key) { return t.place[probe(t, key)].head; }
 
 // The head of that cell, entered with none when new; the table doubles when half full.
 int32_t& cellentry(tcelltable& t, uint64_t key)
 {
-    if (2 * (t.used + 1) > t.key.size()) {
+    if (2 * (t.used + 1) > t.place.size()) {
         tcelltable grown;
-        grown.key.resize(std::max<size_t>(64, 2 * t.key.size()));
-        grown.head.assign(grown.key.size(), -1);
-        for (size_t i = 0; i < t.key.size(); i++)
-            if (t.head[i] >= 0)
-                cellentry(grown, t.key[i]) = t.head[i];
+        grown.place.assign(2 * t.place.size(), {0, -1});
+        for (const tcellplace& p : t.place)
+            if (p.head >= 0)
+                cellentry(grown, p.key) = p.head;
         t = std::move(grown);
     }
-    const size_t i = probe(t, key);
-    if (t.head[i] < 0) {
-        t.key[i] = key;
+    tcellplace& p = t.place[probe(t, key)];
+    if (p.head < 0) {
+        p.key = key;
         t.used++;
     }
-    return t.head[i];
+    return p.head;
 }
 
 // The distinct vertices (by the bits of their eight floats) of the object being built, each
@@ -377,33 +383,37 @@ const std::vector<int32_t>& neartriangle(tstrips& s, tindex index, const tcorner
     return near(s, index, v, 3);
 }
 
-// A lone triangle of the strips that shares an edge with the new one becomes a strip of four.
+// The lone strip of that slot, whose vertices stand in those places, becomes the strip n, last.
+void pairwith(tstrips& s, int32_t slot, const int32_t* places, tcornertriangle n, tcorner last, int32_t channel)
+{
+    setflags(n);
+    last.flag = 1;
+    last.channel = channel;
+    for (int k = 0; k < 3; k++)
+        s.vertex[size_t(places[k])].v = n.v[k];
+    tstrip& strip = s.slot[size_t(slot)];
+    strip.last = addvertex(s, last, strip.last);
+    strip.size = 4;
+    enterstrip(s, slot);
+}
+
+// A lone triangle of the strips that shares an edge with the new one becomes a strip of four:
+// with the old one turned by ro and the new one by rt, the new one's second and third vertices
+// weld to the old one's second and first.
 int32_t pair(tstrips& s, const tcornertriangle& t, int32_t channel)
 {
     for (const int32_t slot : neartriangle(s, klone, t)) {
-        tstrip& strip = s.slot[size_t(slot)];
+        const tstrip& strip = s.slot[size_t(slot)];
         if (strip.size != 3)
             continue;
         const int32_t places[3] = {strip.first, nextof(s, strip.first), strip.last};
-        const tcornertriangle old = {{at(s, places[0]), at(s, places[1]), at(s, places[2])}};
-        for (int ro = 0; ro < 3; ro++) {
-            const tcornertriangle o = rotated(old, ro);
-            for (int rt = 0; rt < 3; rt++) {
-                tcornertriangle n = rotated(t, rt);
-                if (!welded(s, n.v[1], o.v[1]) || !welded(s, n.v[2], o.v[0]))
-                    continue;
-                setflags(n);
-                tcorner last = o.v[2];
-                last.flag = 1;
-                last.channel = channel;
-                for (int k = 0; k < 3; k++)
-                    s.vertex[size_t(places[k])].v = n.v[k];
-                strip.last = addvertex(s, last, strip.last);
-                strip.size = 4;
-                enterstrip(s, slot);
-                return slot;
-            }
-        }
+        for (int ro = 0; ro < 3; ro++)
+            for (int rt = 0; rt < 3; rt++)
+                if (welded(s, t.v[(rt + 1) % 3], at(s, places[(ro + 1) % 3])) &&
+                    welded(s, t.v[(rt + 2) % 3], at(s, places[ro]))) {
+                    pairwith(s, slot, places, rotated(t, rt), at(s, places[(ro + 2) % 3]), channel);
+                    return slot;
+                }
     }
     return -1;
 }
@@ -421,11 +431,10 @@ int32_t append(tstrips& s, const tcornertriangle& t)
         const tcorner& q = at(s, strip.last);
         const bool odd = strip.size % 2 == 1;
         for (int r = 0; r < 3; r++) {
-            const tcornertriangle n = rotated(t, r);
-            const bool match =
-                odd ? welded(s, n.v[0], q) && welded(s, n.v[1], p) : welded(s, n.v[0], p) && welded(s, n.v[1], q);
-            if (match) {
-                tcorner c = n.v[2];
+            const tcorner& a = t.v[r];
+            const tcorner& b = t.v[(r + 1) % 3];
+            if (odd ? welded(s, a, q) && welded(s, b, p) : welded(s, a, p) && welded(s, b, q)) {
+                tcorner c = t.v[(r + 2) % 3];
                 c.flag = 1;
                 strip.last = addvertex(s, c, strip.last);
                 strip.size++;
@@ -538,7 +547,7 @@ void flushstrips(tstrips& s, tvertices& triangle, tvertices& kept, bool lonestri
 }
 
 // Empties the strips and the distinct vertices for a new object, keeping their storage. The cell
-// table starts with room for every corner of the object in one channel.
+// table starts with room for a distinct vertex at every point.
 void restart(tstrips& s, const zt_tobj3d& obj, float weld)
 {
     s.slot.clear();
@@ -553,10 +562,9 @@ void restart(tstrips& s, const zt_tobj3d& obj, float weld)
     d.link.clear();
     d.atpoint.assign(size_t(std::max(obj.nbpoint, 0)), -1);
     size_t cells = 64;
-    while (cells < 2 * size_t(std::max(obj.nbpointface, 0)))
+    while (cells < 4 * size_t(std::max(obj.nbpoint, 0)))
         cells *= 2;
-    d.cells.key.resize(cells);
-    d.cells.head.assign(cells, -1);
+    d.cells.place.assign(cells, {0, -1});
     d.cells.used = 0;
 }
 
