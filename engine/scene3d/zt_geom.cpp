@@ -94,19 +94,20 @@ tcell cellof(const zt_tgeomvertex& v, float weld)
     return cell;
 }
 
-// The key of the cell itself (m = 0) or of one of its seven neighbours on its near sides. Cells
-// next to each other along x get keys next to each other, so that their places in the table
-// share cache lines.
+// The key of the cell itself (m = 0) or of one of its seven neighbours on its near sides.
 uint64_t cellkey(const tcell& c, int m)
 {
     const int64_t x = c.k[0] + ((m & 1) != 0 ? c.side[0] : 0);
     const int64_t y = c.k[1] + ((m & 2) != 0 ? c.side[1] : 0);
     const int64_t z = c.k[2] + ((m & 4) != 0 ? c.side[2] : 0);
-    const uint64_t yz = uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z) * 0x165667B19E3779F9ull;
-    return uint64_t(x) + (yz ^ (yz >> 32));
+    const uint64_t h =
+        uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z) * 0x165667B19E3779F9ull;
+    return h ^ (h >> 29);
 }
 
-// An open-addressed table from a cell's key to the first distinct vertex entered in that cell.
+// An open-addressed table from a cell's key to the first distinct vertex entered in that cell,
+// with a bit per key (folded) set for every cell entered: most neighbour cells are empty, and the
+// bits, small enough to stay in the cache, say so without a look in the table.
 struct tcellplace
 {
     uint64_t key;
@@ -116,8 +117,16 @@ struct tcellplace
 struct tcelltable
 {
     std::vector<tcellplace> place;
+    std::vector<uint64_t> entered; // bits
     size_t used = 0;
 };
+
+uint64_t enteredbit(const tcelltable& t, uint64_t key, size_t* word)
+{
+    const size_t bit = size_t(key) & (64 * t.entered.size() - 1);
+    *word = bit / 64;
+    return uint64_t(1) << (bit % 64);
+}
 
 size_t probe(const tcelltable& t, uint64_t key)
 {
@@ -128,7 +137,12 @@ size_t probe(const tcelltable& t, uint64_t key)
     return i;
 }
 
-int32_t cellhead(const tcelltable& t, uint64_t key) { return t.place[probe(t, key)].head; }
+int32_t cellhead(const tcelltable& t, uint64_t key)
+{
+    size_t word = 0;
+    const uint64_t bit = enteredbit(t, key, &word);
+    return (t.entered[word] & bit) != 0 ? t.place[probe(t, key)].head : -1;
+}
 
 // The head of that cell, entered with none when new; the table doubles when half full.
 int32_t& cellentry(tcelltable& t, uint64_t key)
@@ -136,11 +150,15 @@ int32_t& cellentry(tcelltable& t, uint64_t key)
     if (2 * (t.used + 1) > t.place.size()) {
         tcelltable grown;
         grown.place.assign(2 * t.place.size(), {0, -1});
+        grown.entered = std::move(t.entered);
         for (const tcellplace& p : t.place)
             if (p.head >= 0)
                 cellentry(grown, p.key) = p.head;
         t = std::move(grown);
     }
+    size_t word = 0;
+    const uint64_t bit = enteredbit(t, key, &word);
+    t.entered[word] |= bit;
     tcellplace& p = t.place[probe(t, key)];
     if (p.head < 0) {
         p.key = key;
@@ -163,6 +181,7 @@ struct tdistinct
 {
     std::vector<zt_tgeomvertex> vertex;
     std::vector<int32_t> welds;    // per vertex: its first link, -1 for none
+    std::vector<uint8_t> self;     // per vertex: whether it welds to itself (no float is infinite or NaN)
     std::vector<int32_t> cellnext; // per vertex: the next vertex entered in the same cell
     std::vector<tlink> link;
     std::vector<int32_t> atpoint; // per point of the object: the last distinct vertex met there
@@ -187,6 +206,7 @@ int32_t newdistinct(tdistinct& d, const zt_tgeomvertex& v, const tcell& c, float
     const int32_t id = int32_t(d.vertex.size());
     d.vertex.push_back(v);
     d.welds.push_back(-1);
+    d.self.push_back(equal(v, v, weld) ? 1 : 0);
     for (int m = 0; m < 8; m++)
         for (int32_t i = cellhead(d.cells, cellkey(c, m)); i >= 0; i = d.cellnext[size_t(i)])
             if (equal(d.vertex[size_t(i)], v, weld)) {
@@ -296,7 +316,7 @@ int32_t addvertex(tstrips& s, const tcorner& c, int32_t after)
 bool welded(const tstrips& s, const tcorner& a, const tcorner& b)
 {
     if (a.id == b.id)
-        return equal(a, b, s.weld);
+        return s.distinct.self[size_t(a.id)] != 0;
     for (int32_t l = s.distinct.welds[size_t(a.id)]; l >= 0; l = s.distinct.link[size_t(l)].next)
         if (s.distinct.link[size_t(l)].to == b.id)
             return true;
@@ -547,7 +567,7 @@ void flushstrips(tstrips& s, tvertices& triangle, tvertices& kept, bool lonestri
 }
 
 // Empties the strips and the distinct vertices for a new object, keeping their storage. The cell
-// table starts with room for a distinct vertex at every point.
+// table starts with room for a distinct vertex at every point, and sixteen bits for each.
 void restart(tstrips& s, const zt_tobj3d& obj, float weld)
 {
     s.slot.clear();
@@ -558,13 +578,15 @@ void restart(tstrips& s, const zt_tobj3d& obj, float weld)
     tdistinct& d = s.distinct;
     d.vertex.clear();
     d.welds.clear();
+    d.self.clear();
     d.cellnext.clear();
     d.link.clear();
     d.atpoint.assign(size_t(std::max(obj.nbpoint, 0)), -1);
     size_t cells = 64;
-    while (cells < 4 * size_t(std::max(obj.nbpoint, 0)))
+    while (cells < 2 * size_t(std::max(obj.nbpoint, 0)))
         cells *= 2;
     d.cells.place.assign(cells, {0, -1});
+    d.cells.entered.assign(cells / 8, 0);
     d.cells.used = 0;
 }
 
@@ -679,6 +701,13 @@ bool readable(const zt_tobj3d& obj, const zt_tobj3dface& face)
     return true;
 }
 
+// Colour component i (1..3) of the face for channel c, scaled by the corner's in Gouraud modes.
+float cornercolour(const zt_tobj3dface& face, const zt_tobj3dpointface& corner, int c, int i, bool gouraud)
+{
+    const float colour = float(face.color[c][i]);
+    return gouraud ? colour * float(corner.color[i]) * kColourUnit : colour;
+}
+
 zt_tgeomvertex cornervertex(const tbuild& b, int32_t f, int32_t k, int c, bool wire)
 {
     const zt_tobj3dface& face = b.obj->face[f];
@@ -692,15 +721,10 @@ zt_tgeomvertex cornervertex(const tbuild& b, int32_t f, int32_t k, int c, bool w
     v.x = p.x;
     v.y = p.y;
     v.z = p.z;
-    float colour[3];
-    for (int i = 0; i < 3; i++) {
-        colour[i] = float(face.color[c][1 + i]);
-        if (!wire && gouraudmode(face.render[c]))
-            colour[i] = colour[i] * float(corner.color[1 + i]) * kColourUnit;
-    }
-    v.r = colour[0];
-    v.g = colour[1];
-    v.b = colour[2];
+    const bool gouraud = !wire && gouraudmode(face.render[c]);
+    v.r = cornercolour(face, corner, c, 1, gouraud);
+    v.g = cornercolour(face, corner, c, 2, gouraud);
+    v.b = cornercolour(face, corner, c, 3, gouraud);
     if (!wire) {
         v.u = corner.u[c];
         v.v = corner.v[c];
