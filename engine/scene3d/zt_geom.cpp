@@ -181,7 +181,7 @@ struct tdistinct
 {
     std::vector<zt_tgeomvertex> vertex;
     std::vector<int32_t> welds;    // per vertex: its first link, -1 for none
-    std::vector<uint8_t> self;     // per vertex: whether it welds to itself (no float is infinite or NaN)
+    std::vector<uint8_t> self;     // per vertex: whether it welds to itself (a size, and no float NaN or infinite)
     std::vector<int32_t> cellnext; // per vertex: the next vertex entered in the same cell
     std::vector<tlink> link;
     std::vector<int32_t> atpoint; // per point of the object: the last distinct vertex met there
@@ -231,13 +231,14 @@ int32_t distinct(tdistinct& d, const zt_tgeomvertex& v, float weld)
     return last = newdistinct(d, v, c, weld);
 }
 
-// Strips of the open face list while they are built. Each strip keeps its vertices in a chain
-// of the shared store and its ends in its own slot; slots stand in array order, a strip joined into another leaves its slot empty, and the
-// last slot always holds a strip. Three indices lead from a distinct vertex to the strips with a
-// vertex there: every vertex of the three-vertex strips, the first and the last vertex of every
-// strip. Each slot owns five nodes, one per place it can hold in the indices (its first vertex,
-// its last, and the three of a lone strip); a node is moved to the list of its new vertex only
-// when the strip's vertex in that place changes. The distinct vertices outlive a face list.
+// Strips of the open face list while they are built. Each strip keeps its vertices in a chain of
+// the shared store and its ends in its own slot; slots stand in array order, a strip joined into
+// another leaves its slot empty, and the last slot always holds a strip. Three indices lead from
+// a distinct vertex to the strips with a vertex there: every vertex of the three-vertex strips,
+// the first and the last vertex of every strip. Each slot owns five nodes, one per place it can
+// hold in the indices (its first vertex, its last, and the three of a lone strip); a node moves
+// to the list of another distinct vertex only when the strip's vertex in that place changes. The
+// distinct vertices outlive a face list.
 struct tcorner : zt_tgeomvertex
 {
     int32_t id; // its distinct vertex
