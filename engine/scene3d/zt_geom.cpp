@@ -105,67 +105,14 @@ uint64_t cellkey(const tcell& c, int m)
     return h ^ (h >> 29);
 }
 
-// An open-addressed table from a cell's key to the first distinct vertex entered in that cell,
-// with a bit per key (folded) set for every cell entered: most neighbour cells are empty, and the
-// bits, small enough to stay in the cache, say so without a look in the table.
-struct tcellplace
-{
-    uint64_t key;
-    int32_t head; // -1: a free place
-};
-
+// The distinct vertices of a cell are chained from the bucket its key falls in; cells sharing a
+// bucket share its chain, which only adds vertices to look at.
 struct tcelltable
 {
-    std::vector<tcellplace> place;
-    std::vector<uint64_t> entered; // bits
-    size_t used = 0;
+    std::vector<int32_t> head; // per bucket: the last distinct vertex entered, -1 for none
 };
 
-uint64_t enteredbit(const tcelltable& t, uint64_t key, size_t* word)
-{
-    const size_t bit = size_t(key) & (64 * t.entered.size() - 1);
-    *word = bit / 64;
-    return uint64_t(1) << (bit % 64);
-}
-
-size_t probe(const tcelltable& t, uint64_t key)
-{
-    const size_t mask = t.place.size() - 1;
-    size_t i = size_t(key) & mask;
-    while (t.place[i].head >= 0 && t.place[i].key != key)
-        i = (i + 1) & mask;
-    return i;
-}
-
-int32_t cellhead(const tcelltable& t, uint64_t key)
-{
-    size_t word = 0;
-    const uint64_t bit = enteredbit(t, key, &word);
-    return (t.entered[word] & bit) != 0 ? t.place[probe(t, key)].head : -1;
-}
-
-// The head of that cell, entered with none when new; the table doubles when half full.
-int32_t& cellentry(tcelltable& t, uint64_t key)
-{
-    if (2 * (t.used + 1) > t.place.size()) {
-        tcelltable grown;
-        grown.place.assign(2 * t.place.size(), {0, -1});
-        grown.entered = std::move(t.entered);
-        for (const tcellplace& p : t.place)
-            if (p.head >= 0)
-                cellentry(grown, p.key) = p.head;
-        t = std::move(grown);
-    }
-    size_t word = 0;
-    const uint64_t bit = enteredbit(t, key, &word);
-    t.entered[word] |= bit;
-    tcellplace& p = t.place[probe(t, key)];
-    if (p.head < 0) {
-        p.key = key;
-        t.used++;
-    }
-    return p.head;
-}
+int32_t& cellhead(tcelltable& t, uint64_t key) { return t.head[size_t(key) & (t.head.size() - 1)]; }
 
 // The distinct vertices (by the bits of their eight floats) of the object being built, each
 // linked once, when it first comes, to the others it welds to. The strips then find their
@@ -200,20 +147,27 @@ void addlink(tdistinct& d, int32_t from, int32_t to)
     d.welds[size_t(from)] = int32_t(d.link.size()) - 1;
 }
 
-// Links a new vertex to every one it welds to in its cell and the seven neighbours.
+// Links a new vertex to every one it welds to in its cell and the seven neighbours, each bucket
+// looked at once.
 int32_t newdistinct(tdistinct& d, const zt_tgeomvertex& v, const tcell& c, float weld)
 {
     const int32_t id = int32_t(d.vertex.size());
     d.vertex.push_back(v);
     d.welds.push_back(-1);
     d.self.push_back(equal(v, v, weld) ? 1 : 0);
-    for (int m = 0; m < 8; m++)
-        for (int32_t i = cellhead(d.cells, cellkey(c, m)); i >= 0; i = d.cellnext[size_t(i)])
+    const int32_t* seen[8];
+    for (int m = 0; m < 8; m++) {
+        const int32_t* head = &cellhead(d.cells, cellkey(c, m));
+        seen[m] = head;
+        if (std::find(seen, seen + m, head) != seen + m)
+            continue;
+        for (int32_t i = *head; i >= 0; i = d.cellnext[size_t(i)])
             if (equal(d.vertex[size_t(i)], v, weld)) {
                 addlink(d, id, i);
                 addlink(d, i, id);
             }
-    int32_t& head = cellentry(d.cells, cellkey(c, 0));
+    }
+    int32_t& head = cellhead(d.cells, cellkey(c, 0));
     d.cellnext.push_back(head);
     head = id;
     return id;
@@ -568,7 +522,7 @@ void flushstrips(tstrips& s, tvertices& triangle, tvertices& kept, bool lonestri
 }
 
 // Empties the strips and the distinct vertices for a new object, keeping their storage. The cell
-// table starts with room for a distinct vertex at every point, and sixteen bits for each.
+// table has two buckets for each point.
 void restart(tstrips& s, const zt_tobj3d& obj, float weld)
 {
     s.slot.clear();
@@ -586,9 +540,7 @@ void restart(tstrips& s, const zt_tobj3d& obj, float weld)
     size_t cells = 64;
     while (cells < 2 * size_t(std::max(obj.nbpoint, 0)))
         cells *= 2;
-    d.cells.place.assign(cells, {0, -1});
-    d.cells.entered.assign(cells / 8, 0);
-    d.cells.used = 0;
+    d.cells.head.assign(cells, -1);
 }
 
 // The face list being filled: its vertices stay in vectors until it is closed.
