@@ -97,7 +97,7 @@ int main(int argc, char** argv)
 {
     return zt_ratiomain(argc, argv, [](zt_ratioreporter& r) {
         for (const char* size : {"/0", "/1"}) {
-            r.figure(std::string("engine_strip") + size, std::string("meshopt_strip") + size);
+            r.slower(std::string("engine_strip") + size, std::string("meshopt_strip") + size, 20);
             r.figure(std::string("engine_triangle") + size, std::string("meshopt_strip") + size);
         }
     });

@@ -498,8 +498,8 @@ int main(int argc, char** argv)
         r.figure("base_load", "file_read");
         for (const char* count : {"1000", "10000"})
             for (const char* drawn : {"1", "0"})
-                r.figure(std::string("particle_display/") + count + "/" + drawn,
-                         std::string("plain_particles/") + count);
+                r.slower(std::string("particle_display/") + count + "/" + drawn,
+                         std::string("plain_particles/") + count, 3);
         for (const char* part : {"levels_frame", "levels_scripts", "levels_automata", "levels_display"})
             r.within(part, kConsoleFrame);
     });

@@ -107,7 +107,13 @@ void fill(zt_tparticle* p)
     p->count = 0;
 }
 
-float clampcolor(float value) { return std::fmin(std::fmax(value, 0.0f), 255.0f); }
+// std::fmin(std::fmax(value, 0.0f), 255.0f) without the library calls: fmax keeps its first
+// argument when not less (so -0.0 stays) and gives 0.0 for a NaN, fmin keeps it when not greater.
+float clampcolor(float value)
+{
+    const float low = value >= 0.0f ? value : 0.0f;
+    return low <= 255.0f ? low : 255.0f;
+}
 
 // Position for the frame: straight motion, or the gravity curve on y, then the jitter.
 void move(zt_tparticle* p, int32_t t)

@@ -1,9 +1,10 @@
 #include "engine/scene3d/zt_geom.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -52,45 +53,19 @@ struct ttriangle
     zt_tgeomvertex v[3];
 };
 
-ttriangle rotated(const ttriangle& t, int r) { return {{t.v[r], t.v[(r + 1) % 3], t.v[(r + 2) % 3]}}; }
+template <class T>
+T rotated(const T& t, int r)
+{
+    return {{t.v[r], t.v[(r + 1) % 3], t.v[(r + 2) % 3]}};
+}
 
-void setflags(ttriangle& t)
+template <class T>
+void setflags(T& t)
 {
     t.v[0].flag = 0;
     t.v[1].flag = 1;
     t.v[2].flag = 1;
 }
-
-// Strips of the open face list while they are built. Each strip keeps its vertices in its own
-// slot; slots stand in array order, a strip joined into another leaves its slot empty, and the
-// last slot always holds a strip. Three indices lead from a region of space to the strips with a
-// vertex there: every vertex of the three-vertex strips, the first and the last vertex of every
-// strip. An entry names a slot and the stamp the strip had when it was entered; every change of a
-// strip gives it a new stamp, which retires its old entries. Retired entries stay until their
-// cell is looked up; each triangle and each join makes at most five, so the indices grow with the
-// triangle count.
-struct tentry
-{
-    int32_t slot;
-    uint64_t stamp;
-};
-
-using tcells = std::unordered_map<uint64_t, std::vector<tentry>>;
-
-struct tstrip
-{
-    tvertices v; // empty: the strip was joined into another
-    uint64_t stamp = 0;
-};
-
-struct tstrips
-{
-    std::vector<tstrip> slot;
-    tcells lone;
-    tcells start;
-    tcells end;
-    uint64_t stamp = 0;
-};
 
 // Welded vertices differ by less than the welding size on each axis. Cells four times that size
 // put two of them in the same cell or in the neighbouring one on the side of the cell each lies
@@ -119,114 +94,326 @@ tcell cellof(const zt_tgeomvertex& v, float weld)
     return cell;
 }
 
-uint64_t cellkey(int64_t x, int64_t y, int64_t z)
+// The key of the cell itself (m = 0) or of one of its seven neighbours on its near sides.
+uint64_t cellkey(const tcell& c, int m)
 {
-    return uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^
-           uint64_t(z) * 0x165667B19E3779F9ull;
+    const int64_t x = c.k[0] + ((m & 1) != 0 ? c.side[0] : 0);
+    const int64_t y = c.k[1] + ((m & 2) != 0 ? c.side[1] : 0);
+    const int64_t z = c.k[2] + ((m & 4) != 0 ? c.side[2] : 0);
+    const uint64_t h =
+        uint64_t(x) * 0x9E3779B97F4A7C15ull ^ uint64_t(y) * 0xC2B2AE3D27D4EB4Full ^ uint64_t(z) * 0x165667B19E3779F9ull;
+    return h ^ (h >> 29);
 }
 
-void enter(tcells& cells, const zt_tgeomvertex& v, float weld, tentry e)
+// The distinct vertices of a cell are chained from the bucket its key falls in; cells sharing a
+// bucket share its chain, which only adds vertices to look at.
+struct tcelltable
 {
-    const tcell c = cellof(v, weld);
-    cells[cellkey(c.k[0], c.k[1], c.k[2])].push_back(e);
+    std::vector<int32_t> head; // per bucket: the last distinct vertex entered, -1 for none
+};
+
+int32_t& cellhead(tcelltable& t, uint64_t key) { return t.head[size_t(key) & (t.head.size() - 1)]; }
+
+// The distinct vertices (by the bits of their eight floats) of the object being built, each
+// linked once, when it first comes, to the others it welds to. The strips then find their
+// neighbours through these links, with no search of space per triangle. A vertex is looked up
+// first as the last one met at the same point, then in its cell.
+struct tlink
+{
+    int32_t to;
+    int32_t next;
+};
+
+struct tdistinct
+{
+    std::vector<zt_tgeomvertex> vertex;
+    std::vector<int32_t> welds;    // per vertex: its first link, -1 for none
+    std::vector<uint8_t> self;     // per vertex: whether it welds to itself (a size, and no float NaN or infinite)
+    std::vector<int32_t> cellnext; // per vertex: the next vertex entered in the same cell
+    std::vector<tlink> link;
+    std::vector<int32_t> atpoint; // per point of the object: the last distinct vertex met there
+    tcelltable cells;
+};
+
+bool same(const zt_tgeomvertex& a, const zt_tgeomvertex& b)
+{
+    static_assert(offsetof(zt_tgeomvertex, v) - offsetof(zt_tgeomvertex, x) == 7 * sizeof(float));
+    return std::memcmp(&a.x, &b.x, 8 * sizeof(float)) == 0;
 }
 
-// Enters the strip of that slot, with a new stamp, in the indices.
-void enterstrip(tstrips& s, int32_t slot, float weld)
+void addlink(tdistinct& d, int32_t from, int32_t to)
 {
-    tstrip& strip = s.slot[size_t(slot)];
-    strip.stamp = ++s.stamp;
-    const tentry e = {slot, strip.stamp};
-    enter(s.start, strip.v.front(), weld, e);
-    enter(s.end, strip.v.back(), weld, e);
-    if (strip.v.size() == 3)
-        for (const zt_tgeomvertex& v : strip.v)
-            enter(s.lone, v, weld, e);
+    d.link.push_back({to, d.welds[size_t(from)]});
+    d.welds[size_t(from)] = int32_t(d.link.size()) - 1;
 }
 
-bool current(const tstrips& s, tentry e)
+// Links a new vertex to every one it welds to in its cell and the seven neighbours, each bucket
+// looked at once.
+int32_t newdistinct(tdistinct& d, const zt_tgeomvertex& v, const tcell& c, float weld)
 {
-    return size_t(e.slot) < s.slot.size() && s.slot[size_t(e.slot)].stamp == e.stamp;
-}
-
-// Slots, in array order, of the strips the index has near any of the vertices: every strip with
-// a vertex welded to one of them is among them. Retired entries met on the way are dropped.
-std::vector<int32_t> near(tstrips& s, tcells& cells, const zt_tgeomvertex* const* v, int n, float weld)
-{
-    std::vector<int32_t> found;
-    for (int i = 0; i < n; i++) {
-        const tcell c = cellof(*v[i], weld);
-        for (int m = 0; m < 8; m++) {
-            const auto at =
-                cells.find(cellkey(c.k[0] + ((m & 1) != 0 ? c.side[0] : 0), c.k[1] + ((m & 2) != 0 ? c.side[1] : 0),
-                                   c.k[2] + ((m & 4) != 0 ? c.side[2] : 0)));
-            if (at == cells.end())
-                continue;
-            std::vector<tentry>& list = at->second;
-            list.erase(std::remove_if(list.begin(), list.end(), [&s](tentry e) { return !current(s, e); }), list.end());
-            for (const tentry& e : list)
-                found.push_back(e.slot);
-        }
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
-}
-
-std::vector<int32_t> neartriangle(tstrips& s, tcells& cells, const ttriangle& t, float weld)
-{
-    const zt_tgeomvertex* const v[3] = {&t.v[0], &t.v[1], &t.v[2]};
-    return near(s, cells, v, 3, weld);
-}
-
-// A lone triangle of the strips that shares an edge with the new one becomes a strip of four.
-int32_t pair(tstrips& s, const ttriangle& t, int32_t channel, float weld)
-{
-    for (const int32_t slot : neartriangle(s, s.lone, t, weld)) {
-        tvertices& strip = s.slot[size_t(slot)].v;
-        if (strip.size() != 3)
+    const int32_t id = int32_t(d.vertex.size());
+    d.vertex.push_back(v);
+    d.welds.push_back(-1);
+    d.self.push_back(equal(v, v, weld) ? 1 : 0);
+    const int32_t* seen[8];
+    for (int m = 0; m < 8; m++) {
+        const int32_t* head = &cellhead(d.cells, cellkey(c, m));
+        seen[m] = head;
+        if (std::find(seen, seen + m, head) != seen + m)
             continue;
-        const ttriangle old = {{strip[0], strip[1], strip[2]}};
-        for (int ro = 0; ro < 3; ro++) {
-            const ttriangle o = rotated(old, ro);
-            for (int rt = 0; rt < 3; rt++) {
-                ttriangle n = rotated(t, rt);
-                if (!equal(n.v[1], o.v[1], weld) || !equal(n.v[2], o.v[0], weld))
-                    continue;
-                setflags(n);
-                zt_tgeomvertex last = o.v[2];
-                last.flag = 1;
-                last.channel = channel;
-                strip = {n.v[0], n.v[1], n.v[2], last};
-                enterstrip(s, slot, weld);
-                return slot;
+        for (int32_t i = *head; i >= 0; i = d.cellnext[size_t(i)])
+            if (equal(d.vertex[size_t(i)], v, weld)) {
+                addlink(d, id, i);
+                addlink(d, i, id);
             }
-        }
+    }
+    int32_t& head = cellhead(d.cells, cellkey(c, 0));
+    d.cellnext.push_back(head);
+    head = id;
+    return id;
+}
+
+int32_t distinct(tdistinct& d, const zt_tgeomvertex& v, float weld)
+{
+    int32_t& last = d.atpoint[size_t(v.point)];
+    if (last >= 0 && same(d.vertex[size_t(last)], v))
+        return last;
+    const tcell c = cellof(v, weld);
+    for (int32_t i = cellhead(d.cells, cellkey(c, 0)); i >= 0; i = d.cellnext[size_t(i)])
+        if (same(d.vertex[size_t(i)], v))
+            return last = i;
+    return last = newdistinct(d, v, c, weld);
+}
+
+// Strips of the open face list while they are built. Each strip keeps its vertices in a chain of
+// the shared store and its ends in its own slot; slots stand in array order, a strip joined into
+// another leaves its slot empty, and the last slot always holds a strip. Three indices lead from
+// a distinct vertex to the strips with a vertex there: every vertex of the three-vertex strips,
+// the first and the last vertex of every strip. Each slot owns five nodes, one per place it can
+// hold in the indices (its first vertex, its last, and the three of a lone strip); a node moves
+// to the list of another distinct vertex only when the strip's vertex in that place changes. The
+// distinct vertices outlive a face list.
+struct tcorner : zt_tgeomvertex
+{
+    int32_t id; // its distinct vertex
+};
+
+struct tcornertriangle
+{
+    tcorner v[3];
+};
+
+// A strip vertex in the strips' shared store, linked to its neighbours in the strip, so that
+// strips grow and join without moving their vertices.
+struct tstripvertex
+{
+    tcorner v;
+    int32_t prev;
+    int32_t next;
+};
+
+struct tstrip
+{
+    int32_t first = -1; // in the store
+    int32_t last = -1;
+    int32_t size = 0; // 0: the strip was joined into another
+};
+
+enum tindex
+{
+    kstart,
+    kend,
+    klone
+};
+
+constexpr int kNodes = 5; // per slot: start, end, and the three vertices of a lone strip
+
+struct tnode
+{
+    int32_t id = -1; // the distinct vertex whose list holds it; -1 for none
+    int32_t prev = -1;
+    int32_t next = -1;
+};
+
+struct tstrips
+{
+    std::vector<tstrip> slot;
+    std::vector<tstripvertex> vertex;
+    std::vector<tnode> node; // kNodes per slot
+    tdistinct distinct;
+    std::vector<std::array<int32_t, 3>> head; // per distinct vertex: the first node of each index
+    std::vector<int32_t> found;               // the answer of near()
+    float weld = 0.0f;
+};
+
+const tcorner& at(const tstrips& s, int32_t vertex) { return s.vertex[size_t(vertex)].v; }
+int32_t nextof(const tstrips& s, int32_t vertex) { return s.vertex[size_t(vertex)].next; }
+int32_t prevof(const tstrips& s, int32_t vertex) { return s.vertex[size_t(vertex)].prev; }
+
+void chain(tstrips& s, int32_t from, int32_t to)
+{
+    s.vertex[size_t(from)].next = to;
+    s.vertex[size_t(to)].prev = from;
+}
+
+// A new vertex of the store, after that one (or first, for -1).
+int32_t addvertex(tstrips& s, const tcorner& c, int32_t after)
+{
+    const int32_t id = int32_t(s.vertex.size());
+    s.vertex.push_back({c, -1, -1});
+    if (after >= 0)
+        chain(s, after, id);
+    return id;
+}
+
+// Whether two strip vertices weld: the same distinct vertex as it welds to itself, two others
+// when linked.
+bool welded(const tstrips& s, const tcorner& a, const tcorner& b)
+{
+    if (a.id == b.id)
+        return s.distinct.self[size_t(a.id)] != 0;
+    for (int32_t l = s.distinct.welds[size_t(a.id)]; l >= 0; l = s.distinct.link[size_t(l)].next)
+        if (s.distinct.link[size_t(l)].to == b.id)
+            return true;
+    return false;
+}
+
+tindex indexof(int32_t node) { return node % kNodes < 2 ? tindex(node % kNodes) : klone; }
+
+void unlink(tstrips& s, int32_t node)
+{
+    tnode& n = s.node[size_t(node)];
+    if (n.prev >= 0)
+        s.node[size_t(n.prev)].next = n.next;
+    else
+        s.head[size_t(n.id)][indexof(node)] = n.next;
+    if (n.next >= 0)
+        s.node[size_t(n.next)].prev = n.prev;
+    n = tnode{};
+}
+
+void link(tstrips& s, int32_t node, int32_t id)
+{
+    if (s.head.size() <= size_t(id))
+        s.head.resize(s.distinct.vertex.size(), {-1, -1, -1});
+    int32_t& head = s.head[size_t(id)][indexof(node)];
+    s.node[size_t(node)] = {id, -1, head};
+    if (head >= 0)
+        s.node[size_t(head)].prev = node;
+    head = node;
+}
+
+// Puts the node in the list of that distinct vertex (or in none, for -1).
+void place(tstrips& s, int32_t node, int32_t id)
+{
+    if (s.node[size_t(node)].id == id)
+        return;
+    if (s.node[size_t(node)].id >= 0)
+        unlink(s, node);
+    if (id >= 0)
+        link(s, node, id);
+}
+
+// Brings the indices up to date with the strip of that slot.
+void enterstrip(tstrips& s, int32_t slot)
+{
+    const tstrip& strip = s.slot[size_t(slot)];
+    const bool lone = strip.size == 3;
+    const int32_t ids[kNodes] = {strip.size != 0 ? at(s, strip.first).id : -1,
+                                 strip.size != 0 ? at(s, strip.last).id : -1, lone ? at(s, strip.first).id : -1,
+                                 lone ? at(s, nextof(s, strip.first)).id : -1, lone ? at(s, strip.last).id : -1};
+    if (s.node.size() < size_t(slot + 1) * kNodes)
+        s.node.resize(size_t(slot + 1) * kNodes);
+    for (int k = 0; k < kNodes; k++)
+        place(s, slot * kNodes + k, ids[k]);
+}
+
+// Adds the slots of the index's entries for the distinct vertex.
+void collect(tstrips& s, tindex index, int32_t id)
+{
+    if (s.head.size() <= size_t(id))
+        return;
+    for (int32_t n = s.head[size_t(id)][index]; n >= 0; n = s.node[size_t(n)].next)
+        s.found.push_back(n / kNodes);
+}
+
+// Slots, in array order, of the strips the index has at any of the vertices or at a vertex welded
+// to one: every strip with a vertex welded to one of them is among them.
+const std::vector<int32_t>& near(tstrips& s, tindex index, const tcorner* const* v, int n)
+{
+    s.found.clear();
+    for (int i = 0; i < n; i++) {
+        collect(s, index, v[i]->id);
+        for (int32_t l = s.distinct.welds[size_t(v[i]->id)]; l >= 0; l = s.distinct.link[size_t(l)].next)
+            collect(s, index, s.distinct.link[size_t(l)].to);
+    }
+    std::sort(s.found.begin(), s.found.end());
+    s.found.erase(std::unique(s.found.begin(), s.found.end()), s.found.end());
+    return s.found;
+}
+
+const std::vector<int32_t>& neartriangle(tstrips& s, tindex index, const tcornertriangle& t)
+{
+    const tcorner* const v[3] = {&t.v[0], &t.v[1], &t.v[2]};
+    return near(s, index, v, 3);
+}
+
+// The lone strip of that slot, whose vertices stand in those places, becomes the strip n, last.
+void pairwith(tstrips& s, int32_t slot, const int32_t* places, tcornertriangle n, tcorner last, int32_t channel)
+{
+    setflags(n);
+    last.flag = 1;
+    last.channel = channel;
+    for (int k = 0; k < 3; k++)
+        s.vertex[size_t(places[k])].v = n.v[k];
+    tstrip& strip = s.slot[size_t(slot)];
+    strip.last = addvertex(s, last, strip.last);
+    strip.size = 4;
+    enterstrip(s, slot);
+}
+
+// A lone triangle of the strips that shares an edge with the new one becomes a strip of four:
+// with the old one turned by ro and the new one by rt, the new one's second and third vertices
+// weld to the old one's second and first.
+int32_t pair(tstrips& s, const tcornertriangle& t, int32_t channel)
+{
+    for (const int32_t slot : neartriangle(s, klone, t)) {
+        const tstrip& strip = s.slot[size_t(slot)];
+        if (strip.size != 3)
+            continue;
+        const int32_t places[3] = {strip.first, nextof(s, strip.first), strip.last};
+        for (int ro = 0; ro < 3; ro++)
+            for (int rt = 0; rt < 3; rt++)
+                if (welded(s, t.v[(rt + 1) % 3], at(s, places[(ro + 1) % 3])) &&
+                    welded(s, t.v[(rt + 2) % 3], at(s, places[ro]))) {
+                    pairwith(s, slot, places, rotated(t, rt), at(s, places[(ro + 2) % 3]), channel);
+                    return slot;
+                }
     }
     return -1;
 }
 
 // The new triangle continues a strip that ends on one of its edges, in the strip's winding.
 // The last strip of the array is never continued.
-int32_t append(tstrips& s, const ttriangle& t, float weld)
+int32_t append(tstrips& s, const tcornertriangle& t)
 {
     const int32_t last = int32_t(s.slot.size()) - 1;
-    for (const int32_t slot : neartriangle(s, s.end, t, weld)) {
-        tvertices& strip = s.slot[size_t(slot)].v;
-        if (slot == last || strip.size() < 2)
+    for (const int32_t slot : neartriangle(s, kend, t)) {
+        tstrip& strip = s.slot[size_t(slot)];
+        if (slot == last || strip.size < 2)
             continue;
-        const zt_tgeomvertex& p = strip[strip.size() - 2];
-        const zt_tgeomvertex& q = strip[strip.size() - 1];
-        const bool odd = strip.size() % 2 == 1;
+        const tcorner& p = at(s, prevof(s, strip.last));
+        const tcorner& q = at(s, strip.last);
+        const bool odd = strip.size % 2 == 1;
         for (int r = 0; r < 3; r++) {
-            const ttriangle n = rotated(t, r);
-            const bool match = odd ? equal(n.v[0], q, weld) && equal(n.v[1], p, weld)
-                                   : equal(n.v[0], p, weld) && equal(n.v[1], q, weld);
-            if (match) {
-                zt_tgeomvertex c = n.v[2];
+            const tcorner& a = t.v[r];
+            const tcorner& b = t.v[(r + 1) % 3];
+            if (odd ? welded(s, a, q) && welded(s, b, p) : welded(s, a, p) && welded(s, b, q)) {
+                tcorner c = t.v[(r + 2) % 3];
                 c.flag = 1;
-                strip.push_back(c);
-                enterstrip(s, slot, weld);
+                strip.last = addvertex(s, c, strip.last);
+                strip.size++;
+                enterstrip(s, slot);
                 return slot;
             }
         }
@@ -235,85 +422,125 @@ int32_t append(tstrips& s, const ttriangle& t, float weld)
 }
 
 // Whether strip b starts with the last two vertices of strip a.
-bool continues(const tvertices& a, const tvertices& b, float weld)
+bool continues(const tstrips& s, const tstrip& a, const tstrip& b)
 {
-    return a.size() >= 2 && b.size() >= 2 && equal(b[0], a[a.size() - 2], weld) && equal(b[1], a[a.size() - 1], weld);
+    return a.size >= 2 && b.size >= 2 && welded(s, at(s, b.first), at(s, prevof(s, a.last))) &&
+           welded(s, at(s, nextof(s, b.first)), at(s, a.last));
 }
 
 // One strip S ending on (P, Q) and a strip T starting with them become one strip where T stood;
-// answers that slot.
-int32_t join(tstrips& s, int32_t from, int32_t to, float weld)
+// answers that slot. T's first two vertices take the place of (P, Q) when S has an even count
+// (only T's first changes its flag: every strip starts with a 0 and goes on with 1s), else
+// they are dropped.
+int32_t join(tstrips& s, int32_t from, int32_t to)
 {
-    tvertices joined = std::move(s.slot[size_t(from)].v);
-    const tvertices& tail = s.slot[size_t(to)].v;
-    if (joined.size() % 2 == 0) {
-        joined[joined.size() - 2] = tail[0];
-        joined[joined.size() - 1] = tail[1];
+    const tstrip a = s.slot[size_t(from)];
+    const tstrip b = s.slot[size_t(to)];
+    if (a.size % 2 == 0) {
+        chain(s, prevof(s, prevof(s, a.last)), b.first);
+        s.vertex[size_t(b.first)].v.flag = 1;
+    } else {
+        chain(s, a.last, nextof(s, nextof(s, b.first)));
     }
-    joined.insert(joined.end(), tail.begin() + 2, tail.end());
-    for (size_t k = 0; k < joined.size(); k++)
-        joined[k].flag = k == 0 ? 0 : 1;
-    s.slot[size_t(to)].v = std::move(joined);
+    s.slot[size_t(to)] = {a.first, b.last, a.size + b.size - 2};
     s.slot[size_t(from)] = tstrip{};
-    while (s.slot.back().v.empty())
+    enterstrip(s, from);
+    while (s.slot.back().size == 0)
         s.slot.pop_back();
-    enterstrip(s, to, weld);
+    enterstrip(s, to);
     return to;
 }
 
 // Joins strips until no strip ends where another starts, scanning them in array order and
 // joining the first pair found each time. Before a triangle is added no pair joins, and a join
 // changes one strip only, so every pair that joins involves the last changed strip x.
-void joinall(tstrips& s, int32_t x, float weld)
+void joinall(tstrips& s, int32_t x)
 {
     for (;;) {
-        const tvertices& strip = s.slot[size_t(x)].v;
+        const tstrip strip = s.slot[size_t(x)];
         int32_t before = -1; // the first strip that x continues
-        const zt_tgeomvertex* const head[1] = {&strip[1]};
-        for (const int32_t slot : near(s, s.end, head, 1, weld))
-            if (slot != x && continues(s.slot[size_t(slot)].v, strip, weld)) {
+        const tcorner* const head[1] = {&at(s, nextof(s, strip.first))};
+        for (const int32_t slot : near(s, kend, head, 1))
+            if (slot != x && continues(s, s.slot[size_t(slot)], strip)) {
                 before = slot;
                 break;
             }
         int32_t after = -1; // the first strip that continues x
-        const zt_tgeomvertex* const tail[1] = {&strip[strip.size() - 2]};
+        const tcorner* const tail[1] = {&at(s, prevof(s, strip.last))};
         if (before < 0 || before > x)
-            for (const int32_t slot : near(s, s.start, tail, 1, weld))
-                if (slot != x && continues(strip, s.slot[size_t(slot)].v, weld)) {
+            for (const int32_t slot : near(s, kstart, tail, 1))
+                if (slot != x && continues(s, strip, s.slot[size_t(slot)])) {
                     after = slot;
                     break;
                 }
         if (after >= 0)
-            x = join(s, x, after, weld);
+            x = join(s, x, after);
         else if (before >= 0)
-            x = join(s, before, x, weld);
+            x = join(s, before, x);
         else
             return;
     }
 }
 
-void stripadd(tstrips& s, ttriangle t, int32_t channel, float weld)
+void stripadd(tstrips& s, ttriangle t, int32_t channel)
 {
     setflags(t);
-    int32_t x = pair(s, t, channel, weld);
+    tcornertriangle c;
+    for (int i = 0; i < 3; i++)
+        c.v[i] = {t.v[i], distinct(s.distinct, t.v[i], s.weld)};
+    int32_t x = pair(s, c, channel);
     if (x < 0)
-        x = append(s, t, weld);
+        x = append(s, c);
     if (x < 0) {
         x = int32_t(s.slot.size());
-        s.slot.push_back({tvertices(t.v, t.v + 3), 0});
-        enterstrip(s, x, weld);
+        const int32_t first = addvertex(s, c.v[0], -1);
+        addvertex(s, c.v[1], first);
+        s.slot.push_back({first, addvertex(s, c.v[2], first + 1), 3});
+        enterstrip(s, x);
     }
-    joinall(s, x, weld);
+    joinall(s, x);
 }
 
-// The strips in array order; the lone three-vertex ones go to the triangle list when asked: they
-// draw as well from there.
-void flushstrips(const tstrips& strips, tvertices& triangle, tvertices& kept, bool lonestrips)
+// The strips in array order, emptied; the lone three-vertex ones go to the triangle list when
+// asked: they draw as well from there.
+void flushstrips(tstrips& s, tvertices& triangle, tvertices& kept, bool lonestrips)
 {
-    for (const tstrip& strip : strips.slot) {
-        tvertices& to = lonestrips && strip.v.size() == 3 ? triangle : kept;
-        to.insert(to.end(), strip.v.begin(), strip.v.end());
+    for (const tstrip& strip : s.slot) {
+        tvertices& to = lonestrips && strip.size == 3 ? triangle : kept;
+        for (int32_t v = strip.size != 0 ? strip.first : -1; v >= 0; v = nextof(s, v)) {
+            to.push_back(at(s, v));
+            if (v == strip.last)
+                break;
+        }
     }
+    for (int32_t n = 0; n < int32_t(s.node.size()); n++)
+        if (s.node[size_t(n)].id >= 0)
+            unlink(s, n);
+    s.slot.clear();
+    s.vertex.clear();
+    s.node.clear();
+}
+
+// Empties the strips and the distinct vertices for a new object, keeping their storage. The cell
+// table has two buckets for each point.
+void restart(tstrips& s, const zt_tobj3d& obj, float weld)
+{
+    s.slot.clear();
+    s.vertex.clear();
+    s.node.clear();
+    s.head.clear();
+    s.weld = weld;
+    tdistinct& d = s.distinct;
+    d.vertex.clear();
+    d.welds.clear();
+    d.self.clear();
+    d.cellnext.clear();
+    d.link.clear();
+    d.atpoint.assign(size_t(std::max(obj.nbpoint, 0)), -1);
+    size_t cells = 64;
+    while (cells < 2 * size_t(std::max(obj.nbpoint, 0)))
+        cells *= 2;
+    d.cells.head.assign(cells, -1);
 }
 
 // The face list being filled: its vertices stay in vectors until it is closed.
@@ -325,8 +552,22 @@ struct topenlist
     float alpha = -1.0f;
     tvertices triangle;
     tvertices fan;
-    tstrips strips;
+    tvertices strip;
 };
+
+// The working storage of the builds, kept from one build to the next: a build reuses the memory
+// the last one grew instead of asking the system for it again.
+struct tscratch
+{
+    topenlist list;
+    tstrips strips; // of the open list, with the distinct vertices of the object
+};
+
+tscratch& scratch()
+{
+    static tscratch s;
+    return s;
+}
 
 struct tbuild
 {
@@ -336,8 +577,17 @@ struct tbuild
     bool wire;
     const zt_tobj3d* obj;
     zt_tgeommesh* mesh;
-    topenlist list;
+    topenlist& list;
+    tstrips& strips;
 };
+
+void clearlist(topenlist& list)
+{
+    list.index = -1;
+    list.triangle.clear();
+    list.fan.clear();
+    list.strip.clear();
+}
 
 void keep(const tvertices& from, int32_t* count, zt_tgeomvertex** array)
 {
@@ -349,14 +599,13 @@ void closelist(tbuild& b, bool lonestrips)
 {
     topenlist& list = b.list;
     if (list.index >= 0) {
-        tvertices strip;
-        flushstrips(list.strips, list.triangle, strip, lonestrips);
+        flushstrips(b.strips, list.triangle, list.strip, lonestrips);
         zt_tgeomfacelist& f = b.mesh->facelist[list.index];
         keep(list.triangle, &f.nbtriangle, &f.triangle);
         keep(list.fan, &f.nbfan, &f.fan);
-        keep(strip, &f.nbstrip, &f.strip);
+        keep(list.strip, &f.nbstrip, &f.strip);
     }
-    list = topenlist{};
+    clearlist(list);
 }
 
 zt_tmaterial3d* materialat(const zt_tscn3d* scene, int64_t index)
@@ -405,6 +654,13 @@ bool readable(const zt_tobj3d& obj, const zt_tobj3dface& face)
     return true;
 }
 
+// Colour component i (1..3) of the face for channel c, scaled by the corner's in Gouraud modes.
+float cornercolour(const zt_tobj3dface& face, const zt_tobj3dpointface& corner, int c, int i, bool gouraud)
+{
+    const float colour = float(face.color[c][i]);
+    return gouraud ? colour * float(corner.color[i]) * kColourUnit : colour;
+}
+
 zt_tgeomvertex cornervertex(const tbuild& b, int32_t f, int32_t k, int c, bool wire)
 {
     const zt_tobj3dface& face = b.obj->face[f];
@@ -418,15 +674,10 @@ zt_tgeomvertex cornervertex(const tbuild& b, int32_t f, int32_t k, int c, bool w
     v.x = p.x;
     v.y = p.y;
     v.z = p.z;
-    float colour[3];
-    for (int i = 0; i < 3; i++) {
-        colour[i] = float(face.color[c][1 + i]);
-        if (!wire && gouraudmode(face.render[c]))
-            colour[i] = colour[i] * float(corner.color[1 + i]) * kColourUnit;
-    }
-    v.r = colour[0];
-    v.g = colour[1];
-    v.b = colour[2];
+    const bool gouraud = !wire && gouraudmode(face.render[c]);
+    v.r = cornercolour(face, corner, c, 1, gouraud);
+    v.g = cornercolour(face, corner, c, 2, gouraud);
+    v.b = cornercolour(face, corner, c, 3, gouraud);
     if (!wire) {
         v.u = corner.u[c];
         v.v = corner.v[c];
@@ -462,7 +713,7 @@ void addfan(const tbuild& b, tvertices& to, int32_t f, int corners, int c)
 void addstrips(tbuild& b, int32_t f, int corners, int c)
 {
     for (int k = 2; k < corners; k++)
-        stripadd(b.list.strips, cornertriangle(b, f, k, c, false), c, b.weld);
+        stripadd(b.strips, cornertriangle(b, f, k, c, false), c);
 }
 
 void addface(tbuild& b, int32_t f, int c)
@@ -489,6 +740,8 @@ void buildmesh(tbuild& b, int32_t index)
 {
     const zt_tobj3d& obj = b.scene->obj3d[index];
     b.obj = &obj;
+    if (b.mode == ZT_GEOM_STRIP || b.mode == ZT_GEOM_FANSTRIP)
+        restart(b.strips, obj, b.weld);
     for (int c = 0; c < ZT_OBJ3D_CHANNELS; c++)
         for (int32_t f = 0; f < obj.nbface; f++)
             if (c < obj.face[f].nbchannel && readable(obj, obj.face[f]))
@@ -720,8 +973,10 @@ zt_tgeom* zt_geom_new(zt_tscn3d* scene, int32_t mode)
     zt_tgeom* geom = newheader(scene);
     if (geom == nullptr)
         return nullptr;
-    tbuild b = {scene,   mode, zt_eng3d_getweldingsize(), (zt_eng3d_getflag() & ZT_ENG3D_WIREFRAME) != 0, nullptr,
-                nullptr, {}};
+    tbuild b = {
+        scene,   mode,           zt_eng3d_getweldingsize(), (zt_eng3d_getflag() & ZT_ENG3D_WIREFRAME) != 0, nullptr,
+        nullptr, scratch().list, scratch().strips};
+    clearlist(b.list);
     for (int32_t i = 0; i < scene->nbobj3d; i++) {
         zt_tobj3d& obj = scene->obj3d[i];
         if (zt_obj3d_isstaticgeom(&obj) == 0 && zt_obj3d_isdynamicgeom(&obj) == 0)

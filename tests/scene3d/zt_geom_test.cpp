@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -761,4 +762,69 @@ TEST_F(ZtGeomTest, StripsMatchThePlainAlgorithmOnRandomMeshes)
     }
 }
 
+} // namespace
+
+namespace {
+// The strips of the reference split as a closed face list keeps them: lone three-vertex strips
+// go to its triangles when asked, the others stay strips.
+std::pair<std::vector<std::string>, std::vector<std::string>> split(const std::vector<zt_tgeomvertex>& strips,
+                                                                    bool lonestrips)
+{
+    std::pair<std::vector<std::string>, std::vector<std::string>> out;
+    for (size_t start = 0; start < strips.size();) {
+        size_t end = start + 1;
+        while (end < strips.size() && strips[end].flag != 0)
+            end++;
+        std::vector<std::string>& to = lonestrips && end - start == 3 ? out.first : out.second;
+        for (size_t k = start; k < end; k++)
+            to.push_back(describe(strips[k]));
+        start = end;
+    }
+    return out;
+}
+
+// Two objects of squares whose faces change material in runs: every face list of both, built one
+// after another with the builder's storage reused, holds the strips of the reference fed with the
+// list's triangles.
+TEST_F(ZtGeomTest, StripsMatchThePlainAlgorithmInEveryListOfEveryObject)
+{
+    for (int o = 0; o < 2; o++) {
+        const int side = 5 + 3 * o;
+        zt_tobj3d* obj = addobj3d();
+        obj->flag |= ZT_OBJ3D_STATICGEOM;
+        for (int r = 0; r <= side; r++)
+            for (int c = 0; c <= side; c++)
+                zt_obj3d_insertpoint(obj, float(c), float(r), float(o));
+        const auto at = [side](int c, int r) { return c + r * (side + 1); };
+        for (int r = 0; r < side; r++)
+            for (int c = 0; c < side; c++) {
+                addface(obj, {at(c, r), at(c, r + 1), at(c + 1, r + 1)});
+                addface(obj, {at(c, r), at(c + 1, r + 1), at(c + 1, r)});
+            }
+        for (int32_t f = 0; f < obj->nbface; f++)
+            obj->face[f].material[0] = (f / (7 + o)) % 2;
+    }
+    build(ZT_GEOM_TRIANGLE);
+    std::vector<std::vector<zt_tgeomvertex>> triangles;
+    for (int m = 0; m < 2; m++)
+        for (int k = 0; k < zt_geom_meshgetnbfacelist(zt_geom_getindexedmesh(geom, m)); k++)
+            triangles.emplace_back(list(m, k)->triangle, list(m, k)->triangle + list(m, k)->nbtriangle);
+    build(ZT_GEOM_STRIP);
+    size_t index = 0;
+    for (int m = 0; m < 2; m++) {
+        const int lists = zt_geom_meshgetnbfacelist(zt_geom_getindexedmesh(geom, m));
+        ASSERT_GT(lists, 2);
+        for (int k = 0; k < lists; k++, index++) {
+            SCOPED_TRACE(testing::Message() << "object " << m << ", list " << k);
+            tstripreference reference(zt_eng3d_getweldingsize());
+            const std::vector<zt_tgeomvertex>& t = triangles[index];
+            for (size_t i = 0; i + 2 < t.size(); i += 3)
+                reference.add(t[i], t[i + 1], t[i + 2]);
+            const auto expected = split(reference.strips, k + 1 < lists);
+            const zt_tgeomfacelist* f = list(m, k);
+            EXPECT_EQ(describe(f->triangle, f->nbtriangle), expected.first);
+            EXPECT_EQ(describe(f->strip, f->nbstrip), expected.second);
+        }
+    }
+}
 } // namespace
