@@ -11,7 +11,8 @@
 // same loop: a counting loop, float arithmetic, an int and float class, gosub/ret and jumps (Lua
 // calls a local function where Vek makes a "gosub"), a script function calling a script function
 // with one argument and a result, and a script calling a native with one argument and a result.
-// Each benchmark gives the time of one pass in both, their ratio and the goal for the ratio.
+// Each benchmark gives the time of one pass in both, their ratio and the goal for the ratio;
+// after the runs, each ratio is printed beside its goal, met or missed.
 //
 // The classes are compiled as the compiler's statements compile them: every instruction through
 // the emission service, labels through the record service, then the end of compilation registers
@@ -22,8 +23,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/zt_lowmem.hpp"
@@ -143,12 +147,14 @@ std::string luachunk(const twin& program)
            "\ni = i + 1\nuntil i >= n\nreturn i\n";
 }
 
+// Counting and arithmetic loops, int and float, at most 1.2 times Lua's time; jumps at most twice.
+constexpr double kArithmeticGoal = 1.2;
 constexpr double kLoopGoal = 2.0;
 constexpr double kCallGoal = 1.5;
 constexpr double kNativeGoal = 1.0;
 
 // Two instructions a pass: the add and the conditional jump back.
-const twin kCount = {{}, {}, {}, "", "", kLoopGoal};
+const twin kCount = {{}, {}, {}, "", "", kArithmeticGoal};
 
 // Float moves, multiply and adds with constants and variables: 7 instructions a pass.
 const twin kFloat = {{},
@@ -156,7 +162,7 @@ const twin kFloat = {{},
                      {"mov $f3,$f2", "mul $f3,0.5", "add $f3,$f1", "mov $f2,$f3", "add $f1,0.25"},
                      "local x, y, t = 0.0, 1.0, 0.0",
                      "t = y\nt = t * 0.5\nt = t + x\ny = t\nx = x + 0.25",
-                     kLoopGoal};
+                     kArithmeticGoal};
 
 // Int and float moves, adds, multiplies and subtractions: 13 instructions a pass.
 const twin kIntFloat = {{},
@@ -166,7 +172,7 @@ const twin kIntFloat = {{},
                         "local a, c, x, y, t = 7, 0, 0.0, 1.0, 0.0",
                         "c = i\nc = c + a\nc = c * 3\nc = c - a\na = c\nt = y\nt = t + 1.5\nt = t * 0.5\nt = t - x\n"
                         "y = t\nx = x + 0.25",
-                        kLoopGoal};
+                        kArithmeticGoal};
 
 // 7 instructions a pass, all but "add" jumps: gosub and ret, an untaken and a taken conditional
 // jump, a goto and the loop's conditional jump back. Lua has no subroutine: it calls a local
@@ -370,3 +376,45 @@ BENCHMARK_CAPTURE(besidelua, intfloat, kIntFloat);
 BENCHMARK_CAPTURE(besidelua, jumps, kJumps);
 BENCHMARK_CAPTURE(besidelua, call, kCall);
 BENCHMARK_CAPTURE(besidelua, native, kNative);
+
+namespace {
+// The console reporter, keeping the best ratio of each program run beside Lua with its goal.
+class besidereporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || !run.counters.count("goal"))
+                continue;
+            const double ratio = run.counters.at("ratio").value;
+            auto found = ratios.find(run.run_name.str());
+            if (found == ratios.end() || ratio < found->second.first)
+                ratios[run.run_name.str()] = {ratio, run.counters.at("goal").value};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // Each ratio of Vek's time to Lua's beside the most it may be.
+    void print() const
+    {
+        for (const auto& [name, figures] : ratios)
+            std::printf("%-60s %6.2f  (goal: at most %.2f) %s\n", (name + " / Lua time").c_str(), figures.first,
+                        figures.second, figures.first <= figures.second ? "met" : "MISSED");
+    }
+
+private:
+    std::map<std::string, std::pair<double, double>> ratios;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    besidereporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    reporter.print();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -23,6 +23,8 @@
 
 #include <lua.hpp>
 
+#include "bench/zt_ratio.hpp"
+
 namespace {
 
 constexpr int kLines = 100000;
@@ -217,3 +219,9 @@ void BM_LoadStandardShapedHeader(benchmark::State& state)
 BENCHMARK(BM_LoadStandardShapedHeader)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// Both compile the same number of lines: the time ratio is the ratio of lines per second.
+int main(int argc, char** argv)
+{
+    return zt_ratiomain(argc, argv, [](zt_ratioreporter& r) { r.faster("BM_CompileVek", "BM_LoadLuaTwin", 0.1); });
+}

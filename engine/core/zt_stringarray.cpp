@@ -12,6 +12,8 @@
 #include "engine/platform/zt_quindral.hpp"
 
 #include <cstring>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 constexpr const char kFile[] = "zt_stringarray.cpp";
@@ -26,6 +28,33 @@ constexpr int kVersionPackedName = 6227;
 constexpr int kEntryWords = 8;
 constexpr int kOldEntryWords = 5;
 constexpr int kOldPoolMethod = 5;
+
+// The in-memory index of a table's chains, which files never hold: the first entry of every
+// duplicate chain in slots addressed by crc (open addressing; a power of two of slots, at most
+// half full), so that a lookup in a large table does not walk a whole bucket. It lives in host
+// memory, beside the engine heap, so that the heap's figures stay those of the tables alone. A
+// table has none until a lookup needs it, and none again after a replace, delete or load, which
+// make it anew at the next lookup. Tables are only looked up here by their record, never walked.
+struct zt_tstringarraychains
+{
+    std::vector<int32_t> slots;
+    int nbchain = 0;
+};
+
+std::unordered_map<const zt_tstringarray*, zt_tstringarraychains>& chainindexes()
+{
+    static std::unordered_map<const zt_tstringarray*, zt_tstringarraychains> indexes;
+    return indexes;
+}
+
+// A new table record; an index left by an earlier record at its address (one that a heap reset
+// took away) goes.
+zt_tstringarray* newrecord()
+{
+    auto* table = static_cast<zt_tstringarray*>(zt_mem_clearallocdebug(sizeof(zt_tstringarray), kFile, __LINE__));
+    chainindexes().erase(table);
+    return table;
+}
 
 zt_tstringarrayentry* entry(zt_tstringarray* table, int index)
 {
@@ -110,24 +139,94 @@ void entry_settext(zt_tstringarray* table, int n, const char* text, uint32_t crc
         entry(table, e->dupnext)->dupprev = n;
 }
 
-// The first entry holding text (of the given crc) as compare finds it (zt_str_cmpcase: in any
-// case; zt_str_cmp: spelled alike), or -1.
-int first_index(zt_tstringarray* table, const char* text, uint32_t crc, int (*compare)(const char*, const char*))
+using compare_function = int (*)(const char*, const char*);
+
+// Whether entry e holds text (of the given crc) as compare finds it (zt_str_cmpcase: in any
+// case; zt_str_cmp: spelled alike). The entries of a chain share their text and crc.
+bool holds(zt_tstringarray* table, const zt_tstringarrayentry* e, const char* text, uint32_t crc,
+           compare_function compare)
+{
+    if (e->crc != crc)
+        return false;
+    const char* candidate = pooltext(table, e->textoffset);
+    return fold(candidate[0]) == fold(text[0]) && compare(text, candidate) == 0;
+}
+
+// The first entry of the chain of the first entry in bucket order that holds text, or -1.
+int bucket_first(zt_tstringarray* table, const char* text, uint32_t crc, compare_function compare)
 {
     int index = table->heads[crc & kBucketMask];
-    for (; index != -1; index = entry(table, index)->bucketnext) {
-        zt_tstringarrayentry* e = entry(table, index);
-        const char* candidate = pooltext(table, e->textoffset);
-        if (fold(candidate[0]) == fold(text[0]) && e->crc == crc && compare(text, candidate) == 0)
-            break;
-    }
+    while (index != -1 && !holds(table, entry(table, index), text, crc, compare))
+        index = entry(table, index)->bucketnext;
     while (index != -1 && entry(table, index)->dupprev != -1)
         index = entry(table, index)->dupprev;
     return index;
 }
 
+void chains_drop(zt_tstringarray* table) { chainindexes().erase(table); }
+
+// Puts the first entry n of a chain in the free slot that follows its crc's.
+void chains_put(zt_tstringarray* table, zt_tstringarraychains& chains, int n)
+{
+    const uint32_t mask = static_cast<uint32_t>(chains.slots.size() - 1);
+    uint32_t slot = entry(table, n)->crc & mask;
+    while (chains.slots[slot] != -1)
+        slot = (slot + 1) & mask;
+    chains.slots[slot] = n;
+    chains.nbchain++;
+}
+
+// Makes the chain index anew, with room for twice as many chains as there are entries.
+void chains_build(zt_tstringarray* table, zt_tstringarraychains& chains)
+{
+    const int count = zt_xarray_getnbcell(table->entries);
+    size_t size = 64;
+    while (size < 2 * static_cast<size_t>(count) + 2)
+        size *= 2;
+    chains.slots.assign(size, -1);
+    chains.nbchain = 0;
+    for (int i = 0; i < count; i++)
+        if (entry(table, i)->dupprev == -1)
+            chains_put(table, chains, i);
+}
+
+// Adds the new chain that starts at entry n to the table's index, when it has one.
+void chains_add(zt_tstringarray* table, int n)
+{
+    auto found = chainindexes().find(table);
+    if (found == chainindexes().end())
+        return;
+    zt_tstringarraychains& chains = found->second;
+    if (2 * static_cast<size_t>(chains.nbchain + 1) > chains.slots.size())
+        chains_build(table, chains);
+    else
+        chains_put(table, chains, n);
+}
+
+// The first entry of the chain holding text, or -1. A text held by one chain has that chain's
+// first entry whatever the bucket order; when two chains hold it (spellings kept apart by exact
+// inserts, found in any case), the bucket order decides.
+int first_index(zt_tstringarray* table, const char* text, uint32_t crc, compare_function compare)
+{
+    auto [found, made] = chainindexes().try_emplace(table);
+    zt_tstringarraychains& chains = found->second;
+    if (made)
+        chains_build(table, chains);
+    const uint32_t mask = static_cast<uint32_t>(chains.slots.size() - 1);
+    int first = -1;
+    for (uint32_t slot = crc & mask; chains.slots[slot] != -1; slot = (slot + 1) & mask) {
+        const int candidate = chains.slots[slot];
+        if (!holds(table, entry(table, candidate), text, crc, compare))
+            continue;
+        if (first != -1)
+            return bucket_first(table, text, crc, compare);
+        first = candidate;
+    }
+    return first;
+}
+
 // A new entry for text, in the duplicate chain of the first entry that compare finds equal.
-int insert(zt_tstringarray* table, const char* text, int (*compare)(const char*, const char*))
+int insert(zt_tstringarray* table, const char* text, compare_function compare)
 {
     if (table == nullptr || text == nullptr || text[0] == 0)
         return -1;
@@ -137,6 +236,8 @@ int insert(zt_tstringarray* table, const char* text, int (*compare)(const char*,
     zt_xarray_insertcellenddebug(table->entries, kFile, __LINE__);
     entry_settext(table, n, text, crc, first);
     bucket_link(table, n);
+    if (first == -1)
+        chains_add(table, n);
     return n;
 }
 
@@ -149,7 +250,7 @@ void index_lower(int32_t& value, int index)
 
 zt_tstringarray* zt_stringarray_new()
 {
-    auto* table = static_cast<zt_tstringarray*>(zt_mem_clearallocdebug(sizeof(zt_tstringarray), kFile, __LINE__));
+    zt_tstringarray* table = newrecord();
     table->entries = zt_xarray_newarraydebug(sizeof(zt_tstringarrayentry), kFile, __LINE__);
     table->pool = zt_xarray_newarraydebug(1, kFile, __LINE__);
     for (int32_t& head : table->heads)
@@ -163,6 +264,7 @@ void zt_stringarray_free(zt_tstringarray* table)
         return;
     if (table->parentclass != nullptr)
         table->deleteclass(table->parentclass);
+    chains_drop(table);
     zt_xarray_freedebug(table->entries, kFile, __LINE__);
     zt_xarray_freedebug(table->pool, kFile, __LINE__);
     zt_mem_deallocdebug(table, kFile, __LINE__);
@@ -201,6 +303,7 @@ void zt_stringarray_replacestring(zt_tstringarray* table, int index, const char*
 {
     if (table == nullptr || text == nullptr || text[0] == 0 || entry(table, index) == nullptr)
         return;
+    chains_drop(table);
     entry_unlink(table, index);
     uint32_t crc = zt_str_getcrccase(text);
     int count = zt_xarray_getnbcell(table->entries);
@@ -219,6 +322,7 @@ void zt_stringarray_deletestring(zt_tstringarray* table, int index)
 {
     if (table == nullptr || entry(table, index) == nullptr)
         return;
+    chains_drop(table);
     entry_unlink(table, index);
     int count = zt_xarray_getnbcell(table->entries);
     for (int i = 0; i < count; i++) {
@@ -524,7 +628,7 @@ zt_tstringarray* zt_stringarray_loadchunck(int handle, int limit, int start)
         zt_winbox_printcolorconsol("zt_stringarray_loadchunck() error: [SARR] not found!", kErrorColour);
         return nullptr;
     }
-    auto* table = static_cast<zt_tstringarray*>(zt_mem_clearallocdebug(sizeof(zt_tstringarray), kFile, __LINE__));
+    zt_tstringarray* table = newrecord();
     bool sound = load_children(table, handle, limit);
     zt_filechunck_close(handle);
     if (sound)

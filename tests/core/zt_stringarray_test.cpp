@@ -7,6 +7,7 @@
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,52 @@ TEST_F(StringArrayTest, TextsSharingABucketAreBothFound)
     EXPECT_EQ(zt_stringarray_getstringindex(table, second.c_str()), 1);
     zt_stringarray_deletestring(table, 0);
     EXPECT_EQ(zt_stringarray_getstringindex(table, second.c_str()), 0);
+}
+
+// Lookups go through an index of the chains; they must find what a walk of the text's bucket
+// finds (the first entry of the chain of the bucket's first holder), through inserts of both
+// kinds in mixed case, deletes, replaces and loads, past the index's growth.
+TEST_F(StringArrayTest, LookupsFindTheChainTheBucketWalkFinds)
+{
+    auto bucketfirst = [&](const std::string& text) {
+        const uint32_t crc = zt_str_getcrccase(text.c_str());
+        for (int i = table->heads[crc & (ZT_STRINGARRAY_NBHEAD - 1)]; i != -1; i = entry(i).bucketnext)
+            if (entry(i).crc == crc && zt_str_cmpcase(text.c_str(), zt_stringarray_getstring(table, i)) == 0) {
+                while (entry(i).dupprev != -1)
+                    i = entry(i).dupprev;
+                return i;
+            }
+        return -1;
+    };
+    std::mt19937 random(20261216);
+    auto word = [&] {
+        std::string text = "w" + std::to_string(random() % 400);
+        if (random() % 3 == 0)
+            text[0] = 'W';
+        return text;
+    };
+    for (int step = 0; step < 4000; step++) {
+        const int count = zt_stringarray_getnbstring(table);
+        const unsigned op = random() % 20;
+        if (op < 12)
+            zt_stringarray_insertstring(table, word().c_str());
+        else if (op < 15)
+            zt_stringarray_insertexactstring(table, word().c_str());
+        else if (op < 17 && count > 0)
+            zt_stringarray_deletestring(table, static_cast<int>(random() % count));
+        else if (op < 19 && count > 0)
+            zt_stringarray_replacestring(table, static_cast<int>(random() % count), word().c_str());
+        else if (op == 19) {
+            zt_tstringarray* loaded = load(save(table));
+            ASSERT_NE(loaded, nullptr);
+            zt_stringarray_free(table);
+            table = loaded;
+        }
+        for (int probe = 0; probe < 4; probe++) {
+            const std::string text = word();
+            ASSERT_EQ(zt_stringarray_getstringindex(table, text.c_str()), bucketfirst(text)) << step << " " << text;
+        }
+    }
 }
 
 TEST_F(StringArrayTest, SaveAndLoadRoundTripByteForByte)
