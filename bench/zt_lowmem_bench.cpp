@@ -132,7 +132,7 @@ int main(int argc, char** argv)
     return zt_ratiomain(argc, argv, [](zt_ratioreporter& ratios) {
         std::printf("trace: %zu operations\n", trace().size());
         for (const char* arena : {"0", "1"})
-            ratios.slower(std::string("BM_lowmem/mode:0/arena:") + arena, "BM_malloc", 4.0);
+            ratios.slower(std::string("BM_lowmem/mode:0/arena:") + arena, "BM_malloc", 3.0);
         for (const char* arena : {"0", "1"})
             for (const char* mode : {"1", "2"})
                 ratios.figure(std::string("BM_lowmem/mode:") + mode + "/arena:" + arena, "BM_malloc");

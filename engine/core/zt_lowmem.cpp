@@ -205,65 +205,76 @@ uint32_t fitrank(uint32_t offset)
     return h ^ (h >> 16);
 }
 
-// Splits the tree t into the blocks ordered before key and the others.
-void fitsplit(zt_tlowmemheap* heap, uint32_t t, const zt_tlowmemblock* key, uint32_t& before, uint32_t& after)
+// The link (a parent's child link or the root) down which a search for key goes on from n.
+uint32_t* fitchild(zt_tlowmemblock* n, const zt_tlowmemblock* key)
 {
-    if (!t) {
-        before = after = 0;
-        return;
-    }
-    zt_tlowmemblock* n = fitnode(heap, t);
-    if (fitbefore(n, key)) {
-        before = t;
-        fitsplit(heap, n->fitright, key, n->fitright, after);
-    } else {
-        after = t;
-        fitsplit(heap, n->fitleft, key, before, n->fitleft);
-    }
+    return fitbefore(key, n) ? &n->fitleft : &n->fitright;
 }
 
 // Joins two trees whose blocks all order a before b.
 uint32_t fitjoin(zt_tlowmemheap* heap, uint32_t a, uint32_t b)
 {
-    if (!a || !b)
-        return a | b;
-    if (fitrank(a) > fitrank(b)) {
-        fitnode(heap, a)->fitright = fitjoin(heap, fitnode(heap, a)->fitright, b);
-        return a;
+    uint32_t joined = 0;
+    uint32_t* link = &joined;
+    while (a && b) {
+        if (fitrank(a) > fitrank(b)) {
+            *link = a;
+            link = &fitnode(heap, a)->fitright;
+            a = *link;
+        } else {
+            *link = b;
+            link = &fitnode(heap, b)->fitleft;
+            b = *link;
+        }
     }
-    fitnode(heap, b)->fitleft = fitjoin(heap, a, fitnode(heap, b)->fitleft);
-    return b;
-}
-
-void fitinsert(zt_tlowmemheap* heap, uint32_t& t, zt_tlowmemblock* block, uint32_t offset)
-{
-    if (!t || fitrank(offset) > fitrank(t)) {
-        fitsplit(heap, t, block, block->fitleft, block->fitright);
-        t = offset;
-        return;
-    }
-    zt_tlowmemblock* n = fitnode(heap, t);
-    fitinsert(heap, fitbefore(block, n) ? n->fitleft : n->fitright, block, offset);
-}
-
-// Removes the block, whose size and place are still those it was indexed with.
-void fitremove(zt_tlowmemheap* heap, uint32_t& t, zt_tlowmemblock* block)
-{
-    if (!t)
-        return;
-    zt_tlowmemblock* n = fitnode(heap, t);
-    if (n == block)
-        t = fitjoin(heap, block->fitleft, block->fitright);
-    else
-        fitremove(heap, fitbefore(block, n) ? n->fitleft : n->fitright, block);
+    *link = a | b;
+    return joined;
 }
 
 void indexfree(zt_tlowmemheap* heap, zt_tlowmemblock* block)
 {
-    fitinsert(heap, heap->fitroot, block, offsetin(heap, block));
+    const uint32_t offset = offsetin(heap, block);
+    const uint32_t rank = fitrank(offset);
+    uint32_t* link = &heap->fitroot;
+    while (*link && fitrank(*link) >= rank)
+        link = fitchild(fitnode(heap, *link), block);
+    // The subtree found splits into the blocks ordered before the block (its left subtree) and
+    // the others (its right subtree).
+    uint32_t* before = &block->fitleft;
+    uint32_t* after = &block->fitright;
+    for (uint32_t t = *link; t;) {
+        zt_tlowmemblock* n = fitnode(heap, t);
+        if (fitbefore(n, block)) {
+            *before = t;
+            before = &n->fitright;
+            t = n->fitright;
+        } else {
+            *after = t;
+            after = &n->fitleft;
+            t = n->fitleft;
+        }
+    }
+    *before = *after = 0;
+    *link = offset;
 }
 
-void unindexfree(zt_tlowmemheap* heap, zt_tlowmemblock* block) { fitremove(heap, heap->fitroot, block); }
+// Removes the block that link points at. The block's own links stay as they were.
+void unindexat(zt_tlowmemheap* heap, uint32_t* link)
+{
+    zt_tlowmemblock* block = fitnode(heap, *link);
+    *link = fitjoin(heap, block->fitleft, block->fitright);
+}
+
+// Removes the block, whose size and place are still those it was indexed with.
+void unindexfree(zt_tlowmemheap* heap, zt_tlowmemblock* block)
+{
+    const uint32_t offset = offsetin(heap, block);
+    uint32_t* link = &heap->fitroot;
+    while (*link && *link != offset)
+        link = fitchild(fitnode(heap, *link), block);
+    if (*link)
+        unindexat(heap, link);
+}
 
 // Where a free block's known fill begins once its start moves up by shift bytes (a split or a
 // header moved up): the fill never reaches into its header.
@@ -584,45 +595,45 @@ void* platformalloc(unsigned int size, const char* file, int line)
 }
 
 // Smallest free block of the heap that holds need bytes; the lowest address wins a tie: the
-// leftmost block of the index that is large enough.
-zt_tlowmemblock* bestfit(zt_tlowmemheap* heap, uint32_t need)
+// leftmost block of the index that is large enough. The answer is the link that points at it,
+// from which the block is taken out of the index without a second search.
+uint32_t* bestfit(zt_tlowmemheap* heap, uint32_t need)
 {
-    zt_tlowmemblock* best = nullptr;
-    for (uint32_t t = heap->fitroot; t;) {
-        zt_tlowmemblock* n = fitnode(heap, t);
-        if (n->size >= need) {
-            best = n;
-            t = n->fitleft;
-        } else {
-            t = n->fitright;
-        }
+    uint32_t* best = nullptr;
+    for (uint32_t* link = &heap->fitroot; *link;) {
+        zt_tlowmemblock* n = fitnode(heap, *link);
+        const bool fits = n->size >= need;
+        best = fits ? link : best;
+        link = fits ? &n->fitleft : &n->fitright;
     }
     return best;
 }
 
-zt_tlowmemblock* findfit(uint32_t need, zt_tlowmemheap** found)
+uint32_t* findfit(uint32_t need, zt_tlowmemheap** found)
 {
     zt_tlowmemheap* primary = ptr_tlowmem.primary;
     if (primary) {
         *found = primary;
-        if (zt_tlowmemblock* block = bestfit(primary, need))
-            return block;
+        if (uint32_t* link = bestfit(primary, need))
+            return link;
     }
     for (int i = 0; i < ptr_tlowmem.nbheap; i++) {
         *found = ptr_tlowmem.heaps[i];
         if (*found == primary)
             continue;
-        if (zt_tlowmemblock* block = bestfit(*found, need))
-            return block;
+        if (uint32_t* link = bestfit(*found, need))
+            return link;
     }
     return nullptr;
 }
 
-// Takes need bytes from the front of a free block, leaving the rest free in its place, or
-// takes the whole block when the rest could not hold more than a header.
-void takefree(zt_tlowmemheap* heap, zt_tlowmemblock* found, uint32_t need, const char* file, int line)
+// Takes need bytes from the front of the free block that the index link points at, leaving
+// the rest free in its place, or takes the whole block when the rest could not hold more than a
+// header.
+void takefree(zt_tlowmemheap* heap, uint32_t* link, uint32_t need, const char* file, int line)
 {
-    unindexfree(heap, found);
+    zt_tlowmemblock* found = fitnode(heap, *link);
+    unindexat(heap, link);
     const bool whole = found->size <= need + ZT_LOWMEM_BLOCKHEADER;
     raisemark(heap, offsetin(heap, found) + (whole ? found->size : need));
     if (whole) {
@@ -944,13 +955,14 @@ void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
         return nullptr;
     uint32_t need = needof(size, file, line);
     zt_tlowmemheap* heap = nullptr;
-    zt_tlowmemblock* block = findfit(need, &heap);
-    if (!block) {
+    uint32_t* link = findfit(need, &heap);
+    if (!link) {
         heap = newheap(need, file, line);
-        block = heap->freehead;
+        link = &heap->fitroot;
     }
+    zt_tlowmemblock* block = fitnode(heap, *link);
     check(block, file, line);
-    takefree(heap, block, need, file, line);
+    takefree(heap, link, need, file, line);
     pushused(heap, block, file, line);
     watch(block);
     if (checking())
