@@ -62,7 +62,7 @@ void journal(const char* name, std::initializer_list<double> values)
 }
 
 // The embedded frame buffer's visible part: the display copy's source size within the buffer.
-// Kept when the source is set, as every pixel the 2D flip pokes asks for it.
+// Kept when the source is set, as every poke asks for it.
 struct visiblesize
 {
     int width = 0;
@@ -74,6 +74,27 @@ int efbheight() { return g_visible.height; }
 uint16_t rgb565(uint32_t argb)
 {
     return static_cast<uint16_t>(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
+}
+
+// An RGB565 pixel as an opaque one of 8-bit channels, the low bits of each channel 0.
+uint32_t argbof(uint16_t pixel)
+{
+    const uint32_t v = pixel;
+    return 0xFF000000u | ((v >> 8) & 0xF8) << 16 | ((v >> 3) & 0xFC) << 8 | ((v << 3) & 0xF8);
+}
+
+// Runs step(i) for i from 0 to count, blocks of a fixed length first: the compiler makes
+// vector code of a loop whose length it knows.
+constexpr int kBlock = 16;
+template <class Step>
+void blockwise(int count, Step step)
+{
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (int k = 0; k < kBlock; k++)
+            step(i + k);
+    for (; i < count; i++)
+        step(i);
 }
 } // namespace
 
@@ -109,6 +130,20 @@ void host_gx_pokeargb(int x, int y, uint32_t argb)
     }
 }
 
+void host_gx_pokerow565(int x, int y, const uint16_t* pixels, int count)
+{
+    if (y < 0 || y >= efbheight())
+        return;
+    const int first = std::max(x, 0);
+    const int last = static_cast<int>(std::min<int64_t>(int64_t{x} + count, efbwidth()));
+    if (first >= last)
+        return;
+    const uint16_t* from = pixels + (first - x);
+    uint32_t* to = g_efb + y * kMaxWidth + first;
+    blockwise(last - first, [&](int i) { to[i] = argbof(from[i]); });
+    g_efbzero = false;
+}
+
 uint32_t host_gx_peekargb(int x, int y)
 {
     if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight())
@@ -117,13 +152,24 @@ uint32_t host_gx_peekargb(int x, int y)
 }
 
 namespace {
+// Copies one row of the embedded frame buffer into an external one.
+void copyrow(const uint32_t* from, uint16_t* to, int width)
+{
+    if (g_efbzero)
+        blockwise(width, [&](int i) { to[i] = 0; });
+    else
+        blockwise(width, [&](int i) { to[i] = rgb565(from[i]); });
+}
+
 // Fills the embedded frame buffer's visible part with one colour.
 void fillefb(uint32_t argb)
 {
     if (g_efbzero && argb == 0)
         return;
-    for (int y = 0; y < efbheight(); y++)
-        std::fill_n(g_efb + y * kMaxWidth, efbwidth(), argb);
+    for (int y = 0; y < efbheight(); y++) {
+        uint32_t* row = g_efb + y * kMaxWidth;
+        blockwise(efbwidth(), [&](int i) { row[i] = argb; });
+    }
     g_efbzero = false;
 }
 } // namespace
@@ -137,10 +183,8 @@ void host_gx_copydisp(void* destination, bool clear)
     int stride = (g_state.copydestination[0] + 15) / 16 * 16;
     int width = std::min(efbwidth(), g_state.copydestination[0]);
     int height = std::min(efbheight(), g_state.copydestination[1]);
-    if (out != nullptr)
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < width; x++)
-                out[y * stride + x] = g_efbzero ? 0 : rgb565(g_efb[y * kMaxWidth + x]);
+    for (int y = 0; out != nullptr && y < height; y++)
+        copyrow(g_efb + y * kMaxWidth, out + y * stride, width);
     if (clear)
         fillefb(g_state.copyclearcolor);
 }
