@@ -42,6 +42,12 @@ struct displaylist
 
 std::vector<std::string> g_journal;
 uint32_t g_efb[kMaxWidth * kMaxHeight];
+// Visible rows written whole from RGB565 pixels (the 2D flip's) are kept as they came and
+// flagged; a copy of such a row is those pixels again, as their channels' low bits are 0. A
+// row is turned into 8-bit channels when a pixel of it is poked alone or the visible size
+// changes, so a flagged row holds the visible width.
+uint16_t g_efb565[kMaxWidth * kMaxHeight];
+bool g_rowin565[kMaxHeight];
 // True while every pixel of the embedded frame buffer is 0 (as at program start): clearing it
 // to 0 and copying it out then need not touch its pages, which a process may never draw in.
 bool g_efbzero = true;
@@ -96,6 +102,17 @@ void blockwise(int count, Step step)
     for (; i < count; i++)
         step(i);
 }
+
+// Turns a row kept as RGB565 into 8-bit channels.
+void unpackrow(int y)
+{
+    if (!g_rowin565[y])
+        return;
+    const uint16_t* from = g_efb565 + y * kMaxWidth;
+    uint32_t* to = g_efb + y * kMaxWidth;
+    blockwise(efbwidth(), [&](int i) { to[i] = argbof(from[i]); });
+    g_rowin565[y] = false;
+}
 } // namespace
 
 const host_gx_rendermode host_gx_ntsc480progsoft = mode(0, 480);
@@ -112,8 +129,10 @@ void host_gx_init(void* fifo, uint32_t size)
     g_state.viewportfield = -1;
     g_list = displaylist{};
     g_journal.clear();
-    if (!g_efbzero)
+    if (!g_efbzero) {
         std::memset(g_efb, 0, sizeof(g_efb));
+        std::fill(std::begin(g_rowin565), std::end(g_rowin565), false);
+    }
     g_efbzero = true;
     journal("init", {fifo != nullptr ? 1.0 : 0.0, static_cast<double>(size)});
 }
@@ -125,6 +144,7 @@ void host_gx_clearjournal() { g_journal.clear(); }
 void host_gx_pokeargb(int x, int y, uint32_t argb)
 {
     if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight()) {
+        unpackrow(y);
         g_efb[y * kMaxWidth + x] = argb;
         g_efbzero &= argb == 0;
     }
@@ -139,24 +159,32 @@ void host_gx_pokerow565(int x, int y, const uint16_t* pixels, int count)
     if (first >= last)
         return;
     const uint16_t* from = pixels + (first - x);
-    uint32_t* to = g_efb + y * kMaxWidth + first;
-    blockwise(last - first, [&](int i) { to[i] = argbof(from[i]); });
+    g_rowin565[y] |= first == 0 && last == efbwidth();
+    if (g_rowin565[y])
+        std::copy(from, from + (last - first), g_efb565 + y * kMaxWidth + first);
+    else {
+        uint32_t* to = g_efb + y * kMaxWidth + first;
+        blockwise(last - first, [&](int i) { to[i] = argbof(from[i]); });
+    }
     g_efbzero = false;
 }
 
 uint32_t host_gx_peekargb(int x, int y)
 {
     if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight())
-        return g_efb[y * kMaxWidth + x];
+        return g_rowin565[y] ? argbof(g_efb565[y * kMaxWidth + x]) : g_efb[y * kMaxWidth + x];
     return 0;
 }
 
 namespace {
-// Copies one row of the embedded frame buffer into an external one.
-void copyrow(const uint32_t* from, uint16_t* to, int width)
+// Copies row y of the embedded frame buffer into an external one.
+void copyrow(int y, uint16_t* to, int width)
 {
+    const uint32_t* from = g_efb + y * kMaxWidth;
     if (g_efbzero)
         blockwise(width, [&](int i) { to[i] = 0; });
+    else if (g_rowin565[y])
+        std::copy_n(g_efb565 + y * kMaxWidth, width, to);
     else
         blockwise(width, [&](int i) { to[i] = rgb565(from[i]); });
 }
@@ -169,6 +197,7 @@ void fillefb(uint32_t argb)
     for (int y = 0; y < efbheight(); y++) {
         uint32_t* row = g_efb + y * kMaxWidth;
         blockwise(efbwidth(), [&](int i) { row[i] = argb; });
+        g_rowin565[y] = false;
     }
     g_efbzero = false;
 }
@@ -184,7 +213,7 @@ void host_gx_copydisp(void* destination, bool clear)
     int width = std::min(efbwidth(), g_state.copydestination[0]);
     int height = std::min(efbheight(), g_state.copydestination[1]);
     for (int y = 0; out != nullptr && y < height; y++)
-        copyrow(g_efb + y * kMaxWidth, out + y * stride, width);
+        copyrow(y, out + y * stride, width);
     if (clear)
         fillefb(g_state.copyclearcolor);
 }
@@ -232,6 +261,8 @@ void host_gx_setdispcopysrc(int x, int y, int width, int height)
 {
     int s[4] = {x, y, width, height};
     std::memcpy(g_state.copysource, s, sizeof(s));
+    for (int row = 0; row < kMaxHeight; row++)
+        unpackrow(row);
     g_visible = visiblesize{std::clamp(width, 0, kMaxWidth), std::clamp(height, 0, kMaxHeight)};
     journal("setdispcopysrc", {double(x), double(y), double(width), double(height)});
 }
