@@ -1,10 +1,11 @@
-// The 2D flip of the 640 x 528 back buffer (RGB565 pixels written one by one into the embedded
-// frame buffer as 8-bit channels, copied to an external frame buffer and shown), in frames per
-// second, beside pixman compositing the same RGB565 picture into an 8-bit-per-channel image.
+// The 2D flip of the 640 x 528 back buffer (RGB565 rows written into the embedded frame buffer,
+// copied to an external frame buffer and shown), in frames per second, beside pixman
+// compositing the same RGB565 picture into an 8-bit-per-channel image.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
 #include "bench/zt_driverbench.hpp"
+#include "bench/zt_ratio.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 
 #include <cstdint>
@@ -51,3 +52,8 @@ void BM_PixmanRgb565ToArgb(benchmark::State& state)
 }
 BENCHMARK(BM_PixmanRgb565ToArgb)->Unit(benchmark::kMillisecond);
 } // namespace
+
+int main(int argc, char** argv)
+{
+    return zt_ratiomain(argc, argv, [](zt_ratioreporter& r) { r.slower("BM_Flip2d", "BM_PixmanRgb565ToArgb", 1.0); });
+}

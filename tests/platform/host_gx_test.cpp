@@ -35,6 +35,11 @@ TEST(HostGx, SetUpClearsTheEmbeddedFrameBuffer)
         {"nothing drawn", [] {}},
         {"a pixel", [] { host_gx_pokeargb(3, 2, 0xFFFF0000u); }},
         {"a black pixel", [] { host_gx_pokeargb(3, 2, 0); }},
+        {"a black row",
+         [] {
+             const uint16_t black[W] = {};
+             host_gx_pokerow565(0, 1, black, W);
+         }},
         {"a copy clearing to blue",
          [] {
              host_gx_setcopyclear(0xFF0000FFu, 0);
@@ -68,6 +73,84 @@ TEST(HostGx, CopiesShowWhatTheBufferHolds)
     copied(true);
     EXPECT_EQ(copied(false), std::vector<uint16_t>(W * H, 0));
 }
+uint16_t pixel565(int x, int y)
+{
+    return static_cast<uint16_t>(static_cast<uint32_t>(x * 37 + y * 1001) * 2654435761u >> 16);
+}
+
+// The test's picture: whole rows (some outside the buffer) and a part row over each side, poked
+// as RGB565 rows or pixel by pixel as the opaque 8-bit channels a row poke stands for.
+void pokepicture(bool rows)
+{
+    auto row = [rows](int x, int y, int count) {
+        std::vector<uint16_t> pixels(count);
+        for (int i = 0; i < count; i++)
+            pixels[i] = pixel565(x + i, y);
+        if (rows)
+            host_gx_pokerow565(x, y, pixels.data(), count);
+        else
+            for (int i = 0; i < count; i++) {
+                const uint32_t v = pixels[i];
+                host_gx_pokeargb(x + i, y,
+                                 0xFF000000u | (v >> 8 & 0xF8) << 16 | (v >> 3 & 0xFC) << 8 | (v << 3 & 0xF8));
+            }
+    };
+    for (int y = -1; y <= H; y++)
+        if (y != 2)
+            row(0, y, W);
+    row(-2, 2, 5);
+    row(W - 3, 2, 6);
+}
+
+// What the buffer shows: its pixels (and some outside) and a copy.
+std::vector<uint32_t> shown()
+{
+    std::vector<uint32_t> seen;
+    for (int y = -1; y <= H; y++)
+        for (int x = -1; x < W + 4; x++)
+            seen.push_back(host_gx_peekargb(x, y));
+    for (uint16_t v : copied(false))
+        seen.push_back(v);
+    return seen;
+}
+
+// Rows poked as RGB565 read, copy and clear as the same pixels poked one by one do, whatever
+// pokes, copies and changes of the visible size follow.
+TEST(HostGx, RowPokesHoldWhatPixelPokesWould)
+{
+    struct Case
+    {
+        const char* what;
+        void (*after)();
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a pixel poked", [] { host_gx_pokeargb(5, 1, 0x12345678u); }},
+        {"part rows poked",
+         [] {
+             const uint16_t pixels[3] = {0xFFFF, 0x0001, 0x8000};
+             host_gx_pokerow565(4, 0, pixels, 3);
+             host_gx_pokerow565(W - 1, 3, pixels, 3);
+         }},
+        {"a copy that clears",
+         [] {
+             host_gx_setcopyclear(0xFF0000FFu, 0);
+             copied(true);
+         }},
+        {"a wider visible part", [] { host_gx_setdispcopysrc(0, 0, W + 4, H); }},
+        {"a narrower visible part", [] { host_gx_setdispcopysrc(0, 0, W - 4, H - 1); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> seen[2];
+        for (bool rows : {false, true}) {
+            startgx();
+            pokepicture(rows);
+            c.after();
+            seen[rows] = shown();
+        }
+        EXPECT_EQ(seen[1], seen[0]) << c.what;
+    }
+}
+
 // --- Display lists and vertex arrays.
 
 using Journal = std::vector<std::string>;

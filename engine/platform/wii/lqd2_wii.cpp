@@ -308,16 +308,11 @@ void commonflip()
 int zt_lowdriver::screenflush2d()
 {
     flipstart();
-    const auto* back = static_cast<const unsigned char*>(zt_screen::getbuffer());
+    const auto* back = static_cast<const uint16_t*>(zt_screen::getbuffer());
     int width = zt_screen::getsizex();
     int height = zt_screen::getsizey();
     for (int y = 0; back != nullptr && y < height; y++)
-        for (int x = 0; x < width; x++) {
-            const unsigned char* p = back + 2 * (y * width + x);
-            uint32_t v = static_cast<uint32_t>(p[0] | p[1] << 8);
-            uint32_t colour = 0xFF000000u | ((v >> 8) & 0xF8) << 16 | ((v >> 3) & 0xFC) << 8 | ((v << 3) & 0xF8);
-            host_gx_pokeargb(x, y, colour);
-        }
+        host_gx_pokerow565(0, y, back + y * width, width);
     commonflip();
     return 0;
 }

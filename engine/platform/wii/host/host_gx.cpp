@@ -42,6 +42,12 @@ struct displaylist
 
 std::vector<std::string> g_journal;
 uint32_t g_efb[kMaxWidth * kMaxHeight];
+// Visible rows written whole from RGB565 pixels (the 2D flip's) are kept as they came and
+// flagged; a copy of such a row is those pixels again, as their channels' low bits are 0. A
+// row is turned into 8-bit channels when a pixel of it is poked alone or the visible size
+// changes, so a flagged row holds the visible width.
+uint16_t g_efb565[kMaxWidth * kMaxHeight];
+bool g_rowin565[kMaxHeight];
 // True while every pixel of the embedded frame buffer is 0 (as at program start): clearing it
 // to 0 and copying it out then need not touch its pages, which a process may never draw in.
 bool g_efbzero = true;
@@ -62,7 +68,7 @@ void journal(const char* name, std::initializer_list<double> values)
 }
 
 // The embedded frame buffer's visible part: the display copy's source size within the buffer.
-// Kept when the source is set, as every pixel the 2D flip pokes asks for it.
+// Kept when the source is set, as every poke asks for it.
 struct visiblesize
 {
     int width = 0;
@@ -74,6 +80,38 @@ int efbheight() { return g_visible.height; }
 uint16_t rgb565(uint32_t argb)
 {
     return static_cast<uint16_t>(((argb >> 8) & 0xF800) | ((argb >> 5) & 0x07E0) | ((argb >> 3) & 0x001F));
+}
+
+// An RGB565 pixel as an opaque one of 8-bit channels, the low bits of each channel 0.
+uint32_t argbof(uint16_t pixel)
+{
+    const uint32_t v = pixel;
+    return 0xFF000000u | ((v >> 8) & 0xF8) << 16 | ((v >> 3) & 0xFC) << 8 | ((v << 3) & 0xF8);
+}
+
+// Runs step(i) for i from 0 to count, blocks of a fixed length first: the compiler makes
+// vector code of a loop whose length it knows.
+constexpr int kBlock = 16;
+template <class Step>
+void blockwise(int count, Step step)
+{
+    int i = 0;
+    for (; i + kBlock <= count; i += kBlock)
+        for (int k = 0; k < kBlock; k++)
+            step(i + k);
+    for (; i < count; i++)
+        step(i);
+}
+
+// Turns a row kept as RGB565 into 8-bit channels.
+void unpackrow(int y)
+{
+    if (!g_rowin565[y])
+        return;
+    const uint16_t* from = g_efb565 + y * kMaxWidth;
+    uint32_t* to = g_efb + y * kMaxWidth;
+    blockwise(efbwidth(), [&](int i) { to[i] = argbof(from[i]); });
+    g_rowin565[y] = false;
 }
 } // namespace
 
@@ -91,8 +129,10 @@ void host_gx_init(void* fifo, uint32_t size)
     g_state.viewportfield = -1;
     g_list = displaylist{};
     g_journal.clear();
-    if (!g_efbzero)
+    if (!g_efbzero) {
         std::memset(g_efb, 0, sizeof(g_efb));
+        std::fill(std::begin(g_rowin565), std::end(g_rowin565), false);
+    }
     g_efbzero = true;
     journal("init", {fifo != nullptr ? 1.0 : 0.0, static_cast<double>(size)});
 }
@@ -104,26 +144,61 @@ void host_gx_clearjournal() { g_journal.clear(); }
 void host_gx_pokeargb(int x, int y, uint32_t argb)
 {
     if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight()) {
+        unpackrow(y);
         g_efb[y * kMaxWidth + x] = argb;
         g_efbzero &= argb == 0;
     }
 }
 
+void host_gx_pokerow565(int x, int y, const uint16_t* pixels, int count)
+{
+    if (y < 0 || y >= efbheight())
+        return;
+    const int first = std::max(x, 0);
+    const int last = static_cast<int>(std::min<int64_t>(int64_t{x} + count, efbwidth()));
+    if (first >= last)
+        return;
+    const uint16_t* from = pixels + (first - x);
+    g_rowin565[y] |= first == 0 && last == efbwidth();
+    if (g_rowin565[y])
+        std::copy(from, from + (last - first), g_efb565 + y * kMaxWidth + first);
+    else {
+        uint32_t* to = g_efb + y * kMaxWidth + first;
+        blockwise(last - first, [&](int i) { to[i] = argbof(from[i]); });
+    }
+    g_efbzero = false;
+}
+
 uint32_t host_gx_peekargb(int x, int y)
 {
     if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight())
-        return g_efb[y * kMaxWidth + x];
+        return g_rowin565[y] ? argbof(g_efb565[y * kMaxWidth + x]) : g_efb[y * kMaxWidth + x];
     return 0;
 }
 
 namespace {
+// Copies row y of the embedded frame buffer into an external one.
+void copyrow(int y, uint16_t* to, int width)
+{
+    const uint32_t* from = g_efb + y * kMaxWidth;
+    if (g_efbzero)
+        blockwise(width, [&](int i) { to[i] = 0; });
+    else if (g_rowin565[y])
+        std::copy_n(g_efb565 + y * kMaxWidth, width, to);
+    else
+        blockwise(width, [&](int i) { to[i] = rgb565(from[i]); });
+}
+
 // Fills the embedded frame buffer's visible part with one colour.
 void fillefb(uint32_t argb)
 {
     if (g_efbzero && argb == 0)
         return;
-    for (int y = 0; y < efbheight(); y++)
-        std::fill_n(g_efb + y * kMaxWidth, efbwidth(), argb);
+    for (int y = 0; y < efbheight(); y++) {
+        uint32_t* row = g_efb + y * kMaxWidth;
+        blockwise(efbwidth(), [&](int i) { row[i] = argb; });
+        g_rowin565[y] = false;
+    }
     g_efbzero = false;
 }
 } // namespace
@@ -137,10 +212,8 @@ void host_gx_copydisp(void* destination, bool clear)
     int stride = (g_state.copydestination[0] + 15) / 16 * 16;
     int width = std::min(efbwidth(), g_state.copydestination[0]);
     int height = std::min(efbheight(), g_state.copydestination[1]);
-    if (out != nullptr)
-        for (int y = 0; y < height; y++)
-            for (int x = 0; x < width; x++)
-                out[y * stride + x] = g_efbzero ? 0 : rgb565(g_efb[y * kMaxWidth + x]);
+    for (int y = 0; out != nullptr && y < height; y++)
+        copyrow(y, out + y * stride, width);
     if (clear)
         fillefb(g_state.copyclearcolor);
 }
@@ -188,6 +261,8 @@ void host_gx_setdispcopysrc(int x, int y, int width, int height)
 {
     int s[4] = {x, y, width, height};
     std::memcpy(g_state.copysource, s, sizeof(s));
+    for (int row = 0; row < kMaxHeight; row++)
+        unpackrow(row);
     g_visible = visiblesize{std::clamp(width, 0, kMaxWidth), std::clamp(height, 0, kMaxHeight)};
     journal("setdispcopysrc", {double(x), double(y), double(width), double(height)});
 }

@@ -134,6 +134,9 @@ void host_gx_clearjournal();
 
 // Embedded frame buffer: the render mode's width and embedded height, set by the copy source.
 void host_gx_pokeargb(int x, int y, uint32_t argb);
+// Pokes count RGB565 pixels into row y from x on, as opaque pixels of 8-bit channels (the low
+// bits of each channel 0); those outside the visible part are dropped.
+void host_gx_pokerow565(int x, int y, const uint16_t* pixels, int count);
 uint32_t host_gx_peekargb(int x, int y);
 // Copies the embedded frame buffer into an external one (RGB565, the copy destination's
 // width and height); clear fills the embedded buffer with the copy-clear colour afterwards.
