@@ -310,10 +310,10 @@ BENCHMARK(bullet_bvhbuild)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return zt_ratiomain(argc, argv, [](zt_ratioreporter& r) {
-        r.figure("engine_sphere/1", "bullet_sphere");
+        r.slower("engine_sphere/1", "bullet_sphere", 1.5);
         r.figure("engine_sphere/0", "bullet_sphere");
-        r.figure("engine_cylinder/1", "bullet_cylinder");
+        r.slower("engine_cylinder/1", "bullet_cylinder", 1.0);
         r.figure("engine_cylinder/0", "bullet_cylinder");
-        r.figure("engine_octreebuild", "bullet_bvhbuild");
+        r.slower("engine_octreebuild", "bullet_bvhbuild", 10.0);
     });
 }

@@ -33,6 +33,8 @@ constexpr float kEnlarge = 0.5f;
 // A child no smaller than its parent within this length keeps its items with the parent.
 constexpr float kSameSize = 0.5f;
 constexpr int kCandidates = 24;
+// The share of the magnitudes involved within which two lengths count as equal.
+constexpr float kRoundoff = 1.0f / 65536.0f;
 
 struct tbox
 {
@@ -137,22 +139,93 @@ void scanitems(const towner& w, const tbox& box, Found found)
 }
 
 // The root collects every item of its box; its half sizes shrink to the items' largest reach.
-void collectroot(zt_toctree* octree, const towner& w)
+// Answers the reach of each item from the root's centre, three floats an item.
+std::vector<float> collectroot(zt_toctree* octree, const towner& w)
 {
     zt_toctreenode& root = octree->node[0];
     const float boxradius = length3(boxof(root).h);
     float reach[3] = {0.0f, 0.0f, 0.0f};
+    std::vector<float> reaches;
     scanitems(w, boxof(root), [&](int32_t index, void* item, const float* r, float radius) {
         appenditem(&root.nbinclude, &root.include, index, item);
         if (radius > root.radius)
             root.radius = std::min(radius, boxradius);
         for (int a = 0; a < 3; a++)
             reach[a] = std::max(reach[a], r[a]);
+        reaches.insert(reaches.end(), r, r + 3);
     });
     tbox box = boxof(root);
     for (int a = 0; a < 3; a++)
         box.h[a] = std::min(box.h[a], reach[a]);
     setbox(root, box);
+    return reaches;
+}
+
+// How far two lengths computed from these magnitudes may differ and still count as equal: the
+// owner's reach of an item and the one of the box it reports for it round differently.
+float roundoff(float p, float c, float s, float h)
+{
+    return (((std::fabs(p) + std::fabs(c)) + std::fabs(s)) + std::fabs(h)) * kRoundoff;
+}
+
+// Whether an item's box may lie inside the box: its reach from the box centre, within rounding.
+bool mayhold(const tbox& box, const tbox& item)
+{
+    for (int a = 0; a < 3; a++) {
+        const float reach = std::fabs(item.c[a] - box.c[a]) + item.h[a];
+        if (!(reach <= box.h[a] + roundoff(item.c[a], box.c[a], item.h[a], box.h[a])))
+            return false;
+    }
+    return true;
+}
+
+// The boxes the owner reports for the root's items (position and size) by item index, in the
+// root's order. The owner's search runs on past an item outside the box asked about, so a box
+// passes over the items whose boxes cannot lie inside it without asking. The boxes are kept only
+// when they give the reach the owner answered for every item from the root's centre, within
+// rounding; otherwise there are none and every item is asked about.
+struct titemboxes
+{
+    std::vector<int32_t> index;
+    std::vector<tbox> box;
+};
+
+titemboxes itemboxes(const zt_toctreenode& root, const towner& w, const float* centre,
+                     const std::vector<float>& reaches)
+{
+    titemboxes boxes;
+    for (int32_t k = 0; k < root.nbinclude; k++) {
+        tbox b;
+        float radius = 0.0f;
+        int32_t index = root.include[k].index;
+        if (w.insert(&b.c[0], &b.c[1], &b.c[2], &radius, &index, w.owner, ZT_OCTREE_POSITION, root.x, root.y, root.z) ==
+            nullptr)
+            return {};
+        index = root.include[k].index;
+        if (w.insert(&b.h[0], &b.h[1], &b.h[2], &radius, &index, w.owner, ZT_OCTREE_SIZE, root.x, root.y, root.z) ==
+            nullptr)
+            return {};
+        for (int a = 0; a < 3; a++) {
+            const float reach = std::fabs(b.c[a] - centre[a]) + b.h[a];
+            if (!(std::fabs(reach - reaches[size_t(3 * k + a)]) <= roundoff(b.c[a], centre[a], b.h[a], reach)))
+                return {};
+        }
+        boxes.index.push_back(root.include[k].index);
+        boxes.box.push_back(b);
+    }
+    return boxes;
+}
+
+// The item boxes of the node's items, in the node's order; nulls without boxes.
+std::vector<const tbox*> boxesof(const zt_toctreenode& node, const titemboxes& boxes)
+{
+    std::vector<const tbox*> out(size_t(node.nbinclude), nullptr);
+    for (int32_t k = 0; k < node.nbinclude && !boxes.index.empty(); k++) {
+        const auto at = std::lower_bound(boxes.index.begin(), boxes.index.end(), node.include[k].index);
+        if (at != boxes.index.end() && *at == node.include[k].index)
+            out[size_t(k)] = &boxes.box[size_t(at - boxes.index.begin())];
+    }
+    return out;
 }
 
 // The 24 candidate boxes around a node: the 8 octants, the centred box, the 6 face-centred boxes
@@ -186,39 +259,19 @@ void candidates(const tbox& n, tbox* out)
         }
 }
 
-// Every candidate box that holds an item of the owner becomes a child of node n.
-void makechildren(zt_toctree* octree, const towner& w, int32_t n)
-{
-    tbox boxes[kCandidates];
-    candidates(boxof(octree->node[n]), boxes);
-    const int32_t level = octree->node[n].level + 1;
-    for (const tbox& box : boxes) {
-        int32_t index = 0;
-        float reach[3];
-        float radius = 0.0f;
-        if (search(w, box, &index, reach, &radius) == nullptr)
-            continue;
-        const int32_t c = octree->nbnode;
-        zt_toctreenode* child = zt_array_insertcell(&octree->nbnode, &octree->node, c, kFile, __LINE__);
-        if (child == nullptr)
-            return;
-        child->level = level;
-        setbox(*child, box);
-        zt_toctreenode& node = octree->node[n];
-        if (zt_toctreechild* entry = zt_array_insertcell(&node.nbchild, &node.child, node.nbchild, kFile, __LINE__))
-            *entry = {c, nullptr};
-    }
-}
-
-// A child takes each of its parent's items that its box holds. The parent lists its items by
+// The parent's items that the box holds, in the parent's order. The parent lists its items by
 // growing index and the callback answers the first item from an index on that the box holds, so
 // one answer settles every parent item up to it: those before it lie outside, it lies inside.
-void fill(zt_toctree* octree, const towner& w, int32_t n, int32_t c)
+// Items whose boxes cannot lie inside are not asked about.
+void collect(const zt_toctreenode& parent, const towner& w, const tbox& box, const std::vector<const tbox*>& boxes,
+             std::vector<zt_toctreeitem>* held)
 {
-    const zt_toctreenode& parent = octree->node[n];
-    zt_toctreenode& child = octree->node[c];
-    const tbox box = boxof(child);
+    held->clear();
     for (int32_t k = 0; k < parent.nbinclude;) {
+        if (boxes[size_t(k)] != nullptr && !mayhold(box, *boxes[size_t(k)])) {
+            k++;
+            continue;
+        }
         const int32_t from = parent.include[k].index;
         int32_t found = from;
         float reach[3];
@@ -232,7 +285,32 @@ void fill(zt_toctree* octree, const towner& w, int32_t n, int32_t c)
         while (k < parent.nbinclude && parent.include[k].index < found)
             k++;
         if (k < parent.nbinclude && parent.include[k].index == found)
-            appenditem(&child.nbinclude, &child.include, found, parent.include[k++].item);
+            held->push_back(parent.include[k++]);
+    }
+}
+
+// Every candidate box that holds items of node n becomes a child of it holding them.
+void makechildren(zt_toctree* octree, const towner& w, int32_t n, const titemboxes& rootboxes)
+{
+    tbox boxes[kCandidates];
+    candidates(boxof(octree->node[n]), boxes);
+    const int32_t level = octree->node[n].level + 1;
+    const std::vector<const tbox*> parentboxes = boxesof(octree->node[n], rootboxes);
+    std::vector<zt_toctreeitem> held;
+    for (const tbox& box : boxes) {
+        collect(octree->node[n], w, box, parentboxes, &held);
+        if (held.empty())
+            continue;
+        const int32_t c = octree->nbnode;
+        zt_toctreenode* child = zt_array_insertcell(&octree->nbnode, &octree->node, c, kFile, __LINE__);
+        if (child == nullptr)
+            return;
+        child->level = level;
+        setbox(*child, box);
+        zt_array_copy(&child->nbinclude, &child->include, int32_t(held.size()), held.data(), kFile, __LINE__);
+        zt_toctreenode& node = octree->node[n];
+        if (zt_toctreechild* entry = zt_array_insertcell(&node.nbchild, &node.child, node.nbchild, kFile, __LINE__))
+            *entry = {c, nullptr};
     }
 }
 
@@ -251,8 +329,7 @@ void fit(zt_toctreenode& node, const towner& w)
             nullptr)
             continue;
         index = node.include[k].index;
-        if (w.insert(&s[0], &s[1], &s[2], &radius, &index, w.owner, ZT_OCTREE_SIZE, node.x, node.y, node.z) ==
-            nullptr)
+        if (w.insert(&s[0], &s[1], &s[2], &radius, &index, w.owner, ZT_OCTREE_SIZE, node.x, node.y, node.z) == nullptr)
             continue;
         any = true;
         for (int a = 0; a < 3; a++) {
@@ -317,8 +394,7 @@ void share(zt_toctree* octree, const towner& w, int32_t n, int32_t first, int32_
                 bestreport = std::min(bestreport, keys[h]);
             }
             for (size_t h = 0; h < holders.size(); h++) {
-                const bool smallest =
-                    octree->node[first + holders[h]].radius == best && !(keys[h] > bestreport);
+                const bool smallest = octree->node[first + holders[h]].radius == best && !(keys[h] > bestreport);
                 drop[size_t(holders[h])][size_t(cursor[size_t(holders[h])])] = smallest ? 0 : 1;
             }
         }
@@ -430,15 +506,13 @@ void prunechildren(zt_toctree* octree, int32_t n, int32_t first)
 
 // Splits node n into the candidate boxes that hold items and settles which node keeps each
 // item.
-void subdivide(zt_toctree* octree, const towner& w, int32_t n)
+void subdivide(zt_toctree* octree, const towner& w, int32_t n, const titemboxes& rootboxes)
 {
     const int32_t first = octree->nbnode;
-    makechildren(octree, w, n);
+    makechildren(octree, w, n, rootboxes);
     const int32_t count = octree->nbnode - first;
     if (count == 0)
         return;
-    for (int32_t c = first; c < first + count; c++)
-        fill(octree, w, n, c);
     for (int32_t c = first; c < first + count; c++)
         fit(octree->node[c], w);
     share(octree, w, n, first, count);
@@ -476,7 +550,10 @@ void checkdoubles(const zt_toctree* octree)
         zt_winbox_printcolorconsol("Internal error, octree redondancies error!", kErrorColour);
 }
 
-zt_toctree* newheader() { return static_cast<zt_toctree*>(zt_mem_clearallocdebug(sizeof(zt_toctree), kFile, __LINE__)); }
+zt_toctree* newheader()
+{
+    return static_cast<zt_toctree*>(zt_mem_clearallocdebug(sizeof(zt_toctree), kFile, __LINE__));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Walking.
@@ -659,12 +736,13 @@ zt_toctree* zt_octree_new(zt_toctreeinsert insert, void* owner, float x, float y
     if (root != nullptr)
         setbox(*root, box);
     const towner w = {insert, owner};
+    titemboxes rootboxes;
     if (root != nullptr)
-        collectroot(octree, w);
+        rootboxes = itemboxes(octree->node[0], w, box.c, collectroot(octree, w));
     for (int32_t level = 0; level < levels; level++)
         for (int32_t n = 0; n < octree->nbnode; n++)
             if (octree->node[n].level == level)
-                subdivide(octree, w, n);
+                subdivide(octree, w, n, rootboxes);
     if (octree->nbnode < 2) {
         zt_octree_free(octree);
         return nullptr;
@@ -1014,16 +1092,14 @@ int zt_goctree_deleteexclude()
 
 int zt_goctree_getexclude()
 {
-    return withoctree(__LINE__, [](zt_toctree* octree) {
-        outitem(itemat(octree->nbexclude, octree->exclude, i(1)), 2);
-    });
+    return withoctree(__LINE__,
+                      [](zt_toctree* octree) { outitem(itemat(octree->nbexclude, octree->exclude, i(1)), 2); });
 }
 
 int zt_goctree_setexclude()
 {
-    return withoctree(__LINE__, [](zt_toctree* octree) {
-        setitem(itemat(octree->nbexclude, octree->exclude, i(1)), 2);
-    });
+    return withoctree(__LINE__,
+                      [](zt_toctree* octree) { setitem(itemat(octree->nbexclude, octree->exclude, i(1)), 2); });
 }
 
 int zt_goctree_nodegetnbinclude()

@@ -1,5 +1,6 @@
 #include "engine/scene3d/zt_scn3dcol3d.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/zt_array.hpp"
@@ -192,6 +193,28 @@ tpoints pointsof(const tquery& q, const zt_tobj3d& obj)
     return {obj.pointsrc3d, obj.nbpoint, at(obj.pos)};
 }
 
+// The share of the magnitudes involved by which the sphere's box grows against rounding.
+constexpr float kRoundoff = 1.0f / 4096.0f;
+
+float largest(vec3 v) { return std::max(std::max(std::fabs(v.x), std::fabs(v.y)), std::fabs(v.z)); }
+
+// Whether the triangle's box meets the sphere's box, grown by an allowance for rounding. The
+// sphere meets a triangle only where a point of it lies within the radius of the centre (the foot
+// of the centre inside it or an edge within the radius), so a triangle outside that box fails
+// its test; so does one of points that are not numbers, whichever way they compare here.
+bool nearsphere(const tquery& q, const ttriangle& t)
+{
+    const vec3 c = q.position();
+    const vec3 lo = {std::min({t.v0.x, t.v1.x, t.v2.x}), std::min({t.v0.y, t.v1.y, t.v2.y}),
+                     std::min({t.v0.z, t.v1.z, t.v2.z})};
+    const vec3 hi = {std::max({t.v0.x, t.v1.x, t.v2.x}), std::max({t.v0.y, t.v1.y, t.v2.y}),
+                     std::max({t.v0.z, t.v1.z, t.v2.z})};
+    const float radius = std::fabs(q.radius);
+    const float grow = radius + (radius + std::max({largest(c), largest(lo), largest(hi)})) * kRoundoff;
+    const auto apart = [grow](float c, float lo, float hi) { return c - grow > hi || c + grow < lo; };
+    return !(apart(c.x, lo.x, hi.x) || apart(c.y, lo.y, hi.y) || apart(c.z, lo.z, hi.z));
+}
+
 // Every triangle of the face's fan, as the face is drawn; faces that cannot be read meet nothing.
 void testface(tquery& q, int32_t index)
 {
@@ -211,7 +234,7 @@ void testface(tquery& q, int32_t index)
     const bool twosided = (f.flag & ZT_OBJ3D_FACETWOSIDED) != 0;
     for (int k = 0; k + 2 < f.nbpointface; k++) {
         const ttriangle t = {corner(0), corner(k + 1), corner(k + 2), k == 0, twosided};
-        if (!(q.sphere ? spheretriangle(q, t) : cylindertriangle(q, t))) {
+        if (!(q.sphere ? nearsphere(q, t) && spheretriangle(q, t) : cylindertriangle(q, t))) {
             zt_profile_addelementcount(ZT_PROFILE_NBCOLFAILED, 1);
             continue;
         }
