@@ -181,7 +181,7 @@ int main(int argc, char** argv)
 {
     const int status = zt_ratiomain(argc, argv, [](zt_ratioreporter& r) {
         r.within("citation_frame", kConsoleFrame);
-        r.figure("citation_load", "citation_files");
+        r.slower("citation_load", "citation_files", 10);
     });
     zt_gamebench_release();
     return status;

@@ -495,7 +495,7 @@ BENCHMARK(levels_display)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     return zt_ratiomain(argc, argv, [](zt_ratioreporter& r) {
-        r.figure("base_load", "file_read");
+        r.slower("base_load", "file_read", 5);
         for (const char* count : {"1000", "10000"})
             for (const char* drawn : {"1", "0"})
                 r.slower(std::string("particle_display/") + count + "/" + drawn,

@@ -340,6 +340,20 @@ int zt_file_read(int handle, void* buffer, int size)
     }
 }
 
+const uint8_t* zt_file_take(int handle, int size)
+{
+    zt_file_error = 0;
+    zt_tfilehandle* record = good_handle(handle);
+    if (record == nullptr || record->kind != ZT_FILE_MEMORY || size < 0 || size > record->size - record->position)
+        return nullptr;
+    zt_tfilememory* memory = zt_filememory_get(record->entry);
+    if (memory == nullptr || memory->data == nullptr || size > memory->size - record->position)
+        return nullptr;
+    const uint8_t* bytes = static_cast<const uint8_t*>(memory->data) + record->position;
+    record->position += size;
+    return bytes;
+}
+
 int zt_file_readcpu(int handle, void* buffer, int size)
 {
     int count = zt_file_read(handle, buffer, size);

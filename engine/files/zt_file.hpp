@@ -66,6 +66,10 @@ void zt_file_open(const char* name, int* handle, int mode);
 // offset, entry being its directory index. The member is positioned at 0.
 void zt_file_openmember(int archivefile, int entry, int offset, int size, int* handle);
 int zt_file_read(int handle, void* buffer, int size);
+// The next size bytes of a memory file where they lie, the position moved past them, so that a
+// reader that only looks at them skips the copy; null, with nothing moved, for the other kinds of
+// file and when fewer bytes are left.
+const uint8_t* zt_file_take(int handle, int size);
 // Reads a little-endian value of size bytes into host order (odd sizes are left as read).
 int zt_file_readcpu(int handle, void* buffer, int size);
 int zt_file_write(int handle, const void* buffer, int size);

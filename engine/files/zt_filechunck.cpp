@@ -1,9 +1,12 @@
 #include "engine/files/zt_filechunck.hpp"
 
+#include <cstring>
+
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -13,6 +16,7 @@ constexpr const char kFile[] = "zt_filechunck.cpp";
 constexpr int kPackedStringMethod = 3;
 constexpr int kCountBytes = 4; // a count is a 32-bit int
 constexpr int kIntBytes = 4;
+constexpr int kLocalPacked = 2 * ZT_STR_SIZE; // a packed name's block at most
 constexpr int32_t kAnyChunck = ZT_FILECHUNCK_READ | ZT_FILECHUNCK_WRITE;
 
 // The stack of open chunks of all files, the newest last, is held in the file module's state
@@ -52,6 +56,36 @@ int chunck_left(int handle)
     return left < 0 ? 0 : static_cast<int>(left);
 }
 
+// Reads the header at the file's position: its tag and its size. A memory file's header is
+// read in place.
+void chunck_readheader(int handle, char* tag, int* size)
+{
+    if (const uint8_t* header = zt_file_take(handle, ZT_FILECHUNCK_HEADER)) {
+        std::memcpy(tag, header, 4);
+        *size = static_cast<int32_t>(zt_sys_readle32(header + 4));
+        return;
+    }
+    zt_file_read(handle, tag, 4);
+    zt_file_readint32(handle, size);
+}
+
+// Unpacks stored bytes at the file's position into size bytes of destination. A memory file's
+// bytes are unpacked in place and a short block (a packed name) goes through the stack: only a
+// long block of another file is copied into an engine block first.
+void chunck_unpack(int handle, int stored, int size, void* destination, int method)
+{
+    if (const uint8_t* bytes = zt_file_take(handle, stored)) {
+        zt_crunch_unpackcheck(bytes, stored, destination, size, method);
+        return;
+    }
+    unsigned char local[kLocalPacked];
+    void* packed = stored <= kLocalPacked ? local : zt_mem_allocdebug(static_cast<unsigned>(stored), kFile, __LINE__);
+    const int count = zt_file_read(handle, packed, stored);
+    zt_crunch_unpackcheck(packed, count, destination, size, method);
+    if (packed != local)
+        zt_mem_deallocdebug(packed, kFile, __LINE__);
+}
+
 // Walks the sibling chunks from position from to end for tag. Every size met must cover its
 // own header and keep the chunk inside the range: anything else is corrupt and ends the search.
 // A found chunk is pushed and its position returned.
@@ -63,9 +97,8 @@ int chunck_search(int handle, const char* tag, int64_t from, int64_t end)
     zt_file_seek(handle, static_cast<int>(position), 0);
     for (;;) {
         char found[5] = {0, 0, 0, 0, 0};
-        zt_file_read(handle, found, 4);
         int size = 0;
-        zt_file_readint32(handle, &size);
+        chunck_readheader(handle, found, &size);
         if (size < ZT_FILECHUNCK_HEADER || size > end - position)
             return -1;
         if (zt_str_cmpcase(found, tag) == 0) {
@@ -252,10 +285,7 @@ void zt_filechunck_readdata(int handle, int stored, int size, void* destination,
         zt_file_seek(handle, stored - n, 1);
         return;
     }
-    void* packed = zt_mem_allocdebug(static_cast<unsigned>(stored), kFile, __LINE__);
-    int count = zt_file_read(handle, packed, stored);
-    zt_crunch_unpackcheck(packed, count, destination, size, method);
-    zt_mem_deallocdebug(packed, kFile, __LINE__);
+    chunck_unpack(handle, stored, size, destination, method);
 }
 
 int zt_filechunck_readstring(int handle, char* buffer)

@@ -41,21 +41,21 @@ constexpr uint8_t kUnknownMode = 12;
 
 // Versions at which the layout changed: the first version of the newer layout.
 constexpr int kOldestVersion = 4096;
-constexpr int kFlag4And80Version = 4176;    // below: flag values 4 and 0x80 cleared
-constexpr int kChildListVersion = 4177;     // below: child lists rebuilt from the parents
-constexpr int kModeTableBVersion = 4615;    // render modes renumbered by table C below, B from here
-constexpr int kFaceColourVersion = 4688;    // below: face colours white
-constexpr int kPmatFiveIntsVersion = 4870;  // below: one int in front of the material settings
-constexpr int kThreeFloatPointVersion = 4945; // below: points and normals of four floats
-constexpr int kFlag40Version = 5201;        // below: flag value 0x40 means 0x80
-constexpr int kModeTableAVersion = 5456;    // table A from here
-constexpr int kCurrentModeVersion = 5976;   // modes as they are from here
+constexpr int kFlag4And80Version = 4176;       // below: flag values 4 and 0x80 cleared
+constexpr int kChildListVersion = 4177;        // below: child lists rebuilt from the parents
+constexpr int kModeTableBVersion = 4615;       // render modes renumbered by table C below, B from here
+constexpr int kFaceColourVersion = 4688;       // below: face colours white
+constexpr int kPmatFiveIntsVersion = 4870;     // below: one int in front of the material settings
+constexpr int kThreeFloatPointVersion = 4945;  // below: points and normals of four floats
+constexpr int kFlag40Version = 5201;           // below: flag value 0x40 means 0x80
+constexpr int kModeTableAVersion = 5456;       // table A from here
+constexpr int kCurrentModeVersion = 5976;      // modes as they are from here
 constexpr int kMaterialSettingsVersion = 5638; // below: material settings not kept
-constexpr int kPackedNameVersion = 6227;    // below: names in 512-byte fields
-constexpr int kSphereSizeVersion = 6231;    // below: SPHE holds the radius only
-constexpr int kRepairedVersion = 6231;      // below: the scene is repaired once read
-constexpr int kFlag200Version = 6233;       // below: flag value 0x200 cleared
-constexpr int kSevenFloatKeyVersion = 6246; // below: keys of eight floats
+constexpr int kPackedNameVersion = 6227;       // below: names in 512-byte fields
+constexpr int kSphereSizeVersion = 6231;       // below: SPHE holds the radius only
+constexpr int kRepairedVersion = 6231;         // below: the scene is repaired once read
+constexpr int kFlag200Version = 6233;          // below: flag value 0x200 cleared
+constexpr int kSevenFloatKeyVersion = 6246;    // below: keys of eight floats
 
 const uint8_t kModeTableA[] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19,
                                20, 21, 22, 23, 25, 19, 20, 21, 22, 23, 20, 19, 20, 21, 22, 23, 20};
@@ -81,17 +81,38 @@ struct tfacelayout
     tbits count;
     tbits channel;
     tbits render[ZT_OBJ3D_CHANNELS];
-    int colour;   // offset of the channels' colours, 4 bytes per channel
-    int colours;  // channels with a colour
+    int colour;  // offset of the channels' colours, 4 bytes per channel
+    int colours; // channels with a colour
     tbits first;
     tbits material[ZT_OBJ3D_CHANNELS];
 };
 const tfacelayout kFaceLayouts[] = {
-    {4948, 48, {6, 2, 0}, {4, 1, 0}, {{8, 1, 0}, {9, 1, 0}, {10, 1, 0}, {11, 1, 0}}, 12, 4, {28, 4, 0},
+    {4948,
+     48,
+     {6, 2, 0},
+     {4, 1, 0},
+     {{8, 1, 0}, {9, 1, 0}, {10, 1, 0}, {11, 1, 0}},
+     12,
+     4,
+     {28, 4, 0},
      {{32, 4, 0}, {36, 4, 0}, {40, 4, 0}, {44, 4, 0}}},
-    {4097, 68, {44, 4, 16}, {8, 4, 16}, {{12, 4, 24}, {16, 4, 24}, {20, 4, 24}, {24, 4, 24}}, 28, 4, {48, 4, 0},
+    {4097,
+     68,
+     {44, 4, 16},
+     {8, 4, 16},
+     {{12, 4, 24}, {16, 4, 24}, {20, 4, 24}, {24, 4, 24}},
+     28,
+     4,
+     {48, 4, 0},
      {{52, 4, 0}, {56, 4, 0}, {60, 4, 0}, {64, 4, 0}}},
-    {4096, 44, {28, 4, 16}, {8, 4, 16}, {{12, 4, 24}, {16, 4, 24}, kNone, kNone}, 20, 2, {32, 4, 0},
+    {4096,
+     44,
+     {28, 4, 16},
+     {8, 4, 16},
+     {{12, 4, 24}, {16, 4, 24}, kNone, kNone},
+     20,
+     2,
+     {32, 4, 0},
      {{36, 4, 0}, {40, 4, 0}, kNone, kNone}},
 };
 constexpr int kFaceVersion = 6146;
@@ -241,12 +262,13 @@ bool readname(const treader& r, char* name)
     return true;
 }
 
-// A data block of count records of bytes each, stored in stored bytes with the scene's method,
-// in an engine block that the holder frees.
+// A data block of count records of bytes each, stored in stored bytes with the scene's method.
+// A plain block of a memory file is read where it lies; any other goes into an engine block that
+// the holder frees.
 class tblock
 {
 public:
-    ~tblock() { zt_mem_deallocdebug(mData, kFile, __LINE__); }
+    ~tblock() { zt_mem_deallocdebug(mOwned, kFile, __LINE__); }
     tblock() = default;
     tblock(const tblock&) = delete;
     tblock& operator=(const tblock&) = delete;
@@ -258,21 +280,36 @@ public:
         const int64_t size = count * bytes;
         if (count < 0 || stored < 0 || size > INT32_MAX || (r.pack == 0 && size > stored))
             return false;
-        if (size == 0)
+        if (size == 0 || (r.pack == 0 && readinplace(r, static_cast<int>(size), stored)))
             return true;
         if (!zt_lowmem_canalloc(size))
             return false;
-        mData = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(size), kFile, __LINE__));
-        if (mData == nullptr)
+        mOwned = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(size), kFile, __LINE__));
+        if (mOwned == nullptr)
             return false;
-        zt_filechunck_readdata(r.handle, stored, static_cast<int>(size), mData, r.pack);
+        zt_filechunck_readdata(r.handle, stored, static_cast<int>(size), mOwned, r.pack);
+        mData = mOwned;
         return true;
     }
 
     const uint8_t* record(int64_t index, int bytes) const { return mData + index * bytes; }
 
 private:
-    uint8_t* mData = nullptr;
+    const uint8_t* mData = nullptr;
+    uint8_t* mOwned = nullptr;
+
+    // The plain block from the file's bytes in place, the file moved past its stored bytes as
+    // zt_filechunck_readdata moves it; false when the file does not lend them.
+    bool readinplace(const treader& r, int size, int stored)
+    {
+        if (stored > zt_filechunck_getleft(r.handle))
+            return false;
+        mData = zt_file_take(r.handle, size);
+        if (mData == nullptr)
+            return false;
+        zt_file_seek(r.handle, stored - size, 1);
+        return true;
+    }
 };
 
 // A new zero-filled array of n cells; false when the heaps cannot hold it.

@@ -513,6 +513,37 @@ TEST_F(FileTest, BackgroundReadsOfMemoryFilesAndBadHandles)
     zt_filememory_uninstall("m");
 }
 
+// Taking bytes in place: a memory file lends what it holds from the position on and moves past
+// it; a request beyond its end, a disc file and a bad handle lend nothing and leave the position.
+TEST_F(FileTest, OnlyMemoryFilesLendTheirBytesInPlace)
+{
+    zt_filememory_directinstall("m", "abcdef", 6);
+    disc.write("d.bin", "abcdef");
+    const int memory = open("m", 1);
+    const int platform = open("d.bin", 1);
+    zt_file_seek(memory, 2, 0);
+    const struct
+    {
+        int handle;
+        int size;
+        const char* lent; // null: nothing lent
+        int position;
+    } cases[] = {{memory, 3, "cde", 5}, {memory, 2, nullptr, 5},   {memory, 1, "f", 6},
+                 {memory, 0, "", 6},    {platform, 2, nullptr, 0}, {99, 1, nullptr, 0}};
+    for (const auto& c : cases) {
+        const uint8_t* lent = zt_file_take(c.handle, c.size);
+        if (c.lent == nullptr)
+            EXPECT_EQ(lent, nullptr) << c.size;
+        else
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(lent), size_t(c.size)), c.lent);
+        if (c.handle != 99)
+            EXPECT_EQ(zt_file_getpos(c.handle), c.position) << c.size;
+    }
+    zt_file_close(platform);
+    zt_file_close(memory);
+    zt_filememory_uninstall("m");
+}
+
 int noengine(zt_tvekcontainer*, zt_tplugin*) { return -1; }
 
 // Without a background engine the read goes block by block as it is polled; a block size below
