@@ -12,7 +12,8 @@
 //   confetti, the level's management, the drawing of the studio, the dancer, the notes, the
 //   confetti and the pages, and the flush that shows the frame; a fixed count of frames, as the
 //   confetti live 2000 slow-motion frames and the lesson's tune ends some 1800 frames after the
-//   moment. Counter: the share of the console's 16.7 ms frame that one frame takes here.
+//   moment. Counter: the share of the console's 16.7 ms frame that one frame takes here, at
+//   most 0.15.
 // - The session logic alone: the dance-session manager's update (HSGamePlayManager::Update) at
 //   that moment, without the application's update or any drawing; the session's clocks, which
 //   the application advances, stand still.
@@ -46,6 +47,8 @@ constexpr float kHitLead = 0.1f;
 // The game speeds of the way there (80 ms of lesson a frame) and of the timed frames.
 constexpr float kFastForward = 4.0f;
 constexpr float kSlowMotion = 0.05f;
+// The most of the console's frame that one frame of the lesson may take here.
+constexpr double kFrameShare = 0.15;
 // Frames the intro's camera flight and the way to the timed moment take at most.
 constexpr int kMaxFrames = 2000;
 // The timed frames, well within the confetti's and the tune's life.
@@ -204,7 +207,7 @@ BENCHMARK(lesson_sessionlogic)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     const int status = zt_ratiomain(argc, argv, [](zt_ratioreporter& r) {
-        r.within("lesson_frame/iterations:" + std::to_string(kTimedFrames), kConsoleFrame);
+        r.within("lesson_frame/iterations:" + std::to_string(kTimedFrames), kFrameShare * kConsoleFrame);
     });
     zt_gamebench_release();
     return status;

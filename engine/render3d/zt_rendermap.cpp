@@ -39,7 +39,7 @@ uint32_t texelindex(int32_t u, int32_t v)
 }
 
 template <int Kind>
-ttexel texel(const zt_tbitmap* picture, int32_t u, int32_t v)
+inline ttexel texel(const zt_tbitmap* picture, int32_t u, int32_t v)
 {
     const uint32_t index = texelindex<Kind>(u, v);
     if (Kind == k8) {

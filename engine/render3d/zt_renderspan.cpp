@@ -32,6 +32,48 @@ int32_t at(const tchannel& c, int32_t x, int32_t xa)
     return zt_render_add(c.value, zt_render_mul(c.step, zt_render_distance(x, xa)));
 }
 
+// Hands each visible pixel of the row to draw with its dither column, which starts afresh at the
+// first pixel of each visible run. Opaque modes test the depth, write it and draw in one pass.
+template <int Blend, class Draw>
+void visible(const zt_trenderrow& row, Draw draw)
+{
+    if (Blend != zt_renderblend_opaque) {
+        const int32_t runs = zt_render_runs(row, false);
+        for (int32_t k = 0; k < runs; k++) {
+            const zt_trenderzbufscan run = ptr_trenderzbufscan[k];
+            int column = zt_render_dithercolumn(run.first);
+            for (int32_t x = run.first; x <= run.last; x++) {
+                draw(x, column);
+                column = (column + 1) & 3;
+            }
+        }
+        return;
+    }
+    zt_trenderdepths d;
+    if (!zt_render_zbufferdepths(row.xa, row.xb - 1, row.first, row.last, row.y, row.span->w[row.left],
+                                 row.span->w[row.right], &d))
+        return;
+    // Held in registers: the depths are a chain of additions.
+    uint32_t* entry = d.entry;
+    float depth = d.depth;
+    const float step = d.step;
+    // Negative between runs.
+    int column = -1;
+    for (int32_t x = row.first; x <= row.last; x++) {
+        const uint32_t value = zt_render_depth(depth);
+        depth += step;
+        if (value > entry[x]) {
+            column = -1;
+            continue;
+        }
+        entry[x] = value;
+        if (column < 0)
+            column = zt_render_dithercolumn(x);
+        draw(x, column);
+        column = (column + 1) & 3;
+    }
+}
+
 template <int Colour, int Blend>
 void plain()
 {
@@ -44,6 +86,7 @@ void plain()
         return;
     }
     const zt_trenderarea area = zt_render_area();
+    const int32_t alpha = p.alpha;
     const int32_t flatr = zt_str_floattoint(p.first.r);
     const int32_t flatg = zt_str_floattoint(p.first.g);
     const int32_t flatb = zt_str_floattoint(p.first.b);
@@ -59,27 +102,16 @@ void plain()
             green = gouraud(row, row.span->g);
             blue = gouraud(row, row.span->b);
         }
-        const int32_t runs = zt_render_runs(row, Blend == zt_renderblend_opaque);
         uint16_t* line = e.screenbuffer + static_cast<size_t>(y) * e.screenwidth;
         const int32_t* d1 = zt_render_ditheringmatrix[0][y & 3];
         const int32_t* d2 = zt_render_ditheringmatrix[1][y & 3];
-        for (int32_t k = 0; k < runs; k++) {
-            const zt_trenderzbufscan run = ptr_trenderzbufscan[k];
-            int32_t r = at(red, run.first, row.xa);
-            int32_t g = at(green, run.first, row.xa);
-            int32_t b = at(blue, run.first, row.xa);
-            int column = zt_render_dithercolumn(run.first);
-            for (int32_t x = run.first; x <= run.last; x++) {
-                if (Colour == kFlat)
-                    zt_render_pixel<Blend>(line + x, flatr, flatg, flatb, p.alpha, d1[column], d2[column]);
-                else
-                    zt_render_pixel<Blend>(line + x, r >> 16, g >> 16, b >> 16, p.alpha, d1[column], d2[column]);
-                r = zt_render_add(r, red.step);
-                g = zt_render_add(g, green.step);
-                b = zt_render_add(b, blue.step);
-                column = (column + 1) & 3;
-            }
-        }
+        visible<Blend>(row, [&](int32_t x, int column) {
+            if (Colour == kFlat)
+                zt_render_pixel<Blend>(line + x, flatr, flatg, flatb, alpha, d1[column], d2[column]);
+            else
+                zt_render_pixel<Blend>(line + x, at(red, x, row.xa) >> 16, at(green, x, row.xa) >> 16,
+                                       at(blue, x, row.xa) >> 16, alpha, d1[column], d2[column]);
+        });
     }
 }
 

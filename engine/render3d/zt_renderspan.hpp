@@ -4,7 +4,9 @@
 // the blends. Each routine fills the rows of the current triangle (ptr_trenderpolygon) from the
 // span buffer, only over the visible runs of each row and only inside the clipping rectangle.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/render3d/zt_rendersoft.hpp"
 #include "engine/render3d/zt_renderzbuffer.hpp"
@@ -22,17 +24,29 @@ enum zt_trenderblend : int
     zt_renderblend_alpha,
 };
 
+// The pixel's bytes low first: one 16-bit access where the host stores that way.
 inline void zt_render_storepixel(uint16_t* pixel, uint32_t value)
 {
-    auto* bytes = reinterpret_cast<uint8_t*>(pixel);
-    bytes[0] = static_cast<uint8_t>(value);
-    bytes[1] = static_cast<uint8_t>(value >> 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        const auto narrow = static_cast<uint16_t>(value);
+        std::memcpy(pixel, &narrow, sizeof narrow);
+    } else {
+        auto* bytes = reinterpret_cast<uint8_t*>(pixel);
+        bytes[0] = static_cast<uint8_t>(value);
+        bytes[1] = static_cast<uint8_t>(value >> 8);
+    }
 }
 
 inline uint32_t zt_render_loadpixel(const uint16_t* pixel)
 {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(pixel);
-    return bytes[0] | static_cast<uint32_t>(bytes[1]) << 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        uint16_t value;
+        std::memcpy(&value, pixel, sizeof value);
+        return value;
+    } else {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(pixel);
+        return bytes[0] | static_cast<uint32_t>(bytes[1]) << 8;
+    }
 }
 
 // 32-bit products and sums as the console computed them: wrapped.

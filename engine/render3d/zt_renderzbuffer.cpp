@@ -14,13 +14,13 @@ uint32_t g_size = 0;
 template <bool Write>
 int32_t test(int32_t xa, int32_t xb, int32_t first, int32_t last, int32_t y, float wa, float wb)
 {
-    if (zt_render_zbuffer == nullptr || ptr_trenderzbufscan == nullptr || first > last)
+    zt_trenderdepths d;
+    if (!zt_render_zbufferdepths(xa, xb, first, last, y, wa, wb, &d))
         return 0;
-    const float n = static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
-    const float start = 512.0f / wa;
-    const float step = (512.0f / wb - start) / n;
-    float depth = first == xa ? start : start + step * static_cast<float>(static_cast<int64_t>(first) - xa);
-    uint32_t* entry = zt_render_zbuffer + static_cast<size_t>(y) * ptr_teng3d.screenwidth;
+    // Held in registers: the depths are a chain of additions.
+    uint32_t* entry = d.entry;
+    float depth = d.depth;
+    const float step = d.step;
     int32_t runs = 0;
     int32_t open = -1;
     for (int32_t x = first; x <= last; x++) {
@@ -46,13 +46,17 @@ int32_t test(int32_t xa, int32_t xb, int32_t first, int32_t last, int32_t y, flo
 uint32_t* zt_render_zbuffer = nullptr;
 zt_trenderzbufscan* ptr_trenderzbufscan = nullptr;
 
-uint32_t zt_render_depth(float value)
+bool zt_render_zbufferdepths(int32_t xa, int32_t xb, int32_t first, int32_t last, int32_t y, float wa, float wb,
+                             zt_trenderdepths* depths)
 {
-    if (!(value == value) || value >= 4294967296.0f)
-        return 0xFFFFFFFFu;
-    if (value < 0.0f)
-        return 0;
-    return static_cast<uint32_t>(value);
+    if (zt_render_zbuffer == nullptr || ptr_trenderzbufscan == nullptr || first > last)
+        return false;
+    const float n = static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
+    const float start = 512.0f / wa;
+    depths->step = (512.0f / wb - start) / n;
+    depths->depth = first == xa ? start : start + depths->step * static_cast<float>(static_cast<int64_t>(first) - xa);
+    depths->entry = zt_render_zbuffer + static_cast<size_t>(y) * ptr_teng3d.screenwidth;
+    return true;
 }
 
 void zt_render_zbufferinstall()
