@@ -43,8 +43,9 @@ TEST_F(BalletOutfitsTest, EachOutfitHasItsFileNamesTitleAndShopSlot)
         EXPECT_STREQ(GetOutfitHomeSuffix(c.outfit), c.home);
         EXPECT_STREQ(MODELSLOCAL[c.outfit], c.title);
         EXPECT_EQ(GetOutfitShopSlot(c.outfit), c.slot);
-        if (c.slot >= 0)
+        if (c.slot >= 0) {
             EXPECT_EQ(GetOutfitOfShopSlot(c.slot), c.outfit);
+        }
     }
     for (int value : {-1, int(BalletOutfitsCount), 0x7FFFFFFF}) {
         EXPECT_FALSE(IsBalletOutfit(value)) << value;

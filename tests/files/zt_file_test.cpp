@@ -532,12 +532,14 @@ TEST_F(FileTest, OnlyMemoryFilesLendTheirBytesInPlace)
                  {memory, 0, "", 6},    {platform, 2, nullptr, 0}, {99, 1, nullptr, 0}};
     for (const auto& c : cases) {
         const uint8_t* lent = zt_file_take(c.handle, c.size);
-        if (c.lent == nullptr)
+        if (c.lent == nullptr) {
             EXPECT_EQ(lent, nullptr) << c.size;
-        else
+        } else {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(lent), size_t(c.size)), c.lent);
-        if (c.handle != 99)
+        }
+        if (c.handle != 99) {
             EXPECT_EQ(zt_file_getpos(c.handle), c.position) << c.size;
+        }
     }
     zt_file_close(platform);
     zt_file_close(memory);
