@@ -36,7 +36,9 @@ void zt_vek_execwritelong(zt_tvekoperand* operand, int64_t value);
 // operand and for a variable whose slot is not linked.
 inline zt_tvekslot* zt_vek_execplainslot(zt_tvekoperand* operand, int type)
 {
-    if (operand->fieldtype != ZT_VEK_FIELDNONE || operand->kind < 0 || operand->ivalue != type)
+    // The three conditions as one test, the run loop's most frequent.
+    const uint32_t kindsign = static_cast<uint32_t>(operand->kind) >> 31;
+    if ((static_cast<uint32_t>(operand->fieldtype) | static_cast<uint32_t>(operand->ivalue ^ type) | kindsign) != 0)
         return nullptr;
     return static_cast<zt_tvekslot*>(operand->pvalue);
 }
