@@ -12,6 +12,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekexecfamily.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 #include "engine/script/zt_vektools.hpp"
 
@@ -181,9 +182,133 @@ int executeinstruction()
     return instruction->execute(instruction);
 }
 
+// Keyword-table rows of the instructions the plain loop runs inline.
+constexpr int kRowNop = 1;
+constexpr int kRowGoto = 2;
+constexpr int kRowMov = 20;
+constexpr int kRowAdd = 27;
+constexpr int kRowSub = 28;
+constexpr int kRowMul = 29;
+constexpr int kRowIfEqu = 36;
+constexpr int kRowIfNotEqu = 37;
+constexpr int kRowIfGreat = 38;
+constexpr int kRowIfGreatEqu = 39;
+constexpr int kRowIfLow = 40;
+constexpr int kRowIfLowEqu = 41;
+
+// The position of the plain loop, kept in locals while the instructions it runs inline go;
+// the thread record and the counter are brought up to date before any handler runs.
+struct zt_tvekrun
+{
+    zt_tvekinstruction* instruction;
+    zt_tvekinstruction* first; // of the running class
+    zt_tvekinstruction* last;
+    uint32_t nbinstruction;
+    uint32_t executed;
+
+    void load()
+    {
+        zt_tvek* vekclass = ptr_tvekthread.vekclass;
+        instruction = ptr_tvekthread.instruction;
+        first = vekclass->instruction;
+        nbinstruction = static_cast<uint32_t>(vekclass->nbinstruction);
+        last = first + vekclass->nbinstruction - 1;
+        executed = ptr_tvekcontainer.nbexecutedinstruction;
+    }
+
+    void store() const
+    {
+        ptr_tvekthread.address = static_cast<int>(instruction - first);
+        ptr_tvekthread.instruction = instruction;
+        ptr_tvekcontainer.nbexecutedinstruction = executed;
+    }
+
+    // The moves of the handlers' advance and jump, for a step that cannot fail: false when it
+    // would, with the position unchanged. An instruction that writes checks its advance first.
+    bool canadvance() const { return instruction != last; }
+
+    bool advance()
+    {
+        if (!canadvance())
+            return false;
+        instruction++;
+        return true;
+    }
+
+    bool jump(int target)
+    {
+        if (static_cast<uint32_t>(target) >= nbinstruction)
+            return false;
+        instruction = first + target;
+        return true;
+    }
+};
+
+// The common forms of the hottest instructions, run inline: an instruction whose form or whose
+// move is not common is left to its handler untouched, having written nothing.
+template <class M>
+bool quickcompute(zt_tvekrun& run)
+{
+    zt_tvekoperand* operand = run.instruction->operand;
+    return run.canadvance() && zt_vekfamily::quickcompute<M>(&operand[0], &operand[1]) && run.advance();
+}
+
+bool quickmove(zt_tvekrun& run)
+{
+    zt_tvekoperand* operand = run.instruction->operand;
+    return run.canadvance() && zt_vekfamily::quickmove(&operand[0], &operand[1]) && run.advance();
+}
+
+template <class C>
+bool quickjump(zt_tvekrun& run)
+{
+    bool taken;
+    int target;
+    if (!zt_vekfamily::quickjump<C>(run.instruction->operand, &taken, &target))
+        return false;
+    return taken ? run.jump(target) : run.advance();
+}
+
+bool quickgoto(zt_tvekrun& run)
+{
+    int target;
+    return zt_vek_execquickread(&run.instruction->operand[0], &target) && run.jump(target);
+}
+
+bool quickstep(zt_tvekrun& run)
+{
+    using namespace zt_vekfamily;
+    switch (run.instruction->opcode) {
+    case kRowNop: return run.advance();
+    case kRowGoto: return quickgoto(run);
+    case kRowMov: return quickmove(run);
+    case kRowAdd: return quickcompute<addition>(run);
+    case kRowSub: return quickcompute<subtraction>(run);
+    case kRowMul: return quickcompute<multiplication>(run);
+    case kRowIfEqu: return quickjump<equal>(run);
+    case kRowIfNotEqu: return quickjump<notequal>(run);
+    case kRowIfGreat: return quickjump<greater>(run);
+    case kRowIfGreatEqu: return quickjump<greaterequal>(run);
+    case kRowIfLow: return quickjump<lower>(run);
+    case kRowIfLowEqu: return quickjump<lowerequal>(run);
+    default: return false;
+    }
+}
+
+// Every instruction counts once, whether it ran inline or through its handler.
 void plainloop()
 {
-    while (executeinstruction() == 0) {}
+    zt_tvekrun run;
+    run.load();
+    for (;;) {
+        run.executed++;
+        if (quickstep(run))
+            continue;
+        run.store();
+        if (run.instruction->execute(run.instruction) != 0)
+            return;
+        run.load();
+    }
 }
 
 void debuggerloop()

@@ -1,7 +1,8 @@
 // Vek virtual machine: the global state shared by the runtime and the compiler, the thread
 // record of the running script, and the run loop. A class runs from an instruction address;
 // every instruction record carries its handler, which the loop calls until one answers
-// non-zero. The first 384 variables are the registers $dn, $fn and $an (n from 0 to 127) as
+// non-zero; the plain loop (debug mode 0) runs the common forms of its hottest instructions
+// inline, as their handlers would, and calls the handler for the rest. The first 384 variables are the registers $dn, $fn and $an (n from 0 to 127) as
 // variables 3n, 3n+1 and 3n+2; $d0, $f0 and $a0 carry the arguments and results of runs and
 // native calls.
 #pragma once

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 
 #include "engine/core/zt_xarray.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekexecfamily.hpp"
 #include "engine/script/zt_vekoperand.hpp"
+
+using namespace zt_vekfamily;
 
 namespace {
 
@@ -61,151 +63,6 @@ zt_tvekoperand registeroperand(int variable)
     return r;
 }
 
-// Integer arithmetic wraps in two's complement; computed in unsigned to stay defined.
-template <class T>
-using U = std::make_unsigned_t<T>;
-
-template <class T>
-T wrapneg(T a)
-{
-    return static_cast<T>(U<T>{0} - static_cast<U<T>>(a));
-}
-
-// The members of the arithmetic family: integer, the form for ints and longs; real, the float
-// form, which a member without one computes on the int values ("via int"). The one-operand
-// members ignore their second value.
-struct complement
-{
-    template <class T>
-    static T integer(T a, T)
-    {
-        return static_cast<T>(~a);
-    }
-};
-
-struct bitwiseor
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        return static_cast<T>(a | b);
-    }
-};
-
-struct bitwiseand
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        return static_cast<T>(a & b);
-    }
-};
-
-struct bitwisexor
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        return static_cast<T>(a ^ b);
-    }
-};
-
-struct negation
-{
-    template <class T>
-    static T integer(T a, T)
-    {
-        return wrapneg(a);
-    }
-    static float real(float a, float) { return -a; }
-};
-
-struct addition
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        return static_cast<T>(static_cast<U<T>>(a) + static_cast<U<T>>(b));
-    }
-    static float real(float a, float b) { return a + b; }
-};
-
-struct subtraction
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        return static_cast<T>(static_cast<U<T>>(a) - static_cast<U<T>>(b));
-    }
-    static float real(float a, float b) { return a - b; }
-};
-
-struct multiplication
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        return static_cast<T>(static_cast<U<T>>(a) * static_cast<U<T>>(b));
-    }
-    static float real(float a, float b) { return a * b; }
-};
-
-struct division
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        if (b == 0)
-            return 0;
-        if (b == -1)
-            return wrapneg(a);
-        return static_cast<T>(a / b);
-    }
-    static float real(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
-};
-
-struct modulo
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        if (b == 0 || b == -1)
-            return 0;
-        return static_cast<T>(a % b);
-    }
-};
-
-// Shift counts use the low 6 bits; ints shifted by 32 or more give 0 (left) or the sign.
-struct shiftleft
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        const int count = static_cast<int>(b & 63);
-        if (count >= std::numeric_limits<U<T>>::digits)
-            return 0;
-        return static_cast<T>(static_cast<U<T>>(a) << count);
-    }
-};
-
-struct shiftright
-{
-    template <class T>
-    static T integer(T a, T b)
-    {
-        const int count = static_cast<int>(b & 63);
-        if (count >= std::numeric_limits<U<T>>::digits)
-            return a < 0 ? -1 : 0;
-        return static_cast<T>(a >> count);
-    }
-};
-
-template <class M>
-constexpr bool hasrealform = requires
-{
-    M::real(0.0f, 0.0f);
-};
-
 // Applies the member to op0 and source (op1, or op0 itself for the one-operand members), for
 // operands of any form.
 template <class M>
@@ -234,25 +91,11 @@ template <class M>
     return zt_vek_execadvance();
 }
 
-// The common forms inline: an int or float variable destination and a source read inline.
 template <class M>
 int compute(zt_tvekinstruction* instruction, zt_tvekoperand* source)
 {
-    zt_tvekoperand* destination = op(instruction, 0);
-    if (zt_tvekslot* slot = zt_vek_execplainslot(destination, ZT_VEK_TYPEINT)) {
-        int value;
-        if (zt_vek_execquickread(source, &value)) {
-            slot->i = M::integer(slot->i, value);
-            return zt_vek_execadvance();
-        }
-    } else if constexpr (hasrealform<M>) {
-        zt_tvekslot* real = zt_vek_execplainslot(destination, ZT_VEK_TYPEFLOAT);
-        float value;
-        if (real != nullptr && zt_vek_execquickread(source, &value)) {
-            real->f = M::real(real->f, value);
-            return zt_vek_execadvance();
-        }
-    }
+    if (quickcompute<M>(op(instruction, 0), source))
+        return zt_vek_execadvance();
     return computeany<M>(instruction, source);
 }
 
@@ -390,13 +233,8 @@ int zt_vek_execmov(zt_tvekinstruction* instruction)
 {
     zt_tvekoperand* destination = op(instruction, 0);
     zt_tvekoperand* source = op(instruction, 1);
-    if (zt_tvekslot* slot = zt_vek_execplainslot(destination, ZT_VEK_TYPEINT)) {
-        if (zt_vek_execquickread(source, &slot->i))
-            return zt_vek_execadvance();
-    } else if (zt_tvekslot* real = zt_vek_execplainslot(destination, ZT_VEK_TYPEFLOAT)) {
-        if (zt_vek_execquickread(source, &real->f))
-            return zt_vek_execadvance();
-    }
+    if (quickmove(destination, source))
+        return zt_vek_execadvance();
     return moveany(destination, source);
 }
 

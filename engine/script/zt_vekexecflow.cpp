@@ -3,7 +3,10 @@
 #include <cstdint>
 
 #include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekexecfamily.hpp"
 #include "engine/script/zt_vekoperand.hpp"
+
+using namespace zt_vekfamily;
 
 namespace {
 
@@ -55,125 +58,6 @@ int resume(zt_tvek* caller, int calleraddress, const char* keyword)
     return jumped != 0 ? jumped : zt_vek_execadvance();
 }
 
-// The members of the conditional jump family: test, for ints, longs and floats. The bitwise
-// members compare float operands through the int getters.
-struct comparison
-{
-    static constexpr bool viaint = false;
-};
-struct bitwise
-{
-    static constexpr bool viaint = true;
-};
-
-struct equal : comparison
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return a == b;
-    }
-};
-
-struct notequal : comparison
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return a != b;
-    }
-};
-
-struct greater : comparison
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return a > b;
-    }
-};
-
-struct greaterequal : comparison
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return a >= b;
-    }
-};
-
-struct lower : comparison
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return a < b;
-    }
-};
-
-struct lowerequal : comparison
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return a <= b;
-    }
-};
-
-struct anyor : bitwise
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return (a | b) != 0;
-    }
-};
-
-struct noneor : bitwise
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return (a | b) == 0;
-    }
-};
-
-struct anyand : bitwise
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return (a & b) != 0;
-    }
-};
-
-struct noneand : bitwise
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return (a & b) == 0;
-    }
-};
-
-struct anyxor : bitwise
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return (a ^ b) != 0;
-    }
-};
-
-struct nonexor : bitwise
-{
-    template <class T>
-    static bool test(T a, T b)
-    {
-        return (a ^ b) == 0;
-    }
-};
-
 // By the type of a; an operand of another type never jumps.
 template <class C>
 bool holds(zt_tvekoperand* a, zt_tvekoperand* b)
@@ -188,29 +72,6 @@ bool holds(zt_tvekoperand* a, zt_tvekoperand* b)
     case ZT_VEK_TYPEPOINTER: return C::test(zt_vek_execgetparamlong(a), zt_vek_execgetparamlong(b));
     default: return false;
     }
-}
-
-// The common forms inline: an int or float variable a and a b read inline; false when the
-// operands need the general test.
-template <class C>
-bool quickholds(zt_tvekoperand* a, zt_tvekoperand* b, bool* result)
-{
-    if (const zt_tvekslot* slot = zt_vek_execplainslot(a, ZT_VEK_TYPEINT)) {
-        int value;
-        if (!zt_vek_execquickread(b, &value))
-            return false;
-        *result = C::test(slot->i, value);
-        return true;
-    }
-    if constexpr (!C::viaint) {
-        const zt_tvekslot* real = zt_vek_execplainslot(a, ZT_VEK_TYPEFLOAT);
-        float value;
-        if (real == nullptr || !zt_vek_execquickread(b, &value))
-            return false;
-        *result = C::test(real->f, value);
-        return true;
-    }
-    return false;
 }
 
 // Operands of any form: the general test, then the jump or the advance.
@@ -228,8 +89,7 @@ int conditionaljump(zt_tvekinstruction* instruction, const char* keyword)
 {
     bool taken;
     int target;
-    if (!quickholds<C>(op(instruction, 0), op(instruction, 1), &taken) ||
-        !zt_vek_execquickread(op(instruction, 2), &target))
+    if (!quickjump<C>(instruction->operand, &taken, &target))
         return conditionaljumpany<C>(instruction, keyword);
     return taken ? zt_vek_execjump(target, keyword) : zt_vek_execadvance();
 }

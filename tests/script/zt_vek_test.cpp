@@ -63,6 +63,63 @@ TEST_F(VekRun, CounterCountsEveryHandlerCall)
     EXPECT_EQ(zt_vek_getnbexecutedinstruction(), 4);
 }
 
+// The plain loop runs the common forms of the hottest instructions itself: one at the end of
+// the code, or jumping outside it, writes once and stops with its handler's diagnostic; an
+// uncommon form (a float source for an int) goes to its handler; each counts once.
+TEST_F(VekRun, InlineInstructionsStopAndCountAsTheirHandlers)
+{
+    const struct
+    {
+        std::vector<const char*> lines;
+        const char* message;
+        int d9;
+        int executed;
+    } cases[] = {
+        {{"mov $d9,2", "add $d9,3"}, "Error: zt_vek_execute() end of code reached", 5, 2},
+        {{"mov $d9,3", "mul $d9,$d9"}, "Error: zt_vek_execute() end of code reached", 9, 2},
+        {{"mov $d9,2"}, "Error: zt_vek_execute() end of code reached", 2, 1},
+        {{"mov $d9,2", "iflow $d9,2,0"}, "Error: zt_vek_execute() end of code reached", 2, 2},
+        {{"mov $d9,2", "iflow $d9,3,9", "end 0"}, "Error: 'iflow' pointer to an invalid address", 2, 2},
+        {{"mov $d9,2", "goto -1", "end 0"}, "Error: 'goto' pointer to an invalid address", 2, 2},
+        {{"mov $f9,1.5", "sub $f9,0.25", "mov $d9,$f9"}, "Error: zt_vek_execute() end of code reached", 1, 3},
+    };
+    for (const auto& c : cases) {
+        output().clear();
+        zt_vekbuilder b;
+        for (const char* line : c.lines)
+            b.add(line);
+        zt_vek_resetnbexecutedinstruction();
+        EXPECT_EQ(zt_vek_execute(b.build(), 0, 0, nullptr, 0.0f), 0) << c.lines.back();
+        EXPECT_EQ(zt_vekd(9).i, c.d9) << c.lines.back();
+        ASSERT_FALSE(output().console.empty()) << c.lines.back();
+        EXPECT_EQ(output().console[0], c.message);
+        EXPECT_EQ(zt_vek_getnbexecutedinstruction(), c.executed) << c.lines.back();
+        ptr_tvekcontainer.debuggerstate = 0;
+    }
+}
+
+int countseen = -1;
+
+// A native called after inline instructions sees the counter and its own address as the loop
+// left them.
+TEST_F(VekRun, NativeSeesTheCountOfInlineInstructions)
+{
+    zt_vekbuilder b;
+    b.add("mov $d1,0").label("loop").add("add $d1,1").add("iflow $d1,3,const::loop");
+    b.add("callcfunction const::see").add("mov $d2,$d0").add("end 0");
+    b.build();
+    b.bindnative(3, reinterpret_cast<void*>(+[]() -> int {
+                     countseen = zt_vek_getnbexecutedinstruction();
+                     return ptr_tvekthread.address;
+                 }),
+                 ZT_VEK_TYPEINT);
+    zt_vek_resetnbexecutedinstruction();
+    EXPECT_EQ(zt_vek_execute(b.vekclass, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(countseen, 8);
+    EXPECT_EQ(zt_vekd(2).i, 3);
+    EXPECT_EQ(zt_vek_getnbexecutedinstruction(), 10);
+}
+
 TEST_F(VekRun, ExecuteKeepsOneDataStackEntryFree)
 {
     zt_vekbuilder b;
