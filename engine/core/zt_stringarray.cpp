@@ -285,6 +285,11 @@ int zt_stringarray_getstringindex(zt_tstringarray* table, const char* text)
     return table != nullptr ? first_index(table, text, zt_str_getcrccase(text), zt_str_cmpcase) : -1;
 }
 
+int zt_stringarray_getstringindexcrc(zt_tstringarray* table, const char* text, uint32_t crc)
+{
+    return table != nullptr ? first_index(table, text, crc, zt_str_cmpcase) : -1;
+}
+
 int zt_stringarray_getnextstringindex(zt_tstringarray* table, int index)
 {
     zt_tstringarrayentry* e = table ? entry(table, index) : nullptr;
