@@ -28,6 +28,14 @@ int zt_str_findcase(const char* str, const char* sub) { return w::find(str, sub,
 int zt_str_findwordonly(const char* str, const char* sub) { return w::findwordonly(str, sub, false); }
 int zt_str_findcasewordonly(const char* str, const char* sub) { return w::findwordonly(str, sub, true); }
 
+bool zt_str_beginscase(const char* str, const char* prefix)
+{
+    for (; *prefix != 0; str++, prefix++)
+        if (w::fold(w::unit(*str)) != w::fold(w::unit(*prefix)))
+            return false;
+    return true;
+}
+
 int zt_str_replace(char* str, const char* oldtext, const char* newtext)
 {
     return w::replaceat(str, zt_str_find(str, oldtext), oldtext, newtext);

@@ -39,6 +39,9 @@ int zt_str_find(const char* str, const char* sub);
 int zt_str_findcase(const char* str, const char* sub);
 int zt_str_findwordonly(const char* str, const char* sub);
 int zt_str_findcasewordonly(const char* str, const char* sub);
+// Whether str begins with the non-empty prefix in any case: zt_str_findcase(str, prefix) == 0,
+// reading no further than the prefix's length.
+bool zt_str_beginscase(const char* str, const char* prefix);
 
 // Replacement of the first occurrence: its index, or -1 with str unchanged.
 int zt_str_replace(char* str, const char* oldtext, const char* newtext);

@@ -35,9 +35,17 @@ constexpr int kOldPoolMethod = 5;
 // memory, beside the engine heap, so that the heap's figures stay those of the tables alone. A
 // table has none until a lookup needs it, and none again after a replace, delete or load, which
 // make it anew at the next lookup. Tables are only looked up here by their record, never walked.
+// A slot keeps its chain's crc beside the entry's index, so that passing over the chains of
+// other texts reads no entry.
+struct zt_tstringarrayslot
+{
+    int32_t first;
+    uint32_t crc;
+};
+
 struct zt_tstringarraychains
 {
-    std::vector<int32_t> slots;
+    std::vector<zt_tstringarrayslot> slots;
     int nbchain = 0;
 };
 
@@ -169,10 +177,11 @@ void chains_drop(zt_tstringarray* table) { chainindexes().erase(table); }
 void chains_put(zt_tstringarray* table, zt_tstringarraychains& chains, int n)
 {
     const uint32_t mask = static_cast<uint32_t>(chains.slots.size() - 1);
-    uint32_t slot = entry(table, n)->crc & mask;
-    while (chains.slots[slot] != -1)
+    const uint32_t crc = entry(table, n)->crc;
+    uint32_t slot = crc & mask;
+    while (chains.slots[slot].first != -1)
         slot = (slot + 1) & mask;
-    chains.slots[slot] = n;
+    chains.slots[slot] = {n, crc};
     chains.nbchain++;
 }
 
@@ -183,7 +192,7 @@ void chains_build(zt_tstringarray* table, zt_tstringarraychains& chains)
     size_t size = 64;
     while (size < 2 * static_cast<size_t>(count) + 2)
         size *= 2;
-    chains.slots.assign(size, -1);
+    chains.slots.assign(size, {-1, 0});
     chains.nbchain = 0;
     for (int i = 0; i < count; i++)
         if (entry(table, i)->dupprev == -1)
@@ -214,9 +223,9 @@ int first_index(zt_tstringarray* table, const char* text, uint32_t crc, compare_
         chains_build(table, chains);
     const uint32_t mask = static_cast<uint32_t>(chains.slots.size() - 1);
     int first = -1;
-    for (uint32_t slot = crc & mask; chains.slots[slot] != -1; slot = (slot + 1) & mask) {
-        const int candidate = chains.slots[slot];
-        if (!holds(table, entry(table, candidate), text, crc, compare))
+    for (uint32_t slot = crc & mask; chains.slots[slot].first != -1; slot = (slot + 1) & mask) {
+        const int candidate = chains.slots[slot].first;
+        if (chains.slots[slot].crc != crc || !holds(table, entry(table, candidate), text, crc, compare))
             continue;
         if (first != -1)
             return bucket_first(table, text, crc, compare);
@@ -283,6 +292,11 @@ int zt_stringarray_insertexactstring(zt_tstringarray* table, const char* text)
 int zt_stringarray_getstringindex(zt_tstringarray* table, const char* text)
 {
     return table != nullptr ? first_index(table, text, zt_str_getcrccase(text), zt_str_cmpcase) : -1;
+}
+
+int zt_stringarray_getstringindexcrc(zt_tstringarray* table, const char* text, uint32_t crc)
+{
+    return table != nullptr ? first_index(table, text, crc, zt_str_cmpcase) : -1;
 }
 
 int zt_stringarray_getnextstringindex(zt_tstringarray* table, int index)

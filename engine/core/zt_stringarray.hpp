@@ -43,6 +43,8 @@ int zt_stringarray_insertstring(zt_tstringarray* table, const char* text);
 int zt_stringarray_insertexactstring(zt_tstringarray* table, const char* text);
 // Index of the first entry of the duplicate chain of text, or -1.
 int zt_stringarray_getstringindex(zt_tstringarray* table, const char* text);
+// The same for a text whose zt_str_getcrccase the caller already has.
+int zt_stringarray_getstringindexcrc(zt_tstringarray* table, const char* text, uint32_t crc);
 int zt_stringarray_getnextstringindex(zt_tstringarray* table, int index);
 // The entry's text in the pool; valid until the next insert, replace or delete.
 char* zt_stringarray_getstring(zt_tstringarray* table, int index);

@@ -397,9 +397,14 @@ int zt_vek_compilegetoperand(zt_tvek* vekclass, char* out, const char* line, int
 
 int zt_vek_compilefind(zt_tstringarray* table, const char* name)
 {
+    return table != nullptr ? zt_vek_compilefindcrc(table, name, zt_str_getcrccase(name)) : -1;
+}
+
+int zt_vek_compilefindcrc(zt_tstringarray* table, const char* name, uint32_t crc)
+{
     if (table == nullptr)
         return -1;
-    const int first = zt_stringarray_getstringindex(table, name);
+    const int first = zt_stringarray_getstringindexcrc(table, name, crc);
     if (first < 0)
         return -1;
     // The chain runs from the first entry to the newest, then on to older ones.

@@ -228,6 +228,8 @@ int zt_vek_compilegetoperand(zt_tvek* vekclass, char* out, const char* line, int
 // The latest entry of the name in a table (tables keep equal names in insertion chains); -1
 // when the table is missing or the name absent.
 int zt_vek_compilefind(zt_tstringarray* table, const char* name);
+// The same for a name whose zt_str_getcrccase the caller already has.
+int zt_vek_compilefindcrc(zt_tstringarray* table, const char* name, uint32_t crc);
 // Index of the latest declaration, user type or class type of that name, -1 when none.
 int zt_vek_compilegetdeclaration(const char* name);
 int zt_vek_compilegettype(const char* name);

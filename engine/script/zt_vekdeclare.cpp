@@ -42,7 +42,7 @@ int templateuses = 0;
 // Where the open function body was written.
 zt_tvekopening functionopening{};
 
-bool startswith(const char* text, const char* prefix) { return zt_str_findcase(text, prefix) == 0; }
+bool startswith(const char* text, const char* prefix) { return zt_str_beginscase(text, prefix); }
 bool is(const char* a, const char* b) { return zt_str_cmpcase(a, b) == 0; }
 
 void dropconstprefix(char* text)

@@ -258,6 +258,28 @@ public:
         return code < 0 ? -1 : copy(out, field, code);
     }
 
+    // The codes that cut gives for fields 0, 1, 2 ... in turn, at most max of them and up to
+    // the first -1; answers how many were stored. Each field is copied from a copy of the
+    // cutter, which then passes over it: the line is walked once.
+    int codes(int* out, int max)
+    {
+        if (line[0] == 0)
+            return 0;
+        Unit scratch[kMaxUnits + 1];
+        for (int k = 0; k < max; k++) {
+            const int code = lead(k);
+            if (code < 0)
+                return k;
+            FieldCutter field = *this;
+            out[k] = field.copy(scratch, k, code);
+            if (out[k] < 0)
+                return k;
+            if (!skip(k))
+                return k + 1;
+        }
+        return max;
+    }
+
 private:
     const Unit* line;
     bool hash;     // "#" starts a comment (8-bit lines only)
@@ -440,6 +462,11 @@ int zt_vek_readwbtexteditorline(zt_ttexteditor* document, char* line, int* index
 }
 
 int zt_vek_getfield(char* out, const char* line, int field) { return FieldCutter<char>(line, true).cut(out, field); }
+
+int zt_vek_getfieldcodes(const char* line, int* codes, int max)
+{
+    return FieldCutter<char>(line, true).codes(codes, max);
+}
 
 int zt_vek_unicodegetfield(unsigned short* out, const unsigned short* line, int field)
 {

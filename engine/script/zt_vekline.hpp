@@ -33,6 +33,9 @@ int zt_vek_unicodereadvirtualline(const unsigned short* block, int end, unsigned
 int zt_vek_readwbtexteditorline(zt_ttexteditor* document, char* line, int* index);
 
 int zt_vek_getfield(char* out, const char* line, int field);
+// The codes zt_vek_getfield gives for fields 0, 1, 2 ... of line, at most max of them and up to
+// the first -1, found in one walk of the line; answers how many were stored.
+int zt_vek_getfieldcodes(const char* line, int* codes, int max);
 int zt_vek_unicodegetfield(unsigned short* out, const unsigned short* line, int field);
 
 // Script bindings of the readers and splitters, registered by zt_vek_ginstall: arguments in the

@@ -51,7 +51,7 @@ void releaseoperands(zt_tvek* vekclass)
         release(vekclass->instruction[i].operand);
 }
 
-bool startswith(const char* text, const char* prefix) { return zt_str_findcase(text, prefix) == 0; }
+bool startswith(const char* text, const char* prefix) { return zt_str_beginscase(text, prefix); }
 
 bool isdigit(int c) { return c >= '0' && c <= '9'; }
 
@@ -372,18 +372,12 @@ int zt_vek_compilecheckinstruction(const char* line, int n)
 
 int zt_vek_compilegetnbparaminstruction(const char* line)
 {
-    char field[ZT_STR_SIZE];
-    if (zt_vek_getfield(field, line, 0) < 0)
-        return 0;
+    int codes[kMaxParameter + 1];
+    const int nbfield = zt_vek_getfieldcodes(line, codes, kMaxParameter + 1);
     int count = 0;
-    while (count < kMaxParameter) {
-        const int code = zt_vek_getfield(field, line, count + 1);
-        if (code < 0)
-            break;
-        if (!goodseparator(code, count + 1))
+    for (; count + 1 < nbfield; count++)
+        if (!goodseparator(codes[count + 1], count + 1))
             return -1;
-        count++;
-    }
     return count;
 }
 

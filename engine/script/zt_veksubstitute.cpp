@@ -46,40 +46,58 @@ enum class zt_tveksubstitution
     define,
 };
 
-bool startswith(const char* text, const char* prefix) { return zt_str_findcase(text, prefix) == 0; }
+int lower(int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+bool startswith(const char* text, const char* prefix) { return zt_str_beginscase(text, prefix); }
+
 bool isdigit(int c) { return c >= '0' && c <= '9'; }
 
-bool replacedefine(char* part)
+// A part under substitution and the case-folded crc of its current text, which the table
+// lookups share; a replacement makes it anew.
+struct zt_tvekpart
+{
+    char* text;
+    uint32_t crc;
+
+    void set(const char* replacement)
+    {
+        zt_str_copy(text, replacement);
+        crc = zt_str_getcrccase(text);
+    }
+};
+
+bool replacedefine(zt_tvekpart& part)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    const int index = zt_vek_compilefind(vek.definename, part);
+    const int index = zt_vek_compilefindcrc(vek.definename, part.text, part.crc);
     if (index < 0)
         return false;
-    zt_str_copy(part, static_cast<const char*>(zt_xarray_getcell(vek.definevalue, index, 0)));
+    part.set(static_cast<const char*>(zt_xarray_getcell(vek.definevalue, index, 0)));
     return true;
 }
 
 // sprite::draw becomes sprite_draw, the flat name of a class type's member function.
-bool replacemember(char* part)
+bool replacemember(zt_tvekpart& part)
 {
-    const int separator = zt_str_find(part, "::");
-    if (separator < 0 || zt_vek_compilegetdeclaration(part) >= 0)
+    const int separator = zt_str_find(part.text, "::");
+    if (separator < 0 || zt_vek_compilefindcrc(ptr_tvekcontainer.declarationname, part.text, part.crc) >= 0)
         return false;
     char head[ZT_STR_SIZE];
-    zt_str_middle(head, part, 0, separator);
+    zt_str_middle(head, part.text, 0, separator);
     const int classtype = zt_vek_compilegetclasstype(head);
     if (classtype < 0)
         return false;
     zt_tvektext flat;
-    flat << zt_stringarray_getstring(ptr_tvekcontainer.classtypename, classtype) << "_" << part + separator + 2;
-    zt_str_copy(part, flat.text);
+    flat << zt_stringarray_getstring(ptr_tvekcontainer.classtypename, classtype) << "_" << part.text + separator + 2;
+    part.set(flat.text);
     return true;
 }
 
+// The first characters are compared before the names, as most parts are no alias.
 bool replacealias(char* part)
 {
+    const int c = lower(part[0]);
     for (const zt_tvekalias& alias : kAliases)
-        if (zt_str_cmpcase(part, alias.name) == 0) {
+        if (c == alias.name[0] && zt_str_cmpcase(part, alias.name) == 0) {
             zt_str_copy(part, alias.word);
             return true;
         }
@@ -100,38 +118,39 @@ bool replacesize(char* part, zt_tveksubstitution mode)
     return false;
 }
 
-bool replaceusertype(char* part)
+bool replaceusertype(const zt_tvekpart& part)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    if (zt_vek_compilefind(vek.vektypename, part) >= 0) {
-        zt_str_copy(part, "void");
+    if (zt_vek_compilefindcrc(vek.vektypename, part.text, part.crc) >= 0) {
+        zt_str_copy(part.text, "void");
         return true;
     }
-    const int sized = zt_vek_compilefind(vek.typesizename, part);
+    const int sized = zt_vek_compilefindcrc(vek.typesizename, part.text, part.crc);
     if (sized < 0)
         return false;
-    zt_str_inttodec(part, zt_vek_compiletyperecord(sized)->size);
+    zt_str_inttodec(part.text, zt_vek_compiletyperecord(sized)->size);
     return true;
 }
 
 // A member name written alone is its byte offset within its record.
-bool replaceoffset(char* part)
+bool replaceoffset(const zt_tvekpart& part)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
-    const int field = zt_vek_compilefind(vek.fieldname, part);
+    const int field = zt_vek_compilefindcrc(vek.fieldname, part.text, part.crc);
     if (field < 0)
         return false;
-    zt_str_inttodec(part, static_cast<int>(zt_stringarray_getuserid(vek.fieldname, field)));
+    zt_str_inttodec(part.text, static_cast<int>(zt_stringarray_getuserid(vek.fieldname, field)));
     return true;
 }
 
+// The name is compared first: it rarely matches, while a local's name rarely is its register.
 bool replacelocal(char* part)
 {
     zt_txarray* table = ptr_tvekcontainer.localtable;
     const int count = zt_xarray_getnbcell(table);
     for (int i = 0; i < count; i++) {
         auto* local = static_cast<zt_tveklocal*>(zt_xarray_getcell(table, i, 0));
-        if (zt_str_cmpcase(local->name, local->reg) != 0 && zt_str_cmpcase(local->name, part) == 0) {
+        if (zt_str_cmpcase(local->name, part) == 0 && zt_str_cmpcase(local->name, local->reg) != 0) {
             local->usecount++;
             zt_str_copy(part, local->reg);
             return true;
@@ -149,19 +168,21 @@ bool replaceclassname(zt_tvek* vekclass, char* part)
 }
 
 // The rules on one part; true when anything was replaced.
-bool substitutepart(zt_tvek* vekclass, char* part, zt_tveksubstitution mode, bool first)
+bool substitutepart(zt_tvek* vekclass, char* text, zt_tveksubstitution mode, bool first)
 {
     const bool all = mode == zt_tveksubstitution::all;
     bool replaced = false;
     int counted = 0;
+    zt_tvekpart part{text, zt_str_getcrccase(text)};
     while (counted < kMaxReplacement) {
         if (replacedefine(part)) {
             counted++;
         } else if (replacemember(part)) {
-        } else if (replacealias(part) || replacesize(part, mode) ||
+        } else if (replacealias(text) || replacesize(text, mode) ||
                    (all && (replaceusertype(part) || (first && replaceoffset(part))))) {
             return true;
-        } else if (all && (replacelocal(part) || replaceclassname(vekclass, part))) {
+        } else if (all && (replacelocal(text) || replaceclassname(vekclass, text))) {
+            part.crc = zt_str_getcrccase(text);
             counted++;
         } else {
             return replaced;

@@ -155,6 +155,26 @@ TEST(VeklineGetField, EightBitTable)
         }
 }
 
+// The one-walk form gives every field's code as its own cut does, up to the first -1, and
+// stops at its limit.
+TEST(VeklineGetField, CodesOfAllFieldsAgreeWithEachCut)
+{
+    for (const FieldRow& row : field_rows()) {
+        int codes[8];
+        const int count = zt_vek_getfieldcodes(row.line, codes, 8);
+        std::string text;
+        int expected = 0;
+        while (expected < 8 && cut8(row.line, expected, &text) >= 0)
+            expected++;
+        ASSERT_EQ(count, expected) << "line «" << row.line << "»";
+        for (int field = 0; field < count; field++)
+            EXPECT_EQ(codes[field], cut8(row.line, field, &text)) << "line «" << row.line << "» field " << field;
+    }
+    int codes[2];
+    EXPECT_EQ(zt_vek_getfieldcodes("a b,c,d", codes, 2), 2);
+    EXPECT_EQ(codes[1], 32);
+}
+
 TEST(VeklineGetField, SixteenBitFormAgreesExceptForHash)
 {
     for (const FieldRow& row : field_rows()) {
