@@ -13,8 +13,28 @@ constexpr int ZT_STR_MAXLENGTH = ZT_STR_SIZE - 1;
 
 // Float to integer as the console converted: truncation toward zero, saturating at the limits
 // of the integer type; a NaN gives 0. Every float-to-int conversion of the engine goes here.
-int32_t zt_str_floattoint(float value);
-int64_t zt_str_floattolong(float value);
+// Inline, as the renderer converts several values per row.
+inline int32_t zt_str_floattoint(float value)
+{
+    if (value != value)
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+inline int64_t zt_str_floattolong(float value)
+{
+    if (value != value)
+        return 0;
+    if (value >= 9223372036854775808.0f)
+        return INT64_MAX;
+    if (value <= -9223372036854775808.0f)
+        return INT64_MIN;
+    return static_cast<int64_t>(value);
+}
 
 // Access and copy.
 int zt_str_getchar(const char* str, int index);

@@ -268,28 +268,6 @@ int takedigit(float* v)
 bool holdsdigit(const char* text) { return text[0] != 0 && zt_str_cmpcase(text, "-") != 0; }
 } // namespace
 
-int32_t zt_str_floattoint(float value)
-{
-    if (value != value)
-        return 0;
-    if (value >= 2147483648.0f)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f)
-        return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
-int64_t zt_str_floattolong(float value)
-{
-    if (value != value)
-        return 0;
-    if (value >= 9223372036854775808.0f)
-        return std::numeric_limits<int64_t>::max();
-    if (value <= -9223372036854775808.0f)
-        return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(value);
-}
-
 int zt_str_dectoint(const char* text) { return dectoint(text); }
 int64_t zt_str_dectolong(const char* text) { return dectolong(text); }
 float zt_str_dectofloat(const char* text) { return dectofloat(text); }

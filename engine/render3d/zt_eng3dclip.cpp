@@ -34,7 +34,7 @@ void mixvalues(zt_teng3dpoint& out, const zt_teng3dpoint& a, const zt_teng3dpoin
     }
 }
 
-// Step 3 of a polygon: its vertices in the view.
+// Step 3 of a polygon: where its vertices lie in the view and on the screen.
 void transform(const zt_teng3dpolygon& polygon, zt_teng3dview* view)
 {
     const auto& e = ptr_teng3d;
@@ -50,8 +50,6 @@ void transform(const zt_teng3dpolygon& polygon, zt_teng3dview* view)
     for (int32_t i = 0; i < polygon.count; i++) {
         const zt_teng3dpoint& v = polygon.vertex[i];
         zt_teng3dview& t = view[i];
-        t.p = v;
-        scale(t.p, 65536.0f);
         if (polygon.screen) {
             t.p.x = e.fxmin + v.x * (e.fxmax - e.fxmin) / 256.0f;
             t.p.y = e.fymin + v.y * (e.fymax - e.fymin) / 256.0f;
@@ -78,6 +76,23 @@ void transform(const zt_teng3dpolygon& polygon, zt_teng3dview* view)
     }
 }
 
+// The rest of the vertices in the view: their colour and texture values in 16.16.
+void transformvalues(const zt_teng3dpolygon& polygon, zt_teng3dview* view)
+{
+    for (int32_t i = 0; i < polygon.count; i++) {
+        const zt_teng3dpoint& v = polygon.vertex[i];
+        zt_teng3dpoint& p = view[i].p;
+        const float x = p.x;
+        const float y = p.y;
+        const float z = p.z;
+        p = v;
+        p.x = x;
+        p.y = y;
+        p.z = z;
+        scale(p, 65536.0f);
+    }
+}
+
 // Where a depth lies: -1 in front of the near plane (a NaN counts there), 1 beyond the far
 // plane, 0 between.
 int side(float depth)
@@ -85,6 +100,18 @@ int side(float depth)
     if (!(depth >= 1.0f))
         return -1;
     return depth > ptr_teng3d.fzmax ? 1 : 0;
+}
+
+// Whether all the depths lie on one side beyond the near or the far plane, where the depth clip
+// keeps no point.
+bool beyondplane(const zt_teng3dview* view, int32_t count)
+{
+    const int where = side(view[0].p.z);
+    for (int32_t i = 1; i < count && where != 0; i++) {
+        if (side(view[i].p.z) != where)
+            return false;
+    }
+    return where != 0;
 }
 
 float plane(int where) { return where < 0 ? 1.0f : ptr_teng3d.fzmax; }
@@ -385,8 +412,7 @@ void zt_eng3d_renderpolygon(const zt_teng3dpolygon& polygon)
 {
     const auto& e = ptr_teng3d;
     const int32_t n = polygon.count;
-    if ((e.flag & ZT_ENG3D_CLIPPING) == 0 || !zt_eng3d_reservefaces(1, n + kGrowth) || n < 3 ||
-        n > ZT_ENG3D_MAXVERTEX)
+    if ((e.flag & ZT_ENG3D_CLIPPING) == 0 || !zt_eng3d_reservefaces(1, n + kGrowth) || n < 3 || n > ZT_ENG3D_MAXVERTEX)
         return;
     const bool backend = (e.flag & ZT_ENG3D_BACKENDCLIP) != 0;
     if (polygon.screen && backend) {
@@ -395,6 +421,10 @@ void zt_eng3d_renderpolygon(const zt_teng3dpolygon& polygon)
     }
     zt_teng3dview view[ZT_ENG3D_MAXVERTEX];
     transform(polygon, view);
+    // Decided before the values are transformed: many sprites lie behind the camera.
+    if (beyondplane(view, n))
+        return;
+    transformvalues(polygon, view);
     float smallest = view[0].p.z;
     float largest = view[0].p.z;
     for (int32_t i = 1; i < n; i++) {
