@@ -192,8 +192,9 @@ TEST(StrSearch, FindTable)
         EXPECT_EQ(zt_str_findcase(c.str, c.sub), c.findcase) << c.str << " / " << c.sub;
         EXPECT_EQ(zt_str_findwordonly(c.str, c.sub), c.wordonly) << c.str << " / " << c.sub;
         EXPECT_EQ(zt_str_findcasewordonly(c.str, c.sub), c.casewordonly) << c.str << " / " << c.sub;
-        if (c.sub[0] != 0)
+        if (c.sub[0] != 0) {
             EXPECT_EQ(zt_str_beginscase(c.str, c.sub), c.findcase == 0) << c.str << " / " << c.sub;
+        }
     }
 }
 
