@@ -5,6 +5,10 @@
 #include "engine/render3d/zt_renderspan.hpp"
 #include "engine/render3d/zt_rendertexture.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // Texel kinds, named after their bits.
 constexpr int k8 = 8;
@@ -38,6 +42,12 @@ uint32_t texelindex(int32_t u, int32_t v)
     return ((static_cast<uint32_t>(v) >> 15) & 511) * 512 + ((static_cast<uint32_t>(u) >> 15) & 511);
 }
 
+// The 16-bit texel of a 12- or 16-bit texture, stored low byte first.
+inline uint32_t texelbits(const zt_tbitmap* picture, uint32_t index)
+{
+    return zt_render_loadpixel(reinterpret_cast<const uint16_t*>(picture->picture) + index);
+}
+
 template <int Kind>
 inline ttexel texel(const zt_tbitmap* picture, int32_t u, int32_t v)
 {
@@ -46,7 +56,7 @@ inline ttexel texel(const zt_tbitmap* picture, int32_t u, int32_t v)
         const unsigned char* entry = picture->palette + picture->picture[index] * 4;
         return {entry[0], entry[1], entry[2], entry[3]};
     }
-    const uint32_t value = picture->picture[2 * index] | static_cast<uint32_t>(picture->picture[2 * index + 1]) << 8;
+    const uint32_t value = texelbits(picture, index);
     if (Kind == k12)
         return {static_cast<int32_t>((value >> 12) & 15) << 4, static_cast<int32_t>((value >> 8) & 15) << 4,
                 static_cast<int32_t>((value >> 4) & 15) << 4, static_cast<int32_t>(value & 15) << 4};
@@ -139,6 +149,90 @@ struct tpainter
         s.depth += s.depthstep;
         column = (column + 1) & 3;
     }
+
+    // Count pixels from x on, the coordinates stepped between them; eight at a time where the
+    // vector unit gives the same pixels.
+    void pixels(int32_t& x, int32_t count, int32_t u, int32_t stepu, int32_t v, int32_t stepv)
+    {
+#if defined(__SSE2__)
+        if constexpr (kVectored)
+            for (; count >= 8 && fits(); count -= 8, x += 8) {
+                eight(x, u, stepu, v, stepv);
+                u = zt_render_add(u, zt_render_mul(stepu, 8));
+                v = zt_render_add(v, zt_render_mul(stepv, 8));
+            }
+#endif
+        for (; count > 0; count--, x++) {
+            pixel(x, u, v);
+            u = zt_render_add(u, stepu);
+            v = zt_render_add(v, stepv);
+        }
+    }
+
+#if defined(__SSE2__)
+    // The 12-bit alpha mode modulated by the face colour goes eight pixels at a time while every
+    // product of its channels fits 16 bits: a colour and an alpha of 0 .. 256.
+    static constexpr bool kVectored = Kind == k12 && Colour == kModulate && Blend == zt_renderblend_alpha;
+    bool fits() const
+    {
+        const auto within = [](int32_t value) { return value >= 0 && value <= 256; };
+        return within(s.modr) && within(s.modg) && within(s.modb) && within(s.alpha);
+    }
+
+    // Eight pixels of the vectored mode (a whole dither period twice, so the column stays): the
+    // texels read one by one, then modulated, blended, dithered and packed in 16-bit lanes.
+    void eight(int32_t x, int32_t u, int32_t stepu, int32_t v, int32_t stepv)
+    {
+        alignas(16) uint16_t colour[8];
+        alignas(16) uint16_t cover[8];
+        alignas(16) uint16_t d1[8];
+        alignas(16) uint16_t d2[8];
+        for (int i = 0; i < 8; i++) {
+            const int c = (column + i) & 3;
+            const int32_t o = s.offset[c];
+            colour[i] =
+                static_cast<uint16_t>(texelbits(s.picture, texelindex<Kind>(zt_render_add(u, o), zt_render_add(v, o))));
+            cover[i] = static_cast<uint16_t>(texelbits(s.picture, texelindex<Kind>(u, v)));
+            d1[i] = static_cast<uint16_t>(s.d1[c]);
+            d2[i] = static_cast<uint16_t>(s.d2[c]);
+            u = zt_render_add(u, stepu);
+            v = zt_render_add(v, stepv);
+        }
+        const __m128i nibble = _mm_set1_epi16(0xF0);
+        const __m128i texels = _mm_load_si128(reinterpret_cast<const __m128i*>(colour));
+        const __m128i sample =
+            _mm_and_si128(_mm_srli_epi16(_mm_load_si128(reinterpret_cast<const __m128i*>(cover)), 8), nibble);
+        // (alpha * 16) for the blends' products.
+        const __m128i alpha =
+            _mm_slli_epi16(_mm_srli_epi16(_mm_mullo_epi16(sample, _mm_set1_epi16(static_cast<short>(s.alpha))), 8), 4);
+        __m128i* pixel = reinterpret_cast<__m128i*>(s.line + x);
+        const __m128i destination = _mm_loadu_si128(pixel);
+        const __m128i r = blended(_mm_and_si128(_mm_srli_epi16(texels, 4), nibble), s.modr,
+                                  _mm_slli_epi16(_mm_srli_epi16(destination, 11), 3), alpha, d1);
+        const __m128i g =
+            blended(_mm_and_si128(texels, nibble), s.modg,
+                    _mm_slli_epi16(_mm_and_si128(_mm_srli_epi16(destination, 5), _mm_set1_epi16(63)), 2), alpha, d2);
+        const __m128i b = blended(_mm_and_si128(_mm_slli_epi16(texels, 4), nibble), s.modb,
+                                  _mm_slli_epi16(_mm_and_si128(destination, _mm_set1_epi16(31)), 3), alpha, d1);
+        const __m128i red = _mm_slli_epi16(_mm_and_si128(r, _mm_set1_epi16(0xF8)), 8);
+        const __m128i green = _mm_slli_epi16(_mm_and_si128(g, _mm_set1_epi16(0xFC)), 3);
+        _mm_storeu_si128(pixel, _mm_or_si128(_mm_or_si128(red, green), _mm_srli_epi16(b, 3)));
+    }
+
+    // A texel channel modulated, blended onto the destination channel by alpha (times 16: the
+    // difference times 16 keeps the product in 16 bits, its high half is the blend's shift by 8),
+    // dithered and held to 0 .. 255.
+    static __m128i blended(__m128i texel, int32_t modulation, __m128i destination, __m128i alpha,
+                           const uint16_t* dither)
+    {
+        const __m128i source =
+            _mm_srli_epi16(_mm_mullo_epi16(texel, _mm_set1_epi16(static_cast<short>(modulation))), 8);
+        const __m128i difference = _mm_slli_epi16(_mm_sub_epi16(source, destination), 4);
+        const __m128i value = _mm_add_epi16(_mm_add_epi16(destination, _mm_mulhi_epi16(difference, alpha)),
+                                            _mm_load_si128(reinterpret_cast<const __m128i*>(dither)));
+        return _mm_min_epi16(_mm_max_epi16(value, _mm_setzero_si128()), _mm_set1_epi16(255));
+    }
+#endif
 };
 
 // The 16.16 coordinates of one run, perspective-correct at its start, every 16 pixels and at
@@ -177,13 +271,7 @@ void run(const zt_trenderrow& row, const zt_trenderzbufscan& visible, tshade& s)
         const float nextv = v * inverse;
         const int32_t stepu = zt_str_floattoint(nextu - U) >> 4;
         const int32_t stepv = zt_str_floattoint(nextv - V) >> 4;
-        int32_t iu = zt_str_floattoint(U);
-        int32_t iv = zt_str_floattoint(V);
-        for (int i = 0; i < kBlock; i++, x++) {
-            painter.pixel(x, iu, iv);
-            iu = zt_render_add(iu, stepu);
-            iv = zt_render_add(iv, stepv);
-        }
+        painter.pixels(x, kBlock, zt_str_floattoint(U), stepu, zt_str_floattoint(V), stepv);
         U = nextu;
         V = nextv;
     }
@@ -197,13 +285,7 @@ void run(const zt_trenderrow& row, const zt_trenderzbufscan& visible, tshade& s)
     const float lastv = (vl + dv * ke) * inverse;
     const int32_t stepu = zt_str_floattoint((lastu - U) / static_cast<float>(rest));
     const int32_t stepv = zt_str_floattoint((lastv - V) / static_cast<float>(rest));
-    int32_t iu = zt_str_floattoint(U);
-    int32_t iv = zt_str_floattoint(V);
-    for (int32_t i = 0; i < rest; i++, x++) {
-        painter.pixel(x, iu, iv);
-        iu = zt_render_add(iu, stepu);
-        iv = zt_render_add(iv, stepv);
-    }
+    painter.pixels(x, rest, zt_str_floattoint(U), stepu, zt_str_floattoint(V), stepv);
 }
 
 template <int Kind, int Colour, int Blend>

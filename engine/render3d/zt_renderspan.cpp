@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/zt_str.hpp"
 
@@ -33,45 +36,90 @@ int32_t at(const tchannel& c, int32_t x, int32_t xa)
 }
 
 // Hands each visible pixel of the row to draw with its dither column, which starts afresh at the
-// first pixel of each visible run. Opaque modes test the depth, write it and draw in one pass.
+// first pixel of each visible run. Opaque modes write the depths of the visible pixels.
 template <int Blend, class Draw>
 void visible(const zt_trenderrow& row, Draw draw)
 {
-    if (Blend != zt_renderblend_opaque) {
-        const int32_t runs = zt_render_runs(row, false);
-        for (int32_t k = 0; k < runs; k++) {
-            const zt_trenderzbufscan run = ptr_trenderzbufscan[k];
-            int column = zt_render_dithercolumn(run.first);
-            for (int32_t x = run.first; x <= run.last; x++) {
-                draw(x, column);
-                column = (column + 1) & 3;
-            }
+    const int32_t runs = zt_render_runs(row, Blend == zt_renderblend_opaque);
+    for (int32_t k = 0; k < runs; k++) {
+        const zt_trenderzbufscan run = ptr_trenderzbufscan[k];
+        int column = zt_render_dithercolumn(run.first);
+        for (int32_t x = run.first; x <= run.last; x++) {
+            draw(x, column);
+            column = (column + 1) & 3;
         }
-        return;
     }
-    zt_trenderdepths d;
-    if (!zt_render_zbufferdepths(row.xa, row.xb - 1, row.first, row.last, row.y, row.span->w[row.left],
-                                 row.span->w[row.right], &d))
-        return;
-    // Held in registers: the depths are a chain of additions.
-    uint32_t* entry = d.entry;
-    float depth = d.depth;
-    const float step = d.step;
-    // Negative between runs.
-    int column = -1;
-    for (int32_t x = row.first; x <= row.last; x++) {
-        const uint32_t value = zt_render_depth(depth);
-        depth += step;
-        if (value > entry[x]) {
-            column = -1;
-            continue;
-        }
-        entry[x] = value;
-        if (column < 0)
-            column = zt_render_dithercolumn(x);
-        draw(x, column);
-        column = (column + 1) & 3;
+}
+
+#if defined(__SSE2__)
+// A gouraud channel over eight pixels, x .. x + 7, in two halves of four, and its step from one
+// eight to the next: wrapped in 32 bits like the single pixels' values.
+struct tlanes
+{
+    __m128i low;
+    __m128i high;
+    __m128i step;
+};
+
+tlanes lanes(const tchannel& c, int32_t x, int32_t xa)
+{
+    int32_t v[8];
+    for (int k = 0; k < 8; k++)
+        v[k] = at(c, x + k, xa);
+    return {_mm_setr_epi32(v[0], v[1], v[2], v[3]), _mm_setr_epi32(v[4], v[5], v[6], v[7]),
+            _mm_set1_epi32(zt_render_mul(c.step, 8))};
+}
+
+// The integer part of the channel plus the dither, held to 0 .. 255 (saturation to 16 bits first
+// keeps every 32-bit sum on its side), in eight 16-bit lanes; the lanes step on.
+__m128i clamped(tlanes& c, __m128i dither)
+{
+    const __m128i low = _mm_add_epi32(_mm_srai_epi32(c.low, 16), dither);
+    const __m128i high = _mm_add_epi32(_mm_srai_epi32(c.high, 16), dither);
+    c.low = _mm_add_epi32(c.low, c.step);
+    c.high = _mm_add_epi32(c.high, c.step);
+    return _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(low, high), _mm_setzero_si128()), _mm_set1_epi16(255));
+}
+
+__m128i dithers(const int32_t* d, int column)
+{
+    return _mm_setr_epi32(d[column], d[(column + 1) & 3], d[(column + 2) & 3], d[(column + 3) & 3]);
+}
+
+// Pixels x .. of an opaque gouraud run eight at a time (a whole number of dither periods, so the
+// column is the same after); the first pixel left.
+int32_t gouraudeights(uint16_t* line, int32_t x, int32_t last, const tchannel* rgb, int32_t xa, const int32_t* d1,
+                      const int32_t* d2, int column)
+{
+    if (last - x < 7)
+        return x;
+    tlanes red = lanes(rgb[0], x, xa);
+    tlanes green = lanes(rgb[1], x, xa);
+    tlanes blue = lanes(rgb[2], x, xa);
+    const __m128i dither1 = dithers(d1, column);
+    const __m128i dither2 = dithers(d2, column);
+    for (; last - x >= 7; x += 8) {
+        const __m128i r = _mm_slli_epi16(_mm_and_si128(clamped(red, dither1), _mm_set1_epi16(0xF8)), 8);
+        const __m128i g = _mm_slli_epi16(_mm_and_si128(clamped(green, dither2), _mm_set1_epi16(0xFC)), 3);
+        const __m128i b = _mm_srli_epi16(clamped(blue, dither1), 3);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(line + x), _mm_or_si128(_mm_or_si128(r, g), b));
     }
+    return x;
+}
+#endif
+
+// An opaque gouraud run, eight pixels at a time where the host has the vector unit.
+void gouraudrun(uint16_t* line, const zt_trenderzbufscan& run, const tchannel* rgb, int32_t xa, const int32_t* d1,
+                const int32_t* d2)
+{
+    const int column = zt_render_dithercolumn(run.first);
+    int32_t x = run.first;
+#if defined(__SSE2__)
+    x = gouraudeights(line, x, run.last, rgb, xa, d1, d2, column);
+#endif
+    for (int c = column; x <= run.last; x++, c = (c + 1) & 3)
+        zt_render_pixel<zt_renderblend_opaque>(line + x, at(rgb[0], x, xa) >> 16, at(rgb[1], x, xa) >> 16,
+                                               at(rgb[2], x, xa) >> 16, 0, d1[c], d2[c]);
 }
 
 template <int Colour, int Blend>
@@ -94,23 +142,25 @@ void plain()
         zt_trenderrow row;
         if (!zt_render_row(y, area, &row))
             continue;
-        tchannel red{};
-        tchannel green{};
-        tchannel blue{};
-        if (Colour == kGouraud) {
-            red = gouraud(row, row.span->r);
-            green = gouraud(row, row.span->g);
-            blue = gouraud(row, row.span->b);
-        }
+        tchannel rgb[3] = {};
+        if (Colour == kGouraud)
+            for (int k = 0; k < 3; k++)
+                rgb[k] = gouraud(row, k == 0 ? row.span->r : k == 1 ? row.span->g : row.span->b);
         uint16_t* line = e.screenbuffer + static_cast<size_t>(y) * e.screenwidth;
         const int32_t* d1 = zt_render_ditheringmatrix[0][y & 3];
         const int32_t* d2 = zt_render_ditheringmatrix[1][y & 3];
+        if (Colour == kGouraud && Blend == zt_renderblend_opaque) {
+            const int32_t runs = zt_render_runs(row, true);
+            for (int32_t k = 0; k < runs; k++)
+                gouraudrun(line, ptr_trenderzbufscan[k], rgb, row.xa, d1, d2);
+            continue;
+        }
         visible<Blend>(row, [&](int32_t x, int column) {
             if (Colour == kFlat)
                 zt_render_pixel<Blend>(line + x, flatr, flatg, flatb, alpha, d1[column], d2[column]);
             else
-                zt_render_pixel<Blend>(line + x, at(red, x, row.xa) >> 16, at(green, x, row.xa) >> 16,
-                                       at(blue, x, row.xa) >> 16, alpha, d1[column], d2[column]);
+                zt_render_pixel<Blend>(line + x, at(rgb[0], x, row.xa) >> 16, at(rgb[1], x, row.xa) >> 16,
+                                       at(rgb[2], x, row.xa) >> 16, alpha, d1[column], d2[column]);
         });
     }
 }

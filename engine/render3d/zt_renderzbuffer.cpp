@@ -11,11 +11,33 @@ constexpr const char kFile[] = "zt_renderzbuffer.cpp";
 // Pixels the buffer holds, fixed at install.
 uint32_t g_size = 0;
 
+// The depths of a span's tested columns: the buffer's row, the depth at the first tested column
+// and the step from one column to the next.
+struct tdepths
+{
+    uint32_t* entry;
+    float depth;
+    float step;
+};
+// The depths of the pixels xa .. xb of row y running from 512 / wa to 512 / wb, from the column
+// first on; false without a depth buffer or when first > last.
+bool spandepths(int32_t xa, int32_t xb, int32_t first, int32_t last, int32_t y, float wa, float wb, tdepths* depths)
+{
+    if (zt_render_zbuffer == nullptr || ptr_trenderzbufscan == nullptr || first > last)
+        return false;
+    const float n = static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
+    const float start = 512.0f / wa;
+    depths->step = (512.0f / wb - start) / n;
+    depths->depth = first == xa ? start : start + depths->step * static_cast<float>(static_cast<int64_t>(first) - xa);
+    depths->entry = zt_render_zbuffer + static_cast<size_t>(y) * ptr_teng3d.screenwidth;
+    return true;
+}
+
 template <bool Write>
 int32_t test(int32_t xa, int32_t xb, int32_t first, int32_t last, int32_t y, float wa, float wb)
 {
-    zt_trenderdepths d;
-    if (!zt_render_zbufferdepths(xa, xb, first, last, y, wa, wb, &d))
+    tdepths d;
+    if (!spandepths(xa, xb, first, last, y, wa, wb, &d))
         return 0;
     // Held in registers: the depths are a chain of additions.
     uint32_t* entry = d.entry;
@@ -45,19 +67,6 @@ int32_t test(int32_t xa, int32_t xb, int32_t first, int32_t last, int32_t y, flo
 
 uint32_t* zt_render_zbuffer = nullptr;
 zt_trenderzbufscan* ptr_trenderzbufscan = nullptr;
-
-bool zt_render_zbufferdepths(int32_t xa, int32_t xb, int32_t first, int32_t last, int32_t y, float wa, float wb,
-                             zt_trenderdepths* depths)
-{
-    if (zt_render_zbuffer == nullptr || ptr_trenderzbufscan == nullptr || first > last)
-        return false;
-    const float n = static_cast<float>(static_cast<int64_t>(xb) - xa + 1);
-    const float start = 512.0f / wa;
-    depths->step = (512.0f / wb - start) / n;
-    depths->depth = first == xa ? start : start + depths->step * static_cast<float>(static_cast<int64_t>(first) - xa);
-    depths->entry = zt_render_zbuffer + static_cast<size_t>(y) * ptr_teng3d.screenwidth;
-    return true;
-}
 
 void zt_render_zbufferinstall()
 {

@@ -30,18 +30,6 @@ inline uint32_t zt_render_depth(float value)
     return static_cast<uint32_t>(value);
 }
 
-// The depths of a span's tested columns: the buffer's row, the depth at the first tested column
-// and the step from one column to the next.
-struct zt_trenderdepths
-{
-    uint32_t* entry;
-    float depth;
-    float step;
-};
-// The depths of the pixels xa .. xb of row y running from 512 / wa to 512 / wb, from the column
-// first on; false without a depth buffer or when first > last.
-bool zt_render_zbufferdepths(int32_t xa, int32_t xb, int32_t first, int32_t last, int32_t y, float wa, float wb,
-                             zt_trenderdepths* depths);
 // Tests the pixels xa .. xb of row y with depths running from 512 / wa by the span's step; only
 // the columns first .. last are tested (the others lie outside the clipping rectangle). The span
 // form also writes the depth of every passing pixel. The number of runs.

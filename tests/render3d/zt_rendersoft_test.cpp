@@ -131,6 +131,74 @@ TEST_F(RenderSoft, GoldenDepthTested)
     golden(pixels(), "depthtested");
 }
 
+// Nearer bars across rows 10 to 37 of a 64-pixel screen, with gaps of 1, 2, 3 ... pixels
+// between them at both parities: the faces drawn behind show in runs of every length.
+class RenderRuns : public RenderTest
+{
+protected:
+    void bars()
+    {
+        int x = 0;
+        for (int gap = 1; x + gap < 64; gap++) {
+            x += gap;
+            const int right = x + 1 + gap % 2;
+            face(nullptr, 255, 2,
+                 {flat(x, 10, 90, 90, 90), flat(right, 10, 90, 90, 90), flat(right, 38, 90, 90, 90),
+                  flat(x, 38, 90, 90, 90)});
+            x = right;
+        }
+    }
+};
+
+// Opaque gouraud runs in channels that clamp at both ends, saturate and wrap, from a face
+// reaching past the screen's sides.
+TEST_F(RenderRuns, GoldenGouraud)
+{
+    screen(64, 48);
+    install();
+    bars();
+    face(nullptr, 255, 7,
+         {shaded(-20, 0, -300, 40000, 600, 0.25f), shaded(80, 3, 600, 60000, -40000, 0.5f),
+          shaded(70, 47, 128, 300, 128, 0.25f), shaded(-10, 47, 255, -20, 0, 0.3f)});
+    golden(pixels(), "gouraudruns");
+}
+
+// Alpha-textured runs of every length between nearer bars over a shaded background: 12-bit
+// texels of every nibble, face colours and alphas at the ends of 0 .. 256 and past them.
+TEST_F(RenderRuns, GoldenTexturedAlpha)
+{
+    screen(64, 48);
+    install(ZT_ENG3D_HIGHQUALITY);
+    zt_tmaterial3d* texture = material(checker(64, 32, 8, kOrange & 0xFFFFFF00u, kBlue));
+    zt_tbitmap* texels = zt_render_gettexture(texture)->picture;
+    ASSERT_EQ(zt_render_gettexture(texture)->kind, ZT_RENDER_TEXTURE12);
+    ASSERT_EQ(zt_bitmap_getsizex(texels) * zt_bitmap_getsizey(texels), 512 * 512);
+    uint32_t seed = 1;
+    for (int i = 0; i < 512 * 512 * 2; i++) {
+        seed = seed * 1103515245u + 12345u;
+        texels->picture[i] = static_cast<unsigned char>(seed >> 24);
+    }
+    bars();
+    face(nullptr, 255, 7,
+         {shaded(0, 0, 255, 255, 255, 0.1f), shaded(64, 0, 0, 0, 0, 0.1f), shaded(64, 48, 255, 0, 128, 0.1f),
+          shaded(0, 48, 0, 255, 40, 0.1f)});
+    struct tband
+    {
+        int alpha;
+        float r, g, b;
+    };
+    const tband bands[] = {{255, 255, 255, 255}, {256, 0, 128, 256}, {100, 300, 40, 256}, {257, 200, 200, 200}};
+    for (int i = 0; i < 4; i++) {
+        const tband& c = bands[i];
+        const float top = static_cast<float>(12 * i);
+        face(texture, c.alpha, 18,
+             {mapped(-5, top, 0, 0, 0.5f, c.r, c.g, c.b), mapped(70, top, 700, 30, 0.25f, c.r, c.g, c.b),
+              mapped(70, top + 12, 650, 400, 0.25f, c.r, c.g, c.b),
+              mapped(-5, top + 12, 10, 380, 0.5f, c.r, c.g, c.b)});
+    }
+    golden(pixels(), "texturedalpharuns");
+}
+
 // --- Polygon set-up.
 
 int painted(const RenderSoft& t, int width, int height, uint16_t background)
