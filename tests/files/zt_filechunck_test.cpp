@@ -1,6 +1,7 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_filememory.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
@@ -8,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 class FileChunckTest : public ZtEngineTest
@@ -177,6 +180,37 @@ TEST_F(FileChunckTest, SearchKeepsChildrenInsideTheirParent)
         }
         closeall(handle);
     }
+}
+
+// The chunk found by searching root's children for tag, and the file's position after.
+std::pair<int, int> searchroot(int handle, int size, const char* tag)
+{
+    if (zt_filechunck_openread(handle, size, "ROOT", 0) != 0)
+        return {-2, zt_file_getpos(handle)};
+    const int found = zt_filechunck_openread(handle, size, tag, 0);
+    return {found, zt_file_getpos(handle)};
+}
+
+// A memory file's headers are read where they lie: its search finds what a disc file's finds,
+// with tags compared as zt_str_cmpcase compares them, and leaves the file at the same place.
+TEST_F(FileChunckTest, MemoryAndDiscFilesSearchAlike)
+{
+    std::vector<std::string> layouts = {
+        zt_testchunck("ROOT", zt_testchunck("SKIP", "xy") + zt_testchunck("AB\0\0", "") + zt_testchunck("FiNd", "z") +
+                                  zt_testchunck("LAST", "w"))};
+    for (const Layout& c : kLayouts)
+        layouts.push_back(c.bytes);
+    for (const std::string& bytes : layouts)
+        for (const char* tag : {"FIND", "find", "AB", "ab", "ABC", "FINDX", "LAST", "MISS", ""}) {
+            const int size = static_cast<int>(bytes.size());
+            folder.write("c.bin", bytes);
+            zt_filememory_directinstall("m.bin", bytes.data(), size);
+            const int disc = open("c.bin", 1), memory = open("m.bin", 1);
+            EXPECT_EQ(searchroot(memory, size, tag), searchroot(disc, size, tag)) << tag;
+            closeall(disc);
+            closeall(memory);
+            zt_filememory_uninstall("m.bin");
+        }
 }
 
 TEST_F(FileChunckTest, PackedDataRoundTrips)
