@@ -1,5 +1,6 @@
 #include "engine/files/zt_filechunck.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/core/zt_array.hpp"
@@ -103,19 +104,33 @@ uint64_t foldtag(const char* tag)
     return i == 4 && tag[4] != 0 ? kNoTag : word;
 }
 
+// foldtag of a header's four tag bytes, a byte at a time in one word: the bytes A to Z (high
+// bit clear, 0x41 to 0x5A) gain 0x20, and the bytes from the first zero byte on are cleared.
+uint64_t foldheader(const uint8_t* p)
+{
+    uint32_t word = zt_sys_readle32(p);
+    const uint32_t low = word & 0x7F7F7F7Fu;
+    const uint32_t upper = (low + 0x3F3F3F3Fu) & ~(low + 0x25252525u) & ~word & 0x80808080u;
+    word |= upper >> 2;
+    const uint32_t zero = (word - 0x01010101u) & ~word & 0x80808080u;
+    if (zero != 0)
+        word &= (uint32_t(1) << (std::countr_zero(zero) & ~7)) - 1;
+    return word;
+}
+
 // Reads the header at position: its folded tag and its size. A memory file's headers are read
 // where they lie in range, the bytes from position from on.
 void chunck_header(int handle, const uint8_t* range, int64_t from, int64_t position, uint64_t* tag, int* size)
 {
-    char found[5] = {0, 0, 0, 0, 0};
     if (range != nullptr) {
-        std::memcpy(found, range + (position - from), 4);
+        *tag = foldheader(range + (position - from));
         *size = static_cast<int32_t>(zt_sys_readle32(range + (position - from) + 4));
-    } else {
-        zt_file_seek(handle, static_cast<int>(position), 0);
-        chunck_readheader(handle, found, size);
+        return;
     }
-    *tag = foldtag(found);
+    char found[4] = {0, 0, 0, 0};
+    zt_file_seek(handle, static_cast<int>(position), 0);
+    chunck_readheader(handle, found, size);
+    *tag = foldheader(reinterpret_cast<const uint8_t*>(found));
 }
 
 // Walks the sibling chunks from position from to end for tag. Every size met must cover its
