@@ -945,10 +945,10 @@ void zt_lowmem_setcrccallback(zt_lowmem_errorcallback callback) { ptr_tlowmem.er
 
 // --- allocation entry points -----------------------------------------------------------------
 
-void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
+namespace {
+// A used block of size bytes, its data not yet filled; null for size 0.
+zt_tlowmemblock* takeblock(unsigned int size, const char* file, int line)
 {
-    if (!ptr_tlowmem.total)
-        return platformalloc(size, file, line);
     if (exhaustive())
         zt_lowmem_checkalldebug(file, line);
     if (size == 0)
@@ -965,8 +965,25 @@ void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
     takefree(heap, link, need, file, line);
     pushused(heap, block, file, line);
     watch(block);
+    return block;
+}
+
+// In debug modes the data of a new block from byte `from` on holds the debug fill.
+void filldebug(zt_tlowmemblock* block, uint32_t from)
+{
     if (checking())
-        fill(dataof(block), ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER);
+        fill(dataof(block) + from, ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER - from);
+}
+} // namespace
+
+void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
+{
+    if (!ptr_tlowmem.total)
+        return platformalloc(size, file, line);
+    zt_tlowmemblock* block = takeblock(size, file, line);
+    if (!block)
+        return nullptr;
+    filldebug(block, 0);
     return dataof(block);
 }
 
@@ -1009,12 +1026,21 @@ bool zt_lowmem_canallocseries(int64_t total, int count)
     return platformgives(need + need / 2 + uint64_t(count) * perheap);
 }
 
+// The debug fill goes only past the zeroed bytes.
 void* zt_lowmem_clearallocdebug(unsigned int size, const char* file, int line)
 {
-    void* memory = zt_lowmem_allocdebug(size, file, line);
-    if (memory)
-        fill(memory, 0, size);
-    return memory;
+    if (!ptr_tlowmem.total) {
+        void* memory = platformalloc(size, file, line);
+        if (memory)
+            fill(memory, 0, size);
+        return memory;
+    }
+    zt_tlowmemblock* block = takeblock(size, file, line);
+    if (!block)
+        return nullptr;
+    fill(dataof(block), 0, size);
+    filldebug(block, size);
+    return dataof(block);
 }
 
 void* zt_lowmem_copyallocdebug(const void* source, unsigned int size, const char* file, int line)

@@ -1,5 +1,6 @@
 #include "engine/files/zt_filechunck.hpp"
 
+#include <bit>
 #include <cstring>
 
 #include "engine/core/zt_array.hpp"
@@ -86,30 +87,83 @@ void chunck_unpack(int handle, int stored, int size, void* destination, int meth
         zt_mem_deallocdebug(packed, kFile, __LINE__);
 }
 
+// A tag's four bytes as zt_str_cmpcase compares them: A to Z folded to lower case, every byte
+// from the first zero on zero. Tags longer than four characters match no chunk: kNoTag.
+constexpr uint64_t kNoTag = uint64_t(1) << 32;
+
+uint64_t foldtag(const char* tag)
+{
+    if (tag == nullptr)
+        return kNoTag;
+    uint32_t word = 0;
+    int i = 0;
+    for (; i < 4 && tag[i] != 0; i++) {
+        const auto c = static_cast<unsigned char>(tag[i]);
+        word |= uint32_t(c >= 'A' && c <= 'Z' ? c + 32 : c) << (8 * i);
+    }
+    return i == 4 && tag[4] != 0 ? kNoTag : word;
+}
+
+// foldtag of a header's four tag bytes, a byte at a time in one word: the bytes A to Z (high
+// bit clear, 0x41 to 0x5A) gain 0x20, and the bytes from the first zero byte on are cleared.
+uint64_t foldheader(const uint8_t* p)
+{
+    uint32_t word = zt_sys_readle32(p);
+    const uint32_t low = word & 0x7F7F7F7Fu;
+    const uint32_t upper = (low + 0x3F3F3F3Fu) & ~(low + 0x25252525u) & ~word & 0x80808080u;
+    word |= upper >> 2;
+    const uint32_t zero = (word - 0x01010101u) & ~word & 0x80808080u;
+    if (zero != 0)
+        word &= (uint32_t(1) << (std::countr_zero(zero) & ~7)) - 1;
+    return word;
+}
+
+// Reads the header at position: its folded tag and its size. A memory file's headers are read
+// where they lie in range, the bytes from position from on.
+void chunck_header(int handle, const uint8_t* range, int64_t from, int64_t position, uint64_t* tag, int* size)
+{
+    if (range != nullptr) {
+        *tag = foldheader(range + (position - from));
+        *size = static_cast<int32_t>(zt_sys_readle32(range + (position - from) + 4));
+        return;
+    }
+    char found[4] = {0, 0, 0, 0};
+    zt_file_seek(handle, static_cast<int>(position), 0);
+    chunck_readheader(handle, found, size);
+    *tag = foldheader(reinterpret_cast<const uint8_t*>(found));
+}
+
 // Walks the sibling chunks from position from to end for tag. Every size met must cover its
 // own header and keep the chunk inside the range: anything else is corrupt and ends the search.
-// A found chunk is pushed and its position returned.
+// A found chunk is pushed and its position returned; the file is left past the last header
+// read.
 int chunck_search(int handle, const char* tag, int64_t from, int64_t end)
 {
-    int64_t position = from;
-    if (position + ZT_FILECHUNCK_HEADER > end)
+    if (from + ZT_FILECHUNCK_HEADER > end)
         return -1;
-    zt_file_seek(handle, static_cast<int>(position), 0);
+    const uint64_t wanted = foldtag(tag);
+    zt_file_seek(handle, static_cast<int>(from), 0);
+    const uint8_t* range = zt_file_take(handle, static_cast<int>(end - from));
+    int64_t position = from;
+    int found = -1;
     for (;;) {
-        char found[5] = {0, 0, 0, 0, 0};
+        uint64_t header = 0;
         int size = 0;
-        chunck_readheader(handle, found, &size);
+        chunck_header(handle, range, from, position, &header, &size);
         if (size < ZT_FILECHUNCK_HEADER || size > end - position)
-            return -1;
-        if (zt_str_cmpcase(found, tag) == 0) {
+            break;
+        if (header == wanted && wanted != kNoTag) {
             chunck_push(ZT_FILECHUNCK_READ, static_cast<int>(position), static_cast<int>(position + size), handle);
-            return static_cast<int>(position);
+            found = static_cast<int>(position);
+            break;
         }
+        if (position + size + ZT_FILECHUNCK_HEADER >= end)
+            break;
         position += size;
-        if (position + ZT_FILECHUNCK_HEADER >= end)
-            return -1;
-        zt_file_seek(handle, static_cast<int>(position), 0);
     }
+    if (range != nullptr)
+        zt_file_seek(handle, static_cast<int>(position + ZT_FILECHUNCK_HEADER), 0);
+    return found;
 }
 
 // Packs size bytes into a new buffer of zt_crunch_getsize(size) bytes; *stored receives the

@@ -151,19 +151,32 @@ void zt_bitmap_setsize(zt_tbitmap* b, int sizex, int sizey)
     });
 }
 
+namespace {
+// The picture scaled to sizex x sizey into pixels: each pixel copies the source pixel under it,
+// in steps of 1/256 source pixel; one source row per target row.
+template <int Bytes>
+void scalepixels(const zt_tbitmap* b, unsigned char* pixels, int sizex, int sizey)
+{
+    const int64_t stepx = static_cast<int64_t>(b->sizex) * 256 / sizex;
+    const int64_t stepy = static_cast<int64_t>(b->sizey) * 256 / sizey;
+    unsigned char* p = pixels;
+    for (int64_t j = 0; j < sizey; j++) {
+        const unsigned char* row = zt_bitmap_pixeladdress(b, 0, static_cast<int>((j * stepy) >> 8));
+        for (int64_t i = 0; i < sizex; i++, p += Bytes)
+            std::memcpy(p, row + ((i * stepx) >> 8) * Bytes, Bytes);
+    }
+}
+} // namespace
+
 void zt_bitmap_changesize(zt_tbitmap* b, int sizex, int sizey)
 {
     resize(b, sizex, sizey, [&](unsigned char* pixels) {
-        const int bytes = b->bitpixel / 8;
-        const int64_t stepx = static_cast<int64_t>(b->sizex) * 256 / sizex;
-        const int64_t stepy = static_cast<int64_t>(b->sizey) * 256 / sizey;
-        unsigned char* p = pixels;
-        for (int64_t j = 0; j < sizey; j++)
-            for (int64_t i = 0; i < sizex; i++, p += bytes)
-                std::memcpy(
-                    p,
-                    zt_bitmap_pixeladdress(b, static_cast<int>((i * stepx) >> 8), static_cast<int>((j * stepy) >> 8)),
-                    static_cast<size_t>(bytes));
+        switch (b->bitpixel) {
+        case 8: scalepixels<1>(b, pixels, sizex, sizey); break;
+        case 16: scalepixels<2>(b, pixels, sizex, sizey); break;
+        case 24: scalepixels<3>(b, pixels, sizex, sizey); break;
+        default: scalepixels<4>(b, pixels, sizex, sizey); break;
+        }
     });
 }
 

@@ -1,7 +1,10 @@
 #include "engine/scene3d/zt_scn3dfile.hpp"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -333,6 +336,19 @@ bool decodearray(const tblock& block, int64_t n, int bytes, int32_t* count, T** 
     return true;
 }
 
+// Count records whose stored layout is T's own (little-endian fields, no padding) copied whole
+// into a new array.
+template <typename T>
+bool copyarray(const tblock& block, int64_t n, int32_t* count, T** array)
+{
+    static_assert(std::endian::native == std::endian::little && std::is_trivially_copyable_v<T>);
+    if (!createarray(count, array, n))
+        return false;
+    if (n > 0)
+        std::memcpy(*array, block.record(0, sizeof(T)), static_cast<size_t>(n) * sizeof(T));
+    return true;
+}
+
 // Opens the array chunk tag and reads its count; the stored length of its block follows.
 bool openarray(const treader& r, const char* tag, int* count, int* stored, bool* broken)
 {
@@ -356,11 +372,18 @@ void decodepoint(const uint8_t* p, zt_tobj3dpoint& point)
     point.z = getfloat(p + 8);
 }
 
+static_assert(sizeof(zt_tobj3dpoint) == kPointBytes && offsetof(zt_tobj3dpoint, y) == 4 &&
+              offsetof(zt_tobj3dpoint, z) == 8);
+
 // n points (or normals) of the open chunk's block.
 bool readpointblock(const treader& r, int64_t n, int stored, int32_t* count, zt_tobj3dpoint** points)
 {
     tblock block;
-    return block.read(r, n, pointbytes(r), stored) && decodearray(block, n, pointbytes(r), count, points, decodepoint);
+    const int bytes = pointbytes(r);
+    if (!block.read(r, n, bytes, stored))
+        return false;
+    return bytes == kPointBytes ? copyarray(block, n, count, points)
+                                : decodearray(block, n, bytes, count, points, decodepoint);
 }
 
 // The array chunk of points tag, when there is one.
@@ -459,16 +482,10 @@ bool readfaces(const treader& r, zt_tobj3d& obj)
     return read;
 }
 
-void decodecorner(const uint8_t* p, zt_tobj3dpointface& corner)
-{
-    corner.point = zt_sys_readle32(p);
-    std::memcpy(corner.color, p + 4, 4);
-    std::memcpy(corner.colordst, p + 8, 4);
-    for (int c = 0; c < ZT_OBJ3D_CHANNELS; c++) {
-        corner.u[c] = getfloat(p + 12 + 4 * c);
-        corner.v[c] = getfloat(p + 28 + 4 * c);
-    }
-}
+// A corner is stored as it lies in memory: point, colour, destination colour, u and v per channel.
+static_assert(sizeof(zt_tobj3dpointface) == kCornerBytes && offsetof(zt_tobj3dpointface, color) == 4 &&
+              offsetof(zt_tobj3dpointface, colordst) == 8 && offsetof(zt_tobj3dpointface, u) == 12 &&
+              offsetof(zt_tobj3dpointface, v) == 12 + 4 * ZT_OBJ3D_CHANNELS);
 
 float oldcoordinate(const tcornerlayout& layout, const uint8_t* p)
 {
@@ -513,7 +530,7 @@ bool readcorners(const treader& r, zt_tobj3d& obj)
         read = decodearray(block, n, bytes, &obj.nbpointface, &obj.pointface,
                            [old](const uint8_t* p, zt_tobj3dpointface& corner) { decodeoldcorner(*old, p, corner); });
     else if (read)
-        read = decodearray(block, n, bytes, &obj.nbpointface, &obj.pointface, decodecorner);
+        read = copyarray(block, n, &obj.nbpointface, &obj.pointface);
     zt_filechunck_close(r.handle);
     return read;
 }

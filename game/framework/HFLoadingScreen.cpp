@@ -1,5 +1,6 @@
 #include "game/framework/HFLoadingScreen.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/zt_sys.hpp"
@@ -74,9 +75,7 @@ void HFLoadingScreen::DrawLoadingScreen(char*)
 {
     if (!HNUtils::IsPassedEnoughFramedAfterAnError())
         return;
-    zt_screen_clear();
-    if (mBackground != nullptr)
-        zt_screen_drawbitmap(1, 1, mBackground, 0, 255, 255, 255, 255);
+    DrawBackdrop();
     if (mFrames[mCurrentFrame] != nullptr)
         zt_screen_drawbitmap(int(mFramePosition.x), int(mFramePosition.y), mFrames[mCurrentFrame], 8, 255, 255, 255,
                              255);
@@ -90,6 +89,25 @@ void HFLoadingScreen::DrawLoadingScreen(char*)
     mCurrentFrame = (mCurrentFrame + 1) % mFrameCount;
     if (mFrames[mCurrentFrame] == nullptr)
         mCurrentFrame = 0;
+}
+
+// The cleared screen with the background on it is the same in every frame: the first frame
+// draws it and keeps a copy, which the later frames copy back over the cleared screen.
+void HFLoadingScreen::DrawBackdrop()
+{
+    zt_screen_clear();
+    auto* screen = static_cast<uint16_t*>(zt_screen_getbuffer());
+    if (mBackground == nullptr || screen == nullptr)
+        return;
+    const int width = zt_screen_getsizex();
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(zt_screen_getsizey());
+    if (mBackdropWidth == width && mBackdrop.size() == pixels) {
+        std::copy_n(mBackdrop.data(), pixels, screen);
+        return;
+    }
+    zt_screen_drawbitmap(1, 1, mBackground, 0, 255, 255, 255, 255);
+    mBackdrop.assign(screen, screen + pixels);
+    mBackdropWidth = width;
 }
 
 void HFLoadingScreen::FreeBackground()
@@ -107,6 +125,7 @@ void HFLoadingScreen::FreePictures()
 {
     zt_bitmap_free(mBackground);
     mBackground = nullptr;
+    mBackdrop.clear();
     for (zt_tbitmap*& frame : mFrames) {
         zt_bitmap_free(frame);
         frame = nullptr;

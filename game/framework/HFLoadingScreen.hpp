@@ -3,6 +3,9 @@
 // step (the animation advances one frame per report). Shown from the mini-game's load until its
 // start; the HOME menu is blocked and the first remote's pointer off meanwhile.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/zt_singleton.hpp"
 #include "engine/core/zt_string.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -18,8 +21,7 @@ class Message2d : public HFObject
 public:
     Message2d(const unsigned short* text, zt_vector2d position, zt_vector2d size)
         : mText(text), mPosition(position), mSize(size)
-    {
-    }
+    {}
 
     const unsigned short* mText;
     zt_vector2d mPosition;
@@ -56,8 +58,14 @@ public:
     float mSymbolSpacing = 0.0f;
 
 private:
+    void DrawBackdrop();
     void FreePictures();
     void DeleteTexts();
+
+    // The cleared screen with the background on it, as the first frame drew it, and the screen
+    // width it was drawn for; empty until then.
+    std::vector<uint16_t> mBackdrop;
+    int mBackdropWidth = 0;
 };
 
 // The engine's progress callback while the loading screen is up.

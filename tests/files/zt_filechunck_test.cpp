@@ -1,6 +1,7 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_filememory.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
@@ -8,6 +9,8 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 class FileChunckTest : public ZtEngineTest
@@ -177,6 +180,54 @@ TEST_F(FileChunckTest, SearchKeepsChildrenInsideTheirParent)
         }
         closeall(handle);
     }
+}
+
+// The chunk found by searching root's children for tag, and the file's position after.
+std::pair<int, int> searchroot(int handle, int size, const char* tag)
+{
+    if (zt_filechunck_openread(handle, size, "ROOT", 0) != 0)
+        return {-2, zt_file_getpos(handle)};
+    const int found = zt_filechunck_openread(handle, size, tag, 0);
+    return {found, zt_file_getpos(handle)};
+}
+
+struct TagCase
+{
+    const char* tag;
+    int found; // in kTagged
+};
+
+// Children at 8, 18 ("AB" and two zero bytes), 26, 35 and 44 (bytes next to A to Z and 0xC1, which
+// folds to nothing).
+const std::string kTagged =
+    zt_testchunck("ROOT", zt_testchunck("SKIP", "xy") + zt_testchunck("AB\0\0", "") + zt_testchunck("FiNd", "z") +
+                              zt_testchunck("LAST", "w") + zt_testchunck("[@\xC1Z", "v"));
+
+// Tags compare as zt_str_cmpcase compares them: A to Z without case, up to the first zero.
+const TagCase kTags[] = {{"FIND", 26}, {"find", 26}, {"AB", 18}, {"ab", 18},      {"ABC", -1},     {"FINDX", -1},
+                         {"LAST", 35}, {"MISS", -1}, {"", -1},   {"[@\xC1z", 44}, {"{`\xC1z", -1}, {"[@\xE1z", -1}};
+
+// A memory file's headers are read where they lie: its search finds what a disc file's finds
+// and leaves the file at the same place.
+TEST_F(FileChunckTest, MemoryAndDiscFilesSearchAlike)
+{
+    std::vector<std::string> layouts = {kTagged};
+    for (const Layout& c : kLayouts)
+        layouts.push_back(c.bytes);
+    for (const std::string& bytes : layouts)
+        for (const TagCase& c : kTags) {
+            const int size = static_cast<int>(bytes.size());
+            folder.write("c.bin", bytes);
+            zt_filememory_directinstall("m.bin", bytes.data(), size);
+            const int disc = open("c.bin", 1), memory = open("m.bin", 1);
+            const std::pair<int, int> found = searchroot(memory, size, c.tag);
+            EXPECT_EQ(found, searchroot(disc, size, c.tag)) << c.tag;
+            if (bytes == kTagged)
+                EXPECT_EQ(found.first, c.found) << c.tag;
+            closeall(disc);
+            closeall(memory);
+            zt_filememory_uninstall("m.bin");
+        }
 }
 
 TEST_F(FileChunckTest, PackedDataRoundTrips)
