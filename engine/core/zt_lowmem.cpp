@@ -94,7 +94,8 @@ constexpr crcpositions make_crcpositions()
 constexpr crcpositions g_crcposition = make_crcpositions();
 
 // Writes n (at most 8) bytes at field, a part of a sealed header, and brings the header's CRC
-// up to date.
+// up to date. A value written again changes nothing: the tag of a call that allocates over and
+// over, for one, costs no table reads.
 void putbytes(zt_tlowmemblock* block, void* field, const void* value, size_t n)
 {
     uint64_t before = 0;
@@ -102,8 +103,10 @@ void putbytes(zt_tlowmemblock* block, void* field, const void* value, size_t n)
     std::memcpy(&before, field, n);
     std::memcpy(&after, value, n);
     std::memcpy(field, value, n);
-    size_t offset = static_cast<size_t>(bytes(field) - bytes(block));
     uint64_t change = before ^ after;
+    if (change == 0)
+        return;
+    size_t offset = static_cast<size_t>(bytes(field) - bytes(block));
     for (size_t i = 0; i < n; i++, change >>= 8)
         block->crc ^= g_crcposition.row[offset + i][change & 255];
 }

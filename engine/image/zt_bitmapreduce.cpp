@@ -98,8 +98,9 @@ void mergesame(cluster* table, int into)
 }
 
 // Places one sampled pixel: a free entry opens a cluster and ends the walk, an entry of the
-// same key takes it; with all entries used and none of its key, the nearest one takes it.
-void clusterpixel(cluster* table, const ayuv& c, int column)
+// same key takes it; with all entries used and none of its key, the nearest one takes it. The
+// answer is the entry that ended the walk, or -1 when the nearest one took the pixel.
+int clusterpixel(cluster* table, const ayuv& c, int column)
 {
     int nearest = 0;
     int64_t best = INT64_MAX;
@@ -109,11 +110,11 @@ void clusterpixel(cluster* table, const ayuv& c, int column)
             e.count = 1;
             for (int k = 0; k < 4; k++)
                 e.sum[k] = e.average[k] = c.v[k];
-            return;
+            return i;
         }
         if (samekey(e, c.key)) {
             addpixel(e, c.v);
-            return;
+            return i;
         }
         int64_t d = distance(e, c.v);
         if (d < best) {
@@ -124,7 +125,48 @@ void clusterpixel(cluster* table, const ayuv& c, int column)
     addpixel(table[nearest], c.v);
     if ((column & 15) == 0)
         mergesame(table, nearest);
+    return -1;
 }
+
+uint32_t colourat(const unsigned char* p) { return zt_sys_readle32(p); }
+
+// Pictures hold long runs of one colour (a font's ink and background). The walk of a pixel that
+// an entry ended passed only entries the pixel left as they were, and that entry's average,
+// which only moves towards the colour as the colour is added, keeps the colour's key: the same
+// colour again ends at the same entry. A run is added to its entry at once when it ends, since
+// nothing reads the entry before.
+struct clusterrun
+{
+    uint32_t colour = 0;
+    int entry = -1;
+    ayuv c{};
+    int64_t pending = 0;
+
+    void place(cluster* table, const unsigned char* p, int column)
+    {
+        const uint32_t now = colourat(p);
+        if (entry >= 0 && now == colour) {
+            pending++;
+            return;
+        }
+        flush(table);
+        colour = now;
+        c = pixelayuv(p);
+        entry = clusterpixel(table, c, column);
+    }
+
+    void flush(cluster* table)
+    {
+        if (pending == 0)
+            return;
+        cluster& e = table[entry];
+        e.count += pending;
+        for (int k = 0; k < 4; k++)
+            e.sum[k] += pending * c.v[k];
+        recompute(e);
+        pending = 0;
+    }
+};
 
 int mapcluster(const cluster* table, const ayuv& c)
 {
@@ -364,9 +406,11 @@ void zt_bitmap_convert8(zt_tbitmap* b)
     const bool all = static_cast<int64_t>(w) * h < kSampleAll;
     const int stepx = all ? 1 : (w >> 11) + 1, stepy = all ? 1 : (h >> 11) + 1;
     std::vector<cluster> table(kEntries, cluster{});
+    clusterrun run;
     for (int y = h - 1; y >= 0; y -= stepy)
         for (int x = w - 1; x >= 0; x -= stepx)
-            clusterpixel(table.data(), pixelayuv(zt_bitmap_pixeladdress(b, x, y)), x);
+            run.place(table.data(), zt_bitmap_pixeladdress(b, x, y), x);
+    run.flush(table.data());
     for (int i = 0; i < kEntries; i++) {
         int r = 0, g = 0, bl = 0;
         const int* a = table[i].average;
@@ -375,8 +419,17 @@ void zt_bitmap_convert8(zt_tbitmap* b)
     }
     const int64_t count = static_cast<int64_t>(w) * h;
     auto* indices = static_cast<unsigned char*>(zt_mem_allocdebug(static_cast<unsigned int>(count), kFile, __LINE__));
-    for (int64_t i = count - 1; i >= 0; i--)
-        indices[i] = static_cast<unsigned char>(mapcluster(table.data(), pixelayuv(b->picture + i * 4)));
+    // The clusters no longer change: a run of one colour maps to one entry.
+    uint32_t colour = 0;
+    int entry = -1;
+    for (int64_t i = count - 1; i >= 0; i--) {
+        const unsigned char* p = b->picture + i * 4;
+        if (entry < 0 || colourat(p) != colour) {
+            colour = colourat(p);
+            entry = mapcluster(table.data(), pixelayuv(p));
+        }
+        indices[i] = static_cast<unsigned char>(entry);
+    }
     install8(b, indices);
 }
 

@@ -65,10 +65,10 @@ struct zt_tvekbinding
     zt_vek_floatfunction floatfunction = nullptr;
     zt_vek_longfunction longfunction = nullptr;
     zt_vek_voidfunction voidfunction = nullptr;
-    zt_tvekbinding(const char* n, zt_vek_intfunction f) : name(n), intfunction(f) {}
-    zt_tvekbinding(const char* n, zt_vek_floatfunction f) : name(n), floatfunction(f) {}
-    zt_tvekbinding(const char* n, zt_vek_longfunction f) : name(n), longfunction(f) {}
-    zt_tvekbinding(const char* n, zt_vek_voidfunction f) : name(n), voidfunction(f) {}
+    constexpr zt_tvekbinding(const char* n, zt_vek_intfunction f) : name(n), intfunction(f) {}
+    constexpr zt_tvekbinding(const char* n, zt_vek_floatfunction f) : name(n), floatfunction(f) {}
+    constexpr zt_tvekbinding(const char* n, zt_vek_longfunction f) : name(n), longfunction(f) {}
+    constexpr zt_tvekbinding(const char* n, zt_vek_voidfunction f) : name(n), voidfunction(f) {}
 };
 
 // Registers count bindings of table in order; answers the result of the last registration
