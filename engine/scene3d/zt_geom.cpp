@@ -193,8 +193,16 @@ int32_t distinct(tdistinct& d, const zt_tgeomvertex& v, float weld)
 // hold in the indices (its first vertex, its last, and the three of a lone strip); a node moves
 // to the list of another distinct vertex only when the strip's vertex in that place changes. The
 // distinct vertices outlive a face list.
-struct tcorner : zt_tgeomvertex
+//
+// A corner keeps the integers of its vertex and its distinct vertex, whose eight floats have the
+// same bits as its own: the store stays small enough to be walked from the cache.
+struct tcorner
 {
+    int32_t flag;
+    int32_t face;
+    int32_t pointface;
+    int32_t point;
+    int32_t channel;
     int32_t id; // its distinct vertex
 };
 
@@ -249,6 +257,19 @@ struct tstrips
 const tcorner& at(const tstrips& s, int32_t vertex) { return s.vertex[size_t(vertex)].v; }
 int32_t nextof(const tstrips& s, int32_t vertex) { return s.vertex[size_t(vertex)].next; }
 int32_t prevof(const tstrips& s, int32_t vertex) { return s.vertex[size_t(vertex)].prev; }
+
+tcorner cornerof(const zt_tgeomvertex& v, int32_t id) { return {v.flag, v.face, v.pointface, v.point, v.channel, id}; }
+
+zt_tgeomvertex vertexof(const tstrips& s, const tcorner& c)
+{
+    zt_tgeomvertex v = s.distinct.vertex[size_t(c.id)];
+    v.flag = c.flag;
+    v.face = c.face;
+    v.pointface = c.pointface;
+    v.point = c.point;
+    v.channel = c.channel;
+    return v;
+}
 
 void chain(tstrips& s, int32_t from, int32_t to)
 {
@@ -487,7 +508,7 @@ void stripadd(tstrips& s, ttriangle t, int32_t channel)
     setflags(t);
     tcornertriangle c;
     for (int i = 0; i < 3; i++)
-        c.v[i] = {t.v[i], distinct(s.distinct, t.v[i], s.weld)};
+        c.v[i] = cornerof(t.v[i], distinct(s.distinct, t.v[i], s.weld));
     int32_t x = pair(s, c, channel);
     if (x < 0)
         x = append(s, c);
@@ -501,21 +522,54 @@ void stripadd(tstrips& s, ttriangle t, int32_t channel)
     joinall(s, x);
 }
 
-// The strips in array order, emptied; the lone three-vertex ones go to the triangle list when
-// asked: they draw as well from there.
-void flushstrips(tstrips& s, tvertices& triangle, tvertices& kept, bool lonestrips)
+// Hands every vertex of the strip to out, in order.
+template <typename Out>
+void eachvertex(const tstrips& s, const tstrip& strip, Out out)
 {
-    for (const tstrip& strip : s.slot) {
-        tvertices& to = lonestrips && strip.size == 3 ? triangle : kept;
-        for (int32_t v = strip.size != 0 ? strip.first : -1; v >= 0; v = nextof(s, v)) {
-            to.push_back(at(s, v));
-            if (v == strip.last)
-                break;
-        }
+    for (int32_t v = strip.size != 0 ? strip.first : -1; v >= 0; v = nextof(s, v)) {
+        out(vertexof(s, at(s, v)));
+        if (v == strip.last)
+            break;
     }
-    for (int32_t n = 0; n < int32_t(s.node.size()); n++)
-        if (s.node[size_t(n)].id >= 0)
-            unlink(s, n);
+}
+
+bool lone(const tstrip& strip, bool lonestrips) { return lonestrips && strip.size == 3; }
+
+// The lone three-vertex strips go to the triangle list when asked: they draw as well from there.
+// Answers the number of vertices of the other strips.
+int32_t flushlone(const tstrips& s, tvertices& triangle, bool lonestrips)
+{
+    int32_t count = 0;
+    for (const tstrip& strip : s.slot) {
+        if (lone(strip, lonestrips))
+            eachvertex(s, strip, [&triangle](const zt_tgeomvertex& v) { triangle.push_back(v); });
+        else
+            count += strip.size;
+    }
+    return count;
+}
+
+// The other strips in array order, written straight into the face list's strip array of that
+// many vertices.
+void keepstrips(const tstrips& s, bool lonestrips, int32_t count, int32_t* nbstrip, zt_tgeomvertex** array)
+{
+    zt_array_create(nbstrip, array, count, kFile, __LINE__);
+    zt_tgeomvertex* out = *array;
+    zt_tgeomvertex* const end = out != nullptr ? out + *nbstrip : nullptr;
+    for (const tstrip& strip : s.slot)
+        if (!lone(strip, lonestrips))
+            eachvertex(s, strip, [&out, end](const zt_tgeomvertex& v) {
+                if (out != end)
+                    *out++ = v;
+            });
+}
+
+// Empties the strips; every distinct vertex that had an index entry has none left.
+void clearstrips(tstrips& s)
+{
+    for (const tnode& n : s.node)
+        if (n.id >= 0)
+            s.head[size_t(n.id)] = {-1, -1, -1};
     s.slot.clear();
     s.vertex.clear();
     s.node.clear();
@@ -543,7 +597,8 @@ void restart(tstrips& s, const zt_tobj3d& obj, float weld)
     d.cells.head.assign(cells, -1);
 }
 
-// The face list being filled: its vertices stay in vectors until it is closed.
+// The face list being filled: its triangles and fans stay in vectors until it is closed, its
+// strips in the strips.
 struct topenlist
 {
     int32_t index = -1; // in the mesh's face-list array; -1 for none
@@ -552,7 +607,6 @@ struct topenlist
     float alpha = -1.0f;
     tvertices triangle;
     tvertices fan;
-    tvertices strip;
 };
 
 // The working storage of the builds, kept from one build to the next: a build reuses the memory
@@ -586,7 +640,6 @@ void clearlist(topenlist& list)
     list.index = -1;
     list.triangle.clear();
     list.fan.clear();
-    list.strip.clear();
 }
 
 void keep(const tvertices& from, int32_t* count, zt_tgeomvertex** array)
@@ -599,11 +652,12 @@ void closelist(tbuild& b, bool lonestrips)
 {
     topenlist& list = b.list;
     if (list.index >= 0) {
-        flushstrips(b.strips, list.triangle, list.strip, lonestrips);
+        const int32_t strips = flushlone(b.strips, list.triangle, lonestrips);
         zt_tgeomfacelist& f = b.mesh->facelist[list.index];
         keep(list.triangle, &f.nbtriangle, &f.triangle);
         keep(list.fan, &f.nbfan, &f.fan);
-        keep(list.strip, &f.nbstrip, &f.strip);
+        keepstrips(b.strips, lonestrips, strips, &f.nbstrip, &f.strip);
+        clearstrips(b.strips);
     }
     clearlist(list);
 }
@@ -742,10 +796,16 @@ void buildmesh(tbuild& b, int32_t index)
     b.obj = &obj;
     if (b.mode == ZT_GEOM_STRIP || b.mode == ZT_GEOM_FANSTRIP)
         restart(b.strips, obj, b.weld);
-    for (int c = 0; c < ZT_OBJ3D_CHANNELS; c++)
-        for (int32_t f = 0; f < obj.nbface; f++)
-            if (c < obj.face[f].nbchannel && readable(obj, obj.face[f]))
+    // The first channel's pass finds how many channels any face has, so that the faces are not
+    // read again for channels none of them has.
+    int channels = 1;
+    for (int c = 0; c < channels; c++)
+        for (int32_t f = 0; f < obj.nbface; f++) {
+            const zt_tobj3dface& face = obj.face[f];
+            channels = std::max(channels, std::min(int(face.nbchannel), ZT_OBJ3D_CHANNELS));
+            if (c < face.nbchannel && readable(obj, face))
                 addface(b, f, c);
+        }
     closelist(b, false);
 }
 

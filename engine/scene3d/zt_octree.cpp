@@ -558,23 +558,22 @@ zt_toctree* newheader()
 // ---------------------------------------------------------------------------------------------
 // Walking.
 
-int testitems(zt_toctreewalk* walk, const zt_toctreenode* node)
+// The visitor of the walks through the callback of zt_toctreewalk.
+struct tcallback
 {
-    for (int32_t k = 0; k < node->nbinclude; k++) {
-        void* item = node->include[k].item;
-        if (item != nullptr && walk->test(item, walk->user, node->x, node->y, node->z, node->sizex, node->sizey,
-                                          node->sizez, node->radius) != 0)
-            return -1;
-    }
-    return 0;
-}
+    zt_toctreewalk* walk;
 
-// The children a walk may enter: resolved and not hidden.
-const zt_toctreenode* walkable(const zt_toctreenode* node, int32_t k)
-{
-    const zt_toctreenode* child = node->child[k].node;
-    return child != nullptr && (child->flag & ZT_OCTREE_NODESKIP) == 0 ? child : nullptr;
-}
+    int box(const zt_toctreenode& n) const
+    {
+        return walk->test(nullptr, walk->user, n.x, n.y, n.z, n.sizex, n.sizey, n.sizez, n.radius);
+    }
+    int item(const zt_toctreeitem& entry, const zt_toctreenode* n) const
+    {
+        if (n == nullptr)
+            return walk->test(entry.item, walk->user, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f, -1.0f, -1.0f);
+        return walk->test(entry.item, walk->user, n->x, n->y, n->z, n->sizex, n->sizey, n->sizez, n->radius);
+    }
+};
 
 // ---------------------------------------------------------------------------------------------
 // Reading and writing OTRE.
@@ -851,46 +850,23 @@ void zt_octree_updatepointer(zt_toctree* octree, zt_toctreeupdate update, void* 
 
 int zt_octree_test(zt_toctree* octree, zt_toctreetest test, void* user)
 {
-    if (octree == nullptr || test == nullptr || octree->nbnode <= 0)
+    if (test == nullptr)
         return 0;
-    for (int32_t k = 0; k < octree->nbexclude; k++) {
-        void* item = octree->exclude[k].item;
-        if (item == nullptr)
-            continue;
-        if (const int answer = test(item, user, 0.0f, 0.0f, 0.0f, -1.0f, -1.0f, -1.0f, -1.0f))
-            return answer;
-    }
     zt_toctreewalk walk = {octree, test, user};
-    return zt_octree_testnode(&walk, &octree->node[0]);
+    tcallback visitor = {&walk};
+    return zt_octree_visit(octree, visitor);
 }
 
 int zt_octree_testnode(zt_toctreewalk* walk, const zt_toctreenode* node)
 {
-    if (testitems(walk, node) != 0)
-        return -1;
-    for (int32_t k = 0; k < node->nbchild; k++) {
-        const zt_toctreenode* child = walkable(node, k);
-        if (child == nullptr)
-            continue;
-        const int answer = walk->test(nullptr, walk->user, child->x, child->y, child->z, child->sizex, child->sizey,
-                                      child->sizez, child->radius);
-        if ((answer == 0 && zt_octree_testnode(walk, child) != 0) ||
-            (answer == 1 && zt_octree_fasttestnode(walk, child) != 0))
-            return -1;
-    }
-    return 0;
+    tcallback visitor = {walk};
+    return zt_octreewalk::testnode(visitor, node);
 }
 
 int zt_octree_fasttestnode(zt_toctreewalk* walk, const zt_toctreenode* node)
 {
-    if (testitems(walk, node) != 0)
-        return -1;
-    for (int32_t k = 0; k < node->nbchild; k++) {
-        const zt_toctreenode* child = walkable(node, k);
-        if (child != nullptr && zt_octree_fasttestnode(walk, child) != 0)
-            return -1;
-    }
-    return 0;
+    tcallback visitor = {walk};
+    return zt_octreewalk::fasttestnode(visitor, node);
 }
 
 void zt_octree_nodeinsertinclude(zt_toctree* octree, int32_t node, int32_t position)

@@ -128,6 +128,82 @@ int zt_octree_fasttestnode(zt_toctreewalk* walk, const zt_toctreenode* node);
 void zt_octree_nodeinsertinclude(zt_toctree* octree, int32_t node, int32_t position);
 void zt_octree_nodedeleteinclude(zt_toctree* octree, int32_t node, int32_t position);
 
+// The walk of zt_octree_test over a visitor known when compiling, so that owners that walk their
+// octrees often have their box and item tests inlined. visitor.box(child) answers as a box test;
+// visitor.item(entry, node) as an item test, node null for the excludes.
+namespace zt_octreewalk {
+template <typename Visitor>
+int items(Visitor& visitor, const zt_toctreenode* node)
+{
+    for (int32_t k = 0; k < node->nbinclude; k++)
+        __builtin_prefetch(node->include[k].item);
+    for (int32_t k = 0; k < node->nbinclude; k++)
+        if (node->include[k].item != nullptr && visitor.item(node->include[k], node) != 0)
+            return -1;
+    return 0;
+}
+
+// The children a walk may enter: resolved and not hidden.
+inline const zt_toctreenode* walkable(const zt_toctreenode* node, int32_t k)
+{
+    const zt_toctreenode* child = node->child[k].node;
+    return child != nullptr && (child->flag & ZT_OCTREE_NODESKIP) == 0 ? child : nullptr;
+}
+
+template <typename Visitor>
+int fasttestnode(Visitor& visitor, const zt_toctreenode* node)
+{
+    if (items(visitor, node) != 0)
+        return -1;
+    for (int32_t k = 0; k < node->nbchild; k++) {
+        const zt_toctreenode* child = walkable(node, k);
+        if (child != nullptr && fasttestnode(visitor, child) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+// Asks for a node's lists and its children's boxes before they are read, so that the walk waits
+// for these separate blocks together rather than one after another.
+inline void prefetch(const zt_toctreenode* node)
+{
+    __builtin_prefetch(node->include);
+    for (int32_t k = 0; k < node->nbchild; k++)
+        __builtin_prefetch(node->child[k].node);
+}
+
+template <typename Visitor>
+int testnode(Visitor& visitor, const zt_toctreenode* node)
+{
+    prefetch(node);
+    if (items(visitor, node) != 0)
+        return -1;
+    for (int32_t k = 0; k < node->nbchild; k++) {
+        const zt_toctreenode* child = walkable(node, k);
+        if (child == nullptr)
+            continue;
+        const int answer = visitor.box(*child);
+        if ((answer == 0 && testnode(visitor, child) != 0) || (answer == 1 && fasttestnode(visitor, child) != 0))
+            return -1;
+    }
+    return 0;
+}
+} // namespace zt_octreewalk
+
+template <typename Visitor>
+int zt_octree_visit(zt_toctree* octree, Visitor& visitor)
+{
+    if (octree == nullptr || octree->nbnode <= 0)
+        return 0;
+    for (int32_t k = 0; k < octree->nbexclude; k++) {
+        if (octree->exclude[k].item == nullptr)
+            continue;
+        if (const int answer = visitor.item(octree->exclude[k], nullptr))
+            return answer;
+    }
+    return zt_octreewalk::testnode(visitor, &octree->node[0]);
+}
+
 // Publishes the script bindings zt_octree_<verb> in the class (class 0: as plug-in callbacks).
 // Answers 0.
 int zt_octree_ginstall(zt_tvek* vekclass);

@@ -263,22 +263,40 @@ int boxtest(const tquery& q, vec3 centre, vec3 half, float radius)
     };
     const bool outside =
         beyond(a.x, b.x, centre.x, half.x) || beyond(a.y, b.y, centre.y, half.y) || beyond(a.z, b.z, centre.z, half.z);
-    return distseg(centre, a, b) >= reach || outside ? -1 : 0;
+    return outside || distseg(centre, a, b) >= reach ? -1 : 0;
 }
 
-// The face callback of the src walks (items are faces of the object being tested).
-int zt_scn3d_testcol3dsrccbk(void* item, void* user, float x, float y, float z, float sizex, float sizey, float sizez,
-                             float radius)
+int boxtest(const tquery& q, const zt_toctreenode& n)
 {
-    tquery& q = *static_cast<tquery*>(user);
-    if (item == nullptr)
-        return boxtest(q, {x, y, z}, {sizex, sizey, sizez}, radius);
-    zt_tobj3d& obj = *q.obj;
-    const int32_t index = zt_array_getcellindex(obj.nbface, obj.face, sizeof(zt_tobj3dface), item);
-    if (obj.nbface > 0 && &obj.face[index] == item)
-        testface(q, index);
-    return 0;
+    return boxtest(q, {n.x, n.y, n.z}, {n.sizex, n.sizey, n.sizez}, n.radius);
 }
+
+// The cell of the array at the item's address, -1 when there is none. A resolved entry names it
+// by its index, so the address is searched for only when that is not the cell.
+template <typename Cell>
+int32_t cellof(int32_t count, Cell* cells, const zt_toctreeitem& entry)
+{
+    if (entry.index >= 0 && entry.index < count && &cells[entry.index] == entry.item)
+        return entry.index;
+    const int32_t index = zt_array_getcellindex(count, cells, sizeof(Cell), entry.item);
+    return count > 0 && &cells[index] == entry.item ? index : -1;
+}
+
+// The walk of the src forms through an object's face octree (items are faces of the object being
+// tested).
+struct tfacewalk
+{
+    tquery& q;
+
+    int box(const zt_toctreenode& n) const { return boxtest(q, n); }
+    int item(const zt_toctreeitem& entry, const zt_toctreenode*) const
+    {
+        const int32_t index = cellof(q.obj->nbface, q.obj->face, entry);
+        if (index >= 0)
+            testface(q, index);
+        return 0;
+    }
+};
 
 bool passesmask(const tquery& q, const zt_tobj3d& obj)
 {
@@ -311,26 +329,28 @@ void testobject(tquery& q, int32_t index, const int32_t* face, bool octree)
         if (*face >= 0 && *face < obj.nbface)
             testface(q, *face);
     } else if (octree && obj.octree.nbnode > 0) {
-        zt_octree_test(&obj.octree, zt_scn3d_testcol3dsrccbk, &q);
+        tfacewalk walk = {q};
+        zt_octree_visit(&obj.octree, walk);
     } else {
         for (int32_t f = 0; f < obj.nbface; f++)
             testface(q, f);
     }
 }
 
-// The object callback of the portal walks (items are mesh objects of the scene).
-int zt_scn3d_portaltestcol3dsrccbk(void* item, void* user, float x, float y, float z, float sizex, float sizey,
-                                   float sizez, float radius)
+// The walk of a sector octree (items are mesh objects of the scene).
+struct tobjectwalk
 {
-    tquery& q = *static_cast<tquery*>(user);
-    if (item == nullptr)
-        return boxtest(q, {x, y, z}, {sizex, sizey, sizez}, radius);
-    zt_tscn3d& scene = *q.scene;
-    const int32_t index = zt_array_getcellindex(scene.nbobj3d, scene.obj3d, sizeof(zt_tobj3d), item);
-    if (scene.nbobj3d > 0 && &scene.obj3d[index] == item)
-        testobject(q, index, nullptr, true);
-    return 0;
-}
+    tquery& q;
+
+    int box(const zt_toctreenode& n) const { return boxtest(q, n); }
+    int item(const zt_toctreeitem& entry, const zt_toctreenode*) const
+    {
+        const int32_t index = cellof(q.scene->nbobj3d, q.scene->obj3d, entry);
+        if (index >= 0)
+            testobject(q, index, nullptr, true);
+        return 0;
+    }
+};
 
 // The objects the variables select: every one (-1) or the given one with its given face.
 void testobjects(tquery& q, bool octree)
@@ -386,7 +406,10 @@ int portal(tquery& q, zt_toctree* octree)
 {
     if (octree == nullptr || octree->nbnode <= 0 || *q.out.object != -1)
         return run(q, [](tquery& q) { testobjects(q, true); });
-    return run(q, [octree](tquery& q) { zt_octree_test(octree, zt_scn3d_portaltestcol3dsrccbk, &q); });
+    return run(q, [octree](tquery& q) {
+        tobjectwalk walk = {q};
+        zt_octree_visit(octree, walk);
+    });
 }
 
 enum tform

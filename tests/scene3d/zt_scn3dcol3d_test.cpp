@@ -534,6 +534,42 @@ TEST_F(ZtScn3dCol3dTest, OctreesAnswerAsThePlainSearch)
     EXPECT_GT(met, 100) << "the queries meet the scenery often enough to compare";
 }
 
+// The walks find a face by the address an octree entry holds; the entry's index only speeds that
+// up, so indices that name no face or another face change no answer.
+TEST_F(ZtScn3dCol3dTest, OctreeEntriesAreReadByTheirAddresses)
+{
+    buildoctree(0, 1.0f);
+    ASSERT_GT(obj(0).octree.nbnode, 1);
+    const auto each = [&](auto change) {
+        zt_toctree& octree = obj(0).octree;
+        for (int32_t n = 0; n < octree.nbnode; n++)
+            for (int32_t k = 0; k < octree.node[n].nbinclude; k++)
+                change(octree.node[n].include[k].index);
+    };
+    const auto answers = [&] {
+        return std::vector<tresult>{cylinder(0, {104, 5, 6}, {104, -5, 6}), cylinder(1, {105, 3, 5}, {95, 3, 5}, 0.5f),
+                                    sphere(0, {104, 0.5f, 6}, 1), sphere(1, {100.5f, 3, 9.5f}, 1.5f)};
+    };
+    const std::vector<tresult> want = answers();
+    ASSERT_EQ(std::count_if(want.begin(), want.end(), [](const tresult& r) { return r.met != 0; }), 4);
+    const struct
+    {
+        const char* what;
+        int32_t (*index)(int32_t index);
+    } cases[] = {
+        {"none", [](int32_t) { return -1; }},
+        {"the other face", [](int32_t index) { return 1 - index; }},
+        {"past the faces", [](int32_t index) { return index + 2; }},
+    };
+    std::vector<int32_t> kept;
+    each([&](int32_t& index) { kept.push_back(index); });
+    for (const auto& c : cases) {
+        size_t k = 0;
+        each([&](int32_t& index) { index = c.index(kept[k++]); });
+        EXPECT_EQ(answers(), want) << c.what;
+    }
+}
+
 // Every query counts once; every face tested gives its triangles, and each triangle without
 // contact a failure.
 TEST_F(ZtScn3dCol3dTest, TheProfilerCountsQueriesTrianglesAndFailures)
