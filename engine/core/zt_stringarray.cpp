@@ -55,12 +55,51 @@ std::unordered_map<const zt_tstringarray*, zt_tstringarraychains>& chainindexes(
     return indexes;
 }
 
+// The indexes found lately, by the table's address: a compiler looks up a few tables in turn
+// many times over, and the map's own lookup would cost more than the probe that follows it. The
+// map's entries stay where they are as it grows, so a kept one is good until its table's index
+// goes.
+struct zt_tstringarrayrecent
+{
+    const zt_tstringarray* table;
+    zt_tstringarraychains* chains;
+};
+constexpr uintptr_t kRecentMask = 15;
+
+zt_tstringarrayrecent& recentslot(const zt_tstringarray* table)
+{
+    static zt_tstringarrayrecent recent[kRecentMask + 1] = {};
+    const uintptr_t address = reinterpret_cast<uintptr_t>(table);
+    return recent[((address >> 4) ^ (address >> 12)) & kRecentMask];
+}
+
+// The table's index, null when it has none.
+zt_tstringarraychains* findindex(const zt_tstringarray* table)
+{
+    zt_tstringarrayrecent& recent = recentslot(table);
+    if (recent.table == table)
+        return recent.chains;
+    auto found = chainindexes().find(table);
+    if (found == chainindexes().end())
+        return nullptr;
+    recent = {table, &found->second};
+    return recent.chains;
+}
+
+void dropindex(const zt_tstringarray* table)
+{
+    zt_tstringarrayrecent& recent = recentslot(table);
+    if (recent.table == table)
+        recent = {};
+    chainindexes().erase(table);
+}
+
 // A new table record; an index left by an earlier record at its address (one that a heap reset
 // took away) goes.
 zt_tstringarray* newrecord()
 {
     auto* table = static_cast<zt_tstringarray*>(zt_mem_clearallocdebug(sizeof(zt_tstringarray), kFile, __LINE__));
-    chainindexes().erase(table);
+    dropindex(table);
     return table;
 }
 
@@ -171,7 +210,7 @@ int bucket_first(zt_tstringarray* table, const char* text, uint32_t crc, compare
     return index;
 }
 
-void chains_drop(zt_tstringarray* table) { chainindexes().erase(table); }
+void chains_drop(zt_tstringarray* table) { dropindex(table); }
 
 // Puts the first entry n of a chain in the free slot that follows its crc's.
 void chains_put(zt_tstringarray* table, zt_tstringarraychains& chains, int n)
@@ -202,10 +241,10 @@ void chains_build(zt_tstringarray* table, zt_tstringarraychains& chains)
 // Adds the new chain that starts at entry n to the table's index, when it has one.
 void chains_add(zt_tstringarray* table, int n)
 {
-    auto found = chainindexes().find(table);
-    if (found == chainindexes().end())
+    zt_tstringarraychains* index = findindex(table);
+    if (index == nullptr)
         return;
-    zt_tstringarraychains& chains = found->second;
+    zt_tstringarraychains& chains = *index;
     if (2 * static_cast<size_t>(chains.nbchain + 1) > chains.slots.size())
         chains_build(table, chains);
     else
@@ -217,10 +256,15 @@ void chains_add(zt_tstringarray* table, int n)
 // inserts, found in any case), the bucket order decides.
 int first_index(zt_tstringarray* table, const char* text, uint32_t crc, compare_function compare)
 {
-    auto [found, made] = chainindexes().try_emplace(table);
-    zt_tstringarraychains& chains = found->second;
-    if (made)
-        chains_build(table, chains);
+    // An empty table holds nothing: it needs no index to say so.
+    if (zt_xarray_getnbcell(table->entries) == 0)
+        return -1;
+    zt_tstringarraychains* index = findindex(table);
+    if (index == nullptr) {
+        index = &chainindexes()[table];
+        chains_build(table, *index);
+    }
+    const zt_tstringarraychains& chains = *index;
     const uint32_t mask = static_cast<uint32_t>(chains.slots.size() - 1);
     int first = -1;
     for (uint32_t slot = crc & mask; chains.slots[slot].first != -1; slot = (slot + 1) & mask) {

@@ -292,7 +292,7 @@ template <class C>
 uint32_t getcrc(const C* str, bool nocase, uint32_t (*step)(uint32_t, uint32_t))
 {
     uint32_t crc = 0;
-    for (int i = 0, size = getsize(str); i < size; i++) {
+    for (int i = 0; i < MAXLENGTH && str[i] != 0; i++) {
         unsigned u = nocase ? fold(unit(str[i])) : unit(str[i]);
         crc = step(crc, u & 255u);
     }

@@ -395,6 +395,29 @@ int zt_vek_compilegetoperand(zt_tvek* vekclass, char* out, const char* line, int
     return code;
 }
 
+int zt_vek_compilefindchar(const char* text, char c)
+{
+    for (int i = 0; i < ZT_STR_MAXLENGTH && text[i] != 0; i++)
+        if (text[i] == c)
+            return i;
+    return -1;
+}
+
+int zt_vek_compilefindpair(const char* text, char c)
+{
+    for (int i = 0; i + 1 < ZT_STR_MAXLENGTH && text[i] != 0; i++)
+        if (text[i] == c && text[i + 1] == c)
+            return i;
+    return -1;
+}
+
+zt_tveklocal* zt_vek_compilelocals(int* count)
+{
+    zt_txarray* table = ptr_tvekcontainer.localtable;
+    *count = zt_xarray_getnbcell(table);
+    return static_cast<zt_tveklocal*>(zt_xarray_getptrcell(table));
+}
+
 int zt_vek_compilefind(zt_tstringarray* table, const char* name)
 {
     return table != nullptr ? zt_vek_compilefindcrc(table, name, zt_str_getcrccase(name)) : -1;

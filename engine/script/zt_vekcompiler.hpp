@@ -99,6 +99,17 @@ struct zt_tveklocal
     int32_t usecount;       // replacements of the name by its register; -1 for string locals
 };
 
+// The locals of the open function body in table order (the table is a plain array, its cells one
+// block); count is 0 outside a body.
+zt_tveklocal* zt_vek_compilelocals(int* count);
+// Whether a local's name is text, case ignored; the first characters are compared first, as
+// most texts name no local.
+inline bool zt_vek_compileislocal(const zt_tveklocal& local, const char* text)
+{
+    const auto fold = [](int c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+    return fold(local.name[0]) == fold(text[0]) && zt_str_cmpcase(local.name, text) == 0;
+}
+
 struct zt_tvekfield
 {
     int32_t name;   // index in fieldname
@@ -222,6 +233,11 @@ bool zt_vek_compilehaslabel(zt_tvek* vekclass, int number);
 
 // A heap copy of a text for the compile-time tables.
 char* zt_vek_compilecopytext(const char* text);
+
+// Index of the first character c in text, or of the first pair of characters c c, as zt_str_find
+// finds "." or "::" (-1 when there is none), in one scan of the text.
+int zt_vek_compilefindchar(const char* text, char c);
+int zt_vek_compilefindpair(const char* text, char c);
 
 // Field n of line after full substitution into out (a 512-byte buffer); the field's code.
 int zt_vek_compilegetoperand(zt_tvek* vekclass, char* out, const char* line, int n);

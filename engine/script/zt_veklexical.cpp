@@ -1,6 +1,9 @@
 #include "engine/script/zt_veklexical.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -24,6 +27,8 @@ constexpr int kMaxSymbol = 512;
 constexpr int kMaxElement = 512;
 
 bool is(const char* a, const char* b) { return zt_str_cmpcase(a, b) == 0; }
+// A symbol that is the one sign c; a sign has no other case, so this is is(s, c as a text).
+bool issign(const char* s, char c) { return s[0] == c && s[1] == 0; }
 
 // ---------------------------------------------------------------- symbols
 
@@ -120,7 +125,7 @@ struct zt_tvekelements
     }
 
     // The symbols of a group up to the bracket that closes it; false when the text ends first.
-    bool group(zt_tvektext& out, const char* open, const char* close, bool call)
+    bool group(zt_tvektext& out, char open, char close, bool call)
     {
         int depth = 1;
         char s[ZT_STR_SIZE];
@@ -129,11 +134,11 @@ struct zt_tvekelements
                 ptr_tvekcontainer.error = 1;
                 return false;
             }
-            if (is(s, open))
+            if (issign(s, open))
                 depth++;
-            else if (is(s, close) && --depth == 0)
+            else if (issign(s, close) && --depth == 0)
                 return true;
-            out << (call && depth == 1 && is(s, ",") ? "),(" : s);
+            out << (call && depth == 1 && issign(s, ',') ? "),(" : s);
         }
     }
 
@@ -145,17 +150,17 @@ struct zt_tvekelements
         if (!symbol(s))
             return 0;
         zt_tvektext element;
-        if (is(s, "(") || is(s, "{")) {
-            const bool round = is(s, "(");
-            if (!group(element, round ? "(" : "{", round ? ")" : "}", false))
+        if (issign(s, '(') || issign(s, '{')) {
+            const bool round = issign(s, '(');
+            if (!group(element, round ? '(' : '{', round ? ')' : '}', false))
                 return -1;
         } else if (iswordchar(static_cast<unsigned char>(s[0]))) {
             element << s;
             char t[ZT_STR_SIZE];
             if (symbol(t)) {
-                if (is(t, "(")) {
+                if (issign(t, '(')) {
                     element << "{(";
-                    if (!group(element, "(", ")", true))
+                    if (!group(element, '(', ')', true))
                         return -1;
                     element << ")}";
                 } else {
@@ -169,6 +174,38 @@ struct zt_tvekelements
         zt_str_copy(out, element.text);
         return 1;
     }
+};
+
+// The elements of one text, cut in order as they are first asked for and kept, so that the
+// translator reads each of them again without walking the text from its start. A group left open
+// ends the list where it stands, with the error flag set when it is met, as a fresh walk does.
+class zt_tvekelementlist
+{
+public:
+    explicit zt_tvekelementlist(const char* text) : elements(text) {}
+
+    // Element n into out; false (out empty) when the text has fewer elements.
+    bool get(char* out, int n)
+    {
+        while (!ended && static_cast<int>(cut.size()) <= n) {
+            char e[ZT_STR_SIZE];
+            if (elements.next(e) > 0)
+                cut.emplace_back(e);
+            else
+                ended = true;
+        }
+        if (n >= static_cast<int>(cut.size())) {
+            out[0] = 0;
+            return false;
+        }
+        zt_str_copy(out, cut[static_cast<size_t>(n)].c_str());
+        return true;
+    }
+
+private:
+    zt_tvekelements elements;
+    std::vector<std::string> cut;
+    bool ended = false;
 };
 
 bool element(char* out, const char* text, int n) { return zt_vek_lexicalgetexpression(out, text, n) == 0; }
@@ -259,7 +296,8 @@ void translatecall(const zt_tvektranslation& t, char* out, const char* name, con
     call << name << " ";
     int k = 0;
     char argument[ZT_STR_SIZE];
-    for (int j = 0; element(argument, arguments, j); j++) {
+    zt_tvekelementlist list(arguments);
+    for (int j = 0; list.get(argument, j); j++) {
         if (j >= kMaxElement)
             return;
         const int type = zt_vek_getfunctionparamtype(t.vekclass, name, k);
@@ -291,15 +329,15 @@ void translatecall(const zt_tvektranslation& t, char* out, const char* name, con
 }
 
 // The first operand of a chain, with a leading minus; false after an error (the store follows).
-bool firstoperand(const zt_tvektranslation& t, const char* text, int& j, int n, int& type, char* out)
+bool firstoperand(const zt_tvektranslation& t, zt_tvekelementlist& list, int& j, int n, int& type, char* out)
 {
     char e[ZT_STR_SIZE];
     char o[ZT_STR_SIZE];
-    element(e, text, j);
+    list.get(e, j);
     translate(t, o, e, type);
     const bool minus = is(o, "-");
     if (minus) {
-        if (!element(e, text, ++j)) {
+        if (!list.get(e, ++j)) {
             ptr_tvekcontainer.error = 1;
             return false;
         }
@@ -325,17 +363,17 @@ bool firstoperand(const zt_tvektranslation& t, const char* text, int& j, int n, 
 
 // An operator chain: the value built up in register n, then stored into the target of an
 // assignment or a compound assignment.
-void translatechain(const zt_tvektranslation& t, char* out, const char* text, int type, int n)
+void translatechain(const zt_tvektranslation& t, char* out, zt_tvekelementlist& list, int type, int n)
 {
     char e0[ZT_STR_SIZE], e1[ZT_STR_SIZE], e2[ZT_STR_SIZE];
-    element(e0, text, 0);
-    const bool has1 = element(e1, text, 1);
-    const bool has2 = element(e2, text, 2);
+    list.get(e0, 0);
+    const bool has1 = list.get(e1, 1);
+    const bool has2 = list.get(e2, 2);
     const int start = has1 && is(e1, "=") ? 2 : has2 && is(e2, "=") ? 3 : 0;
     int j = start;
     char e[ZT_STR_SIZE];
-    if (element(e, text, j) && firstoperand(t, text, j, n, type, out)) {
-        while (j < kMaxElement && element(e, text, j)) {
+    if (list.get(e, j) && firstoperand(t, list, j, n, type, out)) {
+        while (j < kMaxElement && list.get(e, j)) {
             char o[ZT_STR_SIZE];
             translate(t, o, e, type);
             j++;
@@ -345,7 +383,7 @@ void translatechain(const zt_tvektranslation& t, char* out, const char* text, in
                 continue;
             }
             char right[ZT_STR_SIZE];
-            if (!element(right, text, j))
+            if (!list.get(right, j))
                 return;
             char o2[ZT_STR_SIZE];
             translate(t, o2, right, type);
@@ -364,8 +402,9 @@ void translate(const zt_tvektranslation& t, char* out, const char* text, int typ
     zt_tvekcontainer& vek = ptr_tvekcontainer;
     char e0[ZT_STR_SIZE];
     char e1[ZT_STR_SIZE];
-    const bool has0 = element(e0, text, 0);
-    if (!element(e1, text, 1)) {
+    zt_tvekelementlist list(text);
+    const bool has0 = list.get(e0, 0);
+    if (!list.get(e1, 1)) {
         if (!has0 || is(e0, text))
             zt_str_copy(out, text);
         else
@@ -387,7 +426,7 @@ void translate(const zt_tvektranslation& t, char* out, const char* text, int typ
     if (hassymbol(text, 1, "{"))
         translatecall(t, out, e0, e1, n);
     else
-        translatechain(t, out, text, type, n);
+        translatechain(t, out, list, type, n);
 }
 
 // ---------------------------------------------------------------- folding
@@ -455,11 +494,13 @@ bool foldpair(zt_tvek* vekclass, zt_tveklinelist& list, int i)
     return true;
 }
 
+// After a merge the pairs before the merged line are as they were, and were found apart: the
+// walk goes on from the pair that ends at the merged line.
 void fold(zt_tvek* vekclass, zt_tveklinelist& list)
 {
     int i = 0;
     while (i < list.count)
-        i = foldpair(vekclass, list, i) ? 0 : i + 1;
+        i = foldpair(vekclass, list, i) ? std::max(i - 1, 0) : i + 1;
 }
 
 // ---------------------------------------------------------------- the for and case forms
@@ -532,7 +573,7 @@ bool isexpressionstatement(const char* line)
     zt_tveksymbols symbols(line);
     char s[ZT_STR_SIZE];
     for (int n = 0; n < kMaxSymbol && symbols.next(s); n++)
-        if (is(s, "(") || is(s, ")") || ((n == 1 || n == 2) && is(s, "=")))
+        if (issign(s, '(') || issign(s, ')') || ((n == 1 || n == 2) && issign(s, '=')))
             return true;
     return false;
 }

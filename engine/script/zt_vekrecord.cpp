@@ -60,6 +60,18 @@ bool has(zt_tstringarray* table, const char* name)
     return table != nullptr && zt_stringarray_getstringindex(table, name) >= 0;
 }
 
+// A name under classification with its case-folded crc, which all its table lookups share.
+struct zt_tvekname
+{
+    const char* text;
+    uint32_t crc;
+};
+
+bool has(zt_tstringarray* table, const zt_tvekname& name)
+{
+    return zt_stringarray_getstringindexcrc(table, name.text, name.crc) >= 0;
+}
+
 // Separator code a parameter must have: a blank before the first, a comma before the others.
 bool goodseparator(int code, int parameter) { return (code & 127) == (parameter == 1 ? kBlank : kComma); }
 
@@ -80,12 +92,12 @@ bool isbasicsizeof(const char* name)
     return false;
 }
 
-bool iskeyword(const char* name)
+bool iskeyword(const zt_tvekname& name)
 {
     if (ptr_tvekcontainer.keywordname != nullptr)
-        return zt_stringarray_getstringindex(ptr_tvekcontainer.keywordname, name) >= 0;
+        return has(ptr_tvekcontainer.keywordname, name);
     for (const zt_tvekkeyword& k : ptr_tvekcompiler)
-        if (zt_str_cmpcase(name, k.name) == 0)
+        if (zt_str_cmpcase(name.text, k.name) == 0)
             return true;
     return false;
 }
@@ -99,17 +111,17 @@ bool isexpression(const char* name)
 }
 
 // Classification of a variable-table entry: its type code plus 1; -1 when there is none.
-int variableclass(zt_tvek* vekclass, const char* base, int withclass)
+int variableclass(zt_tvek* vekclass, const zt_tvekname& base, int withclass)
 {
     zt_tstringarray* names = ptr_tvekcontainer.variablename;
     if (names == nullptr)
         return -1;
-    int index = zt_stringarray_getstringindex(names, base);
+    int index = zt_stringarray_getstringindexcrc(names, base.text, base.crc);
     if (index < 0 && withclass != 0) {
         char qualified[ZT_STR_SIZE];
         zt_str_copy(qualified, vekclass->name);
         zt_str_append(qualified, "::");
-        zt_str_append(qualified, base);
+        zt_str_append(qualified, base.text);
         index = zt_stringarray_getstringindex(names, qualified);
     }
     return index < 0 ? -1 : typeclass(ptr_tvekcontainer.variable[index].type);
@@ -124,9 +136,9 @@ int membertype(const char* member)
 }
 
 // A declared function whose code is elsewhere (another class, a native function) is a pointer.
-bool isexternaldeclaration(const char* name)
+bool isexternaldeclaration(const zt_tvekname& name)
 {
-    const int index = zt_vek_compilegetdeclaration(name);
+    const int index = zt_vek_compilefindcrc(ptr_tvekcontainer.declarationname, name.text, name.crc);
     return index >= 0 && zt_vek_compiledeclaration(index)->kind != ZT_VEK_DECLAREFUNCTION;
 }
 
@@ -134,11 +146,11 @@ bool isexternaldeclaration(const char* name)
 // its type text is no type.
 int localclass(const char* name)
 {
-    zt_txarray* table = ptr_tvekcontainer.localtable;
-    const int count = zt_xarray_getnbcell(table);
+    int count = 0;
+    const zt_tveklocal* locals = zt_vek_compilelocals(&count);
     for (int i = 0; i < count; i++) {
-        const auto* local = static_cast<const zt_tveklocal*>(zt_xarray_getcell(table, i, 0));
-        if (zt_str_cmpcase(local->name, name) != 0)
+        const zt_tveklocal* local = &locals[i];
+        if (!zt_vek_compileislocal(*local, name))
             continue;
         const int type = zt_vek_compilegettype(local->type);
         if (type >= 0)
@@ -166,9 +178,10 @@ int memberclass(int code)
 }
 
 // Step 3 of the classification: what the base names.
-int classifybase(zt_tvek* vekclass, const char* base, int withclass)
+int classifybase(zt_tvek* vekclass, const char* text, int withclass)
 {
     zt_tvekcontainer& vek = ptr_tvekcontainer;
+    const zt_tvekname base{text, zt_str_getcrccase(text)};
     if (has(vekclass->labelname, base))
         return 1;
     if (isexternaldeclaration(base) || has(vekclass->stringlabelname, base) || has(vekclass->datalabelname, base) ||
@@ -176,20 +189,20 @@ int classifybase(zt_tvek* vekclass, const char* base, int withclass)
         return 3;
     if (iskeyword(base))
         return 0;
-    const int local = localclass(base);
+    const int local = localclass(text);
     if (local >= 0)
         return local;
     const int variable = variableclass(vekclass, base, withclass);
     if (variable >= 0)
         return variable;
-    if (startswith(base, "const::"))
+    if (startswith(text, "const::"))
         return 0;
     if (withclass != 0 && has(vek.constname, base))
-        return typeclass(
-            static_cast<int>(zt_stringarray_getuservalue(vek.constname, zt_vek_compilefind(vek.constname, base))));
-    if (startswith(base, "string::") || zt_str_cmpcase(base, "this") == 0)
+        return typeclass(static_cast<int>(
+            zt_stringarray_getuservalue(vek.constname, zt_vek_compilefindcrc(vek.constname, text, base.crc))));
+    if (startswith(text, "string::") || zt_str_cmpcase(text, "this") == 0)
         return 3;
-    if (isbasicsizeof(base) || has(vek.typesizename, base))
+    if (isbasicsizeof(text) || has(vek.typesizename, base))
         return 1;
     if (has(vek.vektypename, base))
         return 3;
@@ -202,7 +215,7 @@ int classifybase(zt_tvek* vekclass, const char* base, int withclass)
 // member is known. Numbers, signed ones included, and "string::" literals stay whole.
 void splitmember(char* text, zt_tvekoperand* operand)
 {
-    const int dot = zt_str_find(text, ".");
+    const int dot = zt_vek_compilefindchar(text, '.');
     if (zt_vek_isnumbertext(text) || startswith(text, "string::") || dot < 0)
         return;
     text[dot] = 0;
@@ -452,14 +465,14 @@ int zt_vek_compilecheckreference(zt_tvek* vekclass, const char* name, int withcl
     if (name[0] == 0)
         return 0;
     if (isdigit(name[0]))
-        return zt_str_find(name, ".") >= 0 ? 2 : 1;
+        return zt_vek_compilefindchar(name, '.') >= 0 ? 2 : 1;
     if (isexpression(name))
         return 0;
     if (startswith(name, "string::"))
         return 3;
     char base[ZT_STR_SIZE];
     zt_str_copy(base, name);
-    const int dot = zt_str_find(base, ".");
+    const int dot = zt_vek_compilefindchar(base, '.');
     if (dot >= 0)
         base[dot] = 0;
     const int kind = classifybase(vekclass, base, withclass);

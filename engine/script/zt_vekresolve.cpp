@@ -150,7 +150,7 @@ const char* qualifiedrest(const zt_tvek* candidate, const char* text)
     char prefix[ZT_STR_SIZE];
     zt_str_copy(prefix, candidate->name);
     zt_str_append(prefix, "::");
-    if (zt_str_findcase(text, prefix) != 0)
+    if (!zt_str_beginscase(text, prefix))
         return nullptr;
     return text + zt_str_getsize(prefix);
 }
@@ -165,7 +165,7 @@ bool resolvenumber(const resolution& r, zt_tvekoperand* operand, const char* tex
     if (!r.final) {
         const int ivalue = zt_str_dectoint(text);
         const float fvalue = zt_str_dectofloat(text);
-        const bool point = zt_str_find(text, ".") >= 0;
+        const bool point = zt_vek_compilefindchar(text, '.') >= 0;
         operand->ivalue = ivalue;
         operand->fvalue = fvalue;
         operand->pvalue = reinterpret_cast<void*>(zt_str_dectolong(text));
@@ -235,7 +235,7 @@ char* literal(char* text)
 bool resolveowntext(zt_tvek* vekclass, zt_tvekoperand* operand, char* text)
 {
     int index = -1;
-    if (zt_str_findcase(text, "string::") == 0)
+    if (zt_str_beginscase(text, "string::"))
         setpointer(operand, ZT_VEK_KINDSTRING, literal(text));
     else if (zt_str_cmpcase(text, "this") == 0)
         setpointer(operand, ZT_VEK_KINDTHIS, vekclass);
@@ -313,7 +313,7 @@ void bindotherclass(const resolution& r, zt_tvekoperand* operand, const char* te
         if (!iscandidate(r, i))
             continue;
         zt_tvek* candidate = ptr_tvekcontainer.vekclass[i];
-        if (zt_str_findcase(text, "class::") == 0 && zt_str_cmpcase(text + 7, candidate->name) == 0) {
+        if (zt_str_beginscase(text, "class::") && zt_str_cmpcase(text + 7, candidate->name) == 0) {
             setpointer(operand, ZT_VEK_KINDCLASS, candidate);
             return;
         }
@@ -399,7 +399,7 @@ void unbindreference(zt_tvekoperand* operand)
 
 bool isgenerated(const char* name)
 {
-    return zt_str_getsize(name) >= kGeneratedPrefixSize && zt_str_findcase(name, "label@") == 0;
+    return zt_str_getsize(name) >= kGeneratedPrefixSize && zt_str_beginscase(name, "label@");
 }
 
 // What becomes of each label: the index of the label it merges into (itself when it stays), or

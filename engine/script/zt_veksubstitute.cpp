@@ -78,7 +78,7 @@ bool replacedefine(zt_tvekpart& part)
 // sprite::draw becomes sprite_draw, the flat name of a class type's member function.
 bool replacemember(zt_tvekpart& part)
 {
-    const int separator = zt_str_find(part.text, "::");
+    const int separator = zt_vek_compilefindpair(part.text, ':');
     if (separator < 0 || zt_vek_compilefindcrc(ptr_tvekcontainer.declarationname, part.text, part.crc) >= 0)
         return false;
     char head[ZT_STR_SIZE];
@@ -146,13 +146,13 @@ bool replaceoffset(const zt_tvekpart& part)
 // The name is compared first: it rarely matches, while a local's name rarely is its register.
 bool replacelocal(char* part)
 {
-    zt_txarray* table = ptr_tvekcontainer.localtable;
-    const int count = zt_xarray_getnbcell(table);
+    int count = 0;
+    zt_tveklocal* locals = zt_vek_compilelocals(&count);
     for (int i = 0; i < count; i++) {
-        auto* local = static_cast<zt_tveklocal*>(zt_xarray_getcell(table, i, 0));
-        if (zt_str_cmpcase(local->name, part) == 0 && zt_str_cmpcase(local->name, local->reg) != 0) {
-            local->usecount++;
-            zt_str_copy(part, local->reg);
+        zt_tveklocal& local = locals[i];
+        if (zt_vek_compileislocal(local, part) && zt_str_cmpcase(local.name, local.reg) != 0) {
+            local.usecount++;
+            zt_str_copy(part, local.reg);
             return true;
         }
     }
@@ -195,7 +195,7 @@ bool substitutepart(zt_tvek* vekclass, char* text, zt_tveksubstitution mode, boo
 // A name with a "." is substituted as the parts before and after its first ".".
 int substitute(zt_tvek* vekclass, char* name, zt_tveksubstitution mode)
 {
-    const int dot = zt_str_find(name, ".");
+    const int dot = zt_vek_compilefindchar(name, '.');
     if (isdigit(name[0]) || startswith(name, "string::") || dot < 0)
         return substitutepart(vekclass, name, mode, true) ? 1 : 0;
     char head[ZT_STR_SIZE];
@@ -303,7 +303,7 @@ int storagetype(zt_tvek* vekclass, const char* name)
     type = variabletype(qualified.text);
     if (type >= 0)
         return type;
-    const int dot = zt_str_find(name, ".");
+    const int dot = zt_vek_compilefindchar(name, '.');
     const int field = dot >= 0 ? zt_vek_compilefind(vek.fieldname, name + dot + 1) : -1;
     if (field >= 0)
         return fieldvaluetype(static_cast<int>(zt_stringarray_getuservalue(vek.fieldname, field)));
@@ -355,7 +355,7 @@ int zt_vek_gettype(zt_tvek* vekclass, const char* name)
     zt_str_copy(copy, name);
     zt_vek_compilecheckalldefine(vekclass, copy);
     if (isnumber(copy))
-        return zt_str_find(copy, ".") >= 0 ? ZT_VEK_TYPEFLOAT : ZT_VEK_TYPEINT;
+        return zt_vek_compilefindchar(copy, '.') >= 0 ? ZT_VEK_TYPEFLOAT : ZT_VEK_TYPEINT;
     int type = storagetype(vekclass, copy);
     if (type < 0)
         type = referencetype(vekclass, copy);

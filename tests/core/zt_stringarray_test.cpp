@@ -7,6 +7,7 @@
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -257,6 +258,35 @@ TEST_F(StringArrayTest, LookupsFindTheChainTheBucketWalkFinds)
             ASSERT_EQ(zt_stringarray_getstringindex(table, text.c_str()), bucketfirst(text)) << step << " " << text;
         }
     }
+}
+
+// Many tables looked up in turn, freed and made again (often at the same address): each lookup
+// answers from its own table's entries, whichever table was looked up before.
+TEST_F(StringArrayTest, LookupsAcrossManyTablesAnswerFromTheirOwnTable)
+{
+    std::mt19937 random(20261217);
+    std::vector<zt_tstringarray*> tables(40);
+    std::vector<std::vector<std::string>> texts(tables.size());
+    for (zt_tstringarray*& t : tables)
+        t = zt_stringarray_new();
+    for (int step = 0; step < 6000; step++) {
+        const size_t k = random() % tables.size();
+        const std::string text = "w" + std::to_string(random() % 60);
+        const unsigned op = random() % 10;
+        if (op < 4) {
+            zt_stringarray_insertstring(tables[k], text.c_str());
+            texts[k].push_back(text);
+        } else if (op == 4) {
+            zt_stringarray_free(tables[k]);
+            tables[k] = zt_stringarray_new();
+            texts[k].clear();
+        }
+        const auto held = std::find(texts[k].begin(), texts[k].end(), text);
+        const int expected = held == texts[k].end() ? -1 : static_cast<int>(held - texts[k].begin());
+        ASSERT_EQ(zt_stringarray_getstringindex(tables[k], text.c_str()), expected) << step;
+    }
+    for (zt_tstringarray* t : tables)
+        zt_stringarray_free(t);
 }
 
 TEST_F(StringArrayTest, SaveAndLoadRoundTripByteForByte)

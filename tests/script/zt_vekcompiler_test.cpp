@@ -57,6 +57,22 @@ TEST_F(VekCompiler, ParameterCounts)
     EXPECT_EQ(zt_vek_compilegetnbparaminstruction(",add $d1"), 0);
 }
 
+// The one-scan searches find what zt_str_find finds, up to the 511 characters a text may have.
+TEST_F(VekCompiler, CharacterSearchesFindWhatTheStringSearchFinds)
+{
+    std::string longest(ZT_STR_SIZE, 'x');
+    longest[ZT_STR_MAXLENGTH - 1] = ':';
+    longest[ZT_STR_MAXLENGTH] = ':'; // no terminator among the first 511 characters
+    std::string lastdot(ZT_STR_MAXLENGTH, 'x');
+    lastdot.back() = '.';
+    const std::string texts[] = {"",    ".",  "a.b", "ab.", "a.b.c",          "::",    "a::b", "a:b::c",
+                                 ":::", "a:", "x::", "a:b", "sprite::draw.x", lastdot, longest};
+    for (const std::string& text : texts) {
+        EXPECT_EQ(zt_vek_compilefindchar(text.c_str(), '.'), zt_str_find(text.c_str(), ".")) << text;
+        EXPECT_EQ(zt_vek_compilefindpair(text.c_str(), ':'), zt_str_find(text.c_str(), "::")) << text;
+    }
+}
+
 TEST_F(VekCompiler, CheckReferenceClassifiesOperandTexts)
 {
     zt_vek_addvariable("speed", ZT_VEK_TYPEFLOAT);
