@@ -205,6 +205,12 @@ struct zt_tvekrun
     zt_tvekinstruction* last;
     uint32_t nbinstruction;
     uint32_t executed;
+    // The last jump taken in this class (at first, a jump to 0): its target and where it led,
+    // always a valid pair. A loop's jump back finds its target here: the test is a branch that
+    // the processor predicts, so the next instruction is known without waiting for the loads of
+    // the operand that names it.
+    int lasttarget;
+    zt_tvekinstruction* lastdestination;
 
     void load()
     {
@@ -214,6 +220,8 @@ struct zt_tvekrun
         nbinstruction = static_cast<uint32_t>(vekclass->nbinstruction);
         last = first + vekclass->nbinstruction - 1;
         executed = ptr_tvekcontainer.nbexecutedinstruction;
+        lasttarget = 0;
+        lastdestination = first;
     }
 
     void store() const
@@ -237,9 +245,15 @@ struct zt_tvekrun
 
     bool jump(int target)
     {
+        if (target == lasttarget) {
+            instruction = lastdestination;
+            return true;
+        }
         if (static_cast<uint32_t>(target) >= nbinstruction)
             return false;
         instruction = first + target;
+        lasttarget = target;
+        lastdestination = instruction;
         return true;
     }
 };
@@ -295,8 +309,10 @@ bool quickstep(zt_tvekrun& run)
     }
 }
 
-// Every instruction counts once, whether it ran inline or through its handler.
-void plainloop()
+// Every instruction counts once, whether it ran inline or through its handler. The loop is a
+// function of its own aligned to a cache line, so that its speed does not depend on where the
+// linker places the code around it.
+[[gnu::noinline, gnu::aligned(64)]] void plainloop()
 {
     zt_tvekrun run;
     run.load();
