@@ -478,10 +478,9 @@ inline void bits_refill(bit_reader& r)
     // Eight bytes at once while they lie in the source. The bytes that do not fit whole are
     // or-ed in again, at the same place, by the next refill: or-ing them twice changes nothing.
     if (r.end - r.pos >= 8) {
-        uint64_t word = 0;
-        for (int i = 0; i < 8; i++)
-            word = word << 8 | r.pos[i];
-        r.acc |= word >> r.nbits;
+        uint64_t word;
+        std::memcpy(&word, r.pos, sizeof word);
+        r.acc |= __builtin_bswap64(word) >> r.nbits; // the stream is most significant bit first
         int take = (63 - r.nbits) >> 3;
         r.pos += take;
         r.nbits += take * 8;
@@ -744,12 +743,16 @@ int huff_decode(zt_tcrunchtree* tree, bit_reader& r, unsigned char* dst, int siz
 {
     if (!huff_start(tree, r))
         return -1;
-    // A stream that has used more bits than it holds is refused at once, rather than after
-    // decoding the rest of the size from padding (long codes made that cost seconds).
-    for (int i = 0; i < size; i++) {
+    // A stream that has used more bits than it holds is refused within a few symbols, rather
+    // than after decoding the rest of the size from padding (long codes made that cost seconds).
+    // Once overrun, a stream stays so (each padding byte adds as many bits as it counts), so a
+    // check every few symbols refuses exactly the streams a check on each one would.
+    constexpr int kBetweenChecks = 8;
+    for (int i = 0; i < size;) {
         if (bits_overrun(r))
             return -1;
-        dst[i] = static_cast<unsigned char>(huff_symbol(tree, r));
+        for (int end = std::min(size, i + kBetweenChecks); i < end; i++)
+            dst[i] = static_cast<unsigned char>(huff_symbol(tree, r));
     }
     return bits_overrun(r) ? -1 : 0;
 }
