@@ -151,6 +151,56 @@ TEST(HostGx, RowPokesHoldWhatPixelPokesWould)
     }
 }
 
+// A clearing copy leaves the visible part as the clear colour poked into each of its pixels
+// would, whatever pokes, copies and changes of the visible size follow.
+TEST(HostGx, ClearsHoldWhatPokedClearColourWould)
+{
+    constexpr uint32_t kBlue = 0xFF0000FFu;
+    struct Case
+    {
+        const char* what;
+        void (*after)();
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a pixel poked", [] { host_gx_pokeargb(5, 1, 0x12345678u); }},
+        {"part rows poked",
+         [] {
+             const uint16_t pixels[3] = {0xFFFF, 0x0001, 0x8000};
+             host_gx_pokerow565(4, 0, pixels, 3);
+             host_gx_pokerow565(W - 1, 3, pixels, 3);
+         }},
+        {"a whole row poked",
+         [] {
+             const uint16_t pixels[W] = {0x1234, 0xFFFF};
+             host_gx_pokerow565(0, 2, pixels, W);
+         }},
+        {"a copy that clears to black",
+         [] {
+             host_gx_setcopyclear(0, 0);
+             copied(true);
+         }},
+        {"a wider visible part", [] { host_gx_setdispcopysrc(0, 0, W + 4, H); }},
+        {"a narrower visible part", [] { host_gx_setdispcopysrc(0, 0, W - 4, H - 1); }},
+    };
+    for (const Case& c : cases)
+        for (bool rows : {false, true}) {
+            std::vector<uint32_t> seen[2];
+            for (bool poked : {false, true}) {
+                startgx();
+                pokepicture(rows);
+                host_gx_setcopyclear(kBlue, 0);
+                std::vector<uint16_t> out = copied(!poked);
+                for (int y = 0; poked && y < H; y++)
+                    for (int x = 0; x < W; x++)
+                        host_gx_pokeargb(x, y, kBlue);
+                c.after();
+                seen[poked] = shown();
+                seen[poked].insert(seen[poked].end(), out.begin(), out.end());
+            }
+            EXPECT_EQ(seen[0], seen[1]) << c.what << (rows ? " after rows" : " after pixels");
+        }
+}
+
 // --- Display lists and vertex arrays.
 
 using Journal = std::vector<std::string>;

@@ -42,12 +42,21 @@ struct displaylist
 
 std::vector<std::string> g_journal;
 uint32_t g_efb[kMaxWidth * kMaxHeight];
-// Visible rows written whole from RGB565 pixels (the 2D flip's) are kept as they came and
-// flagged; a copy of such a row is those pixels again, as their channels' low bits are 0. A
-// row is turned into 8-bit channels when a pixel of it is poked alone or the visible size
-// changes, so a flagged row holds the visible width.
+// How a row holds its visible pixels. Visible rows written whole from RGB565 pixels (the 2D
+// flip's) are kept as they came; a copy of such a row is those pixels again, as their channels'
+// low bits are 0. Rows the display copy cleared are only marked, as the 2D flip writes them whole
+// again before the next copy; they all hold the colour of that clear. A row is turned into 8-bit
+// channels when a pixel of it is poked alone or the visible size changes, so a row of another
+// form holds the visible width.
+enum class rowform : unsigned char
+{
+    argb,
+    rgb565,
+    cleared
+};
 uint16_t g_efb565[kMaxWidth * kMaxHeight];
-bool g_rowin565[kMaxHeight];
+rowform g_rowform[kMaxHeight];
+uint32_t g_clearcolor = 0;
 // True while every pixel of the embedded frame buffer is 0 (as at program start): clearing it
 // to 0 and copying it out then need not touch its pages, which a process may never draw in.
 bool g_efbzero = true;
@@ -103,15 +112,16 @@ void blockwise(int count, Step step)
         step(i);
 }
 
-// Turns a row kept as RGB565 into 8-bit channels.
+// Turns a row kept as RGB565 or marked cleared into 8-bit channels.
 void unpackrow(int y)
 {
-    if (!g_rowin565[y])
-        return;
     const uint16_t* from = g_efb565 + y * kMaxWidth;
     uint32_t* to = g_efb + y * kMaxWidth;
-    blockwise(efbwidth(), [&](int i) { to[i] = argbof(from[i]); });
-    g_rowin565[y] = false;
+    if (g_rowform[y] == rowform::rgb565)
+        blockwise(efbwidth(), [&](int i) { to[i] = argbof(from[i]); });
+    else if (g_rowform[y] == rowform::cleared)
+        blockwise(efbwidth(), [&](int i) { to[i] = g_clearcolor; });
+    g_rowform[y] = rowform::argb;
 }
 } // namespace
 
@@ -131,7 +141,7 @@ void host_gx_init(void* fifo, uint32_t size)
     g_journal.clear();
     if (!g_efbzero) {
         std::memset(g_efb, 0, sizeof(g_efb));
-        std::fill(std::begin(g_rowin565), std::end(g_rowin565), false);
+        std::fill(std::begin(g_rowform), std::end(g_rowform), rowform::argb);
     }
     g_efbzero = true;
     journal("init", {fifo != nullptr ? 1.0 : 0.0, static_cast<double>(size)});
@@ -159,10 +169,12 @@ void host_gx_pokerow565(int x, int y, const uint16_t* pixels, int count)
     if (first >= last)
         return;
     const uint16_t* from = pixels + (first - x);
-    g_rowin565[y] |= first == 0 && last == efbwidth();
-    if (g_rowin565[y])
+    if (first == 0 && last == efbwidth())
+        g_rowform[y] = rowform::rgb565;
+    if (g_rowform[y] == rowform::rgb565)
         std::copy(from, from + (last - first), g_efb565 + y * kMaxWidth + first);
     else {
+        unpackrow(y);
         uint32_t* to = g_efb + y * kMaxWidth + first;
         blockwise(last - first, [&](int i) { to[i] = argbof(from[i]); });
     }
@@ -171,9 +183,11 @@ void host_gx_pokerow565(int x, int y, const uint16_t* pixels, int count)
 
 uint32_t host_gx_peekargb(int x, int y)
 {
-    if (x >= 0 && y >= 0 && x < efbwidth() && y < efbheight())
-        return g_rowin565[y] ? argbof(g_efb565[y * kMaxWidth + x]) : g_efb[y * kMaxWidth + x];
-    return 0;
+    if (x < 0 || y < 0 || x >= efbwidth() || y >= efbheight())
+        return 0;
+    if (g_rowform[y] == rowform::rgb565)
+        return argbof(g_efb565[y * kMaxWidth + x]);
+    return g_rowform[y] == rowform::cleared ? g_clearcolor : g_efb[y * kMaxWidth + x];
 }
 
 namespace {
@@ -183,22 +197,21 @@ void copyrow(int y, uint16_t* to, int width)
     const uint32_t* from = g_efb + y * kMaxWidth;
     if (g_efbzero)
         blockwise(width, [&](int i) { to[i] = 0; });
-    else if (g_rowin565[y])
+    else if (g_rowform[y] == rowform::rgb565)
         std::copy_n(g_efb565 + y * kMaxWidth, width, to);
+    else if (g_rowform[y] == rowform::cleared)
+        blockwise(width, [&](int i) { to[i] = rgb565(g_clearcolor); });
     else
         blockwise(width, [&](int i) { to[i] = rgb565(from[i]); });
 }
 
-// Fills the embedded frame buffer's visible part with one colour.
+// Fills the embedded frame buffer's visible part with one colour: its rows are marked cleared.
 void fillefb(uint32_t argb)
 {
     if (g_efbzero && argb == 0)
         return;
-    for (int y = 0; y < efbheight(); y++) {
-        uint32_t* row = g_efb + y * kMaxWidth;
-        blockwise(efbwidth(), [&](int i) { row[i] = argb; });
-        g_rowin565[y] = false;
-    }
+    std::fill_n(g_rowform, efbheight(), rowform::cleared);
+    g_clearcolor = argb;
     g_efbzero = false;
 }
 } // namespace
