@@ -203,8 +203,9 @@ void drawsprite(const zt_tparticle* p)
     const float maps[4][2] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
     zt_render_begin(zt_renderkind_onesided);
     for (int k = 0; k < 4; k++) {
-        float x, y, z;
-        zt_eng3d_transform3d(matrix, &x, &y, &z, corners[k][0], corners[k][1], 0.0f);
+        const float x = zt_eng3d_matrixrow(*matrix, 0, corners[k][0], corners[k][1], 0.0f);
+        const float y = zt_eng3d_matrixrow(*matrix, 1, corners[k][0], corners[k][1], 0.0f);
+        const float z = zt_eng3d_matrixrow(*matrix, 2, corners[k][0], corners[k][1], 0.0f);
         zt_render_vertex(x + p->pos[0], y + p->pos[1], z + p->pos[2], p->color[1] * p->rgbfade,
                          p->color[2] * p->rgbfade, p->color[3] * p->rgbfade);
         zt_render_mapchannel(maps[k][0], maps[k][1]);

@@ -34,7 +34,7 @@ void mixvalues(zt_teng3dpoint& out, const zt_teng3dpoint& a, const zt_teng3dpoin
     }
 }
 
-// Step 3 of a polygon: where its vertices lie in the view and on the screen.
+// Step 3 of a polygon: where its vertices lie in the view (screen polygons: on the screen too).
 void transform(const zt_teng3dpolygon& polygon, zt_teng3dview* view)
 {
     const auto& e = ptr_teng3d;
@@ -70,6 +70,17 @@ void transform(const zt_teng3dpolygon& polygon, zt_teng3dview* view)
             t.Y = zt_eng3d_matrixrow(m, 1, dx, dy, dz);
             t.p.z = zt_eng3d_matrixrow(m, 2, dx, dy, dz);
         }
+    }
+}
+
+// Where the vertices of a world polygon lie on the screen.
+void project(const zt_teng3dpolygon& polygon, zt_teng3dview* view)
+{
+    const auto& e = ptr_teng3d;
+    if (polygon.screen)
+        return;
+    for (int32_t i = 0; i < polygon.count; i++) {
+        zt_teng3dview& t = view[i];
         const float s = zt_eng3d_projectionfactor(t.p.z, e.projectionscale);
         t.p.x = e.centerx + t.X * s;
         t.p.y = e.centery + t.Y * s;
@@ -421,9 +432,10 @@ void zt_eng3d_renderpolygon(const zt_teng3dpolygon& polygon)
     }
     zt_teng3dview view[ZT_ENG3D_MAXVERTEX];
     transform(polygon, view);
-    // Decided before the values are transformed: many sprites lie behind the camera.
+    // Decided before the projection and the values: many sprites lie behind the camera.
     if (beyondplane(view, n))
         return;
+    project(polygon, view);
     transformvalues(polygon, view);
     float smallest = view[0].p.z;
     float largest = view[0].p.z;

@@ -10,10 +10,10 @@
 namespace {
 constexpr const char kFile[] = "zt_render.cpp";
 
-// The slots in use, each with the material of its index in the loaded array.
-zt_teng3dshade shading(int32_t channels)
+// The slots in use, each with the material of its index in the loaded array; the slots beyond
+// them are left as they are, as nothing reads them.
+void shading(zt_teng3dshade& shade, int32_t channels)
 {
-    zt_teng3dshade shade{};
     shade.nbchannel = channels;
     for (int c = 0; c < channels; c++) {
         const zt_trendershader& s = ptr_trenderdirect.shader[c];
@@ -24,7 +24,6 @@ zt_teng3dshade shading(int32_t channels)
         shade.blue[c] = s.blue;
         shade.mode[c] = s.mode;
     }
-    return shade;
 }
 
 // Script bindings: arguments by position, each returns 0.
@@ -234,7 +233,9 @@ void zt_render_end()
     const auto& e = ptr_teng3d;
     if ((e.flag & ZT_ENG3D_CLIPPING) == 0)
         return;
-    zt_teng3dpolygon polygon{};
+    // Every field is set below; only the slots of the shade in use are, so the record is not
+    // cleared first.
+    zt_teng3dpolygon polygon;
     polygon.vertex = e.clipb;
     polygon.count = e.nbfreevertex;
     polygon.screen = d.kind == zt_renderkind_screen;
@@ -246,7 +247,7 @@ void zt_render_end()
     polygon.cameraz = d.cameraz;
     if (d.nbchannel == 0 && zt_eng3d_reservefaces(1, polygon.count + 6) && polygon.count >= 3)
         d.nbchannel = 1;
-    polygon.shade = shading(d.nbchannel == 0 ? 1 : d.nbchannel);
+    shading(polygon.shade, d.nbchannel == 0 ? 1 : d.nbchannel);
     zt_eng3d_renderpolygon(polygon);
 }
 
