@@ -953,8 +953,10 @@ void zt_lowmem_setcrccallback(zt_lowmem_errorcallback callback) { ptr_tlowmem.er
 // --- allocation entry points -----------------------------------------------------------------
 
 namespace {
-// A used block of size bytes, its data not yet filled; null for size 0.
-zt_tlowmemblock* takeblock(unsigned int size, const char* file, int line)
+// A used block of size bytes, its data not yet filled; null for size 0. clean receives the
+// offset in its data from which its bytes hold the debug fill already (the free block's clean
+// mark), up to the data's end.
+zt_tlowmemblock* takeblock(unsigned int size, const char* file, int line, uint32_t* clean)
 {
     if (exhaustive())
         zt_lowmem_checkalldebug(file, line);
@@ -969,17 +971,20 @@ zt_tlowmemblock* takeblock(unsigned int size, const char* file, int line)
     }
     zt_tlowmemblock* block = fitnode(heap, *link);
     check(block, file, line);
+    const uint32_t mark = block->clean;
     takefree(heap, link, need, file, line);
     pushused(heap, block, file, line);
     watch(block);
+    *clean = (mark < block->size ? mark : block->size) - ZT_LOWMEM_BLOCKHEADER;
     return block;
 }
 
-// In debug modes the data of a new block from byte `from` on holds the debug fill.
-void filldebug(zt_tlowmemblock* block, uint32_t from)
+// In debug modes the data of a new block from byte `from` on holds the debug fill: the bytes up
+// to its clean offset get it, those after hold it already.
+void filldebug(zt_tlowmemblock* block, uint32_t from, uint32_t clean)
 {
-    if (checking())
-        fill(dataof(block) + from, ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER - from);
+    if (checking() && from < clean)
+        fill(dataof(block) + from, ZT_LOWMEM_FILL, clean - from);
 }
 } // namespace
 
@@ -987,10 +992,11 @@ void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
 {
     if (!ptr_tlowmem.total)
         return platformalloc(size, file, line);
-    zt_tlowmemblock* block = takeblock(size, file, line);
+    uint32_t clean = 0;
+    zt_tlowmemblock* block = takeblock(size, file, line, &clean);
     if (!block)
         return nullptr;
-    filldebug(block, 0);
+    filldebug(block, 0, clean);
     return dataof(block);
 }
 
@@ -1042,11 +1048,12 @@ void* zt_lowmem_clearallocdebug(unsigned int size, const char* file, int line)
             fill(memory, 0, size);
         return memory;
     }
-    zt_tlowmemblock* block = takeblock(size, file, line);
+    uint32_t clean = 0;
+    zt_tlowmemblock* block = takeblock(size, file, line, &clean);
     if (!block)
         return nullptr;
     fill(dataof(block), 0, size);
-    filldebug(block, size);
+    filldebug(block, size, clean);
     return dataof(block);
 }
 
