@@ -93,28 +93,33 @@ constexpr crcpositions make_crcpositions()
 
 constexpr crcpositions g_crcposition = make_crcpositions();
 
-// Writes n (at most 8) bytes at field, a part of a sealed header, and brings the header's CRC
-// up to date. A value written again changes nothing: the tag of a call that allocates over and
-// over, for one, costs no table reads.
-void putbytes(zt_tlowmemblock* block, void* field, const void* value, size_t n)
+// Writes the N (at most 8) bytes of value at field, a part of a sealed header, and brings the
+// header's CRC up to date. A value written again changes nothing: the tag of a call that
+// allocates over and over, for one, costs no table reads. The steps over the bytes are a fixed
+// count, unrolled, so that no branch depends on how many bytes changed.
+template <size_t N>
+void putbytes(zt_tlowmemblock* block, void* field, const void* value)
 {
     uint64_t before = 0;
     uint64_t after = 0;
-    std::memcpy(&before, field, n);
-    std::memcpy(&after, value, n);
-    std::memcpy(field, value, n);
+    std::memcpy(&before, field, N);
+    std::memcpy(&after, value, N);
+    std::memcpy(field, value, N);
     uint64_t change = before ^ after;
     if (change == 0)
         return;
-    size_t offset = static_cast<size_t>(bytes(field) - bytes(block));
-    for (size_t i = 0; i < n; i++, change >>= 8)
-        block->crc ^= g_crcposition.row[offset + i][change & 255];
+    const uint32_t(*rows)[256] = g_crcposition.row + (bytes(field) - bytes(block));
+    uint32_t crc = block->crc;
+#pragma GCC unroll 8
+    for (size_t i = 0; i < N; i++)
+        crc ^= rows[i][(change >> (8 * i)) & 255];
+    block->crc = crc;
 }
 
 template <auto FIELD, class T>
 void put(zt_tlowmemblock* block, T value)
 {
-    putbytes(block, &(block->*FIELD), &value, sizeof(T));
+    putbytes<sizeof(T)>(block, &(block->*FIELD), &value);
 }
 
 void setlistprev(zt_tlowmemblock* b, zt_tlowmemblock* v) { put<&zt_tlowmemblock::listprev>(b, v); }
@@ -132,7 +137,7 @@ void settag(zt_tlowmemblock* block, const char* file, int line)
     const char* text = tail(file);
     std::memcpy(tag, text, std::strlen(text));
     for (size_t half = 0; half < sizeof(tag); half += sizeof(uint64_t))
-        putbytes(block, block->file + half, tag + half, sizeof(uint64_t));
+        putbytes<sizeof(uint64_t)>(block, block->file + half, tag + half);
     put<&zt_tlowmemblock::line>(block, static_cast<int32_t>(line));
 }
 
@@ -193,10 +198,11 @@ void check(zt_tlowmemblock* block, const char* file, int line)
 
 zt_tlowmemblock* fitnode(zt_tlowmemheap* heap, uint32_t offset) { return at(heap, offset); }
 
-bool fitbefore(const zt_tlowmemblock* a, const zt_tlowmemblock* b)
-{
-    return a->size != b->size ? a->size < b->size : a < b;
-}
+// The order of the index as one number: the size above the offset from the heap start, which
+// orders blocks of a heap as their addresses do. One comparison of two such keys decides a
+// step, and the step's link is chosen without a branch.
+uint64_t fitkey(uint32_t size, uint32_t offset) { return uint64_t{size} << 32 | offset; }
+uint64_t fitkeyof(zt_tlowmemheap* heap, uint32_t offset) { return fitkey(fitnode(heap, offset)->size, offset); }
 
 uint32_t fitrank(uint32_t offset)
 {
@@ -208,10 +214,11 @@ uint32_t fitrank(uint32_t offset)
     return h ^ (h >> 16);
 }
 
-// The link (a parent's child link or the root) down which a search for key goes on from n.
-uint32_t* fitchild(zt_tlowmemblock* n, const zt_tlowmemblock* key)
+// The link of node t down which a search for key goes on.
+uint32_t* fitchild(zt_tlowmemheap* heap, uint32_t t, uint64_t key)
 {
-    return fitbefore(key, n) ? &n->fitleft : &n->fitright;
+    zt_tlowmemblock* n = fitnode(heap, t);
+    return key < fitkeyof(heap, t) ? &n->fitleft : &n->fitright;
 }
 
 // Joins two trees whose blocks all order a before b.
@@ -220,15 +227,13 @@ uint32_t fitjoin(zt_tlowmemheap* heap, uint32_t a, uint32_t b)
     uint32_t joined = 0;
     uint32_t* link = &joined;
     while (a && b) {
-        if (fitrank(a) > fitrank(b)) {
-            *link = a;
-            link = &fitnode(heap, a)->fitright;
-            a = *link;
-        } else {
-            *link = b;
-            link = &fitnode(heap, b)->fitleft;
-            b = *link;
-        }
+        const bool upper = fitrank(a) > fitrank(b);
+        const uint32_t top = upper ? a : b;
+        zt_tlowmemblock* n = fitnode(heap, top);
+        *link = top;
+        link = upper ? &n->fitright : &n->fitleft;
+        a = upper ? *link : a;
+        b = upper ? b : *link;
     }
     *link = a | b;
     return joined;
@@ -238,24 +243,22 @@ void indexfree(zt_tlowmemheap* heap, zt_tlowmemblock* block)
 {
     const uint32_t offset = offsetin(heap, block);
     const uint32_t rank = fitrank(offset);
+    const uint64_t key = fitkey(block->size, offset);
     uint32_t* link = &heap->fitroot;
     while (*link && fitrank(*link) >= rank)
-        link = fitchild(fitnode(heap, *link), block);
+        link = fitchild(heap, *link, key);
     // The subtree found splits into the blocks ordered before the block (its left subtree) and
     // the others (its right subtree).
     uint32_t* before = &block->fitleft;
     uint32_t* after = &block->fitright;
     for (uint32_t t = *link; t;) {
         zt_tlowmemblock* n = fitnode(heap, t);
-        if (fitbefore(n, block)) {
-            *before = t;
-            before = &n->fitright;
-            t = n->fitright;
-        } else {
-            *after = t;
-            after = &n->fitleft;
-            t = n->fitleft;
-        }
+        const bool lower = fitkeyof(heap, t) < key;
+        *(lower ? before : after) = t;
+        uint32_t* down = lower ? &n->fitright : &n->fitleft;
+        before = lower ? down : before;
+        after = lower ? after : down;
+        t = *down;
     }
     *before = *after = 0;
     *link = offset;
@@ -272,9 +275,10 @@ void unindexat(zt_tlowmemheap* heap, uint32_t* link)
 void unindexfree(zt_tlowmemheap* heap, zt_tlowmemblock* block)
 {
     const uint32_t offset = offsetin(heap, block);
+    const uint64_t key = fitkey(block->size, offset);
     uint32_t* link = &heap->fitroot;
     while (*link && *link != offset)
-        link = fitchild(fitnode(heap, *link), block);
+        link = fitchild(heap, *link, key);
     if (*link)
         unindexat(heap, link);
 }
@@ -949,8 +953,10 @@ void zt_lowmem_setcrccallback(zt_lowmem_errorcallback callback) { ptr_tlowmem.er
 // --- allocation entry points -----------------------------------------------------------------
 
 namespace {
-// A used block of size bytes, its data not yet filled; null for size 0.
-zt_tlowmemblock* takeblock(unsigned int size, const char* file, int line)
+// A used block of size bytes, its data not yet filled; null for size 0. clean receives the
+// offset in its data from which its bytes hold the debug fill already (the free block's clean
+// mark), up to the data's end.
+zt_tlowmemblock* takeblock(unsigned int size, const char* file, int line, uint32_t* clean)
 {
     if (exhaustive())
         zt_lowmem_checkalldebug(file, line);
@@ -965,17 +971,20 @@ zt_tlowmemblock* takeblock(unsigned int size, const char* file, int line)
     }
     zt_tlowmemblock* block = fitnode(heap, *link);
     check(block, file, line);
+    const uint32_t mark = block->clean;
     takefree(heap, link, need, file, line);
     pushused(heap, block, file, line);
     watch(block);
+    *clean = (mark < block->size ? mark : block->size) - ZT_LOWMEM_BLOCKHEADER;
     return block;
 }
 
-// In debug modes the data of a new block from byte `from` on holds the debug fill.
-void filldebug(zt_tlowmemblock* block, uint32_t from)
+// In debug modes the data of a new block from byte `from` on holds the debug fill: the bytes up
+// to its clean offset get it, those after hold it already.
+void filldebug(zt_tlowmemblock* block, uint32_t from, uint32_t clean)
 {
-    if (checking())
-        fill(dataof(block) + from, ZT_LOWMEM_FILL, block->size - ZT_LOWMEM_BLOCKHEADER - from);
+    if (checking() && from < clean)
+        fill(dataof(block) + from, ZT_LOWMEM_FILL, clean - from);
 }
 } // namespace
 
@@ -983,10 +992,11 @@ void* zt_lowmem_allocdebug(unsigned int size, const char* file, int line)
 {
     if (!ptr_tlowmem.total)
         return platformalloc(size, file, line);
-    zt_tlowmemblock* block = takeblock(size, file, line);
+    uint32_t clean = 0;
+    zt_tlowmemblock* block = takeblock(size, file, line, &clean);
     if (!block)
         return nullptr;
-    filldebug(block, 0);
+    filldebug(block, 0, clean);
     return dataof(block);
 }
 
@@ -1038,11 +1048,12 @@ void* zt_lowmem_clearallocdebug(unsigned int size, const char* file, int line)
             fill(memory, 0, size);
         return memory;
     }
-    zt_tlowmemblock* block = takeblock(size, file, line);
+    uint32_t clean = 0;
+    zt_tlowmemblock* block = takeblock(size, file, line, &clean);
     if (!block)
         return nullptr;
     fill(dataof(block), 0, size);
-    filldebug(block, size);
+    filldebug(block, size, clean);
     return dataof(block);
 }
 

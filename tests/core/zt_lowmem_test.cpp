@@ -503,6 +503,43 @@ TEST_F(LowmemTest, DebugModeOneFillsAndChecks)
     EXPECT_EQ(lasterrorblock(), header(keep));
 }
 
+// A new block in debug mode 1 holds the fill in all its data past the zeroed bytes, whatever
+// the free block it is taken from held: bytes written before a free in mode 0, headers of
+// merged blocks, or the fill of a free in mode 1.
+TEST_F(LowmemTest, ANewBlockHoldsTheFillWhereverItIsTaken)
+{
+    struct Case
+    {
+        int freemode; // debug mode of the frees
+        int blocks;   // adjacent blocks of 3 * A freed, merged into one
+        int ask;      // bytes asked: a count, or (0 or less) the merged block's data less that many
+        bool cleared; // a cleared allocation, which zeroes the bytes asked
+    } cases[] = {{0, 1, 0, false}, {0, 2, 0, false},     {1, 1, 0, false}, {1, 2, 0, false}, {1, 3, 0, false},
+                 {1, 2, A, false}, {0, 2, 5 * A, false}, {1, 2, -7, true}, {0, 1, -5, true}, {1, 3, 4 * A + 1, true}};
+    for (const Case& c : cases) {
+        start(1048576, c.freemode);
+        alloc(A);
+        std::vector<void*> freed;
+        for (int i = 0; i < c.blocks; i++) {
+            freed.push_back(alloc(3 * A));
+            std::memset(freed.back(), 0x11, 3 * A);
+        }
+        alloc(A);
+        for (void* p : freed)
+            dealloc(p);
+        zt_sys_setdebugmode(1);
+        const int whole = static_cast<int>(c.blocks * (H + 3 * A) - H);
+        const auto ask = static_cast<uint32_t>(c.ask > 0 ? c.ask : whole + c.ask);
+        void* p = c.cleared ? zt_lowmem_clearallocdebug(ask, TAG, 4) : alloc(ask);
+        ASSERT_EQ(p, freed.front()) << c.freemode << " " << c.blocks << " " << c.ask;
+        const uint32_t zeroed = c.cleared ? ask : 0;
+        EXPECT_TRUE(allbytes(p, 0, zeroed)) << c.freemode << " " << c.blocks << " " << c.ask;
+        EXPECT_TRUE(allbytes(bytes(p) + zeroed, ZT_LOWMEM_FILL, zt_lowmem_getsize(p) - zeroed))
+            << c.freemode << " " << c.blocks << " " << c.ask;
+        EXPECT_TRUE(zt_lowmem_walk());
+    }
+}
+
 TEST_F(LowmemTest, DebugModeTwoChecksEveryHeaderAndTheUsedList)
 {
     start(1048576, 2);
