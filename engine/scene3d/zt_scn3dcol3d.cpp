@@ -244,32 +244,34 @@ void testface(tquery& q, int32_t index)
     }
 }
 
-// Box test of the octree walks: 0 looks inside the box, -1 skips it.
-int boxtest(const tquery& q, vec3 centre, vec3 half, float radius)
+// Box tests of the octree walks: 0 looks inside the box, -1 skips it. A sphere misses a box it
+// lies beyond along an axis, which most boxes are settled by, or whose bounding sphere it does not
+// reach.
+int spherebox(const tquery& q, const zt_toctreenode& n)
 {
-    const float reach = q.radius + radius;
-    if (q.sphere) {
-        const vec3 c = q.position();
-        const vec3 d = {std::fabs(c.x - centre.x), std::fabs(c.y - centre.y), std::fabs(c.z - centre.z)};
-        const bool outside = d.x - q.radius >= half.x || d.y - q.radius >= half.y || d.z - q.radius >= half.z;
-        return dot(d, d) >= reach * reach || outside ? -1 : 0;
-    }
-    // A segment whose ends both lie beyond one side of the box, farther than the radius, cannot
-    // come within the radius of an edge inside it.
-    const vec3 a = q.start, b = q.position();
+    const vec3 c = q.position();
+    const vec3 d = {std::fabs(c.x - n.x), std::fabs(c.y - n.y), std::fabs(c.z - n.z)};
+    if (d.x - q.radius >= n.sizex || d.y - q.radius >= n.sizey || d.z - q.radius >= n.sizez)
+        return -1;
+    const float reach = q.radius + n.radius;
+    return dot(d, d) >= reach * reach ? -1 : 0;
+}
+
+// A segment whose ends both lie beyond one side of the box, farther than the radius, cannot come
+// within the radius of an edge inside it.
+int cylinderbox(const tquery& q, const zt_toctreenode& n)
+{
+    const vec3 a = q.start, b = q.position(), centre = {n.x, n.y, n.z};
     const auto beyond = [&q](float start, float end, float middle, float size) {
         const float limit = size + q.radius;
         return (start > middle + limit && end > middle + limit) || (start < middle - limit && end < middle - limit);
     };
-    const bool outside =
-        beyond(a.x, b.x, centre.x, half.x) || beyond(a.y, b.y, centre.y, half.y) || beyond(a.z, b.z, centre.z, half.z);
-    return outside || distseg(centre, a, b) >= reach ? -1 : 0;
+    const bool outside = beyond(a.x, b.x, centre.x, n.sizex) || beyond(a.y, b.y, centre.y, n.sizey) ||
+                         beyond(a.z, b.z, centre.z, n.sizez);
+    return outside || distseg(centre, a, b) >= q.radius + n.radius ? -1 : 0;
 }
 
-int boxtest(const tquery& q, const zt_toctreenode& n)
-{
-    return boxtest(q, {n.x, n.y, n.z}, {n.sizex, n.sizey, n.sizez}, n.radius);
-}
+int boxtest(const tquery& q, const zt_toctreenode& n) { return q.sphere ? spherebox(q, n) : cylinderbox(q, n); }
 
 // The cell of the array at the item's address, -1 when there is none. A resolved entry names it
 // by its index, so the address is searched for only when that is not the cell.
