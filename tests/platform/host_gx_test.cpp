@@ -114,32 +114,46 @@ std::vector<uint32_t> shown()
     return seen;
 }
 
+// Steps that follow a picture in the tests below: pokes, clearing copies and changes of the
+// visible size.
+struct FollowUp
+{
+    const char* what;
+    void (*after)();
+};
+const FollowUp kFollowUps[] = {
+    {"nothing", [] {}},
+    {"a pixel poked", [] { host_gx_pokeargb(5, 1, 0x12345678u); }},
+    {"part rows poked",
+     [] {
+         const uint16_t pixels[3] = {0xFFFF, 0x0001, 0x8000};
+         host_gx_pokerow565(4, 0, pixels, 3);
+         host_gx_pokerow565(W - 1, 3, pixels, 3);
+     }},
+    {"a whole row poked",
+     [] {
+         const uint16_t pixels[W] = {0x1234, 0xFFFF};
+         host_gx_pokerow565(0, 2, pixels, W);
+     }},
+    {"a copy that clears to blue",
+     [] {
+         host_gx_setcopyclear(0xFF0000FFu, 0);
+         copied(true);
+     }},
+    {"a copy that clears to black",
+     [] {
+         host_gx_setcopyclear(0, 0);
+         copied(true);
+     }},
+    {"a wider visible part", [] { host_gx_setdispcopysrc(0, 0, W + 4, H); }},
+    {"a narrower visible part", [] { host_gx_setdispcopysrc(0, 0, W - 4, H - 1); }},
+};
+
 // Rows poked as RGB565 read, copy and clear as the same pixels poked one by one do, whatever
-// pokes, copies and changes of the visible size follow.
+// follows.
 TEST(HostGx, RowPokesHoldWhatPixelPokesWould)
 {
-    struct Case
-    {
-        const char* what;
-        void (*after)();
-    } cases[] = {
-        {"nothing", [] {}},
-        {"a pixel poked", [] { host_gx_pokeargb(5, 1, 0x12345678u); }},
-        {"part rows poked",
-         [] {
-             const uint16_t pixels[3] = {0xFFFF, 0x0001, 0x8000};
-             host_gx_pokerow565(4, 0, pixels, 3);
-             host_gx_pokerow565(W - 1, 3, pixels, 3);
-         }},
-        {"a copy that clears",
-         [] {
-             host_gx_setcopyclear(0xFF0000FFu, 0);
-             copied(true);
-         }},
-        {"a wider visible part", [] { host_gx_setdispcopysrc(0, 0, W + 4, H); }},
-        {"a narrower visible part", [] { host_gx_setdispcopysrc(0, 0, W - 4, H - 1); }},
-    };
-    for (const Case& c : cases) {
+    for (const FollowUp& c : kFollowUps) {
         std::vector<uint32_t> seen[2];
         for (bool rows : {false, true}) {
             startgx();
@@ -152,37 +166,11 @@ TEST(HostGx, RowPokesHoldWhatPixelPokesWould)
 }
 
 // A clearing copy leaves the visible part as the clear colour poked into each of its pixels
-// would, whatever pokes, copies and changes of the visible size follow.
+// would, whatever follows.
 TEST(HostGx, ClearsHoldWhatPokedClearColourWould)
 {
     constexpr uint32_t kBlue = 0xFF0000FFu;
-    struct Case
-    {
-        const char* what;
-        void (*after)();
-    } cases[] = {
-        {"nothing", [] {}},
-        {"a pixel poked", [] { host_gx_pokeargb(5, 1, 0x12345678u); }},
-        {"part rows poked",
-         [] {
-             const uint16_t pixels[3] = {0xFFFF, 0x0001, 0x8000};
-             host_gx_pokerow565(4, 0, pixels, 3);
-             host_gx_pokerow565(W - 1, 3, pixels, 3);
-         }},
-        {"a whole row poked",
-         [] {
-             const uint16_t pixels[W] = {0x1234, 0xFFFF};
-             host_gx_pokerow565(0, 2, pixels, W);
-         }},
-        {"a copy that clears to black",
-         [] {
-             host_gx_setcopyclear(0, 0);
-             copied(true);
-         }},
-        {"a wider visible part", [] { host_gx_setdispcopysrc(0, 0, W + 4, H); }},
-        {"a narrower visible part", [] { host_gx_setdispcopysrc(0, 0, W - 4, H - 1); }},
-    };
-    for (const Case& c : cases)
+    for (const FollowUp& c : kFollowUps)
         for (bool rows : {false, true}) {
             std::vector<uint32_t> seen[2];
             for (bool poked : {false, true}) {
