@@ -343,8 +343,10 @@ struct out_cursor
 };
 
 // A match repeats the bytes distance back; when the distance is shorter than the length the
-// copy reads bytes it has just written. Whole 8-byte words are copied while a word's source
-// lies wholly before its destination (a distance of 8 or more), single bytes otherwise.
+// copy reads bytes it has just written. With a distance of 8 or more every source word lies
+// before its destination or among bytes already copied, so the match is copied in words: whole
+// words, then a last word that ends with the match and overlaps the one before (4-byte words for
+// 4 to 7 bytes). Nothing past the match is written. A shorter distance is copied byte by byte.
 int out_match(out_cursor& o, int length, int distance)
 {
     if (o.dstend - o.dst < length || o.dst - o.lowest < distance)
@@ -352,11 +354,17 @@ int out_match(out_cursor& o, int length, int distance)
     unsigned char* d = o.dst;
     const unsigned char* s = d - distance;
     o.dst += length;
-    if (distance >= 8)
-        for (; length >= 8; length -= 8, d += 8, s += 8)
-            std::memcpy(d, s, 8);
-    for (; length > 0; length--)
-        *d++ = *s++;
+    if (distance >= 8 && length >= 8) {
+        for (int k = 0; k + 8 <= length; k += 8)
+            std::memcpy(d + k, s + k, 8);
+        std::memcpy(d + length - 8, s + length - 8, 8);
+    } else if (distance >= 8 && length >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + length - 4, s + length - 4, 4);
+    } else {
+        for (int k = 0; k < length; k++)
+            d[k] = s[k];
+    }
     return 0;
 }
 

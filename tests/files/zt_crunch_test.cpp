@@ -134,6 +134,42 @@ TEST_F(CrunchTest, LzGroups)
     EXPECT_EQ(Bytes(farpacked.end() - 3, farpacked.end()), (Bytes{0x80 | 3, 403 >> 8, 403 & 0xFF}));
 }
 
+// Matches of every length at short and long distances, after a literal prefix, decode as a
+// byte-by-byte copy would, and write nothing past the unpacked size.
+TEST_F(CrunchTest, MatchesOfEveryLengthAndDistance)
+{
+    for (int distance : {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16, 17, 40, 300})
+        for (int length = 1; length <= 64; length++) {
+            const Bytes prefix = noise(distance, static_cast<uint32_t>(distance), 256);
+            Bytes stream;
+            for (size_t at = 0; at < prefix.size(); at += 128) {
+                const size_t n = std::min<size_t>(128, prefix.size() - at);
+                stream.push_back(static_cast<unsigned char>(n - 1));
+                stream.insert(stream.end(), prefix.begin() + static_cast<long>(at),
+                              prefix.begin() + static_cast<long>(at + n));
+            }
+            if (distance <= 256)
+                stream.insert(stream.end(), {static_cast<unsigned char>(0xC0 | (length - 1)),
+                                             static_cast<unsigned char>(distance - 1)});
+            else
+                stream.insert(stream.end(), {static_cast<unsigned char>(0x80 | (length - 1)),
+                                             static_cast<unsigned char>((distance - 1) >> 8),
+                                             static_cast<unsigned char>((distance - 1) & 0xFF)});
+            Bytes expected = prefix;
+            for (int i = 0; i < length; i++)
+                expected.push_back(expected[expected.size() - static_cast<size_t>(distance)]);
+            Bytes out(expected.size() + 16, 0xEE);
+            ASSERT_EQ(zt_crunch_unpackcheck(stream.data(), static_cast<int>(stream.size()), out.data(),
+                                            static_cast<int>(expected.size()), 3),
+                      0)
+                << distance << " " << length;
+            EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<long>(expected.size())), expected)
+                << "distance " << distance << ", length " << length;
+            EXPECT_EQ(Bytes(out.begin() + static_cast<long>(expected.size()), out.end()), Bytes(16, 0xEE))
+                << "distance " << distance << ", length " << length;
+        }
+}
+
 TEST_F(CrunchTest, HuffmanStream)
 {
     // 255 zero bits and one 11-bit entry make the table, then the code "11".
