@@ -233,8 +233,8 @@ void zt_render_end()
     const auto& e = ptr_teng3d;
     if ((e.flag & ZT_ENG3D_CLIPPING) == 0)
         return;
-    // Every field is set below; only the slots of the shade in use are, so the record is not
-    // cleared first.
+    // Every field but the shade slots beyond those in use is set below, and nothing reads those
+    // slots, so the record is not cleared first.
     zt_teng3dpolygon polygon;
     polygon.vertex = e.clipb;
     polygon.count = e.nbfreevertex;
