@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "engine/editors/zt_importer3d.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -43,6 +44,16 @@ const char* zt_converter3d_getmaterialname(zt_tscn3d* scene, int index)
 {
     const char* name = zt_bitmap_getname(zt_material3d_getbitmap(zt_scn3d_getindexedmaterial3d(scene, index)));
     return name != nullptr ? name : kGenericMaterial;
+}
+
+zt_tscn3d* zt_converter3d_convert(zt_timporter3d* importer)
+{
+    zt_tscn3d* scene = zt_importer3d_convert(importer);
+    // The importer leaves its settings field to whoever asked for it; the readers hand it to no
+    // one, so it goes with the importer.
+    zt_importer3d_insertfield(importer, nullptr);
+    zt_importer3d_free(importer);
+    return scene;
 }
 
 int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path)

@@ -36,6 +36,10 @@ void zt_converter3d_exportobj(zt_tscn3d* scene, const char* path);
 
 int zt_converter3d_ginstall(zt_tvek* vekclass);
 
+// The importer converted, then freed with its settings field: the scene of
+// zt_importer3d_convert (null for a null importer).
+zt_tscn3d* zt_converter3d_convert(zt_timporter3d* importer);
+
 // The name both writers give a material: its picture's name, "genericmaterial" for a material
 // without a picture (or a material index outside the scene).
 const char* zt_converter3d_getmaterialname(zt_tscn3d* scene, int index);

@@ -393,10 +393,5 @@ zt_timporter3d* zt_converter3d_preimportobj(const char* path)
 
 zt_tscn3d* zt_converter3d_importobj(const char* path)
 {
-    zt_timporter3d* importer = zt_converter3d_preimportobj(path);
-    if (importer == nullptr)
-        return nullptr;
-    zt_tscn3d* scene = zt_importer3d_convert(importer);
-    zt_importer3d_free(importer);
-    return scene;
+    return zt_converter3d_convert(zt_converter3d_preimportobj(path));
 }
