@@ -110,7 +110,10 @@ void engine_import(benchmark::State& state)
 
 // The whole import of flat-ish grids of 8,192, 32,768 and 131,072 triangles with the importer's
 // default settings (no companion file): the time per triangle should stay about the same as the
-// grid grows, welding included.
+// grid grows, welding included. An untimed import goes first: the first import of a grid reaches
+// heap memory the process has not touched yet (about 1 kB per triangle), whose first writes
+// cost page faults. The short grids hid that cost in the benchmark's discarded trial run, while
+// the single timed import of the largest carried it whole and looked four times slower.
 constexpr tsize kGrids[] = {{64, 64}, {128, 128}, {256, 256}};
 
 void engine_importgrid(benchmark::State& state)
@@ -120,6 +123,7 @@ void engine_importgrid(benchmark::State& state)
     const zt_scn3dbench_mesh mesh = zt_scn3dbench_terrain(size.cols, size.rows);
     const std::string text = objtext(mesh, size);
     zt_filememory_directinstall(kName, text.data(), int(text.size()));
+    zt_scn3d_free(zt_converter3d_importobj(kName));
     for (auto _ : state) {
         zt_tscn3d* scene = zt_converter3d_importobj(kName);
         if (scene == nullptr) {
