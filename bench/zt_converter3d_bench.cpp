@@ -2,8 +2,8 @@
 // (points, texture coordinates and faces of "v/t" corners) and read from a memory file into a
 // scene importer, beside tinyobjloader's LoadObj reading the same text; and the whole import
 // (reading, then the importer's conversion into a scene) of the two smaller terrains at
-// optimisation levels 0 and 2, set by a companion TMV file. Counters: bytes of OBJ text per
-// second and triangles per second.
+// optimisation levels 0 and 2, set by a companion TMV file; and the whole import of grids of 8 k,
+// 32 k and 128 k triangles. Counters: bytes of OBJ text per second and triangles per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -35,10 +35,8 @@ constexpr tsize kSizes[] = {{25, 20}, {100, 50}, {250, 200}};
 
 // The terrain as OBJ text: a "v" and a "vt" line per point, then an "f" line per triangle whose
 // corners name both by the same 1-based index.
-std::string objtext(const benchmark::State& state, size_t* triangles)
+std::string objtext(const zt_scn3dbench_mesh& mesh, const tsize& size)
 {
-    const tsize& size = kSizes[state.range(0)];
-    const zt_scn3dbench_mesh mesh = zt_scn3dbench_terrain(size.cols, size.rows);
     std::string text;
     char line[128];
     for (size_t i = 0; i < mesh.position.size(); i += 3) {
@@ -52,8 +50,16 @@ std::string objtext(const benchmark::State& state, size_t* triangles)
         std::snprintf(line, sizeof line, "f %u/%u %u/%u %u/%u\n", a, a, b, b, c, c);
         text += line;
     }
-    *triangles = mesh.index.size() / 3;
     return text;
+}
+
+// The terrain of size argument 0 as OBJ text, with its number of triangles.
+std::string objtext(const benchmark::State& state, size_t* triangles)
+{
+    const tsize& size = kSizes[state.range(0)];
+    const zt_scn3dbench_mesh mesh = zt_scn3dbench_terrain(size.cols, size.rows);
+    *triangles = mesh.index.size() / 3;
+    return objtext(mesh, size);
 }
 
 void count(benchmark::State& state, size_t bytes, size_t triangles)
@@ -102,6 +108,34 @@ void engine_import(benchmark::State& state)
     count(state, text.size(), triangles);
 }
 
+// The whole import of flat-ish grids of 8,192, 32,768 and 131,072 triangles with the importer's
+// default settings (no companion file): the time per triangle should stay about the same as the
+// grid grows, welding included. An untimed import goes first: the first import of a grid reaches
+// heap memory the process has not touched yet (about 1 kB per triangle), whose first writes
+// cost page faults. The short grids hid that cost in the benchmark's discarded trial run, while
+// the single timed import of the largest carried it whole and looked four times slower.
+constexpr tsize kGrids[] = {{64, 64}, {128, 128}, {256, 256}};
+
+void engine_importgrid(benchmark::State& state)
+{
+    zt_scn3dbench_start();
+    const tsize& size = kGrids[state.range(0)];
+    const zt_scn3dbench_mesh mesh = zt_scn3dbench_terrain(size.cols, size.rows);
+    const std::string text = objtext(mesh, size);
+    zt_filememory_directinstall(kName, text.data(), int(text.size()));
+    zt_scn3d_free(zt_converter3d_importobj(kName));
+    for (auto _ : state) {
+        zt_tscn3d* scene = zt_converter3d_importobj(kName);
+        if (scene == nullptr) {
+            state.SkipWithError("the OBJ text did not convert");
+            break;
+        }
+        zt_scn3d_free(scene);
+    }
+    zt_filememory_uninstall(kName);
+    count(state, text.size(), mesh.index.size() / 3);
+}
+
 #ifdef ZT_BENCH_TINYOBJLOADER
 void tinyobjloader_read(benchmark::State& state)
 {
@@ -127,6 +161,7 @@ void tinyobjloader_read(benchmark::State& state)
 
 BENCHMARK(engine_read)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(engine_import)->Args({0, 0})->Args({0, 2})->Args({1, 0})->Args({1, 2})->Unit(benchmark::kMillisecond);
+BENCHMARK(engine_importgrid)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 #ifdef ZT_BENCH_TINYOBJLOADER
 BENCHMARK(tinyobjloader_read)->Arg(0)->Arg(1)->Arg(2);
 #endif

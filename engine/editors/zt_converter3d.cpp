@@ -1,10 +1,11 @@
-// The scene converters' shared pieces: the line reader over a memory copy of a file, the line
+// The scene converters' shared pieces: the line readers over a memory copy of a file, the line
 // writer with its 511-character limit, the material names both writers use, and the module's
 // script bindings.
 #include "engine/editors/zt_converter3d.hpp"
 
 #include <cstring>
 
+#include "engine/editors/zt_importer3d.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -45,6 +46,16 @@ const char* zt_converter3d_getmaterialname(zt_tscn3d* scene, int index)
     return name != nullptr ? name : kGenericMaterial;
 }
 
+zt_tscn3d* zt_converter3d_convert(zt_timporter3d* importer)
+{
+    zt_tscn3d* scene = zt_importer3d_convert(importer);
+    // The importer leaves its settings field to whoever asked for it; the readers hand it to no
+    // one, so it goes with the importer.
+    zt_importer3d_insertfield(importer, nullptr);
+    zt_importer3d_free(importer);
+    return scene;
+}
+
 int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path)
 {
     zt_str_copy(reader->path, path);
@@ -61,6 +72,29 @@ int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path)
 int zt_converter3d_readline(zt_tconverter3dreader* reader, char* line)
 {
     return zt_vek_readrawline(reader->handle, reader->size, line, &reader->position) == 0 ? 1 : 0;
+}
+
+int zt_converter3d_readwholeline(zt_tconverter3dreader* reader, std::string* line)
+{
+    line->clear();
+    if (reader->position < 0 || reader->position >= reader->size)
+        return 0;
+    zt_file_seek(reader->handle, reader->position, 0);
+    while (reader->position < reader->size) {
+        unsigned int byte = 0;
+        const bool read = zt_file_readuint8(reader->handle, &byte) == 1 && zt_file_error == 0;
+        reader->position++;
+        if (!read) {
+            line->clear();
+            return 0;
+        }
+        if (byte == '\n')
+            break;
+        // As the engine's raw line reader: carriage returns and NULs go, tabs become blanks.
+        if (byte != '\r' && byte != 0)
+            line->push_back(byte == '\t' ? ' ' : static_cast<char>(byte));
+    }
+    return 1;
 }
 
 void zt_converter3d_closereader(zt_tconverter3dreader* reader)

@@ -8,6 +8,8 @@
 // bindings.
 #pragma once
 
+#include <string>
+
 #include "engine/core/zt_str.hpp"
 
 struct zt_timporter3d;
@@ -24,14 +26,19 @@ zt_tscn3d* zt_converter3d_importtmv(const char* path);
 void zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path);
 // The OBJ file's groups of triangles as objects of a new importer: the importer of its
 // companion file (path + ".tmv") when that holds tmv_start, else one named after the file with
-// the OBJ's material names. The caller frees it; null for a missing or empty file.
+// the OBJ's material names. The caller frees it; null for a missing or empty file, and for a
+// file with a number too large for single precision, which the console names with its line.
 zt_timporter3d* zt_converter3d_preimportobj(const char* path);
-// The OBJ file converted: a new scene owned by the caller, or null for a missing or empty file.
+// The OBJ file converted: a new scene owned by the caller, or null where preimportobj gives null.
 zt_tscn3d* zt_converter3d_importobj(const char* path);
 // Replaces the file with the scene's meshes as OBJ; a null scene writes nothing.
 void zt_converter3d_exportobj(zt_tscn3d* scene, const char* path);
 
 int zt_converter3d_ginstall(zt_tvek* vekclass);
+
+// The importer converted, then freed with its settings field: the scene of
+// zt_importer3d_convert (null for a null importer).
+zt_tscn3d* zt_converter3d_convert(zt_timporter3d* importer);
 
 // The name both writers give a material: its picture's name, "genericmaterial" for a material
 // without a picture (or a material index outside the scene).
@@ -50,6 +57,9 @@ int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path);
 // The next line (at most 511 characters) into a 512-byte buffer; 0 at the end of the data or
 // on a read error.
 int zt_converter3d_readline(zt_tconverter3dreader* reader, char* line);
+// The next line whole, however long, with the same changes as readline (carriage returns and
+// NULs dropped, tabs as blanks); 0 at the end of the data or on a read error.
+int zt_converter3d_readwholeline(zt_tconverter3dreader* reader, std::string* line);
 void zt_converter3d_closereader(zt_tconverter3dreader* reader);
 
 // A written line, assembled in 512 bytes: at most 511 characters and its line feed. Text that

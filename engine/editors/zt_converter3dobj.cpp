@@ -9,6 +9,7 @@
 #include "engine/editors/zt_converter3d.hpp"
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "engine/editors/zt_importer3d.hpp"
 
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/gui/zt_winbox.hpp"
+#include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
@@ -207,6 +210,19 @@ std::string field(const char* line, int n)
 
 float number(const char* line, int n) { return zt_str_dectofloat(field(line, n).c_str()); }
 
+// Reads the numbers of fields 1 to N; false when one of them is beyond single precision (it
+// reads as infinity), which would spoil every point the conversion centres or welds with it.
+template <size_t N>
+bool numbers(const char* line, std::array<float, N>* values)
+{
+    for (size_t k = 0; k < N; k++) {
+        (*values)[k] = number(line, static_cast<int>(k) + 1);
+        if (!std::isfinite((*values)[k]))
+            return false;
+    }
+    return true;
+}
+
 // An OBJ index of an entry among count read so far: negative ones count back from the last,
 // positive ones from 1; 0 and every index outside the entries read give the nearest one.
 // kNone when nothing was read.
@@ -265,21 +281,50 @@ void addface(const char* line, objfile* file)
         file->groups.back().triangles.push_back({{found[0], found[k + 1], found[k + 2]}, material});
 }
 
-void readline(char* line, objfile* file)
+// One line, whole: its fields are read from its first 511 characters, as a statement's are,
+// and only the corners of a face run on to its end. False for a number out of range.
+bool readline(std::string line, objfile* file)
 {
-    separatefields(line);
-    const std::string keyword = field(line, 0);
+    separatefields(line.data());
+    const std::string head = line.substr(0, ZT_STR_MAXLENGTH);
+    const std::string keyword = field(head.c_str(), 0);
     const char* k = keyword.c_str();
-    if (zt_str_cmpcase(k, "v") == 0)
-        file->vertices.push_back({number(line, 1), number(line, 2), number(line, 3)});
-    else if (zt_str_cmpcase(k, "vt") == 0)
-        file->coordinates.push_back({number(line, 1), number(line, 2)});
-    else if (zt_str_cmpcase(k, "f") == 0)
-        addface(line, file);
-    else if (zt_str_cmpcase(k, "g") == 0)
-        file->groups.push_back({field(line, 1), {}});
-    else if (zt_str_cmpcase(k, "usemtl") == 0)
-        file->materials.push_back(field(line, 1));
+    if (zt_str_cmpcase(k, "v") == 0) {
+        std::array<float, 3> vertex;
+        if (!numbers(head.c_str(), &vertex))
+            return false;
+        file->vertices.push_back(vertex);
+    } else if (zt_str_cmpcase(k, "vt") == 0) {
+        std::array<float, 2> coordinate;
+        if (!numbers(head.c_str(), &coordinate))
+            return false;
+        file->coordinates.push_back(coordinate);
+    } else if (zt_str_cmpcase(k, "f") == 0) {
+        addface(line.c_str(), file);
+    } else if (zt_str_cmpcase(k, "g") == 0) {
+        file->groups.push_back({field(head.c_str(), 1), {}});
+    } else if (zt_str_cmpcase(k, "usemtl") == 0) {
+        file->materials.push_back(field(head.c_str(), 1));
+    }
+    return true;
+}
+
+// Reads every line of the file; false, with the line named on the console, at a number out of
+// range. A UTF-8 byte-order mark before the first line is skipped.
+bool readfile(zt_tconverter3dreader* reader, objfile* file)
+{
+    static const std::string kByteOrderMark = "\xEF\xBB\xBF";
+    std::string line;
+    for (int number = 1; zt_converter3d_readwholeline(reader, &line) != 0; number++) {
+        if (number == 1 && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
+            line.erase(0, kByteOrderMark.size());
+        if (!readline(line, file)) {
+            const std::string message = "Number out of range, line " + std::to_string(number) + " of " + reader->path;
+            zt_winbox_printcolorconsol(message.c_str(), static_cast<int>(zt_bitmap_pixelconvert24to16(255, 0, 0)));
+            return false;
+        }
+    }
+    return true;
 }
 
 // The importer of the companion TMV file, or a new one named after the OBJ file with the OBJ's
@@ -331,10 +376,10 @@ zt_timporter3d* zt_converter3d_preimportobj(const char* path)
     if (zt_converter3d_openreader(&reader, path) == 0)
         return nullptr;
     objfile file;
-    char line[ZT_STR_SIZE];
-    while (zt_converter3d_readline(&reader, line) != 0)
-        readline(line, &file);
+    const bool read = readfile(&reader, &file);
     zt_converter3d_closereader(&reader);
+    if (!read)
+        return nullptr;
     zt_timporter3d* importer = newimporter(path, file);
     for (const objgroup& group : file.groups) {
         if (group.triangles.empty())
@@ -348,10 +393,5 @@ zt_timporter3d* zt_converter3d_preimportobj(const char* path)
 
 zt_tscn3d* zt_converter3d_importobj(const char* path)
 {
-    zt_timporter3d* importer = zt_converter3d_preimportobj(path);
-    if (importer == nullptr)
-        return nullptr;
-    zt_tscn3d* scene = zt_importer3d_convert(importer);
-    zt_importer3d_free(importer);
-    return scene;
+    return zt_converter3d_convert(zt_converter3d_preimportobj(path));
 }

@@ -442,6 +442,10 @@ struct statement
 // The scene's name is the file's name without directory and without the part from its first ".".
 void scene(zt_timporter3d* importer, const arguments&, const char* path)
 {
+    // With the settings file in use, naming the scene loads the settings field again: the one
+    // it replaces is freed.
+    if (importer != nullptr && importer->usefield != 0)
+        zt_importer3d_insertfield(importer, nullptr);
     char base[ZT_STR_SIZE];
     zt_str_getfilename(base, path);
     zt_importer3d_scenesetname(importer, base, path);
@@ -452,9 +456,11 @@ void ambientlight(zt_timporter3d* importer, const arguments& a, const char*)
     zt_importer3d_scenesetambientlight(importer, a.integer(1), a.integer(2), a.integer(3));
 }
 
+// Before tmv_start no importer would take the scene: it is not loaded.
 void mergescene(zt_timporter3d* importer, const arguments& a, const char*)
 {
-    zt_importer3d_scenemergescene(importer, zt_scn3d_load(textof(a, 1).text));
+    if (importer != nullptr)
+        zt_importer3d_scenemergescene(importer, zt_scn3d_load(textof(a, 1).text));
 }
 
 void cameraangle(zt_timporter3d* importer, const arguments& a, const char*)
@@ -634,8 +640,5 @@ zt_timporter3d* zt_converter3d_preimporttmv(const char* path)
 
 zt_tscn3d* zt_converter3d_importtmv(const char* path)
 {
-    zt_timporter3d* importer = zt_converter3d_preimporttmv(path);
-    zt_tscn3d* scene = zt_importer3d_convert(importer);
-    zt_importer3d_free(importer);
-    return scene;
+    return zt_converter3d_convert(zt_converter3d_preimporttmv(path));
 }

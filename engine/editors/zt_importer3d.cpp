@@ -368,7 +368,9 @@ void zt_importer3d_getfieldfilename(char* out, const char* path)
     char name[ZT_STR_SIZE];
     zt_str_getfiledirectory(out, path);
     zt_str_getfilename(name, path);
-    zt_str_append(out, "/");
+    // A source named without a folder has its settings beside it: "ship.tmv" gives "ship.fld".
+    if (out[0] != 0)
+        zt_str_append(out, "/");
     zt_str_append(out, name);
     zt_str_append(out, ".fld");
 }

@@ -233,7 +233,7 @@ void zt_importer3d_objclearvertices(zt_timporter3dobject* obj);
 // ---------------------------------------------------------------------------------------------
 // Scene settings.
 // Names the scene; with the settings file in use and a path, loads the settings file that
-// belongs to the path (its directory, "/", its name without extension, ".fld").
+// belongs to the path (its directory and "/" when it has one, its name without extension, ".fld").
 void zt_importer3d_scenesetname(zt_timporter3d* importer, const char* name, const char* path);
 // The settings file of a source path into out.
 void zt_importer3d_getfieldfilename(char* out, const char* path);

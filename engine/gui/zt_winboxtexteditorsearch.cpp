@@ -19,7 +19,10 @@ namespace {
 bool wordchar(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'; }
 
 // The offset of the find text in the searched text, or -1; with whole word an occurrence inside
-// a word ends the search of the line. An empty find text matches where there is text.
+// a word ends the search of the line. An empty find text matches where there is text. The
+// character before an occurrence is looked at in the whole line, also when the occurrence
+// starts the searched text: a search from inside a word does not take the word's tail for a
+// whole word.
 int findin(const zt_texteditorrun& run, const char* text, const char* start)
 {
     if (run.find[0] == 0)

@@ -1,7 +1,11 @@
 // Editing of mesh objects: deleting points, faces and corners, channel counts, sorting and
 // welding faces, snapping, scaling, pivots and bounding volumes, smoothing baked colours across
 // coincident corners, and the segment-inside tests of closed meshes.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -66,13 +70,9 @@ bool faceuses(zt_tobj3d* obj, const zt_tobj3dface& face, uint32_t point)
 
 void recountmorph(zt_tobj3d* obj) { obj->nbmorphanim = obj->nbpoint > 0 ? obj->nbmorphpoint / obj->nbpoint : 0; }
 
-// Removes point p from the points, the normals and every morph frame (last frame first), and
-// renumbers the corners above it; the corners naming p are the caller's.
-void removepoint(zt_tobj3d* obj, int32_t p)
+// Removes point p from the normals, every morph frame (last frame first) and the points.
+void removepointdata(zt_tobj3d* obj, int32_t p)
 {
-    for (int32_t i = 0; i < obj->nbpointface; i++)
-        if (obj->pointface[i].point > uint32_t(p))
-            obj->pointface[i].point--;
     for (int32_t frame = obj->nbmorphanim - 1; frame >= 0; frame--) {
         const int64_t cell = int64_t(frame) * obj->nbpoint + p;
         if (cell < obj->nbmorphpoint)
@@ -86,6 +86,82 @@ void removepoint(zt_tobj3d* obj, int32_t p)
     recountmorph(obj);
 }
 
+// Removes point p and renumbers the corners above it; the corners naming p are the caller's.
+void removepoint(zt_tobj3d* obj, int32_t p)
+{
+    for (int32_t i = 0; i < obj->nbpointface; i++)
+        if (obj->pointface[i].point > uint32_t(p))
+            obj->pointface[i].point--;
+    removepointdata(obj, p);
+}
+
+// Keeps the cells that keep(index) accepts, in their order.
+template <typename Keep>
+void compact(int32_t* count, zt_tobj3dpoint** data, Keep keep)
+{
+    int32_t kept = 0;
+    for (int32_t c = 0; c < *count; c++)
+        if (keep(c))
+            (*data)[kept++] = (*data)[c];
+    if (kept < *count)
+        zt_array_deleteblock(count, data, kept, *count - kept, kFile, __LINE__);
+}
+
+// The points of a weld step that go, each with the point its corners move to.
+struct pointremoval
+{
+    std::vector<bool> keep;        // by point
+    std::vector<int32_t> target;   // by point: itself when kept
+    std::vector<int32_t> order;    // the points that go, in the order the step takes them
+};
+
+// Removes the points that go at once, with the result of removing them one by one in their
+// order: the corners naming one of them name its target, the other corners are renumbered,
+// and the points, normals and morph cells that stay keep their order.
+void removepoints(zt_tobj3d* obj, const pointremoval& r)
+{
+    const int32_t n = obj->nbpoint;
+    const uint32_t removed = uint32_t(r.order.size());
+    if (removed == 0)
+        return;
+    std::vector<uint32_t> index(size_t(n), 0);
+    for (int32_t p = 0, kept = 0; p < n; p++)
+        index[size_t(p)] = uint32_t(r.keep[size_t(p)] ? kept++ : 0);
+    for (int32_t c = 0; c < obj->nbpointface; c++) {
+        uint32_t& point = obj->pointface[c].point;
+        // A corner beyond the points stays beyond them.
+        point = point < uint32_t(n) ? index[size_t(r.target[point])] : point - removed;
+    }
+    if (int64_t(obj->nbmorphanim) * n != obj->nbmorphpoint) {
+        // Morph frames that are not whole shift with every removal: the points go one by one.
+        for (size_t k = 0; k < r.order.size(); k++) {
+            int32_t current = r.order[k];
+            for (size_t before = 0; before < k; before++)
+                current -= r.order[before] < r.order[k] ? 1 : 0;
+            removepointdata(obj, current);
+        }
+        return;
+    }
+    // Each whole frame loses the cells of the points that go; cells past the frames stay.
+    const int64_t frames = int64_t(obj->nbmorphanim) * n;
+    const auto inframes = [&](int64_t c) { return c >= frames || r.keep[size_t(c % n)]; };
+    compact(&obj->nbmorphpoint, &obj->morphpoint, inframes);
+    compact(&obj->nbmorphnormal, &obj->morphnormal, inframes);
+    compact(&obj->nbnormal, &obj->normalsrc, [&](int32_t c) { return c >= n || r.keep[size_t(c)]; });
+    compact(&obj->nbpoint, &obj->pointsrc3d, [&](int32_t c) { return r.keep[size_t(c)]; });
+    recountmorph(obj);
+}
+
+pointremoval keepall(int32_t n)
+{
+    pointremoval r;
+    r.keep.assign(size_t(n), true);
+    r.target.resize(size_t(n));
+    for (int32_t p = 0; p < n; p++)
+        r.target[size_t(p)] = p;
+    return r;
+}
+
 // Lowers by n the first corner of every face starting above corner.
 void shiftfaces(zt_tobj3d* obj, uint32_t corner, uint32_t n)
 {
@@ -94,39 +170,88 @@ void shiftfaces(zt_tobj3d* obj, uint32_t corner, uint32_t n)
             obj->face[f].firstpointface -= n;
 }
 
-bool isused(const zt_tobj3d* obj, uint32_t point)
-{
-    for (int32_t i = 0; i < obj->nbpointface; i++)
-        if (obj->pointface[i].point == point)
-            return true;
-    return false;
-}
-
 // Weld step: every point no corner names goes.
 void deleteunused(zt_tobj3d* obj)
 {
-    for (int32_t p = 0; p < obj->nbpoint;)
-        if (isused(obj, uint32_t(p)))
-            p++;
-        else
-            zt_obj3d_deletepoint(obj, p);
+    pointremoval r = keepall(obj->nbpoint);
+    std::vector<bool> used(size_t(obj->nbpoint), false);
+    for (int32_t c = 0; c < obj->nbpointface; c++)
+        if (obj->pointface[c].point < uint32_t(obj->nbpoint))
+            used[obj->pointface[c].point] = true;
+    for (int32_t p = 0; p < obj->nbpoint; p++)
+        if (!used[size_t(p)]) {
+            r.keep[size_t(p)] = false;
+            r.order.push_back(p);
+        }
+    removepoints(obj, r);
 }
 
-// Weld step: every point close to an earlier one is merged into it.
+// The cells of a grid twice the welding size wide: two close points lie in the same or in
+// neighbouring cells. Cells far out are clamped together, which keeps neighbours neighbours.
+struct weldgrid
+{
+    double size;
+    std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+
+    static int64_t cell(float x, double size)
+    {
+        const double c = std::floor(double(x) / size);
+        return int64_t(std::fmax(-kLimit, std::fmin(kLimit, c)));
+    }
+    // 21 bits for each axis: the clamped cells and their neighbours fit.
+    static uint64_t key(int64_t x, int64_t y, int64_t z)
+    {
+        constexpr int64_t kOffset = 1 << 20;
+        return (uint64_t(x + kOffset) << 42) | (uint64_t(y + kOffset) << 21) | uint64_t(z + kOffset);
+    }
+    static constexpr double kLimit = 524288.0;
+};
+
+// Weld step: every point close to an earlier one is merged into it. A point goes into the first
+// point close to it that stays, so only the points that stay are looked up in the grid.
 void mergeclose(zt_tobj3d* obj)
 {
     const float weld2 = weldsquare();
-    for (int32_t i = 0; i < obj->nbpoint; i++)
-        for (int32_t j = i + 1; j < obj->nbpoint;) {
-            if (!isclose(tovec(obj->pointsrc3d[i]), tovec(obj->pointsrc3d[j]), weld2)) {
-                j++;
-                continue;
-            }
-            for (int32_t c = 0; c < obj->nbpointface; c++)
-                if (obj->pointface[c].point == uint32_t(j))
-                    obj->pointface[c].point = uint32_t(i);
-            removepoint(obj, j);
+    pointremoval r = keepall(obj->nbpoint);
+    // Nothing is closer than a distance of 0.
+    if (!(weld2 > 0.0f))
+        return;
+    weldgrid grid{2.0 * std::sqrt(double(weld2)), {}};
+    for (int32_t j = 0; j < obj->nbpoint; j++) {
+        const vec3 p = tovec(obj->pointsrc3d[j]);
+        // A point off the finite numbers is close to none.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            continue;
+        const int64_t cx = weldgrid::cell(p.x, grid.size), cy = weldgrid::cell(p.y, grid.size);
+        const int64_t cz = weldgrid::cell(p.z, grid.size);
+        int32_t found = -1;
+        for (int64_t x = cx - 1; x <= cx + 1; x++)
+            for (int64_t y = cy - 1; y <= cy + 1; y++)
+                for (int64_t z = cz - 1; z <= cz + 1; z++) {
+                    const auto cell = grid.cells.find(weldgrid::key(x, y, z));
+                    if (cell == grid.cells.end())
+                        continue;
+                    for (int32_t i : cell->second) {
+                        if (found >= 0 && i >= found)
+                            break;
+                        if (isclose(tovec(obj->pointsrc3d[i]), p, weld2)) {
+                            found = i;
+                            break;
+                        }
+                    }
+                }
+        if (found < 0) {
+            grid.cells[weldgrid::key(cx, cy, cz)].push_back(j);
+            continue;
         }
+        r.keep[size_t(j)] = false;
+        r.target[size_t(j)] = found;
+        r.order.push_back(j);
+    }
+    // One by one, the points go by the point they merge into, then in their order.
+    std::stable_sort(r.order.begin(), r.order.end(),
+                     [&](int32_t a, int32_t b) { return r.target[size_t(a)] < r.target[size_t(b)]; });
+    removepoints(obj, r);
 }
 
 // The point of corner k of face f, which lies inside the corner array.

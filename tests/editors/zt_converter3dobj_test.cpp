@@ -275,6 +275,58 @@ TEST_F(Converter3dObjReadTest, CompanionFileGivesSettingsAndMaterials)
     EXPECT_EQ(material(1)->used, 1);
 }
 
+// A face line longer than a statement line (a 128-corner fan as a common exporter writes it,
+// over a thousand characters) keeps every corner.
+TEST_F(Converter3dObjReadTest, LongFaceLinesAreReadWhole)
+{
+    std::string text;
+    std::string face = "f";
+    for (int k = 0; k < 128; k++) {
+        text += "v " + std::to_string(k) + " " + std::to_string(k % 7) + " 0\n";
+        face += " " + std::to_string(k + 1) + "/" + std::to_string(k + 1) + "/" + std::to_string(k + 1);
+    }
+    ASSERT_GT(face.size(), 1000u);
+    ASSERT_NE(read(text + "vt 0 0\n" + face + "\n" + "g after\nf 1 2 3\n"), nullptr);
+    ASSERT_EQ(count(importer->obj), 2);
+    const std::vector<std::vector<corner>> fan = triangles(objat(importer, 0));
+    ASSERT_EQ(fan.size(), 126u);
+    EXPECT_EQ(fan.back()[2], (corner{127, 0, 127 % 7, 0, 256}));
+    EXPECT_STREQ(objat(importer, 1)->name, "after") << "the line after the long one is read as a line";
+}
+
+// A UTF-8 byte-order mark before the first line does not hide the first vertex.
+TEST_F(Converter3dObjReadTest, ByteOrderMarkIsSkipped)
+{
+    ASSERT_NE(read("\xEF\xBB\xBF" + kPoints + "f 1/1 2/2 3/3\n"), nullptr);
+    EXPECT_EQ(triangles(objat(importer, 0)), (std::vector<std::vector<corner>>{{at(1, 1), at(2, 2), at(3, 3)}}));
+}
+
+// A number beyond single precision would stand as infinity among the points: the file is refused
+// and the console names its line. Numbers that do not parse still read 0.
+TEST_F(Converter3dObjReadTest, NumbersOutOfRangeRefuseTheFile)
+{
+    const struct
+    {
+        const char* text;
+        const char* line;
+    } kCases[] = {
+        {"v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "line 2 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 0 -1e39\nf 1 2 3\n", "line 3 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 0 1000000000000000000000000000000000000000\nf 1 2 3\n", "line 5 "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        output().clear();
+        EXPECT_EQ(read(c.text), nullptr);
+        EXPECT_TRUE(output().printed(std::string("Number out of range, ") + c.line + "of in.obj"));
+        EXPECT_EQ(zt_converter3d_importobj("in.obj"), nullptr);
+    }
+    output().clear();
+    ASSERT_NE(read("v 0 0 0\nv nan 0 0\nv 0 1 0\nv 1e38 0 0\nf 1 2 3\n"), nullptr);
+    EXPECT_FALSE(output().printed("Number out of range"));
+    EXPECT_EQ(triangles(objat(importer, 0)), (std::vector<std::vector<corner>>{{at(1, 0), at(1, 0), at(4, 0)}}));
+}
+
 TEST_F(Converter3dObjReadTest, MissingOrEmptyFiles)
 {
     EXPECT_EQ(zt_converter3d_preimportobj("missing.obj"), nullptr);

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_importer3d.hpp"
@@ -504,6 +505,36 @@ TEST_F(Converter3dTmvTripTest, WrittenReadWrittenIsTheSameFile)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(written(zt_converter3d_exporttmv, again, "b.tmv"), a);
     EXPECT_NE(a.find("\nobject(\"Tri\",-4.00000,0.00000,8.00000)\n"), std::string::npos);
+}
+
+// The readers keep nothing they load: a scene merged before tmv_start, which no importer takes,
+// and the settings fields that scene statements load with the settings file in use (through
+// the OBJ reader's companion file too).
+TEST_F(Converter3dTmvTripTest, ImportsLeaveNoBlockAllocated)
+{
+    zt_tobj3d* tri = addnamedobj3d("Tri", 0, 0, 0, {{-1, -1, 0}, {1, -1, 0}, {0, 1, 0}});
+    addface(tri, {0, 1, 2});
+    zt_scn3d_save(scene, "merge.scn");
+    const std::string body = "tmv_start()\nscene_usefield(1)\nscene()\nscene()\nmaterial(m)\nobject(o,0,0,0)\n"
+                             "vertex(0,0,0)\nvertex(1,0,0)\nvertex(0,1,0)\nface_indexed(0,1,2,m)\ntmv_end()\n";
+    folder.write("in.tmv", "scene_mergescene(\"merge.scn\")\n" + body);
+    folder.write("ship.obj.tmv", body);
+    folder.write("ship.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    zt_tfield* settings = zt_field_new();
+    zt_field_insertkey(settings, "scene", "in", "");
+    zt_field_save(settings, "in.fld");
+    zt_field_save(settings, "ship.fld");
+    zt_field_free(settings);
+    for (zt_tscn3d* (*import)(const char*) : {zt_converter3d_importtmv, zt_converter3d_importobj}) {
+        const char* name = import == zt_converter3d_importtmv ? "in.tmv" : "ship.obj";
+        SCOPED_TRACE(name);
+        zt_scn3d_free(import(name)); // the first import also fills what the engine keeps
+        const int blocks = zt_lowmem_getnbusedblock();
+        zt_tscn3d* converted = import(name);
+        ASSERT_NE(converted, nullptr);
+        zt_scn3d_free(converted);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    }
 }
 
 } // namespace

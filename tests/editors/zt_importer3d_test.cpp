@@ -332,7 +332,7 @@ TEST_F(ZtImporter3dTest, TheSettingsFileBelongsToTheSourcePath)
     {
         const char* path;
         const char* file;
-    } kNames[] = {{"data/ship.tmv", "data//ship.fld"}, {"ship.tmv", "/ship.fld"}, {"a:b\\c.x.tmv", "a:b\\/c.fld"}};
+    } kNames[] = {{"data/ship.tmv", "data//ship.fld"}, {"ship.tmv", "ship.fld"}, {"a:b\\c.x.tmv", "a:b\\/c.fld"}};
     for (const auto& n : kNames) {
         char file[ZT_STR_SIZE];
         zt_importer3d_getfieldfilename(file, n.path);
@@ -354,6 +354,14 @@ TEST_F(ZtImporter3dTest, TheSettingsFileBelongsToTheSourcePath)
     ASSERT_NE(importer->field, nullptr);
     EXPECT_STREQ(zt_field_getnamedkeyvalue(importer->field, "scene"), "ship");
     EXPECT_STREQ(importer->fieldpath, "data/ship.tmv");
+    zt_field_free(importer->field);
+    importer->field = nullptr;
+
+    // A source without a folder finds the settings file beside it.
+    std::filesystem::rename(folder.path() + "/data/ship.fld", folder.path() + "/ship.fld");
+    zt_importer3d_scenesetname(importer, "ship", "ship.tmv");
+    ASSERT_NE(importer->field, nullptr);
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(importer->field, "scene"), "ship");
     zt_field_free(importer->field);
     importer->field = nullptr;
 }

@@ -321,6 +321,8 @@ TEST_F(RunTest, FindNextSelectsTheNextOccurrence)
         {"match case", {"AB ab"}, "ab", false, true, 0, 0, {{3, 0}}},
         {"a word inside another ends the line", {"abcd abc", "x abc"}, "abc", true, false, 0, 0, {{2, 1}}},
         {"a word at the end of the line", {"x_abc", "y abc"}, "abc", true, false, 0, 0, {{2, 1}}},
+        {"from inside a word its tail is no whole word", {"xabc abc", "abc"}, "abc", true, false, 1, 0, {{0, 1}}},
+        {"after a found word the next one joined to it is none", {"abab", "ab"}, "ab", true, false, 2, 0, {{0, 1}}},
         {"nothing found leaves the cursor", {"abc"}, "zz", false, false, 1, 0, {{1, 0}}},
     };
     for (const searchcase& c : cases) {

@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
@@ -73,6 +74,31 @@ TEST_F(ZtObj3dEditTest, WeldMergesPointsAndCleansFaces)
     EXPECT_EQ(obj->nbpointface, 3);
     EXPECT_EQ(obj->nbpointdst, 3) << "blocks remade";
     EXPECT_FLOAT_EQ(obj->spherepos[0], 5.0f) << "bounds remade";
+}
+
+// A point merges into the first point close to it that stays: one close only to a merged point
+// stays, one close to two that stay goes into the first; far points merge as near ones do and
+// points at infinity stay.
+TEST_F(ZtObj3dEditTest, WeldMergesIntoTheFirstPointThatStays)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    zt_tobj3d* obj = addobj3d({{0, 0, 0},
+                               {0.9f, 0, 0},
+                               {1.8f, 0, 0},
+                               {0.9f, 0.3f, 0},
+                               {1e30f, 0, 0},
+                               {inf, 0, 0},
+                               {inf, 0, 0},
+                               {1e30f, 0.5f, 0}});
+    addface(obj, {0, 1, 2, 3}); // 0 0 1 0: too few corners left
+    addface(obj, {4, 5, 6, 7});
+    addface(obj, {3, 1, 4, 2});
+    zt_obj3d_weld(obj);
+    EXPECT_EQ(zt_obj3d_getnbpoint(obj), 5);
+    EXPECT_EQ(obj->pointsrc3d[1].x, 1.8f);
+    ASSERT_EQ(zt_obj3d_getnbface(obj), 2);
+    EXPECT_EQ(corners(obj, 0), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(corners(obj, 1), (std::vector<int>{0, 2, 1}));
 }
 
 TEST_F(ZtObj3dEditTest, WeldKeepsNormalsAndMorphFramesInStep)
