@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the ground generator's GRND reader. What it reads, when its pictures
 // are not too large to copy, must save, load and save again to the same bytes; a height map of a
-// few tiles then generates the terrain, and every picture and scene it took must be given back.
+// few tiles then generates the terrain (without light markers), and every picture and scene it took must be given back.
 #include "engine/editors/zt_groundgenerator.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -14,7 +14,9 @@ namespace {
 // map (1024 x 1024 at 24 bits) still makes the round trip.
 constexpr int64_t kRoundTripBytes = 1 << 22;
 // Height maps of more tiles (16 x 16 pixels each) are not generated: each tile is a 512 x 512
-// texture and 512 triangles through the scene importer.
+// texture and 512 triangles through the scene importer. The terrain is generated without its
+// light markers: the importer's baking of them takes over half a minute a tile under the
+// sanitizers (each corner's smooth normal scans every face of its object).
 constexpr int kGeneratedTiles = 4;
 
 void load(const char* name)
@@ -49,6 +51,7 @@ void generate()
     const zt_tbitmap* height = ptr_tgroundgenerator->height;
     if (height == nullptr || (zt_bitmap_getsizex(height) / 16) * (zt_bitmap_getsizey(height) / 16) > kGeneratedTiles)
         return;
+    ptr_tgroundgenerator->flags &= ~uint32_t(ZT_GROUNDGENERATOR_LIGHTNING);
     zt_scn3d_free(zt_groundgenerator_generatescn3d());
 }
 
