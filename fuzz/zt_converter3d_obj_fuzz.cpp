@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes to the OBJ reader. Whatever its indexes say, each triangle becomes one
 // face of three new vertices with one channel, every face names one of the materials the file
-// listed, and freeing the importer gives back everything.
+// listed; the importer then converts to a scene (fuzz/zt_fuzzimporter.hpp), and freeing both
+// gives back everything.
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_converter3d.hpp"
 #include "engine/editors/zt_importer3d.hpp"
-#include "fuzz/zt_fuzzoptions.hpp"
+#include "fuzz/zt_fuzzimporter.hpp"
 
 namespace {
 template <typename T>
@@ -31,11 +32,12 @@ void run(int)
                 zt_fuzzmemory_check(face->corner[k].vertex == 3 * f + k);
         }
     }
+    zt_fuzzimporter_convert(importer);
     zt_importer3d_free(importer);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzoptions_run("scene.obj", data, size, run);
+    return zt_fuzzimporter_run("scene.obj", data, size, run);
 }

@@ -1,11 +1,12 @@
 // Feeds arbitrary bytes to the TMV reader as a text scene. Whatever the statements say, every
 // face the importer keeps stands on vertices of its own object and names one of its materials
-// (or the first when none matches), every channel count stays within the four channels, and
-// freeing the importer gives back everything.
+// (or the first when none matches), every channel count stays within the four channels; the
+// importer then converts to a scene (fuzz/zt_fuzzimporter.hpp), and freeing both gives back
+// everything.
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_converter3d.hpp"
 #include "engine/editors/zt_importer3d.hpp"
-#include "fuzz/zt_fuzzoptions.hpp"
+#include "fuzz/zt_fuzzimporter.hpp"
 
 namespace {
 template <typename T>
@@ -38,11 +39,12 @@ void run(int)
     }
     for (int o = 0; o < zt_xarray_getnbcell(importer->obj); o++)
         checkobject(importer, cell<zt_timporter3dobject>(importer->obj, o));
+    zt_fuzzimporter_convert(importer);
     zt_importer3d_free(importer);
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzoptions_run("scene.tmv", data, size, run);
+    return zt_fuzzimporter_run("scene.tmv", data, size, run);
 }

@@ -1,5 +1,7 @@
-// Shared set-up of the loader fuzz targets. The engine foundation is installed once per process
-// with a quiet console (without the console's ring of lines, whose scrolling would cost more
+// Shared set-up of the loader fuzz targets. The platform is started as the engine shell starts
+// it, so that a target's allocator has what the program's has: the shell's first heap, the MEM1
+// heap and the 64 MB MEM2 arena (an input the program reads does not stop a target on the fatal
+// out-of-memory report). The engine foundation is installed once per process with a quiet console (without the console's ring of lines, whose scrolling would cost more
 // than most loads for each message a refused input prints); each input reaches its loader as a memory file, which the file layer
 // finds before any disc file, so that a run does no file system work and leaves nothing on the
 // disc. After each run every memory file is removed again, and the run must have given back
@@ -10,6 +12,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/zt_driver.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -18,6 +21,9 @@
 #include <cstring>
 
 inline void zt_fuzzmemory_quiet(int, const char*) {}
+
+// The first heap the engine shell starts the platform with.
+constexpr int ZT_FUZZMEMORY_FIRSTHEAP = 1048576;
 
 // Ends the run as a crash when a property does not hold, naming the check that failed.
 inline void zt_fuzzmemory_check(bool condition, const char* file = __builtin_FILE(), int line = __builtin_LINE())
@@ -28,15 +34,16 @@ inline void zt_fuzzmemory_check(bool condition, const char* file = __builtin_FIL
     std::abort();
 }
 
-// Installs the foundation on the first call. No input can come to a fuzz target: a wait for
-// it (the click that a fatal report waits for) throws, and the run ends as a crash whose stack
-// shows the report instead of hanging.
+// Starts the platform and installs the foundation on the first call. No input can come to a fuzz
+// target: a wait for it (the click that a fatal report waits for) throws, and the run ends as a
+// crash whose stack shows the report instead of hanging.
 inline void zt_fuzzmemory_install()
 {
     static bool installed = [] {
         host_os_setsink(zt_fuzzmemory_quiet);
         host_os_setinputcomes(false);
-        zt_lowmem_init(1048576);
+        zt_driver_setexternplugin(
+            zt_driver_start(-1, "", ZT_FUZZMEMORY_FIRSTHEAP, nullptr, nullptr, nullptr, nullptr, nullptr));
         zt_sys_install();
         return true;
     }();

@@ -2,7 +2,7 @@
 // indexes and link targets that name something, must save, load and save again to the same
 // bytes, and must survive copying, applying its references, reachability and node deletion.
 #include "engine/editors/zt_grapheditor.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 
 namespace {
 bool indexok(const zt_tgrapheditor* graph, int index) { return index >= -1 && index < graph->nbbitmap; }
@@ -63,5 +63,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("graph.grp", data, size, run);
+    return zt_fuzzoptions_run("graph.grp", data, size, run);
 }

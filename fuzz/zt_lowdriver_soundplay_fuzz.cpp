@@ -20,7 +20,6 @@ void start()
     static bool started = [] {
         zt_fuzzmemory_install();
         zt_mouse_install();
-        zt_lowdriver_start(-1, nullptr);
         return true;
     }();
     (void)started;

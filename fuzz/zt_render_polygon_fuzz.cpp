@@ -9,7 +9,6 @@
 // (signed), four bytes (little-endian) for floats. Reading past the end gives zeros.
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3dface.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/render3d/zt_render.hpp"
@@ -39,9 +38,6 @@ zt_tmaterial3d* g_material = nullptr;
 void install()
 {
     static bool installed = [] {
-        // The driver comes first, as in the program: its install makes the platform's memory new,
-        // and would hand out again the heap the allocator had already taken from it.
-        zt_lowdriver_install();
         zt_fuzzmemory_install();
         zt_bitmap_install();
         ptr_tscreenbase.current.width = kWidth;

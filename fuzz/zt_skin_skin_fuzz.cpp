@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the skin loader, beside a world that takes the pictures of its scenes.
 // A skin it accepts must save, load and save again to the same bytes, survive its repair and free
 // everything it holds, its scenes through the world.
-#include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -30,18 +29,6 @@ void save(zt_tskin* skin, const char* name)
     zt_file_close(handle);
 }
 
-// Bytes of the skin's scenes, welds and animations as saved.
-int64_t savedbytes(const zt_tskin* skin)
-{
-    int64_t bytes = 24 * int64_t(skin->nbanim);
-    for (int32_t lod = 0; lod < ZT_SKIN_NBLOD; lod++) {
-        bytes += zt_fuzzscene_savedbytes(skin->scn3d[lod]);
-        for (int32_t i = 0; i < skin->nbweld[lod]; i++)
-            bytes += 12 + 8 * int64_t(zt_xarray_getnbcell(skin->weld[lod][i].vertexlink));
-    }
-    return bytes;
-}
-
 void roundtrip(zt_tworld3d* world, zt_tskin* skin)
 {
     save(skin, "first.skn");
@@ -57,7 +44,7 @@ void run(int)
 {
     zt_tworld3d* world = zt_world3d_new("fuzz");
     zt_tskin* skin = load(world, "skin.skn");
-    if (skin != nullptr && savedbytes(skin) <= kZtFuzzSceneRoundTripBytes)
+    if (skin != nullptr && zt_fuzzscene_skinbytes(skin) <= kZtFuzzSceneRoundTripBytes)
         roundtrip(world, skin);
     zt_skin_free(world, skin);
     zt_world3d_free(world);

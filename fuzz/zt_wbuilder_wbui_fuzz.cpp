@@ -2,7 +2,7 @@
 // and what it reads must save, load and save again to the same bytes and free without a trace.
 #include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_file.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/zt_fuzzoptions.hpp"
 
 namespace {
 
@@ -51,5 +51,5 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    return zt_fuzzmemory_run("world.wbr", data, size, run);
+    return zt_fuzzoptions_run("world.wbr", data, size, run);
 }

@@ -20,7 +20,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_quindral.hpp"
@@ -45,9 +44,9 @@ constexpr int kTreeUnits = 4 * 48 + 23;
 // The menu band's height in layout units.
 constexpr int kBand = 10;
 
+// The platform is started by the shared install.
 void toolkit()
 {
-    zt_lowdriver_start(-1, nullptr);
     zt_mouse_install();
     zt_screen_setmode(640, 528, 16, -1, "");
     ptr_tsys.forcedtimer = 20;

@@ -1,10 +1,9 @@
 // Feeds arbitrary bytes to the world loader. A world it accepts must save, load and save again to
 // the same bytes, pass the check, and give back everything when freed.
 #include "engine/files/zt_file.hpp"
-#include "engine/scene3d/zt_obj3d.hpp"
-#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "fuzz/zt_fuzzoptions.hpp"
+#include "fuzz/zt_fuzzscene.hpp"
 
 namespace {
 void save(zt_tworld3d* world, const char* name)
@@ -16,31 +15,13 @@ void save(zt_tworld3d* world, const char* name)
     zt_file_close(handle);
 }
 
-// Packed blocks may stand for far more data than the input holds. A world whose meshes would
-// save to more than this is only checked and freed: its saved copies, in memory files that grow
-// by moving, could outgrow the heaps, which ends in the fatal out-of-memory report by design.
-constexpr int64_t kRoundTripBytes = 1 << 18;
-
-int64_t savedbytes(const zt_tworld3d* world)
-{
-    int64_t bytes = 0;
-    for (int32_t s = 0; s < world->nbsector; s++) {
-        const zt_tscn3d* scene = world->sector[s].scn3d;
-        for (int32_t i = 0; i < scene->nbobj3d; i++) {
-            const zt_tobj3d& o = scene->obj3d[i];
-            bytes += 12 * (int64_t(o.nbpoint) + o.nbnormal + o.nbmorphpoint + o.nbmorphnormal) +
-                     52 * int64_t(o.nbface) + 44 * int64_t(o.nbpointface) + 28 * int64_t(o.nbquaternanim);
-        }
-    }
-    return bytes;
-}
-
 void run(int)
 {
     zt_tworld3d* world = zt_world3d_load("world.wld", nullptr);
     if (world == nullptr)
         return;
-    if (savedbytes(world) <= kRoundTripBytes) {
+    // A world whose sector scenes would save to more is only checked and freed.
+    if (zt_fuzzscene_worldbytes(world) <= kZtFuzzSceneRoundTripBytes) {
         save(world, "first.wld");
         zt_tworld3d* again = zt_world3d_load("first.wld", nullptr);
         zt_fuzzmemory_check(again != nullptr);
