@@ -95,7 +95,8 @@ void exportobjectcode(const zt_tbaseedbasic& basic)
         writewhole(file, basic.object, basic.objectsize);
 }
 
-// The buttons of the dialog; false once the window was closed.
+// The buttons of the dialog and the name typed in the last step, written before the name input
+// shows the document's name again; false once the window was closed.
 bool propertystep(zt_twbwindow* window, zt_tbaseedbasic& basic, char* name)
 {
     if (pressed(window, "Import object code"))
@@ -108,12 +109,11 @@ bool propertystep(zt_twbwindow* window, zt_tbaseedbasic& basic, char* name)
         edit(basic);
     if (basic.source != nullptr && zt_str_cmp(name, basicname(basic)) != 0)
         zt_winbox_texteditorsetname(basic.source, name);
+    zt_str_copy(name, basicname(basic));
     zt_winbox_windowdisplay(window);
     int x = 0;
     int y = 0;
-    const bool open = zt_winbox_windowtest(window, &x, &y) != kClosed;
-    zt_str_copy(name, basicname(basic));
-    return open;
+    return zt_winbox_windowtest(window, &x, &y) != kClosed;
 }
 
 void property(zt_tbaseedbasic& basic)

@@ -371,7 +371,8 @@ void writeproject(doc d)
     }
 }
 
-// The template whose "baseed_field" value is name, or null.
+// The template whose "baseed_field" value is name; when there is none, a new template appended
+// to the list (its keys come from the block being read).
 zt_tfield* namedtemplate(const char* name)
 {
     for (int32_t i = 0; i < ptr_tbaseed.nbfield; i++) {
@@ -380,7 +381,8 @@ zt_tfield* namedtemplate(const char* name)
         if (value != nullptr && same(value, name))
             return field;
     }
-    return nullptr;
+    zt_baseed_insertfield();
+    return zt_baseed_getindexedfield(zt_baseed_getnbfield() - 1);
 }
 
 // What the project text's reader holds: the lines collected and the field they go to.

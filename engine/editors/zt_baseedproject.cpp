@@ -153,10 +153,12 @@ void zt_baseed_saveprojectfile()
     } else {
         zt_baseed_saveasprojectfile();
     }
+    // The base goes to the level's base file even when that file does not exist yet.
     if (ptr_tbaseed.base != nullptr) {
+        zt_file_backup(ptr_tbaseed.basename);
         while (!writable(ptr_tbaseed.basename) &&
                zt_winbox_request("Base is read only, do you want to retry?", -1, -1) == 0) {}
-        zt_baseed_savebase(ptr_tbaseed.base);
+        zt_base_save(ptr_tbaseed.base, ptr_tbaseed.basename);
     }
     if (ptr_tbaseed.wbuildername[0] != 0) {
         zt_file_backup(ptr_tbaseed.wbuildername);

@@ -1,8 +1,10 @@
 // The WBUI chunk: its writer and its reader. Children of WBUI: VERS, FLAG, POS_, GRID, BLOC (the
 // blocks, 41 ints each, without the material words), BITM (a count and the PKRD pictures), MDEL
 // (a count and the SCEN scenes), INST (a count and NAME, MODL, POS_, ANG_ per instance) and LIGH
-// (a count and NAME, FLAG, POS_, RADS, COLO per light). The reader finds each child from the
-// start of WBUI and each element's chunks by searching forward from where the last one ended.
+// (a count and NAME, FLAG, POS_, RADS, COLO per light). The reader finds VERS, BLOC and the lists
+// from the start of WBUI's content, FLAG, POS_ and GRID from the caller's start taken as an
+// offset into that content (0 for a file that holds WBUI alone), and each element's chunks by
+// searching forward from where the last one ended.
 // Files before version 6229 hold each block texture as a 13-int entry, files before 6227 the
 // names as 512-byte fields. Counts and the grid are held to what the chunks can hold: a grid
 // whose blocks BLOC cannot hold reads as 0 x 0, a list whose count its chunk cannot hold reads
@@ -45,6 +47,7 @@ struct treader
     int handle;
     int end;
     int version;
+    int start;
 };
 
 float readfloat(int handle)
@@ -246,11 +249,11 @@ void readrecord(treader& r, zt_twbuilder& w)
 {
     int position = 0;
     intschild(r, "VERS", &position, {&r.version});
-    position = 0;
+    position = r.start;
     intschild(r, "FLAG", &position, {&w.flags});
-    position = 0;
+    position = r.start;
     intschild(r, "POS_", &position, {&w.pos[0], &w.pos[1], &w.pos[2]});
-    position = 0;
+    position = r.start;
     if (nextchild(r, "GRID", position)) {
         zt_filechunck_readboundedints(r.handle, {&w.gridx, &w.gridy});
         w.blocksize = readfloat(r.handle);
@@ -390,7 +393,7 @@ void zt_wbuilder_loadchunck(int handle, int end, int start)
         return;
     }
     zt_wbuilder_free();
-    treader r{handle, end, 0};
+    treader r{handle, end, 0, start};
     readrecord(r, ptr_twbuilder);
     zt_filechunck_close(handle);
 }

@@ -1,6 +1,7 @@
 // The project's script modules: the list and its accessors, the selection list, the include pass
 // (cycles included), the compile of a project, the imports and exports of sources and objects,
-// the cipher of every source, the text editor run over a module and the modules' bindings.
+// the cipher of every source, the text editor run over a module, the property dialog driven by
+// scripted input and the modules' bindings.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/editors/zt_baseedbasicwork.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "tests/editors/zt_baseedplacetest.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
 #include "tests/support/zt_vektoolsenv.hpp"
@@ -316,6 +318,20 @@ TEST_F(BaseedBasic, KeptEditBecomesTheSourceAndMarksTheModule)
     zt_winbox_texteditorgetstartupcursor(&x, &y);
     EXPECT_EQ(ptr_tbaseed.basics[0].pos[0], x);
     EXPECT_EQ(ptr_tbaseed.basics[0].pos[1], y);
+}
+
+using BaseedBasicDialog = ZtBaseedDialogTest;
+
+// A name typed into the property dialog renames the module's source; the name input then shows
+// the document's name again.
+TEST_F(BaseedBasicDialog, PropertyDialogRenamesTheModuleAsTyped)
+{
+    zt_baseed_insertbasic();
+    const char* title = "Vek basic property";
+    dialog(concat({click(title, 300, 79, 30, 2), {keys(0, {'2', '\r'}), keys(0, {})}, click(title, 300, 79, -1, 0)}),
+           [] { zt_baseed_basicproperty(0); });
+    EXPECT_STREQ(zt_winbox_texteditorgetname(zt_baseed_getindexedbasic(0)), "New basic2");
+    zt_baseed_freeallbasic();
 }
 
 class BaseedBasicBind : public ZtBindTest

@@ -270,4 +270,29 @@ TEST_F(LevelText, ProjectTextGroupsAssetKeysAndKeepsTemplates)
     EXPECT_STREQ(zt_field_getnamedkeyvalue(ptr_tbaseed.projectfield, "quindraldir"), "x");
 }
 
+TEST_F(LevelText, ProjectTextBlockOfAnUnknownTemplateBecomesANewTemplate)
+{
+    zt_tfield* fog = fieldwith("t", {"baseed_field", "density"});
+    zt_field_setnamedkeyvalue(fog, "baseed_field", "fog");
+    zt_array_insertcell(&ptr_tbaseed.nbfield, &ptr_tbaseed.fields, 0, __FILE__, __LINE__);
+    ptr_tbaseed.fields[0] = fog;
+    const std::string text = "assetfield\nendassetfield\n\n"
+                             "projectfield(fog)\nbaseed_field(\"fog\",\"string\")\ndensity(\"3\",\"string\")\n"
+                             "endprojectfield\n\n"
+                             "projectfield(rain)\nbaseed_field(\"rain\",\"string\")\ndrops(\"40\",\"int\")\n"
+                             "size(\"2\",\"float\")\nendprojectfield\n";
+    disc.write("project.cfg", text);
+    zt_baseed_importprojectfield();
+    ASSERT_EQ(zt_baseed_getnbfield(), 2) << "the block of a template not in the list is kept as a new one";
+    EXPECT_EQ(zt_baseed_getindexedfield(0), fog);
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(fog, "density"), "3");
+    zt_tfield* rain = zt_baseed_getindexedfield(1);
+    ASSERT_EQ(zt_field_getnbkey(rain), 3) << "the new template's keys are those of the block";
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(rain, "drops"), "40");
+    EXPECT_STREQ(zt_field_getindexedkeycontrol(rain, 2), "float");
+
+    zt_baseed_exportprojectfield();
+    EXPECT_EQ(disc.read("project.cfg"), text) << "import then export keeps both blocks";
+}
+
 } // namespace

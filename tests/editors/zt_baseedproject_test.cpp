@@ -25,6 +25,7 @@ struct answers
     std::deque<std::string> files;
     std::vector<std::string> lines;
     std::vector<std::string> requests;
+    std::vector<std::string> selectors;
     int choice = -1;
     int request = 0;
 };
@@ -48,6 +49,7 @@ protected:
         base = nullptr;
         hooks.push_back(zt_plugin_callbackinsert(
             "zt_winbox_fileselectcb", +[](zt_tvekcontainer*, zt_tplugin*) {
+                seen().selectors.push_back(static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0)));
                 auto* name = static_cast<char*>(zt_plugin_callbackgetvoidparameter(2));
                 zt_str_copy(name, seen().files.empty() ? "" : seen().files.front().c_str());
                 if (!seen().files.empty())
@@ -300,34 +302,43 @@ TEST_F(ProjectTest, LevelChoiceListsTheLevelsUpToTheFirstGap)
     EXPECT_EQ(zt_file_getsize("project.cfg"), 0) << "autoloadconfig 0 reads no text";
 }
 
-// The save keeps the old project as ".bak", writes the base and, with autoloadconfig on, the
-// texts; freeing leaves nothing.
+// The save keeps the old project as ".bak", writes the base to the level's base file (a new one
+// too, without asking for a name) and, with autoloadconfig on, the texts; freeing leaves nothing.
 TEST_F(ProjectTest, SaveKeepsABackupAndWritesTheLevel)
 {
-    fill();
-    zt_field_insertkey(ptr_tbaseed.projectfield, "autoloadconfig", "1", "bool");
-    disc.write("p.prj", "old project");
-    zt_str_copy(ptr_tbaseed.projectname, "p.prj");
-    zt_str_copy(ptr_tbaseed.basename, "lvl.bse");
-    ptr_tbaseed.base = zt_base_new();
-    zt_base_setname(ptr_tbaseed.base, "lvl");
-    disc.write("lvl.bse", "old base");
-    zt_baseed_saveprojectfile();
-    EXPECT_EQ(disc.read("p.prj.bak"), "old project");
-    EXPECT_EQ(disc.read("lvl.bse.bak"), "old base");
-    EXPECT_NE(disc.read("p.prj"), "old project");
-    EXPECT_GT(zt_file_getsize("lvl.bse"), 8);
-    EXPECT_GT(zt_file_getsize("project.cfg"), 0);
-    EXPECT_EQ(zt_file_getsize("lvl.cfg"), 0) << "an empty base writes an empty level text";
-    const std::string saved = disc.read("p.prj");
-    seen().request = 0;
-    zt_baseed_closeproject();
-    EXPECT_EQ(seen().requests, std::vector<std::string>{"Do you want to save your project and level?"});
-    EXPECT_EQ(ptr_tbaseed.base, nullptr);
-    EXPECT_EQ(ptr_tbaseed.projectfield, nullptr);
-    EXPECT_EQ(zt_baseed_getnbbasic(), 0);
-    EXPECT_EQ(ptr_tbaseed.pchsize, 0);
-    EXPECT_EQ(disc.read("p.prj"), saved);
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "base file present" : "base file missing");
+        seen() = answers{};
+        fill();
+        zt_field_insertkey(ptr_tbaseed.projectfield, "autoloadconfig", "1", "bool");
+        disc.write("p.prj", "old project");
+        zt_str_copy(ptr_tbaseed.projectname, "p.prj");
+        zt_str_copy(ptr_tbaseed.basename, "lvl.bse");
+        ptr_tbaseed.base = zt_base_new();
+        zt_base_setname(ptr_tbaseed.base, "lvl");
+        if (existed)
+            disc.write("lvl.bse", "old base");
+        zt_baseed_saveprojectfile();
+        EXPECT_EQ(seen().selectors, std::vector<std::string>{}) << "no file is asked for";
+        EXPECT_EQ(disc.read("p.prj.bak"), "old project");
+        EXPECT_EQ(disc.read("lvl.bse.bak"), existed ? "old base" : "");
+        EXPECT_NE(disc.read("p.prj"), "old project");
+        zt_tbase* written = zt_base_load("lvl.bse");
+        ASSERT_NE(written, nullptr) << "the base file holds the base";
+        EXPECT_STREQ(zt_base_getname(written), "lvl");
+        zt_base_free(written);
+        EXPECT_GT(zt_file_getsize("project.cfg"), 0);
+        EXPECT_EQ(zt_file_getsize("lvl.cfg"), 0) << "an empty base writes an empty level text";
+        const std::string saved = disc.read("p.prj");
+        seen().request = 0;
+        zt_baseed_closeproject();
+        EXPECT_EQ(seen().requests, std::vector<std::string>{"Do you want to save your project and level?"});
+        EXPECT_EQ(ptr_tbaseed.base, nullptr);
+        EXPECT_EQ(ptr_tbaseed.projectfield, nullptr);
+        EXPECT_EQ(zt_baseed_getnbbasic(), 0);
+        EXPECT_EQ(ptr_tbaseed.pchsize, 0);
+        EXPECT_EQ(disc.read("p.prj"), saved);
+    }
     // A base file that cannot be written asks to retry; after a cancel the save is tried anyway.
     fill();
     zt_str_copy(ptr_tbaseed.projectname, "p.prj");

@@ -345,24 +345,35 @@ TEST_F(ZtWbuilderFile, EmptyBankEntriesStayThroughARoundTrip)
 } // namespace
 
 namespace {
-// A WBUI chunk that follows other data in its file reads whole: its children are found from the
-// start of WBUI, not from the offset the caller searched from.
-TEST_F(ZtWbuilderFile, AChunkAfterOtherDataReadsWhole)
+// A WBUI chunk found from a start past other data: VERS and the lists are found from the start of
+// WBUI's content, FLAG, POS_ and GRID from that start taken as an offset into the content, so
+// the copies of those three that stand before it are passed over.
+TEST_F(ZtWbuilderFile, FlagPositionAndGridAreFoundFromTheCallersStart)
 {
-    ptr_twbuilder.flags = 5;
-    ptr_twbuilder.gridx = 0;
-    ptr_twbuilder.pos[2] = 77;
-    const std::string chunk = save();
-    const std::string bytes = zt_testchunck("JUNK", std::string(200, '\0')) + chunk;
-    zt_wbuilder_free();
+    const std::string skipped = intchunck("FLAG", 1) + zt_testchunck("POS_", ints({1, 2, 3})) +
+                                zt_testchunck("GRID", ints({0, 0}) + floats({64.0f}));
+    const std::string instance = namechunck("statue", 6400) + intchunck("MODL", 0) +
+                                 zt_testchunck("POS_", floats({1.0f, 2.0f, 3.0f})) +
+                                 zt_testchunck("ANG_", ints({4, 5, 6}));
+    const std::string wbui = zt_testchunck(
+        "WBUI", intchunck("VERS", 6400) + skipped + intchunck("FLAG", 9) + zt_testchunck("POS_", ints({7, 8, 9})) +
+                    zt_testchunck("GRID", ints({0, 0}) + floats({128.0f})) + zt_testchunck("BLOC", "") +
+                    intchunck("BITM", 0) + intchunck("MDEL", 0) + zt_testchunck("INST", ints({1}) + instance) +
+                    intchunck("LIGH", 0));
+    const int start = 12 + int(skipped.size());
+    const std::string bytes = zt_testchunck("JUNK", std::string(size_t(start) - 8, '\0')) + wbui;
     zt_filememory_directinstall("wbuilder", bytes.data(), int(bytes.size()));
     int handle = -1;
     zt_file_open("wbuilder", &handle, 1);
-    zt_wbuilder_loadchunck(handle, int(bytes.size()), 208);
+    zt_wbuilder_loadchunck(handle, int(bytes.size()), start);
     zt_file_close(handle);
     zt_filememory_uninstall("wbuilder");
-    EXPECT_EQ(ptr_twbuilder.flags, 5);
-    EXPECT_EQ(ptr_twbuilder.pos[2], 77);
-    EXPECT_EQ(save(), chunk);
+    EXPECT_EQ(ptr_twbuilder.flags, 9);
+    EXPECT_EQ(ptr_twbuilder.pos[0], 7);
+    EXPECT_EQ(ptr_twbuilder.pos[2], 9);
+    EXPECT_EQ(ptr_twbuilder.blocksize, 128.0f);
+    ASSERT_EQ(zt_wbuilder_getnbinstance(), 1);
+    EXPECT_STREQ(zt_wbuilder_getindexedinstance(0)->name, "statue") << "the version is read from the start";
+    EXPECT_EQ(zt_wbuilder_getindexedinstance(0)->ang[2], 6);
 }
 } // namespace
