@@ -1,9 +1,11 @@
 # quindral --game on discs without the game's data: the start-up screens, skipped by A, lead to
 # the game state the developer configuration names (the main menu without it), whose mini-game
-# names each file it misses and runs until the events end or the frame limit comes. A run whose
-# events end, or whose frame limit comes, during the start-up screens ends there with status 0.
-# A folder that holds no game at all, and an internal memory that cannot serve the save banner's
-# check at the game's start, end a headless run with a status that fails and a line that says why.
+# names each file it misses, once, and runs until the events end or the frame limit comes; the
+# run then fails (status 1) with a line that says the game missed files. A run on a whole disc
+# whose events end, or whose frame limit comes, during the start-up screens ends there with
+# status 0. A game state without a mini-game, a folder that holds no game at all, and an internal
+# memory that cannot serve the save banner's check at the game's start, end a headless run with a
+# status that fails and a line that says why.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/nodata/config/LocalizationInfo.cfg "\"isTitleLocalized_en\", \"0\", \"\"\n")
@@ -46,25 +48,72 @@ function(case name)
   elseif(NOT case_LINE STREQUAL "NONE" AND NOT err MATCHES "(^|\n)${case_LINE}\n")
     message(SEND_ERROR "${name}: no line '${case_LINE}' in: ${err}")
   endif()
+  set(case_err "${err}" PARENT_SCOPE)
 endfunction()
 
+set(missed "quindral: the game missed [0-9]+ files? \\(named above\\)")
+
 # The main menu (no state forced) runs until the events end.
-case(main-menu CUT DISC nodata LINE NONE ARGS --events ${WORK}/skip.txt)
+case(main-menu CUT DISC nodata STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
 # Every screen of the game, forced on a disc without its data, says what it misses and runs.
 foreach(screen "1;DanceSessions/Training/Training" "13;MiniGames/Exam" "14;MiniGames/Exam" "15;WorldMap/Config"
                "16;Home/Config" "17;Vorlane/Config" "20;Credits/Config")
   list(GET screen 0 state)
   list(GET screen 1 config)
   file(WRITE ${WORK}/forced${state}/config/Tanzelle.cfg "\"ForceGameState\", \"${state}\", \"\"\n")
-  case(forced-${state} CUT DISC forced${state} LINE "File '[^']*/config/${config}.cfg' not found\\."
+  case(forced-${state} CUT DISC forced${state} STATUS 1 LINE "File '[^']*/config/${config}.cfg' not found\\."
        ARGS --events ${WORK}/skip.txt --frames 450 --language 2)
 endforeach()
 # The citation page, forced again at every switch, runs until the events end.
-case(citation CUT DISC citation LINE NONE ARGS --events ${WORK}/skip.txt)
+case(citation CUT DISC citation STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
+if(case_err MATCHES "game state")
+  message(SEND_ERROR "citation: the game loop ended: ${case_err}")
+endif()
 # The sample disc's strap, logos, title page and main menu (its configuration forces no state).
 case(sample-disc CUT DISC sample LINE NONE ARGS --events ${WORK}/skip.txt)
-case(events-end-first CUT DISC nodata LINE NONE ARGS --events ${WORK}/short.txt)
-case(frames-end-first CUT DISC nodata LINE NONE ARGS --frames 50)
+if(case_err MATCHES "not found")
+  message(SEND_ERROR "sample-disc: a file missed: ${case_err}")
+endif()
+case(events-end-first CUT DISC sample LINE NONE ARGS --events ${WORK}/short.txt)
+case(frames-end-first CUT DISC sample LINE NONE ARGS --frames 50)
+
+# A game state forced without a mini-game ends the game loop at once: the game cannot go on, and
+# the run fails after the game's line.
+file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/nostate)
+file(WRITE ${WORK}/nostate/config/Tanzelle.cfg "\"ForceGameState\", \"19\", \"\"\n")
+case(no-mini-game DISC nostate STATUS 1 LINE "game state 19: it has no mini-game" ARGS --events ${WORK}/skip.txt)
+if(NOT case_err MATCHES "\nquindral: the game ended at a game state without a mini-game")
+  message(SEND_ERROR "no-mini-game: the run does not say why it failed: ${case_err}")
+endif()
+
+# The sample disc without some of its files: the screens show what they can until the events
+# end, each file missed is named once on the error output, and the run fails. The name page's
+# keyboard is reached with the sample run's input up to it.
+set(toname "")
+file(STRINGS ${SAMPLES}/game/events.txt lines REGEX "^[0-9]+ remote0 ")
+foreach(line ${lines})
+  string(REGEX MATCH "^[0-9]+" retrace "${line}")
+  if(retrace LESS 740)
+    string(APPEND toname "${line}\n")
+  endif()
+endforeach()
+file(WRITE ${WORK}/toname.txt "${toname}900 end\n")
+function(missing name events)
+  file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/${name})
+  list(TRANSFORM ARGN PREPEND ${WORK}/${name}/)
+  file(REMOVE ${ARGN})
+  case(${name} CUT DISC ${name} STATUS 1 LINE "${missed}" ARGS --events ${events})
+  foreach(path ${ARGN})
+    string(REGEX MATCHALL "File '${path}' not found\\.\n" said "${case_err}")
+    list(LENGTH said times)
+    if(NOT times EQUAL 1)
+      message(SEND_ERROR "${name}: '${path}' named ${times} times, not once: ${case_err}")
+    endif()
+  endforeach()
+endfunction()
+missing(no-menu-config ${WORK}/skip.txt config/Menu/Config.cfg)
+missing(no-keyboard ${WORK}/toname.txt config/keyboard/keyboard_FR.cfg)
+missing(no-level-music-strap ${WORK}/skip.txt levels/citation_wii.wld sounds_wii/music_menu.snd bitmaps/strapa_en.pkd)
 
 # A folder without the game's start-up files (a slip such as samples/game for
 # build/samples/game): its frames (the main menu, black, until the events end), then the line
@@ -80,8 +129,8 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QU
                         --nand ${WORK}/nand --frames 50
                 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
 string(REGEX MATCHALL "File '[^']*' not found\\." missing "${err}")
-if(NOT missing STREQUAL "File '${WORK}/empty/config/LocalizationInfo.cfg' not found.")
-  message(SEND_ERROR "no-game: the missing start-up file is said as '${missing}'")
+if(NOT missing STREQUAL "File '${WORK}/empty/config/LocalizationInfo.cfg' not found.;File '${WORK}/empty/bitmaps/strapa_en.pkd' not found.")
+  message(SEND_ERROR "no-game: the missing start-up files are said as '${missing}'")
 endif()
 
 # The application's start checks the save banner in the internal memory: an internal-memory

@@ -140,9 +140,8 @@ void HSTanzelleHome::InitBookGUI()
 // The band over the book and the exam menu, starting above the screen.
 void HSTanzelleHome::InitTitleBand()
 {
-    mTitleBand.SetSprite("topZone");
+    mTitleBand.SetSpriteAcrossScreen("topZone");
     const float height = mTitleBand.GetHeight();
-    mTitleBand.ScaleToLqdSize(256.0f, height, false);
     mTitleBand.mInPosition = {0.0f, 0.0f};
     mTitleBand.mOutPosition = {0.0f, -height};
     mTitleBand.SetPosition(mTitleBand.mOutPosition);

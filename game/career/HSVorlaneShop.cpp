@@ -303,8 +303,7 @@ void HSVorlaneShop::CreateTopZoneList()
 {
     for (int page = 0; page < PAGE_COUNT; page++) {
         HSTopZoneText& band = mTitleBands[page];
-        band.SetSprite("topZone");
-        band.ScaleToLqdSize(256.0f, band.GetHeight(), false);
+        band.SetSpriteAcrossScreen("topZone");
         band.mOutPosition = {0.0f, -band.GetHeight()};
         band.mInPosition = {0.0f, 0.0f};
         band.SetPosition(band.mOutPosition);

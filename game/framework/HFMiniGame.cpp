@@ -188,11 +188,14 @@ void HFMiniGame::ReadConfig()
     zt_field_free(field);
 }
 
-// A level that cannot be loaded is replaced by an empty one, so that the mini-game still runs.
+// A level that cannot be loaded is replaced by an empty one, so that the mini-game still runs; a
+// level file the disc lacks is reported.
 void HFMiniGame::LoadLevel()
 {
     const std::string progress = std::string("Loading level \"") + mLevelFile.getstrbuffer() + "\"";
     Progress(progress.c_str());
+    if (mLevelFile.getsize() != 0 && zt_file_getsize(mLevelFile.getstrbuffer()) == 0)
+        HFUtils::ReportMissingFile(mLevelFile.getstrbuffer());
     zt_filememory_install(mLevelFile.getstrbuffer());
     mBase = zt_base::load(mLevelFile.getstrbuffer());
     zt_filememory_uninstall(mLevelFile.getstrbuffer());

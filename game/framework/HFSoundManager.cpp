@@ -120,6 +120,8 @@ void HFSoundManager::LoadSoundsFromFile(const char* path)
                 continue;
             zt_string file(kSoundFolder);
             file.append(name);
+            if (zt_file::getsize(file.getstrbuffer()) == 0)
+                HFUtils::ReportMissingFile(file.getstrbuffer());
             sound->AddFile(file.getstrbuffer());
         }
         sound->mVolumeFactor = HFUtils::GetFloatFromField(field, MakeKey("Volume", i).getstrbuffer(), -1);

@@ -32,11 +32,16 @@ void HFObject::operator delete(void* block) { zt_mem_deallocdebug(block, "HFUtil
 
 void HFObject::operator delete[](void* block) { operator delete(block); }
 
+void HFUtils::ReportMissingFile(const char* path)
+{
+    const std::string message = std::string("File '") + path + "' not found.";
+    zt_driver_messagebox(message.c_str());
+}
+
 zt_tfield* HFUtils::CreateFieldFromFile(const char* path)
 {
     if (zt_file_getsize(path) == 0) {
-        const std::string message = std::string("File '") + path + "' not found.";
-        zt_driver_messagebox(message.c_str());
+        ReportMissingFile(path);
         return nullptr;
     }
     zt_ttexteditor* document = zt_winbox_texteditorloadtxt(path);
@@ -96,8 +101,13 @@ void RenewCacheFile(zt_tbitmap* picture, const std::string& cache)
 
 zt_tbitmap* HFUtils::LoadBitmap(const char* path, zt_tbase* base, int compression)
 {
-    if (base == nullptr)
+    if (base == nullptr) {
+        if (zt_file_getsize(path) == 0) {
+            ReportMissingFile(path);
+            return nullptr;
+        }
         return ReadBitmap(path);
+    }
     char name[512];
     zt_str_getfilename(name, path);
     const std::string cache = CacheFile(name);

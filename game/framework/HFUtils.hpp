@@ -48,6 +48,8 @@ public:
     static inline const zt_vector3d vZNEG{0.0f, 0.0f, -1.0f};
     static inline const zt_vector3d vZERO{0.0f, 0.0f, 0.0f};
 
+    // The message box "File '<path>' not found." of a file the game needs and the disc lacks.
+    static void ReportMissingFile(const char* path);
     // A new field holding the keys of the text file; null (with a message box) when the file is
     // missing or empty. The caller frees it with zt_field_free.
     static zt_tfield* CreateFieldFromFile(const char* path);
@@ -57,7 +59,8 @@ public:
     static int GetIntFromField(zt_tfield* field, const char* key, int column);
     static float GetFloatFromField(zt_tfield* field, const char* key, int column);
 
-    // Without a base, the picture file through a memory file (null when missing). With one, the
+    // Without a base, the picture file through a memory file (null when missing, with a message
+    // box when the disc lacks the file). With one, the
     // picture is handed to the base, whose material of it takes the compression flag: the file
     // when the disc has it (the texture cache's file of its name is made again when it was made
     // from another picture), else an 8 x 8 stand-in named after the file, whose texture the

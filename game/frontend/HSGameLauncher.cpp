@@ -45,7 +45,7 @@ void HSGameLauncher::Init()
     app->DisplayPresentation();
 }
 
-void HSGameLauncher::LaunchGame() { HSTanzeline::getinstance()->LaunchGame(); }
+bool HSGameLauncher::LaunchGame() { return HSTanzeline::getinstance()->LaunchGame(); }
 
 void HSGameLauncher::Release()
 {

@@ -12,8 +12,9 @@ class HSGameLauncher : public HFObject
 public:
     // Screen mode, script hook, application, health and logo screens.
     void Init();
-    // The application's game loop; returns only when that loop ends.
-    void LaunchGame();
+    // The application's game loop; returns only when that loop ends, false when it ended at a
+    // state without a mini-game.
+    bool LaunchGame();
     // The text table and the application deleted, the plug-in callbacks forgotten, the engine
     // uninstalled.
     void Release();

@@ -141,14 +141,14 @@ void HSProfileManager::SaveAllProfiles()
         g_pApp->CheckSaveBanner();
 }
 
-// A save of any other size than three records is taken as damaged: its records cannot be told
-// apart, and reading a short one would run past its end.
+// The three records lie at fixed offsets: a longer save keeps them there (what follows them is
+// not read), while a shorter one is taken as damaged, as reading it would run past its end.
 void HSProfileManager::LoadAllProfiles()
 {
     void* data = nullptr;
     int size = kSaveSize;
     const int result = zt_driver::memorycardload(const_cast<char*>(kSaveName), &data, &size);
-    const bool damaged = result == kUnreadable || result == kDamaged || (result == kLoaded && size != kSaveSize);
+    const bool damaged = result == kUnreadable || result == kDamaged || (result == kLoaded && size < kSaveSize);
     if (result == kLoaded && !damaged)
         TakeSavedProfiles(static_cast<unsigned char*>(data));
     if (data != nullptr)

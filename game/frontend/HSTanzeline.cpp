@@ -151,12 +151,13 @@ int forcedstate(int state, int& forcedLesson, int& forcedLevel)
 }
 
 // A forced state without a mini-game (none, or a value outside the states) ends the game loop
-// with a console line that names it: the framework's launch needs a mini-game, and a game that
-// stopped silently would leave its player guessing.
+// with a console line that names it, and the game as one that could not go on: the framework's
+// launch needs a mini-game, and a game that stopped silently would leave its player guessing.
 HFMiniGame* nominigame(HSTanzeline& app, int state)
 {
     std::fprintf(stderr, "game state %d: it has no mini-game\n", state);
     app.mQuit = 1;
+    app.mNoMiniGame = true;
     return nullptr;
 }
 } // namespace
@@ -179,7 +180,12 @@ HSTanzeline::~HSTanzeline()
     zt_singleton<HNInputManager>::release();
 }
 
-void HSTanzeline::LaunchGame() { GameLoop(); }
+bool HSTanzeline::LaunchGame()
+{
+    mNoMiniGame = false;
+    GameLoop();
+    return !mNoMiniGame;
+}
 
 void HSTanzeline::GameLoop()
 {

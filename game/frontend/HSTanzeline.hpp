@@ -65,8 +65,9 @@ public:
     HSTanzeline(const HSTanzeline&) = delete;
     HSTanzeline& operator=(const HSTanzeline&) = delete;
 
-    // Runs the game loop.
-    void LaunchGame();
+    // Runs the game loop; false when it ended at a state without a mini-game, which the game
+    // cannot go on from.
+    bool LaunchGame();
     // One mini-game after another while the state is not GAMESTATE_NONE and the quit flag is
     // clear.
     void GameLoop();
@@ -99,4 +100,5 @@ public:
     int mSessionNumber = -1;                     // for GAMESTATE_TRAINING_LESSON
     ExamType mExamType = EXAMTYPE_NONE;          // for GAMESTATE_PRACTICE_EXAM
     bool mTitlePassed = false;                   // the main menu has shown its title page
+    bool mNoMiniGame = false;                    // the last loop ended at a state without one
 };

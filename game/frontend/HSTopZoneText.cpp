@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFLabel.hpp"
@@ -13,6 +14,15 @@ constexpr float kCentredFrom = 50.0f; // alignment x below this: titles start th
 constexpr float kCentredTo = 205.0f;  // above this: titles end there
 constexpr float kTitleDepth = 10.0f;
 } // namespace
+
+void HSTopZoneText::SetSpriteAcrossScreen(const char* name)
+{
+    SetSprite(name);
+    if (HFSprite* band = GetSprite()) {
+        band->SetWidth(256.0f * static_cast<float>(zt_screen::getsizex()) / band->GetTextureSize());
+        SetSprite(band);
+    }
+}
 
 HFLabel* HSTopZoneText::AddTitle(HFScreen* screen, float x, float y)
 {

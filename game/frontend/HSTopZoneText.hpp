@@ -20,6 +20,10 @@ public:
     // The labels stay on their screens, which own them.
     ~HSTopZoneText() override = default;
 
+    // The band's sprite, as wide as the screen (the sprite set's sprite itself is widened, so
+    // every band of that name spans the screen).
+    void SetSpriteAcrossScreen(const char* name);
+
     // Serves the screens: a title label on each, centred on the screen across and on half the
     // out position's y down.
     void Init(HFScreen** screens, unsigned count);

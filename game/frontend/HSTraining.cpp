@@ -180,9 +180,7 @@ void HSTraining::CreateLessonsPage()
 // The band covers the screen's width and slides between just above the screen and its top.
 void HSTraining::CreateTopZone()
 {
-    mTopZone.SetSprite("topZone");
-    if (mTopZone.GetSprite() != nullptr)
-        mTopZone.ScaleToLqdSize(256.0f, mTopZone.GetHeight(), false);
+    mTopZone.SetSpriteAcrossScreen("topZone");
     mTopZone.mOutPosition = zt_vector2d(0.0f, -mTopZone.GetHeight());
     mTopZone.mInPosition = zt_vector2d(0.0f, 1.0f);
     mTopZone.SetPosition(mTopZone.mOutPosition);

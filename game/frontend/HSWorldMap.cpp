@@ -189,16 +189,11 @@ void HSWorldMap::SetMainPage()
         if (HSWorldMapLocation* location = LocationOf(player->mCutsceneLocation, "SetMainPage"))
             location->SetEvent(HSWorldMapLocation::EVENT_CUTSCENE);
 
-    mTitleZone.SetSprite("topZone");
+    mTitleZone.SetSpriteAcrossScreen("topZone");
     const float bandHeight = mTitleZone.GetHeight();
     mTitleZone.SetPosition({0.0f, -bandHeight});
     mTitleZone.mOutPosition = {0.0f, -bandHeight};
     mTitleZone.mInPosition = {0.0f, 2.0f};
-    // The band spans the screen.
-    if (HFSprite* band = mTitleZone.GetSprite()) {
-        band->SetWidth(256.0f * screenwidth() / band->GetTextureSize());
-        mTitleZone.SetSprite(band);
-    }
     mTitleZone.SetZOrder(nearlimit() + 11.0f);
     SetArrows();
 }

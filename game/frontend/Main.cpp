@@ -7,17 +7,21 @@
 namespace {
 // The engine allocator's first heap, before the driver hands it the console's arenas.
 constexpr int kStartHeap = 0x100000;
+bool g_failed = false;
 } // namespace
+
+bool GameMainFailed() { return g_failed; }
 
 void GameMain()
 {
     zt_texternplugin* table = zt_driver_start(-1, nullptr, kStartHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver::setexternplugin(table);
+    g_failed = false;
     // A refused install skips the whole game: the driver stops at once.
     if (zt_quindral::install(zt_quindral_embeddedmode) != 0) {
         auto* launcher = new HSGameLauncher;
         launcher->Init();
-        launcher->LaunchGame();
+        g_failed = !launcher->LaunchGame();
         launcher->Release();
         delete launcher;
     }

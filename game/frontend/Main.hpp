@@ -4,3 +4,6 @@
 #pragma once
 
 [[noreturn]] void GameMain();
+// Whether the last GameMain ended its game loop at a game state without a mini-game: the game
+// could not go on, whatever way the platform's stop then ends the program.
+bool GameMainFailed();

@@ -40,6 +40,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -205,7 +206,8 @@ void usage(FILE* out)
                "Exit status:\n"
                "  0    the run ended: its event file or --frames, the window closed, the engine's stop\n"
                "  1    the boot script refused the start or does not compile; a frame or the sound\n"
-               "       mix cannot be written\n"
+               "       mix cannot be written; the game missed files (each named once) or reached a\n"
+               "       game state without a mini-game\n"
                "  2    a bad option or argument\n"
                "  3    the engine raised a processor exception\n"
                "  70   the engine stopped on a fatal report (not enough memory, an assertion)\n"
@@ -721,9 +723,27 @@ bool nogame()
     return true;
 }
 
+// The files the game reported missing, by their path in the disc folder.
+std::set<std::string> g_missing;
+
+// A game run whose game could not go on (its loop ended at a game state without a mini-game), or
+// that missed files, has failed once it has ended, whatever its screens showed: it says why.
+bool gamefailed()
+{
+    if (!g_options.game)
+        return false;
+    if (GameMainFailed())
+        fail("the game ended at a game state without a mini-game (its line is above)");
+    else if (!g_missing.empty())
+        fail("the game missed " + std::to_string(g_missing.size()) +
+             (g_missing.size() == 1 ? " file (named above)" : " files (named above)"));
+    return GameMainFailed() || !g_missing.empty();
+}
+
 // A game's missing file: the driver prints the game's "File '...' not found." on the console
 // twice and shows it in a message box; a game run shows it once, on the error output, with the
-// disc folder before the name. Every other line goes where it would.
+// disc folder before the name, the first time the game misses it. Every other line goes where
+// it would.
 void gamelines(int stream, const char* text)
 {
     static const std::string head = "File '", tail = "' not found.";
@@ -734,7 +754,10 @@ void gamelines(int stream, const char* text)
         return;
     if (missing) {
         const std::string name = line.substr(head.size(), line.size() - head.size() - tail.size());
-        line = head + std::filesystem::path(g_options.disc + "/" + name).lexically_normal().string() + tail;
+        const std::string path = std::filesystem::path(g_options.disc + "/" + name).lexically_normal().string();
+        if (!g_missing.insert(path).second)
+            return;
+        line = head + path + tail;
     }
     FILE* out = stream == 2 ? stderr : stdout;
     std::fputs(line.c_str(), out);
@@ -866,5 +889,7 @@ int main(int argc, char** argv)
     }
     if (status == 0 && nogame())
         status = kUsage;
+    else if (status == 0 && gamefailed())
+        status = kFailed;
     return finish(status);
 }

@@ -194,6 +194,8 @@ TEST_F(HSTanzelleHomeTest, TheExamMenuKeepsItsHelpUntilItIsLeft)
     EXPECT_TRUE(at(home->mExamButtons[0], 10.0f, 60.0f));
     EXPECT_TRUE(at(home->mExamButtons[3], 10.0f, 129.0f));
     EXPECT_TRUE(home->mTitleBand.mArrived);
+    EXPECT_NEAR(home->mTitleBand.GetTLCorner().x, 0.0f, 0.01f) << "the band spans the screen";
+    EXPECT_NEAR(home->mTitleBand.GetBRCorner().x, 256.0f, 0.01f);
     ASSERT_TRUE(until([&] { return box->mState == BOTTOMZONE_SHOWN; }));
     const unsigned shown = box->mCurrentText;
     release(HFInput::WPAD_A);

@@ -104,6 +104,10 @@ TEST_F(HSVorlaneShopTest, PagesFollowEachOtherWithTheCamera)
         EXPECT_EQ(narrow(title->GetText()), textof(titles[page])) << page;
     }
     EXPECT_NEAR(shop->mTitleBands[1].GetPosition().y, 0.0f, 1.0f) << "the outfit page's band is in";
+    for (const HSTopZoneText& band : shop->mTitleBands) {
+        EXPECT_NEAR(band.GetTLCorner().x, 0.0f, 0.01f) << "every band spans the screen";
+        EXPECT_NEAR(band.GetBRCorner().x, 256.0f, 0.01f);
+    }
     EXPECT_NEAR(shop->mTitleBands[0].GetPosition().y, -shop->mTitleBands[0].GetHeight(), 1.0f)
         << "the first band is out";
     EXPECT_EQ(shop->mCurrentPage, HSVorlaneShop::PAGE_OUTFIT);

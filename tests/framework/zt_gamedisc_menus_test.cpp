@@ -14,6 +14,7 @@
 #include "game/framework/HFSprite.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
+#include "game/framework/HNPicture.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/KeyboardStruct.hpp"
 #include "tests/framework/zt_gamedisctest.hpp"
@@ -118,6 +119,10 @@ TEST_F(GameDiscMenusTest, TheWorldMapFindsItsSpritesWithTheCutscenesSets)
                    "bghome",
                    "bgdanceschoolout",
                    "bgvorlane"});
+    // The title band, out above the screen, hides the whole of its 16-unit title.
+    HNPicture band;
+    band.SetSprite("topZone");
+    EXPECT_GE(band.GetHeight(), 16.0f);
     // The places lie in the pixels of a 1024-pixel map.
     EXPECT_EQ(HFSpriteSetManager::getinstance()->GetSprite("WorldMapView4:3")->GetTextureSize(), 1024.0f);
     EXPECT_EQ(zt_loadgamesounds("config/WorldMap/Sounds.cfg"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
@@ -104,6 +105,34 @@ TEST_F(GameDiscTest, StartUpAndLoadingPicturesLoad)
         zt_tbitmap* picture = HFUtils::LoadBitmap(path.c_str(), nullptr, 0);
         EXPECT_NE(picture, nullptr) << path;
         zt_bitmap_free(picture);
+    }
+}
+
+// The strap of each language holds its warning: white text in the panel under the gold rule
+// (the panel alone is dark), and no two languages share a picture.
+TEST_F(GameDiscTest, TheStrapShowsTheWarningInEveryLanguage)
+{
+    std::vector<std::vector<int>> panels;
+    for (const char* language : {"en", "ge", "sp", "it", "du", "fr"}) {
+        SCOPED_TRACE(language);
+        const std::string path = std::string("bitmaps/strapa_") + language + ".pkd";
+        zt_tbitmap* picture = HFUtils::LoadBitmap(path.c_str(), nullptr, 0);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_EQ(zt_bitmap_getsizex(picture), 640);
+        std::vector<int> panel;
+        int light = 0;
+        for (int y = 140; y < 390; y++)
+            for (int x = 90; x < 550; x++) {
+                int a = 0, r = 0, g = 0, b = 0;
+                zt_bitmap_getpixel(picture, x, y, &a, &r, &g, &b);
+                panel.push_back(r + g + b);
+                light += r > 200 && g > 200 && b > 200;
+            }
+        zt_bitmap_free(picture);
+        EXPECT_GT(light, 2000) << "the warning's text";
+        for (const std::vector<int>& other : panels)
+            EXPECT_NE(panel, other);
+        panels.push_back(panel);
     }
 }
 

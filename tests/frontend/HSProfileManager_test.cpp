@@ -212,8 +212,8 @@ TEST_F(ProfileManagerTest, WithoutASaveTheProfilesStayAsTheyAre)
     EXPECT_EQ(HFWiiError::mErrorValue, HFWiiError::ERROR_NONE);
 }
 
-// A save that cannot be read whole (a damaged container, or a payload of another size than three
-// records) shows the corrupted-save screen until A, which deletes it; memory keeps its profiles.
+// A save that cannot be read whole (a damaged container, or a payload shorter than three records)
+// shows the corrupted-save screen until A, which deletes it; memory keeps its profiles.
 TEST_F(ProfileManagerTest, ADamagedSaveEndsOnTheCorruptedSaveScreenAndIsDeleted)
 {
     struct damagecase
@@ -236,7 +236,6 @@ TEST_F(ProfileManagerTest, ADamagedSaveEndsOnTheCorruptedSaveScreenAndIsDeleted)
          }},
         {"short payload", [] { savepayload(record(100, 1)); }},
         {"one record", [] { savepayload(record(2564, 0)); }},
-        {"long payload", [] { savepayload(record(7692 + 4, 0)); }},
     };
     for (const damagecase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,6 +252,30 @@ TEST_F(ProfileManagerTest, ADamagedSaveEndsOnTheCorruptedSaveScreenAndIsDeleted)
         EXPECT_EQ(savefile(), "") << "the damaged save is deleted";
         EXPECT_EQ(recordof(*manager->GetProfile(0)), before);
     }
+}
+
+// A payload longer than three records holds them at their offsets: the career is loaded and the
+// save kept, with no corrupted-save screen.
+TEST_F(ProfileManagerTest, ALongerSaveKeepsItsCareer)
+{
+    manager->GetProfile(1)->SetName("Odile");
+    manager->GetProfile(1)->mChapter = 5;
+    manager->SaveAllProfiles();
+    record longer = payload();
+    longer.resize(longer.size() + 4, 0xAB);
+    savepayload(longer);
+    const std::string file = savefile();
+
+    HSProfileManager::release();
+    manager = HSProfileManager::create();
+    noerror();
+    pressaafterascreen();
+    manager->LoadAllProfiles();
+    zt_testonretrace() = nullptr;
+    EXPECT_EQ(HFWiiError::mErrorValue, HFWiiError::ERROR_NONE);
+    EXPECT_EQ(savefile(), file) << "the save is kept";
+    EXPECT_EQ(recordof(*manager->GetProfile(1)), record(longer.begin() + 2564, longer.begin() + 5128));
+    EXPECT_EQ(manager->GetProfile(1)->mChapter, 5);
 }
 
 } // namespace

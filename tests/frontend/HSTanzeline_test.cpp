@@ -314,8 +314,9 @@ TEST_F(TanzelineTest, ExamStatesMakeTheExamManager)
     }
 }
 
-// A forced value that names no mini-game ends the game loop after one line that says which; no
-// mini-game is left behind. The state "none" ends the loop before anything is made.
+// A forced value that names no mini-game ends the game loop after one line that says which, as a
+// game that cannot go on; no mini-game is left behind. The state "none" ends the loop before
+// anything is made, as a game that ended.
 TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
 {
     struct loopcase
@@ -338,8 +339,9 @@ TEST_F(TanzelineTest, GameLoopEndsAtAStateWithoutMiniGame)
         tanzeline->mQuit = 0;
         tanzeline->mGameState = c.state;
         testing::internal::CaptureStderr();
-        tanzeline->LaunchGame();
+        const bool ended = tanzeline->LaunchGame();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line);
+        EXPECT_EQ(ended, *c.line == 0);
         EXPECT_EQ(tanzeline->mQuit, *c.line != 0 ? 1 : 0);
         EXPECT_EQ(tanzeline->mMiniGame, nullptr);
         EXPECT_EQ(g_pMiniGame, nullptr);

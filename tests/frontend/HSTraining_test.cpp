@@ -61,6 +61,18 @@ TEST_F(HSTrainingTest, BInTheKindsLeavesForTheWorldMap)
     EXPECT_EQ(application()->mGameState, GAMESTATE_WORLD_MAP);
 }
 
+// The title band spans the screen's width, 0 to 256 across, in and out.
+TEST_F(HSTrainingTest, TheTitleBandSpansTheScreen)
+{
+    open();
+    EXPECT_NEAR(menu->mTopZone.GetTLCorner().x, 0.0f, 0.01f);
+    EXPECT_NEAR(menu->mTopZone.GetBRCorner().x, 256.0f, 0.01f);
+    ASSERT_TRUE(until(TRAININGMENU_IDLE));
+    EXPECT_NEAR(menu->mTopZone.GetPosition().y, 1.0f, 0.01f);
+    EXPECT_NEAR(menu->mTopZone.GetTLCorner().x, 0.0f, 0.01f);
+    EXPECT_NEAR(menu->mTopZone.GetBRCorner().x, 256.0f, 0.01f);
+}
+
 // B is heard only in the idle phase; the pause refuses this menu.
 TEST_F(HSTrainingTest, BIsIgnoredWhileTheRowsSlideIn)
 {

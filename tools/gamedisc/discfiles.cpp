@@ -205,7 +205,7 @@ void disc_writestartup(const tglyphs& glyphs)
     disc_writefield("config/LocalizationInfo.cfg", localized);
     for (const char* language : kLanguages) {
         const std::string name = std::string("strapa_") + language;
-        disc_savepkd(pictures_strap().picture(name.c_str()), "bitmaps/" + name + ".pkd");
+        disc_savepkd(pictures_strap(glyphs, language).picture(name.c_str()), "bitmaps/" + name + ".pkd");
     }
     disc_savepkd(pictures_logo(glyphs, "MORVASTE", false).picture("morvaste_logo"), "bitmaps/morvaste_logo.pkd");
     disc_savepkd(pictures_logo(glyphs, "QUARROW", true).picture("quarrow_logo"), "bitmaps/quarrow_logo.pkd");

@@ -9,6 +9,7 @@ constexpr trgba kViolet = {90, 50, 150, 255};
 constexpr trgba kPlum = {50, 25, 90, 255};
 constexpr trgba kGrey = {120, 120, 140, 255};
 constexpr int kPlaceCell = 85;
+constexpr int kBandRows = 34;
 
 const auto everywhere = [](float, float) { return true; };
 
@@ -81,16 +82,19 @@ const std::vector<tsprite> g_GuiSprites = {
     {"BButton", 224, 128, 32, 32},
     {"returnArrowLeft", 0, 160, 32, 32},
     {"returnArrowLeftOver", 32, 160, 32, 32},
-    // Inset from the block's edges, so that a filtered texture shows white only.
-    {"whiteBack", 68, 164, 24, 24},
+    {"Arrow", 64, 160, 32, 32},
     {"circle", 96, 160, 32, 32},
     {"circleOver", 128, 160, 32, 32},
     {"circleEvent", 160, 160, 32, 32},
     {"infoIconUnlock", 192, 160, 32, 32},
     {"rewardIconUnlock", 224, 160, 32, 32},
-    {"topZone", 0, 192, 256, 24},
-    {"Arrow", 0, 224, 32, 32},
-    {"PauseMenu", 32, 224, 32, 32},
+    // The title band is as tall as its 16-unit title on a 528-line screen (the text zones use
+    // its upper 24 rows); it fills whole rows, as the game stretches it past the texture's width.
+    {"topZone", 0, 192, 256, kBandRows},
+    // Inset from the block's edges, so that a filtered texture shows white only.
+    {"whiteBack", 4, kBandRows + 195, 24, 24},
+    // Square, as the pause screens scale it keeping its proportions.
+    {"PauseMenu", 32, kBandRows + 192, 30, 30},
 };
 
 tcanvas pictures_gui(const tglyphs& glyphs)
@@ -114,15 +118,18 @@ tcanvas pictures_gui(const tglyphs& glyphs)
     pictures_badge(c, glyphs, "B", 240, 144, 15);
     c.fill(paint_polygon({4, 176, 18, 164, 18, 171, 28, 171, 28, 181, 18, 181, 18, 188}), paint_plain(kWhite));
     c.fill(paint_polygon({36, 176, 50, 164, 50, 171, 60, 171, 60, 181, 50, 181, 50, 188}), paint_plain(kGold));
-    c.fill([](float x, float y) { return x >= 64 && x < 96 && y >= 160 && y < 192; }, paint_plain(kWhite));
+    uparrow(c, 64, 160, 32, kWhite);
     ring(c, 112, 176, kViolet);
     ring(c, 144, 176, kGold);
     ring(c, 176, 176, kRose);
     pictures_badge(c, glyphs, "i", 208, 176, 14);
     c.fill(paint_star(240, 177, 14), paint_plain(kGold));
-    c.fill([](float, float y) { return y >= 192 && y < 216; }, paint_vertical({30, 15, 60, 230}, {90, 50, 150, 200}, 216));
-    uparrow(c, 0, 224, 32, kWhite);
-    c.fill(pictures_rounded(33, 225, 63, 255, 6), paint_plain({20, 12, 45, 220}));
+    const trgba bandBottom = {90, 50, 150, 200};
+    c.fill([](float, float y) { return y >= 192 && y < 216; }, paint_vertical({30, 15, 60, 230}, bandBottom, 216));
+    c.fill([](float, float y) { return y >= 216 && y < 192 + kBandRows; }, paint_plain(bandBottom));
+    const float below = 192 + kBandRows;
+    c.fill([=](float x, float y) { return x < 32 && y >= below; }, paint_plain(kWhite));
+    c.fill(pictures_rounded(33, below + 1, 61, below + 29, 6), paint_plain({20, 12, 45, 220}));
     return c;
 }
 

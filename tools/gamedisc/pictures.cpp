@@ -73,13 +73,58 @@ void shadow(tcanvas& c, float cx, float cy, float rx, float ry)
 }
 } // namespace
 
-tcanvas pictures_strap()
+namespace {
+// The strap's warning in one language: a heading, then the lines of its text (Latin-1).
+struct twarning
+{
+    const char* language;
+    const char* heading;
+    std::vector<const char*> lines;
+};
+
+const twarning kWarnings[] = {
+    {"en", "WARNING - HEALTH AND SAFETY",
+     {"Before you play, read the manual", "for important information", "about your health and safety."}},
+    {"ge", "ACHTUNG - GESUNDHEIT UND SICHERHEIT",
+     {"Lies vor dem Spielen die Anleitung:", "sie gibt wichtige Hinweise", "zu Gesundheit und Sicherheit."}},
+    {"sp", "ATENCI\xD3N - SALUD Y SEGURIDAD",
+     {"Antes de jugar, lee el manual:", "contiene informaci\xF3n importante", "sobre tu salud y tu seguridad."}},
+    {"it", "ATTENZIONE - SALUTE E SICUREZZA",
+     {"Prima di giocare, leggi il manuale:", "contiene informazioni importanti", "per la salute e la sicurezza."}},
+    {"du", "WAARSCHUWING - GEZONDHEID EN VEILIGHEID",
+     {"Lees voor het spelen de handleiding:", "die geeft belangrijke informatie", "over gezondheid en veiligheid."}},
+    {"fr", "ATTENTION - SANT\xC9 ET S\xC9CURIT\xC9",
+     {"Avant de jouer, lisez le manuel :", "il donne des informations importantes", "sur la sant\xE9 et la s\xE9curit\xE9."}},
+};
+
+// A line of text centred on (cx, cy), made smaller than the pixel height when it is wider than
+// the width.
+void fittedtext(tcanvas& c, const tglyphs& glyphs, const std::string& text, float cx, float cy, float pixelheight,
+                float width, trgba colour)
+{
+    float measured = 0.0f;
+    for (const char ch : text)
+        measured += glyphs.advance(static_cast<unsigned char>(ch), pixelheight);
+    const float height = measured > width ? pixelheight * width / measured : pixelheight;
+    c.text(glyphs, text, cx, cy, height, colour);
+}
+} // namespace
+
+tcanvas pictures_strap(const tglyphs& glyphs, const std::string& language)
 {
     tcanvas c(kScreenWidth, kScreenHeight, kNight);
     c.fill([](float, float) { return true; }, paint_vertical(kNight, kDeepBlue, kScreenHeight));
     c.fill(pictures_rounded(60, 60, 580, 420, 24), paint_plain({255, 255, 255, 40}));
     c.fill(pictures_rounded(80, 80, 560, 400, 16), paint_plain({10, 16, 40, 200}));
     c.fill(pictures_rounded(100, 120, 540, 128, 4), paint_plain(kGold));
+    const twarning* warning = &kWarnings[0];
+    for (const twarning& w : kWarnings)
+        if (language == w.language)
+            warning = &w;
+    const float cx = kScreenWidth / 2.0f;
+    fittedtext(c, glyphs, warning->heading, cx, 100, 26, 440, kGold);
+    for (size_t i = 0; i < warning->lines.size(); i++)
+        fittedtext(c, glyphs, warning->lines[i], cx, 200 + 50 * float(i), 28, 420, kWhite);
     return c;
 }
 

@@ -18,8 +18,9 @@ void pictures_arrow(tcanvas& c, float x, float y, float scale, trgba body);
 // A button's badge: a grey-ringed white disc with a dark letter.
 void pictures_badge(tcanvas& c, const tglyphs& glyphs, const char* letter, float cx, float cy, float r);
 
-// The health-and-safety strap: a night-blue page with a framed panel.
-tcanvas pictures_strap();
+// The health-and-safety strap: a night-blue page with a framed panel that holds the warning in
+// the language of the code ("en", "ge", "sp", "it", "du" or "fr"; English for any other).
+tcanvas pictures_strap(const tglyphs& glyphs, const std::string& language);
 // The two logo pages: a name under an emblem (a star in a ring, or an arrow), on white.
 tcanvas pictures_logo(const tglyphs& glyphs, const std::string& name, bool arrow);
 // Frame i of the loading animation's 17: a ring of 8 dots, the bright one turning.
