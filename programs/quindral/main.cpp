@@ -858,7 +858,7 @@ int main(int argc, char** argv)
     }
     if (!check())
         return kUsage;
-    host_os_endonsignals();
+    host_os_endonsignals("quindral");
     if (!openoutputs())
         return kUsage;
     g_progress = !g_options.window && isatty(STDERR_FILENO);
