@@ -125,6 +125,9 @@ if(NOT count EQUAL 2)
 endif()
 run(waits-for-a-click STATUS 75 FIRST "^quindral: the engine waits for input, and none can come" STDOUT "Waiting"
     ARGS --disc ${WORK}/request --nand ${WORK}/nand)
+# An event file that ends while the boot script waits for a click ends the run as planned.
+run(events-end-while-a-dialog-waits STATUS 0 FIRST "^$" STDOUT "Waiting"
+    ARGS --disc ${WORK}/request --nand ${WORK}/nand --events ${WORK}/events/after-splash.txt)
 # A fatal report's message box comes first; whether the event file ends while the report is up
 # or there is none, the run fails with it.
 set(nomemory --disc ${WORK}/nomemory --nand ${WORK}/nand)
