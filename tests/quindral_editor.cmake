@@ -66,10 +66,11 @@ function(zt_sametext first second)
     endforeach()
   endforeach()
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_copysample.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(saved saved/demo_wii.bse saved/demo.prj saved/demo.wbr demo.cfg)
 foreach(run a b)
-  file(COPY ${SAMPLES}/editor/ DESTINATION ${WORK}/${run}/disc)
+  zt_copysample(${SAMPLES}/editor ${WORK}/${run}/disc)
   execute_process(COMMAND ${QUINDRAL} --desktop --disc ${WORK}/${run}/disc --nand ${WORK}/${run}/nand
                           --events ${SAMPLES}/editor/events.txt --hash ${WORK}/${run}/frames.sha256 demo.prj
                   RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)

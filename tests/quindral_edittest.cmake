@@ -4,8 +4,9 @@
 # frame and, once the test run would be flying, presses the left mouse button. Every run ends
 # with status 0, and its test run ended on Escape: the last frames are the shell's still screen,
 # not a flight that goes on.
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_copysample.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(COPY ${SAMPLES}/editor/ DESTINATION ${WORK}/disc)
+zt_copysample(${SAMPLES}/editor ${WORK}/disc)
 foreach(file demo_wii.bse demo_wii.wld markers.scn)
   execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc --events ${SAMPLES}/editor/test.txt
                           --hash ${WORK}/${file}.sha256 ${file}

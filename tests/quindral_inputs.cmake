@@ -91,6 +91,10 @@ run(events-bad-motion STATUS 2 FIRST "^quindral: the event file '.*/events/badmo
     ARGS ${disc} --events ${WORK}/events/badmotion.txt)
 run(wav-missing-folder STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/missing/mix.wav' \\(No such file"
     ARGS ${disc} --wav ${WORK}/missing/mix.wav)
+run(hash-missing-folder STATUS 2 FIRST "^quindral: cannot write '.*/missing/frames.sha256' \\(No such file or directory\\)$"
+    ARGS ${disc} ${events} --hash ${WORK}/missing/frames.sha256)
+run(hash-to-a-folder STATUS 2 FIRST "^quindral: cannot write '.*/events' \\(Is a directory\\)$"
+    ARGS ${disc} ${events} --dump ${WORK}/hashframes --hash ${WORK}/events)
 run(language-past-the-settings STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language 10)
 run(language-not-a-number STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language en)
 run(game-with-a-file STATUS 2 FIRST "^quindral: --game takes no file, not 'init.vek'$"
@@ -121,6 +125,9 @@ if(NOT count EQUAL 2)
 endif()
 run(waits-for-a-click STATUS 75 FIRST "^quindral: the engine waits for input, and none can come" STDOUT "Waiting"
     ARGS --disc ${WORK}/request --nand ${WORK}/nand)
+# An event file that ends while the boot script waits for a click ends the run as planned.
+run(events-end-while-a-dialog-waits STATUS 0 FIRST "^$" STDOUT "Waiting"
+    ARGS --disc ${WORK}/request --nand ${WORK}/nand --events ${WORK}/events/after-splash.txt)
 # A fatal report's message box comes first; whether the event file ends while the report is up
 # or there is none, the run fails with it.
 set(nomemory --disc ${WORK}/nomemory --nand ${WORK}/nand)
@@ -158,8 +165,8 @@ run(data-management STATUS 74 FIRST "^quindral: the console opens its data manag
     ARGS --disc ${WORK}/datamanager --nand ${WORK}/nand)
 
 # SIGINT and SIGTERM end a run at once with 130 and 143, its own status (not a death by the
-# signal: the wait status is read raw), and leave no half-written file: the old mix stays as it
-# was. compil ends the same way.
+# signal: the wait status is read raw), say so on the error output, and leave no half-written
+# file: the old mix stays as it was, and no hash list is written. compil ends the same way.
 file(WRITE ${WORK}/signal.pl [=[
 my $signal = shift;
 my $pid = fork // die;
@@ -176,15 +183,20 @@ foreach(case "INT;130" "TERM;143")
   file(WRITE ${WORK}/mix.wav "old")
   math(EXPR raw "${expected} * 256")
   execute_process(COMMAND ${signal} ${name} ${QUINDRAL} --disc ${WORK}/loopmain --nand ${WORK}/nand --wav ${WORK}/mix.wav
-                  TIMEOUT 60 RESULT_VARIABLE status OUTPUT_VARIABLE waited ERROR_QUIET)
+                          --hash ${WORK}/frames.sha256
+                  TIMEOUT 60 RESULT_VARIABLE status OUTPUT_VARIABLE waited ERROR_VARIABLE err)
   file(READ ${WORK}/mix.wav mix)
-  if(NOT waited STREQUAL raw OR NOT mix STREQUAL "old" OR EXISTS ${WORK}/mix.wav.part)
-    message(SEND_ERROR "SIG${name}: wait status '${waited}' (not ${raw}), mix '${mix}'")
+  file(GLOB parts ${WORK}/*.part)
+  if(NOT waited STREQUAL raw OR NOT mix STREQUAL "old" OR parts OR EXISTS ${WORK}/frames.sha256)
+    message(SEND_ERROR "SIG${name}: wait status '${waited}' (not ${raw}), mix '${mix}', left '${parts}'")
+  endif()
+  if(NOT err MATCHES "(^|\n)quindral: SIG${name} ended the run at once\n$")
+    message(SEND_ERROR "SIG${name}: the run does not say how it ended: '${err}'")
   endif()
   file(WRITE ${WORK}/loop.vek "class loop\ndim i,int\nlabel main\n  while(1,==,1)\n    i = i + 1\n  wend\n")
   execute_process(COMMAND ${signal} ${name} ${COMPIL} loop.vek WORKING_DIRECTORY ${WORK} TIMEOUT 60
-                  OUTPUT_VARIABLE waited ERROR_QUIET)
-  if(NOT waited STREQUAL raw)
-    message(SEND_ERROR "compil, SIG${name}: wait status '${waited}', not ${raw}")
+                  OUTPUT_VARIABLE waited ERROR_VARIABLE err)
+  if(NOT waited STREQUAL raw OR NOT err MATCHES "(^|\n)compil: SIG${name} ended the run at once\n$")
+    message(SEND_ERROR "compil, SIG${name}: wait status '${waited}' (not ${raw}), error output '${err}'")
   endif()
 endforeach()

@@ -6,9 +6,10 @@
 # The script then saves the base, loads that copy and saves it again: the two files are the same
 # bytes, and the saves of both runs too. samples3d rewrites the checked-in level byte for byte
 # from the worlds sample's files and the script samples/levels/demo.vek.
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_copysample.cmake)
 file(REMOVE_RECURSE ${WORK})
 foreach(run a b)
-  file(COPY ${SAMPLES}/levels/ DESTINATION ${WORK}/disc-${run})
+  zt_copysample(${SAMPLES}/levels ${WORK}/disc-${run})
   execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc-${run} --events ${SAMPLES}/levels/events.txt
                           --hash ${WORK}/${run}.sha256
                   RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)

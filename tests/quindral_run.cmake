@@ -56,8 +56,9 @@ endif()
 # A run that the boot script ends itself (its minute of frames, cut to 100 frames on a copy of
 # the disc; no event file, so the run ends with the script) frees what the script made: no
 # report of blocks left allocated.
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_copysample.cmake)
 file(REMOVE_RECURSE ${WORK}/short ${WORK}/nand-short)
-file(COPY ${SAMPLES}/disc/ DESTINATION ${WORK}/short PATTERN nand EXCLUDE)
+zt_copysample(${SAMPLES}/disc ${WORK}/short)
 file(READ ${WORK}/short/init.vek script)
 string(REPLACE "while(frame,<,3000)" "while(frame,<,100)" short "${script}")
 if(short STREQUAL script)

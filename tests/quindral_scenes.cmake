@@ -2,8 +2,9 @@
 # frames, the ones checked in (samples/scenes-frames.sha256) in every build; the copy the script
 # saves equals the scene it loaded; the first run writes the texture cache ("Saving TXC:") and
 # the second reads it; and samples3d rewrites the checked-in scene byte for byte.
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_copysample.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(COPY ${SAMPLES}/scenes/ DESTINATION ${WORK}/disc)
+zt_copysample(${SAMPLES}/scenes ${WORK}/disc)
 foreach(run a b)
   execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc --hash ${WORK}/${run}.sha256
                   RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)

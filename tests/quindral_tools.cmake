@@ -4,9 +4,10 @@
 # the files' names on the disc). ARGS are quindral's further arguments (a script, --keyboard, a
 # file of a shell kind). ZT_REWRITE_SAMPLE=1 in the environment rewrites the checked-in list.
 include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_copysample.cmake)
 file(REMOVE_RECURSE ${WORK})
 foreach(run a b)
-  file(COPY ${SAMPLES}/tools/ DESTINATION ${WORK}/${run}/disc)
+  zt_copysample(${SAMPLES}/tools ${WORK}/${run}/disc)
   execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/${run}/disc --nand ${WORK}/${run}/nand
                           --events ${SAMPLES}/tools/${TOOL}.txt --hash ${WORK}/${run}/frames.sha256 ${ARGS}
                   RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)

@@ -5,8 +5,9 @@
 # is left out while it lies in view behind the pillar's occluder (and drawn once it shows beside
 # the pillar). The counts printed are those of the world. samples3d rewrites the checked-in files
 # byte for byte.
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_copysample.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(COPY ${SAMPLES}/worlds/ DESTINATION ${WORK}/disc)
+zt_copysample(${SAMPLES}/worlds ${WORK}/disc)
 foreach(run a b)
   execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc --hash ${WORK}/${run}.sha256
                   RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
@@ -71,7 +72,7 @@ zt_checkframes(${SAMPLES}/worlds-frames.sha256 ${WORK}/a.sha256)
 # the script has freed what did load: no report of blocks left allocated.
 foreach(file hall.wld dancer.skn route.pt3d hall.path)
   file(REMOVE_RECURSE ${WORK}/without)
-  file(COPY ${SAMPLES}/worlds/ DESTINATION ${WORK}/without)
+  zt_copysample(${SAMPLES}/worlds ${WORK}/without)
   file(REMOVE ${WORK}/without/${file})
   execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/without RESULT_VARIABLE status OUTPUT_VARIABLE console
                   ERROR_VARIABLE errors)

@@ -287,8 +287,8 @@ int runengine()
 
 int main(int argc, char** argv)
 {
-    // SIGINT and SIGTERM end it at once with status 130 and 143.
-    host_os_endonsignals();
+    // SIGINT and SIGTERM end it at once with status 130 and 143, saying so.
+    host_os_endonsignals("compil");
     const int status = parse(argc, argv);
     return status != kRun ? status : runengine();
 }

@@ -98,10 +98,12 @@ constexpr std::chrono::seconds kProgressEvery{5};
 
 // The frames a run writes (as PNG files, as the lines of their hashes, or both): how many, the
 // retrace of the last one written, a copy of the last shown frame while it is not written (the
-// run's end writes it), and the hash lines so far.
+// run's end writes it), the hash lines so far and the hash list's file, created before the run
+// and written at its end.
 struct dumpstate
 {
     std::string hashes;
+    host_tempfile hashfile;
     uint32_t written = 0;
     uint32_t lastwritten = 0;
     bool pending = false;
@@ -574,17 +576,29 @@ void keep(uint32_t count)
 bool writelast()
 {
     if (g_dump.pending &&
-        !writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data()))
+        !writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data())) {
+        host_tempfile_cancel(&g_dump.hashfile);
         return false;
+    }
     if (g_options.hash.empty())
         return true;
-    host_tempfile out;
-    if (host_tempfile_open(&out, g_options.hash.c_str())) {
-        std::fwrite(g_dump.hashes.data(), 1, g_dump.hashes.size(), out.file);
-        if (host_tempfile_commit(&out))
-            return true;
+    std::fwrite(g_dump.hashes.data(), 1, g_dump.hashes.size(), g_dump.hashfile.file);
+    if (host_tempfile_commit(&g_dump.hashfile))
+        return true;
+    return fail("cannot write '" + g_options.hash + "'" + reason(g_dump.hashfile.error));
+}
+
+// The hash list and the sound mix are created (under their temporary names) before the run, so
+// that a path that cannot be written is refused at once, not after the whole run.
+bool openoutputs()
+{
+    if (!g_options.hash.empty() && !host_tempfile_open(&g_dump.hashfile, g_options.hash.c_str()))
+        return fail("cannot write '" + g_options.hash + "'" + reason(g_dump.hashfile.error));
+    if (!g_options.wav.empty() && !host_audio_setwavfile(g_options.wav.c_str()) && wavfailed()) {
+        host_tempfile_cancel(&g_dump.hashfile);
+        return false;
     }
-    return fail("cannot write '" + g_options.hash + "'" + reason(out.error));
+    return true;
 }
 
 // The first frame shown in each span of N retraces is written (with dump lines in the event
@@ -867,8 +881,8 @@ int main(int argc, char** argv)
     }
     if (!check())
         return kUsage;
-    host_os_endonsignals();
-    if (!g_options.wav.empty() && !host_audio_setwavfile(g_options.wav.c_str()) && wavfailed())
+    host_os_endonsignals("quindral");
+    if (!openoutputs())
         return kUsage;
     g_progress = !g_options.window && isatty(STDERR_FILENO);
     g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;

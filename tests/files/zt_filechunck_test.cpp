@@ -222,8 +222,9 @@ TEST_F(FileChunckTest, MemoryAndDiscFilesSearchAlike)
             const int disc = open("c.bin", 1), memory = open("m.bin", 1);
             const std::pair<int, int> found = searchroot(memory, size, c.tag);
             EXPECT_EQ(found, searchroot(disc, size, c.tag)) << c.tag;
-            if (bytes == kTagged)
+            if (bytes == kTagged) {
                 EXPECT_EQ(found.first, c.found) << c.tag;
+            }
             closeall(disc);
             closeall(memory);
             zt_filememory_uninstall("m.bin");

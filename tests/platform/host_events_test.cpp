@@ -50,6 +50,15 @@ TEST(HostEventsCommentTest, ABadLineNamesTheFile)
     EXPECT_EQ(error, "the event file '" + file.string() + "', line 2: unknown button 'x'");
     EXPECT_EQ(host_events_count(), 2);
     EXPECT_EQ(host_events_dumpcount(), 0);
+    // A NUL byte makes a bad line wherever it stands, even where the rest would read as an event.
+    using namespace std::string_literals;
+    for (const std::string& line : {"\0"s, "\0 12 remote0 release a"s, "12 remote0 release a\0"s,
+                                    "12 remote0 release a # \0"s}) {
+        std::ofstream(file) << "10 remote0 press a\n" << line << "\n14 end\n";
+        EXPECT_FALSE(host_events_load(file.c_str(), &error));
+        EXPECT_EQ(error, "the event file '" + file.string() + "', line 2: a NUL byte");
+    }
+    EXPECT_EQ(host_events_count(), 2);
     std::filesystem::remove(file);
     host_events_clear();
     host_pad_init();

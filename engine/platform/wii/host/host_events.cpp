@@ -330,6 +330,10 @@ bool host_events_parse(const char* text, size_t size, std::string* error)
     std::istringstream in(all);
     std::string line, message;
     for (int number = 1; std::getline(in, line); number++) {
+        // The line reader stops at a NUL byte: a line that holds one would be cut there, and
+        // one that starts with it would read as blank.
+        if (line.find('\0') != std::string::npos)
+            return fail(error, "line " + std::to_string(number) + ": a NUL byte");
         host_event e;
         if (host_events_parseline(line.c_str(), &e, &message))
             events.push_back(e);

@@ -77,10 +77,16 @@ void write_stream(int stream, const char* text)
     std::fflush(out);
 }
 
-// Only what is safe in a signal handler: the removals and _exit.
+// The line a signal's end prints, made when the handlers are set (SIGINT's, then SIGTERM's).
+char g_signalline[2][160];
+
+// Only what is safe in a signal handler: the removals, the line's write and _exit.
 void endonsignal(int signal)
 {
     host_tempfile_removeall();
+    const char* line = g_signalline[signal == SIGINT ? 0 : 1];
+    const ssize_t written = ::write(STDERR_FILENO, line, std::strlen(line));
+    static_cast<void>(written);
     _exit(128 + signal);
 }
 
@@ -137,8 +143,10 @@ void host_os_panic(const char* text)
     host_os_exit(HOST_EXIT_PANIC);
 }
 
-void host_os_endonsignals()
+void host_os_endonsignals(const char* program)
 {
+    std::snprintf(g_signalline[0], sizeof g_signalline[0], "%s: SIGINT ended the run at once\n", program);
+    std::snprintf(g_signalline[1], sizeof g_signalline[1], "%s: SIGTERM ended the run at once\n", program);
     struct sigaction action = {};
     action.sa_handler = endonsignal;
     sigemptyset(&action.sa_mask);

@@ -55,9 +55,10 @@ void host_os_setexitthrows(bool throws);
 [[noreturn]] void host_os_panic(const char* text);
 // From now on SIGINT and SIGTERM end the program at once with 128 + the signal's number (130,
 // 143), as a shell reports a program it interrupted, after removing the temporaries of the
-// files still being written (host_tempfile), so that no half-written file is left. A signal
-// that the program was started with ignored (a shell's background job) stays ignored.
-void host_os_endonsignals();
+// files still being written (host_tempfile), so that no half-written file is left, and saying
+// so on the error output ("PROGRAM: SIGINT ended the run at once"). A signal that the program
+// was started with ignored (a shell's background job) stays ignored.
+void host_os_endonsignals(const char* program);
 
 // Tick clock: the console's timer runs at a quarter of its 243 MHz bus clock.
 constexpr uint64_t HOST_OS_TICKSPERSECOND = 60750000;
