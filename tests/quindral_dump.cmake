@@ -72,10 +72,18 @@ file(GLOB_RECURSE after ${WORK}/*.png)
 if(NOT status EQUAL 0 OR NOT alone STREQUAL listed OR NOT before STREQUAL after)
   message(FATAL_ERROR "--hash alone: status ${status}, frame files '${after}', list\n${alone}")
 endif()
+# A list that cannot be created is refused before the run; one that fails as it is written fails
+# the run at its end.
 execute_process(COMMAND ${QUINDRAL} ${common} --hash ${WORK}/missing/list.sha256 RESULT_VARIABLE status OUTPUT_QUIET
                 ERROR_VARIABLE text)
-if(NOT status EQUAL 1 OR NOT text MATCHES "quindral: cannot write '.*/missing/list.sha256' \\(No such file")
-  message(FATAL_ERROR "a list that cannot be written: status ${status}, message '${text}'")
+if(NOT status EQUAL 2 OR NOT text MATCHES "^quindral: cannot write '.*/missing/list.sha256' \\(No such file")
+  message(FATAL_ERROR "a list that cannot be created: status ${status}, message '${text}'")
+endif()
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${QUINDRAL} ${common} --hash /dev/full RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE text)
+  if(NOT status EQUAL 1 OR NOT text MATCHES "^quindral: cannot write '/dev/full' \\(No space left on device\\)")
+    message(FATAL_ERROR "a list that cannot be written: status ${status}, message '${text}'")
+  endif()
 endif()
 
 # An event file with dump lines has only the first frame shown at or after each written, and

@@ -91,8 +91,6 @@ run(events-bad-motion STATUS 2 FIRST "^quindral: the event file '.*/events/badmo
     ARGS ${disc} --events ${WORK}/events/badmotion.txt)
 run(wav-missing-folder STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/missing/mix.wav' \\(No such file"
     ARGS ${disc} --wav ${WORK}/missing/mix.wav)
-run(hash-missing-folder STATUS 2 FIRST "^quindral: cannot write '.*/missing/frames.sha256' \\(No such file or directory\\)$"
-    ARGS ${disc} ${events} --hash ${WORK}/missing/frames.sha256)
 run(hash-to-a-folder STATUS 2 FIRST "^quindral: cannot write '.*/events' \\(Is a directory\\)$"
     ARGS ${disc} ${events} --dump ${WORK}/hashframes --hash ${WORK}/events)
 run(language-past-the-settings STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language 10)
