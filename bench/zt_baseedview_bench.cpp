@@ -25,7 +25,7 @@
 #include "engine/image/zt_font.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"

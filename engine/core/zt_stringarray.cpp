@@ -9,7 +9,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <cstring>
 #include <unordered_map>

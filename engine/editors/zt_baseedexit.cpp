@@ -5,7 +5,7 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 

@@ -25,7 +25,7 @@
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_world3d.hpp"

@@ -18,7 +18,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapcrunch.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_grapheditorfile.cpp";

@@ -8,7 +8,7 @@
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 using namespace zt_grapheditorwork;
 

@@ -21,7 +21,7 @@
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <cstring>
 #include <utility>

@@ -16,7 +16,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
 using namespace zt_wbuilderwork;

@@ -10,7 +10,7 @@
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

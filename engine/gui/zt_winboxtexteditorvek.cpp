@@ -11,7 +11,7 @@
 #include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"

@@ -14,7 +14,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <algorithm>
 #include <climits>

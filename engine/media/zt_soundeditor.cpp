@@ -21,7 +21,7 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

@@ -65,7 +65,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/platform/zt_network.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_fog.hpp"
 #include "engine/render3d/zt_render.hpp"

@@ -10,7 +10,7 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vekclone.hpp"
 #include "engine/world/zt_world3d.hpp"

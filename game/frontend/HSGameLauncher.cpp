@@ -3,7 +3,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNBalanceBoard.hpp"

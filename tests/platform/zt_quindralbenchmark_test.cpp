@@ -2,7 +2,7 @@
 // hooks, the frame timer and the keyboard scripted.
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_drivertest.hpp"
 

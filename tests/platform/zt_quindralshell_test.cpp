@@ -5,7 +5,7 @@
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_plugin.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_vekbuilder.hpp"

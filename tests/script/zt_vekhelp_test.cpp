@@ -1,4 +1,4 @@
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/script/zt_vekhelp.hpp"
 
 #include "engine/files/zt_plugin.hpp"

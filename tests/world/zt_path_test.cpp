@@ -11,7 +11,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_path.hpp"
 #include "tests/support/zt_testenv.hpp"

@@ -35,7 +35,7 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
