@@ -12,7 +12,7 @@
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

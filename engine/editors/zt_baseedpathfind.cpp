@@ -14,7 +14,7 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/render3d/zt_eng3doption.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"

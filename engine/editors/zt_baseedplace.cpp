@@ -20,7 +20,8 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
+#include "engine/render3d/zt_eng3doption.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
@@ -287,14 +288,14 @@ bool step(zt_twbwindow* window)
 
 void redraw(zt_twbwindow* window)
 {
-    zt_quindral_display(1);
+    zt_winbox_getshell().display(1);
     zt_winbox_windowrefresh(window);
 }
 
 void drag(zt_tbase* base, zt_twbwindow* window, int32_t mask, bool readkey,
           const std::function<void(int axis, int delta)>& apply)
 {
-    zt_quindral_display(1);
+    zt_winbox_getshell().display(1);
     if (readkey)
         zt_keyboard_inkey();
     zt_quindral_installeng3d(0);

@@ -20,7 +20,7 @@
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_baseedprojectfile.cpp";

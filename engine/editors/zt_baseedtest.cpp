@@ -14,7 +14,7 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/render3d/zt_eng3doption.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/script/zt_vekbind.hpp"

@@ -18,7 +18,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapcrunch.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_grapheditorfile.cpp";

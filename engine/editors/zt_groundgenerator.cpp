@@ -9,7 +9,7 @@
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 

@@ -13,7 +13,7 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
 

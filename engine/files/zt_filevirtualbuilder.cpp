@@ -13,7 +13,7 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

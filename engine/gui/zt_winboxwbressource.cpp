@@ -5,7 +5,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winboxwbsource.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/script/zt_vekline.hpp"
 
 #include <algorithm>

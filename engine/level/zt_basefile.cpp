@@ -20,7 +20,7 @@
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"

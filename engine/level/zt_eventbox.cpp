@@ -9,7 +9,7 @@
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
 #include "engine/render3d/zt_eng3ddistance.hpp"

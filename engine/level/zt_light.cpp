@@ -10,7 +10,7 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_light";

@@ -19,7 +19,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_skin.hpp"
 

@@ -10,7 +10,7 @@
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/media/zt_sound.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vektools.hpp"
 

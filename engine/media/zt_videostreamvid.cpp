@@ -12,7 +12,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 
 #include <cstring>
 #include <string>

@@ -14,7 +14,7 @@
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_rendertexture.hpp"
 

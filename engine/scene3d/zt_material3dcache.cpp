@@ -10,7 +10,7 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapzttc.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 
 #include <climits>

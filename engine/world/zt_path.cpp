@@ -12,7 +12,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"

@@ -10,7 +10,7 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
-#include "engine/shell/zt_quindral.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/render3d/zt_eng3ddistance.hpp"
 #include "engine/world/zt_world3d.hpp"
 
