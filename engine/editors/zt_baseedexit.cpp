@@ -4,8 +4,8 @@
 #include "engine/editors/zt_baseedbind.hpp"
 
 #include "engine/core/zt_str.hpp"
-#include "engine/level/zt_base.hpp"
 #include "engine/gui/zt_winboxshell.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 

@@ -15,8 +15,8 @@
 
 #include "engine/editors/zt_importer3d.hpp"
 
-#include "engine/files/zt_filereplace.hpp"
 #include "engine/core/zt_quindralversion.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekline.hpp"

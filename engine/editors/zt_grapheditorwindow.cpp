@@ -6,9 +6,9 @@
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/gui/zt_winboxshell.hpp"
 
 using namespace zt_grapheditorwork;
 

@@ -13,6 +13,7 @@
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
@@ -21,7 +22,6 @@
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/gui/zt_winboxshell.hpp"
 
 #include <cstring>
 #include <utility>

@@ -9,6 +9,7 @@
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
@@ -16,7 +17,6 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
 using namespace zt_wbuilderwork;

@@ -14,6 +14,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
@@ -23,7 +24,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
-#include "engine/core/zt_quindralversion.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 

@@ -7,10 +7,10 @@
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxselectcolor.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

@@ -9,13 +9,13 @@
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

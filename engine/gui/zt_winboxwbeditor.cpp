@@ -9,12 +9,12 @@
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwbressource.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/gui/zt_winboxshell.hpp"
 
 #include <algorithm>
 #include <climits>

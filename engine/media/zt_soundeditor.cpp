@@ -8,6 +8,7 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -21,7 +22,6 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
@@ -469,7 +469,8 @@ constexpr action kActions[] = {
      }},
     {"Plugin", "Load", nullptr, false, [](soundeditor&) { zt_winbox_getshell().pluginload(); }},
     {"Plugin", "Close", nullptr, false, [](soundeditor&) { zt_winbox_getshell().pluginclose(); }},
-    {"Plugin", "Launch", nullptr, false, [](soundeditor&) { zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr); }},
+    {"Plugin", "Launch", nullptr, false,
+     [](soundeditor&) { zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr); }},
 };
 
 // The action of the last event or of a pressed button; null for none.

@@ -37,6 +37,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
@@ -44,8 +45,10 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekexecdata.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindralmodules.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 #include <algorithm>
@@ -537,6 +540,9 @@ int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
 
 void zt_quindral_connect()
 {
+    zt_quindral_connectmodules();
+    zt_vektools_setopener(zt_quindral_command);
+    zt_vek_setsqrt(zt_eng3d_sqrt);
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
 }
