@@ -7,7 +7,7 @@
 #include "bench/zt_driverbench.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -25,10 +25,10 @@
 #include "engine/image/zt_font.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 
@@ -60,6 +60,7 @@ void install()
         zt_winbox_install();
         zt_renderbench_install(screen().data(), kWidth, kHeight, kFaces);
         zt_sys_forcetimer(16.0f);
+        zt_quindral_connect();
         zt_vek_install();
         zt_vektools_install();
         host_disc_setroot(ZT_SAMPLES "/levels");

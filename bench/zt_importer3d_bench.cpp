@@ -13,7 +13,7 @@
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
 #include "engine/editors/zt_importer3d.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 

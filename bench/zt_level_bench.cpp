@@ -46,6 +46,7 @@
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_world3d.hpp"
 
@@ -414,6 +415,7 @@ zt_tbase* installsample()
 {
     install();
     static bool scripts = [] {
+        zt_quindral_connect();
         zt_vek_install();
         zt_vektools_install();
         host_disc_setroot(ZT_SAMPLES "/levels");

@@ -41,6 +41,7 @@
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <lua.hpp>
 
@@ -62,6 +63,7 @@ void startengine(int debugmode)
     zt_sys_install();
     zt_winbox_install();
     zt_sys_setdebugmode(debugmode);
+    zt_quindral_connect();
     zt_vek_install();
     zt_vek_createregisters();
     zt_vek_createstacks(256, 256);

@@ -13,6 +13,7 @@
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 
@@ -30,6 +31,7 @@ void BM_LoadStandardHeader(benchmark::State& state)
     zt_lowmem_init(kHeap);
     zt_sys_install();
     zt_winbox_install();
+    zt_quindral_connect();
     zt_vek_install();
     zt_vektools_install();
     int declarations = 0;

@@ -17,7 +17,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <cstring>
 #include <vector>

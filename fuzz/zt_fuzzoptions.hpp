@@ -7,7 +7,7 @@
 #pragma once
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 // Installs the foundation and the options on the first call.

@@ -8,6 +8,7 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/script/zt_vek.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 constexpr unsigned int ZT_FUZZVEK_ARENA = 128u * 1048576u;
@@ -18,6 +19,7 @@ inline void zt_fuzzvek_install()
         zt_fuzzmemory_install();
         void* memory = std::malloc(ZT_FUZZVEK_ARENA);
         zt_lowmem_addcustomheap(memory, ZT_FUZZVEK_ARENA);
+        zt_quindral_connect();
         zt_vek_install();
         return memory;
     }();

@@ -22,7 +22,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "fuzz/zt_fuzzinput.hpp"
 #include "fuzz/zt_fuzzplatform.hpp"
 

@@ -4,16 +4,15 @@
 #include "engine/editors/zt_baseedbind.hpp"
 
 #include "engine/core/zt_str.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 // Every step runs, whatever the steps before it found.
 void zt_baseed_exit()
 {
-    for (int i = zt_quindral_getnbplugin() - 1; i >= 0; i--)
-        zt_quindral_deleteplugin(i);
+    zt_winbox_getshell().releaseplugins();
     zt_baseed_closeproject();
     if (ptr_tbaseed.helpermodel != nullptr) {
         zt_scn3d_free(ptr_tbaseed.helpermodel);

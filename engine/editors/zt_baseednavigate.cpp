@@ -16,9 +16,9 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/render3d/zt_eng3doption.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_actor.hpp"
@@ -20,9 +21,9 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/render3d/zt_eng3doption.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/world/zt_world3d.hpp"
 
@@ -287,14 +288,14 @@ bool step(zt_twbwindow* window)
 
 void redraw(zt_twbwindow* window)
 {
-    zt_quindral_display(1);
+    zt_winbox_getshell().display(1);
     zt_winbox_windowrefresh(window);
 }
 
 void drag(zt_tbase* base, zt_twbwindow* window, int32_t mask, bool readkey,
           const std::function<void(int axis, int delta)>& apply)
 {
-    zt_quindral_display(1);
+    zt_winbox_getshell().display(1);
     if (readkey)
         zt_keyboard_inkey();
     zt_quindral_installeng3d(0);

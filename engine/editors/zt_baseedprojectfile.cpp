@@ -10,6 +10,7 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
@@ -20,7 +21,6 @@
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
-#include "engine/platform/zt_quindral.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_baseedprojectfile.cpp";

@@ -14,9 +14,9 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/render3d/zt_eng3doption.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 using namespace zt_baseedbind;

@@ -16,6 +16,7 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
@@ -25,7 +26,6 @@
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -295,11 +295,11 @@ bool runmenu(zt_twinboxmenu* menu, int code, zt_tbase* base)
     else if (is("File", "Statistic"))
         statistic(base);
     else if (is("Plugin", "Load"))
-        zt_quindral_pluginload();
+        zt_winbox_getshell().pluginload();
     else if (is("Plugin", "Close"))
-        zt_quindral_pluginclose();
+        zt_winbox_getshell().pluginclose();
     else if (is("Plugin", "Launch"))
-        zt_quindral_pluginlaunch("", nullptr, nullptr, nullptr);
+        zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr);
     return true;
 }
 

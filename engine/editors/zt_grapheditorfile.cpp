@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -18,7 +19,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapcrunch.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
-#include "engine/platform/zt_quindral.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_grapheditorfile.cpp";

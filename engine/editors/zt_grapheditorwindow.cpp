@@ -6,9 +6,9 @@
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
 
 using namespace zt_grapheditorwork;
 
@@ -112,9 +112,9 @@ const tcommand kCommands[] = {
     {"Bitmap", "Insert", [](zt_tgrapheditor*& g) { zt_grapheditor_insertbitmap(g, zt_skeno_load()); }},
     {"Bitmap", "Delete", bitmapdelete},
     {"Bitmap", "Edit", bitmapedit},
-    {"Plugin", "Load", [](zt_tgrapheditor*&) { zt_quindral_pluginload(); }},
-    {"Plugin", "Close", [](zt_tgrapheditor*&) { zt_quindral_pluginclose(); }},
-    {"Plugin", "Launch", [](zt_tgrapheditor*&) { zt_quindral_pluginlaunch("", nullptr, nullptr, nullptr); }},
+    {"Plugin", "Load", [](zt_tgrapheditor*&) { zt_winbox_getshell().pluginload(); }},
+    {"Plugin", "Close", [](zt_tgrapheditor*&) { zt_winbox_getshell().pluginclose(); }},
+    {"Plugin", "Launch", [](zt_tgrapheditor*&) { zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr); }},
 };
 
 zt_twinboxmenu* createmenu()

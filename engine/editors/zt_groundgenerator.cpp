@@ -1,6 +1,7 @@
 // The ground generator's state, its setters and its GRND chunk.
 #include "engine/editors/zt_groundgenerator.hpp"
 
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
@@ -9,7 +10,6 @@
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
-#include "engine/platform/zt_quindral.hpp"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
@@ -21,7 +22,6 @@
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
 
 #include <cstring>
 #include <utility>
@@ -254,9 +254,17 @@ bool undoable()
     return false;
 }
 
+// A command of the engine shell, which the quit test does not concern.
+template <void (*zt_twinboxshell::*command)()>
+bool shell()
+{
+    (zt_winbox_getshell().*command)();
+    return false;
+}
+
 bool pluginlaunch()
 {
-    zt_quindral_pluginlaunch("", nullptr, nullptr, nullptr);
+    zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr);
     return false;
 }
 
@@ -273,7 +281,7 @@ constexpr action kActions[] = {
     {"File", "Shift view", "Shift view", run<zt_skeno_shiftview>},
     {"File", "Shift picture", "Shift picture", run<zt_skeno_shiftpicture>},
     {"File", "Undo", "Undo", run<zt_skeno_undo>},
-    {"File", "Option", "Option", run<zt_quindral_option>},
+    {"File", "Option", "Option", shell<&zt_twinboxshell::option>},
     {"File", "View file", "View", run<zt_skeno_viewpict>},
     {"File", "Quit skeno", "Quit", quitquestion},
     {"Draw", "Point", "Draw point", run<zt_skeno_drawpoint>},
@@ -319,8 +327,8 @@ constexpr action kActions[] = {
     {"Filter", "Norm to height", nullptr, undoable<zt_bitmap_normaltoheightmap>},
     {"Video", "Make video", "Make video", run<zt_skeno_createvideo>},
     {"Video", "Video info", "Video info", run<zt_skeno_printvideoinfo>},
-    {"Plugin", "Load", nullptr, run<zt_quindral_pluginload>},
-    {"Plugin", "Close", nullptr, run<zt_quindral_pluginclose>},
+    {"Plugin", "Load", nullptr, shell<&zt_twinboxshell::pluginload>},
+    {"Plugin", "Close", nullptr, shell<&zt_twinboxshell::pluginclose>},
     {"Plugin", "Launch", nullptr, pluginlaunch},
 };
 

@@ -9,6 +9,7 @@
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
@@ -16,7 +17,6 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
 using namespace zt_wbuilderwork;
@@ -206,7 +206,7 @@ const tcommand kCommands[] = {
     {"File", "Import model", [](teditor&) { zt_wbuilder_importmodeldialog(); }},
     {"File", "Import texture", [](teditor&) { zt_wbuilder_importtexturedialog(); }},
     {"File", kSeparator, nullptr},
-    {"File", "Options", [](teditor&) { zt_quindral_option(); }},
+    {"File", "Options", [](teditor&) { zt_winbox_getshell().option(); }},
     {"File", "View", [](teditor& e) { zt_baseed_move(e.base); }},
     {"File", kSeparator, nullptr},
     {"File", "Exit", [](teditor& e) { e.exit = true; }},
@@ -223,9 +223,9 @@ const tcommand kCommands[] = {
     {"Light", "Delete", [](teditor&) { zt_wbuilder_lightdelete(); }},
     {"Light", "Property", [](teditor& e) { zt_wbuilder_lightproperty(e.base); }},
     {"Light", "Export", [](teditor& e) { zt_wbuilder_lightexport(e.base); }},
-    {"Plugin", "Load", [](teditor&) { zt_quindral_pluginload(); }},
-    {"Plugin", "Close", [](teditor&) { zt_quindral_pluginclose(); }},
-    {"Plugin", "Launch", [](teditor&) { zt_quindral_pluginlaunch("", nullptr, nullptr, nullptr); }},
+    {"Plugin", "Load", [](teditor&) { zt_winbox_getshell().pluginload(); }},
+    {"Plugin", "Close", [](teditor&) { zt_winbox_getshell().pluginclose(); }},
+    {"Plugin", "Launch", [](teditor&) { zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr); }},
 };
 
 zt_twinboxmenu* createmenu()

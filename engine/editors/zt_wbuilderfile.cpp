@@ -16,6 +16,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
@@ -25,7 +26,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 

@@ -7,9 +7,9 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_soundplay.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/render3d/zt_eng3doption.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
 namespace zt_wbuilderwork {

@@ -7,6 +7,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/gui/zt_winboxdebugger.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfield.hpp"
@@ -26,6 +27,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -161,6 +163,7 @@ void loadskins()
 
 int zt_winbox_install()
 {
+    zt_vektools_setdebuggerwindow(zt_winbox_debugger);
     ptr_twinbox = zt_twinbox{};
     zt_file_getcurrentvolume(ptr_twinbox.volume);
     zt_file_getcurrentdirectory(ptr_twinbox.directory);

@@ -1,6 +1,7 @@
 #include "engine/gui/zt_winboxdialog.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
@@ -12,7 +13,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

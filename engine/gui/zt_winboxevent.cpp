@@ -7,10 +7,10 @@
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxselectcolor.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ int systemmenu()
     else if (chosen == zt_winbox_getmenu(menu, "Winbox", "Consol"))
         zt_winbox_consol(-1, -1);
     else if (chosen == zt_winbox_getmenu(menu, "Winbox", "Options"))
-        zt_quindral_option();
+        zt_winbox_getshell().option();
     else if (chosen == zt_winbox_getmenu(menu, "Winbox", "Close")) {
         zt_mouse_setleftbutton(2);
         result = -1;

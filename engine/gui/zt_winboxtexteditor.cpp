@@ -9,13 +9,13 @@
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
@@ -55,7 +55,7 @@ using editor = zt_texteditorrun;
 // The quit question of an editable run; true when the editor closes.
 bool quit(editor& e) { return e.readonly || zt_winbox_request(kQuit, -1, -1) == 0; }
 void exitcommand(editor& e) { e.closing = quit(e); }
-void options(editor&) { zt_quindral_option(); }
+void options(editor&) { zt_winbox_getshell().option(); }
 
 // A menu entry: its key (0 for none), whether it acts in a read-only run, its command (none for
 // a separator and for an entry that does nothing here), and whether in select mode it places

@@ -10,8 +10,8 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"
@@ -152,7 +152,10 @@ void zt_texteditorrun_run(zt_texteditorrun& run)
     zt_winbox_consol(-1, -1);
 }
 
-void zt_texteditorrun_pluginload(zt_texteditorrun&) { zt_quindral_pluginload(); }
-void zt_texteditorrun_pluginclose(zt_texteditorrun&) { zt_quindral_pluginclose(); }
+void zt_texteditorrun_pluginload(zt_texteditorrun&) { zt_winbox_getshell().pluginload(); }
+void zt_texteditorrun_pluginclose(zt_texteditorrun&) { zt_winbox_getshell().pluginclose(); }
 
-void zt_texteditorrun_pluginlaunch(zt_texteditorrun&) { zt_quindral_pluginlaunch("", nullptr, nullptr, nullptr); }
+void zt_texteditorrun_pluginlaunch(zt_texteditorrun&)
+{
+    zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr);
+}

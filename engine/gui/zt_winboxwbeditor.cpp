@@ -9,12 +9,12 @@
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxwbressource.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -365,11 +365,11 @@ bool mainmenu(Editor& e, int id)
         finish(e);
         return true;
     } else if (is("Plugin", "Load"))
-        zt_quindral_pluginload();
+        zt_winbox_getshell().pluginload();
     else if (is("Plugin", "Close"))
-        zt_quindral_pluginclose();
+        zt_winbox_getshell().pluginclose();
     else if (is("Plugin", "Launch"))
-        zt_quindral_pluginlaunch("", nullptr, nullptr, nullptr);
+        zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr);
     return false;
 }
 

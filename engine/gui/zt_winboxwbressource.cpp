@@ -1,11 +1,11 @@
 #include "engine/gui/zt_winboxwbressource.hpp"
 
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winboxwbsource.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekline.hpp"
 
 #include <algorithm>

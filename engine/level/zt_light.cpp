@@ -5,12 +5,12 @@
 #include <initializer_list>
 
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
-#include "engine/platform/zt_quindral.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_light";

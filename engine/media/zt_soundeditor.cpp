@@ -8,6 +8,7 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -21,7 +22,6 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
@@ -439,7 +439,7 @@ constexpr action kActions[] = {
     {"File", "Save", "Save", false, [](soundeditor& e) { zt_sound_editorsave(e.sound); }},
     {"File", "Save as", nullptr, false, [](soundeditor& e) { zt_sound_editorsaveas(e.sound); }},
     {"File", "Set name", nullptr, false, setname},
-    {"File", "Option", nullptr, false, [](soundeditor&) { zt_quindral_option(); }},
+    {"File", "Option", nullptr, false, [](soundeditor&) { zt_winbox_getshell().option(); }},
     {"File", "Quit", nullptr, false, quit},
     {"Edit", "Clear", "Clear", true, clear},
     {"Edit", "Play", "Play", true, [](soundeditor& e) { playback(e, kPlayOnce); }},
@@ -467,9 +467,10 @@ constexpr action kActions[] = {
          if (e.playlist != nullptr)
              runplaylist(e);
      }},
-    {"Plugin", "Load", nullptr, false, [](soundeditor&) { zt_quindral_pluginload(); }},
-    {"Plugin", "Close", nullptr, false, [](soundeditor&) { zt_quindral_pluginclose(); }},
-    {"Plugin", "Launch", nullptr, false, [](soundeditor&) { zt_quindral_pluginlaunch("", nullptr, nullptr, nullptr); }},
+    {"Plugin", "Load", nullptr, false, [](soundeditor&) { zt_winbox_getshell().pluginload(); }},
+    {"Plugin", "Close", nullptr, false, [](soundeditor&) { zt_winbox_getshell().pluginclose(); }},
+    {"Plugin", "Launch", nullptr, false,
+     [](soundeditor&) { zt_winbox_getshell().pluginlaunch("", nullptr, nullptr, nullptr); }},
 };
 
 // The action of the last event or of a pressed button; null for none.

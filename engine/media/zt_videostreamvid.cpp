@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crunchpicture.hpp"
@@ -12,7 +13,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
-#include "engine/platform/zt_quindral.hpp"
 
 #include <cstring>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/editors/zt_skeno.hpp"
@@ -14,7 +15,6 @@
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_rendertexture.hpp"
 

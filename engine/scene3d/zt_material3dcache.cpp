@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
@@ -10,7 +11,6 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapzttc.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 
 #include <climits>

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/zt_xarray.hpp"
-#include "engine/render3d/zt_eng3dangle.hpp"
+#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekexecfamily.hpp"
 #include "engine/script/zt_vekoperand.hpp"
@@ -305,13 +305,20 @@ int zt_vek_execabs(zt_tvekinstruction* instruction)
     return zt_vek_execadvance();
 }
 
+namespace {
+float (*g_sqrt)(float) = zt_driver_sqrt;
+} // namespace
+
+void zt_vek_setsqrt(float (*root)(float)) { g_sqrt = root; }
+float zt_vek_sqrt(float x) { return g_sqrt(x); }
+
 // Always computed in float and written with the float setter; no root of 0 or below. The root is
 // the platform's, through the 3D pipeline, so that a platform may replace it.
 int zt_vek_execsqrt(zt_tvekinstruction* instruction)
 {
     zt_tvekoperand* destination = op(instruction, 0);
     const float f = zt_vek_execgetparamfloat(destination);
-    const float root = (!(f > 0.0f) && !std::isnan(f)) ? 0.0f : zt_eng3d_sqrt(f);
+    const float root = (!(f > 0.0f) && !std::isnan(f)) ? 0.0f : zt_vek_sqrt(f);
     zt_vek_execsetparamfloat(destination, root);
     return zt_vek_execadvance();
 }

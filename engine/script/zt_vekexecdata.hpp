@@ -9,6 +9,11 @@
 
 #include "engine/script/zt_vekrecord.hpp"
 
+// The square root of the sqrt instruction and of the compiler's constant folding: the platform's
+// (zt_driver_sqrt) until the root of the 3D pipeline, which a platform may replace, is set.
+void zt_vek_setsqrt(float (*root)(float));
+float zt_vek_sqrt(float x);
+
 int zt_vek_execpushreg(zt_tvekinstruction* instruction);
 int zt_vek_execpopreg(zt_tvekinstruction* instruction);
 int zt_vek_execsetreg(zt_tvekinstruction* instruction);

@@ -10,11 +10,11 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekblock.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekexecdata.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_veksubstitute.hpp"
@@ -461,7 +461,7 @@ bool foldconstant(const char* operation, const char* source, char* out)
     } else if (is(operation, "neg")) {
         zt_str_inttodec(out, static_cast<int>(0u - static_cast<uint32_t>(zt_str_dectoint(source))));
     } else if (is(operation, "sqrt")) {
-        zt_str_floattodec(out, zt_eng3d_sqrt(zt_str_dectofloat(source)));
+        zt_str_floattodec(out, zt_vek_sqrt(zt_str_dectofloat(source)));
     } else {
         return false;
     }

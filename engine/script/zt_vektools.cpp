@@ -1,79 +1,22 @@
 #include "engine/script/zt_vektools.hpp"
 
-#include <algorithm>
 #include <initializer_list>
 
-#include "engine/core/zt_array.hpp"
 #include "engine/core/zt_dsp.hpp"
-#include "engine/core/zt_list.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_memarray.hpp"
-#include "engine/core/zt_memsecure.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
-#include "engine/core/zt_treenode.hpp"
-#include "engine/core/zt_unicode.hpp"
-#include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_converter3d.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
-#include "engine/editors/zt_groundgenerator.hpp"
-#include "engine/editors/zt_importer3d.hpp"
-#include "engine/editors/zt_skeno.hpp"
-#include "engine/editors/zt_wbuilder.hpp"
-#include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_crypt.hpp"
-#include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filereplace.hpp"
-#include "engine/files/zt_filevirtual.hpp"
-#include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_plugin.hpp"
-#include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
-#include "engine/gui/zt_winboxevent.hpp"
-#include "engine/gui/zt_winboxfont.hpp"
-#include "engine/gui/zt_winboxmemoryedit.hpp"
-#include "engine/gui/zt_winboxmenu.hpp"
-#include "engine/gui/zt_winboxressource.hpp"
-#include "engine/gui/zt_winboxselect.hpp"
-#include "engine/gui/zt_winboxwindow.hpp"
-#include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
-#include "engine/image/zt_screen.hpp"
-#include "engine/level/zt_actor.hpp"
-#include "engine/level/zt_automat.hpp"
-#include "engine/level/zt_base.hpp"
-#include "engine/level/zt_eventbox.hpp"
-#include "engine/level/zt_light.hpp"
-#include "engine/level/zt_model.hpp"
-#include "engine/level/zt_particle.hpp"
-#include "engine/level/zt_player.hpp"
-#include "engine/level/zt_weapon.hpp"
-#include "engine/media/zt_sound.hpp"
-#include "engine/media/zt_soundmixer.hpp"
-#include "engine/media/zt_videostream.hpp"
-#include "engine/media/zt_virtualmem.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_joystick.hpp"
-#include "engine/platform/zt_keyboard.hpp"
-#include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_network.hpp"
-#include "engine/platform/zt_quindral.hpp"
-#include "engine/render3d/zt_eng3d.hpp"
-#include "engine/render3d/zt_fog.hpp"
-#include "engine/render3d/zt_render.hpp"
-#include "engine/scene3d/zt_geom.hpp"
-#include "engine/scene3d/zt_material3d.hpp"
-#include "engine/scene3d/zt_obj3d.hpp"
-#include "engine/scene3d/zt_octree.hpp"
-#include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -81,18 +24,10 @@
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekfile.hpp"
-#include "engine/script/zt_vekhash.hpp"
 #include "engine/script/zt_vekheader.hpp"
-#include "engine/script/zt_vekhelp.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_veksource.hpp"
-#include "engine/world/zt_path.hpp"
-#include "engine/world/zt_pathfind.hpp"
-#include "engine/world/zt_physic.hpp"
-#include "engine/world/zt_shadow3d.hpp"
-#include "engine/world/zt_skin.hpp"
-#include "engine/world/zt_world3d.hpp"
 
 zt_tvektools ptr_tvektools;
 
@@ -524,12 +459,36 @@ void padto(char* line, int size)
         zt_str_appendchar(line, ' ');
 }
 
-// One disassembled instruction as the debugger lists it: the location, padded to 11 characters
-// when shorter than shortlocation; the instruction, the line padded to 21 when shorter than
-// shortlocation + 10; the operands; then, when the instruction has source text, " ;" and the
-// text, the line first padded to sourcecolumn + 1 when shorter than sourcecolumn. False when the
-// address holds no code.
-bool disassemblyline(char* line, zt_tvek* vekclass, int address, int shortlocation, int sourcecolumn)
+int runon(zt_tvek*, int) { return ZT_VEK_DEBUGGERRUN; }
+
+// The debugger's window; without the window toolkit there is none and the script runs on.
+int (*g_debuggerwindow)(zt_tvek* vekclass, int address) = runon;
+
+int runhook(zt_tplugincallback* hook, zt_tvek* vekclass, int address)
+{
+    zt_plugin_callbacksetvoidparameter(0, vekclass);
+    zt_plugin_callbacksetintparameter(1, address);
+    return zt_plugin_callbackrunintfunction(hook);
+}
+
+int consoledebugger(zt_tvek* vekclass, int address)
+{
+    zt_winbox_printcolorconsol("Breakpoint detected, disassembling:", ZT_VEKTOOLS_NOTICECOLOR);
+    zt_vek_displaystatus();
+    char line[ZT_STR_SIZE];
+    for (int shown = address - kListBefore; shown <= address + kListAfter; shown++) {
+        zt_vektools_disassemblyline(line, vekclass, shown, 10, 56);
+        if (shown == address)
+            zt_winbox_printcolorconsol(line, ZT_VEKTOOLS_CURRENTCOLOR);
+        else
+            zt_winbox_printconsol(line);
+    }
+    return ZT_VEK_DEBUGGERRUN;
+}
+
+} // namespace
+
+bool zt_vektools_disassemblyline(char* line, zt_tvek* vekclass, int address, int shortlocation, int sourcecolumn)
 {
     char where[ZT_STR_SIZE], what[ZT_STR_SIZE], operands[ZT_STR_SIZE], source[ZT_STR_SIZE];
     const bool code = zt_vek_disassemble(vekclass, address, where, what, operands, source) == 0;
@@ -551,192 +510,7 @@ bool disassemblyline(char* line, zt_tvek* vekclass, int address, int shortlocati
     return code;
 }
 
-int runhook(zt_tplugincallback* hook, zt_tvek* vekclass, int address)
-{
-    zt_plugin_callbacksetvoidparameter(0, vekclass);
-    zt_plugin_callbacksetintparameter(1, address);
-    return zt_plugin_callbackrunintfunction(hook);
-}
-
-int consoledebugger(zt_tvek* vekclass, int address)
-{
-    zt_winbox_printcolorconsol("Breakpoint detected, disassembling:", ZT_VEKTOOLS_NOTICECOLOR);
-    zt_vek_displaystatus();
-    char line[ZT_STR_SIZE];
-    for (int shown = address - kListBefore; shown <= address + kListAfter; shown++) {
-        disassemblyline(line, vekclass, shown, 10, 56);
-        if (shown == address)
-            zt_winbox_printcolorconsol(line, ZT_VEKTOOLS_CURRENTCOLOR);
-        else
-            zt_winbox_printconsol(line);
-    }
-    return ZT_VEK_DEBUGGERRUN;
-}
-
-// The debugger window: the disassembly of the class shown, 31 rows from the first shown address
-// and 75 columns from the first shown column, both moved by scrollers, and a button per answer.
-constexpr int kWindowRows = 31;
-constexpr int kWindowColumns = 75;
-constexpr int kRowsBefore = 15;
-
-struct debugwindow
-{
-    zt_tvek* stopped; // the class and address of the stop
-    int address;
-    zt_tvek* shown;
-    zt_twbwindow* window = nullptr;
-    zt_twinboxmenu* menu = nullptr;
-    int32_t first = 0; // first shown address
-    int32_t firstcolumn = 0;
-    int32_t rangemin = 0;
-    int32_t vrange = kWindowRows; // the vertical scroller's end, raised past the code shown
-    int32_t hrange = 204;
-};
-
-struct debugbutton
-{
-    const char* name;
-    int x;
-};
-
-// The buttons along the bottom.
-constexpr debugbutton kDebugButtons[] = {{"Run", 2},      {"Trace into", 21}, {"Trace over", 68}, {"Terminate", 115},
-                                         {"Memory", 158}, {"Consol", 189},    {"Registers", 220}};
-
-bool createdebugwindow(debugwindow& d)
-{
-    d.menu = zt_winbox_createmenu();
-    for (const char* entry : {"Change class", "--------------", "Quit"})
-        zt_winbox_addmenu(d.menu, "Debug", entry);
-    zt_tbitmap* client = zt_winbox_windowcreatebitmap("Vek debugger", 318, 217, d.menu, zt_winbox_getcolor1(),
-                                                      zt_winbox_getcolor2(), zt_winbox_getcolor3());
-    d.window = zt_winbox_windowcreate("Vek debugger", client, d.menu, 0, -1, -1);
-    if (d.window == nullptr) {
-        zt_bitmap_free(client);
-        zt_winbox_freemenu(d.menu);
-        return false;
-    }
-    zt_winbox_windowcreatewhiteboxressource(d.window, "Disassembly", "", 2, 11, 300, 186, 0);
-    zt_winbox_windowcreatevscrollerressource(d.window, "Vscroller_disassembly", "", 307, 11, &d.rangemin, &d.vrange, 8,
-                                             &d.first, &d.first, 0);
-    zt_winbox_windowcreatehscrollerressource(d.window, "Hscroller_disassembly", "", 2, 202, &d.rangemin, &d.hrange, 8,
-                                             &d.firstcolumn, &d.firstcolumn, 0);
-    for (const debugbutton& b : kDebugButtons)
-        zt_winbox_windowcreatebuttonressource(d.window, b.name, b.name, nullptr, b.x, 214, 0, 0, 0);
-    return true;
-}
-
-void drawdisassembly(debugwindow& d)
-{
-    const int left = zt_winbox_windowgetposxressource(d.window, "Disassembly") + 3;
-    const int top = zt_winbox_windowgetposyressource(d.window, "Disassembly") + 3;
-    char line[ZT_STR_SIZE], shown[ZT_STR_SIZE];
-    for (int i = 0; i < kWindowRows; i++) {
-        const int a = d.first + i;
-        if (disassemblyline(line, d.shown, a, 11, 0))
-            d.vrange = std::max(d.vrange, a + 8);
-        zt_str_middle(shown, line, d.firstcolumn, kWindowColumns);
-        const bool current = a == d.address && d.shown == d.stopped;
-        zt_winbox_windowprint(d.window, shown, left, top + i * zt_winbox_getfontsizey(1), 1,
-                              current ? ZT_VEKTOOLS_CURRENTCOLOR : 0);
-    }
-}
-
-// Offers every loaded class; the one chosen is shown from now on.
-void changeclass(debugwindow& d)
-{
-    for (int i = 0; i < ptr_tvekcontainer.nbclass; i++)
-        zt_winbox_addselect(i, ptr_tvekcontainer.vekclass[i]->name, 0);
-    int id = -1;
-    if (zt_winbox_select("Select class", &id, nullptr, -1, -1, 1) != -1 && id >= 0 && id < ptr_tvekcontainer.nbclass)
-        d.shown = ptr_tvekcontainer.vekclass[id];
-}
-
-// Lists the script's variables with their values by type.
-void showregisters()
-{
-    for (int i = 0; i < zt_vek_getnbvariable(); i++) {
-        char line[ZT_STR_SIZE];
-        zt_str_copy(line, zt_vek_getvariablename(i));
-        switch (zt_vek_getindexedvariabletype(i)) {
-        case 0:
-            zt_str_append(line, "=(int)");
-            zt_str_appenddec(line, zt_vek_getvariableint(i));
-            break;
-        case 1:
-            zt_str_append(line, "=(float)");
-            zt_str_appendfloat(line, zt_vek_getvariablefloat(i));
-            break;
-        default:
-            zt_str_append(line, "=(longvoid)");
-            zt_str_appendlonghex(line, zt_vek_getvariablelong(i));
-            break;
-        }
-        zt_winbox_addselect(i, line, 0);
-    }
-    zt_winbox_select("View registers", nullptr, nullptr, -1, -1, 0);
-}
-
-// Not an answer of the debugger: the window goes on.
-constexpr int kGoOn = 1;
-
-// The answer of the buttons pressed since the last step, in the order they are looked at, or
-// kGoOn.
-int buttonanswer(debugwindow& d)
-{
-    struct answer
-    {
-        const char* button;
-        int result;
-    };
-    constexpr answer kAnswers[] = {{"Run", ZT_VEK_DEBUGGERRUN},
-                                   {"Trace into", ZT_VEK_DEBUGGERSTEPINTO},
-                                   {"Trace over", ZT_VEK_DEBUGGERSTEPOVER},
-                                   {"Terminate", ZT_VEK_DEBUGGERTERMINATE}};
-    for (const answer& a : kAnswers)
-        if (zt_winbox_windowtestressource(d.window, a.button))
-            return a.result;
-    if (zt_winbox_windowtestressource(d.window, "Memory"))
-        zt_winbox_memoryedit(nullptr);
-    if (zt_winbox_windowtestressource(d.window, "Consol"))
-        zt_winbox_consol(-1, -1);
-    if (zt_winbox_windowtestressource(d.window, "Registers"))
-        showregisters();
-    return kGoOn;
-}
-
-int windowdebugger(zt_tvek* vekclass, int address)
-{
-    debugwindow d{vekclass, address, vekclass};
-    d.first = address - kRowsBefore;
-    if (!createdebugwindow(d))
-        return ZT_VEK_DEBUGGERRUN;
-    const int quit = zt_winbox_getmenu(d.menu, "Debug", "Quit");
-    const int change = zt_winbox_getmenu(d.menu, "Debug", "Change class");
-    int last = -1, result = kGoOn, x = -1, y = -1;
-    while (result == kGoOn) {
-        zt_winbox_windowdisplay(d.window);
-        drawdisassembly(d);
-        if (last == quit) {
-            result = ZT_VEK_DEBUGGERRUN;
-            break;
-        }
-        if (last == change)
-            changeclass(d);
-        result = buttonanswer(d);
-        if (result != kGoOn)
-            break;
-        zt_mouse_displaydynamic();
-        // A window closed from its header runs the script on.
-        last = zt_winbox_windowtestdynamic(d.window, &x, &y);
-        if (last == -1)
-            result = ZT_VEK_DEBUGGERRUN;
-    }
-    zt_winbox_windowkill(d.window);
-    return result;
-}
-
-} // namespace
+void zt_vektools_setdebuggerwindow(int (*window)(zt_tvek* vekclass, int address)) { g_debuggerwindow = window; }
 
 void zt_vektools_error(const char* cfile, int cline)
 {
@@ -762,9 +536,8 @@ int zt_vektools_debugger(zt_tvek* vekclass, int address)
         return runhook(hook, vekclass, address);
     if (zt_driver_isconsolemode() == 1)
         return consoledebugger(vekclass, address);
-    // Without the window toolkit there is no window: the script runs on.
     zt_winbox_printcolorconsol("Breakpoint detected, calling debugger.", ZT_VEKTOOLS_NOTICECOLOR);
-    return windowdebugger(vekclass, address);
+    return g_debuggerwindow(vekclass, address);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -775,31 +548,14 @@ namespace {
 // The value of zt_vektools_ginstall's argument that publishes everything in the plug-in registry.
 zt_tvek* const kPluginRegistry = reinterpret_cast<zt_tvek*>(1);
 
-using ginstallfunction = int (*)(zt_tvek*);
+// The modules' binding installers, in their order; none until the engine shell hands them over.
+const zt_tvektoolsginstall* g_modules = nullptr;
+int g_nbmodules = 0;
 
-// The modules' registration functions in the engine's fixed order. Modules of this build only:
-// the 3D scenes, levels, actors and editor modules take their places in this sequence as they
-// are built.
-const ginstallfunction kModules[] = {
-    zt_quindral_ginstall,    zt_array_ginstall,      zt_bitmap_ginstall,     zt_crunch_ginstall,
-    zt_crypt_ginstall,       zt_driver_ginstall,     zt_dsp_ginstall,        zt_eng3d_ginstall,
-    zt_file_ginstall,        zt_filechunck_ginstall, zt_filememory_ginstall, zt_filevirtual_ginstall,
-    zt_network_ginstall,     zt_base_ginstall,       zt_actor_ginstall,      zt_physic_ginstall,
-    zt_automat_ginstall,     zt_model_ginstall,      zt_player_ginstall,     zt_localizer_ginstall,
-    zt_projectile_ginstall,  zt_eventbox_ginstall,   zt_light_ginstall,      zt_particle_ginstall,
-    zt_videostream_ginstall, zt_weapon_ginstall,     zt_baseed_ginstall,     zt_wbuilder_ginstall,   zt_groundgenerator_ginstall,
-    zt_vek_ginstall,         zt_help_ginstall,       zt_joystick_ginstall,   zt_keyboard_ginstall,
-    zt_field_ginstall,       zt_list_ginstall,       zt_skeno_ginstall,      zt_grapheditor_ginstall,
-    zt_material3d_ginstall,  zt_lowmem_ginstall,     zt_mem_ginstall,        zt_memarray_ginstall,
-    zt_memsecure_ginstall,   zt_mouse_ginstall,      zt_obj3d_ginstall,      zt_octree_ginstall,
-    zt_packfile_ginstall,    zt_path_ginstall,       zt_pathfind_ginstall,   zt_screen_ginstall,
-    zt_fog_ginstall,         zt_shadow3d_ginstall,   zt_sound_ginstall,      zt_soundmixer_ginstall,
-    zt_scn3d_ginstall,       zt_geom_ginstall,       zt_str_ginstall,        zt_unicode_ginstall,
-    zt_sys_ginstall,         zt_profile_ginstall,    zt_render_ginstall,     zt_virtualmem_ginstall,
-    zt_font_ginstall,        zt_winbox_ginstall,     zt_world3d_ginstall,    zt_skin_ginstall,
-    zt_xarray_ginstall,      zt_hashtable_ginstall,  zt_treenode_ginstall,   zt_importer3d_ginstall,
-    zt_converter3d_ginstall, zt_plugin_ginstall,
-};
+int noopener(const char*) { return 0; }
+
+// The engine shell's command handler, which opens a file by its kind; none until it is set.
+int (*g_opener)(const char* line) = noopener;
 
 // The toolchain's own bindings, published after the modules'.
 const zt_tvekbinding kBindings[] = {
@@ -839,13 +595,21 @@ int zt_vektools_ginstall(zt_tvek* vekclass)
     if (vekclass == nullptr)
         return 0;
     zt_tvek* target = vekclass == kPluginRegistry ? nullptr : vekclass;
-    for (ginstallfunction ginstall : kModules)
-        ginstall(target);
+    for (int i = 0; i < g_nbmodules; i++)
+        g_modules[i](target);
     zt_vek_registerbindings(target, kBindings);
     return 0;
 }
 
 void zt_vektools_registerplugincallback() { zt_vektools_ginstall(kPluginRegistry); }
+
+void zt_vektools_setmodules(const zt_tvektoolsginstall* modules, int count)
+{
+    g_modules = modules;
+    g_nbmodules = count;
+}
+
+void zt_vektools_setopener(int (*opener)(const char* line)) { g_opener = opener; }
 
 // ---------------------------------------------------------------------------------------------
 // Script bindings.
@@ -1147,7 +911,7 @@ int shellrm(const char* name, const char*)
 int shellexec(const char* file, const char* arguments) { return zt_driver_execute(file, arguments) < 0 ? -1 : 0; }
 int shellrun(const char* file, const char* arguments) { return zt_driver_run(file, arguments) < 0 ? -1 : 0; }
 
-int shellopen(const char* name, const char*) { return zt_quindral_command(name) < 0 ? -1 : 0; }
+int shellopen(const char* name, const char*) { return g_opener(name) < 0 ? -1 : 0; }
 
 struct shellcommand
 {
@@ -1232,7 +996,7 @@ int zt_vektools_main()
     zt_winbox_printconsol(line);
     zt_winbox_printconsol("");
     zt_str_copy(line, zt_sys_getcommandline());
-    const int handled = zt_quindral_command(line);
+    const int handled = g_opener(line);
     if (handled != 0)
         return handled;
     return zt_vektools_command(line);

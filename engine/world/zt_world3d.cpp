@@ -4,6 +4,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -12,7 +13,6 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"

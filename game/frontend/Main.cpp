@@ -1,7 +1,7 @@
 #include "game/frontend/Main.hpp"
 
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "game/frontend/HSGameLauncher.hpp"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_process.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 namespace fs = std::filesystem;

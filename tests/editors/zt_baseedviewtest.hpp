@@ -10,8 +10,8 @@
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_guitest.hpp"
 
 class ZtBaseedViewTest : public ZtGuiTest

@@ -12,7 +12,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_importer3d.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/editors/zt_converter3dtest.hpp"
 
 namespace {

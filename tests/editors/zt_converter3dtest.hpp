@@ -10,7 +10,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/editors/zt_converter3d.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
 
 // A face corner in world space with its channel-0 map coordinates.

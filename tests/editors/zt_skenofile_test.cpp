@@ -11,7 +11,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
 

@@ -6,8 +6,8 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/frontend/zt_tanzelinetest.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 

@@ -17,9 +17,9 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/level/zt_eventbox.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <string>
 #include <vector>

@@ -1,9 +1,9 @@
 // The rendering benchmark, run headless: the toolkit's requests and text editor answered by
 // hooks, the frame timer and the keyboard scripted.
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/core/zt_texteditor.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_quindraldesktopwork.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/shell/zt_quindraldesktopwork.hpp"
 #include "tests/platform/zt_quindraldesktoptest.hpp"
 
 #include <algorithm>

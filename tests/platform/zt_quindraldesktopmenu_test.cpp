@@ -9,7 +9,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_quindraldesktopwork.hpp"
+#include "engine/shell/zt_quindraldesktopwork.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
 #include "tests/platform/zt_quindraldesktoptest.hpp"

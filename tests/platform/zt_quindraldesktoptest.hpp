@@ -11,7 +11,7 @@
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_drivertest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
 

@@ -10,10 +10,10 @@
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 #include <cstdint>

@@ -5,9 +5,9 @@
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_plugin.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
 #include <cstring>

@@ -8,10 +8,10 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_octree.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
 
 namespace {

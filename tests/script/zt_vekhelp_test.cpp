@@ -1,5 +1,5 @@
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekhelp.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include "engine/files/zt_plugin.hpp"
 #include "engine/script/zt_vek.hpp"

@@ -12,6 +12,7 @@
 #include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_winboxskins.hpp"
 
 #include <cstdlib>
@@ -127,6 +128,8 @@ void ZtEngineTest::SetUp()
     // Likewise a 3D frame a test left open (a level frame started and never ended) would make
     // the next test's flush report it.
     ptr_teng3d.displaydepth = 0;
+    // The modules meet the shell's pieces they call as in a program that installs the shell.
+    zt_quindral_connect();
     zt_lowdriver_install();
     zt_lowmem_init(1048576);
     // Plug-in callbacks a test left registered lived in the heap the last reset took back.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/world/zt_pathfindtest.hpp"
 

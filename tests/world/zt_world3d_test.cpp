@@ -8,8 +8,8 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/world/zt_world3dtest.hpp"
 

@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 const ttool kTool = {"builtinpictures",
                      "usage: builtinpictures <repository folder> <winboxskins folder>",
                      "Makes the project's own pictures: the engine shell's built-in archive\n"
-                     "(engine/platform/quindral_filebuffer.dsk, with the skins that winboxskins wrote into its\n"
+                     "(engine/shell/quindral_filebuffer.dsk, with the skins that winboxskins wrote into its\n"
                      "folder), the strap reminders of the sample disc (samples/disc/wii/) and the pictures\n"
                      "sample's pictures and font (samples/pictures/). Run from the repository's top folder.",
                      "",
@@ -249,7 +249,7 @@ int run(const std::vector<std::string>& args)
     zt_filevirtual_createclose();
     if (failed != 0)
         tools_fail("the archive could not be made", TOOLS_FILESTATUS);
-    fs::copy_file(staging / "quindral_filebuffer.dsk", repository / "engine/platform/quindral_filebuffer.dsk",
+    fs::copy_file(staging / "quindral_filebuffer.dsk", repository / "engine/shell/quindral_filebuffer.dsk",
                   fs::copy_options::overwrite_existing);
     const std::pair<const char*, const char*> outputs[] = {{"wii", "samples/disc/wii"},
                                                            {"pictures", "samples/pictures"}};

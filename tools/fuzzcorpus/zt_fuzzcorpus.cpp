@@ -35,7 +35,6 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/zt_quindral.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
@@ -49,6 +48,7 @@
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_skin.hpp"
@@ -2036,6 +2036,7 @@ int run(const std::vector<std::string>& args)
     zt_lowmem_init(1 << 22);
     zt_sys_install();
     zt_filevirtual_install();
+    zt_quindral_connect();
     zt_vek_install();
     zt_bitmap_install();
     crunch();

@@ -26,7 +26,7 @@
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/zt_driver.hpp"
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"

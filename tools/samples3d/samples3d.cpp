@@ -25,6 +25,7 @@
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tools/common/levelfile.hpp"
 #include "tools/common/toolargs.hpp"
 #include "tools/samples3d/editor.hpp"
@@ -284,6 +285,7 @@ int run(const std::vector<std::string>& args)
         tools_fail((folder / "pictures/font.pkd").string() + " does not load", TOOLS_FILESTATUS);
     samples3d_writeworlds(font);
     // The level's scripts are compiled by the engine's toolchain.
+    zt_quindral_connect();
     zt_vek_install();
     zt_vektools_install();
     if (!samples3d_writelevels() || !samples3d_writeeditor()) {

@@ -19,6 +19,7 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
 
 // The program that makes the standard header has none of its own.
@@ -50,6 +51,7 @@ void start(const char* folder)
     zt_sys_install();
     host_disc_setroot(folder);
     zt_file_setcachesize(kFileCacheSize);
+    zt_quindral_connect();
     zt_vek_install();
     zt_winbox_install();
     zt_vektools_install();

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "engine/core/zt_quindralversion.hpp"
+#include "engine/render3d/zt_eng3doption.hpp"
+
 struct zt_tvek;
 struct zt_txarray;
 struct zt_twbwindow;
@@ -74,6 +77,11 @@ extern zt_tquindral ptr_tquindral;
 extern unsigned char zt_quindral_filebuffer[];
 extern const int zt_quindral_filebuffersize;
 
+// Hands the lower layers the shell's pieces they call: the script toolchain's module table and the
+// shell's command handler, the 3D pipeline's square root to the script machine, and the commands
+// of the menus below the shell (options, plug-ins, the desktop's draw). The install does it first; a program or a test that uses the
+// modules without installing the shell does it itself.
+void zt_quindral_connect();
 // Installs the engine's modules in their fixed order; 1 when the engine is up, 0 when the boot
 // script refused the start.
 int zt_quindral_install(int mode);
@@ -82,10 +90,6 @@ void zt_quindral_uninstall();
 // after which the install goes on as without one) or the last command (before its "Errors
 // found!" shows), or null: a host can tell the user.
 const char* zt_quindral_getloadfailure();
-// The engine version, stored by every chunk writer in its "VERS" child.
-int zt_quindral_getversion();
-// The engine's name and version text, shown in banners and written by the help generator.
-char* zt_quindral_getname();
 char* zt_quindral_getstartupdirectory();
 void* zt_quindral_getfilebufferpointer();
 int zt_quindral_getfilebuffersize();
@@ -93,11 +97,6 @@ int zt_quindral_getfilebuffersize();
 // options that take effect at once.
 void zt_quindral_updateoption();
 
-// Installs the 3D pipeline with the caller's flags and the render_ options (wireframe, single
-// channel, high quality, stored geometry, face pool, far clipping, field of view, background
-// colour); the option "render_hardwarerender" can only take hardware rendering away.
-int zt_quindral_installeng3d(int flags);
-void zt_quindral_uninstalleng3d();
 // Lets the user edit the options in the toolkit's field editor, then applies them.
 void zt_quindral_option();
 

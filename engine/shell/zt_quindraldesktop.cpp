@@ -1,8 +1,8 @@
 // The desktop's tree and redraw: the lines of the project, the level base, the world and the
 // scene open in the editor, walked in one fixed order for the draw and for the pointer, and the
 // redraw of the menu bar, the tree and the 3D view.
-#include "engine/platform/zt_quindral.hpp"
-#include "engine/platform/zt_quindraldesktopwork.hpp"
+#include "engine/shell/zt_quindral.hpp"
+#include "engine/shell/zt_quindraldesktopwork.hpp"
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"

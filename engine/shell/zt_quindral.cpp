@@ -1,4 +1,4 @@
-#include "engine/platform/zt_quindral.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
@@ -23,6 +23,7 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
@@ -36,6 +37,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
@@ -43,8 +45,10 @@
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_vekexecdata.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindralmodules.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 #include <algorithm>
@@ -56,8 +60,6 @@ zt_tquindral ptr_tquindral;
 
 namespace {
 constexpr const char kFile[] = "zt_quindral.cpp";
-constexpr int kVersion = 6400;
-constexpr const char kName[] = "Quindral Zt v1.9 (v1.9.01.2009.10.17)";
 constexpr const char kArchive[] = "quindralzt.dsk";
 constexpr const char kFilebuffer[] = "quindral_filebuffer.dsk";
 constexpr const char kSplash[] = "splashscreen.pkd";
@@ -210,6 +212,13 @@ void unmount(const char* name)
 }
 
 zt_tvek* plugin(int index) { return static_cast<zt_tvek*>(zt_xarray_getcellvoid(ptr_tquindral.plugins, index, 0)); }
+
+// Every plug-in deleted, the last first.
+void releaseplugins()
+{
+    for (int i = zt_quindral_getnbplugin() - 1; i >= 0; i--)
+        zt_quindral_deleteplugin(i);
+}
 
 int runlabel(zt_tvek* program, const char* label)
 {
@@ -523,20 +532,28 @@ int zt_gquindral_runvek()
 void* zt_gquindral_loadvek() { return zt_quindral_loadvek(); }
 } // namespace
 
-int zt_quindral_getversion() { return kVersion; }
 const char* zt_quindral_getloadfailure() { return g_loadfailure[0] != 0 ? g_loadfailure : nullptr; }
-char* zt_quindral_getname() { return ptr_tquindral.name[0] != 0 ? ptr_tquindral.name : const_cast<char*>(kName); }
 char* zt_quindral_getstartupdirectory() { return ptr_tquindral.startupdirectory; }
 
 void* zt_quindral_getfilebufferpointer() { return zt_quindral_filebuffer; }
 int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
 
+void zt_quindral_connect()
+{
+    zt_quindral_connectmodules();
+    zt_vektools_setopener(zt_quindral_command);
+    zt_vek_setsqrt(zt_eng3d_sqrt);
+    zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
+                        zt_quindral_display, releaseplugins});
+}
+
 // The installs of the modules not built yet (fonts, script toolchain, immediate drawing, level
 // editor, world builder) join the sequence with those modules.
 int zt_quindral_install(int word)
 {
+    zt_quindral_connect();
     g_loadfailure[0] = 0;
-    zt_str_copy(ptr_tquindral.name, kName);
+    zt_str_copy(ptr_tquindral.name, zt_quindral_getname());
     zt_file_getcurrentdirectory(ptr_tquindral.startupdirectory);
     // The system module's install clears the system field; the field a host set before an
     // embedded install is its configuration and stays the system field.
@@ -609,8 +626,7 @@ int zt_quindral_install(int word)
 
 void zt_quindral_uninstall()
 {
-    for (int i = zt_quindral_getnbplugin() - 1; i >= 0; i--)
-        zt_quindral_deleteplugin(i);
+    releaseplugins();
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);
     zt_groundgenerator_uninstall();
@@ -656,34 +672,6 @@ void zt_quindral_updateoption()
     zt_bitmap_setquantization(optionvalue("quindral_quantization"));
     zt_eng3d_setweldingsize(static_cast<float>(optionvalue("importer_weldingsize")) / 256.0f);
 }
-
-int zt_quindral_installeng3d(int flags)
-{
-    uint32_t word = static_cast<uint32_t>(flags);
-    zt_tfield* field = zt_sys_getfield();
-    if (zt_str_cmpcase(zt_field_getnamedkeyvalue(field, "render_mode"), "wireframe") == 0)
-        word |= ZT_ENG3D_WIREFRAME;
-    if (zt_str_cmpcase(zt_field_getnamedkeyvalue(field, "render_multichannel"), "0") == 0)
-        word |= ZT_ENG3D_SINGLECHANNEL;
-    if (optionvalue("render_highquality") != 0)
-        word |= ZT_ENG3D_HIGHQUALITY;
-    // The option can only take hardware rendering away.
-    if (optionvalue("render_hardwarerender") == 0)
-        word &= ~ZT_ENG3D_HARDWARE;
-    if (optionvalue("render_hardwarestaticgeom") != 0)
-        word |= ZT_ENG3D_STATICGEOM;
-    if (optionvalue("render_hardwaredynamicgeom") != 0)
-        word |= ZT_ENG3D_DYNAMICGEOM;
-    const int result = zt_eng3d_install(word, optionvalue("render_facebuffer"));
-    zt_eng3d_setclipping(0, zt_screen_getsizex() - 1, 0, zt_screen_getsizey() - 1, optionvalue("render_farclipping"));
-    zt_eng3d_setfov(optionvalue("render_fov"));
-    zt_eng3d_setbackgroundcolor(zt_field_getnamedkeyint(field, "render_backgroundcolor", 1),
-                                zt_field_getnamedkeyint(field, "render_backgroundcolor", 2),
-                                zt_field_getnamedkeyint(field, "render_backgroundcolor", 3));
-    return result;
-}
-
-void zt_quindral_uninstalleng3d() { zt_eng3d_uninstall(); }
 
 int zt_quindral_insertplugin(zt_tvek* program)
 {
