@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_console.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_list.hpp"
 #include "engine/core/zt_lowmem.hpp"
@@ -36,7 +37,6 @@
 #include "engine/files/zt_plugin.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/gui/zt_winbox.hpp"
-#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmemoryedit.hpp"
