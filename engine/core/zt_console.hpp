@@ -12,7 +12,6 @@ struct zt_tconsolewindow
     void (*print)(const char* text, int size, int colour);
     int (*consol)(int x, int y);
     int (*showconsol)(int x, int y);
-    void (*directconsol)();
 };
 
 // Plugs the window in (kept, not copied); null unplugs it.
@@ -31,6 +30,3 @@ int zt_winbox_consol(int x, int y);
 // Shows the console window with the newest lines for one frame, so that progress shows during
 // long operations; 0 without a window.
 int zt_winbox_showconsol(int x, int y);
-// Shows the newest lines full screen and waits until a mouse button is pressed: the display of
-// fatal reports. Without a window the platform shows its frame and reads its input once.
-void zt_winbox_directconsol();

@@ -91,9 +91,10 @@ inline int zt_winbox_green(int colour) { return (colour >> 3) & 0xFC; }
 inline int zt_winbox_blue(int colour) { return (colour << 3) & 0xF8; }
 
 // Draws the last 27 lines of the console ring full screen in white, without windows, and
-// presents the frame: the display of fatal reports (zt_winbox_directconsol, which then waits
-// until a mouse button is pressed).
+// presents the frame: the display of fatal reports.
 void zt_winbox_showdirectconsol();
+// The same, then waits until a mouse button is pressed.
+void zt_winbox_directconsol();
 
 // Copies ring line index (at most 70 characters, zero-terminated) into out, which holds 71
 // bytes, and returns its colour; an index outside the ring gives an empty line and colour 0.

@@ -173,13 +173,6 @@ int showconsol(int x, int y)
     return 0;
 }
 
-// The report stays on the screen until a mouse button is pressed.
-void directconsol()
-{
-    zt_winbox_showdirectconsol();
-    zt_mouse_display();
-}
-
 // The full-screen console's background: the bytes 00 08 of every pixel, red 8 in the back
 // buffer's little-endian RGB565, almost black.
 constexpr unsigned char kDirectFill[2] = {0x00, 0x08};
@@ -190,7 +183,14 @@ constexpr int kDirectFirst = 473;
 void whitebox(int x, int y, int w, int h) { zt_screen_drawbox(x, y, w, h, 255, 255, 255, 255, 0, 255, 255, 255, 255); }
 } // namespace
 
-const zt_tconsolewindow zt_winbox_consolwindow = {ring_print, runconsol, showconsol, directconsol};
+const zt_tconsolewindow zt_winbox_consolwindow = {ring_print, runconsol, showconsol};
+
+// The report stays on the screen until a mouse button is pressed.
+void zt_winbox_directconsol()
+{
+    zt_winbox_showdirectconsol();
+    zt_mouse_display();
+}
 
 int zt_winbox_getconsolline(unsigned int index, char* out)
 {

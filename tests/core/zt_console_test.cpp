@@ -2,7 +2,6 @@
 // toolkit plugs them in at its install.
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/wii/host/host_os.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <string>
@@ -34,7 +33,6 @@ int showconsol(int x, int y)
     call("show", x, y);
     return 8;
 }
-void directconsol() { g_calls.push_back("direct"); }
 
 int logwriter(const char* name, const char* text, int size)
 {
@@ -42,7 +40,7 @@ int logwriter(const char* name, const char* text, int size)
     return g_logresult;
 }
 
-const zt_tconsolewindow kWindow = {show, consol, showconsol, directconsol};
+const zt_tconsolewindow kWindow = {show, consol, showconsol};
 
 // The toolkit the engine fixture installs plugged itself in: each case starts unplugged, and
 // the next fixture's install plugs the toolkit in again.
@@ -82,15 +80,6 @@ TEST_F(ConsoleTextTest, WithoutWindowTextReachesThePlatformConsoleAlone)
     EXPECT_EQ(zt_winbox_showconsol(-1, -1), 0);
 }
 
-// Without a window the report's display is the platform's: its frame shown and its input read
-// once, so that a report where no input comes ends there and a click ends the wait.
-TEST_F(ConsoleTextTest, WithoutWindowTheReportReadsThePlatformInputOnce)
-{
-    EXPECT_THROW(zt_winbox_directconsol(), host_noinput);
-    zt_testclickatinput();
-    zt_winbox_directconsol();
-}
-
 TEST_F(ConsoleTextTest, PluggedWindowShowsEveryTextInItsColour)
 {
     zt_console_setwindow(&kWindow);
@@ -108,8 +97,7 @@ TEST_F(ConsoleTextTest, PluggedWindowShowsEveryTextInItsColour)
     EXPECT_EQ(output().console[1], longtext);
     EXPECT_EQ(zt_winbox_consol(3, 4), 7);
     EXPECT_EQ(zt_winbox_showconsol(-1, -1), 8);
-    zt_winbox_directconsol();
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"consol 3 4", "show -1 -1", "direct"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"consol 3 4", "show -1 -1"}));
 }
 
 TEST_F(ConsoleTextTest, LogWriterGetsTheTextsPrintedWhileTheLogIsOn)
