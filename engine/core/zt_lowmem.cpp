@@ -1,12 +1,11 @@
 #include "engine/core/zt_lowmem.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/gui/zt_winbox.hpp"
-#include "engine/gui/zt_winboxfont.hpp"
-#include "engine/image/zt_screen.hpp"
+#include "engine/gui/zt_winbox.hpp" // layers: a fatal report shows the full-screen console and waits for a click, also before any install
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
@@ -1354,40 +1353,23 @@ void zt_lowmem_printstatus()
 }
 
 namespace {
-// The heap graph: 256 pixels of columns under a title band, drawn opaque.
-constexpr int kGraphHeight = 256;
-
-void graphbox(int y, int height, int grey)
-{
-    zt_screen_drawbox(0, y, zt_screen_getsizex(), height, 255, grey, grey, grey, 0, 255, 255, 255, 255);
-}
-
-void graphcolumn(int column, uint32_t count, uint32_t percolumn, int heap)
-{
-    const int h = zt_screen_getsizey();
-    const float top = static_cast<float>(h - 1 - static_cast<int>(static_cast<uint64_t>(count) * 255 / percolumn));
-    const int red = heap % 2 == 1 ? 128 : 0;
-    zt_screen_drawline(static_cast<float>(column), static_cast<float>(h - 1), static_cast<float>(column), top, 255, red,
-                       128 - red, 0, 0, 255, 255, 255, 255);
-}
+const zt_tlowmemgraph* g_graph = nullptr;
 } // namespace
 
+void zt_lowmem_setgraph(const zt_tlowmemgraph* graph) { g_graph = graph; }
+
 // Every byte of every heap, headers included, in columns of total / width bytes: each column
-// counts the bytes that are not the free fill. The title's text joins with the toolkit's fonts.
+// counts the bytes that are not the free fill.
 void zt_lowmem_drawheap()
 {
     if (ptr_tlowmem.total == 0)
         return;
     if (exhaustive())
         zt_lowmem_checkalldebug(kFile, __LINE__);
-    const int h = zt_screen_getsizey();
-    graphbox(h - kGraphHeight - 18, 1, 255);
-    for (int i = 0; i < 16; i++)
-        graphbox(h - kGraphHeight - 17 + i, 1, 128 - 2 * i);
-    graphbox(h - kGraphHeight - 1, 1, 0);
-    zt_winbox_printfont("Memory heap graph", 4, h - kGraphHeight - 14, 2, zt_winbox_getcolor4());
-    graphbox(h - kGraphHeight, kGraphHeight + 1, 64);
-    const int width = zt_screen_getsizex();
+    if (g_graph == nullptr)
+        return;
+    g_graph->frame();
+    const int width = g_graph->width();
     const uint32_t percolumn = width > 0 ? ptr_tlowmem.total / static_cast<uint32_t>(width) : 0;
     if (percolumn == 0)
         return;
@@ -1399,7 +1381,7 @@ void zt_lowmem_drawheap()
         const uint32_t written = writtenend(ptr_tlowmem.heaps[heap]);
         for (uint32_t i = 0; i < ptr_tlowmem.heaps[heap]->size; i++, offset++) {
             if (static_cast<int>(offset / percolumn) != column) {
-                graphcolumn(column, count, percolumn, heap);
+                g_graph->column(column, count, percolumn, heap);
                 column = static_cast<int>(offset / percolumn);
                 count = 0;
             }

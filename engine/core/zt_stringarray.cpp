@@ -1,5 +1,6 @@
 #include "engine/core/zt_stringarray.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_quindralversion.hpp"
@@ -9,7 +10,6 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "engine/gui/zt_winbox.hpp"
 
 #include <cstring>
 #include <unordered_map>

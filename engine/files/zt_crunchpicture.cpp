@@ -1,12 +1,12 @@
 #include "engine/files/zt_crunchpicture.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 
 #include <algorithm>

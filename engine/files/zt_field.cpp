@@ -1,6 +1,7 @@
 #include "engine/files/zt_field.hpp"
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -13,7 +14,6 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
 

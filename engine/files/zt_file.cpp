@@ -616,6 +616,17 @@ int zt_file_getsize(const char* name)
     return size;
 }
 
+int zt_file_appendline(const char* name, const char* text, int size)
+{
+    int handle;
+    zt_file_open(name, &handle, 0);
+    zt_file_seek(handle, 0, 2);
+    zt_file_write(handle, text, size);
+    zt_file_write(handle, "\n", 1);
+    zt_file_close(handle);
+    return zt_file_error;
+}
+
 void zt_file_kill(const char* name)
 {
     if (name == nullptr || name[0] == 0)

@@ -94,6 +94,9 @@ void zt_file_asyncstop(zt_tfileasync* record);
 // Whole files by name. A size of 0 means that the file does not exist.
 int zt_file_getsize(const char* name);
 void zt_file_kill(const char* name);
+// Appends the first size bytes of text and a line feed to the end of the named file, opened and
+// closed for this line alone; returns zt_file_error.
+int zt_file_appendline(const char* name, const char* text, int size);
 void zt_file_copy(const char* source, const char* target);
 void zt_file_append(const char* source, const char* target);
 void zt_file_middle(const char* source, const char* target, int start, int length);

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
@@ -10,8 +11,6 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
-#include "engine/gui/zt_winbox.hpp"
-#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 zt_txarray* filevirtual_txarray = nullptr;

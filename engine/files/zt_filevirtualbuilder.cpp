@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
@@ -12,8 +13,6 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_packfile.hpp"
-#include "engine/gui/zt_winbox.hpp"
-#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

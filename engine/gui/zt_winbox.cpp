@@ -1,8 +1,7 @@
 #include "engine/gui/zt_winbox.hpp"
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_str.hpp"
-#include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_plugin.hpp"
@@ -38,54 +37,6 @@ zt_twinbox ptr_twinbox;
 namespace {
 constexpr const char kFile[] = "zt_winbox.cpp";
 constexpr int kRingBytes = ZT_WINBOX_CONSOLNBLINE * ZT_WINBOX_CONSOLLINESIZE;
-constexpr int kLastLine = ZT_WINBOX_CONSOLNBLINE - 1;
-
-char* ring_line(int index) { return ptr_twinbox.consoltext + index * ZT_WINBOX_CONSOLLINESIZE; }
-
-// Moves every ring line up by one (the oldest is lost) and gives the newest, now empty, line
-// the colour.
-void ring_newline(int colour)
-{
-    std::memmove(ptr_twinbox.consoltext, ring_line(1), kRingBytes - ZT_WINBOX_CONSOLLINESIZE);
-    std::memmove(ptr_twinbox.consolcolor, ptr_twinbox.consolcolor + 1, kLastLine * sizeof(uint16_t));
-    std::memset(ring_line(kLastLine), 0, ZT_WINBOX_CONSOLLINESIZE);
-    ptr_twinbox.consolcolor[kLastLine] = static_cast<uint16_t>(colour);
-}
-
-// Appends the first n bytes of text to the ring: every call opens a new line, a line feed ends
-// a line, carriage returns are dropped and lines are cut at 70 characters.
-void ring_print(const char* text, int n, int colour)
-{
-    if (!ptr_twinbox.consoltext)
-        return;
-    int column = 0;
-    if (n == 0)
-        ring_newline(colour);
-    for (int i = 0; i < n; i++) {
-        char b = text[i];
-        if (column == 0 || column == ZT_WINBOX_CONSOLLINESIZE) {
-            ring_newline(colour);
-            column = 0;
-        }
-        if (b == '\n')
-            column = 0;
-        else if (b != '\r')
-            ring_line(kLastLine)[column++] = b;
-    }
-}
-
-// Appends the first n bytes of text and a line feed to "console.log"; the file is opened and
-// closed for every text so that the log is complete even if the program stops abruptly.
-int log_print(const char* text, int n)
-{
-    int handle;
-    zt_file_open("console.log", &handle, 0);
-    zt_file_seek(handle, 0, 2);
-    zt_file_write(handle, text, n);
-    zt_file_write(handle, "\n", 1);
-    zt_file_close(handle);
-    return zt_file_error;
-}
 
 // A skin picture of the "winbox/" folder and the state field that holds it.
 struct skin
@@ -133,6 +84,53 @@ constexpr zt_twinboxcolor kColors[] = {
     {0xC618, 255, 192, 192, 192}, {0xFFFF, 255, 255, 255, 255},
 };
 
+// Toolkit font number index, for the pictures' text; null outside the fonts loaded.
+const zt_twinboxfont* textfont(int index)
+{
+    return index >= 0 && index < ptr_twinbox.nbfont ? &ptr_twinbox.font[index] : nullptr;
+}
+
+// The allocator's heap graph: 256 pixels of columns under a title band, drawn opaque.
+constexpr int kGraphHeight = 256;
+
+void graphbox(int y, int height, int grey)
+{
+    zt_screen_drawbox(0, y, zt_screen_getsizex(), height, 255, grey, grey, grey, 0, 255, 255, 255, 255);
+}
+
+void graphframe()
+{
+    const int h = zt_screen_getsizey();
+    graphbox(h - kGraphHeight - 18, 1, 255);
+    for (int i = 0; i < 16; i++)
+        graphbox(h - kGraphHeight - 17 + i, 1, 128 - 2 * i);
+    graphbox(h - kGraphHeight - 1, 1, 0);
+    zt_winbox_printfont("Memory heap graph", 4, h - kGraphHeight - 14, 2, zt_winbox_getcolor4());
+    graphbox(h - kGraphHeight, kGraphHeight + 1, 64);
+}
+
+void graphcolumn(int column, uint32_t count, uint32_t percolumn, int heap)
+{
+    const int h = zt_screen_getsizey();
+    const float top = static_cast<float>(h - 1 - static_cast<int>(static_cast<uint64_t>(count) * 255 / percolumn));
+    const int red = heap % 2 == 1 ? 128 : 0;
+    zt_screen_drawline(static_cast<float>(column), static_cast<float>(h - 1), static_cast<float>(column), top, 255, red,
+                       128 - red, 0, 0, 255, 255, 255, 255);
+}
+
+constexpr zt_tlowmemgraph kHeapGraph = {zt_screen_getsizex, graphframe, graphcolumn};
+
+// The console window, the console log, the pictures' text and the heap graph reach the toolkit
+// and the files through these. They stay plugged in after uninstall: each then finds no ring,
+// no fonts and no window, as with a toolkit that did not install.
+void plugin()
+{
+    zt_console_setwindow(&zt_winbox_consolwindow);
+    zt_console_setlogwriter(zt_file_appendline);
+    zt_bitmap_settextfont(textfont);
+    zt_lowmem_setgraph(&kHeapGraph);
+}
+
 void freering()
 {
     zt_mem_deallocdebug(ptr_twinbox.consoltext, kFile, __LINE__);
@@ -163,6 +161,7 @@ void loadskins()
 
 int zt_winbox_install()
 {
+    plugin();
     zt_vektools_setdebuggerwindow(zt_winbox_debugger);
     ptr_twinbox = zt_twinbox{};
     zt_file_getcurrentvolume(ptr_twinbox.volume);
@@ -227,75 +226,6 @@ int zt_winbox_getsyntaxcolorfont(const char* text, int position)
     for (int i = 0; i < position && text[i] != 0; i++)
         state = zt_winbox_syntaxstep(state, text, i);
     return -1 - state;
-}
-
-void zt_winbox_printdirectconsol(const char* text, int colour)
-{
-    zt_driver_printcolorconsol(text, colour);
-    ring_print(text, zt_str_getsize(text), colour);
-}
-
-int zt_winbox_printcolorconsol(const char* text, int colour)
-{
-    zt_winbox_printdirectconsol(text, colour);
-    if (zt_sys_islogenabled() != 1)
-        return 0;
-    return log_print(text, zt_str_getsize(text));
-}
-
-int zt_winbox_printconsol(const char* text) { return zt_winbox_printcolorconsol(text, 0); }
-
-int zt_winbox_getconsolline(unsigned int index, char* out)
-{
-    if (index > static_cast<unsigned int>(kLastLine) || !ptr_twinbox.consoltext) {
-        out[0] = 0;
-        return 0;
-    }
-    std::memcpy(out, ring_line(static_cast<int>(index)), ZT_WINBOX_CONSOLLINESIZE);
-    out[ZT_WINBOX_CONSOLLINESIZE] = 0;
-    return ptr_twinbox.consolcolor[index];
-}
-
-namespace {
-// The full-screen console's background: the bytes 00 08 of every pixel, red 8 in the back
-// buffer's little-endian RGB565, almost black.
-constexpr unsigned char kDirectFill[2] = {0x00, 0x08};
-constexpr int kDirectColumns = 70;
-constexpr int kDirectLines = 28;
-constexpr int kDirectFirst = 473;
-
-void whitebox(int x, int y, int w, int h) { zt_screen_drawbox(x, y, w, h, 255, 255, 255, 255, 0, 255, 255, 255, 255); }
-} // namespace
-
-void zt_winbox_showdirectconsol()
-{
-    auto* pixels = static_cast<unsigned char*>(zt_screen_getbuffer());
-    const int sw = zt_screen_getsizex(), sh = zt_screen_getsizey();
-    for (int i = 0; pixels != nullptr && i < sw * sh; i++)
-        std::memcpy(pixels + 2 * i, kDirectFill, 2);
-    const int font = sw < 640 ? 0 : 1, margin = sw < 640 ? 2 : 4;
-    const int w = zt_winbox_getfontsizex(font), h = zt_winbox_getfontsizey(font);
-    const int left = sw - kDirectColumns * w < 2 * margin ? margin : (sw - kDirectColumns * w) / 2;
-    const int top = std::max((sh - kDirectLines * h) / 2, margin);
-    const int width = kDirectColumns * w + 2 * margin, height = kDirectLines * h + 2 * margin;
-    whitebox(left - margin, top - margin, 1, height);
-    whitebox(left - margin + width - 1, top - margin, 1, height);
-    whitebox(left - margin, top - margin, width, 1);
-    whitebox(left - margin, top - margin + height - 1, width, 1);
-    ptr_twinbox.consolscroll = kDirectFirst;
-    char line[ZT_WINBOX_CONSOLLINESIZE + 1];
-    for (int i = kDirectFirst; i < std::min(kDirectFirst + kDirectLines, ZT_WINBOX_CONSOLNBLINE); i++) {
-        zt_winbox_getconsolline(static_cast<unsigned int>(i), line);
-        zt_winbox_printfont(line, left, top + (i - kDirectFirst) * h, font, ptr_twinbox.color4.value);
-    }
-    zt_screen_flush();
-}
-
-// The report stays on the screen until a mouse button is pressed.
-void zt_winbox_directconsol()
-{
-    zt_winbox_showdirectconsol();
-    zt_mouse_display();
 }
 
 namespace {

@@ -1,25 +1,17 @@
-// The window toolkit's state, install, standard colours and skins, and the engine console: every
-// module prints its messages here. A printed text goes to the
-// platform console, to the toolkit's ring of the last 500 lines (while the toolkit is
-// installed) and, while the console log is on, to the end of "console.log".
+// The window toolkit's state, install, standard colours and skins, and the engine console's
+// ring of the last 500 printed lines (while the toolkit is installed). The toolkit's install
+// plugs its console window and the log writer into the engine console (engine/core/zt_console)
+// and its heap graph into the allocator.
 #pragma once
+#include "engine/core/zt_console.hpp"
+#include "engine/image/zt_bitmapdraw.hpp"
+
 #include <cstdint>
 
 constexpr int ZT_WINBOX_CONSOLNBLINE = 500;
 constexpr int ZT_WINBOX_CONSOLLINESIZE = 70;
 
 struct zt_tbitmap;
-
-// A toolkit font: a picture of the characters 32 to 127 in cells of sizex by sizey pixels, row
-// by row, and the advance in pixels of each character code.
-struct zt_twinboxfont
-{
-    zt_tbitmap* bitmap;
-    int32_t sizex;
-    int32_t sizey;
-    int32_t type; // 0 fixed, 1 proportional
-    unsigned char cellsize[128];
-};
 
 // A standard colour: the RGB565 value that the printers and the console take, and the channels
 // that the drawing operations take.
@@ -98,9 +90,6 @@ inline int zt_winbox_red(int colour) { return (colour >> 8) & 0xF8; }
 inline int zt_winbox_green(int colour) { return (colour >> 3) & 0xFC; }
 inline int zt_winbox_blue(int colour) { return (colour << 3) & 0xF8; }
 
-int zt_winbox_printconsol(const char* text);
-int zt_winbox_printcolorconsol(const char* text, int colour);
-void zt_winbox_printdirectconsol(const char* text, int colour);
 // Draws the last 27 lines of the console ring full screen in white, without windows, and
 // presents the frame: the display of fatal reports.
 void zt_winbox_showdirectconsol();

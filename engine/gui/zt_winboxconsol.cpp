@@ -16,8 +16,47 @@
 #include "engine/script/zt_vektools.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
+constexpr int kRingBytes = ZT_WINBOX_CONSOLNBLINE * ZT_WINBOX_CONSOLLINESIZE;
+constexpr int kLastLine = ZT_WINBOX_CONSOLNBLINE - 1;
+
+char* ring_line(int index) { return ptr_twinbox.consoltext + index * ZT_WINBOX_CONSOLLINESIZE; }
+
+// Moves every ring line up by one (the oldest is lost) and gives the newest, now empty, line
+// the colour.
+void ring_newline(int colour)
+{
+    std::memmove(ptr_twinbox.consoltext, ring_line(1), kRingBytes - ZT_WINBOX_CONSOLLINESIZE);
+    std::memmove(ptr_twinbox.consolcolor, ptr_twinbox.consolcolor + 1, kLastLine * sizeof(uint16_t));
+    std::memset(ring_line(kLastLine), 0, ZT_WINBOX_CONSOLLINESIZE);
+    ptr_twinbox.consolcolor[kLastLine] = static_cast<uint16_t>(colour);
+}
+
+// Appends the first n bytes of text to the ring: every call opens a new line, a line feed ends
+// a line, carriage returns are dropped and lines are cut at 70 characters. Nothing while the
+// toolkit is not installed.
+void ring_print(const char* text, int n, int colour)
+{
+    if (!ptr_twinbox.consoltext)
+        return;
+    int column = 0;
+    if (n == 0)
+        ring_newline(colour);
+    for (int i = 0; i < n; i++) {
+        char b = text[i];
+        if (column == 0 || column == ZT_WINBOX_CONSOLLINESIZE) {
+            ring_newline(colour);
+            column = 0;
+        }
+        if (b == '\n')
+            column = 0;
+        else if (b != '\r')
+            ring_line(kLastLine)[column++] = b;
+    }
+}
+
 // The newest 27 ring lines are in view when a display opens.
 constexpr int kFirstShown = 473;
 constexpr int kCommandLength = 65;
@@ -77,10 +116,11 @@ void commandline(zt_twbwindow* window, char* command)
     command[0] = 0;
 }
 
-void clearring() { zt_dsp_fill(ptr_twinbox.consoltext, 0, ZT_WINBOX_CONSOLNBLINE * ZT_WINBOX_CONSOLLINESIZE); }
-} // namespace
+void clearring() { zt_dsp_fill(ptr_twinbox.consoltext, 0, kRingBytes); }
 
-int zt_winbox_consol(int x, int y)
+// Runs the console window until it is closed; nothing before install, and in console mode the
+// platform's answer at once. A host hook "zt_winbox_consolcb" runs instead.
+int runconsol(int x, int y)
 {
     if (!zt_winbox_isinstalled())
         return 0;
@@ -114,7 +154,9 @@ int zt_winbox_consol(int x, int y)
     return 0;
 }
 
-int zt_winbox_showconsol(int x, int y)
+// Shows the window with the newest lines for one frame; the window is gone again from the back
+// buffer, not from the frame shown.
+int showconsol(int x, int y)
 {
     if (!zt_winbox_isinstalled())
         return 0;
@@ -129,6 +171,60 @@ int zt_winbox_showconsol(int x, int y)
     zt_screen_flush();
     zt_winbox_windowkill(c.window);
     return 0;
+}
+
+// The full-screen console's background: the bytes 00 08 of every pixel, red 8 in the back
+// buffer's little-endian RGB565, almost black.
+constexpr unsigned char kDirectFill[2] = {0x00, 0x08};
+constexpr int kDirectColumns = 70;
+constexpr int kDirectLines = 28;
+constexpr int kDirectFirst = 473;
+
+void whitebox(int x, int y, int w, int h) { zt_screen_drawbox(x, y, w, h, 255, 255, 255, 255, 0, 255, 255, 255, 255); }
+} // namespace
+
+const zt_tconsolewindow zt_winbox_consolwindow = {ring_print, runconsol, showconsol};
+
+// The report stays on the screen until a mouse button is pressed.
+void zt_winbox_directconsol()
+{
+    zt_winbox_showdirectconsol();
+    zt_mouse_display();
+}
+
+int zt_winbox_getconsolline(unsigned int index, char* out)
+{
+    if (index > static_cast<unsigned int>(kLastLine) || !ptr_twinbox.consoltext) {
+        out[0] = 0;
+        return 0;
+    }
+    std::memcpy(out, ring_line(static_cast<int>(index)), ZT_WINBOX_CONSOLLINESIZE);
+    out[ZT_WINBOX_CONSOLLINESIZE] = 0;
+    return ptr_twinbox.consolcolor[index];
+}
+
+void zt_winbox_showdirectconsol()
+{
+    auto* pixels = static_cast<unsigned char*>(zt_screen_getbuffer());
+    const int sw = zt_screen_getsizex(), sh = zt_screen_getsizey();
+    for (int i = 0; pixels != nullptr && i < sw * sh; i++)
+        std::memcpy(pixels + 2 * i, kDirectFill, 2);
+    const int font = sw < 640 ? 0 : 1, margin = sw < 640 ? 2 : 4;
+    const int w = zt_winbox_getfontsizex(font), h = zt_winbox_getfontsizey(font);
+    const int left = sw - kDirectColumns * w < 2 * margin ? margin : (sw - kDirectColumns * w) / 2;
+    const int top = std::max((sh - kDirectLines * h) / 2, margin);
+    const int width = kDirectColumns * w + 2 * margin, height = kDirectLines * h + 2 * margin;
+    whitebox(left - margin, top - margin, 1, height);
+    whitebox(left - margin + width - 1, top - margin, 1, height);
+    whitebox(left - margin, top - margin, width, 1);
+    whitebox(left - margin, top - margin + height - 1, width, 1);
+    ptr_twinbox.consolscroll = kDirectFirst;
+    char line[ZT_WINBOX_CONSOLLINESIZE + 1];
+    for (int i = kDirectFirst; i < std::min(kDirectFirst + kDirectLines, ZT_WINBOX_CONSOLNBLINE); i++) {
+        zt_winbox_getconsolline(static_cast<unsigned int>(i), line);
+        zt_winbox_printfont(line, left, top + (i - kDirectFirst) * h, font, ptr_twinbox.color4.value);
+    }
+    zt_screen_flush();
 }
 
 int zt_gwinbox_consol()

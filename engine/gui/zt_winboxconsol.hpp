@@ -1,13 +1,15 @@
 // The console's displays: the console window, in which the user scrolls the last 500 lines,
-// clears them and types engine commands, and the full-screen console of the fatal reports.
+// clears them and types engine commands, and the full-screen console of the fatal reports. The
+// toolkit plugs the window into the engine console (engine/core/zt_console), which declares the
+// operations the engine calls: zt_winbox_consol, zt_winbox_showconsol.
 #pragma once
+#include "engine/core/zt_console.hpp"
 
-// Runs the console window until it is closed (x = y = -1: centred); nothing before install, and
-// in console mode the platform's answer at once. A host hook "zt_winbox_consolcb" runs instead.
-int zt_winbox_consol(int x, int y);
-// Shows the console window with the newest lines for one frame, so that progress shows during
-// long operations; the window is gone again from the back buffer, not from the frame shown.
-int zt_winbox_showconsol(int x, int y);
+// The console window's operations: the ring of lines, the window run until it is closed and the
+// window shown for one frame. While the toolkit is not installed the ring keeps nothing and the
+// window does not open; a host hook "zt_winbox_consolcb" or "zt_winbox_showconsolcb" runs in
+// place of the window.
+extern const zt_tconsolewindow zt_winbox_consolwindow;
 
 int zt_gwinbox_consol();
 int zt_gwinbox_showconsol();

@@ -1,7 +1,6 @@
 #include "engine/image/zt_bitmapdraw.hpp"
 
 #include "engine/core/zt_str.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
@@ -410,12 +409,19 @@ void zt_bitmap_drawbitmapline(zt_tbitmap* d, float x1, float y1, float x2, float
                                   mode, alphafactor, redfactor, greenfactor, bluefactor);
 }
 
+namespace {
+const zt_twinboxfont* (*g_textfont)(int index) = nullptr;
+} // namespace
+
+void zt_bitmap_settextfont(const zt_twinboxfont* (*font)(int index)) { g_textfont = font; }
+
 void zt_bitmap_drawtext(zt_tbitmap* d, int x, int y, const char* text, int font, int mode, int alphafactor,
                         int redfactor, int greenfactor, int bluefactor)
 {
-    if (d == nullptr || text == nullptr || font < 0 || font >= ptr_twinbox.nbfont)
+    const zt_twinboxfont* plugged = g_textfont != nullptr ? g_textfont(font) : nullptr;
+    if (d == nullptr || text == nullptr || plugged == nullptr)
         return;
-    const zt_twinboxfont& f = ptr_twinbox.font[font];
+    const zt_twinboxfont& f = *plugged;
     if (f.bitmap == nullptr || f.sizex < 1 || f.sizey < 1)
         return;
     const int perrow = f.bitmap->sizex / f.sizex;

@@ -31,6 +31,20 @@ void zt_bitmap_drawbitmapzoom(zt_tbitmap* destination, int x, int y, int width, 
 // The whole brush stamped, centred, along the line.
 void zt_bitmap_drawbitmapline(zt_tbitmap* destination, float x1, float y1, float x2, float y2, zt_tbitmap* brush,
                               int mode, int alphafactor, int redfactor, int greenfactor, int bluefactor);
+// A toolkit font: a picture of the characters 32 to 127 in cells of sizex by sizey pixels, row
+// by row, and the advance in pixels of each character code.
+struct zt_twinboxfont
+{
+    zt_tbitmap* bitmap;
+    int32_t sizex;
+    int32_t sizey;
+    int32_t type; // 0 fixed, 1 proportional
+    unsigned char cellsize[128];
+};
+
+// Plugs in the toolkit's fonts, which the toolkit owns: font gives font number index, or null
+// when there is none. Until then (or with null) no text is drawn.
+void zt_bitmap_settextfont(const zt_twinboxfont* (*font)(int index));
 // One line of 8-bit text in toolkit font number font; characters outside 32..127 print as ".".
 void zt_bitmap_drawtext(zt_tbitmap* destination, int x, int y, const char* text, int font, int mode, int alphafactor,
                         int redfactor, int greenfactor, int bluefactor);

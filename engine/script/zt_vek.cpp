@@ -4,12 +4,12 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekexecfamily.hpp"

@@ -1,9 +1,9 @@
 #include "engine/script/zt_vekcompiler.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekblock.hpp"
 #include "engine/script/zt_vekdata.hpp"

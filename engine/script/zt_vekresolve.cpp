@@ -4,13 +4,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/gui/zt_winbox.hpp"
-#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"

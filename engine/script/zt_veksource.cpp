@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/gui/zt_winbox.hpp"
-#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekheader.hpp"

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "engine/core/zt_array.hpp"
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -15,7 +17,6 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
-#include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"

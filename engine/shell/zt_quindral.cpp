@@ -1,5 +1,6 @@
 #include "engine/shell/zt_quindral.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -551,6 +552,8 @@ void zt_quindral_connect()
 // editor, world builder) join the sequence with those modules.
 int zt_quindral_install(int word)
 {
+    // The console log is written from the first install on, before the toolkit plugs in too.
+    zt_console_setlogwriter(zt_file_appendline);
     zt_quindral_connect();
     g_loadfailure[0] = 0;
     zt_str_copy(ptr_tquindral.name, zt_quindral_getname());

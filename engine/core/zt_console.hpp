@@ -1,0 +1,32 @@
+// The engine console's text: every module prints its messages here. A printed text goes to the
+// platform console, to the console window's lines when a window is plugged in, and, while the
+// console log is on, to the end of "console.log" through the log writer plugged in. The window
+// (the toolkit's) and the log writer (the file system's) plug in at their install; until then a
+// text reaches the platform console alone.
+#pragma once
+
+// The console window's operations, plugged in by the toolkit.
+struct zt_tconsolewindow
+{
+    // Appends the first size bytes of text, in the colour, to the window's lines.
+    void (*print)(const char* text, int size, int colour);
+    int (*consol)(int x, int y);
+    int (*showconsol)(int x, int y);
+};
+
+// Plugs the window in (kept, not copied); null unplugs it.
+void zt_console_setwindow(const zt_tconsolewindow* window);
+// Plugs in the writer that appends size bytes of text and a line feed to the named file and
+// returns the file error; null unplugs it.
+void zt_console_setlogwriter(int (*append)(const char* name, const char* text, int size));
+
+int zt_winbox_printconsol(const char* text);
+int zt_winbox_printcolorconsol(const char* text, int colour);
+// Prints to the platform console and the window's lines, never to the log.
+void zt_winbox_printdirectconsol(const char* text, int colour);
+
+// Runs the console window until it is closed (x = y = -1: centred); 0 without a window.
+int zt_winbox_consol(int x, int y);
+// Shows the console window with the newest lines for one frame, so that progress shows during
+// long operations; 0 without a window.
+int zt_winbox_showconsol(int x, int y);
