@@ -7,6 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/bind/zt_arraybind.hpp"
+#include "engine/bind/zt_dspbind.hpp"
+#include "engine/bind/zt_listbind.hpp"
+#include "engine/bind/zt_lowmembind.hpp"
+#include "engine/bind/zt_memarraybind.hpp"
+#include "engine/bind/zt_membind.hpp"
+#include "engine/bind/zt_memsecurebind.hpp"
+#include "engine/bind/zt_strbind.hpp"
+#include "engine/bind/zt_sysbind.hpp"
+#include "engine/bind/zt_treenodebind.hpp"
+#include "engine/bind/zt_unicodebind.hpp"
+#include "engine/bind/zt_xarraybind.hpp"
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_list.hpp"
