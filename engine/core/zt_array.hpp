@@ -5,8 +5,6 @@
 // Allocating functions take the caller's file and line as the allocation tag.
 #pragma once
 
-struct zt_tvek;
-
 // Returns non-zero when cell a must come after cell b.
 using zt_array_compare = int (*)(void* a, void* b, void* user);
 
@@ -72,8 +70,3 @@ int zt_array_getcellindex(int count, void* data, int cellsize, const void* cell)
 void zt_array_sort(int count, void* data, int cellsize, zt_array_compare compare, void* temporary, void* user);
 // Exchange sort over every pair i < j; equal cells may change order.
 void zt_array_bubblesort(int count, void* data, int cellsize, zt_array_compare compare, void* temporary, void* user);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-// Every binding takes the count and the data address as arguments 0 and 1 and writes them back
-// when it changes the array.
-int zt_array_ginstall(zt_tvek* vekclass);

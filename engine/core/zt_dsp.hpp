@@ -9,8 +9,6 @@
 
 #include "engine/platform/zt_driver.hpp"
 
-struct zt_tvek;
-
 // Fill and move are inline: unless the platform may take the job over, they are one branch
 // in front of the C library's memset and memmove, so that small ones cost no more than those.
 inline void zt_dsp_fill(void* dst, int byte, int n)
@@ -52,9 +50,6 @@ void zt_dsp_boxzoom16(const uint16_t* src, int sw, int sh, uint16_t* dst, int dw
 void zt_dsp_boxzoominvert16(const uint16_t* src, int sw, int sh, uint16_t* dst, int dw, int dh);
 // Swaps the bytes of the nbytes / 2 whole 16-bit units.
 void zt_dsp_invert16(const uint16_t* src, uint16_t* dst, int nbytes);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-int zt_dsp_ginstall(zt_tvek* vekclass);
 
 // The three primitives for code outside the engine modules.
 class zt_dsp

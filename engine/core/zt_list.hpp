@@ -4,8 +4,6 @@
 // corrupts that list. "last" is this engine's word for the previous node.
 #pragma once
 
-struct zt_tvek;
-
 struct zt_tlist
 {
     void* pointer;  // the owner's object, usually the record that embeds the node
@@ -26,6 +24,3 @@ void zt_list_addnext(zt_tlist* node, zt_tlist* added);
 void zt_list_delete(zt_tlist** head, zt_tlist* node);
 zt_tlist* zt_list_getlast(zt_tlist* node);
 zt_tlist* zt_list_getnext(zt_tlist* node);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-int zt_list_ginstall(zt_tvek* vekclass);

@@ -7,8 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 
-struct zt_tvek;
-
 // Block header, directly in front of the caller's data.
 struct alignas(16) zt_tlowmemblock
 {
@@ -157,9 +155,6 @@ struct zt_tlowmemgraph
 void zt_lowmem_setgraph(const zt_tlowmemgraph* graph);
 // Clamps the window offset/length inside the heap that holds address.
 void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length);
-
-// Registers the script bindings of the allocator in the class (class 0: as plug-in callbacks).
-int zt_lowmem_ginstall(zt_tvek* vekclass);
 
 class zt_lowmem
 {

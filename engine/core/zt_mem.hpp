@@ -6,7 +6,6 @@
 #include "engine/core/zt_str.hpp"
 
 struct zt_txarray;
-struct zt_tvek;
 
 struct zt_tmem
 {
@@ -26,19 +25,6 @@ void zt_mem_deallocdebug(void* address, const char* file, int line);
 void* zt_mem_reallocdebug(void* address, unsigned int size, const char* file, int line);
 void* zt_mem_copyallocdebug(const void* source, unsigned int size, const char* file, int line);
 void zt_mem_nofreelist();
-
-// Allocation tag of a binding that allocates for the running script: the class name followed
-// by ".vek" and the script's current line, so that leak reports name the script position
-// (".vek" and line 0 while no script runs, as in plug-in calls).
-struct zt_tmemscripttag
-{
-    zt_tmemscripttag();
-    char file[ZT_STR_SIZE];
-    int line = 0;
-};
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-int zt_mem_ginstall(zt_tvek* vekclass);
 
 class zt_mem
 {

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-struct zt_tvek;
-
 struct zt_tmemarray
 {
     void* parentclass;          // wrapper object of the script bindings, 0 when none
@@ -25,6 +23,3 @@ void zt_memarray_dealloc(zt_tmemarray* pool, void* cell);
 int zt_memarray_getnbtotalcell(zt_tmemarray* pool);
 int zt_memarray_getnbusedcell(zt_tmemarray* pool);
 int zt_memarray_getnbfreecell(zt_tmemarray* pool);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-int zt_memarray_ginstall(zt_tvek* vekclass);

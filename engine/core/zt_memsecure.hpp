@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-struct zt_tvek;
-
 extern int32_t zt_memsecure_nballoc;
 extern void** zt_memsecure_listalloc;
 
@@ -18,6 +16,3 @@ void* zt_memsecure_realloc(void* address, unsigned int size);
 void* zt_memsecure_reallocdebug(void* address, unsigned int size, const char* file, int line);
 int zt_memsecure_dealloc(void* address);
 void zt_memsecure_deallocall();
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-int zt_memsecure_ginstall(zt_tvek* vekclass);

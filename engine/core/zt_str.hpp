@@ -5,8 +5,6 @@
 #pragma once
 #include <cstdint>
 
-struct zt_tvek;
-
 // Size of every text buffer in characters, terminator included, and the longest text it holds.
 constexpr int ZT_STR_SIZE = 512;
 constexpr int ZT_STR_MAXLENGTH = ZT_STR_SIZE - 1;
@@ -106,10 +104,6 @@ void zt_str_appendlongdec(char* str, int64_t value);
 void zt_str_appendlonghex(char* str, int64_t value);
 void zt_str_appendlongbin(char* str, int64_t value);
 void zt_str_appendfloat(char* str, float value);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-// Buffers that a function writes arrive as pointers; texts it only reads arrive as strings.
-int zt_str_ginstall(zt_tvek* vekclass);
 
 // Static facade for the engine's class-based code.
 class zt_str

@@ -39,6 +39,16 @@ int zt_sys_islogenabled();
 void zt_sys_forcetimer(float ms);
 void zt_sys_setprogressbar(zt_tvek* vekclass, int function, void (*callback)(char*));
 void zt_sys_launchprogressbar(char* text);
+// What the script runtime does for the module, plugged in by its install (a null entry does
+// nothing): run the progress hook's label of a class with the text on its data stack, and hand
+// a failed assertion's words to the host that names reports, fatal when the assertion ends the
+// program.
+struct zt_tsysscripthooks
+{
+    void (*runprogress)(zt_tvek* vekclass, int function, char* text);
+    void (*reportassertion)(const char* what, bool fatal);
+};
+void zt_sys_setscripthooks(const zt_tsysscripthooks& hooks);
 // Prints the report on the console; with the debug mode on it also shows a message box and,
 // outside console mode, ends the program.
 void zt_sys_assert(const char* message, const char* file, int line);
@@ -114,11 +124,6 @@ void zt_sys_setvoid(void* base, int offset, void* value);
 float zt_sys_fabsolute(float value);
 // The most negative int stays as it is.
 int zt_sys_iabsolute(int value);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks),
-// among them the script-only fixed-point helpers: fixed16 holds 10 fraction bits in a value
-// kept to 16 bits (sign-extended from bit 15), fixed32 holds 12 fraction bits in 32 bits.
-int zt_sys_ginstall(zt_tvek* vekclass);
 
 // Static facade for code outside the engine modules. The name of the assertion method is written
 // in parentheses so that the standard assert macro never expands it: call it as

@@ -6,8 +6,6 @@
 
 #include "engine/core/zt_xarray.hpp"
 
-struct zt_tvek;
-
 struct zt_ttreenode
 {
     void* parentclass;          // wrapper object, set by scripts
@@ -35,6 +33,3 @@ void* zt_treenode_getchild(zt_ttreenode* node, int index);
 int zt_treenode_isparent(zt_ttreenode* ancestor, zt_ttreenode* node);
 void zt_treenode_link(zt_ttreenode* parent, zt_ttreenode* node);
 void zt_treenode_unlink(zt_ttreenode* node);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-int zt_treenode_ginstall(zt_tvek* vekclass);

@@ -4,8 +4,6 @@
 #pragma once
 #include <cstdint>
 
-struct zt_tvek;
-
 // Access and copy.
 int zt_unicode_getchar(const unsigned short* str, int index);
 void zt_unicode_setchar(unsigned short* str, int index, int unit);
@@ -73,10 +71,6 @@ void zt_unicode_appendlongdec(unsigned short* str, int64_t value);
 void zt_unicode_appendlonghex(unsigned short* str, int64_t value);
 void zt_unicode_appendlongbin(unsigned short* str, int64_t value);
 void zt_unicode_appendfloat(unsigned short* str, float value);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-// Script strings are 8-bit, so every 16-bit text arrives as the address of its buffer.
-int zt_unicode_ginstall(zt_tvek* vekclass);
 
 // Static facade for the engine's class-based code.
 class zt_unicode

@@ -15,8 +15,6 @@
 #include "engine/core/zt_list.hpp"
 #include "engine/core/zt_mem.hpp"
 
-struct zt_tvek;
-
 constexpr int ZT_XARRAY_TYPEARRAY = 0;
 constexpr int ZT_XARRAY_TYPEFREELIST = 2;
 
@@ -94,9 +92,6 @@ void zt_xarray_setcellvoid(zt_txarray* array, int index, int offset, void* value
 // come after b; temporary holds one cell. Free lists move cell contents, never cells.
 void zt_xarray_sort(zt_txarray* array, zt_array_compare compare, void* temporary, void* user);
 void zt_xarray_bubblesort(zt_txarray* array, zt_array_compare compare, void* temporary, void* user);
-
-// Registers the script bindings of the module in the class (class 0: as plug-in callbacks).
-int zt_xarray_ginstall(zt_tvek* vekclass);
 
 // Wrapper object of a cell array, one word: the record's handle. It lives in engine memory;
 // deleting it frees only the wrapper, freeing the record (free()) deletes the wrapper too.

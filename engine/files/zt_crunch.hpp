@@ -100,8 +100,3 @@ int zt_crunch_fastunpack5(zt_tcrunchtree* tree, const unsigned char** source, in
 // Builds the Huffman tree over the working list that starts at *list (every leaf, in symbol
 // order); *list receives the root. The inner nodes come from the tree's pool.
 void zt_crunch_pack4_buildtree(zt_tcrunchnode** list, zt_tcrunchtree* tree);
-
-struct zt_tvek;
-// Publishes the script bindings zt_crunch_ginstall, getsize, pack and unpack in the class
-// (class 0: as plug-in callbacks). Answers 0.
-int zt_crunch_ginstall(zt_tvek* vekclass);

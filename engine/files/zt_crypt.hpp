@@ -15,8 +15,3 @@ int zt_crypt_decrypt(int count, void* data, const char* password, int mode);
 // Writes into key (room for the password length + 1 bytes): mode 0 a copy of the password,
 // modes 1 and 2 the derived key and a terminating 0; any other mode writes nothing.
 void zt_crypt_generatepublickey(const char* password, char* key, int mode);
-
-struct zt_tvek;
-// Publishes the script bindings zt_crypt_ginstall, encrypt, decrypt and generatepublickey in
-// the class (class 0: as plug-in callbacks). Answers 0.
-int zt_crypt_ginstall(zt_tvek* vekclass);

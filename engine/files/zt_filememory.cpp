@@ -5,7 +5,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
 #include <climits>
@@ -118,60 +117,4 @@ void zt_filememory_uninstall(const char* name)
     zt_array_deletecelldebug(&ptr_tfileglobal.nbmemory, &ptr_tfileglobal.memory, sizeof(zt_tfilememory), index, kFile,
                              __LINE__);
     zt_file_memoryremoved(index);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Script bindings: names are read as strings, data as pointers, sizes as ints.
-
-namespace {} // namespace
-
-int zt_gfilememory_ginstall() { return zt_vek_ginstallbinding(zt_filememory_ginstall, kFile, __LINE__); }
-
-int zt_gfilememory_install()
-{
-    zt_filememory_install(zt_tvekstringargument(0).text);
-    return 0;
-}
-
-int zt_gfilememory_directinstall()
-{
-    zt_tvekstringargument name(0);
-    zt_filememory_directinstall(name.text, zt_vek_argumentvoid(1), zt_vek_argumentint(2));
-    return 0;
-}
-
-int zt_gfilememory_directcreate()
-{
-    zt_filememory_directcreate(zt_tvekstringargument(0).text);
-    return 0;
-}
-
-int zt_gfilememory_getbuffer()
-{
-    void* data = nullptr;
-    int size = 0;
-    zt_filememory_getbuffer(zt_tvekstringargument(0).text, &data, &size);
-    zt_vek_setargumentvoid(1, data);
-    zt_vek_setargumentint(2, size);
-    return 0;
-}
-
-int zt_gfilememory_uninstall()
-{
-    zt_filememory_uninstall(zt_tvekstringargument(0).text);
-    return 0;
-}
-
-int zt_filememory_ginstall(zt_tvek* vekclass)
-{
-    static const zt_tvekbinding bindings[] = {
-        {"zt_filememory_ginstall", zt_gfilememory_ginstall},
-        {"zt_filememory_install", zt_gfilememory_install},
-        {"zt_filememory_directinstall", zt_gfilememory_directinstall},
-        {"zt_filememory_directcreate", zt_gfilememory_directcreate},
-        {"zt_filememory_getbuffer", zt_gfilememory_getbuffer},
-        {"zt_filememory_uninstall", zt_gfilememory_uninstall},
-    };
-    zt_vek_registerbindings(vekclass, bindings);
-    return 0;
 }

@@ -36,19 +36,6 @@ void zt_filememory_grow(zt_tfilememory* file, int size);
 // Frees the memory file's data: it is then empty (size 0, no data).
 void zt_filememory_empty(zt_tfilememory* file);
 
-struct zt_tvek;
-// Publishes the script bindings zt_filememory_<verb> in the class (class 0: as plug-in
-// callbacks). Answers 0.
-int zt_filememory_ginstall(zt_tvek* vekclass);
-// Script bindings: arguments by position; getbuffer writes the data pointer back into
-// argument 1 and the size into argument 2.
-int zt_gfilememory_ginstall();
-int zt_gfilememory_install();
-int zt_gfilememory_directinstall();
-int zt_gfilememory_directcreate();
-int zt_gfilememory_getbuffer();
-int zt_gfilememory_uninstall();
-
 class zt_filememory
 {
 public:

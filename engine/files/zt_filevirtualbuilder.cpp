@@ -13,7 +13,6 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_packfile.hpp"
-#include "engine/script/zt_vekbind.hpp"
 
 namespace {
 // The state while no archive is under construction.
@@ -273,44 +272,4 @@ void zt_filevirtual_createclose()
 int zt_filevirtual_createadddirectorysort(void* a, void* b, void*)
 {
     return zt_str_cmpcase(static_cast<const char*>(a), static_cast<const char*>(b)) > 0 ? 1 : 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Script bindings: names are strings, first, count and method ints.
-
-namespace {} // namespace
-
-int zt_gfilevirtual_createopen()
-{
-    zt_filevirtual_createopen(zt_tvekstringargument(0).text);
-    return 0;
-}
-
-int zt_gfilevirtual_createaddfile()
-{
-    return zt_filevirtual_createaddfile(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
-}
-
-int zt_gfilevirtual_createadddirectory()
-{
-    return zt_filevirtual_createadddirectory(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text,
-                                             zt_vek_argumentint(2), zt_vek_argumentint(3));
-}
-
-int zt_gfilevirtual_createaddpackfile()
-{
-    return zt_filevirtual_createaddpackfile(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text,
-                                            zt_vek_argumentint(2));
-}
-
-int zt_gfilevirtual_createaddpackdirectory()
-{
-    return zt_filevirtual_createaddpackdirectory(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text,
-                                                 zt_vek_argumentint(2), zt_vek_argumentint(3), zt_vek_argumentint(4));
-}
-
-int zt_gfilevirtual_createclose()
-{
-    zt_filevirtual_createclose();
-    return 0;
 }

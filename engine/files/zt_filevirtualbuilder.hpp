@@ -35,12 +35,3 @@ int zt_filevirtual_createaddpackdirectory(const char* sourcedirectory, const cha
 void zt_filevirtual_createclose();
 // Cell-array sort comparison: 1 when the name a sorts after the name b without regard to case.
 int zt_filevirtual_createadddirectorysort(void* a, void* b, void* user);
-
-// Script bindings of the builder, published by zt_filevirtual_ginstall: arguments by position
-// as the operations take them; open and close answer 0, the adds their operation's result.
-int zt_gfilevirtual_createopen();
-int zt_gfilevirtual_createaddfile();
-int zt_gfilevirtual_createadddirectory();
-int zt_gfilevirtual_createaddpackfile();
-int zt_gfilevirtual_createaddpackdirectory();
-int zt_gfilevirtual_createclose();

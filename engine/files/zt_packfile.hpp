@@ -19,8 +19,3 @@ int zt_packfile_save(const char* filename, const char* name, const void* data, i
 // method, sizes that do not match the file, a stream that does not unpack) gives a null block
 // and size 0.
 void zt_packfile_load(const char* filename, char* name, void** data, int* size);
-
-struct zt_tvek;
-// Publishes the script bindings zt_packfile_ginstall, load and save in the class (class 0: as
-// plug-in callbacks). Answers 0.
-int zt_packfile_ginstall(zt_tvek* vekclass);

@@ -284,10 +284,9 @@ using zt_externplugin_ginstall = void (*)(zt_tvek* vekclass);
 
 void zt_plugin_install();
 void zt_plugin_uninstall();
-// Publishes the module's script bindings in the class (class 0: as callbacks of this registry),
-// then runs the "zt_externplugin_ginstallcb" callbacks and the libraries' ginstall entry points
-// with the class. Answers 0.
-int zt_plugin_ginstall(zt_tvek* vekclass);
+// Runs the "zt_externplugin_ginstallcb" callbacks with the class in slot 0, then the libraries'
+// ginstall entry points, last loaded first, with the class.
+void zt_plugin_runginstalls(zt_tvek* vekclass);
 
 // Parameter slots 0 to 15; any other slot reads as 0 and is not written.
 int zt_plugin_callbackgetintparameter(int slot);
@@ -316,8 +315,11 @@ zt_tplugincallback* zt_plugin_callbackgetindexedfunction(int index, char* name, 
 zt_tplugincallback* zt_plugin_callbackgetlastfunction(zt_tplugincallback* record, char* name, void** function);
 zt_tplugincallback* zt_plugin_callbackgetnextfunction(zt_tplugincallback* record, char* name, void** function);
 zt_tplugincallback* zt_plugin_callbackgetnamedfunction(const char* name);
+// The record's index in list order, -1 when it is not listed.
+int zt_plugin_callbackgetindex(const zt_tplugincallback* record);
 int zt_plugin_callbackrunintfunction(zt_tplugincallback* record);
 float zt_plugin_callbackrunfloatfunction(zt_tplugincallback* record);
+int64_t zt_plugin_callbackrunlongfunction(zt_tplugincallback* record);
 void* zt_plugin_callbackrunvoidfunction(zt_tplugincallback* record);
 
 // Puts the arguments in the parameter slots from 0 on, each as its own kind.
@@ -376,42 +378,6 @@ void zt_plugin_extensiondelete(const char* hook, void* function);
 zt_texternplugin* zt_plugin_newexternplugin(void* library);
 void* zt_plugin_installlibrary(const char* filename);
 void zt_plugin_uninstalllibrary(void* library);
-
-// Script bindings, arguments by position. Those taking a record in argument 0 (delete,
-// removename, the previous and next lookups and the runners) report a null record; the lookups
-// copy the name into the buffer of argument 1 and write the function into argument 2; the
-// runners call the callback without arguments.
-int zt_gplugin_ginstall();
-int zt_gplugin_install();
-int zt_gplugin_uninstall();
-int zt_gplugin_callbackgetintparameter();
-int zt_gplugin_callbacksetintparameter();
-float zt_gplugin_callbackgetfloatparameter();
-int zt_gplugin_callbacksetfloatparameter();
-int64_t zt_gplugin_callbackgetlongparameter();
-int zt_gplugin_callbacksetlongparameter();
-void* zt_gplugin_callbackgetvoidparameter();
-int zt_gplugin_callbacksetvoidparameter();
-void* zt_gplugin_callbackinsert();
-int zt_gplugin_callbackdelete();
-// Frees the record's name and leaves the record nameless in the list.
-int zt_gplugin_callbackremovename();
-int zt_gplugin_callbackfree();
-int zt_gplugin_callbackgetnbfunction();
-void* zt_gplugin_callbackgetindexedfunction();
-void* zt_gplugin_callbackgetlastfunction();
-void* zt_gplugin_callbackgetnextfunction();
-void* zt_gplugin_callbackgetnamedfunction();
-// The record's name pointer; 0 for a null record.
-void* zt_gplugin_callbackgetname();
-// The record's index in list order, -1 when it is not listed; 0 for a null record or no list.
-int zt_gplugin_callbackgetindex();
-int zt_gplugin_callbackrunintfunction();
-float zt_gplugin_callbackrunfloatfunction();
-int64_t zt_gplugin_callbackrunlongfunction();
-void* zt_gplugin_callbackrunvoidfunction();
-void* zt_gplugin_installlibrary();
-int zt_gplugin_uninstalllibrary();
 
 class zt_plugin
 {

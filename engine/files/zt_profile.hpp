@@ -76,6 +76,9 @@ void zt_profile_uninstall();
 void zt_profile_insertelement(const char* name, int type);
 int zt_profile_getnamedelement(const char* name);
 int zt_profile_getelementvalue(int index);
+int zt_profile_getnbelement();
+// The element of that index, null for a bad index.
+zt_tprofileelement* zt_profile_getelement(int index);
 
 void zt_profile_beginelementtime(int index);
 void zt_profile_endelementtime(int index);
@@ -102,38 +105,6 @@ void zt_profile_disable();
 int zt_profile_isenabled();
 void zt_profile_lock();
 void zt_profile_unlock();
-
-struct zt_tvek;
-// Publishes the script bindings zt_profile_<verb> in the class (class 0: as plug-in callbacks).
-// Answers 0.
-int zt_profile_ginstall(zt_tvek* vekclass);
-// Script bindings, arguments by position; all int functions returning 0 where the operation
-// returns nothing, but getelementname (the element's name, or 0). generatedisplaystring takes
-// the index and the address of a 512-byte buffer.
-int zt_gprofile_ginstall();
-int zt_gprofile_install();
-int zt_gprofile_uninstall();
-int zt_gprofile_insertelement();
-int zt_gprofile_getnamedelement();
-int zt_gprofile_getelementvalue();
-int zt_gprofile_beginelementtime();
-int zt_gprofile_endelementtime();
-int zt_gprofile_addelementcount();
-int zt_gprofile_setelementcount();
-int zt_gprofile_setelementstring();
-int zt_gprofile_generatedisplaystring();
-int zt_gprofile_clear();
-int zt_gprofile_display2d();
-int zt_gprofile_fastdisplay3d();
-int zt_gprofile_display3d();
-int zt_gprofile_enable();
-int zt_gprofile_disable();
-int zt_gprofile_isenabled();
-int zt_gprofile_lock();
-int zt_gprofile_unlock();
-int zt_gprofile_getnbelement();
-void* zt_gprofile_getelementname();
-int zt_gprofile_getelementtype();
 
 class zt_profile
 {

@@ -1,5 +1,6 @@
 #include "engine/gui/zt_winbox.hpp"
 
+#include "engine/bind/zt_texteditorbind.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_texteditor.hpp"

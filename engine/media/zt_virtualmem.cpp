@@ -1,5 +1,6 @@
 #include "engine/media/zt_virtualmem.hpp"
 
+#include "engine/bind/zt_membind.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_memarray.hpp"
 #include "engine/core/zt_str.hpp"

@@ -11,6 +11,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekexecfamily.hpp"
 #include "engine/script/zt_vekoperand.hpp"
@@ -397,10 +398,24 @@ void nestedoverflowwarning(const zt_tvek* started)
 
 bool registersexist() { return ptr_tvekcontainer.nbvariable >= ZT_VEK_NBREGISTERVARIABLE; }
 
+// The system module's progress hook: the label of the class runs with the text on its data stack.
+void runprogress(zt_tvek* vekclass, int function, char* text)
+{
+    zt_vek_pushvoid(text);
+    zt_vek_execute(vekclass, function, 0, nullptr, 0.0f);
+}
+
+// A failed assertion reaches the host as a report of no file.
+void reportassertion(const char* what, bool fatal)
+{
+    zt_vek_reportplace({nullptr, 0, what, fatal ? ZT_VEK_PLACEFATAL : ZT_VEK_PLACEERROR});
+}
+
 } // namespace
 
 void zt_vek_install()
 {
+    zt_sys_setscripthooks({runprogress, reportassertion});
     std::memset(&ptr_tvekcontainer, 0, sizeof(ptr_tvekcontainer));
     std::memset(&ptr_tvekthread, 0, sizeof(ptr_tvekthread));
     vek_debugloop = false;

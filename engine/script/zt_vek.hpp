@@ -141,7 +141,8 @@ struct zt_tvekthread
 
 extern zt_tvekthread ptr_tvekthread;
 
-// Clears the whole state: no class, no variable, no stack, debugger state 0.
+// Clears the whole state: no class, no variable, no stack, debugger state 0; plugs the runtime
+// into the system module (its progress hook, its assertion reports).
 void zt_vek_install();
 // Frees the variable table, its names and both stacks.
 void zt_vek_uninstall();

@@ -321,6 +321,39 @@ TEST_F(SysField, FacadeHandsOutTheFieldsOneWrapper)
 class SysAssert : public ZtEngineTest
 {};
 
+// The script runtime plugs its progress runner and assertion reports in at its install; the
+// module hands them the hook's class, label and text and the assertion's words.
+std::vector<std::string> g_scriptcalls;
+
+TEST_F(SysAssert, PluggedScriptHooksReceiveTheProgressHookAndTheAssertion)
+{
+    g_scriptcalls.clear();
+    zt_sys_setscripthooks({[](zt_tvek* vekclass, int function, char* text) {
+                               g_scriptcalls.push_back("run " + std::to_string(vekclass != nullptr) + " " +
+                                                       std::to_string(function) + " " + text);
+                           },
+                           [](const char* what, bool fatal) {
+                               g_scriptcalls.push_back(std::string(fatal ? "fatal " : "error ") + what);
+                           }});
+    int label = 0;
+    zt_sys_setprogressbar(reinterpret_cast<zt_tvek*>(&label), 7, nullptr);
+    char text[] = "loading";
+    zt_sys_launchprogressbar(text);
+    zt_sys_setdebugmode(0);
+    zt_sys_assert("bad index", "zt_array.cpp", 42);
+    // Without a class the progress hook runs nothing; without hooks nothing is handed on.
+    zt_sys_setprogressbar(nullptr, 7, nullptr);
+    zt_sys_launchprogressbar(text);
+    zt_sys_setscripthooks({});
+    zt_sys_setprogressbar(reinterpret_cast<zt_tvek*>(&label), 7, nullptr);
+    zt_sys_launchprogressbar(text);
+    zt_sys_assert("bad index", "zt_array.cpp", 43);
+    zt_sys_setprogressbar(nullptr, 0, nullptr);
+    const std::vector<std::string> expected = {"run 1 7 loading",
+                                               "error failed assertion: bad index (zt_array.cpp, line 42)"};
+    EXPECT_EQ(g_scriptcalls, expected);
+}
+
 TEST_F(SysAssert, DebugModeZeroOnlyPrints)
 {
     zt_sys_setdebugmode(0);

@@ -1,3 +1,4 @@
+#include "engine/bind/zt_pluginbind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_plugin.hpp"

@@ -1,3 +1,4 @@
+#include "engine/bind/zt_arraybind.hpp"
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "tests/support/zt_bindtest.hpp"

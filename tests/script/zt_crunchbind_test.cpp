@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/bind/zt_crunchbind.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/bind/zt_cryptbind.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/bind/zt_dspbind.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

@@ -1,5 +1,6 @@
 #include "engine/files/zt_field.hpp"
 
+#include "engine/bind/zt_fieldbind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

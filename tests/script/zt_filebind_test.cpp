@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/bind/zt_filebind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "tests/support/zt_bindtest.hpp"

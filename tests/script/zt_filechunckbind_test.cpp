@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/bind/zt_filechunckbind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"

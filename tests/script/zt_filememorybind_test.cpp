@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/bind/zt_filememorybind.hpp"
 #include "engine/files/zt_file.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/bind/zt_filevirtualbind.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"

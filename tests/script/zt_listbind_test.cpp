@@ -1,3 +1,4 @@
+#include "engine/bind/zt_listbind.hpp"
 #include "engine/core/zt_list.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/bind/zt_localizerbind.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

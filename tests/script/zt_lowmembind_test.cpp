@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "engine/bind/zt_lowmembind.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"

@@ -1,3 +1,4 @@
+#include "engine/bind/zt_memarraybind.hpp"
 #include "engine/core/zt_memarray.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

@@ -1,3 +1,4 @@
+#include "engine/bind/zt_membind.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"

@@ -1,3 +1,4 @@
+#include "engine/bind/zt_memsecurebind.hpp"
 #include "engine/core/zt_memsecure.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/bind/zt_packfilebind.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/bind/zt_pluginbind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "tests/support/zt_bindtest.hpp"

@@ -1,5 +1,6 @@
 #include "engine/files/zt_profile.hpp"
 
+#include "engine/bind/zt_profilebind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "tests/support/zt_bindtest.hpp"

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "engine/bind/zt_strbind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/bind/zt_sysbind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "tests/support/zt_bindtest.hpp"

@@ -1,3 +1,4 @@
+#include "engine/bind/zt_treenodebind.hpp"
 #include "engine/core/zt_treenode.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

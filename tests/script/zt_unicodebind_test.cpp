@@ -1,3 +1,4 @@
+#include "engine/bind/zt_unicodebind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "tests/support/zt_bindtest.hpp"

@@ -1,3 +1,4 @@
+#include "engine/bind/zt_xarraybind.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
