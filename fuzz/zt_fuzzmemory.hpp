@@ -10,6 +10,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -36,6 +37,7 @@ inline void zt_fuzzmemory_install()
     static bool installed = [] {
         host_os_setsink(zt_fuzzmemory_quiet);
         host_os_setinputcomes(false);
+        zt_lowdriver_plug();
         zt_lowmem_init(1048576);
         zt_sys_install();
         return true;

@@ -1,5 +1,6 @@
 #include "engine/core/zt_lowmem.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
@@ -7,7 +8,6 @@
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <cstring>

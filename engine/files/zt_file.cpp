@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
@@ -11,7 +12,6 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 zt_tfileglobal ptr_tfileglobal = {};

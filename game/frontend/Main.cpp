@@ -1,6 +1,7 @@
 #include "game/frontend/Main.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_quindral.hpp"
 #include "game/frontend/HSGameLauncher.hpp"
 
@@ -11,6 +12,7 @@ constexpr int kStartHeap = 0x100000;
 
 void GameMain()
 {
+    zt_lowdriver_plug();
     zt_texternplugin* table = zt_driver_start(-1, nullptr, kStartHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver::setexternplugin(table);
     // A refused install skips the whole game: the driver stops at once.

@@ -2,7 +2,7 @@
 // game's entry installs it, and its release whatever was made before.
 #include "game/frontend/HSGameLauncher.hpp"
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_list.hpp"
 #include "engine/core/zt_lowmem.hpp"
@@ -57,7 +58,6 @@
 #include "engine/media/zt_videostream.hpp"
 #include "engine/media/zt_videostreamplayer.hpp"
 #include "engine/media/zt_virtualmem.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
