@@ -12,6 +12,7 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_crunchpicture.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -21,6 +22,7 @@ constexpr int kPixels = kSide * kSide;
 const std::vector<uint16_t>& picture()
 {
     static std::vector<uint16_t> pixels = [] {
+        zt_lowdriver_plug();
         zt_lowmem_init(64 * 1048576);
         zt_sys_install();
         zt_sys_setdebugmode(0);

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/zt_driverbench.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 
 namespace {

@@ -27,6 +27,7 @@ constexpr int kMixBuffer = 16384; // 2048 output frames of left and right sums
 void install()
 {
     static bool installed = [] {
+        zt_lowdriver_plug();
         zt_lowmem_init(64 << 20);
         zt_sys_install();
         return true;

@@ -35,6 +35,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -59,6 +60,7 @@ void startengine(int debugmode)
     host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
+    zt_lowdriver_plug();
     zt_lowmem_init(4 * 1048576);
     zt_sys_install();
     zt_winbox_install();

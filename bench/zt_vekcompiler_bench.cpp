@@ -24,6 +24,7 @@
 #include <lua.hpp>
 
 #include "bench/zt_ratio.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 
 namespace {
 
@@ -43,6 +44,7 @@ void startengine()
     host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
+    zt_lowdriver_plug();
     zt_lowmem_init(1048576);
     zt_lowmem_addcustomheap(arena.data(), kArena);
     zt_sys_install();

@@ -8,6 +8,7 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekdriver.hpp"
@@ -28,6 +29,7 @@ void BM_LoadStandardHeader(benchmark::State& state)
     host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
+    zt_lowdriver_plug();
     zt_lowmem_init(kHeap);
     zt_sys_install();
     zt_winbox_install();

@@ -8,9 +8,9 @@
 #include "bench/zt_driverbench.hpp"
 #include "bench/zt_ratio.hpp"
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"

@@ -3,8 +3,8 @@
 // levels inside what they name, a pass of the walkthrough's rules ends on it, and deleting the
 // managers gives back every block the load took. The input is cut or padded to the three
 // records, as any other size goes to the corrupted-save screen.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "fuzz/zt_fuzzplatform.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWalkthroughManager.hpp"

@@ -3,10 +3,10 @@
 // with a block, or 0, -1 or -2 with null and 0, and every other block comes back. The internal
 // memory is a host folder; each input is stored in its one save file through the stand-in (on a
 // memory-backed folder where the machine has one), as the console's own save would be.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "fuzz/zt_fuzzplatform.hpp"
 
 #include <cstdint>

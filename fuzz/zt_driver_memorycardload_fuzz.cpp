@@ -3,9 +3,9 @@
 // every block but the one it returns. The same bytes are loaded once more with their checksum
 // word made right, as if the whole container were stored bytes, so that hostile sizes, methods and
 // streams reach the unpacking.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "fuzz/zt_fuzzplatform.hpp"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_importer3d.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "fuzz/zt_fuzzoptions.hpp"
 

@@ -17,7 +17,7 @@
 // selector. A phase whose window the bytes must not move (its position is needed for the close
 // point) names its drag zone: left presses there and every right press are left out.
 #pragma once
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 

@@ -12,7 +12,8 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -42,6 +43,7 @@ inline void zt_fuzzmemory_install()
     static bool installed = [] {
         host_os_setsink(zt_fuzzmemory_quiet);
         host_os_setinputcomes(false);
+        zt_lowdriver_plug();
         zt_driver_setexternplugin(
             zt_driver_start(-1, "", ZT_FUZZMEMORY_FIRSTHEAP, nullptr, nullptr, nullptr, nullptr, nullptr));
         zt_sys_install();

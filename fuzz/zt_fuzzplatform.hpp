@@ -2,7 +2,7 @@
 // loader targets with an empty plug-in registry, installed once per process, after which the
 // target registers the hooks through which its input reaches the operations.
 #pragma once
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 inline void zt_fuzzplatform_install(void (*hooks)())

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/zt_mem.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 // Script bindings. Records travel as pointers; the bindings that need one report a null record.

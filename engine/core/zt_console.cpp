@@ -2,7 +2,7 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 
 namespace {
 const zt_tconsolewindow* g_window = nullptr;

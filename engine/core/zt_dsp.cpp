@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/zt_driver.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 
 // Fill and move are inline: unless the platform may take the job over, they are one branch
 // in front of the C library's memset and memmove, so that small ones cost no more than those.

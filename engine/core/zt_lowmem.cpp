@@ -1,12 +1,12 @@
 #include "engine/core/zt_lowmem.hpp"
 
 #include "engine/core/zt_console.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/gui/zt_winbox.hpp" // layers: a fatal report shows the full-screen console and waits for a click, also before any install
-#include "engine/platform/zt_driver.hpp"
 
 #include <cstring>
 

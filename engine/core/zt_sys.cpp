@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/core/zt_console.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/gui/zt_winbox.hpp" // layers: a fatal report shows the full-screen console and waits for a click, also before any install
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/platform/zt_driver.hpp"
 
 zt_tsys ptr_tsys;
 

@@ -2,6 +2,7 @@
 
 #include "engine/editors/zt_baseedbind.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -9,7 +10,6 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/script/zt_vekbind.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
@@ -20,7 +21,6 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"

@@ -5,6 +5,7 @@
 // the 3D frame and so take part in its depth sorting.
 #include "engine/editors/zt_baseedviewwork.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/editors/zt_baseed.hpp"
@@ -16,7 +17,6 @@
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_render.hpp"

@@ -8,12 +8,12 @@
 #include "engine/editors/zt_baseedbind.hpp"
 #include "engine/editors/zt_baseedviewwork.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_sound.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"

@@ -1,6 +1,7 @@
 // The editor project's commands: loading a project and choosing its level, saving the project
 // with its base and world builder, closing and freeing it, and editing the project field.
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/editors/zt_baseed.hpp"
@@ -16,7 +17,6 @@
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"

@@ -8,13 +8,13 @@
 
 #include <cstring>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/editors/zt_converter3d.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"

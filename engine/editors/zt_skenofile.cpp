@@ -1,11 +1,11 @@
 // The paint tool's picture files (load, save, save as, with the plug-ins' extensions), the
 // canvas operations (new picture, set size, change size) and the two scrolls (shift view,
 // shift picture).
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"

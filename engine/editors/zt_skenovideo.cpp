@@ -3,6 +3,7 @@
 // shows a picture or plays a video.
 #include "engine/editors/zt_skenovideo.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/editors/zt_skeno.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -20,7 +21,6 @@
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/media/zt_videostreamplayer.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"

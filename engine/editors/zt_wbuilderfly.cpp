@@ -3,9 +3,9 @@
 // drags one axis of the object, and releasing them moves on to the next enabled axis.
 #include "engine/editors/zt_wbuilderwork.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"

@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"
-#include "engine/platform/zt_driver.hpp"
 
 zt_tfileglobal ptr_tfileglobal = {};
 int zt_file_error = 0;

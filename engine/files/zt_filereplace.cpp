@@ -1,9 +1,9 @@
 #include "engine/files/zt_filereplace.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/platform/zt_driver.hpp"
 
 namespace {
 constexpr const char* kSuffix = ".tmp";

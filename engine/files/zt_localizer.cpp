@@ -1,5 +1,6 @@
 #include "engine/files/zt_localizer.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
@@ -9,7 +10,6 @@
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_soundplay.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekline.hpp"
 
 #include <climits>

@@ -1,5 +1,6 @@
 #include "engine/files/zt_profile.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -9,8 +10,6 @@
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_fontprint.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/render3d/zt_renderfast.hpp"
@@ -112,14 +111,14 @@ int32_t refreshframe()
     zt_tprofileelement* frame = element(ZT_PROFILE_FASTTIMER);
     if (frame == nullptr)
         return 0;
-    frame->value = static_cast<int32_t>(ticks(zt_lowdriver_getfasttimer(), frame->start));
+    frame->value = static_cast<int32_t>(ticks(zt_driver_getlowdriver().getfasttimer(), frame->start));
     return frame->shownvalue;
 }
 
 // Frames per second from the Wii driver's frame duration; a frame of 0 ms gives 0.
 int32_t framerate()
 {
-    const float ms = zt_lowdriver_getftimer();
+    const float ms = zt_driver_getlowdriver().getftimer();
     return ms > 0.0f ? zt_str_floattoint(1000.0f / ms) : 0;
 }
 
@@ -216,7 +215,7 @@ void zt_profile_beginelementtime(int index)
         assertindex("zt_profile_beginelementtime() error (time profiling allready started) in element: ", index,
                     __LINE__);
     e->flags |= ZT_PROFILE_RUNNING;
-    e->start = zt_lowdriver_getfasttimer();
+    e->start = zt_driver_getlowdriver().getfasttimer();
 }
 
 // The measured stretch is also taken out of every timing still running around it, so that the
@@ -229,8 +228,8 @@ void zt_profile_endelementtime(int index)
     if ((e->flags & ZT_PROFILE_RUNNING) == 0)
         assertindex("zt_profile_endelementtime() error, element not started: ", index, __LINE__);
     e->flags &= ~ZT_PROFILE_RUNNING;
-    e->value = wrapadd(e->value, ticks(zt_lowdriver_getfasttimer(), e->start));
-    const uint32_t nested = ticks(zt_lowdriver_getfasttimer(), e->start);
+    e->value = wrapadd(e->value, ticks(zt_driver_getlowdriver().getfasttimer(), e->start));
+    const uint32_t nested = ticks(zt_driver_getlowdriver().getfasttimer(), e->start);
     for (int i = 0; i < nbelement(); i++) {
         zt_tprofileelement* outer = element(i);
         if (isrunningtime(outer))
@@ -291,10 +290,10 @@ void zt_profile_clear()
         return;
     element(ZT_PROFILE_VEKINSTRUCTIONS)->value = zt_vek_getnbexecutedinstruction();
     zt_tprofileelement* frame = element(ZT_PROFILE_FASTTIMER);
-    const uint32_t now = zt_lowdriver_getfasttimer();
+    const uint32_t now = zt_driver_getlowdriver().getfasttimer();
     const uint32_t frameticks = ticks(now, frame->start);
     frame->value = static_cast<int32_t>(frameticks);
-    element(ZT_PROFILE_TIMER)->value = zt_lowdriver_gettimer();
+    element(ZT_PROFILE_TIMER)->value = zt_driver_getlowdriver().gettimer();
     element(ZT_PROFILE_FPS)->value = framerate();
     closeframe(frameticks);
     ptr_tprofile.period = wrapadd(ptr_tprofile.period, static_cast<uint32_t>(zt_driver_gettimer()));

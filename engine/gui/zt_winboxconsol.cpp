@@ -1,5 +1,6 @@
 #include "engine/gui/zt_winboxconsol.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -9,7 +10,6 @@
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"

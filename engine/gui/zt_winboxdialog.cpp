@@ -1,5 +1,6 @@
 #include "engine/gui/zt_winboxdialog.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
@@ -12,7 +13,6 @@
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 
 struct zt_twbwindow;
 

@@ -1,8 +1,8 @@
 #include "engine/gui/zt_winboxtexteditor.hpp"
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"

@@ -1,10 +1,10 @@
 #include "engine/image/zt_bitmapfile.hpp"
 
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapbmp.hpp"
 #include "engine/image/zt_bitmapdds.hpp"

@@ -1,11 +1,11 @@
 #include "engine/image/zt_font.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"

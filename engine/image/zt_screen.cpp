@@ -1,10 +1,10 @@
 #include "engine/image/zt_screen.hpp"
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"

@@ -4,11 +4,11 @@
 // or keeps it queued while a longer order goes on (answer 1), writing its progress back into the
 // message's own slots; the automaton's state handler does not run meanwhile. Orders that last
 // several frames leave the automaton waiting (state 1) when they end.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3ddistance.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/world/zt_path.hpp"

@@ -1,6 +1,7 @@
 // Automata: the per-frame step (contacts, fall, target, messages, state handler, animation,
 // angles, movement by inertia), the target bookkeeping, the fifteen state handlers and the steps
 // they share with the message handlers.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_actor.hpp"
@@ -8,7 +9,6 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3ddistance.hpp"
 #include "engine/render3d/zt_eng3dquatern.hpp"

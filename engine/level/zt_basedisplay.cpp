@@ -7,16 +7,16 @@
 // base class's labels and the display hooks still run.
 #include <algorithm>
 
+#include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/level/zt_particle.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3ddistance.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"

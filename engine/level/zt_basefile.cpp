@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_quindralversion.hpp"
@@ -20,7 +21,6 @@
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -12,7 +14,6 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_packfile.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
@@ -22,7 +23,6 @@
 #include "engine/level/zt_particle.hpp"
 #include "engine/level/zt_player.hpp"
 #include "engine/media/zt_soundplay.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"

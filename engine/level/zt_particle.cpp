@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/render3d/zt_render.hpp"

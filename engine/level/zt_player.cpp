@@ -5,13 +5,13 @@
 
 #include <utility>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/media/zt_soundplay.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/world/zt_physic.hpp"
 

@@ -1,5 +1,6 @@
 #include "engine/media/zt_soundeditor.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -20,7 +21,6 @@
 #include "engine/media/zt_soundeditordialog.hpp"
 #include "engine/media/zt_soundfile.hpp"
 #include "engine/media/zt_soundplay.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/script/zt_vekbind.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -9,7 +10,6 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vektools.hpp"

@@ -1,8 +1,8 @@
 #include "engine/media/zt_soundmixer.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/media/zt_virtualmem.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
 

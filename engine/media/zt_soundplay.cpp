@@ -1,12 +1,12 @@
 #include "engine/media/zt_soundplay.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/media/zt_sound.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"

@@ -1,5 +1,6 @@
 #include "engine/media/zt_videostreamplayer.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
@@ -7,7 +8,6 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"

@@ -1,7 +1,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
 

@@ -1,8 +1,8 @@
 #include "engine/platform/zt_mouse.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/script/zt_vekbind.hpp"
 

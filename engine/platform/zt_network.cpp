@@ -1,9 +1,9 @@
 #include "engine/platform/zt_network.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>

@@ -1,14 +1,13 @@
 #include "engine/render3d/zt_eng3d.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_memarray.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
 #include "engine/render3d/zt_eng3dface.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
@@ -82,21 +81,22 @@ int32_t bucketshift(int32_t zmax)
 void hardwaretable()
 {
     auto& r = ptr_teng3d.render;
-    r.start = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DSTARTCB, zt_driver_render3dstart, zt_lowdriver_render3dstart);
-    r.stop = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DSTOPCB, zt_driver_render3dstop, zt_lowdriver_render3dstop);
+    const zt_tlowdriver& low = zt_driver_getlowdriver();
+    r.start = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DSTARTCB, zt_driver_render3dstart, low.render3dstart);
+    r.stop = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DSTOPCB, zt_driver_render3dstop, low.render3dstop);
     r.shader =
-        platformoperation(ZT_PLUGIN_DRIVER_RENDER3DSHADERCB, zt_driver_render3dshader, zt_lowdriver_render3dshader);
-    r.begin = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DBEGINCB, zt_driver_render3dbegin, zt_lowdriver_render3dbegin);
+        platformoperation(ZT_PLUGIN_DRIVER_RENDER3DSHADERCB, zt_driver_render3dshader, low.render3dshader);
+    r.begin = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DBEGINCB, zt_driver_render3dbegin, low.render3dbegin);
     r.vertex =
-        platformoperation(ZT_PLUGIN_DRIVER_RENDER3DVERTEXCB, zt_driver_render3dvertex, zt_lowdriver_render3dvertex);
-    r.end = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DENDCB, zt_driver_render3dend, zt_lowdriver_render3dend);
+        platformoperation(ZT_PLUGIN_DRIVER_RENDER3DVERTEXCB, zt_driver_render3dvertex, low.render3dvertex);
+    r.end = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DENDCB, zt_driver_render3dend, low.render3dend);
     r.drawstaticgeom = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DDRAWSTATICGEOMCB, zt_driver_render3ddrawstaticgeom,
-                                         zt_lowdriver_render3ddrawstaticgeom);
+                                         low.render3ddrawstaticgeom);
     r.drawdynamicgeom = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DDRAWDYNAMICGEOMCB,
-                                          zt_driver_render3ddrawdynamicgeom, zt_lowdriver_render3ddrawdynamicgeom);
-    r.flush = platformoperation(ZT_PLUGIN_DRIVER_SCREENFLUSH3DCB, zt_driver_screenflush3d, zt_lowdriver_screenflush3d);
+                                          zt_driver_render3ddrawdynamicgeom, low.render3ddrawdynamicgeom);
+    r.flush = platformoperation(ZT_PLUGIN_DRIVER_SCREENFLUSH3DCB, zt_driver_screenflush3d, low.screenflush3d);
     r.clearscreen = platformoperation(ZT_PLUGIN_DRIVER_RENDER3DCLEARSCREENCB, zt_driver_render3dclearscreen,
-                                      zt_lowdriver_render3dclearscreen);
+                                      low.render3dclearscreen);
 }
 
 void softwaretable()
@@ -303,8 +303,9 @@ int zt_eng3d_install(uint32_t flags, int32_t facecount)
     } else {
         softwaretable();
     }
-    e.render.sqrt = platformoperation(ZT_PLUGIN_DRIVER_SQRTCB, zt_driver_sqrt, zt_lowdriver_sqrt);
-    e.render.fastsqrt = platformoperation(ZT_PLUGIN_DRIVER_FASTSQRTCB, zt_driver_fastsqrt, zt_lowdriver_fastsqrt);
+    const zt_tlowdriver& low = zt_driver_getlowdriver();
+    e.render.sqrt = platformoperation(ZT_PLUGIN_DRIVER_SQRTCB, zt_driver_sqrt, low.sqrt);
+    e.render.fastsqrt = platformoperation(ZT_PLUGIN_DRIVER_FASTSQRTCB, zt_driver_fastsqrt, low.fastsqrt);
     createpools(facecount);
     if (hardware3d != 0 && hardware())
         return zt_driver_render3dinstall();

@@ -1,9 +1,8 @@
 #include "engine/render3d/zt_eng3dangle.hpp"
 
+#include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/files/zt_plugin.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
@@ -158,7 +157,7 @@ float zt_eng3d_fastmodulo(float a, float b)
 float zt_eng3d_sqrt(float x)
 {
     if (ptr_teng3d.render.sqrt == nullptr)
-        ptr_teng3d.render.sqrt = platformroot(ZT_PLUGIN_DRIVER_SQRTCB, zt_driver_sqrt, zt_lowdriver_sqrt);
+        ptr_teng3d.render.sqrt = platformroot(ZT_PLUGIN_DRIVER_SQRTCB, zt_driver_sqrt, zt_driver_getlowdriver().sqrt);
     return ptr_teng3d.render.sqrt(x);
 }
 
@@ -166,7 +165,7 @@ float zt_eng3d_fastsqrt(float x)
 {
     if (ptr_teng3d.render.fastsqrt == nullptr)
         ptr_teng3d.render.fastsqrt =
-            platformroot(ZT_PLUGIN_DRIVER_FASTSQRTCB, zt_driver_fastsqrt, zt_lowdriver_fastsqrt);
+            platformroot(ZT_PLUGIN_DRIVER_FASTSQRTCB, zt_driver_fastsqrt, zt_driver_getlowdriver().fastsqrt);
     return ptr_teng3d.render.fastsqrt(x);
 }
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_profile.hpp"
-#include "engine/platform/zt_driver.hpp"
-#include "engine/render3d/zt_rendermap.hpp"
 #include "engine/render3d/zt_renderfast.hpp"
+#include "engine/render3d/zt_rendermap.hpp"
 #include "engine/render3d/zt_renderspan.hpp"
 #include "engine/render3d/zt_rendertexture.hpp"
 

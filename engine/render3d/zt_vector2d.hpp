@@ -1,7 +1,7 @@
 // 2D vector of floats: screen positions and sizes in screen units, texture coordinates. Copied by
 // value; no base class.
 #pragma once
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 
 class zt_vector2d
 {

@@ -1,7 +1,7 @@
 // 3D vector of floats: level positions, directions, camera placement (y points down). Copied by
 // value; no base class.
 #pragma once
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 
 class zt_vector3d

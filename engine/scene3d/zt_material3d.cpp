@@ -1,6 +1,7 @@
 #include "engine/scene3d/zt_material3d.hpp"
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
@@ -14,7 +15,6 @@
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_rendertexture.hpp"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_eng3dtransform.hpp"

@@ -3,13 +3,13 @@
 #include <climits>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"

@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_profile.hpp"
-#include "engine/image/zt_bitmap.hpp"
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/scene3d/zt_material3d.hpp"

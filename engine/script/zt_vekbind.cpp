@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 #include "engine/script/zt_vekresolve.hpp"

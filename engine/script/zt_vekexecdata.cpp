@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/zt_xarray.hpp"
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekexecfamily.hpp"
 #include "engine/script/zt_vekoperand.hpp"

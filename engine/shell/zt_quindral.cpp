@@ -1,6 +1,7 @@
 #include "engine/shell/zt_quindral.hpp"
 
 #include "engine/core/zt_console.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -34,7 +35,6 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_soundeditor.hpp"
 #include "engine/media/zt_soundfile.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"

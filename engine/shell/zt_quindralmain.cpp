@@ -4,6 +4,7 @@
 #include "engine/shell/zt_quindral.hpp"
 #include "engine/shell/zt_quindraldesktopwork.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
@@ -29,7 +30,6 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_soundeditor.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"

@@ -47,7 +47,7 @@
 #include "engine/media/zt_soundmixer.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/media/zt_virtualmem.hpp"
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"

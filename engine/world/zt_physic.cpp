@@ -1,11 +1,11 @@
 // Actor physics: the record, its attachment to an actor, its accessors and its frame step.
 #include "engine/world/zt_physic.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 
 zt_tbase* ptr_tglobalphysic = nullptr;

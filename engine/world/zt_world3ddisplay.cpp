@@ -4,10 +4,10 @@
 // overlaps the circle of the doorway the walk came through; each sector keeps the sphere of the
 // portal it was entered through and projects its occluders, so that the queries cull what lies
 // outside that window or behind an occluder.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_profile.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/render3d/zt_eng3d.hpp"

@@ -1,7 +1,7 @@
 #include "game/career/HSCitation.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFFont.hpp"
 #include "game/framework/HFImage.hpp"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFFont.hpp"
 #include "game/framework/HFImage.hpp"
 #include "game/framework/HFLabel.hpp"

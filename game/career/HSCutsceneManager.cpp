@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFImage.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HFUtils.hpp"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/career/HSAssociation.hpp"
 #include "game/career/HSMemory.hpp"
 #include "game/career/HSPuzzle.hpp"

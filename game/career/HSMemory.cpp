@@ -1,6 +1,6 @@
 #include "game/career/HSMemory.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HNUtils.hpp"

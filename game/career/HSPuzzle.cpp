@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HNUtils.hpp"
 

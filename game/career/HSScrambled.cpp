@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFUtils.hpp"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFCamera.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFFont.hpp"

@@ -3,7 +3,7 @@
 // worn and flies the camera back.
 #include <string>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/career/HSTanzelleHome.hpp"
 #include "game/framework/HFFont.hpp"
 #include "game/framework/HFLabel.hpp"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/career/HSExamDefines.hpp"
 #include "game/career/HSVorlaneShopCarousel.hpp"
 #include "game/framework/HFApp.hpp"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/career/HSVorlaneShop.hpp"
 #include "game/framework/HFApp.hpp"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "game/framework/HFApp.hpp"

@@ -1,10 +1,10 @@
 #include "game/framework/HFEffectManager.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_particle.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFEffect.hpp"

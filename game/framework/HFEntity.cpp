@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
@@ -11,7 +12,6 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "game/framework/HFDebug.hpp"

@@ -3,9 +3,9 @@
 #include <new>
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFMiniGame.hpp"
 
 // The fonts of the running mini-game's list; its level is installed by now, so their glyph

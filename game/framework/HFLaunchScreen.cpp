@@ -1,9 +1,9 @@
 #include "game/framework/HFLaunchScreen.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFTimer.hpp"
 #include "game/framework/HNUtils.hpp"
 

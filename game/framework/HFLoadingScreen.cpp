@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNUtils.hpp"

@@ -1,5 +1,6 @@
 #include "game/framework/HFMiniGame.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
@@ -8,7 +9,6 @@
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_light.hpp"
 #include "engine/media/zt_soundplay.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vekclone.hpp"

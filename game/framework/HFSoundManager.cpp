@@ -1,12 +1,12 @@
 #include "game/framework/HFSoundManager.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_sound.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "game/framework/HFSpriteSet.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 
 HFSpriteSet::HFSpriteSet() : mSprites(zt_xarraytemplate<HFSprite*>::newarray()) {}
 

@@ -1,11 +1,11 @@
 #include "game/framework/HFSubTitle.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_localizer.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFTexts.hpp"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/framework/HFTimer.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -14,7 +15,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_material3d.hpp"

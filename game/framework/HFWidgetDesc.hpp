@@ -3,8 +3,8 @@
 // IDs point at texts owned by somebody else (usually the configuration field they were read
 // from) and are copied by the widget; a label text is kept by pointer and must outlive it.
 #pragma once
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_string.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_vector2d.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
 #include "game/framework/Color.hpp"

@@ -2,13 +2,13 @@
 
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFBuiltins.hpp"
 #include "game/framework/HFInput.hpp"

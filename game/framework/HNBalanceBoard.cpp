@@ -1,8 +1,8 @@
 #include "game/framework/HNBalanceBoard.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFFont.hpp"

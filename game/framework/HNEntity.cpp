@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/level/zt_actor.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"

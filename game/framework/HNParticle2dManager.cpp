@@ -1,6 +1,6 @@
 #include "game/framework/HNParticle2dManager.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 

@@ -1,10 +1,10 @@
 #include "game/framework/HNPresentationScreen.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFTimer.hpp"
 #include "game/framework/HNUtils.hpp"
 

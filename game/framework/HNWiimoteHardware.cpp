@@ -1,8 +1,8 @@
 #include "game/framework/HNWiimoteHardware.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "game/framework/HFInput.hpp"

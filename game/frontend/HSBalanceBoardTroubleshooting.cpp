@@ -1,7 +1,7 @@
 #include "game/frontend/HSBalanceBoardTroubleshooting.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFImage.hpp"
 #include "game/framework/HFInput.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFFont.hpp"
 #include "game/frontend/HSTanzelineDefines.hpp"

@@ -1,7 +1,7 @@
 #include "game/frontend/HSGameLauncher.hpp"
 
 #include "engine/core/zt_mem.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/shell/zt_quindral.hpp"

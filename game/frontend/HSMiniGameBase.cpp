@@ -1,6 +1,6 @@
 #include "game/frontend/HSMiniGameBase.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFImage.hpp"

@@ -1,7 +1,7 @@
 #include "game/frontend/HSProfileManager.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFWiiError.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/frontend/HSTanzeline.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/career/HSCitation.hpp"
 #include "game/career/HSCredits.hpp"
 #include "game/career/HSCutsceneManager.hpp"

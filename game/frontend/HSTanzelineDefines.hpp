@@ -2,7 +2,7 @@
 // (256 across, 256 down). Depths are counted from the platform's near limit, read once at
 // program start.
 #pragma once
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/render3d/zt_vector2d.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
 

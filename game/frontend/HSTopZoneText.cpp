@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"

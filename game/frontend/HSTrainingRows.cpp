@@ -6,7 +6,7 @@
 // parked below the list; after a backward one they are 1 to 4 and row 0 is parked above it.
 #include <algorithm>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNUtils.hpp"

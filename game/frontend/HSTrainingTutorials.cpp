@@ -5,7 +5,7 @@
 // the list, after a backward one index 0 is parked above it. Tutorial 0 is the page's opening.
 #include <string>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "game/frontend/HSTraining.hpp"

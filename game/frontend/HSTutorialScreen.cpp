@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFFont.hpp"

@@ -1,7 +1,7 @@
 #include "game/frontend/HSWalkthroughManager.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 
 #include <algorithm>

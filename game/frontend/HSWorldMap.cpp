@@ -1,9 +1,9 @@
 #include "game/frontend/HSWorldMap.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"

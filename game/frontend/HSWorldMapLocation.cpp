@@ -1,6 +1,6 @@
 #include "game/frontend/HSWorldMapLocation.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFUtils.hpp"
 

@@ -3,7 +3,7 @@
 // credits.
 #include "game/frontend/HSWorldMap.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFCursor.hpp"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/script/zt_vekline.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "game/gameplay/FocusScoreData.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 
 namespace {
 constexpr uint32_t kMaxTarget = 5;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HNParticle2dEmitter.hpp"
 #include "game/framework/HNParticle2dManager.hpp"

@@ -1,6 +1,6 @@
 #include "game/gameplay/HSCountDown.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HNUtils.hpp"
 

@@ -1,8 +1,8 @@
 #include "game/gameplay/HSDanceSessionGame.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFLabel.hpp"

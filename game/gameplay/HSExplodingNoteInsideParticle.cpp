@@ -1,6 +1,6 @@
 #include "game/gameplay/HSExplodingNoteInsideParticle.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HNUtils.hpp"
 

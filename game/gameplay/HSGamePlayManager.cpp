@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/level/zt_actor.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCamera.hpp"
 #include "game/framework/HFCursor.hpp"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 
 namespace {
 struct KindWord

@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HFCamera.hpp"
 #include "game/framework/HFCursor.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFWidgetDesc.hpp"

@@ -1,6 +1,6 @@
 #include "game/gameplay/HSMusicalNoteClassic.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "game/gameplay/HSMusicalNoteTracing.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFCursor.hpp"

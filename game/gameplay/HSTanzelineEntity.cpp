@@ -1,7 +1,7 @@
 #include "game/gameplay/HSTanzelineEntity.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/level/zt_actor.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/level/zt_actor.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/gameplay/HSTanzelineEntity.hpp"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HNParticle2dEmitter.hpp"

@@ -1,7 +1,7 @@
 #include "game/gameplay/HSTracingCurve.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/gameplay/HSGamePlayNodeRhythm.hpp"
 

@@ -1,6 +1,6 @@
 #include "game/gameplay/Score.hpp"
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 
 namespace {
 // The bonus successes that make an empty score read 100 % and damp the first ratings.

@@ -10,8 +10,9 @@
 // catchable), the ends the shell decides throw runend from its observers, and main then writes
 // the last frame kept and completes the sound mix, whatever the end. Only a signal or the
 // watchdog end the process at once, leaving no half-written file.
+#include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
@@ -23,7 +24,6 @@
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/host/host_window.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/shell/zt_quindral.hpp"
@@ -800,6 +800,7 @@ int run()
         host_os_setsink(gamelines);
         GameMain();
     }
+    zt_lowdriver_plug();
     zt_texternplugin* table =
         zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);

@@ -1,8 +1,8 @@
 #include "engine/core/zt_lowmem.hpp"
 
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "tests/support/zt_lowmem_walker.hpp"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 namespace {

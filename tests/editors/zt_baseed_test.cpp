@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_baseed.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

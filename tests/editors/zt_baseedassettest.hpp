@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/editors/zt_baseed.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "tests/level/zt_basetest.hpp"
 
 class ZtBaseedAssetTest : public ZtBaseTest

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_baseedplacework.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/level/zt_eventbox.hpp"

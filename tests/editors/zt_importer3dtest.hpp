@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/zt_importer3d.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 class ZtImporter3dTest : public ZtEngineTest

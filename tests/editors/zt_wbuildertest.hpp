@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/zt_plugin.hpp"
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plugin.hpp"
 
 namespace {
 

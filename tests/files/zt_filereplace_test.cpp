@@ -1,5 +1,5 @@
+#include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_filereplace.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_filetestenv.hpp"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "engine/bind/zt_pluginbind.hpp"
+#include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "tests/support/zt_testenv.hpp"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
@@ -15,7 +16,6 @@
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreenManager.hpp"

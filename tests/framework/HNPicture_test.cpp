@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HNPicture.hpp"
 #include "tests/framework/zt_spritetest.hpp"

@@ -2,10 +2,10 @@
 // channel 0 driven by lines of the event file and read by the Wii driver as a frame does, and a
 // fixture that leaves no input manager (nor any device) behind.
 #pragma once
+#include "engine/core/zt_driver.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNInputManager.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "tests/frontend/zt_textboxtest.hpp"
 

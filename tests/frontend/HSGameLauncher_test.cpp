@@ -3,7 +3,7 @@
 #include "game/frontend/HSGameLauncher.hpp"
 
 #include "engine/bind/zt_pluginbind.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"

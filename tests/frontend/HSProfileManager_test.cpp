@@ -3,10 +3,10 @@
 // without touching the profiles in memory.
 #include "game/frontend/HSProfileManager.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/frontend/zt_profiletest.hpp"
 
 #include <functional>

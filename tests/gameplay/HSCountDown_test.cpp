@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/gameplay/HSCountDown.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 

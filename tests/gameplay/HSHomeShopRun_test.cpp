@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "game/career/HSExamDefines.hpp"
 #include "game/career/HSTanzelleHome.hpp"
 #include "game/career/HSVorlaneShop.hpp"

@@ -4,7 +4,7 @@
 #include "tests/support/zt_filetestenv.hpp"
 #include "tests/support/zt_picturetest.hpp"
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/script/zt_vek.hpp"

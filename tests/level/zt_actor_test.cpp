@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "tests/world/zt_skintest.hpp"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/script/zt_vek.hpp"

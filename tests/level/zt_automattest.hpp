@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_eventbox.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tests/level/zt_basetest.hpp"
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_light.hpp"

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "tests/level/zt_modeltest.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
 #include "tests/world/zt_skintest.hpp"

@@ -5,9 +5,9 @@
 #include "tests/support/zt_soundtest.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <cstring>

@@ -3,8 +3,8 @@
 // the global volume and the music stream.
 #include "tests/support/zt_soundtest.hpp"
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/media/zt_soundwav.hpp"
 
 #include <climits>

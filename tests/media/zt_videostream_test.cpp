@@ -6,8 +6,8 @@
 #include "tests/support/zt_soundtest.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/media/zt_videostream.hpp"
 

@@ -2,8 +2,8 @@
 // its sound track and skip keys, over platform operations served by host hooks.
 #include "tests/support/zt_soundtest.hpp"
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/media/zt_videostream.hpp"

@@ -1,11 +1,11 @@
 #include "engine/platform/wii/host/host_png.hpp"
 #include "engine/platform/wii/host/host_sha256.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_drivertest.hpp"
 #include "tests/support/zt_pngread.hpp"
 

@@ -1,3 +1,4 @@
+#include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
@@ -6,7 +7,6 @@
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_drivertest.hpp"
 #include "tests/support/zt_soundchannels.hpp"
 

@@ -1,8 +1,8 @@
+#include "engine/core/zt_driver.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_drivertest.hpp"
 #include "tests/support/zt_soundchannels.hpp"
 

@@ -3,13 +3,13 @@
 // refused data, the WAV dump, and the encoder's sounds played back.
 #include "tests/support/zt_testenv.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "tools/dspadpcm/dspadpcm.hpp"
 

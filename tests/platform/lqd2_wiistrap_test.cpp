@@ -1,9 +1,9 @@
+#include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_hbm.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 #include <cstdint>

@@ -1,12 +1,12 @@
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_drivertest.hpp"
@@ -240,6 +240,26 @@ TEST_F(DriverTransformTest, PointTransformsFallBackOnThePipeline)
     args(static_cast<const void*>(&job));
     EXPECT_EQ(runint("zt_driver_rotatepts3dfix"), 7);
 }
+// Until a low-level driver is plugged in, an operation says so and ends the program; the depth
+// limits, which objects made before the program's main read, are the console's all the same.
+TEST_F(DriverTest, OperationsWithoutALowDriverReportItAndEnd)
+{
+    zt_driver_setlowdriver(nullptr);
+    EXPECT_EQ(zt_driver_getznearlimit(), 16.0f);
+    EXPECT_EQ(zt_driver_getzfarlimit(), 8388607.0f);
+    try {
+        zt_driver_gettimer();
+        ADD_FAILURE() << "no end";
+    } catch (const host_exit& end) {
+        EXPECT_EQ(end.code, 1);
+    }
+    ASSERT_EQ(zt_testcapture().messagebox.size(), 1u);
+    EXPECT_NE(zt_testcapture().messagebox[0].find("no low-level driver"), std::string::npos);
+    zt_lowdriver_plug();
+    EXPECT_EQ(zt_driver_getlowdriver().gettimer, zt_lowdriver_gettimer);
+    EXPECT_EQ(zt_driver_getznearlimit(), zt_lowdriver_getznearlimit());
+}
+
 std::vector<std::string>& stoplines()
 {
     static std::vector<std::string> lines;
@@ -255,6 +275,7 @@ TEST(DriverStopTest, LeakReportDumpsEachBlocksDataOnly)
     stoplines().clear();
     host_os_setexitthrows(true);
     host_os_setsink(keepline);
+    zt_lowdriver_plug();
     zt_texternplugin* table = zt_driver_start(-1, "", 1048576, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_sys_setdebugmode(1);
     std::memset(zt_mem_allocdebug(32, "leaky.cpp", 7), 'L', 32);

@@ -1,3 +1,4 @@
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
@@ -7,7 +8,6 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_drivertest.hpp"
 

@@ -1,12 +1,12 @@
 // The engine's on-screen reports reach the television: the heap graph and the profiling
 // overlay's bars, drawn into the back buffer and shown by a 2D flip.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/support/zt_drivertest.hpp"
 #include "tests/support/zt_lowmem_walker.hpp"
 

@@ -4,9 +4,9 @@
 // readings. Screen positions of the menu bar and of the tree
 // window are those of the toolkit's built-in skin.
 #pragma once
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"

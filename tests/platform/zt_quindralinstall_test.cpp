@@ -1,3 +1,4 @@
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
@@ -9,7 +10,6 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vektools.hpp"

@@ -1,13 +1,13 @@
 // The desktop's loop driven by scripted mouse presses: console mode, the quit request, the
 // renderer switch, the tree's "Zoom" button, node clicks that redraw only the tree, the name of
 // the open world edited from its line, and what the desktop's end releases and saves.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tests/platform/zt_quindraldesktoptest.hpp"

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "tests/render3d/zt_eng3dtest.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
 

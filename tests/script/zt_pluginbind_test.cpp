@@ -1,4 +1,4 @@
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 
 #include <cstring>
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "tests/support/zt_vekbuilder.hpp"

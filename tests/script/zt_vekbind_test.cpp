@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
 namespace {

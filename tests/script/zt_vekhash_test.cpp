@@ -1,7 +1,7 @@
 #include "engine/script/zt_vekhash.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "tests/support/zt_testenv.hpp"
 

@@ -1,8 +1,8 @@
 #include "engine/script/zt_vektools.hpp"
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"

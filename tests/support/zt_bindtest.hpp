@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 

@@ -1,6 +1,6 @@
 #include "tests/support/zt_drivertest.hpp"
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_hbm.hpp"

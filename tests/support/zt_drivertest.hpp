@@ -2,7 +2,7 @@
 // game's 640 x 528 screen mode selected, the mouse installed, every shown frame recorded. The
 // plug-in registry starts empty and hooks a test registers are removed afterwards.
 #pragma once
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "tests/support/zt_winboxskins.hpp"
 
 #include "engine/core/zt_mem.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"

@@ -212,6 +212,7 @@ void ZtLowmemTest::SetUp()
     host_os_setinputcomes(false);
     // A click that an earlier test made come at every input reading ends here.
     ptr_tlowdriverglobal.inputcallback = nullptr;
+    zt_lowdriver_plug();
     host_os_setsink(capture);
     start(1048576, 1);
 }

@@ -5,7 +5,7 @@
 // count answers that many transfers "not yet" first, and every platform sleep is recorded.
 // Header only, so that fuzz targets, which link the engine alone, can use it too.
 #pragma once
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "tests/support/zt_scriptedinput.hpp"
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
 

@@ -1,6 +1,6 @@
 #include "tests/support/zt_soundchannels.hpp"
 
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 
 namespace {
 zt_testchannels g_channels;

@@ -4,9 +4,9 @@
 #pragma once
 #include <string>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vektools.hpp"

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tests/support/zt_testenv.hpp"

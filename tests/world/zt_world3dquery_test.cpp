@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
 #include "tests/world/zt_world3dviewtest.hpp"
 

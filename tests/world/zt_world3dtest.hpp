@@ -5,11 +5,11 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_material3d.hpp"

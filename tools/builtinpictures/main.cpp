@@ -6,15 +6,16 @@
 // samples/pictures/. Run once from the repository's top folder after winboxskins
 // (winboxskins <skins>; builtinpictures <repository> <skins>); its output is checked in.
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapgif.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/image/zt_bitmappkr.hpp"
 #include "engine/image/zt_bitmaptga.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <algorithm>
@@ -229,6 +230,7 @@ int run(const std::vector<std::string>& args)
     fs::create_directories(staging / "wii");
     fs::create_directories(staging / "pictures");
     zt_plugin_install();
+    zt_lowdriver_plug();
     zt_lowmem_init(kHeap);
     zt_sys_install();
     host_disc_setroot(staging.c_str());

@@ -35,6 +35,7 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
@@ -2033,6 +2034,7 @@ int run(const std::vector<std::string>& args)
 {
     g_root = tools_outputfolder(args[0]);
     host_os_setsink(quiet);
+    zt_lowdriver_plug();
     zt_lowmem_init(1 << 22);
     zt_sys_install();
     zt_filevirtual_install();

@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "tools/common/toolargs.hpp"
 #include "tools/gamedisc/builtins.hpp"
 #include "tools/gamedisc/disc.hpp"
@@ -51,6 +52,7 @@ void install()
 {
     host_os_setsink(keep);
     zt_plugin_install();
+    zt_lowdriver_plug();
     zt_lowmem_init(kHeap);
     zt_sys_install();
     zt_bitmap_install();

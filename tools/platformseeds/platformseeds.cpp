@@ -3,12 +3,13 @@
 // after a save, network call programs whose peer sends well-formed values, strings and blocks,
 // and drawing programs of screen, world, free and back-end faces.
 // Run once; its output is checked in.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/zt_driver.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <cstdint>
@@ -199,6 +200,7 @@ int run(const std::vector<std::string>& args)
 {
     const std::filesystem::path corpus = tools_outputfolder(args[0]);
     host_os_setsink(quiet);
+    zt_lowdriver_plug();
     zt_lowmem_init(1048576);
     zt_sys_install();
     zt_plugin_install();

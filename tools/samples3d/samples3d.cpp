@@ -17,6 +17,7 @@
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3dquatern.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_geom.hpp"
@@ -267,6 +268,7 @@ int run(const std::vector<std::string>& args)
     for (const char* sub : {"scenes", "worlds", "levels", "editor"})
         tools_outputfolder(folder / sub);
     host_os_setsink(keep);
+    zt_lowdriver_plug();
     zt_lowmem_init(16777216);
     zt_sys_install();
     zt_bitmap_install();

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "engine/shell/zt_quindral.hpp"
@@ -47,6 +48,7 @@ constexpr const char* kListing = "zt_vektools_vhz.inc";
 void start(const char* folder)
 {
     zt_plugin_install();
+    zt_lowdriver_plug();
     zt_lowmem_init(kHeapSize);
     zt_sys_install();
     host_disc_setroot(folder);

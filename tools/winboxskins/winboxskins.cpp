@@ -5,10 +5,11 @@
 // in cells of 4 x 6 and 8 x 12, drawn from one table of 3 x 5 glyphs. Run at build time
 // (winboxskins <folder>); the tests mount its output as memory files.
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_plugin.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <cstdio>
@@ -242,6 +243,7 @@ int run(const std::vector<std::string>& args)
 {
     tools_outputfolder(tools_outputfolder(args[0]) / "winbox");
     zt_plugin_install();
+    zt_lowdriver_plug();
     zt_lowmem_init(kHeap);
     zt_sys_install();
     host_disc_setroot(args[0].c_str());

@@ -1,16 +1,17 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/files/zt_plugin.hpp"
+#include "engine/files/zt_crunch.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -163,10 +164,167 @@ void freealigned(void*& block)
         zt_lowmem::deallocalign(block);
     block = nullptr;
 }
+// The driver's functions and the engine's packer, as the platform operations reach them.
+constexpr zt_tlowdriver kLowDriver = {
+    .install = zt_lowdriver_install,
+    .start = zt_lowdriver_start,
+    .stop = zt_lowdriver_stop,
+    .uninstall = zt_lowdriver_uninstall,
+    .ginstall = zt_lowdriver_ginstall,
+    .getexternplugin = zt_lowdriver_getexternplugin,
+    .setexternplugin = zt_lowdriver_setexternplugin,
+    .getmachinetype = zt_lowdriver_getmachinetype,
+    .getmachinename = zt_lowdriver_getmachinename,
+    .gethardwareserial = zt_lowdriver_gethardwareserial,
+    .getdate = zt_lowdriver_getdate,
+    .isconsolemode = zt_lowdriver_isconsolemode,
+    .getznearlimit = zt_lowdriver_getznearlimit,
+    .getzfarlimit = zt_lowdriver_getzfarlimit,
+    .getexecutablefilename = zt_lowdriver_getexecutablefilename,
+    .screensetmode = zt_lowdriver_screensetmode,
+    .readinput = zt_lowdriver_readinput,
+    .screenflush2d = zt_lowdriver_screenflush2d,
+    .screenflush3d = zt_lowdriver_screenflush3d,
+    .inkey = zt_lowdriver_inkey,
+    .installkeyboard = zt_lowdriver_installkeyboard,
+    .uninstallkeyboard = zt_lowdriver_uninstallkeyboard,
+    .printconsol = zt_lowdriver_printconsol,
+    .inputconsol = zt_lowdriver_inputconsol,
+    .messagebox = zt_lowdriver_messagebox,
+    .getfasttimer = zt_lowdriver_getfasttimer,
+    .gettimer = zt_lowdriver_gettimer,
+    .getftimer = zt_lowdriver_getftimer,
+    .settimer = zt_lowdriver_settimer,
+    .resettimer = zt_lowdriver_resettimer,
+    .sleep = zt_lowdriver_sleep,
+    .sqrt = zt_lowdriver_sqrt,
+    .fastsqrt = zt_lowdriver_fastsqrt,
+    .memalloc = zt_lowdriver_memalloc,
+    .memdealloc = zt_lowdriver_memdealloc,
+    .memrealloc = zt_lowdriver_memrealloc,
+    .dspfill = zt_lowdriver_dspfill,
+    .dspmove = zt_lowdriver_dspmove,
+    .rotatepts2d = zt_lowdriver_rotatepts2d,
+    .rotateblendpts2d = zt_lowdriver_rotateblendpts2d,
+    .rotatepts2dfix = zt_lowdriver_rotatepts2dfix,
+    .rotateblendpts2dfix = zt_lowdriver_rotateblendpts2dfix,
+    .rotatepts3d = zt_lowdriver_rotatepts3d,
+    .rotatepts3dfix = zt_lowdriver_rotatepts3dfix,
+    .rotateblendpts3d = zt_lowdriver_rotateblendpts3d,
+    .rotateblendpts3dfix = zt_lowdriver_rotateblendpts3dfix,
+    .rotatenorm3d = zt_lowdriver_rotatenorm3d,
+    .rotateblendnorm3d = zt_lowdriver_rotateblendnorm3d,
+    .morph3d = zt_lowdriver_morph3d,
+    .convertnametofilesystem = zt_lowdriver_convertnametofilesystem,
+    .convertnamefromfilesystem = zt_lowdriver_convertnamefromfilesystem,
+    .fileopen = zt_lowdriver_fileopen,
+    .fileread = zt_lowdriver_fileread,
+    .filewrite = zt_lowdriver_filewrite,
+    .fileseek = zt_lowdriver_fileseek,
+    .filetell = zt_lowdriver_filetell,
+    .fileclose = zt_lowdriver_fileclose,
+    .filekill = zt_lowdriver_filekill,
+    .filerename = zt_lowdriver_filerename,
+    .filereadasync = zt_lowdriver_filereadasync,
+    .fileisasyncready = zt_lowdriver_fileisasyncready,
+    .fileasyncstop = zt_lowdriver_fileasyncstop,
+    .getfirstfile = zt_lowdriver_getfirstfile,
+    .getnextfile = zt_lowdriver_getnextfile,
+    .closegetfile = zt_lowdriver_closegetfile,
+    .getfirstdirectory = zt_lowdriver_getfirstdirectory,
+    .getnextdirectory = zt_lowdriver_getnextdirectory,
+    .closegetdirectory = zt_lowdriver_closegetdirectory,
+    .getfirstvolume = zt_lowdriver_getfirstvolume,
+    .getnextvolume = zt_lowdriver_getnextvolume,
+    .closegetvolume = zt_lowdriver_closegetvolume,
+    .getcurrentdirectory = zt_lowdriver_getcurrentdirectory,
+    .setcurrentdirectory = zt_lowdriver_setcurrentdirectory,
+    .setrootdirectory = zt_lowdriver_setrootdirectory,
+    .setparentdirectory = zt_lowdriver_setparentdirectory,
+    .createdirectory = zt_lowdriver_createdirectory,
+    .deletedirectory = zt_lowdriver_deletedirectory,
+    .getcurrentvolume = zt_lowdriver_getcurrentvolume,
+    .setcurrentvolume = zt_lowdriver_setcurrentvolume,
+    .memorycardload = zt_lowdriver_memorycardload,
+    .memorycardsave = zt_lowdriver_memorycardsave,
+    .openlibrary = zt_lowdriver_openlibrary,
+    .getlibrary = zt_lowdriver_getlibrary,
+    .closelibrary = zt_lowdriver_closelibrary,
+    .execute = zt_lowdriver_execute,
+    .run = zt_lowdriver_run,
+    .threadcreate = zt_lowdriver_threadcreate,
+    .exception = zt_lowdriver_exception,
+    .exit = zt_lowdriver_exit,
+    .fatalexit = zt_lowdriver_fatalexit,
+    .issoundenabled = zt_lowdriver_issoundenabled,
+    .soundinit = zt_lowdriver_soundinit,
+    .soundreset = zt_lowdriver_soundreset,
+    .soundplay = zt_lowdriver_soundplay,
+    .soundstop = zt_lowdriver_soundstop,
+    .soundupdate = zt_lowdriver_soundupdate,
+    .soundpause = zt_lowdriver_soundpause,
+    .soundresume = zt_lowdriver_soundresume,
+    .soundmixer = zt_lowdriver_soundmixer,
+    .soundgetstate = zt_lowdriver_soundgetstate,
+    .soundgetpos = zt_lowdriver_soundgetpos,
+    .soundgetvolume = zt_lowdriver_soundgetvolume,
+    .soundgetpitch = zt_lowdriver_soundgetpitch,
+    .soundgetpanning = zt_lowdriver_soundgetpanning,
+    .soundinitdoublebuffer = zt_lowdriver_soundinitdoublebuffer,
+    .soundwritedoublebuffer = zt_lowdriver_soundwritedoublebuffer,
+    .soundresetdoublebuffer = zt_lowdriver_soundresetdoublebuffer,
+    .networkinstall = zt_lowdriver_networkinstall,
+    .networkuninstall = zt_lowdriver_networkuninstall,
+    .networkisenabled = zt_lowdriver_networkisenabled,
+    .networkclientconnect = zt_lowdriver_networkclientconnect,
+    .networkdisconnect = zt_lowdriver_networkdisconnect,
+    .networkread = zt_lowdriver_networkread,
+    .networkwrite = zt_lowdriver_networkwrite,
+    .networkgetstatus = zt_lowdriver_networkgetstatus,
+    .render3dinstall = zt_lowdriver_render3dinstall,
+    .render3duninstall = zt_lowdriver_render3duninstall,
+    .render3dstart = zt_lowdriver_render3dstart,
+    .render3dstop = zt_lowdriver_render3dstop,
+    .render3dshader = zt_lowdriver_render3dshader,
+    .render3dbegin = zt_lowdriver_render3dbegin,
+    .render3dvertex = zt_lowdriver_render3dvertex,
+    .render3dend = zt_lowdriver_render3dend,
+    .render3dclearscreen = zt_lowdriver_render3dclearscreen,
+    .render3dsetstaticcamera = zt_lowdriver_render3dsetstaticcamera,
+    .render3daddstaticlight = zt_lowdriver_render3daddstaticlight,
+    .render3dloadstaticgeom = zt_lowdriver_render3dloadstaticgeom,
+    .render3dunloadstaticgeom = zt_lowdriver_render3dunloadstaticgeom,
+    .render3ddrawstaticgeom = zt_lowdriver_render3ddrawstaticgeom,
+    .render3dloaddynamicgeom = zt_lowdriver_render3dloaddynamicgeom,
+    .render3dunloaddynamicgeom = zt_lowdriver_render3dunloaddynamicgeom,
+    .render3ddrawdynamicgeom = zt_lowdriver_render3ddrawdynamicgeom,
+    .render3dloadmaterial = zt_lowdriver_render3dloadmaterial,
+    .render3dunloadmaterial = zt_lowdriver_render3dunloadmaterial,
+    .render3dgettexturesize = zt_lowdriver_render3dgettexturesize,
+    .render3dscreencapture = zt_lowdriver_render3dscreencapture,
+    .render3dupdatematerial = zt_lowdriver_render3dupdatematerial,
+    .render3dscreentomaterial = zt_lowdriver_render3dscreentomaterial,
+    .isextexist = zt_lowdriver_isextexist,
+    .extrun = zt_lowdriver_extrun,
+    .extgetint = zt_lowdriver_extgetint,
+    .extgetfloat = zt_lowdriver_extgetfloat,
+    .extgetvoid = zt_lowdriver_extgetvoid,
+    .extsetint = zt_lowdriver_extsetint,
+    .extsetfloat = zt_lowdriver_extsetfloat,
+    .extsetvoid = zt_lowdriver_extsetvoid,
+    .maxmethod = ZT_CRUNCH_MAXMETHOD,
+    .maxratio = ZT_CRUNCH_MAXRATIO,
+    .getsize = zt_crunch_getsize,
+    .pack = zt_crunch_pack,
+    .unpackcheck = zt_crunch_unpackcheck,
+};
 } // namespace
+
+void zt_lowdriver_plug() { zt_driver_setlowdriver(&kLowDriver); }
 
 void zt_lowdriver_install()
 {
+    zt_lowdriver_plug();
     host_mem_destroyexpheap(ptr_tlowdriverglobal.mem1heap);
     ptr_tlowdriverglobal = zt_tlowdriverglobal{};
     host_os_resetarenas();
@@ -244,8 +402,8 @@ void zt_lowdriver_getdate(int* date, int* time)
 }
 
 int zt_lowdriver_isconsolemode() { return 0; }
-float zt_lowdriver_getznearlimit() { return 16.0f; }
-float zt_lowdriver_getzfarlimit() { return 8388607.0f; }
+float zt_lowdriver_getznearlimit() { return ZT_DRIVER_ZNEARLIMIT; }
+float zt_lowdriver_getzfarlimit() { return ZT_DRIVER_ZFARLIMIT; }
 void zt_lowdriver_getexecutablefilename(char* out) { zt_str_copy(out, ptr_tlowdriverglobal.executablename); }
 
 // The back buffer is taken from the MEM1 custom heap.

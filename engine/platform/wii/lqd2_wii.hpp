@@ -4,6 +4,7 @@
 // driver; the class zt_lowdriver gathers the driver's inner steps that its parts share (frame
 // flips, timer, remote reading, console events, saves, strap screens).
 #pragma once
+#include "engine/core/zt_driver.hpp"
 #include "engine/platform/wii/host/host_gx.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 
@@ -15,55 +16,6 @@ struct zt_tvek;
 struct zt_texternplugin;
 struct zt_tlowmemheap;
 struct host_mem_heap;
-
-// Extension ids of the driver channel.
-enum zt_driverext : int
-{
-    zt_driverext_hardware3d = 1,
-    zt_driverext_capability2 = 2,
-    zt_driverext_capability3 = 3,
-    zt_driverext_staticgeom = 4,
-    zt_driverext_capability5 = 5,
-    zt_driverext_dynamicgeom = 6,
-    zt_driverext_pointerx0 = 42,
-    zt_driverext_pointery0 = 43,
-    zt_driverext_pointerx3 = 48,
-    zt_driverext_pointery3 = 49,
-    zt_driverext_remotesamples0 = 50,
-    zt_driverext_remotesamples3 = 53,
-    zt_driverext_motoron = 54,
-    zt_driverext_motoroff = 55,
-    zt_driverext_mem1heap = 56,
-    zt_driverext_mem2heap = 57,
-    zt_driverext_clearerrorcallback = 58,
-    zt_driverext_dvderrorcallback = 59,
-    zt_driverext_inputenable = 60,
-    zt_driverext_remotecount = 61,
-    zt_driverext_nunchukcount = 62,
-    zt_driverext_inputcallback = 63,
-    zt_driverext_paderrorcallback = 64,
-    zt_driverext_savestatus = 65,
-    zt_driverext_saveerror = 66,
-    zt_driverext_errorui = 67,
-    zt_driverext_checkinodes = 68,
-    zt_driverext_checkbytes = 69,
-    zt_driverext_bannertitle = 70,
-    zt_driverext_bannersubtitle = 71,
-    zt_driverext_bannericons = 72,
-    zt_driverext_writebanner = 73,
-    zt_driverext_checkbanner = 74,
-    zt_driverext_deletesave = 75,
-    zt_driverext_datamanager = 76,
-    zt_driverext_language = 77,
-    zt_driverext_resethandling = 78,
-    zt_driverext_homemenuenable = 79,
-    zt_driverext_saveallowed = 80,
-    zt_driverext_preloadhomemenu = 81,
-    zt_driverext_pointeroff = 82,
-    zt_driverext_strapscreens = 83,
-    zt_driverext_waitretrace = 85,
-    zt_driverext_simulateerror = 86,
-};
 
 // Bits of the driver's flags word.
 constexpr uint32_t ZT_LOWDRIVER_RESETPENDING = 1;
@@ -324,7 +276,10 @@ public:
     static int render3ddrawdynamicgeom(void* geom);
 };
 
-// Driver life.
+// Driver life. The plug makes the platform operations reach this driver
+// (zt_driver_setlowdriver): a program plugs it in before zt_driver_start, which installs and
+// starts it; the install plugs it in first, for those that install the driver alone.
+void zt_lowdriver_plug();
 void zt_lowdriver_install();
 int zt_lowdriver_start(int mode, void* user);
 void zt_lowdriver_stop(void* user);

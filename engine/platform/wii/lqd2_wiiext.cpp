@@ -1,12 +1,12 @@
 // The driver's extension channel: numbered values through which the engine and the game
 // exchange console services, callbacks and switches with the driver.
+#include "engine/core/zt_driver.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 
 namespace {
 int g_hardware3d = 0;

@@ -1,4 +1,5 @@
 // Console events: the reset and power buttons, disc errors and the HOME menu.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
@@ -11,7 +12,6 @@
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 
 namespace {
 constexpr int kAlign = 32;

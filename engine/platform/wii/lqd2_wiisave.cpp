@@ -1,5 +1,6 @@
 // Console saves in the internal memory: save files of the title, the save banner that describes
 // them, room checks, and the statuses and error reports the game's error screens rely on.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -8,7 +9,6 @@
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 
 #include <algorithm>
 #include <cstring>

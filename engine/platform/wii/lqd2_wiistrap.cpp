@@ -2,11 +2,11 @@
 // for fixed times of frame time and skipped by any button of pad 0 (not during the first 1,200
 // ms). A picture missing from the disc is skipped: the screen stays black for its time, so the
 // sequence keeps its length.
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/platform/zt_joystick.hpp"
 
 namespace {

@@ -1,16 +1,16 @@
-#include "engine/platform/zt_driver.hpp"
+#include "engine/core/zt_driver.hpp"
 
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_plugin.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <iterator>
 #include <type_traits>
@@ -43,15 +43,34 @@ R runhook(zt_tplugincallback* hook, A... args)
         return static_cast<R>(zt_plugin_callbackrunintfunction(hook));
 }
 
+const zt_tlowdriver* lowdrivertable = nullptr;
+
+[[noreturn]] void nolowdriver()
+{
+    host_os_messagebox("zt_driver: no low-level driver is plugged in (zt_driver_setlowdriver)");
+    host_os_exit(1);
+}
+
+const zt_tlowdriver& lowdriver()
+{
+    if (lowdrivertable == nullptr) [[unlikely]]
+        nolowdriver();
+    return *lowdrivertable;
+}
+
+// The driver's ends of the program never come back, which the compiler cannot see through the
+// table's pointers.
+[[noreturn]] void ended() { std::abort(); }
+
 // The dispatch of every platform operation: the hook cached in its slot when one is
-// registered, the Wii driver's function otherwise.
-template <auto lowdriver, class... A>
+// registered, the low-level driver's function otherwise.
+template <auto verb, class... A>
 auto dispatch(int slot, A... args)
 {
-    using R = decltype(lowdriver(args...));
+    using R = decltype((lowdriver().*verb)(args...));
     if (zt_tplugincallback* hook = zt_plugin_gethook(slot))
         return runhook<R>(hook, args...);
-    return lowdriver(args...);
+    return (lowdriver().*verb)(args...);
 }
 
 // A name given to an operation, copied into the operation's work buffer and converted to the
@@ -153,11 +172,15 @@ void runexithook()
 }
 } // namespace
 
+void zt_driver_setlowdriver(const zt_tlowdriver* table) { lowdrivertable = table; }
+
+const zt_tlowdriver& zt_driver_getlowdriver() { return lowdriver(); }
+
 zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
                                   void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
                                   void* (*memrealloc)(void*, unsigned int), void* user)
 {
-    zt_lowdriver_install();
+    lowdriver().install();
     zt_plugin_install();
     zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc = memalloc;
     zt_plugin_getword(ZT_PLUGIN_MEMDEALLOCFUNCTION).memdealloc = memdealloc;
@@ -168,7 +191,7 @@ zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsiz
     if (start != nullptr)
         start(word, user);
     else
-        zt_lowdriver_start(word, user);
+        lowdriver().start(word, user);
     return table;
 }
 
@@ -177,13 +200,14 @@ void zt_driver_stop(zt_texternplugin* table, void* user)
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_STOPCB))
         runhook<void>(hook, static_cast<const void*>(user));
     else
-        zt_lowdriver_stop(user);
+        lowdriver().stop(user);
     zt_mem_deallocdebug(table, kFile, __LINE__);
     zt_plugin_uninstall();
     zt_mem_uninstall();
     leakreport();
     zt_lowmem_reset();
-    zt_lowdriver_uninstall();
+    lowdriver().uninstall();
+    ended();
 }
 
 // Memory comes from the hook, else from the host's raw function given at start, else from
@@ -194,7 +218,7 @@ void* zt_driver_memalloc(unsigned int size)
         return runhook<void*>(hook, size);
     if (auto host = zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc)
         return host(size);
-    return zt_lowdriver_memalloc(size);
+    return lowdriver().memalloc(size);
 }
 
 int zt_driver_memdealloc(void* memory)
@@ -205,7 +229,7 @@ int zt_driver_memdealloc(void* memory)
         host(memory);
         return 0;
     }
-    return zt_lowdriver_memdealloc(memory);
+    return lowdriver().memdealloc(memory);
 }
 
 void* zt_driver_memrealloc(void* memory, unsigned int size)
@@ -214,7 +238,7 @@ void* zt_driver_memrealloc(void* memory, unsigned int size)
         return runhook<void*>(hook, static_cast<const void*>(memory), size);
     if (auto host = zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION).memrealloc)
         return host(memory, size);
-    return zt_lowdriver_memrealloc(memory, size);
+    return lowdriver().memrealloc(memory, size);
 }
 
 int zt_driver_messagebox(const char* text)
@@ -222,7 +246,7 @@ int zt_driver_messagebox(const char* text)
     zt_driver_printconsol(text);
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_MESSAGEBOXCB))
         runhook<int>(hook, static_cast<const void*>(text));
-    return zt_lowdriver_messagebox(text);
+    return lowdriver().messagebox(text);
 }
 
 // These never return: when a hook comes back, the Wii driver ends the program after all.
@@ -230,40 +254,43 @@ void zt_driver_exception()
 {
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_EXCEPTIONCB))
         runhook<void>(hook);
-    zt_lowdriver_exception();
+    lowdriver().exception();
+    ended();
 }
 
 int zt_driver_exit()
 {
     runexithook();
-    zt_lowdriver_exit();
+    lowdriver().exit();
+    ended();
 }
 
 int zt_driver_fatalexit()
 {
     runexithook();
-    zt_lowdriver_fatalexit();
+    lowdriver().fatalexit();
+    ended();
 }
 
 int zt_driver_gettimer()
 {
     if (ptr_tsys.forcedtimer != 0)
         return ptr_tsys.forcedtimer;
-    return dispatch<zt_lowdriver_gettimer>(ZT_PLUGIN_DRIVER_GETTIMERCB);
+    return dispatch<&zt_tlowdriver::gettimer>(ZT_PLUGIN_DRIVER_GETTIMERCB);
 }
 
 float zt_driver_getftimer()
 {
     if (ptr_tsys.forcedftimer != 0.0f)
         return ptr_tsys.forcedftimer;
-    return dispatch<zt_lowdriver_getftimer>(ZT_PLUGIN_DRIVER_GETFTIMERCB);
+    return dispatch<&zt_tlowdriver::getftimer>(ZT_PLUGIN_DRIVER_GETFTIMERCB);
 }
 
 void zt_driver_getdate(int* date, int* time)
 {
     zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_GETDATECB);
     if (hook == nullptr)
-        return zt_lowdriver_getdate(date, time);
+        return lowdriver().getdate(date, time);
     runhook<void>(hook);
     *date = zt_plugin_callbackgetintparameter(0);
     *time = zt_plugin_callbackgetintparameter(1);
@@ -275,14 +302,14 @@ void* zt_driver_fileopen(const char* name, int mode, int* size)
     convertin(work, name);
     zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_FILEOPENCB);
     if (hook == nullptr)
-        return zt_lowdriver_fileopen(work, mode, size);
+        return lowdriver().fileopen(work, mode, size);
     void* file = runhook<void*>(hook, static_cast<const void*>(work), mode);
     if (size != nullptr)
         *size = zt_plugin_callbackgetintparameter(2);
     return file;
 }
 
-int zt_driver_filerename(const char* oldname, const char* newname) { return zt_lowdriver_filerename(oldname, newname); }
+int zt_driver_filerename(const char* oldname, const char* newname) { return lowdriver().filerename(oldname, newname); }
 
 void* zt_driver_networkserverconnect(const char*) { return nullptr; }
 
@@ -290,14 +317,14 @@ int zt_driver_render3dsetstaticcamera(int ax, int ay, int az, float x, float y, 
 {
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_RENDER3DSETSTATICCAMERACB))
         return runhook<int>(hook, x, y, z, ax, ay, az);
-    return zt_lowdriver_render3dsetstaticcamera(ax, ay, az, x, y, z);
+    return lowdriver().render3dsetstaticcamera(ax, ay, az, x, y, z);
 }
 
 int zt_driver_render3daddstaticlight(int r, int g, int b, float x, float y, float z, float radius)
 {
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_RENDER3DADDSTATICLIGHTCB))
         return runhook<int>(hook, x, y, z, radius, r, g, b);
-    return zt_lowdriver_render3daddstaticlight(r, g, b, x, y, z, radius);
+    return lowdriver().render3daddstaticlight(r, g, b, x, y, z, radius);
 }
 
 int zt_driver_render3dteststaticcol3dcylinder(void* handle, int mode, float* x, float* y, float* z, float* nx,
@@ -318,50 +345,60 @@ int zt_driver_render3dteststaticcol3dsphere(void* handle, int mode, float* x, fl
 
 zt_texternplugin* zt_driver_getexternplugin()
 {
-    return dispatch<zt_lowdriver_getexternplugin>(ZT_PLUGIN_DRIVER_GETEXTERNPLUGINCB);
+    return dispatch<&zt_tlowdriver::getexternplugin>(ZT_PLUGIN_DRIVER_GETEXTERNPLUGINCB);
 }
 
 void zt_driver_setexternplugin(zt_texternplugin* a)
 {
-    dispatch<zt_lowdriver_setexternplugin>(ZT_PLUGIN_DRIVER_SETEXTERNPLUGINCB, a);
+    dispatch<&zt_tlowdriver::setexternplugin>(ZT_PLUGIN_DRIVER_SETEXTERNPLUGINCB, a);
 }
 
-int zt_driver_getmachinetype() { return dispatch<zt_lowdriver_getmachinetype>(ZT_PLUGIN_DRIVER_GETMACHINETYPECB); }
+int zt_driver_getmachinetype() { return dispatch<&zt_tlowdriver::getmachinetype>(ZT_PLUGIN_DRIVER_GETMACHINETYPECB); }
 
-char* zt_driver_getmachinename() { return dispatch<zt_lowdriver_getmachinename>(ZT_PLUGIN_DRIVER_GETMACHINENAMECB); }
+char* zt_driver_getmachinename() { return dispatch<&zt_tlowdriver::getmachinename>(ZT_PLUGIN_DRIVER_GETMACHINENAMECB); }
 
 void zt_driver_gethardwareserial(char* a)
 {
-    dispatch<zt_lowdriver_gethardwareserial>(ZT_PLUGIN_DRIVER_GETHARDWARESERIALCB, a);
+    dispatch<&zt_tlowdriver::gethardwareserial>(ZT_PLUGIN_DRIVER_GETHARDWARESERIALCB, a);
 }
 
-int zt_driver_isconsolemode() { return dispatch<zt_lowdriver_isconsolemode>(ZT_PLUGIN_DRIVER_ISCONSOLEMODECB); }
+int zt_driver_isconsolemode() { return dispatch<&zt_tlowdriver::isconsolemode>(ZT_PLUGIN_DRIVER_ISCONSOLEMODECB); }
 
-float zt_driver_getznearlimit() { return dispatch<zt_lowdriver_getznearlimit>(ZT_PLUGIN_DRIVER_GETZNEARLIMITCB); }
+float zt_driver_getznearlimit()
+{
+    if (lowdrivertable == nullptr)
+        return ZT_DRIVER_ZNEARLIMIT;
+    return dispatch<&zt_tlowdriver::getznearlimit>(ZT_PLUGIN_DRIVER_GETZNEARLIMITCB);
+}
 
-float zt_driver_getzfarlimit() { return dispatch<zt_lowdriver_getzfarlimit>(ZT_PLUGIN_DRIVER_GETZFARLIMITCB); }
+float zt_driver_getzfarlimit()
+{
+    if (lowdrivertable == nullptr)
+        return ZT_DRIVER_ZFARLIMIT;
+    return dispatch<&zt_tlowdriver::getzfarlimit>(ZT_PLUGIN_DRIVER_GETZFARLIMITCB);
+}
 
 void zt_driver_getexecutablefilename(char* a)
 {
-    dispatch<zt_lowdriver_getexecutablefilename>(ZT_PLUGIN_DRIVER_GETEXECUTABLEFILENAMECB, a);
+    dispatch<&zt_tlowdriver::getexecutablefilename>(ZT_PLUGIN_DRIVER_GETEXECUTABLEFILENAMECB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
-void zt_driver_screensetmode(int a) { dispatch<zt_lowdriver_screensetmode>(ZT_PLUGIN_DRIVER_SCREENSETMODECB, a); }
+void zt_driver_screensetmode(int a) { dispatch<&zt_tlowdriver::screensetmode>(ZT_PLUGIN_DRIVER_SCREENSETMODECB, a); }
 
-int zt_driver_readinput() { return dispatch<zt_lowdriver_readinput>(ZT_PLUGIN_DRIVER_READINPUTCB); }
+int zt_driver_readinput() { return dispatch<&zt_tlowdriver::readinput>(ZT_PLUGIN_DRIVER_READINPUTCB); }
 
-int zt_driver_screenflush2d() { return dispatch<zt_lowdriver_screenflush2d>(ZT_PLUGIN_DRIVER_SCREENFLUSH2DCB); }
+int zt_driver_screenflush2d() { return dispatch<&zt_tlowdriver::screenflush2d>(ZT_PLUGIN_DRIVER_SCREENFLUSH2DCB); }
 
-int zt_driver_screenflush3d() { return dispatch<zt_lowdriver_screenflush3d>(ZT_PLUGIN_DRIVER_SCREENFLUSH3DCB); }
+int zt_driver_screenflush3d() { return dispatch<&zt_tlowdriver::screenflush3d>(ZT_PLUGIN_DRIVER_SCREENFLUSH3DCB); }
 
-int zt_driver_inkey() { return dispatch<zt_lowdriver_inkey>(ZT_PLUGIN_DRIVER_INKEYCB); }
+int zt_driver_inkey() { return dispatch<&zt_tlowdriver::inkey>(ZT_PLUGIN_DRIVER_INKEYCB); }
 
-int zt_driver_installkeyboard() { return dispatch<zt_lowdriver_installkeyboard>(ZT_PLUGIN_DRIVER_INSTALLKEYBOARDCB); }
+int zt_driver_installkeyboard() { return dispatch<&zt_tlowdriver::installkeyboard>(ZT_PLUGIN_DRIVER_INSTALLKEYBOARDCB); }
 
 int zt_driver_uninstallkeyboard()
 {
-    return dispatch<zt_lowdriver_uninstallkeyboard>(ZT_PLUGIN_DRIVER_UNINSTALLKEYBOARDCB);
+    return dispatch<&zt_tlowdriver::uninstallkeyboard>(ZT_PLUGIN_DRIVER_UNINSTALLKEYBOARDCB);
 }
 
 int zt_driver_printconsol(const char* a) { return zt_driver_printcolorconsol(a, 0); }
@@ -370,187 +407,187 @@ int zt_driver_printcolorconsol(const char* text, int colour)
 {
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_PRINTCONSOLCB))
         return runhook<int>(hook, text, colour);
-    return zt_lowdriver_printconsol(text);
+    return lowdriver().printconsol(text);
 }
 
 int zt_driver_inputconsol(const char* a, char* b)
 {
-    return dispatch<zt_lowdriver_inputconsol>(ZT_PLUGIN_DRIVER_INPUTCONSOLCB, a, b);
+    return dispatch<&zt_tlowdriver::inputconsol>(ZT_PLUGIN_DRIVER_INPUTCONSOLCB, a, b);
 }
 
-unsigned int zt_driver_getfasttimer() { return dispatch<zt_lowdriver_getfasttimer>(ZT_PLUGIN_DRIVER_GETFASTTIMERCB); }
+unsigned int zt_driver_getfasttimer() { return dispatch<&zt_tlowdriver::getfasttimer>(ZT_PLUGIN_DRIVER_GETFASTTIMERCB); }
 
-int zt_driver_settimer() { return dispatch<zt_lowdriver_settimer>(ZT_PLUGIN_DRIVER_SETTIMERCB); }
+int zt_driver_settimer() { return dispatch<&zt_tlowdriver::settimer>(ZT_PLUGIN_DRIVER_SETTIMERCB); }
 
-int zt_driver_resettimer() { return dispatch<zt_lowdriver_resettimer>(ZT_PLUGIN_DRIVER_RESETTIMERCB); }
+int zt_driver_resettimer() { return dispatch<&zt_tlowdriver::resettimer>(ZT_PLUGIN_DRIVER_RESETTIMERCB); }
 
-int zt_driver_sleep(int a) { return dispatch<zt_lowdriver_sleep>(ZT_PLUGIN_DRIVER_SLEEPCB, a); }
+int zt_driver_sleep(int a) { return dispatch<&zt_tlowdriver::sleep>(ZT_PLUGIN_DRIVER_SLEEPCB, a); }
 
-float zt_driver_sqrt(float a) { return dispatch<zt_lowdriver_sqrt>(ZT_PLUGIN_DRIVER_SQRTCB, a); }
+float zt_driver_sqrt(float a) { return dispatch<&zt_tlowdriver::sqrt>(ZT_PLUGIN_DRIVER_SQRTCB, a); }
 
-float zt_driver_fastsqrt(float a) { return dispatch<zt_lowdriver_fastsqrt>(ZT_PLUGIN_DRIVER_FASTSQRTCB, a); }
+float zt_driver_fastsqrt(float a) { return dispatch<&zt_tlowdriver::fastsqrt>(ZT_PLUGIN_DRIVER_FASTSQRTCB, a); }
 
 int zt_driver_dspfill(void* a, int b, int c)
 {
-    return dispatch<zt_lowdriver_dspfill>(ZT_PLUGIN_DRIVER_DSPFILLCB, a, b, c);
+    return dispatch<&zt_tlowdriver::dspfill>(ZT_PLUGIN_DRIVER_DSPFILLCB, a, b, c);
 }
 
 int zt_driver_dspmove(const void* a, void* b, int c)
 {
-    return dispatch<zt_lowdriver_dspmove>(ZT_PLUGIN_DRIVER_DSPMOVECB, a, b, c);
+    return dispatch<&zt_tlowdriver::dspmove>(ZT_PLUGIN_DRIVER_DSPMOVECB, a, b, c);
 }
 
 int zt_driver_rotatepts2d(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotatepts2d>(ZT_PLUGIN_DRIVER_ROTATEPTS2DCB, job);
+    return dispatch<&zt_tlowdriver::rotatepts2d>(ZT_PLUGIN_DRIVER_ROTATEPTS2DCB, job);
 }
 
 int zt_driver_rotateblendpts2d(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotateblendpts2d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DCB, job);
+    return dispatch<&zt_tlowdriver::rotateblendpts2d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DCB, job);
 }
 
 int zt_driver_rotatepts2dfix(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotatepts2dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS2DFIXCB, job);
+    return dispatch<&zt_tlowdriver::rotatepts2dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS2DFIXCB, job);
 }
 
 int zt_driver_rotateblendpts2dfix(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotateblendpts2dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DFIXCB, job);
+    return dispatch<&zt_tlowdriver::rotateblendpts2dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS2DFIXCB, job);
 }
 
 int zt_driver_rotatepts3d(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotatepts3d>(ZT_PLUGIN_DRIVER_ROTATEPTS3DCB, job);
+    return dispatch<&zt_tlowdriver::rotatepts3d>(ZT_PLUGIN_DRIVER_ROTATEPTS3DCB, job);
 }
 
 int zt_driver_rotatepts3dfix(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotatepts3dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS3DFIXCB, job);
+    return dispatch<&zt_tlowdriver::rotatepts3dfix>(ZT_PLUGIN_DRIVER_ROTATEPTS3DFIXCB, job);
 }
 
 int zt_driver_rotateblendpts3d(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotateblendpts3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DCB, job);
+    return dispatch<&zt_tlowdriver::rotateblendpts3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DCB, job);
 }
 
 int zt_driver_rotateblendpts3dfix(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotateblendpts3dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DFIXCB, job);
+    return dispatch<&zt_tlowdriver::rotateblendpts3dfix>(ZT_PLUGIN_DRIVER_ROTATEBLENDPTS3DFIXCB, job);
 }
 
 int zt_driver_rotatenorm3d(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotatenorm3d>(ZT_PLUGIN_DRIVER_ROTATENORM3DCB, job);
+    return dispatch<&zt_tlowdriver::rotatenorm3d>(ZT_PLUGIN_DRIVER_ROTATENORM3DCB, job);
 }
 
 int zt_driver_rotateblendnorm3d(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_rotateblendnorm3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDNORM3DCB, job);
+    return dispatch<&zt_tlowdriver::rotateblendnorm3d>(ZT_PLUGIN_DRIVER_ROTATEBLENDNORM3DCB, job);
 }
 
 int zt_driver_morph3d(zt_tdrivertransform* job)
 {
-    return dispatch<zt_lowdriver_morph3d>(ZT_PLUGIN_DRIVER_MORPH3DCB, job);
+    return dispatch<&zt_tlowdriver::morph3d>(ZT_PLUGIN_DRIVER_MORPH3DCB, job);
 }
 
 void zt_driver_convertnametofilesystem(char* a)
 {
-    dispatch<zt_lowdriver_convertnametofilesystem>(ZT_PLUGIN_DRIVER_CONVERTNAMETOFILESYSTEMCB, a);
+    dispatch<&zt_tlowdriver::convertnametofilesystem>(ZT_PLUGIN_DRIVER_CONVERTNAMETOFILESYSTEMCB, a);
 }
 
 void zt_driver_convertnamefromfilesystem(char* a)
 {
-    dispatch<zt_lowdriver_convertnamefromfilesystem>(ZT_PLUGIN_DRIVER_CONVERTNAMEFROMFILESYSTEMCB, a);
+    dispatch<&zt_tlowdriver::convertnamefromfilesystem>(ZT_PLUGIN_DRIVER_CONVERTNAMEFROMFILESYSTEMCB, a);
 }
 
 int zt_driver_fileread(void* a, void* b, int c)
 {
-    return dispatch<zt_lowdriver_fileread>(ZT_PLUGIN_DRIVER_FILEREADCB, a, b, c);
+    return dispatch<&zt_tlowdriver::fileread>(ZT_PLUGIN_DRIVER_FILEREADCB, a, b, c);
 }
 
 void zt_driver_filereadasync(void* a, void* b, int c)
 {
-    dispatch<zt_lowdriver_filereadasync>(ZT_PLUGIN_DRIVER_FILEREADASYNCCB, a, b, c);
+    dispatch<&zt_tlowdriver::filereadasync>(ZT_PLUGIN_DRIVER_FILEREADASYNCCB, a, b, c);
 }
 
 int zt_driver_fileisasyncready()
 {
-    return dispatch<zt_lowdriver_fileisasyncready>(ZT_PLUGIN_DRIVER_FILEISASYNCREADYCB);
+    return dispatch<&zt_tlowdriver::fileisasyncready>(ZT_PLUGIN_DRIVER_FILEISASYNCREADYCB);
 }
 
-int zt_driver_fileasyncstop() { return dispatch<zt_lowdriver_fileasyncstop>(ZT_PLUGIN_DRIVER_FILEASYNCSTOPCB); }
+int zt_driver_fileasyncstop() { return dispatch<&zt_tlowdriver::fileasyncstop>(ZT_PLUGIN_DRIVER_FILEASYNCSTOPCB); }
 
 int zt_driver_filewrite(void* a, const void* b, int c)
 {
-    return dispatch<zt_lowdriver_filewrite>(ZT_PLUGIN_DRIVER_FILEWRITECB, a, b, c);
+    return dispatch<&zt_tlowdriver::filewrite>(ZT_PLUGIN_DRIVER_FILEWRITECB, a, b, c);
 }
 
 int zt_driver_fileseek(void* a, int b, int c)
 {
-    return dispatch<zt_lowdriver_fileseek>(ZT_PLUGIN_DRIVER_FILESEEKCB, a, b, c);
+    return dispatch<&zt_tlowdriver::fileseek>(ZT_PLUGIN_DRIVER_FILESEEKCB, a, b, c);
 }
 
-int zt_driver_filetell(void* a) { return dispatch<zt_lowdriver_filetell>(ZT_PLUGIN_DRIVER_FILETELLCB, a); }
+int zt_driver_filetell(void* a) { return dispatch<&zt_tlowdriver::filetell>(ZT_PLUGIN_DRIVER_FILETELLCB, a); }
 
-int zt_driver_fileclose(void* a) { return dispatch<zt_lowdriver_fileclose>(ZT_PLUGIN_DRIVER_FILECLOSECB, a); }
+int zt_driver_fileclose(void* a) { return dispatch<&zt_tlowdriver::fileclose>(ZT_PLUGIN_DRIVER_FILECLOSECB, a); }
 
 int zt_driver_filekill(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<zt_lowdriver_filekill>(ZT_PLUGIN_DRIVER_FILEKILLCB, static_cast<const char*>(name));
+    return dispatch<&zt_tlowdriver::filekill>(ZT_PLUGIN_DRIVER_FILEKILLCB, static_cast<const char*>(name));
 }
 
 void zt_driver_getfirstfile(char* a)
 {
-    dispatch<zt_lowdriver_getfirstfile>(ZT_PLUGIN_DRIVER_GETFIRSTFILECB, a);
+    dispatch<&zt_tlowdriver::getfirstfile>(ZT_PLUGIN_DRIVER_GETFIRSTFILECB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
 void zt_driver_getnextfile(char* a)
 {
-    dispatch<zt_lowdriver_getnextfile>(ZT_PLUGIN_DRIVER_GETNEXTFILECB, a);
+    dispatch<&zt_tlowdriver::getnextfile>(ZT_PLUGIN_DRIVER_GETNEXTFILECB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
-int zt_driver_closegetfile() { return dispatch<zt_lowdriver_closegetfile>(ZT_PLUGIN_DRIVER_CLOSEGETFILECB); }
+int zt_driver_closegetfile() { return dispatch<&zt_tlowdriver::closegetfile>(ZT_PLUGIN_DRIVER_CLOSEGETFILECB); }
 
 void zt_driver_getfirstdirectory(char* a)
 {
-    dispatch<zt_lowdriver_getfirstdirectory>(ZT_PLUGIN_DRIVER_GETFIRSTDIRECTORYCB, a);
+    dispatch<&zt_tlowdriver::getfirstdirectory>(ZT_PLUGIN_DRIVER_GETFIRSTDIRECTORYCB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
 void zt_driver_getnextdirectory(char* a)
 {
-    dispatch<zt_lowdriver_getnextdirectory>(ZT_PLUGIN_DRIVER_GETNEXTDIRECTORYCB, a);
+    dispatch<&zt_tlowdriver::getnextdirectory>(ZT_PLUGIN_DRIVER_GETNEXTDIRECTORYCB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
 int zt_driver_closegetdirectory()
 {
-    return dispatch<zt_lowdriver_closegetdirectory>(ZT_PLUGIN_DRIVER_CLOSEGETDIRECTORYCB);
+    return dispatch<&zt_tlowdriver::closegetdirectory>(ZT_PLUGIN_DRIVER_CLOSEGETDIRECTORYCB);
 }
 
 void zt_driver_getfirstvolume(char* a)
 {
-    dispatch<zt_lowdriver_getfirstvolume>(ZT_PLUGIN_DRIVER_GETFIRSTVOLUMECB, a);
+    dispatch<&zt_tlowdriver::getfirstvolume>(ZT_PLUGIN_DRIVER_GETFIRSTVOLUMECB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
 void zt_driver_getnextvolume(char* a)
 {
-    dispatch<zt_lowdriver_getnextvolume>(ZT_PLUGIN_DRIVER_GETNEXTVOLUMECB, a);
+    dispatch<&zt_tlowdriver::getnextvolume>(ZT_PLUGIN_DRIVER_GETNEXTVOLUMECB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
-void zt_driver_closegetvolume() { dispatch<zt_lowdriver_closegetvolume>(ZT_PLUGIN_DRIVER_CLOSEGETVOLUMECB); }
+void zt_driver_closegetvolume() { dispatch<&zt_tlowdriver::closegetvolume>(ZT_PLUGIN_DRIVER_CLOSEGETVOLUMECB); }
 
 void zt_driver_getcurrentdirectory(char* a)
 {
-    dispatch<zt_lowdriver_getcurrentdirectory>(ZT_PLUGIN_DRIVER_GETCURRENTDIRECTORYCB, a);
+    dispatch<&zt_tlowdriver::getcurrentdirectory>(ZT_PLUGIN_DRIVER_GETCURRENTDIRECTORYCB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
@@ -558,37 +595,37 @@ int zt_driver_setcurrentdirectory(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<zt_lowdriver_setcurrentdirectory>(ZT_PLUGIN_DRIVER_SETCURRENTDIRECTORYCB,
+    return dispatch<&zt_tlowdriver::setcurrentdirectory>(ZT_PLUGIN_DRIVER_SETCURRENTDIRECTORYCB,
                                                       static_cast<const char*>(name));
 }
 
 int zt_driver_setrootdirectory()
 {
-    return dispatch<zt_lowdriver_setrootdirectory>(ZT_PLUGIN_DRIVER_SETROOTDIRECTORYCB);
+    return dispatch<&zt_tlowdriver::setrootdirectory>(ZT_PLUGIN_DRIVER_SETROOTDIRECTORYCB);
 }
 
 int zt_driver_setparentdirectory()
 {
-    return dispatch<zt_lowdriver_setparentdirectory>(ZT_PLUGIN_DRIVER_SETPARENTDIRECTORYCB);
+    return dispatch<&zt_tlowdriver::setparentdirectory>(ZT_PLUGIN_DRIVER_SETPARENTDIRECTORYCB);
 }
 
 int zt_driver_createdirectory(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<zt_lowdriver_createdirectory>(ZT_PLUGIN_DRIVER_CREATEDIRECTORYCB, static_cast<const char*>(name));
+    return dispatch<&zt_tlowdriver::createdirectory>(ZT_PLUGIN_DRIVER_CREATEDIRECTORYCB, static_cast<const char*>(name));
 }
 
 int zt_driver_deletedirectory(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<zt_lowdriver_deletedirectory>(ZT_PLUGIN_DRIVER_DELETEDIRECTORYCB, static_cast<const char*>(name));
+    return dispatch<&zt_tlowdriver::deletedirectory>(ZT_PLUGIN_DRIVER_DELETEDIRECTORYCB, static_cast<const char*>(name));
 }
 
 void zt_driver_getcurrentvolume(char* a)
 {
-    dispatch<zt_lowdriver_getcurrentvolume>(ZT_PLUGIN_DRIVER_GETCURRENTVOLUMECB, a);
+    dispatch<&zt_tlowdriver::getcurrentvolume>(ZT_PLUGIN_DRIVER_GETCURRENTVOLUMECB, a);
     zt_driver_convertnamefromfilesystem(a);
 }
 
@@ -596,233 +633,233 @@ int zt_driver_setcurrentvolume(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<zt_lowdriver_setcurrentvolume>(ZT_PLUGIN_DRIVER_SETCURRENTVOLUMECB, static_cast<const char*>(name));
+    return dispatch<&zt_tlowdriver::setcurrentvolume>(ZT_PLUGIN_DRIVER_SETCURRENTVOLUMECB, static_cast<const char*>(name));
 }
 
 void* zt_driver_openlibrary(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<zt_lowdriver_openlibrary>(ZT_PLUGIN_DRIVER_OPENLIBRARYCB, static_cast<const char*>(name));
+    return dispatch<&zt_tlowdriver::openlibrary>(ZT_PLUGIN_DRIVER_OPENLIBRARYCB, static_cast<const char*>(name));
 }
 
 void* zt_driver_getlibrary(void* a, const char* b)
 {
-    return dispatch<zt_lowdriver_getlibrary>(ZT_PLUGIN_DRIVER_GETLIBRARYCB, a, b);
+    return dispatch<&zt_tlowdriver::getlibrary>(ZT_PLUGIN_DRIVER_GETLIBRARYCB, a, b);
 }
 
-void zt_driver_closelibrary(void* a) { dispatch<zt_lowdriver_closelibrary>(ZT_PLUGIN_DRIVER_CLOSELIBRARYCB, a); }
+void zt_driver_closelibrary(void* a) { dispatch<&zt_tlowdriver::closelibrary>(ZT_PLUGIN_DRIVER_CLOSELIBRARYCB, a); }
 
 int zt_driver_execute(const char* a, const char* b)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<zt_lowdriver_execute>(ZT_PLUGIN_DRIVER_EXECUTECB, static_cast<const char*>(name), b);
+    return dispatch<&zt_tlowdriver::execute>(ZT_PLUGIN_DRIVER_EXECUTECB, static_cast<const char*>(name), b);
 }
 
 int zt_driver_run(const char* a, const char* b)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<zt_lowdriver_run>(ZT_PLUGIN_DRIVER_RUNCB, static_cast<const char*>(name), b);
+    return dispatch<&zt_tlowdriver::run>(ZT_PLUGIN_DRIVER_RUNCB, static_cast<const char*>(name), b);
 }
 
 int zt_driver_threadcreate(void* a, void* b)
 {
-    return dispatch<zt_lowdriver_threadcreate>(ZT_PLUGIN_DRIVER_THREADCREATECB, a, b);
+    return dispatch<&zt_tlowdriver::threadcreate>(ZT_PLUGIN_DRIVER_THREADCREATECB, a, b);
 }
 
-int zt_driver_issoundenabled() { return dispatch<zt_lowdriver_issoundenabled>(ZT_PLUGIN_DRIVER_ISSOUNDENABLEDCB); }
+int zt_driver_issoundenabled() { return dispatch<&zt_tlowdriver::issoundenabled>(ZT_PLUGIN_DRIVER_ISSOUNDENABLEDCB); }
 
-int zt_driver_soundinit() { return dispatch<zt_lowdriver_soundinit>(ZT_PLUGIN_DRIVER_SOUNDINITCB); }
+int zt_driver_soundinit() { return dispatch<&zt_tlowdriver::soundinit>(ZT_PLUGIN_DRIVER_SOUNDINITCB); }
 
-int zt_driver_soundreset() { return dispatch<zt_lowdriver_soundreset>(ZT_PLUGIN_DRIVER_SOUNDRESETCB); }
+int zt_driver_soundreset() { return dispatch<&zt_tlowdriver::soundreset>(ZT_PLUGIN_DRIVER_SOUNDRESETCB); }
 
 int zt_driver_soundplay(void* a, int b, int c, int d, int e)
 {
-    return dispatch<zt_lowdriver_soundplay>(ZT_PLUGIN_DRIVER_SOUNDPLAYCB, a, b, c, d, e);
+    return dispatch<&zt_tlowdriver::soundplay>(ZT_PLUGIN_DRIVER_SOUNDPLAYCB, a, b, c, d, e);
 }
 
-int zt_driver_soundstop(int a) { return dispatch<zt_lowdriver_soundstop>(ZT_PLUGIN_DRIVER_SOUNDSTOPCB, a); }
+int zt_driver_soundstop(int a) { return dispatch<&zt_tlowdriver::soundstop>(ZT_PLUGIN_DRIVER_SOUNDSTOPCB, a); }
 
 int zt_driver_soundupdate(int a, int b, int c, int d)
 {
-    return dispatch<zt_lowdriver_soundupdate>(ZT_PLUGIN_DRIVER_SOUNDUPDATECB, a, b, c, d);
+    return dispatch<&zt_tlowdriver::soundupdate>(ZT_PLUGIN_DRIVER_SOUNDUPDATECB, a, b, c, d);
 }
 
-void zt_driver_soundpause(int a) { dispatch<zt_lowdriver_soundpause>(ZT_PLUGIN_DRIVER_SOUNDPAUSECB, a); }
+void zt_driver_soundpause(int a) { dispatch<&zt_tlowdriver::soundpause>(ZT_PLUGIN_DRIVER_SOUNDPAUSECB, a); }
 
-int zt_driver_soundresume(int a) { return dispatch<zt_lowdriver_soundresume>(ZT_PLUGIN_DRIVER_SOUNDRESUMECB, a); }
+int zt_driver_soundresume(int a) { return dispatch<&zt_tlowdriver::soundresume>(ZT_PLUGIN_DRIVER_SOUNDRESUMECB, a); }
 
-void zt_driver_soundmixer() { dispatch<zt_lowdriver_soundmixer>(ZT_PLUGIN_DRIVER_SOUNDMIXERCB); }
+void zt_driver_soundmixer() { dispatch<&zt_tlowdriver::soundmixer>(ZT_PLUGIN_DRIVER_SOUNDMIXERCB); }
 
-int zt_driver_soundgetstate(int a) { return dispatch<zt_lowdriver_soundgetstate>(ZT_PLUGIN_DRIVER_SOUNDGETSTATECB, a); }
+int zt_driver_soundgetstate(int a) { return dispatch<&zt_tlowdriver::soundgetstate>(ZT_PLUGIN_DRIVER_SOUNDGETSTATECB, a); }
 
-int zt_driver_soundgetpos(int a) { return dispatch<zt_lowdriver_soundgetpos>(ZT_PLUGIN_DRIVER_SOUNDGETPOSCB, a); }
+int zt_driver_soundgetpos(int a) { return dispatch<&zt_tlowdriver::soundgetpos>(ZT_PLUGIN_DRIVER_SOUNDGETPOSCB, a); }
 
 int zt_driver_soundgetvolume(int a)
 {
-    return dispatch<zt_lowdriver_soundgetvolume>(ZT_PLUGIN_DRIVER_SOUNDGETVOLUMECB, a);
+    return dispatch<&zt_tlowdriver::soundgetvolume>(ZT_PLUGIN_DRIVER_SOUNDGETVOLUMECB, a);
 }
 
-int zt_driver_soundgetpitch(int a) { return dispatch<zt_lowdriver_soundgetpitch>(ZT_PLUGIN_DRIVER_SOUNDGETPITCHCB, a); }
+int zt_driver_soundgetpitch(int a) { return dispatch<&zt_tlowdriver::soundgetpitch>(ZT_PLUGIN_DRIVER_SOUNDGETPITCHCB, a); }
 
 int zt_driver_soundgetpanning(int a)
 {
-    return dispatch<zt_lowdriver_soundgetpanning>(ZT_PLUGIN_DRIVER_SOUNDGETPANNINGCB, a);
+    return dispatch<&zt_tlowdriver::soundgetpanning>(ZT_PLUGIN_DRIVER_SOUNDGETPANNINGCB, a);
 }
 
 int zt_driver_soundinitdoublebuffer(void* a, int b, int c, int d, int e, int f)
 {
-    return dispatch<zt_lowdriver_soundinitdoublebuffer>(ZT_PLUGIN_DRIVER_SOUNDINITDOUBLEBUFFERCB, a, b, c, d, e, f);
+    return dispatch<&zt_tlowdriver::soundinitdoublebuffer>(ZT_PLUGIN_DRIVER_SOUNDINITDOUBLEBUFFERCB, a, b, c, d, e, f);
 }
 
 int zt_driver_soundwritedoublebuffer(void* a, int b, int c)
 {
-    return dispatch<zt_lowdriver_soundwritedoublebuffer>(ZT_PLUGIN_DRIVER_SOUNDWRITEDOUBLEBUFFERCB, a, b, c);
+    return dispatch<&zt_tlowdriver::soundwritedoublebuffer>(ZT_PLUGIN_DRIVER_SOUNDWRITEDOUBLEBUFFERCB, a, b, c);
 }
 
 void zt_driver_soundresetdoublebuffer()
 {
-    dispatch<zt_lowdriver_soundresetdoublebuffer>(ZT_PLUGIN_DRIVER_SOUNDRESETDOUBLEBUFFERCB);
+    dispatch<&zt_tlowdriver::soundresetdoublebuffer>(ZT_PLUGIN_DRIVER_SOUNDRESETDOUBLEBUFFERCB);
 }
 
-void zt_driver_networkinstall() { dispatch<zt_lowdriver_networkinstall>(ZT_PLUGIN_DRIVER_NETWORKINSTALLCB); }
+void zt_driver_networkinstall() { dispatch<&zt_tlowdriver::networkinstall>(ZT_PLUGIN_DRIVER_NETWORKINSTALLCB); }
 
-void zt_driver_networkuninstall() { dispatch<zt_lowdriver_networkuninstall>(ZT_PLUGIN_DRIVER_NETWORKUNINSTALLCB); }
+void zt_driver_networkuninstall() { dispatch<&zt_tlowdriver::networkuninstall>(ZT_PLUGIN_DRIVER_NETWORKUNINSTALLCB); }
 
 int zt_driver_networkisenabled()
 {
-    return dispatch<zt_lowdriver_networkisenabled>(ZT_PLUGIN_DRIVER_NETWORKISENABLEDCB);
+    return dispatch<&zt_tlowdriver::networkisenabled>(ZT_PLUGIN_DRIVER_NETWORKISENABLEDCB);
 }
 
 void* zt_driver_networkclientconnect(const char* a)
 {
-    return dispatch<zt_lowdriver_networkclientconnect>(ZT_PLUGIN_DRIVER_NETWORKCLIENTCONNECTCB, a);
+    return dispatch<&zt_tlowdriver::networkclientconnect>(ZT_PLUGIN_DRIVER_NETWORKCLIENTCONNECTCB, a);
 }
 
 void zt_driver_networkdisconnect(void* a)
 {
-    dispatch<zt_lowdriver_networkdisconnect>(ZT_PLUGIN_DRIVER_NETWORKDISCONNECTCB, a);
+    dispatch<&zt_tlowdriver::networkdisconnect>(ZT_PLUGIN_DRIVER_NETWORKDISCONNECTCB, a);
 }
 
 int zt_driver_networkread(void* a, void* b, int c)
 {
-    return dispatch<zt_lowdriver_networkread>(ZT_PLUGIN_DRIVER_NETWORKREADCB, a, b, c);
+    return dispatch<&zt_tlowdriver::networkread>(ZT_PLUGIN_DRIVER_NETWORKREADCB, a, b, c);
 }
 
 int zt_driver_networkwrite(void* a, void* b, int c)
 {
-    return dispatch<zt_lowdriver_networkwrite>(ZT_PLUGIN_DRIVER_NETWORKWRITECB, a, b, c);
+    return dispatch<&zt_tlowdriver::networkwrite>(ZT_PLUGIN_DRIVER_NETWORKWRITECB, a, b, c);
 }
 
 int zt_driver_networkgetstatus(void* a)
 {
-    return dispatch<zt_lowdriver_networkgetstatus>(ZT_PLUGIN_DRIVER_NETWORKGETSTATUSCB, a);
+    return dispatch<&zt_tlowdriver::networkgetstatus>(ZT_PLUGIN_DRIVER_NETWORKGETSTATUSCB, a);
 }
 
-int zt_driver_render3dinstall() { return dispatch<zt_lowdriver_render3dinstall>(ZT_PLUGIN_DRIVER_RENDER3DINSTALLCB); }
+int zt_driver_render3dinstall() { return dispatch<&zt_tlowdriver::render3dinstall>(ZT_PLUGIN_DRIVER_RENDER3DINSTALLCB); }
 
-void zt_driver_render3duninstall() { dispatch<zt_lowdriver_render3duninstall>(ZT_PLUGIN_DRIVER_RENDER3DUNINSTALLCB); }
+void zt_driver_render3duninstall() { dispatch<&zt_tlowdriver::render3duninstall>(ZT_PLUGIN_DRIVER_RENDER3DUNINSTALLCB); }
 
-int zt_driver_render3dstart() { return dispatch<zt_lowdriver_render3dstart>(ZT_PLUGIN_DRIVER_RENDER3DSTARTCB); }
+int zt_driver_render3dstart() { return dispatch<&zt_tlowdriver::render3dstart>(ZT_PLUGIN_DRIVER_RENDER3DSTARTCB); }
 
-void zt_driver_render3dstop() { dispatch<zt_lowdriver_render3dstop>(ZT_PLUGIN_DRIVER_RENDER3DSTOPCB); }
+void zt_driver_render3dstop() { dispatch<&zt_tlowdriver::render3dstop>(ZT_PLUGIN_DRIVER_RENDER3DSTOPCB); }
 
 void zt_driver_render3dshader(void* a, int b, int c, int d)
 {
-    dispatch<zt_lowdriver_render3dshader>(ZT_PLUGIN_DRIVER_RENDER3DSHADERCB, a, b, c, d);
+    dispatch<&zt_tlowdriver::render3dshader>(ZT_PLUGIN_DRIVER_RENDER3DSHADERCB, a, b, c, d);
 }
 
-void zt_driver_render3dbegin(int a) { dispatch<zt_lowdriver_render3dbegin>(ZT_PLUGIN_DRIVER_RENDER3DBEGINCB, a); }
+void zt_driver_render3dbegin(int a) { dispatch<&zt_tlowdriver::render3dbegin>(ZT_PLUGIN_DRIVER_RENDER3DBEGINCB, a); }
 
 int zt_driver_render3dvertex(float a, float b, float c, float d, float e, float f, float g, float h)
 {
-    return dispatch<zt_lowdriver_render3dvertex>(ZT_PLUGIN_DRIVER_RENDER3DVERTEXCB, a, b, c, d, e, f, g, h);
+    return dispatch<&zt_tlowdriver::render3dvertex>(ZT_PLUGIN_DRIVER_RENDER3DVERTEXCB, a, b, c, d, e, f, g, h);
 }
 
-int zt_driver_render3dend() { return dispatch<zt_lowdriver_render3dend>(ZT_PLUGIN_DRIVER_RENDER3DENDCB); }
+int zt_driver_render3dend() { return dispatch<&zt_tlowdriver::render3dend>(ZT_PLUGIN_DRIVER_RENDER3DENDCB); }
 
 void zt_driver_render3dclearscreen()
 {
-    dispatch<zt_lowdriver_render3dclearscreen>(ZT_PLUGIN_DRIVER_RENDER3DCLEARSCREENCB);
+    dispatch<&zt_tlowdriver::render3dclearscreen>(ZT_PLUGIN_DRIVER_RENDER3DCLEARSCREENCB);
 }
 
 void* zt_driver_render3dloadstaticgeom(void* a)
 {
-    return dispatch<zt_lowdriver_render3dloadstaticgeom>(ZT_PLUGIN_DRIVER_RENDER3DLOADSTATICGEOMCB, a);
+    return dispatch<&zt_tlowdriver::render3dloadstaticgeom>(ZT_PLUGIN_DRIVER_RENDER3DLOADSTATICGEOMCB, a);
 }
 
 int zt_driver_render3dunloadstaticgeom(void* a)
 {
-    return dispatch<zt_lowdriver_render3dunloadstaticgeom>(ZT_PLUGIN_DRIVER_RENDER3DUNLOADSTATICGEOMCB, a);
+    return dispatch<&zt_tlowdriver::render3dunloadstaticgeom>(ZT_PLUGIN_DRIVER_RENDER3DUNLOADSTATICGEOMCB, a);
 }
 
 int zt_driver_render3ddrawstaticgeom(void* a)
 {
-    return dispatch<zt_lowdriver_render3ddrawstaticgeom>(ZT_PLUGIN_DRIVER_RENDER3DDRAWSTATICGEOMCB, a);
+    return dispatch<&zt_tlowdriver::render3ddrawstaticgeom>(ZT_PLUGIN_DRIVER_RENDER3DDRAWSTATICGEOMCB, a);
 }
 
 void* zt_driver_render3dloaddynamicgeom(void* a)
 {
-    return dispatch<zt_lowdriver_render3dloaddynamicgeom>(ZT_PLUGIN_DRIVER_RENDER3DLOADDYNAMICGEOMCB, a);
+    return dispatch<&zt_tlowdriver::render3dloaddynamicgeom>(ZT_PLUGIN_DRIVER_RENDER3DLOADDYNAMICGEOMCB, a);
 }
 
 int zt_driver_render3dunloaddynamicgeom(void* a)
 {
-    return dispatch<zt_lowdriver_render3dunloaddynamicgeom>(ZT_PLUGIN_DRIVER_RENDER3DUNLOADDYNAMICGEOMCB, a);
+    return dispatch<&zt_tlowdriver::render3dunloaddynamicgeom>(ZT_PLUGIN_DRIVER_RENDER3DUNLOADDYNAMICGEOMCB, a);
 }
 
 int zt_driver_render3ddrawdynamicgeom(void* a)
 {
-    return dispatch<zt_lowdriver_render3ddrawdynamicgeom>(ZT_PLUGIN_DRIVER_RENDER3DDRAWDYNAMICGEOMCB, a);
+    return dispatch<&zt_tlowdriver::render3ddrawdynamicgeom>(ZT_PLUGIN_DRIVER_RENDER3DDRAWDYNAMICGEOMCB, a);
 }
 
 int zt_driver_render3dloadmaterial(int a, void* b)
 {
-    return dispatch<zt_lowdriver_render3dloadmaterial>(ZT_PLUGIN_DRIVER_RENDER3DLOADMATERIALCB, a, b);
+    return dispatch<&zt_tlowdriver::render3dloadmaterial>(ZT_PLUGIN_DRIVER_RENDER3DLOADMATERIALCB, a, b);
 }
 
 int zt_driver_render3dunloadmaterial(int a, void* b)
 {
-    return dispatch<zt_lowdriver_render3dunloadmaterial>(ZT_PLUGIN_DRIVER_RENDER3DUNLOADMATERIALCB, a, b);
+    return dispatch<&zt_tlowdriver::render3dunloadmaterial>(ZT_PLUGIN_DRIVER_RENDER3DUNLOADMATERIALCB, a, b);
 }
 
 int zt_driver_render3dgettexturesize(void* a)
 {
-    return dispatch<zt_lowdriver_render3dgettexturesize>(ZT_PLUGIN_DRIVER_RENDER3DGETTEXTURESIZECB, a);
+    return dispatch<&zt_tlowdriver::render3dgettexturesize>(ZT_PLUGIN_DRIVER_RENDER3DGETTEXTURESIZECB, a);
 }
 
 int zt_driver_render3dscreencapture(void* a, int b, int c)
 {
-    return dispatch<zt_lowdriver_render3dscreencapture>(ZT_PLUGIN_DRIVER_RENDER3DSCREENCAPTURECB, a, b, c);
+    return dispatch<&zt_tlowdriver::render3dscreencapture>(ZT_PLUGIN_DRIVER_RENDER3DSCREENCAPTURECB, a, b, c);
 }
 
 int zt_driver_render3dupdatematerial(void* a, void* b, int c, int d)
 {
-    return dispatch<zt_lowdriver_render3dupdatematerial>(ZT_PLUGIN_DRIVER_RENDER3DUPDATEMATERIALCB, a, b, c, d);
+    return dispatch<&zt_tlowdriver::render3dupdatematerial>(ZT_PLUGIN_DRIVER_RENDER3DUPDATEMATERIALCB, a, b, c, d);
 }
 
 void zt_driver_render3dscreentomaterial(void* a)
 {
-    dispatch<zt_lowdriver_render3dscreentomaterial>(ZT_PLUGIN_DRIVER_RENDER3DSCREENTOMATERIALCB, a);
+    dispatch<&zt_tlowdriver::render3dscreentomaterial>(ZT_PLUGIN_DRIVER_RENDER3DSCREENTOMATERIALCB, a);
 }
 
-int zt_driver_isextexist(int a) { return dispatch<zt_lowdriver_isextexist>(ZT_PLUGIN_DRIVER_ISEXTEXISTCB, a); }
+int zt_driver_isextexist(int a) { return dispatch<&zt_tlowdriver::isextexist>(ZT_PLUGIN_DRIVER_ISEXTEXISTCB, a); }
 
-void zt_driver_extrun(int a) { dispatch<zt_lowdriver_extrun>(ZT_PLUGIN_DRIVER_EXTRUNCB, a); }
+void zt_driver_extrun(int a) { dispatch<&zt_tlowdriver::extrun>(ZT_PLUGIN_DRIVER_EXTRUNCB, a); }
 
-int zt_driver_extgetint(int a) { return dispatch<zt_lowdriver_extgetint>(ZT_PLUGIN_DRIVER_EXTGETINTCB, a); }
+int zt_driver_extgetint(int a) { return dispatch<&zt_tlowdriver::extgetint>(ZT_PLUGIN_DRIVER_EXTGETINTCB, a); }
 
-float zt_driver_extgetfloat(int a) { return dispatch<zt_lowdriver_extgetfloat>(ZT_PLUGIN_DRIVER_EXTGETFLOATCB, a); }
+float zt_driver_extgetfloat(int a) { return dispatch<&zt_tlowdriver::extgetfloat>(ZT_PLUGIN_DRIVER_EXTGETFLOATCB, a); }
 
-void* zt_driver_extgetvoid(int a) { return dispatch<zt_lowdriver_extgetvoid>(ZT_PLUGIN_DRIVER_EXTGETVOIDCB, a); }
+void* zt_driver_extgetvoid(int a) { return dispatch<&zt_tlowdriver::extgetvoid>(ZT_PLUGIN_DRIVER_EXTGETVOIDCB, a); }
 
-void zt_driver_extsetint(int a, int b) { dispatch<zt_lowdriver_extsetint>(ZT_PLUGIN_DRIVER_EXTSETINTCB, a, b); }
+void zt_driver_extsetint(int a, int b) { dispatch<&zt_tlowdriver::extsetint>(ZT_PLUGIN_DRIVER_EXTSETINTCB, a, b); }
 
-void zt_driver_extsetfloat(int a, float b) { dispatch<zt_lowdriver_extsetfloat>(ZT_PLUGIN_DRIVER_EXTSETFLOATCB, a, b); }
+void zt_driver_extsetfloat(int a, float b) { dispatch<&zt_tlowdriver::extsetfloat>(ZT_PLUGIN_DRIVER_EXTSETFLOATCB, a, b); }
 
-void zt_driver_extsetvoid(int a, void* b) { dispatch<zt_lowdriver_extsetvoid>(ZT_PLUGIN_DRIVER_EXTSETVOIDCB, a, b); }
+void zt_driver_extsetvoid(int a, void* b) { dispatch<&zt_tlowdriver::extsetvoid>(ZT_PLUGIN_DRIVER_EXTSETVOIDCB, a, b); }
 
 // ---------------------------------------------------------------------------------------------
 // Console saves in their container.
@@ -862,7 +899,7 @@ int platformload(const char* name, void** raw, int* rawsize)
 {
     zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_MEMORYCARDLOADCB);
     if (hook == nullptr)
-        return zt_lowdriver_memorycardload(name, raw, rawsize);
+        return lowdriver().memorycardload(name, raw, rawsize);
     int result = runhook<int>(hook, name, static_cast<void*>(nullptr), 0);
     *raw = zt_plugin_callbackgetvoidparameter(1);
     *rawsize = zt_plugin_callbackgetintparameter(2);
@@ -881,17 +918,18 @@ int unwrap(const unsigned char* raw, int rawsize, void** data, int* size)
     const uint32_t unpacked = getword(raw + kSaveUnpacked);
     const uint32_t method = getword(raw + kSaveMethod);
     const uint32_t packed = getword(raw + kSavePacked);
-    if (method > ZT_CRUNCH_MAXMETHOD)
+    const zt_tlowdriver& packer = lowdriver();
+    if (method > static_cast<uint32_t>(packer.maxmethod))
         return -2;
     if (packed < 1 || packed > static_cast<uint32_t>(rawsize - ZT_DRIVER_SAVEHEADER))
         return -2;
     if (savechecksum(raw, static_cast<int>(packed)) != getword(raw + kSaveChecksum))
         return -2;
-    const uint64_t ratio = method == 0 ? 1 : ZT_CRUNCH_MAXRATIO;
+    const uint64_t ratio = method == 0 ? 1 : static_cast<uint64_t>(packer.maxratio);
     if (unpacked < 1 || unpacked > INT32_MAX || unpacked > packed * ratio || !zt_lowmem_canalloc(unpacked))
         return -2;
     void* block = zt_mem_allocdebug(unpacked, kFile, __LINE__);
-    if (zt_crunch_unpackcheck(raw + ZT_DRIVER_SAVEHEADER, static_cast<int>(packed), block, static_cast<int>(unpacked),
+    if (packer.unpackcheck(raw + ZT_DRIVER_SAVEHEADER, static_cast<int>(packed), block, static_cast<int>(unpacked),
                               static_cast<int>(method)) != 0) {
         zt_mem_deallocdebug(block, kFile, __LINE__);
         return -2;
@@ -904,18 +942,19 @@ int unwrap(const unsigned char* raw, int rawsize, void** data, int* size)
 
 int zt_driver_memorycardsave(const char* name, const void* data, int size, int method)
 {
-    method = std::clamp(method, 0, ZT_CRUNCH_MAXMETHOD);
+    const zt_tlowdriver& packer = lowdriver();
+    method = std::clamp(method, 0, packer.maxmethod);
     size = std::max(size, 0);
     auto* container = static_cast<unsigned char*>(
-        zt_mem_allocdebug(static_cast<unsigned int>(zt_crunch_getsize(size)) + ZT_DRIVER_SAVEHEADER, kFile, __LINE__));
+        zt_mem_allocdebug(static_cast<unsigned int>(packer.getsize(size)) + ZT_DRIVER_SAVEHEADER, kFile, __LINE__));
     int packed = size;
-    zt_crunch_pack(data, nullptr, container + ZT_DRIVER_SAVEHEADER, 0, &packed, method);
+    packer.pack(data, nullptr, container + ZT_DRIVER_SAVEHEADER, 0, &packed, method);
     std::copy(std::begin(kSaveMagic), std::end(kSaveMagic), container);
     putword(container + kSaveUnpacked, static_cast<uint32_t>(size));
     putword(container + kSaveMethod, static_cast<uint32_t>(method));
     putword(container + kSavePacked, static_cast<uint32_t>(packed));
     putword(container + kSaveChecksum, savechecksum(container, packed));
-    const int result = dispatch<zt_lowdriver_memorycardsave>(
+    const int result = dispatch<&zt_tlowdriver::memorycardsave>(
         ZT_PLUGIN_DRIVER_MEMORYCARDSAVECB, name, static_cast<const void*>(container), ZT_DRIVER_SAVEHEADER + packed);
     zt_mem_deallocdebug(container, kFile, __LINE__);
     return result;
@@ -1800,6 +1839,6 @@ int zt_driver_ginstall(zt_tvek* context)
     zt_vek_registerbindings(context, bindings);
     if (zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_GINSTALLCB))
         return runhook<int>(hook, static_cast<const void*>(context));
-    zt_lowdriver_ginstall(context);
+    lowdriver().ginstall(context);
     return 0;
 }

@@ -1,18 +1,253 @@
 // Platform operations: the one road from the engine to the machine. Each operation first looks
 // for a host hook registered in the plug-in registry under its name followed by "cb" and runs
 // it (arguments in the registry's parameter slots, argument i in slot i), and otherwise calls
-// the Wii low-level driver's function of the same verb (zt_lowdriver_<verb>). Operations that
-// take a file, directory or program name convert it to the platform's form first; those that
-// hand a name back convert it from that form afterwards.
+// the low-level driver's function of the same verb through the low-driver table (the Wii
+// driver's zt_lowdriver_<verb>). Operations that take a file, directory or program name convert
+// it to the platform's form first; those that hand a name back convert it from that form
+// afterwards.
 #pragma once
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 
 struct zt_tdrivertransform;
 struct zt_texternplugin;
 struct zt_tvek;
 
-// Start and stop of the whole platform. The start hook, when given, replaces the Wii driver's
-// start; the three memory functions feed the engine allocator before the driver's heap.
+// Extension ids of the driver channel.
+enum zt_driverext : int
+{
+    zt_driverext_hardware3d = 1,
+    zt_driverext_capability2 = 2,
+    zt_driverext_capability3 = 3,
+    zt_driverext_staticgeom = 4,
+    zt_driverext_capability5 = 5,
+    zt_driverext_dynamicgeom = 6,
+    zt_driverext_pointerx0 = 42,
+    zt_driverext_pointery0 = 43,
+    zt_driverext_pointerx3 = 48,
+    zt_driverext_pointery3 = 49,
+    zt_driverext_remotesamples0 = 50,
+    zt_driverext_remotesamples3 = 53,
+    zt_driverext_motoron = 54,
+    zt_driverext_motoroff = 55,
+    zt_driverext_mem1heap = 56,
+    zt_driverext_mem2heap = 57,
+    zt_driverext_clearerrorcallback = 58,
+    zt_driverext_dvderrorcallback = 59,
+    zt_driverext_inputenable = 60,
+    zt_driverext_remotecount = 61,
+    zt_driverext_nunchukcount = 62,
+    zt_driverext_inputcallback = 63,
+    zt_driverext_paderrorcallback = 64,
+    zt_driverext_savestatus = 65,
+    zt_driverext_saveerror = 66,
+    zt_driverext_errorui = 67,
+    zt_driverext_checkinodes = 68,
+    zt_driverext_checkbytes = 69,
+    zt_driverext_bannertitle = 70,
+    zt_driverext_bannersubtitle = 71,
+    zt_driverext_bannericons = 72,
+    zt_driverext_writebanner = 73,
+    zt_driverext_checkbanner = 74,
+    zt_driverext_deletesave = 75,
+    zt_driverext_datamanager = 76,
+    zt_driverext_language = 77,
+    zt_driverext_resethandling = 78,
+    zt_driverext_homemenuenable = 79,
+    zt_driverext_saveallowed = 80,
+    zt_driverext_preloadhomemenu = 81,
+    zt_driverext_pointeroff = 82,
+    zt_driverext_strapscreens = 83,
+    zt_driverext_waitretrace = 85,
+    zt_driverext_simulateerror = 86,
+};
+
+// The low-driver table: what the operations call above the core, filled by the low-level driver
+// when it is plugged in (the Wii driver's zt_lowdriver_plug, which its install runs first): one
+// function per verb, then the packer of the save container (the engine's crunch).
+struct zt_tlowdriver
+{
+    void (*install)();
+    int (*start)(int mode, void* user);
+    void (*stop)(void* user);
+    void (*uninstall)();
+    void* (*ginstall)(zt_tvek* context);
+    zt_texternplugin* (*getexternplugin)();
+    void (*setexternplugin)(zt_texternplugin* table);
+
+    int (*getmachinetype)();
+    char* (*getmachinename)();
+    void (*gethardwareserial)(char* out);
+    void (*getdate)(int* date, int* time);
+    int (*isconsolemode)();
+    float (*getznearlimit)();
+    float (*getzfarlimit)();
+    void (*getexecutablefilename)(char* out);
+
+    void (*screensetmode)(int mode);
+    int (*readinput)();
+    int (*screenflush2d)();
+    int (*screenflush3d)();
+    int (*inkey)();
+    int (*installkeyboard)();
+    int (*uninstallkeyboard)();
+
+    int (*printconsol)(const char* text);
+    int (*inputconsol)(const char* prompt, char* line);
+    int (*messagebox)(const char* text);
+
+    unsigned int (*getfasttimer)();
+    int (*gettimer)();
+    float (*getftimer)();
+    int (*settimer)();
+    int (*resettimer)();
+    int (*sleep)(int milliseconds);
+    float (*sqrt)(float x);
+    float (*fastsqrt)(float x);
+
+    void* (*memalloc)(unsigned int size);
+    int (*memdealloc)(void* memory);
+    void* (*memrealloc)(void* memory, unsigned int size);
+    int (*dspfill)(void* dst, int byte, int n);
+    int (*dspmove)(const void* src, void* dst, int n);
+    // The point transforms: the 3D pipeline's own (zt_eng3d::rotatepts2d and its sisters).
+    int (*rotatepts2d)(zt_tdrivertransform* job);
+    int (*rotateblendpts2d)(zt_tdrivertransform* job);
+    int (*rotatepts2dfix)(zt_tdrivertransform* job);
+    int (*rotateblendpts2dfix)(zt_tdrivertransform* job);
+    int (*rotatepts3d)(zt_tdrivertransform* job);
+    int (*rotatepts3dfix)(zt_tdrivertransform* job);
+    int (*rotateblendpts3d)(zt_tdrivertransform* job);
+    int (*rotateblendpts3dfix)(zt_tdrivertransform* job);
+    int (*rotatenorm3d)(zt_tdrivertransform* job);
+    int (*rotateblendnorm3d)(zt_tdrivertransform* job);
+    int (*morph3d)(zt_tdrivertransform* job);
+
+    void (*convertnametofilesystem)(char* name);
+    void (*convertnamefromfilesystem)(char* name);
+    void* (*fileopen)(const char* name, int mode, int* size);
+    int (*fileread)(void* file, void* buffer, int size);
+    int (*filewrite)(void* file, const void* buffer, int size);
+    int (*fileseek)(void* file, int offset, int mode);
+    int (*filetell)(void* file);
+    int (*fileclose)(void* file);
+    int (*filekill)(const char* name);
+    int (*filerename)(const char* oldname, const char* newname);
+    void (*filereadasync)(void* file, void* buffer, int size);
+    int (*fileisasyncready)();
+    int (*fileasyncstop)();
+
+    void (*getfirstfile)(char* buffer);
+    void (*getnextfile)(char* buffer);
+    int (*closegetfile)();
+    void (*getfirstdirectory)(char* buffer);
+    void (*getnextdirectory)(char* buffer);
+    int (*closegetdirectory)();
+    void (*getfirstvolume)(char* buffer);
+    void (*getnextvolume)(char* buffer);
+    void (*closegetvolume)();
+    void (*getcurrentdirectory)(char* buffer);
+    int (*setcurrentdirectory)(const char* name);
+    int (*setrootdirectory)();
+    int (*setparentdirectory)();
+    int (*createdirectory)(const char* name);
+    int (*deletedirectory)(const char* name);
+    void (*getcurrentvolume)(char* buffer);
+    int (*setcurrentvolume)(const char* name);
+
+    int (*memorycardload)(const char* name, void** data, int* size);
+    int (*memorycardsave)(const char* name, const void* data, int size);
+
+    void* (*openlibrary)(const char* filename);
+    void* (*getlibrary)(void* library, const char* symbol);
+    void (*closelibrary)(void* library);
+    int (*execute)(const char* file, const char* arguments);
+    int (*run)(const char* file, const char* arguments);
+    int (*threadcreate)(void* routine, void* argument);
+    void (*exception)();
+    int (*exit)();
+    // The console's fatal stop (HOST_EXIT_PANIC on the host).
+    int (*fatalexit)();
+
+    int (*issoundenabled)();
+    int (*soundinit)();
+    int (*soundreset)();
+    int (*soundplay)(void* sound, int volume, int pitch, int pan, int flags);
+    int (*soundstop)(int channel);
+    int (*soundupdate)(int channel, int volume, int pitch, int pan);
+    void (*soundpause)(int channel);
+    int (*soundresume)(int channel);
+    void (*soundmixer)();
+    int (*soundgetstate)(int channel);
+    int (*soundgetpos)(int channel);
+    int (*soundgetvolume)(int channel);
+    int (*soundgetpitch)(int channel);
+    int (*soundgetpanning)(int channel);
+    int (*soundinitdoublebuffer)(void* buffer, int frequency, int stereo, int bytes, int volume, int flags);
+    int (*soundwritedoublebuffer)(void* data, int volume, int flags);
+    void (*soundresetdoublebuffer)();
+
+    void (*networkinstall)();
+    void (*networkuninstall)();
+    int (*networkisenabled)();
+    void* (*networkclientconnect)(const char* address);
+    void (*networkdisconnect)(void* connection);
+    int (*networkread)(void* connection, void* buffer, int size);
+    int (*networkwrite)(void* connection, void* buffer, int size);
+    int (*networkgetstatus)(void* connection);
+
+    int (*render3dinstall)();
+    void (*render3duninstall)();
+    int (*render3dstart)();
+    void (*render3dstop)();
+    void (*render3dshader)(void* material, int alpha, int render, int twosided);
+    void (*render3dbegin)(int mode);
+    int (*render3dvertex)(float x, float y, float z, float r, float g, float b, float u, float v);
+    int (*render3dend)();
+    void (*render3dclearscreen)();
+    int (*render3dsetstaticcamera)(int ax, int ay, int az, float x, float y, float z);
+    int (*render3daddstaticlight)(int r, int g, int b, float x, float y, float z, float radius);
+    void* (*render3dloadstaticgeom)(void* geometry);
+    int (*render3dunloadstaticgeom)(void* handle);
+    int (*render3ddrawstaticgeom)(void* handle);
+    void* (*render3dloaddynamicgeom)(void* geometry);
+    int (*render3dunloaddynamicgeom)(void* handle);
+    int (*render3ddrawdynamicgeom)(void* handle);
+    int (*render3dloadmaterial)(int count, void* materials);
+    int (*render3dunloadmaterial)(int count, void* materials);
+    int (*render3dgettexturesize)(void* material);
+    int (*render3dscreencapture)(void* target, int width, int height);
+    int (*render3dupdatematerial)(void* material, void* picture, int width, int height);
+    void (*render3dscreentomaterial)(void* material);
+
+    int (*isextexist)(int id);
+    void (*extrun)(int id);
+    int (*extgetint)(int id);
+    float (*extgetfloat)(int id);
+    void* (*extgetvoid)(int id);
+    void (*extsetint)(int id, int value);
+    void (*extsetfloat)(int id, float value);
+    void (*extsetvoid)(int id, void* value);
+
+    // The packer: methods 0 to maxmethod, none unpacking to more than maxratio bytes per stored
+    // byte; a destination of getsize(n) bytes holds the packing of n bytes.
+    int maxmethod;
+    int maxratio;
+    int (*getsize)(int n);
+    void (*pack)(const void* source, void* reserved, void* destination, int history, int* size, int method);
+    int (*unpackcheck)(const void* source, int stored, void* destination, int size, int method);
+};
+
+// Sets the table the operations call (kept, not copied). Until one is set, an operation reports
+// on the terminal that no low-level driver is plugged in and ends the program with code 1
+// (the depth limits excepted, below).
+void zt_driver_setlowdriver(const zt_tlowdriver* table);
+// The table set; the 3D pipeline and the profiler call its functions straight.
+const zt_tlowdriver& zt_driver_getlowdriver();
+
+// Start and stop of the whole platform: the low-level driver must be plugged in first
+// (zt_driver_setlowdriver). The driver's install runs first; the start hook, when given,
+// replaces the driver's start; the three memory functions feed the engine allocator before the
+// driver's heap.
 using zt_driver_starthook = int (*)(int word, void* user);
 zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
                                   void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
@@ -65,6 +300,11 @@ int zt_driver_getmachinetype();
 char* zt_driver_getmachinename();
 void zt_driver_gethardwareserial(char* a);
 int zt_driver_isconsolemode();
+// The depth limits of the console's 3D, which the Wii driver answers. Before any driver is
+// plugged in the operations answer them too: objects made before the program's main (the
+// game's layout constants and widgets) read the near limit.
+constexpr float ZT_DRIVER_ZNEARLIMIT = 16.0f;
+constexpr float ZT_DRIVER_ZFARLIMIT = 8388607.0f;
 float zt_driver_getznearlimit();
 float zt_driver_getzfarlimit();
 void zt_driver_getexecutablefilename(char* a);

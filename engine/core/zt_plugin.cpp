@@ -1,9 +1,9 @@
-#include "engine/files/zt_plugin.hpp"
+#include "engine/core/zt_plugin.hpp"
 
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/platform/zt_driver.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vektools.hpp"
