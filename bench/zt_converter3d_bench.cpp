@@ -86,6 +86,19 @@ void engine_read(benchmark::State& state)
     count(state, text.size(), triangles);
 }
 
+// Times the conversion of the OBJ text installed as kName, once per iteration.
+void importall(benchmark::State& state)
+{
+    for (auto _ : state) {
+        zt_tscn3d* scene = zt_converter3d_importobj(kName);
+        if (scene == nullptr) {
+            state.SkipWithError("the OBJ text did not convert");
+            break;
+        }
+        zt_scn3d_free(scene);
+    }
+}
+
 // Reading and converting, at the optimisation level of argument 1.
 void engine_import(benchmark::State& state)
 {
@@ -95,14 +108,7 @@ void engine_import(benchmark::State& state)
     const std::string settings = "tmv_start()\nscene_optimizationlevel(" + std::to_string(state.range(1)) + ")\n";
     zt_filememory_directinstall(kName, text.data(), int(text.size()));
     zt_filememory_directinstall(kCompanion, settings.data(), int(settings.size()));
-    for (auto _ : state) {
-        zt_tscn3d* scene = zt_converter3d_importobj(kName);
-        if (scene == nullptr) {
-            state.SkipWithError("the OBJ text did not convert");
-            break;
-        }
-        zt_scn3d_free(scene);
-    }
+    importall(state);
     zt_filememory_uninstall(kCompanion);
     zt_filememory_uninstall(kName);
     count(state, text.size(), triangles);
@@ -124,14 +130,7 @@ void engine_importgrid(benchmark::State& state)
     const std::string text = objtext(mesh, size);
     zt_filememory_directinstall(kName, text.data(), int(text.size()));
     zt_scn3d_free(zt_converter3d_importobj(kName));
-    for (auto _ : state) {
-        zt_tscn3d* scene = zt_converter3d_importobj(kName);
-        if (scene == nullptr) {
-            state.SkipWithError("the OBJ text did not convert");
-            break;
-        }
-        zt_scn3d_free(scene);
-    }
+    importall(state);
     zt_filememory_uninstall(kName);
     count(state, text.size(), mesh.index.size() / 3);
 }

@@ -1,8 +1,10 @@
 // Writes the seed corpus of every fuzz target: small valid files of each format, made with the
 // engine's own writers into memory files and checked to load before they are written out as
-// <folder>/<target>/<name>. Run once; its output is checked in under fuzz/corpus/.
+// <folder>/<target>/<name>, with the files the tool and editor samples write (made as they make
+// them, or read from the samples folder and saved again). Its output is checked in under
+// fuzz/corpus/, and a test checks that it rewrites it byte for byte.
 //
-//     build/tools/fuzzcorpus fuzz/corpus
+//     build/tools/fuzzcorpus fuzz/corpus samples
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -34,8 +36,7 @@
 #include "engine/level/zt_model.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
-#include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
@@ -55,6 +56,7 @@
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "fuzz/zt_crunchpicturefuzz.hpp"
+#include "fuzz/zt_fuzzmemory.hpp"
 #include "tools/common/toolargs.hpp"
 #include "tools/dspadpcm/dspadpcm.hpp"
 
@@ -70,15 +72,14 @@
 namespace {
 std::filesystem::path g_root;
 
-void quiet(int, const char*) {}
-
 const ttool kTool = {"fuzzcorpus",
-                     "usage: fuzzcorpus <corpus folder>",
+                     "usage: fuzzcorpus <corpus folder> <samples folder>",
                      "Writes the seed corpus of every loader fuzz target into the corpus folder (fuzz/corpus):\n"
-                     "small valid files of each format, made with the engine's own writers and checked to load.",
+                     "small valid files of each format, made with the engine's own writers and checked to load,\n"
+                     "and the files the tool and editor samples write, from the samples folder (samples).",
                      "",
-                     1,
-                     1};
+                     2,
+                     2};
 
 void require(bool condition, const std::string& what)
 {
@@ -2029,14 +2030,147 @@ void leveltexts()
         "begineventboxfield(\"h\")\nfield(\"t\",\"u\",\"v\",0,1,2,3,4)\nendeventboxfield\nendeventbox");
 }
 
+// ---------------------------------------------------------------------------------------------
+// What the tool and editor samples write, saved as the engine shell saves: with its option
+// defaults in the system field (its files pack with method 5).
+
+// The plan of the graph editor's sample (samples/tools/graph.vek) as the sample saves it after
+// its input (graph.txt): the garden dragged to (456, 160) and linked back to the hall.
+void sampleplan()
+{
+    zt_tgrapheditor* plan = zt_grapheditor_new();
+    zt_grapheditor_setname(plan, "plan");
+    zt_grapheditor_setbackgroundcolor(plan, 255, 224, 232, 240);
+    zt_grapheditor_insertref(plan);
+    zt_grapheditor_refsettype(zt_grapheditor_getindexedref(plan, 0), "room");
+    zt_grapheditor_refsetcolor(zt_grapheditor_getindexedref(plan, 0), 255, 48, 96, 160);
+    zt_grapheditor_insertevent(plan);
+    zt_tgrapheditorevent* zone = zt_grapheditor_getindexedevent(plan, 0);
+    zt_grapheditor_eventsetname(zone, "ground floor");
+    zt_grapheditor_eventsetpos(zone, 16, 48);
+    zt_grapheditor_eventsetsize(zone, 560, 200);
+    zt_grapheditor_eventsetcolor(zone, 96, 255, 200, 64);
+    const struct
+    {
+        const char* name;
+        int x, y;
+    } rooms[] = {{"hall", 40, 80}, {"kitchen", 240, 80}, {"garden", 456, 160}};
+    for (int i = 0; i < 3; i++) {
+        zt_grapheditor_insertnode(plan);
+        zt_tgrapheditornode* room = zt_grapheditor_getindexednode(plan, i);
+        zt_grapheditor_nodesetname(room, rooms[i].name);
+        zt_grapheditor_nodesettype(room, "room");
+        zt_grapheditor_nodesetcolor(room, 255, 48, 96, 160);
+        zt_grapheditor_nodesetpos(room, rooms[i].x, rooms[i].y);
+        if (i > 0)
+            zt_grapheditor_nodeinsertlink(plan, zt_grapheditor_getindexednode(plan, i - 1), i);
+    }
+    zt_grapheditor_nodeinsertlink(plan, zt_grapheditor_getindexednode(plan, 2), 0);
+    zt_filememory_directcreate("plan.grp");
+    zt_grapheditor_save(plan, "plan.grp");
+    zt_grapheditor_free(plan);
+    put("zt_grapheditor_grph_fuzz", "sample_plan", take("plan.grp"));
+}
+
+// A picture the ground sample makes: saved under its file name and loaded back, as the sample
+// reads it.
+zt_tbitmap* sampleloaded(zt_tbitmap* picture, const char* name)
+{
+    zt_filememory_directcreate(name);
+    zt_bitmap_saveall(picture, name);
+    zt_bitmap_free(picture);
+    zt_tbitmap* loaded = zt_bitmap_loadall(name);
+    zt_filememory_uninstall(name);
+    require(loaded != nullptr, std::string("ground sample picture ") + name);
+    return loaded;
+}
+
+// The ground generator's state as the ground sample (samples/tools/ground.vek) sets it before it
+// generates: its height map of 32 x 32 pixels with a plateau and a ridge, and its ground picture
+// of checks, in the files the README's command names.
+void sampleground()
+{
+    zt_groundgenerator_install();
+    zt_tbitmap* height = zt_bitmap_create("height.tga", 32, 32, 24);
+    zt_bitmap_drawbox(height, 8, 6, 14, 12, 255, 120, 120, 120, 0, 255, 255, 255, 255);
+    zt_bitmap_drawbox(height, 2, 24, 28, 3, 255, 255, 255, 255, 0, 255, 255, 255, 255);
+    zt_groundgenerator_setbitmapheight(sampleloaded(height, "height.tga"));
+    zt_tbitmap* ground = zt_bitmap_create("ground.tga", 64, 64, 24);
+    zt_bitmap_drawbox(ground, 0, 0, 64, 64, 255, 60, 140, 40, 0, 255, 255, 255, 255);
+    for (int y = 0; y < 64; y += 8)
+        for (int x = y % 16; x < 64; x += 16)
+            zt_bitmap_drawbox(ground, x, y, 8, 8, 255, 150, 120, 70, 0, 255, 255, 255, 255);
+    zt_groundgenerator_setbitmapground(sampleloaded(ground, "ground.tga"));
+    const int handle = create("ground.gnd");
+    zt_groundgenerator_savechunck(handle);
+    zt_file_close(handle);
+    zt_groundgenerator_free();
+    zt_groundgenerator_uninstall();
+    put("zt_groundgenerator_grnd_fuzz", "sample_ground", take("ground.gnd"));
+}
+
+// The editor sample's world builder file (samples/editor/demo.wbr), loaded and saved again.
+void sampleworldbuilder()
+{
+    zt_wbuilder_install();
+    zt_wbuilder_load("demo.wbr");
+    require(ptr_twbuilder.gridx > 0, "samples/editor/demo.wbr does not load");
+    zt_filememory_directcreate("saved.wbr");
+    zt_wbuilder_save("saved.wbr");
+    zt_wbuilder_uninstall();
+    put("zt_wbuilder_wbui_fuzz", "sample_demo", take("saved.wbr"));
+}
+
+// The editor sample's project (samples/editor/demo.prj) loaded and saved again, and the texts
+// the editor exports on it: the project text and the level text of its level 0 (demo_wii.wld),
+// whose lists the project's load sorts as the editor shows them.
+void sampleproject()
+{
+    zt_wbuilder_install();
+    zt_tbase* base = zt_base_load("demo_wii.wld");
+    require(base != nullptr, "samples/editor/demo_wii.wld does not load");
+    zt_baseed_loadproject(base, "demo.prj");
+    require(zt_baseed_getnbbasic() > 0, "samples/editor/demo.prj does not load");
+    zt_filememory_directcreate("saved.prj");
+    require(zt_baseed_saveproject("saved.prj") == 0, "project save");
+    put("zt_baseed_prjt_fuzz", "sample_demo", take("saved.prj"));
+    ptr_tbaseed.base = base;
+    const std::string level = std::string(zt_base_getname(base)) + ".cfg";
+    zt_filememory_directcreate(level.c_str());
+    zt_baseed_exportlevel();
+    zt_filememory_directcreate("project.cfg");
+    zt_baseed_exportprojectfield();
+    ptr_tbaseed.base = nullptr;
+    zt_base_free(base);
+    zt_baseed_freeproject();
+    zt_wbuilder_uninstall();
+    put("zt_baseed_leveltext_fuzz", "sample_demo", take(level.c_str()));
+    put("zt_baseed_leveltext_fuzz", "sample_project", take("project.cfg"));
+}
+
+void samples(const std::filesystem::path& folder)
+{
+    zt_sys_setfield(zt_field_new());
+    zt_quindral_updateoption();
+    sampleplan();
+    sampleground();
+    host_disc_setroot((folder / "editor").c_str());
+    sampleworldbuilder();
+    sampleproject();
+    zt_field_free(zt_sys_getfield());
+    zt_sys_setfield(nullptr);
+}
+
 namespace {
 int run(const std::vector<std::string>& args)
 {
     g_root = tools_outputfolder(args[0]);
-    host_os_setsink(quiet);
-    zt_lowdriver_plug();
-    zt_lowmem_init(1 << 22);
-    zt_sys_install();
+    const std::filesystem::path samplesfolder = tools_inputfolder(args[1]);
+    for (const char* input : {"editor/demo.wbr", "editor/demo.prj", "editor/demo_wii.wld"})
+        tools_inputfile((samplesfolder / input).string());
+    // The platform started as the fuzz targets start it, with the engine shell's memory: the
+    // ground sample's picture (1024 x 1024 at 24 bits) takes tens of MB to pack.
+    zt_fuzzmemory_install();
     zt_filevirtual_install();
     zt_quindral_connect();
     zt_vek_install();
@@ -2078,6 +2212,7 @@ int run(const std::vector<std::string>& args)
     wbuilders();
     leveltexts();
     projects();
+    samples(samplesfolder);
     require(ptr_tfileglobal.nbmemory == 0 && ptr_tfileglobal.nbhandle == 0, "memory files or handles left");
     return 0;
 }

@@ -93,8 +93,8 @@ const twarning kWarnings[] = {
      {"Prima di giocare, leggi il manuale:", "contiene informazioni importanti", "per la salute e la sicurezza."}},
     {"du", "WAARSCHUWING - GEZONDHEID EN VEILIGHEID",
      {"Lees voor het spelen de handleiding:", "die geeft belangrijke informatie", "over gezondheid en veiligheid."}},
-    {"fr", "ATTENTION - SANT\xC9 ET S\xC9CURIT\xC9",
-     {"Avant de jouer, lisez le manuel :", "il donne des informations importantes", "sur la sant\xE9 et la s\xE9curit\xE9."}},
+    {"fr", "ATTENTION - SANT\xC9 ET S\xC9" "CURIT\xC9",
+     {"Avant de jouer, lisez le manuel :", "il donne des informations importantes", "sur la sant\xE9 et la s\xE9" "curit\xE9."}},
 };
 
 // A line of text centred on (cx, cy), made smaller than the pixel height when it is wider than
