@@ -18,7 +18,7 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "tools/dspadpcm/dspadpcm.hpp"
+#include "tools/common/dspadpcm.hpp"
 
 namespace {
 constexpr int kRate = 32000;

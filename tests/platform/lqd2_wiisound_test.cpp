@@ -11,7 +11,7 @@
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "tools/dspadpcm/dspadpcm.hpp"
+#include "tools/common/dspadpcm.hpp"
 
 #include <algorithm>
 #include <cerrno>

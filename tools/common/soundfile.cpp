@@ -7,7 +7,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundfile.hpp"
-#include "tools/dspadpcm/dspadpcm.hpp"
+#include "tools/common/dspadpcm.hpp"
 
 bool tools_savesound(const char* path, const std::vector<int16_t>& samples, int rate, bool loop)
 {

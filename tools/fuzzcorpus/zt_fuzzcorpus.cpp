@@ -58,7 +58,7 @@
 #include "fuzz/zt_crunchpicturefuzz.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 #include "tools/common/toolargs.hpp"
-#include "tools/dspadpcm/dspadpcm.hpp"
+#include "tools/common/dspadpcm.hpp"
 
 #include <cmath>
 #include <cstring>
