@@ -4,7 +4,7 @@
 // what the functions may use, so that a write past them shows.
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/script/zt_vekline.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 #include <string>

@@ -12,8 +12,8 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 using namespace zt_baseedbasicwork;

@@ -14,6 +14,7 @@
 #include "engine/editors/zt_baseedbind.hpp"
 #include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -23,7 +24,6 @@
 #include "engine/level/zt_model.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 

@@ -9,6 +9,7 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
@@ -16,7 +17,6 @@
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
 

@@ -12,6 +12,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
@@ -20,7 +21,6 @@
 #include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_baseedproject.cpp";

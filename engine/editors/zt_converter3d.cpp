@@ -8,11 +8,11 @@
 #include "engine/editors/zt_importer3d.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_converter3d.cpp";

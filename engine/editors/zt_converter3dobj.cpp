@@ -18,11 +18,11 @@
 
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 namespace {
 

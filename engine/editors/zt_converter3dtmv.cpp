@@ -8,9 +8,9 @@
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_importer3d.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/editors/zt_importer3dwork.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 using namespace zt_importer3dwork;
 

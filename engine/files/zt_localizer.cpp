@@ -5,12 +5,12 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/image/zt_font.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_soundplay.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 #include <climits>
 

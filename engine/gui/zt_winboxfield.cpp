@@ -6,6 +6,7 @@
 #include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
@@ -20,7 +21,6 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 #include <algorithm>
 #include <cstdint>

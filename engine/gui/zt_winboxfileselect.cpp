@@ -3,12 +3,12 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 #include <cstring>
 

@@ -6,6 +6,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxoutline.hpp"
@@ -15,7 +16,6 @@
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winboxwbsource.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 #include <algorithm>
 #include <climits>

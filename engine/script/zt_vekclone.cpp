@@ -7,10 +7,10 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 
 namespace {

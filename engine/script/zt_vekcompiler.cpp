@@ -4,6 +4,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekblock.hpp"
 #include "engine/script/zt_vekdata.hpp"
@@ -12,7 +13,6 @@
 #include "engine/script/zt_vekexecflow.hpp"
 #include "engine/script/zt_vekexecmemory.hpp"
 #include "engine/script/zt_vekinstruction.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_veksource.hpp"
 #include "engine/script/zt_veksubstitute.hpp"
 

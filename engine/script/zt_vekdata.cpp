@@ -7,11 +7,11 @@
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekdeclare.hpp"
 #include "engine/script/zt_vekdriver.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_veksubstitute.hpp"
 
 namespace {

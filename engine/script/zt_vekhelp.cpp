@@ -7,8 +7,8 @@
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 zt_thelp ptr_thelp;
 

@@ -10,9 +10,9 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_veksubstitute.hpp"
 
 namespace {

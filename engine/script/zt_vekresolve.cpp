@@ -19,7 +19,7 @@
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_veklexical.hpp"
-#include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_veklinebind.hpp"
 #include "engine/script/zt_vekoperand.hpp"
 
 namespace {

@@ -7,10 +7,10 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekheader.hpp"
-#include "engine/script/zt_vekline.hpp"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_packfile.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -26,7 +27,6 @@
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vekheader.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "engine/script/zt_veksource.hpp"
 

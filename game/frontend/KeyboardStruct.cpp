@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/zt_driver.hpp"
-#include "engine/script/zt_vekline.hpp"
+#include "engine/files/zt_vekline.hpp"
 
 namespace {
 // Columns of a focus row.

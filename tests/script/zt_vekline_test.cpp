@@ -1,4 +1,4 @@
-#include "engine/script/zt_vekline.hpp"
+#include "engine/files/zt_vekline.hpp"
 
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"

@@ -1,4 +1,4 @@
-#include "engine/script/zt_vekline.hpp"
+#include "engine/script/zt_veklinebind.hpp"
 
 #include <algorithm>
 #include <string>

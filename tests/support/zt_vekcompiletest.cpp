@@ -3,13 +3,13 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekdeclare.hpp"
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_veklexical.hpp"
-#include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 
 void ZtVekCompileTest::SetUp()
