@@ -10,8 +10,8 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_crunchpicture.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_crunchpicture.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 // zero-filled picture and the pointers where they were.
 #pragma once
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/files/zt_crunchpicture.hpp"
+#include "engine/image/zt_crunchpicture.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 #include <cstdint>

@@ -2,11 +2,11 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_crunchpicture.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdct.hpp"
 #include "engine/image/zt_bitmapvq.hpp"
 #include "engine/image/zt_bitmapzttc.hpp"
+#include "engine/image/zt_crunchpicture.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

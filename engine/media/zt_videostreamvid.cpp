@@ -5,12 +5,12 @@
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_crunchpicture.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_crunchpicture.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_videostream.hpp"
 

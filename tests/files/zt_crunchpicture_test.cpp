@@ -1,7 +1,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/files/zt_crunchpicture.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_crunchpicture.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/files/zt_crunchpicture.hpp"
+#include "engine/image/zt_crunchpicture.hpp"
 
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_dsp.hpp"
