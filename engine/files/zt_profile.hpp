@@ -90,15 +90,29 @@ void zt_profile_setelementstring(int index, const char* text);
 char* zt_profile_generatedisplaystring(int index, char* dst);
 // The frame close, once per frame.
 void zt_profile_clear();
-// The 2D overlay on the back buffer: a bar for every time element's share of the frozen frame
-// and the frame-time bar (40 ms across the screen).
+// The overlays of the frozen figures, drawn by the drawers set with zt_profile_setdisplay (none
+// by default); nothing while profiling is off or a built-in element is missing.
+// The 2D overlay on the back buffer.
 void zt_profile_display2d();
-// The same bars inside the 3D clipping rectangle, each line's text printed with the pipeline's
-// debug text printer (software back end).
+// The overlay inside the 3D clipping rectangle (software back end).
 void zt_profile_fastdisplay3d();
-// The overlay as blended sprites and text of the first font printed as 3D quads, inside an open
-// 3D frame (hardware back end); nothing while no such font exists.
+// The overlay inside an open 3D frame (hardware back end).
 void zt_profile_display3d();
+
+// The drawers of the three overlays, set by the module that draws them.
+struct zt_tprofiledisplay
+{
+    void (*display2d)();
+    void (*fastdisplay3d)();
+    void (*display3d)();
+};
+void zt_profile_setdisplay(const zt_tprofiledisplay& display);
+// The script machine's instruction counter: the frame close stores count() in the element
+// "Vek instructions" and then calls restart(). By default no instruction is counted.
+void zt_profile_setinstructioncounter(int (*count)(), void (*restart)());
+// Brings the frame element's running ticks up to now; answers the ticks of the frozen frame, of
+// which a time element's shown value is a share.
+int32_t zt_profile_refreshframe();
 
 void zt_profile_enable();
 void zt_profile_disable();

@@ -41,6 +41,7 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/render3d/zt_profiledisplay.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vek.hpp"
@@ -544,6 +545,8 @@ void zt_quindral_connect()
     zt_quindral_connectmodules();
     zt_vektools_setopener(zt_quindral_command);
     zt_vek_setsqrt(zt_eng3d_sqrt);
+    zt_profile_setinstructioncounter(zt_vek_getnbexecutedinstruction, zt_vek_resetnbexecutedinstruction);
+    zt_profile_setdisplay({zt_profiledisplay_display2d, zt_profiledisplay_fastdisplay3d, zt_profiledisplay_display3d});
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
 }

@@ -218,4 +218,59 @@ TEST_F(ProfileTest, MisusedTimingsAreReportedInDebugMode)
     EXPECT_TRUE(output().console.empty());
     zt_plugin_callbackfree();
 }
+// Test doubles of the overlays' drawers and the script's instruction counter: they note each call.
+std::string g_drawn;
+void draw2d() { g_drawn += "2d "; }
+void fastdraw3d() { g_drawn += "fast3d "; }
+void draw3d() { g_drawn += "3d "; }
+int g_restarts = 0;
+int sixinstructions() { return 6; }
+void restartcount() { g_restarts++; }
+
+// The overlays reach the drawers they were given, each its own, and only while the counters can
+// show: profiling on and every built-in element there.
+TEST_F(ProfileTest, OverlaysReachTheirDrawersOnlyWhileTheyCanShow)
+{
+    zt_profile_setdisplay({draw2d, fastdraw3d, draw3d});
+    const struct
+    {
+        const char* what;
+        bool enabled;
+        bool builtins;
+        const char* drawn;
+    } cases[] = {
+        {"on", true, true, "2d fast3d 3d "},
+        {"off", false, true, ""},
+        {"built-ins missing", true, false, ""},
+    };
+    for (const auto& c : cases) {
+        g_drawn.clear();
+        c.enabled ? zt_profile_enable() : zt_profile_disable();
+        zt_txarray* elements = ptr_tprofile.elements;
+        if (!c.builtins)
+            ptr_tprofile.elements = nullptr;
+        zt_profile_display2d();
+        zt_profile_fastdisplay3d();
+        zt_profile_display3d();
+        ptr_tprofile.elements = elements;
+        EXPECT_EQ(g_drawn, c.drawn) << c.what;
+    }
+}
+
+// The frame close stores the count of the counter it was given and restarts it once; a frame
+// close that records nothing leaves the counter alone.
+TEST_F(ProfileTest, FrameCloseTakesTheScriptCountFromItsCounter)
+{
+    zt_profile_setinstructioncounter(sixinstructions, restartcount);
+    g_restarts = 0;
+    refreshframe();
+    EXPECT_EQ(zt_profile_getelementvalue(ZT_PROFILE_VEKINSTRUCTIONS), 6);
+    EXPECT_EQ(g_restarts, 1);
+    zt_profile_lock();
+    zt_profile_clear();
+    zt_profile_unlock();
+    zt_profile_disable();
+    zt_profile_clear();
+    EXPECT_EQ(g_restarts, 1);
+}
 } // namespace
