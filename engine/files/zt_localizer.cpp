@@ -6,11 +6,6 @@
 #include "engine/core/zt_unicode.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_vekline.hpp"
-#include "engine/image/zt_font.hpp"
-#include "engine/level/zt_actor.hpp"
-#include "engine/level/zt_automat.hpp"
-#include "engine/level/zt_base.hpp"
-#include "engine/media/zt_soundplay.hpp"
 
 #include <climits>
 
@@ -21,11 +16,13 @@ namespace {
 constexpr const char kFile[] = "zt_localizer.cpp";
 constexpr int kTextSize = 512; // units of a subtitle slot's text buffer
 constexpr int kByteOrderMark = 2;
-// A voice at full volume and its recorded rate, heard within kVoiceDistance of a speaker without
-// an automaton (one with an automaton is heard as far as its own sounds).
-constexpr int32_t kVoiceVolume = 255;
-constexpr int32_t kVoicePitch = 256;
-constexpr float kVoiceDistance = 2000.0f;
+
+// The subtitles' hooks; until they are set no voice starts and nothing is printed.
+int novoice(void*, const char*) { return 0; }
+void nosound(const char*) {}
+void novoices() {}
+void noprint(const unsigned short*) {}
+zt_tlocalizerhooks g_hooks{novoice, nosound, novoices, noprint};
 
 zt_tlocalizerentry* entry(int index)
 {
@@ -223,18 +220,13 @@ void zt_localizer_settime(int index, int time)
         cell->time = time;
 }
 
+void zt_localizer_setsubtitlehooks(const zt_tlocalizerhooks& hooks) { g_hooks = hooks; }
+
 namespace {
-// The subtitle's voice, kept on its actor in the running level; false when there is no voice to
-// start (no level, no actor or no sound name).
+// The subtitle's voice on its actor; false when no voice started.
 bool startvoice(const zt_tlocalizerentry* subtitle)
 {
-    auto* actor = static_cast<zt_tactor*>(subtitle->actor);
-    if (main_tbase == nullptr || actor == nullptr || subtitle->sound[0] == 0)
-        return false;
-    zt_tautomat* automat = zt_actor_getptrautomat(actor);
-    const float distance = automat != nullptr ? zt_automat_getsounddistance(automat) : kVoiceDistance;
-    zt_actor_playsound(main_tbase, actor, subtitle->sound, kVoiceVolume, kVoicePitch, distance, ZT_ACTOR_SOUNDKEEP);
-    return true;
+    return g_hooks.startvoice(subtitle->actor, subtitle->sound) != 0;
 }
 } // namespace
 
@@ -252,19 +244,8 @@ void zt_localizer_newsubtitle(void* actor, int index, int time)
     queued->time = time == 0 ? source->time : time;
     queued->actor = actor;
     if (wasempty && startvoice(queued))
-        zt_sound_uncache(queued->sound);
+        g_hooks.uncache(queued->sound);
 }
-
-namespace {
-// The slot's text with the subtitle font, colour, wrapping width and alignment, at the
-// subtitle position.
-void printsubtitle(const zt_tlocalizerentry* subtitle)
-{
-    const zt_tlocalizer& l = ptr_tlocalizer;
-    zt_font_unicodeprintwrap(static_cast<zt_tfont*>(l.subtitlefont), subtitle->text, l.alpha, l.red, l.green, l.blue,
-                             l.maxsize, l.align, l.posx, l.posy);
-}
-} // namespace
 
 void zt_localizer_displaysubtitle()
 {
@@ -278,7 +259,7 @@ void zt_localizer_displaysubtitle()
             startvoice(slot(ptr_tlocalizer.currentslot));
     }
     if ((ptr_tlocalizer.flag & ZT_LOCALIZER_PRINTTEXT) != 0)
-        printsubtitle(slot(ptr_tlocalizer.currentslot));
+        g_hooks.print(slot(ptr_tlocalizer.currentslot)->text);
     countframe();
 }
 
@@ -293,11 +274,7 @@ void zt_localizer_deletecurrentsubtitle()
 void zt_localizer_deleteallactivesubtitle()
 {
     ptr_tlocalizer.currentslot = ptr_tlocalizer.freeslot;
-    for (int32_t i = 0; i < zt_base_getnbactor(main_tbase); i++) {
-        zt_tactor* actor = zt_base_getindexedactor(main_tbase, i);
-        if (zt_actor_getptrautomat(actor) != nullptr)
-            zt_actor_stopsound(actor);
-    }
+    g_hooks.stopvoices();
 }
 
 int zt_localizer_getcurrentsubtitle() { return ringempty() ? -1 : slot(ptr_tlocalizer.currentslot)->index; }

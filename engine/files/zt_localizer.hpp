@@ -2,8 +2,9 @@
 // the 16-bit text and a display time, loaded from 16-bit little-endian text files of one entry
 // per line: "ID","sound","text",time. On top of the table a ring of 16 subtitle slots queues
 // entries as subtitles spoken by actors; a per-frame call shows the current one for its time.
-// The speakers are actors of the running level (main_tbase): a subtitle's voice is a kept sound
-// of its actor, started when the subtitle comes up; without a running level no voice starts.
+// A subtitle's voice, started when the subtitle comes up, and its print go through hooks that
+// the modules above set (zt_localizer_setsubtitlehooks): by default no voice starts and nothing
+// is printed.
 #pragma once
 #include <cstdint>
 
@@ -70,6 +71,21 @@ void zt_localizer_setunicode(int index, const unsigned short* text);
 int zt_localizer_gettime(int index);
 void zt_localizer_settime(int index, int time);
 
+// What the subtitles need of the modules above: the speakers' voices and the font printer.
+struct zt_tlocalizerhooks
+{
+    // Starts sound as the voice of actor (a subtitle's speaker); 0 when no voice started.
+    int (*startvoice)(void* actor, const char* sound);
+    // Drops the sound from the sound cache.
+    void (*uncache)(const char* sound);
+    // Stops the voices of the speakers.
+    void (*stopvoices)();
+    // Prints a subtitle's text with the subtitle font, colour, wrapping width and alignment, at
+    // the subtitle position.
+    void (*print)(const unsigned short* text);
+};
+void zt_localizer_setsubtitlehooks(const zt_tlocalizerhooks& hooks);
+
 // Queues entry index as a subtitle spoken by actor (a zt_tactor) for time milliseconds (0: the
 // entry's own time); a full ring drops it. Queued into an empty ring, it starts its voice at once
 // (whatever the voice flag) and drops the sound from the sound cache.
@@ -78,7 +94,7 @@ void zt_localizer_newsubtitle(void* actor, int index, int time);
 // starts its voice when the voice flag is set.
 void zt_localizer_displaysubtitle();
 void zt_localizer_deletecurrentsubtitle();
-// Empties the ring and stops the voices of the running level's actors that have an automaton.
+// Empties the ring and stops the speakers' voices.
 void zt_localizer_deleteallactivesubtitle();
 // Index of the entry in the current slot, or -1 when the ring is empty.
 int zt_localizer_getcurrentsubtitle();

@@ -16,6 +16,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_filevirtual.hpp"
+#include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/files/zt_vekline.hpp"
@@ -34,8 +35,10 @@
 #include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/level/zt_subtitle.hpp"
 #include "engine/media/zt_soundeditor.hpp"
 #include "engine/media/zt_soundfile.hpp"
+#include "engine/media/zt_soundplay.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -547,6 +550,8 @@ void zt_quindral_connect()
     zt_vek_setsqrt(zt_eng3d_sqrt);
     zt_profile_setinstructioncounter(zt_vek_getnbexecutedinstruction, zt_vek_resetnbexecutedinstruction);
     zt_profile_setdisplay({zt_profiledisplay_display2d, zt_profiledisplay_fastdisplay3d, zt_profiledisplay_display3d});
+    zt_localizer_setsubtitlehooks(
+        {zt_subtitle_startvoice, zt_sound_uncache, zt_subtitle_stopvoices, zt_subtitle_print});
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
 }

@@ -329,4 +329,53 @@ TEST_F(LocalizerSubtitleTest, DeleteCurrentRestartsTheClockAndReinstallEmptiesTh
     EXPECT_EQ(zt_localizer_getcurrentsubtitle(), -1);
 }
 
+// Test doubles of the subtitles' hooks: each call is noted in g_calls; the voice answers g_voice.
+std::string g_calls;
+int g_voice = 1;
+int voice(void* actor, const char* sound)
+{
+    g_calls += std::string("voice ") + (actor != nullptr ? sound : "-") + "; ";
+    return g_voice;
+}
+void uncache(const char* sound) { g_calls += std::string("uncache ") + sound + "; "; }
+void stopvoices() { g_calls += "stop; "; }
+void print(const unsigned short* text)
+{
+    g_calls += "print ";
+    for (; *text != 0; text++)
+        g_calls += static_cast<char>(*text);
+    g_calls += "; ";
+}
+
+// A subtitle queued into an empty ring starts its voice on its actor and leaves the sound cache
+// only when a voice started; waiting ones start theirs as they come up.
+TEST_F(LocalizerSubtitleTest, SubtitlesGoThroughTheirHooks)
+{
+    zt_localizer_setsubtitlehooks({voice, uncache, stopvoices, print});
+    const struct
+    {
+        int voice;
+        const char* calls;
+    } cases[] = {
+        {1, "voice a.wav; uncache a.wav; "},
+        {0, "voice a.wav; "},
+    };
+    for (const auto& c : cases) {
+        g_voice = c.voice;
+        g_calls.clear();
+        zt_localizer_newsubtitle(&mActor, 0, 10);
+        zt_localizer_newsubtitle(&mActor, 1, 0);
+        EXPECT_EQ(g_calls, c.calls) << c.voice;
+        zt_localizer_deleteallactivesubtitle();
+    }
+
+    g_calls.clear();
+    zt_localizer_newsubtitle(&mActor, 0, 10);
+    zt_localizer_newsubtitle(nullptr, 2, 0);
+    zt_localizer_displaysubtitle();
+    zt_localizer_displaysubtitle();
+    zt_localizer_deleteallactivesubtitle();
+    EXPECT_EQ(g_calls, "voice a.wav; print first; voice -; print third; stop; ");
+}
+
 } // namespace
