@@ -2,8 +2,8 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/image/zt_bitmap.hpp"

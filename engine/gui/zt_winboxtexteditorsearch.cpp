@@ -3,7 +3,7 @@
 // cursor on the occurrence and queue the keys that select it and type the replacement, so the
 // editing commands do the work as the frames replay them.
 #include "engine/core/zt_str.hpp"
-#include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxressource.hpp"

@@ -10,7 +10,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_packfile.hpp"

@@ -6,7 +6,7 @@
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
