@@ -49,6 +49,7 @@
 #include "engine/script/zt_vekexecdata.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindraleditors.hpp"
 #include "engine/shell/zt_quindralmodules.hpp"
 #include "engine/world/zt_world3d.hpp"
 
@@ -542,6 +543,7 @@ int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
 void zt_quindral_connect()
 {
     zt_quindral_connectmodules();
+    zt_quindral_connecteditors();
     zt_vektools_setopener(zt_quindral_command);
     zt_vek_setsqrt(zt_eng3d_sqrt);
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,

@@ -79,7 +79,8 @@ extern const int zt_quindral_filebuffersize;
 
 // Hands the lower layers the shell's pieces they call: the script toolchain's module table and the
 // shell's command handler, the 3D pipeline's square root to the script machine, and the commands
-// of the menus below the shell (options, plug-ins, the desktop's draw). The install does it first; a program or a test that uses the
+// of the menus below the shell (options, plug-ins, the desktop's draw), and the editors' pieces
+// (zt_quindral_connecteditors). The install does it first; a program or a test that uses the
 // modules without installing the shell does it itself.
 void zt_quindral_connect();
 // Installs the engine's modules in their fixed order; 1 when the engine is up, 0 when the boot

@@ -5,7 +5,7 @@
 
 #include <initializer_list>
 
-#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/common/zt_baseedrender.hpp"
 #include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"

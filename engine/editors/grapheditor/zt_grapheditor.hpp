@@ -239,6 +239,9 @@ void zt_grapheditor_editorsaveas(zt_tgrapheditor* graph);
 // answers the graph being edited, which differs from the argument after File "New" or "Load"
 // (the argument was then freed).
 zt_tgrapheditor* zt_grapheditor_launch(zt_tgrapheditor* graph);
+// A field's graph (or a new one) in the editor window: the graph it answers, or null when that
+// came back without a node, a picture or a reference (it is freed rather than attached).
+zt_tgrapheditor* zt_grapheditor_editfield(zt_tgrapheditor* graph);
 
 // Publishes the script bindings zt_grapheditor_<verb> in the class (class 0: as plug-in
 // callbacks). Answers 0.

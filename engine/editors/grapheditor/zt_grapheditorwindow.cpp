@@ -181,3 +181,14 @@ zt_tgrapheditor* zt_grapheditor_launch(zt_tgrapheditor* graph)
     zt_winbox_freemenu(menu);
     return graph;
 }
+
+zt_tgrapheditor* zt_grapheditor_editfield(zt_tgrapheditor* graph)
+{
+    graph = zt_grapheditor_launch(graph != nullptr ? graph : zt_grapheditor_new());
+    if (zt_grapheditor_getnbnode(graph) == 0 && zt_grapheditor_getnbbitmap(graph) == 0 &&
+        zt_grapheditor_getnbref(graph) == 0) {
+        zt_grapheditor_free(graph);
+        return nullptr;
+    }
+    return graph;
+}

@@ -8,7 +8,6 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
-#include "engine/gui/zt_winboxselect.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
@@ -23,46 +22,16 @@ constexpr const char kFile[] = "zt_baseed.cpp";
 constexpr const char kModule[] = "zt_baseed";
 constexpr int kEscape = 27;
 
+void nobase(zt_tbase*) {}
+void nofile(const char*) {}
+void nothing() {}
+
+zt_tbaseedworldbuilder g_worldbuilder = {nobase, nobase, nobase, nobase, nofile, nofile, nothing, nofile, nofile};
+
 template <typename T>
 T indexed(T* cells, int32_t count, int32_t index)
 {
     return cells != nullptr && index >= 0 && index < count ? cells[index] : nullptr;
-}
-
-constexpr int32_t kRenders = 26;
-
-// By render mode; the numbers are stored in files and passed between modules.
-constexpr const char* kNames[kRenders] = {
-    "null",       "wire",       "flat",       "flattrans",     "flatadd",     "flatsub", "flatmul",
-    "gour",       "gourtrans",  "gouradd",    "goursub",       "gourmul",     "map",     "maptrans",
-    "mapadd",     "mapsub",     "mapmul",     "mapbinary",     "mapalpha",    "gourmap", "gourmaptrans",
-    "gourmapadd", "gourmapsub", "gourmapmul", "gourmapbinary", "gourmapalpha"};
-constexpr const char* kShortNames[kRenders] = {"nl", "wr", "f",   "ft",  "fa",  "fs",  "fu",  "g",  "gt",
-                                               "ga", "gs", "gu",  "m",   "mt",  "ma",  "ms",  "mu", "mb",
-                                               "mh", "gm", "gmt", "gma", "gms", "gmu", "gmb", "gmh"};
-
-void nameof(const char* const (&names)[kRenders], int32_t render, char* out)
-{
-    zt_str_copy(out, render >= 0 && render < kRenders ? names[render] : "");
-}
-
-int32_t indexof(const char* const (&names)[kRenders], const char* name)
-{
-    if (name == nullptr || name[0] == 0)
-        return -1;
-    for (int32_t render = 0; render < kRenders; render++)
-        if (zt_str_cmpcase(names[render], name) == 0)
-            return render;
-    return -1;
-}
-
-// The toolkit answers the chosen line, which is the render mode, or -1 on cancel.
-int32_t pick(const char* const (&names)[kRenders])
-{
-    for (const char* name : names)
-        zt_winbox_addselect(0, name, 0);
-    const int32_t chosen = zt_winbox_select("Select shader", nullptr, nullptr, -1, -1, 0);
-    return chosen < 0 ? 0 : chosen;
 }
 
 // The name goes into the string variable passed as argument 1.
@@ -234,6 +203,10 @@ void zt_baseed_uninstall()
     ptr_tbaseed = zt_tbaseed{};
 }
 
+void zt_baseed_setworldbuilder(const zt_tbaseedworldbuilder& worldbuilder) { g_worldbuilder = worldbuilder; }
+
+const zt_tbaseedworldbuilder& zt_baseed_getworldbuilder() { return g_worldbuilder; }
+
 void zt_baseed_seteditmode(int32_t mode) { ptr_tbaseed.editmode = mode; }
 
 int32_t zt_baseed_geteditmode() { return ptr_tbaseed.editmode; }
@@ -286,17 +259,6 @@ zt_tgrapheditor* zt_baseed_getindexedgrapheditor(int32_t index)
     return indexed(ptr_tbaseed.grapheditors, ptr_tbaseed.nbgrapheditor, index);
 }
 
-void zt_baseed_getindexedrendername(int32_t render, char* out) { nameof(kNames, render, out); }
-
-void zt_baseed_getindexedrendershortname(int32_t render, char* out) { nameof(kShortNames, render, out); }
-
-int32_t zt_baseed_getrendernameindex(const char* name) { return indexof(kNames, name); }
-
-int32_t zt_baseed_getrendershortnameindex(const char* name) { return indexof(kShortNames, name); }
-
-int32_t zt_baseed_selectshortnamedrender() { return pick(kShortNames); }
-
-int32_t zt_baseed_selectnamedrender() { return pick(kNames); }
 
 int zt_baseed_ginstall(zt_tvek* vekclass)
 {

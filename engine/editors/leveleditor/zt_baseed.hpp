@@ -1,15 +1,11 @@
-// The level editor's state, and the names of the render modes. The engine install creates the
-// state and the uninstall clears it; the editor's commands and the tools read and write it. Until
-// the editor opens them the state holds no base, world, scene or project, and the level runs as
-// in the game.
-//
-// A render mode (0 to 25) says how a face is drawn: not at all, as an outline, flat, Gouraud,
-// texture-mapped or Gouraud texture-mapped, each blended plainly, transparently, added,
-// subtracted or multiplied (texture families also binary and alpha). Every mode has a long name
-// (scene files, the scene tools) and a short one (shadow properties, particle descriptions).
-// The names need no editor state.
+// The level editor's state. The engine install creates the state and the uninstall clears it;
+// the editor's commands and the tools read and write it. Until the editor opens them the state
+// holds no base, world, scene or project, and the level runs as in the game. The names of the
+// render modes come with it (engine/editors/common/zt_baseedrender).
 #pragma once
 #include <cstdint>
+
+#include "engine/editors/common/zt_baseedrender.hpp"
 
 struct zt_tbase;
 struct zt_teng3dmatrix;
@@ -115,16 +111,25 @@ void zt_baseed_projectsetworkingdirectory(const char* directory);
 void zt_baseed_projectselectworkingdirectory();
 void zt_baseed_projectgotoworkingdirectory();
 
-// The name of a render mode into out (at least 14 bytes for the long name, 4 for the short
-// one); empty outside 0 to 25.
-void zt_baseed_getindexedrendername(int32_t render, char* out);
-void zt_baseed_getindexedrendershortname(int32_t render, char* out);
-// The render mode of a whole name (case ignored), or -1; an empty or null name is none.
-int32_t zt_baseed_getrendernameindex(const char* name);
-int32_t zt_baseed_getrendershortnameindex(const char* name);
-// Pick lists "Select shader" of the short (long) names: the chosen render mode, 0 on cancel.
-int32_t zt_baseed_selectshortnamedrender();
-int32_t zt_baseed_selectnamedrender();
+
+// The world builder the editor works with, which stands above the level editor and hands its
+// pieces over when the shell connects the engine's pieces: the editor view draws its additions
+// (its hooks take the base shown), the project loads, saves and frees its file, and the asset
+// import fills its texture and model banks from a folder. Until then each does nothing.
+struct zt_tbaseedworldbuilder
+{
+    void (*installdisplay)(zt_tbase* base);
+    void (*display)(zt_tbase* base);
+    void (*uninstalldisplay)(zt_tbase* base);
+    void (*display2d)(zt_tbase* base);
+    void (*load)(const char* filename);
+    void (*save)(const char* filename);
+    void (*free)();
+    void (*importtexture)(const char* directory);
+    void (*importmodel)(const char* directory);
+};
+void zt_baseed_setworldbuilder(const zt_tbaseedworldbuilder& worldbuilder);
+const zt_tbaseedworldbuilder& zt_baseed_getworldbuilder();
 
 // The editor view: installdisplay prepares the base (or, without one, the editor's world, else its
 // scene) for drawing and sets the edit mode to 1; display draws one frame of the 3D view;
@@ -482,10 +487,3 @@ bool zt_baseed_askfile(const char* given, const char* title, const char* filter,
 
 // The end of the editor's modal loops: key (the key just read) is Escape (27), or Escape is held.
 bool zt_baseed_escape(int key);
-
-// The game's entry to the short names.
-class zt_baseed
-{
-public:
-    static int getrendershortnameindex(char* name) { return zt_baseed_getrendershortnameindex(name); }
-};

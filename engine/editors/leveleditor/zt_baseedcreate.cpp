@@ -12,7 +12,6 @@
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/editors/leveleditor/zt_baseedassetwork.hpp"
 #include "engine/editors/leveleditor/zt_baseedbind.hpp"
-#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
@@ -427,11 +426,11 @@ void importasset(zt_tbase* base, zt_tfield* field, const assetline& line, int32_
         importall(base, field);
     } else if (index == 1) {
         if (const char* models = zt_field_getnamedkeyvalue(field, "wbuildermodel"))
-            zt_wbuilder_importmodel(models);
+            zt_baseed_getworldbuilder().importmodel(models);
     } else if (index == 2) {
         if (const char* textures = zt_field_getnamedkeyvalue(field, "texturedir")) {
             zt_base_importtexture(base, textures);
-            zt_wbuilder_importtexture(textures);
+            zt_baseed_getworldbuilder().importtexture(textures);
         }
     } else {
         importline(base, field, line.key);

@@ -8,11 +8,11 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/editors/leveleditor/zt_winboxoutline.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfield.hpp"
-#include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"

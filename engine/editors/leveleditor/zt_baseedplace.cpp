@@ -6,11 +6,11 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/editors/leveleditor/zt_winboxoutline.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfield.hpp"
-#include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxshell.hpp"

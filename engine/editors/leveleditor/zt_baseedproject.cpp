@@ -8,7 +8,6 @@
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/editors/leveleditor/zt_baseedbasicwork.hpp"
 #include "engine/editors/leveleditor/zt_baseedbind.hpp"
-#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filereplace.hpp"
@@ -79,7 +78,7 @@ void openlevel(int n)
         ptr_tbaseed.base = zt_baseed_loadbase(nullptr, item);
     levelitem(value, 1, ptr_tbaseed.wbuildername);
     if (ptr_tbaseed.wbuildername[0] != 0)
-        zt_wbuilder_load(ptr_tbaseed.wbuildername);
+        zt_baseed_getworldbuilder().load(ptr_tbaseed.wbuildername);
     levelitem(value, 2, item);
     if (item[0] != 0)
         ptr_tbaseed.helpermodel = zt_scn3d_load(item);
@@ -162,7 +161,7 @@ void zt_baseed_saveprojectfile()
     }
     if (ptr_tbaseed.wbuildername[0] != 0) {
         zt_file_backup(ptr_tbaseed.wbuildername);
-        zt_wbuilder_save(ptr_tbaseed.wbuildername);
+        zt_baseed_getworldbuilder().save(ptr_tbaseed.wbuildername);
     }
     if (autoload()) {
         zt_baseed_exportprojectfield();
@@ -199,7 +198,7 @@ void zt_baseed_freeproject()
     zt_baseed_freeallbasic();
     freelist(&ptr_tbaseed.nbfield, &ptr_tbaseed.fields, zt_field_free);
     freelist(&ptr_tbaseed.nbgrapheditor, &ptr_tbaseed.grapheditors, zt_grapheditor_free);
-    zt_wbuilder_free();
+    zt_baseed_getworldbuilder().free();
     if (ptr_tbaseed.helpermodel != nullptr)
         zt_scn3d_free(ptr_tbaseed.helpermodel);
     ptr_tbaseed.helpermodel = nullptr;

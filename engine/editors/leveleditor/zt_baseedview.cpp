@@ -11,7 +11,6 @@
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/image/zt_screen.hpp"
@@ -185,15 +184,15 @@ void basepass(zt_tbase* base, const zt_tbaseedcamera& c, bool edges)
 {
     zt_tworld3d* world = zt_base_getworld3d(base);
     zt_world3d_startdisplay(world, 0);
-    zt_wbuilder_display(base);
+    zt_baseed_getworldbuilder().display(base);
     zt_base_startdisplay(base);
     zt_baseed_drawmarkers(base, c);
     zt_base_enddisplay(base);
     if (!edges)
-        zt_wbuilder_display2d(base);
+        zt_baseed_getworldbuilder().display2d(base);
     zt_world3d_enddisplay(world, 1);
     if (edges)
-        zt_wbuilder_display2d(base);
+        zt_baseed_getworldbuilder().display2d(base);
 }
 
 // False when the base has no world: nothing of the level is drawn then.
@@ -370,7 +369,7 @@ void installbase(zt_tbase* base)
 {
     if (ptr_tbaseed.helpermodel != nullptr)
         inserthelper(base);
-    zt_wbuilder_installdisplay(base);
+    zt_baseed_getworldbuilder().installdisplay(base);
     zt_base_install(base);
     setbasecamera(base, editorcamera());
     for (int32_t i = 0; i < zt_base_getnbactor(base); i++)
@@ -383,7 +382,7 @@ void uninstallbase(zt_tbase* base)
     for (int k = 0; k < 3; k++)
         ptr_tbaseed.camerapos[k] = c.pos[k], ptr_tbaseed.cameraang[k] = c.ang[k];
     zt_base_uninstall(base);
-    zt_wbuilder_uninstalldisplay(base);
+    zt_baseed_getworldbuilder().uninstalldisplay(base);
     if (ptr_tbaseed.helpermodel != nullptr)
         zt_base_deletemodel(base, ptr_tbaseed.helpermodelindex);
 }

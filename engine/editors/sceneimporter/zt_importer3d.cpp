@@ -9,7 +9,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/common/zt_baseedrender.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_eng3dquatern.hpp"

@@ -6,7 +6,7 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/common/zt_baseedrender.hpp"
 #include "engine/editors/sceneimporter/zt_importer3dwork.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winbox.hpp"

@@ -13,5 +13,3 @@ struct zt_twinboxtree;
 // A new tree (the caller frees it with zt_winbox_closetreeselect) from the document, which may
 // be 0, and from what the level editor holds now; 0 without the toolkit.
 zt_twinboxtree* zt_winbox_texteditorcreatetreeselect(zt_ttexteditor* document);
-
-void* zt_gwinbox_texteditorcreatetreeselect();

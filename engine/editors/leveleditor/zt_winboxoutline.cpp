@@ -1,4 +1,4 @@
-#include "engine/gui/zt_winboxoutline.hpp"
+#include "engine/editors/leveleditor/zt_winboxoutline.hpp"
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
@@ -15,7 +15,6 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
@@ -201,9 +200,4 @@ zt_twinboxtree* zt_winbox_texteditorcreatetreeselect(zt_ttexteditor* document)
     if (zt_baseed_getptrbase() != nullptr)
         basegroups(o, zt_baseed_getptrbase());
     return o.tree;
-}
-
-void* zt_gwinbox_texteditorcreatetreeselect()
-{
-    return zt_winbox_texteditorcreatetreeselect(zt_vek_argumentpointer<zt_ttexteditor>(0));
 }
