@@ -13,15 +13,16 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/world/zt_path.hpp"
 
 namespace {
@@ -122,6 +123,8 @@ void readbytes(benchmark::State& state, const char* name)
 void startlevel()
 {
     zt_scn3dbench_start();
+    // The project reaches the world builder's file and the fields' graphs as in a program.
+    zt_quindral_connect();
     zt_wbuilder_install();
     ptr_tbaseed.base = level();
     zt_filememory_directcreate("level.cfg");
@@ -161,6 +164,8 @@ void levelread(benchmark::State& state)
 void startproject()
 {
     zt_scn3dbench_start();
+    // The project reaches the world builder's file and the fields' graphs as in a program.
+    zt_quindral_connect();
     zt_wbuilder_install();
     project();
     zt_filememory_directcreate("project.prj");

@@ -17,7 +17,7 @@
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_renderbench.hpp"
 #include "bench/zt_scn3dbench.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"

@@ -12,8 +12,8 @@
 
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
-#include "engine/editors/zt_converter3d.hpp"
-#include "engine/editors/zt_importer3d.hpp"
+#include "engine/editors/converters/zt_converter3d.hpp"
+#include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/files/zt_filememory.hpp"
 
 #ifdef ZT_BENCH_TINYOBJLOADER

@@ -11,8 +11,8 @@
 
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
-#include "engine/editors/zt_groundgenerator.hpp"
-#include "engine/editors/zt_groundgeneratorwork.hpp"
+#include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
+#include "engine/editors/groundgenerator/zt_groundgeneratorwork.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 

@@ -12,7 +12,7 @@
 
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
-#include "engine/editors/zt_importer3d.hpp"
+#include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/shell/zt_quindral.hpp"
 
 namespace {

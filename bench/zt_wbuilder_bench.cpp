@@ -11,7 +11,7 @@
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"

@@ -2,7 +2,7 @@
 // it makes stands on a model; the text the base then writes reads back onto it (names holding
 // quotes or commas cannot be written so that they read back the same, so the counts may change),
 // and the base frees without a trace.
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "fuzz/zt_fuzzoptions.hpp"

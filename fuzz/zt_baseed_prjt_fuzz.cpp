@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the editor project's PRJT reader. What it reads must save, load and
 // save again to the same bytes, hold no more modules, templates or graphs than its lists, and
 // free without a trace.
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "fuzz/zt_fuzzoptions.hpp"
 
 namespace {

@@ -4,8 +4,8 @@
 // importer then converts to a scene (fuzz/zt_fuzzimporter.hpp), and freeing both gives back
 // everything.
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_converter3d.hpp"
-#include "engine/editors/zt_importer3d.hpp"
+#include "engine/editors/converters/zt_converter3d.hpp"
+#include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "fuzz/zt_fuzzimporter.hpp"
 
 namespace {

@@ -4,10 +4,10 @@
 // as a host that replaces it does. The conversion's welding and lighting grow faster than the
 // faces, so importers of more faces are not converted.
 #pragma once
-#include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_importer3d.hpp"
-#include "engine/files/zt_filememory.hpp"
 #include "engine/core/zt_plugin.hpp"
+#include "engine/core/zt_xarray.hpp"
+#include "engine/editors/sceneimporter/zt_importer3d.hpp"
+#include "engine/files/zt_filememory.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "fuzz/zt_fuzzoptions.hpp"
 

@@ -14,6 +14,7 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <climits>
 #include <cstdint>
@@ -35,7 +36,8 @@ inline void zt_fuzzmemory_check(bool condition, const char* file = __builtin_FIL
     std::abort();
 }
 
-// Starts the platform and installs the foundation on the first call. No input can come to a fuzz
+// Starts the platform, hands the modules the pieces the shell connects (a field reads its graph
+// with the graph editor's reader) and installs the foundation on the first call. No input can come to a fuzz
 // target: a wait for it (the click that a fatal report waits for) throws, and the run ends as a
 // crash whose stack shows the report instead of hanging.
 inline void zt_fuzzmemory_install()
@@ -44,6 +46,7 @@ inline void zt_fuzzmemory_install()
         host_os_setsink(zt_fuzzmemory_quiet);
         host_os_setinputcomes(false);
         zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_driver_setexternplugin(
             zt_driver_start(-1, "", ZT_FUZZMEMORY_FIRSTHEAP, nullptr, nullptr, nullptr, nullptr, nullptr));
         zt_sys_install();

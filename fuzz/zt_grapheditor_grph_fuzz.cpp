@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the graph file loader. A graph it accepts must hold only picture
 // indexes and link targets that name something, must save, load and save again to the same
 // bytes, and must survive copying, applying its references, reachability and node deletion.
-#include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
 #include "fuzz/zt_fuzzoptions.hpp"
 
 namespace {

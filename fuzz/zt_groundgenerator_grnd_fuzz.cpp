@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the ground generator's GRND reader. What it reads, when its pictures
 // are not too large to copy, must save, load and save again to the same bytes; a height map of a
 // few tiles then generates the terrain (without light markers), and every picture and scene it took must be given back.
-#include "engine/editors/zt_groundgenerator.hpp"
+#include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"

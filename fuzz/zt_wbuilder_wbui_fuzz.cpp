@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the world builder's WBUI reader. The grid it reads must have its blocks,
 // and what it reads must save, load and save again to the same bytes and free without a trace.
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_file.hpp"
 #include "fuzz/zt_fuzzoptions.hpp"
 

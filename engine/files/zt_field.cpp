@@ -9,9 +9,9 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_fieldgraph.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_vekline.hpp"
@@ -341,7 +341,7 @@ void read_attachments(int handle, int end, zt_tfield* field, int after)
     }
     if (zt_filechunck_openread(handle, end, "GRPH", after) >= 0) {
         zt_filechunck_close(handle);
-        field->grapheditor = zt_grapheditor_loadchunck(handle, end, after);
+        field->grapheditor = zt_field_getgraphmodule().loadchunck(handle, end, after);
     }
 }
 
@@ -487,7 +487,7 @@ void zt_field_deleteall(zt_tfield* field)
     zt_array_freedebug(&field->nbkey, &field->key, kFile, __LINE__);
     zt_winbox_texteditorfree(field->texteditor);
     field->texteditor = nullptr;
-    zt_grapheditor_free(field->grapheditor);
+    zt_field_getgraphmodule().free(field->grapheditor);
     field->grapheditor = nullptr;
 }
 
@@ -500,7 +500,7 @@ zt_tfield* zt_field_copy(zt_tfield* field)
     for (int i = 0; i < copy->nbkey; i++)
         key_at(copy, i)->field = zt_field_copy(key_at(copy, i)->field);
     copy->texteditor = zt_winbox_texteditorcopy(field->texteditor);
-    copy->grapheditor = zt_grapheditor_copy(field->grapheditor);
+    copy->grapheditor = zt_field_getgraphmodule().copy(field->grapheditor);
     return copy;
 }
 
@@ -790,7 +790,7 @@ int zt_field_savechunck(zt_tfield* field, int handle)
         zt_filechunck_writepackedstringchunck(handle, "NAME", field->name);
         write_node(field, handle);
         zt_winbox_texteditorsavechunck(field->texteditor, handle);
-        zt_grapheditor_savechunck(field->grapheditor, handle);
+        zt_field_getgraphmodule().savechunck(field->grapheditor, handle);
     }
     return zt_filechunck_close(handle);
 }

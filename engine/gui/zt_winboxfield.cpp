@@ -3,12 +3,12 @@
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_texteditor.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
+#include "engine/gui/zt_winboxeditors.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
@@ -351,18 +351,11 @@ void edittext(fieldeditor& e)
     zt_field_settexteditor(e.field, document);
 }
 
-// The record's graph (or a new one) in the graph editor; a graph that comes back without a node,
-// a picture or a reference is freed rather than attached.
+// The record's graph (or a new one) in the graph editor, which frees a graph that comes back
+// empty rather than attach it.
 void editgraph(fieldeditor& e)
 {
-    zt_tgrapheditor* graph = zt_field_getgrapheditor(e.field);
-    graph = zt_grapheditor_launch(graph != nullptr ? graph : zt_grapheditor_new());
-    if (zt_grapheditor_getnbnode(graph) == 0 && zt_grapheditor_getnbbitmap(graph) == 0 &&
-        zt_grapheditor_getnbref(graph) == 0) {
-        zt_grapheditor_free(graph);
-        graph = nullptr;
-    }
-    zt_field_setgrapheditor(e.field, graph);
+    zt_field_setgrapheditor(e.field, zt_winbox_geteditors().editgraph(zt_field_getgrapheditor(e.field)));
 }
 
 void treeselection(fieldeditor& e)

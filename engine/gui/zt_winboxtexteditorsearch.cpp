@@ -3,8 +3,8 @@
 // cursor on the occurrence and queue the keys that select it and type the replacement, so the
 // editing commands do the work as the frames replay them.
 #include "engine/core/zt_str.hpp"
-#include "engine/editors/zt_skeno.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
+#include "engine/gui/zt_winboxeditors.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
@@ -217,7 +217,7 @@ void zt_texteditorrun_deletebitmap(zt_texteditorrun& run)
 // The paint tool's picture chooser; nothing is inserted when it is cancelled.
 void zt_texteditorrun_insertbitmap(zt_texteditorrun& run)
 {
-    if (zt_tbitmap* picture = zt_skeno_load())
+    if (zt_tbitmap* picture = zt_winbox_geteditors().loadbitmap())
         zt_winbox_texteditorinsertbitmap(run.document, picture);
 }
 
@@ -226,7 +226,7 @@ void zt_texteditorrun_editbitmap(zt_texteditorrun& run)
     const int chosen = choosebitmap(run);
     if (chosen == -1)
         return;
-    zt_tbitmap* edited = zt_skeno_main(zt_bitmap_copy(zt_winbox_texteditorgetptrbitmap(run.document, chosen)));
+    zt_tbitmap* edited = zt_winbox_geteditors().editbitmap(zt_bitmap_copy(zt_winbox_texteditorgetptrbitmap(run.document, chosen)));
     if (edited != nullptr)
         zt_winbox_texteditorinsertbitmap(run.document, edited);
 }

@@ -8,8 +8,8 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/gui/zt_winboxeditors.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
-#include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxshell.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
@@ -104,7 +104,7 @@ void zt_texteditorrun_typetree(zt_texteditorrun& run, zt_twinboxtree* tree)
 
 void zt_texteditorrun_gettree(zt_texteditorrun& run)
 {
-    zt_texteditorrun_typetree(run, zt_winbox_texteditorcreatetreeselect(run.document));
+    zt_texteditorrun_typetree(run, zt_winbox_geteditors().createtreeselect(run.document));
 }
 
 void zt_texteditorrun_compile(zt_texteditorrun& run)

@@ -306,6 +306,11 @@ void zt_base_freemodelcontent(zt_tbase* base, zt_tmodel* model);
 // answers non-zero is run again in the same frame with the next pass number, up to pass 256.
 void zt_base_install(zt_tbase* base);
 void zt_base_uninstall(zt_tbase* base);
+// The level editor's edit mode, which the running level asks to run without its scripts while
+// editing ("baseeditor_fastrendering"). The level editor stands above the level and hands its
+// getter over when the shell connects the engine's pieces; until then the mode is 0 (the level
+// runs as in the game).
+void zt_base_seteditmodegetter(int32_t (*geteditmode)());
 // Stops the scripts and starts them again from the blob; the world and skins stay installed.
 void zt_base_restart(zt_tbase* base);
 void zt_base_start(zt_tbase* base);

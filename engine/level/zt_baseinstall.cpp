@@ -10,7 +10,6 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_packfile.hpp"
@@ -52,8 +51,11 @@ void progress(const char* text) { zt_sys_launchprogressbar(const_cast<char*>(tex
 
 bool fieldset(const char* key) { return zt_field_getnamedkeyint(zt_sys_getfield(), key, 0) != 0; }
 
+int32_t noeditmode() { return 0; }
+int32_t (*g_geteditmode)() = noeditmode;
+
 // The level editor can run a level without its scripts, so that editing stays fast.
-bool fastediting() { return zt_baseed_geteditmode() != 0 && fieldset("baseeditor_fastrendering"); }
+bool fastediting() { return g_geteditmode() != 0 && fieldset("baseeditor_fastrendering"); }
 
 bool isbaseclass(zt_tvek* vekclass) { return zt_str_cmpcase(zt_vek_getclassname(vekclass), "base") == 0; }
 
@@ -397,6 +399,8 @@ void zt_base_startactor(zt_tactor* actor, zt_tmodel* model)
     copy3(actor->pos, actor->firstpos);
     std::copy(std::begin(actor->firstang), std::end(actor->firstang), actor->ang);
 }
+
+void zt_base_seteditmodegetter(int32_t (*geteditmode)()) { g_geteditmode = geteditmode; }
 
 void zt_base_install(zt_tbase* base)
 {

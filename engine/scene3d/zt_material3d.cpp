@@ -6,12 +6,12 @@
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/zt_skeno.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
+#include "engine/gui/zt_winboxeditors.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -175,7 +175,7 @@ void createcontrols(zt_twbwindow* window, tdialog& d)
 // freed the first (or keeps it as its undo step and frees it when it ends).
 void edittexture(zt_tmaterial3d* material)
 {
-    zt_tbitmap* edited = zt_skeno_main(material->bitmap);
+    zt_tbitmap* edited = zt_winbox_geteditors().editbitmap(material->bitmap);
     if (edited == nullptr)
         return;
     material->bitmap = edited;

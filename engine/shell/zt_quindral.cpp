@@ -7,10 +7,10 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_groundgenerator.hpp"
-#include "engine/editors/zt_skeno.hpp"
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
@@ -53,6 +53,7 @@
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vekexecdata.hpp"
 #include "engine/script/zt_vektools.hpp"
+#include "engine/shell/zt_quindraleditors.hpp"
 #include "engine/shell/zt_quindralmodules.hpp"
 #include "engine/world/zt_world3d.hpp"
 
@@ -546,6 +547,7 @@ int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
 void zt_quindral_connect()
 {
     zt_quindral_connectmodules();
+    zt_quindral_connecteditors();
     zt_vektools_setopener(zt_quindral_command);
     zt_vek_setsqrt(zt_eng3d_sqrt);
     zt_profile_setinstructioncounter(zt_vek_getnbexecutedinstruction, zt_vek_resetnbexecutedinstruction);

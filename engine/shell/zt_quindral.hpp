@@ -80,9 +80,10 @@ extern const int zt_quindral_filebuffersize;
 // Hands the lower layers the shell's pieces they call: the script toolchain's module table and the
 // shell's command handler, the 3D pipeline's square root to the script machine, the script
 // machine's instruction counter and the overlays' drawers to the profiling counters, the voices
-// and the printer of the subtitles to the localizer, and the commands of the menus below the
-// shell (options, plug-ins, the desktop's draw). The install does it first; a program or a test
-// that uses the modules without installing the shell does it itself.
+// and the printer of the subtitles to the localizer, the commands of the menus below the shell
+// (options, plug-ins, the desktop's draw), and the editors' pieces (zt_quindral_connecteditors).
+// The install does it first; a program or a test that uses the modules without installing the
+// shell does it itself.
 void zt_quindral_connect();
 // Installs the engine's modules in their fixed order; 1 when the engine is up, 0 when the boot
 // script refused the start.

@@ -1,7 +1,7 @@
 #include "game/framework/HFEffectManager.hpp"
 
 #include "engine/core/zt_driver.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_particle.hpp"

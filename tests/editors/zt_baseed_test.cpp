@@ -5,7 +5,7 @@
 
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

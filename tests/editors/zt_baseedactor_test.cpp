@@ -2,7 +2,7 @@
 // go, how they are named, deleting, copying and scattering copies, the user field, and the
 // bindings.
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/zt_baseedplacework.hpp"
+#include "engine/editors/leveleditor/zt_baseedplacework.hpp"
 #include "tests/editors/zt_baseedplacetest.hpp"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/zt_plugin.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "tests/level/zt_basetest.hpp"
 
 class ZtBaseedAssetTest : public ZtBaseTest

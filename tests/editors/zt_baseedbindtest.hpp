@@ -1,7 +1,7 @@
 // The fixture of the base editor's binding tests: the editor installed and its bindings
 // published, before each test; uninstalled after it.
 #pragma once
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 class ZtBaseedBindTest : public ZtBindTest

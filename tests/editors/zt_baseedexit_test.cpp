@@ -1,7 +1,7 @@
 // The editor's exit through its script function: the base, world and scene the editor holds are
 // freed and forgotten with their file names, and an editor that holds nothing stays so.
 #include "engine/core/zt_str.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/zt_baseedviewwork.hpp"
+#include "engine/editors/leveleditor/zt_baseedviewwork.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_eventbox.hpp"

@@ -5,7 +5,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_texteditor.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_eventbox.hpp"

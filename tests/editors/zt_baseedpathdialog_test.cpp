@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"

@@ -8,7 +8,7 @@
 
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/level/zt_base.hpp"
 #include "tests/level/zt_modeltest.hpp"

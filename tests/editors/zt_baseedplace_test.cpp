@@ -1,6 +1,6 @@
 // The drag mode and the actor property dialog driven by scripted input: buttons pressed, the
 // middle button dragged, axis keys and Escape typed, the window closed.
-#include "engine/editors/zt_baseedplacework.hpp"
+#include "engine/editors/leveleditor/zt_baseedplacework.hpp"
 #include "tests/editors/zt_baseedplacetest.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/zt_plugin.hpp"
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_baseedplacework.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseedplacework.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/level/zt_eventbox.hpp"

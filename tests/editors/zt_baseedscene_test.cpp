@@ -4,7 +4,7 @@
 #include "tests/editors/zt_baseedscenetest.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/editors/zt_baseedscenework.hpp"
+#include "engine/editors/leveleditor/zt_baseedscenework.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"

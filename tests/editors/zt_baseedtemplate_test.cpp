@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
 #include "tests/editors/zt_baseedassettest.hpp"
 
 namespace {

@@ -3,8 +3,8 @@
 // list cell without freeing what it held.
 #include <string>
 
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"

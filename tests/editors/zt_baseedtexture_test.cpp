@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
-#include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"

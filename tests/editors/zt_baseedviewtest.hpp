@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/render3d/zt_eng3d.hpp"

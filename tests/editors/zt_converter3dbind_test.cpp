@@ -2,7 +2,7 @@
 // reached through them, and null scenes and classes reported without writing anything.
 #include <string>
 
-#include "engine/editors/zt_converter3d.hpp"
+#include "engine/editors/converters/zt_converter3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_testenv.hpp"

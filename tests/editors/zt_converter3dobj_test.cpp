@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_importer3d.hpp"
+#include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tests/editors/zt_converter3dtest.hpp"

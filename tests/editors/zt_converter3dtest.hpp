@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/zt_converter3d.hpp"
+#include "engine/editors/converters/zt_converter3d.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"

@@ -7,8 +7,8 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_importer3d.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "tests/editors/zt_converter3dtest.hpp"
 

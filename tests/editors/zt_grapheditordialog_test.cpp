@@ -1,6 +1,6 @@
 // The graph editor's property dialogs driven by scripted presses on their buttons, with the
 // lists and the field editor answered by their hooks.
-#include "engine/editors/zt_grapheditorwork.hpp"
+#include "engine/editors/grapheditor/zt_grapheditorwork.hpp"
 
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"

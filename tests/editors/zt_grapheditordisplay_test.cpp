@@ -1,6 +1,6 @@
 // Drawing a graph (pixels of the back buffer) and the editor's load, save and save-as commands
 // through a file selector answered by its host hook.
-#include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
 
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"

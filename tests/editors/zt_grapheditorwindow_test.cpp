@@ -1,6 +1,6 @@
 // The graph editor driven by scripted input: the menu bar's commands, dragging and panning with
 // the grid, and the canvas tools of the popup menu, with the Exit question answered by its hook.
-#include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/files/zt_field.hpp"

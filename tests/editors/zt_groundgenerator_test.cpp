@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "engine/editors/zt_groundgenerator.hpp"
-#include "engine/editors/zt_groundgeneratorwork.hpp"
+#include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
+#include "engine/editors/groundgenerator/zt_groundgeneratorwork.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"

@@ -1,6 +1,6 @@
 // The ground generator's script bindings: what they publish, the pictures through the setters
 // and getters, the null pictures the ceiling setters refuse, and whole files by name.
-#include "engine/editors/zt_groundgenerator.hpp"
+#include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_bindtest.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_groundgenerator.hpp"
+#include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"

@@ -8,7 +8,7 @@
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_importer3d.hpp"
+#include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/files/zt_field.hpp"
 #include "tests/support/zt_testenv.hpp"
 

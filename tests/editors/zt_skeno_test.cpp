@@ -1,7 +1,7 @@
 // The paint tool's window and main loop driven by scripted input (icon buttons, palette cells,
 // the quit question), with its dialogs answered by host hooks; its view drawn alone.
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/image/zt_bitmap.hpp"

@@ -1,6 +1,6 @@
 // The paint tool's script bindings: what they publish, and the state operations that run
 // without the tool window.
-#include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

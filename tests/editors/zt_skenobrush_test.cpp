@@ -1,7 +1,7 @@
 // The paint tool's brushes: discs, the soft disc's falling alpha, mirrors and quarter turns with
 // the render mode, sizes by dialog, text brushes, the colour pickers and the interactive grabs
 // (Move places each grab once, Copy stamps while the button is down).
-#include "engine/editors/zt_skenobrush.hpp"
+#include "engine/editors/painttool/zt_skenobrush.hpp"
 #include "tests/editors/zt_skenotoolstest.hpp"
 
 #include <cstring>

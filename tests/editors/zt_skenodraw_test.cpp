@@ -1,6 +1,6 @@
 // The paint tool's drawing tools: the fills' colour tolerance and their column-bounded regions,
 // and the interactive shapes driven by scripted presses, checked on the picture's pixels.
-#include "engine/editors/zt_skenodraw.hpp"
+#include "engine/editors/painttool/zt_skenodraw.hpp"
 #include "tests/editors/zt_skenotoolstest.hpp"
 
 #include <string>

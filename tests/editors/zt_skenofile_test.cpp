@@ -2,8 +2,8 @@
 // answered by host hooks and its scrolls driven by scripted input; the video dialog's rules.
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/editors/zt_skeno.hpp"
-#include "engine/editors/zt_skenovideo.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
+#include "engine/editors/painttool/zt_skenovideo.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"

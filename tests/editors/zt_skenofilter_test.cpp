@@ -1,7 +1,7 @@
 // The paint tool's filters: each pixel rule on worked examples, the smoothing's unfiltered
 // neighbours and clamped edges, the whole picture for a one-pixel block, and the interactive
 // frame (reference colour, rectangles, channel mask, one undo step).
-#include "engine/editors/zt_skenofilter.hpp"
+#include "engine/editors/painttool/zt_skenofilter.hpp"
 #include "tests/editors/zt_skenotoolstest.hpp"
 
 #include <vector>

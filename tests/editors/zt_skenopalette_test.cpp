@@ -1,7 +1,7 @@
 // The paint tool's palette tools: the default swatches, gradients both ways, monochrome, copies,
 // the sort, the interactive brightness offset, colour reduction, the colour count and the
 // import of another picture's palette; and the "Change palette" box on an 8-bit picture.
-#include "engine/editors/zt_skenopalette.hpp"
+#include "engine/editors/painttool/zt_skenopalette.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "tests/editors/zt_skenotoolstest.hpp"

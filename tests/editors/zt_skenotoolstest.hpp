@@ -3,7 +3,7 @@
 // the pointer's screen point is its picture point) around a 64 x 64 32-bit picture; the
 // picture, brush and undo picture are freed and the channel mask put back afterwards.
 #pragma once
-#include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_picturetest.hpp"

@@ -1,6 +1,6 @@
 // The paint tool's video dialogs driven by scripted input, their file selectors and console
 // answered by host hooks: a conversion bounded by its frames, and a video's properties.
-#include "engine/editors/zt_skeno.hpp"
+#include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmapfile.hpp"

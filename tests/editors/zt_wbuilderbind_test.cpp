@@ -1,6 +1,6 @@
 // The world builder's script bindings: the 38 names in their order, the null bases and pictures
 // they report (and the two that pass a null base on), and whole files by name.
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_bindtest.hpp"

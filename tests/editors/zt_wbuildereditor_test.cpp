@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/core/zt_mem.hpp"
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
 #include "engine/gui/zt_winboxressource.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"

@@ -8,6 +8,8 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_base.hpp"
@@ -317,6 +319,39 @@ TEST_F(ZtWbuilderGrid, ImportReloadsTheBanksFromTheirFilesAndKeepsWhatIsMissing)
     zt_wbuilder_importtexture("textures");
     EXPECT_TRUE(output().printed("Warning, file not found: textures/t0.pkd"));
     EXPECT_EQ(ptr_twbuilder.bitmaps[0], kepttexture);
+}
+
+// The level editor's asset import reaches the world builder's banks through the pieces the shell
+// connects: each line reloads its own bank from the folder its project key names.
+TEST_F(ZtWbuilderGrid, TheLevelEditorsAssetLinesReloadTheirOwnBank)
+{
+    struct tcase
+    {
+        const char* label;
+        const char* key;
+        const char* folder;
+        const char* reloaded;
+        const char* untouched;
+    };
+    for (const tcase& c : {tcase{"Wbuilder model", "wbuildermodel", "models", "models/m0.scn", "t0.pkd"},
+                           tcase{"Textures", "texturedir", "textures", "textures/t0.pkd", "m0.scn"}}) {
+        SCOPED_TRACE(c.label);
+        models(1);
+        textures(1);
+        zt_tbase* base = zt_base_new();
+        zt_baseed_setptrbase(base);
+        ptr_tbaseed.projectfield = zt_field_new();
+        zt_field_insertkey(ptr_tbaseed.projectfield, c.key, c.folder, "string");
+        output().clear();
+        zt_baseed_projectimportasset(c.label);
+        EXPECT_TRUE(output().printed((std::string("Warning, file not found: ") + c.reloaded).c_str()));
+        EXPECT_FALSE(output().printed(c.untouched));
+        zt_field_free(ptr_tbaseed.projectfield);
+        ptr_tbaseed.projectfield = nullptr;
+        zt_baseed_setptrbase(nullptr);
+        zt_base_free(base);
+        zt_wbuilder_free();
+    }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/level/zt_base.hpp"

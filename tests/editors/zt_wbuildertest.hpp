@@ -7,7 +7,7 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_plugin.hpp"
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/image/zt_bitmap.hpp"

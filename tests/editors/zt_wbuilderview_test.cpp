@@ -8,7 +8,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"

@@ -1,7 +1,7 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
 #include "engine/gui/zt_winboxfield.hpp"

@@ -2,7 +2,7 @@
 // scene, the text each line shows once scrolled and cut to the tree's width, the pointer's hit
 // test, and the full-screen view mode that hides the tree.
 #include "engine/core/zt_str.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/gui/zt_winboxfont.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"

@@ -4,7 +4,7 @@
 // before a redraw, the project closed at the end, and a project named on the command line that
 // opens the desktop with its first level.
 #include "engine/core/zt_str.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_actor.hpp"

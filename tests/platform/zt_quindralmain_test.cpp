@@ -3,7 +3,7 @@
 // the open world edited from its line, and what the desktop's end releases and saves.
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/editors/zt_baseed.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_actor.hpp"

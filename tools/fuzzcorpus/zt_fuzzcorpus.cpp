@@ -13,10 +13,10 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/editors/zt_baseed.hpp"
-#include "engine/editors/zt_grapheditor.hpp"
-#include "engine/editors/zt_groundgenerator.hpp"
-#include "engine/editors/zt_wbuilder.hpp"
+#include "engine/editors/grapheditor/zt_grapheditor.hpp"
+#include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+#include "engine/editors/worldbuilder/zt_wbuilder.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
@@ -57,8 +57,8 @@
 #include "engine/world/zt_world3d.hpp"
 #include "fuzz/zt_crunchpicturefuzz.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
-#include "tools/common/toolargs.hpp"
 #include "tools/common/dspadpcm.hpp"
+#include "tools/common/toolargs.hpp"
 
 #include <cmath>
 #include <cstring>

@@ -1,0 +1,42 @@
+// The editor's exit: everything the level editor holds is released when the desktop ends.
+#include "engine/editors/leveleditor/zt_baseed.hpp"
+
+#include "engine/editors/leveleditor/zt_baseedbind.hpp"
+
+#include "engine/core/zt_str.hpp"
+#include "engine/gui/zt_winboxshell.hpp"
+#include "engine/level/zt_base.hpp"
+#include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/world/zt_world3d.hpp"
+
+// Every step runs, whatever the steps before it found.
+void zt_baseed_exit()
+{
+    zt_winbox_getshell().releaseplugins();
+    zt_baseed_closeproject();
+    if (ptr_tbaseed.helpermodel != nullptr) {
+        zt_scn3d_free(ptr_tbaseed.helpermodel);
+        ptr_tbaseed.helpermodel = nullptr;
+    }
+    if (ptr_tbaseed.base != nullptr) {
+        zt_base_free(ptr_tbaseed.base);
+        zt_baseed_setptrbase(nullptr);
+        zt_str_clear(ptr_tbaseed.basename);
+    }
+    if (ptr_tbaseed.world3d != nullptr) {
+        zt_world3d_free(ptr_tbaseed.world3d);
+        zt_baseed_setptrworld3d(nullptr);
+        zt_str_clear(ptr_tbaseed.world3dname);
+    }
+    if (ptr_tbaseed.scn3d != nullptr) {
+        zt_scn3d_free(ptr_tbaseed.scn3d);
+        zt_baseed_setptrscn3d(nullptr);
+        zt_str_clear(ptr_tbaseed.scn3dname);
+    }
+}
+
+int zt_gbaseed_exit()
+{
+    zt_baseed_exit();
+    return 0;
+}
