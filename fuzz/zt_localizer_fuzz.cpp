@@ -2,8 +2,8 @@
 // look every entry up by its ID, queue and show subtitles, and check that uninstalling returns
 // every block the localizer took.
 #include "engine/files/zt_localizer.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/files/zt_file.hpp"
-#include "engine/image/zt_font.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"

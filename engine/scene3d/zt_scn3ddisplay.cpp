@@ -8,7 +8,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
-#include "engine/render3d/zt_eng3dscene.hpp"
+#include "engine/scene3d/zt_eng3dscene.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 

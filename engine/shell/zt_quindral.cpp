@@ -18,6 +18,7 @@
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
@@ -30,7 +31,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/media/zt_soundeditor.hpp"
@@ -544,6 +544,7 @@ void zt_quindral_connect()
     zt_quindral_connectmodules();
     zt_vektools_setopener(zt_quindral_command);
     zt_vek_setsqrt(zt_eng3d_sqrt);
+    zt_screen_setmodelistener(zt_mouse_resetclipping);
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
 }
