@@ -8,6 +8,7 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_mouse.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 inline void zt_driverbench_quiet(int, const char*) {}
 
@@ -16,6 +17,7 @@ inline void zt_driverbench_start()
     static bool started = [] {
         host_os_setsink(zt_driverbench_quiet);
         zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_driver_setexternplugin(zt_driver_start(-1, nullptr, 1048576, nullptr, nullptr, nullptr, nullptr, nullptr));
         zt_sys_install();
         zt_mouse_install();

@@ -8,8 +8,8 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 

@@ -17,7 +17,7 @@
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/scene3d/zt_octree.hpp"
+#include "engine/render3d/zt_octree.hpp"
 #include "engine/scene3d/zt_scn3dcol3d.hpp"
 
 #ifdef ZT_BENCH_BULLET

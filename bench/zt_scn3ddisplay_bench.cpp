@@ -22,8 +22,8 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/render3d/zt_octree.hpp"
 #include "engine/render3d/zt_renderfast.hpp"
-#include "engine/scene3d/zt_octree.hpp"
 #include "engine/scene3d/zt_scn3dcol3d.hpp"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "engine/core/zt_plugin.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filevirtual.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/shell/zt_quindral.hpp"
 

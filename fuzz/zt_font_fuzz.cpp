@@ -2,8 +2,8 @@
 // parameters (first code, number of codes, cell width and height, cells per row, type, wrap
 // width, alignment) and a .pkd picture file, read as a memory file. The font measures its
 // glyphs, prints, wraps and measures texts into a picture and is freed again.
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {

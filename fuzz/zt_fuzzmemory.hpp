@@ -37,9 +37,10 @@ inline void zt_fuzzmemory_check(bool condition, const char* file = __builtin_FIL
 }
 
 // Starts the platform, hands the modules the pieces the shell connects (a field reads its graph
-// with the graph editor's reader) and installs the foundation on the first call. No input can come to a fuzz
-// target: a wait for it (the click that a fatal report waits for) throws, and the run ends as a
-// crash whose stack shows the report instead of hanging.
+// with the graph editor's reader, the screen tells the mouse of a new mode) and installs the
+// foundation on the first call. No input can come to a fuzz target: a wait for it (the click that
+// a fatal report waits for) throws, and the run ends as a crash whose stack shows the report
+// instead of hanging.
 inline void zt_fuzzmemory_install()
 {
     static bool installed = [] {

@@ -2,9 +2,8 @@
 // look every entry up by its ID, queue and show subtitles, and check that uninstalling returns
 // every block the localizer took.
 #include "engine/files/zt_localizer.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
-#include "engine/shell/zt_quindral.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {
@@ -22,12 +21,10 @@ void lookupall()
 }
 
 // The subtitle font, made once: glyphs of 8 x 8 for the codes 32 to 127. Without a screen the
-// printer draws nothing but still wraps and measures every subtitle. The localizer reaches the
-// printer and the voices through the pieces the shell hands it.
+// printer draws nothing but still wraps and measures every subtitle.
 zt_tfont* subtitlefont()
 {
     static zt_tfont* font = [] {
-        zt_quindral_connect();
         zt_font_install();
         return zt_font_new("Subtitle", zt_bitmap_create("Glyphs", 128, 48, 32), nullptr, "", 32, 96, 8, 8, 16, 0, 0, 0);
     }();

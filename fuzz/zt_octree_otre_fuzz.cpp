@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the octree loader. An octree it accepts must save, load and save
 // again to the same bytes, and survive resolving, walking, copying and optimizing.
 #include "engine/files/zt_file.hpp"
-#include "engine/scene3d/zt_octree.hpp"
+#include "engine/render3d/zt_octree.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {

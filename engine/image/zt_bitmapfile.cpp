@@ -15,7 +15,7 @@
 #include "engine/image/zt_bitmappkr.hpp"
 #include "engine/image/zt_bitmaptga.hpp"
 #include "engine/image/zt_bitmapzttc.hpp"
-#include "engine/scene3d/zt_material3d.hpp"
+#include "engine/image/zt_material3dcache.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <utility>

@@ -5,7 +5,6 @@
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
 
@@ -20,6 +19,7 @@ zt_tscreenbase ptr_tscreenbase;
 namespace {
 constexpr const char kFile[] = "zt_screen.cpp";
 constexpr int kModes = 10;
+void (*g_modelistener)() = nullptr;
 
 // ---------------------------------------------------------------------------------------------
 // Modes.
@@ -342,8 +342,11 @@ void zt_screen_setmode(int width, int height, int bits, int index, const char* n
     s.current = s.modes[chosen];
     zt_driver_screensetmode(chosen);
     s.currentmode = chosen;
-    zt_mouse_resetclipping();
+    if (g_modelistener != nullptr)
+        g_modelistener();
 }
+
+void zt_screen_setmodelistener(void (*listener)()) { g_modelistener = listener; }
 
 void zt_screen_flush() { zt_driver_screenflush2d(); }
 

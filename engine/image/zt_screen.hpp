@@ -40,6 +40,9 @@ extern zt_tscreenbase ptr_tscreenbase;
 // (empty: the first mode's driver), else the nearest size of that driver (16, 15, 32, 24 bits
 // first among equals), else mode 0; the platform then installs a back buffer for it.
 void zt_screen_setmode(int width, int height, int bits, int index, const char* name);
+// Plugs in what runs after every mode selection (the mouse resets its clipping to the new
+// size); null: nothing runs.
+void zt_screen_setmodelistener(void (*listener)());
 void zt_screen_flush();
 void zt_screen_clear();
 // Appends a mode unless an equal one is registered.

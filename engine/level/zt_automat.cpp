@@ -9,11 +9,11 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_model.hpp"
+#include "engine/level/zt_physic.hpp"
 #include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
-#include "engine/world/zt_physic.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_automat";

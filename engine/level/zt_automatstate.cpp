@@ -7,6 +7,7 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/level/zt_physic.hpp"
 #include "engine/level/zt_player.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/render3d/zt_eng3dangle.hpp"
@@ -14,7 +15,6 @@
 #include "engine/render3d/zt_eng3dquatern.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
 #include "engine/world/zt_pathfind.hpp"
-#include "engine/world/zt_physic.hpp"
 
 namespace {
 // Half of the heading difference columns of the movement animations, and the width of the others.

@@ -20,6 +20,7 @@
 #include "engine/level/zt_light.hpp"
 #include "engine/level/zt_model.hpp"
 #include "engine/level/zt_particle.hpp"
+#include "engine/level/zt_physic.hpp"
 #include "engine/level/zt_player.hpp"
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
@@ -29,7 +30,6 @@
 #include "engine/script/zt_vekclone.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "engine/script/zt_vektools.hpp"
-#include "engine/world/zt_physic.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
 

@@ -10,10 +10,10 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"
+#include "engine/level/zt_physic.hpp"
 #include "engine/level/zt_weapon.hpp"
 #include "engine/media/zt_soundplay.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"
-#include "engine/world/zt_physic.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_player";

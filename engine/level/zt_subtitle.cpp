@@ -1,8 +1,8 @@
 #include "engine/level/zt_subtitle.hpp"
 
 #include "engine/files/zt_localizer.hpp"
-#include "engine/image/zt_font.hpp"
-#include "engine/image/zt_fontprint.hpp"
+#include "engine/font/zt_font.hpp"
+#include "engine/font/zt_fontprint.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_base.hpp"

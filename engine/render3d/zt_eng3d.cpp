@@ -7,6 +7,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/image/zt_material3drecord.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
 #include "engine/render3d/zt_eng3dface.hpp"
@@ -14,7 +15,6 @@
 #include "engine/render3d/zt_rendersoft.hpp"
 #include "engine/render3d/zt_rendertexture.hpp"
 #include "engine/render3d/zt_renderzbuffer.hpp"
-#include "engine/scene3d/zt_material3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

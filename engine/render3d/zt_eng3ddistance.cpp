@@ -2,7 +2,7 @@
 
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dvec3.hpp"
-#include "engine/scene3d/zt_obj3d.hpp"
+#include "engine/render3d/zt_obj3drecord.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

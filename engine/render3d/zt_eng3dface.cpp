@@ -1,9 +1,9 @@
 #include "engine/render3d/zt_eng3dface.hpp"
 
 #include "engine/core/zt_str.hpp"
+#include "engine/image/zt_material3drecord.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dclip.hpp"
-#include "engine/scene3d/zt_material3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

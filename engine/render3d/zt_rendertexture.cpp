@@ -2,10 +2,11 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/image/zt_material3dcache.hpp"
+#include "engine/image/zt_material3drecord.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_rendersoft.hpp"
-#include "engine/scene3d/zt_material3d.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_rendertexture.cpp";

@@ -30,21 +30,6 @@ int32_t clamp(int32_t value, int32_t low, int32_t high) { return value < low ? l
 
 void report(const char* text) { zt_winbox_printcolorconsol(text, kMessageColour); }
 
-void setswitch(zt_tmaterial3d* material, uint32_t bit, bool on)
-{
-    if (material == nullptr)
-        return;
-    if (on)
-        material->flag |= bit;
-    else
-        material->flag &= ~bit;
-}
-
-bool hasflag(const zt_tmaterial3d* material, uint32_t bits)
-{
-    return material != nullptr && (material->flag & bits) != 0;
-}
-
 int istype(const zt_tmaterial3d* material, int32_t type)
 {
     return material != nullptr && material->animationtype == type ? 1 : 0;
@@ -346,7 +331,7 @@ int zt_material3d_checkbitmap(zt_tbitmap* bitmap, int compression)
 void zt_material3d_check(zt_tmaterial3d* material)
 {
     if (material != nullptr)
-        zt_material3d_checkbitmap(material->bitmap, hasflag(material, ZT_MATERIAL3D_NOCOMPRESSION) ? 0 : 1);
+        zt_material3d_checkbitmap(material->bitmap, (material->flag & ZT_MATERIAL3D_NOCOMPRESSION) != 0 ? 0 : 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -445,44 +430,8 @@ void zt_material3d_setanimationsize(zt_tmaterial3d* material, int32_t x, int32_t
     material->blocksizey = clamp(y, 0, ZT_MATERIAL3D_MAXBLOCKSIZE);
 }
 
-int zt_material3d_getmipmap(const zt_tmaterial3d* material)
-{
-    return material != nullptr && !hasflag(material, ZT_MATERIAL3D_NOMIPMAP | ZT_MATERIAL3D_DYNAMIC) ? 1 : 0;
-}
-
-void zt_material3d_setmipmap(zt_tmaterial3d* material, int on) { setswitch(material, ZT_MATERIAL3D_NOMIPMAP, on == 0); }
-
-int zt_material3d_getfiltering(const zt_tmaterial3d* material)
-{
-    return material != nullptr && !hasflag(material, ZT_MATERIAL3D_NOFILTERING) ? 1 : 0;
-}
-
-void zt_material3d_setfiltering(zt_tmaterial3d* material, int on)
-{
-    setswitch(material, ZT_MATERIAL3D_NOFILTERING, on == 0);
-}
-
-int zt_material3d_getcompression(const zt_tmaterial3d* material)
-{
-    return material != nullptr && !hasflag(material, ZT_MATERIAL3D_NOCOMPRESSION | ZT_MATERIAL3D_DYNAMIC) ? 1 : 0;
-}
-
-void zt_material3d_setcompression(zt_tmaterial3d* material, int on)
-{
-    setswitch(material, ZT_MATERIAL3D_NOCOMPRESSION, on == 0);
-}
-
-int zt_material3d_isdynamic(const zt_tmaterial3d* material) { return hasflag(material, ZT_MATERIAL3D_DYNAMIC) ? 1 : 0; }
-
-void zt_material3d_setdynamic(zt_tmaterial3d* material, int on) { setswitch(material, ZT_MATERIAL3D_DYNAMIC, on != 0); }
-
 // ---------------------------------------------------------------------------------------------
 // Arrays
-
-zt_tmaterial3d* zt_material3d_arraygetmaterial(int32_t count, zt_tmaterial3d* array, int32_t index)
-{
-    return array != nullptr && index >= 0 && index < count ? &array[index] : nullptr;
-}
 
 int32_t zt_material3d_arraygetmaterialindex(int32_t count, zt_tmaterial3d* array, const zt_tmaterial3d* material)
 {

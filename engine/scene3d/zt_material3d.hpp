@@ -1,7 +1,8 @@
 // Materials of 3D scenes: a texture picture with the settings that tell the back ends how to use
 // it (a texture animation with its speed and block size, and the switches no mipmap, dynamic, no
-// compression and no filtering). This header holds the record with its getters and setters, the
-// stand-alone MATE chunk and its parameter chunk PMAT, the normalisation of a material's picture
+// compression and no filtering). The record, its switches and the array lookup stand with the
+// pictures, where the renderer and the texture cache read them. This header holds the record's
+// other getters and setters, the stand-alone MATE chunk and its parameter chunk PMAT, the normalisation of a material's picture
 // for rendering, material arrays, the loading of an array into the active 3D back end, the
 // property dialog of the editors, the handle class and the script registration. The texture
 // cache through which back ends get a material's texture in their own format (and its .txc
@@ -12,46 +13,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/image/zt_material3drecord.hpp"
+
 struct zt_tbitmap;
 struct zt_tvek;
 class zt_bitmap;
-
-constexpr uint32_t ZT_MATERIAL3D_NOMIPMAP = 1;
-constexpr uint32_t ZT_MATERIAL3D_DYNAMIC = 2;
-constexpr uint32_t ZT_MATERIAL3D_NOCOMPRESSION = 4;
-constexpr uint32_t ZT_MATERIAL3D_NOFILTERING = 8;
-constexpr uint32_t ZT_MATERIAL3D_FLAGS = 15;
-
-enum zt_tmaterial3danimation : int32_t
-{
-    ZT_MATERIAL3D_NOANIMATION = 0,
-    ZT_MATERIAL3D_BLOCK = 1,
-    ZT_MATERIAL3D_SCROLL = 2,
-    ZT_MATERIAL3D_WAVE = 3,
-    ZT_MATERIAL3D_TEXTURE = 4,
-};
-
-constexpr int32_t ZT_MATERIAL3D_MAXSPEED = 65535;
-constexpr int32_t ZT_MATERIAL3D_MAXBLOCKSIZE = 7;
-
-struct zt_tmaterial3d
-{
-    void* wrapper;
-    void (*deletecallback)(void* wrapper);
-    int32_t animationtype; // zt_tmaterial3danimation
-    uint32_t flag;         // ZT_MATERIAL3D_NOMIPMAP ... ZT_MATERIAL3D_NOFILTERING
-    // Set by the scene install to the material's index in the scene's array.
-    int32_t handle3dindex;
-    // What the active back end attached when it loaded the material (the software renderer: its
-    // software texture); null when not loaded.
-    void* handle3d;
-    zt_tbitmap* bitmap;     // owned
-    int32_t animationspeed; // 0..65535
-    int32_t blocksizex;     // 0..7
-    int32_t blocksizey;     // 0..7
-    // Next picture of a texture sequence in the scene's array, -1 for none; not saved.
-    int32_t nextmaterialindex;
-};
 
 // Records.
 // A zero-filled record (no animation, switches off, no picture), or null.
@@ -124,21 +90,9 @@ void zt_material3d_getanimationsize(const zt_tmaterial3d* material, int32_t* x, 
 // Each clamped to 0..7.
 void zt_material3d_setanimationsize(zt_tmaterial3d* material, int32_t x, int32_t y);
 
-// Switches. A dynamic material (texture replaced at run time) never has mip levels nor
-// compression, whatever its own switches say.
-int zt_material3d_getmipmap(const zt_tmaterial3d* material);
-void zt_material3d_setmipmap(zt_tmaterial3d* material, int on);
-int zt_material3d_getfiltering(const zt_tmaterial3d* material);
-void zt_material3d_setfiltering(zt_tmaterial3d* material, int on);
-int zt_material3d_getcompression(const zt_tmaterial3d* material);
-void zt_material3d_setcompression(zt_tmaterial3d* material, int on);
-int zt_material3d_isdynamic(const zt_tmaterial3d* material);
-void zt_material3d_setdynamic(zt_tmaterial3d* material, int on);
-
 // Material arrays: a count and a block of consecutive records, grown with the engine's array
 // routines (the block may move, so every change first deletes the wrappers of its records).
-// Null outside 0 .. count - 1 or for a null array.
-zt_tmaterial3d* zt_material3d_arraygetmaterial(int32_t count, zt_tmaterial3d* array, int32_t index);
+// The record at an index: zt_material3d_arraygetmaterial, beside the record.
 // Index of the record in the array; 0 outside it, for a null array or material.
 int32_t zt_material3d_arraygetmaterialindex(int32_t count, zt_tmaterial3d* array, const zt_tmaterial3d* material);
 // Deletes every wrapper of the array's records through its callback.
@@ -200,4 +154,4 @@ private:
     zt_tmaterial3d* handle;
 };
 
-#include "engine/scene3d/zt_material3dcache.hpp"
+#include "engine/image/zt_material3dcache.hpp"

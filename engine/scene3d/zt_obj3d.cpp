@@ -432,18 +432,6 @@ void zt_obj3d_getpointface(const zt_tobj3d* obj, int32_t face, int32_t corner, f
     *z += obj->pos[2];
 }
 
-const zt_tobj3dpointface* zt_obj3d_getfacecorners(const zt_tobj3d* obj, const zt_tobj3dface* face, int32_t nbpoint)
-{
-    const uint64_t end = uint64_t(face->firstpointface) + face->nbpointface;
-    if (end > uint64_t(obj->nbpointface > 0 ? obj->nbpointface : 0))
-        return nullptr;
-    const zt_tobj3dpointface* corners = obj->pointface + face->firstpointface;
-    for (int32_t k = 0; k < face->nbpointface; k++)
-        if (corners[k].point >= uint32_t(nbpoint > 0 ? nbpoint : 0))
-            return nullptr;
-    return corners;
-}
-
 void zt_obj3d_getfacecenter(const zt_tobj3d* obj, int32_t face, float* x, float* y, float* z)
 {
     float sum[3] = {0.0f, 0.0f, 0.0f};

@@ -315,6 +315,14 @@ void zt_scn3d_displayobj3d(zt_tscn3d* scene, zt_tobj3d* obj);
 // (inside the view's edges), 0 looks inside.
 int zt_scn3d_displaycbk(void* face, void* context, float x, float y, float z, float sizex, float sizey, float sizez,
                         float radius);
+// The steps of an object's display that other displays share: its matrices brought to the
+// scene's count, in the transform time; an object whose sphere is in view marked so, then, unless
+// hidden, transformed, mapped and its faces handed to the callback (the context's object); and
+// the end of a scene's drawing: its dynamic (and, when asked, static) back-end geometry, the
+// count that animated materials compare with, and the light reset.
+void zt_scn3d_updateobj3dmatrixtimed(zt_tscn3d* scene, zt_tobj3d* obj);
+void zt_scn3d_showobj3d(zt_tscn3ddisplay context, zt_toctreetest callback);
+void zt_scn3d_finishdisplay(zt_tscn3d* scene, bool staticgeom);
 // The camera from its keys at the scene's count (kept as set without keys); with
 // ZT_SCN3D_BLENDCAMERA interpolated from its pose at count2 by the factor (0: count2, 1: count).
 void zt_scn3d_updatecamera(zt_tscn3d* scene, uint32_t count2, float factor, int32_t flags);
@@ -471,32 +479,6 @@ private:
     zt_tscn3d* record;
 };
 
-// ---------------------------------------------------------------------------------------------
-// Portal display: the scene of a world sector drawn as seen through the portals that lead to it.
-// Objects and octree nodes are drawn only where the world's queries let them through (the view
-// volume, the window of the portal the sector was entered through, the sector's occluders).
-
-// Draws the objects of sector `sector` of the world, whose scene this is: the sector's octree of
-// objects is walked with zt_scn3d_portaldisplayobj3dcbk (every object from the last to the first
-// when the octree has no nodes). The portal sphere (x, y, z, radius) the world enters the sector
-// through is the one the sector record keeps, which the queries read. Nothing for a null scene
-// or world, a sector outside the world or an empty clipping rectangle.
-void zt_scn3d_portaldisplay(zt_tscn3d* scene, zt_tworld3d* world, int32_t sector, float x, float y, float z,
-                            float radius);
-// Sector octree callback (context: a zt_tscn3ddisplay). A node is skipped (-1) when the world
-// hides it, accepted whole (1) when the world sees it whole, else looked into (0); an object
-// item is drawn with zt_scn3d_portaldisplayobj3d (0).
-int zt_scn3d_portaldisplayobj3dcbk(void* obj, void* context, float x, float y, float z, float sizex, float sizey,
-                                   float sizez, float radius);
-// Object display as zt_scn3d_displayobj3d, for a sector scene: the marks of the last frame are
-// not cleared here, and an object whose world sphere and box the sector's portal window or
-// occluders hide is skipped after its sphere test; faces go to zt_scn3d_portaldisplaycbk.
-void zt_scn3d_portaldisplayobj3d(zt_tscn3d* scene, zt_tobj3d* obj, zt_tworld3d* world, int32_t sector);
-// Face callback as zt_scn3d_displaycbk; a node also has to pass the sector's portal window and
-// occluders (each hiding it skips it) and is accepted whole only when both see it whole and it
-// lies inside the view's edges.
-int zt_scn3d_portaldisplaycbk(void* face, void* context, float x, float y, float z, float sizex, float sizey,
-                              float sizez, float radius);
 // The camera matrix of the angles (8192 a turn, reduced to one turn), as zt_scn3d_setcamera
 // builds it: row 2 is the viewing direction.
 zt_teng3dmatrix zt_scn3d_cameramatrix(int32_t ax, int32_t ay, int32_t az);

@@ -3,14 +3,12 @@
 // face tested (facing, size, depth planes) and handed to the pipeline's clipping or non-clipping
 // submission; objects that live in back-end geometry are drawn by the back end in one call.
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
-#include "engine/render3d/zt_eng3dscene.hpp"
+#include "engine/scene3d/zt_eng3dscene.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "engine/world/zt_world3d.hpp"
 
 namespace {
 // Both ends of a key track at t = count x speed: key (t >> 16) modulo the keys and the next one,
@@ -311,17 +309,6 @@ void drawgeom(int (*draw)(void*), uint32_t flag, void* handle)
         draw(handle);
 }
 
-// The end of every drawing of a scene: its dynamic (and static) back-end geometry, the count
-// that animated materials compare with, and the light reset.
-void finishdisplay(zt_tscn3d* scene, bool staticgeom)
-{
-    if (staticgeom)
-        drawgeom(ptr_teng3d.render.drawstaticgeom, ZT_ENG3D_STATICGEOM, scene->staticgeom);
-    drawgeom(ptr_teng3d.render.drawdynamicgeom, ZT_ENG3D_DYNAMICGEOM, scene->dynamicgeom);
-    scene->previouscount = scene->count;
-    zt_scn3d_resetlightuv(scene);
-}
-
 // The per-frame mappings and light the object's flags ask for.
 void mapobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
 {
@@ -368,17 +355,23 @@ int zt_scn3d_displaycbk(void* item, void* user, float x, float y, float z, float
     return 0;
 }
 
-namespace {
-void updateobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
+void zt_scn3d_finishdisplay(zt_tscn3d* scene, bool staticgeom)
+{
+    if (staticgeom)
+        drawgeom(ptr_teng3d.render.drawstaticgeom, ZT_ENG3D_STATICGEOM, scene->staticgeom);
+    drawgeom(ptr_teng3d.render.drawdynamicgeom, ZT_ENG3D_DYNAMICGEOM, scene->dynamicgeom);
+    scene->previouscount = scene->count;
+    zt_scn3d_resetlightuv(scene);
+}
+
+void zt_scn3d_updateobj3dmatrixtimed(zt_tscn3d* scene, zt_tobj3d* obj)
 {
     zt_profile_beginelementtime(ZT_PROFILE_TRANSFORM);
     zt_scn3d_updateobj3dmatrix(scene, obj);
     zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
 }
 
-// An object whose sphere is in view: marked so, then drawn unless hidden; the context's object
-// and callback take its faces.
-void showobj3d(zt_tscn3ddisplay context, zt_toctreetest callback)
+void zt_scn3d_showobj3d(zt_tscn3ddisplay context, zt_toctreetest callback)
 {
     zt_tscn3d* scene = context.scene;
     zt_tobj3d* obj = context.obj;
@@ -406,19 +399,18 @@ void showobj3d(zt_tscn3ddisplay context, zt_toctreetest callback)
     displayfaces(context, callback);
     restoreclipz(obj, clipz);
 }
-} // namespace
 
 void zt_scn3d_displayobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
 {
     if (scene == nullptr || obj == nullptr)
         return;
-    updateobj3d(scene, obj);
+    zt_scn3d_updateobj3dmatrixtimed(scene, obj);
     obj->flag &= ~ZT_OBJ3D_DISPLAY;
     if (zt_obj3d_checksphere(scene, obj) == -1) {
         obj->flag &= ~ZT_OBJ3D_INVIEW;
         return;
     }
-    showobj3d({scene, obj, 0, nullptr, -1}, zt_scn3d_displaycbk);
+    zt_scn3d_showobj3d({scene, obj, 0, nullptr, -1}, zt_scn3d_displaycbk);
 }
 
 // The whole frame's transform time is taken object by object: the face submission between them
@@ -432,7 +424,7 @@ void zt_scn3d_display(zt_tscn3d* scene)
     zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
     for (int32_t i = scene->nbobj3d - 1; i >= 0; i--)
         zt_scn3d_displayobj3d(scene, &scene->obj3d[i]);
-    finishdisplay(scene, true);
+    zt_scn3d_finishdisplay(scene, true);
 }
 
 void zt_scn3d_displaytransformobj3d(zt_tscn3d* scene, zt_tobj3d* obj)
@@ -460,108 +452,5 @@ void zt_scn3d_displaytransform(zt_tscn3d* scene)
     for (int32_t i = scene->nbobj3d - 1; i >= 0; i--)
         zt_scn3d_displaytransformobj3d(scene, &scene->obj3d[i]);
     zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
-    finishdisplay(scene, false);
-}
-
-namespace {
-// A point of the object's own space in the world: absmatrix q + abspos.
-void worldpoint(const zt_tobj3d* obj, float* out, float x, float y, float z)
-{
-    zt_eng3d_transform3d(&obj->absmatrix, &out[0], &out[1], &out[2], x, y, z);
-    for (int a = 0; a < 3; a++)
-        out[a] += obj->abspos[a];
-}
-
-// The world's half sizes of a box of the object's own space: those of the turned box's bounds.
-void worldsize(const zt_tobj3d* obj, float* out, float sizex, float sizey, float sizez)
-{
-    const float* m = obj->absmatrix.m;
-    for (int a = 0; a < 3; a++)
-        out[a] = (std::abs(m[3 * a]) * sizex + std::abs(m[3 * a + 1]) * sizey) + std::abs(m[3 * a + 2]) * sizez;
-}
-
-// The world's portal window and occluders over a sphere and box of the object's own space: -1
-// when either hides them, 1 when both see them whole, else 0.
-int testsector(const zt_tscn3ddisplay* context, float x, float y, float z, float sizex, float sizey, float sizez,
-               float radius)
-{
-    float c[3], s[3];
-    worldpoint(context->obj, c, x, y, z);
-    worldsize(context->obj, s, sizex, sizey, sizez);
-    const int window =
-        zt_world3d_issphereboxsectorvisible(context->world, context->sector, c[0], c[1], c[2], radius, s[0], s[1], s[2]);
-    if (window == 0)
-        return -1;
-    const int occluders =
-        zt_world3d_issphereboxoccludervisible(context->world, context->sector, c[0], c[1], c[2], radius, s[0], s[1], s[2]);
-    if (occluders == 0)
-        return -1;
-    return window == 2 && occluders == 2 ? 1 : 0;
-}
-
-bool insideworld(const zt_tworld3d* world, int32_t sector)
-{
-    return world != nullptr && sector >= 0 && sector < world->nbsector;
-}
-} // namespace
-
-int zt_scn3d_portaldisplaycbk(void* item, void* user, float x, float y, float z, float sizex, float sizey, float sizez,
-                              float radius)
-{
-    if (item != nullptr)
-        return zt_scn3d_displaycbk(item, user, x, y, z, sizex, sizey, sizez, radius);
-    auto* context = static_cast<zt_tscn3ddisplay*>(user);
-    const int view = testnode(context, x, y, z, sizex, sizey, sizez, radius);
-    if (view == -1)
-        return -1;
-    const int world = testsector(context, x, y, z, sizex, sizey, sizez, radius);
-    if (world == -1)
-        return -1;
-    return view == 1 && world == 1 ? 1 : 0;
-}
-
-void zt_scn3d_portaldisplayobj3d(zt_tscn3d* scene, zt_tobj3d* obj, zt_tworld3d* world, int32_t sector)
-{
-    if (scene == nullptr || obj == nullptr || !insideworld(world, sector))
-        return;
-    updateobj3d(scene, obj);
-    if (zt_obj3d_checksphere(scene, obj) == -1)
-        return;
-    zt_tscn3ddisplay context{scene, obj, 0, world, sector};
-    if (testsector(&context, obj->spherepos[0], obj->spherepos[1], obj->spherepos[2], obj->size[0], obj->size[1],
-                   obj->size[2], obj->sphere) == -1)
-        return;
-    showobj3d(context, zt_scn3d_portaldisplaycbk);
-}
-
-int zt_scn3d_portaldisplayobj3dcbk(void* item, void* user, float x, float y, float z, float sizex, float sizey,
-                                   float sizez, float radius)
-{
-    auto* context = static_cast<zt_tscn3ddisplay*>(user);
-    if (item != nullptr) {
-        zt_scn3d_portaldisplayobj3d(context->scene, static_cast<zt_tobj3d*>(item), context->world, context->sector);
-        return 0;
-    }
-    const int seen =
-        zt_world3d_issphereboxvisible(context->world, context->sector, x, y, z, radius, sizex, sizey, sizez);
-    return seen == 0 ? -1 : (seen == 2 ? 1 : 0);
-}
-
-void zt_scn3d_portaldisplay(zt_tscn3d* scene, zt_tworld3d* world, int32_t sector, float, float, float, float)
-{
-    if (scene == nullptr || !insideworld(world, sector) || (ptr_teng3d.flag & ZT_ENG3D_CLIPPING) == 0)
-        return;
-    zt_profile_beginelementtime(ZT_PROFILE_TRANSFORM);
-    zt_scn3d_updatecamera(scene, 0, 0.0f, 0);
-    zt_profile_endelementtime(ZT_PROFILE_TRANSFORM);
-    for (int32_t i = 0; i < scene->nbobj3d; i++)
-        scene->obj3d[i].flag &= ~(ZT_OBJ3D_INVIEW | ZT_OBJ3D_DISPLAY);
-    zt_toctree* octree = &world->sector[sector].octree;
-    zt_tscn3ddisplay context{scene, nullptr, 0, world, sector};
-    if (octree->nbnode > 0)
-        zt_octree_test(octree, zt_scn3d_portaldisplayobj3dcbk, &context);
-    else
-        for (int32_t i = scene->nbobj3d - 1; i >= 0; i--)
-            zt_scn3d_portaldisplayobj3d(scene, &scene->obj3d[i], world, sector);
-    finishdisplay(scene, true);
+    zt_scn3d_finishdisplay(scene, false);
 }

@@ -18,10 +18,10 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
+#include "engine/render3d/zt_octree.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
-#include "engine/scene3d/zt_octree.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/files/zt_vekline.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
@@ -32,7 +33,6 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_subtitle.hpp"
@@ -554,6 +554,7 @@ void zt_quindral_connect()
     zt_profile_setdisplay({zt_profiledisplay_display2d, zt_profiledisplay_fastdisplay3d, zt_profiledisplay_display3d});
     zt_localizer_setsubtitlehooks(
         {zt_subtitle_startvoice, zt_sound_uncache, zt_subtitle_stopvoices, zt_subtitle_print});
+    zt_screen_setmodelistener(zt_mouse_resetclipping);
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
 }

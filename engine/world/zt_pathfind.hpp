@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/scene3d/zt_octree.hpp"
+#include "engine/render3d/zt_octree.hpp"
 
 struct zt_tvek;
 struct zt_tworld3d;

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/scene3d/zt_octree.hpp"
+#include "engine/render3d/zt_octree.hpp"
 
 struct zt_tscn3d;
 struct zt_tobj3d;

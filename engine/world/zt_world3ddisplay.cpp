@@ -12,6 +12,7 @@
 #include "engine/render3d/zt_eng3dangle.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/world/zt_scn3dportal.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 zt_tworld3d* zt_world3d_portaltworld3d = nullptr;

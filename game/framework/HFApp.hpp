@@ -6,7 +6,7 @@
 #pragma once
 #include "engine/core/zt_string.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/image/zt_font.hpp"
+#include "engine/font/zt_font.hpp"
 #include "game/framework/HFUtils.hpp"
 
 class HFMiniGame;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/zt_driver.hpp"
-#include "engine/image/zt_font.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/level/zt_base.hpp"
 #include "game/framework/HFMiniGame.hpp"
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "game/framework/HFApp.hpp"

@@ -14,11 +14,11 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
+#include "engine/image/zt_material3dcache.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
-#include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 void* HFObject::operator new(std::size_t size)

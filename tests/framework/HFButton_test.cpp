@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_world3d.hpp"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_render.hpp"

@@ -3,10 +3,10 @@
 #pragma once
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
-#include "engine/image/zt_font.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFDebug.hpp"

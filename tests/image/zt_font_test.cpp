@@ -1,6 +1,6 @@
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tests/support/zt_picturetest.hpp"

@@ -1,6 +1,6 @@
 #include "engine/core/zt_mem.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "tests/support/zt_picturetest.hpp"
 #include "tests/support/zt_testenv.hpp"

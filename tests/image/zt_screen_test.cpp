@@ -111,6 +111,31 @@ TEST_F(ScreenTest, ModeTable)
     EXPECT_EQ(zt_screen_getsizex(), W);
 }
 
+// Every selection of a mode is told to the listener plugged in, once; with the listener
+// unplugged, or without a mode to select, nothing is told.
+int g_modecalls = 0;
+void countmode() { g_modecalls++; }
+
+TEST_F(ScreenTest, ModeSelectionTellsTheListener)
+{
+    struct Case
+    {
+        void (*listener)();
+        bool withmode;
+        int calls;
+    };
+    for (const Case& c : {Case{countmode, true, 1}, Case{nullptr, true, 0}, Case{countmode, false, 0}}) {
+        zt_screen_freemode();
+        if (c.withmode)
+            zt_screen_insertmode(W, H, 16, 0, nullptr, nullptr, "");
+        g_modecalls = 0;
+        zt_screen_setmodelistener(c.listener);
+        zt_screen_setmode(W, H, 16, -1, "");
+        EXPECT_EQ(g_modecalls, c.calls);
+    }
+    zt_screen_setmodelistener(nullptr);
+}
+
 // Pixels read back with their low bits clear; outside the screen, and in captured areas past
 // its edges, the colour is black.
 TEST_F(ScreenTest, PixelsAndCaptures)

@@ -8,8 +8,8 @@
 
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_localizer.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundfile.hpp"

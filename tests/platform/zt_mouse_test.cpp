@@ -26,6 +26,22 @@ TEST_F(MouseTest, DisplayAnswersAPressReadByTheFlip)
     host_pad_getremote(0).hold = 0;
 }
 
+// Selecting the screen mode again brings the mouse back to the origin with its clipping over the
+// whole screen, whatever clipping and position the program had set.
+TEST_F(MouseTest, ASelectedModeResetsTheClippingToItsSize)
+{
+    zt_mouse_setclipping(10, 20, 30, 40, 1, 5);
+    ptr_tmouse.posx = 15;
+    ptr_tmouse.posy = 35;
+    zt_screen_setmode(640, 528, 16, -1, "");
+    EXPECT_EQ(zt_mouse_getclippingxmin(), 0);
+    EXPECT_EQ(zt_mouse_getclippingymin(), 0);
+    EXPECT_EQ(zt_mouse_getclippingxmax(), zt_screen_getsizex() - 1);
+    EXPECT_EQ(zt_mouse_getclippingymax(), zt_screen_getsizey() - 1);
+    EXPECT_EQ(zt_mouse_getposx(), 0);
+    EXPECT_EQ(zt_mouse_getposy(), 0);
+}
+
 int litpixels()
 {
     int lit = 0;

@@ -1,4 +1,4 @@
-#include "engine/scene3d/zt_octree.hpp"
+#include "engine/render3d/zt_octree.hpp"
 
 #include "engine/files/zt_file.hpp"
 #include "tests/support/zt_bindtest.hpp"

@@ -10,7 +10,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_profile.hpp"
 #include "engine/render3d/zt_eng3dcol3d.hpp"
-#include "engine/scene3d/zt_octree.hpp"
+#include "engine/render3d/zt_octree.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
 
 namespace {

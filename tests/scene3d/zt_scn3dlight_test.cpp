@@ -9,7 +9,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
-#include "engine/scene3d/zt_octree.hpp"
+#include "engine/render3d/zt_octree.hpp"
 #include "tests/render3d/zt_eng3dtest.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
 

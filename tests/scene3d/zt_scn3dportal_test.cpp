@@ -7,6 +7,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/render3d/zt_eng3dframe.hpp"
+#include "engine/world/zt_scn3dportal.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tests/scene3d/zt_scn3ddraw.hpp"
 

@@ -1,5 +1,5 @@
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 #include <utility>

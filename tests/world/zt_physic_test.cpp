@@ -8,7 +8,7 @@
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_automat.hpp"
 #include "engine/level/zt_eventbox.hpp"
-#include "engine/world/zt_physic.hpp"
+#include "engine/level/zt_physic.hpp"
 #include "engine/world/zt_world3d.hpp"
 #include "tests/level/zt_basetest.hpp"
 #include "tests/support/zt_testenv.hpp"

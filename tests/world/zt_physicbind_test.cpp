@@ -5,8 +5,8 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/level/zt_actor.hpp"
+#include "engine/level/zt_physic.hpp"
 #include "engine/script/zt_vekrecord.hpp"
-#include "engine/world/zt_physic.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 namespace {

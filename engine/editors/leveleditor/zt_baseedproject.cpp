@@ -16,8 +16,8 @@
 #include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/image/zt_material3dcache.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/scene3d/zt_material3dcache.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/script/zt_vekbind.hpp"
 

@@ -1,4 +1,4 @@
-#include "engine/render3d/zt_eng3dscene.hpp"
+#include "engine/scene3d/zt_eng3dscene.hpp"
 
 #include <algorithm>
 

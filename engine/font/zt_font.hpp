@@ -14,7 +14,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/image/zt_fontprint.hpp"
+#include "engine/font/zt_fontprint.hpp"
 
 struct zt_tbitmap;
 struct zt_tvek;

@@ -1,8 +1,8 @@
 // Script bindings of actor physics: each reads the record from argument 0 (a null one is
 // reported with the module's source and the binding answers 0), its further arguments by
 // position.
+#include "engine/level/zt_physic.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/world/zt_physic.hpp"
 
 namespace {
 // Reports name the module's source.

@@ -1,6 +1,7 @@
-#include "engine/scene3d/zt_material3dcache.hpp"
+#include "engine/image/zt_material3dcache.hpp"
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
@@ -8,10 +9,9 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapzttc.hpp"
-#include "engine/scene3d/zt_material3d.hpp"
+#include "engine/image/zt_material3drecord.hpp"
 
 #include <climits>
 #include <cstring>

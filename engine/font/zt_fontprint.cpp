@@ -1,9 +1,9 @@
-#include "engine/image/zt_fontprint.hpp"
+#include "engine/font/zt_fontprint.hpp"
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
+#include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "engine/image/zt_font.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/render3d/zt_renderprimitive.hpp"

@@ -1,4 +1,4 @@
-#include "engine/image/zt_font.hpp"
+#include "engine/font/zt_font.hpp"
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -6,7 +6,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmaptransform.hpp"
-#include "engine/scene3d/zt_material3dcache.hpp"
+#include "engine/image/zt_material3dcache.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekbindtemplates.hpp"
 #include "engine/world/zt_world3d.hpp"

@@ -1,5 +1,5 @@
 // Actor physics: the record, its attachment to an actor, its accessors and its frame step.
-#include "engine/world/zt_physic.hpp"
+#include "engine/level/zt_physic.hpp"
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
