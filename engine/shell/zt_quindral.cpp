@@ -1,8 +1,10 @@
 #include "engine/shell/zt_quindral.hpp"
 
+#include "engine/bind/zt_pluginbind.hpp"
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
@@ -544,6 +546,7 @@ void zt_quindral_connect()
     zt_quindral_connectmodules();
     zt_vektools_setopener(zt_quindral_command);
     zt_vek_setsqrt(zt_eng3d_sqrt);
+    zt_plugin_setscript(&zt_plugin_vekscript);
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
 }
