@@ -27,6 +27,7 @@
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
+#include "engine/files/zt_stringarrayfile.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/level/zt_actor.hpp"
