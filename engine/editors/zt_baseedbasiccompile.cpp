@@ -12,6 +12,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/script/zt_vekline.hpp"
 #include "engine/script/zt_vektools.hpp"

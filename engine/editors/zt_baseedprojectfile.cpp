@@ -19,6 +19,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmapconvert.hpp"
 

@@ -14,6 +14,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/script/zt_vekline.hpp"
 
 #include <cstdint>

@@ -17,6 +17,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_packfile.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"

@@ -20,6 +20,7 @@
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"

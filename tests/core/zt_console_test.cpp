@@ -2,6 +2,7 @@
 // toolkit plugs them in at its install.
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <string>

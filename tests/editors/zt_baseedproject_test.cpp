@@ -15,6 +15,7 @@
 #include "engine/editors/zt_grapheditor.hpp"
 #include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "tests/level/zt_basetest.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 

@@ -5,6 +5,7 @@
 #include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
 #include "engine/script/zt_vek.hpp"

@@ -28,6 +28,7 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_stringarrayfile.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/level/zt_actor.hpp"
