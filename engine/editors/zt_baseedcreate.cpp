@@ -8,12 +8,12 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_baseedassetwork.hpp"
 #include "engine/editors/zt_baseedbind.hpp"
 #include "engine/editors/zt_wbuilder.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/image/zt_bitmap.hpp"

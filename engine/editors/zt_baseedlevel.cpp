@@ -5,11 +5,11 @@
 #include "engine/editors/zt_baseedlevelwork.hpp"
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/editors/zt_baseedbind.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_actor.hpp"
 #include "engine/level/zt_base.hpp"

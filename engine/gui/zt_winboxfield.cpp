@@ -2,10 +2,10 @@
 
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_grapheditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"

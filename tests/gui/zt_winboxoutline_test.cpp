@@ -1,6 +1,6 @@
 #include "engine/core/zt_array.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/zt_baseed.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxoutline.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "tests/level/zt_basetest.hpp"

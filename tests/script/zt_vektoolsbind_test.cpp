@@ -1,4 +1,5 @@
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <cstddef>
@@ -41,7 +42,6 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_treenode.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"
