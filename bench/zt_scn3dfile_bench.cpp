@@ -12,6 +12,7 @@
 #include "bench/zt_scn3dbench.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"
 
 #ifdef ZT_BENCH_TINYOBJLOADER

@@ -11,8 +11,8 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vek.hpp"

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the field file loader. A field it accepts must save, load and save
 // again to the same bytes, and survive copying, normalising and the text form.
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 // imported into a field, exported and imported again, and a field imports its own attached
 // document. Every key text must keep within its buffer.
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the "SARR" loader, then works on any table it accepts.
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_stringarrayfile.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {

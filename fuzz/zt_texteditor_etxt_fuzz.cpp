@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the "ETXT" loader, then works on any document it accepts.
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 
 namespace {
@@ -20,5 +21,12 @@ void run(int)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A document's pictures load through the picture module.
+    static bool installed = [] {
+        zt_fuzzmemory_install();
+        zt_bitmap_install();
+        return true;
+    }();
+    (void)installed;
     return zt_fuzzmemory_run("document.etx", data, size, run);
 }

@@ -1,6 +1,6 @@
 // Feeds arbitrary source text to the script compiler: the text is compiled as a class; a class
 // that compiles is saved, loaded again from the saved copy and freed with everything else.
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekdriver.hpp"

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the precompiled header loader; a header that loads is saved again,
 // loaded from that copy, and serves a small compilation, which then frees every table.
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekdriver.hpp"

@@ -2,8 +2,8 @@
 // whole input (from memory, from a disc file and from a text document), every line it gives is
 // cut into fields, and the input itself is cut as one long line. Output buffers are sized to
 // what the functions may use, so that a write past them shows.
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "fuzz/zt_fuzzmemory.hpp"
 

@@ -3,7 +3,7 @@
 // or files that do not exist); "0.vek" is read with everything it includes, and the text read
 // is compiled.
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekdriver.hpp"

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/bind/zt_membind.hpp"
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {
@@ -169,7 +169,7 @@ int zt_glowmem_idcallback()
     zt_winbox_printconsol("Quindral Zt memory manager id callback:");
     zt_winbox_printconsol(text);
     zt_winbox_printconsol("Press OK to continue...");
-    zt_winbox_directconsol();
+    zt_console_directconsol();
     return 0;
 }
 

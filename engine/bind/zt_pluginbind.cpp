@@ -4,7 +4,9 @@
 
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_plugin.hpp"
+#include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vektools.hpp"
 
 // Script bindings. Records travel as pointers; the bindings that need one report a null record.
 
@@ -34,6 +36,23 @@ R runbinding(int line)
     return record != nullptr ? Run(record) : R{};
 }
 } // namespace
+
+const zt_tpluginscript zt_plugin_vekscript = {
+    zt_vek_ispluginargument,
+    zt_vek_pluginargumentbegin,
+    zt_vek_pluginargumentend,
+    {
+        reinterpret_cast<void*>(&zt_vek_getargumentstringonly),
+        reinterpret_cast<void*>(&zt_vek_getargumentstring),
+        reinterpret_cast<void*>(&zt_vek_getargumentint),
+        reinterpret_cast<void*>(&zt_vek_getargumentfloat),
+        reinterpret_cast<void*>(&zt_vek_getargumentvoid),
+        reinterpret_cast<void*>(&zt_vek_setargumentint),
+        reinterpret_cast<void*>(&zt_vek_setargumentfloat),
+        reinterpret_cast<void*>(&zt_vek_setargumentvoid),
+    },
+    zt_vektools_registerplugincallback,
+};
 
 int zt_gplugin_ginstall() { return zt_vek_ginstallbinding(zt_plugin_ginstall, kFile, __LINE__); }
 

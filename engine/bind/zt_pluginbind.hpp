@@ -3,6 +3,11 @@
 #include <cstdint>
 
 struct zt_tvek;
+struct zt_tpluginscript;
+
+// The script runtime's side of the registry (plugin-argument mode, argument accessors, the
+// publication of the engine's bindings), plugged in with zt_plugin_setscript.
+extern const zt_tpluginscript zt_plugin_vekscript;
 
 // Publishes the module's script bindings in the class (class 0: as callbacks of this registry),
 // then runs the "zt_externplugin_ginstallcb" callbacks and the libraries' ginstall entry points

@@ -6,6 +6,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/bind/zt_texteditorbind.hpp"
 
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 namespace {
@@ -214,18 +214,3 @@ int zt_gwinbox_texteditorconverttobuffer()
     return 0;
 }
 
-// Writes x and y into arguments 0 and 1.
-int zt_gwinbox_texteditorgetstartupcursor()
-{
-    int x = 0, y = 0;
-    zt_winbox_texteditorgetstartupcursor(&x, &y);
-    zt_vek_setargumentint(0, x);
-    zt_vek_setargumentint(1, y);
-    return 0;
-}
-
-int zt_gwinbox_texteditorsetstartupcursor()
-{
-    zt_winbox_texteditorsetstartupcursor(zt_vek_argumentint(0), zt_vek_argumentint(1));
-    return 0;
-}

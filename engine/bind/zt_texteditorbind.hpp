@@ -2,8 +2,7 @@
 // position in the order of the functions of zt_texteditor.hpp; a null document is reported and
 // the binding answers 0. getline takes the document and the index as arguments 0 and 4 and
 // writes the line's address, colour and picture into arguments 1 to 3; converttobuffer writes
-// the buffer and its size into arguments 1 and 2; getstartupcursor writes x and y into
-// arguments 0 and 1.
+// the buffer and its size into arguments 1 and 2.
 #pragma once
 
 void* zt_gwinbox_texteditornew();
@@ -36,5 +35,3 @@ int zt_gwinbox_texteditorsetline();
 int zt_gwinbox_texteditorgetnbline();
 int zt_gwinbox_texteditordeleteallline();
 int zt_gwinbox_texteditorconverttobuffer();
-int zt_gwinbox_texteditorgetstartupcursor();
-int zt_gwinbox_texteditorsetstartupcursor();

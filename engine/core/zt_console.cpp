@@ -35,3 +35,9 @@ int zt_winbox_printconsol(const char* text) { return zt_winbox_printcolorconsol(
 int zt_winbox_consol(int x, int y) { return g_window != nullptr ? g_window->consol(x, y) : 0; }
 
 int zt_winbox_showconsol(int x, int y) { return g_window != nullptr ? g_window->showconsol(x, y) : 0; }
+
+void zt_console_directconsol()
+{
+    if (g_window != nullptr)
+        g_window->directconsol();
+}

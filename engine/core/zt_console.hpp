@@ -12,6 +12,8 @@ struct zt_tconsolewindow
     void (*print)(const char* text, int size, int colour);
     int (*consol)(int x, int y);
     int (*showconsol)(int x, int y);
+    // Shows the lines full screen, bypassing the window system, until a click.
+    void (*directconsol)();
 };
 
 // Plugs the window in (kept, not copied); null unplugs it.
@@ -30,3 +32,6 @@ int zt_winbox_consol(int x, int y);
 // Shows the console window with the newest lines for one frame, so that progress shows during
 // long operations; 0 without a window.
 int zt_winbox_showconsol(int x, int y);
+// Shows the console's lines full screen until a click (the window's zt_winbox_directconsol);
+// nothing without a window.
+void zt_console_directconsol();

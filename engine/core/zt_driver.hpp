@@ -255,8 +255,9 @@ zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsiz
 // Runs the stop hook or the Wii driver's stop, frees the table, uninstalls the plug-in registry
 // and the allocator (reporting blocks left in debug mode) and ends the program.
 [[noreturn]] void zt_driver_stop(zt_texternplugin* table, void* user);
-// Publishes the operations as script functions, then runs the ginstall hook or the driver's.
-int zt_driver_ginstall(zt_tvek* context);
+// Runs the ginstall hook with the class, or the driver's ginstall (answering 0) without one;
+// the script bindings' ginstall calls it once the operations are published.
+int zt_driver_runginstall(zt_tvek* context);
 
 void* zt_driver_memalloc(unsigned int size);
 int zt_driver_memdealloc(void* memory);

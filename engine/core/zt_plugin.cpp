@@ -4,9 +4,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
-#include "engine/script/zt_vek.hpp"
-#include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -227,6 +224,13 @@ constexpr zt_tpluginhookname kHookNames[] = {
 };
 static_assert(std::size(kHookNames) == ZT_PLUGIN_NBHOOK);
 
+int noargumentmode() { return 0; }
+zt_tvekcontainer* noruntimestate() { return nullptr; }
+void nothing() {}
+
+constexpr zt_tpluginscript kNoScript = {noargumentmode, noruntimestate, nothing, {}, nothing};
+const zt_tpluginscript* g_script = &kNoScript;
+
 bool isfunctionword(int word)
 {
     return word == ZT_PLUGIN_MEMALLOCFUNCTION || word == ZT_PLUGIN_MEMDEALLOCFUNCTION ||
@@ -309,15 +313,15 @@ R run(zt_tplugincallback* record)
 {
     if (ptr_tplugin.callbacks == nullptr || record == nullptr)
         return R{};
-    const int wason = zt_vek_ispluginargument();
-    zt_tvekcontainer* vek = zt_vek_pluginargumentbegin();
+    const int wason = g_script->ispluginargument();
+    zt_tvekcontainer* vek = g_script->pluginargumentbegin();
     R result;
     if (record->binding)
         result = reinterpret_cast<R (*)()>(record->function)();
     else
         result = reinterpret_cast<R (*)(zt_tvekcontainer*, zt_tplugin*)>(record->function)(vek, &ptr_tplugin);
     if (wason == 0)
-        zt_vek_pluginargumentend();
+        g_script->pluginargumentend();
     return result;
 }
 
@@ -344,6 +348,8 @@ void freelibraries()
     ptr_tplugin.libraries = nullptr;
 }
 } // namespace
+
+void zt_plugin_setscript(const zt_tpluginscript* script) { g_script = script != nullptr ? script : &kNoScript; }
 
 void zt_plugin_install() { ptr_tplugin = zt_tplugin{}; }
 
@@ -569,14 +575,6 @@ void zt_plugin_extensiondelete(const char* hook, void* function)
 zt_texternplugin* zt_plugin_newexternplugin(void* library)
 {
     void* const functions[] = {
-        reinterpret_cast<void*>(&zt_vek_getargumentstringonly),
-        reinterpret_cast<void*>(&zt_vek_getargumentstring),
-        reinterpret_cast<void*>(&zt_vek_getargumentint),
-        reinterpret_cast<void*>(&zt_vek_getargumentfloat),
-        reinterpret_cast<void*>(&zt_vek_getargumentvoid),
-        reinterpret_cast<void*>(&zt_vek_setargumentint),
-        reinterpret_cast<void*>(&zt_vek_setargumentfloat),
-        reinterpret_cast<void*>(&zt_vek_setargumentvoid),
         reinterpret_cast<void*>(&zt_plugin_callbackgetintparameter),
         reinterpret_cast<void*>(&zt_plugin_callbacksetintparameter),
         reinterpret_cast<void*>(&zt_plugin_callbackgetfloatparameter),
@@ -594,10 +592,11 @@ zt_texternplugin* zt_plugin_newexternplugin(void* library)
         reinterpret_cast<void*>(&zt_plugin_callbackrunfloatfunction),
         reinterpret_cast<void*>(&zt_plugin_callbackrunvoidfunction),
     };
-    constexpr int kFirstFunctionWord = 1;
+    constexpr int kFirstFunctionWord = 1 + ZT_PLUGIN_NBARGUMENTACCESSOR;
     static_assert(kFirstFunctionWord + std::size(functions) == ZT_EXTERNPLUGIN_NBWORD);
     auto* table = static_cast<zt_texternplugin*>(zt_mem_clearallocdebug(sizeof(zt_texternplugin), kFile, __LINE__));
     table->word[0] = library;
+    std::copy(std::begin(g_script->argumentaccessors), std::end(g_script->argumentaccessors), table->word + 1);
     std::copy(std::begin(functions), std::end(functions), table->word + kFirstFunctionWord);
     return table;
 }
@@ -614,7 +613,7 @@ void* zt_plugin_installlibrary(const char* filename)
         return nullptr;
     }
     // The library finds and runs engine functions by name: publish them all first.
-    zt_vektools_registerplugincallback();
+    g_script->registerplugincallback();
     zt_texternplugin* table = zt_plugin_newexternplugin(library);
     if (ptr_tplugin.libraries == nullptr)
         ptr_tplugin.libraries = zt_xarray_newarraydebug(sizeof(void*), kFile, __LINE__);

@@ -282,6 +282,24 @@ using zt_externplugin_install = void (*)(zt_texternplugin* table);
 using zt_externplugin_uninstall = zt_texternplugin* (*)();
 using zt_externplugin_ginstall = void (*)(zt_tvek* vekclass);
 
+// What the script runtime lends the registry, plugged in by the composition root: the
+// plugin-argument mode, the script argument accessors a plug-in library's table hands out (its
+// words 1 to 8) and the publication of the engine's script bindings as callbacks. Until it is
+// plugged in, callbacks run without a runtime state, those words are null and a library finds
+// no engine binding by name.
+constexpr int ZT_PLUGIN_NBARGUMENTACCESSOR = 8;
+struct zt_tpluginscript
+{
+    int (*ispluginargument)();
+    // Switches the mode on and answers the runtime state handed to the callbacks.
+    zt_tvekcontainer* (*pluginargumentbegin)();
+    void (*pluginargumentend)();
+    void* argumentaccessors[ZT_PLUGIN_NBARGUMENTACCESSOR];
+    void (*registerplugincallback)();
+};
+// Plugs the script runtime in (kept, not copied); null unplugs it.
+void zt_plugin_setscript(const zt_tpluginscript* script);
+
 void zt_plugin_install();
 void zt_plugin_uninstall();
 // Runs the "zt_externplugin_ginstallcb" callbacks with the class in slot 0, then the libraries'

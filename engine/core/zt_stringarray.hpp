@@ -2,7 +2,7 @@
 // insertion, found through 1024 buckets keyed by a case-insensitive CRC. Entries whose texts
 // are equal without regard to case form a duplicate chain sharing one pool text (an exact insert
 // joins only a chain spelled alike); every entry carries a user value and a user id. Stored in
-// files as a "SARR" chunk.
+// files as a "SARR" chunk (engine/files/zt_stringarrayfile).
 #pragma once
 #include <cstdint>
 
@@ -57,9 +57,9 @@ uint32_t zt_stringarray_getuserid(zt_tstringarray* table, int index);
 void zt_stringarray_setuservalue(zt_tstringarray* table, int index, uint32_t value);
 void zt_stringarray_setuserid(zt_tstringarray* table, int index, uint32_t id);
 
-// Reads the first "SARR" chunk found from start (limit: the file's size) into a new table;
-// null when it is missing or its content does not form a sound table.
-zt_tstringarray* zt_stringarray_loadchunck(int handle, int limit, int start);
-// Writes the table as a "SARR" chunk (a null table as an empty "OBJE" chunk); returns the
-// chunk's size.
-int zt_stringarray_savechunck(zt_tstringarray* table, int handle);
+// The entry record of index, for the table's file form (engine/files/zt_stringarrayfile).
+zt_tstringarrayentry* zt_stringarray_getentry(zt_tstringarray* table, int index);
+// Whether the entries, duplicate chains and buckets of a table filled from a file form a sound
+// table. With rehash the crcs and buckets are first made anew from the texts, for files that
+// hold none.
+bool zt_stringarray_issound(zt_tstringarray* table, bool rehash);

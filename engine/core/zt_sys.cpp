@@ -10,8 +10,6 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/gui/zt_winbox.hpp" // layers: a fatal report shows the full-screen console and waits for a click, also before any install
-#include "engine/files/zt_field.hpp"
-#include "engine/files/zt_file.hpp"
 
 zt_tsys ptr_tsys;
 
@@ -70,7 +68,6 @@ namespace {
 bool g_fatalreport = false;
 zt_tsysscripthooks g_scripthooks = {};
 
-constexpr uint32_t ZT_SYS_FLAGLOG = 2;
 // The assertion report is red, the colour of the engine's errors, so that a text console can
 // show it as an error.
 constexpr int kReportColour = 0xF800;
@@ -161,12 +158,6 @@ constexpr uint32_t sys_randomtable[4][256] = {
 };
 // clang-format on
 
-void sys_setfieldkey(const char* key, const char* value)
-{
-    if (ptr_tsys.field != nullptr)
-        zt_field_setnamedkeyvalue(ptr_tsys.field, key, value);
-}
-
 void sys_writetmp(char* dst, const char* prefix, const char* suffix)
 {
     int32_t counter = sys_tmpcounter;
@@ -237,30 +228,9 @@ zt_tfield* zt_sys_getfield() { return ptr_tsys.field; }
 
 void zt_sys_setfield(zt_tfield* field) { ptr_tsys.field = field; }
 
-int zt_sys_getpack()
-{
-    if (ptr_tsys.field == nullptr)
-        return 0;
-    return zt_field_getnamedkeyint(ptr_tsys.field, "quindral_pack", -1);
-}
-
-void zt_sys_setpack(int level) { sys_setfieldkey("quindral_pack", std::to_string(level).c_str()); }
-
 int zt_sys_getdebugmode() { return ptr_tsys.debugmode; }
 
 void zt_sys_setdebugmode(int mode) { ptr_tsys.debugmode = mode; }
-
-void zt_sys_enablelog()
-{
-    ptr_tsys.flags |= ZT_SYS_FLAGLOG;
-    sys_setfieldkey("quindral_logfile", "1");
-}
-
-void zt_sys_disablelog()
-{
-    ptr_tsys.flags &= ~ZT_SYS_FLAGLOG;
-    sys_setfieldkey("quindral_logfile", "0");
-}
 
 int zt_sys_islogenabled() { return (ptr_tsys.flags & ZT_SYS_FLAGLOG) != 0 ? 1 : 0; }
 
@@ -312,16 +282,6 @@ void zt_sys_assert(const char* message, const char* file, int line)
 
 void zt_sys_setfatalreport() { g_fatalreport = true; }
 int zt_sys_getfatalreport() { return g_fatalreport ? 1 : 0; }
-
-zt_field* zt_sys::getfield()
-{
-    zt_tfield* field = ptr_tsys.field;
-    if (field == nullptr)
-        return nullptr;
-    if (void* wrapper = zt_field_getparentclass(field))
-        return static_cast<zt_field*>(wrapper);
-    return new zt_field(field);
-}
 
 // The engine's files are little-endian, as is this processor: nothing to convert.
 void zt_sys_invertdata(void*, int) {}

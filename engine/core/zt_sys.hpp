@@ -1,12 +1,16 @@
 // System module: the engine's global system state (command line, debug mode, console-log flag,
 // system field, forced frame timer, progress hook) and small shared services: assertions,
-// byte order, random numbers, the CRC-32 step, temporary names and raw memory access.
+// byte order, random numbers, the CRC-32 step, temporary names and raw memory access. What
+// reads or writes the system field's keys (the pack level, the log switches) and the static
+// facade zt_sys stand on the field module: engine/files/zt_sysfield.
 #pragma once
 #include <cstdint>
 
 struct zt_tfield;
 struct zt_tvek;
-class zt_field;
+
+// Bit of zt_tsys.flags: the console log is on.
+constexpr uint32_t ZT_SYS_FLAGLOG = 2;
 
 struct zt_tsys
 {
@@ -29,12 +33,8 @@ char* zt_sys_getcommandline();
 void zt_sys_setcommandline(const char* text);
 zt_tfield* zt_sys_getfield();
 void zt_sys_setfield(zt_tfield* field);
-int zt_sys_getpack();
-void zt_sys_setpack(int level);
 int zt_sys_getdebugmode();
 void zt_sys_setdebugmode(int mode);
-void zt_sys_enablelog();
-void zt_sys_disablelog();
 int zt_sys_islogenabled();
 void zt_sys_forcetimer(float ms);
 void zt_sys_setprogressbar(zt_tvek* vekclass, int function, void (*callback)(char*));
@@ -124,21 +124,3 @@ void zt_sys_setvoid(void* base, int offset, void* value);
 float zt_sys_fabsolute(float value);
 // The most negative int stays as it is.
 int zt_sys_iabsolute(int value);
-
-// Static facade for code outside the engine modules. The name of the assertion method is written
-// in parentheses so that the standard assert macro never expands it: call it as
-// (zt_sys::assert)(message, file, line).
-class zt_sys
-{
-public:
-    static void initrandom(uint32_t seed) { zt_sys_initrandom(seed); }
-    static int getsegmentrandom(int a, int b) { return zt_sys_getsegmentrandom(a, b); }
-    static void forcetimer(float ms) { zt_sys_forcetimer(ms); }
-    static int getdebugmode() { return zt_sys_getdebugmode(); }
-    static void setdebugmode(int mode) { zt_sys_setdebugmode(mode); }
-    static void(assert)(const char* message, const char* file, int line) { zt_sys_assert(message, file, line); }
-    static void launchprogressbar(char* text) { zt_sys_launchprogressbar(text); }
-    // The wrapper of the system field (the one registered in the field, else a new one that
-    // registers itself and is freed with the field); 0 when there is no system field.
-    static zt_field* getfield();
-};

@@ -8,12 +8,13 @@
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_fieldgraph.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_sysfield.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
 
 #include <cstdint>

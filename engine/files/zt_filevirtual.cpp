@@ -10,6 +10,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_stringarrayfile.hpp"
 
 zt_txarray* filevirtual_txarray = nullptr;
 

@@ -13,6 +13,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_packfile.hpp"
+#include "engine/files/zt_stringarrayfile.hpp"
 
 namespace {
 // The state while no archive is under construction.

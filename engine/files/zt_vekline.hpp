@@ -19,7 +19,7 @@
 // units as line plus the terminator.
 #pragma once
 
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 
 int zt_vek_readrawline(int handle, int end, char* line, int* position);
 int zt_vek_unicodereadrawline(int handle, int end, unsigned short* line, int* position);

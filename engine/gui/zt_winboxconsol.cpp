@@ -183,7 +183,7 @@ constexpr int kDirectFirst = 473;
 void whitebox(int x, int y, int w, int h) { zt_screen_drawbox(x, y, w, h, 255, 255, 255, 255, 0, 255, 255, 255, 255); }
 } // namespace
 
-const zt_tconsolewindow zt_winbox_consolwindow = {ring_print, runconsol, showconsol};
+const zt_tconsolewindow zt_winbox_consolwindow = {ring_print, runconsol, showconsol, zt_winbox_directconsol};
 
 // The report stays on the screen until a mouse button is pressed.
 void zt_winbox_directconsol()

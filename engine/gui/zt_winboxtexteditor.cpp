@@ -2,7 +2,7 @@
 
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
@@ -488,6 +488,18 @@ int zt_winbox_texteditor(const char* name, zt_ttexteditor** document, int x, int
     return e.result;
 }
 
+void zt_winbox_texteditorgetstartupcursor(int* x, int* y)
+{
+    *x = ptr_twinbox.texteditorcursorx;
+    *y = ptr_twinbox.texteditorcursory;
+}
+
+void zt_winbox_texteditorsetstartupcursor(int x, int y)
+{
+    ptr_twinbox.texteditorcursorx = x;
+    ptr_twinbox.texteditorcursory = y;
+}
+
 int zt_gwinbox_texteditor()
 {
     auto* document = zt_vek_requiredargument<zt_ttexteditor>(1, kFile, __LINE__);
@@ -498,4 +510,19 @@ int zt_gwinbox_texteditor()
                              zt_vek_argumentint(4), zt_vek_argumentint(5), zt_vek_argumentint(6));
     zt_vek_setargumentvoid(1, document);
     return result;
+}
+
+int zt_gwinbox_texteditorgetstartupcursor()
+{
+    int x = 0, y = 0;
+    zt_winbox_texteditorgetstartupcursor(&x, &y);
+    zt_vek_setargumentint(0, x);
+    zt_vek_setargumentint(1, y);
+    return 0;
+}
+
+int zt_gwinbox_texteditorsetstartupcursor()
+{
+    zt_winbox_texteditorsetstartupcursor(zt_vek_argumentint(0), zt_vek_argumentint(1));
+    return 0;
 }

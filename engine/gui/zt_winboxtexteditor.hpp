@@ -22,4 +22,11 @@ constexpr int ZT_TEXTEDITOR_SELECT = 2;
 // back the document in slot 1.
 int zt_winbox_texteditor(const char* name, zt_ttexteditor** document, int x, int y, int columns, int rows, int flags);
 
+// The cursor the window opens at; after a run, where the user left it.
+void zt_winbox_texteditorgetstartupcursor(int* x, int* y);
+void zt_winbox_texteditorsetstartupcursor(int x, int y);
+
 int zt_gwinbox_texteditor();
+// Writes x and y into arguments 0 and 1.
+int zt_gwinbox_texteditorgetstartupcursor();
+int zt_gwinbox_texteditorsetstartupcursor();

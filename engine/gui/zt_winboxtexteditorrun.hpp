@@ -6,7 +6,7 @@
 // need the frames after them (a selection, a replacement, typed text) put keys into the run's
 // queue, which the frames replay one key at a time without redrawing.
 #pragma once
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
 
 #include <cstdint>

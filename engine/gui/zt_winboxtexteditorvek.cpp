@@ -6,6 +6,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxeditors.hpp"

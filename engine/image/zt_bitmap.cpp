@@ -4,7 +4,10 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
+#include "engine/files/zt_texteditor.hpp"
+#include "engine/image/zt_bitmapcrunch.hpp"
 #include "engine/image/zt_bitmapdct.hpp"
+#include "engine/image/zt_bitmappkd.hpp"
 #include "engine/image/zt_bitmapvq.hpp"
 #include "engine/image/zt_bitmapzttc.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -121,7 +124,15 @@ bool zt_bitmap_isvalidsize(int sizex, int sizey, int bits)
     return depth && sides && zt_bitmap_rawsize(sizex, sizey, bits) <= ZT_CRUNCH_MAXSIZE;
 }
 
-void zt_bitmap_install() { ptr_tglobalbitmap.flag = 15; }
+// Text documents hold pictures through these.
+constexpr zt_ttexteditorpictures kTextEditorPictures = {zt_bitmap_free,    zt_bitmap_copy,       zt_bitmap_crunch,
+                                                        zt_bitmap_getname, zt_bitmap_loadchunck, zt_bitmap_savechunck};
+
+void zt_bitmap_install()
+{
+    ptr_tglobalbitmap.flag = 15;
+    zt_winbox_texteditorsetpictures(&kTextEditorPictures);
+}
 
 zt_tbitmap* zt_bitmap_newrecord(const char* name)
 {

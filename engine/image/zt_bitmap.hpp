@@ -50,6 +50,7 @@ inline unsigned char* zt_bitmap_pixeladdress(const zt_tbitmap* bitmap, int x, in
     return bitmap->picture + (static_cast<int64_t>(y) * bitmap->sizex + x) * (bitmap->bitpixel / 8);
 }
 
+// Also plugs the pictures into the text documents (zt_winbox_texteditorsetpictures).
 void zt_bitmap_install();
 int zt_bitmap_ginstall(zt_tvek* vekclass);
 

@@ -9,6 +9,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapzttc.hpp"
 #include "engine/image/zt_material3drecord.hpp"

@@ -16,6 +16,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
 #include "engine/render3d/zt_octree.hpp"

@@ -1,11 +1,12 @@
 #include "engine/shell/zt_quindral.hpp"
 
+#include "engine/bind/zt_pluginbind.hpp"
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
@@ -19,6 +20,8 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_profile.hpp"
+#include "engine/files/zt_sysfield.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/font/zt_font.hpp"
 #include "engine/gui/zt_winbox.hpp"
@@ -555,6 +558,7 @@ void zt_quindral_connect()
     zt_localizer_setsubtitlehooks(
         {zt_subtitle_startvoice, zt_sound_uncache, zt_subtitle_stopvoices, zt_subtitle_print});
     zt_screen_setmodelistener(zt_mouse_resetclipping);
+    zt_plugin_setscript(&zt_plugin_vekscript);
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
 }

@@ -1,12 +1,12 @@
 // The desktop's tree and redraw: the lines of the project, the level base, the world and the
 // scene open in the editor, walked in one fixed order for the draw and for the pointer, and the
 // redraw of the menu bar, the tree and the 3D view.
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "engine/shell/zt_quindraldesktopwork.hpp"
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/grapheditor/zt_grapheditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"

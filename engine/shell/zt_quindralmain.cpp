@@ -1,13 +1,13 @@
 // The engine desktop: the menu bar with its submenus, the tree window's events and context menus,
 // and the loop that runs them until the user quits. Every menu is a table of entries, each with
 // the command it runs; a command reads the editor's base, world and scene when it runs.
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "engine/shell/zt_quindraldesktopwork.hpp"
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/grapheditor/zt_grapheditor.hpp"
 #include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"

@@ -5,6 +5,7 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/level/zt_base.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFCursor.hpp"

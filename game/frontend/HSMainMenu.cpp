@@ -9,6 +9,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/level/zt_base.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFButton.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/level/zt_base.hpp"
 #include "game/career/HSTanzelleHome.hpp"
 #include "game/framework/HFCamera.hpp"

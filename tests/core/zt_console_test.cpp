@@ -2,6 +2,7 @@
 // toolkit plugs them in at its install.
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <string>
@@ -40,7 +41,9 @@ int logwriter(const char* name, const char* text, int size)
     return g_logresult;
 }
 
-const zt_tconsolewindow kWindow = {show, consol, showconsol};
+void direct() { call("direct", 0, 0); }
+
+const zt_tconsolewindow kWindow = {show, consol, showconsol, direct};
 
 // The toolkit the engine fixture installs plugged itself in: each case starts unplugged, and
 // the next fixture's install plugs the toolkit in again.
@@ -78,6 +81,8 @@ TEST_F(ConsoleTextTest, WithoutWindowTextReachesThePlatformConsoleAlone)
     EXPECT_EQ(output().console, (std::vector<std::string>{"plain", "coloured", "direct"}));
     EXPECT_EQ(zt_winbox_consol(-1, -1), 0);
     EXPECT_EQ(zt_winbox_showconsol(-1, -1), 0);
+    zt_console_directconsol();
+    EXPECT_TRUE(g_calls.empty());
 }
 
 TEST_F(ConsoleTextTest, PluggedWindowShowsEveryTextInItsColour)
@@ -97,7 +102,8 @@ TEST_F(ConsoleTextTest, PluggedWindowShowsEveryTextInItsColour)
     EXPECT_EQ(output().console[1], longtext);
     EXPECT_EQ(zt_winbox_consol(3, 4), 7);
     EXPECT_EQ(zt_winbox_showconsol(-1, -1), 8);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"consol 3 4", "show -1 -1"}));
+    zt_console_directconsol();
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"consol 3 4", "show -1 -1", "direct 0 0"}));
 }
 
 TEST_F(ConsoleTextTest, LogWriterGetsTheTextsPrintedWhileTheLogIsOn)

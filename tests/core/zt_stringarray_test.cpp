@@ -4,6 +4,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_stringarrayfile.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "tests/support/zt_testenv.hpp"
 

@@ -7,10 +7,11 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/editors/leveleditor/zt_baseedbasicwork.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_texteditor.hpp"
+#include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "tests/editors/zt_baseedplacetest.hpp"
 #include "tests/support/zt_bindtest.hpp"

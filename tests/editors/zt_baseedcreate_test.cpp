@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/leveleditor/zt_baseedbasicwork.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"

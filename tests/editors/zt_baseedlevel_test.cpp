@@ -4,9 +4,9 @@
 #include <string>
 
 #include "engine/core/zt_array.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_eventbox.hpp"
 #include "engine/scene3d/zt_material3d.hpp"

@@ -5,6 +5,7 @@
 #include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/editors/painttool/zt_skenovideo.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmapfile.hpp"

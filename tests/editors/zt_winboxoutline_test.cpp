@@ -1,7 +1,7 @@
 #include "engine/core/zt_array.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/editors/leveleditor/zt_winboxoutline.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "tests/level/zt_basetest.hpp"
 #include "tests/support/zt_guitest.hpp"

@@ -2,11 +2,11 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/grapheditor/zt_grapheditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 

@@ -3,6 +3,7 @@
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_packfile.hpp"
+#include "engine/files/zt_stringarrayfile.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_filetestenv.hpp"
 

@@ -5,6 +5,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/script/zt_vek.hpp"
+#include "engine/script/zt_vekbind.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstdlib>
@@ -353,6 +354,8 @@ TEST_F(PluginLibraryTest, InstalledLibraryGetsItsTableAndIsReleasedOnce)
     EXPECT_TRUE(fakesawengine);
     ASSERT_NE(faketable, nullptr);
     EXPECT_EQ(faketable->word[0], library);
+    EXPECT_EQ(faketable->word[1], fn(zt_vek_getargumentstringonly));
+    EXPECT_EQ(faketable->word[8], fn(zt_vek_setargumentvoid));
     EXPECT_EQ(faketable->word[9], fn(zt_plugin_callbackgetintparameter));
     EXPECT_EQ(faketable->word[15],
               fn(static_cast<zt_tplugincallback* (*)(const char*, void*)>(zt_plugin_callbackinsert)));
@@ -363,6 +366,27 @@ TEST_F(PluginLibraryTest, InstalledLibraryGetsItsTableAndIsReleasedOnce)
     zt_plugin_uninstalllibrary(library);
     EXPECT_EQ(calls, (std::vector<std::string>{"install", "ginstall", "uninstall", "close"}));
     EXPECT_EQ(ptr_tplugin.libraries, nullptr);
+}
+
+// Without the script runtime plugged in, the registry still runs callbacks and serves libraries:
+// no runtime state, no plugin-argument mode, no accessor words and no binding published.
+TEST_F(PluginLibraryTest, WithoutTheScriptRuntimeCallbacksAndLibrariesStillWork)
+{
+    zt_plugin_setscript(nullptr);
+    seenvek = &ptr_tvekcontainer;
+    seenmode = 1;
+    zt_plugin_callbacksetintparameter(0, 21);
+    EXPECT_EQ(zt_plugin_callbackrunintfunction(hook("double", fn(recordrun))), 42);
+    EXPECT_EQ(seenvek, nullptr);
+    EXPECT_EQ(seenmode, 0);
+    void* library = zt_plugin_installlibrary("fake.so");
+    ASSERT_EQ(library, &fakehandle);
+    EXPECT_FALSE(fakesawengine);
+    for (int word = 1; word <= ZT_PLUGIN_NBARGUMENTACCESSOR; word++)
+        EXPECT_EQ(faketable->word[word], nullptr) << word;
+    EXPECT_EQ(faketable->word[9], fn(zt_plugin_callbackgetintparameter));
+    zt_plugin_uninstalllibrary(library);
+    zt_plugin_setscript(&zt_plugin_vekscript);
 }
 
 TEST_F(PluginLibraryTest, LibraryWithoutAllEntryPointsIsClosedAndRefused)

@@ -4,6 +4,7 @@
 #include "game/framework/HNBalanceBoard.hpp"
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "tests/framework/zt_spritetest.hpp"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HNParticle2dEmitter.hpp"
 #include "game/framework/HNParticle2dMovingBase.hpp"

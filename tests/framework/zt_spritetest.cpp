@@ -1,6 +1,7 @@
 #include "tests/framework/zt_spritetest.hpp"
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "game/framework/HFApp.hpp"

@@ -7,6 +7,7 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "game/gameplay/HSCountDown.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 

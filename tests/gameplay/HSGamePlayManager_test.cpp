@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/zt_sysfield.hpp"
 #include "game/frontend/HSProfileManager.hpp"
 #include "game/gameplay/HSGamePlayBalance.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"

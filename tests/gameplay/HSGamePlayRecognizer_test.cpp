@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HNGestureModel.hpp"
 #include "game/framework/HNInputManager.hpp"

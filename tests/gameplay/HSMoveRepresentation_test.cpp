@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "game/gameplay/HSMoveRepresentation.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 

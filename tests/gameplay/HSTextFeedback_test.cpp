@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HNParticle2dEmitter.hpp"
 #include "game/framework/HNParticle2dManager.hpp"

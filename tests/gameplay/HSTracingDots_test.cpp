@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "game/gameplay/HSTracingDots.hpp"
 #include "tests/framework/zt_inputtest.hpp"

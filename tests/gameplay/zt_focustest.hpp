@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"

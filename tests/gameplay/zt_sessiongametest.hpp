@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFScreen.hpp"

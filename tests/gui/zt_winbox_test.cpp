@@ -1,4 +1,5 @@
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "tests/support/zt_testenv.hpp"
 

@@ -3,7 +3,7 @@
 #include "engine/gui/zt_winboxselect.hpp"
 
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

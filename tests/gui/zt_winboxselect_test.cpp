@@ -1,4 +1,4 @@
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
 #include "tests/support/zt_guitest.hpp"

@@ -1,6 +1,6 @@
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "tests/support/zt_guitest.hpp"
@@ -54,6 +54,12 @@ protected:
     }
     zt_ttexteditor* document = nullptr;
 };
+
+TEST_F(EditorTest, StartupCursorKeepsWhatWasSet)
+{
+    zt_winbox_texteditorsetstartupcursor(12, 34);
+    EXPECT_EQ(cursor(), std::make_pair(12, 34));
+}
 
 TEST_F(EditorTest, WithoutADocumentNoWindowOpens)
 {

@@ -2,10 +2,12 @@
 // and the queue that commands fill replayed as the frames replay it.
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_sysfield.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
+#include "engine/gui/zt_winboxtexteditor.hpp"
 #include "engine/gui/zt_winboxtexteditorrun.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"

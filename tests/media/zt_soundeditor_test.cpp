@@ -1,5 +1,6 @@
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_sysfield.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundcrunch.hpp"

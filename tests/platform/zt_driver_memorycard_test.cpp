@@ -1,3 +1,4 @@
+#include "engine/bind/zt_driverbind.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"

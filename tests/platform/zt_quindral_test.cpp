@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "tests/support/zt_vektoolsenv.hpp"
 

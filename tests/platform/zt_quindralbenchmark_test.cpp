@@ -1,7 +1,7 @@
 // The rendering benchmark, run headless: the toolkit's requests and text editor answered by
 // hooks, the frame timer and the keyboard scripted.
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_drivertest.hpp"

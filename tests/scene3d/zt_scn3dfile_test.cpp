@@ -8,6 +8,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/render3d/zt_octree.hpp"
 #include "engine/scene3d/zt_geom.hpp"
 #include "engine/scene3d/zt_scn3dfile.hpp"

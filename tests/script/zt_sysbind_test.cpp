@@ -5,6 +5,7 @@
 #include "engine/bind/zt_sysbind.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "tests/support/zt_bindtest.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/zt_stringarray.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "tests/support/zt_vekbuilder.hpp"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekdriver.hpp"
 #include "engine/script/zt_vekheader.hpp"

@@ -1,7 +1,7 @@
 #include "engine/files/zt_vekline.hpp"
 
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <cstring>

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "tests/support/zt_bindtest.hpp"
 

@@ -1,4 +1,5 @@
 #include "engine/gui/zt_winbox.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/script/zt_vektools.hpp"
 
 #include <cstddef>
@@ -10,6 +11,7 @@
 #include "engine/bind/zt_arraybind.hpp"
 #include "engine/bind/zt_crunchbind.hpp"
 #include "engine/bind/zt_cryptbind.hpp"
+#include "engine/bind/zt_driverbind.hpp"
 #include "engine/bind/zt_dspbind.hpp"
 #include "engine/bind/zt_fieldbind.hpp"
 #include "engine/bind/zt_filebind.hpp"
@@ -31,7 +33,6 @@
 #include "engine/bind/zt_unicodebind.hpp"
 #include "engine/bind/zt_xarraybind.hpp"
 #include "engine/core/zt_array.hpp"
-#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_list.hpp"
 #include "engine/core/zt_lowmem.hpp"
@@ -41,7 +42,6 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_treenode.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/core/zt_xarray.hpp"

@@ -2,7 +2,7 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_stringarray.hpp"
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"

@@ -11,6 +11,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "engine/world/zt_path.hpp"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapcrunch.hpp"
 #include "engine/image/zt_bitmapfile.hpp"

@@ -8,6 +8,7 @@
 //   actor, the keys of a path, the nodes of a path-finding graph and an event box, each an object
 //   named by what it marks.
 // Units as in the levels sample: y grows downwards, the floors' tops lie at y = 0.
+#include "engine/files/zt_texteditor.hpp"
 #include "tools/samples3d/editor.hpp"
 
 #include <cstdio>
@@ -19,7 +20,6 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/grapheditor/zt_grapheditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"

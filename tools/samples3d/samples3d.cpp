@@ -13,6 +13,7 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"

@@ -15,6 +15,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_filechunck.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapcrunch.hpp"

@@ -8,11 +8,11 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/editors/leveleditor/zt_baseedassetwork.hpp"
 #include "engine/editors/leveleditor/zt_baseedbind.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"

@@ -5,11 +5,11 @@
 #include "engine/editors/leveleditor/zt_baseedlevelwork.hpp"
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/editors/leveleditor/zt_baseedbind.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_actor.hpp"

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_actor.hpp"

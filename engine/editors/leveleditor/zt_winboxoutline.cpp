@@ -1,10 +1,10 @@
 #include "engine/editors/leveleditor/zt_winboxoutline.hpp"
 
 #include "engine/core/zt_str.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/editors/grapheditor/zt_grapheditor.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/image/zt_bitmap.hpp"

@@ -6,6 +6,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
 #include "engine/gui/zt_winboxselect.hpp"

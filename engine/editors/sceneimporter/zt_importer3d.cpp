@@ -11,6 +11,7 @@
 #include "engine/core/zt_xarray.hpp"
 #include "engine/editors/common/zt_baseedrender.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_sysfield.hpp"
 #include "engine/render3d/zt_eng3dmatrix.hpp"
 #include "engine/render3d/zt_eng3dquatern.hpp"
 #include "engine/render3d/zt_eng3dvector.hpp"

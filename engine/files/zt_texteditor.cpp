@@ -1,6 +1,7 @@
-#include "engine/core/zt_texteditor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -11,8 +12,6 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
-#include "engine/gui/zt_winbox.hpp"
-#include "engine/image/zt_bitmap.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_texteditor.cpp";
@@ -47,6 +46,24 @@ void sync_sizes(zt_ttexteditor* document)
 
 void unpack(zt_ttexteditor* document) { zt_winbox_texteditorcrunch(document, 0); }
 
+void nopicture(zt_tbitmap*) {}
+zt_tbitmap* nocopy(const zt_tbitmap*) { return nullptr; }
+void nocrunch(zt_tbitmap*, int) {}
+char* noname(zt_tbitmap*) { return nullptr; }
+zt_tbitmap* noload(int, int, int) { return nullptr; }
+int nosave(zt_tbitmap*, int) { return 0; }
+
+constexpr zt_ttexteditorpictures kNoPictures = {nopicture, nocopy, nocrunch, noname, noload, nosave};
+const zt_ttexteditorpictures* g_pictures = &kNoPictures;
+
+// Pictures of one name, compared without regard to case; a picture without a name has none.
+bool samename(zt_tbitmap* a, zt_tbitmap* b)
+{
+    const char* first = g_pictures->getname(a);
+    const char* second = g_pictures->getname(b);
+    return first != nullptr && second != nullptr && zt_str_cmpcase(first, second) == 0;
+}
+
 int append_bitmap(zt_ttexteditor* document, zt_tbitmap* bitmap)
 {
     void* bitmaps = document->bitmap;
@@ -60,7 +77,7 @@ int append_bitmap(zt_ttexteditor* document, zt_tbitmap* bitmap)
 void crunch_bitmaps(zt_ttexteditor* document)
 {
     for (int i = 0; i < document->nbbitmap; i++)
-        zt_bitmap_crunch(document->bitmap[i], kPictureCrunch);
+        g_pictures->crunch(document->bitmap[i], kPictureCrunch);
 }
 
 int valid_bitmap(zt_ttexteditor* document, int bitmap)
@@ -249,6 +266,11 @@ int compare(zt_ttexteditor* a, zt_ttexteditor* b, int (*textcmp)(const char*, co
 }
 } // namespace
 
+void zt_winbox_texteditorsetpictures(const zt_ttexteditorpictures* pictures)
+{
+    g_pictures = pictures != nullptr ? pictures : &kNoPictures;
+}
+
 zt_ttexteditor* zt_winbox_texteditornew()
 {
     return static_cast<zt_ttexteditor*>(zt_mem_clearallocdebug(sizeof(zt_ttexteditor), kFile, __LINE__));
@@ -260,7 +282,7 @@ void zt_winbox_texteditorfree(zt_ttexteditor* document)
         return;
     free_lines(document);
     for (int i = 0; i < document->nbbitmap; i++)
-        zt_bitmap_free(document->bitmap[i]);
+        g_pictures->free(document->bitmap[i]);
     void* bitmaps = document->bitmap;
     zt_array_freedebug(&document->nbbitmap, &bitmaps, kFile, __LINE__);
     zt_mem_deallocdebug(document, kFile, __LINE__);
@@ -277,7 +299,7 @@ zt_ttexteditor* zt_winbox_texteditorcopy(zt_ttexteditor* document)
     zt_array_copydebug(&copy->nbattribute, &copy->attribute, kAttribute, document->nbattribute, document->attribute,
                        kFile, __LINE__);
     for (int i = 0; i < document->nbbitmap; i++)
-        append_bitmap(copy, zt_bitmap_copy(document->bitmap[i]));
+        append_bitmap(copy, g_pictures->copy(document->bitmap[i]));
     sync_sizes(copy);
     return copy;
 }
@@ -440,8 +462,8 @@ int zt_winbox_texteditorinsertbitmap(zt_ttexteditor* document, zt_tbitmap* bitma
         zt_tbitmap*& held = document->bitmap[i];
         if (held == bitmap)
             return i;
-        if (held != nullptr && zt_str_cmpcase(zt_bitmap_getname(held), zt_bitmap_getname(bitmap)) == 0) {
-            zt_bitmap_free(held);
+        if (held != nullptr && samename(held, bitmap)) {
+            g_pictures->free(held);
             held = bitmap;
             return i;
         }
@@ -490,18 +512,6 @@ void zt_winbox_texteditorcrunch(zt_ttexteditor* document, int level)
 void zt_winbox_texteditorencrypt(zt_ttexteditor* document, const char* password) { cipher(document, password, 1); }
 
 void zt_winbox_texteditordecrypt(zt_ttexteditor* document, const char* password) { cipher(document, password, -1); }
-
-void zt_winbox_texteditorgetstartupcursor(int* x, int* y)
-{
-    *x = ptr_twinbox.texteditorcursorx;
-    *y = ptr_twinbox.texteditorcursory;
-}
-
-void zt_winbox_texteditorsetstartupcursor(int x, int y)
-{
-    ptr_twinbox.texteditorcursorx = x;
-    ptr_twinbox.texteditorcursory = y;
-}
 
 namespace {
 // Dark red (red 128, green 0, blue 0 in RGB565): the colour of loader errors on the console.
@@ -678,7 +688,7 @@ bool read_bitmaps(const etxt_reader& r)
         zt_tbitmap* bitmap = nullptr;
         if (zt_filechunck_openread(r.handle, r.limit, "PKRD", start) >= 0) {
             const int next = zt_filechunck_close(r.handle);
-            bitmap = zt_bitmap_loadchunck(r.handle, r.limit, start);
+            bitmap = g_pictures->loadchunck(r.handle, r.limit, start);
             start = next;
         }
         append_bitmap(r.document, bitmap);
@@ -733,7 +743,7 @@ void write_bitmaps(zt_ttexteditor* d, int file)
     zt_filechunck_openwrite(file, "BITM");
     zt_filechunck_writeint(file, d->nbbitmap);
     for (int i = 0; i < d->nbbitmap; i++)
-        zt_bitmap_savechunck(d->bitmap[i], file);
+        g_pictures->savechunck(d->bitmap[i], file);
     zt_filechunck_close(file);
 }
 

@@ -31,6 +31,21 @@ struct zt_ttexteditor
     int32_t packattributesize; // bytes of attribute data as held
 };
 
+// What a document does with its pictures, plugged in by the picture module (engine/image) at
+// its install (kept, not copied; null unplugs it). Until then a document loads no picture (the
+// slots of its pictures stay empty), copies none, packs none and frees none, saves none of
+// their chunks and finds no picture of the same name.
+struct zt_ttexteditorpictures
+{
+    void (*free)(zt_tbitmap* bitmap);
+    zt_tbitmap* (*copy)(const zt_tbitmap* bitmap);
+    void (*crunch)(zt_tbitmap* bitmap, int level);
+    char* (*getname)(zt_tbitmap* bitmap);
+    zt_tbitmap* (*loadchunck)(int handle, int limit, int offset);
+    int (*savechunck)(zt_tbitmap* bitmap, int handle);
+};
+void zt_winbox_texteditorsetpictures(const zt_ttexteditorpictures* pictures);
+
 zt_ttexteditor* zt_winbox_texteditornew();
 void zt_winbox_texteditorfree(zt_ttexteditor* document);
 zt_ttexteditor* zt_winbox_texteditorcopy(zt_ttexteditor* document);
@@ -73,6 +88,3 @@ int zt_winbox_texteditorcmpcase(zt_ttexteditor* a, zt_ttexteditor* b);
 void zt_winbox_texteditorcrunch(zt_ttexteditor* document, int level);
 void zt_winbox_texteditorencrypt(zt_ttexteditor* document, const char* password);
 void zt_winbox_texteditordecrypt(zt_ttexteditor* document, const char* password);
-
-void zt_winbox_texteditorgetstartupcursor(int* x, int* y);
-void zt_winbox_texteditorsetstartupcursor(int x, int y);

@@ -1,8 +1,8 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
-#include "engine/core/zt_texteditor.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
+#include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
@@ -223,15 +223,6 @@ TEST_F(TextEditorTest, CipherRoundTrip)
     }
     zt_winbox_texteditorencrypt(document, "");
     EXPECT_EQ(lines(document), text);
-}
-
-TEST_F(TextEditorTest, StartupCursor)
-{
-    zt_winbox_texteditorsetstartupcursor(12, 34);
-    int x = 0, y = 0;
-    zt_winbox_texteditorgetstartupcursor(&x, &y);
-    EXPECT_EQ(x, 12);
-    EXPECT_EQ(y, 34);
 }
 
 TEST_F(TextEditorTest, EtxtRoundTripByteForByte)
@@ -515,6 +506,32 @@ TEST_F(TextEditorTest, DocumentsHoldPictures)
         zt_winbox_texteditorfree(d);
     documents.clear();
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+}
+
+// Without the picture module plugged in, a document keeps the lines of a file with pictures and
+// leaves the pictures' slots empty, tells no two pictures apart by name and frees none of them.
+TEST_F(TextEditorTest, WithoutThePictureModulePicturesStayOutsideTheDocument)
+{
+    zt_ttexteditor* document = make({"x"});
+    zt_winbox_texteditorinsertbitmap(document, zt_bitmap_create("one", 1, 1, 8));
+    const std::string bytes = save(document);
+    zt_winbox_texteditorsetpictures(nullptr);
+    zt_ttexteditor* back = keep(load(bytes));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(lines(back), std::vector<std::string>{"x"});
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(back), 1);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(back, 0), nullptr);
+
+    zt_ttexteditor* held = zt_winbox_texteditornew();
+    zt_tbitmap* first = zt_bitmap_create("same", 1, 1, 8);
+    zt_tbitmap* second = zt_bitmap_create("same", 1, 1, 8);
+    EXPECT_EQ(zt_winbox_texteditorinsertbitmap(held, first), 0);
+    EXPECT_EQ(zt_winbox_texteditorinsertbitmap(held, second), 1);
+    // The pictures outlive the document: freeing them afterwards frees them once.
+    zt_winbox_texteditorfree(held);
+    zt_bitmap_free(first);
+    zt_bitmap_free(second);
+    zt_bitmap_install();
 }
 
 // A picture chunk that is missing leaves its slot empty; a count the chunk cannot hold is refused.
