@@ -1,6 +1,6 @@
 // The mini-game base: its pause screen and title, the pointer's look saved when the pause
 // display opens and given back when it closes, and the pointer kept visible while paused.
-#include "game/frontend/HSMiniGameBase.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
 
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HNMenuEffect.hpp"
-#include "game/frontend/HSMiniGameState.hpp"
 #include "game/frontend/HSTanzeline.hpp"
+#include "game/minigame/HSMiniGameState.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
 // An effect of one screen and phase that finishes at its n-th update. Journal lines:

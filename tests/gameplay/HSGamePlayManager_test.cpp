@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/gameplay/HSGamePlayBalance.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
 #include "game/gameplay/HSGamePlaySpin.hpp"
+#include "game/progress/HSProfileManager.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 #include "tests/gameplay/zt_sessionfile.hpp"
 
