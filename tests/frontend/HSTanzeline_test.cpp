@@ -97,6 +97,26 @@ TEST_F(TanzelineTest, TheApplicationOwnsTheProfileAndWalkthroughManagers)
     tanzeline = HSTanzeline::create();
 }
 
+// The mini-games below the application ask for the next state through the game switch: their
+// requests reach the application, also one made again after the first went.
+TEST_F(TanzelineTest, TheMiniGamesRequestsReachTheApplication)
+{
+    for (bool remade : {false, true}) {
+        SCOPED_TRACE(remade);
+        if (remade) {
+            HSTanzeline::release();
+            tanzeline = HSTanzeline::create();
+        }
+        HSGameSwitch::SetMiniGame(GAMESTATE_TRAINING_LESSON, SESSIONTYPE_SPIN, 4);
+        EXPECT_EQ(tanzeline->mGameState, GAMESTATE_TRAINING_LESSON);
+        EXPECT_EQ(tanzeline->mSessionType, SESSIONTYPE_SPIN);
+        EXPECT_EQ(tanzeline->mSessionNumber, 4);
+        HSGameSwitch::SetExamMiniGame(GAMESTATE_PRACTICE_EXAM, EXAMTYPE_PUZZLE);
+        EXPECT_EQ(tanzeline->mGameState, GAMESTATE_PRACTICE_EXAM);
+        EXPECT_EQ(tanzeline->mExamType, EXAMTYPE_PUZZLE);
+    }
+}
+
 // A practice exam needs an exam type; without one the home follows and the exam type is
 // cleared. Other states leave the exam type alone.
 TEST_F(TanzelineTest, SetExamMiniGameStoresAnExamOnlyForAPracticeExam)
