@@ -11,7 +11,7 @@
 
 #include "bench/zt_gamebench.hpp"
 #include "bench/zt_ratio.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 

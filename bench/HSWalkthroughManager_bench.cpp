@@ -11,8 +11,8 @@
 
 #include "bench/zt_gamebench.hpp"
 #include "bench/zt_ratio.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 namespace {
 

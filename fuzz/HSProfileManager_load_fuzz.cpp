@@ -6,8 +6,8 @@
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "fuzz/zt_fuzzplatform.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -85,7 +85,7 @@ void HSCitation::ExitToMiniGame()
     SetCursorVisible(true);
     if (mNextGameState > GAMESTATE_CREDITS)
         return;
-    HSTanzeline::getinstance()->SetMiniGame(mNextGameState, SESSIONTYPE_NONE, -1);
+    HSGameSwitch::SetMiniGame(mNextGameState, SESSIONTYPE_NONE, -1);
     // A mini-game that was never loaded has no level to quit.
     if (mBase != nullptr)
         mBase->setflagquit(0);

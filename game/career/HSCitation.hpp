@@ -4,9 +4,9 @@
 #pragma once
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNMouseInterface.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSMiniGameBase.hpp"
-#include "game/frontend/HSTanzeline.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
 
 class HFLabel;
 class HFScreen;

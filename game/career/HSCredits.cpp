@@ -123,7 +123,7 @@ void HSCredits::ExitToMiniGame()
 {
     if (mNextGameState > GAMESTATE_CREDITS)
         return;
-    HSTanzeline::getinstance()->SetMiniGame(mNextGameState, SESSIONTYPE_NONE, -1);
+    HSGameSwitch::SetMiniGame(mNextGameState, SESSIONTYPE_NONE, -1);
     // A mini-game that was never loaded has no level to quit.
     if (mBase != nullptr)
         mBase->setflagquit(0);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSMiniGameBase.hpp"
-#include "game/frontend/HSTanzeline.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
 
 class HFImage;
 class HFLabel;

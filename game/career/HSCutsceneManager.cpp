@@ -17,10 +17,11 @@
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HNInputManager.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 namespace {
 
@@ -186,6 +187,7 @@ void deletewidget(HFScreen* screen, W*& widget)
 
 HSCutsceneManager::HSCutsceneManager()
 {
+    HSMiniGameBase::AddManagerRelease(zt_singleton<HSCutsceneManager>::release);
     HNInputManager::getinstance()->GetDefaultDevice(HNInputDevice::Device::WIIMOTEMOUSE)->AddListener(mListener);
 }
 

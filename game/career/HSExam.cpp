@@ -10,7 +10,7 @@
 #include "game/framework/HNParticle2dEmitter.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 int HSExam::mExamIDCounter = 0;
 

@@ -18,8 +18,8 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNPicture.hpp"
 #include "game/framework/ParticleDesc.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
 #include "game/gameplay/HSCountDown.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
 
 class HSExam
 {

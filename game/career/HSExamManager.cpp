@@ -23,7 +23,7 @@
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 int HSExamManager::mStartMemory = 0;
 
@@ -522,7 +522,7 @@ void HSExamManager::ExitToMiniGame()
 {
     if (mNextGameState > GAMESTATE_CREDITS)
         return;
-    HSTanzeline::getinstance()->SetMiniGame(mNextGameState, SESSIONTYPE_NONE, -1);
+    HSGameSwitch::SetMiniGame(mNextGameState, SESSIONTYPE_NONE, -1);
     // A mini-game that was never loaded has no level to quit.
     if (mBase != nullptr)
         mBase->setflagquit(0);

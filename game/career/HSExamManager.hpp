@@ -12,9 +12,9 @@
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFWidget.hpp"
-#include "game/frontend/HSGameState.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSTanzeline.hpp"
+#include "game/minigame/HSGameState.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/minigame/HSMenuBase.hpp"
 
 class HFScreen;
 class HSExamManager;

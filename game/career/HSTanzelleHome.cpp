@@ -17,9 +17,9 @@
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "game/framework/HNWiimoteMouse.hpp"
-#include "game/frontend/HNAdvanceButton.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/minigame/HNAdvanceButton.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 const HSTanzelleHome::CameraPlace HSTanzelleHome::kMainView = {{260.0f, -226.0f, -338.0f}, -375, -3300};
 const HSTanzelleHome::CameraPlace HSTanzelleHome::kPlaces[3] = {{{65.0f, -107.0f, -130.0f}, -95, -2516},
@@ -212,7 +212,7 @@ void HSTanzelleHome::ExitToMiniGame()
 {
     if (mDestination > GAMESTATE_CREDITS)
         return;
-    HSTanzeline::getinstance()->SetMiniGame(mDestination, SESSIONTYPE_NONE, -1);
+    HSGameSwitch::SetMiniGame(mDestination, SESSIONTYPE_NONE, -1);
     if (mBase != nullptr)
         mBase->setflagquit(0);
 }
@@ -595,7 +595,7 @@ void HSTanzelleHome::UpdateExam()
             ChangeExamState(EXAMSTATE_STARTING);
         break;
     case EXAMSTATE_STARTING:
-        HSTanzeline::getinstance()->SetExamMiniGame(GAMESTATE_PRACTICE_EXAM, mChosenExam);
+        HSGameSwitch::SetExamMiniGame(GAMESTATE_PRACTICE_EXAM, mChosenExam);
         if (mBase != nullptr)
             mBase->setflagquit(0);
         break;

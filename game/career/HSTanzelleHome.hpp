@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "engine/render3d/zt_vector3d.hpp"
-#include "game/career/BalletOutfits.hpp"
 #include "game/framework/HFWidget.hpp"
 #include "game/framework/HFWidgetDesc.hpp"
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNMouseInterface.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HSBalletBookPage.hpp"
-#include "game/frontend/HSGameState.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSTopZoneText.hpp"
+#include "game/minigame/HSBalletBookPage.hpp"
+#include "game/minigame/HSGameState.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/minigame/HSTopZoneText.hpp"
+#include "game/progress/BalletOutfits.hpp"
 
 class HFImage;
 class HFLabel;

@@ -12,8 +12,8 @@
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNEntity.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HNAdvanceButton.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/minigame/HNAdvanceButton.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 

@@ -22,10 +22,10 @@
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 
@@ -413,7 +413,7 @@ void HSVorlaneShop::Uninstall()
 
 void HSVorlaneShop::ExitToMiniGame()
 {
-    HSTanzeline::getinstance()->SetMiniGame(GAMESTATE_WORLD_MAP, SESSIONTYPE_NONE, -1);
+    HSGameSwitch::SetMiniGame(GAMESTATE_WORLD_MAP, SESSIONTYPE_NONE, -1);
     // A shop that was never loaded has no level to quit.
     if (mBase != nullptr)
         mBase->setflagquit(0);

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "engine/core/zt_string.hpp"
-#include "game/career/BalletOutfits.hpp"
 #include "game/framework/HFWidget.hpp"
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNMouseInterface.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HSGameState.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSTopZoneText.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/minigame/HSGameState.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/minigame/HSTopZoneText.hpp"
+#include "game/progress/BalletOutfits.hpp"
 
 class HFButton;
 class HFImage;

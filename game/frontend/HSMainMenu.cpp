@@ -26,8 +26,8 @@
 #include "game/framework/HNUtils.hpp"
 #include "game/framework/HNWiimoteMouse.hpp"
 #include "game/frontend/HSBalanceBoardTroubleshooting.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 const char* const HSMainMenu::PAGENAME[PAGE_COUNT] = {"TitleScreen", "Main",         "SlotSelect",   "Load",
                                                       "Credit",      "Option",       "Keyboard",     "Confirmation",

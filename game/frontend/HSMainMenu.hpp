@@ -11,10 +11,10 @@
 #include "game/framework/HFWidget.hpp"
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNMouseInterface.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSMiniGameBase.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/KeyboardStruct.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
 
 class HFButton;
 class HFButtonDesc;

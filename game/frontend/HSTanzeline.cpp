@@ -16,12 +16,12 @@
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/frontend/HSMainMenu.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTraining.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/HSWorldMap.hpp"
 #include "game/gameplay/HSShow.hpp"
 #include "game/gameplay/HSTrainingInGame.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 #include <cstdio>
 
@@ -160,6 +160,14 @@ HFMiniGame* nominigame(HSTanzeline& app, int state)
     app.mNoMiniGame = true;
     return nullptr;
 }
+
+// A mini-game's request goes to the application; one made after the application went makes a
+// new one, as every other use of the application does.
+void setminigame(GameState state, SessionType type, int number)
+{
+    HSTanzeline::getinstance()->SetMiniGame(state, type, number);
+}
+void setexamminigame(GameState state, ExamType exam) { HSTanzeline::getinstance()->SetExamMiniGame(state, exam); }
 } // namespace
 
 HSTanzeline::HSTanzeline()
@@ -167,6 +175,7 @@ HSTanzeline::HSTanzeline()
     zt_singleton<HSProfileManager>::create();
     zt_singleton<HFInput>::create();
     zt_singleton<HNBalanceBoard>::create();
+    HSGameSwitch::SetSwitch({setminigame, setexamminigame});
 }
 
 // The input singletons go too, users before what they use: a game whose loop ends before any

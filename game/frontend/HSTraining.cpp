@@ -20,10 +20,10 @@
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/frontend/HSUnlockMessage.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 namespace {
 

@@ -16,14 +16,14 @@
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNMouseInterface.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HNAdvanceButton.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSGameState.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSProfile.hpp"
 #include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSTopZoneText.hpp"
-#include "game/frontend/HSTutorialScreen.hpp"
+#include "game/gameplay/HSTutorialScreen.hpp"
+#include "game/minigame/HNAdvanceButton.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/minigame/HSGameState.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/minigame/HSTopZoneText.hpp"
+#include "game/progress/HSProfile.hpp"
 
 class HFScreen;
 class HNEntity;

@@ -10,9 +10,9 @@
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/frontend/HSTraining.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HSPageGenerator.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/minigame/HSPageGenerator.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 // The icon beside the text.
 enum ImageType : int

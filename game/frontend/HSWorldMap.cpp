@@ -16,10 +16,10 @@
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNUtils.hpp"
 #include "game/framework/HNWiimoteMouse.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSUnlockMessage.hpp"
 #include "game/frontend/HSWorldMapLocation.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 const char* const HSWorldMap::WORLDMAPPAGENAME[PAGE_COUNT] = {
     "WorldMapMain", "BroadwayTheater", "BoysSchool", "MunicipalTheater", "CommunityCenter",

@@ -18,11 +18,11 @@
 #include "game/framework/HNInputDevice.hpp"
 #include "game/framework/HNMouseInterface.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSMiniGameBase.hpp"
-#include "game/frontend/HSProfile.hpp"
 #include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSTopZoneText.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
+#include "game/minigame/HSTopZoneText.hpp"
+#include "game/progress/HSProfile.hpp"
 
 class HFScreen;
 class HSBottomZoneText;

@@ -13,11 +13,11 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSoundManager.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSUnlockMessage.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/HSWorldMapLocation.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 namespace {
 

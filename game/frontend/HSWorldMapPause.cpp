@@ -12,8 +12,8 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSWorldMapLocation.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 

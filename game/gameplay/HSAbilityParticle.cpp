@@ -6,8 +6,8 @@
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HNParticle2dEmitter.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 constexpr const char* kSound = "mec_abilties";

@@ -11,9 +11,9 @@
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 
@@ -139,7 +139,7 @@ void HSDanceSessionGame::ExitToMiniGame()
 {
     if (mNextGameState > GAMESTATE_CREDITS)
         return;
-    HSTanzeline::getinstance()->SetMiniGame(mNextGameState, mNextSessionType, mNextSessionNumber);
+    HSGameSwitch::SetMiniGame(mNextGameState, mNextSessionType, mNextSessionNumber);
     // A mini-game that was never loaded has no level to quit.
     if (mBase != nullptr)
         mBase->setflagquit(0);

@@ -6,13 +6,13 @@
 #include "engine/core/zt_string.hpp"
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFWidget.hpp"
-#include "game/frontend/HSGameState.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSProfile.hpp"
-#include "game/frontend/HSTanzeline.hpp"
 #include "game/gameplay/HSAbilityParticle.hpp"
 #include "game/gameplay/RankingScreen.hpp"
 #include "game/gameplay/Score.hpp"
+#include "game/minigame/HSGameState.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/progress/HSProfile.hpp"
 
 class HFScreen;
 

@@ -14,7 +14,6 @@
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/gameplay/HSGamePlayBalance.hpp"
 #include "game/gameplay/HSGamePlayNodeBalance.hpp"
 #include "game/gameplay/HSGamePlayNodeRecognizer.hpp"
@@ -23,6 +22,8 @@
 #include "game/gameplay/HSGamePlayRecognizer.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
 #include "game/gameplay/HSGamePlaySpin.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 // The session timer and the intro camera.
@@ -85,6 +86,7 @@ HSGamePlayBase* MakeGamePlay(int kind)
 
 HSGamePlayManager::HSGamePlayManager()
 {
+    HSMiniGameBase::AddManagerRelease(zt_singleton<HSGamePlayManager>::release);
     mNextNode = mNodes.end();
     Reset();
 }

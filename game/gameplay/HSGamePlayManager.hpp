@@ -11,16 +11,16 @@
 #include "engine/core/zt_string.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/render3d/zt_vector3d.hpp"
-#include "game/career/BalletOutfits.hpp"
 #include "game/framework/HFTimer.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSTutorialScreen.hpp"
 #include "game/gameplay/HSGamePlayBase.hpp"
 #include "game/gameplay/HSGamePlayNodeBase.hpp"
 #include "game/gameplay/HSTanzelineEntity.hpp"
 #include "game/gameplay/HSTanzelineNPCManager.hpp"
+#include "game/gameplay/HSTutorialScreen.hpp"
 #include "game/gameplay/Score.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/progress/BalletOutfits.hpp"
 
 class HSGameState;
 class HSGamePlayRhythm;

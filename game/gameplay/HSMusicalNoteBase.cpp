@@ -11,8 +11,8 @@
 #include "game/framework/HNParticle2dEmitter.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
 
 namespace {
 constexpr int kTurn = 8192;     // engine angle units

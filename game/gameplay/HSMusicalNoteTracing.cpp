@@ -6,8 +6,8 @@
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
 
 namespace {
 constexpr float kOutlineDepth = 12.0f;

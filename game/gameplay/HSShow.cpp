@@ -12,9 +12,9 @@
 #include "game/framework/HNEntity.hpp"
 #include "game/framework/HNParticle2dManager.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSoundManager.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "game/framework/HFSoundManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 namespace {
 constexpr int kRankingHelp = 7; // the ranking's entry among the help pages seen

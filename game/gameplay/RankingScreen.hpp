@@ -11,11 +11,11 @@
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSProfile.hpp"
-#include "game/frontend/HSTanzeline.hpp"
 #include "game/gameplay/Score.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/progress/HSProfile.hpp"
 
 enum RankingType : int
 {

@@ -1,6 +1,6 @@
 // The outfits' names in files and texts, the shop's slots, and how a profile's outfits move from
 // locked to offered to owned and never back.
-#include "game/career/BalletOutfits.hpp"
+#include "game/progress/BalletOutfits.hpp"
 
 #include "tests/frontend/zt_profiletest.hpp"
 

@@ -18,11 +18,10 @@
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNInputManager.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSMiniGameBase.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tests/framework/zt_fonttest.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
 #include "tests/frontend/zt_walkthroughtest.hpp"
@@ -695,20 +694,10 @@ TEST_F(HSCutsceneManagerTest, TheApplicationUpdatesTheCutsceneUnlessPaused)
     HSTanzeline::release();
 }
 
-struct cutscenetestgame : HSMiniGameBase
-{
-    cutscenetestgame() : HSMiniGameBase(PLAYERCONF_SINGLE) {}
-    void Load() override {}
-    void Start() override {}
-    void Render() override {}
-    void CreatePauseMenu() override {}
-    void SetObjectMenuVisible(bool) override {}
-};
-
 // A mini-game takes its cutscene manager with it.
 TEST_F(HSCutsceneManagerTest, TheCutsceneManagerLivesForOneMiniGame)
 {
-    auto* game = new cutscenetestgame;
+    auto* game = new zt_idleminigame;
     start({makeline(DIALOGACTOR_TANZELLE, Line::ENTER_LEFT)});
     zt_endminigame(game);
     EXPECT_EQ(HSCutsceneManager::find(), nullptr);

@@ -12,7 +12,7 @@
 #include "game/career/HSExam.hpp"
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 #include "tests/framework/zt_inputtest.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 

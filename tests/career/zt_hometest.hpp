@@ -12,9 +12,9 @@
 #include "game/framework/HFCamera.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HNInputManager.hpp"
-#include "game/frontend/HNAdvanceButton.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/minigame/HNAdvanceButton.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/progress/HSProfileManager.hpp"
 #include "tests/framework/zt_fonttest.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
 

@@ -15,8 +15,8 @@
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFUtils.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/KeyboardStruct.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tests/framework/zt_gamedisctest.hpp"
 #include "tests/framework/zt_gametest.hpp"
 

@@ -1,7 +1,7 @@
 // The advance button: its eased move with the add-ons following, the fade of the whole button,
 // the label add-on's fade and pulse, the blinking sprite, the text buffer's bound and the
 // add-ons' ownership.
-#include "game/frontend/HNAdvanceButton.hpp"
+#include "game/minigame/HNAdvanceButton.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // counter), its pages turned forward and back with the counter, another entry's text, and its
 // sequence: the blue box grows from the middle, the text fades in, and on leaving the text fades
 // out and the box shrinks away; everything stands still while the game is paused.
-#include "game/frontend/HSBalletBookPage.hpp"
+#include "game/minigame/HSBalletBookPage.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,17 +2,17 @@
 // font (continuing the previous text's last line or not, a line that ends exactly at the width,
 // a word wider than a line hyphenated, shorter rows), pages of four lines, one text per page,
 // the box sliding in and out with its background's fade, and the typewriter with its pictures.
-#include "game/frontend/HSBottomZoneText.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/framework/HFApp.hpp"
 #include "engine/files/zt_localizer.hpp"
+#include "game/framework/HFApp.hpp"
 #include "game/framework/HFImage.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
 #include "tests/frontend/zt_textboxtest.hpp"
 
 namespace {

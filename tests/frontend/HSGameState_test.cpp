@@ -1,6 +1,6 @@
 // The game state's sub-states: entered at the end of the update after they are set, run each
 // frame, switched with the old one deleted, and owned to the end.
-#include "game/frontend/HSGameState.hpp"
+#include "game/minigame/HSGameState.hpp"
 
 #include "tests/framework/zt_screentest.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"

@@ -10,7 +10,7 @@
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 #include "tests/framework/zt_fonttest.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
 

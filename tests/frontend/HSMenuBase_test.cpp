@@ -1,7 +1,7 @@
 // The menu flow: screens entered through their enter effects, shown with the loop effects
 // running, left through their exit effects to the next screen or out of the mini-game; unknown
 // screens, requests made while a screen is being entered or left, and the pointer's visibility.
-#include "game/frontend/HSMenuBase.hpp"
+#include "game/minigame/HSMenuBase.hpp"
 
 #include "engine/core/zt_sys.hpp"
 #include "tests/framework/zt_screentest.hpp"

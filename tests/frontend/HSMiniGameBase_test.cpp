@@ -1,6 +1,6 @@
 // The mini-game base: its pause screen and title, the pointer's look saved when the pause
 // display opens and given back when it closes, and the pointer kept visible while paused.
-#include "game/frontend/HSMiniGameBase.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
 
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
@@ -25,6 +25,22 @@ public:
     void SetObjectMenuVisible(bool visible) override { mJournal += visible ? "shown " : "hidden "; }
 
     std::string mJournal;
+};
+
+// The managers' goings, in order.
+std::string& managerjournal()
+{
+    static std::string journal;
+    return journal;
+}
+
+// A manager that lives for one mini-game, as the game's own name their release when made.
+template <char Name>
+class zt_testmanager : public zt_singleton<zt_testmanager<Name>>
+{
+public:
+    zt_testmanager() { HSMiniGameBase::AddManagerRelease(zt_singleton<zt_testmanager>::release); }
+    ~zt_testmanager() override { managerjournal() += Name; }
 };
 
 class HSMiniGameBaseTest : public ZtFontTest
@@ -140,6 +156,31 @@ TEST_F(HSMiniGameBaseTest, ThePointerStaysVisibleWhileEitherPauseHolds)
         EXPECT_EQ(cursor()->IsVisible(), c.visible) << int(c.soft) << int(c.hard);
     }
     app->mIsSoftPaused = app->mIsHardPaused = 0;
+}
+
+// Every mini-game that goes releases the managers made since the last one went, in the order
+// they were first made (here b before a, whatever the order they are made in later).
+TEST_F(HSMiniGameBaseTest, AMiniGameThatGoesTakesTheManagersMadeForIt)
+{
+    struct Case
+    {
+        const char* made;
+        const char* gone;
+    };
+    for (const Case& c : {Case{"ba", "ba"}, Case{"", ""}, Case{"a", "a"}, Case{"ab", "ba"}}) {
+        SCOPED_TRACE(c.made);
+        for (const char* name = c.made; *name != 0; name++) {
+            if (*name == 'a')
+                zt_testmanager<'a'>::create();
+            else
+                zt_testmanager<'b'>::create();
+        }
+        managerjournal().clear();
+        delete new zt_testminigame;
+        EXPECT_EQ(managerjournal(), c.gone);
+        EXPECT_EQ(zt_testmanager<'a'>::find(), nullptr);
+        EXPECT_EQ(zt_testmanager<'b'>::find(), nullptr);
+    }
 }
 
 } // namespace

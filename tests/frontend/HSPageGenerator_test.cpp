@@ -1,7 +1,7 @@
 // The page generator's inline pictures (a tag between two "~" turned into spaces and a picture
 // filed under its page and row), its pages turned back, and the text shown, hidden and faded
 // page by page with its pictures.
-#include "game/frontend/HSPageGenerator.hpp"
+#include "game/minigame/HSPageGenerator.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The three profile slots and the save file "QURN" in the console's save memory: what a save
 // holds, which slots a load replaces, and damaged saves that end on the corrupted-save screen
 // without touching the profiles in memory.
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"

@@ -1,7 +1,7 @@
 // The player profile: its save record byte for byte (big-endian, at the fixed offsets), a new
 // player's values, the medal rule and the points per medal, a session's score kept only when it
 // is better, and the lesson, show, cutscene and tutorial bookkeeping.
-#include "game/frontend/HSProfile.hpp"
+#include "game/progress/HSProfile.hpp"
 
 #include "tests/frontend/zt_profiletest.hpp"
 

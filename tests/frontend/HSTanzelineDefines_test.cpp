@@ -1,6 +1,6 @@
 // The shared layout: the page buttons and counter of a tutorial page in a menu are derived from
 // the page's place and size, and every text ID of the title tables is in the text table.
-#include "game/frontend/HSTanzelineDefines.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
 
 #include "game/framework/HFSubTitle.hpp"
 #include "tests/framework/zt_gametest.hpp"

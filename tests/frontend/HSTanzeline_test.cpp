@@ -13,12 +13,12 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/frontend/HSMainMenu.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTraining.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/HSWorldMap.hpp"
 #include "game/gameplay/HSShow.hpp"
 #include "game/gameplay/HSTrainingInGame.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
 #include "tests/frontend/zt_tanzelinetest.hpp"
 
@@ -95,6 +95,26 @@ TEST_F(TanzelineTest, TheApplicationOwnsTheProfileAndWalkthroughManagers)
     EXPECT_EQ(zt_singleton<HSProfileManager>::find(), nullptr);
     EXPECT_EQ(zt_singleton<HSWalkthroughManager>::find(), nullptr);
     tanzeline = HSTanzeline::create();
+}
+
+// The mini-games below the application ask for the next state through the game switch: their
+// requests reach the application, also one made again after the first went.
+TEST_F(TanzelineTest, TheMiniGamesRequestsReachTheApplication)
+{
+    for (bool remade : {false, true}) {
+        SCOPED_TRACE(remade);
+        if (remade) {
+            HSTanzeline::release();
+            tanzeline = HSTanzeline::create();
+        }
+        HSGameSwitch::SetMiniGame(GAMESTATE_TRAINING_LESSON, SESSIONTYPE_SPIN, 4);
+        EXPECT_EQ(tanzeline->mGameState, GAMESTATE_TRAINING_LESSON);
+        EXPECT_EQ(tanzeline->mSessionType, SESSIONTYPE_SPIN);
+        EXPECT_EQ(tanzeline->mSessionNumber, 4);
+        HSGameSwitch::SetExamMiniGame(GAMESTATE_PRACTICE_EXAM, EXAMTYPE_PUZZLE);
+        EXPECT_EQ(tanzeline->mGameState, GAMESTATE_PRACTICE_EXAM);
+        EXPECT_EQ(tanzeline->mExamType, EXAMTYPE_PUZZLE);
+    }
 }
 
 // A practice exam needs an exam type; without one the home follows and the exam type is

@@ -1,6 +1,6 @@
 // The title band: its title labels placed on every screen it serves, aligned by the alignment
 // x, retitled together, and carried along by the band's eased move.
-#include "game/frontend/HSTopZoneText.hpp"
+#include "game/minigame/HSTopZoneText.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The tutorial screen: its pages read from the tutorial file and paged screenful by screenful with
 // the arrows and the counter, the corner pictures and the rows they shorten, the fades in and out,
 // and the last arrow that ends a tutorial shown over a dance session.
-#include "game/frontend/HSTutorialScreen.hpp"
+#include "game/gameplay/HSTutorialScreen.hpp"
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_localizer.hpp"

@@ -1,7 +1,7 @@
 // The walkthrough's rules applied to the played profile: lessons unlocked in chains, the next
 // cutscene, exam and show, outfits, book pages and abilities, the messages queued for each news
 // in their order, and the events and unlocks spent on the way.
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 #include "tests/frontend/zt_profiletest.hpp"
 #include "tests/frontend/zt_walkthroughtest.hpp"

@@ -1,7 +1,7 @@
 // The walkthrough's files: events filed by the kind their name gives, with their requirements,
 // the medal that each lesson requires, the unlocks, and the keys that stop the reading; the
 // cutscenes to come; the queue of unlock messages.
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 #include "tests/frontend/zt_profiletest.hpp"
 #include "tests/frontend/zt_walkthroughtest.hpp"

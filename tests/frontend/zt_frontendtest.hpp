@@ -1,5 +1,5 @@
 // Test doubles of the front-end bases: a menu effect and a sub-state that write what they are
-// asked to do into a journal, sprite sets written to the disc and loaded (one for the pages and
+// asked to do into a journal, a mini-game that does nothing of its own, sprite sets written to the disc and loaded (one for the pages and
 // the pointer), and the game's own application in place of the test's.
 #pragma once
 #include <cstdio>
@@ -7,13 +7,25 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
-#include "engine/platform/wii/host/host_nand.hpp"
 #include "game/framework/HNMenuEffect.hpp"
-#include "game/frontend/HSMiniGameState.hpp"
 #include "game/frontend/HSTanzeline.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
+#include "game/minigame/HSMiniGameState.hpp"
 #include "tests/support/zt_drivertest.hpp"
+
+// A mini-game with nothing of its own: only what the base does.
+struct zt_idleminigame : HSMiniGameBase
+{
+    zt_idleminigame() : HSMiniGameBase(PLAYERCONF_SINGLE) {}
+    void Load() override {}
+    void Start() override {}
+    void Render() override {}
+    void CreatePauseMenu() override {}
+    void SetObjectMenuVisible(bool) override {}
+};
 
 // An effect of one screen and phase that finishes at its n-th update. Journal lines:
 // "init <name>", "update <name> <seconds>", "reset <name>", "delete <name>".

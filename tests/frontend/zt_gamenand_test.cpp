@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tests/framework/zt_gamedisctest.hpp"
 #include "tests/frontend/zt_profiletest.hpp"
 

@@ -3,8 +3,8 @@
 // walkthrough manager left behind.
 #pragma once
 #include "engine/platform/wii/host/host_nand.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tests/framework/zt_inputtest.hpp"
 
 #include <string>

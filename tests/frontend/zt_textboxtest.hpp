@@ -13,7 +13,7 @@
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
-#include "game/frontend/HSPageGenerator.hpp"
+#include "game/minigame/HSPageGenerator.hpp"
 #include "tests/framework/zt_fonttest.hpp"
 
 class ZtTextBoxTest : public ZtFontTest

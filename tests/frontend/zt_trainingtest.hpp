@@ -11,9 +11,9 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HNInputManager.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTraining.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tests/framework/zt_fonttest.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
 

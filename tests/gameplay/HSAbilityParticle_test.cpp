@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/framework/HNParticle2dManager.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "game/career/HSCredits.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/career/HSVorlaneShop.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSProfile.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/framework/HFMiniGame.hpp"
 #include "game/frontend/HSTraining.hpp"
 #include "game/frontend/HSWorldMap.hpp"
-#include "game/framework/HFMiniGame.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/progress/HSProfile.hpp"
+#include "game/progress/HSProfileManager.hpp"
 #include "tests/gameplay/zt_examplayer.hpp"
 
 #include <cstdlib>

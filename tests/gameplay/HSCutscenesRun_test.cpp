@@ -10,11 +10,11 @@
 #include "game/career/HSCredits.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFMiniGame.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSUnlockMessage.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/HSWorldMap.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 #include <algorithm>
 #include <functional>

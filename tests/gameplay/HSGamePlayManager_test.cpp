@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "engine/files/zt_sysfield.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/gameplay/HSGamePlayBalance.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
 #include "game/gameplay/HSGamePlaySpin.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "tests/frontend/zt_frontendtest.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 #include "tests/gameplay/zt_sessionfile.hpp"
 
@@ -355,6 +356,15 @@ TEST_F(ManagerTest, TheWarningPulsesBy255OverHalfItsPeriod)
     EXPECT_EQ(m->mPurpleWarning.GetAlpha(), 7) << "20 x 255 / 650 = 7.8, truncated";
     EXPECT_EQ(m->mRedWarning.GetAlpha(), 7);
     EXPECT_FLOAT_EQ(m->mWarningTime, 1280.0f);
+}
+
+// The session manager lives for one mini-game: the mini-game that goes takes it along.
+TEST_F(ManagerTest, TheSessionManagerLivesForOneMiniGame)
+{
+    auto* game = new zt_idleminigame;
+    manager()->mTutorialId = 2;
+    delete game;
+    EXPECT_EQ(zt_singleton<HSGamePlayManager>::find(), nullptr);
 }
 
 } // namespace

@@ -19,7 +19,7 @@
 #include "game/career/HSTanzelleHome.hpp"
 #include "game/career/HSVorlaneShop.hpp"
 #include "game/framework/HFMiniGame.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 namespace {
 

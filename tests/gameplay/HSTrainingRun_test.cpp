@@ -8,9 +8,9 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFSubTitle.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSTraining.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,8 +8,8 @@
 
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSpriteSetManager.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tests/framework/zt_inputtest.hpp"
 #include "tests/gameplay/zt_gameplaytest.hpp"
 

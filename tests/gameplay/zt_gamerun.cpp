@@ -22,14 +22,10 @@
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
-#include "game/frontend/HSBottomZoneText.hpp"
 #include "game/frontend/HSMainMenu.hpp"
-#include "game/frontend/HSMenuBase.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSTraining.hpp"
 #include "game/frontend/HSUnlockMessage.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/frontend/HSWorldMap.hpp"
 #include "game/frontend/HSWorldMapLocation.hpp"
 #include "game/frontend/KeyboardStruct.hpp"
@@ -40,6 +36,10 @@
 #include "game/gameplay/HSGamePlayRecognizer.hpp"
 #include "game/gameplay/HSGamePlayRhythm.hpp"
 #include "game/gameplay/HSGamePlaySpin.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
+#include "game/minigame/HSMenuBase.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -13,11 +13,11 @@
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
 #include "game/framework/HFSubTitle.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
 #include "game/gameplay/HSDanceSessionGame.hpp"
 #include "game/gameplay/HSGamePlayManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tests/framework/zt_fonttest.hpp"
 #include "tests/frontend/zt_frontendtest.hpp"
 

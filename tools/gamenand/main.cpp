@@ -28,9 +28,9 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/shell/zt_quindral.hpp"
-#include "game/frontend/HSProfileManager.hpp"
 #include "game/frontend/HSTanzeline.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 #include "tools/common/toolargs.hpp"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "game/framework/HNGestureModel.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNMotionInterpreter.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <cmath>

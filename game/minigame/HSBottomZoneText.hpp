@@ -4,7 +4,7 @@
 // typed text reaches them. Its owner drives it once a frame with Update, reads its state,
 // completes the typing or turns the pages (GoToNextPage) on a button press.
 #pragma once
-#include "game/frontend/HSPageGenerator.hpp"
+#include "game/minigame/HSPageGenerator.hpp"
 
 enum BottomZoneState : int
 {

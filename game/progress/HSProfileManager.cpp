@@ -1,4 +1,4 @@
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"

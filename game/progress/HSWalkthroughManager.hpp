@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/core/zt_singleton.hpp"
-#include "game/frontend/HSProfile.hpp"
-#include "game/frontend/HSWalkthroughNode.hpp"
-#include "game/frontend/HSWalkthroughUnlock.hpp"
+#include "game/progress/HSProfile.hpp"
+#include "game/progress/HSWalkthroughNode.hpp"
+#include "game/progress/HSWalkthroughUnlock.hpp"
 
 // What an unlock box tells.
 enum UnlockMessageType : int

@@ -1,4 +1,4 @@
-#include "game/frontend/HSPageGenerator.hpp"
+#include "game/minigame/HSPageGenerator.hpp"
 
 #include <algorithm>
 #include <new>

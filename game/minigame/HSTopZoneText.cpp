@@ -1,4 +1,4 @@
-#include "game/frontend/HSTopZoneText.hpp"
+#include "game/minigame/HSTopZoneText.hpp"
 
 #include <cmath>
 

@@ -1,13 +1,14 @@
-#include "game/frontend/HSMiniGameBase.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
+
+#include <algorithm>
+#include <vector>
 
 #include "engine/core/zt_driver.hpp"
-#include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFImage.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HNUtils.hpp"
-#include "game/gameplay/HSGamePlayManager.hpp"
 
 namespace {
 
@@ -18,14 +19,27 @@ constexpr float kPauseTitleY = 80.0f;
 
 HFCursor* cursor() { return HFCursor::getinstance(); }
 
+std::vector<void (*)()>& managerreleases()
+{
+    static std::vector<void (*)()> releases;
+    return releases;
+}
+
 } // namespace
 
 HSMiniGameBase::HSMiniGameBase(HFMiniGame::ePlayerConf conf) : HFMiniGame(conf) { ResetCursor(); }
 
 HSMiniGameBase::~HSMiniGameBase()
 {
-    zt_singleton<HSCutsceneManager>::release();
-    zt_singleton<HSGamePlayManager>::release();
+    for (void (*release)() : managerreleases())
+        release();
+}
+
+void HSMiniGameBase::AddManagerRelease(void (*release)())
+{
+    std::vector<void (*)()>& releases = managerreleases();
+    if (std::find(releases.begin(), releases.end(), release) == releases.end())
+        releases.push_back(release);
 }
 
 void HSMiniGameBase::Update()

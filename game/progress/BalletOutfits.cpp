@@ -1,4 +1,4 @@
-#include "game/career/BalletOutfits.hpp"
+#include "game/progress/BalletOutfits.hpp"
 
 namespace {
 struct outfitnames

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "engine/core/zt_string.hpp"
-#include "game/career/BalletOutfits.hpp"
 #include "game/framework/HFUtils.hpp"
-#include "game/frontend/HSTanzeline.hpp"
+#include "game/minigame/HSGameSwitch.hpp"
+#include "game/progress/BalletOutfits.hpp"
 
 // Indexes the level flags and the best scores. The values between the kinds (13, 23, 33, 39, 47
 // and 55) name nothing.

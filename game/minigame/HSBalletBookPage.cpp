@@ -1,4 +1,4 @@
-#include "game/frontend/HSBalletBookPage.hpp"
+#include "game/minigame/HSBalletBookPage.hpp"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 // Update and turns its pages forward and back.
 #pragma once
 #include "game/framework/HFLabel.hpp"
-#include "game/frontend/HSPageGenerator.hpp"
+#include "game/minigame/HSPageGenerator.hpp"
 
 enum BookPageState : int
 {

@@ -1,4 +1,4 @@
-#include "game/frontend/HSGameState.hpp"
+#include "game/minigame/HSGameState.hpp"
 
 HSGameState::HSGameState(HFMiniGame::ePlayerConf conf) : HSMiniGameBase(conf) {}
 

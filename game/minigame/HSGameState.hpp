@@ -1,8 +1,8 @@
 // A mini-game made of sub-states: it runs its current sub-state each frame and switches to the
 // pending one at the end of the frame's update. The sub-states are heap objects it owns.
 #pragma once
-#include "game/frontend/HSMiniGameBase.hpp"
-#include "game/frontend/HSMiniGameState.hpp"
+#include "game/minigame/HSMiniGameBase.hpp"
+#include "game/minigame/HSMiniGameState.hpp"
 
 class HSGameState : public HSMiniGameBase
 {

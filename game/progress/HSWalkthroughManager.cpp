@@ -1,8 +1,8 @@
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_field.hpp"
-#include "game/frontend/HSProfileManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
 
 #include <algorithm>
 #include <cstdint>

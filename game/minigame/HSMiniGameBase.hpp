@@ -20,9 +20,13 @@ public:
     static inline const zt_vector2d kPauseFocusFontSize{13.0f, 15.0f};
 
     explicit HSMiniGameBase(HFMiniGame::ePlayerConf conf);
-    // The cutscene and dance-session managers live for one mini-game: they go with the mini-game
-    // that used them.
+    // The managers that live for one mini-game (the dialog cutscenes, the dance session) go with
+    // the mini-game that used them.
     ~HSMiniGameBase() override;
+    // A manager that lives for one mini-game names its release when it is made: every mini-game
+    // that goes then calls the releases named so far, in the order first named (the release of a
+    // manager not made again since does nothing).
+    static void AddManagerRelease(void (*release)());
 
     void Load() override = 0;
     void Start() override = 0;

@@ -1,11 +1,11 @@
-#include "game/frontend/HSBottomZoneText.hpp"
+#include "game/minigame/HSBottomZoneText.hpp"
 
 #include <cmath>
 
 #include "engine/core/zt_driver.hpp"
 #include "game/framework/HFApp.hpp"
 #include "game/framework/HFFont.hpp"
-#include "game/frontend/HSTanzelineDefines.hpp"
+#include "game/minigame/HSTanzelineDefines.hpp"
 
 namespace {
 constexpr float kSpeed = 650.0f;     // screen units per second

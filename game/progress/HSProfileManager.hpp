@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/zt_singleton.hpp"
-#include "game/frontend/HSProfile.hpp"
+#include "game/progress/HSProfile.hpp"
 
 class HSProfileManager : public zt_singleton<HSProfileManager>, public HFObject
 {

@@ -1,8 +1,8 @@
-#include "game/frontend/HSProfile.hpp"
+#include "game/progress/HSProfile.hpp"
 
 #include "engine/core/zt_driver.hpp"
-#include "game/frontend/HSProfileManager.hpp"
-#include "game/frontend/HSWalkthroughManager.hpp"
+#include "game/progress/HSProfileManager.hpp"
+#include "game/progress/HSWalkthroughManager.hpp"
 
 #include <algorithm>
 #include <bit>

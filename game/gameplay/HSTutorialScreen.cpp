@@ -1,4 +1,4 @@
-#include "game/frontend/HSTutorialScreen.hpp"
+#include "game/gameplay/HSTutorialScreen.hpp"
 
 #include <algorithm>
 #include <cstring>

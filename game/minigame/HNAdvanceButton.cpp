@@ -1,4 +1,4 @@
-#include "game/frontend/HNAdvanceButton.hpp"
+#include "game/minigame/HNAdvanceButton.hpp"
 
 #include <cmath>
 

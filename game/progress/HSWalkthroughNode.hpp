@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/zt_string.hpp"
-#include "game/frontend/HSProfile.hpp"
+#include "game/progress/HSProfile.hpp"
 
 // The level required of each kind; the defaults are the kinds' none levels. The event file sets
 // the first five; the rules check the first four.

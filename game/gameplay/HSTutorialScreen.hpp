@@ -11,7 +11,7 @@
 #include "game/framework/HFInput.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HNPicture.hpp"
-#include "game/frontend/HSPageGenerator.hpp"
+#include "game/minigame/HSPageGenerator.hpp"
 
 enum TutorialState : int
 {

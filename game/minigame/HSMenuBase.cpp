@@ -1,4 +1,4 @@
-#include "game/frontend/HSMenuBase.hpp"
+#include "game/minigame/HSMenuBase.hpp"
 
 #include "game/framework/HFCursor.hpp"
 #include "game/framework/HFScreen.hpp"
