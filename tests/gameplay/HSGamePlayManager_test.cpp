@@ -363,7 +363,8 @@ TEST_F(ManagerTest, TheSessionManagerLivesForOneMiniGame)
 {
     auto* game = new zt_idleminigame;
     manager()->mTutorialId = 2;
-    delete game;
+    // Uninstalled as the application ends a mini-game, so that the modules it set up are reset.
+    zt_endminigame(game);
     EXPECT_EQ(zt_singleton<HSGamePlayManager>::find(), nullptr);
 }
 
