@@ -1,0 +1,66 @@
+// A piece of a higher layer that a lower module calls: the higher layer plugs it in, and the
+// shell's composition call (zt_quindral_connect), which every entry point makes first, plugs
+// every piece in before the platform starts. Asked for while nothing is plugged in, a plug says
+// so once on the console, naming its setter, and answers null: the module then keeps the bytes
+// it cannot read, or answers the failure of what it could not do.
+#pragma once
+
+#include <type_traits>
+
+// The console's line for a piece asked for while unplugged.
+void zt_plug_tell(const char* setter);
+
+// T is the piece: a table of functions (held by value) or one function pointer.
+template <class T>
+class zt_plug
+{
+public:
+    explicit constexpr zt_plug(const char* setter) : m_setter(setter) {}
+
+    // A null function pointer unplugs. After any set, the next ask while unplugged tells again.
+    void set(const T& piece)
+    {
+        m_piece = piece;
+        m_plugged = !isnull(piece);
+        m_told = false;
+    }
+    // For setters that take their table by pointer: null unplugs.
+    void settable(const T* piece)
+    {
+        set(piece != nullptr ? *piece : T{});
+        m_plugged = piece != nullptr;
+    }
+
+    // The piece (the function, or a pointer to the table), or null after telling once that it
+    // is not plugged in.
+    auto get()
+    {
+        if (!m_plugged && !m_told) {
+            m_told = true;
+            zt_plug_tell(m_setter);
+        }
+        return find();
+    }
+    // The same without the notice, for a module that does as well without the piece.
+    auto find() const
+    {
+        if constexpr (std::is_pointer_v<T>)
+            return m_plugged ? m_piece : nullptr;
+        else
+            return m_plugged ? &m_piece : nullptr;
+    }
+
+private:
+    static constexpr bool isnull(const T& piece)
+    {
+        if constexpr (std::is_pointer_v<T>)
+            return piece == nullptr;
+        else
+            return false;
+    }
+
+    const char* m_setter;
+    T m_piece{};
+    bool m_plugged = false;
+    bool m_told = false;
+};
