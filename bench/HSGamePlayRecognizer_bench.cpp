@@ -26,7 +26,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/wii/host/host_motion.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "game/framework/HNMotionInterpreter.hpp"
 #include "tools/common/motionset.hpp"
 
@@ -41,7 +41,7 @@ HNMotionInterpreter* interpreter()
 {
     static HNMotionInterpreter* loaded = [] {
         host_os_setsink(quiet);
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(1 << 22);
         zt_sys_install();
         const std::string bytes = tools_motionset();

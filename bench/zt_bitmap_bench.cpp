@@ -20,7 +20,7 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 constexpr int kWidth = 640;
@@ -32,7 +32,7 @@ void install()
 {
     static bool done = [] {
         host_os_setsink(quiet);
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(64 << 20);
         zt_sys_install();
         zt_bitmap_install();

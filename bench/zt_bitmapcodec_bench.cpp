@@ -21,7 +21,7 @@
 #include "engine/image/zt_bitmapdct.hpp"
 #include "engine/image/zt_bitmapvq.hpp"
 #include "engine/image/zt_bitmapzttc.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -32,7 +32,7 @@ constexpr int kPixels = kSide * kSide;
 const Bytes& rgba()
 {
     static Bytes bytes = [] {
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(64 * 1048576);
         zt_sys_install();
         zt_sys_setdebugmode(0);

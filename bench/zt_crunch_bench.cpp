@@ -18,7 +18,7 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -83,7 +83,7 @@ void pixels(Bytes& out, uint32_t seed)
 const Bytes& corpus()
 {
     static Bytes all = [] {
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(1048576);
         zt_sys_install();
         Bytes bytes;

@@ -12,7 +12,7 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_crunchpicture.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 using Bytes = std::vector<unsigned char>;
@@ -22,7 +22,7 @@ constexpr int kPixels = kSide * kSide;
 const std::vector<uint16_t>& picture()
 {
     static std::vector<uint16_t> pixels = [] {
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(64 * 1048576);
         zt_sys_install();
         zt_sys_setdebugmode(0);

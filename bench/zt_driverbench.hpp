@@ -6,7 +6,6 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/shell/zt_quindral.hpp"
 
@@ -16,7 +15,6 @@ inline void zt_driverbench_start()
 {
     static bool started = [] {
         host_os_setsink(zt_driverbench_quiet);
-        zt_lowdriver_plug();
         zt_quindral_connect();
         zt_driver_setexternplugin(zt_driver_start(-1, nullptr, 1048576, nullptr, nullptr, nullptr, nullptr, nullptr));
         zt_sys_install();

@@ -13,7 +13,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 
@@ -27,7 +27,7 @@ struct bench_disc
 
     bench_disc()
     {
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(1048576);
         zt_sys_install();
         std::string pattern = (std::filesystem::temp_directory_path() / "zt_file_bench_XXXXXX").string();

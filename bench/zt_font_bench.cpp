@@ -11,7 +11,7 @@
 #include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 const char kLine[] = "The dancer turns on the stage, lit by a single bright light; 1234";
@@ -23,7 +23,7 @@ zt_tfont* font(int type)
     if (fonts[type] != nullptr)
         return fonts[type];
     if (zt_screen_getbuffer() == nullptr) {
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(16 * 1048576);
         zt_sys_install();
         zt_bitmap_install();

@@ -11,7 +11,6 @@
 #include "bench/zt_driverbench.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreen.hpp"
@@ -44,7 +43,7 @@ inline HSTanzeline* zt_gamebench_start(const char* disc, const char* nandname)
         host_disc_setroot(disc);
         game.nand = std::filesystem::temp_directory_path() / nandname;
         host_nand_setroot(game.nand.c_str());
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_driver::setexternplugin(
             zt_driver_start(-1, nullptr, kGameBenchStartHeap, nullptr, nullptr, nullptr, nullptr, nullptr));
         zt_quindral::install(zt_quindral_embeddedmode);

@@ -6,7 +6,7 @@
 #include "bench/zt_ratio.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #include <cstdlib>
 #include <random>
@@ -105,7 +105,7 @@ constexpr unsigned int ARENA = 64u << 20;
 void BM_lowmem(benchmark::State& state)
 {
     std::vector<unsigned char> arena(state.range(1) ? ARENA : 0);
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(HEAP);
     zt_lowmem_addcustomheap(arena.data(), static_cast<unsigned int>(arena.size()));
     zt_sys_setdebugmode(static_cast<int>(state.range(0)));

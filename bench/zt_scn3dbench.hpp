@@ -15,7 +15,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
@@ -41,7 +41,7 @@ inline void zt_scn3dbench_start()
 {
     static bool started = [] {
         host_os_setsink(zt_scn3dbench_quiet);
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(1048576);
         zt_sys_install();
         zt_scn3dbench_settle();

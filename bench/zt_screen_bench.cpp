@@ -13,7 +13,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_screen.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 constexpr int kWidth = 640, kHeight = 528, kPixels = kWidth * kHeight;
@@ -26,7 +26,7 @@ zt_tbitmap* picture(int bits)
     if (p != nullptr)
         return p;
     if (zt_screen_getbuffer() == nullptr) {
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(64 * 1048576);
         zt_sys_install();
         zt_bitmap_install();

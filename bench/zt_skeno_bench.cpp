@@ -18,7 +18,7 @@
 #include "engine/editors/painttool/zt_skenofilter.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 constexpr int kSide = 1024;
@@ -30,7 +30,7 @@ void install()
 {
     static bool done = [] {
         host_os_setsink(quiet);
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(96 << 20);
         zt_sys_install();
         zt_bitmap_install();

@@ -17,6 +17,7 @@
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "tools/common/dspadpcm.hpp"
 
@@ -27,7 +28,7 @@ constexpr int kMixBuffer = 16384; // 2048 output frames of left and right sums
 void install()
 {
     static bool installed = [] {
-        zt_lowdriver_plug();
+        zt_quindral_connect();
         zt_lowmem_init(64 << 20);
         zt_sys_install();
         return true;

@@ -36,7 +36,6 @@
 #include "engine/files/zt_vekline.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekbind.hpp"
 #include "engine/script/zt_vekclass.hpp"
@@ -60,12 +59,11 @@ void startengine(int debugmode)
     host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(4 * 1048576);
     zt_sys_install();
     zt_winbox_install();
     zt_sys_setdebugmode(debugmode);
-    zt_quindral_connect();
     zt_vek_install();
     zt_vek_createregisters();
     zt_vek_createstacks(256, 256);

@@ -10,7 +10,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclone.hpp"
 
@@ -21,7 +21,7 @@ constexpr int kObjects = 1000;
 // A class named "bench" with count class variables after the registers, registered alone.
 zt_tvek* makeclass(int count)
 {
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(4 * 1048576);
     zt_sys_setdebugmode(0);
     zt_vek_install();

@@ -24,7 +24,7 @@
 #include <lua.hpp>
 
 #include "bench/zt_ratio.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 
@@ -44,7 +44,7 @@ void startengine()
     host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(1048576);
     zt_lowmem_addcustomheap(arena.data(), kArena);
     zt_sys_install();

@@ -8,7 +8,6 @@
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekdriver.hpp"
@@ -29,11 +28,10 @@ void BM_LoadStandardHeader(benchmark::State& state)
     host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(kHeap);
     zt_sys_install();
     zt_winbox_install();
-    zt_quindral_connect();
     zt_vek_install();
     zt_vektools_install();
     int declarations = 0;

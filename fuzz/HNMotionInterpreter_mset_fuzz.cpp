@@ -2,7 +2,7 @@
 // can be matched, reading the same file again replaces each of them by a copy of the same name
 // (the old ones freed at once), and deleting the interpreter returns every block it took.
 #include "engine/core/zt_lowmem.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNMotionInterpreter.hpp"
 

@@ -3,7 +3,7 @@
 // pixel access (which unpacks a packed picture) must stay inside its buffers.
 #pragma once
 #include "engine/image/zt_bitmap.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
 // Method-7 picture streams of arbitrary bytes through the checked decoder.
-#include "fuzz/zt_crunchpicturefuzz.hpp"
+#include "fuzz/common/zt_crunchpicturefuzz.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

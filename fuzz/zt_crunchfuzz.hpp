@@ -5,7 +5,7 @@
 #pragma once
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/files/zt_crunch.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <cstdint>
 #include <cstdlib>

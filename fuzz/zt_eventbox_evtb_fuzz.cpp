@@ -4,7 +4,7 @@
 
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_eventbox.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 zt_teventbox* load(const char* name)

@@ -2,7 +2,7 @@
 // again to the same bytes, and survive copying, normalising and the text form.
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_texteditor.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 void exercise(zt_tfield* field)

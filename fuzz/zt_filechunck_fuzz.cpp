@@ -2,7 +2,7 @@
 // typed values, fixed and packed strings and packed data from every chunk it finds.
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <sanitizer/asan_interface.h>
 

@@ -4,7 +4,7 @@
 // glyphs, prints, wraps and measures texts into a picture and is freed again.
 #include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 constexpr char kText[] = "Glyphs of any font\\in lines of any width, 0123456789 ~\x7F\x80\xFF";

@@ -8,7 +8,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/shell/zt_quindral.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 // Installs the foundation and the options on the first call.
 inline void zt_fuzzoptions_install()

@@ -3,7 +3,7 @@
 // target registers the hooks through which its input reaches the operations.
 #pragma once
 #include "engine/core/zt_plugin.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 inline void zt_fuzzplatform_install(void (*hooks)())
 {

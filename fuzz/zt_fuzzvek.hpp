@@ -9,7 +9,7 @@
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/shell/zt_quindral.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 constexpr unsigned int ZT_FUZZVEK_ARENA = 128u * 1048576u;
 

@@ -7,7 +7,7 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_geom_geom_fuzz.cpp";

@@ -2,7 +2,7 @@
 // to the same bytes, and copy, merge and answer its accessors.
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_light.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 zt_tlight* load(const char* name)

@@ -4,7 +4,7 @@
 #include "engine/files/zt_localizer.hpp"
 #include "engine/font/zt_font.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 

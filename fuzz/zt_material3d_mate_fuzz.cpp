@@ -4,7 +4,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 // Saving normalises the picture (resized, then packed), which unpacks a packed one first. A

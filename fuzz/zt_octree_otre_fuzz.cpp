@@ -2,7 +2,7 @@
 // again to the same bytes, and survive resolving, walking, copying and optimizing.
 #include "engine/files/zt_file.hpp"
 #include "engine/render3d/zt_octree.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 int g_item;

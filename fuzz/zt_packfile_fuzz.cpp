@@ -2,7 +2,7 @@
 // header, its name is a plain file name, and nothing stays allocated but the block.
 #include "engine/core/zt_mem.hpp"
 #include "engine/files/zt_packfile.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 void run(int size)

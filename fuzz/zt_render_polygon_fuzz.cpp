@@ -16,7 +16,7 @@
 #include "engine/render3d/zt_rendertexture.hpp"
 #include "engine/render3d/zt_renderzbuffer.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,7 @@
 #pragma once
 #include "engine/core/zt_mem.hpp"
 #include "engine/media/zt_sound.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <cstdint>
 #include <cstring>

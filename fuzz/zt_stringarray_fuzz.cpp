@@ -2,7 +2,7 @@
 #include "engine/core/zt_stringarray.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_stringarrayfile.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 void run(int size)

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the "ETXT" loader, then works on any document it accepts.
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 namespace {
 void run(int)

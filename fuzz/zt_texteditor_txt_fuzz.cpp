@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the plain text readers (file and memory buffer).
 #include "engine/core/zt_mem.hpp"
 #include "engine/files/zt_texteditor.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

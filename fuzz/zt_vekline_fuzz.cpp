@@ -5,7 +5,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // stream whose frames the heaps cannot hold is refused at its opening.
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/media/zt_videostream.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // read back to the same statements.
 #include "engine/files/zt_filememory.hpp"
 #include "engine/gui/zt_winboxwbressource.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// The window toolkit under random pointer, button, wheel and key streams (fuzz/zt_fuzzinput.hpp),
+// The window toolkit under random pointer, button, wheel and key streams (fuzz/common/zt_fuzzinput.hpp),
 // installed with the skins and fonts of the engine shell's built-in archive on the 640 x 528
 // screen. The first bytes shape a run: a window with a menu bar and a control of every type
 // bound to local values, a selection list and a tree. The stream then drives three phases,
@@ -23,7 +23,7 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/shell/zt_quindral.hpp"
-#include "fuzz/zt_fuzzinput.hpp"
+#include "fuzz/common/zt_fuzzinput.hpp"
 #include "fuzz/zt_fuzzplatform.hpp"
 
 #include <algorithm>

@@ -1,7 +1,9 @@
 # Runs the engine desktop (quindral --desktop) on an empty disc folder, where it needs no boot
 # script: the scripted mouse opens the tree's "Basic" node, chooses File > Exit and answers the
 # quit request with Ok; the run then ends before its events do, with status 0, and the engine
-# options are saved as quindral.fld. A desktop that nothing can end, or run with the game, is
+# options are saved as quindral.fld. The options field, given a text document with a picture,
+# then comes through a second start and Exit byte for byte: the options are read with the
+# pictures' functions plugged in. A desktop that nothing can end, or run with the game, is
 # refused with status 2 and says why.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/disc)
@@ -26,6 +28,33 @@ endif()
 file(GLOB frames ${WORK}/frames/frame-003*.png)
 if(frames)
   message(FATAL_ERROR "the run went on after the desktop's Exit: ${frames}")
+endif()
+
+file(SIZE ${WORK}/disc/quindral.fld options)
+file(WRITE ${WORK}/disc/attach.vek
+     "class attach\ndim field,void\ndim document,void\nlabel main\n"
+     "field = zt_field_load(string::\"quindral.fld\")\n"
+     "document = zt_winbox_texteditornew()\n"
+     "zt_winbox_texteditorinsertbitmap(document, zt_bitmap_create(string::\"dot\", 4, 4, 16))\n"
+     "zt_winbox_texteditorinsertline(document, string::\"with a picture\", 0, 0, 0)\n"
+     "zt_field_settexteditor(field, document)\n"
+     "zt_field_save(field, string::\"quindral.fld\")\nend 0\n")
+execute_process(COMMAND ${COMPIL} attach.vek WORKING_DIRECTORY ${WORK}/disc RESULT_VARIABLE status
+                OUTPUT_VARIABLE console ERROR_VARIABLE errors)
+file(SIZE ${WORK}/disc/quindral.fld withdocument)
+if(NOT status EQUAL 0 OR NOT withdocument GREATER options)
+  message(FATAL_ERROR "the document was not attached (${status}, ${withdocument} bytes): ${console}${errors}")
+endif()
+file(REMOVE ${WORK}/disc/attach.vek)
+file(COPY_FILE ${WORK}/disc/quindral.fld ${WORK}/attached.fld)
+execute_process(COMMAND ${QUINDRAL} --desktop --disc ${WORK}/disc --events ${WORK}/events.txt
+                RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/attached.fld ${WORK}/disc/quindral.fld
+                RESULT_VARIABLE differ)
+if(NOT status EQUAL 0 OR differ)
+  file(SIZE ${WORK}/disc/quindral.fld after)
+  message(FATAL_ERROR "quindral.fld of ${withdocument} bytes changed through a start and Exit "
+                      "(status ${status}, ${after} bytes after): ${console}${errors}")
 endif()
 
 function(refused expected)

@@ -1,8 +1,9 @@
 // The engine console's text: every module prints its messages here. A printed text goes to the
 // platform console, to the console window's lines when a window is plugged in, and, while the
 // console log is on, to the end of "console.log" through the log writer plugged in. The window
-// (the toolkit's) and the log writer (the file system's) plug in at their install; until then a
-// text reaches the platform console alone.
+// (the toolkit's) and the log writer (the file system's) are plugged in by the shell's
+// composition call at start. A text reaches the platform console in any case; the window's own
+// operations and the log, asked for unplugged, say so once and do nothing.
 #pragma once
 
 // The console window's operations, plugged in by the toolkit.

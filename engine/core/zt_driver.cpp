@@ -43,17 +43,18 @@ R runhook(zt_tplugincallback* hook, A... args)
 }
 
 const zt_tlowdriver* lowdrivertable = nullptr;
+bool connected = false;
 
-[[noreturn]] void nolowdriver()
+[[noreturn]] void unplugged(const char* what)
 {
-    host_os_messagebox("zt_driver: no low-level driver is plugged in (zt_driver_setlowdriver)");
+    host_os_messagebox(what);
     host_os_exit(1);
 }
 
 const zt_tlowdriver& lowdriver()
 {
     if (lowdrivertable == nullptr) [[unlikely]]
-        nolowdriver();
+        unplugged("zt_driver: no low-level driver is plugged in (zt_driver_setlowdriver)");
     return *lowdrivertable;
 }
 
@@ -173,12 +174,17 @@ void runexithook()
 
 void zt_driver_setlowdriver(const zt_tlowdriver* table) { lowdrivertable = table; }
 
+void zt_driver_setconnected(int on) { connected = on != 0; }
+
 const zt_tlowdriver& zt_driver_getlowdriver() { return lowdriver(); }
 
 zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
                                   void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
                                   void* (*memrealloc)(void*, unsigned int), void* user)
 {
+    // A start before the composition call would run with the pieces of the layers above unplugged.
+    if (!connected)
+        unplugged("zt_driver_start: the engine's pieces are not connected (zt_quindral_connect runs first)");
     lowdriver().install();
     zt_plugin_install();
     zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc = memalloc;

@@ -244,8 +244,13 @@ void zt_driver_setlowdriver(const zt_tlowdriver* table);
 // The table set; the 3D pipeline and the profiler call its functions straight.
 const zt_tlowdriver& zt_driver_getlowdriver();
 
-// Start and stop of the whole platform: the low-level driver must be plugged in first
-// (zt_driver_setlowdriver). The driver's install runs first; the start hook, when given,
+// Marks the engine's pieces connected (the shell's composition call, zt_quindral_connect, which
+// also plugs the low-level driver in); 0 clears the mark.
+void zt_driver_setconnected(int connected);
+
+// Start and stop of the whole platform: the engine's pieces must be connected first. A start
+// without them says so on the terminal and ends the program with code 1, as an operation
+// without a low-level driver does. The driver's install runs first; the start hook, when given,
 // replaces the driver's start; the three memory functions feed the engine allocator before the
 // driver's heap.
 using zt_driver_starthook = int (*)(int word, void* user);

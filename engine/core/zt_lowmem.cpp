@@ -4,9 +4,9 @@
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
-#include "engine/gui/zt_winbox.hpp" // layers: a fatal report shows the full-screen console and waits for a click, also before any install
 
 #include <cstring>
 
@@ -1215,7 +1215,7 @@ void zt_lowmem_error(const char* message, zt_tlowmemblock* block)
     printdirectvalue("Max used: ", ptr_tlowmem.maxused);
     if (zt_driver_isconsolemode() == 0) {
         zt_winbox_printdirectconsol("Click to quit program...", kReportColour);
-        zt_winbox_directconsol();
+        zt_console_directconsol();
     }
     zt_driver_fatalexit();
 }
@@ -1352,10 +1352,10 @@ void zt_lowmem_printstatus()
 }
 
 namespace {
-const zt_tlowmemgraph* g_graph = nullptr;
+zt_plug<zt_tlowmemgraph> g_graph("zt_lowmem_setgraph");
 } // namespace
 
-void zt_lowmem_setgraph(const zt_tlowmemgraph* graph) { g_graph = graph; }
+void zt_lowmem_setgraph(const zt_tlowmemgraph* graph) { g_graph.settable(graph); }
 
 // Every byte of every heap, headers included, in columns of total / width bytes: each column
 // counts the bytes that are not the free fill.
@@ -1365,10 +1365,11 @@ void zt_lowmem_drawheap()
         return;
     if (exhaustive())
         zt_lowmem_checkalldebug(kFile, __LINE__);
-    if (g_graph == nullptr)
+    const zt_tlowmemgraph* graph = g_graph.get();
+    if (graph == nullptr)
         return;
-    g_graph->frame();
-    const int width = g_graph->width();
+    graph->frame();
+    const int width = graph->width();
     const uint32_t percolumn = width > 0 ? ptr_tlowmem.total / static_cast<uint32_t>(width) : 0;
     if (percolumn == 0)
         return;
@@ -1380,7 +1381,7 @@ void zt_lowmem_drawheap()
         const uint32_t written = writtenend(ptr_tlowmem.heaps[heap]);
         for (uint32_t i = 0; i < ptr_tlowmem.heaps[heap]->size; i++, offset++) {
             if (static_cast<int>(offset / percolumn) != column) {
-                g_graph->column(column, count, percolumn, heap);
+                graph->column(column, count, percolumn, heap);
                 column = static_cast<int>(offset / percolumn);
                 count = 0;
             }

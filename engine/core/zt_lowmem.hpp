@@ -139,11 +139,12 @@ void zt_lowmem_printblock(unsigned int minimumsize);
 void zt_lowmem_printstatus();
 // The heap graph along the bottom 274 pixels of the 2D screen: one column per total / width
 // bytes of the heaps, as high as the share of its bytes in use (green and red heaps in turn).
-// Drawn through the graph plugged in; without one it is only the check of debug mode 2.
+// Drawn through the graph plugged in; without one it is only the check of debug mode 2 (and
+// the console says once that no graph is plugged in).
 void zt_lowmem_drawheap();
 
-// The heap graph's drawing on the screen, plugged in by the screen's user (the toolkit, which
-// titles it in its font): the width in pixels, the title band and background, and one column
+// The heap graph's drawing on the screen, the toolkit's (which titles it in its font), plugged
+// in by the shell's composition call: the width in pixels, the title band and background, and one column
 // of count bytes in use out of percolumn, in the colour of the heap's rank.
 struct zt_tlowmemgraph
 {
@@ -151,7 +152,7 @@ struct zt_tlowmemgraph
     void (*frame)();
     void (*column)(int column, uint32_t count, uint32_t percolumn, int heap);
 };
-// Plugs the graph in (kept, not copied); null unplugs it.
+// Plugs the graph in; null unplugs it.
 void zt_lowmem_setgraph(const zt_tlowmemgraph* graph);
 // Clamps the window offset/length inside the heap that holds address.
 void zt_lowmem_getvalidaddress(const void* address, int* offset, int* length);

@@ -5,6 +5,7 @@
 // it cannot read, or answers the failure of what it could not do.
 #pragma once
 
+#include <cstring>
 #include <type_traits>
 
 // The console's line for a piece asked for while unplugged.
@@ -17,7 +18,8 @@ class zt_plug
 public:
     explicit constexpr zt_plug(const char* setter) : m_setter(setter) {}
 
-    // A null function pointer unplugs. After any set, the next ask while unplugged tells again.
+    // A null function, or a table of null functions, unplugs. After any set, the next ask while
+    // unplugged tells again.
     void set(const T& piece)
     {
         m_piece = piece;
@@ -51,12 +53,16 @@ public:
     }
 
 private:
-    static constexpr bool isnull(const T& piece)
+    static bool isnull(const T& piece)
     {
-        if constexpr (std::is_pointer_v<T>)
+        if constexpr (std::is_pointer_v<T>) {
             return piece == nullptr;
-        else
+        } else if constexpr (std::has_unique_object_representations_v<T>) {
+            static constexpr T kNone{};
+            return std::memcmp(&piece, &kNone, sizeof(T)) == 0;
+        } else {
             return false;
+        }
     }
 
     const char* m_setter;

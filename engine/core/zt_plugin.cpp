@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_xarray.hpp"
 
@@ -224,12 +225,7 @@ constexpr zt_tpluginhookname kHookNames[] = {
 };
 static_assert(std::size(kHookNames) == ZT_PLUGIN_NBHOOK);
 
-int noargumentmode() { return 0; }
-zt_tvekcontainer* noruntimestate() { return nullptr; }
-void nothing() {}
-
-constexpr zt_tpluginscript kNoScript = {noargumentmode, noruntimestate, nothing, {}, nothing};
-const zt_tpluginscript* g_script = &kNoScript;
+zt_plug<zt_tpluginscript> g_script("zt_plugin_setscript");
 
 bool isfunctionword(int word)
 {
@@ -307,21 +303,23 @@ void clearout(char* name, void** function)
 
 // Runs a callback in plugin-argument mode; only the outermost run switches the mode off again.
 // Callbacks are handed the script runtime state and the plug-in state; script bindings, which
-// take no arguments, are called without them.
+// take no arguments, are called without them. Without a script runtime there is no mode to
+// switch and no state to hand: the host's hooks run as well without one.
 template <class R>
 R run(zt_tplugincallback* record)
 {
     if (ptr_tplugin.callbacks == nullptr || record == nullptr)
         return R{};
-    const int wason = g_script->ispluginargument();
-    zt_tvekcontainer* vek = g_script->pluginargumentbegin();
+    const zt_tpluginscript* script = g_script.find();
+    const int wason = script != nullptr ? script->ispluginargument() : 1;
+    zt_tvekcontainer* vek = script != nullptr ? script->pluginargumentbegin() : nullptr;
     R result;
     if (record->binding)
         result = reinterpret_cast<R (*)()>(record->function)();
     else
         result = reinterpret_cast<R (*)(zt_tvekcontainer*, zt_tplugin*)>(record->function)(vek, &ptr_tplugin);
     if (wason == 0)
-        g_script->pluginargumentend();
+        script->pluginargumentend();
     return result;
 }
 
@@ -349,7 +347,7 @@ void freelibraries()
 }
 } // namespace
 
-void zt_plugin_setscript(const zt_tpluginscript* script) { g_script = script != nullptr ? script : &kNoScript; }
+void zt_plugin_setscript(const zt_tpluginscript* script) { g_script.settable(script); }
 
 void zt_plugin_install() { ptr_tplugin = zt_tplugin{}; }
 
@@ -596,7 +594,10 @@ zt_texternplugin* zt_plugin_newexternplugin(void* library)
     static_assert(kFirstFunctionWord + std::size(functions) == ZT_EXTERNPLUGIN_NBWORD);
     auto* table = static_cast<zt_texternplugin*>(zt_mem_clearallocdebug(sizeof(zt_texternplugin), kFile, __LINE__));
     table->word[0] = library;
-    std::copy(std::begin(g_script->argumentaccessors), std::end(g_script->argumentaccessors), table->word + 1);
+    // The composition call plugs the runtime in before the platform starts, so every table has
+    // its accessors; one made without it says so.
+    if (const zt_tpluginscript* script = g_script.get())
+        std::copy(std::begin(script->argumentaccessors), std::end(script->argumentaccessors), table->word + 1);
     std::copy(std::begin(functions), std::end(functions), table->word + kFirstFunctionWord);
     return table;
 }
@@ -613,7 +614,8 @@ void* zt_plugin_installlibrary(const char* filename)
         return nullptr;
     }
     // The library finds and runs engine functions by name: publish them all first.
-    g_script->registerplugincallback();
+    if (const zt_tpluginscript* script = g_script.get())
+        script->registerplugincallback();
     zt_texternplugin* table = zt_plugin_newexternplugin(library);
     if (ptr_tplugin.libraries == nullptr)
         ptr_tplugin.libraries = zt_xarray_newarraydebug(sizeof(void*), kFile, __LINE__);

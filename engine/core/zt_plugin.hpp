@@ -282,11 +282,11 @@ using zt_externplugin_install = void (*)(zt_texternplugin* table);
 using zt_externplugin_uninstall = zt_texternplugin* (*)();
 using zt_externplugin_ginstall = void (*)(zt_tvek* vekclass);
 
-// What the script runtime lends the registry, plugged in by the composition root: the
-// plugin-argument mode, the script argument accessors a plug-in library's table hands out (its
-// words 1 to 8) and the publication of the engine's script bindings as callbacks. Until it is
-// plugged in, callbacks run without a runtime state, those words are null and a library finds
-// no engine binding by name.
+// What the script runtime lends the registry, plugged in by the shell's composition call before
+// the platform starts: the plugin-argument mode, the script argument accessors an extern table
+// hands out (its words 1 to 8) and the publication of the engine's script bindings as
+// callbacks. Without it, callbacks run without a runtime state; a table made then has null
+// accessor words and a library finds no engine binding by name, and the console says so once.
 constexpr int ZT_PLUGIN_NBARGUMENTACCESSOR = 8;
 struct zt_tpluginscript
 {
@@ -297,7 +297,7 @@ struct zt_tpluginscript
     void* argumentaccessors[ZT_PLUGIN_NBARGUMENTACCESSOR];
     void (*registerplugincallback)();
 };
-// Plugs the script runtime in (kept, not copied); null unplugs it.
+// Plugs the script runtime in; null unplugs it.
 void zt_plugin_setscript(const zt_tpluginscript* script);
 
 void zt_plugin_install();

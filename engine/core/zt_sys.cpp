@@ -9,7 +9,7 @@
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
-#include "engine/gui/zt_winbox.hpp" // layers: a fatal report shows the full-screen console and waits for a click, also before any install
+#include "engine/core/zt_plug.hpp"
 
 zt_tsys ptr_tsys;
 
@@ -66,7 +66,7 @@ const uint32_t zt_sys_crctable[256] = {
 namespace {
 // Set by a fatal report (zt_sys_setfatalreport).
 bool g_fatalreport = false;
-zt_tsysscripthooks g_scripthooks = {};
+zt_plug<zt_tsysscripthooks> g_scripthooks("zt_sys_setscripthooks");
 
 // The assertion report is red, the colour of the engine's errors, so that a text console can
 // show it as an error.
@@ -240,7 +240,7 @@ void zt_sys_forcetimer(float ms)
     ptr_tsys.forcedtimer = zt_str_floattoint(ms);
 }
 
-void zt_sys_setscripthooks(const zt_tsysscripthooks& hooks) { g_scripthooks = hooks; }
+void zt_sys_setscripthooks(const zt_tsysscripthooks& hooks) { g_scripthooks.set(hooks); }
 
 void zt_sys_setprogressbar(zt_tvek* vekclass, int function, void (*callback)(char*))
 {
@@ -252,8 +252,9 @@ void zt_sys_setprogressbar(zt_tvek* vekclass, int function, void (*callback)(cha
 // The script hook finds the text on the data stack; the native callback follows it.
 void zt_sys_launchprogressbar(char* text)
 {
-    if (ptr_tsys.progressclass != nullptr && g_scripthooks.runprogress != nullptr)
-        g_scripthooks.runprogress(ptr_tsys.progressclass, ptr_tsys.progressfunction, text);
+    if (ptr_tsys.progressclass != nullptr)
+        if (const zt_tsysscripthooks* hooks = g_scripthooks.get(); hooks != nullptr && hooks->runprogress != nullptr)
+            hooks->runprogress(ptr_tsys.progressclass, ptr_tsys.progressfunction, text);
     if (ptr_tsys.progresscallback != nullptr)
         ptr_tsys.progresscallback(text);
 }
@@ -263,8 +264,8 @@ void zt_sys_assert(const char* message, const char* file, int line)
     std::string where = std::string("File: ") + file + ", line " + std::to_string(line);
     const std::string what =
         std::string("failed assertion: ") + message + " (" + file + ", line " + std::to_string(line) + ")";
-    if (g_scripthooks.reportassertion != nullptr)
-        g_scripthooks.reportassertion(what.c_str(), ptr_tsys.debugmode != 0);
+    if (const zt_tsysscripthooks* hooks = g_scripthooks.get(); hooks != nullptr && hooks->reportassertion != nullptr)
+        hooks->reportassertion(what.c_str(), ptr_tsys.debugmode != 0);
     zt_winbox_printdirectconsol("Assertion error", kReportColour);
     zt_winbox_printdirectconsol("---------------", kReportColour);
     zt_winbox_printdirectconsol((std::string("Message: ") + message).c_str(), kReportColour);
@@ -276,7 +277,7 @@ void zt_sys_assert(const char* message, const char* file, int line)
         return;
     zt_sys_setfatalreport();
     zt_winbox_printdirectconsol("Click to continue or exit program...", kReportColour);
-    zt_winbox_directconsol();
+    zt_console_directconsol();
     zt_driver_exception();
 }
 

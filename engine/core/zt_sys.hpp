@@ -39,8 +39,8 @@ int zt_sys_islogenabled();
 void zt_sys_forcetimer(float ms);
 void zt_sys_setprogressbar(zt_tvek* vekclass, int function, void (*callback)(char*));
 void zt_sys_launchprogressbar(char* text);
-// What the script runtime does for the module, plugged in by its install (a null entry does
-// nothing): run the progress hook's label of a class with the text on its data stack, and hand
+// What the script runtime does for the module, plugged in by the shell's composition call (a
+// null entry does nothing): run the progress hook's label of a class with the text on its data stack, and hand
 // a failed assertion's words to the host that names reports, fatal when the assertion ends the
 // program.
 struct zt_tsysscripthooks

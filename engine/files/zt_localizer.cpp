@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_unicode.hpp"
 #include "engine/files/zt_file.hpp"
@@ -17,12 +18,8 @@ constexpr const char kFile[] = "zt_localizer.cpp";
 constexpr int kTextSize = 512; // units of a subtitle slot's text buffer
 constexpr int kByteOrderMark = 2;
 
-// The subtitles' hooks; until they are set no voice starts and nothing is printed.
-int novoice(void*, const char*) { return 0; }
-void nosound(const char*) {}
-void novoices() {}
-void noprint(const unsigned short*) {}
-zt_tlocalizerhooks g_hooks{novoice, nosound, novoices, noprint};
+// The subtitles' hooks; while none are plugged in no voice starts and nothing is printed.
+zt_plug<zt_tlocalizerhooks> g_hooks("zt_localizer_setsubtitlehooks");
 
 zt_tlocalizerentry* entry(int index)
 {
@@ -220,13 +217,14 @@ void zt_localizer_settime(int index, int time)
         cell->time = time;
 }
 
-void zt_localizer_setsubtitlehooks(const zt_tlocalizerhooks& hooks) { g_hooks = hooks; }
+void zt_localizer_setsubtitlehooks(const zt_tlocalizerhooks& hooks) { g_hooks.set(hooks); }
 
 namespace {
 // The subtitle's voice on its actor; false when no voice started.
 bool startvoice(const zt_tlocalizerentry* subtitle)
 {
-    return g_hooks.startvoice(subtitle->actor, subtitle->sound) != 0;
+    const zt_tlocalizerhooks* hooks = g_hooks.get();
+    return hooks != nullptr && hooks->startvoice(subtitle->actor, subtitle->sound) != 0;
 }
 } // namespace
 
@@ -244,7 +242,7 @@ void zt_localizer_newsubtitle(void* actor, int index, int time)
     queued->time = time == 0 ? source->time : time;
     queued->actor = actor;
     if (wasempty && startvoice(queued))
-        g_hooks.uncache(queued->sound);
+        g_hooks.find()->uncache(queued->sound);
 }
 
 void zt_localizer_displaysubtitle()
@@ -259,7 +257,8 @@ void zt_localizer_displaysubtitle()
             startvoice(slot(ptr_tlocalizer.currentslot));
     }
     if ((ptr_tlocalizer.flag & ZT_LOCALIZER_PRINTTEXT) != 0)
-        g_hooks.print(slot(ptr_tlocalizer.currentslot)->text);
+        if (const zt_tlocalizerhooks* hooks = g_hooks.get())
+            hooks->print(slot(ptr_tlocalizer.currentslot)->text);
     countframe();
 }
 
@@ -274,7 +273,8 @@ void zt_localizer_deletecurrentsubtitle()
 void zt_localizer_deleteallactivesubtitle()
 {
     ptr_tlocalizer.currentslot = ptr_tlocalizer.freeslot;
-    g_hooks.stopvoices();
+    if (const zt_tlocalizerhooks* hooks = g_hooks.get())
+        hooks->stopvoices();
 }
 
 int zt_localizer_getcurrentsubtitle() { return ringempty() ? -1 : slot(ptr_tlocalizer.currentslot)->index; }

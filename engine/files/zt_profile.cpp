@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -48,11 +49,13 @@ constexpr zt_tprofilebuiltin kBuiltins[] = {
 };
 static_assert(std::size(kBuiltins) == ZT_PROFILE_NBBUILTIN);
 
-// Script instructions are not counted until the script machine is connected.
-int noinstructions() { return 0; }
-void norestart() {}
-int (*g_instructions)() = noinstructions;
-void (*g_restartinstructions)() = norestart;
+// The script machine's instruction counter; while none is plugged in, no instruction is counted.
+struct instructioncounter
+{
+    int (*count)();
+    void (*restart)();
+};
+zt_plug<instructioncounter> g_instructions("zt_profile_setinstructioncounter");
 
 zt_tprofileelement* element(int index)
 {
@@ -284,7 +287,8 @@ void zt_profile_clear()
 {
     if (!isenabled() || ptr_tprofile.lock > 0 || nbelement() < ZT_PROFILE_NBBUILTIN)
         return;
-    element(ZT_PROFILE_VEKINSTRUCTIONS)->value = g_instructions();
+    const instructioncounter* counter = g_instructions.get();
+    element(ZT_PROFILE_VEKINSTRUCTIONS)->value = counter != nullptr ? counter->count() : 0;
     zt_tprofileelement* frame = element(ZT_PROFILE_FASTTIMER);
     const uint32_t now = zt_driver_getlowdriver().getfasttimer();
     const uint32_t frameticks = ticks(now, frame->start);
@@ -298,44 +302,52 @@ void zt_profile_clear()
     else
         refreshdisplay();
     frame->start = now;
-    g_restartinstructions();
+    if (counter != nullptr)
+        counter->restart();
 }
 
 namespace {
-// The overlay's drawers; none until the drawing module is connected.
-void drawnothing() {}
-zt_tprofiledisplay g_display{drawnothing, drawnothing, drawnothing};
+// The overlay's drawers; while none are plugged in the overlays are not drawn.
+zt_plug<zt_tprofiledisplay> g_display("zt_profile_setdisplay");
 
 // The overlays draw the built-in elements and need them all.
 bool displayable() { return isenabled() && nbelement() >= ZT_PROFILE_NBBUILTIN; }
 } // namespace
 
-void zt_profile_setdisplay(const zt_tprofiledisplay& display) { g_display = display; }
+void zt_profile_setdisplay(const zt_tprofiledisplay& display) { g_display.set(display); }
 
 void zt_profile_setinstructioncounter(int (*count)(), void (*restart)())
 {
-    g_instructions = count;
-    g_restartinstructions = restart;
+    if (count != nullptr && restart != nullptr)
+        g_instructions.set({count, restart});
+    else
+        g_instructions.settable(nullptr);
 }
 
 int32_t zt_profile_refreshframe() { return refreshframe(); }
 
 void zt_profile_display2d()
 {
-    if (displayable())
-        g_display.display2d();
+    if (!displayable())
+        return;
+    if (const zt_tprofiledisplay* display = g_display.get())
+        display->display2d();
 }
 
 void zt_profile_fastdisplay3d()
 {
-    if (displayable())
-        g_display.fastdisplay3d();
+    if (!displayable())
+        return;
+    if (const zt_tprofiledisplay* display = g_display.get())
+        display->fastdisplay3d();
 }
 
 void zt_profile_display3d()
 {
-    if (displayable())
-        g_display.display3d();
+    if (!displayable())
+        return;
+    if (const zt_tprofiledisplay* display = g_display.get())
+        display->display3d();
 }
 
 void zt_profile_enable() { ptr_tprofile.flags |= ZT_PROFILE_ENABLED; }

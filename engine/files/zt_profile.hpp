@@ -99,7 +99,7 @@ void zt_profile_fastdisplay3d();
 // The overlay inside an open 3D frame (hardware back end).
 void zt_profile_display3d();
 
-// The drawers of the three overlays, set by the module that draws them.
+// The drawers of the three overlays, plugged in by the shell's composition call.
 struct zt_tprofiledisplay
 {
     void (*display2d)();
@@ -108,7 +108,8 @@ struct zt_tprofiledisplay
 };
 void zt_profile_setdisplay(const zt_tprofiledisplay& display);
 // The script machine's instruction counter: the frame close stores count() in the element
-// "Vek instructions" and then calls restart(). By default no instruction is counted.
+// "Vek instructions" and then calls restart(); both or neither (null unplugs). While none is
+// plugged in, no instruction is counted.
 void zt_profile_setinstructioncounter(int (*count)(), void (*restart)());
 // Brings the frame element's running ticks up to now; answers the ticks of the frozen frame, of
 // which a time element's shown value is a share.

@@ -8,7 +8,6 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
-#include "engine/gui/zt_winboxdebugger.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxeditors.hpp"
 #include "engine/gui/zt_winboxevent.hpp"
@@ -27,7 +26,6 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
-#include "engine/script/zt_vektools.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -85,12 +83,6 @@ constexpr zt_twinboxcolor kColors[] = {
     {0xC618, 255, 192, 192, 192}, {0xFFFF, 255, 255, 255, 255},
 };
 
-// Toolkit font number index, for the pictures' text; null outside the fonts loaded.
-const zt_twinboxfont* textfont(int index)
-{
-    return index >= 0 && index < ptr_twinbox.nbfont ? &ptr_twinbox.font[index] : nullptr;
-}
-
 // The allocator's heap graph: 256 pixels of columns under a title band, drawn opaque.
 constexpr int kGraphHeight = 256;
 
@@ -119,18 +111,6 @@ void graphcolumn(int column, uint32_t count, uint32_t percolumn, int heap)
                        128 - red, 0, 0, 255, 255, 255, 255);
 }
 
-constexpr zt_tlowmemgraph kHeapGraph = {zt_screen_getsizex, graphframe, graphcolumn};
-
-// The console window, the console log, the pictures' text and the heap graph reach the toolkit
-// and the files through these. They stay plugged in after uninstall: each then finds no ring,
-// no fonts and no window, as with a toolkit that did not install.
-void plugin()
-{
-    zt_console_setwindow(&zt_winbox_consolwindow);
-    zt_console_setlogwriter(zt_file_appendline);
-    zt_bitmap_settextfont(textfont);
-    zt_lowmem_setgraph(&kHeapGraph);
-}
 
 void freering()
 {
@@ -160,10 +140,15 @@ void loadskins()
 }
 } // namespace
 
+const zt_tlowmemgraph zt_winbox_heapgraph = {zt_screen_getsizex, graphframe, graphcolumn};
+
+const zt_twinboxfont* zt_winbox_textfont(int index)
+{
+    return index >= 0 && index < ptr_twinbox.nbfont ? &ptr_twinbox.font[index] : nullptr;
+}
+
 int zt_winbox_install()
 {
-    plugin();
-    zt_vektools_setdebuggerwindow(zt_winbox_debugger);
     ptr_twinbox = zt_twinbox{};
     zt_file_getcurrentvolume(ptr_twinbox.volume);
     zt_file_getcurrentdirectory(ptr_twinbox.directory);

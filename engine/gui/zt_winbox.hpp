@@ -1,9 +1,11 @@
 // The window toolkit's state, install, standard colours and skins, and the engine console's
-// ring of the last 500 printed lines (while the toolkit is installed). The toolkit's install
-// plugs its console window and the log writer into the engine console (engine/core/zt_console)
-// and its heap graph into the allocator.
+// ring of the last 500 printed lines (while the toolkit is installed). The shell's composition
+// call plugs the toolkit's console window into the engine console (engine/core/zt_console), its
+// fonts into the pictures' text and its heap graph into the allocator; before the install and
+// after the uninstall each finds no ring, no fonts and no window, and does nothing.
 #pragma once
 #include "engine/core/zt_console.hpp"
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 
 #include <cstdint>
@@ -70,6 +72,11 @@ struct zt_twinbox
 };
 
 extern zt_twinbox ptr_twinbox;
+
+// The toolkit's pieces that lower modules draw with: the allocator's heap graph, and the
+// toolkit's font of an index for the pictures' text (null outside the fonts loaded).
+extern const zt_tlowmemgraph zt_winbox_heapgraph;
+const zt_twinboxfont* zt_winbox_textfont(int index);
 
 // 0 when installed; -1 when the logo picture is missing, and then nothing stays allocated.
 int zt_winbox_install();

@@ -2,8 +2,9 @@
 // Get tree offers in the text editor), the paint tool (the picture chooser and the picture
 // editor of the text editor and the material dialog) and the graph editor (a field's graph in the
 // field editor). The editors stand above the toolkit; the shell hands them over through
-// zt_winbox_seteditors when it connects the engine's pieces. Until then there is no tree, no
-// picture is chosen, a picture comes back as it was given and a graph as it was.
+// zt_winbox_seteditors when it connects the engine's pieces. Without them the console says so
+// once, there is no tree, no picture is chosen, a picture comes back as it was given and a graph
+// as it was.
 #pragma once
 
 struct zt_tbitmap;

@@ -1,12 +1,20 @@
 #include "engine/gui/zt_winboxshell.hpp"
 
+#include "engine/core/zt_plug.hpp"
+
 namespace {
+zt_plug<zt_twinboxshell> g_shell("zt_winbox_setshell");
+
 void nothing() {}
 int nolaunch(const char*, int*, float*, void**) { return 0; }
 int nodisplay(int) { return 0; }
-
-zt_twinboxshell g_shell = {nothing, nothing, nothing, nolaunch, nodisplay, nothing};
+constexpr zt_twinboxshell kNoShell = {nothing, nothing, nothing, nolaunch, nodisplay, nothing};
 } // namespace
 
-void zt_winbox_setshell(const zt_twinboxshell& shell) { g_shell = shell; }
-const zt_twinboxshell& zt_winbox_getshell() { return g_shell; }
+void zt_winbox_setshell(const zt_twinboxshell& shell) { g_shell.set(shell); }
+
+const zt_twinboxshell& zt_winbox_getshell()
+{
+    const zt_twinboxshell* shell = g_shell.get();
+    return shell != nullptr ? *shell : kNoShell;
+}

@@ -2,8 +2,8 @@
 // script plug-ins' "Load", "Close" and "Launch" of the toolkit's, the sound editor's and the
 // tools' menus; the tools also draw the desktop behind what they drag and release the plug-ins
 // when they exit. The shell stands above all of them and hands its commands over through
-// zt_winbox_setshell when it installs; until then there are no options to edit, no plug-in and
-// no desktop, and each command does nothing.
+// zt_winbox_setshell in its composition call; without them there are no options to edit, no
+// plug-in and no desktop: the console says so once and each command does nothing.
 #pragma once
 
 struct zt_twinboxshell

@@ -124,15 +124,10 @@ bool zt_bitmap_isvalidsize(int sizex, int sizey, int bits)
     return depth && sides && zt_bitmap_rawsize(sizex, sizey, bits) <= ZT_CRUNCH_MAXSIZE;
 }
 
-// Text documents hold pictures through these.
-constexpr zt_ttexteditorpictures kTextEditorPictures = {zt_bitmap_free,    zt_bitmap_copy,       zt_bitmap_crunch,
-                                                        zt_bitmap_getname, zt_bitmap_loadchunck, zt_bitmap_savechunck};
+const zt_ttexteditorpictures zt_bitmap_texteditorpictures = {
+    zt_bitmap_free, zt_bitmap_copy, zt_bitmap_crunch, zt_bitmap_getname, zt_bitmap_loadchunck, zt_bitmap_savechunck};
 
-void zt_bitmap_install()
-{
-    ptr_tglobalbitmap.flag = 15;
-    zt_winbox_texteditorsetpictures(&kTextEditorPictures);
-}
+void zt_bitmap_install() { ptr_tglobalbitmap.flag = 15; }
 
 zt_tbitmap* zt_bitmap_newrecord(const char* name)
 {

@@ -50,8 +50,11 @@ inline unsigned char* zt_bitmap_pixeladdress(const zt_tbitmap* bitmap, int x, in
     return bitmap->picture + (static_cast<int64_t>(y) * bitmap->sizex + x) * (bitmap->bitpixel / 8);
 }
 
-// Also plugs the pictures into the text documents (zt_winbox_texteditorsetpictures).
 void zt_bitmap_install();
+// What the text documents do with their pictures, plugged in by the shell's composition call
+// (zt_winbox_texteditorsetpictures).
+struct zt_ttexteditorpictures;
+extern const zt_ttexteditorpictures zt_bitmap_texteditorpictures;
 int zt_bitmap_ginstall(zt_tvek* vekclass);
 
 // A new zero-filled picture (black, index 0 or transparent black) with the default 3-2-3

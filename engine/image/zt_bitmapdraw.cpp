@@ -1,5 +1,6 @@
 #include "engine/image/zt_bitmapdraw.hpp"
 
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -410,16 +411,19 @@ void zt_bitmap_drawbitmapline(zt_tbitmap* d, float x1, float y1, float x2, float
 }
 
 namespace {
-const zt_twinboxfont* (*g_textfont)(int index) = nullptr;
+zt_plug<const zt_twinboxfont* (*)(int index)> g_textfont("zt_bitmap_settextfont");
 } // namespace
 
-void zt_bitmap_settextfont(const zt_twinboxfont* (*font)(int index)) { g_textfont = font; }
+void zt_bitmap_settextfont(const zt_twinboxfont* (*font)(int index)) { g_textfont.set(font); }
 
 void zt_bitmap_drawtext(zt_tbitmap* d, int x, int y, const char* text, int font, int mode, int alphafactor,
                         int redfactor, int greenfactor, int bluefactor)
 {
-    const zt_twinboxfont* plugged = g_textfont != nullptr ? g_textfont(font) : nullptr;
-    if (d == nullptr || text == nullptr || plugged == nullptr)
+    if (d == nullptr || text == nullptr)
+        return;
+    auto fonts = g_textfont.get();
+    const zt_twinboxfont* plugged = fonts != nullptr ? fonts(font) : nullptr;
+    if (plugged == nullptr)
         return;
     const zt_twinboxfont& f = *plugged;
     if (f.bitmap == nullptr || f.sizex < 1 || f.sizey < 1)

@@ -43,7 +43,8 @@ struct zt_twinboxfont
 };
 
 // Plugs in the toolkit's fonts, which the toolkit owns: font gives font number index, or null
-// when there is none. Until then (or with null) no text is drawn.
+// when there is none (no text is drawn then). The shell's composition call plugs it in; null
+// unplugs it.
 void zt_bitmap_settextfont(const zt_twinboxfont* (*font)(int index));
 // One line of 8-bit text in toolkit font number font; characters outside 32..127 print as ".".
 void zt_bitmap_drawtext(zt_tbitmap* destination, int x, int y, const char* text, int font, int mode, int alphafactor,

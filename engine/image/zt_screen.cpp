@@ -3,6 +3,7 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
@@ -19,7 +20,7 @@ zt_tscreenbase ptr_tscreenbase;
 namespace {
 constexpr const char kFile[] = "zt_screen.cpp";
 constexpr int kModes = 10;
-void (*g_modelistener)() = nullptr;
+zt_plug<void (*)()> g_modelistener("zt_screen_setmodelistener");
 
 // ---------------------------------------------------------------------------------------------
 // Modes.
@@ -342,11 +343,11 @@ void zt_screen_setmode(int width, int height, int bits, int index, const char* n
     s.current = s.modes[chosen];
     zt_driver_screensetmode(chosen);
     s.currentmode = chosen;
-    if (g_modelistener != nullptr)
-        g_modelistener();
+    if (auto listener = g_modelistener.get())
+        listener();
 }
 
-void zt_screen_setmodelistener(void (*listener)()) { g_modelistener = listener; }
+void zt_screen_setmodelistener(void (*listener)()) { g_modelistener.set(listener); }
 
 void zt_screen_flush() { zt_driver_screenflush2d(); }
 

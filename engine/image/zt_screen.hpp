@@ -41,7 +41,7 @@ extern zt_tscreenbase ptr_tscreenbase;
 // first among equals), else mode 0; the platform then installs a back buffer for it.
 void zt_screen_setmode(int width, int height, int bits, int index, const char* name);
 // Plugs in what runs after every mode selection (the mouse resets its clipping to the new
-// size); null: nothing runs.
+// size); the shell's composition call plugs it in, null unplugs it.
 void zt_screen_setmodelistener(void (*listener)());
 void zt_screen_flush();
 void zt_screen_clear();

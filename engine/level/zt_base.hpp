@@ -308,8 +308,8 @@ void zt_base_install(zt_tbase* base);
 void zt_base_uninstall(zt_tbase* base);
 // The level editor's edit mode, which the running level asks to run without its scripts while
 // editing ("baseeditor_fastrendering"). The level editor stands above the level and hands its
-// getter over when the shell connects the engine's pieces; until then the mode is 0 (the level
-// runs as in the game).
+// getter over when the shell connects the engine's pieces; without it the mode is 0 (the level
+// runs as in the game) and the console says so once.
 void zt_base_seteditmodegetter(int32_t (*geteditmode)());
 // Stops the scripts and starts them again from the blob; the world and skins stay installed.
 void zt_base_restart(zt_tbase* base);

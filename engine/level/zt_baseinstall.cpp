@@ -6,6 +6,7 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -51,11 +52,14 @@ void progress(const char* text) { zt_sys_launchprogressbar(const_cast<char*>(tex
 
 bool fieldset(const char* key) { return zt_field_getnamedkeyint(zt_sys_getfield(), key, 0) != 0; }
 
-int32_t noeditmode() { return 0; }
-int32_t (*g_geteditmode)() = noeditmode;
+zt_plug<int32_t (*)()> g_geteditmode("zt_base_seteditmodegetter");
 
 // The level editor can run a level without its scripts, so that editing stays fast.
-bool fastediting() { return g_geteditmode() != 0 && fieldset("baseeditor_fastrendering"); }
+bool fastediting()
+{
+    auto geteditmode = g_geteditmode.get();
+    return geteditmode != nullptr && geteditmode() != 0 && fieldset("baseeditor_fastrendering");
+}
 
 bool isbaseclass(zt_tvek* vekclass) { return zt_str_cmpcase(zt_vek_getclassname(vekclass), "base") == 0; }
 
@@ -400,7 +404,7 @@ void zt_base_startactor(zt_tactor* actor, zt_tmodel* model)
     std::copy(std::begin(actor->firstang), std::end(actor->firstang), actor->ang);
 }
 
-void zt_base_seteditmodegetter(int32_t (*geteditmode)()) { g_geteditmode = geteditmode; }
+void zt_base_seteditmodegetter(int32_t (*geteditmode)()) { g_geteditmode.set(geteditmode); }
 
 void zt_base_install(zt_tbase* base)
 {

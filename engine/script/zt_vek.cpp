@@ -413,9 +413,10 @@ void reportassertion(const char* what, bool fatal)
 
 } // namespace
 
+const zt_tsysscripthooks zt_vek_syshooks = {runprogress, reportassertion};
+
 void zt_vek_install()
 {
-    zt_sys_setscripthooks({runprogress, reportassertion});
     std::memset(&ptr_tvekcontainer, 0, sizeof(ptr_tvekcontainer));
     std::memset(&ptr_tvekthread, 0, sizeof(ptr_tvekthread));
     vek_debugloop = false;

@@ -141,9 +141,12 @@ struct zt_tvekthread
 
 extern zt_tvekthread ptr_tvekthread;
 
-// Clears the whole state: no class, no variable, no stack, debugger state 0; plugs the runtime
-// into the system module (its progress hook, its assertion reports).
+// Clears the whole state: no class, no variable, no stack, debugger state 0.
 void zt_vek_install();
+// The runtime's side of the system module (its progress hook, its assertion reports), plugged
+// in by the shell's composition call (zt_sys_setscripthooks).
+struct zt_tsysscripthooks;
+extern const zt_tsysscripthooks zt_vek_syshooks;
 // Frees the variable table, its names and both stacks.
 void zt_vek_uninstall();
 

@@ -5,6 +5,7 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -460,10 +461,8 @@ void padto(char* line, int size)
         zt_str_appendchar(line, ' ');
 }
 
-int runon(zt_tvek*, int) { return ZT_VEK_DEBUGGERRUN; }
-
-// The debugger's window; without the window toolkit there is none and the script runs on.
-int (*g_debuggerwindow)(zt_tvek* vekclass, int address) = runon;
+// The debugger's window; while none is plugged in the script runs on.
+zt_plug<int (*)(zt_tvek* vekclass, int address)> g_debuggerwindow("zt_vektools_setdebuggerwindow");
 
 int runhook(zt_tplugincallback* hook, zt_tvek* vekclass, int address)
 {
@@ -511,7 +510,7 @@ bool zt_vektools_disassemblyline(char* line, zt_tvek* vekclass, int address, int
     return code;
 }
 
-void zt_vektools_setdebuggerwindow(int (*window)(zt_tvek* vekclass, int address)) { g_debuggerwindow = window; }
+void zt_vektools_setdebuggerwindow(int (*window)(zt_tvek* vekclass, int address)) { g_debuggerwindow.set(window); }
 
 void zt_vektools_error(const char* cfile, int cline)
 {
@@ -538,7 +537,8 @@ int zt_vektools_debugger(zt_tvek* vekclass, int address)
     if (zt_driver_isconsolemode() == 1)
         return consoledebugger(vekclass, address);
     zt_winbox_printcolorconsol("Breakpoint detected, calling debugger.", ZT_VEKTOOLS_NOTICECOLOR);
-    return g_debuggerwindow(vekclass, address);
+    auto window = g_debuggerwindow.get();
+    return window != nullptr ? window(vekclass, address) : ZT_VEK_DEBUGGERRUN;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,14 +549,16 @@ namespace {
 // The value of zt_vektools_ginstall's argument that publishes everything in the plug-in registry.
 zt_tvek* const kPluginRegistry = reinterpret_cast<zt_tvek*>(1);
 
-// The modules' binding installers, in their order; none until the engine shell hands them over.
-const zt_tvektoolsginstall* g_modules = nullptr;
-int g_nbmodules = 0;
+// The modules' binding installers, in their order, handed over by the engine shell.
+struct moduletable
+{
+    const zt_tvektoolsginstall* modules;
+    int count;
+};
+zt_plug<moduletable> g_modules("zt_vektools_setmodules");
 
-int noopener(const char*) { return 0; }
-
-// The engine shell's command handler, which opens a file by its kind; none until it is set.
-int (*g_opener)(const char* line) = noopener;
+// The engine shell's command handler, which opens a file by its kind.
+zt_plug<int (*)(const char* line)> g_opener("zt_vektools_setopener");
 
 // The toolchain's own bindings, published after the modules'.
 const zt_tvekbinding kBindings[] = {
@@ -596,8 +598,9 @@ int zt_vektools_ginstall(zt_tvek* vekclass)
     if (vekclass == nullptr)
         return 0;
     zt_tvek* target = vekclass == kPluginRegistry ? nullptr : vekclass;
-    for (int i = 0; i < g_nbmodules; i++)
-        g_modules[i](target);
+    if (const moduletable* table = g_modules.get())
+        for (int i = 0; i < table->count; i++)
+            table->modules[i](target);
     zt_vek_registerbindings(target, kBindings);
     return 0;
 }
@@ -606,11 +609,11 @@ void zt_vektools_registerplugincallback() { zt_vektools_ginstall(kPluginRegistry
 
 void zt_vektools_setmodules(const zt_tvektoolsginstall* modules, int count)
 {
-    g_modules = modules;
-    g_nbmodules = count;
+    const moduletable table = {modules, count};
+    g_modules.settable(modules != nullptr ? &table : nullptr);
 }
 
-void zt_vektools_setopener(int (*opener)(const char* line)) { g_opener = opener; }
+void zt_vektools_setopener(int (*opener)(const char* line)) { g_opener.set(opener); }
 
 // ---------------------------------------------------------------------------------------------
 // Script bindings.
@@ -912,7 +915,12 @@ int shellrm(const char* name, const char*)
 int shellexec(const char* file, const char* arguments) { return zt_driver_execute(file, arguments) < 0 ? -1 : 0; }
 int shellrun(const char* file, const char* arguments) { return zt_driver_run(file, arguments) < 0 ? -1 : 0; }
 
-int shellopen(const char* name, const char*) { return g_opener(name) < 0 ? -1 : 0; }
+// Without the shell's handler nothing can open the file: a failure.
+int shellopen(const char* name, const char*)
+{
+    auto opener = g_opener.get();
+    return opener != nullptr && opener(name) >= 0 ? 0 : -1;
+}
 
 struct shellcommand
 {
@@ -997,7 +1005,8 @@ int zt_vektools_main()
     zt_winbox_printconsol(line);
     zt_winbox_printconsol("");
     zt_str_copy(line, zt_sys_getcommandline());
-    const int handled = g_opener(line);
+    auto opener = g_opener.get();
+    const int handled = opener != nullptr ? opener(line) : 0;
     if (handled != 0)
         return handled;
     return zt_vektools_command(line);

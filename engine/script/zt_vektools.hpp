@@ -111,7 +111,8 @@ int zt_vektools_main();
 
 // The engine shell's command handler, which opens the file a line names by its kind (non-zero
 // when it took the line, -1 when that failed): the command shell's "open" and the compiler's
-// entry hand it their line. Until it is set no file is opened (0).
+// entry hand it their line. Plugged in by the shell's composition call; without it no file is
+// opened (the shell's "open" fails) and the console says so once.
 void zt_vektools_setopener(int (*opener)(const char* line));
 
 // Reports a script error found by native code in source file cfile at line cline, and sets the
@@ -124,9 +125,9 @@ void zt_vektools_error(const char* cfile, int cline);
 // text, the line first padded to sourcecolumn + 1 when shorter than sourcecolumn. False when the
 // address holds no code.
 bool zt_vektools_disassemblyline(char* line, zt_tvek* vekclass, int address, int shortlocation, int sourcecolumn);
-// The debugger's window, which the window toolkit sets when it installs: it shows the stop at
-// address of vekclass until the user answers as zt_vektools_debugger does. Until it is set a
-// stop outside console mode runs on.
+// The debugger's window, the window toolkit's, plugged in by the shell's composition call: it
+// shows the stop at address of vekclass until the user answers as zt_vektools_debugger does.
+// Without it a stop outside console mode runs on.
 void zt_vektools_setdebuggerwindow(int (*window)(zt_tvek* vekclass, int address));
 
 // Stop of the script at address of vekclass. Answers 0 (trace into), -1 (trace over),
@@ -139,8 +140,8 @@ int zt_vektools_debugger(zt_tvek* vekclass, int address);
 // no meaning.
 int zt_vektools_ginstall(zt_tvek* vekclass);
 // The binding installers of the engine's modules, called in their order before the toolchain's
-// own bindings are published. The engine shell holds the table and hands it over; until then only
-// the toolchain's own bindings are published.
+// own bindings are published. The engine shell holds the table and hands it over; without it
+// only the toolchain's own bindings are published.
 using zt_tvektoolsginstall = int (*)(zt_tvek*);
 void zt_vektools_setmodules(const zt_tvektoolsginstall* modules, int count);
 // zt_vektools_ginstall(1): the plug-in registry calls it when it installs a library, so that

@@ -3,6 +3,7 @@
 #include "engine/bind/zt_pluginbind.hpp"
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
@@ -27,6 +28,7 @@
 #include "engine/font/zt_profiledisplay.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
+#include "engine/gui/zt_winboxdebugger.hpp"
 #include "engine/gui/zt_winboxdialog.hpp"
 #include "engine/gui/zt_winboxfield.hpp"
 #include "engine/gui/zt_winboxfileselect.hpp"
@@ -40,6 +42,7 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_subtitle.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/media/zt_soundeditor.hpp"
 #include "engine/media/zt_soundfile.hpp"
 #include "engine/media/zt_soundplay.hpp"
@@ -549,27 +552,33 @@ int zt_quindral_getfilebuffersize() { return zt_quindral_filebuffersize; }
 
 void zt_quindral_connect()
 {
+    zt_lowdriver_plug();
+    zt_console_setwindow(&zt_winbox_consolwindow);
+    zt_console_setlogwriter(zt_file_appendline);
+    zt_lowmem_setgraph(&zt_winbox_heapgraph);
+    zt_bitmap_settextfont(zt_winbox_textfont);
+    zt_sys_setscripthooks(zt_vek_syshooks);
+    zt_plugin_setscript(&zt_plugin_vekscript);
+    zt_winbox_texteditorsetpictures(&zt_bitmap_texteditorpictures);
     zt_quindral_connectmodules();
     zt_quindral_connecteditors();
     zt_vektools_setopener(zt_quindral_command);
+    zt_vektools_setdebuggerwindow(zt_winbox_debugger);
     zt_vek_setsqrt(zt_eng3d_sqrt);
     zt_profile_setinstructioncounter(zt_vek_getnbexecutedinstruction, zt_vek_resetnbexecutedinstruction);
     zt_profile_setdisplay({zt_profiledisplay_display2d, zt_profiledisplay_fastdisplay3d, zt_profiledisplay_display3d});
     zt_localizer_setsubtitlehooks(
         {zt_subtitle_startvoice, zt_sound_uncache, zt_subtitle_stopvoices, zt_subtitle_print});
     zt_screen_setmodelistener(zt_mouse_resetclipping);
-    zt_plugin_setscript(&zt_plugin_vekscript);
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
+    zt_driver_setconnected(1);
 }
 
 // The installs of the modules not built yet (fonts, script toolchain, immediate drawing, level
 // editor, world builder) join the sequence with those modules.
 int zt_quindral_install(int word)
 {
-    // The console log is written from the first install on, before the toolkit plugs in too.
-    zt_console_setlogwriter(zt_file_appendline);
-    zt_quindral_connect();
     g_loadfailure[0] = 0;
     zt_str_copy(ptr_tquindral.name, zt_quindral_getname());
     zt_file_getcurrentdirectory(ptr_tquindral.startupdirectory);

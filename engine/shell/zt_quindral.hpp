@@ -77,13 +77,17 @@ extern zt_tquindral ptr_tquindral;
 extern unsigned char zt_quindral_filebuffer[];
 extern const int zt_quindral_filebuffersize;
 
-// Hands the lower layers the shell's pieces they call: the script toolchain's module table and the
-// shell's command handler, the 3D pipeline's square root to the script machine, the script
-// machine's instruction counter and the overlays' drawers to the profiling counters, the voices
-// and the printer of the subtitles to the localizer, the commands of the menus below the shell
-// (options, plug-ins, the desktop's draw), and the editors' pieces (zt_quindral_connecteditors).
-// The install does it first; a program or a test that uses the modules without installing the
-// shell does it itself.
+// The composition call: plugs in every piece that a lower layer reaches upward, so that no
+// module's behaviour depends on which install ran first. The Wii driver under the platform
+// operations; the toolkit's console window, heap graph and fonts, and the file system's log
+// writer; the script runtime's hooks into the system module and the plug-in registry; the
+// pictures of the text documents; the script toolchain's module table, the shell's command
+// handler and the debugger's window; the 3D pipeline's square root to the script machine; the
+// script machine's instruction counter and the overlays' drawers to the profiling counters; the
+// voices and the printer of the subtitles to the localizer; the mode listener of the screen; the
+// commands of the menus below the shell (options, plug-ins, the desktop's draw); and the editors'
+// pieces (zt_quindral_connecteditors). Every entry point (programs, tools, tests, benchmarks,
+// fuzz targets) makes it first: the platform refuses to start without it.
 void zt_quindral_connect();
 // Installs the engine's modules in their fixed order; 1 when the engine is up, 0 when the boot
 // script refused the start.

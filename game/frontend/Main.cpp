@@ -1,7 +1,6 @@
 #include "game/frontend/Main.hpp"
 
 #include "engine/core/zt_driver.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "game/frontend/HSGameLauncher.hpp"
 
@@ -15,7 +14,7 @@ bool GameMainFailed() { return g_failed; }
 
 void GameMain()
 {
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_texternplugin* table = zt_driver_start(-1, nullptr, kStartHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver::setexternplugin(table);
     g_failed = false;

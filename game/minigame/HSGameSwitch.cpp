@@ -1,17 +1,21 @@
 #include "game/minigame/HSGameSwitch.hpp"
 
-namespace {
-void nominigame(GameState, SessionType, int) {}
-void noexamminigame(GameState, ExamType) {}
+#include "engine/core/zt_plug.hpp"
 
-HSGameSwitch::Switch gameswitch{nominigame, noexamminigame};
+namespace {
+zt_plug<HSGameSwitch::Switch> gameswitch("HSGameSwitch::SetSwitch");
 } // namespace
 
-void HSGameSwitch::SetSwitch(const Switch& application) { gameswitch = application; }
+void HSGameSwitch::SetSwitch(const Switch& application) { gameswitch.set(application); }
 
 void HSGameSwitch::SetMiniGame(GameState state, SessionType type, int number)
 {
-    gameswitch.SetMiniGame(state, type, number);
+    if (const Switch* application = gameswitch.get())
+        application->SetMiniGame(state, type, number);
 }
 
-void HSGameSwitch::SetExamMiniGame(GameState state, ExamType exam) { gameswitch.SetExamMiniGame(state, exam); }
+void HSGameSwitch::SetExamMiniGame(GameState state, ExamType exam)
+{
+    if (const Switch* application = gameswitch.get())
+        application->SetExamMiniGame(state, exam);
+}

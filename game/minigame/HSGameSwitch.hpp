@@ -1,7 +1,8 @@
 // The game states and the request a mini-game makes when it ends: it names the state that
 // follows, and the application makes that state's mini-game once this one has quit its level.
 // The mini-games stand below the application, so the application plugs its switch in here when
-// it is made; until then there is no application to make anything and a request does nothing.
+// it is made; without it there is no application to make anything: a request does nothing and
+// the console says so once.
 #pragma once
 
 // The mini-game the application makes next.

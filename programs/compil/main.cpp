@@ -19,7 +19,6 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_process.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "engine/shell/zt_quindral.hpp"
@@ -258,8 +257,8 @@ int run(zt_tvekcontainer*, zt_tplugin*) { return startprocess(true); }
 // counted errors.
 int runengine()
 {
+    zt_quindral_connect();
     host_disc_setroot(g_run.disc.c_str());
-    zt_lowdriver_plug();
     zt_texternplugin* table =
         zt_driver_start(-1, g_run.line.c_str(), kHeapSize, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);

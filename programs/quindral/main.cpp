@@ -23,7 +23,6 @@
 #include "engine/platform/wii/host/host_tempfile.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/platform/wii/host/host_window.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/shell/zt_quindral.hpp"
@@ -789,6 +788,7 @@ void stopplatform(zt_texternplugin* table)
 
 int run()
 {
+    zt_quindral_connect();
     host_disc_setroot(g_options.disc.c_str());
     host_nand_setroot(g_options.nand.c_str());
     host_vi_setretraceobserver(retrace);
@@ -800,7 +800,6 @@ int run()
         host_os_setsink(gamelines);
         GameMain();
     }
-    zt_lowdriver_plug();
     zt_texternplugin* table =
         zt_driver_start(-1, g_options.command.c_str(), kHeap, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_driver_setexternplugin(table);

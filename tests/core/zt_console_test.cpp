@@ -72,17 +72,21 @@ protected:
     }
 };
 
+// Text reaches the platform console without a window; the log and the window's own operations,
+// asked for unplugged, each say so once.
 TEST_F(ConsoleTextTest, WithoutWindowTextReachesThePlatformConsoleAlone)
 {
     zt_sys_enablelog();
     EXPECT_EQ(zt_winbox_printconsol("plain"), 0);
     EXPECT_EQ(zt_winbox_printcolorconsol("coloured", 0xF800), 0);
     zt_winbox_printdirectconsol("direct", 0);
-    EXPECT_EQ(output().console, (std::vector<std::string>{"plain", "coloured", "direct"}));
     EXPECT_EQ(zt_winbox_consol(-1, -1), 0);
     EXPECT_EQ(zt_winbox_showconsol(-1, -1), 0);
     zt_console_directconsol();
     EXPECT_TRUE(g_calls.empty());
+    const std::string unplugged = ": nothing is plugged in here (zt_quindral_connect plugs the engine's pieces in)";
+    EXPECT_EQ(output().console, (std::vector<std::string>{"plain", "zt_console_setlogwriter" + unplugged, "coloured",
+                                                          "direct", "zt_console_setwindow" + unplugged}));
 }
 
 TEST_F(ConsoleTextTest, PluggedWindowShowsEveryTextInItsColour)

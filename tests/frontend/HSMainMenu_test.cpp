@@ -5,7 +5,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/level/zt_base.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "game/framework/HFButton.hpp"
 #include "game/framework/HFLabel.hpp"
 #include "game/framework/HFScreen.hpp"
@@ -383,7 +383,7 @@ TEST_F(MainMenuTest, TheDPadMovesTheFocusOverTheKeys)
 TEST(FocusGridTest, MovesStayInsideTheirRows)
 {
     // The unknown direction is reported through the platform.
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     const FocusGrid grid = {{{nullptr, 7}}, {{nullptr, 1}, {nullptr, 1}, {nullptr, 1}}, {{nullptr, 2}}};
     struct gridcase
     {

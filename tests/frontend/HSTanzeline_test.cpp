@@ -22,6 +22,7 @@
 #include "tests/frontend/zt_frontendtest.hpp"
 #include "tests/frontend/zt_tanzelinetest.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -115,6 +116,23 @@ TEST_F(TanzelineTest, TheMiniGamesRequestsReachTheApplication)
         EXPECT_EQ(tanzeline->mGameState, GAMESTATE_PRACTICE_EXAM);
         EXPECT_EQ(tanzeline->mExamType, EXAMTYPE_PUZZLE);
     }
+}
+
+// A request with no application's switch plugged in changes nothing and says so once.
+TEST_F(TanzelineTest, ARequestWithoutTheSwitchSaysSoOnce)
+{
+    HSGameSwitch::SetSwitch({});
+    output().clear();
+    HSGameSwitch::SetMiniGame(GAMESTATE_SHOP, SESSIONTYPE_NONE, 0);
+    HSGameSwitch::SetExamMiniGame(GAMESTATE_PRACTICE_EXAM, EXAMTYPE_PUZZLE);
+    EXPECT_NE(tanzeline->mGameState, GAMESTATE_SHOP);
+    EXPECT_NE(tanzeline->mGameState, GAMESTATE_PRACTICE_EXAM);
+    const auto notices = std::count_if(output().console.begin(), output().console.end(), [](const std::string& line) {
+        return line.starts_with("HSGameSwitch::SetSwitch: nothing is plugged in");
+    });
+    EXPECT_EQ(notices, 1);
+    HSTanzeline::release();
+    tanzeline = HSTanzeline::create();
 }
 
 // A practice exam needs an exam type; without one the home follows and the exam type is

@@ -11,7 +11,6 @@
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_png.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "game/career/HSCutsceneManager.hpp"
 #include "game/framework/HFApp.hpp"
@@ -900,7 +899,7 @@ void zt_withprofiles(const std::string& folder, const std::function<void(HSProfi
     constexpr int kHeap = 0x100000;
     host_disc_setroot((folder + "/disc").c_str());
     host_nand_setroot((folder + "/nand").c_str());
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_driver::setexternplugin(zt_driver_start(-1, nullptr, kHeap, nullptr, nullptr, nullptr, nullptr, nullptr));
     zt_singleton<HSProfileManager>::release();
     use(*zt_singleton<HSProfileManager>::create());

@@ -9,6 +9,8 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
+#include "engine/script/zt_vekbind.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_bindtest.hpp"
 #include "tests/support/zt_drivertest.hpp"
 
@@ -276,7 +278,7 @@ TEST(DriverStopTest, LeakReportDumpsEachBlocksDataOnly)
     stoplines().clear();
     host_os_setexitthrows(true);
     host_os_setsink(keepline);
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_texternplugin* table = zt_driver_start(-1, "", 1048576, nullptr, nullptr, nullptr, nullptr, nullptr);
     zt_sys_setdebugmode(1);
     std::memset(zt_mem_allocdebug(32, "leaky.cpp", 7), 'L', 32);
@@ -299,5 +301,34 @@ TEST(DriverStopTest, LeakReportDumpsEachBlocksDataOnly)
             text += " L ";
         return text;
     }());
+}
+// A start before the composition call would run every module with the pieces of the layers
+// above unplugged: it is refused, saying why, before anything starts.
+TEST_F(DriverTest, StartRefusedBeforeThePiecesAreConnected)
+{
+    zt_driver_setconnected(0);
+    try {
+        zt_driver_start(-1, "", 1048576, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ADD_FAILURE() << "started";
+    } catch (const host_exit& end) {
+        EXPECT_EQ(end.code, 1);
+    }
+    zt_quindral_connect();
+    ASSERT_EQ(zt_testcapture().messagebox.size(), 1u);
+    EXPECT_NE(zt_testcapture().messagebox[0].find("zt_quindral_connect"), std::string::npos);
+}
+
+// The table a program's start hands out carries the script runtime's argument accessors in its
+// words 1 to 8, even where the runtime was unplugged before the program's entry connected.
+TEST(DriverStartTest, ExternTableCarriesTheScriptAccessors)
+{
+    host_os_setexitthrows(true);
+    zt_plugin_setscript(nullptr);
+    zt_quindral_connect();
+    zt_texternplugin* table = zt_driver_start(-1, "", 1048576, nullptr, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(table->word[1], reinterpret_cast<void*>(zt_vek_getargumentstringonly));
+    EXPECT_EQ(table->word[3], reinterpret_cast<void*>(zt_vek_getargumentint));
+    EXPECT_EQ(table->word[8], reinterpret_cast<void*>(zt_vek_setargumentvoid));
+    EXPECT_THROW(zt_driver_stop(table, nullptr), host_exit);
 }
 } // namespace

@@ -7,6 +7,7 @@
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_testenv.hpp"
 
 #include <algorithm>
@@ -212,7 +213,7 @@ void ZtLowmemTest::SetUp()
     host_os_setinputcomes(false);
     // A click that an earlier test made come at every input reading ends here.
     ptr_tlowdriverglobal.inputcallback = nullptr;
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     host_os_setsink(capture);
     start(1048576, 1);
 }

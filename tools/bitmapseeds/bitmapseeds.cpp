@@ -9,7 +9,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <cstdio>
@@ -86,7 +86,7 @@ int run(const std::vector<std::string>& args)
     for (const auto& c : kCopies)
         tools_inputfile((fixtures / c[1]).string());
     host_os_setsink(quiet);
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(1048576);
     zt_sys_install();
     zt_bitmap_install();

@@ -15,7 +15,7 @@
 #include "engine/image/zt_bitmappkr.hpp"
 #include "engine/image/zt_bitmaptga.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <algorithm>
@@ -230,7 +230,7 @@ int run(const std::vector<std::string>& args)
     fs::create_directories(staging / "wii");
     fs::create_directories(staging / "pictures");
     zt_plugin_install();
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(kHeap);
     zt_sys_install();
     host_disc_setroot(staging.c_str());

@@ -9,7 +9,7 @@
 #include "engine/media/zt_soundwav.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tools/common/soundfile.hpp"
 #include "tools/common/toolargs.hpp"
 
@@ -135,7 +135,7 @@ void quiet(int, const char*) {}
 int run(const std::vector<std::string>& arguments)
 {
     host_os_setsink(quiet);
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(1 << 26);
     zt_sys_install();
     std::vector<std::string> args = arguments;

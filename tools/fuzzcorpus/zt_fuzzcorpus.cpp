@@ -57,8 +57,8 @@
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_skin.hpp"
 #include "engine/world/zt_world3d.hpp"
-#include "fuzz/zt_crunchpicturefuzz.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_crunchpicturefuzz.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 #include "tools/common/dspadpcm.hpp"
 #include "tools/common/toolargs.hpp"
 

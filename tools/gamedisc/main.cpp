@@ -18,7 +18,7 @@
 #include "engine/files/zt_sysfield.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
 #include "tools/gamedisc/builtins.hpp"
 #include "tools/gamedisc/disc.hpp"
@@ -53,7 +53,7 @@ void install()
 {
     host_os_setsink(keep);
     zt_plugin_install();
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(kHeap);
     zt_sys_install();
     zt_bitmap_install();

@@ -26,7 +26,6 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "game/frontend/HSTanzeline.hpp"
 #include "game/progress/HSProfileManager.hpp"
@@ -76,7 +75,7 @@ void startgame(const std::filesystem::path& disc, const std::filesystem::path& n
     host_os_setsink(keep);
     host_disc_setroot(disc.c_str());
     host_nand_setroot(nand.c_str());
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_driver::setexternplugin(zt_driver_start(-1, nullptr, kHeap, nullptr, nullptr, nullptr, nullptr, nullptr));
     zt_quindral::install(zt_quindral_embeddedmode);
     zt_screen_setmode(640, 528, 16, -1, "");

@@ -10,7 +10,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "game/framework/HNGestureModel.hpp"
 #include "game/framework/HNInputManager.hpp"
 #include "game/framework/HNMotionInterpreter.hpp"
@@ -136,7 +136,7 @@ int run(const std::vector<std::string>& args)
 {
     const std::filesystem::path corpus = tools_outputfolder(args[0]);
     host_os_setsink(quiet);
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(1 << 22);
     zt_sys_install();
     gesturesets(corpus / "HNMotionInterpreter_mset_fuzz");

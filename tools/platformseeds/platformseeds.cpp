@@ -10,6 +10,7 @@
 #include "engine/files/zt_crunch.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <cstdint>
@@ -200,7 +201,7 @@ int run(const std::vector<std::string>& args)
 {
     const std::filesystem::path corpus = tools_outputfolder(args[0]);
     host_os_setsink(quiet);
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(1048576);
     zt_sys_install();
     zt_plugin_install();

@@ -18,7 +18,6 @@
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/render3d/zt_eng3dquatern.hpp"
 #include "engine/render3d/zt_render.hpp"
 #include "engine/scene3d/zt_geom.hpp"
@@ -269,7 +268,7 @@ int run(const std::vector<std::string>& args)
     for (const char* sub : {"scenes", "worlds", "levels", "editor"})
         tools_outputfolder(folder / sub);
     host_os_setsink(keep);
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(16777216);
     zt_sys_install();
     zt_bitmap_install();
@@ -288,7 +287,6 @@ int run(const std::vector<std::string>& args)
         tools_fail((folder / "pictures/font.pkd").string() + " does not load", TOOLS_FILESTATUS);
     samples3d_writeworlds(font);
     // The level's scripts are compiled by the engine's toolchain.
-    zt_quindral_connect();
     zt_vek_install();
     zt_vektools_install();
     if (!samples3d_writelevels() || !samples3d_writeeditor()) {

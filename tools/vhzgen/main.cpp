@@ -17,7 +17,6 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/gui/zt_winbox.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "engine/shell/zt_quindral.hpp"
@@ -48,12 +47,11 @@ constexpr const char* kListing = "zt_vektools_vhz.inc";
 void start(const char* folder)
 {
     zt_plugin_install();
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(kHeapSize);
     zt_sys_install();
     host_disc_setroot(folder);
     zt_file_setcachesize(kFileCacheSize);
-    zt_quindral_connect();
     zt_vek_install();
     zt_winbox_install();
     zt_vektools_install();

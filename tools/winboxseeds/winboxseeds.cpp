@@ -4,7 +4,7 @@
 // every control, type into the inputs, drag the window, a scroller's track and the pointer with
 // the right button, open the menus, and choose in the selectors.
 // Run once; its output is checked in.
-#include "fuzz/zt_fuzzinput.hpp"
+#include "fuzz/common/zt_fuzzinput.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <filesystem>

@@ -9,7 +9,7 @@
 #include "engine/core/zt_sys.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
+#include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
 
 #include <cstdio>
@@ -243,7 +243,7 @@ int run(const std::vector<std::string>& args)
 {
     tools_outputfolder(tools_outputfolder(args[0]) / "winbox");
     zt_plugin_install();
-    zt_lowdriver_plug();
+    zt_quindral_connect();
     zt_lowmem_init(kHeap);
     zt_sys_install();
     host_disc_setroot(args[0].c_str());

@@ -3,6 +3,7 @@
 #include "engine/editors/leveleditor/zt_baseedbind.hpp"
 
 #include "engine/core/zt_driver.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/core/zt_xarray.hpp"
@@ -22,11 +23,13 @@ constexpr const char kFile[] = "zt_baseed.cpp";
 constexpr const char kModule[] = "zt_baseed";
 constexpr int kEscape = 27;
 
+zt_plug<zt_tbaseedworldbuilder> g_worldbuilder("zt_baseed_setworldbuilder");
+
 void nobase(zt_tbase*) {}
 void nofile(const char*) {}
 void nothing() {}
-
-zt_tbaseedworldbuilder g_worldbuilder = {nobase, nobase, nobase, nobase, nofile, nofile, nothing, nofile, nofile};
+constexpr zt_tbaseedworldbuilder kNoWorldBuilder = {nobase, nobase, nobase, nobase, nofile,
+                                                    nofile, nothing, nofile, nofile};
 
 template <typename T>
 T indexed(T* cells, int32_t count, int32_t index)
@@ -203,9 +206,13 @@ void zt_baseed_uninstall()
     ptr_tbaseed = zt_tbaseed{};
 }
 
-void zt_baseed_setworldbuilder(const zt_tbaseedworldbuilder& worldbuilder) { g_worldbuilder = worldbuilder; }
+void zt_baseed_setworldbuilder(const zt_tbaseedworldbuilder& worldbuilder) { g_worldbuilder.set(worldbuilder); }
 
-const zt_tbaseedworldbuilder& zt_baseed_getworldbuilder() { return g_worldbuilder; }
+const zt_tbaseedworldbuilder& zt_baseed_getworldbuilder()
+{
+    const zt_tbaseedworldbuilder* worldbuilder = g_worldbuilder.get();
+    return worldbuilder != nullptr ? *worldbuilder : kNoWorldBuilder;
+}
 
 void zt_baseed_seteditmode(int32_t mode) { ptr_tbaseed.editmode = mode; }
 

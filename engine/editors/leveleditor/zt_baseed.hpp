@@ -115,7 +115,8 @@ void zt_baseed_projectgotoworkingdirectory();
 // The world builder the editor works with, which stands above the level editor and hands its
 // pieces over when the shell connects the engine's pieces: the editor view draws its additions
 // (its hooks take the base shown), the project loads, saves and frees its file, and the asset
-// import fills its texture and model banks from a folder. Until then each does nothing.
+// import fills its texture and model banks from a folder. Without it the console says so once and
+// each does nothing.
 struct zt_tbaseedworldbuilder
 {
     void (*installdisplay)(zt_tbase* base);

@@ -6,7 +6,7 @@
 #pragma once
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/image/zt_crunchpicture.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <cstdint>
 #include <vector>

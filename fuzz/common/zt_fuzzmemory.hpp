@@ -13,7 +13,6 @@
 #include "engine/files/zt_filememory.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/core/zt_driver.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/shell/zt_quindral.hpp"
 
 #include <climits>
@@ -46,7 +45,6 @@ inline void zt_fuzzmemory_install()
     static bool installed = [] {
         host_os_setsink(zt_fuzzmemory_quiet);
         host_os_setinputcomes(false);
-        zt_lowdriver_plug();
         zt_quindral_connect();
         zt_driver_setexternplugin(
             zt_driver_start(-1, "", ZT_FUZZMEMORY_FIRSTHEAP, nullptr, nullptr, nullptr, nullptr, nullptr));

@@ -19,7 +19,7 @@
 #pragma once
 #include "engine/core/zt_plugin.hpp"
 #include "engine/platform/zt_mouse.hpp"
-#include "fuzz/zt_fuzzmemory.hpp"
+#include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <algorithm>
 #include <cstddef>
