@@ -25,6 +25,8 @@ file(MAKE_DIRECTORY ${WORK}/frames/frame-00002.png)
 file(WRITE ${WORK}/events/after-splash.txt "200 end\n")
 file(WRITE ${WORK}/events/reset.txt "100 console reset\n300 end\n")
 file(WRITE ${WORK}/events/power.txt "100 console power\n300 end\n")
+file(WRITE ${WORK}/events/reset-last.txt "100 console reset\n")
+file(WRITE ${WORK}/events/power-last.txt "100 console power\n")
 file(WRITE ${WORK}/events/menu.txt "100 remote0 press home\n101 remote0 release home\n110 home select 1\n300 end\n")
 file(WRITE ${WORK}/events/comments.txt "# no input at all\n\n")
 file(WRITE ${WORK}/events/bad.txt "10 remote0 press x\n")
@@ -91,6 +93,8 @@ run(events-bad-motion STATUS 2 FIRST "^quindral: the event file '.*/events/badmo
     ARGS ${disc} --events ${WORK}/events/badmotion.txt)
 run(wav-missing-folder STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/missing/mix.wav' \\(No such file"
     ARGS ${disc} --wav ${WORK}/missing/mix.wav)
+run(dump-folder-cannot-be-made STATUS 2 FIRST "^quindral: cannot make the frame folder '.*/nandfile/frames' \\(Not a directory\\)$"
+    ARGS ${disc} ${events} --dump ${WORK}/nandfile/frames)
 run(hash-to-a-folder STATUS 2 FIRST "^quindral: cannot write '.*/events' \\(Is a directory\\)$"
     ARGS ${disc} ${events} --dump ${WORK}/hashframes --hash ${WORK}/events)
 run(language-past-the-settings STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language 10)
@@ -158,6 +162,11 @@ endif()
 # The console's ways out, each with its status and reason.
 run(reset STATUS 71 FIRST "^quindral: the console restarts" ARGS ${disc} --events ${WORK}/events/reset.txt)
 run(power STATUS 72 FIRST "^quindral: the console is switched off" ARGS ${disc} --events ${WORK}/events/power.txt)
+# A press on the event file's last line is the run's way out too: the run lasts until the
+# console acts on it.
+run(reset-on-the-last-line STATUS 71 FIRST "^quindral: the console restarts" ARGS ${disc} --events ${WORK}/events/reset-last.txt)
+run(power-on-the-last-line STATUS 72 FIRST "^quindral: the console is switched off"
+    ARGS ${disc} --events ${WORK}/events/power-last.txt)
 run(system-menu STATUS 73 FIRST "^quindral: the console returns to the system menu" ARGS ${disc} --events ${WORK}/events/menu.txt)
 run(data-management STATUS 74 FIRST "^quindral: the console opens its data management screen"
     ARGS --disc ${WORK}/datamanager --nand ${WORK}/nand)

@@ -1,41 +1,40 @@
-# Runs quindral on a copy of the pictures sample (samples/pictures/) and checks that its boot
-# script saved the three pictures by extension (a GIF, an engine picture, a TGA of 48 x 48), that
-# its frame of pictures, text and profiling bars is the one checked in
-# (samples/pictures-frames.sha256), and that its last frame shows the heap graph at the bottom of
-# the screen and the profiling overlay's bars at its top. The heap graph's columns follow the
-# heap's blocks, which differ a little between builds: its frames are checked by their pixels.
+# Runs quindral twice on fresh copies of the pictures sample (samples/pictures/) and checks that
+# its boot script saved the three pictures by extension (a GIF, an engine picture, a TGA of 48 x
+# 48), that both runs show the same frames, those checked in (samples/pictures-frames.sha256: the
+# pictures, text and profiling bars, and the heap graph's frames, which follow the allocator's
+# blocks and not where the host put its heaps), and that the last frame shows the heap graph at
+# the bottom of the screen and the profiling overlay's bars at its top.
+include(${CMAKE_CURRENT_LIST_DIR}/quindral_checkframes.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(GLOB sample LIST_DIRECTORIES false ${SAMPLES}/pictures/*)
-file(COPY ${sample} DESTINATION ${WORK}/disc)
-execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/disc --dump ${WORK}/frames
-                RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
-if(NOT status EQUAL 0 OR console MATCHES "Error")
-  message(FATAL_ERROR "the sample ended with ${status}: ${console}${errors}")
-endif()
+foreach(run a b)
+  file(COPY ${sample} DESTINATION ${WORK}/${run}/disc)
+  execute_process(COMMAND ${QUINDRAL} --disc ${WORK}/${run}/disc --dump ${WORK}/${run}/frames
+                          --hash ${WORK}/${run}/frames.sha256
+                  RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
+  if(NOT status EQUAL 0 OR console MATCHES "Error")
+    message(FATAL_ERROR "run ${run} of the sample ended with ${status}: ${console}${errors}")
+  endif()
+endforeach()
 
 # Each saved file starts as its kind does; the TGA holds 48 x 48 pixels.
 foreach(saved "tiles.gif;474946383761" "rings.pkd;504b5244" "stripes.tga;000002000000000200000000300030")
   list(GET saved 0 name)
   list(GET saved 1 start)
-  if(NOT EXISTS ${WORK}/disc/saved/${name})
+  if(NOT EXISTS ${WORK}/a/disc/saved/${name})
     message(FATAL_ERROR "saved/${name} was not written")
   endif()
   string(LENGTH ${start} digits)
   math(EXPR bytes "${digits} / 2")
-  file(READ ${WORK}/disc/saved/${name} head LIMIT ${bytes} HEX)
+  file(READ ${WORK}/a/disc/saved/${name} head LIMIT ${bytes} HEX)
   if(NOT head STREQUAL start)
     message(FATAL_ERROR "saved/${name} starts with ${head}, not ${start}")
   endif()
 endforeach()
 
-file(STRINGS ${SAMPLES}/pictures-frames.sha256 expected)
-string(REGEX MATCH "^([0-9a-f]+) +(.+)$" parsed "${expected}")
-set(frame ${WORK}/frames/${CMAKE_MATCH_2})
-file(SHA256 ${frame} hash)
-if(NOT hash STREQUAL CMAKE_MATCH_1)
-  message(FATAL_ERROR "${CMAKE_MATCH_2} is not the checked-in frame (${hash})")
-endif()
-file(GLOB frames ${WORK}/frames/*.png)
+zt_sameframes(${WORK}/a/frames.sha256 ${WORK}/b/frames.sha256 20 "two runs")
+zt_checkframes(${SAMPLES}/pictures-frames.sha256 ${WORK}/a/frames.sha256)
+file(GLOB frames ${WORK}/a/frames/*.png)
 list(SORT frames)
 list(GET frames -1 frame)
 

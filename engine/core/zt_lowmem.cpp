@@ -1353,12 +1353,58 @@ void zt_lowmem_printstatus()
 
 namespace {
 zt_plug<zt_tlowmemgraph> g_graph("zt_lowmem_setgraph");
+
+// The heap graph's walk over the heaps in table order, one running offset across them. Column
+// c covers the offsets from c * percolumn on; it is drawn, in the colour of the heap that holds
+// the first byte of the next column, once the walk reaches that byte. The last column of the
+// walk is not drawn.
+struct graphwalk
+{
+    const zt_tlowmemgraph* graph;
+    uint32_t percolumn;
+    uint32_t column = 0;
+    uint32_t count = 0;
+
+    void reach(uint32_t offset, int heap)
+    {
+        for (; column < offset / percolumn; column++, count = 0)
+            graph->column(static_cast<int>(column), count, percolumn, heap);
+    }
+
+    // Counts the bytes [from, to) of the heap, as running offsets, column by column.
+    void add(uint32_t from, uint32_t to, int heap)
+    {
+        while (from < to) {
+            reach(from, heap);
+            const uint64_t next = (uint64_t{column} + 1) * percolumn;
+            const uint32_t end = next < to ? static_cast<uint32_t>(next) : to;
+            count += end - from;
+            from = end;
+        }
+    }
+};
+
+// A column counts the bytes in use as the allocator's records place them, not what the bytes
+// hold: headers, and the data of freed blocks that absorbed a neighbour's header, hold host
+// addresses, which would make the graph of one run differ from the next. In use are the heap
+// header, every block header and the data of used blocks; the data of free blocks, and with it
+// the never written tail, is free whatever it still holds.
+void graphheap(graphwalk& walk, uint32_t base, int index)
+{
+    zt_tlowmemheap* heap = ptr_tlowmem.heaps[index];
+    walk.add(base, base + ZT_LOWMEM_HEAPHEADER, index);
+    for (zt_tlowmemblock* b = firstblock(heap); b; b = b->physnext) {
+        check(b, kFile, __LINE__);
+        const uint32_t start = base + offsetin(heap, b);
+        walk.add(start, start + (b->used ? b->size : ZT_LOWMEM_BLOCKHEADER), index);
+    }
+    walk.reach(base + heap->size - 1, index);
+}
 } // namespace
 
 void zt_lowmem_setgraph(const zt_tlowmemgraph* graph) { g_graph.settable(graph); }
 
-// Every byte of every heap, headers included, in columns of total / width bytes: each column
-// counts the bytes that are not the free fill.
+// The heaps in columns of total / width bytes, each as high as its share of bytes in use.
 void zt_lowmem_drawheap()
 {
     if (ptr_tlowmem.total == 0)
@@ -1370,23 +1416,13 @@ void zt_lowmem_drawheap()
         return;
     graph->frame();
     const int width = graph->width();
-    const uint32_t percolumn = width > 0 ? ptr_tlowmem.total / static_cast<uint32_t>(width) : 0;
-    if (percolumn == 0)
+    graphwalk walk{graph, width > 0 ? ptr_tlowmem.total / static_cast<uint32_t>(width) : 0};
+    if (walk.percolumn == 0)
         return;
-    uint32_t offset = 0, count = 0;
-    int column = 0;
+    uint32_t base = 0;
     for (int heap = 0; heap < ptr_tlowmem.nbheap; heap++) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(ptr_tlowmem.heaps[heap]);
-        // The never written tail stands for the fill value: it counts nothing.
-        const uint32_t written = writtenend(ptr_tlowmem.heaps[heap]);
-        for (uint32_t i = 0; i < ptr_tlowmem.heaps[heap]->size; i++, offset++) {
-            if (static_cast<int>(offset / percolumn) != column) {
-                graph->column(column, count, percolumn, heap);
-                column = static_cast<int>(offset / percolumn);
-                count = 0;
-            }
-            count += i < written && bytes[i] != ZT_LOWMEM_FILL;
-        }
+        graphheap(walk, base, heap);
+        base += ptr_tlowmem.heaps[heap]->size;
     }
 }
 

@@ -62,7 +62,9 @@ void HFSpriteSet::LoadTexture(zt_tbase* base, int compressed)
     picture.append(".pkd");
     if (HFUtils::LoadBitmap(picture.getstrbuffer(), base, compressed) != nullptr)
         return;
+    // The set's path on a line of its own, above the report.
     zt_string message(mPath);
+    message.append("\n");
     message.append("Bitmap not loaded.\n -> Check config file");
     zt_driver::messagebox(message.getstrbuffer());
 }

@@ -202,7 +202,7 @@ void usage(FILE* out)
                "  mouse             move X Y, press|release left|right|middle, wheel N\n"
                "  disc              status CODE (0 ready, 4 no disc, 6 wrong disc, 11 retry, -1 fatal)\n"
                "  home              select N (1 system menu, 2 or 3 restart, other: back)\n"
-               "  console           reset, power\n"
+               "  console           reset, power (the run lasts until the console acts on it)\n"
                "\n"
                "Exit status:\n"
                "  0    the run ended: its event file or --frames, the window closed, the engine's stop\n"
@@ -387,9 +387,8 @@ bool isframename(const std::string& name)
 
 // A run never mixes its frames with an earlier run's: the frame files of the folder go first,
 // and nothing else in it.
-bool removeoldframes(const std::string& folder)
+bool removeoldframes(const std::string& folder, std::error_code& error)
 {
-    std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.is_regular_file(error) && isframename(entry.path().filename().string()))
             std::filesystem::remove(entry.path(), error);
@@ -436,9 +435,10 @@ bool check()
     if (!g_options.dump.empty()) {
         std::filesystem::create_directories(g_options.dump, error);
         if (error)
-            return fail("cannot make the frame folder '" + g_options.dump + "'");
-        if (!removeoldframes(g_options.dump))
-            return fail("cannot remove the earlier frames of the frame folder '" + g_options.dump + "'");
+            return fail("cannot make the frame folder '" + g_options.dump + "'" + reason(error.value()));
+        if (!removeoldframes(g_options.dump, error))
+            return fail("cannot remove the earlier frames of the frame folder '" + g_options.dump + "'" +
+                        reason(error.value()));
     }
     std::string message;
     host_window_setkeyboard(g_options.keyboard || typedkind());

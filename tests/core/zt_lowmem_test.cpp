@@ -822,6 +822,103 @@ TEST_F(LowmemTest, HeapGraphChecksTheHeapsAndDrawsNothingYet)
     EXPECT_EQ(lasterrorblock(), header(p));
 }
 
+// The heap graph's columns as the allocator hands them to a screen: column, bytes in use out of
+// the bytes per column, heap.
+struct graphcolumn
+{
+    int column;
+    uint32_t count, percolumn;
+    int heap;
+    bool operator==(const graphcolumn&) const = default;
+};
+void PrintTo(const graphcolumn& c, std::ostream* out)
+{
+    *out << "column " << c.column << ": " << c.count << "/" << c.percolumn << " heap " << c.heap;
+}
+std::vector<graphcolumn> g_columns;
+constexpr int kGraphWidth = 64;
+const zt_tlowmemgraph kRecordedGraph = {
+    [] { return kGraphWidth; }, [] {},
+    [](int column, uint32_t count, uint32_t percolumn, int heap) { g_columns.push_back({column, count, percolumn, heap}); }};
+
+std::vector<graphcolumn> drawgraph()
+{
+    g_columns.clear();
+    zt_lowmem_setgraph(&kRecordedGraph);
+    zt_lowmem_drawheap();
+    zt_lowmem_setgraph(nullptr);
+    return g_columns;
+}
+
+// The columns of heaps whose first inuse bytes (from the heap's start) are in use, the rest
+// free: every column but the walk's last, in the colour of the heap that holds the next one's
+// first byte.
+std::vector<graphcolumn> expectedgraph(const std::vector<uint32_t>& inuse)
+{
+    std::vector<graphcolumn> columns;
+    const uint32_t total = zt_lowmem_gettotal(), percolumn = total / kGraphWidth;
+    uint32_t base = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> heaps; // running offset of each heap's start, bytes in use
+    for (int i = 0; i < zt_lowmem_getnbheap(); i++) {
+        heaps.push_back({base, inuse[i]});
+        base += zt_lowmem_getheap(i)->size;
+    }
+    for (uint32_t c = 0; (c + 1) * percolumn < total; c++) {
+        uint32_t count = 0;
+        for (const auto& [start, used] : heaps) {
+            const uint32_t from = std::max(c * percolumn, start), to = std::min((c + 1) * percolumn, start + used);
+            count += to > from ? to - from : 0;
+        }
+        int heap = 0;
+        while (heap + 1 < static_cast<int>(heaps.size()) && heaps[heap + 1].first <= (c + 1) * percolumn)
+            heap++;
+        columns.push_back({static_cast<int>(c), count, percolumn, heap});
+    }
+    return columns;
+}
+
+// A column counts the heap header, the block headers and the data of used blocks, whatever
+// the bytes hold: data and headers hold host addresses, whose bytes would make one run's graph
+// differ from the next. Free data counts nothing, in either debug mode, whatever it still holds
+// (stale data and the headers of blocks it absorbed).
+TEST_F(LowmemTest, HeapGraphCountsTheBlocksInUseNotTheirBytes)
+{
+    for (int mode : {0, 1}) {
+        start(1048576, mode);
+        const uint32_t need = needof(100000);
+        uint8_t* p = bytes(alloc(100000));
+        uint8_t* q = bytes(alloc(30000));
+        const std::vector<graphcolumn> expected = expectedgraph({HH + need + needof(30000) + H});
+        EXPECT_EQ(drawgraph(), expected) << mode;
+        std::memset(p, 0x5A, 100000);
+        std::memset(q, ZT_LOWMEM_FILL, 30000);
+        EXPECT_EQ(drawgraph(), expected) << mode;
+
+        // Freed in the middle, then merged with the free rest above: only headers stay in use.
+        dealloc(q);
+        std::memset(p, ZT_LOWMEM_FILL, 100000);
+        EXPECT_EQ(drawgraph(), expectedgraph({HH + need + H})) << mode;
+        dealloc(p);
+        EXPECT_EQ(drawgraph(), expectedgraph({HH + H})) << mode;
+    }
+}
+
+// A second heap: its columns follow the first heap's, in its own colour from the column that
+// ends where it starts.
+TEST_F(LowmemTest, HeapGraphWalksTheHeapsInTableOrder)
+{
+    alignas(16) static uint8_t custom[262144];
+    zt_lowmem_addcustomheap(custom, sizeof custom);
+    ASSERT_EQ(zt_lowmem_getnbheap(), 2);
+    zt_lowmem_setprimaryheap(zt_lowmem_getheap(1));
+    alloc(50000);
+    const std::vector<graphcolumn> columns = drawgraph();
+    EXPECT_EQ(columns, expectedgraph({HH + H, HH + needof(50000) + H}));
+    ASSERT_EQ(columns.size(), static_cast<size_t>(kGraphWidth - 1));
+    EXPECT_EQ(columns.front().heap, 0);
+    EXPECT_EQ(columns.back().heap, 1);
+}
+
 TEST_F(LowmemTest, ValidAddressClampsTheWindowToTheHeap)
 {
     void* p = alloc(A);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/level/zt_base.hpp"
@@ -113,6 +116,20 @@ TEST_F(HFSpriteSetTest, WithALevelBaseTheTextureGoesIntoTheBase)
     ASSERT_EQ(zt_base_getnbbitmap(base), 1);
     EXPECT_STREQ(zt_base_getindexedbitmapmaterial3d(base, 0)->bitmap->name, "notes");
     EXPECT_TRUE(output().messagebox.empty());
+    manager()->ReleaseSpriteSets();
+    zt_base_free(base);
+}
+
+// A texture that does not load is reported with the set's path on a line of its own.
+TEST_F(HFSpriteSetTest, AMissingTextureIsReportedUnderTheSetsPath)
+{
+    disc.write("notes.cfg", SlotThree("512", "0,0,64,64"));
+    zt_tbase* base = zt_base_new();
+    EXPECT_NE(manager()->LoadSpriteSet("notes.cfg", base), nullptr);
+    EXPECT_EQ(zt_base_getnbbitmap(base), 0);
+    const std::vector<std::string>& boxes = output().messagebox;
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "notes.cfg\nBitmap not loaded.\n -> Check config file"), boxes.end())
+        << ::testing::PrintToString(boxes);
     manager()->ReleaseSpriteSets();
     zt_base_free(base);
 }

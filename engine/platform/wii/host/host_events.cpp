@@ -269,11 +269,18 @@ void applymouse(const host_event& e)
     }
 }
 
-// The last frame a line acts at: a motion plays one sample a frame after its own.
+// Retraces that a reset or power press leaves the console to act on it: the driver checks the
+// buttons at its next flush or controller read, blacks the screen and waits for one retrace
+// before it restarts or switches off.
+constexpr uint32_t kConsoleActs = 10;
+
+// The last frame a line acts at: a motion plays one sample a frame after its own, and the
+// console acts on its buttons after theirs, so that the run's way out is the console's.
 uint32_t lastframe(const host_event& e)
 {
-    const bool motion = e.device <= kRemote3 && e.kind == kMotion;
-    return e.frame + (motion ? static_cast<uint32_t>(host_motion_getlength(e.code)) : 0u);
+    if (e.device <= kRemote3 && e.kind == kMotion)
+        return e.frame + static_cast<uint32_t>(host_motion_getlength(e.code));
+    return e.frame + (e.device == kConsole ? kConsoleActs : 0u);
 }
 
 void applykeyboard(const host_event& e)
