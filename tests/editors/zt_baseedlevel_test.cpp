@@ -2,6 +2,7 @@
 // gives the same bytes; the reader's rules for open blocks, property fields, path keys and
 // shadow colours; "project.cfg" with its groups of asset keys and its templates.
 #include <string>
+#include <vector>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
@@ -293,6 +294,62 @@ TEST_F(LevelText, ProjectTextBlockOfAnUnknownTemplateBecomesANewTemplate)
 
     zt_baseed_exportprojectfield();
     EXPECT_EQ(disc.read("project.cfg"), text) << "import then export keeps both blocks";
+}
+
+// A template is named by its block's heading, whether or not the block holds a "baseed_field"
+// line; a block left open at the end of the text makes no template. Importing twice gives what
+// importing once gives.
+TEST_F(LevelText, ProjectTextImportsTheSameTemplatesTwice)
+{
+    struct tcase
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> names;
+        std::string exported; // what one import then export writes after the project field
+    };
+    const tcase cases[] = {
+        {"blocks without a baseed_field line",
+         "projectfield(fog)\ndensity(\"3\",\"int\")\nendprojectfield\n"
+         "projectfield(rain)\ndrops(\"40\",\"int\")\nendprojectfield\n",
+         {"fog", "rain"},
+         "\nprojectfield(fog)\nbaseed_field(\"fog\",\"\")\ndensity(\"3\",\"int\")\nendprojectfield\n\n"
+         "projectfield(rain)\nbaseed_field(\"rain\",\"\")\ndrops(\"40\",\"int\")\nendprojectfield\n"},
+        {"a baseed_field line naming another template",
+         "projectfield(fog)\nbaseed_field(\"mist\",\"string\")\ndensity(\"3\",\"int\")\nendprojectfield\n",
+         {"fog"},
+         "\nprojectfield(fog)\nbaseed_field(\"fog\",\"string\")\ndensity(\"3\",\"int\")\nendprojectfield\n"},
+        {"a block left open at the end",
+         "projectfield(rain)\ndrops(\"40\",\"int\")\nendprojectfield\nprojectfield(fog)\ndensity(\"3\",\"int\")\n",
+         {"rain"},
+         "\nprojectfield(rain)\nbaseed_field(\"rain\",\"\")\ndrops(\"40\",\"int\")\nendprojectfield\n"},
+        {"a block an assetfield line cut short",
+         "projectfield(fog)\ndensity(\"3\",\"int\")\nassetfield\nendassetfield\n",
+         {},
+         ""},
+    };
+    for (const tcase& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int32_t i = 0; i < ptr_tbaseed.nbfield; i++)
+            zt_field_free(ptr_tbaseed.fields[i]);
+        if (ptr_tbaseed.fields != nullptr)
+            zt_array_free(&ptr_tbaseed.nbfield, &ptr_tbaseed.fields, __FILE__, __LINE__);
+        disc.write("project.cfg", c.text);
+        zt_baseed_importprojectfield();
+        zt_baseed_exportprojectfield();
+        const std::string once = disc.read("project.cfg");
+        EXPECT_EQ(once.substr(once.find("endassetfield\n") + 14), c.exported);
+        disc.write("project.cfg", c.text);
+        zt_baseed_importprojectfield();
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < zt_baseed_getnbfield(); i++) {
+            const char* name = zt_field_getnamedkeyvalue(zt_baseed_getindexedfield(i), "baseed_field");
+            names.push_back(name != nullptr ? name : "(none)");
+        }
+        EXPECT_EQ(names, c.names) << "the second import adds nothing";
+        zt_baseed_exportprojectfield();
+        EXPECT_EQ(disc.read("project.cfg"), once);
+    }
 }
 
 } // namespace

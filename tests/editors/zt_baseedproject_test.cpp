@@ -352,6 +352,37 @@ TEST_F(ProjectTest, SaveKeepsABackupAndWritesTheLevel)
     EXPECT_EQ(zt_file_getsize("nofolder/lvl.bse"), 0);
 }
 
+// A base made by New base has no file name: the save asks for one with "Save base" and writes
+// the base there; cancelled, it writes no base and asks nothing more.
+TEST_F(ProjectTest, SaveOfANamelessBaseAsksForItsName)
+{
+    for (const char* chosen : {"", "new.bse"}) {
+        SCOPED_TRACE(chosen[0] != 0 ? "name chosen" : "selector cancelled");
+        seen() = answers{};
+        fill();
+        disc.write("p.prj", "old project");
+        zt_str_copy(ptr_tbaseed.projectname, "p.prj");
+        zt_str_copy(ptr_tbaseed.basename, "lvl.bse");
+        ptr_tbaseed.base = zt_baseed_newbase(zt_base_new());
+        zt_base_setname(ptr_tbaseed.base, "fresh");
+        ASSERT_STREQ(ptr_tbaseed.basename, "") << "New base leaves the base without a name";
+        seen().files = {chosen};
+        seen().request = -1; // a retry request is cancelled rather than looping
+        zt_baseed_saveprojectfile();
+        EXPECT_EQ(seen().selectors, std::vector<std::string>{"Save base"});
+        EXPECT_EQ(seen().requests, std::vector<std::string>{}) << "nothing is read only";
+        EXPECT_STREQ(ptr_tbaseed.basename, chosen);
+        EXPECT_NE(disc.read("p.prj"), "old project") << "the project is saved either way";
+        zt_tbase* written = zt_base_load("new.bse");
+        EXPECT_EQ(written != nullptr, chosen[0] != 0);
+        if (written != nullptr) {
+            EXPECT_STREQ(zt_base_getname(written), "fresh");
+            zt_base_free(written);
+        }
+        zt_baseed_freeproject();
+    }
+}
+
 } // namespace
 
 namespace {

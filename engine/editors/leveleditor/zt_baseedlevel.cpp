@@ -385,11 +385,25 @@ zt_tfield* namedtemplate(const char* name)
     return zt_baseed_getindexedfield(zt_baseed_getnbfield() - 1);
 }
 
-// What the project text's reader holds: the lines collected and the field they go to.
+// A template block's keys replace those of the template its heading names. The heading names
+// the template: a block without a "baseed_field" line, or with one naming another template,
+// would leave a template that a later import could not find (and that an export would drop).
+void importtemplate(const char* name, zt_ttexteditor* lines)
+{
+    zt_tfield* target = namedtemplate(name);
+    zt_field_importfromtexteditor(target, lines);
+    if (zt_field_getkeyindex(target, kTemplateKey) < 0)
+        zt_field_insertindexedkey(target, 0, kTemplateKey, name, "");
+    else
+        zt_field_setnamedkeyvalue(target, kTemplateKey, name);
+}
+
+// What the project text's reader holds: the lines collected and, for a template block, the name
+// of its template (found or made only once the block closes, so a block left open makes none).
 struct treader
 {
     zt_ttexteditor* lines = nullptr;
-    zt_tfield* target = nullptr;
+    char name[512] = "";
     bool asset = false;
 };
 
@@ -400,16 +414,16 @@ void drop(treader& r)
     r.lines = nullptr;
 }
 
-void start(treader& r, zt_tfield* target, bool asset)
+void start(treader& r, const char* name, bool asset)
 {
     drop(r);
     r.lines = zt_winbox_texteditornew();
-    r.target = target;
+    zt_str_copy(r.name, name);
     r.asset = asset;
 }
 
 // The lines collected go to the project field (endassetfield, whichever line started them) or to
-// the template a projectfield line chose (endprojectfield); a block no projectfield line opened
+// the template a projectfield line named (endprojectfield); a block no projectfield line opened
 // has no template and is dropped.
 void finish(treader& r, bool asset)
 {
@@ -417,11 +431,10 @@ void finish(treader& r, bool asset)
         if (ptr_tbaseed.projectfield == nullptr)
             ptr_tbaseed.projectfield = zt_field_new();
         zt_field_importfromtexteditor(ptr_tbaseed.projectfield, r.lines);
-    } else if (!asset && !r.asset && r.target != nullptr && r.lines != nullptr) {
-        zt_field_importfromtexteditor(r.target, r.lines);
+    } else if (!asset && !r.asset && r.lines != nullptr) {
+        importtemplate(r.name, r.lines);
     }
     drop(r);
-    r.target = nullptr;
     r.asset = false;
 }
 
@@ -430,15 +443,14 @@ void readprojectline(treader& r, const char* text)
     char keyword[512];
     keywordof(text, keyword);
     if (same(keyword, "assetfield")) {
-        start(r, nullptr, true);
+        start(r, "", true);
     } else if (same(keyword, "endassetfield") || same(keyword, "endprojectfield")) {
         finish(r, same(keyword, "endassetfield"));
     } else if (same(keyword, "projectfield")) {
         char name[512];
         drop(r);
-        r.target = nullptr;
         if (zt_vek_getfield(name, text, 1) >= 0)
-            start(r, namedtemplate(name), false);
+            start(r, name, false);
     } else if (r.lines != nullptr) {
         zt_winbox_texteditorinsertline(r.lines, text, -1, -1, -1);
     }

@@ -96,6 +96,23 @@ bool writable(const char* name)
     return true;
 }
 
+// The base goes to the level's base file even when that file does not exist yet; a base that
+// has no file name (a new base) is saved under the name asked for with "Save base".
+void savelevelbase()
+{
+    zt_tbase* base = ptr_tbaseed.base;
+    if (base == nullptr)
+        return;
+    if (ptr_tbaseed.basename[0] == 0) {
+        zt_baseed_saveasbase(base, "");
+        return;
+    }
+    zt_file_backup(ptr_tbaseed.basename);
+    while (!writable(ptr_tbaseed.basename) &&
+           zt_winbox_request("Base is read only, do you want to retry?", -1, -1) == 0) {}
+    zt_base_save(base, ptr_tbaseed.basename);
+}
+
 // Frees a list of pointer cells and what they point to.
 template <typename T>
 void freelist(int32_t* count, T*** cells, void (*free)(T*))
@@ -152,13 +169,7 @@ void zt_baseed_saveprojectfile()
     } else {
         zt_baseed_saveasprojectfile();
     }
-    // The base goes to the level's base file even when that file does not exist yet.
-    if (ptr_tbaseed.base != nullptr) {
-        zt_file_backup(ptr_tbaseed.basename);
-        while (!writable(ptr_tbaseed.basename) &&
-               zt_winbox_request("Base is read only, do you want to retry?", -1, -1) == 0) {}
-        zt_base_save(ptr_tbaseed.base, ptr_tbaseed.basename);
-    }
+    savelevelbase();
     if (ptr_tbaseed.wbuildername[0] != 0) {
         zt_file_backup(ptr_tbaseed.wbuildername);
         zt_baseed_getworldbuilder().save(ptr_tbaseed.wbuildername);
