@@ -332,6 +332,20 @@ bool read_node(int handle, int end, zt_tfield* field, int depth, int* after)
     return fits;
 }
 
+// The graph module reads the open GRPH chunk, which is closed here; without the module its bytes
+// are kept, to be written back unchanged. An empty chunk is how a field without a graph is
+// written: there is nothing to read nor keep.
+void read_graph(int handle, int end, zt_tfield* field, int after)
+{
+    const bool empty = chunck_left(handle) == 0;
+    const zt_tfieldgraphmodule* module = empty ? nullptr : zt_field_getgraphmodule();
+    if (!empty && module == nullptr)
+        zt_filechunck_keep(handle, &field->keptgraph);
+    zt_filechunck_close(handle);
+    if (module != nullptr)
+        field->grapheditor = module->loadchunck(handle, end, after);
+}
+
 // The document and the graph follow NODE, each searched from just after it; an empty chunk
 // gives none.
 void read_attachments(int handle, int end, zt_tfield* field, int after)
@@ -340,10 +354,8 @@ void read_attachments(int handle, int end, zt_tfield* field, int after)
         zt_filechunck_close(handle);
         field->texteditor = zt_winbox_texteditorloadchunck(handle, end, after);
     }
-    if (zt_filechunck_openread(handle, end, "GRPH", after) >= 0) {
-        zt_filechunck_close(handle);
-        field->grapheditor = zt_field_getgraphmodule().loadchunck(handle, end, after);
-    }
+    if (zt_filechunck_openread(handle, end, "GRPH", after) >= 0)
+        read_graph(handle, end, field, after);
 }
 
 // The content of the open FIEL chunk, or 0 when it is not a readable field.
@@ -418,6 +430,37 @@ void write_node(zt_tfield* field, int handle)
     zt_filechunck_close(handle);
 }
 
+// The GRPH chunk: the graph module writes a graph; the bytes of a graph kept unread go back as
+// they came; no graph, or one that no module is plugged in to write, is an empty chunk, as the
+// module writes none.
+void write_graph(zt_tfield* field, int handle)
+{
+    const zt_tfieldgraphmodule* module = field->grapheditor != nullptr ? zt_field_getgraphmodule() : nullptr;
+    if (module != nullptr)
+        module->savechunck(field->grapheditor, handle);
+    else if (field->keptgraph.bytes != nullptr)
+        zt_filechunck_writekept(handle, field->keptgraph);
+    else
+        zt_filechunck_writeemptychunck(handle, "GRPH");
+}
+
+// The graph goes with the graph module's free (without the module it cannot be freed: the
+// console has said so), and the bytes of a graph kept unread with it.
+void drop_graph(zt_tfield* field)
+{
+    if (field->grapheditor != nullptr)
+        if (const zt_tfieldgraphmodule* module = zt_field_getgraphmodule())
+            module->free(field->grapheditor);
+    field->grapheditor = nullptr;
+    zt_filechunck_freekept(&field->keptgraph);
+}
+
+zt_tgrapheditor* copy_graph(zt_tgrapheditor* graph)
+{
+    const zt_tfieldgraphmodule* module = graph != nullptr ? zt_field_getgraphmodule() : nullptr;
+    return module != nullptr ? module->copy(graph) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text form.
 
@@ -488,8 +531,7 @@ void zt_field_deleteall(zt_tfield* field)
     zt_array_freedebug(&field->nbkey, &field->key, kFile, __LINE__);
     zt_winbox_texteditorfree(field->texteditor);
     field->texteditor = nullptr;
-    zt_field_getgraphmodule().free(field->grapheditor);
-    field->grapheditor = nullptr;
+    drop_graph(field);
 }
 
 zt_tfield* zt_field_copy(zt_tfield* field)
@@ -501,7 +543,8 @@ zt_tfield* zt_field_copy(zt_tfield* field)
     for (int i = 0; i < copy->nbkey; i++)
         key_at(copy, i)->field = zt_field_copy(key_at(copy, i)->field);
     copy->texteditor = zt_winbox_texteditorcopy(field->texteditor);
-    copy->grapheditor = zt_field_getgraphmodule().copy(field->grapheditor);
+    copy->grapheditor = copy_graph(field->grapheditor);
+    copy->keptgraph = zt_filechunck_copykept(field->keptgraph);
     return copy;
 }
 
@@ -535,8 +578,10 @@ zt_tgrapheditor* zt_field_getgrapheditor(zt_tfield* field) { return field != nul
 
 void zt_field_setgrapheditor(zt_tfield* field, zt_tgrapheditor* graph)
 {
-    if (field != nullptr)
-        field->grapheditor = graph;
+    if (field == nullptr)
+        return;
+    field->grapheditor = graph;
+    zt_filechunck_freekept(&field->keptgraph);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -791,7 +836,7 @@ int zt_field_savechunck(zt_tfield* field, int handle)
         zt_filechunck_writepackedstringchunck(handle, "NAME", field->name);
         write_node(field, handle);
         zt_winbox_texteditorsavechunck(field->texteditor, handle);
-        zt_field_getgraphmodule().savechunck(field->grapheditor, handle);
+        write_graph(field, handle);
     }
     return zt_filechunck_close(handle);
 }

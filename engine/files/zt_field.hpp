@@ -7,6 +7,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/files/zt_filechunck.hpp"
+
 struct zt_ttexteditor;
 struct zt_tgrapheditor;
 struct zt_tfield;
@@ -35,6 +37,9 @@ struct zt_tfield
     void* key;                    // growable array of nbkey zt_tfieldkey cells
     zt_ttexteditor* texteditor;   // attached document, owned, or 0
     zt_tgrapheditor* grapheditor; // attached graph, owned, or 0
+    // The GRPH chunk of a graph read while no graph module was plugged in, written back as it
+    // came; none when grapheditor holds the graph.
+    zt_tfilechunckkept keptgraph;
 };
 
 // Record and attachments.
@@ -49,7 +54,7 @@ void zt_field_setname(zt_tfield* field, const char* name);
 void* zt_field_getparentclass(zt_tfield* field);
 void zt_field_setparentclass(zt_tfield* field, void* parentclass, void (*deleteclass)(void*));
 // The setters store the pointer only: the previous object is neither freed nor copied, and the
-// field owns what is stored.
+// field owns what is stored. A graph set replaces the bytes of a graph kept unread.
 zt_ttexteditor* zt_field_gettexteditor(zt_tfield* field);
 void zt_field_settexteditor(zt_tfield* field, zt_ttexteditor* document);
 zt_tgrapheditor* zt_field_getgrapheditor(zt_tfield* field);

@@ -1,13 +1,14 @@
 #include "engine/files/zt_fieldgraph.hpp"
 
-namespace {
-zt_tgrapheditor* noload(int, int, int) { return nullptr; }
-int nosave(zt_tgrapheditor*, int) { return 0; }
-void nofree(zt_tgrapheditor*) {}
-zt_tgrapheditor* nocopy(zt_tgrapheditor*) { return nullptr; }
+#include "engine/core/zt_plug.hpp"
 
-zt_tfieldgraphmodule g_module = {noload, nosave, nofree, nocopy};
+namespace {
+zt_plug<zt_tfieldgraphmodule> g_module("zt_field_setgraphmodule");
 } // namespace
 
-void zt_field_setgraphmodule(const zt_tfieldgraphmodule& module) { g_module = module; }
-const zt_tfieldgraphmodule& zt_field_getgraphmodule() { return g_module; }
+void zt_field_setgraphmodule(const zt_tfieldgraphmodule& module)
+{
+    g_module.settable(module.loadchunck != nullptr ? &module : nullptr);
+}
+
+const zt_tfieldgraphmodule* zt_field_getgraphmodule() { return g_module.get(); }

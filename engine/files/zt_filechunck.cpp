@@ -5,6 +5,7 @@
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -431,6 +432,55 @@ void zt_filechunck_writepackedstringchunck(int handle, const char* tag, const ch
     zt_filechunck_openwrite(handle, tag);
     zt_filechunck_writepackedstring(handle, text);
     zt_filechunck_close(handle);
+}
+
+void zt_filechunck_writeemptychunck(int handle, const char* tag)
+{
+    zt_filechunck_openwrite(handle, tag);
+    zt_filechunck_close(handle);
+}
+
+bool zt_filechunck_keep(int handle, zt_tfilechunckkept* kept)
+{
+    const int index = chunck_innermost(handle, ZT_FILECHUNCK_READ);
+    if (index < 0)
+        return false;
+    const zt_tfilechunck record = *chunck_at(index);
+    // The search that opened the chunk made sure it holds its header and lies in its parent.
+    const int size = record.end - record.start;
+    if (!zt_lowmem_canalloc(size))
+        return false;
+    auto* bytes = static_cast<uint8_t*>(zt_mem_allocdebug(static_cast<unsigned>(size), kFile, __LINE__));
+    zt_file_seek(handle, record.start, 0);
+    if (zt_file_read(handle, bytes, size) != size) {
+        zt_mem_deallocdebug(bytes, kFile, __LINE__);
+        return false;
+    }
+    *kept = {size, bytes};
+    return true;
+}
+
+void zt_filechunck_writekept(int handle, const zt_tfilechunckkept& kept)
+{
+    if (kept.bytes == nullptr)
+        return;
+    zt_file_write(handle, kept.bytes, kept.size);
+    zt_filechunck_update(handle, kept.size);
+}
+
+zt_tfilechunckkept zt_filechunck_copykept(const zt_tfilechunckkept& kept)
+{
+    if (kept.bytes == nullptr)
+        return {};
+    return {kept.size, static_cast<uint8_t*>(
+                           zt_mem_copyallocdebug(kept.bytes, static_cast<unsigned>(kept.size), kFile, __LINE__))};
+}
+
+void zt_filechunck_freekept(zt_tfilechunckkept* kept)
+{
+    if (kept->bytes != nullptr)
+        zt_mem_deallocdebug(kept->bytes, kFile, __LINE__);
+    *kept = {};
 }
 
 bool zt_filechunck_openchild(int handle, int limit, const char* tag, int start)

@@ -69,9 +69,27 @@ int zt_filechunck_readstring(int handle, char* buffer);
 int zt_filechunck_readpackedstring(int handle, char* buffer);
 int zt_filechunck_writepackedstring(int handle, const char* text);
 
-// A whole chunk named tag that holds one int, or one packed string.
+// A whole chunk named tag that holds one int, one packed string, or nothing.
 void zt_filechunck_writeintchunck(int handle, const char* tag, int value);
 void zt_filechunck_writepackedstringchunck(int handle, const char* tag, const char* text);
+void zt_filechunck_writeemptychunck(int handle, const char* tag);
+
+// A chunk kept whole, header and content, by a reader that cannot read it here (the module
+// that reads it is not plugged in), so that its writer puts the same bytes back.
+struct zt_tfilechunckkept
+{
+    int32_t size;   // bytes held, the header included; 0 when none
+    uint8_t* bytes; // an engine block of size bytes, or 0
+};
+// Keeps the innermost open read chunk of the file, from its header to its end, in *kept (which
+// holds none); the file is left at the chunk's end. False, with nothing kept, when no read
+// chunk is open, the file holds fewer bytes than the chunk says, or the heaps cannot hold them.
+bool zt_filechunck_keep(int handle, zt_tfilechunckkept* kept);
+// Writes the kept bytes as they are (nothing when none) and counts them in the open write chunks.
+void zt_filechunck_writekept(int handle, const zt_tfilechunckkept& kept);
+zt_tfilechunckkept zt_filechunck_copykept(const zt_tfilechunckkept& kept);
+// Frees the bytes; *kept then holds none.
+void zt_filechunck_freekept(zt_tfilechunckkept* kept);
 
 // Adds n to the written count of every open write chunk of the file; writers that put raw
 // bytes into a chunk through the file layer call it themselves.

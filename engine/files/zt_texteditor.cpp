@@ -5,6 +5,7 @@
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -46,21 +47,22 @@ void sync_sizes(zt_ttexteditor* document)
 
 void unpack(zt_ttexteditor* document) { zt_winbox_texteditorcrunch(document, 0); }
 
-void nopicture(zt_tbitmap*) {}
-zt_tbitmap* nocopy(const zt_tbitmap*) { return nullptr; }
-void nocrunch(zt_tbitmap*, int) {}
-char* noname(zt_tbitmap*) { return nullptr; }
-zt_tbitmap* noload(int, int, int) { return nullptr; }
-int nosave(zt_tbitmap*, int) { return 0; }
+zt_plug<zt_ttexteditorpictures> g_pictures("zt_winbox_texteditorsetpictures");
 
-constexpr zt_ttexteditorpictures kNoPictures = {nopicture, nocopy, nocrunch, noname, noload, nosave};
-const zt_ttexteditorpictures* g_pictures = &kNoPictures;
+// The picture module, asked for only where there is a picture to handle: an empty slot needs none.
+const zt_ttexteditorpictures* pictures_for(const zt_tbitmap* bitmap)
+{
+    return bitmap != nullptr ? g_pictures.get() : nullptr;
+}
 
 // Pictures of one name, compared without regard to case; a picture without a name has none.
 bool samename(zt_tbitmap* a, zt_tbitmap* b)
 {
-    const char* first = g_pictures->getname(a);
-    const char* second = g_pictures->getname(b);
+    const zt_ttexteditorpictures* pictures = pictures_for(a);
+    if (pictures == nullptr)
+        return false;
+    const char* first = pictures->getname(a);
+    const char* second = pictures->getname(b);
     return first != nullptr && second != nullptr && zt_str_cmpcase(first, second) == 0;
 }
 
@@ -77,8 +79,16 @@ int append_bitmap(zt_ttexteditor* document, zt_tbitmap* bitmap)
 void crunch_bitmaps(zt_ttexteditor* document)
 {
     for (int i = 0; i < document->nbbitmap; i++)
-        g_pictures->crunch(document->bitmap[i], kPictureCrunch);
+        if (const zt_ttexteditorpictures* pictures = pictures_for(document->bitmap[i]))
+            pictures->crunch(document->bitmap[i], kPictureCrunch);
 }
+
+// The kept chunk stands for the pictures as they were loaded. Once the user adds or removes a
+// picture it no longer matches the slots the lines point at: written back, it would undo the
+// user's change or show lines with other pictures. So the edit gives it up and the document is
+// saved as it is held, the slots it stood for staying empty, so that each line keeps its
+// picture's index.
+void forget_kept(zt_ttexteditor* document) { zt_filechunck_freekept(&document->keptbitmap); }
 
 int valid_bitmap(zt_ttexteditor* document, int bitmap)
 {
@@ -266,10 +276,7 @@ int compare(zt_ttexteditor* a, zt_ttexteditor* b, int (*textcmp)(const char*, co
 }
 } // namespace
 
-void zt_winbox_texteditorsetpictures(const zt_ttexteditorpictures* pictures)
-{
-    g_pictures = pictures != nullptr ? pictures : &kNoPictures;
-}
+void zt_winbox_texteditorsetpictures(const zt_ttexteditorpictures* pictures) { g_pictures.settable(pictures); }
 
 zt_ttexteditor* zt_winbox_texteditornew()
 {
@@ -282,7 +289,9 @@ void zt_winbox_texteditorfree(zt_ttexteditor* document)
         return;
     free_lines(document);
     for (int i = 0; i < document->nbbitmap; i++)
-        g_pictures->free(document->bitmap[i]);
+        if (const zt_ttexteditorpictures* pictures = pictures_for(document->bitmap[i]))
+            pictures->free(document->bitmap[i]);
+    forget_kept(document);
     void* bitmaps = document->bitmap;
     zt_array_freedebug(&document->nbbitmap, &bitmaps, kFile, __LINE__);
     zt_mem_deallocdebug(document, kFile, __LINE__);
@@ -298,8 +307,11 @@ zt_ttexteditor* zt_winbox_texteditorcopy(zt_ttexteditor* document)
     zt_array_copydebug(&copy->nbline, &copy->line, kLine, document->nbline, document->line, kFile, __LINE__);
     zt_array_copydebug(&copy->nbattribute, &copy->attribute, kAttribute, document->nbattribute, document->attribute,
                        kFile, __LINE__);
-    for (int i = 0; i < document->nbbitmap; i++)
-        append_bitmap(copy, g_pictures->copy(document->bitmap[i]));
+    for (int i = 0; i < document->nbbitmap; i++) {
+        const zt_ttexteditorpictures* pictures = pictures_for(document->bitmap[i]);
+        append_bitmap(copy, pictures != nullptr ? pictures->copy(document->bitmap[i]) : nullptr);
+    }
+    copy->keptbitmap = zt_filechunck_copykept(document->keptbitmap);
     sync_sizes(copy);
     return copy;
 }
@@ -442,6 +454,7 @@ void zt_winbox_texteditordeletebitmap(zt_ttexteditor* document, int index)
     if (document == nullptr || index < 0 || index >= document->nbbitmap)
         return;
     unpack(document);
+    forget_kept(document);
     void* bitmaps = document->bitmap;
     zt_array_deletecelldebug(&document->nbbitmap, &bitmaps, sizeof(zt_tbitmap*), index, kFile, __LINE__);
     document->bitmap = static_cast<zt_tbitmap**>(bitmaps);
@@ -458,12 +471,13 @@ int zt_winbox_texteditorinsertbitmap(zt_ttexteditor* document, zt_tbitmap* bitma
 {
     if (document == nullptr || bitmap == nullptr)
         return -1;
+    forget_kept(document);
     for (int i = 0; i < document->nbbitmap; i++) {
         zt_tbitmap*& held = document->bitmap[i];
         if (held == bitmap)
             return i;
-        if (held != nullptr && samename(held, bitmap)) {
-            g_pictures->free(held);
+        if (samename(held, bitmap)) {
+            pictures_for(held)->free(held);
             held = bitmap;
             return i;
         }
@@ -675,8 +689,26 @@ bool read_attributes(etxt_reader& r, bool packed)
     return sound;
 }
 
-// The pictures: a count, then one picture chunk each. A chunk that is not found, or that does
-// not load, leaves its slot null; a count the chunk cannot hold is refused.
+// The count pictures of the open BITM chunk, one picture chunk each. A chunk that is not found,
+// or that does not load, leaves its slot null. Without the picture module every slot stays
+// null and the whole chunk is kept, to be written back unchanged.
+void load_bitmaps(const etxt_reader& r, int count)
+{
+    const zt_ttexteditorpictures* pictures = g_pictures.get();
+    if (pictures == nullptr)
+        zt_filechunck_keep(r.handle, &r.document->keptbitmap);
+    for (int i = 0, start = 4; i < count; i++) {
+        zt_tbitmap* bitmap = nullptr;
+        if (pictures != nullptr && zt_filechunck_openread(r.handle, r.limit, "PKRD", start) >= 0) {
+            const int next = zt_filechunck_close(r.handle);
+            bitmap = pictures->loadchunck(r.handle, r.limit, start);
+            start = next;
+        }
+        append_bitmap(r.document, bitmap);
+    }
+}
+
+// The pictures: a count, then one picture chunk each; a count the chunk cannot hold is refused.
 bool read_bitmaps(const etxt_reader& r)
 {
     if (!open_child(r, "BITM"))
@@ -684,15 +716,8 @@ bool read_bitmaps(const etxt_reader& r)
     int count = -1;
     zt_filechunck_readint(r.handle, &count);
     const bool sound = count >= 0 && count <= chunck_left(r.handle) / ZT_FILECHUNCK_HEADER;
-    for (int i = 0, start = 4; sound && i < count; i++) {
-        zt_tbitmap* bitmap = nullptr;
-        if (zt_filechunck_openread(r.handle, r.limit, "PKRD", start) >= 0) {
-            const int next = zt_filechunck_close(r.handle);
-            bitmap = g_pictures->loadchunck(r.handle, r.limit, start);
-            start = next;
-        }
-        append_bitmap(r.document, bitmap);
-    }
+    if (sound && count > 0)
+        load_bitmaps(r, count);
     zt_filechunck_close(r.handle);
     return sound;
 }
@@ -738,12 +763,28 @@ void write_lines(zt_ttexteditor* d, int file)
     zt_filechunck_close(file);
 }
 
+// One picture chunk: the picture module writes a picture; an empty slot, or a picture that no
+// module is plugged in to write, is an empty chunk, as the module writes none. So the count
+// always has its chunks.
+void write_bitmap(zt_tbitmap* bitmap, int file)
+{
+    if (const zt_ttexteditorpictures* pictures = pictures_for(bitmap))
+        pictures->savechunck(bitmap, file);
+    else
+        zt_filechunck_writeemptychunck(file, "PKRD");
+}
+
+// The pictures kept unread go back as they came; else the count and one chunk per slot.
 void write_bitmaps(zt_ttexteditor* d, int file)
 {
+    if (d->keptbitmap.bytes != nullptr) {
+        zt_filechunck_writekept(file, d->keptbitmap);
+        return;
+    }
     zt_filechunck_openwrite(file, "BITM");
     zt_filechunck_writeint(file, d->nbbitmap);
     for (int i = 0; i < d->nbbitmap; i++)
-        g_pictures->savechunck(d->bitmap[i], file);
+        write_bitmap(d->bitmap[i], file);
     zt_filechunck_close(file);
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/files/zt_filechunck.hpp"
+
 struct zt_tbitmap;
 
 constexpr int ZT_TEXTEDITOR_LINESIZE = 512;
@@ -29,12 +31,16 @@ struct zt_ttexteditor
     int32_t pack;              // 0 unpacked, else the method that packed lines and attributes
     int32_t packtextsize;      // bytes of line data as held
     int32_t packattributesize; // bytes of attribute data as held
+    // The BITM chunk read while no picture module was plugged in, its count and picture chunks
+    // as loaded, written back as it came (the slots of its pictures stay empty); or none.
+    zt_tfilechunckkept keptbitmap;
 };
 
-// What a document does with its pictures, plugged in by the picture module (engine/image) at
-// its install (kept, not copied; null unplugs it). Until then a document loads no picture (the
-// slots of its pictures stay empty), copies none, packs none and frees none, saves none of
-// their chunks and finds no picture of the same name.
+// What a document does with its pictures, plugged in by the picture module (engine/image) (the
+// table is copied; null unplugs it). Without it a document keeps the bytes of the pictures it
+// loads and writes them back unchanged, and the first picture asked for tells on the console
+// that the module is missing; a picture given to the document is then neither packed, copied,
+// saved (its slot is saved empty) nor freed, and no two pictures are told apart by name.
 struct zt_ttexteditorpictures
 {
     void (*free)(zt_tbitmap* bitmap);
@@ -72,7 +78,8 @@ void zt_winbox_texteditorinsertblock(zt_ttexteditor* document, int position, int
 void zt_winbox_texteditordeleteblock(zt_ttexteditor* document, int position, int count);
 void zt_winbox_texteditordeleteallline(zt_ttexteditor* document);
 // Gives the document the picture (it then owns it) and answers its index: a picture of the same
-// name takes the other's slot, which is freed; -1 when either is null.
+// name takes the other's slot, which is freed; -1 when either is null. Inserting or removing a
+// picture gives up the pictures kept unread: their slots stay empty.
 int zt_winbox_texteditorinsertbitmap(zt_ttexteditor* document, zt_tbitmap* bitmap);
 // Removes a picture without freeing it and renumbers the lines that show pictures.
 void zt_winbox_texteditordeletebitmap(zt_ttexteditor* document, int index);

@@ -7,8 +7,10 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_texteditor.hpp"
+#include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_unplugged.hpp"
 
 #include <string>
 #include <vector>
@@ -522,6 +524,85 @@ TEST_F(FieldTest, MissingFieldChunkOrFileIsReported)
     folder.write("empty.fld", "");
     EXPECT_EQ(zt_field_load("empty.fld"), nullptr);
     EXPECT_TRUE(output().console.empty());
+}
+
+// --- Without the graph module ------------------------------------------------------------------
+
+// A field holding a graph (nodes, a link, a picture of its own) and a document with a picture
+// that a line shows, saved while the graph module and the pictures are plugged in, loaded and
+// saved where neither is: the same bytes come back, from the field and from its copy, and the
+// console says once that each module is missing. Nothing read or kept outlives the fields.
+TEST_F(FieldTest, WithoutTheGraphModuleAndPicturesAFieldSavesTheBytesItLoaded)
+{
+    zt_tgrapheditor* graph = zt_grapheditor_new();
+    zt_grapheditor_setname(graph, "plan");
+    zt_grapheditor_insertnode(graph);
+    zt_grapheditor_insertnode(graph);
+    zt_grapheditor_nodesetname(zt_grapheditor_getindexednode(graph, 1), "end");
+    zt_grapheditor_nodeinsertlink(graph, zt_grapheditor_getindexednode(graph, 0), 1);
+    zt_grapheditor_insertbitmap(graph, zt_bitmap_create("mark", 2, 2, 8));
+    zt_field_setgrapheditor(field, graph);
+    zt_ttexteditor* doc = document({"caption", "text"});
+    zt_winbox_texteditorinsertbitmap(doc, zt_bitmap_create("photo", 4, 4, 32));
+    zt_winbox_texteditorsetline(doc, "caption", 7, 0, 0);
+    zt_field_settexteditor(field, doc);
+    zt_field_setname(field, "options");
+    zt_field_insertkey(field, "k", "v", "");
+    const std::string bytes = saved(field, "plugged.fld");
+    ASSERT_NE(bytes.find("PKRD"), std::string::npos);
+    // With the modules, freeing a loaded field frees its graph and pictures.
+    const int plugged = zt_lowmem_getnbusedblock();
+    zt_tfield* read = zt_field_load("plugged.fld");
+    ASSERT_NE(zt_field_getgrapheditor(read), nullptr);
+    zt_field_free(read);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), plugged);
+
+    zt_testunplugged unplugged;
+    output().clear();
+    zt_field_free(zt_field_load("plugged.fld"));
+    const int blocks = zt_lowmem_getnbusedblock();
+    zt_tfield* loaded = zt_field_load("plugged.fld");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(zt_field_getgrapheditor(loaded), nullptr);
+    zt_ttexteditor* loadeddoc = zt_field_gettexteditor(loaded);
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(loadeddoc), 1);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(loadeddoc, 0), nullptr);
+    int colour = 0;
+    int picture = -1;
+    zt_winbox_texteditorgetline(loadeddoc, nullptr, &colour, &picture, 0);
+    EXPECT_EQ(picture, 0);
+    EXPECT_EQ(saved(loaded, "unplugged.fld"), bytes);
+
+    zt_tfield* copy = zt_field_copy(loaded);
+    zt_field_setname(copy, zt_field_getname(loaded));
+    EXPECT_EQ(saved(copy, "copy.fld"), bytes);
+    // A graph set takes the place of the one kept unread.
+    zt_field_setgrapheditor(copy, nullptr);
+    const std::string replaced = saved(copy, "replaced.fld");
+    EXPECT_EQ(replaced.substr(replaced.size() - 8), std::string("GRPH\x08\0\0\0", 8));
+    zt_field_free(copy);
+    zt_field_free(loaded);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    EXPECT_EQ(output().times("zt_field_setgraphmodule"), 1);
+    EXPECT_EQ(output().times("zt_winbox_texteditorsetpictures"), 1);
+}
+
+// A graph chunk whose size runs past its field is not found: the field loads without it and
+// keeps nothing.
+TEST_F(FieldTest, WithoutTheGraphModuleAGraphChunkPastItsFieldIsNotKept)
+{
+    std::string graph = zt_testchunck("GRPH", intchunck("VERS", 6400));
+    zt_testwritele32(graph, 4, 64);
+    const std::string bytes = zt_testchunck("FIEL", intchunck("VERS", 6400) + intchunck("PACK", 0) +
+                                                        zt_testchunck("NODE", zt_testle32(0)) + graph);
+    zt_testunplugged unplugged;
+    const int blocks = zt_lowmem_getnbusedblock();
+    zt_tfield* loaded = loadbytes(bytes);
+    ASSERT_NE(loaded, nullptr);
+    const std::string resaved = saved(loaded);
+    EXPECT_EQ(resaved.substr(resaved.size() - 8), std::string("GRPH\x08\0\0\0", 8));
+    zt_field_free(loaded);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
 }
 
 // --- Text form ---------------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
@@ -435,6 +436,46 @@ TEST_F(FileChunckTest, ReadChunkSizeAndPositions)
     EXPECT_EQ(zt_file_getpos(handle), 13);
     EXPECT_EQ(zt_filechunck_close(handle), 105);
     zt_file_close(handle);
+}
+
+// A kept chunk holds its header and content as they lie in the file (the tag's case included)
+// and goes back whole into the chunk being written, which counts it; its copy is its own. A
+// chunk the file holds fewer bytes of than it says, or no open chunk, keeps nothing.
+TEST_F(FileChunckTest, KeptChunksGoBackAsTheyCame)
+{
+    const std::string inner = zt_testchunck("Kept", zt_testchunck("DEEP", "xyz") + "tail");
+    folder.write("k.bin", zt_testchunck("ROOT", zt_testchunck("HEAD", zt_testle32(1)) + inner));
+    const int blocks = zt_lowmem_getnbusedblock();
+    int handle = openroot("k.bin", "ROOT");
+    zt_tfilechunckkept kept{};
+    EXPECT_FALSE(zt_filechunck_keep(handle + 1, &kept));
+    ASSERT_TRUE(zt_filechunck_openchild(handle, 0x7fffffff, "KEPT"));
+    ASSERT_TRUE(zt_filechunck_keep(handle, &kept));
+    closeall(handle);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept.bytes), kept.size), inner);
+    zt_tfilechunckkept copy = zt_filechunck_copykept(kept);
+    zt_filechunck_freekept(&kept);
+    EXPECT_EQ(kept.bytes, nullptr);
+
+    handle = open("w.bin", 0);
+    zt_filechunck_openwrite(handle, "OUTR");
+    zt_filechunck_writekept(handle, copy);
+    zt_filechunck_writekept(handle, kept);
+    EXPECT_EQ(zt_filechunck_close(handle), 8 + static_cast<int>(inner.size()));
+    zt_file_close(handle);
+    EXPECT_EQ(folder.read("w.bin"), zt_testchunck("OUTR", inner));
+    zt_filechunck_freekept(&copy);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+
+    // The file ends before the chunk does, though the limit given reaches past it.
+    const std::string whole = zt_testchunck("ROOT", inner);
+    folder.write("cut.bin", whole.substr(0, whole.size() - 3));
+    handle = open("cut.bin", 1);
+    ASSERT_EQ(zt_filechunck_openread(handle, static_cast<int>(whole.size()), "ROOT", 0), 0);
+    EXPECT_FALSE(zt_filechunck_keep(handle, &kept));
+    EXPECT_EQ(kept.bytes, nullptr);
+    closeall(handle);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
 }
 } // namespace
 

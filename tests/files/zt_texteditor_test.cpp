@@ -6,6 +6,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
+#include "tests/support/zt_unplugged.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -532,6 +533,80 @@ TEST_F(TextEditorTest, WithoutThePictureModulePicturesStayOutsideTheDocument)
     zt_bitmap_free(first);
     zt_bitmap_free(second);
     zt_bitmap_install();
+}
+
+// A packed document with two pictures that its lines show, saved while the pictures are plugged
+// in, loaded and saved where they are not: the same bytes come back, from the document and from
+// its copy; the slots stay empty so that the lines keep their pictures' indexes; the console says
+// once that the pictures are missing; nothing kept outlives the documents.
+TEST_F(TextEditorTest, WithoutThePictureModuleADocumentSavesThePicturesItLoaded)
+{
+    zt_ttexteditor* document = make({"one", "two", "three"});
+    zt_winbox_texteditorinsertbitmap(document, zt_bitmap_create("grey", 3, 2, 8));
+    zt_tbitmap* colour = zt_bitmap_create("colour", 4, 4, 32);
+    zt_bitmap_drawbox(colour, 0, 0, 4, 4, 255, 200, 100, 50, 0, 255, 255, 255, 255);
+    zt_winbox_texteditorinsertbitmap(document, colour);
+    zt_winbox_texteditorsetline(document, "one", 3, 1, 0);
+    zt_winbox_texteditorsetline(document, "three", -1, 0, 2);
+    zt_winbox_texteditorcrunch(document, 3);
+    const std::string bytes = save(document);
+
+    zt_testunplugged unplugged;
+    output().clear();
+    zt_winbox_texteditorfree(load(bytes));
+    const int blocks = zt_lowmem_getnbusedblock();
+    zt_ttexteditor* back = load(bytes);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(back), 2);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(back, 0), nullptr);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(back, 1), nullptr);
+    EXPECT_EQ(save(back), bytes);
+    zt_ttexteditor* copy = zt_winbox_texteditorcopy(back);
+    EXPECT_EQ(attributes(copy, 0), std::make_pair(3, 1));
+    EXPECT_EQ(attributes(copy, 2), std::make_pair(-1, 0));
+    zt_winbox_texteditorcrunch(copy, 3);
+    EXPECT_EQ(save(copy), bytes);
+    zt_winbox_texteditorfree(copy);
+    zt_winbox_texteditorfree(back);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    EXPECT_EQ(output().times("zt_winbox_texteditorsetpictures"), 1);
+}
+
+// The count of pictures always comes with its chunks, so that the document loads back with its
+// lines: pictures given to a document while no picture module is plugged in are saved as empty
+// slots, and removing a picture of a document loaded without the module gives up the pictures
+// kept unread, leaving their slots empty.
+TEST_F(TextEditorTest, SavedPictureCountsAlwaysHaveTheirChunks)
+{
+    zt_ttexteditor* document = make({"a", "b"});
+    zt_winbox_texteditorinsertbitmap(document, zt_bitmap_create("first", 1, 1, 8));
+    zt_winbox_texteditorinsertbitmap(document, zt_bitmap_create("second", 1, 1, 8));
+    zt_winbox_texteditorsetline(document, "b", -1, 1, 1);
+    const std::string plugged = save(document);
+    std::string edited;
+    std::string given;
+    {
+        zt_testunplugged unplugged;
+        zt_ttexteditor* back = keep(load(plugged));
+        ASSERT_NE(back, nullptr);
+        zt_winbox_texteditordeletebitmap(back, 0);
+        edited = save(back);
+        // The document frees the picture once the module is back.
+        zt_ttexteditor* held = make({"c"});
+        zt_winbox_texteditorinsertbitmap(held, zt_bitmap_create("given", 1, 1, 8));
+        given = save(held);
+    }
+    zt_ttexteditor* back = keep(load(edited));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(lines(back), (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(back), 1);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(back, 0), nullptr);
+    EXPECT_EQ(attributes(back, 1), std::make_pair(-1, 0));
+    zt_ttexteditor* other = keep(load(given));
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(lines(other), std::vector<std::string>{"c"});
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(other), 1);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(other, 0), nullptr);
 }
 
 // A picture chunk that is missing leaves its slot empty; a count the chunk cannot hold is refused.

@@ -34,12 +34,14 @@ void zt_testoutput::clear()
     messagebox.clear();
 }
 
-bool zt_testoutput::printed(const std::string& text) const
+bool zt_testoutput::printed(const std::string& text) const { return times(text) > 0; }
+
+int zt_testoutput::times(const std::string& text) const
 {
+    int n = 0;
     for (const auto& line : console)
-        if (line.find(text) != std::string::npos)
-            return true;
-    return false;
+        n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
 }
 
 zt_testoutput& zt_testcapture()

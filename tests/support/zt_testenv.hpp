@@ -13,8 +13,9 @@ struct zt_testoutput
     std::vector<std::string> console;
     std::vector<std::string> messagebox;
     void clear();
-    // True when some console line contains text.
+    // True when some console line contains text; times counts the lines that do.
     bool printed(const std::string& text) const;
+    int times(const std::string& text) const;
 };
 
 zt_testoutput& zt_testcapture();
