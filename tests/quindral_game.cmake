@@ -148,6 +148,18 @@ string(REGEX MATCHALL "File '[^']*' not found\\." missing "${err}")
 if(NOT missing STREQUAL "File '${WORK}/empty/config/LocalizationInfo.cfg' not found.;File '${WORK}/empty/bitmaps/strapa_en.pkd' not found.")
   message(SEND_ERROR "no-game: the missing start-up files are said as '${missing}'")
 endif()
+# A refused run leaves nothing behind: no internal-memory folder, here or with the default disc
+# (the current folder, whose nand/ is the default internal memory).
+if(EXISTS ${WORK}/no-game-nand)
+  message(SEND_ERROR "no-game: the refused run made its internal-memory folder")
+endif()
+file(MAKE_DIRECTORY ${WORK}/refused)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QUINDRAL} --game --frames 50
+                WORKING_DIRECTORY ${WORK}/refused RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${WORK}/refused ${WORK}/refused/*)
+if(NOT status EQUAL 2 OR left)
+  message(SEND_ERROR "no-game: the refused run on the default disc ended with '${status}' and left '${left}'")
+endif()
 
 # The application's start checks the save banner in the internal memory: an internal-memory
 # folder that is a file, or that cannot be made, shows the console's fatal error screen at once,
