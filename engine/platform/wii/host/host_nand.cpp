@@ -101,24 +101,20 @@ int host_nand_gethomedir(char* path, int max)
 
 // The home directory is the folder itself. Changing to it makes nothing, so that a run that only
 // reads leaves no folder behind (the first file created makes the folders it lies in); it fails
-// when the folder is a file, or when it is missing and the nearest folder above it cannot be
-// written, as the first save could not make it.
+// when the folder, or the nearest folder above it while it is missing, is not a folder that can
+// be written: the saves could not go there.
 int host_nand_changedir(const char* path)
 {
     if (path == nullptr || std::strcmp(path, "/") != 0)
         return HOST_NAND_NOEXISTS;
     std::error_code error;
     std::filesystem::path existing = g_root;
-    if (std::filesystem::is_directory(existing, error))
-        return HOST_NAND_OK;
-    if (std::filesystem::exists(existing, error))
-        return HOST_NAND_UNKNOWN;
     while (!existing.empty() && !std::filesystem::exists(existing, error))
         existing = existing.parent_path();
     if (existing.empty())
         existing = ".";
-    const bool makeable = std::filesystem::is_directory(existing, error) && access(existing.c_str(), W_OK) == 0;
-    return makeable ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
+    const bool serves = std::filesystem::is_directory(existing, error) && access(existing.c_str(), W_OK) == 0;
+    return serves ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
 }
 
 int host_nand_open(const char* name, int mode, host_nand_file** file)
