@@ -88,7 +88,7 @@ endif()
 
 # The sample disc without some of its files: the screens show what they can until the events
 # end, each file missed is named once on the error output, and the run fails. The name page's
-# keyboard is reached with the sample run's input up to it.
+# keyboard is reached with the sample run's input up to it. NAND gives the internal memory.
 set(toname "")
 file(STRINGS ${SAMPLES}/game/events.txt lines REGEX "^[0-9]+ remote0 ")
 foreach(line ${lines})
@@ -99,11 +99,16 @@ foreach(line ${lines})
 endforeach()
 file(WRITE ${WORK}/toname.txt "${toname}900 end\n")
 function(missing name events)
+  cmake_parse_arguments(missing "" "NAND" "" ${ARGN})
+  set(files ${missing_UNPARSED_ARGUMENTS})
+  if(NOT missing_NAND)
+    set(missing_NAND ${WORK}/nand)
+  endif()
   file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/${name})
-  list(TRANSFORM ARGN PREPEND ${WORK}/${name}/)
-  file(REMOVE ${ARGN})
-  case(${name} CUT DISC ${name} STATUS 1 LINE "${missed}" ARGS --events ${events})
-  foreach(path ${ARGN})
+  list(TRANSFORM files PREPEND ${WORK}/${name}/)
+  file(REMOVE ${files})
+  case(${name} CUT DISC ${name} NAND ${missing_NAND} STATUS 1 LINE "${missed}" ARGS --events ${events})
+  foreach(path ${files})
     string(REGEX MATCHALL "File '${path}' not found\\.\n" said "${case_err}")
     list(LENGTH said times)
     if(NOT times EQUAL 1)
@@ -114,6 +119,17 @@ endfunction()
 missing(no-menu-config ${WORK}/skip.txt config/Menu/Config.cfg)
 missing(no-keyboard ${WORK}/toname.txt config/keyboard/keyboard_FR.cfg)
 missing(no-level-music-strap ${WORK}/skip.txt levels/citation_wii.wld sounds_wii/music_menu.snd bitmaps/strapa_en.pkd)
+# The title picture's only form on the disc is its texture file.
+missing(no-title-picture ${WORK}/skip.txt textures/TitleScreen.txc)
+# Without the save banner's picture the banner the internal memory holds is kept as it is, not
+# made again without its picture.
+file(COPY ${GAMENAND}/ DESTINATION ${WORK}/banner-nand)
+missing(no-banner-picture ${WORK}/skip.txt NAND ${WORK}/banner-nand wii/savebanner.raw)
+file(SHA256 ${GAMENAND}/banner.bin stored)
+file(SHA256 ${WORK}/banner-nand/banner.bin kept)
+if(NOT kept STREQUAL stored)
+  message(SEND_ERROR "no-banner-picture: the stored banner was rewritten")
+endif()
 
 # A folder without the game's start-up files (a slip such as samples/game for
 # build/samples/game): its frames (the main menu, black, until the events end), then the line
@@ -126,11 +142,23 @@ if(NOT shown)
   message(SEND_ERROR "no-game: no frame written")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QUINDRAL} --game --disc ${WORK}/empty
-                        --nand ${WORK}/nand --frames 50
+                        --nand ${WORK}/no-game-nand --frames 50
                 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
 string(REGEX MATCHALL "File '[^']*' not found\\." missing "${err}")
 if(NOT missing STREQUAL "File '${WORK}/empty/config/LocalizationInfo.cfg' not found.;File '${WORK}/empty/bitmaps/strapa_en.pkd' not found.")
   message(SEND_ERROR "no-game: the missing start-up files are said as '${missing}'")
+endif()
+# A refused run leaves nothing behind: no internal-memory folder, here or with the default disc
+# (the current folder, whose nand/ is the default internal memory).
+if(EXISTS ${WORK}/no-game-nand)
+  message(SEND_ERROR "no-game: the refused run made its internal-memory folder")
+endif()
+file(MAKE_DIRECTORY ${WORK}/refused)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QUINDRAL} --game --frames 50
+                WORKING_DIRECTORY ${WORK}/refused RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${WORK}/refused ${WORK}/refused/*)
+if(NOT status EQUAL 2 OR left)
+  message(SEND_ERROR "no-game: the refused run on the default disc ended with '${status}' and left '${left}'")
 endif()
 
 # The application's start checks the save banner in the internal memory: an internal-memory

@@ -118,10 +118,9 @@ zt_tbitmap* HFUtils::LoadBitmap(const char* path, zt_tbase* base, int compressio
         RenewCacheFile(picture, cache);
     } else if (!cache.empty() && zt_material3d_getinfotxc(cache.c_str(), nullptr, nullptr) == 0) {
         // Neither the picture nor its cache file can be read: a stand-in would only be drawn
-        // black, and the cache would keep it in a file of its own for every later run.
-        const std::string message =
-            std::string("HFUtils::LoadBitmap: neither '") + path + "' nor '" + cache + "' can be read";
-        zt_driver_messagebox(message.c_str());
+        // black, and the cache would keep it in a file of its own for every later run. The cache
+        // file is the form the game's discs hold, so it is the one named missing.
+        ReportMissingFile(cache.c_str());
         return nullptr;
     } else {
         picture = zt_bitmap_create(name, 8, 8, 16);

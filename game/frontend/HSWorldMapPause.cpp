@@ -155,7 +155,10 @@ void HSWorldMap::InitEndOfGame()
 
 // The first return after the park's cutscene starts the final cutscene over a backdrop that fades
 // to black; the return after it shows the citation. Data without the final cutscene goes on to
-// the citation at once, so that the story still ends.
+// the citation at once, so that the story still ends. From the final cutscene on the map draws
+// only its backdrop (and a message box, if any): the main page's title is a widget of the page,
+// drawn with it, so it is hidden here, or it would come back over the citation with the band of
+// the park that stays chosen.
 void HSWorldMap::ReturnToWorldMapEndGame()
 {
     if (mEndingStarted) {
@@ -163,6 +166,7 @@ void HSWorldMap::ReturnToWorldMapEndGame()
         return;
     }
     mEndingStarted = true;
+    mTitleZone.SetVisible(mPages[PAGE_MAIN], false);
     profile()->ResetCutSceneInfo();
     cutscenes()->Init(mPages[PAGE_MAIN]);
     cutscenes()->StartCutscene(kFinalCutscene, true);

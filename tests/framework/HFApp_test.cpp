@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -86,22 +87,75 @@ TEST_F(HFAppTest, TitleLocalizationReadsTheKeyOfTheLanguage)
     HFApp::m_bIsTitleLocalized = false;
 }
 
+constexpr size_t kBannerPicture = 24576;
+constexpr size_t kBannerIcon = 4608;
+
+// The save banner's picture and its four icons on the disc, each filled with its own letter.
+void writebannerfiles(const zt_testfolder& disc)
+{
+    std::filesystem::create_directories(disc.path() + "/wii");
+    disc.write("wii/savebanner.raw", std::string(kBannerPicture, 'p'));
+    for (int icon = 0; icon < 4; icon++)
+        disc.write("wii/saveicon" + std::to_string(icon) + ".raw", std::string(kBannerIcon, char('a' + icon)));
+}
+
 // The save banner: the profiles' save writes it when none is stored and leaves a stored one;
 // the application's start rewrites a stored banner that differs from the expected one.
 TEST_F(HFAppTest, TheSaveBannerIsWrittenWhenMissingAndMendedWhenItDiffers)
 {
-    constexpr size_t kBanner = HOST_NAND_BANNERHEADER + 24576 + 4 * 4608;
+    constexpr size_t kBanner = HOST_NAND_BANNERHEADER + kBannerPicture + 4 * kBannerIcon;
+    writebannerfiles(disc);
     host_nand_setroot((disc.path() + "/nand").c_str());
     app->CheckSaveBanner();
     const std::string written = disc.read("nand/banner.bin");
     ASSERT_EQ(written.size(), kBanner);
     EXPECT_EQ(written.substr(0, 4), "WIBN");
+    EXPECT_EQ(written.substr(HOST_NAND_BANNERHEADER, kBannerPicture), std::string(kBannerPicture, 'p'));
+    EXPECT_EQ(written.substr(kBanner - kBannerIcon), std::string(kBannerIcon, 'd'));
 
     disc.write("nand/banner.bin", "WIBN, but not the game's");
     app->CheckSaveBanner();
     EXPECT_EQ(disc.read("nand/banner.bin"), "WIBN, but not the game's");
     app->CheckGameBanner();
     EXPECT_EQ(disc.read("nand/banner.bin"), written);
+    host_nand_setroot("nand");
+}
+
+// A banner whose picture or an icon the disc lacks, or holds short, cannot be made: neither the
+// save nor the start writes one, a stored banner stays as it is, and a missing file is named as
+// the game names the files it misses.
+TEST_F(HFAppTest, ABannerWithoutItsPictureOrAnIconIsNeitherWrittenNorMended)
+{
+    const struct
+    {
+        const char* file;
+        size_t size; // what the disc holds of it
+        const char* message;
+    } cases[] = {
+        {"wii/savebanner.raw", 0, "File 'wii/savebanner.raw' not found."},
+        {"wii/saveicon2.raw", 0, "File 'wii/saveicon2.raw' not found."},
+        {"wii/saveicon1.raw", 100, "zt_lowdriver save banner error: 'wii/saveicon1.raw' is too short!"},
+    };
+    host_nand_setroot((disc.path() + "/nand").c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove_all(disc.path() + "/nand");
+        writebannerfiles(disc);
+        std::filesystem::remove(disc.path() + "/" + c.file);
+        if (c.size != 0)
+            disc.write(c.file, std::string(c.size, 'x'));
+        output().clear();
+        app->CheckSaveBanner();
+        EXPECT_FALSE(std::filesystem::exists(disc.path() + "/nand/banner.bin"));
+        EXPECT_NE(std::find(output().messagebox.begin(), output().messagebox.end(), c.message),
+                  output().messagebox.end());
+
+        std::filesystem::create_directories(disc.path() + "/nand");
+        disc.write("nand/banner.bin", "WIBN, the banner stored before");
+        app->CheckGameBanner();
+        app->CheckSaveBanner();
+        EXPECT_EQ(disc.read("nand/banner.bin"), "WIBN, the banner stored before");
+    }
     host_nand_setroot("nand");
 }
 

@@ -93,7 +93,8 @@ TEST_F(HFUtilsTest, BitmapWithoutBaseIsReadAndWithBaseIsAStandInOfTheBase)
 // In the game's texture folder a picture's texture comes from its file when the disc has it (a
 // cache file made from another picture is made again), else from its cache file through an 8 x 8
 // stand-in; when neither can be read nothing is handed to the level, so that no cache file is
-// made of a stand-in that would be drawn black in every later run.
+// made of a stand-in that would be drawn black in every later run, and the cache file (the form
+// the game's discs hold) is named missing.
 TEST_F(HFUtilsTest, WithABaseTheCacheFileComesFromThePictureAndNeverFromAStandIn)
 {
     std::filesystem::create_directories(disc.path() + "/bitmaps");
@@ -113,7 +114,7 @@ TEST_F(HFUtilsTest, WithABaseTheCacheFileComesFromThePictureAndNeverFromAStandIn
     } cases[] = {
         {"bitmaps/real.pkd", 32, 32, ""},
         {"bitmaps/cached.pkd", 8, 8, ""},
-        {"bitmaps/lost.pkd", 0, 0, "HFUtils::LoadBitmap: neither 'bitmaps/lost.pkd' nor 'textures/lost.txc' can be read"},
+        {"bitmaps/lost.pkd", 0, 0, "File 'textures/lost.txc' not found."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

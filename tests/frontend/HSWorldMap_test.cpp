@@ -878,6 +878,39 @@ TEST_F(HSWorldMapTest, TheEndingPlaysTheFinalCutsceneThenTheCitationThenTheCredi
     EXPECT_NE(map->mBase->getbaseclass()->flag & ZT_BASE_FLAGQUIT, 0);
 }
 
+// From the final cutscene on the map shows nothing of its own but the backdrop: the park stays
+// chosen, so the title band comes back down once the cutscene is over, but the main page's title
+// (a widget of the page, which the page draws whatever the map draws) stays hidden over the
+// citation.
+TEST_F(HSWorldMapTest, TheCitationShowsNoTitleOverIt)
+{
+    makemap();
+    CutsceneStruct last;
+    last.mId = HSWorldMap::kFinalCutscene;
+    last.mDialogs.resize(1);
+    cutscenes()->mCutscenes.push_back(last);
+    map->mEndOfGame = true;
+    map->mSelectedLocation = location(LOCATION_PARK);
+    map->mCurrentPage = LOCATION_PARK;
+    map->mMapState = HSWorldMap::MAPSTATE_PAGE;
+    cutscenes()->mFinished = true;
+    map->CheckIfACutSceneIsFinishedAndRedirectToLocation();
+    ASSERT_EQ(cutscenes()->mCurrentId, HSWorldMap::kFinalCutscene);
+    cutscenes()->Reset();
+    cutscenes()->mFinished = true;
+    for (int i = 0; i < 40; i++) {
+        map->Update();
+        map->Render();
+    }
+    HFScreen* main = map->mPages[HSWorldMap::PAGE_MAIN];
+    ASSERT_NE(main->GetWidgetByName(zt_string("CitationLabel")), nullptr);
+    EXPECT_TRUE(map->mTitleZone.mArrived);
+    EXPECT_NEAR(map->mTitleZone.GetPosition().y, 2.0f, 1.0f) << "the band is in";
+    auto* title = dynamic_cast<HFLabel*>(main->GetWidgetByName(zt_string("Title")));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetColor().alpha, 0);
+}
+
 // Data without the final cutscene still ends the story: the citation follows at once.
 TEST_F(HSWorldMapTest, WithoutTheFinalCutsceneTheCitationFollowsAtOnce)
 {

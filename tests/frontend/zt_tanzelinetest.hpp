@@ -1,7 +1,9 @@
 // Fixture of the game's application tests: the framework's fixture with the game's application
-// in place of its least one, made after the language a test chooses.
+// in place of its least one, made after the language a test chooses, saving into the test's
+// folder.
 #pragma once
 #include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_pad.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
 #include "game/frontend/HSTanzeline.hpp"
@@ -27,6 +29,8 @@ protected:
     void SetUp() override
     {
         ZtGameTest::SetUp();
+        // The application's saves go to the test's own folder, not to the current one.
+        host_nand_setroot((disc.path() + "/nand").c_str());
         delete app;
         app = nullptr;
         tanzeline = HSTanzeline::create();
@@ -39,6 +43,7 @@ protected:
         // A remote a test pressed is let go again.
         host_events_clear();
         host_pad_init();
+        host_nand_setroot("nand");
         ZtGameTest::TearDown();
     }
 

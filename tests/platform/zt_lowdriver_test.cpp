@@ -12,6 +12,8 @@
 #include "tests/support/zt_drivertest.hpp"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -134,7 +136,7 @@ TEST_F(LowdriverTest, ChannelWordAHoldsATextOnlyAfterANameWasSet)
 {
     zt_testfolder disc;
     host_nand_setroot((disc.path() + "/nand").c_str());
-    host_nand_changedir("/");
+    std::filesystem::create_directories(disc.path() + "/nand");
     disc.write("nand/x.sav", "keep");
     zt_driver_extsetint(zt_driverext_checkbytes, 120);
     zt_driver_extrun(zt_driverext_deletesave);
@@ -143,6 +145,34 @@ TEST_F(LowdriverTest, ChannelWordAHoldsATextOnlyAfterANameWasSet)
     zt_driver_extsetvoid(zt_driverext_deletesave, name);
     zt_driver_extrun(zt_driverext_deletesave);
     EXPECT_EQ(disc.read("nand/x.sav"), "");
+    host_nand_setroot("nand");
+}
+
+// The internal memory's folder is made by the first save, not by reads: a load from a folder
+// that is not there finds no file and leaves nothing behind. A folder that is a file, or that
+// could not be made, fails every access.
+TEST_F(LowdriverTest, OnlyASaveMakesTheInternalMemorysFolder)
+{
+    zt_testfolder disc;
+    const std::string nand = disc.path() + "/nand";
+    host_nand_setroot(nand.c_str());
+    void* data = nullptr;
+    int size = 0;
+    EXPECT_EQ(zt_lowdriver_memorycardload("QURN", &data, &size), 0);
+    EXPECT_EQ(zt_driver_extgetint(zt_driverext_savestatus), 1);
+    EXPECT_FALSE(std::filesystem::exists(nand));
+    EXPECT_EQ(zt_lowdriver_memorycardsave("QURN", "abcd", 4), 1);
+    EXPECT_EQ(disc.read("nand/QURN.sav"), "abcd");
+
+    disc.write("file", "a file, not a folder");
+    for (const char* folder : {"/file", "/file/nand"}) {
+        SCOPED_TRACE(folder);
+        host_nand_setroot((disc.path() + folder).c_str());
+        EXPECT_EQ(zt_lowdriver_memorycardload("QURN", &data, &size), -1);
+        EXPECT_EQ(zt_lowdriver_memorycardsave("QURN", "abcd", 4), -1);
+        EXPECT_EQ(zt_driver_extgetint(zt_driverext_savestatus), 2);
+    }
+    EXPECT_EQ(disc.read("file"), "a file, not a folder");
     host_nand_setroot("nand");
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 constexpr int kAlign = 32;
@@ -183,14 +184,22 @@ void putspeed(unsigned char* banner, int icon, int speed)
     banner[9] = static_cast<unsigned char>(word);
 }
 
-void readinto(unsigned char* out, const char* name, int size)
+// Reads a file of the banner whole from the disc. A file the disc lacks is named as the game
+// names the files it misses; a short one is said short.
+bool readinto(unsigned char* out, const char* name, int size)
 {
     int handle = 0;
     zt_file_open(name, &handle, 1);
-    if (zt_file_error == 0) {
-        zt_file_read(handle, out, size);
-        zt_file_close(handle);
+    if (zt_file_error != 0) {
+        zt_driver_messagebox((std::string("File '") + name + "' not found.").c_str());
+        return false;
     }
+    int got = zt_file_read(handle, out, size);
+    zt_file_close(handle);
+    if (got == size)
+        return true;
+    zt_driver_messagebox((std::string("zt_lowdriver save banner error: '") + name + "' is too short!").c_str());
+    return false;
 }
 
 const uint16_t* text(const zt_tlowdriverword& word)
@@ -198,32 +207,38 @@ const uint16_t* text(const zt_tlowdriverword& word)
     return word.text ? static_cast<const uint16_t*>(word.pointer) : nullptr;
 }
 
-void buildbanner()
-{
-    auto& d = ptr_tlowdriverglobal;
-    if (d.expectedbanner != nullptr)
-        return;
-    d.expectedbanner = zt_lowmem::allocalign(kExpectedBanner, kAlign);
-    auto* banner = static_cast<unsigned char*>(d.expectedbanner);
-    std::memset(banner, 0, kExpectedBanner);
-    host_nand_initbanner(banner, 16, text(d.worda), text(d.wordb));
-    readinto(banner + HOST_NAND_BANNERHEADER, "wii/savebanner.raw", kBannerPicture);
-    for (int n = 0; n < d.saveicons; n++) {
-        char name[ZT_STR_SIZE] = "wii/saveicon";
-        zt_str_appenddec(name, n);
-        zt_str_append(name, ".raw");
-        readinto(banner + kBannerBase + kIcon * n, name, kIcon);
-        putspeed(banner, n, 2);
-    }
-    if (d.saveicons < kMaxIcons)
-        putspeed(banner, d.saveicons - 1, 0);
-}
-
 void freebanner()
 {
     if (ptr_tlowdriverglobal.expectedbanner != nullptr)
         zt_lowmem::deallocalign(ptr_tlowdriverglobal.expectedbanner);
     ptr_tlowdriverglobal.expectedbanner = nullptr;
+}
+
+// The expected banner, kept once built. A banner without its whole picture and icons is not
+// built: written, it would replace a good banner with blank parts.
+bool buildbanner()
+{
+    auto& d = ptr_tlowdriverglobal;
+    if (d.expectedbanner != nullptr)
+        return true;
+    d.expectedbanner = zt_lowmem::allocalign(kExpectedBanner, kAlign);
+    auto* banner = static_cast<unsigned char*>(d.expectedbanner);
+    std::memset(banner, 0, kExpectedBanner);
+    host_nand_initbanner(banner, 16, text(d.worda), text(d.wordb));
+    // Every file is read, so that each one the disc lacks is named.
+    bool whole = readinto(banner + HOST_NAND_BANNERHEADER, "wii/savebanner.raw", kBannerPicture);
+    for (int n = 0; n < d.saveicons; n++) {
+        char name[ZT_STR_SIZE] = "wii/saveicon";
+        zt_str_appenddec(name, n);
+        zt_str_append(name, ".raw");
+        whole = readinto(banner + kBannerBase + kIcon * n, name, kIcon) && whole;
+        putspeed(banner, n, 2);
+    }
+    if (d.saveicons < kMaxIcons)
+        putspeed(banner, d.saveicons - 1, 0);
+    if (!whole)
+        freebanner();
+    return whole;
 }
 } // namespace
 
@@ -357,18 +372,19 @@ void zt_lowdriver::memorycardsavebanner(int force)
             return;
         }
     }
-    buildbanner();
-    memorycardsave(kBanner, ptr_tlowdriverglobal.expectedbanner, bannersize());
+    if (buildbanner())
+        memorycardsave(kBanner, ptr_tlowdriverglobal.expectedbanner, bannersize());
     freebanner();
 }
 
+// The stored banner is read first: with none stored there is nothing to mend (the first save
+// writes it), and the disc's banner files are only needed to compare or to write.
 void zt_lowdriver::memorycardchecksavebanner()
 {
-    buildbanner();
     void* data = nullptr;
     int size = 0;
     int loaded = memorycardload(kBanner, &data, &size);
-    if (loaded == 0) {
+    if (loaded == 0 || !buildbanner()) {
         if (data != nullptr)
             zt_mem::dealloc(data);
         return;

@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 struct host_nand_file
 {
     std::string path;
@@ -97,15 +99,22 @@ int host_nand_gethomedir(char* path, int max)
     return HOST_NAND_OK;
 }
 
-// The home directory is the folder itself: changing to it (or to the top) always works, and the
-// folder is made on the way.
+// The home directory is the folder itself. Changing to it makes nothing, so that a run that only
+// reads leaves no folder behind (the first file created makes the folders it lies in); it fails
+// when the folder, or the nearest folder above it while it is missing, is not a folder that can
+// be written: the saves could not go there.
 int host_nand_changedir(const char* path)
 {
     if (path == nullptr || std::strcmp(path, "/") != 0)
         return HOST_NAND_NOEXISTS;
     std::error_code error;
-    std::filesystem::create_directories(g_root + "/tmp", error);
-    return error ? HOST_NAND_UNKNOWN : HOST_NAND_OK;
+    std::filesystem::path existing = g_root;
+    while (!existing.empty() && !std::filesystem::exists(existing, error))
+        existing = existing.parent_path();
+    if (existing.empty())
+        existing = ".";
+    const bool serves = std::filesystem::is_directory(existing, error) && access(existing.c_str(), W_OK) == 0;
+    return serves ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
 }
 
 int host_nand_open(const char* name, int mode, host_nand_file** file)

@@ -1,10 +1,11 @@
 // Host stand-in for the console's internal memory: a host folder (by default "nand" inside the
-// disc folder) that is the title's home directory, with its "tmp" sub-folder. Names are relative
-// to the home directory, or start with "/" for the folder's top; names that would leave the
-// folder are refused. A file opened for writing is held in memory and committed at its close:
-// the bytes go to a temporary file beside it, which is then renamed over the old one, so a run
-// that stops in the middle never leaves half a save. The free space that the room check answers
-// is a setting, plenty by default.
+// disc folder) that is the title's home directory, with its "tmp" sub-folder; both are made by
+// the first file created in them, so that reading alone leaves the host as it was. Names are
+// relative to the home directory, or start with "/" for the folder's top; names that would leave
+// the folder are refused. A file opened for writing is held in memory and committed at its
+// close: the bytes go to a temporary file beside it, which is then renamed over the old one, so a
+// run that stops in the middle never leaves half a save. The free space that the room check
+// answers is a setting, plenty by default.
 #pragma once
 #include <cstdint>
 
