@@ -99,6 +99,21 @@ protected:
         HNInputDevice* mouse = HNInputManager::getinstance()->GetDefaultDevice(HNInputDevice::Device::WIIMOTEMOUSE);
         mouse->TriggerEvent(HNMouseInterface::MouseButtonEvent(*mouse, 0, 0, button, state));
     }
+    // The map made at the end of the story, on the park's page, the park's cutscene over: the
+    // final cutscene starts.
+    void startfinalcutscene()
+    {
+        makemap();
+        CutsceneStruct last;
+        last.mId = HSWorldMap::kFinalCutscene;
+        last.mDialogs.resize(1);
+        cutscenes()->mCutscenes.push_back(last);
+        map->mEndOfGame = true;
+        map->mCurrentPage = LOCATION_PARK;
+        map->mMapState = HSWorldMap::MAPSTATE_PAGE;
+        cutscenes()->mFinished = true;
+        map->CheckIfACutSceneIsFinishedAndRedirectToLocation();
+    }
     // A place page shown with its text box waiting, as after the zoom.
     void showpage(int place)
     {
@@ -827,16 +842,7 @@ TEST_F(HSWorldMapTest, TheLastMessageOfTheStoryStartsTheEnding)
 // citation shows, takes A only after two seconds, and leads to the credits.
 TEST_F(HSWorldMapTest, TheEndingPlaysTheFinalCutsceneThenTheCitationThenTheCredits)
 {
-    makemap();
-    CutsceneStruct last;
-    last.mId = HSWorldMap::kFinalCutscene;
-    last.mDialogs.resize(1);
-    cutscenes()->mCutscenes.push_back(last);
-    map->mEndOfGame = true;
-    map->mCurrentPage = LOCATION_PARK;
-    map->mMapState = HSWorldMap::MAPSTATE_PAGE;
-    cutscenes()->mFinished = true;
-    map->CheckIfACutSceneIsFinishedAndRedirectToLocation();
+    startfinalcutscene();
     EXPECT_TRUE(map->mEndingStarted);
     EXPECT_EQ(cutscenes()->mCurrentId, HSWorldMap::kFinalCutscene);
     for (int i = 0; i < 40; i++) {
@@ -884,17 +890,8 @@ TEST_F(HSWorldMapTest, TheEndingPlaysTheFinalCutsceneThenTheCitationThenTheCredi
 // citation.
 TEST_F(HSWorldMapTest, TheCitationShowsNoTitleOverIt)
 {
-    makemap();
-    CutsceneStruct last;
-    last.mId = HSWorldMap::kFinalCutscene;
-    last.mDialogs.resize(1);
-    cutscenes()->mCutscenes.push_back(last);
-    map->mEndOfGame = true;
+    startfinalcutscene();
     map->mSelectedLocation = location(LOCATION_PARK);
-    map->mCurrentPage = LOCATION_PARK;
-    map->mMapState = HSWorldMap::MAPSTATE_PAGE;
-    cutscenes()->mFinished = true;
-    map->CheckIfACutSceneIsFinishedAndRedirectToLocation();
     ASSERT_EQ(cutscenes()->mCurrentId, HSWorldMap::kFinalCutscene);
     cutscenes()->Reset();
     cutscenes()->mFinished = true;
