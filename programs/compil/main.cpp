@@ -9,6 +9,7 @@
 // exit statuses are listed in the usage text.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -27,7 +28,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kHeapSize = 1048576;
+// The engine's first heap; the heaps it adds once the console's are full (the driver's arenas) are
+// as large or larger, all of the host's memory: a converter on the host takes what a modeller's
+// model needs, not what the console holds.
+constexpr int kHeapSize = 8 << 20;
 constexpr int kLineSize = 512;
 constexpr int kFailedStatus = 1;
 constexpr int kUsageStatus = 2;
@@ -254,6 +258,10 @@ int startprocess(bool wait)
 int execute(zt_tvekcontainer*, zt_tplugin*) { return startprocess(false); }
 int run(zt_tvekcontainer*, zt_tplugin*) { return startprocess(true); }
 
+// The host's memory, as the engine's platform allocation takes it.
+void* hostalloc(unsigned int size) { return std::malloc(size); }
+void* hostrealloc(void* block, unsigned int size) { return std::realloc(block, size); }
+
 // Runs the engine on the line: 0 when it succeeded, 1 when it failed or its build commands
 // counted errors.
 int runengine()
@@ -261,7 +269,7 @@ int runengine()
     host_disc_setroot(g_run.disc.c_str());
     zt_lowdriver_plug();
     zt_texternplugin* table =
-        zt_driver_start(-1, g_run.line.c_str(), kHeapSize, nullptr, nullptr, nullptr, nullptr, nullptr);
+        zt_driver_start(-1, g_run.line.c_str(), kHeapSize, nullptr, hostalloc, std::free, hostrealloc, nullptr);
     zt_driver_setexternplugin(table);
     zt_plugin_callbackinsert("zt_driver_isconsolemodecb", isconsolemode);
     zt_plugin_callbackinsert("zt_driver_printconsolcb", printconsol);
