@@ -3,7 +3,9 @@
 // scene importer, beside tinyobjloader's LoadObj reading the same text; and the whole import
 // (reading, then the importer's conversion into a scene) of the two smaller terrains at
 // optimisation levels 0 and 2, set by a companion TMV file; and the whole import of grids of 8 k,
-// 32 k and 128 k triangles. Counters: bytes of OBJ text per second and triangles per second.
+// 32 k and 128 k triangles, flat and rolling, with the program's options. Counters: bytes of OBJ
+// text per second and triangles per second. Printed beside: the time per triangle of the larger
+// grids over the 8 k one's (goal: at most 2 for the 128 k grids).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include "engine/editors/converters/zt_converter3d.hpp"
 #include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 #ifdef ZT_BENCH_TINYOBJLOADER
 #include <tiny_obj_loader.h>
@@ -114,19 +117,23 @@ void engine_import(benchmark::State& state)
     count(state, text.size(), triangles);
 }
 
-// The whole import of flat-ish grids of 8,192, 32,768 and 131,072 triangles with the importer's
-// default settings (no companion file): the time per triangle should stay about the same as the
-// grid grows, welding included. An untimed import goes first: the first import of a grid reaches
-// heap memory the process has not touched yet (about 1 kB per triangle), whose first writes
-// cost page faults. The short grids hid that cost in the benchmark's discarded trial run, while
-// the single timed import of the largest carried it whole and looked four times slower.
+// The whole import of grids of 8,192, 32,768 and 131,072 triangles, rolling (argument 1 is 0) or
+// flat (1), with no companion file: the importer takes the settings of the engine's options at
+// their defaults, as the programs install them (welding, scale, polygons and octrees included).
+// The time per triangle should stay about the same as the grid grows. An untimed import goes
+// first: the first import of a grid reaches heap memory the process has not touched yet, whose
+// first writes cost page faults. The short grids hid that cost in the benchmark's discarded trial
+// run, while the single timed import of the largest carried it whole and looked slower.
 constexpr tsize kGrids[] = {{64, 64}, {128, 128}, {256, 256}};
 
 void engine_importgrid(benchmark::State& state)
 {
     zt_scn3dbench_start();
+    zt_quindral_updateoption();
     const tsize& size = kGrids[state.range(0)];
-    const zt_scn3dbench_mesh mesh = zt_scn3dbench_terrain(size.cols, size.rows);
+    zt_scn3dbench_mesh mesh = zt_scn3dbench_terrain(size.cols, size.rows);
+    for (size_t i = 1; state.range(1) != 0 && i < mesh.position.size(); i += 3)
+        mesh.position[i] = 0.0f;
     const std::string text = objtext(mesh, size);
     zt_filememory_directinstall(kName, text.data(), int(text.size()));
     zt_scn3d_free(zt_converter3d_importobj(kName));
@@ -160,7 +167,7 @@ void tinyobjloader_read(benchmark::State& state)
 
 BENCHMARK(engine_read)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(engine_import)->Args({0, 0})->Args({0, 2})->Args({1, 0})->Args({1, 2})->Unit(benchmark::kMillisecond);
-BENCHMARK(engine_importgrid)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(engine_importgrid)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 #ifdef ZT_BENCH_TINYOBJLOADER
 BENCHMARK(tinyobjloader_read)->Arg(0)->Arg(1)->Arg(2);
 #endif
@@ -170,5 +177,11 @@ int main(int argc, char** argv)
     return zt_ratiomain(argc, argv, [](zt_ratioreporter& r) {
         for (const char* size : {"0", "1", "2"})
             r.figure(std::string("engine_read/") + size, std::string("tinyobjloader_read/") + size);
+        // Each grid has four times the triangles of the one before.
+        for (const char* flat : {"/0", "/1"}) {
+            const std::string small = std::string("engine_importgrid/0") + flat;
+            r.figureper(std::string("engine_importgrid/1") + flat, 4, small, 1);
+            r.slowerper(std::string("engine_importgrid/2") + flat, 16, small, 1, 2.0);
+        }
     });
 }

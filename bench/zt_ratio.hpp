@@ -40,11 +40,19 @@ public:
     // The same ratio where there is no goal, for the figures beside.
     void figure(const std::string& engine, const std::string& anchor)
     {
-        double ratio = ratio_of(engine, anchor);
-        if (ratio <= 0)
-            std::printf("%-60s   not run\n", (engine + " / " + anchor + " time").c_str());
-        else
-            std::printf("%-60s %6.2f\n", (engine + " / " + anchor + " time").c_str(), ratio);
+        show(engine + " / " + anchor + " time", ratio_of(engine, anchor));
+    }
+
+    // The time per item of the engine over the anchor's, each run handling so many items, beside
+    // the most it may be; and the same where there is no goal.
+    void slowerper(const std::string& engine, double items, const std::string& anchor, double anchoritems, double goal)
+    {
+        const double ratio = ratio_of(engine, anchor) * anchoritems / items;
+        print(engine + " / " + anchor + " time per item", ratio, "at most", ratio > 0 && ratio <= goal, goal);
+    }
+    void figureper(const std::string& engine, double items, const std::string& anchor, double anchoritems)
+    {
+        show(engine + " / " + anchor + " time per item", ratio_of(engine, anchor) * anchoritems / items);
     }
 
     // The time of the engine in milliseconds, beside the most it may be (in seconds).
@@ -70,6 +78,14 @@ private:
         if (!times.count(over) || !times.count(under) || times[under] <= 0)
             return 0;
         return times[over] / times[under];
+    }
+
+    static void show(const std::string& what, double ratio)
+    {
+        if (ratio <= 0)
+            std::printf("%-60s   not run\n", what.c_str());
+        else
+            std::printf("%-60s %6.2f\n", what.c_str(), ratio);
     }
 
     static void print(const std::string& what, double ratio, const char* sense, bool met, double goal)

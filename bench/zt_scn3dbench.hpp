@@ -1,17 +1,20 @@
 // Meshes of the 3D scene benchmarks: the engine foundation started once, quiet, with a system
 // field holding the engine's default pack level and welding size (32 / 256 of a unit) and a
 // custom heap of host memory beside the console's (a scene of 100,000 triangles alone outgrows
-// the console's main memory); and a rolling terrain of triangles (a grid of cols x rows cells of
-// 1 x 1, each cut into two triangles, its heights a gentle wave) as one mesh object of a new
-// scene, and as plain positions and indices for the anchors.
+// the console's main memory), further heaps coming from the host as compil's do; and a rolling
+// terrain of triangles (a grid of cols x rows cells of 1 x 1, each cut into two triangles, its
+// heights a gentle wave) as one mesh object of a new scene, and as plain positions and indices
+// for the anchors.
 #pragma once
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_lowmem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
@@ -22,6 +25,8 @@
 constexpr unsigned int kZtScn3dBenchHeap = 256u << 20;
 
 inline void zt_scn3dbench_quiet(int, const char*) {}
+inline void* zt_scn3dbench_hostalloc(unsigned int size) { return std::malloc(size); }
+inline void* zt_scn3dbench_hostrealloc(void* block, unsigned int size) { return std::realloc(block, size); }
 
 // The custom heap and the system field, once the memory and the system are up (by this header's
 // start or by the platform's): for a benchmark program that starts the platform itself.
@@ -42,6 +47,9 @@ inline void zt_scn3dbench_start()
     static bool started = [] {
         host_os_setsink(zt_scn3dbench_quiet);
         zt_quindral_connect();
+        zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc = zt_scn3dbench_hostalloc;
+        zt_plugin_getword(ZT_PLUGIN_MEMDEALLOCFUNCTION).memdealloc = std::free;
+        zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION).memrealloc = zt_scn3dbench_hostrealloc;
         zt_lowmem_init(1048576);
         zt_sys_install();
         zt_scn3dbench_settle();

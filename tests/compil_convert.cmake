@@ -2,7 +2,8 @@
 # sample to OBJ and back to a scene, and the hand-written ship.obj (with its companion
 # ship.obj.tmv) to TMV and on to a scene. The samples are copied into WORK, where compil runs and
 # every file is written; each run must end well and say what it wrote, and the scenes made must
-# convert again to OBJ files holding the groups the source had.
+# convert again to OBJ files holding the groups the source had. A conversion that cannot be made
+# ends with status 1, saying why on the error output, and writes nothing.
 # With ASSIMP (the assimp command line tool) the OBJ files written from demo.scn and ship.obj are
 # read by assimp instead, which must find their objects and triangles; a run without assimp
 # installed says so and is skipped.
@@ -27,6 +28,16 @@ function(convert in out)
   string(FIND "${output}" "convert: written ${out}" at)
   if(at EQUAL -1 OR NOT EXISTS ${WORK}/${out})
     message(FATAL_ERROR "${in} -> ${out}: not written\n${output}${errors}")
+  endif()
+endfunction()
+
+# A conversion refused: status 1, the reason on the error output, no file written.
+function(refused reason in out)
+  execute_process(COMMAND ${COMPIL} samples/tools/convert.vek ${in} ${out} WORKING_DIRECTORY ${WORK}
+                  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+  string(FIND "${errors}" "${reason}" at)
+  if(NOT status EQUAL 1 OR at EQUAL -1 OR (NOT out STREQUAL "" AND EXISTS ${WORK}/${out}))
+    message(FATAL_ERROR "'${in}' -> '${out}': status ${status}, expected 1 and '${reason}'\n${output}${errors}")
   endif()
 endfunction()
 
@@ -58,6 +69,13 @@ if(DEFINED ASSIMP)
   assimpinfo(out/ship.obj "hull;deck;mast;sail" 21)
   return()
 endif()
+
+file(WRITE ${WORK}/out/bad.obj "v 1e99 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n")
+refused("convert: cannot read out/missing.obj" out/missing.obj out/missing.scn)
+refused("convert: cannot read out/bad.obj" out/bad.obj out/bad.scn)
+refused("convert: cannot read out/demo.txt" out/demo.txt out/demo.scn)
+refused("convert: unknown file kind of out/demo.txt" samples/tools/ship.obj out/demo.txt)
+refused("usage: compil samples/tools/convert.vek IN OUT" samples/tools/ship.obj "")
 
 convert(samples/scenes/demo.scn out/demo.obj)
 convert(out/demo.obj out/demo.scn)

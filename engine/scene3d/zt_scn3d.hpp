@@ -199,6 +199,12 @@ void zt_scn3d_insertobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel
 void zt_scn3d_insertobj3dsimpleface(zt_tscn3d* scene, int32_t index, int32_t effectchannel, int32_t smoothinggroup,
                                     int32_t material, int32_t alpha, int32_t red, int32_t green, int32_t blue,
                                     int32_t render, int twosided);
+// As zt_scn3d_insertobj3dface without remaking the object's run-time blocks, for a caller that
+// appends many faces and remakes them once (zt_obj3d_makepointer); true when a face was appended.
+bool zt_scn3d_appendobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel, int32_t effectchannel,
+                              int32_t smoothinggroup, const int32_t* material, const int32_t* alpha,
+                              const int32_t* red, const int32_t* green, const int32_t* blue, const int32_t* render,
+                              int twosided);
 
 // Bounds of the points of the shown objects plus their positions; zeros without any.
 void zt_scn3d_calculatebox(const zt_tscn3d* scene, float* minx, float* maxx, float* miny, float* maxy, float* minz,

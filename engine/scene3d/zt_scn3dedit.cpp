@@ -639,13 +639,22 @@ void zt_scn3d_deleteobj3d(zt_tscn3d* scene, int32_t index)
     zt_array_deletecell(&scene->nbobj3d, &scene->obj3d, index, kFile, __LINE__);
 }
 
-void zt_scn3d_insertobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel, int32_t effectchannel,
+bool zt_scn3d_appendobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel, int32_t effectchannel,
                               int32_t smoothinggroup, const int32_t* material, const int32_t* alpha,
                               const int32_t* red, const int32_t* green, const int32_t* blue, const int32_t* render,
                               int twosided)
 {
     const int32_t* const channel[6] = {material, alpha, red, green, blue, render};
-    if (appendface(scene, index, nbchannel, effectchannel, smoothinggroup, channel, twosided))
+    return appendface(scene, index, nbchannel, effectchannel, smoothinggroup, channel, twosided);
+}
+
+void zt_scn3d_insertobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel, int32_t effectchannel,
+                              int32_t smoothinggroup, const int32_t* material, const int32_t* alpha,
+                              const int32_t* red, const int32_t* green, const int32_t* blue, const int32_t* render,
+                              int twosided)
+{
+    if (zt_scn3d_appendobj3dface(scene, index, nbchannel, effectchannel, smoothinggroup, material, alpha, red, green,
+                                 blue, render, twosided))
         zt_obj3d_makepointer(&scene->obj3d[index], scene);
 }
 

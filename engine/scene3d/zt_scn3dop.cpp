@@ -2,7 +2,10 @@
 // point normals and object octrees of a whole scene, splitting faces into triangles and merging
 // them back into polygons, sorting, the object hierarchy and its queries, flattening of
 // hierarchical keys, merging scenes, copying objects and exploding one into parts.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -223,7 +226,8 @@ void emitcorner(const zt_tobj3d& obj, const zt_tobj3dpointface& corner, int nbch
 }
 
 // Appends to the object a face of the collected polygon with the channels of the model face and
-// its flag word; false when none was made. The model is a copy, as the face array moves.
+// its flag word; false when none was made. The model is a copy, as the face array moves. The
+// object's run-time blocks are left for the caller to remake once (zt_obj3d_makepointer).
 bool insertlike(zt_tscn3d* scene, int32_t index, zt_tobj3dface model)
 {
     int32_t material[ZT_OBJ3D_CHANNELS], alpha[ZT_OBJ3D_CHANNELS], red[ZT_OBJ3D_CHANNELS];
@@ -236,13 +240,11 @@ bool insertlike(zt_tscn3d* scene, int32_t index, zt_tobj3dface model)
         blue[c] = model.color[c][3];
         render[c] = model.render[c];
     }
-    const int32_t before = scene->obj3d[index].nbface;
     zt_render_abort();
-    zt_scn3d_insertobj3dface(scene, index, model.nbchannel, model.effectchannel, model.smoothinggroup, material, alpha,
-                             red, green, blue, render, int(model.flag & ZT_OBJ3D_FACETWOSIDED));
-    zt_tobj3d& obj = scene->obj3d[index];
-    if (obj.nbface == before)
+    if (!zt_scn3d_appendobj3dface(scene, index, model.nbchannel, model.effectchannel, model.smoothinggroup, material,
+                                  alpha, red, green, blue, render, int(model.flag & ZT_OBJ3D_FACETWOSIDED)))
         return false;
+    zt_tobj3d& obj = scene->obj3d[index];
     obj.face[obj.nbface - 1].flag = model.flag;
     return true;
 }
@@ -286,6 +288,7 @@ void countface(zt_tobj3d& obj, int32_t* count)
 void trianglifyobj3d(zt_tscn3d* scene, int32_t index)
 {
     int32_t deleted = 0;
+    bool inserted = false;
     for (int32_t f = scene->obj3d[index].nbface - 1; f >= 0; f--) {
         const zt_tobj3d& obj = scene->obj3d[index];
         const zt_tobj3dface face = obj.face[f];
@@ -297,12 +300,14 @@ void trianglifyobj3d(zt_tscn3d* scene, int32_t index)
             zt_render_begin(zt_renderkind_onesided);
             for (int32_t corner : {int32_t(0), k + 1, k + 2})
                 emitcorner(o, c[corner], ZT_OBJ3D_CHANNELS);
-            insertlike(scene, index, face);
+            inserted = insertlike(scene, index, face) || inserted;
         }
         zt_obj3d_deleteface(&scene->obj3d[index], f);
         countface(scene->obj3d[index], &deleted);
     }
     purgepoints(scene->obj3d[index]);
+    if (inserted)
+        zt_obj3d_makepointer(&scene->obj3d[index], scene);
 }
 
 // Polygon merging.
@@ -348,15 +353,8 @@ bool cornersmeet(const zt_tobj3d& obj, const zt_tobj3dpointface& p, const zt_tob
     return true;
 }
 
-// The edges of a face tried: all of them, or only the first and the last.
-std::vector<int32_t> candidateedges(int32_t n, bool all)
-{
-    std::vector<int32_t> edges;
-    for (int32_t i = 0; i < n; i++)
-        if (all || i == 0 || i == n - 1)
-            edges.push_back(i);
-    return edges;
-}
+// Whether edge i of a face of n corners is tried: every edge, or only the first and the last.
+bool edgetried(int32_t i, int32_t n, bool all) { return all || i == 0 || i == n - 1; }
 
 // The first edge pair (i of a, j of b) running along each other in opposite directions.
 bool findedges(const zt_tobj3d& obj, int32_t a, int32_t b, const tmerge& m, int32_t* ei, int32_t* ej)
@@ -366,14 +364,17 @@ bool findedges(const zt_tobj3d& obj, int32_t a, int32_t b, const tmerge& m, int3
     const zt_tobj3dpointface* cb = facecorners(obj, b);
     const bool all = m.level == 0 || m.coplanar;
     const int nbchannel = obj.face[a].nbchannel;
-    for (int32_t i : candidateedges(na, all))
-        for (int32_t j : candidateedges(nb, all))
-            if (cornersmeet(obj, ca[i], cb[(j + 1) % nb], nbchannel, m.weld2) &&
+    for (int32_t i = 0; i < na; i++) {
+        if (!edgetried(i, na, all))
+            continue;
+        for (int32_t j = 0; j < nb; j++)
+            if (edgetried(j, nb, all) && cornersmeet(obj, ca[i], cb[(j + 1) % nb], nbchannel, m.weld2) &&
                 cornersmeet(obj, ca[(i + 1) % na], cb[j], nbchannel, m.weld2)) {
                 *ei = i;
                 *ej = j;
                 return true;
             }
+    }
     return false;
 }
 
@@ -433,8 +434,20 @@ void collectmerged(const zt_tobj3d& obj, int32_t a, int32_t b, int32_t i, int32_
         emitcorner(obj, ca[k], nbchannel);
 }
 
-// Tries to merge faces a and b into a new last face; true when it was kept.
-bool mergepair(zt_tscn3d* scene, int32_t index, int32_t a, int32_t b, tmerge m, int32_t* created)
+// Removes the last face, whose corners are the last ones, and the points from the given count on.
+void droplast(zt_tobj3d& obj, int32_t points)
+{
+    const zt_tobj3dface last = obj.face[obj.nbface - 1];
+    zt_array_deleteblock(&obj.nbpointface, &obj.pointface, int32_t(last.firstpointface), last.nbpointface, kFile,
+                         __LINE__);
+    zt_array_deletecell(&obj.nbface, &obj.face, obj.nbface - 1, kFile, __LINE__);
+    zt_array_deleteblock(&obj.nbpoint, &obj.pointsrc3d, points, obj.nbpoint - points, kFile, __LINE__);
+}
+
+// Tries to merge faces a and b into a new last face; true when it was kept. A merged face that
+// fails the fan test goes again with its corners and the points made for it; inserted is set
+// once a face was appended.
+bool mergepair(zt_tscn3d* scene, int32_t index, int32_t a, int32_t b, tmerge m, bool* inserted)
 {
     const zt_tobj3d& obj = scene->obj3d[index];
     if (!mergeable(obj, a, b))
@@ -446,31 +459,272 @@ bool mergepair(zt_tscn3d* scene, int32_t index, int32_t a, int32_t b, tmerge m, 
     int32_t i = 0, j = 0;
     if (!findedges(obj, a, b, m, &i, &j))
         return false;
+    const int32_t points = obj.nbpoint;
     collectmerged(obj, a, b, i, j);
     if (!insertlike(scene, index, obj.face[a]))
         return false;
+    *inserted = true;
     zt_tobj3d& merged = scene->obj3d[index];
-    countface(merged, created);
     if (fanpasses(merged, merged.nbface - 1, m))
         return true;
-    zt_obj3d_deleteface(&merged, merged.nbface - 1);
+    droplast(merged, points);
     return false;
 }
 
-void ngonifyobj3d(zt_tscn3d* scene, int32_t index, const tmerge& m)
+// The faces of an object filed by where their corner points lie: in cubes of twice the welding
+// size, so that the faces with a corner within the welding size of a corner of a face are among
+// those filed in the one to eight cubes that the box of that size around the corner meets (the
+// box a little larger, for the rounding of the distances compared). A face with a corner point
+// that is not finite (its distances compare as within any size) is near every face.
+class tfacecells
 {
-    int32_t created = 0;
-    for (int32_t a = 0; a < scene->obj3d[index].nbface; a++)
-        for (int32_t b = a + 1; b < scene->obj3d[index].nbface; b++) {
-            if (!mergepair(scene, index, a, b, m, &created))
-                continue;
-            zt_obj3d_deleteface(&scene->obj3d[index], b);
-            zt_obj3d_deleteface(&scene->obj3d[index], a);
-            a = a > 0 ? a - 1 : 0;
-            b = a; // the next pair is (a, a + 1)
+public:
+    explicit tfacecells(float weld) : mReach(double(weld) * kMargin), mSize(2.0 * double(weld)) {}
+
+    void clear()
+    {
+        mCells.clear();
+        mEverywhere.clear();
+    }
+
+    void file(const zt_tobj3d& obj, int32_t face)
+    {
+        const zt_tobj3dpointface* c = facecorners(obj, face);
+        for (int32_t k = 0; c != nullptr && k < obj.face[face].nbpointface; k++) {
+            tkey low, high;
+            if (!cellsof(obj.pointsrc3d[c[k].point], 0.0, &low, &high)) {
+                mEverywhere.push_back(face);
+                return;
+            }
+            std::vector<int32_t>& cell = mCells[low];
+            if (cell.empty() || cell.back() != face)
+                cell.push_back(face);
         }
-    purgepoints(scene->obj3d[index]);
-}
+    }
+
+    // Appends the faces near the face (some of them more than once); false when every face is.
+    bool near(const zt_tobj3d& obj, int32_t face, std::vector<int32_t>* faces) const
+    {
+        const zt_tobj3dpointface* c = facecorners(obj, face);
+        for (int32_t k = 0; c != nullptr && k < obj.face[face].nbpointface; k++) {
+            tkey low, high;
+            if (!cellsof(obj.pointsrc3d[c[k].point], mReach, &low, &high))
+                return false;
+            for (int64_t x = low[0]; x <= high[0]; x++)
+                for (int64_t y = low[1]; y <= high[1]; y++)
+                    for (int64_t z = low[2]; z <= high[2]; z++) {
+                        const auto cell = mCells.find({x, y, z});
+                        if (cell != mCells.end())
+                            faces->insert(faces->end(), cell->second.begin(), cell->second.end());
+                    }
+        }
+        faces->insert(faces->end(), mEverywhere.begin(), mEverywhere.end());
+        return true;
+    }
+
+private:
+    using tkey = std::array<int64_t, 3>;
+    struct thash
+    {
+        size_t operator()(const tkey& k) const
+        {
+            uint64_t h = 0;
+            for (int64_t v : k)
+                h = (h ^ uint64_t(v)) * 0x9E3779B97F4A7C15ull;
+            return size_t(h ^ (h >> 29));
+        }
+    };
+    // The reach of a corner, over the welding size.
+    static constexpr double kMargin = 1.001;
+    // Far cubes are held to a bound, which keeps them apart from their neighbours or together.
+    static constexpr double kBound = 1099511627776.0; // 2^40
+
+    double cellat(double coordinate) const
+    {
+        const double cell = mSize > 0.0 && std::isfinite(mSize) ? std::floor(coordinate / mSize) : 0.0;
+        return std::clamp(cell, -kBound, kBound);
+    }
+
+    // The cubes the box of a finite point give or take reach meets, from low to high; false for
+    // a point that is not finite. Without a usable size every point shares one cube.
+    bool cellsof(const zt_tobj3dpoint& p, double reach, tkey* low, tkey* high) const
+    {
+        const float xyz[3] = {p.x, p.y, p.z};
+        for (size_t a = 0; a < 3; a++) {
+            if (!std::isfinite(xyz[a]))
+                return false;
+            (*low)[a] = int64_t(cellat(double(xyz[a]) - reach));
+            (*high)[a] = int64_t(cellat(double(xyz[a]) + reach));
+        }
+        return true;
+    }
+
+    double mReach;
+    double mSize;
+    std::unordered_map<tkey, std::vector<int32_t>, thash> mCells;
+    std::vector<int32_t> mEverywhere;
+};
+
+// The polygon merging of one object: for face a = 0, 1, ... and face b = a + 1, ... the first
+// pair that merges is replaced by its merged face, appended last, and the search goes on from
+// the face before a. Only the faces near a are tried as b: the others cannot share an edge with
+// it. A merged face is only taken out of the list of live faces, which keeps the faces' order,
+// so that no merge moves the arrays; the dead faces go with the corners only they had and the
+// points no corner names once their corners outnumber the live ones, and at the end.
+class tmerging
+{
+public:
+    tmerging(zt_tscn3d* scene, int32_t index, const tmerge& m)
+        : mScene(scene), mIndex(index), mMerge(m), mCells(std::sqrt(m.weld2))
+    {
+        relink();
+    }
+
+    void run()
+    {
+        for (int32_t a = mFirst; a >= 0;)
+            a = mergeface(a);
+        if (mDeadCorners > 0)
+            compact(-1);
+        else
+            purgepoints(obj());
+        if (mInserted)
+            zt_obj3d_makepointer(&obj(), mScene);
+    }
+
+private:
+    // Fewest dead corners removed at once.
+    static constexpr int64_t kCompactCorners = 8192;
+
+    zt_tobj3d& obj() { return mScene->obj3d[mIndex]; }
+
+    // Tries a with the live faces after it that lie near it, in order; the face to go on with.
+    int32_t mergeface(int32_t a)
+    {
+        nearafter(a);
+        for (int32_t b : mNear) {
+            if (!mergepair(mScene, mIndex, a, b, mMerge, &mInserted))
+                continue;
+            kill(b);
+            const int32_t before = mPrev[size_t(a)];
+            kill(a);
+            appendlive();
+            const int32_t next = before >= 0 ? before : mFirst;
+            return mDeadCorners >= kCompactCorners && mDeadCorners > mLiveCorners ? compact(next) : next;
+        }
+        return mNext[size_t(a)];
+    }
+
+    // The live faces after a near it, in order, in mNear.
+    void nearafter(int32_t a)
+    {
+        mNear.clear();
+        if (!mCells.near(obj(), a, &mNear)) {
+            mNear.clear();
+            for (int32_t f = mNext[size_t(a)]; f >= 0; f = mNext[size_t(f)])
+                mNear.push_back(f);
+            return;
+        }
+        mNear.erase(std::remove_if(mNear.begin(), mNear.end(), [&](int32_t f) { return f <= a || mDead[size_t(f)]; }),
+                    mNear.end());
+        std::sort(mNear.begin(), mNear.end());
+        mNear.erase(std::unique(mNear.begin(), mNear.end()), mNear.end());
+    }
+
+    int64_t cornersof(int32_t face) { return obj().face[face].nbpointface; }
+
+    void kill(int32_t face)
+    {
+        const int32_t prev = mPrev[size_t(face)], next = mNext[size_t(face)];
+        (prev >= 0 ? mNext[size_t(prev)] : mFirst) = next;
+        (next >= 0 ? mPrev[size_t(next)] : mLast) = prev;
+        mDead[size_t(face)] = 1;
+        mDeadCorners += cornersof(face);
+        mLiveCorners -= cornersof(face);
+    }
+
+    // The last face joins the live faces at their end.
+    void appendlive()
+    {
+        const int32_t face = obj().nbface - 1;
+        mNext.push_back(-1);
+        mPrev.push_back(mLast);
+        mDead.push_back(0);
+        (mLast >= 0 ? mNext[size_t(mLast)] : mFirst) = face;
+        mLast = face;
+        mLiveCorners += cornersof(face);
+        mCells.file(obj(), face);
+    }
+
+    // Every face live, listed in order and filed.
+    void relink()
+    {
+        const int32_t count = obj().nbface;
+        mNext.resize(size_t(count));
+        mPrev.resize(size_t(count));
+        mDead.assign(size_t(count), 0);
+        mCells.clear();
+        mLiveCorners = 0;
+        mDeadCorners = 0;
+        for (int32_t f = 0; f < count; f++) {
+            mNext[size_t(f)] = f + 1 < count ? f + 1 : -1;
+            mPrev[size_t(f)] = f - 1;
+            mLiveCorners += cornersof(f);
+            mCells.file(obj(), f);
+        }
+        mFirst = count > 0 ? 0 : -1;
+        mLast = count - 1;
+    }
+
+    // Removes the dead faces, the corners that only dead faces had and the points no corner
+    // names; answers the new index of the face keep (-1 for none). The corners keep their order
+    // and each live face its first corner less the corners removed below it, as deleting the
+    // faces one by one leaves them.
+    int32_t compact(int32_t keep)
+    {
+        zt_tobj3d& o = obj();
+        std::vector<uint8_t> owner(size_t(o.nbpointface) + 1, 0); // 1: a dead face's, 2: a live face's
+        for (int32_t f = 0; f < o.nbface; f++) {
+            const int64_t first = o.face[f].firstpointface;
+            const int64_t end = std::min<int64_t>(first + o.face[f].nbpointface, o.nbpointface);
+            for (int64_t k = first; k < end; k++)
+                owner[size_t(k)] |= mDead[size_t(f)] ? 1 : 2;
+        }
+        std::vector<uint32_t> below(size_t(o.nbpointface) + 1, 0); // corners removed below each index
+        int32_t keptcorners = 0;
+        for (int32_t k = 0; k < o.nbpointface; k++) {
+            below[size_t(k) + 1] = below[size_t(k)] + (owner[size_t(k)] == 1 ? 1 : 0);
+            if (owner[size_t(k)] != 1)
+                o.pointface[keptcorners++] = o.pointface[k];
+        }
+        int32_t live = 0, kept = -1;
+        for (int32_t f = 0; f < o.nbface; f++) {
+            if (mDead[size_t(f)])
+                continue;
+            if (f == keep)
+                kept = live;
+            zt_tobj3dface& face = o.face[live++];
+            face = o.face[f];
+            face.firstpointface -= below[std::min<size_t>(face.firstpointface, size_t(o.nbpointface))];
+        }
+        zt_array_deleteblock(&o.nbpointface, &o.pointface, keptcorners, o.nbpointface - keptcorners, kFile, __LINE__);
+        zt_array_deleteblock(&o.nbface, &o.face, live, o.nbface - live, kFile, __LINE__);
+        purgepoints(o);
+        relink();
+        return kept;
+    }
+
+    zt_tscn3d* mScene;
+    int32_t mIndex;
+    tmerge mMerge;
+    tfacecells mCells;
+    std::vector<int32_t> mNext, mPrev; // the list of live faces, -1 at its ends
+    std::vector<char> mDead;
+    int32_t mFirst = -1, mLast = -1;
+    int64_t mLiveCorners = 0, mDeadCorners = 0;
+    std::vector<int32_t> mNear;
+    bool mInserted = false;
+};
 
 // The box of the face's corners (object position added): its centre, and the half extents of
 // the corners around the given centre, or around the box's own centre for null.
@@ -891,7 +1145,7 @@ void zt_scn3d_ngonify(zt_tscn3d* scene, int32_t level)
             if (scene->obj3d[i].nbmorphanim > 0)
                 continue;
             zt_octree_drop(&scene->obj3d[i].octree);
-            ngonifyobj3d(scene, i, m);
+            tmerging(scene, i, m).run();
         }
     }
     zt_scn3d_weld(scene);

@@ -404,7 +404,9 @@ void warnwithoutmain(zt_tvek* program, const char* name)
     zt_winbox_printcolorconsol("Warning: label main not found", ZT_VEK_ERRORCOLOR);
 }
 
-// A script's "main" run from the command line; outside console mode from its own folder.
+// A script's "main" run from the command line; outside console mode from its own folder. A main
+// that answers a negative number says that the script failed (a tool that refused its input):
+// the command fails as for a script that does not load, and compil's exit status tells it.
 int runscript(const char* name, const char* extension)
 {
     char bare[ZT_STR_SIZE];
@@ -424,7 +426,9 @@ int runscript(const char* name, const char* extension)
     }
     zt_winbox_printconsol("Executing...");
     warnwithoutmain(program, name);
+    const bool hasmain = zt_vek_getlabeladress(program, "main") >= 0;
     runlabel(program, "main");
+    const bool failed = hasmain && zt_vek_getvariabledresult() < 0;
     zt_vek_freelink(program);
     int errors = zt_vektools_getnberrorfound();
     if (errors == 0) {
@@ -434,7 +438,7 @@ int runscript(const char* name, const char* extension)
         zt_str_appenddec(line, errors);
         showconsol(line);
     }
-    return 1;
+    return failed ? -1 : 1;
 }
 
 // A text file opens in the text editor, where the user may save it; the document is freed after.

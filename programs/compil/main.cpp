@@ -9,6 +9,7 @@
 // exit statuses are listed in the usage text.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,7 +27,10 @@
 namespace {
 namespace fs = std::filesystem;
 
-constexpr int kHeapSize = 1048576;
+// The engine's first heap; the heaps it adds once the console's are full (the driver's arenas) are
+// as large or larger, all of the host's memory: a converter on the host takes what a modeller's
+// model needs, not what the console holds.
+constexpr int kHeapSize = 8 << 20;
 constexpr int kLineSize = 512;
 constexpr int kFailedStatus = 1;
 constexpr int kUsageStatus = 2;
@@ -50,7 +54,8 @@ void usage(FILE* out)
                "Exit status:\n"
                "  0   the script ran, or the command succeeded\n"
                "  1   the script does not compile or load, or is empty, or an error stopped it while it\n"
-               "      ran, or a build it ran found errors; the command failed\n"
+               "      ran, or its main answered a negative number (a tool refused its input), or a build\n"
+               "      it ran found errors; the command failed\n"
                "  2   a wrong option or argument, or a script file that does not exist\n"
                "  70  a fatal report: not enough memory or a damaged heap (the run stops there), or a\n"
                "      failed assertion (reported; the run goes on, as in console mode)\n"
@@ -253,6 +258,10 @@ int startprocess(bool wait)
 int execute(zt_tvekcontainer*, zt_tplugin*) { return startprocess(false); }
 int run(zt_tvekcontainer*, zt_tplugin*) { return startprocess(true); }
 
+// The host's memory, as the engine's platform allocation takes it.
+void* hostalloc(unsigned int size) { return std::malloc(size); }
+void* hostrealloc(void* block, unsigned int size) { return std::realloc(block, size); }
+
 // Runs the engine on the line: 0 when it succeeded, 1 when it failed or its build commands
 // counted errors.
 int runengine()
@@ -260,7 +269,7 @@ int runengine()
     zt_quindral_connect();
     host_disc_setroot(g_run.disc.c_str());
     zt_texternplugin* table =
-        zt_driver_start(-1, g_run.line.c_str(), kHeapSize, nullptr, nullptr, nullptr, nullptr, nullptr);
+        zt_driver_start(-1, g_run.line.c_str(), kHeapSize, nullptr, hostalloc, std::free, hostrealloc, nullptr);
     zt_driver_setexternplugin(table);
     zt_plugin_callbackinsert("zt_driver_isconsolemodecb", isconsolemode);
     zt_plugin_callbackinsert("zt_driver_printconsolcb", printconsol);

@@ -2,10 +2,13 @@
 // fractions of the picture, faces as fans numbered across objects, one "usemtl" line a change
 // of material; the reader: corners resolved against what was read before them, fans, groups and
 // materials, the companion TMV file; round trips through the importer and files of other tools.
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -88,6 +91,63 @@ TEST_F(Converter3dObjTest, ObjectsFacesAndMaterials)
                                  "usemtl genericmaterial\n"
                                  "f 4/8 5/9 6/10\n";
     EXPECT_EQ(exported(), expected);
+}
+
+// A flat grid of 8 x 8 squares, two triangles each, merged into polygons: their corners run
+// along straight lines, where the fan of a polygon from its first corner has triangles of no
+// area. Every triangle written has an area, and together they cover what the polygons' fans do.
+TEST_F(Converter3dObjTest, MergedPolygonsWriteOnlyTrianglesWithAnArea)
+{
+    constexpr int kCells = 8;
+    zt_tobj3d* grid = addnamedobj3d("grid", 0, 0, 0, {});
+    for (int y = 0; y <= kCells; y++)
+        for (int x = 0; x <= kCells; x++)
+            zt_obj3d_insertpoint(grid, float(x), float(y), 0.0f);
+    const auto at = [](int x, int y) { return x + y * (kCells + 1); };
+    for (int y = 0; y < kCells; y++)
+        for (int x = 0; x < kCells; x++) {
+            addface(grid, {at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+            addface(grid, {at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    for (int f = 0; f < zt_obj3d_getnbface(grid); f++)
+        for (int k = 0; k < 3; k++) {
+            float x = 0, y = 0, z = 0;
+            zt_obj3d_getpointface(grid, f, k, &x, &y, &z);
+            zt_obj3d_setpointfacecoordmap(grid, f, 0, k, 16.0f * x, 16.0f * y);
+        }
+    zt_scn3d_ngonify(scene, 1);
+    ASSERT_LT(zt_obj3d_getnbface(zt_scn3d_getnamedobj3d(scene, "grid")), 2 * kCells * kCells) << "no polygon made";
+
+    std::istringstream lines(exported());
+    std::vector<std::array<double, 3>> points;
+    double covered = 0;
+    int flat = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string keyword;
+        words >> keyword;
+        if (keyword == "v") {
+            std::array<double, 3> p{};
+            words >> p[0] >> p[1] >> p[2];
+            points.push_back(p);
+        }
+        if (keyword != "f")
+            continue;
+        std::array<std::array<double, 3>, 3> t{};
+        for (auto& corner : t) {
+            std::string word;
+            words >> word;
+            corner = points.at(size_t(std::stoi(word) - 1));
+        }
+        const double a[3] = {t[1][0] - t[0][0], t[1][1] - t[0][1], t[1][2] - t[0][2]};
+        const double b[3] = {t[2][0] - t[0][0], t[2][1] - t[0][1], t[2][2] - t[0][2]};
+        const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+        const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
+        flat += area == 0 ? 1 : 0;
+        covered += area;
+    }
+    EXPECT_EQ(flat, 0) << "triangles of no area written";
+    EXPECT_DOUBLE_EQ(covered, area(scene, "grid"));
 }
 
 // ---------------------------------------------------------------------------------------------

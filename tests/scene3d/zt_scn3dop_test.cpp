@@ -2,6 +2,8 @@
 // sorting, hierarchy queries, flattened keys, merging, copying and exploding objects.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -270,6 +272,91 @@ TEST_F(ZtScn3dOpTest, MergedPolygonsStopAt256Corners)
         ASSERT_EQ(scene->nbobj3d, 1);
         EXPECT_EQ(obj(0)->nbface, corners == 255 ? 1 : 2) << corners;
         EXPECT_EQ(obj(0)->face[0].nbpointface, corners == 255 ? 256 : corners) << corners;
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+// A grid of cells x cells squares of 1, each cut into two triangles over the grid's shared points
+// (as the weld leaves an imported mesh), flat or rolling, mapped by position. With reversed, the
+// faces' corners lie in the corner array last face first.
+void addgrid(zt_tobj3d* o, int cells, bool rolling, bool reversed)
+{
+    for (int y = 0; y <= cells; y++)
+        for (int x = 0; x <= cells; x++)
+            zt_obj3d_insertpoint(o, float(x), float(y),
+                                 rolling ? 0.5f * std::sin(0.3f * x) * std::cos(0.2f * y) : 0.0f);
+    const auto at = [cells](int x, int y) { return x + y * (cells + 1); };
+    for (int y = 0; y < cells; y++)
+        for (int x = 0; x < cells; x++) {
+            zt_obj3d_insertface(o, at(x, y), at(x + 1, y), at(x + 1, y + 1));
+            zt_obj3d_insertface(o, at(x, y), at(x + 1, y + 1), at(x, y + 1));
+        }
+    for (int f = 0; f < o->nbface; f++)
+        for (int k = 0; k < 3; k++) {
+            const zt_tobj3dpoint& p = o->pointsrc3d[o->pointface[3 * f + k].point];
+            zt_obj3d_setpointfacecoordmap(o, f, 0, k, 16.0f * p.x, 16.0f * p.y);
+        }
+    if (!reversed)
+        return;
+    const std::vector<zt_tobj3dpointface> corners(o->pointface, o->pointface + o->nbpointface);
+    for (int f = 0; f < o->nbface; f++) {
+        const int to = 3 * (o->nbface - 1 - f);
+        std::copy_n(corners.begin() + 3 * f, 3, o->pointface + to);
+        o->face[f].firstpointface = uint32_t(to);
+    }
+}
+
+// FNV-1a over the object's points, faces (all but the frame's depth key) and corners.
+uint64_t digest(const zt_tobj3d& o)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto add = [&hash](const void* data, size_t size) {
+        for (size_t k = 0; k < size; k++) {
+            hash ^= static_cast<const uint8_t*>(data)[k];
+            hash *= 1099511628211ull;
+        }
+    };
+    add(&o.nbpoint, sizeof o.nbpoint);
+    for (int p = 0; p < o.nbpoint; p++)
+        add(&o.pointsrc3d[p], sizeof(zt_tobj3dpoint));
+    add(&o.nbface, sizeof o.nbface);
+    for (int f = 0; f < o.nbface; f++) {
+        zt_tobj3dface face = o.face[f];
+        face.depth = 0;
+        add(&face.flag, offsetof(zt_tobj3dface, depth));
+        add(&face.firstpointface, sizeof face - offsetof(zt_tobj3dface, firstpointface));
+    }
+    add(&o.nbpointface, sizeof o.nbpointface);
+    for (int k = 0; k < o.nbpointface; k++)
+        add(&o.pointface[k], sizeof(zt_tobj3dpointface));
+    return hash;
+}
+
+// Grids merged into polygons at levels 0 and 1 give, point for point and corner for corner, the
+// scene the merging gave when it removed each merged pair from the arrays at once. The flat grid
+// of 64 x 64 cells leaves enough merged faces behind to be removed while the merging goes on.
+TEST_F(ZtScn3dOpTest, GridsMergeIntoTheSamePolygonsAsEver)
+{
+    struct tcase
+    {
+        int cells;
+        bool rolling;
+        bool reversed;
+        int level;
+        int faces;
+        uint64_t digest;
+    };
+    const tcase cases[] = {
+        {64, false, false, 0, 64, 0x3a02a800dc47ce64ull}, {64, false, false, 1, 64, 0x3a02a800dc47ce64ull},
+        {24, true, false, 0, 558, 0x40212669675a17f7ull}, {24, true, false, 1, 136, 0x1df69c09ea957eebull},
+        {24, false, true, 1, 9, 0xd7ce169e8957a0e4ull},
+    };
+    for (const tcase& c : cases) {
+        addgrid(addobj3d(), c.cells, c.rolling, c.reversed);
+        zt_scn3d_ngonify(scene, c.level);
+        ASSERT_EQ(scene->nbobj3d, 1);
+        EXPECT_EQ(obj(0)->nbface, c.faces) << c.cells << (c.rolling ? " rolling" : " flat") << " level " << c.level;
+        EXPECT_EQ(digest(*obj(0)), c.digest) << c.cells << (c.rolling ? " rolling" : " flat") << " level " << c.level;
         zt_scn3d_deleteobj3d(scene, 0);
     }
 }

@@ -101,6 +101,25 @@ void writecorner(zt_tconverter3dline* line, const zt_tobj3d* obj, int face, int 
     zt_converter3d_lineappendint(line, n.firstcorner + corner);
 }
 
+// Whether the fan triangle of corners 0, k + 1 and k + 2 has an area: a polygon whose corners
+// run along a straight side (merged polygons do) fans into triangles of none there, which the
+// polygon does not have and readers take for lines.
+bool hasarea(const zt_tobj3d* obj, int face, int k)
+{
+    double p[3][3];
+    int row = 0;
+    for (int corner : {0, k + 1, k + 2}) {
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        zt_obj3d_getpointsrc3d(obj, zt_obj3d_getpointfaceindex(obj, face, corner), &x, &y, &z);
+        p[row][0] = x;
+        p[row][1] = y;
+        p[row++][2] = z;
+    }
+    const double a[3] = {p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+    const double b[3] = {p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+    return a[1] * b[2] - a[2] * b[1] != 0.0 || a[2] * b[0] - a[0] * b[2] != 0.0 || a[0] * b[1] - a[1] * b[0] != 0.0;
+}
+
 void writeface(zt_tscn3d* scene, const zt_tobj3d* obj, int face, numbering* n, int handle)
 {
     const int material = zt_obj3d_getfacematerial(obj, face, 0);
@@ -114,6 +133,8 @@ void writeface(zt_tscn3d* scene, const zt_tobj3d* obj, int face, numbering* n, i
     }
     const int corners = zt_obj3d_getnbpointface(obj, face);
     for (int k = 0; k < corners - 2; k++) {
+        if (!hasarea(obj, face, k))
+            continue;
         zt_converter3d_linebegin(&line, "f");
         for (int corner : {0, k + 1, k + 2})
             writecorner(&line, obj, face, corner, *n);
