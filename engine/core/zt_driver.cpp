@@ -207,10 +207,20 @@ void zt_driver_stop(zt_texternplugin* table, void* user)
     else
         lowdriver().stop(user);
     zt_mem_deallocdebug(table, kFile, __LINE__);
+    // The registry's uninstall clears the host's memory functions with the rest of its state,
+    // but the allocator gives its heaps back to where they came from: a heap of the host's
+    // allocation goes back through the host's deallocation, not into the Wii driver's heap.
+    const int memorywords[] = {ZT_PLUGIN_MEMALLOCFUNCTION, ZT_PLUGIN_MEMDEALLOCFUNCTION, ZT_PLUGIN_MEMREALLOCFUNCTION};
+    zt_tpluginword host[std::size(memorywords)];
+    for (size_t i = 0; i < std::size(memorywords); i++)
+        host[i] = zt_plugin_getword(memorywords[i]);
     zt_plugin_uninstall();
+    for (size_t i = 0; i < std::size(memorywords); i++)
+        zt_plugin_getword(memorywords[i]) = host[i];
     zt_mem_uninstall();
     leakreport();
     zt_lowmem_reset();
+    zt_plugin_install();
     lowdriver().uninstall();
     ended();
 }

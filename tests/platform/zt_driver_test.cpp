@@ -15,6 +15,7 @@
 #include "tests/support/zt_drivertest.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -330,5 +331,43 @@ TEST(DriverStartTest, ExternTableCarriesTheScriptAccessors)
     EXPECT_EQ(table->word[3], reinterpret_cast<void*>(zt_vek_getargumentint));
     EXPECT_EQ(table->word[8], reinterpret_cast<void*>(zt_vek_setargumentvoid));
     EXPECT_THROW(zt_driver_stop(table, nullptr), host_exit);
+}
+// Memory the host's functions gave at start goes back through them at stop, also when the stop
+// frees the registry's callbacks first: none of it is handed to the Wii driver's heap, none is
+// left behind.
+std::vector<void*>& hostblocks()
+{
+    static std::vector<void*> blocks;
+    return blocks;
+}
+void* hostalloc(unsigned int size)
+{
+    void* block = std::malloc(size);
+    hostblocks().push_back(block);
+    return block;
+}
+void hostfree(void* block)
+{
+    std::erase(hostblocks(), block);
+    std::free(block);
+}
+void* hostrealloc(void* block, unsigned int size)
+{
+    std::erase(hostblocks(), block);
+    void* moved = std::realloc(block, size);
+    hostblocks().push_back(moved);
+    return moved;
+}
+
+TEST(DriverStopTest, TheHostsMemoryGoesBackThroughTheHostsFunctions)
+{
+    hostblocks().clear();
+    host_os_setexitthrows(true);
+    zt_quindral_connect();
+    zt_texternplugin* table = zt_driver_start(-1, "", 1048576, nullptr, hostalloc, hostfree, hostrealloc, nullptr);
+    EXPECT_FALSE(hostblocks().empty());
+    zt_plugin_callbackinsert("zt_driver_runcb", reinterpret_cast<void*>(hostalloc));
+    EXPECT_THROW(zt_driver_stop(table, nullptr), host_exit);
+    EXPECT_EQ(hostblocks(), std::vector<void*>{});
 }
 } // namespace
