@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -50,8 +53,6 @@ struct towner
 
 float length3(const float* v) { return std::sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]); }
 
-tbox boxof(const zt_toctreenode& node) { return {{node.x, node.y, node.z}, {node.sizex, node.sizey, node.sizez}}; }
-
 void setbox(zt_toctreenode& node, const tbox& box)
 {
     node.x = box.c[0];
@@ -92,6 +93,11 @@ void freenode(zt_toctreenode& node)
     zt_array_free(&node.nbinclude, &node.include, kFile, __LINE__);
 }
 
+zt_toctree* newheader()
+{
+    return static_cast<zt_toctree*>(zt_mem_clearallocdebug(sizeof(zt_toctree), kFile, __LINE__));
+}
+
 void resolvechildren(zt_toctree* octree)
 {
     for (int32_t n = 0; n < octree->nbnode; n++) {
@@ -118,6 +124,27 @@ int32_t countlevels(const float* h, float minsize)
     return levels;
 }
 
+// A distinct node while the tree is built: nodes of the tree that split alike share one (see
+// tsplit). The build keeps them and their lists on the host and makes the engine's blocks once
+// the tree is done: the lists grow and shrink as items move down, and the engine's allocator,
+// which looks for a freed block's neighbours among the blocks around it, would search long
+// through the blocks of a large tree.
+struct tnode
+{
+    int32_t level = 0;
+    tbox box = {};
+    float radius = 0.0f;
+    std::vector<int32_t> child;
+    std::vector<zt_toctreeitem> include;
+    int32_t splitas = -1; // once its level is split: the node whose split it has (itself or one
+                          // with the same box and items)
+    int32_t lost = 0;     // items its children lost to rounding when it split
+};
+
+// The distinct nodes by index; node 0 is the root. Nodes keep their addresses as others are
+// appended.
+using tnodes = std::deque<tnode>;
+
 // Calls the callback in mode 0 from item 0 on, then from the item after each answer, until it
 // answers null; found gets every answer with its reach and radius. The callback's indices only
 // grow, so the scan ends.
@@ -140,24 +167,21 @@ void scanitems(const towner& w, const tbox& box, Found found)
 
 // The root collects every item of its box; its half sizes shrink to the items' largest reach.
 // Answers the reach of each item from the root's centre, three floats an item.
-std::vector<float> collectroot(zt_toctree* octree, const towner& w)
+std::vector<float> collectroot(tnode& root, const towner& w)
 {
-    zt_toctreenode& root = octree->node[0];
-    const float boxradius = length3(boxof(root).h);
+    const float boxradius = length3(root.box.h);
     float reach[3] = {0.0f, 0.0f, 0.0f};
     std::vector<float> reaches;
-    scanitems(w, boxof(root), [&](int32_t index, void* item, const float* r, float radius) {
-        appenditem(&root.nbinclude, &root.include, index, item);
+    scanitems(w, root.box, [&](int32_t index, void* item, const float* r, float radius) {
+        root.include.push_back({index, item});
         if (radius > root.radius)
             root.radius = std::min(radius, boxradius);
         for (int a = 0; a < 3; a++)
             reach[a] = std::max(reach[a], r[a]);
         reaches.insert(reaches.end(), r, r + 3);
     });
-    tbox box = boxof(root);
     for (int a = 0; a < 3; a++)
-        box.h[a] = std::min(box.h[a], reach[a]);
-    setbox(root, box);
+        root.box.h[a] = std::min(root.box.h[a], reach[a]);
     return reaches;
 }
 
@@ -190,24 +214,32 @@ struct titemboxes
     std::vector<tbox> box;
 };
 
-titemboxes itemboxes(const zt_toctreenode& root, const towner& w, const float* centre,
-                     const std::vector<float>& reaches)
+// Modes 1 and 2 of the owner's callback, asked with the node's centre: the item's position and
+// size; false when the owner answers null.
+bool itembox(const towner& w, const tnode& node, int32_t item, tbox* b)
+{
+    float radius = 0.0f;
+    const float* c = node.box.c;
+    int32_t index = item;
+    if (w.insert(&b->c[0], &b->c[1], &b->c[2], &radius, &index, w.owner, ZT_OCTREE_POSITION, c[0], c[1], c[2]) ==
+        nullptr)
+        return false;
+    index = item;
+    return w.insert(&b->h[0], &b->h[1], &b->h[2], &radius, &index, w.owner, ZT_OCTREE_SIZE, c[0], c[1], c[2]) !=
+           nullptr;
+}
+
+titemboxes itemboxes(const tnode& root, const towner& w, const std::vector<float>& reaches)
 {
     titemboxes boxes;
-    for (int32_t k = 0; k < root.nbinclude; k++) {
+    const float* centre = root.box.c;
+    for (size_t k = 0; k < root.include.size(); k++) {
         tbox b;
-        float radius = 0.0f;
-        int32_t index = root.include[k].index;
-        if (w.insert(&b.c[0], &b.c[1], &b.c[2], &radius, &index, w.owner, ZT_OCTREE_POSITION, root.x, root.y, root.z) ==
-            nullptr)
-            return {};
-        index = root.include[k].index;
-        if (w.insert(&b.h[0], &b.h[1], &b.h[2], &radius, &index, w.owner, ZT_OCTREE_SIZE, root.x, root.y, root.z) ==
-            nullptr)
+        if (!itembox(w, root, root.include[k].index, &b))
             return {};
         for (int a = 0; a < 3; a++) {
             const float reach = std::fabs(b.c[a] - centre[a]) + b.h[a];
-            if (!(std::fabs(reach - reaches[size_t(3 * k + a)]) <= roundoff(b.c[a], centre[a], b.h[a], reach)))
+            if (!(std::fabs(reach - reaches[3 * k + size_t(a)]) <= roundoff(b.c[a], centre[a], b.h[a], reach)))
                 return {};
         }
         boxes.index.push_back(root.include[k].index);
@@ -217,13 +249,13 @@ titemboxes itemboxes(const zt_toctreenode& root, const towner& w, const float* c
 }
 
 // The item boxes of the node's items, in the node's order; nulls without boxes.
-std::vector<const tbox*> boxesof(const zt_toctreenode& node, const titemboxes& boxes)
+std::vector<const tbox*> boxesof(const tnode& node, const titemboxes& boxes)
 {
-    std::vector<const tbox*> out(size_t(node.nbinclude), nullptr);
-    for (int32_t k = 0; k < node.nbinclude && !boxes.index.empty(); k++) {
+    std::vector<const tbox*> out(node.include.size(), nullptr);
+    for (size_t k = 0; k < node.include.size() && !boxes.index.empty(); k++) {
         const auto at = std::lower_bound(boxes.index.begin(), boxes.index.end(), node.include[k].index);
         if (at != boxes.index.end() && *at == node.include[k].index)
-            out[size_t(k)] = &boxes.box[size_t(at - boxes.index.begin())];
+            out[k] = &boxes.box[size_t(at - boxes.index.begin())];
     }
     return out;
 }
@@ -263,16 +295,17 @@ void candidates(const tbox& n, tbox* out)
 // growing index and the callback answers the first item from an index on that the box holds, so
 // one answer settles every parent item up to it: those before it lie outside, it lies inside.
 // Items whose boxes cannot lie inside are not asked about.
-void collect(const zt_toctreenode& parent, const towner& w, const tbox& box, const std::vector<const tbox*>& boxes,
+void collect(const tnode& parent, const towner& w, const tbox& box, const std::vector<const tbox*>& boxes,
              std::vector<zt_toctreeitem>* held)
 {
     held->clear();
-    for (int32_t k = 0; k < parent.nbinclude;) {
-        if (boxes[size_t(k)] != nullptr && !mayhold(box, *boxes[size_t(k)])) {
+    const std::vector<zt_toctreeitem>& items = parent.include;
+    for (size_t k = 0; k < items.size();) {
+        if (boxes[k] != nullptr && !mayhold(box, *boxes[k])) {
             k++;
             continue;
         }
-        const int32_t from = parent.include[k].index;
+        const int32_t from = items[k].index;
         int32_t found = from;
         float reach[3];
         float radius = 0.0f;
@@ -282,159 +315,148 @@ void collect(const zt_toctreenode& parent, const towner& w, const tbox& box, con
             k++;
             continue;
         }
-        while (k < parent.nbinclude && parent.include[k].index < found)
+        while (k < items.size() && items[k].index < found)
             k++;
-        if (k < parent.nbinclude && parent.include[k].index == found)
-            held->push_back(parent.include[k++]);
+        if (k < items.size() && items[k].index == found)
+            held->push_back(items[k++]);
     }
 }
 
 // Every candidate box that holds items of node n becomes a child of it holding them.
-void makechildren(zt_toctree* octree, const towner& w, int32_t n, const titemboxes& rootboxes)
+void makechildren(tnodes& nodes, const towner& w, int32_t n, const titemboxes& rootboxes)
 {
+    tnode& node = nodes[size_t(n)];
     tbox boxes[kCandidates];
-    candidates(boxof(octree->node[n]), boxes);
-    const int32_t level = octree->node[n].level + 1;
-    const std::vector<const tbox*> parentboxes = boxesof(octree->node[n], rootboxes);
+    candidates(node.box, boxes);
+    const std::vector<const tbox*> parentboxes = boxesof(node, rootboxes);
     std::vector<zt_toctreeitem> held;
     for (const tbox& box : boxes) {
-        collect(octree->node[n], w, box, parentboxes, &held);
+        collect(node, w, box, parentboxes, &held);
         if (held.empty())
             continue;
-        const int32_t c = octree->nbnode;
-        zt_toctreenode* child = zt_array_insertcell(&octree->nbnode, &octree->node, c, kFile, __LINE__);
-        if (child == nullptr)
-            return;
-        child->level = level;
-        setbox(*child, box);
-        zt_array_copy(&child->nbinclude, &child->include, int32_t(held.size()), held.data(), kFile, __LINE__);
-        zt_toctreenode& node = octree->node[n];
-        if (zt_toctreechild* entry = zt_array_insertcell(&node.nbchild, &node.child, node.nbchild, kFile, __LINE__))
-            *entry = {c, nullptr};
+        node.child.push_back(int32_t(nodes.size()));
+        nodes.push_back({node.level + 1, box, 0.0f, {}, held});
     }
 }
 
 // The node's box becomes the box spanning its items' position +- size, enlarged by 0.5.
-void fit(zt_toctreenode& node, const towner& w)
+void fit(tnode& node, const towner& w)
 {
     float lo[3] = {INFINITY, INFINITY, INFINITY};
     float hi[3] = {-INFINITY, -INFINITY, -INFINITY};
     bool any = false;
-    for (int32_t k = 0; k < node.nbinclude; k++) {
-        float p[3];
-        float s[3];
-        float radius = 0.0f;
-        int32_t index = node.include[k].index;
-        if (w.insert(&p[0], &p[1], &p[2], &radius, &index, w.owner, ZT_OCTREE_POSITION, node.x, node.y, node.z) ==
-            nullptr)
-            continue;
-        index = node.include[k].index;
-        if (w.insert(&s[0], &s[1], &s[2], &radius, &index, w.owner, ZT_OCTREE_SIZE, node.x, node.y, node.z) == nullptr)
+    for (const zt_toctreeitem& item : node.include) {
+        tbox b;
+        if (!itembox(w, node, item.index, &b))
             continue;
         any = true;
         for (int a = 0; a < 3; a++) {
-            lo[a] = std::min(lo[a], p[a] - s[a]);
-            hi[a] = std::max(hi[a], p[a] + s[a]);
+            lo[a] = std::min(lo[a], b.c[a] - b.h[a]);
+            hi[a] = std::max(hi[a], b.c[a] + b.h[a]);
         }
     }
     if (!any)
         return;
-    tbox box;
     for (int a = 0; a < 3; a++) {
-        box.c[a] = (lo[a] + hi[a]) * 0.5f;
-        box.h[a] = (hi[a] - lo[a]) * 0.5f + kEnlarge;
+        node.box.c[a] = (lo[a] + hi[a]) * 0.5f;
+        node.box.h[a] = (hi[a] - lo[a]) * 0.5f + kEnlarge;
     }
-    setbox(node, box);
-    node.radius = length3(box.h);
+    node.radius = length3(node.box.h);
 }
 
 // Keeps the entries of a node's include list for which keep(position) holds.
 template <typename Keep>
-void filterincludes(zt_toctreenode& node, Keep keep)
+void filterincludes(tnode& node, Keep keep)
 {
-    int32_t kept = 0;
-    for (int32_t k = 0; k < node.nbinclude; k++)
+    size_t kept = 0;
+    for (size_t k = 0; k < node.include.size(); k++)
         if (keep(k))
             node.include[kept++] = node.include[k];
-    zt_array_deleteblock(&node.nbinclude, &node.include, kept, node.nbinclude - kept, kFile, __LINE__);
+    node.include.resize(kept);
 }
 
 // An item held by several children stays only in the smallest of them: the smaller radius, at
 // equal radius the smaller reach the owner reports for the item in each box, and in all that
 // tie. Children list their items in their parent's order, so one cursor per child finds them.
-void share(zt_toctree* octree, const towner& w, int32_t n, int32_t first, int32_t count)
+void share(tnodes& nodes, const towner& w, int32_t n, int32_t first, int32_t count)
 {
-    std::vector<int32_t> cursor(static_cast<size_t>(count), 0);
+    const auto child = [&](int32_t c) -> tnode& { return nodes[size_t(first + c)]; };
+    std::vector<size_t> cursor(static_cast<size_t>(count), 0);
     std::vector<std::vector<char>> drop(static_cast<size_t>(count));
     for (int32_t c = 0; c < count; c++)
-        drop[size_t(c)].assign(size_t(octree->node[first + c].nbinclude), 0);
-    const zt_toctreenode& parent = octree->node[n];
+        drop[size_t(c)].assign(child(c).include.size(), 0);
     std::vector<int32_t> holders;
     std::vector<float> keys;
-    for (int32_t k = 0; k < parent.nbinclude; k++) {
-        const int32_t index = parent.include[k].index;
+    for (const zt_toctreeitem& item : nodes[size_t(n)].include) {
         holders.clear();
         for (int32_t c = 0; c < count; c++) {
-            const zt_toctreenode& child = octree->node[first + c];
-            int32_t& at = cursor[size_t(c)];
-            if (at < child.nbinclude && child.include[at].index == index)
+            const size_t at = cursor[size_t(c)];
+            if (at < child(c).include.size() && child(c).include[at].index == item.index)
                 holders.push_back(c);
         }
         if (holders.size() > 1) {
             float best = INFINITY;
             for (int32_t c : holders)
-                best = std::min(best, octree->node[first + c].radius);
+                best = std::min(best, child(c).radius);
             keys.assign(holders.size(), INFINITY);
             float bestreport = INFINITY;
             for (size_t h = 0; h < holders.size(); h++) {
-                const zt_toctreenode& child = octree->node[first + holders[h]];
-                if (child.radius != best)
+                if (child(holders[h]).radius != best)
                     continue;
-                holds(w, boxof(child), index, &keys[h]);
+                holds(w, child(holders[h]).box, item.index, &keys[h]);
                 bestreport = std::min(bestreport, keys[h]);
             }
             for (size_t h = 0; h < holders.size(); h++) {
-                const bool smallest = octree->node[first + holders[h]].radius == best && !(keys[h] > bestreport);
-                drop[size_t(holders[h])][size_t(cursor[size_t(holders[h])])] = smallest ? 0 : 1;
+                const bool smallest = child(holders[h]).radius == best && !(keys[h] > bestreport);
+                drop[size_t(holders[h])][cursor[size_t(holders[h])]] = smallest ? 0 : 1;
             }
         }
         for (int32_t c : holders)
             cursor[size_t(c)]++;
     }
     for (int32_t c = 0; c < count; c++)
-        filterincludes(octree->node[first + c], [&](int32_t k) { return drop[size_t(c)][size_t(k)] == 0; });
+        filterincludes(child(c), [&](size_t k) { return drop[size_t(c)][k] == 0; });
 }
 
 // A child as large as its parent gives its items back; a smaller one takes them from the parent.
-void movedown(zt_toctree* octree, int32_t n, int32_t first, int32_t count)
+void movedown(tnodes& nodes, int32_t n, int32_t first, int32_t count)
 {
     std::unordered_set<int32_t> moved;
-    const tbox parent = boxof(octree->node[n]);
+    tnode& node = nodes[size_t(n)];
     for (int32_t c = first; c < first + count; c++) {
-        zt_toctreenode& child = octree->node[c];
-        const tbox box = boxof(child);
-        const float d[3] = {parent.h[0] - box.h[0], parent.h[1] - box.h[1], parent.h[2] - box.h[2]};
+        tnode& child = nodes[size_t(c)];
+        const float d[3] = {node.box.h[0] - child.box.h[0], node.box.h[1] - child.box.h[1],
+                            node.box.h[2] - child.box.h[2]};
         if (length3(d) <= kSameSize) {
-            zt_array_free(&child.nbinclude, &child.include, kFile, __LINE__);
+            child.include.clear();
             continue;
         }
-        for (int32_t k = 0; k < child.nbinclude; k++)
-            moved.insert(child.include[k].index);
+        for (const zt_toctreeitem& item : child.include)
+            moved.insert(item.index);
     }
-    zt_toctreenode& node = octree->node[n];
-    filterincludes(node, [&](int32_t k) { return moved.count(node.include[k].index) == 0; });
+    filterincludes(node, [&](size_t k) { return moved.count(node.include[k].index) == 0; });
 }
 
-// The fitted boxes must still hold their items; rounding may have cut one off.
-void checkchildren(const zt_toctree* octree, const towner& w, int32_t first, int32_t count)
+void warnimprecision()
 {
+    zt_winbox_printcolorconsol("zt_octree_new() error: Float imprecision detected!", kErrorColour);
+}
+
+// The fitted boxes must still hold their items; rounding may have cut one off. Answers how many
+// were.
+int32_t checkchildren(const tnodes& nodes, const towner& w, int32_t first, int32_t count)
+{
+    int32_t lost = 0;
     for (int32_t c = first; c < first + count; c++) {
-        const zt_toctreenode& child = octree->node[c];
+        const tnode& child = nodes[size_t(c)];
         float radius = 0.0f;
-        for (int32_t k = 0; k < child.nbinclude; k++)
-            if (!holds(w, boxof(child), child.include[k].index, &radius))
-                zt_winbox_printcolorconsol("zt_octree_new() error: Float imprecision detected!", kErrorColour);
+        for (const zt_toctreeitem& item : child.include)
+            if (!holds(w, child.box, item.index, &radius)) {
+                warnimprecision();
+                lost++;
+            }
     }
+    return lost;
 }
 
 // Removes every node whose subtree holds no item, renumbering the child entries (their pointers
@@ -476,51 +498,193 @@ void prune(zt_toctree* octree)
     zt_array_deleteblock(&octree->nbnode, &octree->node, kept, count - kept, kFile, __LINE__);
 }
 
-// Removes the children of node n (from first on, the last nodes of the array) that hold no item:
-// no other node empties. n itself keeps each of its items that no kept child took, and every
-// other node held an item or had a child when n was split (only a root without items holds
-// none, and then the build finds no tree either way).
-void prunechildren(zt_toctree* octree, int32_t n, int32_t first)
+// Removes the children of node n (from first on, the last nodes) that hold no item: no other
+// node empties. n itself keeps each of its items that no kept child took, and every other node
+// held an item or had a child when n was split (only a root without items holds none, and then
+// the build finds no tree either way).
+void prunechildren(tnodes& nodes, int32_t n, int32_t first)
 {
-    const int32_t count = octree->nbnode;
-    std::vector<int32_t> newindex(size_t(count - first), -1);
+    std::vector<int32_t> newindex(nodes.size() - size_t(first), -1);
     int32_t kept = first;
-    for (int32_t c = first; c < count; c++) {
-        if (octree->node[c].nbinclude == 0) {
-            freenode(octree->node[c]);
+    for (size_t c = size_t(first); c < nodes.size(); c++) {
+        if (nodes[c].include.empty())
             continue;
-        }
-        newindex[size_t(c - first)] = kept;
-        octree->node[kept++] = octree->node[c];
+        newindex[c - size_t(first)] = kept;
+        if (size_t(kept) != c)
+            nodes[size_t(kept)] = std::move(nodes[c]);
+        kept++;
     }
-    zt_toctreenode& node = octree->node[n];
-    int32_t k2 = 0;
-    for (int32_t k = 0; k < node.nbchild; k++) {
-        const int32_t c = node.child[k].index;
+    nodes.resize(size_t(kept));
+    std::vector<int32_t>& children = nodes[size_t(n)].child;
+    size_t k2 = 0;
+    for (int32_t c : children)
         if (newindex[size_t(c - first)] >= 0)
-            node.child[k2++] = {newindex[size_t(c - first)], nullptr};
-    }
-    zt_array_deleteblock(&node.nbchild, &node.child, k2, node.nbchild - k2, kFile, __LINE__);
-    zt_array_deleteblock(&octree->nbnode, &octree->node, kept, count - kept, kFile, __LINE__);
+            children[k2++] = newindex[size_t(c - first)];
+    children.resize(k2);
 }
 
 // Splits node n into the candidate boxes that hold items and settles which node keeps each
-// item.
-void subdivide(zt_toctree* octree, const towner& w, int32_t n, const titemboxes& rootboxes)
+// item. Answers how many items the fitted children lost to rounding.
+int32_t subdivide(tnodes& nodes, const towner& w, int32_t n, const titemboxes& rootboxes)
 {
-    const int32_t first = octree->nbnode;
-    makechildren(octree, w, n, rootboxes);
-    const int32_t count = octree->nbnode - first;
+    const int32_t first = int32_t(nodes.size());
+    makechildren(nodes, w, n, rootboxes);
+    const int32_t count = int32_t(nodes.size()) - first;
     if (count == 0)
-        return;
+        return 0;
     for (int32_t c = first; c < first + count; c++)
-        fit(octree->node[c], w);
-    share(octree, w, n, first, count);
+        fit(nodes[size_t(c)], w);
+    share(nodes, w, n, first, count);
     for (int32_t c = first; c < first + count; c++)
-        fit(octree->node[c], w);
-    movedown(octree, n, first, count);
-    checkchildren(octree, w, first, count);
-    prunechildren(octree, n, first);
+        fit(nodes[size_t(c)], w);
+    movedown(nodes, n, first, count);
+    const int32_t lost = checkchildren(nodes, w, first, count);
+    prunechildren(nodes, n, first);
+    return lost;
+}
+
+// A node's split depends only on its box and its items: nodes of one level that have the same
+// ones split the same way. On flat geometry they abound: an item on the middle plane of its
+// node stays in two sibling children whose fitted boxes are the same, and their subtrees repeat
+// each other down to the last level. The tree's nodes are therefore kept as references to
+// distinct nodes, and a node that has the box and items of one that split shares that one's
+// outcome, its children included, without asking the owner again. The splits of a level are
+// found by the bit patterns of the node's box and the run of its items before it split.
+struct tsplit
+{
+    uint32_t box[6];
+    size_t first;
+    size_t count;
+    int32_t node;
+};
+
+struct tsplits
+{
+    std::vector<int32_t> items; // the runs of items
+    std::unordered_multimap<uint64_t, tsplit> byhash;
+};
+
+void boxbits(const tnode& node, uint32_t* bits)
+{
+    std::memcpy(bits, node.box.c, sizeof node.box.c);
+    std::memcpy(bits + 3, node.box.h, sizeof node.box.h);
+}
+
+uint64_t splithash(const uint32_t* bits, const tnode& node)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](uint32_t word) { hash = (hash ^ word) * 1099511628211ull; };
+    for (int k = 0; k < 6; k++)
+        mix(bits[k]);
+    for (const zt_toctreeitem& item : node.include)
+        mix(uint32_t(item.index));
+    return hash;
+}
+
+const tsplit* findsplit(const tsplits& splits, uint64_t hash, const uint32_t* bits, const tnode& node)
+{
+    const auto same = [&](const tsplit& s) {
+        const auto items = splits.items.begin() + ptrdiff_t(s.first);
+        return std::equal(bits, bits + 6, s.box) && s.count == node.include.size() &&
+               std::equal(node.include.begin(), node.include.end(), items,
+                          [](const zt_toctreeitem& item, int32_t index) { return item.index == index; });
+    };
+    const auto [first, last] = splits.byhash.equal_range(hash);
+    for (auto at = first; at != last; ++at)
+        if (same(at->second))
+            return &at->second;
+    return nullptr;
+}
+
+void warnlost(int32_t lost)
+{
+    for (int32_t k = 0; k < lost; k++)
+        warnimprecision();
+}
+
+// Splits distinct node n, or (splits given) lets it share the split of an earlier node of its
+// level with the same box and items, whose rounding losses are reported again.
+void splitnode(tnodes& nodes, int32_t n, const towner& w, const titemboxes& rootboxes, tsplits* splits)
+{
+    tnode& node = nodes[size_t(n)];
+    if (splits != nullptr) {
+        tsplit made = {};
+        boxbits(node, made.box);
+        const uint64_t hash = splithash(made.box, node);
+        if (const tsplit* found = findsplit(*splits, hash, made.box, node)) {
+            node.splitas = found->node;
+            warnlost(nodes[size_t(found->node)].lost);
+            return;
+        }
+        made.first = splits->items.size();
+        made.count = node.include.size();
+        for (const zt_toctreeitem& item : node.include)
+            splits->items.push_back(item.index);
+        made.node = n;
+        splits->byhash.emplace(hash, made);
+    }
+    node.lost = subdivide(nodes, w, n, rootboxes);
+    node.splitas = n;
+}
+
+// Splits the tree's nodes of one level in order (distinct nodes, each entry becoming the node
+// that split for it) and answers the next level's, the children of each in turn. A distinct node
+// met again repeats its rounding losses. Without reuse every node of the tree is a distinct node
+// of its own and splits.
+std::vector<int32_t> splitlevel(tnodes& nodes, std::vector<int32_t>& level, const towner& w,
+                                const titemboxes& rootboxes, bool reuse)
+{
+    tsplits splits;
+    std::vector<int32_t> next;
+    for (int32_t& n : level) {
+        if (nodes[size_t(n)].splitas < 0)
+            splitnode(nodes, n, w, rootboxes, reuse ? &splits : nullptr);
+        else
+            warnlost(nodes[size_t(nodes[size_t(n)].splitas)].lost);
+        n = nodes[size_t(n)].splitas;
+        const std::vector<int32_t>& children = nodes[size_t(n)].child;
+        next.insert(next.end(), children.begin(), children.end());
+    }
+    return next;
+}
+
+// A list of the built tree in a block of its own size, null when empty. As a growable array a
+// list would take 32 cells, and most nodes of a large tree hold one or two items;
+// zt_octree_nodeinsertinclude adopts the block as a growable array before it inserts.
+template <typename T>
+void exactlist(int32_t* count, T** data, const std::vector<T>& from)
+{
+    *data =
+        from.empty() ? nullptr : static_cast<T*>(zt_mem_allocdebug(unsigned(from.size() * sizeof(T)), kFile, __LINE__));
+    *count = *data != nullptr ? int32_t(from.size()) : 0;
+    if (*data != nullptr)
+        std::copy(from.begin(), from.end(), *data);
+}
+
+// The tree as the engine's record, levels one after the other, each node's children numbered
+// in turn after the node's level, their pointers resolved; each list in a block of its own.
+zt_toctree* publish(const tnodes& nodes, const std::vector<std::vector<int32_t>>& levels, int32_t count)
+{
+    zt_toctree* octree = newheader();
+    octree->nblevel = int32_t(levels.size()) - 1;
+    zt_array_create(&octree->nbnode, &octree->node, count, kFile, __LINE__);
+    std::vector<zt_toctreechild> children;
+    int32_t n = 0;
+    int32_t next = 1;
+    for (const std::vector<int32_t>& level : levels)
+        for (int32_t d : level) {
+            const tnode& from = nodes[size_t(d)];
+            zt_toctreenode& node = octree->node[n++];
+            node.level = from.level;
+            setbox(node, from.box);
+            node.radius = from.radius;
+            children.clear();
+            for (size_t k = 0; k < from.child.size(); k++, next++)
+                children.push_back({next, &octree->node[next]});
+            exactlist(&node.nbchild, &node.child, children);
+            exactlist(&node.nbinclude, &node.include, from.include);
+        }
+    return octree;
 }
 
 // Items the owner keeps outside the tree: the callback is asked without box.
@@ -539,20 +703,23 @@ void collectexcludes(zt_toctree* octree, const towner& w)
 }
 
 // An item in two nodes is handed twice to every walk that reaches both: reported, not fatal.
+// Built trees hold indices the owner answered, from 0 to below its item count.
 void checkdoubles(const zt_toctree* octree)
 {
-    std::vector<int32_t> indices;
+    int32_t last = -1;
     for (int32_t n = 0; n < octree->nbnode; n++)
         for (int32_t k = 0; k < octree->node[n].nbinclude; k++)
-            indices.push_back(octree->node[n].include[k].index);
-    std::sort(indices.begin(), indices.end());
-    if (std::adjacent_find(indices.begin(), indices.end()) != indices.end())
-        zt_winbox_printcolorconsol("Internal error, octree redondancies error!", kErrorColour);
-}
-
-zt_toctree* newheader()
-{
-    return static_cast<zt_toctree*>(zt_mem_clearallocdebug(sizeof(zt_toctree), kFile, __LINE__));
+            last = std::max(last, octree->node[n].include[k].index);
+    std::vector<bool> held(size_t(last) + 1, false);
+    for (int32_t n = 0; n < octree->nbnode; n++)
+        for (int32_t k = 0; k < octree->node[n].nbinclude; k++) {
+            const auto index = size_t(octree->node[n].include[k].index);
+            if (held[index]) {
+                zt_winbox_printcolorconsol("Internal error, octree redondancies error!", kErrorColour);
+                return;
+            }
+            held[index] = true;
+        }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -719,34 +886,39 @@ void writenode(int handle, const zt_toctreenode& node)
 zt_toctree* zt_octree_new(zt_toctreeinsert insert, void* owner, float x, float y, float z, float sizex, float sizey,
                           float sizez, float minsize)
 {
+    const float centre[3] = {x, y, z};
+    const float half[3] = {sizex, sizey, sizez};
+    return zt_octree_build(insert, owner, centre, half, minsize, true);
+}
+
+zt_toctree* zt_octree_build(zt_toctreeinsert insert, void* owner, const float* centre, const float* half, float minsize,
+                            bool reuse)
+{
     // A minimum size of 0 or less would never stop the halving.
     if (insert == nullptr || !(minsize > 0.0f))
         return nullptr;
-    const tbox box = {{x, y, z}, {sizex + kEnlarge, sizey + kEnlarge, sizez + kEnlarge}};
-    for (float f : {x, y, z, box.h[0], box.h[1], box.h[2]})
-        if (!std::isfinite(f))
+    tnodes nodes(1);
+    tnode& root = nodes[0];
+    for (int a = 0; a < 3; a++) {
+        root.box.c[a] = centre[a];
+        root.box.h[a] = half[a] + kEnlarge;
+        if (!std::isfinite(root.box.c[a]) || !std::isfinite(root.box.h[a]))
             return nullptr;
-    const int32_t levels = countlevels(box.h, minsize);
-    if (levels < 2)
-        return nullptr;
-    zt_toctree* octree = newheader();
-    octree->nblevel = levels;
-    zt_toctreenode* root = zt_array_insertcell(&octree->nbnode, &octree->node, 0, kFile, __LINE__);
-    if (root != nullptr)
-        setbox(*root, box);
-    const towner w = {insert, owner};
-    titemboxes rootboxes;
-    if (root != nullptr)
-        rootboxes = itemboxes(octree->node[0], w, box.c, collectroot(octree, w));
-    for (int32_t level = 0; level < levels; level++)
-        for (int32_t n = 0; n < octree->nbnode; n++)
-            if (octree->node[n].level == level)
-                subdivide(octree, w, n, rootboxes);
-    if (octree->nbnode < 2) {
-        zt_octree_free(octree);
-        return nullptr;
     }
-    resolvechildren(octree);
+    const int32_t levelcount = countlevels(root.box.h, minsize);
+    if (levelcount < 2)
+        return nullptr;
+    const towner w = {insert, owner};
+    const titemboxes rootboxes = itemboxes(root, w, collectroot(root, w));
+    std::vector<std::vector<int32_t>> levels = {{0}};
+    size_t count = 1;
+    for (int32_t level = 0; level < levelcount; level++) {
+        levels.push_back(splitlevel(nodes, levels.back(), w, rootboxes, reuse));
+        count += levels.back().size();
+    }
+    if (count < 2 || count > size_t(INT32_MAX))
+        return nullptr;
+    zt_toctree* octree = publish(nodes, levels, int32_t(count));
     collectexcludes(octree, w);
     if (zt_sys_getdebugmode() != 0)
         checkdoubles(octree);
@@ -876,6 +1048,8 @@ void zt_octree_nodeinsertinclude(zt_toctree* octree, int32_t node, int32_t posit
     zt_toctreenode& n = octree->node[node];
     if (position < 0 || position > n.nbinclude)
         return;
+    // A built tree holds its lists in blocks of their own size.
+    zt_array_aquiredebug(n.nbinclude, reinterpret_cast<void**>(&n.include), sizeof(zt_toctreeitem), kFile, __LINE__);
     zt_array_insertcell(&n.nbinclude, &n.include, position, kFile, __LINE__);
     resolvechildren(octree);
 }

@@ -40,10 +40,12 @@ struct zt_toctreenode
     float sizey;
     float sizez;
     float radius; // radius of the box's bounding sphere
+    // A built tree holds each list in a block of its own size; a loaded or copied one as a
+    // growable array.
     int32_t nbchild;
-    zt_toctreechild* child; // growable array
+    zt_toctreechild* child;
     int32_t nbinclude;
-    zt_toctreeitem* include; // growable array: the items held by this node
+    zt_toctreeitem* include; // the items held by this node
 };
 
 // The header; owners keep it inside their own record and copy a built or loaded header into it.
@@ -94,6 +96,12 @@ struct zt_toctreewalk
 // frees the returned block.
 zt_toctree* zt_octree_new(zt_toctreeinsert insert, void* owner, float x, float y, float z, float sizex, float sizey,
                           float sizez, float minsize);
+// zt_octree_new over a centre and half sizes of three floats each. With reuse, the build splits
+// a node like an earlier node of its level whose box and items are the same, without asking the
+// owner again (its answers depend only on the box and the item); without, it splits every node
+// and builds the same tree more slowly.
+zt_toctree* zt_octree_build(zt_toctreeinsert insert, void* owner, const float* centre, const float* half, float minsize,
+                            bool reuse);
 // Reads the first "OTRE" chunk found from start; a new header whose child and item pointers stay
 // unresolved until zt_octree_updatepointer, or null.
 zt_toctree* zt_octree_loadchunck(int handle, int end, int start);

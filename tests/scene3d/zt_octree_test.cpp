@@ -31,6 +31,7 @@ struct towner
 {
     std::vector<tbox> items;
     int calls = 0;
+    float shift = 0.0f; // mode 1 reports the items' positions this far off along x
 };
 
 // The owner's callback: mode 0 finds the first item from *index on that lies inside the box and
@@ -68,6 +69,8 @@ void* insertbox(float* hx, float* hy, float* hz, float* radius, int32_t* index, 
     const tbox& b = o->items[size_t(*index)];
     for (int a = 0; a < 3; a++)
         *half[a] = mode == ZT_OCTREE_POSITION ? b.c[a] : b.h[a];
+    if (mode == ZT_OCTREE_POSITION)
+        *hx += o->shift;
     if (mode == ZT_OCTREE_SIZE)
         *radius = std::sqrt((b.h[0] * b.h[0] + b.h[1] * b.h[1]) + b.h[2] * b.h[2]);
     return &o->items[size_t(*index)];
@@ -300,6 +303,113 @@ TEST_F(ZtOctreeTest, DoubledItemsAreReportedNotFatal)
     twalk w;
     walkall(w);
     EXPECT_EQ(int(w.items.size()), holders);
+}
+
+// A terrain of 12 x 12 squares of 1 x 1, two items a square (as the two triangles of a cell),
+// their heights a wave of that amplitude. Flat, every item lies on the middle plane of its node,
+// where sibling children tie.
+std::vector<tbox> terrain(float wave)
+{
+    std::vector<tbox> items;
+    for (int i = 0; i < 12; i++)
+        for (int j = 0; j < 12; j++) {
+            const float height = wave * std::sin(0.7f * float(i)) * std::cos(0.4f * float(j));
+            for (int twice = 0; twice < 2; twice++)
+                items.push_back({{float(i) + 0.5f, height, float(j) + 0.5f}, {0.5f, wave * 0.25f, 0.5f}});
+        }
+    return items;
+}
+
+// Nodes of a level with the same box and items split alike: the build that lets them share the
+// first one's split asks the owner less and makes the same tree, node for node and entry for
+// entry, with the same reports in the same order (the rounding losses of a shared split are
+// reported again for every node that has it).
+TEST_F(ZtOctreeTest, SharedSplitsBuildTheSameTree)
+{
+    struct tcase
+    {
+        const char* what;
+        std::vector<tbox> items;
+        tbox box;
+        float shift;
+        bool shares;
+    };
+    const tbox grid = {{6.0f, 0.0f, 6.0f}, {6.0f, 0.0f, 6.0f}};
+    const tbox rolling = {{6.0f, 0.0f, 6.0f}, {6.0f, 0.8f, 6.0f}};
+    const tcase cases[] = {
+        {"flat: tied siblings", terrain(0.0f), grid, 0.0f, true},
+        {"rolling", terrain(0.8f), rolling, 0.0f, false},
+        {"flat, positions off: fitted children lose items", terrain(0.0f), grid, 0.75f, true},
+        {"two nodes of a level with the same box and not the same items",
+         {{{10.5f, 0.0f, 5.5f}, {1.0f, 0.25f, 1.0f}},
+          {{10.5f, 0.0f, 5.5f}, {1.0f, 0.25f, 0.5f}},
+          {{14.5f, 0.25f, 8.5f}, {1.0f, 0.0f, 1.0f}},
+          {{9.5f, 0.0f, 8.5f}, {1.0f, 0.25f, 0.5f}},
+          {{13.5f, 0.0f, 6.5f}, {0.5f, 0.0f, 1.0f}},
+          {{13.5f, 0.0f, 15.5f}, {0.5f, 0.0f, 0.5f}}},
+         {{8.0f, 0.5f, 8.0f}, {8.5f, 1.0f, 8.5f}},
+         0.0f,
+         false},
+    };
+    zt_sys_setdebugmode(1);
+    for (const tcase& c : cases) {
+        owner = towner{};
+        owner.items = c.items;
+        owner.shift = c.shift;
+        output().clear();
+        zt_toctree* plain = zt_octree_build(insertbox, &owner, c.box.c, c.box.h, 0.5f, false);
+        const int plaincalls = owner.calls;
+        const std::vector<std::string> plainlines = output().console;
+        owner.calls = 0;
+        output().clear();
+        octree = zt_octree_build(insertbox, &owner, c.box.c, c.box.h, 0.5f, true);
+        ASSERT_NE(plain, nullptr) << c.what;
+        ASSERT_NE(octree, nullptr) << c.what;
+        EXPECT_EQ(save(octree), save(plain)) << c.what;
+        ASSERT_EQ(octree->nbnode, plain->nbnode) << c.what;
+        for (int32_t n = 0; n < octree->nbnode; n++) {
+            const zt_toctreenode& a = octree->node[n];
+            const zt_toctreenode& b = plain->node[n];
+            for (int32_t k = 0; k < a.nbinclude; k++)
+                EXPECT_EQ(a.include[k].item, b.include[k].item) << c.what << " node " << n;
+            for (int32_t k = 0; k < a.nbchild; k++)
+                EXPECT_EQ(a.child[k].node - octree->node, b.child[k].node - plain->node) << c.what << " node " << n;
+        }
+        EXPECT_EQ(output().console, plainlines) << c.what;
+        EXPECT_EQ(output().printed("Float imprecision detected!"), c.shift != 0.0f) << c.what;
+        if (c.shares) {
+            EXPECT_TRUE(output().printed("Internal error, octree redondancies error!")) << c.what;
+            EXPECT_LT(owner.calls, plaincalls) << c.what;
+        }
+        if (c.shift == 0.0f)
+            checktree(octree);
+        zt_octree_free(plain);
+        zt_octree_free(octree);
+        octree = nullptr;
+    }
+}
+
+// A built tree holds each list in a block of its own size; entries inserted into it find room.
+TEST_F(ZtOctreeTest, BuiltListsTakeInsertedEntries)
+{
+    grid(3);
+    octree = build(10.0f, 1.0f);
+    ASSERT_NE(octree, nullptr);
+    int32_t n = 0;
+    while (n < octree->nbnode && octree->node[n].nbinclude == 0)
+        n++;
+    ASSERT_LT(n, octree->nbnode);
+    const std::vector<zt_toctreeitem> held(octree->node[n].include,
+                                           octree->node[n].include + octree->node[n].nbinclude);
+    for (int k = 0; k < 40; k++)
+        zt_octree_nodeinsertinclude(octree, n, 0);
+    zt_lowmem_checkalldebug(kFile, __LINE__);
+    const zt_toctreenode& node = octree->node[n];
+    ASSERT_EQ(node.nbinclude, int32_t(held.size()) + 40);
+    for (int32_t k = 0; k < 40; k++)
+        EXPECT_EQ(node.include[k].index, 0);
+    for (size_t k = 0; k < held.size(); k++)
+        EXPECT_EQ(node.include[40 + k].item, held[k].item);
 }
 
 TEST_F(ZtOctreeTest, WalkHandsOverEveryItem)
