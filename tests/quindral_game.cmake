@@ -130,6 +130,19 @@ file(SHA256 ${WORK}/banner-nand/banner.bin kept)
 if(NOT kept STREQUAL stored)
   message(SEND_ERROR "no-banner-picture: the stored banner was rewritten")
 endif()
+# A banner picture shorter than the banner's is said short once, with the disc folder, and fails
+# the run as a missing one does; the stored banner stays as it is.
+file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/short-banner)
+file(WRITE ${WORK}/short-banner/wii/savebanner.raw "not a whole picture")
+file(COPY ${GAMENAND}/ DESTINATION ${WORK}/short-banner-nand)
+case(short-banner-picture CUT DISC short-banner NAND ${WORK}/short-banner-nand STATUS 1 LINE "${missed}"
+     ARGS --events ${WORK}/skip.txt)
+string(REGEX MATCHALL "save banner error: '[^']*/short-banner/wii/savebanner.raw' is too short!\n" said "${case_err}")
+list(LENGTH said times)
+file(SHA256 ${WORK}/short-banner-nand/banner.bin kept)
+if(NOT times EQUAL 1 OR NOT kept STREQUAL stored)
+  message(SEND_ERROR "short-banner-picture: said ${times} times, or the stored banner rewritten: ${case_err}")
+endif()
 
 # A folder without the game's start-up files (a slip such as samples/game for
 # build/samples/game): its frames (the main menu, black, until the events end), then the line

@@ -736,7 +736,7 @@ bool nogame()
     return true;
 }
 
-// The files the game reported missing, by their path in the disc folder.
+// The files the game reported missing or short, by their path in the disc folder.
 std::set<std::string> g_missing;
 
 // A game run whose game could not go on (its loop ended at a game state without a mini-game), or
@@ -753,24 +753,35 @@ bool gamefailed()
     return GameMainFailed() || !g_missing.empty();
 }
 
-// A game's missing file: the driver prints the game's "File '...' not found." on the console
-// twice and shows it in a message box; a game run shows it once, on the error output, with the
-// disc folder before the name, the first time the game misses it. Every other line goes where
-// it would.
+// The driver's lines that name a disc file the game could not read: one it lacks, and a save
+// banner's picture or icon shorter than the banner's part.
+struct tfileline
+{
+    const char* head;
+    const char* tail;
+};
+constexpr tfileline kFileLines[] = {{"File '", "' not found."},
+                                    {"zt_lowdriver save banner error: '", "' is too short!"}};
+
+// A game's missing or short file: the driver prints its line on the console twice and shows it in
+// a message box; a game run shows it once, on the error output, with the disc folder before the
+// name, the first time the game reports it. Every other line goes where it would.
 void gamelines(int stream, const char* text)
 {
-    static const std::string head = "File '", tail = "' not found.";
     std::string line = text;
-    const bool missing = line.size() >= head.size() + tail.size() && line.compare(0, head.size(), head) == 0 &&
-                         line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
-    if (missing && stream != 2)
-        return;
-    if (missing) {
+    for (const tfileline& kind : kFileLines) {
+        const std::string head = kind.head, tail = kind.tail;
+        if (line.size() < head.size() + tail.size() || line.compare(0, head.size(), head) != 0 ||
+            line.compare(line.size() - tail.size(), tail.size(), tail) != 0)
+            continue;
+        if (stream != 2)
+            return;
         const std::string name = line.substr(head.size(), line.size() - head.size() - tail.size());
         const std::string path = std::filesystem::path(g_options.disc + "/" + name).lexically_normal().string();
         if (!g_missing.insert(path).second)
             return;
         line = head + path + tail;
+        break;
     }
     FILE* out = stream == 2 ? stderr : stdout;
     std::fputs(line.c_str(), out);
