@@ -17,16 +17,15 @@
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
-#include "engine/shell/zt_quindral.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 constexpr unsigned int kZtScn3dBenchHeap = 256u << 20;
 
 inline void zt_scn3dbench_quiet(int, const char*) {}
-inline void* zt_scn3dbench_hostalloc(unsigned int size) { return std::malloc(size); }
-inline void* zt_scn3dbench_hostrealloc(void* block, unsigned int size) { return std::realloc(block, size); }
 
 // The custom heap and the system field, once the memory and the system are up (by this header's
 // start or by the platform's): for a benchmark program that starts the platform itself.
@@ -47,9 +46,9 @@ inline void zt_scn3dbench_start()
     static bool started = [] {
         host_os_setsink(zt_scn3dbench_quiet);
         zt_quindral_connect();
-        zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc = zt_scn3dbench_hostalloc;
+        zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc = host_mem_hostalloc;
         zt_plugin_getword(ZT_PLUGIN_MEMDEALLOCFUNCTION).memdealloc = std::free;
-        zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION).memrealloc = zt_scn3dbench_hostrealloc;
+        zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION).memrealloc = host_mem_hostrealloc;
         zt_lowmem_init(1048576);
         zt_sys_install();
         zt_scn3dbench_settle();

@@ -18,6 +18,7 @@
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_process.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
@@ -258,18 +259,14 @@ int startprocess(bool wait)
 int execute(zt_tvekcontainer*, zt_tplugin*) { return startprocess(false); }
 int run(zt_tvekcontainer*, zt_tplugin*) { return startprocess(true); }
 
-// The host's memory, as the engine's platform allocation takes it.
-void* hostalloc(unsigned int size) { return std::malloc(size); }
-void* hostrealloc(void* block, unsigned int size) { return std::realloc(block, size); }
-
 // Runs the engine on the line: 0 when it succeeded, 1 when it failed or its build commands
 // counted errors.
 int runengine()
 {
     zt_quindral_connect();
     host_disc_setroot(g_run.disc.c_str());
-    zt_texternplugin* table =
-        zt_driver_start(-1, g_run.line.c_str(), kHeapSize, nullptr, hostalloc, std::free, hostrealloc, nullptr);
+    zt_texternplugin* table = zt_driver_start(-1, g_run.line.c_str(), kHeapSize, nullptr, host_mem_hostalloc, std::free,
+                                              host_mem_hostrealloc, nullptr);
     zt_driver_setexternplugin(table);
     zt_plugin_callbackinsert("zt_driver_isconsolemodecb", isconsolemode);
     zt_plugin_callbackinsert("zt_driver_printconsolcb", printconsol);

@@ -682,17 +682,17 @@ bool running()
 // Why the internal-memory folder cannot serve a run, or "" when it looks as it should.
 std::string nandproblem()
 {
-    const std::filesystem::path nand(g_options.nand);
-    std::error_code error;
-    std::filesystem::path existing = nand;
-    while (!existing.empty() && !std::filesystem::exists(existing, error))
-        existing = existing.parent_path();
-    if (existing.empty())
-        existing = ".";
-    if (existing == nand && !std::filesystem::is_directory(nand, error))
-        return "the internal-memory folder '" + g_options.nand + "' is not a folder";
-    if (!std::filesystem::is_directory(existing, error) || access(existing.c_str(), W_OK) != 0)
-        return "the internal-memory folder '" + g_options.nand + "' cannot be " + (existing == nand ? "written" : "made");
+    const std::string folder = "the internal-memory folder '" + g_options.nand + "' ";
+    switch (host_nand_getrootstate()) {
+    case HOST_NAND_ROOTNOTAFOLDER:
+        return folder + "is not a folder";
+    case HOST_NAND_ROOTNOTWRITABLE:
+        return folder + "cannot be written";
+    case HOST_NAND_ROOTCANNOTBEMADE:
+        return folder + "cannot be made";
+    case HOST_NAND_ROOTSERVES:
+        break;
+    }
     return "";
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/wii/host/host_mem.hpp"
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 
 namespace {
@@ -166,3 +167,7 @@ size_t host_mem_getfreesize(host_mem_heap* heap)
 }
 
 void host_mem_setlimit(size_t limit) { g_limit = limit; }
+
+void* host_mem_hostalloc(unsigned int size) { return std::malloc(size); }
+
+void* host_mem_hostrealloc(void* block, unsigned int size) { return std::realloc(block, size); }

@@ -27,6 +27,10 @@ size_t host_mem_getsizeforblock(host_mem_heap* heap, const void* block);
 size_t host_mem_getallocatablesize(host_mem_heap* heap, int align);
 // Total free bytes of the heap.
 size_t host_mem_getfreesize(host_mem_heap* heap);
+// The host's own allocation in the form the platform's start takes for a program's memory
+// functions (the engine's heaps beyond the console's then come from the host); std::free frees.
+void* host_mem_hostalloc(unsigned int size);
+void* host_mem_hostrealloc(void* block, unsigned int size);
 // Requests above limit bytes are refused by every heap (null, or no resize); 0 removes the cap.
 // Tests use it to make the platform run out of memory.
 void host_mem_setlimit(size_t limit);

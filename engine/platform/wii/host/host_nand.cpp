@@ -99,22 +99,29 @@ int host_nand_gethomedir(char* path, int max)
     return HOST_NAND_OK;
 }
 
-// The home directory is the folder itself. Changing to it makes nothing, so that a run that only
-// reads leaves no folder behind (the first file created makes the folders it lies in); it fails
-// when the folder, or the nearest folder above it while it is missing, is not a folder that can
-// be written: the saves could not go there.
-int host_nand_changedir(const char* path)
+host_nand_rootstate host_nand_getrootstate()
 {
-    if (path == nullptr || std::strcmp(path, "/") != 0)
-        return HOST_NAND_NOEXISTS;
+    const std::filesystem::path root = g_root;
     std::error_code error;
-    std::filesystem::path existing = g_root;
+    std::filesystem::path existing = root;
     while (!existing.empty() && !std::filesystem::exists(existing, error))
         existing = existing.parent_path();
     if (existing.empty())
         existing = ".";
-    const bool serves = std::filesystem::is_directory(existing, error) && access(existing.c_str(), W_OK) == 0;
-    return serves ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
+    if (existing == root && !std::filesystem::is_directory(root, error))
+        return HOST_NAND_ROOTNOTAFOLDER;
+    if (!std::filesystem::is_directory(existing, error) || access(existing.c_str(), W_OK) != 0)
+        return existing == root ? HOST_NAND_ROOTNOTWRITABLE : HOST_NAND_ROOTCANNOTBEMADE;
+    return HOST_NAND_ROOTSERVES;
+}
+
+// The home directory is the folder itself. Changing to it makes nothing, so that a run that only
+// reads leaves no folder behind (the first file created makes the folders it lies in).
+int host_nand_changedir(const char* path)
+{
+    if (path == nullptr || std::strcmp(path, "/") != 0)
+        return HOST_NAND_NOEXISTS;
+    return host_nand_getrootstate() == HOST_NAND_ROOTSERVES ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
 }
 
 int host_nand_open(const char* name, int mode, host_nand_file** file)

@@ -37,8 +37,20 @@ const char* host_nand_getroot();
 // Free blocks and inodes that the room check finds.
 void host_nand_setfree(uint32_t blocks, uint32_t inodes);
 
+// Whether the folder can hold the saves: a folder that can be written, or a missing one whose
+// nearest existing folder above can be written (the first save makes it).
+enum host_nand_rootstate
+{
+    HOST_NAND_ROOTSERVES,
+    HOST_NAND_ROOTNOTAFOLDER,    // it is there and is not a folder
+    HOST_NAND_ROOTNOTWRITABLE,   // it is a folder that cannot be written
+    HOST_NAND_ROOTCANNOTBEMADE,  // it is missing and the nearest path above is not a folder that can be written
+};
+host_nand_rootstate host_nand_getrootstate();
+
 // The home directory's name ("/").
 int host_nand_gethomedir(char* path, int max);
+// Changing to the home directory makes nothing; it fails when the folder cannot hold the saves.
 int host_nand_changedir(const char* path);
 
 int host_nand_open(const char* name, int mode, host_nand_file** file);
