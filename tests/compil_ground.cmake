@@ -2,7 +2,8 @@
 # copied into WORK, where compil runs it twice with the same three names. The first run makes the
 # height and ground pictures (they do not exist yet), the second reads them back; each must
 # generate and write the four tiles of the 32 x 32 height map, and both scenes must be the same.
-# A height picture that does not read ends the run with status 1, saying so on the error output.
+# A height picture that does not read, or an output that cannot be written, ends the run with
+# status 1, saying so on the error output.
 #   cmake -DCOMPIL=<compil> -DSAMPLES=<samples folder> -DWORK=<scratch folder> -P compil_ground.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/samples/tools ${WORK}/out)
@@ -43,4 +44,12 @@ execute_process(COMMAND ${COMPIL} samples/tools/ground.vek out/bad.tga out/groun
 string(FIND "${errors}" "ground: cannot read out/bad.tga" at)
 if(NOT status EQUAL 1 OR at EQUAL -1 OR EXISTS ${WORK}/out/bad.scn)
   message(FATAL_ERROR "an unreadable height picture: status ${status}, expected 1\n${output}${errors}")
+endif()
+
+# An output whose folder is missing is not written, and the run says so.
+execute_process(COMMAND ${COMPIL} samples/tools/ground.vek out/height.tga out/ground.tga out/missing/ground.scn
+                WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+string(FIND "${errors}" "ground: cannot write out/missing/ground.scn" at)
+if(NOT status EQUAL 1 OR at EQUAL -1)
+  message(FATAL_ERROR "an output that cannot be written: status ${status}, expected 1\n${output}${errors}")
 endif()
