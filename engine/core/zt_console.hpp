@@ -17,7 +17,7 @@ struct zt_tconsolewindow
     void (*directconsol)();
 };
 
-// Plugs the window in (kept, not copied); null unplugs it.
+// Plugs the window in (the table is copied); null, or a table of null functions, unplugs it.
 void zt_console_setwindow(const zt_tconsolewindow* window);
 // Plugs in the writer that appends size bytes of text and a line feed to the named file and
 // returns the file error; null unplugs it.

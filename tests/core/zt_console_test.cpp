@@ -89,6 +89,25 @@ TEST_F(ConsoleTextTest, WithoutWindowTextReachesThePlatformConsoleAlone)
                                                           "direct", "zt_console_setwindow" + unplugged}));
 }
 
+// A window table of null functions is no window: the texts reach the platform console alone and
+// the window's operations, asked for, say once that none is plugged in.
+TEST_F(ConsoleTextTest, AWindowOfNullFunctionsUnplugsAsNullDoes)
+{
+    zt_console_setwindow(&kWindow);
+    const zt_tconsolewindow none = {};
+    zt_console_setwindow(&none);
+    zt_winbox_printconsol("plain");
+    zt_winbox_printdirectconsol("direct", 0);
+    EXPECT_EQ(zt_winbox_consol(-1, -1), 0);
+    zt_console_directconsol();
+    EXPECT_TRUE(g_shown.empty());
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(output().console,
+              (std::vector<std::string>{"plain", "direct",
+                                        "zt_console_setwindow: nothing is plugged in here (zt_quindral_connect "
+                                        "plugs the engine's pieces in)"}));
+}
+
 TEST_F(ConsoleTextTest, PluggedWindowShowsEveryTextInItsColour)
 {
     zt_console_setwindow(&kWindow);
