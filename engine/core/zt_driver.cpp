@@ -174,7 +174,8 @@ void runexithook()
 
 void zt_driver_setlowdriver(const zt_tlowdriver* table) { lowdrivertable = table; }
 
-void zt_driver_setconnected(int on) { connected = on != 0; }
+void zt_driverconnection::mark() { connected = true; }
+void zt_driverconnection::clear() { connected = false; }
 
 const zt_tlowdriver& zt_driver_getlowdriver() { return lowdriver(); }
 
