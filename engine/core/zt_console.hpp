@@ -36,3 +36,9 @@ int zt_winbox_showconsol(int x, int y);
 // Shows the console's lines full screen until a click (the window's zt_winbox_directconsol);
 // nothing without a window.
 void zt_console_directconsol();
+
+// The lines printed on the console since the fatal report began (zt_sys_setfatalreport starts
+// them afresh), each ended by a line feed: a program that ends on a report that nobody saw on
+// the screen prints them on its error output.
+void zt_console_startfatalreport();
+const char* zt_console_getfatalreport();

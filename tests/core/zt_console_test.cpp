@@ -108,6 +108,22 @@ TEST_F(ConsoleTextTest, AWindowOfNullFunctionsUnplugsAsNullDoes)
                                         "plugs the engine's pieces in)"}));
 }
 
+// The lines of a fatal report are kept from its first line, so that a program that nobody sees
+// can print them on its error output; the next report starts afresh.
+TEST_F(ConsoleTextTest, TheLinesOfAFatalReportAreKept)
+{
+    zt_winbox_printconsol("before the report");
+    zt_sys_setfatalreport();
+    zt_winbox_printdirectconsol("first", 0xF800);
+    zt_winbox_printcolorconsol("second", 0);
+    EXPECT_STREQ(zt_console_getfatalreport(), "first\nsecond\n");
+    zt_sys_install();
+    zt_sys_setfatalreport();
+    zt_winbox_printconsol("another");
+    EXPECT_STREQ(zt_console_getfatalreport(), "another\n");
+    zt_sys_install();
+}
+
 TEST_F(ConsoleTextTest, PluggedWindowShowsEveryTextInItsColour)
 {
     zt_console_setwindow(&kWindow);
