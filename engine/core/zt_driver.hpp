@@ -267,6 +267,11 @@ private:
 // replaces the driver's start; the three memory functions feed the engine allocator before the
 // driver's heap.
 using zt_driver_starthook = int (*)(int word, void* user);
+// The program's memory functions, which feed the engine allocator before the driver's heap (null:
+// none); the start sets them, and a program that installs the allocator without the platform
+// sets them itself.
+void zt_driver_setmemoryfunctions(void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
+                                  void* (*memrealloc)(void*, unsigned int));
 zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
                                   void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
                                   void* (*memrealloc)(void*, unsigned int), void* user);
