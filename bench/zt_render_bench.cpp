@@ -21,6 +21,7 @@
 #include "engine/render3d/zt_rendertexture.hpp"
 #include "engine/render3d/zt_renderzbuffer.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
+#include "engine/shell/zt_quindral.hpp"
 
 namespace {
 constexpr int kWidth = 640;
@@ -69,6 +70,7 @@ void install()
 {
     static bool done = [] {
         host_os_setsink(quiet);
+        zt_quindral_connect();
         zt_lowdriver_install();
         zt_lowmem_init(64 << 20);
         zt_sys_install();

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
-#include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
@@ -46,9 +46,7 @@ inline void zt_scn3dbench_start()
     static bool started = [] {
         host_os_setsink(zt_scn3dbench_quiet);
         zt_quindral_connect();
-        zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc = host_mem_hostalloc;
-        zt_plugin_getword(ZT_PLUGIN_MEMDEALLOCFUNCTION).memdealloc = std::free;
-        zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION).memrealloc = host_mem_hostrealloc;
+        zt_driver_setmemoryfunctions(host_mem_hostalloc, std::free, host_mem_hostrealloc);
         zt_lowmem_init(1048576);
         zt_sys_install();
         zt_scn3dbench_settle();

@@ -23,6 +23,9 @@ file(WRITE ${WORK}/printing/picture.txt "not on the disc's top")
 file(WRITE ${WORK}/nandfile "a file, not a folder")
 file(MAKE_DIRECTORY ${WORK}/frames/frame-00002.png)
 file(WRITE ${WORK}/events/after-splash.txt "200 end\n")
+# Input that lasts more than 200 days of console time: a fatal report that waited for a click
+# until its end would hold the run for half an hour.
+file(WRITE ${WORK}/events/long.txt "1000000000 end\n")
 file(WRITE ${WORK}/events/reset.txt "100 console reset\n300 end\n")
 file(WRITE ${WORK}/events/power.txt "100 console power\n300 end\n")
 file(WRITE ${WORK}/events/reset-last.txt "100 console reset\n")
@@ -36,10 +39,10 @@ set(disc --disc ${SAMPLES}/disc --nand ${WORK}/nand)
 set(events --events ${SAMPLES}/events.txt)
 set(nowindow env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
 
-# run(name STATUS s FIRST regex [STDOUT regex] [REFUSE regex] [DIR folder] [LIMIT seconds]
-#     ARGS arguments... [BEFORE command...])
+# run(name STATUS s FIRST regex [STDOUT regex] [STDERR regex] [REFUSE regex] [DIR folder]
+#     [LIMIT seconds] ARGS arguments... [BEFORE command...])
 function(run name)
-  cmake_parse_arguments(case "" "STATUS;FIRST;STDOUT;REFUSE;DIR;LIMIT" "ARGS;BEFORE" ${ARGN})
+  cmake_parse_arguments(case "" "STATUS;FIRST;STDOUT;STDERR;REFUSE;DIR;LIMIT" "ARGS;BEFORE" ${ARGN})
   if(NOT case_DIR)
     set(case_DIR ${WORK})
   endif()
@@ -58,6 +61,8 @@ function(run name)
     message(SEND_ERROR "${name}: first error line '${first}', not '${case_FIRST}'")
   elseif(case_STDOUT AND NOT out MATCHES "${case_STDOUT}")
     message(SEND_ERROR "${name}: output without '${case_STDOUT}': ${out}")
+  elseif(case_STDERR AND NOT err MATCHES "${case_STDERR}")
+    message(SEND_ERROR "${name}: error output without '${case_STDERR}': ${err}")
   elseif(case_REFUSE AND out MATCHES "${case_REFUSE}")
     message(SEND_ERROR "${name}: output with '${case_REFUSE}'")
   endif()
@@ -130,15 +135,31 @@ run(waits-for-a-click STATUS 75 FIRST "^quindral: the engine waits for input, an
 # An event file that ends while the boot script waits for a click ends the run as planned.
 run(events-end-while-a-dialog-waits STATUS 0 FIRST "^$" STDOUT "Waiting"
     ARGS --disc ${WORK}/request --nand ${WORK}/nand --events ${WORK}/events/after-splash.txt)
-# A fatal report's message box comes first; whether the event file ends while the report is up
-# or there is none, the run fails with it.
+# A fatal report's message box comes first; nobody sees a headless run's screen, so the run ends
+# on the report at once, with or without input to come, its lines then on the error output.
 set(nomemory --disc ${WORK}/nomemory --nand ${WORK}/nand)
 set(assertion --disc ${WORK}/assertion --nand ${WORK}/nand)
 set(aftersplash --events ${WORK}/events/after-splash.txt)
-run(not-enough-memory STATUS 70 FIRST "^Crash address:" STDOUT "Not enough memory" ARGS ${nomemory})
-run(not-enough-memory-events-end STATUS 70 FIRST "^Crash address:" STDOUT "Not enough memory" ARGS ${nomemory} ${aftersplash})
-run(assertion STATUS 70 FIRST "^Assertion error: Message: Error, eng3d is allready installed!$" ARGS ${assertion})
-run(assertion-events-end STATUS 70 FIRST "^Assertion error: Message: Error, eng3d" ARGS ${assertion} ${aftersplash})
+set(longinput --events ${WORK}/events/long.txt)
+set(nomemoryreport "\nQuindral Zt memory manager error:\nNot enough memory, file:[^\n]*\nCrash address:[^\n]*\n"
+    "Memory status:\nHeap: [^\n]*\nTotal: [^\n]*\nMax used: [^\n]*\nClick to quit program...\n"
+    "quindral: the engine stopped on a fatal report \\(its lines are above\\)\n$")
+string(JOIN "" nomemoryreport ${nomemoryreport})
+set(assertionreport "\nAssertion error\n---------------\nMessage: Error, eng3d is allready installed!\n[^\n]*\n"
+    "Click to continue or exit program...\nquindral: the engine stopped on a fatal report")
+string(JOIN "" assertionreport ${assertionreport})
+run(not-enough-memory STATUS 70 FIRST "^Crash address:" STDOUT "Not enough memory" STDERR "${nomemoryreport}"
+    ARGS ${nomemory})
+run(not-enough-memory-events-end STATUS 70 FIRST "^Crash address:" STDOUT "Not enough memory" STDERR "${nomemoryreport}"
+    ARGS ${nomemory} ${aftersplash})
+run(not-enough-memory-input-to-come STATUS 70 FIRST "^Crash address:" STDERR "${nomemoryreport}"
+    ARGS ${nomemory} ${longinput})
+run(assertion STATUS 70 FIRST "^Assertion error: Message: Error, eng3d is allready installed!$" STDERR "${assertionreport}"
+    ARGS ${assertion})
+run(assertion-events-end STATUS 70 FIRST "^Assertion error: Message: Error, eng3d" STDERR "${assertionreport}"
+    ARGS ${assertion} ${aftersplash})
+run(assertion-input-to-come STATUS 70 FIRST "^Assertion error: Message: Error, eng3d" STDERR "${assertionreport}"
+    ARGS ${assertion} ${longinput})
 # An event file without events runs the boot script to its end.
 run(events-only-comments STATUS 0 FIRST "^$" STDOUT "Boot script ran"
     ARGS --disc ${WORK}/printing --nand ${WORK}/nand --events ${WORK}/events/comments.txt)

@@ -5,9 +5,14 @@
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_plug.hpp"
 
+#include <string>
+
 namespace {
 zt_plug<zt_tconsolewindow> g_window("zt_console_setwindow");
 zt_plug<int (*)(const char* name, const char* text, int size)> g_logwriter("zt_console_setlogwriter");
+// The lines of the fatal report that is up. Host memory: the report may be of the engine's
+// heaps running out.
+std::string g_fatalreport;
 } // namespace
 
 void zt_console_setwindow(const zt_tconsolewindow* window) { g_window.settable(window); }
@@ -18,6 +23,8 @@ void zt_console_setlogwriter(int (*append)(const char* name, const char* text, i
 void zt_winbox_printdirectconsol(const char* text, int colour)
 {
     zt_driver_printcolorconsol(text, colour);
+    if (zt_sys_getfatalreport() != 0)
+        g_fatalreport.append(text).append(1, '\n');
     if (const zt_tconsolewindow* window = g_window.find())
         window->print(text, zt_str_getsize(text), colour);
 }
@@ -52,3 +59,6 @@ void zt_console_directconsol()
     if (const zt_tconsolewindow* window = g_window.get())
         window->directconsol();
 }
+
+void zt_console_startfatalreport() { g_fatalreport.clear(); }
+const char* zt_console_getfatalreport() { return g_fatalreport.c_str(); }

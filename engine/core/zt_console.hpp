@@ -17,7 +17,7 @@ struct zt_tconsolewindow
     void (*directconsol)();
 };
 
-// Plugs the window in (kept, not copied); null unplugs it.
+// Plugs the window in (the table is copied); null, or a table of null functions, unplugs it.
 void zt_console_setwindow(const zt_tconsolewindow* window);
 // Plugs in the writer that appends size bytes of text and a line feed to the named file and
 // returns the file error; null unplugs it.
@@ -36,3 +36,9 @@ int zt_winbox_showconsol(int x, int y);
 // Shows the console's lines full screen until a click (the window's zt_winbox_directconsol);
 // nothing without a window.
 void zt_console_directconsol();
+
+// The lines printed on the console since the fatal report began (zt_sys_setfatalreport starts
+// them afresh), each ended by a line feed: a program that ends on a report that nobody saw on
+// the screen prints them on its error output.
+void zt_console_startfatalreport();
+const char* zt_console_getfatalreport();

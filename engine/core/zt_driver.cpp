@@ -174,9 +174,18 @@ void runexithook()
 
 void zt_driver_setlowdriver(const zt_tlowdriver* table) { lowdrivertable = table; }
 
-void zt_driver_setconnected(int on) { connected = on != 0; }
+void zt_driverconnection::mark() { connected = true; }
+void zt_driverconnection::clear() { connected = false; }
 
 const zt_tlowdriver& zt_driver_getlowdriver() { return lowdriver(); }
+
+void zt_driver_setmemoryfunctions(void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
+                                  void* (*memrealloc)(void*, unsigned int))
+{
+    zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc = memalloc;
+    zt_plugin_getword(ZT_PLUGIN_MEMDEALLOCFUNCTION).memdealloc = memdealloc;
+    zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION).memrealloc = memrealloc;
+}
 
 zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
                                   void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
@@ -187,9 +196,7 @@ zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsiz
         unplugged("zt_driver_start: the engine's pieces are not connected (zt_quindral_connect runs first)");
     lowdriver().install();
     zt_plugin_install();
-    zt_plugin_getword(ZT_PLUGIN_MEMALLOCFUNCTION).memalloc = memalloc;
-    zt_plugin_getword(ZT_PLUGIN_MEMDEALLOCFUNCTION).memdealloc = memdealloc;
-    zt_plugin_getword(ZT_PLUGIN_MEMREALLOCFUNCTION).memrealloc = memrealloc;
+    zt_driver_setmemoryfunctions(memalloc, memdealloc, memrealloc);
     zt_lowmem_init(static_cast<unsigned int>(heapsize));
     zt_sys_setcommandline(commandline ? commandline : "");
     zt_texternplugin* table = zt_plugin_newexternplugin(nullptr);

@@ -244,9 +244,22 @@ void zt_driver_setlowdriver(const zt_tlowdriver* table);
 // The table set; the 3D pipeline and the profiler call its functions straight.
 const zt_tlowdriver& zt_driver_getlowdriver();
 
-// Marks the engine's pieces connected (the shell's composition call, zt_quindral_connect, which
-// also plugs the low-level driver in); 0 clears the mark.
-void zt_driver_setconnected(int connected);
+// The shell's composition call (zt_quindral.hpp), which plugs every piece in, the low-level
+// driver too.
+void zt_quindral_connect();
+
+// The mark that the engine's pieces are connected, which the platform's start asks for: only the
+// composition call sets it, so that no caller passes the start's check without connecting.
+// Anyone may clear it.
+class zt_driverconnection
+{
+public:
+    static void clear();
+
+private:
+    friend void zt_quindral_connect();
+    static void mark();
+};
 
 // Start and stop of the whole platform: the engine's pieces must be connected first. A start
 // without them says so on the terminal and ends the program with code 1, as an operation
@@ -254,6 +267,11 @@ void zt_driver_setconnected(int connected);
 // replaces the driver's start; the three memory functions feed the engine allocator before the
 // driver's heap.
 using zt_driver_starthook = int (*)(int word, void* user);
+// The program's memory functions, which feed the engine allocator before the driver's heap (null:
+// none); the start sets them, and a program that installs the allocator without the platform
+// sets them itself.
+void zt_driver_setmemoryfunctions(void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
+                                  void* (*memrealloc)(void*, unsigned int));
 zt_texternplugin* zt_driver_start(int word, const char* commandline, int heapsize, zt_driver_starthook start,
                                   void* (*memalloc)(unsigned int), void (*memdealloc)(void*),
                                   void* (*memrealloc)(void*, unsigned int), void* user);

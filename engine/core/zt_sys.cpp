@@ -266,6 +266,11 @@ void zt_sys_assert(const char* message, const char* file, int line)
         std::string("failed assertion: ") + message + " (" + file + ", line " + std::to_string(line) + ")";
     if (const zt_tsysscripthooks* hooks = g_scripthooks.get(); hooks != nullptr && hooks->reportassertion != nullptr)
         hooks->reportassertion(what.c_str(), ptr_tsys.debugmode != 0);
+    // In debug mode and outside console mode the report ends the program: it is fatal from its
+    // first line.
+    const bool fatal = ptr_tsys.debugmode != 0 && zt_driver_isconsolemode() == 0;
+    if (fatal)
+        zt_sys_setfatalreport();
     zt_winbox_printdirectconsol("Assertion error", kReportColour);
     zt_winbox_printdirectconsol("---------------", kReportColour);
     zt_winbox_printdirectconsol((std::string("Message: ") + message).c_str(), kReportColour);
@@ -273,15 +278,19 @@ void zt_sys_assert(const char* message, const char* file, int line)
     if (ptr_tsys.debugmode == 0)
         return;
     zt_driver_messagebox((std::string("Assertion error: Message: ") + message + "\n" + where).c_str());
-    if (zt_driver_isconsolemode())
+    if (!fatal)
         return;
-    zt_sys_setfatalreport();
     zt_winbox_printdirectconsol("Click to continue or exit program...", kReportColour);
     zt_console_directconsol();
     zt_driver_exception();
 }
 
-void zt_sys_setfatalreport() { g_fatalreport = true; }
+void zt_sys_setfatalreport()
+{
+    if (!g_fatalreport)
+        zt_console_startfatalreport();
+    g_fatalreport = true;
+}
 int zt_sys_getfatalreport() { return g_fatalreport ? 1 : 0; }
 
 // The engine's files are little-endian, as is this processor: nothing to convert.

@@ -52,9 +52,9 @@ void zt_sys_setscripthooks(const zt_tsysscripthooks& hooks);
 // Prints the report on the console; with the debug mode on it also shows a message box and,
 // outside console mode, ends the program.
 void zt_sys_assert(const char* message, const char* file, int line);
-// A fatal report (an allocator error, an assertion that ends the program) is marked before it
-// waits for its click, so that a host can tell a program that ended on one from a program that
-// stopped; the install clears the mark.
+// A fatal report (an allocator error, an assertion that ends the program) is marked before its
+// first line, so that a host can tell a program that ended on one from a program that stopped
+// and print the report's lines (zt_console_getfatalreport); the install clears the mark.
 void zt_sys_setfatalreport();
 int zt_sys_getfatalreport();
 

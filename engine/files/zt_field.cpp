@@ -333,14 +333,14 @@ bool read_node(int handle, int end, zt_tfield* field, int depth, int* after)
 }
 
 // The graph module reads the open GRPH chunk, which is closed here; without the module its bytes
-// are kept, to be written back unchanged. An empty chunk is how a field without a graph is
-// written: there is nothing to read nor keep.
+// are kept, to be written back unchanged (a chunk that cannot be kept is lost, and said so). An
+// empty chunk is how a field without a graph is written: there is nothing to read nor keep.
 void read_graph(int handle, int end, zt_tfield* field, int after)
 {
     const bool empty = chunck_left(handle) == 0;
     const zt_tfieldgraphmodule* module = empty ? nullptr : zt_field_getgraphmodule();
-    if (!empty && module == nullptr)
-        zt_filechunck_keep(handle, &field->keptgraph);
+    if (!empty && module == nullptr && !zt_filechunck_keep(handle, &field->keptgraph))
+        zt_winbox_printcolorconsol("zt_field_loadchunck() error: [GRPH] not kept!", kErrorColour);
     zt_filechunck_close(handle);
     if (module != nullptr)
         field->grapheditor = module->loadchunck(handle, end, after);

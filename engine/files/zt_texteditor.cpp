@@ -691,12 +691,13 @@ bool read_attributes(etxt_reader& r, bool packed)
 
 // The count pictures of the open BITM chunk, one picture chunk each. A chunk that is not found,
 // or that does not load, leaves its slot null. Without the picture module every slot stays
-// null and the whole chunk is kept, to be written back unchanged.
+// null and the whole chunk is kept, to be written back unchanged (a chunk that cannot be kept
+// is lost, and said so).
 void load_bitmaps(const etxt_reader& r, int count)
 {
     const zt_ttexteditorpictures* pictures = g_pictures.get();
-    if (pictures == nullptr)
-        zt_filechunck_keep(r.handle, &r.document->keptbitmap);
+    if (pictures == nullptr && !zt_filechunck_keep(r.handle, &r.document->keptbitmap))
+        zt_winbox_printcolorconsol("zt_winbox_texteditorloadchunck() error: [BITM] not kept!", kErrorColour);
     for (int i = 0, start = 4; i < count; i++) {
         zt_tbitmap* bitmap = nullptr;
         if (pictures != nullptr && zt_filechunck_openread(r.handle, r.limit, "PKRD", start) >= 0) {

@@ -15,11 +15,7 @@ constexpr zt_twinboxeditors kNoEditors = {notree, nobitmap, samebitmap, samegrap
 
 void zt_winbox_seteditors(const zt_twinboxeditors& editors) { g_editors.set(editors); }
 
-const zt_twinboxeditors& zt_winbox_geteditors()
-{
-    const zt_twinboxeditors* editors = g_editors.get();
-    return editors != nullptr ? *editors : kNoEditors;
-}
+const zt_twinboxeditors& zt_winbox_geteditors() { return g_editors.getor(kNoEditors); }
 
 void* zt_gwinbox_texteditorcreatetreeselect()
 {

@@ -13,8 +13,4 @@ constexpr zt_twinboxshell kNoShell = {nothing, nothing, nothing, nolaunch, nodis
 
 void zt_winbox_setshell(const zt_twinboxshell& shell) { g_shell.set(shell); }
 
-const zt_twinboxshell& zt_winbox_getshell()
-{
-    const zt_twinboxshell* shell = g_shell.get();
-    return shell != nullptr ? *shell : kNoShell;
-}
+const zt_twinboxshell& zt_winbox_getshell() { return g_shell.getor(kNoShell); }

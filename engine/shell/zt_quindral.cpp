@@ -576,7 +576,7 @@ void zt_quindral_connect()
     zt_screen_setmodelistener(zt_mouse_resetclipping);
     zt_winbox_setshell({zt_quindral_option, zt_quindral_pluginload, zt_quindral_pluginclose, zt_quindral_pluginlaunch,
                         zt_quindral_display, releaseplugins});
-    zt_driver_setconnected(1);
+    zt_driverconnection::mark();
 }
 
 // The installs of the modules not built yet (fonts, script toolchain, immediate drawing, level

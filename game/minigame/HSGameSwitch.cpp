@@ -3,7 +3,7 @@
 #include "engine/core/zt_plug.hpp"
 
 namespace {
-zt_plug<HSGameSwitch::Switch> gameswitch("HSGameSwitch::SetSwitch");
+zt_plug<HSGameSwitch::Switch> gameswitch("HSGameSwitch::SetSwitch", "the game's application, HSTanzeline, plugs it in");
 } // namespace
 
 void HSGameSwitch::SetSwitch(const Switch& application) { gameswitch.set(application); }

@@ -10,6 +10,7 @@
 // catchable), the ends the shell decides throw runend from its observers, and main then writes
 // the last frame kept and completes the sound mix, whatever the end. Only a signal or the
 // watchdog end the process at once, leaving no half-written file.
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -471,10 +472,19 @@ void progress(uint32_t count)
 constexpr const char* kFatal = "the engine stopped on a fatal report (its lines are above)";
 constexpr const char* kNoInput = "the engine waits for input, and none can come: the run stops";
 
+// The lines of the fatal report that is up, on the error output: the console's lines go to the
+// standard output, and nobody sees the screen of a headless run.
+void printreport()
+{
+    if (zt_sys_getfatalreport())
+        std::fputs(zt_console_getfatalreport(), stderr);
+}
+
 // A run that ends while a fatal report is up ended on that report, whatever ended it.
 int endstatus(int status, const std::string& message)
 {
     if (zt_sys_getfatalreport()) {
+        printreport();
         fail(kFatal);
         return HOST_EXIT_PANIC;
     }
@@ -863,6 +873,7 @@ int consoleexit(int code)
 {
     if (code == HOST_EXIT_STOP && zt_sys_getfatalreport())
         code = HOST_EXIT_PANIC;
+    printreport();
     if (const char* text = exitreason(code))
         fail(text);
     return code;
@@ -898,9 +909,11 @@ int main(int argc, char** argv)
     g_progress = !g_options.window && isatty(STDERR_FILENO);
     g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;
     host_os_setexitthrows(true);
-    // Without an event file or a window no input can come: a wait for some (a dialog, a fatal
-    // report's click) ends the run at once, where it would wait for ever.
+    // Without an event file or a window no input can come: a wait for some (a dialog) ends the
+    // run at once, where it would wait for ever. A fatal report waits for a click only in a
+    // window, where a person sees it: a headless run ends on it at once.
     host_os_setinputcomes(scripted());
+    host_os_setwatched(g_options.window);
     startwatchdog();
     int status = 0;
     try {

@@ -89,6 +89,41 @@ TEST_F(ConsoleTextTest, WithoutWindowTextReachesThePlatformConsoleAlone)
                                                           "direct", "zt_console_setwindow" + unplugged}));
 }
 
+// A window table of null functions is no window: the texts reach the platform console alone and
+// the window's operations, asked for, say once that none is plugged in.
+TEST_F(ConsoleTextTest, AWindowOfNullFunctionsUnplugsAsNullDoes)
+{
+    zt_console_setwindow(&kWindow);
+    const zt_tconsolewindow none = {};
+    zt_console_setwindow(&none);
+    zt_winbox_printconsol("plain");
+    zt_winbox_printdirectconsol("direct", 0);
+    EXPECT_EQ(zt_winbox_consol(-1, -1), 0);
+    zt_console_directconsol();
+    EXPECT_TRUE(g_shown.empty());
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_EQ(output().console,
+              (std::vector<std::string>{"plain", "direct",
+                                        "zt_console_setwindow: nothing is plugged in here (zt_quindral_connect "
+                                        "plugs the engine's pieces in)"}));
+}
+
+// The lines of a fatal report are kept from its first line, so that a program that nobody sees
+// can print them on its error output; the next report starts afresh.
+TEST_F(ConsoleTextTest, TheLinesOfAFatalReportAreKept)
+{
+    zt_winbox_printconsol("before the report");
+    zt_sys_setfatalreport();
+    zt_winbox_printdirectconsol("first", 0xF800);
+    zt_winbox_printcolorconsol("second", 0);
+    EXPECT_STREQ(zt_console_getfatalreport(), "first\nsecond\n");
+    zt_sys_install();
+    zt_sys_setfatalreport();
+    zt_winbox_printconsol("another");
+    EXPECT_STREQ(zt_console_getfatalreport(), "another\n");
+    zt_sys_install();
+}
+
 TEST_F(ConsoleTextTest, PluggedWindowShowsEveryTextInItsColour)
 {
     zt_console_setwindow(&kWindow);

@@ -1,5 +1,6 @@
 #include "engine/core/zt_lowmem.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_sys.hpp"
@@ -637,16 +638,28 @@ TEST_F(LowmemTest, FatalReportWithoutCallback)
     EXPECT_EQ(zt_sys_getfatalreport(), 1);
 }
 
-// Where no input can come the report is shown whole, then ends at once instead of waiting for
-// the click: out of memory here, as a loader would meet it.
-TEST_F(LowmemTest, FatalReportWhereNoInputComesEndsAtOnce)
+// Where no input can come, or where input comes but nobody watches the screen (a headless run
+// with scripted input), the report is shown whole, then ends at once instead of waiting for the
+// click: out of memory here, as a loader would meet it. Its lines are kept for the error output.
+TEST_F(LowmemTest, FatalReportWhereNobodyClicksEndsAtOnce)
 {
-    zt_lowmem_setcrccallback(nullptr);
-    host_mem_setlimit(65536);
-    EXPECT_THROW(alloc(2000000, 5), host_noinput);
-    const zt_testoutput& out = zt_testcapture();
-    EXPECT_TRUE(out.printed(std::string("Not enough memory, file:") + TAGTAIL + ", line:5, needed:"));
-    EXPECT_TRUE(out.printed("Click to quit program..."));
+    for (const bool inputcomes : {false, true}) {
+        SCOPED_TRACE(inputcomes ? "input comes" : "no input comes");
+        zt_sys_install();
+        zt_testcapture().clear();
+        host_os_setinputcomes(inputcomes);
+        zt_lowmem_setcrccallback(nullptr);
+        host_mem_setlimit(65536);
+        EXPECT_THROW(alloc(2000000, 5), host_noinput);
+        const zt_testoutput& out = zt_testcapture();
+        const std::string nomemory = std::string("Not enough memory, file:") + TAGTAIL + ", line:5, needed:";
+        EXPECT_TRUE(out.printed(nomemory));
+        EXPECT_TRUE(out.printed("Click to quit program..."));
+        const std::string report = zt_console_getfatalreport();
+        EXPECT_EQ(report.rfind("Quindral Zt memory manager error:\n" + nomemory, 0), 0u) << report;
+        EXPECT_TRUE(report.ends_with("Click to quit program...\n")) << report;
+        host_mem_setlimit(0);
+    }
 }
 
 TEST_F(LowmemTest, BeforeInitialisationThePlatformServes)

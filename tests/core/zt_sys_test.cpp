@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/files/zt_field.hpp"
 #include "engine/files/zt_sysfield.hpp"
@@ -366,12 +367,15 @@ TEST_F(SysAssert, DebugModeZeroOnlyPrints)
     EXPECT_EQ(zt_sys_getfatalreport(), 0);
 }
 
-// A test has no input but what it scripts: the assertion's wait for a click ends at once.
+// A test has no input but what it scripts: the assertion's wait for a click ends at once. The
+// report is fatal from its first line, which the kept lines start with.
 TEST_F(SysAssert, DebugModeWhereNoInputComesEndsAtOnce)
 {
     EXPECT_THROW(zt_sys_assert("bad index", "zt_array.cpp", 42), host_noinput);
     ASSERT_EQ(output().messagebox.size(), 1u);
     EXPECT_TRUE(output().printed("Click to continue or exit program..."));
+    EXPECT_STREQ(zt_console_getfatalreport(), "Assertion error\n---------------\nMessage: bad index\n"
+                                              "File: zt_array.cpp, line 42\nClick to continue or exit program...\n");
 }
 
 TEST_F(SysAssert, DebugModeShowsMessageBoxAndEndsTheProgram)

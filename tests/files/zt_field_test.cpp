@@ -8,6 +8,7 @@
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 #include "tests/support/zt_unplugged.hpp"
@@ -603,6 +604,25 @@ TEST_F(FieldTest, WithoutTheGraphModuleAGraphChunkPastItsFieldIsNotKept)
     EXPECT_EQ(resaved.substr(resaved.size() - 8), std::string("GRPH\x08\0\0\0", 8));
     zt_field_free(loaded);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+}
+
+// A graph chunk that the heaps cannot hold (the platform gives no more memory) is lost: the
+// console says so, and the field loads and saves without it.
+TEST_F(FieldTest, WithoutTheGraphModuleAGraphChunkTooLargeToKeepIsSaidLost)
+{
+    const std::string bytes =
+        zt_testchunck("FIEL", intchunck("VERS", 6400) + intchunck("PACK", 0) + zt_testchunck("NODE", zt_testle32(0)) +
+                                  zt_testchunck("GRPH", std::string(4 << 20, 'g')));
+    zt_testunplugged unplugged;
+    output().clear();
+    host_mem_setlimit(65536);
+    zt_tfield* loaded = loadbytes(bytes);
+    host_mem_setlimit(0);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(output().times("zt_field_loadchunck() error: [GRPH] not kept!"), 1);
+    const std::string resaved = saved(loaded);
+    EXPECT_EQ(resaved.substr(resaved.size() - 8), std::string("GRPH\x08\0\0\0", 8));
+    zt_field_free(loaded);
 }
 
 // --- Text form ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
 #include "tests/support/zt_testenv.hpp"
 #include "tests/support/zt_unplugged.hpp"
@@ -570,6 +571,37 @@ TEST_F(TextEditorTest, WithoutThePictureModuleADocumentSavesThePicturesItLoaded)
     zt_winbox_texteditorfree(back);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
     EXPECT_EQ(output().times("zt_winbox_texteditorsetpictures"), 1);
+}
+
+// A picture chunk that the heaps cannot hold (the platform gives no more memory) is lost: the
+// console says so, and the document loads with its lines and the picture's slot empty.
+TEST_F(TextEditorTest, WithoutThePictureModulePicturesTooLargeToKeepAreSaidLost)
+{
+    zt_ttexteditor* document = zt_winbox_texteditornew();
+    zt_winbox_texteditorinsertline(document, "x", -1, -1, -1);
+    zt_tbitmap* noise = zt_bitmap_create("noise", 1024, 1024, 32);
+    uint32_t state = 1;
+    for (int y = 0; y < 1024; y++)
+        for (int x = 0; x < 1024; x++) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            zt_bitmap_setrawpixel(noise, x, y, state);
+        }
+    zt_winbox_texteditorinsertbitmap(document, noise);
+    const std::string bytes = save(document);
+    zt_winbox_texteditorfree(document);
+    ASSERT_GT(bytes.size(), 1u << 20) << "more than the engine's first heap holds";
+    zt_testunplugged unplugged;
+    output().clear();
+    host_mem_setlimit(65536);
+    zt_ttexteditor* back = keep(load(bytes));
+    host_mem_setlimit(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(lines(back), std::vector<std::string>{"x"});
+    ASSERT_EQ(zt_winbox_texteditorgetnbbitmap(back), 1);
+    EXPECT_EQ(zt_winbox_texteditorgetptrbitmap(back, 0), nullptr);
+    EXPECT_EQ(output().times("zt_winbox_texteditorloadchunck() error: [BITM] not kept!"), 1);
 }
 
 // The count of pictures always comes with its chunks, so that the document loads back with its

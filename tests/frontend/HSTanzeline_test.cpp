@@ -118,7 +118,8 @@ TEST_F(TanzelineTest, TheMiniGamesRequestsReachTheApplication)
     }
 }
 
-// A request with no application's switch plugged in changes nothing and says so once.
+// A request with no application's switch plugged in changes nothing and says so once, naming
+// the setter and the application that calls it.
 TEST_F(TanzelineTest, ARequestWithoutTheSwitchSaysSoOnce)
 {
     HSGameSwitch::SetSwitch({});
@@ -128,7 +129,8 @@ TEST_F(TanzelineTest, ARequestWithoutTheSwitchSaysSoOnce)
     EXPECT_NE(tanzeline->mGameState, GAMESTATE_SHOP);
     EXPECT_NE(tanzeline->mGameState, GAMESTATE_PRACTICE_EXAM);
     const auto notices = std::count_if(output().console.begin(), output().console.end(), [](const std::string& line) {
-        return line.starts_with("HSGameSwitch::SetSwitch: nothing is plugged in");
+        return line == "HSGameSwitch::SetSwitch: nothing is plugged in here (the game's application, HSTanzeline, "
+                       "plugs it in)";
     });
     EXPECT_EQ(notices, 1);
     HSTanzeline::release();

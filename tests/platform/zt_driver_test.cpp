@@ -303,11 +303,17 @@ TEST(DriverStopTest, LeakReportDumpsEachBlocksDataOnly)
         return text;
     }());
 }
+// Only the composition call marks the pieces connected: no other caller can pass the start's
+// check without connecting them.
+template <class Connection>
+constexpr bool markable = requires { Connection::mark(); };
+static_assert(!markable<zt_driverconnection>);
+
 // A start before the composition call would run every module with the pieces of the layers
 // above unplugged: it is refused, saying why, before anything starts.
 TEST_F(DriverTest, StartRefusedBeforeThePiecesAreConnected)
 {
-    zt_driver_setconnected(0);
+    zt_driverconnection::clear();
     try {
         zt_driver_start(-1, "", 1048576, nullptr, nullptr, nullptr, nullptr, nullptr);
         ADD_FAILURE() << "started";

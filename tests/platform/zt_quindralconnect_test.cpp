@@ -12,6 +12,7 @@
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_screen.hpp"
+#include "engine/level/zt_base.hpp"
 #include "engine/script/zt_vek.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "engine/shell/zt_quindral.hpp"
@@ -88,6 +89,13 @@ TEST_F(QuindralConnectTest, EveryUnpluggedPieceSaysSoOnce)
          [] { EXPECT_EQ(zt_winbox_geteditors().loadbitmap(), nullptr); }},
         {"zt_baseed_setworldbuilder", [] { zt_baseed_setworldbuilder({}); },
          [] { zt_baseed_getworldbuilder().free(); }},
+        {"zt_base_seteditmodegetter", [] { zt_base_seteditmodegetter(nullptr); },
+         [] {
+             zt_tbase* base = zt_base_new();
+             zt_base_install(base);
+             zt_base_uninstall(base);
+             zt_base_free(base);
+         }},
     };
     zt_profile_install();
     zt_profile_enable();

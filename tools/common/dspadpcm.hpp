@@ -37,7 +37,8 @@ inline int decodesample(int code, int predscale, int history1, int history2)
 }
 
 // One frame coded with a predictor-and-scale byte: its codes and squared error; the history
-// moves on as a decoder's would.
+// moves on as a decoder's would. The coding stops once the error reaches bound: such a frame
+// cannot be better than the one whose error set the bound.
 struct framecode
 {
     int predscale = 0;
@@ -47,21 +48,27 @@ struct framecode
     int history2 = 0;
 };
 
-inline framecode codeframe(const int16_t* samples, int count, int predscale, int history1, int history2)
+inline framecode codeframe(const int16_t* samples, int count, int predscale, int history1, int history2,
+                           int64_t bound)
 {
     framecode f;
     f.predscale = predscale;
     const int pair = (predscale >> 4) & 7;
-    const int64_t step = int64_t{2048} << (predscale & 15);
+    // The step, 2048 << scale, is a power of two: the target divided by it, rounded half away
+    // from zero, is a shift of its magnitude.
+    const int shift = 11 + (predscale & 15);
+    const int64_t half = int64_t{1} << (shift - 1);
     for (int i = 0; i < count; i++) {
         const int64_t predicted =
             int64_t{kCoefficients[pair * 2]} * history1 + int64_t{kCoefficients[pair * 2 + 1]} * history2;
         const int64_t target = int64_t{samples[i]} * 2048 - predicted;
-        int64_t code = target >= 0 ? (target + step / 2) / step : -((-target + step / 2) / step);
+        int64_t code = target >= 0 ? (target + half) >> shift : -((-target + half) >> shift);
         code = code < -8 ? -8 : code > 7 ? 7 : code;
         f.codes[i] = static_cast<int>(code);
         const int value = decodesample(f.codes[i], predscale, history1, history2);
         f.error += int64_t{value - samples[i]} * (value - samples[i]);
+        if (f.error >= bound)
+            return f;
         history2 = history1;
         history1 = value;
     }
@@ -89,16 +96,25 @@ inline std::vector<uint8_t> encode(const int16_t* samples, int count, int rate, 
     const int frames = (count + kFrameSamples - 1) / kFrameSamples;
     std::vector<uint8_t> out(kHeaderBytes + static_cast<size_t>(frames) * kFrameBytes, 0);
     int history1 = 0, history2 = 0;
+    int previous = 0;
     for (int frame = 0; frame < frames; frame++) {
         const int n = count - frame * kFrameSamples < kFrameSamples ? count - frame * kFrameSamples : kFrameSamples;
+        const int16_t* first = samples + frame * kFrameSamples;
+        // The first pair and scale of least error win. The previous frame's, most often as good,
+        // bounds the error from the start, so that most others stop after a few samples; one
+        // whose error only equals the bound is coded whole, as it may come first.
+        int64_t bound = codeframe(first, n, previous, history1, history2, INT64_MAX).error;
         framecode best;
         best.error = INT64_MAX;
         for (int pair = 0; pair < 8; pair++)
             for (int scale = 0; scale <= 12; scale++) {
-                framecode f = codeframe(samples + frame * kFrameSamples, n, pair << 4 | scale, history1, history2);
-                if (f.error < best.error)
+                framecode f = codeframe(first, n, pair << 4 | scale, history1, history2, bound + 1);
+                if (f.error < best.error) {
                     best = f;
+                    bound = f.error;
+                }
             }
+        previous = best.predscale;
         uint8_t* bytes = out.data() + kHeaderBytes + frame * kFrameBytes;
         bytes[0] = static_cast<uint8_t>(best.predscale);
         for (int i = 0; i < n; i++)

@@ -1,5 +1,7 @@
 #include "tools/common/toolargs.hpp"
 
+#include "engine/core/zt_console.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
 #include <cctype>
@@ -59,6 +61,11 @@ int tools_main(const ttool& tool, int argc, char** argv, int (*body)(const std::
         return body(args);
     } catch (const fs::filesystem_error& error) {
         tools_fail(error.what(), TOOLS_FILESTATUS);
+    } catch (const host_noinput&) {
+        // A tool has no window: nobody sees the engine's fatal report nor clicks it, and its
+        // wait for the click ends at once.
+        std::fputs(zt_console_getfatalreport(), stderr);
+        tools_fail("the engine stopped on a fatal report (its lines are above)", HOST_EXIT_PANIC);
     }
 }
 

@@ -1,7 +1,9 @@
 // The command line of the generators, shared so that each answers alike: "--help" shows its
 // usage and what it does; an unknown option, a wrong number of arguments or a missing input is
 // refused with a message and status 2; a file or folder it cannot read or write, with a message
-// and status 1. No filesystem error ends a generator with a signal.
+// and status 1; the engine's fatal report (not enough memory, a damaged heap, a failed
+// assertion) ends it at once, the report on the error output, with status 70. No filesystem
+// error ends a generator with a signal.
 #pragma once
 #include <cstddef>
 #include <filesystem>
@@ -25,7 +27,8 @@ struct ttool
 
 // Runs the tool: answers "--help" (status 0), refuses an unknown option or a wrong number of
 // arguments (status 2), then answers what the body answers for the arguments. A filesystem error
-// that escapes the body ends the tool with its message and status 1.
+// that escapes the body ends the tool with its message and status 1; the wait for the click on
+// a fatal report, with the report and status 70.
 int tools_main(const ttool& tool, int argc, char** argv, int (*body)(const std::vector<std::string>& args));
 
 // Ends the tool with "name: message" on the error output and the status.

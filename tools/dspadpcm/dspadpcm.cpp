@@ -3,11 +3,13 @@
 //
 //     build/tools/dspadpcm [--loop] input.wav output.snd
 //     build/tools/dspadpcm [--loop] --tone HZ MILLISECONDS RATE output.snd
+#include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundwav.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
+#include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tools/common/soundfile.hpp"
@@ -136,6 +138,10 @@ int run(const std::vector<std::string>& arguments)
 {
     host_os_setsink(quiet);
     zt_quindral_connect();
+    // Beside its first heap the engine takes memory of the host, as compil's does: the longest
+    // tone (ten minutes at 96,000 Hz) makes a sound and a file of 33 MB each, more than the
+    // console holds.
+    zt_driver_setmemoryfunctions(host_mem_hostalloc, std::free, host_mem_hostrealloc);
     zt_lowmem_init(1 << 26);
     zt_sys_install();
     std::vector<std::string> args = arguments;

@@ -208,11 +208,7 @@ void zt_baseed_uninstall()
 
 void zt_baseed_setworldbuilder(const zt_tbaseedworldbuilder& worldbuilder) { g_worldbuilder.set(worldbuilder); }
 
-const zt_tbaseedworldbuilder& zt_baseed_getworldbuilder()
-{
-    const zt_tbaseedworldbuilder* worldbuilder = g_worldbuilder.get();
-    return worldbuilder != nullptr ? *worldbuilder : kNoWorldBuilder;
-}
+const zt_tbaseedworldbuilder& zt_baseed_getworldbuilder() { return g_worldbuilder.getor(kNoWorldBuilder); }
 
 void zt_baseed_seteditmode(int32_t mode) { ptr_tbaseed.editmode = mode; }
 

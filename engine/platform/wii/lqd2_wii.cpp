@@ -5,6 +5,7 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_crunch.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/wii/host/host_audio.hpp"
@@ -420,10 +421,11 @@ void zt_lowdriver_screensetmode(int)
 }
 
 // A wait for input: one retrace, the timer and the remotes, so that a modal wait that polls
-// the input sees the event file advance. Where no input can come the host ends the wait at once.
+// the input sees the event file advance. Where no input can come, or while a fatal report is
+// up where nobody watches the screen, the host ends the wait at once.
 int zt_lowdriver_readinput()
 {
-    host_os_waitinput();
+    host_os_waitinput(zt_sys_getfatalreport() != 0);
     host_vi_waitforretrace();
     zt_lowdriver::updatetimer();
     zt_lowdriver::readjoystick();

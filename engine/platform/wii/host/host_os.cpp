@@ -17,6 +17,7 @@ host_os_sink g_sink = nullptr;
 bool g_exitthrows = false;
 bool g_inputenabled = true;
 bool g_inputcomes = true;
+bool g_watched = false;
 uint64_t g_time = 0;
 host_os_buttoncallback g_reset = nullptr;
 host_os_buttoncallback g_power = nullptr;
@@ -121,9 +122,11 @@ void host_os_readline(char* line, int max)
 
 void host_os_setinputcomes(bool comes) { g_inputcomes = comes; }
 
-void host_os_waitinput()
+void host_os_setwatched(bool watched) { g_watched = watched; }
+
+void host_os_waitinput(bool fatalreport)
 {
-    if (!g_inputcomes)
+    if (!g_inputcomes || (fatalreport && !g_watched))
         throw host_noinput{};
 }
 

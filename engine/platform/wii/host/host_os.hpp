@@ -14,8 +14,8 @@ struct host_exit
 };
 
 // Thrown by a wait for input while no input can come (tests, fuzz targets, a program whose
-// scripted input is over): such a wait, the click that a fatal report waits for above all,
-// would otherwise never end.
+// scripted input is over), and by the wait for the click on a fatal report while nobody watches
+// the screen (no window shows it): such a wait would otherwise never end.
 struct host_noinput
 {
 };
@@ -43,10 +43,14 @@ void host_os_messagebox(const char* text);
 void host_os_readline(char* line, int max);
 void host_os_setinputenabled(bool enabled);
 
-// Whether input can still come (the default) or not. A wait for input announces itself through
-// host_os_waitinput, which throws host_noinput while none can come.
+// Whether input can still come (the default) or not, and whether a person watches the screen
+// (a window shows it; nobody by default). A wait for input announces itself through
+// host_os_waitinput, which throws host_noinput while none can come; the wait for the click on a
+// fatal report also throws it while nobody watches, as nobody would click: scripted input was
+// written for the screens it shows, not for a report.
 void host_os_setinputcomes(bool comes);
-void host_os_waitinput();
+void host_os_setwatched(bool watched);
+void host_os_waitinput(bool fatalreport);
 
 // Ends the program with the code; throws host_exit instead while exits are catchable.
 [[noreturn]] void host_os_exit(int code);
