@@ -264,10 +264,17 @@ void windowphase(zt_twbwindow* w, const bound& v)
     }
 }
 
-std::vector<uint16_t> screen()
+// Copies of the screen in buffers that the process keeps: a new block for each copy cost a run
+// more in page faults than the toolkit's drawing of a window.
+std::vector<uint16_t> g_background, g_under;
+
+const uint16_t* screenpixels() { return static_cast<const uint16_t*>(zt_screen_getbuffer()); }
+size_t screensize() { return static_cast<size_t>(zt_screen_getsizex()) * static_cast<size_t>(zt_screen_getsizey()); }
+void keepscreen(std::vector<uint16_t>& copy) { copy.assign(screenpixels(), screenpixels() + screensize()); }
+
+bool samescreen(const std::vector<uint16_t>& copy)
 {
-    const auto* pixels = static_cast<const uint16_t*>(zt_screen_getbuffer());
-    return {pixels, pixels + zt_screen_getsizex() * zt_screen_getsizey()};
+    return copy.size() == screensize() && std::equal(copy.begin(), copy.end(), screenpixels());
 }
 
 void checktext(const char* text, const char* expected)
@@ -286,13 +293,13 @@ void listphase(const config& c)
     }
     const bool selector = (c.byte(15) & 1) != 0;
     pin(x, y, selector ? kSelectorUnits : kListSelectorUnits);
-    const std::vector<uint16_t> under = screen();
+    keepscreen(g_under);
     int id = -1;
     char text[512] = "Coda";
     const int result = selector ? zt_winbox_select("Variations", &id, text, x, y, c.byte(15) >> 1)
                                 : zt_winbox_listselect(&id, text, x, y, c.byte(15) >> 1);
     zt_fuzzmemory_check(ptr_twinbox.nbselect == 0 && ptr_twinbox.select == nullptr);
-    zt_fuzzmemory_check(screen() == under);
+    zt_fuzzmemory_check(samescreen(g_under));
     zt_fuzzmemory_check(std::memchr(text, 0, sizeof text) != nullptr);
     if (result == -1) {
         zt_fuzzmemory_check(id == 0);
@@ -314,11 +321,11 @@ void treephase(const config& c)
     }
     const int x = c.byte(18) % 200, y = c.byte(19) % 60;
     pin(x, y, kTreeUnits);
-    const std::vector<uint16_t> under = screen();
+    keepscreen(g_under);
     int id = -1;
     char text[512] = "";
     const int result = zt_winbox_treeselect(tree, "Steps", &id, text, x, y);
-    zt_fuzzmemory_check(screen() == under);
+    zt_fuzzmemory_check(samescreen(g_under));
     if (result == -1)
         zt_fuzzmemory_check(id == 0);
     else {
@@ -360,7 +367,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     bound v;
     bindvalues(c, v);
     pattern();
-    const std::vector<uint16_t> background = screen();
+    keepscreen(g_background);
 
     zt_twinboxmenu* menu = makemenu(c);
     const int flags = c.byte(15) >> 4 & 7;
@@ -380,7 +387,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     treephase(c);
     zt_winbox_windowkill(w);
     zt_bitmap_free(icon);
-    zt_fuzzmemory_check(screen() == background);
+    zt_fuzzmemory_check(samescreen(g_background));
     zt_fuzzmemory_checkreturned(blocks);
     return 0;
 }

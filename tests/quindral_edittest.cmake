@@ -1,9 +1,10 @@
 # Runs the shell's level editor kinds on the editor sample (samples/editor): a level base ("bse",
 # the levels sample's level under that name), a world ("wld", the same file) and a scene ("scn",
-# the marker scene), each with the sample's test.txt, which holds Escape down from the first
-# frame and, once the test run would be flying, presses the left mouse button. Every run ends
-# with status 0, and its test run ended on Escape: the last frames are the shell's still screen,
-# not a flight that goes on.
+# the marker scene), each with the sample's test.txt: the player walks and fires in the level,
+# the left mouse button flies the camera through the world and the scene, and Escape ends the
+# test run. Every run ends with status 0; its test run moved (the start-up screens alone show
+# fewer than 30 different frames) and ended on Escape: the last frames are the shell's still
+# screen, not a flight that goes on.
 include(${CMAKE_CURRENT_LIST_DIR}/quindral_copysample.cmake)
 file(REMOVE_RECURSE ${WORK})
 zt_copysample(${SAMPLES}/editor ${WORK}/disc)
@@ -18,6 +19,13 @@ foreach(file demo_wii.bse demo_wii.wld markers.scn)
   list(LENGTH frames count)
   if(count LESS 60)
     message(FATAL_ERROR "${file}: only ${count} frames")
+  endif()
+  set(hashes ${frames})
+  list(TRANSFORM hashes REPLACE " .*" "")
+  list(REMOVE_DUPLICATES hashes)
+  list(LENGTH hashes distinct)
+  if(distinct LESS 80)
+    message(FATAL_ERROR "${file}: the test run did not move (${distinct} different frames)")
   endif()
   math(EXPR first "${count} - 50")
   list(SUBLIST frames ${first} 50 last)

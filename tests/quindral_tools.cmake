@@ -14,6 +14,11 @@ foreach(run a b)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${TOOL} run ${run} ended with ${status}: ${console}${errors}")
   endif()
+  # The console's voices refuse a sound without its DSP-ADPCM header: a tool's sample plays
+  # only sounds that they take.
+  if(console MATCHES "Sound error detected!")
+    message(FATAL_ERROR "${TOOL} run ${run} played a sound that the voices refuse: ${console}")
+  endif()
 endforeach()
 zt_sameframes(${WORK}/a/frames.sha256 ${WORK}/b/frames.sha256 1 "the two runs of ${TOOL}")
 foreach(name ${SAVED})

@@ -6,8 +6,6 @@
 #include <cstdint>
 
 namespace {
-constexpr const char kFile[] = "zt_crypt.cpp";
-
 // Key bytes are (sum mod kModulus) + kAddend: the 94 printable codes from '!' to '~' while the
 // running sum is not negative.
 constexpr int32_t kModulus = 94;

@@ -26,8 +26,6 @@
 #include <cstdint>
 
 namespace {
-constexpr const char kFile[] = "zt_winboxfield.cpp";
-
 // The key list: 28 rows of 12 pixels, names left of the column line at 280 pixels, values right.
 constexpr int kRows = 28;
 constexpr int kRowHeight = 12;

@@ -62,7 +62,9 @@ public:
     // Drops the widgets and the texts and forgets the screen; the settings of a new tutorial.
     void Reset() override;
     // The title, the navigator and the pictures at alpha 255 x factor, the text too and the
-    // background at 200 x factor.
+    // background at 200 x factor. The page generator's form, which sets the page's text and
+    // background to one alpha, stays beside it.
+    using HSPageGenerator::SetAlphaAll;
     virtual void SetAlphaAll(unsigned page, float factor);
 
     // True when the page changed.

@@ -445,6 +445,8 @@ bool check()
     host_window_setkeyboard(g_options.keyboard || typedkind());
     if (g_options.window && !host_window_open(&message))
         return fail(message);
+    if (g_options.window && !host_window_hassound())
+        std::fprintf(stderr, "quindral: no sound device: the window runs silent\n");
     return true;
 }
 

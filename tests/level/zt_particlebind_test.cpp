@@ -26,8 +26,6 @@ const char kNames[] = "ginstall install uninstall setdefaultparam setflag setins
                       "getground getmaxspeed getstarty";
 const char kPointers[] = "getxarray getmodel getuserpointer";
 const char kFloats[] = "getground getmaxspeed getstarty";
-// Functions over a base (argument 0); the rest from getflag on take a particle.
-const char kBased[] = "launch delete deleteall display getxarray";
 
 std::string full(const std::string& verb) { return "zt_particle_" + verb; }
 

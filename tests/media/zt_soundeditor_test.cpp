@@ -58,7 +58,7 @@ readings idle(int n) { return readings(static_cast<size_t>(n), zt_testmove(630, 
 
 // Entries, by title and row.
 constexpr int kFile = 0, kEdit = 1, kPlaylist = 2;
-constexpr int kNew = 0, kLoad = 1, kSave = 2, kSetName = 4;
+constexpr int kNew = 0, kLoad = 1, kSetName = 4;
 constexpr int kPlay = 1, kLoop = 2, kFrequency = 4, kConvert = 5, kVolume = 6, kNormalize = 7, kInsert = 8, kDelete = 9,
               kAppend = 12, kSmooth = 14, kRemoveSilence = 16;
 constexpr int kPlaylistEdit = 0, kPlaylistRun = 1;

@@ -103,6 +103,14 @@ struct tgui
     {
         return paint_disc(cx * kGuiScale, cy * kGuiScale, r * kGuiScale);
     }
+    // The band between the radii inner and outer (both held) round the centre.
+    std::function<bool(float, float)> ring(float cx, float cy, float inner, float outer) const
+    {
+        return [cx, cy, inner, outer](float px, float py) {
+            const float r = std::hypot(px / kGuiScale - cx, py / kGuiScale - cy);
+            return r >= inner && r <= outer;
+        };
+    }
     std::function<bool(float, float)> polygon(std::vector<float> xy) const
     {
         for (float& v : xy)
@@ -168,12 +176,8 @@ void icons(tgui& g)
     for (int i = 0; i < 4; i++)
         g.c.fill(g.rounded(450 + 14 * float(i % 2), 130 + 14 * float(i / 2), 12, 12, 2),
                  paint_plain(i % 3 == 0 ? kRose : kSilver));
-    for (const float cx : {490.0f, 502.0f}) {
-        g.c.fill([&g, cx](float px, float py) {
-            const float r = std::hypot(px / kGuiScale - cx, py / kGuiScale - 144.0f);
-            return r >= 5.0f && r <= 9.0f;
-        }, paint_plain(cx < 496.0f ? kGold : kRose));
-    }
+    for (const float cx : {490.0f, 502.0f})
+        g.c.fill(g.ring(cx, 144, 5, 9), paint_plain(cx < 496.0f ? kGold : kRose));
 }
 
 // The confetti (white, the burst tints them) and the drawer's tab, plain and lit.
@@ -195,14 +199,8 @@ void hands(tgui& g)
     for (int i = 0; i < 3; i++) {
         pictures_arrow(g.c, float(64 * i) * kGuiScale + 0.5f, 256 * kGuiScale + 0.5f, 0.55f, colours[i]);
         const float cx = float(192 + 64 * i + 24), cy = 280.0f;
-        g.c.fill([&g, cx, cy](float px, float py) {
-            const float r = std::hypot(px / kGuiScale - cx, py / kGuiScale - cy);
-            return r >= 14.0f && r <= 21.0f;
-        }, paint_plain(kInk));
-        g.c.fill([&g, cx, cy](float px, float py) {
-            const float r = std::hypot(px / kGuiScale - cx, py / kGuiScale - cy);
-            return r >= 16.0f && r <= 19.0f;
-        }, paint_plain(colours[i]));
+        g.c.fill(g.ring(cx, cy, 14, 21), paint_plain(kInk));
+        g.c.fill(g.ring(cx, cy, 16, 19), paint_plain(colours[i]));
         g.c.fill(g.rounded(cx - 2, cy - 10, 4, 20, 1), paint_plain(colours[i]));
         g.c.fill(g.rounded(cx - 10, cy - 2, 20, 4, 1), paint_plain(colours[i]));
     }
@@ -212,10 +210,7 @@ void hands(tgui& g)
 // which the countdown turns 45 times around the face.
 void countdown(tgui& g)
 {
-    g.c.fill([&g](float px, float py) {
-        const float r = std::hypot(px / kGuiScale - 32.0f, py / kGuiScale - 352.0f);
-        return r >= 26.0f && r <= 31.0f;
-    }, paint_plain(kWhite));
+    g.c.fill(g.ring(32, 352, 26, 31), paint_plain(kWhite));
     g.c.fill(g.disc(96, 352, 28), paint_plain({30, 25, 50, 220}));
     const float half = 4.5f * kDegree;
     g.c.fill(g.polygon({160, 352, 160 + 27 * std::sin(half), 352 - 27 * std::cos(half), 160 - 27 * std::sin(half),

@@ -10,8 +10,11 @@
 #if ZT_WINDOW
 #include <SDL.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,8 +29,8 @@ namespace {
     X(SDL_DestroyRenderer) X(SDL_DestroyTexture) X(SDL_DestroyWindow) X(SDL_GetCurrentVideoDriver)     \
     X(SDL_GetDisplayUsableBounds) X(SDL_GetError) X(SDL_GetQueuedAudioSize) X(SDL_GetTicks64)          \
     X(SDL_Init) X(SDL_InitSubSystem) X(SDL_OpenAudioDevice) X(SDL_PauseAudioDevice) X(SDL_PollEvent)   \
-    X(SDL_QueueAudio) X(SDL_Quit) X(SDL_RenderClear) X(SDL_RenderCopy) X(SDL_RenderPresent)            \
-    X(SDL_RenderSetLogicalSize) X(SDL_SetWindowSize) X(SDL_UpdateTexture)
+    X(SDL_QueueAudio) X(SDL_Quit) X(SDL_QuitSubSystem) X(SDL_RenderClear) X(SDL_RenderCopy)            \
+    X(SDL_RenderPresent) X(SDL_RenderSetLogicalSize) X(SDL_SetWindowSize) X(SDL_UpdateTexture)
 
 struct sdlfunctions
 {
@@ -246,9 +249,9 @@ void fit(int width, int height)
     sdl.SDL_SetWindowSize(g_window.window, static_cast<int>(width * scale), static_cast<int>(height * scale));
 }
 
-// The sound device, at the console's output format. A machine without one (or with SDL's dummy
-// driver) still runs the window: only the sound is missing.
-void openaudio()
+// The sound device, at the console's output format, when there is one. SDL's dummy driver is a
+// device too: its sound goes nowhere.
+void opendevice()
 {
     if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return;
@@ -258,8 +261,30 @@ void openaudio()
     want.channels = 2;
     want.samples = 1024;
     g_window.audio = sdl.SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (g_window.audio != 0)
+    if (g_window.audio == 0)
+        sdl.SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    else
         sdl.SDL_PauseAudioDevice(g_window.audio, 0);
+}
+
+// A machine without a sound device still runs the window: only the sound is missing, which the
+// program says once (host_window_hassound). The sound libraries behind SDL would say it in lines
+// of their own on the error output (ALSA prints eight for a machine without a sound card), so
+// the error output goes nowhere while the device is looked for.
+void openaudio()
+{
+    std::fflush(stderr);
+    const int kept = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const bool quiet = kept >= 0 && nowhere >= 0 && dup2(nowhere, STDERR_FILENO) >= 0;
+    opendevice();
+    if (quiet) {
+        std::fflush(stderr);
+        dup2(kept, STDERR_FILENO);
+    }
+    for (int fd : {kept, nowhere})
+        if (fd >= 0)
+            close(fd);
 }
 
 // A frame of another size makes a texture of that size.
@@ -390,6 +415,7 @@ void host_window_queueaudio(const int16_t* samples, int count)
 }
 
 bool host_window_closed() { return g_window.closed; }
+bool host_window_hassound() { return g_window.audio != 0; }
 
 #else
 
@@ -408,5 +434,6 @@ void host_window_show(const uint16_t*, int, int, int) {}
 void host_window_poll(uint32_t) {}
 void host_window_queueaudio(const int16_t*, int) {}
 bool host_window_closed() { return false; }
+bool host_window_hassound() { return false; }
 
 #endif

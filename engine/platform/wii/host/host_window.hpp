@@ -6,8 +6,8 @@
 // plus, minus, HOME and the D-pad; Ctrl held with mouse motion tilts the remote, Q and E hold it
 // rolled, F1 to F5 swing it or draw a circle, and O, S and I, J, K, L work the board
 // (host_windowinput says how). While the window is open, the
-// console's sound output also goes to the host's sound device; without one (no device, or
-// SDL's dummy driver) the window runs silent. Headless runs never touch it; a build configured
+// console's sound output also goes to the host's sound device; without one the window runs
+// silent (with SDL's dummy driver the sound goes nowhere). Headless runs never touch it; a build configured
 // without SDL2 has no window.
 #pragma once
 #include <cstdint>
@@ -36,3 +36,5 @@ void host_window_poll(uint32_t frame);
 void host_window_queueaudio(const int16_t* samples, int count);
 // True once the window was closed by its user.
 bool host_window_closed();
+// Whether the open window found a sound device.
+bool host_window_hassound();
