@@ -3,7 +3,8 @@
 # ship.obj.tmv) to TMV and on to a scene. The samples are copied into WORK, where compil runs and
 # every file is written; each run must end well and say what it wrote, and the scenes made must
 # convert again to OBJ files holding the groups the source had. A conversion that cannot be made
-# ends with status 1, saying why on the error output, and writes nothing.
+# (an input that is no scene, an output it cannot write) ends with status 1, saying why on the
+# error output, and leaves the output as it was; a good one replaces an old output whole.
 # With ASSIMP (the assimp command line tool) the OBJ files written from demo.scn and ship.obj are
 # read by assimp instead, which must find their objects and triangles; a run without assimp
 # installed says so and is skipped.
@@ -13,12 +14,15 @@ if(DEFINED ASSIMP AND NOT EXISTS "${ASSIMP}")
   message("assimp is not installed: skipped")
   return()
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/compil_refused.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/samples/tools ${WORK}/samples/scenes ${WORK}/out)
 file(COPY ${SAMPLES}/tools/convert.vek ${SAMPLES}/tools/ship.obj ${SAMPLES}/tools/ship.obj.tmv
      DESTINATION ${WORK}/samples/tools)
 file(COPY ${SAMPLES}/scenes/demo.scn DESTINATION ${WORK}/samples/scenes)
 
+# A conversion that ends well, saying it wrote out; the error output it gave goes to ERRORS when
+# asked for.
 function(convert in out)
   execute_process(COMMAND ${COMPIL} samples/tools/convert.vek ${in} ${out} WORKING_DIRECTORY ${WORK}
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
@@ -26,20 +30,17 @@ function(convert in out)
     message(FATAL_ERROR "${in} -> ${out}: compil ended with status ${status}\n${output}${errors}")
   endif()
   string(FIND "${output}" "convert: written ${out}" at)
-  if(at EQUAL -1 OR NOT EXISTS ${WORK}/${out})
+  if(at EQUAL -1 OR NOT EXISTS ${WORK}/${out} OR EXISTS ${WORK}/${out}.tmp)
     message(FATAL_ERROR "${in} -> ${out}: not written\n${output}${errors}")
+  endif()
+  if(ARGC GREATER 2)
+    set(${ARGV2} "${errors}" PARENT_SCOPE)
   endif()
 endfunction()
 
-# A conversion refused: status 1, the reason on the error output, no file written.
-function(refused reason in out)
-  execute_process(COMMAND ${COMPIL} samples/tools/convert.vek ${in} ${out} WORKING_DIRECTORY ${WORK}
-                  OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
-  string(FIND "${errors}" "${reason}" at)
-  get_filename_component(written "${out}" ABSOLUTE BASE_DIR ${WORK})
-  if(NOT status EQUAL 1 OR at EQUAL -1 OR (NOT out STREQUAL "" AND EXISTS ${written}))
-    message(FATAL_ERROR "'${in}' -> '${out}': status ${status}, expected 1 and '${reason}'\n${output}${errors}")
-  endif()
+# A conversion refused: status 1, the reason on the error output, the output as it was.
+function(refusedconversion reason in out)
+  refused("${reason}" "${out}" samples/tools/convert.vek ${in} ${out})
 endfunction()
 
 # The "g" lines of an OBJ file, sorted.
@@ -71,15 +72,71 @@ if(DEFINED ASSIMP)
   return()
 endif()
 
+# Inputs that are no scene, each converted over an old output that must stay: a number that is
+# none or too large refuses the file at its line; a file that reads without faces (binary data, a
+# text that is not OBJ, points only, an empty TMV or scene file) is no conversion.
+file(WRITE ${WORK}/out/kept.scn "an old output")
 file(WRITE ${WORK}/out/bad.obj "v 1e99 0 0\nv 0 1 0\nv 0 0 1\nf 1 2 3\n")
-refused("convert: cannot read out/missing.obj" out/missing.obj out/missing.scn)
-refused("convert: cannot read out/bad.obj" out/bad.obj out/bad.scn)
-refused("convert: cannot read out/demo.txt" out/demo.txt out/demo.scn)
-refused("convert: unknown file kind of out/demo.txt" samples/tools/ship.obj out/demo.txt)
-refused("usage: compil samples/tools/convert.vek IN OUT" samples/tools/ship.obj "")
-# An output the disc refuses (an absolute name) or whose folder is missing is not written.
-refused("convert: cannot write ${WORK}/out/absolute.obj" samples/tools/ship.obj ${WORK}/out/absolute.obj)
-refused("convert: cannot write out/missing/ship.obj" samples/tools/ship.obj out/missing/ship.obj)
+file(WRITE ${WORK}/out/nan.obj "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n")
+file(WRITE ${WORK}/out/points.obj "v 0 0 0\nv 1 0 0\nv 0 1 0\n")
+file(WRITE ${WORK}/out/empty.tmv "tmv_start()\nscene()\ntmv_end()\n")
+file(WRITE ${WORK}/out/empty.vek "class empty\nlabel main\n  zt_scn3d_save(zt_scn3d_new(), string::\"out/empty.scn\")\n  return 0\n")
+configure_file(${SAMPLES}/scenes/demo.scn ${WORK}/out/binary.obj COPYONLY)
+configure_file(${SAMPLES}/tools/convert.vek ${WORK}/out/text.obj COPYONLY)
+execute_process(COMMAND ${COMPIL} out/empty.vek WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status)
+if(NOT status EQUAL 0 OR NOT EXISTS ${WORK}/out/empty.scn)
+  message(FATAL_ERROR "out/empty.scn not written (status ${status})")
+endif()
+refusedconversion("convert: cannot read out/missing.obj" out/missing.obj out/kept.scn)
+refusedconversion("Number out of range, line 1 of out/bad.obj" out/bad.obj out/kept.scn)
+refusedconversion("convert: cannot read out/bad.obj" out/bad.obj out/kept.scn)
+refusedconversion("Not a number, line 2 of out/nan.obj" out/nan.obj out/kept.scn)
+refusedconversion("convert: cannot read out/nan.obj" out/nan.obj out/kept.scn)
+refusedconversion("convert: cannot read out/demo.txt" out/demo.txt out/kept.scn)
+refusedconversion("convert: no faces in out/binary.obj" out/binary.obj out/kept.scn)
+refusedconversion("convert: no faces in out/text.obj" out/text.obj out/kept.scn)
+refusedconversion("convert: no faces in out/points.obj" out/points.obj out/kept.scn)
+refusedconversion("convert: no faces in out/empty.tmv" out/empty.tmv out/kept.scn)
+refusedconversion("convert: no faces in out/empty.scn" out/empty.scn out/kept.scn)
+
+# Outputs it cannot write, each over what stands there, which must stay: a kind it does not know
+# (a text, a script, a name without extension), a folder, a name in a missing folder, a name the
+# disc refuses (an absolute one).
+file(WRITE ${WORK}/out/notes.txt "notes to keep")
+file(MAKE_DIRECTORY ${WORK}/out/folder ${WORK}/out/folder.obj)
+file(WRITE ${WORK}/out/absolute.obj "kept outside the disc")
+refusedconversion("convert: unknown file kind of out/notes.txt" samples/tools/ship.obj out/notes.txt)
+refusedconversion("convert: unknown file kind of samples/tools/convert.vek" samples/tools/ship.obj
+                  samples/tools/convert.vek)
+refusedconversion("convert: unknown file kind of out/folder" samples/tools/ship.obj out/folder)
+refusedconversion("convert: cannot write out/folder.obj" samples/tools/ship.obj out/folder.obj)
+refusedconversion("convert: cannot write out/missing/ship.obj" samples/tools/ship.obj out/missing/ship.obj)
+refusedconversion("convert: cannot write ${WORK}/out/absolute.obj" samples/tools/ship.obj ${WORK}/out/absolute.obj)
+refused("usage: compil samples/tools/convert.vek IN OUT" "" samples/tools/convert.vek samples/tools/ship.obj)
+
+# An index outside the points read is taken as the nearest one, and its line is named.
+file(WRITE ${WORK}/out/index.obj "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\nf -4 1 2\n")
+convert(out/index.obj out/index.scn errors)
+foreach(line 5 6)
+  string(FIND "${errors}" "Index out of range, line ${line} of out/index.obj" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "out/index.obj: line ${line} not named\n${errors}")
+  endif()
+endforeach()
+string(FIND "${errors}" "line 4 of" at)
+if(NOT at EQUAL -1)
+  message(FATAL_ERROR "out/index.obj: line 4 named\n${errors}")
+endif()
+
+# A good conversion replaces an old output whole.
+file(WRITE ${WORK}/out/over.obj "an old output, longer than nothing")
+convert(samples/tools/ship.obj out/over.obj)
+convert(samples/tools/ship.obj out/fresh.obj)
+file(SHA256 ${WORK}/out/over.obj over)
+file(SHA256 ${WORK}/out/fresh.obj fresh)
+if(NOT over STREQUAL fresh)
+  message(FATAL_ERROR "ship.obj converted over an old output differs from a fresh conversion")
+endif()
 
 convert(samples/scenes/demo.scn out/demo.obj)
 convert(out/demo.obj out/demo.scn)

@@ -1,10 +1,12 @@
 # The ground generator's sample run by compil, as a user runs it: samples/tools/ground.vek is
 # copied into WORK, where compil runs it twice with the same three names. The first run makes the
 # height and ground pictures (they do not exist yet), the second reads them back; each must
-# generate and write the four tiles of the 32 x 32 height map, and both scenes must be the same.
-# A height picture that does not read, or an output that cannot be written, ends the run with
-# status 1, saying so on the error output.
+# generate and write the four tiles of the 32 x 32 height map, and both scenes must be the same;
+# a scene generated over an old one replaces it whole. A height picture that does not read, or an
+# output that is no scene file or cannot be written, ends the run with status 1, saying so on the
+# error output, and leaves the output as it was.
 #   cmake -DCOMPIL=<compil> -DSAMPLES=<samples folder> -DWORK=<scratch folder> -P compil_ground.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/compil_refused.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/samples/tools ${WORK}/out)
 file(COPY ${SAMPLES}/tools/ground.vek DESTINATION ${WORK}/samples/tools)
@@ -30,6 +32,12 @@ function(generate out made)
   endif()
 endfunction()
 
+# A run on the pictures made refused for its output: status 1, the reason on the error output, the
+# output as it was.
+function(refusedoutput reason out)
+  refused("${reason}" ${out} samples/tools/ground.vek out/height.tga out/ground.tga ${out})
+endfunction()
+
 generate(out/first.scn "ground: made out/height.tga;ground: made out/ground.tga")
 generate(out/second.scn "")
 file(SHA256 ${WORK}/out/first.scn first)
@@ -38,18 +46,24 @@ if(NOT first STREQUAL second)
   message(FATAL_ERROR "the scene generated from the saved pictures differs from the first one")
 endif()
 
-file(WRITE ${WORK}/out/bad.tga "not a picture")
-execute_process(COMMAND ${COMPIL} samples/tools/ground.vek out/bad.tga out/ground.tga out/bad.scn
-                WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
-string(FIND "${errors}" "ground: cannot read out/bad.tga" at)
-if(NOT status EQUAL 1 OR at EQUAL -1 OR EXISTS ${WORK}/out/bad.scn)
-  message(FATAL_ERROR "an unreadable height picture: status ${status}, expected 1\n${output}${errors}")
+file(WRITE ${WORK}/out/over.scn "an old output")
+generate(out/over.scn "")
+file(SHA256 ${WORK}/out/over.scn over)
+if(NOT over STREQUAL first)
+  message(FATAL_ERROR "the scene generated over an old output differs from the first one")
 endif()
 
-# An output whose folder is missing is not written, and the run says so.
-execute_process(COMMAND ${COMPIL} samples/tools/ground.vek out/height.tga out/ground.tga out/missing/ground.scn
-                WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
-string(FIND "${errors}" "ground: cannot write out/missing/ground.scn" at)
-if(NOT status EQUAL 1 OR at EQUAL -1)
-  message(FATAL_ERROR "an output that cannot be written: status ${status}, expected 1\n${output}${errors}")
-endif()
+# Refused runs, each over what stands at the output, which must stay: a height picture that does
+# not read, an output of another kind (a text, a script), a folder, a name in a missing folder, a
+# name the disc refuses (an absolute one).
+file(WRITE ${WORK}/out/bad.tga "not a picture")
+file(WRITE ${WORK}/out/kept.scn "an old output")
+file(WRITE ${WORK}/out/notes.txt "notes to keep")
+file(MAKE_DIRECTORY ${WORK}/out/folder.scn)
+file(WRITE ${WORK}/out/absolute.scn "kept outside the disc")
+refused("ground: cannot read out/bad.tga" out/kept.scn samples/tools/ground.vek out/bad.tga out/ground.tga out/kept.scn)
+refusedoutput("ground: unknown file kind of out/notes.txt" out/notes.txt)
+refusedoutput("ground: unknown file kind of samples/tools/ground.vek" samples/tools/ground.vek)
+refusedoutput("ground: cannot write out/folder.scn" out/folder.scn)
+refusedoutput("ground: cannot write out/missing/ground.scn" out/missing/ground.scn)
+refusedoutput("ground: cannot write ${WORK}/out/absolute.scn" ${WORK}/out/absolute.scn)

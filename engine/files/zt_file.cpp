@@ -644,6 +644,12 @@ void zt_file_kill(const char* name)
     zt_driver_filekill(name);
 }
 
+int zt_file_rename(const char* oldname, const char* newname)
+{
+    zt_driver_fileasyncstop();
+    return zt_driver_filerename(oldname, newname) == 0 ? 0 : -1;
+}
+
 namespace {
 // Copies size bytes between two handles in pieces; only the bytes actually read are written.
 void copy_bytes(int from, int to, int size)

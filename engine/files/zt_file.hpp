@@ -96,6 +96,9 @@ void zt_file_asyncstop(zt_tfileasync* record);
 // Whole files by name. A size of 0 means that the file does not exist.
 int zt_file_getsize(const char* name);
 void zt_file_kill(const char* name);
+// Gives the platform file oldname the name newname, replacing a file of that name: 0 when done,
+// -1 otherwise (nothing changed). Memory files and archive members keep their names.
+int zt_file_rename(const char* oldname, const char* newname);
 // Appends the first size bytes of text and a line feed to the end of the named file, opened and
 // closed for this line alone; returns zt_file_error.
 int zt_file_appendline(const char* name, const char* text, int size);

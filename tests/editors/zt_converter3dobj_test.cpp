@@ -361,30 +361,65 @@ TEST_F(Converter3dObjReadTest, ByteOrderMarkIsSkipped)
     EXPECT_EQ(triangles(objat(importer, 0)), (std::vector<std::vector<corner>>{{at(1, 1), at(2, 2), at(3, 3)}}));
 }
 
-// A number beyond single precision would stand as infinity among the points: the file is refused
-// and the console names its line. Numbers that do not parse still read 0.
-TEST_F(Converter3dObjReadTest, NumbersOutOfRangeRefuseTheFile)
+// A number beyond single precision, or one that is none, would stand among the points: the file
+// is refused and the console names its line. Other texts that do not parse still read 0.
+TEST_F(Converter3dObjReadTest, NumbersThatAreNotFiniteRefuseTheFile)
 {
     const struct
     {
         const char* text;
-        const char* line;
+        const char* said;
     } kCases[] = {
-        {"v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "line 2 "},
-        {"v 0 0 0\nv 1 0 0\nv 0 0 -1e39\nf 1 2 3\n", "line 3 "},
-        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 0 1000000000000000000000000000000000000000\nf 1 2 3\n", "line 5 "},
+        {"v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "Number out of range, line 2 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 0 -1e39\nf 1 2 3\n", "Number out of range, line 3 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 0 1000000000000000000000000000000000000000\nf 1 2 3\n",
+         "Number out of range, line 5 "},
+        {"v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1 0 -NaN\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt nan 0\nf 1 2 3\n", "Not a number, line 4 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv -inf 0 0\nf 1 2 3\n", "Number out of range, line 4 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 Infinity\nf 1 2 3\n", "Number out of range, line 3 "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
         output().clear();
         EXPECT_EQ(read(c.text), nullptr);
-        EXPECT_TRUE(output().printed(std::string("Number out of range, ") + c.line + "of in.obj"));
+        EXPECT_TRUE(output().printed(std::string(c.said) + "of in.obj"));
         EXPECT_EQ(zt_converter3d_importobj("in.obj"), nullptr);
     }
     output().clear();
-    ASSERT_NE(read("v 0 0 0\nv nan 0 0\nv 0 1 0\nv 1e38 0 0\nf 1 2 3\n"), nullptr);
+    ASSERT_NE(read("v 0 0 0\nv banana 0 0\nv 0 1 0\nv 1e38 0 0\nf 1 2 3\n"), nullptr);
     EXPECT_FALSE(output().printed("Number out of range"));
+    EXPECT_FALSE(output().printed("Not a number"));
     EXPECT_EQ(triangles(objat(importer, 0)), (std::vector<std::vector<corner>>{{at(1, 0), at(1, 0), at(4, 0)}}));
+}
+
+// An index that names no vertex or texture coordinate read before its line is taken as the
+// nearest one (the cases above), and the console names the line; the reading goes on. 0, how a
+// missing index reads, and indexes among those read are no fault.
+TEST_F(Converter3dObjReadTest, IndexesOutsideTheEntriesReadAreNamed)
+{
+    const struct
+    {
+        const char* face;
+        bool named;
+    } kCases[] = {
+        {"f 1/1 2/2 4/4", false}, {"f -4/-4 -3 -1//2", false}, {"f 0/0 1 2", false}, {"f 1 2 5", true},
+        {"f -5 1 2", true},       {"f 1/5 2 3", true},         {"f 1/-5 2 3", true}, {"f 1 2 2147483647", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.face);
+        output().clear();
+        ASSERT_NE(read(kPoints + "g a\nf 1 2 3\n" + c.face + "\nf 2 3 4\n"), nullptr);
+        EXPECT_EQ(output().printed("Index out of range, line 11 of in.obj"), c.named);
+        EXPECT_FALSE(output().printed("line 10 "));
+        EXPECT_FALSE(output().printed("line 12 "));
+        EXPECT_EQ(count(objat(importer, 0)->face), 3) << "every face is read";
+    }
+    output().clear();
+    ASSERT_NE(read("f 1 2 3\n" + kPoints + "f 1 2 3\n"), nullptr);
+    EXPECT_TRUE(output().printed("Index out of range, line 1 of in.obj")) << "a face before any vertex";
+    EXPECT_FALSE(output().printed("line 10 "));
 }
 
 TEST_F(Converter3dObjReadTest, MissingOrEmptyFiles)

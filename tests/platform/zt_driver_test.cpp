@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,21 @@ TEST_F(DriverTest, NamesThatLeaveTheDiscFolderAreRefused)
     for (const char* name : {"../escape.bin", "/etc/passwd", "a/../../b", "..", "", "\\root"})
         EXPECT_EQ(zt_driver_fileopen(name, 0, &size), nullptr) << name;
     EXPECT_NE(zt_driver_filekill("../x"), 0);
+}
+
+// Kill and rename take files only: an empty folder is neither removed, nor renamed, nor replaced
+// by the file renamed onto its name.
+TEST_F(DriverTest, FoldersAreNoFilesToKillOrRename)
+{
+    zt_testfolder disc;
+    std::filesystem::create_directory(disc.path() + "/empty");
+    disc.write("file.txt", "kept");
+    EXPECT_NE(zt_driver_filekill("empty"), 0);
+    EXPECT_NE(zt_driver_filerename("file.txt", "empty"), 0);
+    EXPECT_NE(zt_driver_filerename("empty", "moved"), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(disc.path() + "/empty"));
+    EXPECT_FALSE(std::filesystem::exists(disc.path() + "/moved"));
+    EXPECT_EQ(disc.read("file.txt"), "kept");
 }
 
 TEST_F(DriverTest, WritingKeepsExistingContent)

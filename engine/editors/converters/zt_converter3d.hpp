@@ -27,7 +27,9 @@ void zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path);
 // The OBJ file's groups of triangles as objects of a new importer: the importer of its
 // companion file (path + ".tmv") when that holds tmv_start, else one named after the file with
 // the OBJ's material names. The caller frees it; null for a missing or empty file, and for a
-// file with a number too large for single precision, which the console names with its line.
+// file with a number that is not one or too large for single precision, which the console
+// names with its line. An index that names no entry read before its line is taken as the
+// nearest one, and the console names its line too.
 zt_timporter3d* zt_converter3d_preimportobj(const char* path);
 // The OBJ file converted: a new scene owned by the caller, or null where preimportobj gives null.
 zt_tscn3d* zt_converter3d_importobj(const char* path);

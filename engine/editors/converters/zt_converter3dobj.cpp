@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -229,20 +230,50 @@ std::string field(const char* line, int n)
     return zt_vek_getfield(text, line, n) < 0 ? std::string() : std::string(text);
 }
 
-float number(const char* line, int n) { return zt_str_dectofloat(field(line, n).c_str()); }
+// What is wrong with a line, as the console names it with the line. A number that is none or
+// beyond single precision would spoil every point the conversion centres or welds with it, so
+// it refuses the file; an index outside the entries read is clamped, and the reading goes on.
+struct linefault
+{
+    const char* what;
+    bool refuses;
+};
+constexpr linefault kNotANumber{"Not a number", true};
+constexpr linefault kNumberOutOfRange{"Number out of range", true};
+constexpr linefault kIndexOutOfRange{"Index out of range", false};
 
-// Reads the numbers of fields 1 to N; false when one of them is beyond single precision (it
-// reads as infinity), which would spoil every point the conversion centres or welds with it.
+// A field's number. The words that other tools write for values that are not finite ("nan",
+// "inf", "infinity", signed or not, in any case) read as those values, not as 0, so that the
+// reader refuses them as it refuses a number beyond single precision.
+float number(const char* line, int n)
+{
+    const std::string text = field(line, n);
+    const bool negative = text[0] == '-';
+    const char* word = text.c_str() + (negative || text[0] == '+' ? 1 : 0);
+    if (zt_str_cmpcase(word, "nan") == 0)
+        return std::numeric_limits<float>::quiet_NaN();
+    if (zt_str_cmpcase(word, "inf") == 0 || zt_str_cmpcase(word, "infinity") == 0)
+        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
+    return zt_str_dectofloat(text.c_str());
+}
+
+// Reads the numbers of fields 1 to N; the fault of the first one that is not finite, or null.
 template <size_t N>
-bool numbers(const char* line, std::array<float, N>* values)
+const linefault* numbers(const char* line, std::array<float, N>* values)
 {
     for (size_t k = 0; k < N; k++) {
         (*values)[k] = number(line, static_cast<int>(k) + 1);
+        if (std::isnan((*values)[k]))
+            return &kNotANumber;
         if (!std::isfinite((*values)[k]))
-            return false;
+            return &kNumberOutOfRange;
     }
-    return true;
+    return nullptr;
 }
+
+// True when an OBJ index names none of the count entries read so far. 0 is how a missing index
+// reads, never a fault.
+bool outside(int index, int count) { return index != 0 && (index > count || index < -count); }
 
 // An OBJ index of an entry among count read so far: negative ones count back from the last,
 // positive ones from 1; 0 and every index outside the entries read give the nearest one.
@@ -258,21 +289,27 @@ int resolve(int index, int count)
 }
 
 // One corner "v", "v/t", "v/t/n" or "v//n": the text before the first "/" and between the
-// first and the second; a part that is missing or empty reads as index 0.
-objcorner corner(const std::string& text, const objfile& file)
+// first and the second; a part that is missing or empty reads as index 0. *clamped becomes true
+// when an index names no entry read.
+objcorner corner(const std::string& text, const objfile& file, bool* clamped)
 {
     const size_t first = text.find('/');
     const std::string vertex = text.substr(0, first);
     std::string coordinate;
     if (first != std::string::npos)
         coordinate = text.substr(first + 1, text.find('/', first + 1) - first - 1);
-    return {resolve(zt_str_dectoint(vertex.c_str()), static_cast<int>(file.vertices.size())),
-            resolve(zt_str_dectoint(coordinate.c_str()), static_cast<int>(file.coordinates.size()))};
+    const int v = zt_str_dectoint(vertex.c_str());
+    const int t = zt_str_dectoint(coordinate.c_str());
+    const int vertices = static_cast<int>(file.vertices.size());
+    const int coordinates = static_cast<int>(file.coordinates.size());
+    if (outside(v, vertices) || outside(t, coordinates))
+        *clamped = true;
+    return {resolve(v, vertices), resolve(t, coordinates)};
 }
 
 // The corners of an "f" line: its comma-separated words after the keyword, up to a comment.
 // "//" separates a corner's parts here, so the line is not split as a statement would be.
-std::vector<objcorner> corners(const char* line, const objfile& file)
+std::vector<objcorner> corners(const char* line, const objfile& file, bool* clamped)
 {
     std::vector<objcorner> found;
     const std::string text(line);
@@ -284,27 +321,30 @@ std::vector<objcorner> corners(const char* line, const objfile& file)
         if (word[0] == '#')
             break;
         if (!word.empty())
-            found.push_back(corner(word, file));
+            found.push_back(corner(word, file, clamped));
         start = end;
     }
     return found;
 }
 
 // A face of n corners is the fan of triangles 0, k + 1, k + 2. Without any vertex read before
-// it, it has nothing to stand on and is dropped.
-void addface(const char* line, objfile* file)
+// it, it has nothing to stand on and is dropped. The fault of an index that names no entry read.
+const linefault* addface(const char* line, objfile* file)
 {
-    const std::vector<objcorner> found = corners(line, *file);
+    bool clamped = false;
+    const std::vector<objcorner> found = corners(line, *file, &clamped);
+    const linefault* fault = clamped ? &kIndexOutOfRange : nullptr;
     if (file->vertices.empty())
-        return;
+        return fault;
     const int material = static_cast<int>(file->materials.size()) - 1;
     for (size_t k = 0; k + 2 < found.size(); k++)
         file->groups.back().triangles.push_back({{found[0], found[k + 1], found[k + 2]}, material});
+    return fault;
 }
 
 // One line, whole: its fields are read from its first 511 characters, as a statement's are,
-// and only the corners of a face run on to its end. False for a number out of range.
-bool readline(std::string line, objfile* file)
+// and only the corners of a face run on to its end. The line's fault, or null.
+const linefault* readline(std::string line, objfile* file)
 {
     separatefields(line.data());
     const std::string head = line.substr(0, ZT_STR_MAXLENGTH);
@@ -312,26 +352,33 @@ bool readline(std::string line, objfile* file)
     const char* k = keyword.c_str();
     if (zt_str_cmpcase(k, "v") == 0) {
         std::array<float, 3> vertex;
-        if (!numbers(head.c_str(), &vertex))
-            return false;
+        if (const linefault* fault = numbers(head.c_str(), &vertex))
+            return fault;
         file->vertices.push_back(vertex);
     } else if (zt_str_cmpcase(k, "vt") == 0) {
         std::array<float, 2> coordinate;
-        if (!numbers(head.c_str(), &coordinate))
-            return false;
+        if (const linefault* fault = numbers(head.c_str(), &coordinate))
+            return fault;
         file->coordinates.push_back(coordinate);
     } else if (zt_str_cmpcase(k, "f") == 0) {
-        addface(line.c_str(), file);
+        return addface(line.c_str(), file);
     } else if (zt_str_cmpcase(k, "g") == 0) {
         file->groups.push_back({field(head.c_str(), 1), {}});
     } else if (zt_str_cmpcase(k, "usemtl") == 0) {
         file->materials.push_back(field(head.c_str(), 1));
     }
-    return true;
+    return nullptr;
 }
 
-// Reads every line of the file; false, with the line named on the console, at a number out of
-// range. A UTF-8 byte-order mark before the first line is skipped.
+// Names the fault in red on the console: what it is, its line and the file.
+void report(const linefault& fault, int number, const char* path)
+{
+    const std::string message = std::string(fault.what) + ", line " + std::to_string(number) + " of " + path;
+    zt_winbox_printcolorconsol(message.c_str(), static_cast<int>(zt_bitmap_pixelconvert24to16(255, 0, 0)));
+}
+
+// Reads every line of the file, naming each faulty line on the console; false at the first
+// fault that refuses the file. A UTF-8 byte-order mark before the first line is skipped.
 bool readfile(zt_tconverter3dreader* reader, objfile* file)
 {
     static const std::string kByteOrderMark = "\xEF\xBB\xBF";
@@ -339,10 +386,11 @@ bool readfile(zt_tconverter3dreader* reader, objfile* file)
     for (int number = 1; zt_converter3d_readwholeline(reader, &line) != 0; number++) {
         if (number == 1 && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
             line.erase(0, kByteOrderMark.size());
-        if (!readline(line, file)) {
-            const std::string message = "Number out of range, line " + std::to_string(number) + " of " + reader->path;
-            zt_winbox_printcolorconsol(message.c_str(), static_cast<int>(zt_bitmap_pixelconvert24to16(255, 0, 0)));
-            return false;
+        const linefault* fault = readline(line, file);
+        if (fault != nullptr) {
+            report(*fault, number, reader->path);
+            if (fault->refuses)
+                return false;
         }
     }
     return true;

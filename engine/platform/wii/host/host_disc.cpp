@@ -66,6 +66,12 @@ bool inside(const std::string& path)
 
 std::string folder_of(const std::string& relative) { return relative.empty() ? g_root : g_root + "/" + relative; }
 
+bool isfolder(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_directory(path, error);
+}
+
 // The path from the disc's top of a name relative to the current directory, or "" when the
 // name is refused.
 std::string disc_relative(const char* name)
@@ -148,9 +154,8 @@ const char* host_disc_getroot() { return g_root.c_str(); }
 host_disc_file* host_disc_open(const char* name, int mode, int* size)
 {
     std::string path = host_path(name);
-    std::error_code error;
     // A folder is no file: the C library would open it and answer nonsense sizes and positions.
-    if (path.empty() || std::filesystem::is_directory(path, error))
+    if (path.empty() || isfolder(path))
         return nullptr;
     FILE* stream = std::fopen(path.c_str(), "rb");
     if (mode != 1) {
@@ -210,17 +215,19 @@ void host_disc_close(host_disc_file* file)
     delete file;
 }
 
+// Files only: the C library would remove an empty folder, and rename a folder or over an empty
+// one; folders have their own operations.
 int host_disc_remove(const char* name)
 {
     std::string path = host_path(name);
-    return path.empty() ? -1 : std::remove(path.c_str());
+    return path.empty() || isfolder(path) ? -1 : std::remove(path.c_str());
 }
 
 int host_disc_rename(const char* oldname, const char* newname)
 {
     std::string from = host_path(oldname);
     std::string to = host_path(newname);
-    if (from.empty() || to.empty())
+    if (from.empty() || to.empty() || isfolder(from) || isfolder(to))
         return -1;
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
 }

@@ -28,9 +28,10 @@ int host_disc_write(host_disc_file* file, const void* buffer, int size);
 int host_disc_seek(host_disc_file* file, int offset, int mode);
 int host_disc_tell(host_disc_file* file);
 void host_disc_close(host_disc_file* file);
+// Removes a file; a folder is refused (-1).
 int host_disc_remove(const char* name);
 // Gives the file oldname the name newname, replacing a file of that name; both names stay
-// inside the folder. 0 on success, -1 otherwise (nothing changed).
+// inside the folder and neither may be a folder. 0 on success, -1 otherwise (nothing changed).
 int host_disc_rename(const char* oldname, const char* newname);
 
 // Number of reads the disc has served (blocking and background), counted from program start.
