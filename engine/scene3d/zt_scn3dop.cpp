@@ -378,42 +378,101 @@ bool findedges(const zt_tobj3d& obj, int32_t a, int32_t b, const tmerge& m, int3
     return false;
 }
 
-// Whether every fan triangle of the face turns like its first one.
-bool fanholds(const zt_tobj3d& obj, int32_t face)
+// The fan test. A polygon is drawn as its fan (0, k + 1, k + 2), whose turns (each twice a
+// triangle's area along its normal) add up to the polygon's own, Newell's sums, whatever its
+// shape. The fan covers the polygon once when no triangle of it turns against the polygon: then
+// none takes back what another laid outside the polygon or over a part already covered. A merged
+// polygon must also be flat enough, as the merge has always asked: every fan triangle with an
+// area turns within kFanTolerance of the fan's first triangle or, where the first three corners
+// lie on a line (a merged polygon has corners along its straight sides) and give no normal, of
+// the polygon. Turns are taken in double, so that nearly straight corners keep their sign.
+struct tturn
 {
-    const zt_tobj3dpointface* c = facecorners(obj, face);
-    const int32_t n = obj.face[face].nbpointface;
-    const tvec p0 = cornerpoint(obj, c[0]);
-    const tvec normal = unitnormal(p0, cornerpoint(obj, c[1]), cornerpoint(obj, c[2]));
-    for (int32_t k = 0; k + 2 < n; k++)
-        if (distance2(unitnormal(p0, cornerpoint(obj, c[k + 1]), cornerpoint(obj, c[k + 2])), normal) > kFanTolerance)
+    double x;
+    double y;
+    double z;
+};
+
+tturn turn(const tvec& apex, const tvec& a, const tvec& b)
+{
+    const double ax = double(a.x) - apex.x, ay = double(a.y) - apex.y, az = double(a.z) - apex.z;
+    const double bx = double(b.x) - apex.x, by = double(b.y) - apex.y, bz = double(b.z) - apex.z;
+    return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+}
+
+double dot(const tturn& a, const tturn& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The cosine of the widest angle between the normals of a fan triangle and of the first one.
+constexpr double kFanCosine = 1.0 - double(kFanTolerance) / 2.0;
+
+// The polygon's normal, twice its area long: the sum of its fan's turns. Corner k of the n is
+// corner(k).
+template <typename Corners>
+tturn polygonturn(const Corners& corner, int32_t n)
+{
+    tturn sum = {0.0, 0.0, 0.0};
+    for (int32_t k = 1; k + 1 < n; k++) {
+        const tturn t = turn(corner(0), corner(k), corner(k + 1));
+        sum = {sum.x + t.x, sum.y + t.y, sum.z + t.z};
+    }
+    return sum;
+}
+
+double length(const tturn& t) { return std::sqrt(dot(t, t)); }
+
+// Whether the fan from corner first covers the polygon of the given normal once, and, with flat,
+// stays within kFanTolerance of its first triangle. When it fails, *blocking is the edge (named
+// by its first corner) whose triangle turned away; that edge is tried first, so that the apexes
+// it blocks fail at once (the edges at the apex make no triangle and never block).
+template <typename Corners>
+bool fanholds(const Corners& corner, int32_t n, int32_t first, const tturn& normal, bool flat, int32_t* blocking)
+{
+    if (!(length(normal) > 0.0))
+        return false;
+    const tvec apex = corner(first);
+    tturn reference = turn(apex, corner((first + 1) % n), corner((first + 2) % n));
+    if (!(length(reference) > 0.0))
+        reference = normal;
+    const double within = kFanCosine * length(reference);
+    const auto away = [&](int32_t edge) {
+        const tturn t = turn(apex, corner(edge), corner((edge + 1) % n));
+        return !(dot(t, normal) >= 0.0) || (flat && !(dot(t, reference) >= within * length(t)));
+    };
+    if (away(*blocking))
+        return false;
+    for (int32_t k = 1; k + 1 < n; k++)
+        if (away((first + k) % n)) {
+            *blocking = (first + k) % n;
             return false;
+        }
     return true;
 }
 
-// Moves corner 0 of the face to its end.
-void rotatecorners(zt_tobj3d& obj, int32_t face)
+// The corner from which the polygon's fan holds (as fanholds): corner 0, or with turning
+// allowed the first one after it that does; -1 for none.
+template <typename Corners>
+int32_t fanapex(const Corners& corner, int32_t n, bool flat, bool turning)
 {
-    zt_tobj3dpointface* c = obj.pointface + obj.face[face].firstpointface;
-    const zt_tobj3dpointface first = c[0];
-    for (int32_t k = 0; k + 1 < obj.face[face].nbpointface; k++)
-        c[k] = c[k + 1];
-    c[obj.face[face].nbpointface - 1] = first;
+    const tturn normal = polygonturn(corner, n);
+    int32_t blocking = 0;
+    for (int32_t first = 0; first < (turning ? n : 1); first++)
+        if (fanholds(corner, n, first, normal, flat, &blocking))
+            return first;
+    return -1;
 }
 
-// The fan test, with the corners rotated one step at a time while it fails on a coplanar pair.
+// The fan test on a new face, whose corners turn until it passes when a coplanar pair at a level
+// other than 0 made it.
 bool fanpasses(zt_tobj3d& obj, int32_t face, const tmerge& m)
 {
-    if (fanholds(obj, face))
-        return true;
-    if (m.level == 0 || !m.coplanar)
+    zt_tobj3dpointface* c = obj.pointface + obj.face[face].firstpointface;
+    const int32_t n = obj.face[face].nbpointface;
+    const auto corner = [&](int32_t k) { return cornerpoint(obj, c[k]); };
+    const int32_t first = fanapex(corner, n, true, m.level != 0 && m.coplanar);
+    if (first < 0)
         return false;
-    for (int32_t k = 0; k < obj.face[face].nbpointface; k++) {
-        rotatecorners(obj, face);
-        if (fanholds(obj, face))
-            return true;
-    }
-    return false;
+    std::rotate(c, c + first, c + n);
+    return true;
 }
 
 // Builds the polygon of face a and face b joined along edge i of a and edge j of b.
