@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -474,6 +475,116 @@ bool fanpasses(zt_tobj3d& obj, int32_t face, const tmerge& m)
     std::rotate(c, c + first, c + n);
     return true;
 }
+
+// Ear cutting, for a polygon whose fan does not cover it: the polygon, seen along its normal,
+// loses one ear at a time, a corner whose two neighbours see each other inside the polygon, as
+// the triangle of the three.
+struct tflat
+{
+    double u;
+    double v;
+};
+
+double orient(const tflat& a, const tflat& b, const tflat& c)
+{
+    return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+}
+
+bool samepoint(const tflat& a, const tflat& b) { return a.u == b.u && a.v == b.v; }
+
+// The corners in the plane of the two axes other than the normal's largest, taken in the order
+// that makes the polygon turn counter-clockwise.
+template <typename Corners>
+std::vector<tflat> flatten(const Corners& corner, int32_t n, const tturn& normal)
+{
+    const double along[3] = {std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z)};
+    const int axis = along[0] >= along[1] && along[0] >= along[2] ? 0 : along[1] >= along[2] ? 1 : 2;
+    const double sign = (axis == 0 ? normal.x : axis == 1 ? normal.y : normal.z) < 0.0 ? -1.0 : 1.0;
+    std::vector<tflat> flat(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; k++) {
+        const tvec p = corner(k);
+        const double xyz[3] = {p.x, p.y, p.z};
+        flat[size_t(k)] = {xyz[(axis + 1) % 3], sign * xyz[(axis + 2) % 3]};
+    }
+    return flat;
+}
+
+// Writes a triangle's corner numbers; answers where the next one goes.
+int32_t* settriangle(int32_t* triangle, int32_t a, int32_t b, int32_t c)
+{
+    triangle[0] = a;
+    triangle[1] = b;
+    triangle[2] = c;
+    return triangle + 3;
+}
+
+// The corners left of a polygon being cut, as a ring.
+class tearcutter
+{
+public:
+    explicit tearcutter(std::vector<tflat> flat) : mFlat(std::move(flat)), mPrev(mFlat.size()), mNext(mFlat.size())
+    {
+        const int32_t n = int32_t(mFlat.size());
+        for (int32_t k = 0; k < n; k++) {
+            mPrev[size_t(k)] = (k + n - 1) % n;
+            mNext[size_t(k)] = (k + 1) % n;
+        }
+    }
+
+    // Cuts the corners off one by one: the first ear met walking round the ring, or, after a
+    // whole round without one (a polygon that crosses itself), the corner reached. On a simple
+    // polygon the walk meets an ear every two tries or so; once kEarTries a corner have failed
+    // (a polygon that crosses itself has few ears or none), the corners are cut as they come,
+    // which holds the work to the square of the corners.
+    void cut(int32_t* triangles)
+    {
+        int32_t left = int32_t(mFlat.size()), corner = 0, tried = 0;
+        int64_t tries = kEarTries * int64_t(mFlat.size());
+        for (; left > 3; left--) {
+            while (tried < left && tries > 0 && !ear(corner)) {
+                corner = mNext[size_t(corner)];
+                tried++;
+                tries--;
+            }
+            const int32_t a = mPrev[size_t(corner)], b = mNext[size_t(corner)];
+            triangles = settriangle(triangles, a, corner, b);
+            mNext[size_t(a)] = b;
+            mPrev[size_t(b)] = a;
+            corner = a;
+            tried = 0;
+        }
+        settriangle(triangles, mPrev[size_t(corner)], corner, mNext[size_t(corner)]);
+    }
+
+private:
+    static constexpr int64_t kEarTries = 4;
+
+    bool reflex(int32_t k) const
+    {
+        return orient(mFlat[size_t(mPrev[size_t(k)])], mFlat[size_t(k)], mFlat[size_t(mNext[size_t(k)])]) < 0.0;
+    }
+
+    // Whether the corner does not turn back and no reflex corner left lies in its triangle (one
+    // at the place of a corner of it does not count).
+    bool ear(int32_t k) const
+    {
+        const tflat& a = mFlat[size_t(mPrev[size_t(k)])];
+        const tflat& b = mFlat[size_t(k)];
+        const tflat& c = mFlat[size_t(mNext[size_t(k)])];
+        if (!(orient(a, b, c) >= 0.0))
+            return false;
+        for (int32_t j = mNext[size_t(mNext[size_t(k)])]; j != mPrev[size_t(k)]; j = mNext[size_t(j)]) {
+            const tflat& p = mFlat[size_t(j)];
+            if (reflex(j) && orient(a, b, p) >= 0.0 && orient(b, c, p) >= 0.0 && orient(c, a, p) >= 0.0 &&
+                !samepoint(p, a) && !samepoint(p, b) && !samepoint(p, c))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<tflat> mFlat;
+    std::vector<int32_t> mPrev, mNext;
+};
 
 // Builds the polygon of face a and face b joined along edge i of a and edge j of b.
 void collectmerged(const zt_tobj3d& obj, int32_t a, int32_t b, int32_t i, int32_t j)
@@ -1208,6 +1319,20 @@ void zt_scn3d_ngonify(zt_tscn3d* scene, int32_t level)
         }
     }
     zt_scn3d_weld(scene);
+}
+
+void zt_scn3d_splitpolygon(const float* corners, int32_t n, int32_t* triangles)
+{
+    if (n < 3)
+        return;
+    const auto corner = [corners](int32_t k) { return tvec{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]}; };
+    const tturn normal = polygonturn(corner, n);
+    if (fanapex(corner, n, false, false) == 0 || !(length(normal) > 0.0)) {
+        for (int32_t k = 0; k + 2 < n; k++)
+            triangles = settriangle(triangles, 0, k + 1, k + 2);
+        return;
+    }
+    tearcutter(flatten(corner, n, normal)).cut(triangles);
 }
 
 int zt_scn3d_sortobj3dcb(void* a, void* b, void* user)

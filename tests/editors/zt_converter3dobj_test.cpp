@@ -198,6 +198,9 @@ const objcase kCorners[] = {
     {"a pentagon is a fan of three",
      kPoints + "v 2 2 0\nf 1 2 3 4 5\n",
      {{at(1, 1), at(2, 1), at(3, 1)}, {at(1, 1), at(3, 1), at(4, 1)}, {at(1, 1), at(4, 1), corner{2, 0, 2, 0, 128}}}},
+    {"a concave face is cut into triangles that cover it, not fanned",
+     kPoints + "v 0.25 0.25 0\nf 2 5 4 1\n",
+     {{at(1, 1), at(2, 1), corner{0.25f, 0, 0.25f, 0, 128}}, {at(4, 1), at(1, 1), corner{0.25f, 0, 0.25f, 0, 128}}}},
     {"v//vn has no texture index: the first is taken",
      kPoints + "f 2//4 3//4 4//4\n",
      {{at(2, 1), at(3, 1), at(4, 1)}}},
@@ -321,7 +324,7 @@ TEST_F(Converter3dObjReadTest, LongFaceLinesAreReadWhole)
     std::string text;
     std::string face = "f";
     for (int k = 0; k < 128; k++) {
-        text += "v " + std::to_string(k) + " " + std::to_string(k % 7) + " 0\n";
+        text += "v " + std::to_string(k) + " " + std::to_string(k * k) + " 0\n"; // a convex face
         face += " " + std::to_string(k + 1) + "/" + std::to_string(k + 1) + "/" + std::to_string(k + 1);
     }
     ASSERT_GT(face.size(), 1000u);
@@ -329,7 +332,7 @@ TEST_F(Converter3dObjReadTest, LongFaceLinesAreReadWhole)
     ASSERT_EQ(count(importer->obj), 2);
     const std::vector<std::vector<corner>> fan = triangles(objat(importer, 0));
     ASSERT_EQ(fan.size(), 126u);
-    EXPECT_EQ(fan.back()[2], (corner{127, 0, 127 % 7, 0, 256}));
+    EXPECT_EQ(fan.back()[2], (corner{127, 0, 127 * 127, 0, 256}));
     EXPECT_STREQ(objat(importer, 1)->name, "after") << "the line after the long one is read as a line";
 }
 
@@ -519,9 +522,22 @@ std::string tube()
     return objshape(points, faces);
 }
 
+// A five-pointed star, points 4 and notches 1.5 from its centre, as one face of ten corners.
+std::string star()
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<int> face;
+    for (int k = 0; k < 10; k++) {
+        const double r = k % 2 == 0 ? 4.0 : 1.5;
+        points.push_back({r * std::cos(std::numbers::pi / 5 * k), r * std::sin(std::numbers::pi / 5 * k), 0.0});
+        face.push_back(k);
+    }
+    return objshape(points, {face});
+}
+
 // Shapes converted from OBJ files and written again cover what they covered: the triangles
 // written have the area of the shape and none repeats another with the opposite winding (the
-// polygons the conversion merges are drawn as their fans).
+// polygons the conversion merges, and the concave face of the file, are drawn as their fans).
 TEST_F(Converter3dTripTest, ShapesKeepTheirAreaThroughTheConversion)
 {
     struct tshape
@@ -539,6 +555,7 @@ TEST_F(Converter3dTripTest, ShapesKeepTheirAreaThroughTheConversion)
         {"an L of twelve squares", squares(l), 12.0},
         {"sixteen hexagons", hexagons(4, 4), 16 * 1.5 * std::sqrt(3.0)},
         {"an open tube", tube(), 12 * 4 * side},
+        {"a concave star", star(), 10 * 4 * 1.5 * std::sin(std::numbers::pi / 5) / 2},
     };
     for (const tshape& shape : shapes) {
         SCOPED_TRACE(shape.name);

@@ -472,6 +472,100 @@ TEST_F(ZtScn3dOpTest, MergedPolygonsAreCoveredOnceByTheirFans)
         }
 }
 
+// Polygons split into triangles: n - 2 of them, over the polygon's corners. A polygon whose fan
+// covers it keeps its fan; any other simple one is covered once, every triangle turning its way
+// (the shadows along its normal add up to its area counted with or without their sign). One
+// that crosses itself is still split, into triangles of its corners.
+TEST(ZtScn3dSplitPolygon, TrianglesCoverThePolygonOnce)
+{
+    struct tcase
+    {
+        const char* name;
+        std::vector<std::array<float, 3>> corners;
+        bool fan;    // the fan is kept
+        bool simple; // covered once
+    };
+    std::vector<std::array<float, 3>> star, comb, spiral, big;
+    for (int k = 0; k < 10; k++) {
+        const float r = k % 2 == 0 ? 4.0f : 1.5f;
+        star.push_back({r * std::cos(kPi / 5 * float(k)), r * std::sin(kPi / 5 * float(k)), 0.0f});
+    }
+    for (int k = 0; k < 5; k++) // teeth up from a bar, left to right
+        comb.insert(comb.end(), {{2.0f * float(k), 1.0f, 0.0f}, {2.0f * float(k) + 0.5f, 4.0f, 0.0f},
+                                 {2.0f * float(k) + 1.0f, 1.0f, 0.0f}});
+    comb.insert(comb.end(), {{9.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}});
+    std::rotate(comb.begin(), comb.begin() + 2, comb.end());
+    for (int k = 0; k <= 40; k++) { // a band wound one and a half turns round, out and back in
+        const float a = 0.25f * float(k);
+        spiral.push_back({(2.0f + 0.3f * a) * std::cos(a), (2.0f + 0.3f * a) * std::sin(a), 0.0f});
+    }
+    for (int k = 40; k >= 0; k--) {
+        const float a = 0.25f * float(k);
+        spiral.push_back({(2.6f + 0.3f * a) * std::cos(a), (2.6f + 0.3f * a) * std::sin(a), 0.0f});
+    }
+    for (int k = 0; k < 600; k++) { // many notches
+        const float r = k % 2 == 0 ? 100.0f : 60.0f + float(k % 7);
+        big.push_back({r * std::cos(2 * kPi / 600 * float(k)), 0.0f, r * std::sin(2 * kPi / 600 * float(k))});
+    }
+    const tcase cases[] = {
+        {"a convex pentagon", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 3, 0}, {-1, 1, 0}}, true, true},
+        {"a square with corners along its sides", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 1, 0}},
+         true, true},
+        {"an L fanned from its reflex corner", {{1, 1, 0}, {1, 3, 0}, {0, 3, 0}, {0, 0, 0}, {3, 0, 0}, {3, 1, 0}}, true,
+         true},
+        {"an L from a far corner", {{0, 3, 0}, {0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 3, 0}}, false, true},
+        {"an L along straight sides, clockwise",
+         {{0, 2, 0}, {0, 3, 0}, {1, 3, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {3, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+         false, true},
+        {"an L bent out of its plane", {{0, 3, 0.3f}, {0, 0, 0}, {3, 0, 0.2f}, {3, 1, 0}, {1, 1, 0.1f}, {1, 3, 0}},
+         false, true},
+        {"a star", star, false, true},
+        {"a comb", comb, false, true},
+        {"a spiral band", spiral, false, true},
+        {"600 corners with notches", big, false, true},
+        {"two squares touching at a corner",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {1, 1, 0}, {0, 1, 0}}, false, true},
+        {"corners on a line, no area", {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, {2, 2, 2}}, true, false},
+        {"a bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}, {1, 3, 0}}, false, false},
+    };
+    for (const tcase& c : cases) {
+        const int n = int(c.corners.size());
+        std::vector<int32_t> triangles(size_t(3 * (n - 2)), -1);
+        zt_scn3d_splitpolygon(c.corners[0].data(), n, triangles.data());
+        for (int32_t corner : triangles)
+            ASSERT_TRUE(corner >= 0 && corner < n) << c.name;
+        if (c.fan) {
+            for (int k = 0; k + 2 < n; k++)
+                EXPECT_EQ((std::vector<int32_t>{triangles.begin() + 3 * k, triangles.begin() + 3 * k + 3}),
+                          (std::vector<int32_t>{0, k + 1, k + 2}))
+                    << c.name;
+        }
+        if (!c.simple)
+            continue;
+        // The polygon's normal and area by Newell's sums, and the triangles' shadows along it.
+        const auto turn = [&](int a, int b, int d) {
+            const std::array<float, 3>&p = c.corners[size_t(a)], &q = c.corners[size_t(b)], &r = c.corners[size_t(d)];
+            const double u[3] = {double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]};
+            const double v[3] = {double(r[0]) - p[0], double(r[1]) - p[1], double(r[2]) - p[2]};
+            return std::array<double, 3>{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        };
+        std::array<double, 3> normal{};
+        for (int k = 1; k + 1 < n; k++)
+            for (size_t a = 0; a < 3; a++)
+                normal[a] += turn(0, k, k + 1)[a];
+        const double area = std::hypot(normal[0], normal[1], normal[2]);
+        double shadow = 0, signedshadow = 0;
+        for (size_t t = 0; t < triangles.size(); t += 3) {
+            const std::array<double, 3> n3 = turn(triangles[t], triangles[t + 1], triangles[t + 2]);
+            const double along = (n3[0] * normal[0] + n3[1] * normal[1] + n3[2] * normal[2]) / area;
+            shadow += std::fabs(along);
+            signedshadow += along;
+        }
+        EXPECT_NEAR(signedshadow, area, 1e-6 * area) << c.name;
+        EXPECT_NEAR(shadow, area, 1e-6 * area) << c.name;
+    }
+}
+
 TEST_F(ZtScn3dOpTest, TrianglifySplitsPolygonsIntoFansKeepingTheirShading)
 {
     addmaterial("a");
