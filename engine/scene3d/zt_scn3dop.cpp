@@ -380,13 +380,14 @@ bool findedges(const zt_tobj3d& obj, int32_t a, int32_t b, const tmerge& m, int3
 }
 
 // The fan test. A polygon is drawn as its fan (0, k + 1, k + 2), whose turns (each twice a
-// triangle's area along its normal) add up to the polygon's own, Newell's sums, whatever its
-// shape. The fan covers the polygon once when no triangle of it turns against the polygon: then
-// none takes back what another laid outside the polygon or over a part already covered. A merged
-// polygon must also be flat enough, as the merge has always asked: every fan triangle with an
-// area turns within kFanTolerance of the fan's first triangle or, where the first three corners
-// lie on a line (a merged polygon has corners along its straight sides) and give no normal, of
-// the polygon. Turns are taken in double, so that nearly straight corners keep their sign.
+// triangle's area along its normal) add up to the polygon's own, Newell's sums, whatever its shape.
+// The fan covers the polygon once when no triangle of it turns against the polygon, that is when
+// the fan's area along the polygon's normal is the polygon's: then no triangle takes back what
+// another laid outside the polygon or over a part already covered. A merged polygon must also be
+// flat enough, as the merge has always asked: every fan triangle with an area turns within
+// kFanTolerance of the fan's first triangle or, where the first three corners lie on a line (a
+// merged polygon has corners along its straight sides) and give no normal, of the polygon. Turns
+// are taken in double, so that nearly straight corners keep their sign.
 struct tturn
 {
     double x;
