@@ -250,10 +250,16 @@ void* zt_scn3d_insertoctreecallback(float* x, float* y, float* z, float* radius,
 void zt_scn3d_deleteoctree(zt_tscn3d* scene);
 // Splits every face of the objects without morph frames into fan triangles, then welds.
 void zt_scn3d_trianglify(zt_tscn3d* scene);
-// Merges neighbouring faces of equal shading into polygons of up to 256 corners, then welds.
-// Level 0 tries every edge of near-parallel faces; level 1 every edge of coplanar ones and may
-// rotate a merged polygon's corners to keep its fan flat; other levels only first and last edges.
+// Merges neighbouring faces of equal shading into polygons of up to 256 corners, then welds; a
+// polygon is kept only when its fan covers the faces merged once. Level 0 tries every edge of
+// near-parallel faces; level 1 every edge of coplanar ones and may rotate a merged polygon's
+// corners until its fan holds; other levels only first and last edges.
 void zt_scn3d_ngonify(zt_tscn3d* scene, int32_t level);
+// Splits a polygon of n corners (x, y and z each, 3 n numbers) into the n - 2 triangles that
+// cover it once, three corner numbers each (3 (n - 2) numbers): its fan (0, k + 1, k + 2), as
+// faces are drawn, when that does, else ears cut off it in its plane. A polygon with no area
+// keeps its fan.
+void zt_scn3d_splitpolygon(const float* corners, int32_t n, int32_t* triangles);
 // Sorts every object's faces, then the objects by their first face's channel-0 material and
 // mode, renumbering the hierarchy; releases every object's wrapper.
 void zt_scn3d_sortobj3d(zt_tscn3d* scene);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/zt_array.hpp"
@@ -378,43 +379,213 @@ bool findedges(const zt_tobj3d& obj, int32_t a, int32_t b, const tmerge& m, int3
     return false;
 }
 
-// Whether every fan triangle of the face turns like its first one.
-bool fanholds(const zt_tobj3d& obj, int32_t face)
+// The fan test. A polygon is drawn as its fan (0, k + 1, k + 2), whose turns (each twice a
+// triangle's area along its normal) add up to the polygon's own, Newell's sums, whatever its shape.
+// The fan covers the polygon once when no triangle of it turns against the polygon, that is when
+// the fan's area along the polygon's normal is the polygon's: then no triangle takes back what
+// another laid outside the polygon or over a part already covered. A merged polygon must also be
+// flat enough, as the merge has always asked: every fan triangle with an area turns within
+// kFanTolerance of the fan's first triangle or, where the first three corners lie on a line (a
+// merged polygon has corners along its straight sides) and give no normal, of the polygon. Turns
+// are taken in double, so that nearly straight corners keep their sign.
+struct tturn
 {
-    const zt_tobj3dpointface* c = facecorners(obj, face);
-    const int32_t n = obj.face[face].nbpointface;
-    const tvec p0 = cornerpoint(obj, c[0]);
-    const tvec normal = unitnormal(p0, cornerpoint(obj, c[1]), cornerpoint(obj, c[2]));
-    for (int32_t k = 0; k + 2 < n; k++)
-        if (distance2(unitnormal(p0, cornerpoint(obj, c[k + 1]), cornerpoint(obj, c[k + 2])), normal) > kFanTolerance)
+    double x;
+    double y;
+    double z;
+};
+
+tturn turn(const tvec& apex, const tvec& a, const tvec& b)
+{
+    const double ax = double(a.x) - apex.x, ay = double(a.y) - apex.y, az = double(a.z) - apex.z;
+    const double bx = double(b.x) - apex.x, by = double(b.y) - apex.y, bz = double(b.z) - apex.z;
+    return {ay * bz - az * by, az * bx - ax * bz, ax * by - ay * bx};
+}
+
+double dot(const tturn& a, const tturn& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The cosine of the widest angle between the normals of a fan triangle and of the first one.
+constexpr double kFanCosine = 1.0 - double(kFanTolerance) / 2.0;
+
+// The polygon's normal, twice its area long: the sum of its fan's turns. Corner k of the n is
+// corner(k).
+template <typename Corners>
+tturn polygonturn(const Corners& corner, int32_t n)
+{
+    tturn sum = {0.0, 0.0, 0.0};
+    for (int32_t k = 1; k + 1 < n; k++) {
+        const tturn t = turn(corner(0), corner(k), corner(k + 1));
+        sum = {sum.x + t.x, sum.y + t.y, sum.z + t.z};
+    }
+    return sum;
+}
+
+double length(const tturn& t) { return std::sqrt(dot(t, t)); }
+
+// Whether the fan from corner first covers the polygon of the given normal once, and, with flat,
+// stays within kFanTolerance of its first triangle. When it fails, *blocking is the edge (named
+// by its first corner) whose triangle turned away; that edge is tried first, so that the apexes
+// it blocks fail at once (the edges at the apex make no triangle and never block).
+template <typename Corners>
+bool fanholds(const Corners& corner, int32_t n, int32_t first, const tturn& normal, bool flat, int32_t* blocking)
+{
+    if (!(length(normal) > 0.0))
+        return false;
+    const tvec apex = corner(first);
+    tturn reference = turn(apex, corner((first + 1) % n), corner((first + 2) % n));
+    if (!(length(reference) > 0.0))
+        reference = normal;
+    const double within = kFanCosine * length(reference);
+    const auto away = [&](int32_t edge) {
+        const tturn t = turn(apex, corner(edge), corner((edge + 1) % n));
+        return !(dot(t, normal) >= 0.0) || (flat && !(dot(t, reference) >= within * length(t)));
+    };
+    if (away(*blocking))
+        return false;
+    for (int32_t k = 1; k + 1 < n; k++)
+        if (away((first + k) % n)) {
+            *blocking = (first + k) % n;
             return false;
+        }
     return true;
 }
 
-// Moves corner 0 of the face to its end.
-void rotatecorners(zt_tobj3d& obj, int32_t face)
+// The corner from which the polygon's fan holds (as fanholds): corner 0, or with turning
+// allowed the first one after it that does; -1 for none.
+template <typename Corners>
+int32_t fanapex(const Corners& corner, int32_t n, bool flat, bool turning)
 {
-    zt_tobj3dpointface* c = obj.pointface + obj.face[face].firstpointface;
-    const zt_tobj3dpointface first = c[0];
-    for (int32_t k = 0; k + 1 < obj.face[face].nbpointface; k++)
-        c[k] = c[k + 1];
-    c[obj.face[face].nbpointface - 1] = first;
+    const tturn normal = polygonturn(corner, n);
+    int32_t blocking = 0;
+    for (int32_t first = 0; first < (turning ? n : 1); first++)
+        if (fanholds(corner, n, first, normal, flat, &blocking))
+            return first;
+    return -1;
 }
 
-// The fan test, with the corners rotated one step at a time while it fails on a coplanar pair.
+// The fan test on a new face, whose corners turn until it passes when a coplanar pair at a level
+// other than 0 made it.
 bool fanpasses(zt_tobj3d& obj, int32_t face, const tmerge& m)
 {
-    if (fanholds(obj, face))
-        return true;
-    if (m.level == 0 || !m.coplanar)
+    zt_tobj3dpointface* c = obj.pointface + obj.face[face].firstpointface;
+    const int32_t n = obj.face[face].nbpointface;
+    const auto corner = [&](int32_t k) { return cornerpoint(obj, c[k]); };
+    const int32_t first = fanapex(corner, n, true, m.level != 0 && m.coplanar);
+    if (first < 0)
         return false;
-    for (int32_t k = 0; k < obj.face[face].nbpointface; k++) {
-        rotatecorners(obj, face);
-        if (fanholds(obj, face))
-            return true;
-    }
-    return false;
+    std::rotate(c, c + first, c + n);
+    return true;
 }
+
+// Ear cutting, for a polygon whose fan does not cover it: the polygon, seen along its normal,
+// loses one ear at a time, a corner whose two neighbours see each other inside the polygon, as
+// the triangle of the three.
+struct tflat
+{
+    double u;
+    double v;
+};
+
+double orient(const tflat& a, const tflat& b, const tflat& c)
+{
+    return (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+}
+
+bool samepoint(const tflat& a, const tflat& b) { return a.u == b.u && a.v == b.v; }
+
+// The corners in the plane of the two axes other than the normal's largest, taken in the order
+// that makes the polygon turn counter-clockwise.
+template <typename Corners>
+std::vector<tflat> flatten(const Corners& corner, int32_t n, const tturn& normal)
+{
+    const double along[3] = {std::fabs(normal.x), std::fabs(normal.y), std::fabs(normal.z)};
+    const int axis = along[0] >= along[1] && along[0] >= along[2] ? 0 : along[1] >= along[2] ? 1 : 2;
+    const double sign = (axis == 0 ? normal.x : axis == 1 ? normal.y : normal.z) < 0.0 ? -1.0 : 1.0;
+    std::vector<tflat> flat(static_cast<size_t>(n));
+    for (int32_t k = 0; k < n; k++) {
+        const tvec p = corner(k);
+        const double xyz[3] = {p.x, p.y, p.z};
+        flat[size_t(k)] = {xyz[(axis + 1) % 3], sign * xyz[(axis + 2) % 3]};
+    }
+    return flat;
+}
+
+// Writes a triangle's corner numbers; answers where the next one goes.
+int32_t* settriangle(int32_t* triangle, int32_t a, int32_t b, int32_t c)
+{
+    triangle[0] = a;
+    triangle[1] = b;
+    triangle[2] = c;
+    return triangle + 3;
+}
+
+// The corners left of a polygon being cut, as a ring.
+class tearcutter
+{
+public:
+    explicit tearcutter(std::vector<tflat> flat) : mFlat(std::move(flat)), mPrev(mFlat.size()), mNext(mFlat.size())
+    {
+        const int32_t n = int32_t(mFlat.size());
+        for (int32_t k = 0; k < n; k++) {
+            mPrev[size_t(k)] = (k + n - 1) % n;
+            mNext[size_t(k)] = (k + 1) % n;
+        }
+    }
+
+    // Cuts the corners off one by one: the first ear met walking round the ring, or, after a
+    // whole round without one (a polygon that crosses itself), the corner reached. On a simple
+    // polygon the walk meets an ear every two tries or so; once kEarTries a corner have failed
+    // (a polygon that crosses itself has few ears or none), the corners are cut as they come,
+    // which holds the work to the square of the corners.
+    void cut(int32_t* triangles)
+    {
+        int32_t left = int32_t(mFlat.size()), corner = 0, tried = 0;
+        int64_t tries = kEarTries * int64_t(mFlat.size());
+        for (; left > 3; left--) {
+            while (tried < left && tries > 0 && !ear(corner)) {
+                corner = mNext[size_t(corner)];
+                tried++;
+                tries--;
+            }
+            const int32_t a = mPrev[size_t(corner)], b = mNext[size_t(corner)];
+            triangles = settriangle(triangles, a, corner, b);
+            mNext[size_t(a)] = b;
+            mPrev[size_t(b)] = a;
+            corner = a;
+            tried = 0;
+        }
+        settriangle(triangles, mPrev[size_t(corner)], corner, mNext[size_t(corner)]);
+    }
+
+private:
+    static constexpr int64_t kEarTries = 4;
+
+    bool reflex(int32_t k) const
+    {
+        return orient(mFlat[size_t(mPrev[size_t(k)])], mFlat[size_t(k)], mFlat[size_t(mNext[size_t(k)])]) < 0.0;
+    }
+
+    // Whether the corner does not turn back and no reflex corner left lies in its triangle (one
+    // at the place of a corner of it does not count).
+    bool ear(int32_t k) const
+    {
+        const tflat& a = mFlat[size_t(mPrev[size_t(k)])];
+        const tflat& b = mFlat[size_t(k)];
+        const tflat& c = mFlat[size_t(mNext[size_t(k)])];
+        if (!(orient(a, b, c) >= 0.0))
+            return false;
+        for (int32_t j = mNext[size_t(mNext[size_t(k)])]; j != mPrev[size_t(k)]; j = mNext[size_t(j)]) {
+            const tflat& p = mFlat[size_t(j)];
+            if (reflex(j) && orient(a, b, p) >= 0.0 && orient(b, c, p) >= 0.0 && orient(c, a, p) >= 0.0 &&
+                !samepoint(p, a) && !samepoint(p, b) && !samepoint(p, c))
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<tflat> mFlat;
+    std::vector<int32_t> mPrev, mNext;
+};
 
 // Builds the polygon of face a and face b joined along edge i of a and edge j of b.
 void collectmerged(const zt_tobj3d& obj, int32_t a, int32_t b, int32_t i, int32_t j)
@@ -1149,6 +1320,20 @@ void zt_scn3d_ngonify(zt_tscn3d* scene, int32_t level)
         }
     }
     zt_scn3d_weld(scene);
+}
+
+void zt_scn3d_splitpolygon(const float* corners, int32_t n, int32_t* triangles)
+{
+    if (n < 3)
+        return;
+    const auto corner = [corners](int32_t k) { return tvec{corners[3 * k], corners[3 * k + 1], corners[3 * k + 2]}; };
+    const tturn normal = polygonturn(corner, n);
+    if (fanapex(corner, n, false, false) == 0 || !(length(normal) > 0.0)) {
+        for (int32_t k = 0; k + 2 < n; k++)
+            triangles = settriangle(triangles, 0, k + 1, k + 2);
+        return;
+    }
+    tearcutter(flatten(corner, n, normal)).cut(triangles);
 }
 
 int zt_scn3d_sortobj3dcb(void* a, void* b, void* user)

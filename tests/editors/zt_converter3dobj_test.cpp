@@ -2,12 +2,14 @@
 // fractions of the picture, faces as fans numbered across objects, one "usemtl" line a change
 // of material; the reader: corners resolved against what was read before them, fans, groups and
 // materials, the companion TMV file; round trips through the importer and files of other tools.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tests/editors/zt_converter3dtest.hpp"
+#include "tests/editors/zt_fantriangles.hpp"
 
 namespace {
 
@@ -118,36 +121,12 @@ TEST_F(Converter3dObjTest, MergedPolygonsWriteOnlyTrianglesWithAnArea)
     zt_scn3d_ngonify(scene, 1);
     ASSERT_LT(zt_obj3d_getnbface(zt_scn3d_getnamedobj3d(scene, "grid")), 2 * kCells * kCells) << "no polygon made";
 
-    std::istringstream lines(exported());
-    std::vector<std::array<double, 3>> points;
-    double covered = 0;
+    const std::vector<zt_testtriangle> triangles = zt_testobjtriangles(exported());
     int flat = 0;
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string keyword;
-        words >> keyword;
-        if (keyword == "v") {
-            std::array<double, 3> p{};
-            words >> p[0] >> p[1] >> p[2];
-            points.push_back(p);
-        }
-        if (keyword != "f")
-            continue;
-        std::array<std::array<double, 3>, 3> t{};
-        for (auto& corner : t) {
-            std::string word;
-            words >> word;
-            corner = points.at(size_t(std::stoi(word) - 1));
-        }
-        const double a[3] = {t[1][0] - t[0][0], t[1][1] - t[0][1], t[1][2] - t[0][2]};
-        const double b[3] = {t[2][0] - t[0][0], t[2][1] - t[0][1], t[2][2] - t[0][2]};
-        const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-        const double area = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
-        flat += area == 0 ? 1 : 0;
-        covered += area;
-    }
+    for (const zt_testtriangle& t : triangles)
+        flat += zt_testarea({t}) == 0 ? 1 : 0;
     EXPECT_EQ(flat, 0) << "triangles of no area written";
-    EXPECT_DOUBLE_EQ(covered, area(scene, "grid"));
+    EXPECT_DOUBLE_EQ(zt_testarea(triangles), area(scene, "grid"));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -219,6 +198,9 @@ const objcase kCorners[] = {
     {"a pentagon is a fan of three",
      kPoints + "v 2 2 0\nf 1 2 3 4 5\n",
      {{at(1, 1), at(2, 1), at(3, 1)}, {at(1, 1), at(3, 1), at(4, 1)}, {at(1, 1), at(4, 1), corner{2, 0, 2, 0, 128}}}},
+    {"a concave face is cut into triangles that cover it, not fanned",
+     kPoints + "v 0.25 0.25 0\nf 2 5 4 1\n",
+     {{at(1, 1), at(2, 1), corner{0.25f, 0, 0.25f, 0, 128}}, {at(4, 1), at(1, 1), corner{0.25f, 0, 0.25f, 0, 128}}}},
     {"v//vn has no texture index: the first is taken",
      kPoints + "f 2//4 3//4 4//4\n",
      {{at(2, 1), at(3, 1), at(4, 1)}}},
@@ -342,7 +324,7 @@ TEST_F(Converter3dObjReadTest, LongFaceLinesAreReadWhole)
     std::string text;
     std::string face = "f";
     for (int k = 0; k < 128; k++) {
-        text += "v " + std::to_string(k) + " " + std::to_string(k % 7) + " 0\n";
+        text += "v " + std::to_string(k) + " " + std::to_string(k * k) + " 0\n"; // a convex face
         face += " " + std::to_string(k + 1) + "/" + std::to_string(k + 1) + "/" + std::to_string(k + 1);
     }
     ASSERT_GT(face.size(), 1000u);
@@ -350,7 +332,7 @@ TEST_F(Converter3dObjReadTest, LongFaceLinesAreReadWhole)
     ASSERT_EQ(count(importer->obj), 2);
     const std::vector<std::vector<corner>> fan = triangles(objat(importer, 0));
     ASSERT_EQ(fan.size(), 126u);
-    EXPECT_EQ(fan.back()[2], (corner{127, 0, 127 % 7, 0, 256}));
+    EXPECT_EQ(fan.back()[2], (corner{127, 0, 127 * 127, 0, 256}));
     EXPECT_STREQ(objat(importer, 1)->name, "after") << "the line after the long one is read as a line";
 }
 
@@ -499,6 +481,126 @@ TEST_F(Converter3dTripTest, ObjWrittenReadWrittenIsTheSameFile)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(written(zt_converter3d_exportobj, again, "b.obj"), a);
     EXPECT_NE(a.find("\ng sail\n"), std::string::npos);
+}
+
+// OBJ text of the points and faces (corners counted from 0); the corners of face f start at its
+// corner f, so that the faces do not all start alike.
+std::string objshape(const std::vector<std::array<double, 3>>& points, const std::vector<std::vector<int>>& faces)
+{
+    std::ostringstream text;
+    for (const auto& p : points)
+        text << "v " << p[0] << ' ' << p[1] << ' ' << p[2] << '\n';
+    for (size_t f = 0; f < faces.size(); f++) {
+        text << 'f';
+        for (size_t k = 0; k < faces[f].size(); k++)
+            text << ' ' << faces[f][(f + k) % faces[f].size()] + 1;
+        text << '\n';
+    }
+    return text.str();
+}
+
+// Unit squares (x, y) of a flat shape, two triangles each over shared points.
+std::string squares(const std::vector<std::array<int, 2>>& cells)
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::vector<int>> faces;
+    const auto at = [&](int x, int y) {
+        const std::array<double, 3> p{double(x), double(y), 0.0};
+        const auto found = std::find(points.begin(), points.end(), p);
+        if (found != points.end())
+            return int(found - points.begin());
+        points.push_back(p);
+        return int(points.size()) - 1;
+    };
+    for (const auto& [x, y] : cells) {
+        const int a = at(x, y), b = at(x + 1, y), c = at(x + 1, y + 1), d = at(x, y + 1);
+        faces.push_back({a, b, c});
+        faces.push_back({a, c, d});
+    }
+    return objshape(points, faces);
+}
+
+// Regular hexagons of side 1 in rows and columns, each six triangles round its centre.
+std::string hexagons(int columns, int rows)
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::vector<int>> faces;
+    const auto at = [&](double x, double y) {
+        for (size_t k = 0; k < points.size(); k++)
+            if (std::fabs(points[k][0] - x) < 1e-9 && std::fabs(points[k][1] - y) < 1e-9)
+                return int(k);
+        points.push_back({x, y, 0.0});
+        return int(points.size()) - 1;
+    };
+    for (int i = 0; i < columns; i++)
+        for (int j = 0; j < rows; j++) {
+            const double cx = 1.5 * i, cy = std::sqrt(3.0) * (j + 0.5 * (i % 2));
+            const int centre = at(cx, cy);
+            for (int k = 0; k < 6; k++)
+                faces.push_back({centre, at(cx + std::cos(std::numbers::pi / 3 * k), cy + std::sin(std::numbers::pi / 3 * k)),
+                                 at(cx + std::cos(std::numbers::pi / 3 * (k + 1)), cy + std::sin(std::numbers::pi / 3 * (k + 1)))});
+        }
+    return objshape(points, faces);
+}
+
+// A tube of radius 3, open at both ends: twelve sides around, four rings of quadrangles along.
+std::string tube()
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::vector<int>> faces;
+    for (int z = 0; z <= 4; z++)
+        for (int k = 0; k < 12; k++)
+            points.push_back({3 * std::cos(std::numbers::pi / 6 * k), 3 * std::sin(std::numbers::pi / 6 * k), double(z)});
+    for (int z = 0; z < 4; z++)
+        for (int k = 0; k < 12; k++)
+            faces.push_back({12 * z + k, 12 * z + (k + 1) % 12, 12 * (z + 1) + (k + 1) % 12, 12 * (z + 1) + k});
+    return objshape(points, faces);
+}
+
+// A five-pointed star, points 4 and notches 1.5 from its centre, as one face of ten corners.
+std::string star()
+{
+    std::vector<std::array<double, 3>> points;
+    std::vector<int> face;
+    for (int k = 0; k < 10; k++) {
+        const double r = k % 2 == 0 ? 4.0 : 1.5;
+        points.push_back({r * std::cos(std::numbers::pi / 5 * k), r * std::sin(std::numbers::pi / 5 * k), 0.0});
+        face.push_back(k);
+    }
+    return objshape(points, {face});
+}
+
+// Shapes converted from OBJ files and written again cover what they covered: the triangles
+// written have the area of the shape and none repeats another with the opposite winding (the
+// polygons the conversion merges, and the concave face of the file, are drawn as their fans).
+TEST_F(Converter3dTripTest, ShapesKeepTheirAreaThroughTheConversion)
+{
+    struct tshape
+    {
+        const char* name;
+        std::string text;
+        double area;
+    };
+    std::vector<std::array<int, 2>> l;
+    for (int y = 0; y < 4; y++)
+        for (int x = 0; x < (y < 2 ? 4 : 2); x++)
+            l.push_back({x, y});
+    const double side = 2 * 3 * std::sin(std::numbers::pi / 12); // of the tube's twelve-sided cross-section
+    const tshape shapes[] = {
+        {"an L of twelve squares", squares(l), 12.0},
+        {"sixteen hexagons", hexagons(4, 4), 16 * 1.5 * std::sqrt(3.0)},
+        {"an open tube", tube(), 12 * 4 * side},
+        {"a concave star", star(), 10 * 4 * 1.5 * std::sin(std::numbers::pi / 5) / 2},
+    };
+    for (const tshape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        folder.write("shape.obj", shape.text);
+        zt_tscn3d* converted = keep(zt_converter3d_importobj("shape.obj"));
+        ASSERT_NE(converted, nullptr);
+        const auto triangles = zt_testobjtriangles(written(zt_converter3d_exportobj, converted, "out.obj"));
+        EXPECT_NEAR(zt_testarea(triangles), shape.area, 1e-5 * shape.area);
+        EXPECT_EQ(zt_testreversedrepeats(triangles), 0);
+    }
 }
 
 // The scenes sample keeps its objects' points, faces and map coordinates through either file:

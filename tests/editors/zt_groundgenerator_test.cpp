@@ -3,6 +3,7 @@
 // ceiling meet, materials and light markers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
@@ -18,6 +19,7 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "tests/editors/zt_fantriangles.hpp"
 #include "tests/editors/zt_importer3dtest.hpp"
 
 namespace {
@@ -362,6 +364,34 @@ TEST_F(ZtGroundGeneratorTest, LightMarkersStandAtTileCorners)
         zt_scn3d_free(scene);
         scene = nullptr;
     }
+}
+
+// The terrain of the ground generator's sample (samples/tools/ground.vek): a height map of 32 x
+// 32 cells with a raised plateau and a ridge, under a ground picture of checks. Its converted
+// tiles, drawn as their faces' fans, cover the terrain once seen from above: the shadows of
+// their triangles add up to the 32 x 32 cells, counted with or without their sign, and no
+// triangle repeats another with the opposite winding.
+TEST_F(ZtGroundGeneratorTest, TheSamplesTilesCoverTheTerrainOnce)
+{
+    zt_tbitmap* height = grey(32, 32, 0, "height");
+    zt_bitmap_drawbox(height, 8, 6, 14, 12, 255, 120, 120, 120, 0, 255, 255, 255, 255);
+    zt_bitmap_drawbox(height, 2, 24, 28, 3, 255, 255, 255, 255, 0, 255, 255, 255, 255);
+    zt_groundgenerator_setbitmapheight(height);
+    zt_tbitmap* ground = zt_bitmap_create("ground", 64, 64, 24);
+    zt_bitmap_drawbox(ground, 0, 0, 64, 64, 255, 60, 140, 40, 0, 255, 255, 255, 255);
+    for (int y = 0; y < 64; y += 8)
+        for (int x = y % 16; x < 64; x += 16)
+            zt_bitmap_drawbox(ground, x, y, 8, 8, 255, 150, 120, 70, 0, 255, 255, 255, 255);
+    zt_groundgenerator_setbitmapground(ground);
+    scene = zt_groundgenerator_generatescn3d();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(zt_scn3d_getnbobj3d(scene), 4);
+
+    const std::vector<zt_testtriangle> triangles = zt_testscenetriangles(scene);
+    const double terrain = 32.0 * 32.0 * 256.0 * 256.0;
+    EXPECT_EQ(zt_testshadow(triangles, 1, false), terrain);
+    EXPECT_EQ(std::fabs(zt_testshadow(triangles, 1, true)), terrain);
+    EXPECT_EQ(zt_testreversedrepeats(triangles), 0);
 }
 
 TEST_F(ZtGroundGeneratorTest, GeneratingWithoutAHeightMapFreesThePicturesElseConverts)

@@ -1,6 +1,7 @@
 // Scene geometry operations: the repair, render-mode clean-up, octrees, triangles and polygons,
 // sorting, hierarchy queries, flattened keys, merging, copying and exploding objects.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -348,8 +349,8 @@ TEST_F(ZtScn3dOpTest, GridsMergeIntoTheSamePolygonsAsEver)
     };
     const tcase cases[] = {
         {64, false, false, 0, 64, 0x3a02a800dc47ce64ull}, {64, false, false, 1, 64, 0x3a02a800dc47ce64ull},
-        {24, true, false, 0, 558, 0x40212669675a17f7ull}, {24, true, false, 1, 136, 0x1df69c09ea957eebull},
-        {24, false, true, 1, 9, 0xd7ce169e8957a0e4ull},
+        {24, true, false, 0, 552, 0x095537a01e81c49dull}, {24, true, false, 1, 144, 0xde72630036580710ull},
+        {24, false, true, 1, 12, 0x9752f9be56ce7dc3ull},
     };
     for (const tcase& c : cases) {
         addgrid(addobj3d(), c.cells, c.rolling, c.reversed);
@@ -358,6 +359,210 @@ TEST_F(ZtScn3dOpTest, GridsMergeIntoTheSamePolygonsAsEver)
         EXPECT_EQ(obj(0)->nbface, c.faces) << c.cells << (c.rolling ? " rolling" : " flat") << " level " << c.level;
         EXPECT_EQ(digest(*obj(0)), c.digest) << c.cells << (c.rolling ? " rolling" : " flat") << " level " << c.level;
         zt_scn3d_deleteobj3d(scene, 0);
+    }
+}
+
+// What the faces of an object cover as they are drawn, by the fan (0, k + 1, k + 2) of each:
+// the summed area of the fan triangles, and the summed and the signed area of their shadows
+// on the x-y plane.
+struct tcover
+{
+    double area = 0;
+    double shadow = 0;
+    double signedshadow = 0;
+};
+
+tcover fancover(const zt_tobj3d& o)
+{
+    tcover cover;
+    for (int f = 0; f < o.nbface; f++) {
+        const zt_tobj3dpointface* c = o.pointface + o.face[f].firstpointface;
+        const zt_tobj3dpoint& p0 = o.pointsrc3d[c[0].point];
+        for (int k = 1; k + 1 < o.face[f].nbpointface; k++) {
+            const zt_tobj3dpoint& p1 = o.pointsrc3d[c[k].point];
+            const zt_tobj3dpoint& p2 = o.pointsrc3d[c[k + 1].point];
+            const double a[3] = {double(p1.x) - p0.x, double(p1.y) - p0.y, double(p1.z) - p0.z};
+            const double b[3] = {double(p2.x) - p0.x, double(p2.y) - p0.y, double(p2.z) - p0.z};
+            const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+            cover.area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
+            cover.shadow += std::fabs(n[2]) / 2;
+            cover.signedshadow += n[2] / 2;
+        }
+    }
+    return cover;
+}
+
+// The unit squares (x, y) of a shape, each cut into two triangles over the shape's shared points
+// (as the weld leaves an imported mesh), on one diagonal or the other and each triangle starting
+// at another of its corners, mapped by position; z is the height of the point.
+void addcells(zt_tobj3d* o, const std::vector<std::array<int, 2>>& cells, float (*height)(int, int))
+{
+    std::vector<std::array<int, 2>> points;
+    const auto at = [&](int x, int y) {
+        const auto found = std::find(points.begin(), points.end(), std::array<int, 2>{x, y});
+        if (found != points.end())
+            return int(found - points.begin());
+        points.push_back({x, y});
+        zt_obj3d_insertpoint(o, float(x), float(y), height(x, y));
+        return int(points.size()) - 1;
+    };
+    for (const auto& [x, y] : cells) {
+        const int a = at(x, y), b = at(x + 1, y), c = at(x + 1, y + 1), d = at(x, y + 1);
+        const std::array<std::array<int, 3>, 2> split =
+            (x + 2 * y) % 3 == 0 ? std::array<std::array<int, 3>, 2>{{{a, b, d}, {b, c, d}}}
+                                 : std::array<std::array<int, 3>, 2>{{{a, b, c}, {a, c, d}}};
+        for (size_t t = 0; t < 2; t++) {
+            const int turn = (x + y + int(t)) % 3;
+            const std::array<int, 3>& p = split[t];
+            zt_obj3d_insertface(o, p[size_t(turn)], p[size_t(turn + 1) % 3], p[size_t(turn + 2) % 3]);
+        }
+    }
+    for (int f = 0; f < o->nbface; f++)
+        for (int k = 0; k < 3; k++) {
+            const zt_tobj3dpoint& p = o->pointsrc3d[o->pointface[3 * f + k].point];
+            zt_obj3d_setpointfacecoordmap(o, f, 0, k, 16.0f * p.x, 16.0f * p.y);
+        }
+}
+
+float flat(int, int) { return 0.0f; }
+float rolling(int x, int y) { return 0.5f * std::sin(0.3f * float(x)) * std::cos(0.2f * float(y)); }
+
+// Faces merged into polygons whose fans cover them once at every level: flat shapes with reflex
+// corners and holes keep their area, and the polygons of a rolling height field cast one shadow.
+TEST_F(ZtScn3dOpTest, MergedPolygonsAreCoveredOnceByTheirFans)
+{
+    struct tcase
+    {
+        const char* name;
+        std::vector<std::array<int, 2>> cells;
+        float (*height)(int, int);
+    };
+    const auto block = [](int x0, int y0, int w, int h, std::vector<std::array<int, 2>> cells) {
+        for (int y = y0; y < y0 + h; y++)
+            for (int x = x0; x < x0 + w; x++)
+                cells.push_back({x, y});
+        return cells;
+    };
+    std::vector<std::array<int, 2>> ring = block(0, 0, 5, 5, {});
+    ring.erase(std::remove_if(ring.begin(), ring.end(),
+                              [](const std::array<int, 2>& c) { return c[0] % 4 != 0 && c[1] % 4 != 0; }),
+               ring.end());
+    const tcase cases[] = {
+        {"an L of 5 squares", {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {0, 2}}, flat},
+        {"an L of 12 squares", block(0, 2, 2, 2, block(0, 0, 4, 2, {})), flat},
+        {"a U", block(0, 1, 1, 3, block(4, 1, 1, 3, block(0, 0, 5, 1, {}))), flat},
+        {"a ring around a hole", ring, flat},
+        {"a staircase", block(0, 0, 6, 1, block(0, 1, 4, 1, block(0, 2, 2, 1, {}))), flat},
+        {"a rolling field", block(0, 0, 12, 12, {}), rolling},
+    };
+    for (const tcase& c : cases)
+        for (const int level : {0, 1, 2}) {
+            addcells(addobj3d(), c.cells, c.height);
+            const tcover before = fancover(*obj(0));
+            zt_scn3d_ngonify(scene, level);
+            ASSERT_EQ(scene->nbobj3d, 1);
+            EXPECT_LT(obj(0)->nbface, 2 * int(c.cells.size())) << c.name << " level " << level << ": none merged";
+            const tcover after = fancover(*obj(0));
+            EXPECT_NEAR(after.shadow, before.shadow, 1e-4) << c.name << " level " << level;
+            EXPECT_NEAR(after.signedshadow, before.signedshadow, 1e-4) << c.name << " level " << level;
+            if (c.height == flat) {
+                EXPECT_NEAR(after.area, before.area, 1e-4) << c.name << " level " << level;
+            }
+            zt_scn3d_deleteobj3d(scene, 0);
+        }
+}
+
+// Polygons split into triangles: n - 2 of them, over the polygon's corners. A polygon whose fan
+// covers it keeps its fan; any other simple one is covered once, every triangle turning its way
+// (the shadows along its normal add up to its area counted with or without their sign). One
+// that crosses itself is still split, into triangles of its corners.
+TEST(ZtScn3dSplitPolygon, TrianglesCoverThePolygonOnce)
+{
+    struct tcase
+    {
+        const char* name;
+        std::vector<std::array<float, 3>> corners;
+        bool fan;    // the fan is kept
+        bool simple; // covered once
+    };
+    std::vector<std::array<float, 3>> star, comb, spiral, big;
+    for (int k = 0; k < 10; k++) {
+        const float r = k % 2 == 0 ? 4.0f : 1.5f;
+        star.push_back({r * std::cos(kPi / 5 * float(k)), r * std::sin(kPi / 5 * float(k)), 0.0f});
+    }
+    for (int k = 0; k < 5; k++) // teeth up from a bar, left to right
+        comb.insert(comb.end(), {{2.0f * float(k), 1.0f, 0.0f}, {2.0f * float(k) + 0.5f, 4.0f, 0.0f},
+                                 {2.0f * float(k) + 1.0f, 1.0f, 0.0f}});
+    comb.insert(comb.end(), {{9.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}});
+    std::rotate(comb.begin(), comb.begin() + 2, comb.end());
+    for (int k = 0; k <= 40; k++) { // a band wound one and a half turns round, out and back in
+        const float a = 0.25f * float(k);
+        spiral.push_back({(2.0f + 0.3f * a) * std::cos(a), (2.0f + 0.3f * a) * std::sin(a), 0.0f});
+    }
+    for (int k = 40; k >= 0; k--) {
+        const float a = 0.25f * float(k);
+        spiral.push_back({(2.6f + 0.3f * a) * std::cos(a), (2.6f + 0.3f * a) * std::sin(a), 0.0f});
+    }
+    for (int k = 0; k < 600; k++) { // many notches
+        const float r = k % 2 == 0 ? 100.0f : 60.0f + float(k % 7);
+        big.push_back({r * std::cos(2 * kPi / 600 * float(k)), 0.0f, r * std::sin(2 * kPi / 600 * float(k))});
+    }
+    const tcase cases[] = {
+        {"a convex pentagon", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 3, 0}, {-1, 1, 0}}, true, true},
+        {"a square with corners along its sides", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 1, 0}},
+         true, true},
+        {"an L fanned from its reflex corner", {{1, 1, 0}, {1, 3, 0}, {0, 3, 0}, {0, 0, 0}, {3, 0, 0}, {3, 1, 0}}, true,
+         true},
+        {"an L from a far corner", {{0, 3, 0}, {0, 0, 0}, {3, 0, 0}, {3, 1, 0}, {1, 1, 0}, {1, 3, 0}}, false, true},
+        {"an L along straight sides, clockwise",
+         {{0, 2, 0}, {0, 3, 0}, {1, 3, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {3, 0, 0}, {2, 0, 0}, {0, 0, 0}, {0, 1, 0}},
+         false, true},
+        {"an L bent out of its plane", {{0, 3, 0.3f}, {0, 0, 0}, {3, 0, 0.2f}, {3, 1, 0}, {1, 1, 0.1f}, {1, 3, 0}},
+         false, true},
+        {"a star", star, false, true},
+        {"a comb", comb, false, true},
+        {"a spiral band", spiral, false, true},
+        {"600 corners with notches", big, false, true},
+        {"two squares touching at a corner",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {1, 2, 0}, {1, 1, 0}, {0, 1, 0}}, false, true},
+        {"corners on a line, no area", {{0, 0, 0}, {1, 1, 1}, {3, 3, 3}, {2, 2, 2}}, true, false},
+        {"a bow tie", {{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}, {1, 3, 0}}, false, false},
+    };
+    for (const tcase& c : cases) {
+        const int n = int(c.corners.size());
+        std::vector<int32_t> triangles(size_t(3 * (n - 2)), -1);
+        zt_scn3d_splitpolygon(c.corners[0].data(), n, triangles.data());
+        for (int32_t corner : triangles)
+            ASSERT_TRUE(corner >= 0 && corner < n) << c.name;
+        if (c.fan) {
+            for (int k = 0; k + 2 < n; k++)
+                EXPECT_EQ((std::vector<int32_t>{triangles.begin() + 3 * k, triangles.begin() + 3 * k + 3}),
+                          (std::vector<int32_t>{0, k + 1, k + 2}))
+                    << c.name;
+        }
+        if (!c.simple)
+            continue;
+        // The polygon's normal and area by Newell's sums, and the triangles' shadows along it.
+        const auto turn = [&](int a, int b, int d) {
+            const std::array<float, 3>&p = c.corners[size_t(a)], &q = c.corners[size_t(b)], &r = c.corners[size_t(d)];
+            const double u[3] = {double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]};
+            const double v[3] = {double(r[0]) - p[0], double(r[1]) - p[1], double(r[2]) - p[2]};
+            return std::array<double, 3>{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        };
+        std::array<double, 3> normal{};
+        for (int k = 1; k + 1 < n; k++)
+            for (size_t a = 0; a < 3; a++)
+                normal[a] += turn(0, k, k + 1)[a];
+        const double area = std::hypot(normal[0], normal[1], normal[2]);
+        double shadow = 0, signedshadow = 0;
+        for (size_t t = 0; t < triangles.size(); t += 3) {
+            const std::array<double, 3> n3 = turn(triangles[t], triangles[t + 1], triangles[t + 2]);
+            const double along = (n3[0] * normal[0] + n3[1] * normal[1] + n3[2] * normal[2]) / area;
+            shadow += std::fabs(along);
+            signedshadow += along;
+        }
+        EXPECT_NEAR(signedshadow, area, 1e-6 * area) << c.name;
+        EXPECT_NEAR(shadow, area, 1e-6 * area) << c.name;
     }
 }
 

@@ -327,18 +327,28 @@ std::vector<objcorner> corners(const char* line, const objfile& file, bool* clam
     return found;
 }
 
-// A face of n corners is the fan of triangles 0, k + 1, k + 2. Without any vertex read before
-// it, it has nothing to stand on and is dropped. The fault of an index that names no entry read.
+// A face of n corners becomes the n - 2 triangles that cover it: the fan of triangles 0, k + 1,
+// k + 2 when that does, as for every convex face, else ears cut off a concave one. Without any
+// vertex read before it, it has nothing to stand on and is dropped. The fault of an index that
+// names no entry read.
 const linefault* addface(const char* line, objfile* file)
 {
     bool clamped = false;
     const std::vector<objcorner> found = corners(line, *file, &clamped);
     const linefault* fault = clamped ? &kIndexOutOfRange : nullptr;
-    if (file->vertices.empty())
+    if (file->vertices.empty() || found.size() < 3)
         return fault;
+    std::vector<float> points;
+    for (const objcorner& c : found) {
+        const std::array<float, 3>& v = file->vertices[static_cast<size_t>(c.vertex)];
+        points.insert(points.end(), v.begin(), v.end());
+    }
+    std::vector<int32_t> split(3 * (found.size() - 2));
+    zt_scn3d_splitpolygon(points.data(), static_cast<int32_t>(found.size()), split.data());
     const int material = static_cast<int>(file->materials.size()) - 1;
-    for (size_t k = 0; k + 2 < found.size(); k++)
-        file->groups.back().triangles.push_back({{found[0], found[k + 1], found[k + 2]}, material});
+    for (size_t k = 0; k < split.size(); k += 3)
+        file->groups.back().triangles.push_back(
+            {{found[size_t(split[k])], found[size_t(split[k + 1])], found[size_t(split[k + 2])]}, material});
     return fault;
 }
 
