@@ -3,9 +3,9 @@
 # names each file it misses, once, and runs until the events end or the frame limit comes; the
 # run then fails (status 1) with a line that says the game missed files. A run on a whole disc
 # whose events end, or whose frame limit comes, during the start-up screens ends there with
-# status 0. A game state without a mini-game, a folder that holds no game at all, and an internal
-# memory that cannot serve the save banner's check at the game's start, end a headless run with a
-# status that fails and a line that says why.
+# status 0. A game state without a mini-game and an internal memory that cannot serve the save
+# banner's check at the game's start end a headless run with a status that fails and a line that
+# says why; a folder that holds no game at all is refused before the game starts.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/nodata/config/LocalizationInfo.cfg "\"isTitleLocalized_en\", \"0\", \"\"\n")
@@ -145,33 +145,29 @@ if(NOT times EQUAL 1 OR NOT kept STREQUAL stored)
 endif()
 
 # A folder without the game's start-up files (a slip such as samples/game for
-# build/samples/game): its frames (the main menu, black, until the events end), then the line
-# that names the folder, and status 2; each file the game misses is named once, on the error
-# output, with the folder.
-case(no-game CUT DISC empty STATUS 2 LINE "quindral: the disc folder '[^']*/empty' holds no game \\(neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg\\)"
-     ARGS --events ${WORK}/skip.txt --dump ${WORK}/no-game-frames)
-file(GLOB shown ${WORK}/no-game-frames/*.png)
-if(NOT shown)
-  message(SEND_ERROR "no-game: no frame written")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QUINDRAL} --game --disc ${WORK}/empty
-                        --nand ${WORK}/no-game-nand --frames 50
-                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
-string(REGEX MATCHALL "File '[^']*' not found\\." missing "${err}")
-if(NOT missing STREQUAL "File '${WORK}/empty/config/LocalizationInfo.cfg' not found.;File '${WORK}/empty/bitmaps/strapa_en.pkd' not found.")
-  message(SEND_ERROR "no-game: the missing start-up files are said as '${missing}'")
-endif()
-# A refused run leaves nothing behind: no internal-memory folder, here or with the default disc
-# (the current folder, whose nand/ is the default internal memory).
-if(EXISTS ${WORK}/no-game-nand)
-  message(SEND_ERROR "no-game: the refused run made its internal-memory folder")
+# build/samples/game) is refused before the first frame, with the line that names the folder and
+# status 2: no frame, hash list, sound mix or internal-memory folder is written, not even by a run
+# long enough for the game to save (2,000 frames), whether the folder is given with --disc or the
+# run starts in it (whose nand/ is then the internal memory).
+set(nothing ${WORK}/no-game-frames ${WORK}/no-game.sha256 ${WORK}/no-game.wav ${WORK}/no-game-nand)
+case(no-game DISC empty NAND ${WORK}/no-game-nand STATUS 2
+     LINE "quindral: the disc folder '[^']*/empty' holds no game \\(neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg\\)"
+     ARGS --frames 2000 --dump ${WORK}/no-game-frames --hash ${WORK}/no-game.sha256 --wav ${WORK}/no-game.wav)
+file(GLOB_RECURSE left LIST_DIRECTORIES true ${WORK}/empty/*)
+foreach(path ${nothing})
+  if(EXISTS ${path})
+    list(APPEND left ${path})
+  endif()
+endforeach()
+if(left)
+  message(SEND_ERROR "no-game: the refused run wrote '${left}'")
 endif()
 file(MAKE_DIRECTORY ${WORK}/refused)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QUINDRAL} --game --frames 50
-                WORKING_DIRECTORY ${WORK}/refused RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND ${QUINDRAL} --game --frames 2000 --dump frames --hash frames.sha256
+                WORKING_DIRECTORY ${WORK}/refused TIMEOUT 120 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
 file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${WORK}/refused ${WORK}/refused/*)
-if(NOT status EQUAL 2 OR left)
-  message(SEND_ERROR "no-game: the refused run on the default disc ended with '${status}' and left '${left}'")
+if(NOT status EQUAL 2 OR left OR NOT err MATCHES "^quindral: the disc folder '\\.' holds no game")
+  message(SEND_ERROR "no-game: the refused run on the default disc ended with '${status}' and left '${left}': ${err}")
 endif()
 
 # The application's start checks the save banner in the internal memory: an internal-memory
