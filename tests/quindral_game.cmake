@@ -20,27 +20,24 @@ endforeach()
 file(WRITE ${WORK}/skip.txt "${skip}1000 end\n")
 file(WRITE ${WORK}/short.txt "100 remote0 press a\n110 remote0 release a\n120 end\n")
 
-# case(name [CUT] DISC folder LINE regex|NONE [STATUS s] [NAND folder] ARGS arguments...)
-# A run that the shell cuts during the game (CUT: its events end, its frame limit comes, the
-# console's fatal screen) leaves the game's objects where they were, as the console's power
-# switch would: the leak check of a sanitized build is off for it. A game that ends its loop
-# itself leaves nothing behind.
+# case(name DISC folder LINE regex|NONE [STATUS s] [NAND folder] ARGS arguments...)
+# Whatever ends the run (its events, its frame limit, the console's fatal screen, the game's own
+# end), the game leaves nothing behind: a sanitized build checks for leaks, whose report is looked
+# for too, as a run that fails ends with the status of a leak.
 function(case name)
-  cmake_parse_arguments(case "CUT" "DISC;LINE;STATUS;NAND" "ARGS" ${ARGN})
-  set(env "")
-  if(case_CUT)
-    set(env ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
-  endif()
+  cmake_parse_arguments(case "" "DISC;LINE;STATUS;NAND" "ARGS" ${ARGN})
   if(NOT case_STATUS)
     set(case_STATUS 0)
   endif()
   if(NOT case_NAND)
     set(case_NAND ${WORK}/nand)
   endif()
-  execute_process(COMMAND ${env} ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${case_NAND} ${case_ARGS}
+  execute_process(COMMAND ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${case_NAND} ${case_ARGS}
                   TIMEOUT 120 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL case_STATUS)
     message(SEND_ERROR "${name}: status '${status}', not ${case_STATUS}: ${err}")
+  elseif(err MATCHES "Sanitizer")
+    message(SEND_ERROR "${name}: the sanitizers report a fault (a failed run's status hides it): ${err}")
   elseif(out MATCHES "not found")
     message(SEND_ERROR "${name}: a missing file on the standard output: ${out}")
   elseif(case_LINE STREQUAL "NONE" AND err MATCHES "game state")
@@ -54,28 +51,28 @@ endfunction()
 set(missed "quindral: the game missed [0-9]+ files? \\(named above\\)")
 
 # The main menu (no state forced) runs until the events end.
-case(main-menu CUT DISC nodata STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
+case(main-menu DISC nodata STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
 # Every screen of the game, forced on a disc without its data, says what it misses and runs.
 foreach(screen "1;DanceSessions/Training/Training" "13;MiniGames/Exam" "14;MiniGames/Exam" "15;WorldMap/Config"
                "16;Home/Config" "17;Vorlane/Config" "20;Credits/Config")
   list(GET screen 0 state)
   list(GET screen 1 config)
   file(WRITE ${WORK}/forced${state}/config/Tanzelle.cfg "\"ForceGameState\", \"${state}\", \"\"\n")
-  case(forced-${state} CUT DISC forced${state} STATUS 1 LINE "File '[^']*/config/${config}.cfg' not found\\."
+  case(forced-${state} DISC forced${state} STATUS 1 LINE "File '[^']*/config/${config}.cfg' not found\\."
        ARGS --events ${WORK}/skip.txt --frames 450 --language 2)
 endforeach()
 # The citation page, forced again at every switch, runs until the events end.
-case(citation CUT DISC citation STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
+case(citation DISC citation STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
 if(case_err MATCHES "game state")
   message(SEND_ERROR "citation: the game loop ended: ${case_err}")
 endif()
 # The sample disc's strap, logos, title page and main menu (its configuration forces no state).
-case(sample-disc CUT DISC sample LINE NONE ARGS --events ${WORK}/skip.txt)
+case(sample-disc DISC sample LINE NONE ARGS --events ${WORK}/skip.txt)
 if(case_err MATCHES "not found")
   message(SEND_ERROR "sample-disc: a file missed: ${case_err}")
 endif()
-case(events-end-first CUT DISC sample LINE NONE ARGS --events ${WORK}/short.txt)
-case(frames-end-first CUT DISC sample LINE NONE ARGS --frames 50)
+case(events-end-first DISC sample LINE NONE ARGS --events ${WORK}/short.txt)
+case(frames-end-first DISC sample LINE NONE ARGS --frames 50)
 
 # A game state forced without a mini-game ends the game loop at once: the game cannot go on, and
 # the run fails after the game's line.
@@ -107,7 +104,7 @@ function(missing name events)
   file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/${name})
   list(TRANSFORM files PREPEND ${WORK}/${name}/)
   file(REMOVE ${files})
-  case(${name} CUT DISC ${name} NAND ${missing_NAND} STATUS 1 LINE "${missed}" ARGS --events ${events})
+  case(${name} DISC ${name} NAND ${missing_NAND} STATUS 1 LINE "${missed}" ARGS --events ${events})
   foreach(path ${files})
     string(REGEX MATCHALL "File '${path}' not found\\.\n" said "${case_err}")
     list(LENGTH said times)
@@ -135,7 +132,7 @@ endif()
 file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/short-banner)
 file(WRITE ${WORK}/short-banner/wii/savebanner.raw "not a whole picture")
 file(COPY ${GAMENAND}/ DESTINATION ${WORK}/short-banner-nand)
-case(short-banner-picture CUT DISC short-banner NAND ${WORK}/short-banner-nand STATUS 1 LINE "${missed}"
+case(short-banner-picture DISC short-banner NAND ${WORK}/short-banner-nand STATUS 1 LINE "${missed}"
      ARGS --events ${WORK}/skip.txt)
 string(REGEX MATCHALL "save banner error: '[^']*/short-banner/wii/savebanner.raw' is too short!\n" said "${case_err}")
 list(LENGTH said times)
@@ -175,7 +172,7 @@ endif()
 # before the start-up screens, which a headless run ends on with status 75 and the cause.
 file(COPY ${LESSONDISC}/ DESTINATION ${WORK}/lesson)
 file(WRITE ${WORK}/nandfile "a file, not a folder")
-case(nand-is-a-file CUT DISC lesson NAND ${WORK}/nandfile STATUS 75
+case(nand-is-a-file DISC lesson NAND ${WORK}/nandfile STATUS 75
      LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile' is not a folder"
      ARGS --events ${WORK}/skip.txt --dump ${WORK}/nand-frames --dump-every 100)
 file(GLOB shown ${WORK}/nand-frames/*.png)
@@ -184,6 +181,12 @@ list(GET shown -1 last)
 if(NOT last MATCHES "frame-000[0-9][0-9]\\.png$")
   message(SEND_ERROR "nand-is-a-file: the run did not stop on the screen of the game's start: ${last}")
 endif()
-case(nand-cannot-be-made CUT DISC lesson NAND ${WORK}/nandfile/nand STATUS 75
+case(nand-cannot-be-made DISC lesson NAND ${WORK}/nandfile/nand STATUS 75
      LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile/nand' cannot be made"
      ARGS --events ${WORK}/skip.txt)
+
+# The console's ways out end a run inside the game as its events do: switched off during the
+# lesson, the run says so and ends with the status of the power button.
+file(WRITE ${WORK}/power.txt "${skip}700 console power\n1000 end\n")
+case(power-off DISC lesson STATUS 72 LINE "quindral: the console is switched off \\(the power button\\)"
+     ARGS --events ${WORK}/power.txt)

@@ -867,6 +867,21 @@ int consoleexit(int code)
     return code;
 }
 
+// A game run ended from outside the game (its frames or its input done, a failure, the console's
+// ways out) frees what the game holds, as the game's own end does; frames shown meanwhile are not
+// the run's. After a fatal report or a processor exception the engine's state is not to be
+// trusted: the run ends without it.
+void releasegame(int status)
+{
+    if (!g_options.game || status == HOST_EXIT_PANIC || status == HOST_EXIT_EXCEPTION)
+        return;
+    host_vi_setretraceobserver(nullptr);
+    host_vi_setframeobserver(nullptr);
+    try {
+        GameMainRelease();
+    } catch (const host_exit&) {}
+}
+
 // Every end of a run writes its last frame and completes its sound mix; a failure there fails
 // a run that had not failed yet.
 int finish(int status)
@@ -913,5 +928,6 @@ int main(int argc, char** argv)
     }
     if (status == 0 && gamefailed())
         status = kFailed;
+    releasegame(status);
     return finish(status);
 }
