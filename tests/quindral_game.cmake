@@ -3,9 +3,9 @@
 # names each file it misses, once, and runs until the events end or the frame limit comes; the
 # run then fails (status 1) with a line that says the game missed files. A run on a whole disc
 # whose events end, or whose frame limit comes, during the start-up screens ends there with
-# status 0. A game state without a mini-game, a folder that holds no game at all, and an internal
-# memory that cannot serve the save banner's check at the game's start, end a headless run with a
-# status that fails and a line that says why.
+# status 0. A game state without a mini-game and an internal memory that cannot serve the save
+# banner's check at the game's start end a headless run with a status that fails and a line that
+# says why; a folder that holds no game at all is refused before the game starts.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/nodata/config/LocalizationInfo.cfg "\"isTitleLocalized_en\", \"0\", \"\"\n")
@@ -20,27 +20,24 @@ endforeach()
 file(WRITE ${WORK}/skip.txt "${skip}1000 end\n")
 file(WRITE ${WORK}/short.txt "100 remote0 press a\n110 remote0 release a\n120 end\n")
 
-# case(name [CUT] DISC folder LINE regex|NONE [STATUS s] [NAND folder] ARGS arguments...)
-# A run that the shell cuts during the game (CUT: its events end, its frame limit comes, the
-# console's fatal screen) leaves the game's objects where they were, as the console's power
-# switch would: the leak check of a sanitized build is off for it. A game that ends its loop
-# itself leaves nothing behind.
+# case(name DISC folder LINE regex|NONE [STATUS s] [NAND folder] ARGS arguments...)
+# Whatever ends the run (its events, its frame limit, the console's fatal screen, the game's own
+# end), the game leaves nothing behind: a sanitized build checks for leaks, whose report is looked
+# for too, as a run that fails ends with the status of a leak.
 function(case name)
-  cmake_parse_arguments(case "CUT" "DISC;LINE;STATUS;NAND" "ARGS" ${ARGN})
-  set(env "")
-  if(case_CUT)
-    set(env ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0)
-  endif()
+  cmake_parse_arguments(case "" "DISC;LINE;STATUS;NAND" "ARGS" ${ARGN})
   if(NOT case_STATUS)
     set(case_STATUS 0)
   endif()
   if(NOT case_NAND)
     set(case_NAND ${WORK}/nand)
   endif()
-  execute_process(COMMAND ${env} ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${case_NAND} ${case_ARGS}
+  execute_process(COMMAND ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${case_NAND} ${case_ARGS}
                   TIMEOUT 120 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL case_STATUS)
     message(SEND_ERROR "${name}: status '${status}', not ${case_STATUS}: ${err}")
+  elseif(err MATCHES "Sanitizer")
+    message(SEND_ERROR "${name}: the sanitizers report a fault (a failed run's status hides it): ${err}")
   elseif(out MATCHES "not found")
     message(SEND_ERROR "${name}: a missing file on the standard output: ${out}")
   elseif(case_LINE STREQUAL "NONE" AND err MATCHES "game state")
@@ -54,28 +51,28 @@ endfunction()
 set(missed "quindral: the game missed [0-9]+ files? \\(named above\\)")
 
 # The main menu (no state forced) runs until the events end.
-case(main-menu CUT DISC nodata STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
+case(main-menu DISC nodata STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
 # Every screen of the game, forced on a disc without its data, says what it misses and runs.
 foreach(screen "1;DanceSessions/Training/Training" "13;MiniGames/Exam" "14;MiniGames/Exam" "15;WorldMap/Config"
                "16;Home/Config" "17;Vorlane/Config" "20;Credits/Config")
   list(GET screen 0 state)
   list(GET screen 1 config)
   file(WRITE ${WORK}/forced${state}/config/Tanzelle.cfg "\"ForceGameState\", \"${state}\", \"\"\n")
-  case(forced-${state} CUT DISC forced${state} STATUS 1 LINE "File '[^']*/config/${config}.cfg' not found\\."
+  case(forced-${state} DISC forced${state} STATUS 1 LINE "File '[^']*/config/${config}.cfg' not found\\."
        ARGS --events ${WORK}/skip.txt --frames 450 --language 2)
 endforeach()
 # The citation page, forced again at every switch, runs until the events end.
-case(citation CUT DISC citation STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
+case(citation DISC citation STATUS 1 LINE "${missed}" ARGS --events ${WORK}/skip.txt)
 if(case_err MATCHES "game state")
   message(SEND_ERROR "citation: the game loop ended: ${case_err}")
 endif()
 # The sample disc's strap, logos, title page and main menu (its configuration forces no state).
-case(sample-disc CUT DISC sample LINE NONE ARGS --events ${WORK}/skip.txt)
+case(sample-disc DISC sample LINE NONE ARGS --events ${WORK}/skip.txt)
 if(case_err MATCHES "not found")
   message(SEND_ERROR "sample-disc: a file missed: ${case_err}")
 endif()
-case(events-end-first CUT DISC sample LINE NONE ARGS --events ${WORK}/short.txt)
-case(frames-end-first CUT DISC sample LINE NONE ARGS --frames 50)
+case(events-end-first DISC sample LINE NONE ARGS --events ${WORK}/short.txt)
+case(frames-end-first DISC sample LINE NONE ARGS --frames 50)
 
 # A game state forced without a mini-game ends the game loop at once: the game cannot go on, and
 # the run fails after the game's line.
@@ -107,7 +104,7 @@ function(missing name events)
   file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/${name})
   list(TRANSFORM files PREPEND ${WORK}/${name}/)
   file(REMOVE ${files})
-  case(${name} CUT DISC ${name} NAND ${missing_NAND} STATUS 1 LINE "${missed}" ARGS --events ${events})
+  case(${name} DISC ${name} NAND ${missing_NAND} STATUS 1 LINE "${missed}" ARGS --events ${events})
   foreach(path ${files})
     string(REGEX MATCHALL "File '${path}' not found\\.\n" said "${case_err}")
     list(LENGTH said times)
@@ -135,7 +132,7 @@ endif()
 file(COPY ${GAMEDISC}/ DESTINATION ${WORK}/short-banner)
 file(WRITE ${WORK}/short-banner/wii/savebanner.raw "not a whole picture")
 file(COPY ${GAMENAND}/ DESTINATION ${WORK}/short-banner-nand)
-case(short-banner-picture CUT DISC short-banner NAND ${WORK}/short-banner-nand STATUS 1 LINE "${missed}"
+case(short-banner-picture DISC short-banner NAND ${WORK}/short-banner-nand STATUS 1 LINE "${missed}"
      ARGS --events ${WORK}/skip.txt)
 string(REGEX MATCHALL "save banner error: '[^']*/short-banner/wii/savebanner.raw' is too short!\n" said "${case_err}")
 list(LENGTH said times)
@@ -145,33 +142,29 @@ if(NOT times EQUAL 1 OR NOT kept STREQUAL stored)
 endif()
 
 # A folder without the game's start-up files (a slip such as samples/game for
-# build/samples/game): its frames (the main menu, black, until the events end), then the line
-# that names the folder, and status 2; each file the game misses is named once, on the error
-# output, with the folder.
-case(no-game CUT DISC empty STATUS 2 LINE "quindral: the disc folder '[^']*/empty' holds no game \\(neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg\\)"
-     ARGS --events ${WORK}/skip.txt --dump ${WORK}/no-game-frames)
-file(GLOB shown ${WORK}/no-game-frames/*.png)
-if(NOT shown)
-  message(SEND_ERROR "no-game: no frame written")
-endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QUINDRAL} --game --disc ${WORK}/empty
-                        --nand ${WORK}/no-game-nand --frames 50
-                RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
-string(REGEX MATCHALL "File '[^']*' not found\\." missing "${err}")
-if(NOT missing STREQUAL "File '${WORK}/empty/config/LocalizationInfo.cfg' not found.;File '${WORK}/empty/bitmaps/strapa_en.pkd' not found.")
-  message(SEND_ERROR "no-game: the missing start-up files are said as '${missing}'")
-endif()
-# A refused run leaves nothing behind: no internal-memory folder, here or with the default disc
-# (the current folder, whose nand/ is the default internal memory).
-if(EXISTS ${WORK}/no-game-nand)
-  message(SEND_ERROR "no-game: the refused run made its internal-memory folder")
+# build/samples/game) is refused before the first frame, with the line that names the folder and
+# status 2: no frame, hash list, sound mix or internal-memory folder is written, not even by a run
+# long enough for the game to save (2,000 frames), whether the folder is given with --disc or the
+# run starts in it (whose nand/ is then the internal memory).
+set(nothing ${WORK}/no-game-frames ${WORK}/no-game.sha256 ${WORK}/no-game.wav ${WORK}/no-game-nand)
+case(no-game DISC empty NAND ${WORK}/no-game-nand STATUS 2
+     LINE "quindral: the disc folder '[^']*/empty' holds no game \\(neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg\\)"
+     ARGS --frames 2000 --dump ${WORK}/no-game-frames --hash ${WORK}/no-game.sha256 --wav ${WORK}/no-game.wav)
+file(GLOB_RECURSE left LIST_DIRECTORIES true ${WORK}/empty/*)
+foreach(path ${nothing})
+  if(EXISTS ${path})
+    list(APPEND left ${path})
+  endif()
+endforeach()
+if(left)
+  message(SEND_ERROR "no-game: the refused run wrote '${left}'")
 endif()
 file(MAKE_DIRECTORY ${WORK}/refused)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${QUINDRAL} --game --frames 50
-                WORKING_DIRECTORY ${WORK}/refused RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+execute_process(COMMAND ${QUINDRAL} --game --frames 2000 --dump frames --hash frames.sha256
+                WORKING_DIRECTORY ${WORK}/refused TIMEOUT 120 RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
 file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${WORK}/refused ${WORK}/refused/*)
-if(NOT status EQUAL 2 OR left)
-  message(SEND_ERROR "no-game: the refused run on the default disc ended with '${status}' and left '${left}'")
+if(NOT status EQUAL 2 OR left OR NOT err MATCHES "^quindral: the disc folder '\\.' holds no game")
+  message(SEND_ERROR "no-game: the refused run on the default disc ended with '${status}' and left '${left}': ${err}")
 endif()
 
 # The application's start checks the save banner in the internal memory: an internal-memory
@@ -179,7 +172,7 @@ endif()
 # before the start-up screens, which a headless run ends on with status 75 and the cause.
 file(COPY ${LESSONDISC}/ DESTINATION ${WORK}/lesson)
 file(WRITE ${WORK}/nandfile "a file, not a folder")
-case(nand-is-a-file CUT DISC lesson NAND ${WORK}/nandfile STATUS 75
+case(nand-is-a-file DISC lesson NAND ${WORK}/nandfile STATUS 75
      LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile' is not a folder"
      ARGS --events ${WORK}/skip.txt --dump ${WORK}/nand-frames --dump-every 100)
 file(GLOB shown ${WORK}/nand-frames/*.png)
@@ -188,6 +181,12 @@ list(GET shown -1 last)
 if(NOT last MATCHES "frame-000[0-9][0-9]\\.png$")
   message(SEND_ERROR "nand-is-a-file: the run did not stop on the screen of the game's start: ${last}")
 endif()
-case(nand-cannot-be-made CUT DISC lesson NAND ${WORK}/nandfile/nand STATUS 75
+case(nand-cannot-be-made DISC lesson NAND ${WORK}/nandfile/nand STATUS 75
      LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile/nand' cannot be made"
      ARGS --events ${WORK}/skip.txt)
+
+# The console's ways out end a run inside the game as its events do: switched off during the
+# lesson, the run says so and ends with the status of the power button.
+file(WRITE ${WORK}/power.txt "${skip}700 console power\n1000 end\n")
+case(power-off DISC lesson STATUS 72 LINE "quindral: the console is switched off \\(the power button\\)"
+     ARGS --events ${WORK}/power.txt)

@@ -239,10 +239,15 @@ void HFApp::LaunchMiniGame()
         screen->Display();
     RunFrames();
     zt_singleton<HFInput>::getinstance()->Update();
+    EndMiniGame(game);
+    HFUtils::LogMemUsage(memoryBefore, "HFApp LaunchMinigame");
+}
+
+void HFApp::EndMiniGame(HFMiniGame* game)
+{
     game->Uninstall();
     delete game;
     AfterGameUninstall();
-    HFUtils::LogMemUsage(memoryBefore, "HFApp LaunchMinigame");
 }
 
 // The frame loop goes on while the last frame that ran answered -1. It starts at -1 so that a

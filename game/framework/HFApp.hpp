@@ -31,6 +31,10 @@ public:
     virtual void AfterGameUninstall();
     // Runs one mini-game from creation to deletion.
     virtual void LaunchMiniGame();
+    // Takes a mini-game down as the end of its frame loop does: its uninstall, its deletion, then
+    // AfterGameUninstall. A run ended from outside the game (the host's end of a run, the
+    // console's ways out) ends the one it left this way too.
+    void EndMiniGame(HFMiniGame* game);
     // Timers, sounds, input, the game speed's frame duration, widget input and 3D effects.
     virtual void Update();
     // The mini-game, debug texts and the current screen.

@@ -2,12 +2,25 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/shell/zt_quindral.hpp"
+#include "game/framework/HFApp.hpp"
+#include "game/framework/HFLaunchScreen.hpp"
+#include "game/framework/HFMiniGame.hpp"
+#include "game/framework/HNPresentationScreen.hpp"
 #include "game/frontend/HSGameLauncher.hpp"
 
 namespace {
 // The engine allocator's first heap, before the driver hands it the console's arenas.
 constexpr int kStartHeap = 0x100000;
 bool g_failed = false;
+// The launcher of the game under way, from its creation to its release.
+HSGameLauncher* g_launcher = nullptr;
+
+void releaselauncher()
+{
+    g_launcher->Release();
+    delete g_launcher;
+    g_launcher = nullptr;
+}
 } // namespace
 
 bool GameMainFailed() { return g_failed; }
@@ -20,11 +33,23 @@ void GameMain()
     g_failed = false;
     // A refused install skips the whole game: the driver stops at once.
     if (zt_quindral::install(zt_quindral_embeddedmode) != 0) {
-        auto* launcher = new HSGameLauncher;
-        launcher->Init();
-        g_failed = !launcher->LaunchGame();
-        launcher->Release();
-        delete launcher;
+        g_launcher = new HSGameLauncher;
+        g_launcher->Init();
+        g_failed = !g_launcher->LaunchGame();
+        releaselauncher();
     }
+    zt_driver_stop(zt_driver::getexternplugin(), nullptr);
+}
+
+// The start-up screens go with the run only when it ended while one showed.
+void GameMainRelease()
+{
+    if (g_launcher == nullptr)
+        return;
+    if (g_pMiniGame != nullptr)
+        g_pApp->EndMiniGame(g_pMiniGame);
+    zt_singleton<HFLaunchScreen>::release();
+    zt_singleton<HNPresentationScreen>::release();
+    releaselauncher();
     zt_driver_stop(zt_driver::getexternplugin(), nullptr);
 }

@@ -346,6 +346,19 @@ bool nobootscript()
     return fail("'quindral --help' lists the options");
 }
 
+// A folder without the game's start-up files (a slip such as samples/game for build/samples/game)
+// would show black frames and save into its internal memory as a run that went well: it is
+// refused before the first frame, and nothing is written.
+bool holdsgame()
+{
+    for (const char* name : {"config/LocalizationInfo.cfg", "config/Tanzelle.cfg"})
+        if (std::filesystem::is_regular_file(g_options.disc + "/" + name))
+            return true;
+    fail("the disc folder '" + g_options.disc +
+         "' holds no game (neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg)");
+    return fail("the build makes the game's sample discs, for example: quindral --game --disc build/samples/game");
+}
+
 // The files that the engine opens in its text editor, sound editor or video viewer are typed at:
 // their kinds put the window's keys on the keyboard.
 bool typedkind()
@@ -433,6 +446,8 @@ bool check()
     // The desktop waits for the mouse between its passes.
     if (g_options.desktop && !g_options.console && !scripted() && g_options.frames == 0)
         return fail("--desktop needs an event file with events, --window or --frames: the desktop waits for the mouse");
+    if (g_options.game && !holdsgame())
+        return false;
     if (!g_options.dump.empty()) {
         std::filesystem::create_directories(g_options.dump, error);
         if (error)
@@ -732,22 +747,6 @@ void fatalsavescreen()
     stoprun(HOST_EXIT_HALT, "the console shows a fatal error screen: " + cause);
 }
 
-// A headless game run on a folder without the game's start-up files shows black frames and
-// reaches a game state without a mini-game, as a run that went well would: it says so and fails,
-// once its frames are written (a slip such as samples/game for build/samples/game).
-bool nogame()
-{
-    if (!g_options.game || g_options.window)
-        return false;
-    for (const char* name : {"config/LocalizationInfo.cfg", "config/Tanzelle.cfg"})
-        if (std::filesystem::is_regular_file(g_options.disc + "/" + name))
-            return false;
-    fail("the disc folder '" + g_options.disc +
-         "' holds no game (neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg)");
-    fail("the build makes the game's sample discs, for example: quindral --game --disc build/samples/game");
-    return true;
-}
-
 // The files the game reported missing or short, by their path in the disc folder.
 std::set<std::string> g_missing;
 
@@ -881,6 +880,21 @@ int consoleexit(int code)
     return code;
 }
 
+// A game run ended from outside the game (its frames or its input done, a failure, the console's
+// ways out) frees what the game holds, as the game's own end does; frames shown meanwhile are not
+// the run's. After a fatal report or a processor exception the engine's state is not to be
+// trusted: the run ends without it.
+void releasegame(int status)
+{
+    if (!g_options.game || status == HOST_EXIT_PANIC || status == HOST_EXIT_EXCEPTION)
+        return;
+    host_vi_setretraceobserver(nullptr);
+    host_vi_setframeobserver(nullptr);
+    try {
+        GameMainRelease();
+    } catch (const host_exit&) {}
+}
+
 // Every end of a run writes its last frame and completes its sound mix; a failure there fails
 // a run that had not failed yet.
 int finish(int status)
@@ -927,9 +941,8 @@ int main(int argc, char** argv)
     } catch (const host_noinput&) {
         status = endstatus(HOST_EXIT_HALT, kNoInput);
     }
-    if (status == 0 && nogame())
-        status = kUsage;
-    else if (status == 0 && gamefailed())
+    if (status == 0 && gamefailed())
         status = kFailed;
+    releasegame(status);
     return finish(status);
 }

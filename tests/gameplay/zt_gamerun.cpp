@@ -1,7 +1,6 @@
 #include "tests/gameplay/zt_gamerun.hpp"
 
 #include "engine/core/zt_driver.hpp"
-#include "engine/core/zt_plugin.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
 #include "engine/platform/wii/host/host_hbm.hpp"
@@ -19,10 +18,8 @@
 #include "game/framework/HFMiniGame.hpp"
 #include "game/framework/HFScreen.hpp"
 #include "game/framework/HFScreenManager.hpp"
-#include "game/framework/HFSubTitle.hpp"
 #include "game/framework/HNBalanceBoard.hpp"
 #include "game/frontend/HSMainMenu.hpp"
-#include "game/frontend/HSTanzeline.hpp"
 #include "game/frontend/HSTraining.hpp"
 #include "game/frontend/HSUnlockMessage.hpp"
 #include "game/frontend/HSWorldMap.hpp"
@@ -38,7 +35,6 @@
 #include "game/minigame/HSBottomZoneText.hpp"
 #include "game/minigame/HSMenuBase.hpp"
 #include "game/progress/HSProfileManager.hpp"
-#include "game/progress/HSWalkthroughManager.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -305,8 +301,8 @@ void ZtGameRunTest::onretrace(uint32_t count) { g_run->retrace(count); }
 void ZtGameRunTest::onframe(uint32_t count) { g_run->frame(count); }
 
 // The game from its entry as the shell starts it; the end line is recorded at the run's last
-// retrace, so that the replay ends where the run does. What the game had made when the run ended goes as its own
-// end would take it down.
+// retrace, so that the replay ends where the run does. What the game had made when the run ended
+// goes as the shell's end of a run takes it down.
 void ZtGameRunTest::run(uint32_t end, uint32_t every)
 {
     mEnd = end;
@@ -322,20 +318,10 @@ void ZtGameRunTest::run(uint32_t end, uint32_t every)
     try {
         GameMain();
     } catch (const runend&) {
-        if (HFMiniGame* game = g_pMiniGame) {
-            game->Uninstall();
-            delete game;
-            g_pApp->AfterGameUninstall();
-        }
-        zt_singleton<HSGamePlayManager>::release();
-        zt_singleton<HSProfileManager>::release();
-        zt_singleton<HSWalkthroughManager>::release();
-        zt_singleton<HFSubTitle>::release();
-        HSTanzeline::release();
-        zt_plugin::callbackfree();
-        zt_quindral::uninstall();
+        host_vi_setretraceobserver(nullptr);
+        host_vi_setframeobserver(nullptr);
         try {
-            zt_driver_stop(zt_driver::getexternplugin(), nullptr);
+            GameMainRelease();
         } catch (const host_exit&) {}
         // The entities' class-wide numbering and model list start again, as in a new program
         // (the list lived in the heap the driver's stop took back).
