@@ -3,14 +3,24 @@
 // scene importer, beside tinyobjloader's LoadObj reading the same text; and the whole import
 // (reading, then the importer's conversion into a scene) of the two smaller terrains at
 // optimisation levels 0 and 2, set by a companion TMV file; and the whole import of grids of 8 k,
-// 32 k and 128 k triangles, flat and rolling, with the program's options. Counters: bytes of OBJ
-// text per second and triangles per second. Printed beside: the time per triangle of the larger
-// grids over the 8 k one's (goal: at most 2 for the 128 k grids).
+// 32 k, 128 k and 256 k triangles, flat and rolling, with the program's options. Counters: bytes
+// of OBJ text per second and triangles per second; for the grids also the peak memory of one
+// import, whole and per triangle. Printed beside: the time per triangle of the larger grids over
+// the 8 k one's (goal: at most 2 for the 128 k and 256 k grids), and the peak memory per triangle
+// of the 256 k grids over the 32 k ones' (goal: at most 1).
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
@@ -22,6 +32,8 @@
 #ifdef ZT_BENCH_TINYOBJLOADER
 #include <tiny_obj_loader.h>
 #endif
+
+extern char** environ;
 
 namespace {
 
@@ -117,29 +129,113 @@ void engine_import(benchmark::State& state)
     count(state, text.size(), triangles);
 }
 
-// The whole import of grids of 8,192, 32,768 and 131,072 triangles, rolling (argument 1 is 0) or
-// flat (1), with no companion file: the importer takes the settings of the engine's options at
-// their defaults, as the programs install them (welding, scale, polygons and octrees included).
-// The time per triangle should stay about the same as the grid grows. An untimed import goes
-// first: the first import of a grid reaches heap memory the process has not touched yet, whose
-// first writes cost page faults. The short grids hid that cost in the benchmark's discarded trial
-// run, while the single timed import of the largest carried it whole and looked slower.
-constexpr tsize kGrids[] = {{64, 64}, {128, 128}, {256, 256}};
+// The whole import of grids of 8,192, 32,768, 131,072 and 262,144 triangles, rolling (argument 1
+// is 0) or flat (1), with no companion file: the importer takes the settings of the engine's
+// options at their defaults, as the programs install them (welding, scale, polygons and octrees
+// included). The time per triangle should stay about the same as the grid grows. An untimed
+// import goes first: the first import of a grid reaches heap memory the process has not touched
+// yet, whose first writes cost page faults. The short grids hid that cost in the benchmark's
+// discarded trial run, while the single timed import of the largest carried it whole and looked
+// slower.
+constexpr tsize kGrids[] = {{64, 64}, {128, 128}, {256, 256}, {512, 256}};
 
-void engine_importgrid(benchmark::State& state)
+// The grid of argument 0, flat or rolling by argument 1, installed as kName; its triangles, and
+// the bytes of its text in *bytes.
+size_t installgrid(int64_t grid, int64_t flat, size_t* bytes)
 {
     zt_scn3dbench_start();
     zt_quindral_updateoption();
-    const tsize& size = kGrids[state.range(0)];
+    const tsize& size = kGrids[grid];
     zt_scn3dbench_mesh mesh = zt_scn3dbench_terrain(size.cols, size.rows);
-    for (size_t i = 1; state.range(1) != 0 && i < mesh.position.size(); i += 3)
+    for (size_t i = 1; flat != 0 && i < mesh.position.size(); i += 3)
         mesh.position[i] = 0.0f;
     const std::string text = objtext(mesh, size);
     zt_filememory_directinstall(kName, text.data(), int(text.size()));
+    *bytes = text.size();
+    return mesh.index.size() / 3;
+}
+
+// The resident memory of this process in bytes, as /proc/self/status gives it under that key
+// (VmRSS: now; VmHWM: the most it has held).
+double resident(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    double kilobytes = -1;
+    while (status >> word)
+        if (word == key)
+            status >> kilobytes;
+    return kilobytes * 1024.0;
+}
+
+// The peak of one import of a grid, measured in this program started again by peakof with
+// "--peak GRID FLAT": how far the resident memory rises above where it stood before the import,
+// in bytes, on the standard output. The high-water mark is reset first, so that building the
+// grid's text does not count. A process of its own, since the memory an earlier import gave back
+// stays with the process, and the next import would grow into it unseen.
+int peakmain(const char* grid, const char* flat)
+{
+    const int g = std::atoi(grid), f = std::atoi(flat);
+    if (g < 0 || g >= int(std::size(kGrids)) || (f != 0 && f != 1)) {
+        std::fprintf(stderr, "--peak: no grid %s %s\n", grid, flat);
+        return 2;
+    }
+    size_t bytes = 0;
+    installgrid(g, f, &bytes);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const double before = resident("VmRSS:");
+    zt_scn3d_free(zt_converter3d_importobj(kName));
+    std::printf("%.0f\n", resident("VmHWM:") - before);
+    return 0;
+}
+
+// The peak memory of one import of the benchmark's grid (see peakmain), or a negative number
+// when the measuring process did not run.
+double peakof(const benchmark::State& state)
+{
+    std::vector<std::string> arguments = {"/proc/self/exe", "--peak", std::to_string(state.range(0)),
+                                          std::to_string(state.range(1))};
+    std::vector<char*> argv;
+    for (std::string& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (pipe(out) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = 0;
+    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string answer;
+    char buffer[64];
+    for (ssize_t n; error == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (error != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::atof(answer.c_str());
+}
+
+void engine_importgrid(benchmark::State& state)
+{
+    size_t bytes = 0;
+    const size_t triangles = installgrid(state.range(0), state.range(1), &bytes);
     zt_scn3d_free(zt_converter3d_importobj(kName));
     importall(state);
     zt_filememory_uninstall(kName);
-    count(state, text.size(), mesh.index.size() / 3);
+    count(state, bytes, triangles);
+    const double peak = peakof(state);
+    if (peak < 0) {
+        state.SkipWithError("the peak memory was not measured");
+        return;
+    }
+    state.counters["peak"] = benchmark::Counter(peak, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+    state.counters["peak/tri"] = peak / double(triangles);
 }
 
 #ifdef ZT_BENCH_TINYOBJLOADER
@@ -167,21 +263,26 @@ void tinyobjloader_read(benchmark::State& state)
 
 BENCHMARK(engine_read)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(engine_import)->Args({0, 0})->Args({0, 2})->Args({1, 0})->Args({1, 2})->Unit(benchmark::kMillisecond);
-BENCHMARK(engine_importgrid)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(engine_importgrid)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
 #ifdef ZT_BENCH_TINYOBJLOADER
 BENCHMARK(tinyobjloader_read)->Arg(0)->Arg(1)->Arg(2);
 #endif
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
+        return peakmain(argv[2], argv[3]);
     return zt_ratiomain(argc, argv, [](zt_ratioreporter& r) {
         for (const char* size : {"0", "1", "2"})
             r.figure(std::string("engine_read/") + size, std::string("tinyobjloader_read/") + size);
-        // Each grid has four times the triangles of the one before.
+        // The grids hold 1, 4, 16 and 32 times the triangles of the first.
         for (const char* flat : {"/0", "/1"}) {
             const std::string small = std::string("engine_importgrid/0") + flat;
             r.figureper(std::string("engine_importgrid/1") + flat, 4, small, 1);
             r.slowerper(std::string("engine_importgrid/2") + flat, 16, small, 1, 2.0);
+            r.slowerper(std::string("engine_importgrid/3") + flat, 32, small, 1, 2.0);
+            r.countermost(std::string("engine_importgrid/3") + flat, std::string("engine_importgrid/1") + flat,
+                          "peak/tri", 1.0);
         }
     });
 }

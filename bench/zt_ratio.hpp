@@ -1,7 +1,7 @@
 // Side-by-side benchmark runs: the console output as usual, plus the best CPU time of every
-// benchmark (the machine may be shared: time spent waiting for a processor is not the code's),
-// kept so that the program can print the engine's ratio to its anchor beside the goal. A
-// benchmark that measures its own time (manual time) is kept by that time.
+// benchmark (the machine may be shared: time spent waiting for a processor is not the code's)
+// and its counters, kept so that the program can print the engine's ratio to its anchor beside
+// the goal. A benchmark that measures its own time (manual time) is kept by that time.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -26,6 +26,8 @@ public:
             auto found = times.find(name);
             if (found == times.end() || time < found->second)
                 times[name] = time;
+            for (const auto& [key, counter] : run.counters)
+                counters[name][key] = counter.value;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -63,6 +65,14 @@ public:
         print(engine + " time (ms)", time * 1e3, "at most", run && time <= goal, goal * 1e3);
     }
 
+    // A counter of the engine's run over the same counter of the anchor's, beside the most it may be.
+    void countermost(const std::string& engine, const std::string& anchor, const std::string& counter, double goal)
+    {
+        const double over = counters[engine][counter], under = counters[anchor][counter];
+        const double ratio = over > 0 && under > 0 ? over / under : 0;
+        print(engine + " / " + anchor + " " + counter, ratio, "at most", ratio > 0 && ratio <= goal, goal);
+    }
+
     // Throughput of the engine over the throughput of the anchor, beside the least it may be.
     void faster(const std::string& engine, const std::string& anchor, double goal)
     {
@@ -72,6 +82,7 @@ public:
 
 private:
     std::map<std::string, double> times;
+    std::map<std::string, std::map<std::string, double>> counters;
 
     double ratio_of(const std::string& over, const std::string& under)
     {

@@ -93,6 +93,36 @@ void freenode(zt_toctreenode& node)
     zt_array_free(&node.nbinclude, &node.include, kFile, __LINE__);
 }
 
+// Frees every node's lists, each block once: the nodes of a built tree that split alike hold one
+// block of items between them.
+void freenodes(zt_toctree* octree)
+{
+    std::unordered_set<const zt_toctreeitem*> freed;
+    for (int32_t n = 0; n < octree->nbnode; n++) {
+        zt_toctreenode& node = octree->node[n];
+        if (node.include != nullptr && !freed.insert(node.include).second) {
+            node.include = nullptr;
+            node.nbinclude = 0;
+        }
+        freenode(node);
+    }
+}
+
+// Before node n's items change: a block that another node holds too is replaced by a copy of n's
+// own.
+void ownitems(zt_toctree* octree, int32_t n)
+{
+    zt_toctreenode& node = octree->node[n];
+    if (node.include == nullptr)
+        return;
+    for (int32_t m = 0; m < octree->nbnode; m++)
+        if (m != n && octree->node[m].include == node.include) {
+            node.include = static_cast<zt_toctreeitem*>(zt_mem_copyallocdebug(
+                node.include, unsigned(node.nbinclude) * unsigned(sizeof(zt_toctreeitem)), kFile, __LINE__));
+            return;
+        }
+}
+
 zt_toctree* newheader()
 {
     return static_cast<zt_toctree*>(zt_mem_clearallocdebug(sizeof(zt_toctree), kFile, __LINE__));
@@ -662,13 +692,17 @@ void exactlist(int32_t* count, T** data, const std::vector<T>& from)
 }
 
 // The tree as the engine's record, levels one after the other, each node's children numbered
-// in turn after the node's level, their pointers resolved; each list in a block of its own.
+// in turn after the node's level, their pointers resolved; each list in a block of its own, but
+// the nodes made from one distinct node hold the first one's block of items. On flat geometry a
+// distinct node stands for many nodes of the tree, and the copies of its items would be most of
+// the tree's memory.
 zt_toctree* publish(const tnodes& nodes, const std::vector<std::vector<int32_t>>& levels, int32_t count)
 {
     zt_toctree* octree = newheader();
     octree->nblevel = int32_t(levels.size()) - 1;
     zt_array_create(&octree->nbnode, &octree->node, count, kFile, __LINE__);
     std::vector<zt_toctreechild> children;
+    std::vector<const zt_toctreenode*> first(nodes.size(), nullptr); // by distinct node
     int32_t n = 0;
     int32_t next = 1;
     for (const std::vector<int32_t>& level : levels)
@@ -682,7 +716,13 @@ zt_toctree* publish(const tnodes& nodes, const std::vector<std::vector<int32_t>>
             for (size_t k = 0; k < from.child.size(); k++, next++)
                 children.push_back({next, &octree->node[next]});
             exactlist(&node.nbchild, &node.child, children);
+            if (const zt_toctreenode* made = first[size_t(d)]) {
+                node.nbinclude = made->nbinclude;
+                node.include = made->include;
+                continue;
+            }
             exactlist(&node.nbinclude, &node.include, from.include);
+            first[size_t(d)] = &node;
         }
     return octree;
 }
@@ -959,8 +999,7 @@ void zt_octree_deleteall(zt_toctree* octree)
 {
     if (octree == nullptr)
         return;
-    for (int32_t n = 0; n < octree->nbnode; n++)
-        freenode(octree->node[n]);
+    freenodes(octree);
     zt_array_free(&octree->nbnode, &octree->node, kFile, __LINE__);
     zt_array_free(&octree->nbexclude, &octree->exclude, kFile, __LINE__);
     *octree = zt_toctree{};
@@ -1048,6 +1087,7 @@ void zt_octree_nodeinsertinclude(zt_toctree* octree, int32_t node, int32_t posit
     zt_toctreenode& n = octree->node[node];
     if (position < 0 || position > n.nbinclude)
         return;
+    ownitems(octree, node);
     // A built tree holds its lists in blocks of their own size.
     zt_array_aquiredebug(n.nbinclude, reinterpret_cast<void**>(&n.include), sizeof(zt_toctreeitem), kFile, __LINE__);
     zt_array_insertcell(&n.nbinclude, &n.include, position, kFile, __LINE__);
@@ -1061,6 +1101,7 @@ void zt_octree_nodedeleteinclude(zt_toctree* octree, int32_t node, int32_t posit
     zt_toctreenode& n = octree->node[node];
     if (position < 0 || position >= n.nbinclude)
         return;
+    ownitems(octree, node);
     zt_array_deletecell(&n.nbinclude, &n.include, position, kFile, __LINE__);
     resolvechildren(octree);
 }
@@ -1278,9 +1319,12 @@ int zt_goctree_nodegetinclude()
 
 int zt_goctree_nodesetinclude()
 {
-    return withnode(__LINE__, [](zt_toctreenode* node) {
-        if (node != nullptr)
-            setitem(itemat(node->nbinclude, node->include, i(2)), 3);
+    return withoctree(__LINE__, [](zt_toctree* octree) {
+        zt_toctreenode* node = nodeat(octree, i(1));
+        if (node == nullptr || itemat(node->nbinclude, node->include, i(2)) == nullptr)
+            return;
+        ownitems(octree, i(1));
+        setitem(&node->include[i(2)], 3);
     });
 }
 } // namespace

@@ -40,8 +40,9 @@ struct zt_toctreenode
     float sizey;
     float sizez;
     float radius; // radius of the box's bounding sphere
-    // A built tree holds each list in a block of its own size; a loaded or copied one as a
-    // growable array.
+    // A built tree holds each list in a block of its own size, except that the nodes that split
+    // alike (see zt_octree_build) hold one block of their items between them; a loaded or copied
+    // tree holds each list as a growable array of its own.
     int32_t nbchild;
     zt_toctreechild* child;
     int32_t nbinclude;

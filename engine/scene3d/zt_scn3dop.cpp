@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -646,7 +646,10 @@ bool mergepair(zt_tscn3d* scene, int32_t index, int32_t a, int32_t b, tmerge m, 
 // size, so that the faces with a corner within the welding size of a corner of a face are among
 // those filed in the one to eight cubes that the box of that size around the corner meets (the
 // box a little larger, for the rounding of the distances compared). A face with a corner point
-// that is not finite (its distances compare as within any size) is near every face.
+// that is not finite (its distances compare as within any size) is near every face. The cubes
+// are slots of an open-addressed table, each the head of a chain of its faces in one shared
+// list: a large object asks for many cubes, most of them empty, and the slots answer in one or
+// two reads, without a block of its own for each cube.
 class tfacecells
 {
 public:
@@ -654,7 +657,9 @@ public:
 
     void clear()
     {
-        mCells.clear();
+        std::fill(mSlots.begin(), mSlots.end(), tslot{});
+        mUsed = 0;
+        mEntries.clear();
         mEverywhere.clear();
     }
 
@@ -667,9 +672,11 @@ public:
                 mEverywhere.push_back(face);
                 return;
             }
-            std::vector<int32_t>& cell = mCells[low];
-            if (cell.empty() || cell.back() != face)
-                cell.push_back(face);
+            tslot& cell = slot(low);
+            if (cell.last < 0 || mEntries[size_t(cell.last)].face != face) {
+                mEntries.push_back({face, cell.last});
+                cell.last = int32_t(mEntries.size() - 1);
+            }
         }
     }
 
@@ -683,11 +690,9 @@ public:
                 return false;
             for (int64_t x = low[0]; x <= high[0]; x++)
                 for (int64_t y = low[1]; y <= high[1]; y++)
-                    for (int64_t z = low[2]; z <= high[2]; z++) {
-                        const auto cell = mCells.find({x, y, z});
-                        if (cell != mCells.end())
-                            faces->insert(faces->end(), cell->second.begin(), cell->second.end());
-                    }
+                    for (int64_t z = low[2]; z <= high[2]; z++)
+                        for (int32_t e = find({x, y, z}); e >= 0; e = mEntries[size_t(e)].next)
+                            faces->push_back(mEntries[size_t(e)].face);
         }
         faces->insert(faces->end(), mEverywhere.begin(), mEverywhere.end());
         return true;
@@ -695,20 +700,65 @@ public:
 
 private:
     using tkey = std::array<int64_t, 3>;
-    struct thash
+    // A cube in use holds the entry of the face filed last in it; an empty slot holds -1.
+    struct tslot
     {
-        size_t operator()(const tkey& k) const
-        {
-            uint64_t h = 0;
-            for (int64_t v : k)
-                h = (h ^ uint64_t(v)) * 0x9E3779B97F4A7C15ull;
-            return size_t(h ^ (h >> 29));
-        }
+        tkey key = {};
+        int32_t last = -1;
+    };
+    struct tentry
+    {
+        int32_t face;
+        int32_t next; // the entry filed before it in the same cube, -1 for none
     };
     // The reach of a corner, over the welding size.
     static constexpr double kMargin = 1.001;
     // Far cubes are held to a bound, which keeps them apart from their neighbours or together.
     static constexpr double kBound = 1099511627776.0; // 2^40
+    static constexpr size_t kFirstSlots = 64;
+
+    static size_t hash(const tkey& k)
+    {
+        uint64_t h = 0;
+        for (int64_t v : k)
+            h = (h ^ uint64_t(v)) * 0x9E3779B97F4A7C15ull;
+        return size_t(h ^ (h >> 29));
+    }
+
+    // The slot of the cube, or the empty slot where it would go; the table is never full.
+    size_t probe(const tkey& key) const
+    {
+        const size_t mask = mSlots.size() - 1;
+        size_t at = hash(key) & mask;
+        while (mSlots[at].last >= 0 && mSlots[at].key != key)
+            at = (at + 1) & mask;
+        return at;
+    }
+
+    // The last entry filed in the cube, -1 for none.
+    int32_t find(const tkey& key) const { return mSlots.empty() ? -1 : mSlots[probe(key)].last; }
+
+    // The cube's slot, taken when it was empty; the table doubles when three quarters full.
+    tslot& slot(const tkey& key)
+    {
+        if (4 * (mUsed + 1) > 3 * mSlots.size())
+            grow();
+        tslot& cell = mSlots[probe(key)];
+        if (cell.last < 0) {
+            cell.key = key;
+            mUsed++;
+        }
+        return cell;
+    }
+
+    void grow()
+    {
+        std::vector<tslot> old(std::max(kFirstSlots, 2 * mSlots.size()));
+        old.swap(mSlots);
+        for (const tslot& cell : old)
+            if (cell.last >= 0)
+                mSlots[probe(cell.key)] = cell;
+    }
 
     double cellat(double coordinate) const
     {
@@ -732,7 +782,9 @@ private:
 
     double mReach;
     double mSize;
-    std::unordered_map<tkey, std::vector<int32_t>, thash> mCells;
+    std::vector<tslot> mSlots; // a power of two of them, or none yet
+    size_t mUsed = 0;
+    std::deque<tentry> mEntries; // in chunks: it grows without a second copy of what it holds
     std::vector<int32_t> mEverywhere;
 };
 

@@ -389,6 +389,61 @@ TEST_F(ZtOctreeTest, SharedSplitsBuildTheSameTree)
     }
 }
 
+// How many nodes of the tree hold this block of items.
+int holding(const zt_toctree* o, const zt_toctreeitem* block)
+{
+    int count = 0;
+    for (int32_t n = 0; n < o->nbnode; n++)
+        count += o->node[n].include == block ? 1 : 0;
+    return count;
+}
+
+// The nodes whose items are the block's, the block's entries as they were.
+void expectheld(const zt_toctree* o, const zt_toctreeitem* block, const std::vector<zt_toctreeitem>& held)
+{
+    for (int32_t n = 0; n < o->nbnode; n++) {
+        if (o->node[n].include != block)
+            continue;
+        ASSERT_EQ(o->node[n].nbinclude, int32_t(held.size())) << "node " << n;
+        for (size_t k = 0; k < held.size(); k++)
+            EXPECT_EQ(block[k].index, held[k].index) << "node " << n;
+    }
+}
+
+// The nodes of a flat terrain that split alike (tied siblings, and their subtrees) hold one
+// block of their items between them. Inserting or deleting an entry gives the node a block of
+// its own first and leaves the others' items as they were; freeing the tree frees every block
+// once (the fixture counts the blocks left).
+TEST_F(ZtOctreeTest, NodesThatSplitAlikeShareTheirItems)
+{
+    owner.items = terrain(0.0f);
+    const tbox box = {{6.0f, 0.0f, 6.0f}, {6.0f, 0.0f, 6.0f}};
+    octree = zt_octree_build(insertbox, &owner, box.c, box.h, 0.5f, true);
+    ASSERT_NE(octree, nullptr);
+    int32_t a = 0;
+    while (a < octree->nbnode && (octree->node[a].nbinclude == 0 || holding(octree, octree->node[a].include) < 3))
+        a++;
+    ASSERT_LT(a, octree->nbnode) << "a block held by three nodes";
+    const zt_toctreeitem* block = octree->node[a].include;
+    const std::vector<zt_toctreeitem> held(block, block + octree->node[a].nbinclude);
+    const int holders = holding(octree, block);
+
+    zt_octree_nodedeleteinclude(octree, a, 0);
+    EXPECT_EQ(octree->node[a].nbinclude, int32_t(held.size()) - 1);
+    EXPECT_EQ(holding(octree, block), holders - 1);
+    expectheld(octree, block, held);
+
+    int32_t b = 0;
+    while (octree->node[b].include != block)
+        b++;
+    zt_octree_nodeinsertinclude(octree, b, 0);
+    EXPECT_EQ(octree->node[b].nbinclude, int32_t(held.size()) + 1);
+    EXPECT_EQ(octree->node[b].include[1].index, held[0].index);
+    EXPECT_EQ(holding(octree, block), holders - 2);
+    expectheld(octree, block, held);
+    zt_lowmem_checkalldebug(kFile, __LINE__);
+}
+
 // A built tree holds each list in a block of its own size; entries inserted into it find room.
 TEST_F(ZtOctreeTest, BuiltListsTakeInsertedEntries)
 {
@@ -496,7 +551,11 @@ TEST_F(ZtOctreeTest, WalksSkipNullEntries)
     octree->node[0].child[0].node = nullptr;
     zt_toctreeitem* exclude = zt_array_insertcell(&octree->nbexclude, &octree->exclude, 0, kFile, __LINE__);
     *exclude = {999, nullptr};
-    const zt_toctreenode& last = octree->node[octree->nbnode - 1];
+    // The last node that holds its block of items alone.
+    int32_t n = octree->nbnode - 1;
+    while (n > 0 && (octree->node[n].nbinclude == 0 || holding(octree, octree->node[n].include) != 1))
+        n--;
+    const zt_toctreenode& last = octree->node[n];
     ASSERT_GT(last.nbinclude, 0);
     const int lost = last.include[0].index;
     last.include[0].item = nullptr;

@@ -150,6 +150,32 @@ TEST_F(OctreeBind, IndicesOutsideReadZeros)
     EXPECT_FALSE(reported("zt_octree.cpp"));
 }
 
+// Tied children of the built tree hold one block of the item between them: a script that sets
+// one node's entry leaves the others' as they were.
+TEST_F(OctreeBind, SettingAnEntryOfSharedItemsChangesOneNode)
+{
+    ASSERT_NE(octree, nullptr);
+    const auto holders = [this](const zt_toctreeitem* block) {
+        int count = 0;
+        for (int32_t n = 0; n < octree->nbnode; n++)
+            count += octree->node[n].include == block ? 1 : 0;
+        return count;
+    };
+    int32_t a = 0;
+    while (a < octree->nbnode && (octree->node[a].nbinclude == 0 || holders(octree->node[a].include) < 2))
+        a++;
+    ASSERT_LT(a, octree->nbnode) << "a block held by two nodes";
+    const zt_toctreeitem* block = octree->node[a].include;
+    const zt_toctreeitem before = block[0];
+    args(static_cast<const void*>(octree), a, 0, 9, static_cast<const void*>(nullptr));
+    EXPECT_EQ(runint("zt_octree_nodesetinclude"), 0);
+    EXPECT_EQ(octree->node[a].include[0].index, 9);
+    EXPECT_EQ(octree->node[a].include[0].item, nullptr);
+    EXPECT_NE(octree->node[a].include, block);
+    EXPECT_EQ(block[0].index, before.index);
+    EXPECT_EQ(block[0].item, before.item);
+}
+
 TEST_F(OctreeBind, NullOctreesAreReported)
 {
     for (const char* name : {"zt_octree_getnbnode", "zt_octree_nodegetpos", "zt_octree_free", "zt_octree_test",
