@@ -3,10 +3,14 @@
 // screen. The first bytes shape a run: a window with a menu bar and a control of every type
 // bound to local values, a selection list and a tree. The stream then drives three phases,
 // each ended by its own phase-end reading: steps of the window's event loop, the Selector or the
-// List selector over the list, and the tree selector. After every step the bound values stay in
-// their ranges and every answer names something that exists; closing each selector gives back
-// the screen under it, and killing the window restores the back buffer byte for byte. A run
-// gives back every block it took.
+// List selector over the list, and the tree selector. A phase that the bytes do not reach is
+// left out: nothing would drive its window but the closing readings. Each phase takes a bounded
+// number of steps, readings and (in the tree selector, which opens its window again for each
+// branch opened or closed) presses, past which the stream stops, so that the cost of a run
+// follows the shape of the stream and not its length. After every step the bound values stay
+// in their ranges and every answer names something that exists; closing each selector gives
+// back the screen under it, and killing the window restores the back buffer byte for byte. A
+// run gives back every block it took.
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filememory.hpp"
@@ -43,6 +47,11 @@ constexpr int kListSelectorUnits = 177;
 constexpr int kTreeUnits = 4 * 48 + 23;
 // The menu band's height in layout units.
 constexpr int kBand = 10;
+// What the bytes may ask of each phase: steps of the event loop, readings of the pointer, and
+// presses in the tree selector, each of which may open its window again.
+constexpr int kWindowSteps = 48, kWindowReadings = 128;
+constexpr int kSelectorReadings = 32;
+constexpr int kTreeReadings = 32, kTreePresses = 4;
 
 // The platform is started by the shared install.
 void toolkit()
@@ -56,6 +65,12 @@ void toolkit()
     zt_filememory_directinstall(kArchive, zt_quindral_getfilebufferpointer(), zt_quindral_getfilebuffersize());
     zt_tfilevirtual* archive = zt_filevirtual_insert(kArchive, 0);
     zt_fuzzmemory_check(zt_winbox_install() == 0);
+    // The toolkit keeps the client background (512 x 512) and the icon strip packed, and
+    // unpacks a copy of them for each window and each icon: decoding the same skin again for
+    // every window took more than half of a run. Unpacked once here, the copies hold the same
+    // pixels.
+    for (zt_tbitmap* skin : {ptr_twinbox.winbackground, ptr_twinbox.icons})
+        zt_bitmap_crunch(skin, 0);
     // The skins are loaded: the archive goes, so that no file stays open between runs.
     zt_filevirtual_delete(archive);
     zt_filememory_uninstall(kArchive);
@@ -232,10 +247,10 @@ bool pinneddrag(int x, int y)
     return x > p.x && x <= p.x + p.clientwidth && y > p.y && y <= p.y + headerheight() - 2;
 }
 
-void pin(int x, int y, int units)
+void pin(int x, int y, int units, int readings, int presses)
 {
     g_pinned = {x, y, 2 * units + 2};
-    zt_fuzzinput_beginphase({pinnedclose, pinneddrag});
+    zt_fuzzinput_beginphase({pinnedclose, pinneddrag, readings, presses});
 }
 
 void windowphase(zt_twbwindow* w, const bound& v)
@@ -243,8 +258,10 @@ void windowphase(zt_twbwindow* w, const bound& v)
     static const char* const names[] = {"Check", "Invcheck", "Button", "Picture",   "Hidden",    "Integer",
                                         "Text",  "Password", "Colour", "Hscroller", "Vscroller", "Simple"};
     g_window = w;
-    zt_fuzzinput_beginphase({windowclose, nullptr});
-    while (!zt_fuzzinput_closing()) {
+    zt_fuzzinput_beginphase({windowclose, nullptr, kWindowReadings});
+    for (int step = 0; !zt_fuzzinput_closing(); step++) {
+        if (step == kWindowSteps)
+            zt_fuzzinput_stop();
         const int kind = zt_fuzzinput_takebyte();
         if (kind < 0)
             break;
@@ -264,11 +281,11 @@ void windowphase(zt_twbwindow* w, const bound& v)
     }
 }
 
-// Copies of the screen in buffers that the process keeps: a new block for each copy cost a run
+// A copy of the screen in a buffer that the process keeps: a new block for each copy cost a run
 // more in page faults than the toolkit's drawing of a window.
-std::vector<uint16_t> g_background, g_under;
+std::vector<uint16_t> g_under;
 
-const uint16_t* screenpixels() { return static_cast<const uint16_t*>(zt_screen_getbuffer()); }
+uint16_t* screenpixels() { return static_cast<uint16_t*>(zt_screen_getbuffer()); }
 size_t screensize() { return static_cast<size_t>(zt_screen_getsizex()) * static_cast<size_t>(zt_screen_getsizey()); }
 void keepscreen(std::vector<uint16_t>& copy) { copy.assign(screenpixels(), screenpixels() + screensize()); }
 
@@ -285,6 +302,8 @@ void checktext(const char* text, const char* expected)
 // The Selector or the List selector over a list whose entry k has id k + 1.
 void listphase(const config& c)
 {
+    if (zt_fuzzinput_exhausted())
+        return;
     const int count = c.byte(12) < 128 ? 0 : c.byte(12) % 48, x = c.byte(13), y = c.byte(14) % 200;
     std::vector<std::string> texts;
     for (int k = 0; k < count; k++) {
@@ -292,7 +311,7 @@ void listphase(const config& c)
         zt_winbox_addselect(k + 1, texts.back().c_str(), 0xFFFF - k * 1000);
     }
     const bool selector = (c.byte(15) & 1) != 0;
-    pin(x, y, selector ? kSelectorUnits : kListSelectorUnits);
+    pin(x, y, selector ? kSelectorUnits : kListSelectorUnits, kSelectorReadings, INT_MAX);
     keepscreen(g_under);
     int id = -1;
     char text[512] = "Coda";
@@ -312,6 +331,8 @@ void listphase(const config& c)
 // A tree of nodes with ids 1, 2, ...: a root or a child of an earlier node.
 void treephase(const config& c)
 {
+    if (zt_fuzzinput_exhausted())
+        return;
     zt_twinboxtree* tree = zt_winbox_createtreeselect();
     const int count = c.byte(16) < 128 ? 0 : c.byte(16) % 24, shape = c.byte(17);
     for (int k = 0; k < count; k++) {
@@ -320,7 +341,7 @@ void treephase(const config& c)
         zt_winbox_addtreeselect(tree, k + 1, text.c_str(), parent);
     }
     const int x = c.byte(18) % 200, y = c.byte(19) % 60;
-    pin(x, y, kTreeUnits);
+    pin(x, y, kTreeUnits, kTreeReadings, kTreePresses);
     keepscreen(g_under);
     int id = -1;
     char text[512] = "";
@@ -335,12 +356,16 @@ void treephase(const config& c)
     zt_winbox_closetreeselect(tree);
 }
 
-// The back buffer filled with a pattern that no drawing makes by chance.
-void pattern()
+// A back buffer's pattern that no drawing makes by chance, made once.
+const std::vector<uint16_t>& pattern()
 {
-    auto* pixels = static_cast<uint16_t*>(zt_screen_getbuffer());
-    for (int i = 0; i < zt_screen_getsizex() * zt_screen_getsizey(); i++)
-        pixels[i] = static_cast<uint16_t>(i * 2654435761u >> 16);
+    static const std::vector<uint16_t> pixels = [] {
+        std::vector<uint16_t> p(screensize());
+        for (size_t i = 0; i < p.size(); i++)
+            p[i] = static_cast<uint16_t>(static_cast<uint32_t>(i) * 2654435761u >> 16);
+        return p;
+    }();
+    return pixels;
 }
 
 // Toolkit state that outlives a run, as a fresh start has it, so that a run repeats.
@@ -366,8 +391,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         b = static_cast<uint8_t>(std::max(zt_fuzzinput_takebyte(), 0));
     bound v;
     bindvalues(c, v);
-    pattern();
-    keepscreen(g_background);
+    std::copy(pattern().begin(), pattern().end(), screenpixels());
 
     zt_twinboxmenu* menu = makemenu(c);
     const int flags = c.byte(15) >> 4 & 7;
@@ -387,7 +411,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     treephase(c);
     zt_winbox_windowkill(w);
     zt_bitmap_free(icon);
-    zt_fuzzmemory_check(samescreen(g_background));
+    zt_fuzzmemory_check(samescreen(pattern()));
     zt_fuzzmemory_checkreturned(blocks);
     return 0;
 }

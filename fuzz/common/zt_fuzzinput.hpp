@@ -7,7 +7,10 @@
 //   bit 3     the pointer moves by two signed bytes; else two 16-bit words place it
 //   bit 4     one key byte follows
 //   bits 5-6  the wheel: none, +1, -1, +3
-//   bit 7     the phase ends here
+//   bit 7     nothing, but alone (a flags byte of 128) it ends the phase
+// The phase ends on one flags value of 256, not on every other byte: random bytes rarely end
+// a phase, and a stream that reaches the next one (a selector, whose window costs far more to
+// build and draw than the readings of the window's event loop) has asked for it.
 // The pointer stays inside the mouse's clipping box, as the driver keeps it.
 //
 // A modal loop must never wait for input that will not come: once the bytes have run out or
@@ -15,13 +18,17 @@
 // with an escape key (which ends drags, held scrollers and line inputs) and a left press on the
 // phase's close point (the top window's close button), which ends the event loop or the
 // selector. A phase whose window the bytes must not move (its position is needed for the close
-// point) names its drag zone: left presses there and every right press are left out.
+// point) names its drag zone: left presses there and every right press are left out. A phase
+// may also bound the readings and the left presses that the bytes make in it: past them the
+// stream stops (the phase closes and the bytes left are not read), so that a long stream cannot
+// repeat a costly step (a selector that opens its window again on a press) without end.
 #pragma once
 #include "engine/core/zt_plugin.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "fuzz/common/zt_fuzzmemory.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -37,6 +44,8 @@ struct zt_fuzzinputphase
 {
     void (*closepoint)(int* x, int* y) = nullptr;
     bool (*dragzone)(int x, int y) = nullptr; // null when the window may move
+    int readings = INT_MAX;
+    int presses = INT_MAX;
 };
 
 struct zt_fuzzinput
@@ -46,6 +55,8 @@ struct zt_fuzzinput
     size_t at = 0;
     bool closing = false;
     int closereadings = 0;
+    int readings = 0; // of the bytes in this phase
+    int presses = 0;
     zt_fuzzinputphase phase;
     std::deque<int> keys;
 };
@@ -67,13 +78,30 @@ inline int zt_fuzzinput_takebyte()
 
 inline bool zt_fuzzinput_closing() { return zt_fuzzinput_get().closing; }
 
+// True once every byte has been taken.
+inline bool zt_fuzzinput_exhausted()
+{
+    const zt_fuzzinput& in = zt_fuzzinput_get();
+    return in.at >= in.size;
+}
+
+// Stops the stream where it stands: the phase closes and the bytes left are not read.
+inline void zt_fuzzinput_stop()
+{
+    zt_fuzzinput& in = zt_fuzzinput_get();
+    in.at = in.size;
+    in.closing = true;
+}
+
 // Starts a phase: its readings come from the bytes until they run out or a reading ends it.
 inline void zt_fuzzinput_beginphase(zt_fuzzinputphase phase)
 {
     zt_fuzzinput& in = zt_fuzzinput_get();
     in.phase = phase;
-    in.closing = in.at >= in.size;
+    in.closing = zt_fuzzinput_exhausted();
     in.closereadings = 0;
+    in.readings = 0;
+    in.presses = 0;
 }
 
 namespace zt_fuzzinputdetail {
@@ -115,8 +143,10 @@ inline int signedbyte() { return static_cast<int8_t>(std::max(zt_fuzzinput_takeb
 inline void read()
 {
     zt_fuzzinput& in = zt_fuzzinput_get();
+    if (!in.closing && in.readings++ == in.phase.readings)
+        zt_fuzzinput_stop();
     const int flags = zt_fuzzinput_takebyte();
-    if (flags < 0 || (flags & ZT_FUZZINPUT_PHASEEND) != 0) {
+    if (flags < 0 || flags == ZT_FUZZINPUT_PHASEEND) {
         in.closing = true;
         closingreading();
         return;
@@ -133,9 +163,7 @@ inline void read()
     }
     x = std::clamp(x, xmin, xmax);
     y = std::clamp(y, ymin, ymax);
-    if ((flags & ZT_FUZZINPUT_KEY) != 0)
-        if (const int key = zt_fuzzinput_takebyte(); key > 0)
-            in.keys.push_back(key);
+    const int key = (flags & ZT_FUZZINPUT_KEY) != 0 ? zt_fuzzinput_takebyte() : 0;
     static constexpr int wheels[4] = {0, 1, -1, 3};
     bool left = (flags & ZT_FUZZINPUT_LEFT) != 0, right = (flags & ZT_FUZZINPUT_RIGHT) != 0;
     if (in.phase.dragzone != nullptr) {
@@ -143,6 +171,13 @@ inline void read()
         if (left && ptr_tmouse.left == 0 && in.phase.dragzone(x, y))
             left = false;
     }
+    if (left && ptr_tmouse.left == 0 && in.presses++ == in.phase.presses) {
+        zt_fuzzinput_stop();
+        closingreading();
+        return;
+    }
+    if (key > 0)
+        in.keys.push_back(key);
     place(x, y, left, (flags & ZT_FUZZINPUT_MIDDLE) != 0, right, wheels[(flags >> 5) & 3]);
 }
 

@@ -58,7 +58,13 @@ struct stream
             reading(button | ZT_FUZZINPUT_RELATIVE, dx / 4, dy / 4);
         reading(ZT_FUZZINPUT_RELATIVE, 0, 0);
     }
+    // Ends a selector's phase; the window's phase ends on a step whose first reading ends it.
     void endphase() { b.push_back(ZT_FUZZINPUT_PHASEEND); }
+    void endwindowphase()
+    {
+        b.push_back(kStep);
+        endphase();
+    }
 };
 
 // The shape of the run: bytes 0-19 as the target reads them.
@@ -110,13 +116,17 @@ bytes clicks()
     s.click(4, 102, 30, 10);   // its page down
     s.click(180, 12, 10, 150); // the vertical scroller's arrow up
     s.click(180, 12, 10, 30);  // its page down
-    s.endphase();
-    // The List selector at 84, 84: its rows start below its frame and box.
+    s.endwindowphase();
+    // The List selector at 84, 84: its rows start below its frame and box. The choice ends
+    // the phase.
     s.reading(0, 84 + 6 + 30, 84 + 25 + 4 + 3 + 30);
     s.reading(ZT_FUZZINPUT_LEFT, 84 + 6 + 30, 84 + 25 + 4 + 3 + 30);
-    s.endphase();
-    // The tree's text window at 40, 10: the first node's marker, then the second line's text.
-    for (auto [x, y] : {std::pair{40 + 6 + 6 + 4, 10 + 25 + 6 + 4}, {40 + 6 + 6 + 40, 10 + 25 + 6 + 16}}) {
+    // The tree's text window at 40, 10: its lines start 3 pixels inside the editor's box, at 2, 10
+    // layout units in the client (below the menu band), in cells of 8 x 12 pixels. The first
+    // line's marker opens the first node; the choice of the second line's text ("  + Pas 2",
+    // the first node's child) ends the phase.
+    const int left = 40 + 6 + 2 * 2 + 3, top = 10 + 25 + 2 * 10 + 3;
+    for (auto [x, y] : {std::pair{left + 4, top + 4}, {left + 8 * 5 + 4, top + 12 + 4}}) {
         s.reading(0, x, y);
         s.reading(ZT_FUZZINPUT_LEFT, x, y);
     }
@@ -124,7 +134,7 @@ bytes clicks()
 }
 
 // Text typed into each input, the integer out of its range, then the Selector's input; in a
-// narrow window the inputs reach past the client.
+// narrow window the inputs reach past the client, and the stream ends with the window's phase.
 bytes typing(bool narrow)
 {
     bytes c = config(true);
@@ -141,7 +151,9 @@ bytes typing(bool narrow)
     s.type("secret");
     s.click(4, 58);
     s.type("\x08\x08\x02\x04\x01Z\x03!");
-    s.endphase();
+    if (narrow)
+        return s.b;
+    s.endwindowphase();
     const int x = 84 + 6 + 4 + 10, y = 84 + 25 + 2 * 193 + 4;
     s.reading(0, x, y);
     s.reading(ZT_FUZZINPUT_LEFT, x, y);
@@ -162,7 +174,7 @@ bytes drags()
         s.b.push_back(kDynamicStep);
         s.reading(ZT_FUZZINPUT_LEFT | ZT_FUZZINPUT_RELATIVE, 3, 0);
     }
-    s.endphase();
+    s.endwindowphase();
     for (int i = 0; i < 4; i++)
         s.reading(ZT_FUZZINPUT_WHEELDOWN, 200, 200);
     s.reading(ZT_FUZZINPUT_WHEELUP, 200, 200);
