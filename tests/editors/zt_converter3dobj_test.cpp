@@ -19,7 +19,7 @@
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tests/editors/zt_converter3dtest.hpp"
-#include "tests/editors/zt_fantriangles.hpp"
+#include "tests/support/zt_fantriangles.hpp"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
-#include "tests/editors/zt_fantriangles.hpp"
 #include "tests/editors/zt_importer3dtest.hpp"
+#include "tests/support/zt_fantriangles.hpp"
 
 namespace {
 

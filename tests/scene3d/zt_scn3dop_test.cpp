@@ -15,6 +15,7 @@
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/render3d/zt_rendersoft.hpp"
 #include "tests/scene3d/zt_scene3dtest.hpp"
+#include "tests/support/zt_fantriangles.hpp"
 
 namespace {
 constexpr float kPi = 3.14159265f;
@@ -362,7 +363,7 @@ TEST_F(ZtScn3dOpTest, GridsMergeIntoTheSamePolygonsAsEver)
     }
 }
 
-// What the faces of an object cover as they are drawn, by the fan (0, k + 1, k + 2) of each:
+// What the faces of the scene cover as they are drawn, by the fan (0, k + 1, k + 2) of each:
 // the summed area of the fan triangles, and the summed and the signed area of their shadows
 // on the x-y plane.
 struct tcover
@@ -372,24 +373,10 @@ struct tcover
     double signedshadow = 0;
 };
 
-tcover fancover(const zt_tobj3d& o)
+tcover fancover(zt_tscn3d* scene)
 {
-    tcover cover;
-    for (int f = 0; f < o.nbface; f++) {
-        const zt_tobj3dpointface* c = o.pointface + o.face[f].firstpointface;
-        const zt_tobj3dpoint& p0 = o.pointsrc3d[c[0].point];
-        for (int k = 1; k + 1 < o.face[f].nbpointface; k++) {
-            const zt_tobj3dpoint& p1 = o.pointsrc3d[c[k].point];
-            const zt_tobj3dpoint& p2 = o.pointsrc3d[c[k + 1].point];
-            const double a[3] = {double(p1.x) - p0.x, double(p1.y) - p0.y, double(p1.z) - p0.z};
-            const double b[3] = {double(p2.x) - p0.x, double(p2.y) - p0.y, double(p2.z) - p0.z};
-            const double n[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-            cover.area += std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) / 2;
-            cover.shadow += std::fabs(n[2]) / 2;
-            cover.signedshadow += n[2] / 2;
-        }
-    }
-    return cover;
+    const std::vector<zt_testtriangle> triangles = zt_testscenetriangles(scene);
+    return {zt_testarea(triangles), zt_testshadow(triangles, 2, false), zt_testshadow(triangles, 2, true)};
 }
 
 // The unit squares (x, y) of a shape, each cut into two triangles over the shape's shared points
@@ -458,11 +445,11 @@ TEST_F(ZtScn3dOpTest, MergedPolygonsAreCoveredOnceByTheirFans)
     for (const tcase& c : cases)
         for (const int level : {0, 1, 2}) {
             addcells(addobj3d(), c.cells, c.height);
-            const tcover before = fancover(*obj(0));
+            const tcover before = fancover(scene);
             zt_scn3d_ngonify(scene, level);
             ASSERT_EQ(scene->nbobj3d, 1);
             EXPECT_LT(obj(0)->nbface, 2 * int(c.cells.size())) << c.name << " level " << level << ": none merged";
-            const tcover after = fancover(*obj(0));
+            const tcover after = fancover(scene);
             EXPECT_NEAR(after.shadow, before.shadow, 1e-4) << c.name << " level " << level;
             EXPECT_NEAR(after.signedshadow, before.signedshadow, 1e-4) << c.name << " level " << level;
             if (c.height == flat) {
@@ -543,12 +530,11 @@ TEST(ZtScn3dSplitPolygon, TrianglesCoverThePolygonOnce)
         if (!c.simple)
             continue;
         // The polygon's normal and area by Newell's sums, and the triangles' shadows along it.
-        const auto turn = [&](int a, int b, int d) {
-            const std::array<float, 3>&p = c.corners[size_t(a)], &q = c.corners[size_t(b)], &r = c.corners[size_t(d)];
-            const double u[3] = {double(q[0]) - p[0], double(q[1]) - p[1], double(q[2]) - p[2]};
-            const double v[3] = {double(r[0]) - p[0], double(r[1]) - p[1], double(r[2]) - p[2]};
-            return std::array<double, 3>{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const auto point = [&](int k) {
+            const std::array<float, 3>& p = c.corners[size_t(k)];
+            return std::array<double, 3>{p[0], p[1], p[2]};
         };
+        const auto turn = [&](int a, int b, int d) { return zt_testturn({point(a), point(b), point(d)}); };
         std::array<double, 3> normal{};
         for (int k = 1; k + 1 < n; k++)
             for (size_t a = 0; a < 3; a++)
