@@ -10,10 +10,6 @@
 // of the 256 k grids over the 32 k ones' (goal: at most 1).
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,6 +20,7 @@
 
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
+#include "bench/zt_spawn.hpp"
 #include "engine/editors/converters/zt_converter3d.hpp"
 #include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/files/zt_filememory.hpp"
@@ -32,8 +29,6 @@
 #ifdef ZT_BENCH_TINYOBJLOADER
 #include <tiny_obj_loader.h>
 #endif
-
-extern char** environ;
 
 namespace {
 
@@ -193,32 +188,9 @@ int peakmain(const char* grid, const char* flat)
 // when the measuring process did not run.
 double peakof(const benchmark::State& state)
 {
-    std::vector<std::string> arguments = {"/proc/self/exe", "--peak", std::to_string(state.range(0)),
-                                          std::to_string(state.range(1))};
-    std::vector<char*> argv;
-    for (std::string& a : arguments)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (pipe(out) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t child = 0;
-    const int error = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string answer;
-    char buffer[64];
-    for (ssize_t n; error == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;)
-        answer.append(buffer, size_t(n));
-    close(out[0]);
-    int status = 0;
-    if (error != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return std::atof(answer.c_str());
+    const zt_spawnrun run = zt_spawn(
+        {"/proc/self/exe", "--peak", std::to_string(state.range(0)), std::to_string(state.range(1))}, nullptr, true);
+    return run.ok ? std::atof(run.output.c_str()) : -1;
 }
 
 void engine_importgrid(benchmark::State& state)

@@ -7,11 +7,8 @@
 // CPU time the process used, user and system, from wait4: that is the benchmark's (manual) time.
 // At the end, each program's time over lua5.4's beside the goal of one and a half times.
 #include "bench/zt_ratio.hpp"
+#include "bench/zt_spawn.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,11 +17,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; }
-
 // A scratch folder for the run: compil's disc (the empty script) and quindral's internal memory.
 const std::filesystem::path& scratch()
 {
@@ -38,40 +31,15 @@ const std::filesystem::path& scratch()
     return folder;
 }
 
-// Runs the program to its end in the scratch folder; the CPU seconds it used, or -1 when it could
-// not start or failed.
-double cputime(const std::vector<std::string>& command)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : command)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (int fd : {0, 1, 2})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
-    posix_spawn_file_actions_addchdir_np(&actions, scratch().c_str());
-    pid_t pid = 0;
-    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0)
-        return -1;
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return -1;
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
 void run(benchmark::State& state, const std::vector<std::string>& command)
 {
     for (auto _ : state) {
-        const double used = cputime(command);
-        if (used < 0) {
+        const zt_spawnrun used = zt_spawn(command, scratch().c_str());
+        if (!used.ok) {
             state.SkipWithError(("could not run " + command[0]).c_str());
             break;
         }
-        state.SetIterationTime(used);
+        state.SetIterationTime(used.cpuseconds);
     }
 }
 
