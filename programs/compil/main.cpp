@@ -192,7 +192,7 @@ int parse(int argc, char** argv)
     if (isfileargument(first))
         status = placescript(first);
     else
-        g_run.line = quoted(first);
+        g_run.line = first; // a command, or a Vek statement, as it would be typed into the shell
     // The words after the script or the command complete the command line as the fields after
     // the first, which zt_vek_getfield separates by commas: "convert.vek in.scn,out.obj".
     for (int i = 2; i < argc; i++)

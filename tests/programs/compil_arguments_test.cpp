@@ -179,6 +179,10 @@ TEST_F(CompilArguments, ACommandReadsEachWordWhole)
     auto expected = before;
     expected["a b;c#d.txt"] = "";
     EXPECT_EQ(contents(), expected);
+    // The command itself is read as the shell reads a typed line: a Vek statement runs.
+    const zt_spawnrun statement = compil({"zt_vektools_print(12)"});
+    EXPECT_EQ(statement.status, 0) << statement.output;
+    EXPECT_TRUE(statement.output.ends_with("\n12\n")) << statement.output;
     refused({"echo", repeated('y', 600)}, kTooLong);
     refused({"", "x"}, "compil: an empty first argument names no script and no command");
 }
