@@ -64,7 +64,8 @@ void usage(FILE* out)
                "  70  a fatal report: not enough memory or a damaged heap (the run stops there), or a\n"
                "      failed assertion (reported; the run goes on, as in console mode)\n"
                "  3, 71-75  the script ended the program as the console leaves a game (exception,\n"
-               "      restart, power off, system menu, data management, error screen)\n",
+               "      restart, power off, system menu, data management, error screen)\n"
+               "  75  the engine waits for input (a tool's window, a dialog), which cannot come to compil\n",
                out);
 }
 
@@ -212,6 +213,8 @@ std::string shown(const char* file)
 // outside console mode) makes it end as a fatal stop.
 bool g_failed = false;
 bool g_fatal = false;
+// The run stopped at a wait for input, which cannot come to compil.
+bool g_waited = false;
 
 // Each report starts with its place, "file:line: kind: what" ("compil: kind at line N: what"
 // where the file is not known); the engine's own lines follow.
@@ -295,9 +298,17 @@ int runengine()
     zt_plugin_callbackinsert("zt_driver_runcb", run);
     zt_vek_setplacecallback(place);
     int result = 0;
+    // compil reads no controller: a wait for input (a tool's window, a dialog) would never end, so
+    // it ends the run instead, as the console's fatal error screen would.
+    host_os_setinputcomes(false);
     // In console mode the install stops before boot scripts, banner and splash.
     if (zt_quindral_install(0) != 0) {
-        result = zt_vektools_main();
+        try {
+            result = zt_vektools_main();
+        } catch (const host_noinput&) {
+            complain("the engine waits for input, and none can come: the run stops");
+            g_waited = true;
+        }
         if (zt_vektools_getnberrorfound() > 0 || g_failed)
             result = -1;
         zt_quindral_uninstall();
@@ -307,7 +318,7 @@ int runengine()
     try {
         zt_driver_stop(table, nullptr);
     } catch (const host_exit&) {}
-    return g_fatal ? HOST_EXIT_PANIC : result < 0 ? kFailedStatus : 0;
+    return g_fatal ? HOST_EXIT_PANIC : g_waited ? HOST_EXIT_HALT : result < 0 ? kFailedStatus : 0;
 }
 
 } // namespace

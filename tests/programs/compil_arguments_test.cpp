@@ -213,3 +213,18 @@ TEST_F(CompilArguments, TheConverterWritesTheOutputNamed)
 }
 
 } // namespace
+
+// compil reads no controller: a command that opens a window waiting for input (the text editor
+// on a text file) ends the run with status 75, saying why, where it would wait for ever.
+TEST_F(CompilArguments, AWaitForInputEndsTheRun)
+{
+    write("notes.txt", "hello\n");
+    for (const words& arguments : {words{"notes.txt"}, words{"open", "notes.txt"}}) {
+        const zt_spawnrun run = compil(arguments);
+        EXPECT_EQ(run.status, 75) << run.output;
+        EXPECT_NE(run.output.find("compil: the engine waits for input, and none can come: the run stops"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(read("notes.txt"), "hello\n");
+    }
+}
