@@ -1,7 +1,7 @@
-// A program run as a whole process by a benchmark: started from an argument vector (looked up
-// along the program path when it names no folder), never through a shell, its standard input and
-// error on /dev/null and its standard output kept or thrown away, in the benchmark's folder or
-// another.
+// A program run as a whole process by a benchmark or a test: started from an argument vector
+// (looked up along the program path when it names no folder), never through a shell, its standard
+// input on /dev/null, its standard output kept or thrown away and its standard error thrown away
+// or kept with it, in the caller's folder or another.
 #pragma once
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,20 +14,22 @@
 
 extern char** environ;
 
-// What a run gave: whether it started and ended with status 0; the CPU time of its process, user
-// and system, as its wait reports it (the machine may be shared: waiting for a processor is not
-// the run's); its standard output when kept.
+// What a run gave: whether it started and ended with status 0, and its exit status (-1 when it did
+// not start or a signal ended it); the CPU time of its process, user and system, as its wait
+// reports it (the machine may be shared: waiting for a processor is not the run's); its standard
+// output when kept.
 struct zt_spawnrun
 {
     bool ok = false;
+    int status = -1;
     double cpuseconds = 0;
     std::string output;
 };
 
 // Runs the command to its end, in folder when one is given, keeping its standard output with
-// keepoutput.
+// keepoutput, and its standard error in the same text with keeperrors as well.
 inline zt_spawnrun zt_spawn(const std::vector<std::string>& command, const char* folder = nullptr,
-                            bool keepoutput = false)
+                            bool keepoutput = false, bool keeperrors = false)
 {
     zt_spawnrun run;
     std::vector<char*> argv;
@@ -46,7 +48,10 @@ inline zt_spawnrun zt_spawn(const std::vector<std::string>& command, const char*
     } else {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     }
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (keepoutput && keeperrors)
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     if (folder != nullptr)
         posix_spawn_file_actions_addchdir_np(&actions, folder);
     pid_t child = 0;
@@ -63,7 +68,8 @@ inline zt_spawnrun zt_spawn(const std::vector<std::string>& command, const char*
     rusage usage{};
     if (error != 0 || wait4(child, &status, 0, &usage) != child)
         return run;
-    run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.ok = run.status == 0;
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
     run.cpuseconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return run;

@@ -45,9 +45,12 @@ void usage(FILE* out)
                "without arguments reads commands from standard input until \"exit\" (\"help\" lists them).\n"
                "A first argument that ends in .vek, .vex or .vez or holds a '/' names a script, any\n"
                "other a command. A script reads its name and its arguments as the fields 0, 1, 2... of\n"
-               "the engine's command line (zt_sys_getcommandline, zt_vek_getfield). The disc is the\n"
-               "current folder; a script outside it makes its own folder the disc, so that the files\n"
-               "it names are found beside it.\n"
+               "the engine's command line (zt_sys_getcommandline, zt_vek_getfield), each as it was\n"
+               "given (in quotes where the field reader needs them); a command reads its words alike.\n"
+               "Arguments whose command line would be longer than the 511 characters the engine keeps\n"
+               "are refused (status 2), as is an empty first argument. The disc is the current folder;\n"
+               "a script outside it makes its own folder the disc, so that the files it names are\n"
+               "found beside it.\n"
                "  --help     show this text\n"
                "  --version  show the engine's version\n"
                "Errors and warnings go to standard error, each compile error first as\n"
@@ -61,31 +64,33 @@ void usage(FILE* out)
                "  70  a fatal report: not enough memory or a damaged heap (the run stops there), or a\n"
                "      failed assertion (reported; the run goes on, as in console mode)\n"
                "  3, 71-75  the script ended the program as the console leaves a game (exception,\n"
-               "      restart, power off, system menu, data management, error screen)\n",
+               "      restart, power off, system menu, data management, error screen)\n"
+               "  75  the engine waits for input (a tool's window, a dialog), which cannot come to compil\n",
                out);
 }
 
 void complain(const std::string& message) { std::fprintf(stderr, "compil: %s\n", message.c_str()); }
 
-// One argument as the shell reads it: in double quotes (a double quote inside doubled) when it
-// holds a blank, a comma or a double quote.
+// True when the field reader would not give the argument back as it stands from a bare field:
+// it is empty, or holds a blank (dropped, or the end of the first field), a comma (the end of a
+// field), an opening bracket (the end of the first field, a separator before the second), a quote
+// (the start of a quoted part) or a comment marker (";", "#", "//" and "/*" end the line).
+bool needsquotes(const std::string& argument)
+{
+    return argument.empty() || argument.find_first_of(" ,(\"';#") != std::string::npos ||
+           argument.find("//") != std::string::npos || argument.find("/*") != std::string::npos;
+}
+
+// One argument as the field reader gives it back whole: in double quotes (a double quote inside
+// doubled) where it needs them. Inside double quotes the reader takes every other byte as it is.
 std::string quoted(const std::string& argument)
 {
-    if (argument.find_first_of(" ,\"") == std::string::npos)
+    if (!needsquotes(argument))
         return argument;
     std::string field = "\"";
     for (char c : argument)
         field += c == '"' ? std::string("\"\"") : std::string(1, c);
     return field + '"';
-}
-
-// The arguments joined by blanks, each as the shell reads it as one field.
-std::string commandline(int argc, char** argv)
-{
-    std::string line;
-    for (int i = 1; i < argc; i++)
-        line += (i > 1 ? " " : "") + quoted(argv[i]);
-    return line;
 }
 
 bool isscriptname(const std::string& name)
@@ -161,6 +166,18 @@ int placescript(const std::string& name)
     return kRun;
 }
 
+// The engine keeps at most ZT_STR_SIZE - 1 characters of its command line and cuts the rest: a
+// cut argument could name another file, so a longer line is refused before anything runs.
+int checkline()
+{
+    const size_t most = ZT_STR_SIZE - 1;
+    if (g_run.line.size() <= most)
+        return kRun;
+    complain("the arguments do not fit the engine's command line: " + std::to_string(g_run.line.size()) +
+             " characters with their quotes and separators, at most " + std::to_string(most));
+    return kUsageStatus;
+}
+
 int parse(int argc, char** argv)
 {
     if (argc < 2)
@@ -168,16 +185,20 @@ int parse(int argc, char** argv)
     const std::string first = argv[1];
     if (first.size() > 1 && first[0] == '-')
         return option(first);
-    if (!isfileargument(first)) {
-        g_run.line = commandline(argc, argv);
-        return kRun;
+    if (first.empty()) {
+        complain("an empty first argument names no script and no command");
+        return kUsageStatus;
     }
-    const int status = placescript(first);
-    // The words after the script complete its command line as the fields after the first, which
-    // zt_vek_getfield separates by commas: "convert.vek in.scn,out.obj".
+    int status = kRun;
+    if (isfileargument(first))
+        status = placescript(first);
+    else
+        g_run.line = first; // a command, or a Vek statement, as it would be typed into the shell
+    // The words after the script or the command complete the command line as the fields after
+    // the first, which zt_vek_getfield separates by commas: "convert.vek in.scn,out.obj".
     for (int i = 2; i < argc; i++)
         g_run.line += (i == 2 ? " " : ",") + quoted(argv[i]);
-    return status;
+    return status != kRun ? status : checkline();
 }
 
 // A file of the disc as the user knows it: beside the script when the disc is its folder.
@@ -192,6 +213,8 @@ std::string shown(const char* file)
 // outside console mode) makes it end as a fatal stop.
 bool g_failed = false;
 bool g_fatal = false;
+// The run stopped at a wait for input, which cannot come to compil.
+bool g_waited = false;
 
 // Each report starts with its place, "file:line: kind: what" ("compil: kind at line N: what"
 // where the file is not known); the engine's own lines follow.
@@ -275,9 +298,17 @@ int runengine()
     zt_plugin_callbackinsert("zt_driver_runcb", run);
     zt_vek_setplacecallback(place);
     int result = 0;
+    // compil reads no controller: a wait for input (a tool's window, a dialog) would never end, so
+    // it ends the run instead, as the console's fatal error screen would.
+    host_os_setinputcomes(false);
     // In console mode the install stops before boot scripts, banner and splash.
     if (zt_quindral_install(0) != 0) {
-        result = zt_vektools_main();
+        try {
+            result = zt_vektools_main();
+        } catch (const host_noinput&) {
+            complain("the engine waits for input, and none can come: the run stops");
+            g_waited = true;
+        }
         if (zt_vektools_getnberrorfound() > 0 || g_failed)
             result = -1;
         zt_quindral_uninstall();
@@ -287,7 +318,7 @@ int runengine()
     try {
         zt_driver_stop(table, nullptr);
     } catch (const host_exit&) {}
-    return g_fatal ? HOST_EXIT_PANIC : result < 0 ? kFailedStatus : 0;
+    return g_fatal ? HOST_EXIT_PANIC : g_waited ? HOST_EXIT_HALT : result < 0 ? kFailedStatus : 0;
 }
 
 } // namespace

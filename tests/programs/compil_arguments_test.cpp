@@ -1,0 +1,230 @@
+// compil hands the words after a script's name, or after a shell command, to it as the fields
+// 1, 2... of the engine's command line: each arrives byte for byte, or the run is refused with
+// status 2 before anything runs. The runs are those of the real program in a scratch folder,
+// its disc.
+#include "bench/zt_spawn.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+namespace fs = std::filesystem;
+
+using words = std::vector<std::string>;
+
+// Prints each field after its name in brackets, up to the first missing one.
+constexpr const char* kFieldsScript = R"(class fields
+dim line,string
+dim field,string
+dim text,string
+dim index,int
+label main
+zt_str_copy(line, zt_sys_getcommandline())
+index = 1
+while(zt_vek_getfield(field, line, index),>=,0)
+  zt_str_copy(text, string::"[")
+  zt_str_append(text, field)
+  zt_str_append(text, string::"]")
+  zt_vektools_print(text)
+  index = index + 1
+wend
+end 0
+)";
+
+constexpr const char* kTooLong = "compil: the arguments do not fit the engine's command line";
+
+std::string repeated(char c, size_t count) { return std::string(count, c); }
+
+class CompilArguments : public ::testing::Test
+{
+protected:
+    fs::path folder;
+
+    void SetUp() override
+    {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = fs::temp_directory_path() / ("zt_compilarguments_" + std::to_string(getpid()) + "_" + test);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        write("fields.vek", kFieldsScript);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    void write(const fs::path& name, const std::string& bytes) const
+    {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    }
+    std::string read(const fs::path& name) const
+    {
+        std::ostringstream bytes;
+        bytes << std::ifstream(folder / name, std::ios::binary).rdbuf();
+        return bytes.str();
+    }
+
+    // Every file and folder under the scratch folder, with the bytes of each file.
+    std::map<std::string, std::string> contents() const
+    {
+        std::map<std::string, std::string> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+            const std::string name = entry.path().lexically_relative(folder).string();
+            found[name] = entry.is_directory() ? "<folder>" : read(name);
+        }
+        return found;
+    }
+
+    // compil with these arguments in the scratch folder: its status and its output, standard
+    // output and error together.
+    zt_spawnrun compil(const words& arguments) const
+    {
+        words command{ZT_COMPIL};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        return zt_spawn(command, folder.c_str(), true, true);
+    }
+
+    // The script's fields as it printed them, each in brackets on a line of its own.
+    static std::string printedfields(const std::string& output)
+    {
+        const std::string start = "Executing...\n";
+        const size_t from = output.find(start);
+        const size_t to = output.find("Operations done.\n");
+        if (from == std::string::npos || to == std::string::npos || to < from)
+            return "<the script did not run>";
+        return output.substr(from + start.size(), to - from - start.size());
+    }
+    static std::string bracketed(const words& fields)
+    {
+        std::string text;
+        for (const std::string& field : fields)
+            text += "[" + field + "]\n";
+        return text;
+    }
+
+    // fields.vek with the arguments ends well, having read each of them whole as its field.
+    void arrivewhole(const words& arguments) const
+    {
+        words command{"fields.vek"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const zt_spawnrun run = compil(command);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(printedfields(run.output), bracketed(arguments)) << run.output;
+    }
+
+    // The run is refused with status 2 and the reason alone, before the engine starts: nothing
+    // in the scratch folder changes.
+    void refused(const words& arguments, const std::string& reason) const
+    {
+        const auto before = contents();
+        const zt_spawnrun run = compil(arguments);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_TRUE(run.output.starts_with(reason)) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+        EXPECT_EQ(contents(), before);
+    }
+};
+
+TEST_F(CompilArguments, AScriptReadsEachArgumentWhole)
+{
+    const words rows[] = {
+        {"in.scn", "out.obj"},
+        {"old.obj;notes.obj"},
+        {"model#2.obj", "#"},
+        {"sub//two.obj", "/*c*/", "a/*"},
+        {"two words", " lead", "trail ", " "},
+        {"a,b", ",", ",,x,"},
+        {"it's", "'", "''", "'quoted'"},
+        {"say \"hi\"", "\"", "\"\"", "x\"y\"z"},
+        {"(p)", "q)", "f(x, y)", ")"},
+        {"", "x", ""},
+        {"tab\tx", "line\nfeed", "cr\rx", "\x01\x7f"},
+        {"\xc3\xa9t\xc3\xa9", "\xff\x80"},
+    };
+    for (const words& row : rows)
+        arrivewhole(row);
+}
+
+// The engine keeps 511 characters of its command line ("fields.vek", a blank, the arguments with
+// their quotes and the commas between them): a line that long arrives whole, one longer is refused.
+TEST_F(CompilArguments, ALineLongerThanTheEngineKeepsIsRefused)
+{
+    arrivewhole({repeated('y', 500)});
+    refused({"fields.vek", repeated('y', 501)}, kTooLong);
+    arrivewhole({"a;" + repeated('y', 496)});
+    refused({"fields.vek", "a;" + repeated('y', 497)}, kTooLong);
+    arrivewhole({"\"" + repeated('y', 496)});
+    refused({"fields.vek", "\"" + repeated('y', 497)}, kTooLong);
+    arrivewhole(words(100, "abcd"));
+    words many(101, "abcd");
+    many.insert(many.begin(), "fields.vek");
+    refused(many, kTooLong);
+    refused({"fields.vek", repeated('y', 600), "z"}, kTooLong);
+}
+
+TEST_F(CompilArguments, ACommandReadsEachWordWhole)
+{
+    for (const char* text : {"a;b", "m#2", "x//y", "two words", "a,b", "say \"hi\"", "it's", "(p)", ""}) {
+        const zt_spawnrun run = compil({"echo", text});
+        EXPECT_EQ(run.status, 0) << run.output;
+        const std::string tail = "\necho\n" + std::string(text) + "\n";
+        EXPECT_TRUE(run.output.ends_with(tail)) << text << "\n" << run.output;
+    }
+    const auto before = contents();
+    const zt_spawnrun made = compil({"mk", "a b;c#d.txt"});
+    EXPECT_EQ(made.status, 0) << made.output;
+    auto expected = before;
+    expected["a b;c#d.txt"] = "";
+    EXPECT_EQ(contents(), expected);
+    // The command itself is read as the shell reads a typed line: a Vek statement runs.
+    const zt_spawnrun statement = compil({"zt_vektools_print(12)"});
+    EXPECT_EQ(statement.status, 0) << statement.output;
+    EXPECT_TRUE(statement.output.ends_with("\n12\n")) << statement.output;
+    refused({"echo", repeated('y', 600)}, kTooLong);
+    refused({"", "x"}, "compil: an empty first argument names no script and no command");
+}
+
+// The converter writes the output named, whatever the name holds: never the file named by its
+// part before a ";", "#" or "//", nor by the first 490 characters of a name too long to pass.
+TEST_F(CompilArguments, TheConverterWritesTheOutputNamed)
+{
+    fs::copy_file(ZT_SAMPLES "/tools/convert.vek", folder / "convert.vek");
+    fs::copy_file(ZT_SAMPLES "/scenes/demo.scn", folder / "demo.scn");
+    fs::create_directory(folder / "sub");
+    write("old.obj", "old");
+    for (const char* output : {"old.obj;notes.obj", "model#2.obj", "sub//two.obj"}) {
+        const zt_spawnrun run = compil({"convert.vek", "demo.scn", output});
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("convert: written ") + output), std::string::npos) << run.output;
+        EXPECT_TRUE(fs::is_regular_file(folder / output) && fs::file_size(folder / output) > 0) << output;
+    }
+    EXPECT_EQ(read("old.obj"), "old");
+    // The command line cut at 511 characters would end this output's name at its first 490, the
+    // name of another scene.
+    const fs::path deep = fs::path(repeated('f', 200)) / repeated('g', 200);
+    fs::create_directories(folder / deep);
+    const std::string other = (deep / (repeated('e', 84) + ".scn")).string();
+    ASSERT_EQ(other.size(), 490u);
+    write(other, "other");
+    refused({"convert.vek", "demo.scn", other + "ab.scn"}, kTooLong);
+}
+
+} // namespace
+
+// compil reads no controller: a command that opens a window waiting for input (the text editor
+// on a text file) ends the run with status 75, saying why, where it would wait for ever.
+TEST_F(CompilArguments, AWaitForInputEndsTheRun)
+{
+    write("notes.txt", "hello\n");
+    for (const words& arguments : {words{"notes.txt"}, words{"open", "notes.txt"}}) {
+        const zt_spawnrun run = compil(arguments);
+        EXPECT_EQ(run.status, 75) << run.output;
+        EXPECT_NE(run.output.find("compil: the engine waits for input, and none can come: the run stops"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(read("notes.txt"), "hello\n");
+    }
+}
