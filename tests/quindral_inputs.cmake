@@ -15,6 +15,7 @@ disc(badboot "label main\n  x = = 1\n  return 1\n")
 disc(refusing "label main\n  return 0\n")
 disc(nomemory "dim p,void\nlabel main\n  p = zt_mem_alloc(2000000000)\n  return 1\n")
 disc(assertion "label main\n  zt_quindral_installeng3d(0)\n  zt_quindral_installeng3d(0)\n  return 1\n")
+disc(consoleassertion "conststring t,\"checked\"\nconststring after,\"after the assertion\"\nlabel main\n  zt_sys_assert(t)\n  zt_driver_printconsol(after)\n  return 1\n")
 disc(request "conststring t,\"Waiting\"\nlabel main\n  zt_winbox_printconsol(t)\n  zt_winbox_request(t, -1, -1)\n  return 1\n")
 disc(datamanager "label main\n  zt_driver_extrun(76)\n  return 1\n")
 disc(printing "conststring t,\"Boot script ran\"\nlabel main\n  zt_driver_printconsol(t)\n  return 1\n")
@@ -160,6 +161,10 @@ run(assertion-events-end STATUS 70 FIRST "^Assertion error: Message: Error, eng3
     ARGS ${assertion} ${aftersplash})
 run(assertion-input-to-come STATUS 70 FIRST "^Assertion error: Message: Error, eng3d" STDERR "${assertionreport}"
     ARGS ${assertion} ${longinput})
+# In console mode a failed assertion is reported and the run goes on.
+run(assertion-in-console-mode STATUS 0 FIRST "^Assertion error: Message: checked$"
+    STDOUT "\nAssertion error\n---------------\nMessage: checked\n.*\nafter the assertion\n"
+    ARGS --console --disc ${WORK}/consoleassertion --nand ${WORK}/nand init.vek)
 # An event file without events runs the boot script to its end.
 run(events-only-comments STATUS 0 FIRST "^$" STDOUT "Boot script ran"
     ARGS --disc ${WORK}/printing --nand ${WORK}/nand --events ${WORK}/events/comments.txt)
