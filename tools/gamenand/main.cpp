@@ -76,11 +76,14 @@ void keep(int stream, const char* text)
         g_messages.push_back(text);
 }
 
-[[noreturn]] void fail(const std::string& what)
+// A failure of the run, thrown through the game (from its frame observer too) to the run, which
+// takes the game down before it ends the tool.
+struct runfailed
 {
-    std::fputs(g_console.c_str(), stderr);
-    tools_fail(what, TOOLS_FILESTATUS);
-}
+    std::string what;
+};
+
+[[noreturn]] void fail(const std::string& what) { throw runfailed{what}; }
 
 // A save that the internal memory refuses for good makes the game show the console's fatal error
 // screen until the console is switched off: its first frame ends the run.
@@ -260,13 +263,19 @@ int run(const std::vector<std::string>& args)
     const fs::path nand = nandfolder(args[1], disc);
     const fs::path made = tools_tempfolder(tools_outputfolder(nand.parent_path()) / nand.filename());
     startgame(disc, made);
-    HSProfileManager* profiles = zt_singleton<HSProfileManager>::getinstance();
-    profiles->SetCurrentProfile(kPlayerSlot);
-    HSProfile& player = *profiles->GetCurrentProfile();
-    player.SetName("Odette");
-    playcareer(player);
-    check(player);
-    profiles->SaveAllProfiles();
+    try {
+        HSProfileManager* profiles = zt_singleton<HSProfileManager>::getinstance();
+        profiles->SetCurrentProfile(kPlayerSlot);
+        HSProfile& player = *profiles->GetCurrentProfile();
+        player.SetName("Odette");
+        playcareer(player);
+        check(player);
+        profiles->SaveAllProfiles();
+    } catch (const runfailed& failure) {
+        stopgame();
+        std::fputs(g_console.c_str(), stderr);
+        tools_fail(failure.what, TOOLS_FILESTATUS);
+    }
     stopgame();
     tools_replacefolder(made, nand);
     return 0;
