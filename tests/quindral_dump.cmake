@@ -5,7 +5,7 @@
 # --hash lists the digests of the same frames, with --dump or without (when it writes no frame),
 # and a list that cannot be written fails the run. Then checks that --dump-every without --dump
 # or --hash or without a positive number stops it with status 2. An event file's dump lines pick
-# the frames written.
+# the frames written. A refused run removes no frame.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/frames/frame-00003.png)
 foreach(name frame-00001.png frame-99999.png frame-123456.png frame-1.png frame-00001.png.keep frame-0000x.png notes.txt)
@@ -96,6 +96,29 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "dump lines: status ${status}: ${errors}")
 endif()
 expect("dump lines" 30 frame-00005.png frame-00012.png)
+
+# A run refused for any option keeps the frames of the earlier run, and leaves no hash list or sound
+# mix begun: every check that can refuse the run comes before the frames go. A frame folder that
+# cannot be made refuses the run after the hash list and the mix are begun, and removes them.
+file(REMOVE_RECURSE ${WORK}/refused)
+file(MAKE_DIRECTORY ${WORK}/refused/frames ${WORK}/refused/folder)
+file(WRITE ${WORK}/refused/frames/frame-00001.png "earlier")
+file(WRITE ${WORK}/refused/file "a file, not a folder")
+set(nowindow env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
+foreach(case "--hash;${WORK}/refused/folder" "--wav;${WORK}/refused/folder" "--hash;${WORK}/refused/missing/list"
+             "--wav;${WORK}/refused/missing/mix.wav" "--window" "--events;${WORK}/refused/folder"
+             "--hash;${WORK}/refused/list;--wav;${WORK}/refused/mix.wav;--dump;${WORK}/refused/file/frames")
+  set(dump --dump ${WORK}/refused/frames)
+  if(case MATCHES "file/frames")
+    set(dump "")
+  endif()
+  execute_process(COMMAND ${nowindow} ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand ${dump} ${case}
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE text)
+  file(GLOB_RECURSE left RELATIVE ${WORK}/refused ${WORK}/refused/*)
+  if(NOT status EQUAL 2 OR NOT left STREQUAL "file;frames/frame-00001.png")
+    message(FATAL_ERROR "${case}: status ${status} (${text}), left '${left}'")
+  endif()
+endforeach()
 
 foreach(case "--dump-every;3" "--dump;${WORK}/frames;--dump-every;0" "--dump;${WORK}/frames;--dump-every;x"
              "--dump;${WORK}/frames;--dump-every")

@@ -8,6 +8,8 @@
 #include "game/framework/HNPresentationScreen.hpp"
 #include "game/frontend/HSGameLauncher.hpp"
 
+#include <filesystem>
+
 namespace {
 // The engine allocator's first heap, before the driver hands it the console's arenas.
 constexpr int kStartHeap = 0x100000;
@@ -52,4 +54,18 @@ void GameMainRelease()
     zt_singleton<HNPresentationScreen>::release();
     releaselauncher();
     zt_driver_stop(zt_driver::getexternplugin(), nullptr);
+}
+
+bool GameMainSaveFailed()
+{
+    const int error = zt_driver_extgetint(zt_driverext_saveerror);
+    return error == -4 || error == -64;
+}
+
+std::string GameMainDiscProblem(const std::string& folder)
+{
+    for (const char* name : {"config/LocalizationInfo.cfg", "config/Tanzelle.cfg"})
+        if (std::filesystem::is_regular_file(folder + "/" + name))
+            return "";
+    return "holds no game (neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg)";
 }

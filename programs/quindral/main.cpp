@@ -350,16 +350,13 @@ bool nobootscript()
     return fail("'quindral --help' lists the options");
 }
 
-// A folder without the game's start-up files (a slip such as samples/game for build/samples/game)
-// would show black frames and save into its internal memory as a run that went well: it is
-// refused before the first frame, and nothing is written.
+// A folder without the game is refused before the first frame, and nothing is written.
 bool holdsgame()
 {
-    for (const char* name : {"config/LocalizationInfo.cfg", "config/Tanzelle.cfg"})
-        if (std::filesystem::is_regular_file(g_options.disc + "/" + name))
-            return true;
-    fail("the disc folder '" + g_options.disc +
-         "' holds no game (neither config/LocalizationInfo.cfg nor config/Tanzelle.cfg)");
+    const std::string problem = GameMainDiscProblem(g_options.disc);
+    if (problem.empty())
+        return true;
+    fail("the disc folder '" + g_options.disc + "' " + problem);
     return fail("the build makes the game's sample discs, for example: quindral --game --disc build/samples/game");
 }
 
@@ -416,6 +413,22 @@ bool removeoldframes(const std::string& folder, std::error_code& error)
     return !error;
 }
 
+// The frame folder, made when missing, without the frames of an earlier run. It comes after every
+// check that can refuse the run: a refused run removes nothing.
+bool preparedump()
+{
+    if (g_options.dump.empty())
+        return true;
+    std::error_code error;
+    std::filesystem::create_directories(g_options.dump, error);
+    if (error)
+        return fail("cannot make the frame folder '" + g_options.dump + "'" + reason(error.value()));
+    if (!removeoldframes(g_options.dump, error))
+        return fail("cannot remove the earlier frames of the frame folder '" + g_options.dump + "'" +
+                    reason(error.value()));
+    return true;
+}
+
 // An event file without any event gives no input, as no event file does: the run is not cut
 // short before the boot script has run.
 bool loadevents()
@@ -452,14 +465,6 @@ bool check()
         return fail("--desktop needs an event file with events, --window or --frames: the desktop waits for the mouse");
     if (g_options.game && !holdsgame())
         return false;
-    if (!g_options.dump.empty()) {
-        std::filesystem::create_directories(g_options.dump, error);
-        if (error)
-            return fail("cannot make the frame folder '" + g_options.dump + "'" + reason(error.value()));
-        if (!removeoldframes(g_options.dump, error))
-            return fail("cannot remove the earlier frames of the frame folder '" + g_options.dump + "'" +
-                        reason(error.value()));
-    }
     std::string message;
     host_window_setkeyboard(g_options.keyboard || typedkind());
     if (g_options.window && !host_window_open(&message))
@@ -740,10 +745,7 @@ void refused()
 // a frame of it is shown, the run stops, saying why.
 void fatalsavescreen()
 {
-    if (!g_options.game || g_options.window)
-        return;
-    const int error = zt_driver_extgetint(zt_driverext_saveerror);
-    if (error != -4 && error != -64)
+    if (!g_options.game || g_options.window || !GameMainSaveFailed())
         return;
     std::string cause = nandproblem();
     if (cause.empty())
@@ -926,6 +928,10 @@ int main(int argc, char** argv)
     host_os_endonsignals("quindral");
     if (!openoutputs())
         return kUsage;
+    if (!preparedump()) {
+        host_tempfile_removeall();
+        return kUsage;
+    }
     g_progress = !g_options.window && isatty(STDERR_FILENO);
     g_nextprogress = std::chrono::steady_clock::now() + kProgressEvery;
     host_os_setexitthrows(true);

@@ -1,9 +1,20 @@
 # dspadpcm's longest tone, as long and as fast as its usage allows (600,000 ms at 96,000 samples
 # per second): 57,600,000 samples, which the console's heap alone cannot hold. The sound file
 # holds them all: its DSP-ADPCM data is the 96-byte header and 8 bytes for every 14 samples, and
-# the header names the sample count and the rate (big-endian, in the record's 16-bit words).
-#   cmake -DDSPADPCM=... -DWORK=... -P dspadpcm_longest.cmake
+# the header names the sample count and the rate (big-endian, in the record's 16-bit words). With
+# LIMITED, the same tone with 256 MB of address space (ulimit -v 250000), where the host's memory
+# runs out: dspadpcm says so and ends with the status of the engine's fatal reports, writing
+# nothing.
+#   cmake -DDSPADPCM=... [-DLIMITED=...] -DWORK=... -P dspadpcm_longest.cmake
 cmake_minimum_required(VERSION 3.20)
+if(LIMITED)
+  execute_process(COMMAND ${LIMITED} - 256000000 ${DSPADPCM} --tone 440 600000 96000 ${WORK}/short.snd
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  file(GLOB left ${WORK}/short.snd*)
+  if(NOT status EQUAL 70 OR NOT err MATCHES "(dspadpcm: not|\nNot) enough memory" OR left)
+    message(FATAL_ERROR "out of host memory: status ${status}, left '${left}': ${err}")
+  endif()
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${DSPADPCM} --tone 440 600000 96000 ${WORK}/big.snd RESULT_VARIABLE status
@@ -31,5 +42,13 @@ math(EXPR data "${size} - ${datastart}")
 math(EXPR want "96 + 8 * ((57600000 + 13) / 14)")
 if(NOT data EQUAL want)
   message(FATAL_ERROR "${data} bytes of DSP-ADPCM data, not ${want}")
+endif()
+if(LIMITED)
+  execute_process(COMMAND ${LIMITED} - 256000000 ${DSPADPCM} --tone 440 600000 96000 ${WORK}/short.snd
+                  RESULT_VARIABLE status ERROR_VARIABLE err)
+  file(GLOB left ${WORK}/short.snd*)
+  if(NOT status EQUAL 70 OR NOT err MATCHES "(dspadpcm: not|\nNot) enough memory" OR left)
+    message(FATAL_ERROR "out of host memory: status ${status}, left '${left}': ${err}")
+  endif()
 endif()
 file(REMOVE_RECURSE ${WORK})

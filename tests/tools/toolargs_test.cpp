@@ -1,6 +1,8 @@
 // The generators' shared command line where the engine meets a fatal report: a tool has no
 // window, so nobody sees the report nor clicks it; the tool ends at once with the report's lines
-// on its error output and status 70.
+// on its error output and status 70, as it does when the host's memory runs out. Its outputs:
+// files written whole or not at all, and folders of its own that go at its end or take the place
+// of another whole.
 #include "tools/common/toolargs.hpp"
 
 #include "engine/core/zt_mem.hpp"
@@ -9,6 +11,18 @@
 #include "tests/support/zt_testenv.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+#include <vector>
 
 namespace {
 const ttool kProbe = {"probe", "usage: probe", "Runs the engine out of memory.", "", 0, 0};
@@ -32,5 +46,140 @@ TEST_F(ToolMainTest, AFatalReportEndsTheToolAtOnceWithItsLines)
                 "Quindral Zt memory manager error:\nNot enough memory, file:.*\nCrash address:.*\nMemory status:\n"
                 "Heap: .*\nClick to quit program...\nprobe: the engine stopped on a fatal report \\(its lines are "
                 "above\\)\n$");
+}
+
+// The host's memory running out (std::bad_alloc, as the tool's own containers or the engine's
+// memory beyond its heap throw it) ends the tool as the engine's fatal report does, saying so.
+int hostmemoryrunsout(const std::vector<std::string>&) { throw std::bad_alloc(); }
+
+TEST_F(ToolMainTest, TheHostsMemoryRunningOutEndsTheToolWithTheFatalStatus)
+{
+    char name[] = "probe";
+    char* argv[] = {name, nullptr};
+    EXPECT_EXIT(tools_main(kProbe, 1, argv, hostmemoryrunsout), testing::ExitedWithCode(HOST_EXIT_PANIC),
+                "^probe: not enough memory \\(the host has no more to give\\)\n$");
+}
+
+namespace fs = std::filesystem;
+
+// The tool's end: tools_main's answer as the program's status, whatever the body did.
+[[noreturn]] void endtool(int (*body)(const std::vector<std::string>&))
+{
+    char name[] = "probe";
+    char* argv[] = {name, nullptr};
+    std::exit(tools_main(kProbe, 1, argv, body));
+}
+
+// The names in the folder, a folder's with a slash after it, sorted.
+std::vector<std::string> names(const fs::path& folder)
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        found.push_back(fs::relative(entry.path(), folder).string() + (entry.is_directory() ? "/" : ""));
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+// The folder of the current test, which the tool bodies below work in.
+fs::path g_folder;
+
+void write(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string read(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ToolFoldersTest : public ToolMainTest
+{
+protected:
+    void SetUp() override
+    {
+        ToolMainTest::SetUp();
+        g_folder = mFolder.path();
+    }
+    zt_testfolder mFolder;
+};
+
+// A name that anything has (a file, a folder, a link that names nothing) is passed over, and the
+// folder made goes at the tool's end with what it holds; nothing else goes.
+TEST_F(ToolFoldersTest, ATemporaryFolderTakesANameNothingHasAndGoesAtTheToolsEnd)
+{
+    write(g_folder / "out.tmp", "a file");
+    fs::create_directory(g_folder / "out.1.tmp");
+    write(g_folder / "out.1.tmp/inside", "a folder's file");
+    fs::create_symlink("nowhere", g_folder / "out.2.tmp");
+    const std::vector<std::string> before = names(g_folder);
+    EXPECT_EXIT(endtool([](const std::vector<std::string>&) {
+                    const fs::path made = tools_tempfolder(g_folder / "out");
+                    write(made / "work", "the run's own");
+                    return made == g_folder / "out.3.tmp" ? 0 : 3;
+                }),
+                testing::ExitedWithCode(0), "");
+    EXPECT_EQ(names(g_folder), before);
+    EXPECT_EQ(read(g_folder / "out.tmp"), "a file");
+}
+
+// The new folder takes the old one's place whole, or the old one stays: a file in path's place
+// is not replaced, and no folder of the run is left either way.
+TEST_F(ToolFoldersTest, AReplacedFolderHoldsTheNewFilesAloneOrTheOldOnesStay)
+{
+    struct tcase
+    {
+        const char* name;
+        int status;
+        std::vector<std::string> left; // the test folder's names afterwards
+    };
+    const tcase cases[] = {
+        {"old", 0, {"old/", "old/new"}},
+        {"missing", 0, {"missing/", "missing/new", "old/", "old/kept"}},
+        {"file", 1, {"file", "old/", "old/kept"}},
+    };
+    for (const tcase& c : cases) {
+        fs::remove_all(g_folder);
+        fs::create_directories(g_folder / "old");
+        write(g_folder / "old/kept", "old");
+        if (std::string(c.name) == "file")
+            write(g_folder / "file", "a file");
+        static const char* target;
+        target = c.name;
+        EXPECT_EXIT(endtool([](const std::vector<std::string>&) {
+                        const fs::path made = tools_tempfolder(g_folder / target);
+                        write(made / "new", "new");
+                        tools_replacefolder(made, g_folder / target);
+                        return 0;
+                    }),
+                    testing::ExitedWithCode(c.status), c.status == 0 ? "" : "cannot put the folder .* in place")
+            << c.name;
+        EXPECT_EQ(names(g_folder), c.left) << c.name;
+    }
+}
+
+// A file cut by a file-size limit anywhere over its length (SIGXFSZ ignored, as a full disc meets
+// it) is a failed write: the tool ends with status 1 naming the file, and the old file stays as it
+// was, with no temporary beside it. The cuts include the last buffer, which only the close writes;
+// they leave room for the message, which the death test's capture of the error output, a file
+// too, must hold.
+TEST_F(ToolFoldersTest, AWriteCutAnywhereEndsTheToolAndKeepsTheOldFile)
+{
+    static const std::string bytes(3 * BUFSIZ + 123, 'x');
+    for (const rlim_t cut : {rlim_t{256}, rlim_t{BUFSIZ - 1}, rlim_t{BUFSIZ}, rlim_t{BUFSIZ + 1}, rlim_t{2 * BUFSIZ},
+                             rlim_t{bytes.size() - 1}}) {
+        write(g_folder / "out.bin", "old");
+        static rlim_t limit;
+        limit = cut;
+        EXPECT_EXIT(endtool([](const std::vector<std::string>&) {
+                        std::signal(SIGXFSZ, SIG_IGN);
+                        const rlimit size = {limit, limit};
+                        setrlimit(RLIMIT_FSIZE, &size);
+                        tools_writefile(g_folder / "out.bin", bytes.data(), bytes.size());
+                        return 0;
+                    }),
+                    testing::ExitedWithCode(TOOLS_FILESTATUS), "^probe: cannot write \".*out.bin\": File too large\n$")
+            << cut;
+        EXPECT_EQ(read(g_folder / "out.bin"), "old") << cut;
+        EXPECT_EQ(names(g_folder), std::vector<std::string>{"out.bin"}) << cut;
+    }
 }
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -53,7 +54,7 @@ zt_tbitmap* sample(int sizex, int sizey, int bits)
 void written(const fs::path& folder, const char* name, zt_tbitmap* b, void (*writer)(zt_tbitmap*, const char*))
 {
     host_disc_setroot(tools_outputfolder(folder).c_str());
-    writer(b, name);
+    tools_save(name, [b, writer](const char* file) { writer(b, file); });
     zt_bitmap_free(b);
 }
 
@@ -107,7 +108,7 @@ int run(const std::vector<std::string>& args)
     const std::string packed = iff();
     tools_writefile(tools_outputfolder(corpus / "zt_bitmap_iff_fuzz") / "packed.iff", packed.data(), packed.size());
     for (const auto& c : kCopies)
-        fs::copy_file(fixtures / c[1], tools_outputfolder(corpus / c[0]) / c[1], fs::copy_options::overwrite_existing);
+        tools_copyfile(fixtures / c[1], tools_outputfolder(corpus / c[0]) / c[1]);
     return 0;
 }
 } // namespace

@@ -17,6 +17,7 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +123,7 @@ void gradient(zt_tbitmap* b, colour top, colour bottom)
 void save(zt_tbitmap* b, const std::string& name)
 {
     zt_bitmap_crunch(b, 5);
-    zt_bitmap_save(b, name.c_str());
+    tools_save(name.c_str(), [b](const char* file) { zt_bitmap_save(b, file); });
     zt_bitmap_free(b);
 }
 
@@ -196,18 +197,18 @@ void samplepictures()
             bool light = (x / 8 + y / 8) % 2 == 0;
             pixel(tiles, x, y, light ? colour{255 - x * 3, 160, 64 + x * 3} : colour{24, 48, 96}, light ? 255 : 128);
         }
-    zt_bitmap_savetga(tiles, "pictures/tiles.tga");
+    tools_save("pictures/tiles.tga", [tiles](const char* name) { zt_bitmap_savetga(tiles, name); });
     zt_bitmap_free(tiles);
     // Rings around the centre, in a palette of greens.
     zt_tbitmap* rings = palettepicture(48, {96, 255, 128}, [](int x, int y) {
         int d = (x - 24) * (x - 24) + (y - 24) * (y - 24);
         return d / 24 % 2 == 0 ? 255 - d / 8 : 40;
     });
-    zt_bitmap_savegif(rings, "pictures/rings.gif");
+    tools_save("pictures/rings.gif", [rings](const char* name) { zt_bitmap_savegif(rings, name); });
     zt_bitmap_free(rings);
     // Diagonal stripes in a palette of reds.
     zt_tbitmap* stripes = palettepicture(48, {255, 96, 64}, [](int x, int y) { return (x + y) % 12 < 6 ? 255 : 64; });
-    zt_bitmap_savepkr(stripes, "pictures/stripes.pkr");
+    tools_save("pictures/stripes.pkr", [stripes](const char* name) { zt_bitmap_savepkr(stripes, name); });
     zt_bitmap_free(stripes);
     // The font: characters 32 to 95 in cells of 6 x 8, 16 to a row, white on transparent.
     zt_tbitmap* font = zt_bitmap_create("font", 96, 32, 32);
@@ -225,8 +226,7 @@ int run(const std::vector<std::string>& args)
     const fs::path repository = tools_inputfolder(args[0]);
     tools_inputfolder((repository / "engine/platform").string());
     const fs::path skinfolder = tools_inputfolder((fs::path(args[1]) / "winbox").string());
-    const fs::path staging = fs::temp_directory_path() / "builtinpictures";
-    fs::remove_all(staging);
+    const fs::path staging = tools_tempfolder(fs::temp_directory_path() / "builtinpictures");
     fs::create_directories(staging / "wii");
     fs::create_directories(staging / "pictures");
     zt_plugin_install();
@@ -239,28 +239,29 @@ int run(const std::vector<std::string>& args)
     fs::copy(skinfolder, staging / "winbox", fs::copy_options::recursive);
     straps();
     samplepictures();
-    zt_filevirtual_createopen("quindral_filebuffer.dsk");
-    int failed = zt_filevirtual_createaddfile("splashscreen.pkd", "splashscreen.pkd");
     // Sorted, so that the archive's bytes do not depend on the folder's listing order.
     std::vector<std::string> skins;
     for (const fs::directory_entry& e : fs::directory_iterator(staging / "winbox"))
         skins.push_back("winbox/" + e.path().filename().string());
     std::sort(skins.begin(), skins.end());
-    for (const std::string& name : skins)
-        failed |= zt_filevirtual_createaddfile(name.c_str(), name.c_str());
-    zt_filevirtual_createclose();
+    int failed = 0;
+    const std::string archive = tools_capture("quindral_filebuffer.dsk", [&](const char* name) {
+        zt_filevirtual_createopen(name);
+        failed = zt_filevirtual_createaddfile("splashscreen.pkd", "splashscreen.pkd");
+        for (const std::string& skin : skins)
+            failed |= zt_filevirtual_createaddfile(skin.c_str(), skin.c_str());
+        zt_filevirtual_createclose();
+    });
     if (failed != 0)
         tools_fail("the archive could not be made", TOOLS_FILESTATUS);
-    fs::copy_file(staging / "quindral_filebuffer.dsk", repository / "engine/shell/quindral_filebuffer.dsk",
-                  fs::copy_options::overwrite_existing);
+    tools_writefile(repository / "engine/shell/quindral_filebuffer.dsk", archive.data(), archive.size());
     const std::pair<const char*, const char*> outputs[] = {{"wii", "samples/disc/wii"},
                                                            {"pictures", "samples/pictures"}};
     for (const auto& [folder, place] : outputs) {
         const fs::path target = tools_outputfolder(repository / place);
         for (const fs::directory_entry& e : fs::directory_iterator(staging / folder))
-            fs::copy_file(e.path(), target / e.path().filename(), fs::copy_options::overwrite_existing);
+            tools_copyfile(e.path(), target / e.path().filename());
     }
-    fs::remove_all(staging);
     return 0;
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/files/zt_field.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "tools/common/toolsave.hpp"
 
 void tools_bakecolours(zt_tscn3d* scene)
 {
@@ -20,9 +21,11 @@ void tools_bakecolours(zt_tscn3d* scene)
 void tools_savelevel(zt_tbase* base, const char* path)
 {
     zt_field_insertkey(zt_sys_getfield(), "importer_texturecompression", "rgb", "");
-    zt_base_save(base, path);
-    zt_base_free(base);
-    base = zt_base_load(path);
-    zt_base_save(base, path);
+    tools_save(path, [&base](const char* name) {
+        zt_base_save(base, name);
+        zt_base_free(base);
+        base = zt_base_load(name);
+        zt_base_save(base, name);
+    });
     zt_base_free(base);
 }

@@ -8,5 +8,6 @@ struct zt_tscn3d;
 // made with.
 void tools_bakecolours(zt_tscn3d* scene);
 
-// Saves the base under path as the engine shell saves a level it loaded, and frees it.
+// Saves the base under path as the engine shell saves a level it loaded, and frees it (a file
+// that cannot be written whole ends the tool, status 1).
 void tools_savelevel(zt_tbase* base, const char* path);

@@ -4,10 +4,17 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <new>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -15,6 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 // The tool being run, whose name starts the messages.
 const ttool* g_tool = nullptr;
+// The folders made by tools_tempfolder that the tool's end removes.
+std::vector<fs::path> g_tempfolders;
 
 // A dash before a digit or a point starts a negative number, which is an argument.
 bool isoption(const std::string& argument)
@@ -66,6 +75,9 @@ int tools_main(const ttool& tool, int argc, char** argv, int (*body)(const std::
         // wait for the click ends at once.
         std::fputs(zt_console_getfatalreport(), stderr);
         tools_fail("the engine stopped on a fatal report (its lines are above)", HOST_EXIT_PANIC);
+    } catch (const std::bad_alloc&) {
+        // The engine's memory beyond its heap, and the tool's own, come from the host.
+        tools_fail("not enough memory (the host has no more to give)", HOST_EXIT_PANIC);
     }
 }
 
@@ -117,4 +129,83 @@ void tools_writefile(const fs::path& path, const void* data, size_t size)
             return;
     }
     tools_fail("cannot write \"" + path.string() + "\": " + std::strerror(file.error), TOOLS_FILESTATUS);
+}
+
+void tools_copyfile(const fs::path& from, const fs::path& to)
+{
+    std::ifstream in(from, std::ios::binary);
+    std::string bytes;
+    if (in)
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in || in.bad())
+        tools_fail("cannot read \"" + from.string() + "\"", TOOLS_FILESTATUS);
+    tools_writefile(to, bytes.data(), bytes.size());
+}
+
+namespace {
+void removetempfolders()
+{
+    for (const fs::path& folder : g_tempfolders) {
+        std::error_code error;
+        fs::remove_all(folder, error);
+    }
+    g_tempfolders.clear();
+}
+
+// A folder of tools_tempfolder that the tool's end leaves where it is.
+void keepfolder(const fs::path& folder)
+{
+    g_tempfolders.erase(std::remove(g_tempfolders.begin(), g_tempfolders.end(), folder), g_tempfolders.end());
+}
+
+[[noreturn]] void cannotreplace(const fs::path& path, const std::error_code& error, const std::string& more = "")
+{
+    tools_fail("cannot put the folder \"" + path.string() + "\" in place: " + error.message() + more, TOOLS_FILESTATUS);
+}
+} // namespace
+
+fs::path tools_tempfolder(const fs::path& path)
+{
+    static bool registered = false;
+    // mkdir makes the folder only when nothing has its name: a name taken by anything is passed.
+    for (int n = 0;; n++) {
+        fs::path folder = path;
+        folder += (n == 0 ? "" : "." + std::to_string(n)) + ".tmp";
+        if (::mkdir(folder.c_str(), 0777) == 0) {
+            if (!registered)
+                std::atexit(removetempfolders);
+            registered = true;
+            g_tempfolders.push_back(folder);
+            return folder;
+        }
+        if (errno != EEXIST)
+            tools_fail("cannot make the folder \"" + folder.string() + "\": " + std::strerror(errno), TOOLS_FILESTATUS);
+    }
+}
+
+void tools_replacefolder(const fs::path& temporary, const fs::path& path)
+{
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(path, error))) {
+        fs::rename(temporary, path, error);
+        if (error)
+            cannotreplace(path, error);
+        keepfolder(temporary);
+        return;
+    }
+    // A folder is renamed over an empty folder only: the old one goes to a new one of our own,
+    // which from then on holds it and is not removed until the new folder stands in its place.
+    const fs::path aside = tools_tempfolder(path);
+    fs::rename(path, aside, error);
+    if (error)
+        cannotreplace(path, error);
+    keepfolder(aside);
+    fs::rename(temporary, path, error);
+    if (error) {
+        std::error_code back;
+        fs::rename(aside, path, back);
+        cannotreplace(path, error, back ? " (the old folder is kept as \"" + aside.string() + "\")" : "");
+    }
+    keepfolder(temporary);
+    fs::remove_all(aside, error);
 }

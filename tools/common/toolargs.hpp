@@ -2,8 +2,9 @@
 // usage and what it does; an unknown option, a wrong number of arguments or a missing input is
 // refused with a message and status 2; a file or folder it cannot read or write, with a message
 // and status 1; the engine's fatal report (not enough memory, a damaged heap, a failed
-// assertion) ends it at once, the report on the error output, with status 70. No filesystem
-// error ends a generator with a signal.
+// assertion) ends it at once, the report on the error output, with status 70, and so does the
+// host's memory running out. No filesystem error ends a generator with a signal, and no run
+// removes a file or folder that it did not make.
 #pragma once
 #include <cstddef>
 #include <filesystem>
@@ -28,7 +29,8 @@ struct ttool
 // Runs the tool: answers "--help" (status 0), refuses an unknown option or a wrong number of
 // arguments (status 2), then answers what the body answers for the arguments. A filesystem error
 // that escapes the body ends the tool with its message and status 1; the wait for the click on
-// a fatal report, with the report and status 70.
+// a fatal report, with the report and status 70; the host's memory running out (std::bad_alloc),
+// with "not enough memory" and status 70.
 int tools_main(const ttool& tool, int argc, char** argv, int (*body)(const std::vector<std::string>& args));
 
 // Ends the tool with "name: message" on the error output and the status.
@@ -41,5 +43,19 @@ std::filesystem::path tools_inputfile(const std::string& path);
 std::filesystem::path tools_inputfolder(const std::string& path);
 // An output folder, made when missing (status 1 when it cannot be made or is not a folder).
 std::filesystem::path tools_outputfolder(const std::filesystem::path& path);
-// Writes the bytes as the file (status 1 when it cannot be written whole).
+// Writes the bytes as the file, under a temporary name beside it that takes the file's name once
+// written and closed (status 1 when it cannot be written whole: the old file stays as it was).
 void tools_writefile(const std::filesystem::path& path, const void* data, size_t size);
+// Copies the file from to the file to, written as tools_writefile writes (status 1 when from
+// cannot be read or to cannot be written whole).
+void tools_copyfile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// A new folder for the run's work beside path: path's name followed by ".tmp" (".1.tmp",
+// ".2.tmp"... when that name is taken by anything), made by this run, and removed with all it
+// holds when the tool ends, whatever its end, unless it has taken path's place by then
+// (status 1 when it cannot be made).
+std::filesystem::path tools_tempfolder(const std::filesystem::path& path);
+// Puts the folder made by tools_tempfolder in the place of path: an old folder path is first
+// moved aside (to a folder of tools_tempfolder) and removed only once the new one stands in its
+// place (status 1 when it cannot be done: path then stays as it was).
+void tools_replacefolder(const std::filesystem::path& temporary, const std::filesystem::path& path);

@@ -61,6 +61,7 @@
 #include "fuzz/common/zt_fuzzmemory.hpp"
 #include "tools/common/dspadpcm.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 
 #include <cmath>
 #include <cstring>
@@ -93,17 +94,6 @@ void require(bool condition, const std::string& what)
 void put(const char* target, const std::string& name, const std::string& bytes)
 {
     tools_writefile(tools_outputfolder(g_root / target) / name, bytes.data(), bytes.size());
-}
-
-// The bytes of the memory file name, which is then removed.
-std::string take(const char* name)
-{
-    void* data = nullptr;
-    int size = 0;
-    zt_filememory_getbuffer(name, &data, &size);
-    std::string bytes(static_cast<const char*>(data), static_cast<size_t>(size));
-    zt_filememory_uninstall(name);
-    return bytes;
 }
 
 // A handle writing the new memory file name.
@@ -181,7 +171,7 @@ void chuncks()
         chunckbody(handle, sample(64, 0), method);
         zt_filechunck_close(handle);
         zt_file_close(handle);
-        put("zt_filechunck_fuzz", "method" + std::to_string(method), take("seed"));
+        put("zt_filechunck_fuzz", "method" + std::to_string(method), tools_takememory("seed"));
     }
 }
 
@@ -198,7 +188,7 @@ void stringarrays()
         zt_stringarray_savechunck(table, handle);
         zt_file_close(handle);
         zt_stringarray_free(table);
-        put("zt_stringarray_fuzz", "table" + std::to_string(n++), take("seed"));
+        put("zt_stringarray_fuzz", "table" + std::to_string(n++), tools_takememory("seed"));
     }
 }
 
@@ -231,8 +221,8 @@ void archives()
         zt_filevirtual_attach("archive.dsk", "game.elf");
         mountable("game.elf", -1);
         std::string name = method < 0 ? "plain" : "packed";
-        put("zt_filevirtual_fuzz", name, take("archive.dsk"));
-        put("zt_filevirtual_fuzz", name + "_attached", take("game.elf"));
+        put("zt_filevirtual_fuzz", name, tools_takememory("archive.dsk"));
+        put("zt_filevirtual_fuzz", name + "_attached", tools_takememory("game.elf"));
     }
     zt_filememory_uninstall("one.txt");
     zt_filememory_uninstall("two.bin");
@@ -258,12 +248,12 @@ void fields()
     zt_tfield* back = zt_field_load("field.fld");
     require(back != nullptr, "field load");
     zt_field_free(back);
-    put("zt_field_fiel_fuzz", "options", take("field.fld"));
+    put("zt_field_fiel_fuzz", "options", tools_takememory("field.fld"));
 
     zt_ttexteditor* document = zt_field_exporttotexteditor(field);
     zt_filememory_directcreate("options.cfg");
     zt_winbox_texteditorsavetxt(document, "options.cfg");
-    put("zt_field_text_fuzz", "exported", take("options.cfg"));
+    put("zt_field_text_fuzz", "exported", tools_takememory("options.cfg"));
     zt_winbox_texteditorfree(document);
     zt_field_free(field);
     put("zt_field_text_fuzz", "quoted",
@@ -299,7 +289,7 @@ void packfiles()
         zt_filememory_directcreate("seed.pak");
         require(zt_packfile_save("seed.pak", "member.txt", data.data(), method, static_cast<int>(data.size())) == 0,
                 "package save");
-        put("zt_packfile_fuzz", "method" + std::to_string(method), take("seed.pak"));
+        put("zt_packfile_fuzz", "method" + std::to_string(method), tools_takememory("seed.pak"));
     }
 }
 
@@ -314,10 +304,10 @@ void documents()
     zt_ttexteditor* back = zt_winbox_texteditorload("document.etx");
     require(back != nullptr, "document load");
     zt_winbox_texteditorfree(back);
-    put("zt_texteditor_etxt_fuzz", "document", take("document.etx"));
+    put("zt_texteditor_etxt_fuzz", "document", tools_takememory("document.etx"));
     zt_filememory_directcreate("document.txt");
     zt_winbox_texteditorsavetxt(document, "document.txt");
-    put("zt_texteditor_txt_fuzz", "document", take("document.txt"));
+    put("zt_texteditor_txt_fuzz", "document", tools_takememory("document.txt"));
     zt_winbox_texteditorfree(document);
     put("zt_texteditor_txt_fuzz", "mixed", "unix\nwindows\r\nold mac\rtabs\tand trailing spaces   \n\n");
 }
@@ -380,12 +370,12 @@ void scripts()
     zt_vek_freeall();
     require(zt_vek_load("seed.vex") != nullptr, "script load");
     zt_vek_freeall();
-    std::string bytes = take("seed.vex");
+    std::string bytes = tools_takememory("seed.vex");
     put("zt_vekfile_fuzz", "class", bytes);
     zt_filememory_directcreate("seed.vez");
     require(zt_packfile_save("seed.vez", "seed.vex", bytes.data(), 3, static_cast<int>(bytes.size())) == 0,
             "script package");
-    put("zt_vekfile_fuzz", "package", take("seed.vez"));
+    put("zt_vekfile_fuzz", "package", tools_takememory("seed.vez"));
 }
 // Event files of the host's scripted input: every device and event, lines out of frame order,
 // comments, and one line that is refused.
@@ -483,7 +473,7 @@ void fonts()
         require(back != nullptr, "font picture does not load");
         zt_bitmap_free(back);
         put("zt_font_fuzz", "font" + std::to_string(n++),
-            std::string(reinterpret_cast<const char*>(f.parameters), 8) + take("seed.pkd"));
+            std::string(reinterpret_cast<const char*>(f.parameters), 8) + tools_takememory("seed.pkd"));
     }
 }
 
@@ -512,7 +502,7 @@ void texturecache(const char* seed, int bits, const int (&masks)[ZT_MATERIAL3D_S
     zt_tbitmap* back = zt_bitmap_loadtxc("seed.txc");
     require(back != nullptr, std::string("texture cache file does not load: ") + seed);
     zt_bitmap_free(back);
-    put("zt_txc_fuzz", seed, take("seed.txc"));
+    put("zt_txc_fuzz", seed, tools_takememory("seed.txc"));
 }
 
 void oldtexturecache()
@@ -533,7 +523,7 @@ void oldtexturecache()
     zt_tbitmap* back = zt_material3d_loadtxc("seed.txc", 6, 8);
     require(back != nullptr, "old texture cache file does not load");
     zt_bitmap_free(back);
-    put("zt_txc_fuzz", "version6000", take("seed.txc"));
+    put("zt_txc_fuzz", "version6000", tools_takememory("seed.txc"));
 }
 
 void texturecaches()
@@ -747,7 +737,7 @@ void headers()
         zt_vek_freeall();
         require(zt_vek_loadprecompiledheader("seed.vph") == 1, "header load");
         compiles("");
-        put("zt_vekheader_fuzz", seed.name, take("seed.vph"));
+        put("zt_vekheader_fuzz", seed.name, tools_takememory("seed.vph"));
     }
 }
 } // namespace
@@ -775,7 +765,7 @@ void sounds()
             int handle = create("seed.snd");
             zt_sound_savechunck(s, handle);
             zt_file_close(handle);
-            const std::string file = take("seed.snd");
+            const std::string file = tools_takememory("seed.snd");
             const std::string name = "level" + std::to_string(level) + (stereo ? "_stereo" : "_mono");
             put("zt_sound_soun_fuzz", name, file);
             const size_t vers = file.find("VERS");
@@ -858,7 +848,7 @@ void videos()
         put("zt_videostream_vid_fuzz",
             "method" + std::to_string(f.method) + "_fps" + std::to_string(f.fps) + "_sound" +
                 std::to_string(f.frequency),
-            take("seed.vid"));
+            tools_takememory("seed.vid"));
     }
 }
 
@@ -920,7 +910,7 @@ void graphs()
         const int handle = create("seed.path");
         zt_pathfind_savechunck(g, handle);
         zt_file_close(handle);
-        const std::string bytes = take("seed.path");
+        const std::string bytes = tools_takememory("seed.path");
         zt_filememory_directinstall("seed.path", bytes.data(), int(bytes.size()));
         zt_tpathfind* loaded = zt_pathfind_load("seed.path");
         zt_filememory_uninstall("seed.path");
@@ -960,7 +950,7 @@ void graphs()
     zt_filechunck_close(handle);
     zt_filechunck_close(handle);
     zt_file_close(handle);
-    put("zt_pathfind_path_fuzz", "version256", take("seed.path"));
+    put("zt_pathfind_path_fuzz", "version256", tools_takememory("seed.path"));
 }
 
 // Diagram graphs: one with a picture, a reference, linked nodes, a node field holding a graph
@@ -973,7 +963,7 @@ void grapheditors()
         zt_tgrapheditor* loaded = zt_grapheditor_load("seed.grp");
         require(loaded != nullptr, std::string("grapheditor seed ") + name);
         zt_grapheditor_free(loaded);
-        put("zt_grapheditor_grph_fuzz", name, take("seed.grp"));
+        put("zt_grapheditor_grph_fuzz", name, tools_takememory("seed.grp"));
     };
     zt_tgrapheditor* graph = zt_grapheditor_new();
     zt_grapheditor_setname(graph, "plan");
@@ -1017,7 +1007,7 @@ void grapheditors()
     zt_filechunck_close(handle);
     zt_filechunck_close(handle);
     zt_file_close(handle);
-    put("zt_grapheditor_grph_fuzz", "version6226", take("seed.grp"));
+    put("zt_grapheditor_grph_fuzz", "version6226", tools_takememory("seed.grp"));
 }
 
 // Octrees as meshes and worlds store them: a built one with excludes, an empty chunk, and the
@@ -1030,12 +1020,12 @@ void octrees()
     zt_octree_savechunck(octree, handle);
     zt_file_close(handle);
     zt_octree_free(octree);
-    const std::string built = take("seed.otr");
+    const std::string built = tools_takememory("seed.otr");
     put("zt_octree_otre_fuzz", "grid", built);
     handle = create("seed.otr");
     zt_octree_savechunck(nullptr, handle);
     zt_file_close(handle);
-    put("zt_octree_otre_fuzz", "empty", take("seed.otr"));
+    put("zt_octree_otre_fuzz", "empty", tools_takememory("seed.otr"));
     handle = create("seed.otr");
     zt_filechunck_openwrite(handle, "OTRE");
     zt_filechunck_writeintchunck(handle, "VERS", 6000);
@@ -1064,7 +1054,7 @@ void octrees()
     zt_file_close(handle);
     require(old != nullptr, "old octree load");
     zt_octree_free(old);
-    put("zt_octree_otre_fuzz", "version6000", take("seed.otr"));
+    put("zt_octree_otre_fuzz", "version6000", tools_takememory("seed.otr"));
 }
 
 // The path in the memory file name, freed; false when it does not load.
@@ -1106,7 +1096,7 @@ void paths()
         zt_path_savechunck(seed.path, handle);
         zt_file_close(handle);
         require(pathloads("seed.pt3d"), std::string("path seed ") + seed.name);
-        put("zt_path_pt3d_fuzz", seed.name, take("seed.pt3d"));
+        put("zt_path_pt3d_fuzz", seed.name, tools_takememory("seed.pt3d"));
     }
     zt_sys_setfield(system);
     zt_field_free(field);
@@ -1126,7 +1116,7 @@ void paths()
     zt_filechunck_close(handle);
     zt_file_close(handle);
     require(pathloads("seed.pt3d"), "path seed version6245");
-    put("zt_path_pt3d_fuzz", "version6245", take("seed.pt3d"));
+    put("zt_path_pt3d_fuzz", "version6245", tools_takememory("seed.pt3d"));
 }
 
 bool eventboxloads(const char* name)
@@ -1166,7 +1156,7 @@ void eventboxes()
         zt_eventbox_savechunck(seed.box, handle);
         zt_file_close(handle);
         require(eventboxloads("seed.evtb"), std::string("event box seed ") + seed.name);
-        put("zt_eventbox_evtb_fuzz", seed.name, take("seed.evtb"));
+        put("zt_eventbox_evtb_fuzz", seed.name, tools_takememory("seed.evtb"));
     }
     zt_eventbox_free(round);
     zt_eventbox_free(solid);
@@ -1185,7 +1175,7 @@ void eventboxes()
     zt_filechunck_close(handle);
     zt_file_close(handle);
     require(eventboxloads("seed.evtb"), "event box seed version5713");
-    put("zt_eventbox_evtb_fuzz", "version5713", take("seed.evtb"));
+    put("zt_eventbox_evtb_fuzz", "version5713", tools_takememory("seed.evtb"));
 }
 
 // The light in the memory file name, freed; false when it does not load.
@@ -1219,7 +1209,7 @@ void lights()
         zt_light_savechunck(record, handle);
         zt_file_close(handle);
         require(lightloads("seed.lig"), std::string("light seed ") + name);
-        put("zt_light_ligh_fuzz", name, take("seed.lig"));
+        put("zt_light_ligh_fuzz", name, tools_takememory("seed.lig"));
     }
     zt_light_free(bare);
     zt_light_free(light);
@@ -1234,7 +1224,7 @@ void lights()
     zt_filechunck_close(handle);
     zt_file_close(handle);
     require(lightloads("seed.lig"), "light seed version6000");
-    put("zt_light_ligh_fuzz", "version6000", take("seed.lig"));
+    put("zt_light_ligh_fuzz", "version6000", tools_takememory("seed.lig"));
 }
 
 // A scene with a material (a picture and its settings), a triangle mesh with normals, keys, morph
@@ -1343,7 +1333,7 @@ void scenes()
         zt_file_close(handle);
         require(loaded != nullptr && zt_geom_getnbmesh(loaded->geom) == zt_geom_getnbmesh(scene->geom), "scene load");
         zt_scn3d_free(loaded);
-        put("zt_scn3d_scen_fuzz", name, take("seed.scn"));
+        put("zt_scn3d_scen_fuzz", name, tools_takememory("seed.scn"));
     };
     for (int pack : {0, 5})
         seed(pack, "pack" + std::to_string(pack));
@@ -1363,11 +1353,11 @@ void scenes()
     zt_file_close(handle);
     require(old != nullptr && old->obj3d[0].face[0].render[0] == 25, "old scene load");
     zt_scn3d_free(old);
-    put("zt_scn3d_scen_fuzz", "version5500", take("seed.scn"));
+    put("zt_scn3d_scen_fuzz", "version5500", tools_takememory("seed.scn"));
     handle = create("seed.scn");
     zt_scn3d_savechunck(nullptr, handle);
     zt_file_close(handle);
-    put("zt_scn3d_scen_fuzz", "empty", take("seed.scn"));
+    put("zt_scn3d_scen_fuzz", "empty", tools_takememory("seed.scn"));
 }
 
 // Material files: pictures of 16 and 8 bits with their settings, a material without PMAT, one
@@ -1381,7 +1371,7 @@ void materials()
         zt_tmaterial3d* back = zt_material3d_load("seed.mat");
         require((back != nullptr) == loads, "material load");
         zt_material3d_free(back);
-        put("zt_material3d_mate_fuzz", name, take("seed.mat"));
+        put("zt_material3d_mate_fuzz", name, tools_takememory("seed.mat"));
     };
     const auto material = [](int bits) {
         zt_tmaterial3d* m = zt_material3d_new();
@@ -1456,7 +1446,7 @@ void geoms()
         const int handle = create("seed.geo");
         write(handle);
         zt_file_close(handle);
-        put("zt_geom_geom_fuzz", name, take("seed.geo"));
+        put("zt_geom_geom_fuzz", name, tools_takememory("seed.geo"));
     };
     const std::pair<const char*, int> modes[] = {
         {"triangle", ZT_GEOM_TRIANGLE}, {"fan", ZT_GEOM_FAN}, {"strip", ZT_GEOM_STRIP}, {"fanstrip", ZT_GEOM_FANSTRIP}};
@@ -1537,19 +1527,19 @@ void skins()
     zt_skin_savechunck(skin, handle);
     zt_file_close(handle);
     require(skin->scn3d[2] != nullptr && zt_skin_getnbweld(skin, 0) == 1 && skin->nbanim == 1, "skin made");
-    put("zt_skin_skin_fuzz", "levels", take("seed.skn"));
+    put("zt_skin_skin_fuzz", "levels", tools_takememory("seed.skn"));
     zt_skin_free(world, skin);
     zt_world3d_free(world);
     zt_sys_setfield(nullptr);
     zt_field_free(settings);
     oldskin("SKIN", 2000);
-    put("zt_skin_skin_fuzz", "version2000", take("seed.skn"));
+    put("zt_skin_skin_fuzz", "version2000", tools_takememory("seed.skn"));
     oldskin("WMDL", 5640);
-    put("zt_skin_skin_fuzz", "wmdl5640", take("seed.skn"));
+    put("zt_skin_skin_fuzz", "wmdl5640", tools_takememory("seed.skn"));
     handle = create("seed.skn");
     zt_skin_savechunck(nullptr, handle);
     zt_file_close(handle);
-    put("zt_skin_skin_fuzz", "empty", take("seed.skn"));
+    put("zt_skin_skin_fuzz", "empty", tools_takememory("seed.skn"));
 }
 
 void voices()
@@ -1618,7 +1608,7 @@ void worlds()
         zt_tworld3d* loaded = loadworld("seed.wld");
         require(loaded != nullptr && loaded->nbsector == sectors, "world load");
         zt_world3d_free(loaded);
-        put("zt_world3d_wrld_fuzz", name, take("seed.wld"));
+        put("zt_world3d_wrld_fuzz", name, tools_takememory("seed.wld"));
     };
     seed(world, "rooms", 2);
     seed(zt_world3d_new("bare"), "bare", 0);
@@ -1651,7 +1641,7 @@ void worlds()
     require(old != nullptr && zt_world3d_getnboccluder(old, 0) == 1 && old->sector[0].octree.nbnode > 0,
             "old world load");
     zt_world3d_free(old);
-    put("zt_world3d_wrld_fuzz", "version0", take("seed.wld"));
+    put("zt_world3d_wrld_fuzz", "version0", tools_takememory("seed.wld"));
     zt_sys_setfield(nullptr);
     zt_field_free(settings);
 }
@@ -1679,7 +1669,7 @@ void bases()
         zt_tbase* loaded = zt_base_load("seed.wld");
         require(loaded != nullptr && zt_base_getnbactor(loaded) == actors, "base load");
         zt_base_free(loaded);
-        put("zt_base_base_fuzz", name, take("seed.wld"));
+        put("zt_base_base_fuzz", name, tools_takememory("seed.wld"));
     };
     zt_tbase* base = zt_base_new();
     zt_base_setname(base, "seed");
@@ -1732,7 +1722,7 @@ void bases()
     zt_tbase* old = zt_base_load("seed.wld");
     require(old != nullptr && zt_base_getnbmodel(old) == 1 && zt_base_getnbactor(old) == 1, "old base load");
     zt_base_free(old);
-    put("zt_base_base_fuzz", "version5000", take("seed.wld"));
+    put("zt_base_base_fuzz", "version5000", tools_takememory("seed.wld"));
 }
 
 // Model files: a model with a skin, a group animation and a field; a model without skin or
@@ -1768,7 +1758,7 @@ void models()
     int handle = create("seed.mdl");
     zt_model_savechunck(&model, handle);
     zt_file_close(handle);
-    put("zt_model_mdel_fuzz", "skinned", take("seed.mdl"));
+    put("zt_model_mdel_fuzz", "skinned", tools_takememory("seed.mdl"));
     zt_model_freegroupanim(&model);
     zt_skin_free(world, model.skin);
     zt_field_free(model.field);
@@ -1781,7 +1771,7 @@ void models()
     handle = create("seed.mdl");
     zt_model_savechunck(&plain, handle);
     zt_file_close(handle);
-    put("zt_model_mdel_fuzz", "plain", take("seed.mdl"));
+    put("zt_model_mdel_fuzz", "plain", tools_takememory("seed.mdl"));
 
     handle = create("seed.mdl");
     char name[ZT_STR_SIZE] = "old";
@@ -1803,7 +1793,7 @@ void models()
     zt_filechunck_close(handle);
     zt_filechunck_close(handle);
     zt_file_close(handle);
-    put("zt_model_mdel_fuzz", "version6226", take("seed.mdl"));
+    put("zt_model_mdel_fuzz", "version6226", tools_takememory("seed.mdl"));
 }
 
 // Ground generator files: every picture with both options, the height map alone, and none.
@@ -1813,7 +1803,7 @@ void grounds()
         const int handle = create("seed.gnd");
         zt_groundgenerator_savechunck(handle);
         zt_file_close(handle);
-        const std::string bytes = take("seed.gnd");
+        const std::string bytes = tools_takememory("seed.gnd");
         put("zt_groundgenerator_grnd_fuzz", name, bytes);
     };
     zt_groundgenerator_install();
@@ -1882,7 +1872,7 @@ void oldwbuilder(int version)
     zt_filechunck_close(handle);
     zt_file_close(handle);
     put("zt_wbuilder_wbui_fuzz", version > 0 ? "version" + std::to_string(version) : std::string("noversion"),
-        take("seed.wbr"));
+        tools_takememory("seed.wbr"));
 }
 
 // World builder files: an empty record; a 2 x 2 grid with a picture, a scene, an instance and a
@@ -1893,7 +1883,7 @@ void wbuilders()
         const int handle = create("seed.wbr");
         zt_wbuilder_savechunck(handle);
         zt_file_close(handle);
-        put("zt_wbuilder_wbui_fuzz", name, take("seed.wbr"));
+        put("zt_wbuilder_wbui_fuzz", name, tools_takememory("seed.wbr"));
     };
     zt_wbuilder_install();
     seed("empty");
@@ -1937,7 +1927,7 @@ void projects()
     const auto seed = [](const char* name) {
         zt_filememory_directcreate("seed.prj");
         require(zt_baseed_saveproject("seed.prj") == 0, "project save");
-        put("zt_baseed_prjt_fuzz", name, take("seed.prj"));
+        put("zt_baseed_prjt_fuzz", name, tools_takememory("seed.prj"));
     };
     zt_wbuilder_install();
     seed("empty");
@@ -1985,7 +1975,7 @@ void projects()
     zt_filechunck_close(handle);
     zt_filechunck_close(handle);
     zt_file_close(handle);
-    put("zt_baseed_prjt_fuzz", "version6226", take("seed.prj"));
+    put("zt_baseed_prjt_fuzz", "version6226", tools_takememory("seed.prj"));
     zt_wbuilder_uninstall();
 }
 
@@ -2021,7 +2011,7 @@ void leveltexts()
     zt_baseed_exportlevel();
     ptr_tbaseed.base = nullptr;
     zt_base_free(base);
-    put("zt_baseed_leveltext_fuzz", "base", take("seed.cfg"));
+    put("zt_baseed_leveltext_fuzz", "base", tools_takememory("seed.cfg"));
     put("zt_baseed_leveltext_fuzz", "blocks",
         "# comment\n\nbeginmodel(\"m\")\nbeginactor(\"ignored\")\nbeginmodelfield(\"f\")\n"
         "field(\"k\",\"v\",\"c\",1,2,3,4,5)\nendmodel\nendmodelfield\nendmodel\nbeginactor(\"a\")\n"
@@ -2071,7 +2061,7 @@ void sampleplan()
     zt_filememory_directcreate("plan.grp");
     zt_grapheditor_save(plan, "plan.grp");
     zt_grapheditor_free(plan);
-    put("zt_grapheditor_grph_fuzz", "sample_plan", take("plan.grp"));
+    put("zt_grapheditor_grph_fuzz", "sample_plan", tools_takememory("plan.grp"));
 }
 
 // A picture the ground sample makes: saved under its file name and loaded back, as the sample
@@ -2108,7 +2098,7 @@ void sampleground()
     zt_file_close(handle);
     zt_groundgenerator_free();
     zt_groundgenerator_uninstall();
-    put("zt_groundgenerator_grnd_fuzz", "sample_ground", take("ground.gnd"));
+    put("zt_groundgenerator_grnd_fuzz", "sample_ground", tools_takememory("ground.gnd"));
 }
 
 // The editor sample's world builder file (samples/editor/demo.wbr), loaded and saved again.
@@ -2120,7 +2110,7 @@ void sampleworldbuilder()
     zt_filememory_directcreate("saved.wbr");
     zt_wbuilder_save("saved.wbr");
     zt_wbuilder_uninstall();
-    put("zt_wbuilder_wbui_fuzz", "sample_demo", take("saved.wbr"));
+    put("zt_wbuilder_wbui_fuzz", "sample_demo", tools_takememory("saved.wbr"));
 }
 
 // The editor sample's project (samples/editor/demo.prj) loaded and saved again, and the texts
@@ -2135,7 +2125,7 @@ void sampleproject()
     require(zt_baseed_getnbbasic() > 0, "samples/editor/demo.prj does not load");
     zt_filememory_directcreate("saved.prj");
     require(zt_baseed_saveproject("saved.prj") == 0, "project save");
-    put("zt_baseed_prjt_fuzz", "sample_demo", take("saved.prj"));
+    put("zt_baseed_prjt_fuzz", "sample_demo", tools_takememory("saved.prj"));
     ptr_tbaseed.base = base;
     const std::string level = std::string(zt_base_getname(base)) + ".cfg";
     zt_filememory_directcreate(level.c_str());
@@ -2146,8 +2136,8 @@ void sampleproject()
     zt_base_free(base);
     zt_baseed_freeproject();
     zt_wbuilder_uninstall();
-    put("zt_baseed_leveltext_fuzz", "sample_demo", take(level.c_str()));
-    put("zt_baseed_leveltext_fuzz", "sample_project", take("project.cfg"));
+    put("zt_baseed_leveltext_fuzz", "sample_demo", tools_takememory(level.c_str()));
+    put("zt_baseed_leveltext_fuzz", "sample_project", tools_takememory("project.cfg"));
 }
 
 void samples(const std::filesystem::path& folder)

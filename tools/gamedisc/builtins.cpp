@@ -1,9 +1,6 @@
 #include "tools/gamedisc/builtins.hpp"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -11,13 +8,11 @@
 #include "engine/image/zt_bitmapcrunch.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmappkd.hpp"
-#include "engine/platform/wii/host/host_disc.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 #include "tools/gamedisc/glyphs.hpp"
 
 namespace {
-namespace fs = std::filesystem;
-
 constexpr int kFirstChar = 32;
 constexpr int kChars = 224;
 constexpr int kPerRow = 16;
@@ -38,28 +33,23 @@ struct tbuiltin
     std::string bytes;
 };
 
-std::string readfile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void white(zt_tbitmap* picture, int x, int y, int alpha)
 {
     zt_bitmap_drawpixel(picture, x, y, alpha, 255, 255, 255, 0, 255, 255, 255, 255);
 }
 
-// Packs the picture at crunch level 5 and saves it as a .pkd file of the staging disc.
-std::string savepicture(zt_tbitmap* picture, const fs::path& staging, const std::string& name)
+// The bytes of the picture packed at crunch level 5 as a .pkd file of that name.
+std::string savepicture(zt_tbitmap* picture, const std::string& name)
 {
     zt_bitmap_crunch(picture, 5);
-    zt_bitmap_save(picture, name.c_str());
+    const std::string bytes =
+        tools_capture(name.c_str(), [picture](const char* file) { zt_bitmap_save(picture, file); });
     zt_bitmap_free(picture);
-    return readfile(staging / name);
+    return bytes;
 }
 
 // A disc seen from above, grey with a white sector that turns an eighth of a turn a frame.
-std::string iconframe(int frame, const fs::path& staging)
+std::string iconframe(int frame)
 {
     const std::string name = "SpinningCD" + std::to_string(frame);
     zt_tbitmap* picture = zt_bitmap_create(name.c_str(), kIcon, kIcon, 32);
@@ -75,7 +65,7 @@ std::string iconframe(int frame, const fs::path& staging)
             const int shade = a < float(M_PI) / 4.0f ? 255 : 150;
             zt_bitmap_drawpixel(picture, x, y, disc ? 255 : 0, shade, shade, shade, 0, 255, 255, 255, 255);
         }
-    return savepicture(picture, staging, name + ".pkd");
+    return savepicture(picture, name + ".pkd");
 }
 
 void writesource(const std::vector<tbuiltin>& files, const std::string& path)
@@ -116,16 +106,11 @@ zt_tbitmap* gamedisc_fontpicture(const char* name, const tglyphs& glyphs, int ce
 
 void gamedisc_builtins(const std::string& source, const tglyphs& glyphs)
 {
-    const fs::path staging = source + ".staging";
-    fs::remove_all(staging);
-    fs::create_directories(staging);
-    host_disc_setroot(staging.c_str());
     std::vector<tbuiltin> files;
     files.push_back({"GUI_Font_2D", savepicture(gamedisc_fontpicture("GUI_Font_2D", glyphs, kCell, kPixelHeight, true),
-                                                staging, "GUI_Font_2D.pkd")});
+                                                "GUI_Font_2D.pkd")});
     files.push_back({"config/Font/GUI_Font_2D.cfg", kFontDescription});
     for (int frame = 0; frame < kIconFrames; frame++)
-        files.push_back({"SpinningCD" + std::to_string(frame), iconframe(frame, staging)});
+        files.push_back({"SpinningCD" + std::to_string(frame), iconframe(frame)});
     writesource(files, source);
-    fs::remove_all(staging);
 }

@@ -14,6 +14,7 @@
 #include "engine/world/zt_world3d.hpp"
 #include "tools/common/levelfile.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 #include "tools/gamedisc/builtins.hpp"
 
 namespace {
@@ -36,7 +37,7 @@ void writemissingtxc(zt_tworld3d* world)
             continue;
         const std::string path = std::string("textures/") + picture->name + ".txc";
         if (zt_file_getsize(path.c_str()) <= 0)
-            zt_material3d_generatetxc(picture, path.c_str());
+            tools_save(path.c_str(), [picture](const char* name) { zt_material3d_generatetxc(picture, name); });
     }
 }
 } // namespace
@@ -59,7 +60,7 @@ void disc_writefield(const std::string& path, const tkeys& keys)
     for (const auto& [key, value] : keys)
         zt_field_insertkey(field, key.c_str(), value.c_str(), "");
     zt_ttexteditor* document = zt_field_exporttotexteditor(field);
-    zt_winbox_texteditorsavetxt(document, path.c_str());
+    tools_save(path.c_str(), [document](const char* name) { zt_winbox_texteditorsavetxt(document, name); });
     zt_winbox_texteditorfree(document);
     zt_field_free(field);
 }
@@ -67,13 +68,14 @@ void disc_writefield(const std::string& path, const tkeys& keys)
 void disc_savepkd(zt_tbitmap* picture, const std::string& path)
 {
     zt_bitmap_crunch(picture, 5);
-    zt_bitmap_save(picture, path.c_str());
+    tools_save(path.c_str(), [picture](const char* name) { zt_bitmap_save(picture, name); });
     zt_bitmap_free(picture);
 }
 
 void disc_savetxc(zt_tbitmap* picture)
 {
-    zt_bitmap_savetxc(picture, (std::string("textures/") + picture->name + ".txc").c_str());
+    tools_save((std::string("textures/") + picture->name + ".txc").c_str(),
+               [picture](const char* name) { zt_bitmap_savetxc(picture, name); });
     zt_bitmap_free(picture);
 }
 

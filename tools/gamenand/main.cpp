@@ -3,9 +3,9 @@
 //
 //   gamenand <disc folder> <internal memory folder>
 //
-// The game's application starts on the game's sample disc with its internal memory in the
-// folder (emptied first), which writes the save banner; the career's walkthrough is read from
-// the disc. Slot 0 stays empty. Slot 1's player plays her career through the profile's own
+// The game's application starts on the game's sample disc with its internal memory in a new
+// folder beside the one named, which writes the save banner; the career's walkthrough is read
+// from the disc. Slot 0 stays empty. Slot 1's player plays her career through the profile's own
 // operations, each scored session followed by the walkthrough's rules and a save as in the game:
 // rhythm lessons 1 and 2 and balance lesson 1 at platinum, balance lessons 2 to 5 at silver and
 // shows 1 to 5 at platinum, which brings her to chapter 6 with 60 discipline and 60 finesse
@@ -13,11 +13,15 @@
 // the start of the career) is opened as its rules open it, with the profile's next-level
 // operation. Every news the rules bring is taken as the world map takes it (its message shown,
 // its cutscene played), the story stands just before the park's cutscene (the cutscenes between
-// the first and it are not on the disc) and the training dress is on offer in the outfit shop. A
-// run whose player ends anywhere else, or that shows a developer message, fails and writes
-// nothing more.
+// the first and it are not on the disc) and the training dress is on offer in the outfit shop.
+// The new folder then takes the place of the one named. A run whose player ends anywhere else, or
+// that shows a developer message, fails and leaves the folder named as it was; so does a disc
+// folder without the game, and an internal-memory folder that is a file, is the disc folder, lies
+// in it or holds it, each refused before anything is made.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,13 +30,17 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "game/frontend/HSTanzeline.hpp"
+#include "game/frontend/Main.hpp"
 #include "game/progress/HSProfileManager.hpp"
 #include "game/progress/HSWalkthroughManager.hpp"
 #include "tools/common/toolargs.hpp"
 
 namespace {
+namespace fs = std::filesystem;
+
 constexpr int kHeap = 0x100000;
 constexpr int kPlayerSlot = 1;
 constexpr float kPlatinum = 90.0f;
@@ -51,28 +59,45 @@ const ttool kTool = {"gamenand",
                      2,
                      2};
 
-// The engine's console lines, shown when the run fails; the developer messages among them.
+// The engine's console lines, shown when the run fails, each once: the driver says a missing
+// file's line three times at each save (twice on the console, once in its message box), which
+// would repeat it hundreds of times in a career; the developer messages among them.
 std::string g_console;
+std::set<std::string> g_said;
 std::vector<std::string> g_messages;
 
 void keep(int stream, const char* text)
 {
-    g_console += text;
-    g_console += '\n';
+    if (g_said.insert(text).second) {
+        g_console += text;
+        g_console += '\n';
+    }
     if (stream == 2)
         g_messages.push_back(text);
 }
 
-[[noreturn]] void fail(const std::string& what)
+// A failure of the run, thrown through the game (from its frame observer too) to the run, which
+// takes the game down before it ends the tool.
+struct runfailed
 {
-    std::fputs(g_console.c_str(), stderr);
-    tools_fail(what, TOOLS_FILESTATUS);
+    std::string what;
+};
+
+[[noreturn]] void fail(const std::string& what) { throw runfailed{what}; }
+
+// A save that the internal memory refuses for good makes the game show the console's fatal error
+// screen until the console is switched off: its first frame ends the run.
+void fatalsavescreen(uint32_t)
+{
+    if (GameMainSaveFailed())
+        fail("the internal memory cannot be written: the game shows the console's fatal error screen");
 }
 
 // The platform, the engine and the game's application, as the game's entry starts them.
-void startgame(const std::filesystem::path& disc, const std::filesystem::path& nand)
+void startgame(const fs::path& disc, const fs::path& nand)
 {
     host_os_setsink(keep);
+    host_vi_setframeobserver(fatalsavescreen);
     host_disc_setroot(disc.c_str());
     host_nand_setroot(nand.c_str());
     zt_quindral_connect();
@@ -197,21 +222,62 @@ void check(HSProfile& player)
         fail("the game showed a developer message: " + g_messages.front());
 }
 
+// Whether one folder is the other or holds it.
+bool overlap(const fs::path& a, const fs::path& b)
+{
+    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    return x == a.end() || y == b.end();
+}
+
+// The disc folder, as the game's run takes it: one that holds no game is refused (status 2).
+fs::path discfolder(const std::string& argument)
+{
+    tools_inputfolder(argument);
+    const std::string problem = GameMainDiscProblem(argument);
+    if (!problem.empty())
+        tools_fail("the disc folder \"" + argument + "\" " + problem, TOOLS_USAGESTATUS);
+    return fs::canonical(argument);
+}
+
+// The internal-memory folder that the run replaces whole, a symbolic link followed to the folder
+// it names: a file is refused (status 1), and so is the disc folder, a folder inside it or one
+// that holds it, whatever their spelling (status 2).
+fs::path nandfolder(const std::string& argument, const fs::path& disc)
+{
+    fs::path nand = fs::weakly_canonical(fs::absolute(argument));
+    if (!nand.has_filename())
+        nand = nand.parent_path();
+    std::error_code error;
+    if (fs::exists(nand, error) && !fs::is_directory(nand, error))
+        tools_fail("cannot write into \"" + argument + "\": it is not a folder", TOOLS_FILESTATUS);
+    if (overlap(nand, disc))
+        tools_fail("the internal memory folder \"" + argument +
+                       "\" is the disc folder, lies in it or holds it: it is replaced whole",
+                   TOOLS_USAGESTATUS);
+    return nand;
+}
+
 int run(const std::vector<std::string>& args)
 {
-    const std::filesystem::path disc = std::filesystem::absolute(tools_inputfolder(args[0]));
-    const std::filesystem::path nand = std::filesystem::absolute(args[1]);
-    std::filesystem::remove_all(nand);
-    tools_outputfolder(nand);
-    startgame(disc, nand);
-    HSProfileManager* profiles = zt_singleton<HSProfileManager>::getinstance();
-    profiles->SetCurrentProfile(kPlayerSlot);
-    HSProfile& player = *profiles->GetCurrentProfile();
-    player.SetName("Odette");
-    playcareer(player);
-    check(player);
-    profiles->SaveAllProfiles();
+    const fs::path disc = discfolder(args[0]);
+    const fs::path nand = nandfolder(args[1], disc);
+    const fs::path made = tools_tempfolder(tools_outputfolder(nand.parent_path()) / nand.filename());
+    startgame(disc, made);
+    try {
+        HSProfileManager* profiles = zt_singleton<HSProfileManager>::getinstance();
+        profiles->SetCurrentProfile(kPlayerSlot);
+        HSProfile& player = *profiles->GetCurrentProfile();
+        player.SetName("Odette");
+        playcareer(player);
+        check(player);
+        profiles->SaveAllProfiles();
+    } catch (const runfailed& failure) {
+        stopgame();
+        std::fputs(g_console.c_str(), stderr);
+        tools_fail(failure.what, TOOLS_FILESTATUS);
+    }
     stopgame();
+    tools_replacefolder(made, nand);
     return 0;
 }
 } // namespace

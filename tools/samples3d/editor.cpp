@@ -32,6 +32,8 @@
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "tools/common/levelfile.hpp"
+#include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 
 namespace {
 
@@ -57,12 +59,10 @@ std::string readbytes(const std::filesystem::path& file)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The file at name (on the disc) equals the one at check, which is then removed.
-bool samefile(const char* name, const char* check)
+// The file at name (on the disc) holds the bytes again, written from what was read of it.
+bool samefile(const char* name, const std::string& again)
 {
-    const std::filesystem::path root = host_disc_getroot();
-    const bool same = readbytes(root / name) == readbytes(root / check) && !readbytes(root / name).empty();
-    std::filesystem::remove(root / check);
+    const bool same = readbytes(std::filesystem::path(host_disc_getroot()) / name) == again && !again.empty();
     if (!same)
         std::fprintf(stderr, "samples3d: %s does not read back as written\n", name);
     return same;
@@ -93,15 +93,16 @@ bool writemarkers()
     marker(scene, "pathfind-markers-far", 0.0f, 0.0f, -350.0f, 40.0f, 0, 0, 255);
     zt_scn3d_createbox(scene, "eventbox_stage", 0, 7, 255, 255, 255, 0, 0.0f, -40.0f, -420.0f, 80.0f, 40.0f, 60.0f);
     zt_scn3d_check(scene);
-    zt_scn3d_save(scene, "editor/markers.scn");
+    tools_save("editor/markers.scn", [scene](const char* name) { zt_scn3d_save(scene, name); });
     zt_scn3d_free(scene);
     zt_tscn3d* read = zt_scn3d_load("editor/markers.scn");
     const bool ok = read != nullptr && zt_scn3d_getnbobj3d(read) == 8;
+    std::string again;
     if (read != nullptr) {
-        zt_scn3d_save(read, "editor/markers.check");
+        again = tools_capture("editor/markers.check", [read](const char* name) { zt_scn3d_save(read, name); });
         zt_scn3d_free(read);
     }
-    return ok && samefile("editor/markers.scn", "editor/markers.check");
+    return ok && samefile("editor/markers.scn", again);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -168,14 +169,14 @@ bool writewbuilder()
     zt_light_setfirstpos(&torch, 512.0f, -128.0f, 512.0f);
     zt_light_setradius(&torch, 600.0f);
     zt_light_setcolor(&torch, 255, 210, 150);
-    zt_wbuilder_save("editor/demo.wbr");
+    tools_save("editor/demo.wbr", zt_wbuilder_save);
     zt_wbuilder_free();
     zt_wbuilder_load("editor/demo.wbr");
     const bool read = ptr_twbuilder.gridx == kGrid && ptr_twbuilder.nbbitmap == 2 && ptr_twbuilder.nbmodel == 1 &&
                       zt_wbuilder_getnbinstance() == 1 && ptr_twbuilder.nblight == 1;
-    zt_wbuilder_save("editor/demo.wbr.check");
+    const std::string again = tools_capture("editor/demo.wbr.check", zt_wbuilder_save);
     zt_wbuilder_uninstall();
-    return read && samefile("editor/demo.wbr", "editor/demo.wbr.check");
+    return read && samefile("editor/demo.wbr", again);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -220,14 +221,16 @@ bool writeproject()
 {
     zt_baseed_install();
     insertproject();
-    const bool written = zt_baseed_saveproject("editor/demo.prj") == 0;
+    bool written = false;
+    tools_save("editor/demo.prj", [&written](const char* name) { written = zt_baseed_saveproject(name) == 0; });
     zt_baseed_freeproject();
     zt_baseed_loadproject(nullptr, "editor/demo.prj");
     const bool read = zt_baseed_getnbbasic() == 2 && zt_baseed_getnbfield() == 1 && zt_baseed_getnbgrapheditor() == 1;
-    zt_baseed_saveproject("editor/demo.prj.check");
+    const std::string again =
+        tools_capture("editor/demo.prj.check", [](const char* name) { zt_baseed_saveproject(name); });
     zt_baseed_freeproject();
     zt_baseed_uninstall();
-    return written && read && samefile("editor/demo.prj", "editor/demo.prj.check");
+    return written && read && samefile("editor/demo.prj", again);
 }
 
 // The levels sample's level under both of the editor's names; the base reads back whole.
@@ -235,8 +238,7 @@ bool writelevel()
 {
     const std::filesystem::path root = host_disc_getroot();
     for (const char* name : {"editor/demo_wii.wld", "editor/demo_wii.bse"})
-        std::filesystem::copy_file(root / "levels/demo_wii.wld", root / name,
-                                   std::filesystem::copy_options::overwrite_existing);
+        tools_copyfile(root / "levels/demo_wii.wld", root / name);
     zt_tbase* base = zt_base_load("editor/demo_wii.bse");
     const bool read = base != nullptr && zt_base_getnbactor(base) > 0;
     zt_base_free(base);

@@ -222,7 +222,8 @@ std::vector<std::string> classtexts(const char* text, int size)
 }
 
 // Compiles each class of levels/demo.vek into its own executable, links them into one, packs it
-// as a single-file package and hands the package to the base.
+// as a single-file package and hands the package to the base. The files between are memory
+// files: nothing of them reaches the disc.
 bool insertscripts(zt_tbase* base)
 {
     int size = 0;
@@ -233,21 +234,23 @@ bool insertscripts(zt_tbase* base)
     zt_mem_deallocdebug(source, kFile, __LINE__);
     zt_vektools_setflag(0);
     const char* linked = "levels/base.vex";
-    zt_file_kill(linked);
+    zt_filememory_directcreate(linked);
     for (size_t i = 0; i < pieces.size(); i++) {
         const std::string name = "levels/demo" + std::to_string(i);
         zt_filememory_directinstall((name + ".vek").c_str(), pieces[i].data(), static_cast<int>(pieces[i].size()));
         zt_vektools_includevek((name + ".vek").c_str());
+        zt_filememory_directcreate((name + ".vex").c_str());
         zt_vektools_compilevek((name + ".vex").c_str());
         zt_filememory_uninstall((name + ".vek").c_str());
         zt_vektools_linkvex(linked, (name + ".vex").c_str());
-        zt_file_kill((name + ".vex").c_str());
+        zt_filememory_uninstall((name + ".vex").c_str());
     }
     const char* packed = "levels/base.vez";
+    zt_filememory_directcreate(packed);
     const bool built = zt_vektools_getnberrorfound() == 0 && zt_vektools_packvez(packed, linked) == 0;
-    zt_file_kill(linked);
+    zt_filememory_uninstall(linked);
     char* blob = built ? readfile(packed, &size) : nullptr;
-    zt_file_kill(packed);
+    zt_filememory_uninstall(packed);
     if (blob == nullptr)
         return false;
     zt_base_setvez(base, size, blob);

@@ -29,6 +29,7 @@
 #include "engine/shell/zt_quindral.hpp"
 #include "tools/common/levelfile.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 #include "tools/samples3d/editor.hpp"
 #include "tools/samples3d/levels.hpp"
 #include "tools/samples3d/worlds.hpp"
@@ -280,7 +281,7 @@ int run(const std::vector<std::string>& args)
     zt_sys_setfield(settings);
     zt_sys_setpack(5);
     zt_tscn3d* scene = build();
-    zt_scn3d_save(scene, "scenes/demo.scn");
+    tools_save("scenes/demo.scn", [scene](const char* name) { zt_scn3d_save(scene, name); });
     zt_scn3d_free(scene);
     zt_tbitmap* font = zt_bitmap_loadall("pictures/font.pkd");
     if (font == nullptr)

@@ -12,10 +12,11 @@
 
 #include "tools/common/dancer.hpp"
 #include "tools/common/levelfile.hpp"
+#include "tools/common/toolsave.hpp"
 
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_field.hpp"
-#include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_filechunck.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
@@ -211,20 +212,17 @@ void samples3d_writeworlds(zt_tbitmap* font)
     // Sector octrees with cells of at least 32 units.
     zt_field_insertkey(zt_sys_getfield(), "quindral_octreedepth", "32", "");
     zt_tworld3d* world = buildworld(font);
-    zt_world3d_save(world, "worlds/hall.wld", nullptr);
+    tools_save("worlds/hall.wld", [world](const char* name) { zt_world3d_save(world, name, nullptr); });
     zt_tskin* skin = buildskin(world);
-    int file = -1;
-    zt_filereplace_open("worlds/dancer.skn", &file, false);
-    if (file >= 0) {
-        zt_skin_savechunck(skin, file);
-        zt_filereplace_close("worlds/dancer.skn", file);
-    }
+    tools_save("worlds/dancer.skn", [skin](const char* name) {
+        zt_filechunck_savefile(name, [skin](int file) { zt_skin_savechunck(skin, file); });
+    });
     zt_skin_free(world, skin);
     zt_world3d_free(world);
     zt_tpath* route = buildroute();
-    zt_path_save(route, "worlds/route.pt3d");
+    tools_save("worlds/route.pt3d", [route](const char* name) { zt_path_save(route, name); });
     zt_path_free(route);
     zt_tpathfind* graph = buildgraph();
-    zt_pathfind_save(graph, "worlds/hall.path");
+    tools_save("worlds/hall.path", [graph](const char* name) { zt_pathfind_save(graph, name); });
     zt_pathfind_free(graph);
 }

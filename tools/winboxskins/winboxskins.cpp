@@ -11,6 +11,7 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 
 #include <cstdio>
 #include <filesystem>
@@ -56,7 +57,7 @@ void bevel(zt_tbitmap* b, int x, int y, int w, int h, colour light, colour shado
 void save(zt_tbitmap* b, const char* name)
 {
     zt_bitmap_crunch(b, 2);
-    zt_bitmap_save(b, (std::string("winbox/") + name + ".pkd").c_str());
+    tools_save((std::string("winbox/") + name + ".pkd").c_str(), [b](const char* file) { zt_bitmap_save(b, file); });
     zt_bitmap_free(b);
 }
 

@@ -1,0 +1,33 @@
+#include "tools/common/toolsave.hpp"
+
+#include "engine/files/zt_filememory.hpp"
+#include "engine/platform/wii/host/host_disc.hpp"
+#include "tools/common/toolargs.hpp"
+
+#include <filesystem>
+
+std::string tools_takememory(const char* name)
+{
+    void* data = nullptr;
+    int size = 0;
+    zt_filememory_getbuffer(name, &data, &size);
+    std::string bytes = data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : "";
+    zt_filememory_uninstall(name);
+    return bytes;
+}
+
+std::string tools_capture(const char* name, const std::function<void(const char*)>& write)
+{
+    zt_filememory_directcreate(name);
+    write(name);
+    return tools_takememory(name);
+}
+
+void tools_save(const char* name, const std::function<void(const char*)>& write)
+{
+    const std::filesystem::path path = std::filesystem::path(host_disc_getroot()) / name;
+    const std::string bytes = tools_capture(name, write);
+    if (bytes.empty())
+        tools_fail("cannot write \"" + path.string() + "\": the engine's writer wrote nothing", TOOLS_FILESTATUS);
+    tools_writefile(path, bytes.data(), bytes.size());
+}
