@@ -12,15 +12,14 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/zt_peak.hpp"
 #include "bench/zt_ratio.hpp"
 #include "bench/zt_scn3dbench.hpp"
-#include "bench/zt_spawn.hpp"
 #include "engine/editors/converters/zt_converter3d.hpp"
 #include "engine/editors/sceneimporter/zt_importer3d.hpp"
 #include "engine/files/zt_filememory.hpp"
@@ -150,24 +149,8 @@ size_t installgrid(int64_t grid, int64_t flat, size_t* bytes)
     return mesh.index.size() / 3;
 }
 
-// The resident memory of this process in bytes, as /proc/self/status gives it under that key
-// (VmRSS: now; VmHWM: the most it has held).
-double resident(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    double kilobytes = -1;
-    while (status >> word)
-        if (word == key)
-            status >> kilobytes;
-    return kilobytes * 1024.0;
-}
-
-// The peak of one import of a grid, measured in this program started again by peakof with
-// "--peak GRID FLAT": how far the resident memory rises above where it stood before the import,
-// in bytes, on the standard output. The high-water mark is reset first, so that building the
-// grid's text does not count. A process of its own, since the memory an earlier import gave back
-// stays with the process, and the next import would grow into it unseen.
+// The peak of one import of a grid (see zt_peak.hpp), measured in this program started again
+// with "--peak GRID FLAT".
 int peakmain(const char* grid, const char* flat)
 {
     const int g = std::atoi(grid), f = std::atoi(flat);
@@ -177,20 +160,8 @@ int peakmain(const char* grid, const char* flat)
     }
     size_t bytes = 0;
     installgrid(g, f, &bytes);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const double before = resident("VmRSS:");
-    zt_scn3d_free(zt_converter3d_importobj(kName));
-    std::printf("%.0f\n", resident("VmHWM:") - before);
+    zt_peakprint([] { zt_scn3d_free(zt_converter3d_importobj(kName)); });
     return 0;
-}
-
-// The peak memory of one import of the benchmark's grid (see peakmain), or a negative number
-// when the measuring process did not run.
-double peakof(const benchmark::State& state)
-{
-    const zt_spawnrun run = zt_spawn(
-        {"/proc/self/exe", "--peak", std::to_string(state.range(0)), std::to_string(state.range(1))}, nullptr, true);
-    return run.ok ? std::atof(run.output.c_str()) : -1;
 }
 
 void engine_importgrid(benchmark::State& state)
@@ -201,7 +172,7 @@ void engine_importgrid(benchmark::State& state)
     importall(state);
     zt_filememory_uninstall(kName);
     count(state, bytes, triangles);
-    const double peak = peakof(state);
+    const double peak = zt_peakof({std::to_string(state.range(0)), std::to_string(state.range(1))});
     if (peak < 0) {
         state.SkipWithError("the peak memory was not measured");
         return;

@@ -152,6 +152,9 @@ void zt_obj3d_sortface(zt_tobj3d* obj);
 void zt_obj3d_weld(zt_tobj3d* obj);
 // Moves every point of the other mesh lying close to a point of this one onto it.
 void zt_obj3d_snapobj3d(zt_tobj3d* obj, zt_tobj3d* other);
+// Snaps the objects of an array onto each other: zt_obj3d_snapobj3d(i, j) for every pair i < j in
+// that order, leaving out the pairs that lie too far apart to have points close.
+void zt_obj3d_snapobj3dlist(zt_tobj3d* obj3d, int32_t count);
 // Scales position, bounds, points, key positions and morph points about the parent's origin.
 void zt_obj3d_scale(zt_tobj3d* obj, float factor);
 // Moves the pivot without moving the geometry; to the bounding box's centre, or its centre in x

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -186,25 +187,105 @@ void deleteunused(zt_tobj3d* obj)
     removepoints(obj, r);
 }
 
-// The cells of a grid twice the welding size wide: two close points lie in the same or in
-// neighbouring cells. Cells far out are clamped together, which keeps neighbours neighbours.
-struct weldgrid
+// A grid of cells twice the welding size wide, each listing the indices filed in it in the order
+// they were filed. The cells within reach of a point hold every point close to it; a point off
+// the finite numbers is close to none and is neither filed nor looked up.
+class weldgrid
 {
-    double size;
-    std::unordered_map<uint64_t, std::vector<int32_t>> cells;
+public:
+    explicit weldgrid(float weld2) : mSize(2.0 * std::sqrt(double(weld2))) {}
 
-    static int64_t cell(float x, double size)
+    void file(const vec3& p, int32_t index)
     {
-        const double c = std::floor(double(x) / size);
-        return int64_t(std::fmax(-kLimit, std::fmin(kLimit, c)));
+        if (finite(p))
+            mCells[{cell(p.x), cell(p.y), cell(p.z)}].push_back(index);
     }
-    // 21 bits for each axis: the clamped cells and their neighbours fit.
-    static uint64_t key(int64_t x, int64_t y, int64_t z)
+
+    // The lowest index above after for which close(index) holds among the cells within reach of
+    // p, or -1.
+    template <typename Close>
+    int32_t first(const vec3& p, int32_t after, Close close) const
     {
-        constexpr int64_t kOffset = 1 << 20;
-        return (uint64_t(x + kOffset) << 42) | (uint64_t(y + kOffset) << 21) | uint64_t(z + kOffset);
+        int32_t found = -1;
+        near(p, [&](const std::vector<int32_t>& indices) {
+            for (int32_t i : indices) {
+                if (found >= 0 && i >= found)
+                    break;
+                if (i > after && close(i)) {
+                    found = i;
+                    break;
+                }
+            }
+        });
+        return found;
     }
-    static constexpr double kLimit = 524288.0;
+
+    // Calls visit(i) for every index filed in the cells within reach of p.
+    template <typename Visit>
+    void each(const vec3& p, Visit visit) const
+    {
+        near(p, [&](const std::vector<int32_t>& indices) {
+            for (int32_t i : indices)
+                visit(i);
+        });
+    }
+
+private:
+    struct cellkey
+    {
+        int64_t x, y, z;
+        bool operator==(const cellkey&) const = default;
+    };
+    struct cellhash
+    {
+        size_t operator()(const cellkey& k) const
+        {
+            return size_t(uint64_t(k.x) * 0x9E3779B97F4A7C15u ^ uint64_t(k.y) * 0xC2B2AE3D27D4EB4Fu ^
+                          uint64_t(k.z) * 0x165667B19E3779F9u);
+        }
+    };
+    // Cells far out are clamped together, which keeps neighbours neighbours.
+    static constexpr double kLimit = 1099511627776.0; // 2^40
+
+    double mSize;
+    std::unordered_map<cellkey, std::vector<int32_t>, cellhash> mCells;
+
+    static bool finite(const vec3& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+    int64_t cell(double x) const
+    {
+        const double c = std::floor(x / mSize);
+        // An endless welding size puts every point in the middle cell.
+        return std::isnan(c) ? 0 : int64_t(std::clamp(c, -kLimit, kLimit));
+    }
+
+    // The cells along one axis that a point within 1.5 welding sizes of x may lie in: the cell of
+    // x and, near its sides, the one beside, so that most look-ups read one cell per axis.
+    void span(float x, int64_t* low, int64_t* high) const
+    {
+        const int64_t c = cell(x);
+        const double reach = 0.75 * mSize;
+        *low = std::max(c - 1, cell(double(x) - reach));
+        *high = std::min(c + 1, cell(double(x) + reach));
+    }
+
+    template <typename Visit>
+    void near(const vec3& p, Visit visit) const
+    {
+        if (!finite(p))
+            return;
+        int64_t x0, x1, y0, y1, z0, z1;
+        span(p.x, &x0, &x1);
+        span(p.y, &y0, &y1);
+        span(p.z, &z0, &z1);
+        for (int64_t x = x0; x <= x1; x++)
+            for (int64_t y = y0; y <= y1; y++)
+                for (int64_t z = z0; z <= z1; z++) {
+                    const auto found = mCells.find({x, y, z});
+                    if (found != mCells.end())
+                        visit(found->second);
+                }
+    }
 };
 
 // Weld step: every point close to an earlier one is merged into it. A point goes into the first
@@ -216,32 +297,13 @@ void mergeclose(zt_tobj3d* obj)
     // Nothing is closer than a distance of 0.
     if (!(weld2 > 0.0f))
         return;
-    weldgrid grid{2.0 * std::sqrt(double(weld2)), {}};
+    weldgrid grid(weld2);
     for (int32_t j = 0; j < obj->nbpoint; j++) {
         const vec3 p = tovec(obj->pointsrc3d[j]);
-        // A point off the finite numbers is close to none.
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            continue;
-        const int64_t cx = weldgrid::cell(p.x, grid.size), cy = weldgrid::cell(p.y, grid.size);
-        const int64_t cz = weldgrid::cell(p.z, grid.size);
-        int32_t found = -1;
-        for (int64_t x = cx - 1; x <= cx + 1; x++)
-            for (int64_t y = cy - 1; y <= cy + 1; y++)
-                for (int64_t z = cz - 1; z <= cz + 1; z++) {
-                    const auto cell = grid.cells.find(weldgrid::key(x, y, z));
-                    if (cell == grid.cells.end())
-                        continue;
-                    for (int32_t i : cell->second) {
-                        if (found >= 0 && i >= found)
-                            break;
-                        if (isclose(tovec(obj->pointsrc3d[i]), p, weld2)) {
-                            found = i;
-                            break;
-                        }
-                    }
-                }
+        const int32_t found =
+            grid.first(p, -1, [&](int32_t i) { return isclose(tovec(obj->pointsrc3d[i]), p, weld2); });
         if (found < 0) {
-            grid.cells[weldgrid::key(cx, cy, cz)].push_back(j);
+            grid.file(p, j);
             continue;
         }
         r.keep[size_t(j)] = false;
@@ -252,6 +314,86 @@ void mergeclose(zt_tobj3d* obj)
     std::stable_sort(r.order.begin(), r.order.end(),
                      [&](int32_t a, int32_t b) { return r.target[size_t(a)] < r.target[size_t(b)]; });
     removepoints(obj, r);
+}
+
+// A box around points in the scene's space, its finite ones; empty at first.
+struct pointbox
+{
+    vec3 lo{INFINITY, INFINITY, INFINITY};
+    vec3 hi{-INFINITY, -INFINITY, -INFINITY};
+
+    void grow(const vec3& p)
+    {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    // Whether a point within reach of p may lie in the box (never for a point off the finite
+    // numbers, nor in an empty box).
+    bool reaches(const vec3& p, float reach) const
+    {
+        return p.x >= lo.x - reach && p.x <= hi.x + reach && p.y >= lo.y - reach && p.y <= hi.y + reach &&
+               p.z >= lo.z - reach && p.z <= hi.z + reach;
+    }
+    bool reaches(const pointbox& b, float reach) const
+    {
+        return b.lo.x <= hi.x + reach && lo.x <= b.hi.x + reach && b.lo.y <= hi.y + reach && lo.y <= b.hi.y + reach &&
+               b.lo.z <= hi.z + reach && lo.z <= b.hi.z + reach;
+    }
+};
+
+// How far apart two points may lie on one axis and still be close, with room for rounding.
+float weldreach(float weld2) { return 2.0f * std::sqrt(weld2); }
+
+vec3 worldpoint(const zt_tobj3d* obj, int32_t p) { return add(tovec(obj->pointsrc3d[p]), obj->pos); }
+
+pointbox worldbox(const zt_tobj3d* obj)
+{
+    pointbox b;
+    for (int32_t p = 0; p < obj->nbpoint; p++)
+        b.grow(worldpoint(obj, p));
+    return b;
+}
+
+// The points others snap onto: a mesh's points in the scene's space, filed in a grid.
+struct snapsource
+{
+    std::vector<vec3> at;
+    pointbox box;
+    weldgrid grid;
+
+    snapsource(const zt_tobj3d* obj, float weld2) : grid(weld2)
+    {
+        at.reserve(size_t(obj->nbpoint));
+        for (int32_t p = 0; p < obj->nbpoint; p++) {
+            at.push_back(worldpoint(obj, p));
+            box.grow(at.back());
+            grid.file(at.back(), p);
+        }
+    }
+};
+
+// Moves every point of other close to a point of the source onto it, the source's points taken
+// in their order, each against the point where it lies by then. A point's moves depend only on
+// the source's points, so each follows its own chain of source points through the grid; the
+// places it moves to grow its box, when one is given.
+void snaponto(const snapsource& s, zt_tobj3d* other, float weld2, pointbox* box)
+{
+    const float reach = weldreach(weld2);
+    for (int32_t q = 0; q < other->nbpoint; q++) {
+        vec3 now = worldpoint(other, q);
+        if (!s.box.reaches(now, reach))
+            continue;
+        const auto close = [&](int32_t p) { return isclose(s.at[size_t(p)], now, weld2); };
+        for (int32_t p = s.grid.first(now, -1, close); p >= 0; p = s.grid.first(now, p, close)) {
+            const vec3& at = s.at[size_t(p)];
+            other->pointsrc3d[q] = {at.x - other->pos[0], at.y - other->pos[1], at.z - other->pos[2]};
+            now = worldpoint(other, q);
+            if (box != nullptr)
+                box->grow(now);
+        }
+    }
 }
 
 // The point of corner k of face f, which lies inside the corner array.
@@ -338,41 +480,72 @@ bool spheresoverlap(const zt_tobj3d* a, const zt_tobj3d* b)
     return std::sqrt(dx * dx + dy * dy + dz * dz) < a->sphere + b->sphere;
 }
 
-// Smooths one corner: it copies the colour of the first earlier coincident corner of a shared
-// smoothing group (already smoothed), else takes the mean of its own and the later ones.
-void smoothcorner(zt_tscn3d* scene, const cornerid& self, uint16_t group, zt_tobj3dpointface* corner, float weld2)
+// The corners a smoothed object's corners may meet: those of the scene's objects whose spheres
+// overlap its own, lying near its box, in scene order and filed in a grid by where they lie.
+struct smoothcorners
 {
-    const zt_tobj3d* obj = &scene->obj3d[self.obj];
-    const vec3 p = add(tovec(obj->pointsrc3d[corner->point]), obj->pos);
-    int32_t sum[3] = {corner->color[1], corner->color[2], corner->color[3]};
-    int32_t count = 1;
-    for (int32_t o = 0; o < scene->nbobj3d; o++) {
-        zt_tobj3d* other = &scene->obj3d[o];
-        if (!spheresoverlap(obj, other))
-            continue;
-        for (int32_t g = 0; g < other->nbface; g++) {
-            const zt_tobj3dface& face = other->face[g];
-            const zt_tobj3dpointface* c = zt_obj3d_getfacecorners(other, &face, other->nbpoint);
-            if (c == nullptr || (face.smoothinggroup & group) == 0)
+    struct candidate
+    {
+        cornerid id;
+        zt_tobj3dpointface* corner;
+        uint16_t group;
+        vec3 at;
+    };
+    std::vector<candidate> list;
+    weldgrid grid;
+
+    smoothcorners(zt_tscn3d* scene, const zt_tobj3d* obj, float weld2) : grid(weld2)
+    {
+        const pointbox box = worldbox(obj);
+        const float reach = weldreach(weld2);
+        for (int32_t o = 0; o < scene->nbobj3d; o++) {
+            zt_tobj3d* other = &scene->obj3d[o];
+            if (!spheresoverlap(obj, other))
                 continue;
-            for (int32_t j = 0; j < face.nbpointface; j++) {
-                const cornerid id{o, g, j};
-                if (c[j].point >= uint32_t(other->nbpoint) || (!id.before(self) && !self.before(id)) ||
-                    !isclose(add(tovec(other->pointsrc3d[c[j].point]), other->pos), p, weld2))
-                    continue;
-                if (id.before(self)) {
-                    for (int i = 0; i < 4; i++)
-                        corner->color[i] = c[j].color[i];
-                    return;
+            for (int32_t g = 0; g < other->nbface; g++) {
+                const zt_tobj3dface& face = other->face[g];
+                auto* c = const_cast<zt_tobj3dpointface*>(zt_obj3d_getfacecorners(other, &face, other->nbpoint));
+                for (int32_t j = 0; c != nullptr && face.smoothinggroup != 0 && j < face.nbpointface; j++) {
+                    const vec3 at = worldpoint(other, int32_t(c[j].point));
+                    if (!box.reaches(at, reach))
+                        continue;
+                    grid.file(at, int32_t(list.size()));
+                    list.push_back({{o, g, j}, &c[j], face.smoothinggroup, at});
                 }
-                for (int i = 0; i < 3; i++)
-                    sum[i] += c[j].color[1 + i];
-                count++;
             }
         }
     }
-    for (int i = 0; i < 3; i++)
-        corner->color[1 + i] = static_cast<uint8_t>(sum[i] / count);
+};
+
+// Smooths one corner: it copies the colour of the first earlier coincident corner of a shared
+// smoothing group (already smoothed), else takes the mean of its own and the later ones.
+void smoothcorner(const smoothcorners& near, const zt_tobj3d* obj, const cornerid& self, uint16_t group,
+                  zt_tobj3dpointface* corner, float weld2)
+{
+    const vec3 p = worldpoint(obj, int32_t(corner->point));
+    int32_t sum[3] = {corner->color[1], corner->color[2], corner->color[3]};
+    int32_t count = 1;
+    int32_t earlier = -1;
+    near.grid.each(p, [&](int32_t i) {
+        const smoothcorners::candidate& c = near.list[size_t(i)];
+        const bool before = c.id.before(self);
+        if ((c.group & group) == 0 || (!before && !self.before(c.id)) || !isclose(c.at, p, weld2))
+            return;
+        if (before) {
+            earlier = earlier < 0 ? i : std::min(earlier, i);
+            return;
+        }
+        for (int k = 0; k < 3; k++)
+            sum[k] += c.corner->color[1 + k];
+        count++;
+    });
+    if (earlier >= 0) {
+        for (int k = 0; k < 4; k++)
+            corner->color[k] = near.list[size_t(earlier)].corner->color[k];
+        return;
+    }
+    for (int k = 0; k < 3; k++)
+        corner->color[1 + k] = static_cast<uint8_t>(sum[k] / count);
 }
 
 // The positions of one side of the inside tests: the stored points plus pos, or the transformed
@@ -517,11 +690,36 @@ void zt_obj3d_snapobj3d(zt_tobj3d* obj, zt_tobj3d* other)
     zt_octree_drop(&obj->octree);
     zt_octree_drop(&other->octree);
     const float weld2 = weldsquare();
-    for (int32_t p = 0; p < obj->nbpoint; p++) {
-        const vec3 at = add(tovec(obj->pointsrc3d[p]), obj->pos);
-        for (int32_t q = 0; q < other->nbpoint; q++)
-            if (isclose(at, add(tovec(other->pointsrc3d[q]), other->pos), weld2))
-                other->pointsrc3d[q] = {at.x - other->pos[0], at.y - other->pos[1], at.z - other->pos[2]};
+    // Nothing is closer than a distance of 0.
+    if (!(weld2 > 0.0f))
+        return;
+    snaponto(snapsource(obj, weld2), other, weld2, nullptr);
+}
+
+void zt_obj3d_snapobj3dlist(zt_tobj3d* obj3d, int32_t count)
+{
+    if (obj3d == nullptr || count < 2)
+        return;
+    for (int32_t i = 0; i < count; i++)
+        zt_octree_drop(&obj3d[i].octree);
+    const float weld2 = weldsquare();
+    if (!(weld2 > 0.0f))
+        return;
+    // The boxes hold every place the points have been, so a pair whose boxes lie too far apart
+    // has no two points close.
+    const float reach = weldreach(weld2);
+    std::vector<pointbox> boxes;
+    for (int32_t i = 0; i < count; i++)
+        boxes.push_back(worldbox(&obj3d[i]));
+    for (int32_t i = 0; i + 1 < count; i++) {
+        std::optional<snapsource> source;
+        for (int32_t j = i + 1; j < count; j++) {
+            if (!boxes[size_t(i)].reaches(boxes[size_t(j)], reach))
+                continue;
+            if (!source)
+                source.emplace(&obj3d[i], weld2);
+            snaponto(*source, &obj3d[j], weld2, &boxes[size_t(j)]);
+        }
     }
 }
 
@@ -612,13 +810,17 @@ void zt_obj3d_smoothlight(zt_tscn3d* scene, zt_tobj3d* obj)
     if (scene == nullptr || obj == nullptr || obj < scene->obj3d || obj >= scene->obj3d + scene->nbobj3d ||
         (obj->flag & ZT_OBJ3D_SHADINGMASK) == 0)
         return;
-    const int32_t index = int32_t(obj - scene->obj3d);
     const float weld2 = weldsquare();
+    // Nothing is closer than a distance of 0: every corner keeps its colour.
+    if (!(weld2 > 0.0f))
+        return;
+    const int32_t index = int32_t(obj - scene->obj3d);
+    const smoothcorners near(scene, obj, weld2);
     for (int32_t f = 0; f < obj->nbface; f++) {
         const zt_tobj3dface& face = obj->face[f];
         zt_tobj3dpointface* c = const_cast<zt_tobj3dpointface*>(zt_obj3d_getfacecorners(obj, &face, obj->nbpoint));
         for (int32_t k = 0; c != nullptr && k < face.nbpointface; k++)
-            smoothcorner(scene, {index, f, k}, face.smoothinggroup, &c[k], weld2);
+            smoothcorner(near, obj, {index, f, k}, face.smoothinggroup, &c[k], weld2);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -69,14 +70,36 @@ void removematerial(zt_tscn3d* scene, int32_t index)
     });
 }
 
-bool materialused(zt_tscn3d* scene, int32_t index)
+// Keeps the materials a face channel names and the texture sequences, in their order, freeing the
+// others' pictures; every channel goes down by the count of materials gone below it. One pass over
+// the faces finds them all: removing a material no channel names moves none onto another.
+void keepused(zt_tscn3d* scene)
 {
-    bool used = false;
+    const uint32_t n = uint32_t(scene->nbmaterial);
+    std::vector<bool> used(n, false);
     eachface(scene, [&](zt_tobj3dface& face) {
         for (uint32_t m : face.material)
-            used = used || m == uint32_t(index);
+            if (m < n)
+                used[m] = true;
     });
-    return used;
+    std::vector<uint32_t> gonebelow(size_t(n) + 1, 0);
+    int32_t kept = 0;
+    for (uint32_t i = 0; i < n; i++) {
+        const zt_tmaterial3d material = scene->material[i];
+        const bool stays = used[i] || material.animationtype == ZT_MATERIAL3D_TEXTURE;
+        gonebelow[i + 1] = gonebelow[i] + (stays ? 0 : 1);
+        if (stays)
+            scene->material[kept++] = material;
+        else
+            zt_bitmap_free(material.bitmap);
+    }
+    if (uint32_t(kept) == n)
+        return;
+    zt_array_deleteblock(&scene->nbmaterial, &scene->material, kept, int32_t(n) - kept, kFile, __LINE__);
+    eachface(scene, [&](zt_tobj3dface& face) {
+        for (uint32_t& m : face.material)
+            m -= gonebelow[std::min(m, n)];
+    });
 }
 
 // The material takes the picture; a picture it already holds is not freed.
@@ -462,9 +485,7 @@ void weldall(zt_tscn3d* scene)
 {
     for (int32_t i = 0; i < scene->nbobj3d; i++)
         zt_obj3d_weld(&scene->obj3d[i]);
-    for (int32_t i = 0; i < scene->nbobj3d; i++)
-        for (int32_t j = i + 1; j < scene->nbobj3d; j++)
-            zt_obj3d_snapobj3d(&scene->obj3d[i], &scene->obj3d[j]);
+    zt_obj3d_snapobj3dlist(scene->obj3d, scene->nbobj3d);
 }
 
 template <typename Count>
@@ -548,12 +569,7 @@ void zt_scn3d_purgematerial3d(zt_tscn3d* scene)
     if (scene == nullptr)
         return;
     zt_material3d_arraydetach(scene->nbmaterial, scene->material);
-    for (int32_t i = 0; i < scene->nbmaterial;) {
-        if (scene->material[i].animationtype == ZT_MATERIAL3D_TEXTURE || materialused(scene, i))
-            i++;
-        else
-            removematerial(scene, i);
-    }
+    keepused(scene);
 }
 
 int32_t zt_scn3d_getnbmaterial3d(const zt_tscn3d* scene) { return scene != nullptr ? scene->nbmaterial : 0; }
@@ -795,9 +811,7 @@ void zt_scn3d_weld(zt_tscn3d* scene)
         return;
     zt_twbwindow* progress = zt_winbox_installprogress(-1, -1);
     zt_winbox_progress(progress, "Welding...", 2, 0);
-    for (int32_t i = 0; i < scene->nbobj3d; i++)
-        for (int32_t j = i + 1; j < scene->nbobj3d; j++)
-            zt_obj3d_snapobj3d(&scene->obj3d[i], &scene->obj3d[j]);
+    zt_obj3d_snapobj3dlist(scene->obj3d, scene->nbobj3d);
     for (int32_t i = 0; i < scene->nbobj3d; i++)
         zt_obj3d_weld(&scene->obj3d[i]);
     for (int32_t i = 0; i < scene->nbobj3d;) {

@@ -1,4 +1,8 @@
+#include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/core/zt_sys.hpp"
@@ -334,6 +338,303 @@ TEST_F(ZtObj3dEditTest, InsideTestsFollowEndsAndSamples)
     obj->sphereposdst[2] = 1;
     EXPECT_EQ(zt_obj3d_testcol3dinsidedst(obj, 0, 11, 1, 1, 15, 1, 1), 1);
     EXPECT_EQ(zt_obj3d_testcol3dinsidedst(obj, 0, 1, 1, 1, 12.5f, 1, 1), 0);
+}
+
+// A repeatable sequence of numbers in [low, high).
+class ZtSequence
+{
+public:
+    explicit ZtSequence(uint32_t seed) : mState(seed) {}
+    float next(float low, float high)
+    {
+        mState = mState * 1664525u + 1013904223u;
+        return low + (high - low) * float(mState >> 8) / 16777216.0f;
+    }
+
+private:
+    uint32_t mState;
+};
+
+// Every pair of objects snapped as the scene's weld takes them, point against point: each point
+// of the later object close to a point of the earlier one moves onto it, the earlier object's
+// points in their order.
+void snapeverypair(zt_tscn3d* scene)
+{
+    const float weld = zt_eng3d_getweldingsize(), weld2 = weld * weld;
+    for (int32_t i = 0; i < scene->nbobj3d; i++)
+        for (int32_t j = i + 1; j < scene->nbobj3d; j++) {
+            const zt_tobj3d& a = scene->obj3d[i];
+            zt_tobj3d& b = scene->obj3d[j];
+            for (int32_t p = 0; p < a.nbpoint; p++) {
+                const float x = a.pointsrc3d[p].x + a.pos[0], y = a.pointsrc3d[p].y + a.pos[1],
+                            z = a.pointsrc3d[p].z + a.pos[2];
+                for (int32_t q = 0; q < b.nbpoint; q++) {
+                    const zt_tobj3dpoint& o = b.pointsrc3d[q];
+                    const float dx = x - (o.x + b.pos[0]), dy = y - (o.y + b.pos[1]), dz = z - (o.z + b.pos[2]);
+                    if (dx * dx + dy * dy + dz * dz < weld2)
+                        b.pointsrc3d[q] = {x - b.pos[0], y - b.pos[1], z - b.pos[2]};
+                }
+            }
+        }
+}
+
+// The same points, bit for bit.
+bool samepoints(const zt_tscn3d* a, const zt_tscn3d* b)
+{
+    if (a->nbobj3d != b->nbobj3d)
+        return false;
+    for (int32_t i = 0; i < a->nbobj3d; i++)
+        if (a->obj3d[i].nbpoint != b->obj3d[i].nbpoint ||
+            std::memcmp(a->obj3d[i].pointsrc3d, b->obj3d[i].pointsrc3d,
+                        sizeof(zt_tobj3dpoint) * size_t(a->obj3d[i].nbpoint)) != 0)
+            return false;
+    return true;
+}
+
+class ZtObj3dSnapTest : public ZtObj3dEditTest
+{
+protected:
+    // The scene that build makes, snapped by the list and by every pair in turn: the same points.
+    void expectpairwise(const std::string& what, const std::function<void()>& build)
+    {
+        renew();
+        build();
+        zt_tscn3d* pairwise = zt_scn3d_copy(scene);
+        snapeverypair(pairwise);
+        zt_obj3d_snapobj3dlist(scene->obj3d, scene->nbobj3d);
+        EXPECT_TRUE(samepoints(scene, pairwise)) << what << ", welding size " << zt_eng3d_getweldingsize();
+        zt_scn3d_free(pairwise);
+    }
+
+    void renew()
+    {
+        zt_scn3d_free(scene);
+        scene = zt_scn3d_new();
+    }
+
+    // 3 x 3 tiles 10 wide, each a grid of 5 x 5 points, meeting along jittered sides.
+    void addtiles()
+    {
+        ZtSequence jitter(7);
+        for (int ty = 0; ty < 3; ty++)
+            for (int tx = 0; tx < 3; tx++) {
+                zt_tobj3d* obj = addobj3d();
+                obj->pos[0] = float(tx * 10) + 0.3f;
+                obj->pos[2] = float(ty * 10) - 0.7f;
+                for (int j = 0; j <= 4; j++)
+                    for (int i = 0; i <= 4; i++)
+                        zt_obj3d_insertpoint(obj, float(i) * 2.5f + jitter.next(-0.4f, 0.4f) - 0.3f,
+                                             float((tx * 4 + i) * (ty * 4 + j) % 7) + jitter.next(-0.4f, 0.4f),
+                                             float(j) * 2.5f + jitter.next(-0.4f, 0.4f) + 0.7f);
+            }
+    }
+
+    // A chain of points 0.9 apart from 111 on and two objects standing far from it whose points
+    // follow it to its end, one from its start and one from beyond its end: each lies there to
+    // the rounding of its object's place, and the second snaps onto the first although their
+    // points lay farther apart at first.
+    void addchains()
+    {
+        addobj3d({{111, 0, 0}, {111.9f, 0, 0}, {112.8f, 0, 0}, {113.7f, 0, 0}, {114.6f, 0, 0}});
+        addobj3d({{115.4f - 921.474243f, 0, 0}})->pos[0] = 921.474243f;
+        addobj3d({{111 - 347.033722f, 0, 0}})->pos[0] = 347.033722f;
+    }
+
+    // Points gathered round a few centres, two of them far out, and points off the finite
+    // numbers: points meet several others and move more than once.
+    void addclusters()
+    {
+        const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+        const zt_testpoint centres[] = {{0, 0, 0}, {1.5f, 0, 0}, {0, 1.2f, 0.9f}, {1e6f, 3, 0}, {-4e5f, 0, 2e5f}};
+        ZtSequence next(11);
+        for (int o = 0; o < 6; o++) {
+            zt_tobj3d* obj = addobj3d();
+            obj->pos[0] = next.next(-2, 2);
+            obj->pos[1] = next.next(-2, 2);
+            for (int k = 0; k < 30; k++) {
+                const zt_testpoint& c = centres[int(next.next(0, 5))];
+                zt_obj3d_insertpoint(obj, c.x + next.next(-0.8f, 0.8f) - obj->pos[0],
+                                     c.y + next.next(-0.8f, 0.8f) - obj->pos[1], c.z + next.next(-0.8f, 0.8f));
+            }
+            zt_obj3d_insertpoint(obj, inf, 0, 0);
+            zt_obj3d_insertpoint(obj, nan, 0, 0);
+            zt_obj3d_insertpoint(obj, 0, -inf, 0);
+        }
+    }
+};
+
+// The list of objects snaps as every pair in turn does, whatever the welding size (none, one
+// beyond every distance, not a number): tiles meeting along their sides, gathered points that
+// move more than once, and two objects whose boxes lie just within or just beyond the welding
+// size along each axis.
+TEST_F(ZtObj3dSnapTest, SnappingAListMatchesSnappingEveryPairInTurn)
+{
+    for (const float weld : {1.0f, 0.3f, 0.0f, 1e20f, std::numeric_limits<float>::quiet_NaN()}) {
+        zt_eng3d_setweldingsize(weld);
+        expectpairwise("tiles", [&] { addtiles(); });
+        expectpairwise("clusters", [&] { addclusters(); });
+        expectpairwise("chains", [&] { addchains(); });
+        for (int axis = 0; axis < 3; axis++)
+            for (const float gap : {0.999f, 1.001f}) {
+                float at[3] = {0, 0, 0};
+                at[axis] = std::isfinite(weld) ? gap * weld : gap;
+                expectpairwise("gap " + std::to_string(gap) + " on axis " + std::to_string(axis), [&] {
+                    addobj3d({{-1, -1, -1}, {0, 0, 0}});
+                    addobj3d({{at[0], at[1], at[2]}, {at[0] + 1, at[1] + 1, at[2] + 1}});
+                });
+            }
+    }
+}
+
+// A point moves onto the source's points in their order, each tried where the point lies by then:
+// along a chain of points each within the welding size of the next it follows the chain to its
+// end, the other way round it ends on the first. A point just within the welding size moves, one
+// just beyond does not.
+TEST_F(ZtObj3dSnapTest, APointFollowsTheSourcePointsInTheirOrder)
+{
+    struct tcase
+    {
+        std::vector<float> source;
+        float other;
+        float expected;
+    };
+    const tcase cases[] = {
+        {{0, 0.9f, 1.8f}, 0.5f, 1.8f},
+        {{1.8f, 0.9f, 0}, 0.5f, 0},
+        {{0}, 0.999f, 0},
+        {{0}, 1.001f, 1.001f},
+    };
+    for (const tcase& c : cases) {
+        renew();
+        zt_tobj3d* source = addobj3d();
+        for (float x : c.source)
+            zt_obj3d_insertpoint(source, x, 0, 0);
+        addobj3d({{c.other, 0, 0}});
+        zt_obj3d_snapobj3dlist(scene->obj3d, scene->nbobj3d);
+        EXPECT_EQ(scene->obj3d[1].pointsrc3d[0].x, c.expected) << c.other;
+    }
+}
+
+// Every corner of the shaded objects smoothed as the light smoothing has always done it, corner by
+// corner: each scans the corners of every object whose sphere overlaps its own object's, in scene
+// order; the first earlier one close to it on a shared smoothing group gives its colour, else it
+// takes the mean of its own and the later ones.
+void smootheverycorner(zt_tscn3d* scene)
+{
+    const float weld = zt_eng3d_getweldingsize(), weld2 = weld * weld;
+    const auto overlap = [](const zt_tobj3d& a, const zt_tobj3d& b) {
+        const float dx = a.pos[0] + a.spherepos[0] - b.pos[0] - b.spherepos[0];
+        const float dy = a.pos[1] + a.spherepos[1] - b.pos[1] - b.spherepos[1];
+        const float dz = a.pos[2] + a.spherepos[2] - b.pos[2] - b.spherepos[2];
+        return std::sqrt(dx * dx + dy * dy + dz * dz) < a.sphere + b.sphere;
+    };
+    const auto at = [](const zt_tobj3d& o, const zt_tobj3dpointface& c) {
+        const zt_tobj3dpoint& p = o.pointsrc3d[c.point];
+        return zt_testpoint{p.x + o.pos[0], p.y + o.pos[1], p.z + o.pos[2]};
+    };
+    for (int32_t i = 0; i < scene->nbobj3d; i++) {
+        const zt_tobj3d& obj = scene->obj3d[i];
+        for (int32_t f = 0; (obj.flag & ZT_OBJ3D_SHADINGMASK) != 0 && f < obj.nbface; f++) {
+            const zt_tobj3dface& face = obj.face[f];
+            for (int32_t k = 0; k < face.nbpointface; k++) {
+                zt_tobj3dpointface& self = obj.pointface[face.firstpointface + uint32_t(k)];
+                const zt_testpoint p = at(obj, self);
+                int32_t sum[3] = {self.color[1], self.color[2], self.color[3]}, count = 1;
+                const zt_tobj3dpointface* earlier = nullptr;
+                for (int32_t o = 0; earlier == nullptr && o < scene->nbobj3d; o++) {
+                    const zt_tobj3d& other = scene->obj3d[o];
+                    for (int32_t g = 0; earlier == nullptr && overlap(obj, other) && g < other.nbface; g++) {
+                        const zt_tobj3dface& near = other.face[g];
+                        for (int32_t j = 0; earlier == nullptr && j < near.nbpointface; j++) {
+                            const zt_tobj3dpointface& c = other.pointface[near.firstpointface + uint32_t(j)];
+                            const zt_testpoint q = at(other, c);
+                            const float dx = q.x - p.x, dy = q.y - p.y, dz = q.z - p.z;
+                            if ((near.smoothinggroup & face.smoothinggroup) == 0 || (o == i && g == f && j == k) ||
+                                !(dx * dx + dy * dy + dz * dz < weld2))
+                                continue;
+                            const bool before = o != i ? o < i : (g != f ? g < f : j < k);
+                            if (before)
+                                earlier = &c;
+                            for (int m = 0; !before && m < 3; m++)
+                                sum[m] += c.color[1 + m];
+                            count += before ? 0 : 1;
+                        }
+                    }
+                }
+                for (int m = 0; m < 4 && earlier != nullptr; m++)
+                    self.color[m] = earlier->color[m];
+                for (int m = 0; m < 3 && earlier == nullptr; m++)
+                    self.color[1 + m] = uint8_t(sum[m] / count);
+            }
+        }
+    }
+}
+
+class ZtObj3dSmoothTest : public ZtObj3dEditTest
+{
+protected:
+    // A grid of n x n points 2 apart at pos, jittered by up to jitter, its cells cut into two
+    // triangles on smoothing groups 1, 2 or 3, each corner of its own colour.
+    zt_tobj3d* addgrid(ZtSequence& next, zt_testpoint pos, int n, float jitter, bool sphere)
+    {
+        zt_tobj3d* obj = addobj3d();
+        obj->pos[0] = pos.x;
+        obj->pos[1] = pos.y;
+        obj->pos[2] = pos.z;
+        for (int j = 0; j < n; j++)
+            for (int i = 0; i < n; i++)
+                zt_obj3d_insertpoint(obj, float(2 * i) + next.next(-jitter, jitter), next.next(-jitter, jitter),
+                                     float(2 * j) + next.next(-jitter, jitter));
+        for (int j = 0; j + 1 < n; j++)
+            for (int i = 0; i + 1 < n; i++) {
+                const int a = j * n + i;
+                addface(obj, {a, a + 1, a + n + 1});
+                addface(obj, {a, a + n + 1, a + n});
+            }
+        for (int f = 0; f < obj->nbface; f++) {
+            obj->face[f].smoothinggroup = uint16_t(1 + int(next.next(0, 3)));
+            for (int k = 0; k < 3; k++)
+                zt_obj3d_setpointfacecolor(obj, f, k, int(next.next(0, 256)), int(next.next(0, 256)),
+                                           int(next.next(0, 256)), int(next.next(0, 256)));
+        }
+        if (sphere)
+            zt_obj3d_makesphere(obj);
+        zt_obj3d_setsmoothlight(obj);
+        return obj;
+    }
+
+    // Grids meeting along jittered sides, one over another that is not shaded, one without a
+    // sphere, one far from the others.
+    void addgrids()
+    {
+        ZtSequence next(5);
+        addgrid(next, {0, 0, 0}, 4, 0.3f, true);
+        addgrid(next, {6, 0, 0.2f}, 4, 0.3f, true);
+        zt_obj3d_unsetsmoothlight(addgrid(next, {1, 0.5f, 1}, 3, 0.5f, true));
+        addgrid(next, {0, 0, 6}, 3, 0.3f, false);
+        addgrid(next, {100, 0, 100}, 3, 0.3f, true);
+    }
+};
+
+// Smoothing matches the corner by corner scan whatever the welding size (none, one beyond every
+// distance, not a number).
+TEST_F(ZtObj3dSmoothTest, SmoothingMatchesTheCornerByCornerScan)
+{
+    for (const float weld : {1.0f, 0.3f, 0.0f, 1e20f, std::numeric_limits<float>::quiet_NaN()}) {
+        zt_eng3d_setweldingsize(weld);
+        zt_scn3d_free(scene);
+        scene = zt_scn3d_new();
+        addgrids();
+        zt_tscn3d* scanned = zt_scn3d_copy(scene);
+        smootheverycorner(scanned);
+        for (int32_t i = 0; i < scene->nbobj3d; i++)
+            zt_obj3d_smoothlight(scene, &scene->obj3d[i]);
+        for (int32_t i = 0; i < scene->nbobj3d; i++)
+            for (int32_t c = 0; c < scene->obj3d[i].nbpointface; c++)
+                EXPECT_EQ(std::memcmp(scene->obj3d[i].pointface[c].color, scanned->obj3d[i].pointface[c].color, 4), 0)
+                    << "object " << i << " corner " << c << ", welding size " << weld;
+        zt_scn3d_free(scanned);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Scene editing: material and object lists, faces from a collected polygon, primitives, bounds,
 // copies, welding, scaling and the status report.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -141,6 +142,48 @@ TEST_F(ZtScn3dEditTest, PurgingKeepsUsedMaterialsAndTextureSequences)
     EXPECT_STREQ(scene->material[2].bitmap->name, "slot3");
     EXPECT_EQ(o->face[f].material[0], 0u);
     EXPECT_EQ(o->face[f].material[3], 2u);
+}
+
+// The purge as a removal of the unused materials one by one, each removal lowering the channels
+// above it: the materials in their order and every channel of every face the same. Two objects
+// name materials in channels of their own, some beyond the last material; texture sequences stay
+// unused.
+TEST_F(ZtScn3dEditTest, PurgingMatchesRemovingTheUnusedMaterialsOneByOne)
+{
+    for (int m = 0; m < 12; m++)
+        addmaterial(("m" + std::to_string(m)).c_str(), m % 5 == 3 ? ZT_MATERIAL3D_TEXTURE : ZT_MATERIAL3D_NOANIMATION);
+    const uint32_t named[2][3][4] = {{{1, 1, 1, 1}, {4, 7, 4, 20}, {12, 6, 6, 6}},
+                                     {{10, 10, 10, 10}, {6, 1, 0, 13}, {4, 4, 4, 99}}};
+    for (const auto& faces : named) {
+        zt_tobj3d* o = addobj3d();
+        for (const auto& channels : faces) {
+            const int f = addtriangle(o, 0);
+            std::copy(std::begin(channels), std::end(channels), o->face[f].material);
+        }
+    }
+    zt_tscn3d* onebyone = zt_scn3d_copy(scene);
+    for (int32_t i = 0; i < onebyone->nbmaterial;) {
+        bool used = onebyone->material[i].animationtype == ZT_MATERIAL3D_TEXTURE;
+        for (int32_t o = 0; o < onebyone->nbobj3d; o++)
+            for (int32_t f = 0; f < onebyone->obj3d[o].nbface; f++)
+                for (uint32_t m : onebyone->obj3d[o].face[f].material)
+                    used = used || m == uint32_t(i);
+        if (used)
+            i++;
+        else
+            zt_scn3d_deletematerial3d(onebyone, i);
+    }
+    zt_scn3d_purgematerial3d(scene);
+    ASSERT_EQ(scene->nbmaterial, onebyone->nbmaterial);
+    EXPECT_EQ(scene->nbmaterial, 8);
+    for (int32_t i = 0; i < scene->nbmaterial; i++)
+        EXPECT_STREQ(scene->material[i].bitmap->name, onebyone->material[i].bitmap->name) << i;
+    for (int32_t o = 0; o < scene->nbobj3d; o++)
+        for (int32_t f = 0; f < scene->obj3d[o].nbface; f++)
+            for (int c = 0; c < 4; c++)
+                EXPECT_EQ(scene->obj3d[o].face[f].material[c], onebyone->obj3d[o].face[f].material[c])
+                    << "object " << o << " face " << f << " channel " << c;
+    zt_scn3d_free(onebyone);
 }
 
 TEST_F(ZtScn3dEditTest, MaterialLookups)
