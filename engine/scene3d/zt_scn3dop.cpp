@@ -523,35 +523,40 @@ int32_t* settriangle(int32_t* triangle, int32_t a, int32_t b, int32_t c)
 class tearcutter
 {
 public:
-    explicit tearcutter(std::vector<tflat> flat) : mFlat(std::move(flat)), mPrev(mFlat.size()), mNext(mFlat.size())
+    explicit tearcutter(std::vector<tflat> flat)
+        : mFlat(std::move(flat)), mPrev(mFlat.size()), mNext(mFlat.size()), mCut(mFlat.size(), 0),
+          mLeft(int32_t(mFlat.size()))
     {
-        const int32_t n = int32_t(mFlat.size());
+        const int32_t n = mLeft;
         for (int32_t k = 0; k < n; k++) {
             mPrev[size_t(k)] = (k + n - 1) % n;
             mNext[size_t(k)] = (k + 1) % n;
         }
     }
 
-    // Cuts the corners off one by one: the first ear met walking round the ring, or, after a
-    // whole round without one (a polygon that crosses itself), the corner reached. On a simple
-    // polygon the walk meets an ear every two tries or so; once kEarTries a corner have failed
-    // (a polygon that crosses itself has few ears or none), the corners are cut as they come,
-    // which holds the work to the square of the corners.
+    // Cuts the corners off one by one: first every corner that makes no turn (see straighten),
+    // then the first ear met walking round the ring, or, after a whole round without one (a
+    // polygon that crosses itself), the corner reached. On a simple polygon the walk meets an ear
+    // every two tries or so; once kEarTries a corner have failed (a polygon that crosses itself
+    // has few ears or none), the corners are cut as they come, which holds the work to the square
+    // of the corners.
     void cut(int32_t* triangles)
     {
-        int32_t left = int32_t(mFlat.size()), corner = 0, tried = 0;
-        int64_t tries = kEarTries * int64_t(mFlat.size());
-        for (; left > 3; left--) {
-            while (tried < left && tries > 0 && !ear(corner)) {
+        const int32_t n = mLeft;
+        int32_t corner = 0, tried = 0;
+        for (int32_t k = n - 1; k >= 0; k--)
+            if (mCut[size_t(k)] == 0)
+                corner = straighten(k, &triangles);
+        int64_t tries = kEarTries * int64_t(n);
+        while (mLeft > 3) {
+            while (tried < mLeft && tries > 0 && !ear(corner)) {
                 corner = mNext[size_t(corner)];
                 tried++;
                 tries--;
             }
-            const int32_t a = mPrev[size_t(corner)], b = mNext[size_t(corner)];
-            triangles = settriangle(triangles, a, corner, b);
-            mNext[size_t(a)] = b;
-            mPrev[size_t(b)] = a;
-            corner = a;
+            const int32_t a = mPrev[size_t(corner)];
+            cutoff(corner, &triangles);
+            corner = straighten(a, &triangles);
             tried = 0;
         }
         settriangle(triangles, mPrev[size_t(corner)], corner, mNext[size_t(corner)]);
@@ -559,6 +564,49 @@ public:
 
 private:
     static constexpr int64_t kEarTries = 4;
+
+    // Cuts off the corner as the triangle of it and its neighbours.
+    void cutoff(int32_t k, int32_t** triangles)
+    {
+        const int32_t a = mPrev[size_t(k)], b = mNext[size_t(k)];
+        *triangles = settriangle(*triangles, a, k, b);
+        mNext[size_t(a)] = b;
+        mPrev[size_t(b)] = a;
+        mCut[size_t(k)] = 1;
+        mLeft--;
+    }
+
+    // Whether the corner makes no turn of its own: it lies at the place of a neighbour, or the
+    // ring turns straight back there (the tip of a spike of no width). Its triangle has no area,
+    // and cutting it off leaves what the ring covers as it was; left on the ring, its second copy
+    // of a place would hide from the ear test a part of the ring that an ear may not cover.
+    bool turnsnot(int32_t k) const
+    {
+        const tflat& a = mFlat[size_t(mPrev[size_t(k)])];
+        const tflat& b = mFlat[size_t(k)];
+        const tflat& c = mFlat[size_t(mNext[size_t(k)])];
+        return samepoint(a, b) || samepoint(b, c) ||
+               (orient(a, b, c) == 0.0 && (b.u - a.u) * (c.u - b.u) + (b.v - a.v) * (c.v - b.v) < 0.0);
+    }
+
+    // Cuts off the corners that make no turn about corner k, which did not turn before: k itself,
+    // then each one whose neighbour went (a spike folds up from its tip). Answers a corner left
+    // there.
+    int32_t straighten(int32_t k, int32_t** triangles)
+    {
+        while (mLeft > 3) {
+            if (turnsnot(k)) {
+                const int32_t a = mPrev[size_t(k)];
+                cutoff(k, triangles);
+                k = a;
+            } else if (turnsnot(mNext[size_t(k)])) {
+                cutoff(mNext[size_t(k)], triangles);
+            } else {
+                break;
+            }
+        }
+        return k;
+    }
 
     bool reflex(int32_t k) const
     {
@@ -585,6 +633,8 @@ private:
 
     std::vector<tflat> mFlat;
     std::vector<int32_t> mPrev, mNext;
+    std::vector<char> mCut;
+    int32_t mLeft;
 };
 
 // Builds the polygon of face a and face b joined along edge i of a and edge j of b.

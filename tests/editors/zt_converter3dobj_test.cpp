@@ -652,6 +652,8 @@ TEST_F(Converter3dTripTest, ShapesKeepTheirAreaThroughTheConversion)
         {"sixteen hexagons", hexagons(4, 4), 16 * 1.5 * std::sqrt(3.0)},
         {"an open tube", tube(), 12 * 4 * side},
         {"a concave star", star(), 10 * 4 * 1.5 * std::sin(std::numbers::pi / 5) / 2},
+        {"a square with a spike of no width, one face",
+         objshape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4, 0}, {2, 8, 0}, {0, 4, 0}}, {{0, 1, 2, 3, 4, 3, 5}}), 16.0},
     };
     for (const tshape& shape : shapes) {
         SCOPED_TRACE(shape.name);
