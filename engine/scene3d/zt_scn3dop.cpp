@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -519,19 +520,176 @@ int32_t* settriangle(int32_t* triangle, int32_t a, int32_t b, int32_t c)
     return triangle + 3;
 }
 
+// The places of a polygon's corners (every corner at a place shares it), with the count of the
+// reflex corners left at each, filed in a grid of about one place a cell over their box: the ear
+// test asks for the places with reflex corners in an ear, and looks only at the cells of the
+// ear's box, or, when these outnumber the places with reflex corners, at those places. A corner
+// that is no number has a place of its own, filed in the first cell.
+class tplaces
+{
+public:
+    explicit tplaces(const std::vector<tflat>& flat) : mPlaceOf(flat.size())
+    {
+        placecorners(flat);
+        mReflex.assign(mPlace.size(), 0);
+        mSlot.assign(mPlace.size(), -1);
+        filegrid();
+    }
+
+    int32_t placeof(int32_t corner) const { return mPlaceOf[size_t(corner)]; }
+
+    // One reflex corner more (delta 1) or less (-1) at the place.
+    void addreflex(int32_t place, int32_t delta)
+    {
+        int32_t& count = mReflex[size_t(place)];
+        count += delta;
+        if (count == 1 && delta > 0) {
+            mSlot[size_t(place)] = int32_t(mLive.size());
+            mLive.push_back(place);
+        } else if (count == 0) {
+            const int32_t slot = mSlot[size_t(place)];
+            mLive[size_t(slot)] = mLive.back();
+            mSlot[size_t(mLive.back())] = slot;
+            mLive.pop_back();
+            mSlot[size_t(place)] = -1;
+        }
+    }
+
+    // Whether a place with a reflex corner, other than the places of the triangle's corners
+    // (named by their corners), lies in the triangle or on its sides.
+    bool reflexin(int32_t a, int32_t b, int32_t c, const std::vector<tflat>& flat) const
+    {
+        const tflat& pa = flat[size_t(a)];
+        const tflat& pb = flat[size_t(b)];
+        const tflat& pc = flat[size_t(c)];
+        const std::array<int32_t, 3> own = {placeof(a), placeof(b), placeof(c)};
+        const auto holds = [&](int32_t place) {
+            const tflat& p = mPlace[size_t(place)];
+            return mReflex[size_t(place)] > 0 && place != own[0] && place != own[1] && place != own[2] &&
+                   orient(pa, pb, p) >= 0.0 && orient(pb, pc, p) >= 0.0 && orient(pc, pa, p) >= 0.0;
+        };
+        const tcells box = cellsof(pa, pb, pc);
+        if (int64_t(box.u1 - box.u0 + 1) * int64_t(box.v1 - box.v0 + 1) > int64_t(mLive.size()))
+            return std::any_of(mLive.begin(), mLive.end(), holds);
+        for (int32_t v = box.v0; v <= box.v1; v++)
+            for (int32_t u = box.u0; u <= box.u1; u++) {
+                const size_t cell = size_t(v * mSide + u);
+                if (std::any_of(mFiled.begin() + mFirst[cell], mFiled.begin() + mFirst[cell + 1], holds))
+                    return true;
+            }
+        return false;
+    }
+
+private:
+    // A box of cells, from u0 to u1 along u and from v0 to v1 along v.
+    struct tcells
+    {
+        int32_t u0, u1, v0, v1;
+    };
+
+    // The cells of the triangle's box. A triangle of no area (a corner along a straight side)
+    // holds, as the sides are tested, every point of its line: its box runs along the line
+    // across the grid.
+    tcells cellsof(const tflat& a, const tflat& b, const tflat& c) const
+    {
+        tcells box = {
+            cellof(std::min({a.u, b.u, c.u}), mLow.u, mCell.u), cellof(std::max({a.u, b.u, c.u}), mLow.u, mCell.u),
+            cellof(std::min({a.v, b.v, c.v}), mLow.v, mCell.v), cellof(std::max({a.v, b.v, c.v}), mLow.v, mCell.v)};
+        if (orient(a, b, c) == 0.0) {
+            if (!(a.u == b.u && b.u == c.u))
+                std::tie(box.u0, box.u1) = std::make_pair(0, mSide - 1);
+            if (!(a.v == b.v && b.v == c.v))
+                std::tie(box.v0, box.v1) = std::make_pair(0, mSide - 1);
+        }
+        return box;
+    }
+
+private:
+    static bool finite(const tflat& p) { return std::isfinite(p.u) && std::isfinite(p.v); }
+
+    // Numbers the places: the corners in order of their points, each new point a new place.
+    void placecorners(const std::vector<tflat>& flat)
+    {
+        std::vector<int32_t> order(flat.size());
+        for (size_t k = 0; k < order.size(); k++)
+            order[k] = int32_t(k);
+        const auto numbers =
+            std::stable_partition(order.begin(), order.end(), [&](int32_t k) { return finite(flat[size_t(k)]); });
+        std::sort(order.begin(), numbers, [&](int32_t i, int32_t j) {
+            const tflat& p = flat[size_t(i)];
+            const tflat& q = flat[size_t(j)];
+            return p.u < q.u || (p.u == q.u && p.v < q.v);
+        });
+        for (auto k = order.begin(); k != order.end(); ++k) {
+            if (k == order.begin() || k >= numbers || !samepoint(flat[size_t(*k)], mPlace.back()))
+                mPlace.push_back(flat[size_t(*k)]);
+            mPlaceOf[size_t(*k)] = int32_t(mPlace.size()) - 1;
+        }
+    }
+
+    // The cell of a coordinate along one axis: held to the grid, the first for one that is no number.
+    int32_t cellof(double x, double low, double cell) const
+    {
+        const double at = (x - low) / cell;
+        return at >= 0.0 ? int32_t(std::min(at, double(mSide - 1))) : 0;
+    }
+
+    void filegrid()
+    {
+        tflat high = {0.0, 0.0};
+        bool first = true;
+        for (const tflat& p : mPlace) {
+            if (!finite(p))
+                continue;
+            mLow = first ? p : tflat{std::min(mLow.u, p.u), std::min(mLow.v, p.v)};
+            high = first ? p : tflat{std::max(high.u, p.u), std::max(high.v, p.v)};
+            first = false;
+        }
+        mSide = std::max(1, int32_t(std::ceil(std::sqrt(double(mPlace.size())))));
+        const auto width = [&](double extent) { return extent > 0.0 ? extent / mSide : 1.0; };
+        mCell = {width(high.u - mLow.u), width(high.v - mLow.v)};
+        std::vector<int32_t> cellof(mPlace.size());
+        mFirst.assign(size_t(mSide * mSide) + 1, 0);
+        for (size_t place = 0; place < mPlace.size(); place++) {
+            const tflat& p = mPlace[place];
+            cellof[place] = this->cellof(p.v, mLow.v, mCell.v) * mSide + this->cellof(p.u, mLow.u, mCell.u);
+            mFirst[size_t(cellof[place]) + 1]++;
+        }
+        for (size_t cell = 1; cell < mFirst.size(); cell++)
+            mFirst[cell] += mFirst[cell - 1];
+        mFiled.resize(mPlace.size());
+        std::vector<int32_t> next(mFirst.begin(), mFirst.end() - 1);
+        for (size_t place = 0; place < mPlace.size(); place++)
+            mFiled[size_t(next[size_t(cellof[place])]++)] = int32_t(place);
+    }
+
+    std::vector<tflat> mPlace;     // each place's point
+    std::vector<int32_t> mPlaceOf; // each corner's place
+    std::vector<int32_t> mReflex;  // the reflex corners left at each place
+    std::vector<int32_t> mLive;    // the places with reflex corners left
+    std::vector<int32_t> mSlot;    // each place's index in mLive, -1 for none
+    tflat mLow = {0.0, 0.0};       // the grid's lowest corner
+    tflat mCell = {1.0, 1.0};      // a cell's sides
+    int32_t mSide = 1;             // the cells along either axis
+    std::vector<int32_t> mFirst;   // each cell's first place in mFiled, and the end
+    std::vector<int32_t> mFiled;   // the places, cell after cell
+};
+
 // The corners left of a polygon being cut, as a ring.
 class tearcutter
 {
 public:
     explicit tearcutter(std::vector<tflat> flat)
-        : mFlat(std::move(flat)), mPrev(mFlat.size()), mNext(mFlat.size()), mCut(mFlat.size(), 0),
-          mLeft(int32_t(mFlat.size()))
+        : mFlat(std::move(flat)), mPlaces(mFlat), mPrev(mFlat.size()), mNext(mFlat.size()), mCut(mFlat.size(), 0),
+          mReflex(mFlat.size(), 0), mLeft(int32_t(mFlat.size()))
     {
         const int32_t n = mLeft;
         for (int32_t k = 0; k < n; k++) {
             mPrev[size_t(k)] = (k + n - 1) % n;
             mNext[size_t(k)] = (k + 1) % n;
         }
+        for (int32_t k = 0; k < n; k++)
+            refresh(k);
     }
 
     // Cuts the corners off one by one: first every corner that makes no turn (see straighten),
@@ -565,7 +723,7 @@ public:
 private:
     static constexpr int64_t kEarTries = 4;
 
-    // Cuts off the corner as the triangle of it and its neighbours.
+    // Cuts off the corner as the triangle of it and its neighbours, whose turns change.
     void cutoff(int32_t k, int32_t** triangles)
     {
         const int32_t a = mPrev[size_t(k)], b = mNext[size_t(k)];
@@ -573,7 +731,20 @@ private:
         mNext[size_t(a)] = b;
         mPrev[size_t(b)] = a;
         mCut[size_t(k)] = 1;
+        if (mReflex[size_t(k)] != 0)
+            mPlaces.addreflex(mPlaces.placeof(k), -1);
         mLeft--;
+        refresh(a);
+        refresh(b);
+    }
+
+    // Files the corner's turn among the reflex corners of its place, or takes it out.
+    void refresh(int32_t k)
+    {
+        const char now = reflex(k) ? 1 : 0;
+        if (now != mReflex[size_t(k)])
+            mPlaces.addreflex(mPlaces.placeof(k), now != 0 ? 1 : -1);
+        mReflex[size_t(k)] = now;
     }
 
     // Whether the corner makes no turn of its own: it lies at the place of a neighbour, or the
@@ -617,23 +788,15 @@ private:
     // at the place of a corner of it does not count).
     bool ear(int32_t k) const
     {
-        const tflat& a = mFlat[size_t(mPrev[size_t(k)])];
-        const tflat& b = mFlat[size_t(k)];
-        const tflat& c = mFlat[size_t(mNext[size_t(k)])];
-        if (!(orient(a, b, c) >= 0.0))
-            return false;
-        for (int32_t j = mNext[size_t(mNext[size_t(k)])]; j != mPrev[size_t(k)]; j = mNext[size_t(j)]) {
-            const tflat& p = mFlat[size_t(j)];
-            if (reflex(j) && orient(a, b, p) >= 0.0 && orient(b, c, p) >= 0.0 && orient(c, a, p) >= 0.0 &&
-                !samepoint(p, a) && !samepoint(p, b) && !samepoint(p, c))
-                return false;
-        }
-        return true;
+        const int32_t a = mPrev[size_t(k)], c = mNext[size_t(k)];
+        return orient(mFlat[size_t(a)], mFlat[size_t(k)], mFlat[size_t(c)]) >= 0.0 && !mPlaces.reflexin(a, k, c, mFlat);
     }
 
     std::vector<tflat> mFlat;
+    tplaces mPlaces;
     std::vector<int32_t> mPrev, mNext;
     std::vector<char> mCut;
+    std::vector<char> mReflex; // whether each corner left turns back, as filed in mPlaces
     int32_t mLeft;
 };
 
