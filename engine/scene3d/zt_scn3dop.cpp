@@ -855,82 +855,51 @@ bool mergepair(zt_tscn3d* scene, int32_t index, int32_t a, int32_t b, tmerge m, 
     return false;
 }
 
-// The faces of an object filed by where their corner points lie: in cubes of twice the welding
-// size, so that the faces with a corner within the welding size of a corner of a face are among
-// those filed in the one to eight cubes that the box of that size around the corner meets (the
-// box a little larger, for the rounding of the distances compared). A face with a corner point
-// that is not finite (its distances compare as within any size) is near every face. The cubes
-// are slots of an open-addressed table, each the head of a chain of its faces in one shared
-// list: a large object asks for many cubes, most of them empty, and the slots answer in one or
-// two reads, without a block of its own for each cube.
-class tfacecells
+// An open-addressed table of values by key: a power of two of slots, doubled when three quarters
+// full, which answer in one or two reads without a block of their own for each key.
+template <typename Key, typename Value>
+class ttable
 {
 public:
-    explicit tfacecells(float weld) : mReach(double(weld) * kMargin), mSize(2.0 * double(weld)) {}
-
     void clear()
     {
         std::fill(mSlots.begin(), mSlots.end(), tslot{});
         mUsed = 0;
-        mEntries.clear();
-        mEverywhere.clear();
     }
 
-    void file(const zt_tobj3d& obj, int32_t face)
+    // The key's value, or null for none.
+    Value* find(const Key& key)
     {
-        const zt_tobj3dpointface* c = facecorners(obj, face);
-        for (int32_t k = 0; c != nullptr && k < obj.face[face].nbpointface; k++) {
-            tkey low, high;
-            if (!cellsof(obj.pointsrc3d[c[k].point], 0.0, &low, &high)) {
-                mEverywhere.push_back(face);
-                return;
-            }
-            tslot& cell = slot(low);
-            if (cell.last < 0 || mEntries[size_t(cell.last)].face != face) {
-                mEntries.push_back({face, cell.last});
-                cell.last = int32_t(mEntries.size() - 1);
-            }
-        }
+        if (mSlots.empty())
+            return nullptr;
+        tslot& slot = mSlots[probe(key)];
+        return slot.used ? &slot.value : nullptr;
     }
 
-    // Appends the faces near the face (some of them more than once); false when every face is.
-    bool near(const zt_tobj3d& obj, int32_t face, std::vector<int32_t>* faces) const
+    // The key's value, a new one (Value{}) when it had none; it holds until the next new key.
+    Value& take(const Key& key)
     {
-        const zt_tobj3dpointface* c = facecorners(obj, face);
-        for (int32_t k = 0; c != nullptr && k < obj.face[face].nbpointface; k++) {
-            tkey low, high;
-            if (!cellsof(obj.pointsrc3d[c[k].point], mReach, &low, &high))
-                return false;
-            for (int64_t x = low[0]; x <= high[0]; x++)
-                for (int64_t y = low[1]; y <= high[1]; y++)
-                    for (int64_t z = low[2]; z <= high[2]; z++)
-                        for (int32_t e = find({x, y, z}); e >= 0; e = mEntries[size_t(e)].next)
-                            faces->push_back(mEntries[size_t(e)].face);
+        if (4 * (mUsed + 1) > 3 * mSlots.size())
+            grow();
+        tslot& slot = mSlots[probe(key)];
+        if (!slot.used) {
+            slot = {key, true, Value{}};
+            mUsed++;
         }
-        faces->insert(faces->end(), mEverywhere.begin(), mEverywhere.end());
-        return true;
+        return slot.value;
     }
 
 private:
-    using tkey = std::array<int64_t, 3>;
-    // A cube in use holds the entry of the face filed last in it; an empty slot holds -1.
     struct tslot
     {
-        tkey key = {};
-        int32_t last = -1;
+        Key key{};
+        bool used = false;
+        Value value{};
     };
-    struct tentry
-    {
-        int32_t face;
-        int32_t next; // the entry filed before it in the same cube, -1 for none
-    };
-    // The reach of a corner, over the welding size.
-    static constexpr double kMargin = 1.001;
-    // Far cubes are held to a bound, which keeps them apart from their neighbours or together.
-    static constexpr double kBound = 1099511627776.0; // 2^40
     static constexpr size_t kFirstSlots = 64;
 
-    static size_t hash(const tkey& k)
+    static size_t hash(uint64_t v) { return size_t((v * 0x9E3779B97F4A7C15ull) >> 17); }
+    static size_t hash(const std::array<int64_t, 3>& k)
     {
         uint64_t h = 0;
         for (int64_t v : k)
@@ -938,39 +907,175 @@ private:
         return size_t(h ^ (h >> 29));
     }
 
-    // The slot of the cube, or the empty slot where it would go; the table is never full.
-    size_t probe(const tkey& key) const
+    // The slot of the key, or the empty slot where it would go; the table is never full.
+    size_t probe(const Key& key) const
     {
         const size_t mask = mSlots.size() - 1;
         size_t at = hash(key) & mask;
-        while (mSlots[at].last >= 0 && mSlots[at].key != key)
+        while (mSlots[at].used && mSlots[at].key != key)
             at = (at + 1) & mask;
         return at;
-    }
-
-    // The last entry filed in the cube, -1 for none.
-    int32_t find(const tkey& key) const { return mSlots.empty() ? -1 : mSlots[probe(key)].last; }
-
-    // The cube's slot, taken when it was empty; the table doubles when three quarters full.
-    tslot& slot(const tkey& key)
-    {
-        if (4 * (mUsed + 1) > 3 * mSlots.size())
-            grow();
-        tslot& cell = mSlots[probe(key)];
-        if (cell.last < 0) {
-            cell.key = key;
-            mUsed++;
-        }
-        return cell;
     }
 
     void grow()
     {
         std::vector<tslot> old(std::max(kFirstSlots, 2 * mSlots.size()));
         old.swap(mSlots);
-        for (const tslot& cell : old)
-            if (cell.last >= 0)
-                mSlots[probe(cell.key)] = cell;
+        for (const tslot& slot : old)
+            if (slot.used)
+                mSlots[probe(slot.key)] = slot;
+    }
+
+    std::vector<tslot> mSlots;
+    size_t mUsed = 0;
+};
+
+// The faces of an object filed by their edges, each under the pair of cubes its two corner
+// points lie in: cubes of twice the welding size, so that a face that can be joined to face a
+// along an edge, having an edge whose corners lie within the welding size of those of an edge of
+// a taken the other way, is filed under a pair of the one to eight cubes that the box of that
+// size around each of those corners meets (the box a little larger, for the rounding of the
+// distances compared). A face with a corner point that is not finite (its distances compare as
+// within any size) is near every face. The cubes are numbered as corners first reach them; each
+// pair of them holds a chain of its faces in the order filed, which is the order of the faces, in
+// one shared list. The walk of the faces near a face takes them in order from the chains of its
+// edges, each face once, and drops the dead faces it meets at the head of a chain for good: a
+// large object has many faces on few pairs of cubes when they lie on few points, and the walk
+// stops at the first that joins.
+class tfacecells
+{
+public:
+    explicit tfacecells(float weld) : mReach(double(weld) * kMargin), mSize(2.0 * double(weld)) {}
+
+    void clear()
+    {
+        mCubes.clear();
+        mPairs.clear();
+        mEntries.clear();
+        mEverywhere = {};
+        mCubeCount = 0;
+    }
+
+    void file(const zt_tobj3d& obj, int32_t face)
+    {
+        const zt_tobj3dpointface* c = facecorners(obj, face);
+        const int32_t n = c != nullptr ? obj.face[face].nbpointface : 0;
+        mIds.clear();
+        for (int32_t k = 0; k < n; k++) {
+            tkey low, high;
+            if (!cellsof(obj.pointsrc3d[c[k].point], 0.0, &low, &high)) {
+                append(&mEverywhere, face);
+                return;
+            }
+            int32_t& id = mCubes.take(low);
+            if (id == 0)
+                id = ++mCubeCount;
+            mIds.push_back(uint32_t(id));
+        }
+        for (int32_t k = 0; k < n; k++)
+            append(&mPairs.take(pair(mIds[size_t(k)], mIds[size_t((k + 1) % n)])), face);
+    }
+
+    // Starts the walk of the faces near face a; false when every face is.
+    bool start(const zt_tobj3d& obj, int32_t a)
+    {
+        mWalk.clear();
+        mWalk.push_back({&mEverywhere, mEverywhere.first});
+        const zt_tobj3dpointface* c = facecorners(obj, a);
+        const int32_t n = c != nullptr ? obj.face[a].nbpointface : 0;
+        mNearIds.clear();
+        mNearFirst.assign(1, 0);
+        for (int32_t k = 0; k < n; k++) {
+            if (!nearcubes(obj.pointsrc3d[c[k].point]))
+                return false;
+            mNearFirst.push_back(int32_t(mNearIds.size()));
+        }
+        // Edge k of a runs from corner k to k + 1: a face joins it with an edge from near k + 1 to near k.
+        for (int32_t k = 0; k < n; k++) {
+            const int32_t to = k, from = (k + 1) % n;
+            for (int32_t i = mNearFirst[size_t(from)]; i < mNearFirst[size_t(from) + 1]; i++)
+                for (int32_t j = mNearFirst[size_t(to)]; j < mNearFirst[size_t(to) + 1]; j++)
+                    if (tchain* chain = mPairs.find(pair(mNearIds[size_t(i)], mNearIds[size_t(j)])))
+                        mWalk.push_back({chain, chain->first});
+        }
+        return true;
+    }
+
+    // The first live face after the given one that the walk holds, -1 for none.
+    int32_t next(int32_t after, const std::vector<char>& dead)
+    {
+        int32_t best = -1;
+        for (tcursor& cursor : mWalk) {
+            while (cursor.entry >= 0 && (mEntries[size_t(cursor.entry)].face <= after ||
+                                         dead[size_t(mEntries[size_t(cursor.entry)].face)] != 0)) {
+                const int32_t following = mEntries[size_t(cursor.entry)].next;
+                if (cursor.entry == cursor.chain->first && dead[size_t(mEntries[size_t(cursor.entry)].face)] != 0)
+                    drophead(cursor.chain);
+                cursor.entry = following;
+            }
+            if (cursor.entry >= 0 && (best < 0 || mEntries[size_t(cursor.entry)].face < best))
+                best = mEntries[size_t(cursor.entry)].face;
+        }
+        return best;
+    }
+
+private:
+    using tkey = std::array<int64_t, 3>;
+    // A chain of faces: its first and last entries, -1 for none.
+    struct tchain
+    {
+        int32_t first = -1;
+        int32_t last = -1;
+    };
+    struct tentry
+    {
+        int32_t face;
+        int32_t next; // the entry filed after it in the same chain, -1 for none
+    };
+    // Where a walk stands in a chain; the chain holds while the walk lasts, as nothing is filed.
+    struct tcursor
+    {
+        tchain* chain;
+        int32_t entry;
+    };
+    // The reach of a corner, over the welding size.
+    static constexpr double kMargin = 1.001;
+    // Far cubes are held to a bound, which keeps them apart from their neighbours or together.
+    static constexpr double kBound = 1099511627776.0; // 2^40
+
+    static uint64_t pair(uint32_t from, uint32_t to) { return (uint64_t(from) << 32) | to; }
+
+    // Adds the face at the end of the chain, unless it ends it already.
+    void append(tchain* chain, int32_t face)
+    {
+        if (chain->last >= 0 && mEntries[size_t(chain->last)].face == face)
+            return;
+        mEntries.push_back({face, -1});
+        const int32_t entry = int32_t(mEntries.size() - 1);
+        (chain->last >= 0 ? mEntries[size_t(chain->last)].next : chain->first) = entry;
+        chain->last = entry;
+    }
+
+    void drophead(tchain* chain)
+    {
+        chain->first = mEntries[size_t(chain->first)].next;
+        if (chain->first < 0)
+            chain->last = -1;
+    }
+
+    // Appends the numbers of the cubes holding corners that the box of the reach around the point
+    // meets; false for a point that is not finite.
+    bool nearcubes(const zt_tobj3dpoint& p)
+    {
+        tkey low, high;
+        if (!cellsof(p, mReach, &low, &high))
+            return false;
+        for (int64_t x = low[0]; x <= high[0]; x++)
+            for (int64_t y = low[1]; y <= high[1]; y++)
+                for (int64_t z = low[2]; z <= high[2]; z++)
+                    if (const int32_t* id = mCubes.find({x, y, z}))
+                        mNearIds.push_back(uint32_t(*id));
+        return true;
     }
 
     double cellat(double coordinate) const
@@ -995,16 +1100,21 @@ private:
 
     double mReach;
     double mSize;
-    std::vector<tslot> mSlots; // a power of two of them, or none yet
-    size_t mUsed = 0;
-    std::deque<tentry> mEntries; // in chunks: it grows without a second copy of what it holds
-    std::vector<int32_t> mEverywhere;
+    ttable<tkey, int32_t> mCubes;    // each cube holding a corner, numbered from 1
+    ttable<uint64_t, tchain> mPairs; // the chain of each pair of cubes that an edge runs between
+    tchain mEverywhere;              // the faces near every face
+    std::deque<tentry> mEntries;     // in chunks: it grows without a second copy of what it holds
+    int32_t mCubeCount = 0;
+    std::vector<uint32_t> mIds;      // the cubes of the corners of the face being filed
+    std::vector<uint32_t> mNearIds;  // the cubes near each corner of the face walked from ...
+    std::vector<int32_t> mNearFirst; // ... those of corner k from mNearFirst[k] on
+    std::vector<tcursor> mWalk;
 };
 
 // The polygon merging of one object: for face a = 0, 1, ... and face b = a + 1, ... the first
 // pair that merges is replaced by its merged face, appended last, and the search goes on from
-// the face before a. Only the faces near a are tried as b: the others cannot share an edge with
-// it. A merged face is only taken out of the list of live faces, which keeps the faces' order,
+// the face before a. Only the faces near a (filed under an edge of a taken the other way) are
+// tried as b, in order, until one merges: the others cannot share an edge with it. A merged face is only taken out of the list of live faces, which keeps the faces' order,
 // so that no merge moves the arrays; the dead faces go with the corners only they had and the
 // points no corner names once their corners outnumber the live ones, and at the end.
 class tmerging
@@ -1037,8 +1147,8 @@ private:
     // Tries a with the live faces after it that lie near it, in order; the face to go on with.
     int32_t mergeface(int32_t a)
     {
-        nearafter(a);
-        for (int32_t b : mNear) {
+        const bool near = mCells.start(obj(), a);
+        for (int32_t b = a; (b = near ? mCells.next(b, mDead) : mNext[size_t(b)]) >= 0;) {
             if (!mergepair(mScene, mIndex, a, b, mMerge, &mInserted))
                 continue;
             kill(b);
@@ -1049,22 +1159,6 @@ private:
             return mDeadCorners >= kCompactCorners && mDeadCorners > mLiveCorners ? compact(next) : next;
         }
         return mNext[size_t(a)];
-    }
-
-    // The live faces after a near it, in order, in mNear.
-    void nearafter(int32_t a)
-    {
-        mNear.clear();
-        if (!mCells.near(obj(), a, &mNear)) {
-            mNear.clear();
-            for (int32_t f = mNext[size_t(a)]; f >= 0; f = mNext[size_t(f)])
-                mNear.push_back(f);
-            return;
-        }
-        mNear.erase(std::remove_if(mNear.begin(), mNear.end(), [&](int32_t f) { return f <= a || mDead[size_t(f)]; }),
-                    mNear.end());
-        std::sort(mNear.begin(), mNear.end());
-        mNear.erase(std::unique(mNear.begin(), mNear.end()), mNear.end());
     }
 
     int64_t cornersof(int32_t face) { return obj().face[face].nbpointface; }
@@ -1158,7 +1252,6 @@ private:
     std::vector<char> mDead;
     int32_t mFirst = -1, mLast = -1;
     int64_t mLiveCorners = 0, mDeadCorners = 0;
-    std::vector<int32_t> mNear;
     bool mInserted = false;
 };
 
