@@ -193,6 +193,29 @@ TEST_F(ZtScn3dOpTest, NeighbouringTrianglesOfOneShadingMergeIntoAQuadrangle)
     }
 }
 
+// Copies of two triangles of a square stacked on its four points, taken in turns: each pair of
+// a copy of either merges into a square, and the squares, stacked alike, merge no more; so do they
+// with the copies of one triangle first, and the triangles whose merges another took stay.
+TEST_F(ZtScn3dOpTest, TrianglesStackedOnFewPointsMergeInPairs)
+{
+    constexpr int kCopies = 300;
+    for (const bool turns : {true, false})
+        for (const int level : {0, 1, 2}) {
+            zt_tobj3d* o = addobj3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+            for (int k = 0; k < 2 * kCopies + 1; k++)
+                addface(o, (turns ? k % 2 == 0 : k < kCopies + 1) ? std::initializer_list<int>{0, 1, 2}
+                                                                  : std::initializer_list<int>{0, 2, 3});
+            zt_scn3d_ngonify(scene, level);
+            ASSERT_EQ(scene->nbobj3d, 1);
+            ASSERT_EQ(obj(0)->nbface, kCopies + 1) << level;
+            int squares = 0;
+            for (int f = 0; f < obj(0)->nbface; f++)
+                squares += obj(0)->face[f].nbpointface == 4 ? 1 : 0;
+            EXPECT_EQ(squares, kCopies) << level;
+            zt_scn3d_deleteobj3d(scene, 0);
+        }
+}
+
 TEST_F(ZtScn3dOpTest, AFanOfTrianglesBecomesOnePolygonAtEveryLevel)
 {
     // The fan (0, k, k+1) of a regular pentagon, each triangle over its own points; a merged pair
