@@ -6,7 +6,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
-#include <tuple>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -522,9 +522,10 @@ int32_t* settriangle(int32_t* triangle, int32_t a, int32_t b, int32_t c)
 
 // The places of a polygon's corners (every corner at a place shares it), with the count of the
 // reflex corners left at each, filed in a grid of about one place a cell over their box: the ear
-// test asks for the places with reflex corners in an ear, and looks only at the cells of the
-// ear's box, or, when these outnumber the places with reflex corners, at those places. A corner
-// that is no number has a place of its own, filed in the first cell.
+// test asks for the places with reflex corners in an ear, and looks only at the cells the ear
+// meets row by row (a long thin ear, as cutting a fan makes, meets few of its box's), or, when
+// these outnumber the places with reflex corners, at those places. A corner that is no number
+// has a place of its own, filed in the first cell.
 class tplaces
 {
 public:
@@ -557,23 +558,20 @@ public:
 
     // Whether a place with a reflex corner, other than the places of the triangle's corners
     // (named by their corners), lies in the triangle or on its sides.
-    bool reflexin(int32_t a, int32_t b, int32_t c, const std::vector<tflat>& flat) const
+    bool reflexin(int32_t a, int32_t b, int32_t c, const std::vector<tflat>& flat)
     {
-        const tflat& pa = flat[size_t(a)];
-        const tflat& pb = flat[size_t(b)];
-        const tflat& pc = flat[size_t(c)];
+        const std::array<tflat, 3> t = {flat[size_t(a)], flat[size_t(b)], flat[size_t(c)]};
         const std::array<int32_t, 3> own = {placeof(a), placeof(b), placeof(c)};
         const auto holds = [&](int32_t place) {
             const tflat& p = mPlace[size_t(place)];
             return mReflex[size_t(place)] > 0 && place != own[0] && place != own[1] && place != own[2] &&
-                   orient(pa, pb, p) >= 0.0 && orient(pb, pc, p) >= 0.0 && orient(pc, pa, p) >= 0.0;
+                   orient(t[0], t[1], p) >= 0.0 && orient(t[1], t[2], p) >= 0.0 && orient(t[2], t[0], p) >= 0.0;
         };
-        const tcells box = cellsof(pa, pb, pc);
-        if (int64_t(box.u1 - box.u0 + 1) * int64_t(box.v1 - box.v0 + 1) > int64_t(mLive.size()))
+        if (rowspans(t) > int64_t(mLive.size()))
             return std::any_of(mLive.begin(), mLive.end(), holds);
-        for (int32_t v = box.v0; v <= box.v1; v++)
-            for (int32_t u = box.u0; u <= box.u1; u++) {
-                const size_t cell = size_t(v * mSide + u);
+        for (const tspan& span : mSpans)
+            for (int32_t u = span.u0; u <= span.u1; u++) {
+                const size_t cell = size_t(span.row * mSide + u);
                 if (std::any_of(mFiled.begin() + mFirst[cell], mFiled.begin() + mFirst[cell + 1], holds))
                     return true;
             }
@@ -581,30 +579,80 @@ public:
     }
 
 private:
-    // A box of cells, from u0 to u1 along u and from v0 to v1 along v.
-    struct tcells
+    // The cells from u0 to u1 of a row.
+    struct tspan
     {
-        int32_t u0, u1, v0, v1;
+        int32_t row, u0, u1;
     };
 
-    // The cells of the triangle's box. A triangle of no area (a corner along a straight side)
-    // holds, as the sides are tested, every point of its line: its box runs along the line
-    // across the grid.
-    tcells cellsof(const tflat& a, const tflat& b, const tflat& c) const
+    // The cells that the triangle meets, row by row, in mSpans, each row's widened by a cell on
+    // either side against the rounding of the rows' bounds; answers how many. A triangle of no
+    // area (a corner along a straight side) holds, as its sides are tested, every point of its
+    // line: the cells along the line across the grid.
+    int64_t rowspans(const std::array<tflat, 3>& t)
     {
-        tcells box = {
-            cellof(std::min({a.u, b.u, c.u}), mLow.u, mCell.u), cellof(std::max({a.u, b.u, c.u}), mLow.u, mCell.u),
-            cellof(std::min({a.v, b.v, c.v}), mLow.v, mCell.v), cellof(std::max({a.v, b.v, c.v}), mLow.v, mCell.v)};
-        if (orient(a, b, c) == 0.0) {
-            if (!(a.u == b.u && b.u == c.u))
-                std::tie(box.u0, box.u1) = std::make_pair(0, mSide - 1);
-            if (!(a.v == b.v && b.v == c.v))
-                std::tie(box.v0, box.v1) = std::make_pair(0, mSide - 1);
+        const bool line = orient(t[0], t[1], t[2]) == 0.0;
+        const bool level = t[0].v == t[1].v && t[1].v == t[2].v;
+        const int32_t low = line && !level ? 0 : cellof(std::min({t[0].v, t[1].v, t[2].v}), mLow.v, mCell.v);
+        const int32_t high = line && !level ? mSide - 1 : cellof(std::max({t[0].v, t[1].v, t[2].v}), mLow.v, mCell.v);
+        mSpans.clear();
+        int64_t cells = 0;
+        for (int32_t row = low; row <= high; row++) {
+            const double bottom = mLow.v + row * mCell.v, top = bottom + mCell.v;
+            std::array<double, 2> reach = {std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()};
+            if (line)
+                linereach(t, level, bottom, top, &reach);
+            for (size_t k = 0; k < 3 && !line; k++)
+                sidereach(t[k], t[(k + 1) % 3], bottom, top, &reach);
+            if (!(reach[0] <= reach[1]))
+                continue;
+            const tspan span = {row, std::max(0, cellof(reach[0], mLow.u, mCell.u) - 1),
+                                std::min(mSide - 1, cellof(reach[1], mLow.u, mCell.u) + 1)};
+            mSpans.push_back(span);
+            cells += span.u1 - span.u0 + 1;
         }
-        return box;
+        return cells;
     }
 
-private:
+    // Widens reach, the least and the most u, to u.
+    static void widen(std::array<double, 2>* reach, double u)
+    {
+        (*reach)[0] = std::min((*reach)[0], u);
+        (*reach)[1] = std::max((*reach)[1], u);
+    }
+
+    // Widens reach to the part of side p q between bottom and top.
+    static void sidereach(const tflat& p, const tflat& q, double bottom, double top, std::array<double, 2>* reach)
+    {
+        const double low = std::min(p.v, q.v), high = std::max(p.v, q.v);
+        if (high < bottom || low > top)
+            return;
+        if (p.v == q.v) {
+            widen(reach, p.u);
+            widen(reach, q.u);
+            return;
+        }
+        for (const double v : {std::clamp(bottom, low, high), std::clamp(top, low, high)})
+            widen(reach, p.u + (v - p.v) * (q.u - p.u) / (q.v - p.v));
+    }
+
+    // Widens reach to the part between bottom and top of the line of the triangle's corners: the
+    // whole row when the line runs along it, or the whole plane when the corners share one place.
+    static void linereach(const std::array<tflat, 3>& t, bool level, double bottom, double top,
+                          std::array<double, 2>* reach)
+    {
+        const tflat& p = t[0];
+        const tflat& q = samepoint(t[0], t[2]) ? t[1] : t[2];
+        if (level || samepoint(p, q)) {
+            widen(reach, -std::numeric_limits<double>::infinity());
+            widen(reach, std::numeric_limits<double>::infinity());
+            return;
+        }
+        for (const double v : {bottom, top})
+            widen(reach, p.u + (v - p.v) * (q.u - p.u) / (q.v - p.v));
+    }
+
     static bool finite(const tflat& p) { return std::isfinite(p.u) && std::isfinite(p.v); }
 
     // Numbers the places: the corners in order of their points, each new point a new place.
@@ -673,6 +721,7 @@ private:
     int32_t mSide = 1;             // the cells along either axis
     std::vector<int32_t> mFirst;   // each cell's first place in mFiled, and the end
     std::vector<int32_t> mFiled;   // the places, cell after cell
+    std::vector<tspan> mSpans;     // the cells of the triangle asked for
 };
 
 // The corners left of a polygon being cut, as a ring.
@@ -786,7 +835,7 @@ private:
 
     // Whether the corner does not turn back and no reflex corner left lies in its triangle (one
     // at the place of a corner of it does not count).
-    bool ear(int32_t k) const
+    bool ear(int32_t k)
     {
         const int32_t a = mPrev[size_t(k)], c = mNext[size_t(k)];
         return orient(mFlat[size_t(a)], mFlat[size_t(k)], mFlat[size_t(c)]) >= 0.0 && !mPlaces.reflexin(a, k, c, mFlat);
