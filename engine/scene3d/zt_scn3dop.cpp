@@ -947,7 +947,12 @@ private:
     };
     static constexpr size_t kFirstSlots = 64;
 
-    static size_t hash(uint64_t v) { return size_t((v * 0x9E3779B97F4A7C15ull) >> 17); }
+    static size_t hash(uint64_t v)
+    {
+        v = (v ^ (v >> 33)) * 0xFF51AFD7ED558CCDull;
+        v = (v ^ (v >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        return size_t(v ^ (v >> 33));
+    }
     static size_t hash(const std::array<int64_t, 3>& k)
     {
         uint64_t h = 0;
