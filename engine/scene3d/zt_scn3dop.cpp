@@ -905,8 +905,9 @@ bool mergepair(zt_tscn3d* scene, int32_t index, int32_t a, int32_t b, tmerge m, 
 }
 
 // An open-addressed table of values by key: a power of two of slots, doubled when three quarters
-// full, which answer in one or two reads without a block of their own for each key.
-template <typename Key, typename Value>
+// full, which answer in one or two reads without a block of their own for each key. The key
+// kEmpty marks an empty slot and is never asked for.
+template <typename Key, typename Value, const Key& kEmpty>
 class ttable
 {
 public:
@@ -922,7 +923,7 @@ public:
         if (mSlots.empty())
             return nullptr;
         tslot& slot = mSlots[probe(key)];
-        return slot.used ? &slot.value : nullptr;
+        return slot.key != kEmpty ? &slot.value : nullptr;
     }
 
     // The key's value, a new one (Value{}) when it had none; it holds until the next new key.
@@ -931,8 +932,8 @@ public:
         if (4 * (mUsed + 1) > 3 * mSlots.size())
             grow();
         tslot& slot = mSlots[probe(key)];
-        if (!slot.used) {
-            slot = {key, true, Value{}};
+        if (slot.key == kEmpty) {
+            slot = {key, Value{}};
             mUsed++;
         }
         return slot.value;
@@ -941,8 +942,7 @@ public:
 private:
     struct tslot
     {
-        Key key{};
-        bool used = false;
+        Key key = kEmpty;
         Value value{};
     };
     static constexpr size_t kFirstSlots = 64;
@@ -966,7 +966,7 @@ private:
     {
         const size_t mask = mSlots.size() - 1;
         size_t at = hash(key) & mask;
-        while (mSlots[at].used && mSlots[at].key != key)
+        while (mSlots[at].key != kEmpty && mSlots[at].key != key)
             at = (at + 1) & mask;
         return at;
     }
@@ -976,13 +976,18 @@ private:
         std::vector<tslot> old(std::max(kFirstSlots, 2 * mSlots.size()));
         old.swap(mSlots);
         for (const tslot& slot : old)
-            if (slot.used)
+            if (slot.key != kEmpty)
                 mSlots[probe(slot.key)] = slot;
     }
 
     std::vector<tslot> mSlots;
     size_t mUsed = 0;
 };
+
+// The keys no cube and no pair of cubes has (cubes lie within a bound, and are numbered from 1).
+constexpr std::array<int64_t, 3> kNoCube = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min(),
+                                            std::numeric_limits<int64_t>::min()};
+constexpr uint64_t kNoPair = std::numeric_limits<uint64_t>::max();
 
 // The faces of an object filed by their edges, each under the pair of cubes its two corner
 // points lie in: cubes of twice the welding size, so that a face that can be joined to face a
@@ -1154,8 +1159,8 @@ private:
 
     double mReach;
     double mSize;
-    ttable<tkey, int32_t> mCubes;    // each cube holding a corner, numbered from 1
-    ttable<uint64_t, tchain> mPairs; // the chain of each pair of cubes that an edge runs between
+    ttable<tkey, int32_t, kNoCube> mCubes;    // each cube holding a corner, numbered from 1
+    ttable<uint64_t, tchain, kNoPair> mPairs; // the chain of each pair of cubes that an edge runs between
     tchain mEverywhere;              // the faces near every face
     std::deque<tentry> mEntries;     // in chunks: it grows without a second copy of what it holds
     int32_t mCubeCount = 0;
