@@ -571,7 +571,7 @@ public:
             return std::any_of(mLive.begin(), mLive.end(), holds);
         for (const tspan& span : mSpans)
             for (int32_t u = span.u0; u <= span.u1; u++) {
-                const size_t cell = size_t(span.row * mSide + u);
+                const size_t cell = size_t(span.row) * size_t(mSide) + size_t(u);
                 if (std::any_of(mFiled.begin() + mFirst[cell], mFiled.begin() + mFirst[cell + 1], holds))
                     return true;
             }
@@ -696,19 +696,19 @@ private:
         mSide = std::max(1, int32_t(std::ceil(std::sqrt(double(mPlace.size())))));
         const auto width = [&](double extent) { return extent > 0.0 ? extent / mSide : 1.0; };
         mCell = {width(high.u - mLow.u), width(high.v - mLow.v)};
-        std::vector<int32_t> cellof(mPlace.size());
-        mFirst.assign(size_t(mSide * mSide) + 1, 0);
+        std::vector<size_t> cells(mPlace.size()); // each place's cell
+        mFirst.assign(size_t(mSide) * size_t(mSide) + 1, 0);
         for (size_t place = 0; place < mPlace.size(); place++) {
             const tflat& p = mPlace[place];
-            cellof[place] = this->cellof(p.v, mLow.v, mCell.v) * mSide + this->cellof(p.u, mLow.u, mCell.u);
-            mFirst[size_t(cellof[place]) + 1]++;
+            cells[place] = size_t(cellof(p.v, mLow.v, mCell.v)) * size_t(mSide) + size_t(cellof(p.u, mLow.u, mCell.u));
+            mFirst[cells[place] + 1]++;
         }
         for (size_t cell = 1; cell < mFirst.size(); cell++)
             mFirst[cell] += mFirst[cell - 1];
         mFiled.resize(mPlace.size());
         std::vector<int32_t> next(mFirst.begin(), mFirst.end() - 1);
         for (size_t place = 0; place < mPlace.size(); place++)
-            mFiled[size_t(next[size_t(cellof[place])]++)] = int32_t(place);
+            mFiled[size_t(next[cells[place]]++)] = int32_t(place);
     }
 
     std::vector<tflat> mPlace;     // each place's point
@@ -1065,15 +1065,9 @@ public:
     {
         int32_t best = -1;
         for (tcursor& cursor : mWalk) {
-            while (cursor.entry >= 0 && (mEntries[size_t(cursor.entry)].face <= after ||
-                                         dead[size_t(mEntries[size_t(cursor.entry)].face)] != 0)) {
-                const int32_t following = mEntries[size_t(cursor.entry)].next;
-                if (cursor.entry == cursor.chain->first && dead[size_t(mEntries[size_t(cursor.entry)].face)] != 0)
-                    drophead(cursor.chain);
-                cursor.entry = following;
-            }
-            if (cursor.entry >= 0 && (best < 0 || mEntries[size_t(cursor.entry)].face < best))
-                best = mEntries[size_t(cursor.entry)].face;
+            const int32_t face = advance(&cursor, after, dead);
+            if (face >= 0 && (best < 0 || face < best))
+                best = face;
         }
         return best;
     }
@@ -1115,11 +1109,20 @@ private:
         chain->last = entry;
     }
 
-    void drophead(tchain* chain)
+    // Moves the cursor on to the first live face after the given one, -1 for none, which it
+    // answers; a dead face at the head of the chain leaves the chain.
+    int32_t advance(tcursor* cursor, int32_t after, const std::vector<char>& dead)
     {
-        chain->first = mEntries[size_t(chain->first)].next;
-        if (chain->first < 0)
-            chain->last = -1;
+        for (; cursor->entry >= 0; cursor->entry = mEntries[size_t(cursor->entry)].next) {
+            const int32_t face = mEntries[size_t(cursor->entry)].face;
+            if (dead[size_t(face)] != 0 && cursor->entry == cursor->chain->first)
+                cursor->chain->first = mEntries[size_t(cursor->entry)].next;
+            else if (face > after && dead[size_t(face)] == 0)
+                return face;
+        }
+        if (cursor->chain->first < 0)
+            cursor->chain->last = -1;
+        return -1;
     }
 
     // Appends the numbers of the cubes holding corners that the box of the reach around the point
