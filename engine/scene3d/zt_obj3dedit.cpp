@@ -333,10 +333,12 @@ void dropdoubledcorners(zt_tobj3d* obj)
     for (int32_t f = 0; f < obj->nbface; f++) {
         int32_t dropped[2];
         const int32_t count = doubledcorners(obj, f, dropped);
-        for (int32_t k = 0; k < count && !atonce; k++)
-            zt_obj3d_deletefacepoint(obj, f, dropped[k]);
-        for (int32_t k = 0; k < count && atonce; k++)
-            gone[obj->face[f].firstpointface + uint32_t(dropped[k])] = 1;
+        for (int32_t k = 0; k < count; k++) {
+            if (atonce)
+                gone[obj->face[f].firstpointface + uint32_t(dropped[k])] = 1;
+            else
+                zt_obj3d_deletefacepoint(obj, f, dropped[k]);
+        }
         if (atonce)
             obj->face[f].nbpointface -= count;
     }
