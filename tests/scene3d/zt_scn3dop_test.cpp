@@ -193,9 +193,9 @@ TEST_F(ZtScn3dOpTest, NeighbouringTrianglesOfOneShadingMergeIntoAQuadrangle)
     }
 }
 
-// Copies of two triangles of a square stacked on its four points, taken in turns: each pair of
-// a copy of either merges into a square, and the squares, stacked alike, merge no more; so do they
-// with the copies of one triangle first, and the triangles whose merges another took stay.
+// Copies of the two triangles of a square, stacked on its four points, in turns or all of one
+// kind first: they merge in pairs into squares, which, stacked alike, merge no more, and the one
+// triangle left over stays, at every level.
 TEST_F(ZtScn3dOpTest, TrianglesStackedOnFewPointsMergeInPairs)
 {
     constexpr int kCopies = 300;
