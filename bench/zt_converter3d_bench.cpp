@@ -7,9 +7,14 @@
 // of OBJ text per second and triangles per second; for the grids also the peak memory of one
 // import, whole and per triangle. Printed beside: the time per triangle of the larger grids over
 // the 8 k one's (goal: at most 2 for the 128 k and 256 k grids), and the peak memory per triangle
-// of the 256 k grids over the 32 k ones' (goal: at most 1).
+// of the 256 k grids over the 32 k ones' (goal: at most 1). Then the whole import of one face line
+// of 4 k, 10 k, 20 k and 40 k corners on few points (a square's over and over; a concave
+// pentagon's over and over) and of a star of as many points, with the program's options; counter:
+// corners per second, and printed beside the time per corner of the longer lines over the 4 k
+// one's (goal: at most 2 for the 40 k lines).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -181,6 +186,43 @@ void engine_importgrid(benchmark::State& state)
     state.counters["peak/tri"] = peak / double(triangles);
 }
 
+// One face line of argument 1 corners of kLines: the square's four corners over and over (its fan
+// covers it), the five corners of a concave pentagon over and over (the ear cutter splits it),
+// or a star of as many points (the ear cutter again, on as many places as corners), its points a
+// unit or more apart, well beyond the weld distance.
+constexpr int kLines[] = {4000, 10000, 20000, 40000};
+
+std::string facelinetext(int64_t shape, int corners)
+{
+    std::string text;
+    char line[128];
+    if (shape == 0)
+        text = "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n";
+    if (shape == 1)
+        text = "v 0 0 0\nv 4 0 0\nv 4 4 0\nv 2 1 0\nv 0 4 0\n";
+    for (int k = 0; shape == 2 && k < corners; k++) {
+        const double angle = 2 * 3.14159265358979 * k / corners, radius = (k % 2 == 0 ? 0.5 : 0.3) * corners;
+        std::snprintf(line, sizeof line, "v %.6f %.6f 0\n", radius * std::cos(angle), radius * std::sin(angle));
+        text += line;
+    }
+    text += "f";
+    for (int k = 0; k < corners; k++)
+        text += " " + std::to_string(1 + (shape == 2 ? k : k % (4 + int(shape))));
+    return text + "\n";
+}
+
+void engine_importfaceline(benchmark::State& state)
+{
+    zt_scn3dbench_start();
+    zt_quindral_updateoption();
+    const int corners = kLines[state.range(1)];
+    const std::string text = facelinetext(state.range(0), corners);
+    zt_filememory_directinstall(kName, text.data(), int(text.size()));
+    importall(state);
+    zt_filememory_uninstall(kName);
+    state.SetItemsProcessed(int64_t(state.iterations()) * corners);
+}
+
 #ifdef ZT_BENCH_TINYOBJLOADER
 void tinyobjloader_read(benchmark::State& state)
 {
@@ -207,6 +249,7 @@ void tinyobjloader_read(benchmark::State& state)
 BENCHMARK(engine_read)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(engine_import)->Args({0, 0})->Args({0, 2})->Args({1, 0})->Args({1, 2})->Unit(benchmark::kMillisecond);
 BENCHMARK(engine_importgrid)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(engine_importfaceline)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 #ifdef ZT_BENCH_TINYOBJLOADER
 BENCHMARK(tinyobjloader_read)->Arg(0)->Arg(1)->Arg(2);
 #endif
@@ -226,6 +269,13 @@ int main(int argc, char** argv)
             r.slowerper(std::string("engine_importgrid/3") + flat, 32, small, 1, 2.0);
             r.countermost(std::string("engine_importgrid/3") + flat, std::string("engine_importgrid/1") + flat,
                           "peak/tri", 1.0);
+        }
+        // The face lines hold 1, 2.5, 5 and 10 times the corners of the first.
+        for (const char* shape : {"0", "1", "2"}) {
+            const std::string line = std::string("engine_importfaceline/") + shape + "/";
+            r.figureper(line + "1", 2.5, line + "0", 1);
+            r.figureper(line + "2", 5, line + "0", 1);
+            r.slowerper(line + "3", 10, line + "0", 1, 2.0);
         }
     });
 }

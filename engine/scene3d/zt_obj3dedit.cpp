@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -402,30 +403,111 @@ uint32_t cornerpoint(const zt_tobj3d* obj, int32_t f, int32_t k)
     return obj->pointface[obj->face[f].firstpointface + uint32_t(k)].point;
 }
 
-// Weld step: in each face the second corner of the first pair of neighbours on the same point
-// goes, then the last corner when it repeats the first.
-void dropdoubledcorners(zt_tobj3d* obj)
+// Whether the corners of every face lie inside the corner array, one face's apart from any
+// other's: then removing corners and faces all at once leaves what removing them one by one does.
+bool apart(const zt_tobj3d* obj)
 {
+    std::vector<char> owned(size_t(obj->nbpointface), 0);
     for (int32_t f = 0; f < obj->nbface; f++) {
-        const int32_t n = cornersinarray(obj, obj->face[f]);
-        for (int32_t k = 0; k + 1 < n; k++)
-            if (cornerpoint(obj, f, k) == cornerpoint(obj, f, k + 1)) {
-                zt_obj3d_deletefacepoint(obj, f, k + 1);
-                break;
-            }
-        const int32_t m = cornersinarray(obj, obj->face[f]);
-        if (m > 1 && cornerpoint(obj, f, 0) == cornerpoint(obj, f, m - 1))
-            zt_obj3d_deletefacepoint(obj, f, m - 1);
+        const zt_tobj3dface& face = obj->face[f];
+        if (face.nbpointface <= 0 || int64_t(face.firstpointface) + face.nbpointface > obj->nbpointface)
+            return false;
+        for (int32_t k = 0; k < face.nbpointface; k++) {
+            char& owner = owned[face.firstpointface + uint32_t(k)];
+            if (owner != 0)
+                return false;
+            owner = 1;
+        }
     }
+    return true;
 }
 
+// Removes the marked corners and faces at once, in one pass over each array: the corners left
+// keep their order and each face left its first corner less the corners removed below it, as
+// removing them one by one leaves them (see shiftfaces).
+void removemarked(zt_tobj3d* obj, const std::vector<char>& cornergone, const std::vector<char>& facegone)
+{
+    std::vector<uint32_t> below(size_t(obj->nbpointface) + 1, 0); // corners removed below each index
+    int32_t corners = 0;
+    for (int32_t k = 0; k < obj->nbpointface; k++) {
+        below[size_t(k) + 1] = below[size_t(k)] + (cornergone[size_t(k)] != 0 ? 1 : 0);
+        if (cornergone[size_t(k)] == 0)
+            obj->pointface[corners++] = obj->pointface[k];
+    }
+    int32_t faces = 0;
+    for (int32_t f = 0; f < obj->nbface; f++) {
+        if (facegone[size_t(f)] != 0)
+            continue;
+        zt_tobj3dface& face = obj->face[faces++];
+        face = obj->face[f];
+        face.firstpointface -= below[std::min<size_t>(face.firstpointface, size_t(obj->nbpointface))];
+    }
+    zt_array_deleteblock(&obj->nbpointface, &obj->pointface, corners, obj->nbpointface - corners, kFile, __LINE__);
+    zt_array_deleteblock(&obj->nbface, &obj->face, faces, obj->nbface - faces, kFile, __LINE__);
+}
+
+// The corners of face f that a weld step drops, as offsets in the face, the larger first: the
+// second corner of the first pair of neighbours on the same point, then the last corner when it
+// repeats the first. Answers how many.
+int32_t doubledcorners(const zt_tobj3d* obj, int32_t f, int32_t dropped[2])
+{
+    const int32_t n = cornersinarray(obj, obj->face[f]);
+    int32_t count = 0, last = n - 1;
+    for (int32_t k = 0; k + 1 < n; k++)
+        if (cornerpoint(obj, f, k) == cornerpoint(obj, f, k + 1)) {
+            dropped[count++] = k + 1;
+            last = k + 1 == n - 1 ? k : n - 1;
+            break;
+        }
+    if (n - count > 1 && cornerpoint(obj, f, 0) == cornerpoint(obj, f, last)) {
+        dropped[count++] = last;
+        std::sort(dropped, dropped + count, std::greater<int32_t>());
+    }
+    return count;
+}
+
+// Weld step: the doubled corners of each face go (see doubledcorners), all at once when the
+// faces lie apart.
+void dropdoubledcorners(zt_tobj3d* obj)
+{
+    const bool atonce = apart(obj);
+    std::vector<char> gone(atonce ? size_t(obj->nbpointface) : 0, 0);
+    for (int32_t f = 0; f < obj->nbface; f++) {
+        int32_t dropped[2];
+        const int32_t count = doubledcorners(obj, f, dropped);
+        for (int32_t k = 0; k < count; k++) {
+            if (atonce)
+                gone[obj->face[f].firstpointface + uint32_t(dropped[k])] = 1;
+            else
+                zt_obj3d_deletefacepoint(obj, f, dropped[k]);
+        }
+        if (atonce)
+            obj->face[f].nbpointface -= count;
+    }
+    if (atonce)
+        removemarked(obj, gone, std::vector<char>(size_t(obj->nbface), 0));
+}
+
+// Weld step: the faces of fewer than three corners go, all at once when the faces lie apart.
 void dropsmallfaces(zt_tobj3d* obj)
 {
-    for (int32_t f = 0; f < obj->nbface;)
-        if (obj->face[f].nbpointface < 3)
-            zt_obj3d_deleteface(obj, f);
-        else
-            f++;
+    if (!apart(obj)) {
+        for (int32_t f = 0; f < obj->nbface;)
+            if (obj->face[f].nbpointface < 3)
+                zt_obj3d_deleteface(obj, f);
+            else
+                f++;
+        return;
+    }
+    std::vector<char> cornergone(size_t(obj->nbpointface), 0), facegone(size_t(obj->nbface), 0);
+    for (int32_t f = 0; f < obj->nbface; f++) {
+        const zt_tobj3dface& face = obj->face[f];
+        if (face.nbpointface >= 3)
+            continue;
+        facegone[size_t(f)] = 1;
+        std::fill_n(cornergone.begin() + face.firstpointface, face.nbpointface, 1);
+    }
+    removemarked(obj, cornergone, facegone);
 }
 
 // Minimum and maximum of the points and the morph points (model space); false without points.

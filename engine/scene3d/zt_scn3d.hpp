@@ -257,8 +257,9 @@ void zt_scn3d_trianglify(zt_tscn3d* scene);
 void zt_scn3d_ngonify(zt_tscn3d* scene, int32_t level);
 // Splits a polygon of n corners (x, y and z each, 3 n numbers) into the n - 2 triangles that
 // cover it once, three corner numbers each (3 (n - 2) numbers): its fan (0, k + 1, k + 2), as
-// faces are drawn, when that does, else ears cut off it in its plane. A polygon with no area
-// keeps its fan.
+// faces are drawn, when that does, else ears cut off it in its plane, after the corners that make
+// no turn there (the repeat of a neighbour's place, the tip of a spike of no width) as triangles
+// of no area. A polygon with no area keeps its fan.
 void zt_scn3d_splitpolygon(const float* corners, int32_t n, int32_t* triangles);
 // Sorts every object's faces, then the objects by their first face's channel-0 material and
 // mode, renumbering the hierarchy; releases every object's wrapper.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -519,39 +520,250 @@ int32_t* settriangle(int32_t* triangle, int32_t a, int32_t b, int32_t c)
     return triangle + 3;
 }
 
+// The places of a polygon's corners (every corner at a place shares it), with the count of the
+// reflex corners left at each, filed in a grid of about one place a cell over their box: the ear
+// test asks for the places with reflex corners in an ear, and looks only at the cells the ear
+// meets row by row (a long thin ear, as cutting a fan makes, meets few of its box's), or, when
+// these outnumber the places with reflex corners, at those places. A corner that is no number
+// has a place of its own, filed in the first cell.
+class tplaces
+{
+public:
+    explicit tplaces(const std::vector<tflat>& flat) : mPlaceOf(flat.size())
+    {
+        placecorners(flat);
+        mReflex.assign(mPlace.size(), 0);
+        mSlot.assign(mPlace.size(), -1);
+        filegrid();
+    }
+
+    int32_t placeof(int32_t corner) const { return mPlaceOf[size_t(corner)]; }
+
+    // One reflex corner more (delta 1) or less (-1) at the place.
+    void addreflex(int32_t place, int32_t delta)
+    {
+        int32_t& count = mReflex[size_t(place)];
+        count += delta;
+        if (count == 1 && delta > 0) {
+            mSlot[size_t(place)] = int32_t(mLive.size());
+            mLive.push_back(place);
+        } else if (count == 0) {
+            const int32_t slot = mSlot[size_t(place)];
+            mLive[size_t(slot)] = mLive.back();
+            mSlot[size_t(mLive.back())] = slot;
+            mLive.pop_back();
+            mSlot[size_t(place)] = -1;
+        }
+    }
+
+    // Whether a place with a reflex corner, other than the places of the triangle's corners
+    // (named by their corners), lies in the triangle or on its sides.
+    bool reflexin(int32_t a, int32_t b, int32_t c, const std::vector<tflat>& flat)
+    {
+        const std::array<tflat, 3> t = {flat[size_t(a)], flat[size_t(b)], flat[size_t(c)]};
+        const std::array<int32_t, 3> own = {placeof(a), placeof(b), placeof(c)};
+        const auto holds = [&](int32_t place) {
+            const tflat& p = mPlace[size_t(place)];
+            return mReflex[size_t(place)] > 0 && place != own[0] && place != own[1] && place != own[2] &&
+                   orient(t[0], t[1], p) >= 0.0 && orient(t[1], t[2], p) >= 0.0 && orient(t[2], t[0], p) >= 0.0;
+        };
+        if (rowspans(t) > int64_t(mLive.size()))
+            return std::any_of(mLive.begin(), mLive.end(), holds);
+        for (const tspan& span : mSpans)
+            for (int32_t u = span.u0; u <= span.u1; u++) {
+                const size_t cell = size_t(span.row) * size_t(mSide) + size_t(u);
+                if (std::any_of(mFiled.begin() + mFirst[cell], mFiled.begin() + mFirst[cell + 1], holds))
+                    return true;
+            }
+        return false;
+    }
+
+private:
+    // The cells from u0 to u1 of a row.
+    struct tspan
+    {
+        int32_t row, u0, u1;
+    };
+
+    // The cells that the triangle meets, row by row, in mSpans, each row's widened by a cell on
+    // either side against the rounding of the rows' bounds; answers how many. A triangle of no
+    // area (a corner along a straight side) holds, as its sides are tested, every point of its
+    // line: the cells along the line across the grid.
+    int64_t rowspans(const std::array<tflat, 3>& t)
+    {
+        const bool line = orient(t[0], t[1], t[2]) == 0.0;
+        const bool level = t[0].v == t[1].v && t[1].v == t[2].v;
+        const int32_t low = line && !level ? 0 : cellof(std::min({t[0].v, t[1].v, t[2].v}), mLow.v, mCell.v);
+        const int32_t high = line && !level ? mSide - 1 : cellof(std::max({t[0].v, t[1].v, t[2].v}), mLow.v, mCell.v);
+        mSpans.clear();
+        int64_t cells = 0;
+        for (int32_t row = low; row <= high; row++) {
+            const double bottom = mLow.v + row * mCell.v, top = bottom + mCell.v;
+            std::array<double, 2> reach = {std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity()};
+            if (line)
+                linereach(t, level, bottom, top, &reach);
+            for (size_t k = 0; k < 3 && !line; k++)
+                sidereach(t[k], t[(k + 1) % 3], bottom, top, &reach);
+            if (!(reach[0] <= reach[1]))
+                continue;
+            const tspan span = {row, std::max(0, cellof(reach[0], mLow.u, mCell.u) - 1),
+                                std::min(mSide - 1, cellof(reach[1], mLow.u, mCell.u) + 1)};
+            mSpans.push_back(span);
+            cells += span.u1 - span.u0 + 1;
+        }
+        return cells;
+    }
+
+    // Widens reach, the least and the most u, to u.
+    static void widen(std::array<double, 2>* reach, double u)
+    {
+        (*reach)[0] = std::min((*reach)[0], u);
+        (*reach)[1] = std::max((*reach)[1], u);
+    }
+
+    // Widens reach to the part of side p q between bottom and top.
+    static void sidereach(const tflat& p, const tflat& q, double bottom, double top, std::array<double, 2>* reach)
+    {
+        const double low = std::min(p.v, q.v), high = std::max(p.v, q.v);
+        if (high < bottom || low > top)
+            return;
+        if (p.v == q.v) {
+            widen(reach, p.u);
+            widen(reach, q.u);
+            return;
+        }
+        for (const double v : {std::clamp(bottom, low, high), std::clamp(top, low, high)})
+            widen(reach, p.u + (v - p.v) * (q.u - p.u) / (q.v - p.v));
+    }
+
+    // Widens reach to the part between bottom and top of the line of the triangle's corners: the
+    // whole row when the line runs along it, or the whole plane when the corners share one place.
+    static void linereach(const std::array<tflat, 3>& t, bool level, double bottom, double top,
+                          std::array<double, 2>* reach)
+    {
+        const tflat& p = t[0];
+        const tflat& q = samepoint(t[0], t[2]) ? t[1] : t[2];
+        if (level || samepoint(p, q)) {
+            widen(reach, -std::numeric_limits<double>::infinity());
+            widen(reach, std::numeric_limits<double>::infinity());
+            return;
+        }
+        for (const double v : {bottom, top})
+            widen(reach, p.u + (v - p.v) * (q.u - p.u) / (q.v - p.v));
+    }
+
+    static bool finite(const tflat& p) { return std::isfinite(p.u) && std::isfinite(p.v); }
+
+    // Numbers the places: the corners in order of their points, each new point a new place.
+    void placecorners(const std::vector<tflat>& flat)
+    {
+        std::vector<int32_t> order(flat.size());
+        for (size_t k = 0; k < order.size(); k++)
+            order[k] = int32_t(k);
+        const auto numbers =
+            std::stable_partition(order.begin(), order.end(), [&](int32_t k) { return finite(flat[size_t(k)]); });
+        std::sort(order.begin(), numbers, [&](int32_t i, int32_t j) {
+            const tflat& p = flat[size_t(i)];
+            const tflat& q = flat[size_t(j)];
+            return p.u < q.u || (p.u == q.u && p.v < q.v);
+        });
+        for (auto k = order.begin(); k != order.end(); ++k) {
+            if (k == order.begin() || k >= numbers || !samepoint(flat[size_t(*k)], mPlace.back()))
+                mPlace.push_back(flat[size_t(*k)]);
+            mPlaceOf[size_t(*k)] = int32_t(mPlace.size()) - 1;
+        }
+    }
+
+    // The cell of a coordinate along one axis: held to the grid, the first for one that is no number.
+    int32_t cellof(double x, double low, double cell) const
+    {
+        const double at = (x - low) / cell;
+        return at >= 0.0 ? int32_t(std::min(at, double(mSide - 1))) : 0;
+    }
+
+    void filegrid()
+    {
+        tflat high = {0.0, 0.0};
+        bool first = true;
+        for (const tflat& p : mPlace) {
+            if (!finite(p))
+                continue;
+            mLow = first ? p : tflat{std::min(mLow.u, p.u), std::min(mLow.v, p.v)};
+            high = first ? p : tflat{std::max(high.u, p.u), std::max(high.v, p.v)};
+            first = false;
+        }
+        mSide = std::max(1, int32_t(std::ceil(std::sqrt(double(mPlace.size())))));
+        const auto width = [&](double extent) { return extent > 0.0 ? extent / mSide : 1.0; };
+        mCell = {width(high.u - mLow.u), width(high.v - mLow.v)};
+        std::vector<size_t> cells(mPlace.size()); // each place's cell
+        mFirst.assign(size_t(mSide) * size_t(mSide) + 1, 0);
+        for (size_t place = 0; place < mPlace.size(); place++) {
+            const tflat& p = mPlace[place];
+            cells[place] = size_t(cellof(p.v, mLow.v, mCell.v)) * size_t(mSide) + size_t(cellof(p.u, mLow.u, mCell.u));
+            mFirst[cells[place] + 1]++;
+        }
+        for (size_t cell = 1; cell < mFirst.size(); cell++)
+            mFirst[cell] += mFirst[cell - 1];
+        mFiled.resize(mPlace.size());
+        std::vector<int32_t> next(mFirst.begin(), mFirst.end() - 1);
+        for (size_t place = 0; place < mPlace.size(); place++)
+            mFiled[size_t(next[cells[place]]++)] = int32_t(place);
+    }
+
+    std::vector<tflat> mPlace;     // each place's point
+    std::vector<int32_t> mPlaceOf; // each corner's place
+    std::vector<int32_t> mReflex;  // the reflex corners left at each place
+    std::vector<int32_t> mLive;    // the places with reflex corners left
+    std::vector<int32_t> mSlot;    // each place's index in mLive, -1 for none
+    tflat mLow = {0.0, 0.0};       // the grid's lowest corner
+    tflat mCell = {1.0, 1.0};      // a cell's sides
+    int32_t mSide = 1;             // the cells along either axis
+    std::vector<int32_t> mFirst;   // each cell's first place in mFiled, and the end
+    std::vector<int32_t> mFiled;   // the places, cell after cell
+    std::vector<tspan> mSpans;     // the cells of the triangle asked for
+};
+
 // The corners left of a polygon being cut, as a ring.
 class tearcutter
 {
 public:
-    explicit tearcutter(std::vector<tflat> flat) : mFlat(std::move(flat)), mPrev(mFlat.size()), mNext(mFlat.size())
+    explicit tearcutter(std::vector<tflat> flat)
+        : mFlat(std::move(flat)), mPlaces(mFlat), mPrev(mFlat.size()), mNext(mFlat.size()), mCut(mFlat.size(), 0),
+          mReflex(mFlat.size(), 0), mLeft(int32_t(mFlat.size()))
     {
-        const int32_t n = int32_t(mFlat.size());
+        const int32_t n = mLeft;
         for (int32_t k = 0; k < n; k++) {
             mPrev[size_t(k)] = (k + n - 1) % n;
             mNext[size_t(k)] = (k + 1) % n;
         }
+        for (int32_t k = 0; k < n; k++)
+            refresh(k);
     }
 
-    // Cuts the corners off one by one: the first ear met walking round the ring, or, after a
-    // whole round without one (a polygon that crosses itself), the corner reached. On a simple
-    // polygon the walk meets an ear every two tries or so; once kEarTries a corner have failed
-    // (a polygon that crosses itself has few ears or none), the corners are cut as they come,
-    // which holds the work to the square of the corners.
+    // Cuts the corners off one by one: first every corner that makes no turn (see straighten),
+    // then the first ear met walking round the ring, or, after a whole round without one (a
+    // polygon that crosses itself), the corner reached. On a simple polygon the walk meets an ear
+    // every two tries or so; once kEarTries a corner have failed (a polygon that crosses itself
+    // has few ears or none), the corners are cut as they come, which holds the work to the square
+    // of the corners.
     void cut(int32_t* triangles)
     {
-        int32_t left = int32_t(mFlat.size()), corner = 0, tried = 0;
-        int64_t tries = kEarTries * int64_t(mFlat.size());
-        for (; left > 3; left--) {
-            while (tried < left && tries > 0 && !ear(corner)) {
+        const int32_t n = mLeft;
+        int32_t corner = 0, tried = 0;
+        for (int32_t k = n - 1; k >= 0; k--)
+            if (mCut[size_t(k)] == 0)
+                corner = straighten(k, &triangles);
+        int64_t tries = kEarTries * int64_t(n);
+        while (mLeft > 3) {
+            while (tried < mLeft && tries > 0 && !ear(corner)) {
                 corner = mNext[size_t(corner)];
                 tried++;
                 tries--;
             }
-            const int32_t a = mPrev[size_t(corner)], b = mNext[size_t(corner)];
-            triangles = settriangle(triangles, a, corner, b);
-            mNext[size_t(a)] = b;
-            mPrev[size_t(b)] = a;
-            corner = a;
+            const int32_t a = mPrev[size_t(corner)];
+            cutoff(corner, &triangles);
+            corner = straighten(a, &triangles);
             tried = 0;
         }
         settriangle(triangles, mPrev[size_t(corner)], corner, mNext[size_t(corner)]);
@@ -560,6 +772,62 @@ public:
 private:
     static constexpr int64_t kEarTries = 4;
 
+    // Cuts off the corner as the triangle of it and its neighbours, whose turns change.
+    void cutoff(int32_t k, int32_t** triangles)
+    {
+        const int32_t a = mPrev[size_t(k)], b = mNext[size_t(k)];
+        *triangles = settriangle(*triangles, a, k, b);
+        mNext[size_t(a)] = b;
+        mPrev[size_t(b)] = a;
+        mCut[size_t(k)] = 1;
+        if (mReflex[size_t(k)] != 0)
+            mPlaces.addreflex(mPlaces.placeof(k), -1);
+        mLeft--;
+        refresh(a);
+        refresh(b);
+    }
+
+    // Files the corner's turn among the reflex corners of its place, or takes it out.
+    void refresh(int32_t k)
+    {
+        const char now = reflex(k) ? 1 : 0;
+        if (now != mReflex[size_t(k)])
+            mPlaces.addreflex(mPlaces.placeof(k), now != 0 ? 1 : -1);
+        mReflex[size_t(k)] = now;
+    }
+
+    // Whether the corner makes no turn of its own: it lies at the place of a neighbour, or the
+    // ring turns straight back there (the tip of a spike of no width). Its triangle has no area,
+    // and cutting it off leaves what the ring covers as it was; left on the ring, its second copy
+    // of a place would hide from the ear test a part of the ring that an ear may not cover.
+    bool turnsnot(int32_t k) const
+    {
+        const tflat& a = mFlat[size_t(mPrev[size_t(k)])];
+        const tflat& b = mFlat[size_t(k)];
+        const tflat& c = mFlat[size_t(mNext[size_t(k)])];
+        return samepoint(a, b) || samepoint(b, c) ||
+               (orient(a, b, c) == 0.0 && (b.u - a.u) * (c.u - b.u) + (b.v - a.v) * (c.v - b.v) < 0.0);
+    }
+
+    // Cuts off the corners that make no turn about corner k, which did not turn before: k itself,
+    // then each one whose neighbour went (a spike folds up from its tip). Answers a corner left
+    // there.
+    int32_t straighten(int32_t k, int32_t** triangles)
+    {
+        while (mLeft > 3) {
+            if (turnsnot(k)) {
+                const int32_t a = mPrev[size_t(k)];
+                cutoff(k, triangles);
+                k = a;
+            } else if (turnsnot(mNext[size_t(k)])) {
+                cutoff(mNext[size_t(k)], triangles);
+            } else {
+                break;
+            }
+        }
+        return k;
+    }
+
     bool reflex(int32_t k) const
     {
         return orient(mFlat[size_t(mPrev[size_t(k)])], mFlat[size_t(k)], mFlat[size_t(mNext[size_t(k)])]) < 0.0;
@@ -567,24 +835,18 @@ private:
 
     // Whether the corner does not turn back and no reflex corner left lies in its triangle (one
     // at the place of a corner of it does not count).
-    bool ear(int32_t k) const
+    bool ear(int32_t k)
     {
-        const tflat& a = mFlat[size_t(mPrev[size_t(k)])];
-        const tflat& b = mFlat[size_t(k)];
-        const tflat& c = mFlat[size_t(mNext[size_t(k)])];
-        if (!(orient(a, b, c) >= 0.0))
-            return false;
-        for (int32_t j = mNext[size_t(mNext[size_t(k)])]; j != mPrev[size_t(k)]; j = mNext[size_t(j)]) {
-            const tflat& p = mFlat[size_t(j)];
-            if (reflex(j) && orient(a, b, p) >= 0.0 && orient(b, c, p) >= 0.0 && orient(c, a, p) >= 0.0 &&
-                !samepoint(p, a) && !samepoint(p, b) && !samepoint(p, c))
-                return false;
-        }
-        return true;
+        const int32_t a = mPrev[size_t(k)], c = mNext[size_t(k)];
+        return orient(mFlat[size_t(a)], mFlat[size_t(k)], mFlat[size_t(c)]) >= 0.0 && !mPlaces.reflexin(a, k, c, mFlat);
     }
 
     std::vector<tflat> mFlat;
+    tplaces mPlaces;
     std::vector<int32_t> mPrev, mNext;
+    std::vector<char> mCut;
+    std::vector<char> mReflex; // whether each corner left turns back, as filed in mPlaces
+    int32_t mLeft;
 };
 
 // Builds the polygon of face a and face b joined along edge i of a and edge j of b.
@@ -642,82 +904,56 @@ bool mergepair(zt_tscn3d* scene, int32_t index, int32_t a, int32_t b, tmerge m, 
     return false;
 }
 
-// The faces of an object filed by where their corner points lie: in cubes of twice the welding
-// size, so that the faces with a corner within the welding size of a corner of a face are among
-// those filed in the one to eight cubes that the box of that size around the corner meets (the
-// box a little larger, for the rounding of the distances compared). A face with a corner point
-// that is not finite (its distances compare as within any size) is near every face. The cubes
-// are slots of an open-addressed table, each the head of a chain of its faces in one shared
-// list: a large object asks for many cubes, most of them empty, and the slots answer in one or
-// two reads, without a block of its own for each cube.
-class tfacecells
+// An open-addressed table of values by key: a power of two of slots, doubled when three quarters
+// full, which answer in one or two reads without a block of their own for each key. The key
+// kEmpty marks an empty slot and is never asked for.
+template <typename Key, typename Value, const Key& kEmpty>
+class ttable
 {
 public:
-    explicit tfacecells(float weld) : mReach(double(weld) * kMargin), mSize(2.0 * double(weld)) {}
-
     void clear()
     {
         std::fill(mSlots.begin(), mSlots.end(), tslot{});
         mUsed = 0;
-        mEntries.clear();
-        mEverywhere.clear();
     }
 
-    void file(const zt_tobj3d& obj, int32_t face)
+    // The key's value, or null for none.
+    Value* find(const Key& key)
     {
-        const zt_tobj3dpointface* c = facecorners(obj, face);
-        for (int32_t k = 0; c != nullptr && k < obj.face[face].nbpointface; k++) {
-            tkey low, high;
-            if (!cellsof(obj.pointsrc3d[c[k].point], 0.0, &low, &high)) {
-                mEverywhere.push_back(face);
-                return;
-            }
-            tslot& cell = slot(low);
-            if (cell.last < 0 || mEntries[size_t(cell.last)].face != face) {
-                mEntries.push_back({face, cell.last});
-                cell.last = int32_t(mEntries.size() - 1);
-            }
-        }
+        if (mSlots.empty())
+            return nullptr;
+        tslot& slot = mSlots[probe(key)];
+        return slot.key != kEmpty ? &slot.value : nullptr;
     }
 
-    // Appends the faces near the face (some of them more than once); false when every face is.
-    bool near(const zt_tobj3d& obj, int32_t face, std::vector<int32_t>* faces) const
+    // The key's value, a new one (Value{}) when it had none; it holds until the next new key.
+    Value& take(const Key& key)
     {
-        const zt_tobj3dpointface* c = facecorners(obj, face);
-        for (int32_t k = 0; c != nullptr && k < obj.face[face].nbpointface; k++) {
-            tkey low, high;
-            if (!cellsof(obj.pointsrc3d[c[k].point], mReach, &low, &high))
-                return false;
-            for (int64_t x = low[0]; x <= high[0]; x++)
-                for (int64_t y = low[1]; y <= high[1]; y++)
-                    for (int64_t z = low[2]; z <= high[2]; z++)
-                        for (int32_t e = find({x, y, z}); e >= 0; e = mEntries[size_t(e)].next)
-                            faces->push_back(mEntries[size_t(e)].face);
+        if (4 * (mUsed + 1) > 3 * mSlots.size())
+            grow();
+        tslot& slot = mSlots[probe(key)];
+        if (slot.key == kEmpty) {
+            slot = {key, Value{}};
+            mUsed++;
         }
-        faces->insert(faces->end(), mEverywhere.begin(), mEverywhere.end());
-        return true;
+        return slot.value;
     }
 
 private:
-    using tkey = std::array<int64_t, 3>;
-    // A cube in use holds the entry of the face filed last in it; an empty slot holds -1.
     struct tslot
     {
-        tkey key = {};
-        int32_t last = -1;
+        Key key = kEmpty;
+        Value value{};
     };
-    struct tentry
-    {
-        int32_t face;
-        int32_t next; // the entry filed before it in the same cube, -1 for none
-    };
-    // The reach of a corner, over the welding size.
-    static constexpr double kMargin = 1.001;
-    // Far cubes are held to a bound, which keeps them apart from their neighbours or together.
-    static constexpr double kBound = 1099511627776.0; // 2^40
     static constexpr size_t kFirstSlots = 64;
 
-    static size_t hash(const tkey& k)
+    static size_t hash(uint64_t v)
+    {
+        v = (v ^ (v >> 33)) * 0xFF51AFD7ED558CCDull;
+        v = (v ^ (v >> 33)) * 0xC4CEB9FE1A85EC53ull;
+        return size_t(v ^ (v >> 33));
+    }
+    static size_t hash(const std::array<int64_t, 3>& k)
     {
         uint64_t h = 0;
         for (int64_t v : k)
@@ -725,39 +961,183 @@ private:
         return size_t(h ^ (h >> 29));
     }
 
-    // The slot of the cube, or the empty slot where it would go; the table is never full.
-    size_t probe(const tkey& key) const
+    // The slot of the key, or the empty slot where it would go; the table is never full.
+    size_t probe(const Key& key) const
     {
         const size_t mask = mSlots.size() - 1;
         size_t at = hash(key) & mask;
-        while (mSlots[at].last >= 0 && mSlots[at].key != key)
+        while (mSlots[at].key != kEmpty && mSlots[at].key != key)
             at = (at + 1) & mask;
         return at;
-    }
-
-    // The last entry filed in the cube, -1 for none.
-    int32_t find(const tkey& key) const { return mSlots.empty() ? -1 : mSlots[probe(key)].last; }
-
-    // The cube's slot, taken when it was empty; the table doubles when three quarters full.
-    tslot& slot(const tkey& key)
-    {
-        if (4 * (mUsed + 1) > 3 * mSlots.size())
-            grow();
-        tslot& cell = mSlots[probe(key)];
-        if (cell.last < 0) {
-            cell.key = key;
-            mUsed++;
-        }
-        return cell;
     }
 
     void grow()
     {
         std::vector<tslot> old(std::max(kFirstSlots, 2 * mSlots.size()));
         old.swap(mSlots);
-        for (const tslot& cell : old)
-            if (cell.last >= 0)
-                mSlots[probe(cell.key)] = cell;
+        for (const tslot& slot : old)
+            if (slot.key != kEmpty)
+                mSlots[probe(slot.key)] = slot;
+    }
+
+    std::vector<tslot> mSlots;
+    size_t mUsed = 0;
+};
+
+// The keys no cube and no pair of cubes has (cubes lie within a bound, and are numbered from 1).
+constexpr std::array<int64_t, 3> kNoCube = {std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::min(),
+                                            std::numeric_limits<int64_t>::min()};
+constexpr uint64_t kNoPair = std::numeric_limits<uint64_t>::max();
+
+// The faces of an object filed by their edges, each under the pair of cubes its two corner
+// points lie in: cubes of twice the welding size, so that a face that can be joined to face a
+// along an edge, having an edge whose corners lie within the welding size of those of an edge of
+// a taken the other way, is filed under a pair of the one to eight cubes that the box of that
+// size around each of those corners meets (the box a little larger, for the rounding of the
+// distances compared). A face with a corner point that is not finite (its distances compare as
+// within any size) is near every face. The cubes are numbered as corners first reach them; each
+// pair of them holds a chain of its faces in the order filed, which is the order of the faces, in
+// one shared list. The walk of the faces near a face takes them in order from the chains of its
+// edges, each face once, and drops the dead faces it meets at the head of a chain for good: a
+// large object has many faces on few pairs of cubes when they lie on few points, and the walk
+// stops at the first that joins.
+class tfacecells
+{
+public:
+    explicit tfacecells(float weld) : mReach(double(weld) * kMargin), mSize(2.0 * double(weld)) {}
+
+    void clear()
+    {
+        mCubes.clear();
+        mPairs.clear();
+        mEntries.clear();
+        mEverywhere = {};
+        mCubeCount = 0;
+    }
+
+    void file(const zt_tobj3d& obj, int32_t face)
+    {
+        const zt_tobj3dpointface* c = facecorners(obj, face);
+        const int32_t n = c != nullptr ? obj.face[face].nbpointface : 0;
+        mIds.clear();
+        for (int32_t k = 0; k < n; k++) {
+            tkey low, high;
+            if (!cellsof(obj.pointsrc3d[c[k].point], 0.0, &low, &high)) {
+                append(&mEverywhere, face);
+                return;
+            }
+            int32_t& id = mCubes.take(low);
+            if (id == 0)
+                id = ++mCubeCount;
+            mIds.push_back(uint32_t(id));
+        }
+        for (int32_t k = 0; k < n; k++)
+            append(&mPairs.take(pair(mIds[size_t(k)], mIds[size_t((k + 1) % n)])), face);
+    }
+
+    // Starts the walk of the faces near face a; false when every face is.
+    bool start(const zt_tobj3d& obj, int32_t a)
+    {
+        mWalk.clear();
+        mWalk.push_back({&mEverywhere, mEverywhere.first});
+        const zt_tobj3dpointface* c = facecorners(obj, a);
+        const int32_t n = c != nullptr ? obj.face[a].nbpointface : 0;
+        mNearIds.clear();
+        mNearFirst.assign(1, 0);
+        for (int32_t k = 0; k < n; k++) {
+            if (!nearcubes(obj.pointsrc3d[c[k].point]))
+                return false;
+            mNearFirst.push_back(int32_t(mNearIds.size()));
+        }
+        // Edge k of a runs from corner k to k + 1: a face joins it with an edge from near k + 1 to near k.
+        for (int32_t k = 0; k < n; k++) {
+            const int32_t to = k, from = (k + 1) % n;
+            for (int32_t i = mNearFirst[size_t(from)]; i < mNearFirst[size_t(from) + 1]; i++)
+                for (int32_t j = mNearFirst[size_t(to)]; j < mNearFirst[size_t(to) + 1]; j++)
+                    if (tchain* chain = mPairs.find(pair(mNearIds[size_t(i)], mNearIds[size_t(j)])))
+                        mWalk.push_back({chain, chain->first});
+        }
+        return true;
+    }
+
+    // The first live face after the given one that the walk holds, -1 for none.
+    int32_t next(int32_t after, const std::vector<char>& dead)
+    {
+        int32_t best = -1;
+        for (tcursor& cursor : mWalk) {
+            const int32_t face = advance(&cursor, after, dead);
+            if (face >= 0 && (best < 0 || face < best))
+                best = face;
+        }
+        return best;
+    }
+
+private:
+    using tkey = std::array<int64_t, 3>;
+    // A chain of faces: its first and last entries, -1 for none.
+    struct tchain
+    {
+        int32_t first = -1;
+        int32_t last = -1;
+    };
+    struct tentry
+    {
+        int32_t face;
+        int32_t next; // the entry filed after it in the same chain, -1 for none
+    };
+    // Where a walk stands in a chain; the chain holds while the walk lasts, as nothing is filed.
+    struct tcursor
+    {
+        tchain* chain;
+        int32_t entry;
+    };
+    // The reach of a corner, over the welding size.
+    static constexpr double kMargin = 1.001;
+    // Far cubes are held to a bound, which keeps them apart from their neighbours or together.
+    static constexpr double kBound = 1099511627776.0; // 2^40
+
+    static uint64_t pair(uint32_t from, uint32_t to) { return (uint64_t(from) << 32) | to; }
+
+    // Adds the face at the end of the chain, unless it ends it already.
+    void append(tchain* chain, int32_t face)
+    {
+        if (chain->last >= 0 && mEntries[size_t(chain->last)].face == face)
+            return;
+        mEntries.push_back({face, -1});
+        const int32_t entry = int32_t(mEntries.size() - 1);
+        (chain->last >= 0 ? mEntries[size_t(chain->last)].next : chain->first) = entry;
+        chain->last = entry;
+    }
+
+    // Moves the cursor on to the first live face after the given one, -1 for none, which it
+    // answers; a dead face at the head of the chain leaves the chain.
+    int32_t advance(tcursor* cursor, int32_t after, const std::vector<char>& dead)
+    {
+        for (; cursor->entry >= 0; cursor->entry = mEntries[size_t(cursor->entry)].next) {
+            const int32_t face = mEntries[size_t(cursor->entry)].face;
+            if (dead[size_t(face)] != 0 && cursor->entry == cursor->chain->first)
+                cursor->chain->first = mEntries[size_t(cursor->entry)].next;
+            else if (face > after && dead[size_t(face)] == 0)
+                return face;
+        }
+        if (cursor->chain->first < 0)
+            cursor->chain->last = -1;
+        return -1;
+    }
+
+    // Appends the numbers of the cubes holding corners that the box of the reach around the point
+    // meets; false for a point that is not finite.
+    bool nearcubes(const zt_tobj3dpoint& p)
+    {
+        tkey low, high;
+        if (!cellsof(p, mReach, &low, &high))
+            return false;
+        for (int64_t x = low[0]; x <= high[0]; x++)
+            for (int64_t y = low[1]; y <= high[1]; y++)
+                for (int64_t z = low[2]; z <= high[2]; z++)
+                    if (const int32_t* id = mCubes.find({x, y, z}))
+                        mNearIds.push_back(uint32_t(*id));
+        return true;
     }
 
     double cellat(double coordinate) const
@@ -782,16 +1162,21 @@ private:
 
     double mReach;
     double mSize;
-    std::vector<tslot> mSlots; // a power of two of them, or none yet
-    size_t mUsed = 0;
-    std::deque<tentry> mEntries; // in chunks: it grows without a second copy of what it holds
-    std::vector<int32_t> mEverywhere;
+    ttable<tkey, int32_t, kNoCube> mCubes;    // each cube holding a corner, numbered from 1
+    ttable<uint64_t, tchain, kNoPair> mPairs; // the chain of each pair of cubes that an edge runs between
+    tchain mEverywhere;              // the faces near every face
+    std::deque<tentry> mEntries;     // in chunks: it grows without a second copy of what it holds
+    int32_t mCubeCount = 0;
+    std::vector<uint32_t> mIds;      // the cubes of the corners of the face being filed
+    std::vector<uint32_t> mNearIds;  // the cubes near each corner of the face walked from ...
+    std::vector<int32_t> mNearFirst; // ... those of corner k from mNearFirst[k] on
+    std::vector<tcursor> mWalk;
 };
 
 // The polygon merging of one object: for face a = 0, 1, ... and face b = a + 1, ... the first
 // pair that merges is replaced by its merged face, appended last, and the search goes on from
-// the face before a. Only the faces near a are tried as b: the others cannot share an edge with
-// it. A merged face is only taken out of the list of live faces, which keeps the faces' order,
+// the face before a. Only the faces near a (filed under an edge of a taken the other way) are
+// tried as b, in order, until one merges: the others cannot share an edge with it. A merged face is only taken out of the list of live faces, which keeps the faces' order,
 // so that no merge moves the arrays; the dead faces go with the corners only they had and the
 // points no corner names once their corners outnumber the live ones, and at the end.
 class tmerging
@@ -824,8 +1209,8 @@ private:
     // Tries a with the live faces after it that lie near it, in order; the face to go on with.
     int32_t mergeface(int32_t a)
     {
-        nearafter(a);
-        for (int32_t b : mNear) {
+        const bool near = mCells.start(obj(), a);
+        for (int32_t b = a; (b = near ? mCells.next(b, mDead) : mNext[size_t(b)]) >= 0;) {
             if (!mergepair(mScene, mIndex, a, b, mMerge, &mInserted))
                 continue;
             kill(b);
@@ -836,22 +1221,6 @@ private:
             return mDeadCorners >= kCompactCorners && mDeadCorners > mLiveCorners ? compact(next) : next;
         }
         return mNext[size_t(a)];
-    }
-
-    // The live faces after a near it, in order, in mNear.
-    void nearafter(int32_t a)
-    {
-        mNear.clear();
-        if (!mCells.near(obj(), a, &mNear)) {
-            mNear.clear();
-            for (int32_t f = mNext[size_t(a)]; f >= 0; f = mNext[size_t(f)])
-                mNear.push_back(f);
-            return;
-        }
-        mNear.erase(std::remove_if(mNear.begin(), mNear.end(), [&](int32_t f) { return f <= a || mDead[size_t(f)]; }),
-                    mNear.end());
-        std::sort(mNear.begin(), mNear.end());
-        mNear.erase(std::unique(mNear.begin(), mNear.end()), mNear.end());
     }
 
     int64_t cornersof(int32_t face) { return obj().face[face].nbpointface; }
@@ -945,7 +1314,6 @@ private:
     std::vector<char> mDead;
     int32_t mFirst = -1, mLast = -1;
     int64_t mLiveCorners = 0, mDeadCorners = 0;
-    std::vector<int32_t> mNear;
     bool mInserted = false;
 };
 

@@ -212,6 +212,7 @@ const objcase kCorners[] = {
      "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0.5\nf -3 -2 -1\nv 0 1 0\n",
      {{at(1, 1), at(2, 1), at(3, 1)}}},
     {"0 and 1 are the first, past the end the last", kPoints + "f 0/0 1/1 9/9\n", {{at(1, 1), at(1, 1), at(4, 4)}}},
+    {"a comment glued to the last corner", kPoints + "f 2/2 3/3 4/4# done\n", {{at(2, 2), at(3, 3), at(4, 4)}}},
     {"far below the first is the first", kPoints + "f -99/-99 2/2 3/3\n", {{at(1, 1), at(2, 2), at(3, 3)}}},
     {"no texture coordinate read reads (0, 0)",
      "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1/1 2/2 3/3\n",
@@ -343,9 +344,49 @@ TEST_F(Converter3dObjReadTest, ByteOrderMarkIsSkipped)
     EXPECT_EQ(triangles(objat(importer, 0)), (std::vector<std::vector<corner>>{{at(1, 1), at(2, 2), at(3, 3)}}));
 }
 
-// A number beyond single precision, or one that is none, would stand among the points: the file
-// is refused and the console names its line. Other texts that do not parse still read 0.
-TEST_F(Converter3dObjReadTest, NumbersThatAreNotFiniteRefuseTheFile)
+// Numbers are read as written, correctly rounded to single precision: exponents of either case
+// and sign, fractions of any length (the engine's own texts stop after six digits and then read
+// no exponent), a sign or a dot alone on either side, and a texture coordinate's v left out.
+TEST_F(Converter3dObjReadTest, NumbersAreReadAsWritten)
+{
+    const struct
+    {
+        const char* text;
+        float value;
+    } kCases[] = {
+        {"1e1", 10.0f},
+        {"1.000000e+01", 10.0f},
+        {"-2.5E-3", -2.5E-3f},
+        {"1E+38", 1E+38f},
+        {"3.4028235e38", 3.4028235e38f},
+        {"0.1234567891", 0.1234567891f},
+        {"-132.79040", -132.79040f},
+        {"75.51797", 75.51797f},
+        {"16777217", 16777216.0f},
+        {".5", 0.5f},
+        {"5.", 5.0f},
+        {"+1", 1.0f},
+        {"-0.000", 0.0f},
+        {"1e-50", 0.0f},
+        {"1.4e-45", 1.4e-45f},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.text);
+        output().clear();
+        ASSERT_NE(read(std::string("v 0 0 0\nv ") + c.text + " 0 0\nv 0 1 0\nvt 0 0\nvt " + c.text + "\nf 1 2/2 3\n"),
+                  nullptr);
+        EXPECT_FALSE(output().printed(" of in.obj"));
+        const std::vector<corner> t = triangles(objat(importer, 0)).at(0);
+        EXPECT_EQ(t[1].x, c.value);
+        EXPECT_EQ(t[1].u, 256.0f * c.value);
+        EXPECT_EQ(t[1].v, 256.0f) << "a v left out is 0";
+    }
+}
+
+// A number that does not read whole, that is none or that is beyond single precision would stand
+// among the points: the file is refused and the console names its line. So is a comma among the
+// numbers (a decimal comma would split one number into two) and an index that is no integer.
+TEST_F(Converter3dObjReadTest, NumbersThatDoNotReadRefuseTheFile)
 {
     const struct
     {
@@ -356,11 +397,31 @@ TEST_F(Converter3dObjReadTest, NumbersThatAreNotFiniteRefuseTheFile)
         {"v 0 0 0\nv 1 0 0\nv 0 0 -1e39\nf 1 2 3\n", "Number out of range, line 3 "},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 0 1000000000000000000000000000000000000000\nf 1 2 3\n",
          "Number out of range, line 5 "},
+        {"v 0 0 0\nv 1e400 0 0\nv 0 1 0\nf 1 2 3\n", "Number out of range, line 2 "},
+        {"v 0 0 0\nv 3.4028236e38 0 0\nv 0 1 0\nf 1 2 3\n", "Number out of range, line 2 "},
         {"v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
         {"v 0 0 0\nv 1 0 -NaN\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt nan 0\nf 1 2 3\n", "Not a number, line 4 "},
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nv -inf 0 0\nf 1 2 3\n", "Number out of range, line 4 "},
         {"v 0 0 0\nv 1 0 0\nv 0 1 Infinity\nf 1 2 3\n", "Number out of range, line 3 "},
+        {"v 0 0 0\nv banana 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1.5x 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1e 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1e+ 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv --1 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv +-1 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv - 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv . 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 0x10 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1,5 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1, 0, 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt\nf 1 2 3\n", "Not a number, line 4 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0,5 0,5\nf 1 2 3\n", "Not a number, line 4 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3x\n", "Not a number, line 4 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nf 1/1.5 2 3\n", "Not a number, line 5 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3 ;\n", "Not a number, line 4 "},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -369,16 +430,11 @@ TEST_F(Converter3dObjReadTest, NumbersThatAreNotFiniteRefuseTheFile)
         EXPECT_TRUE(output().printed(std::string(c.said) + "of in.obj"));
         EXPECT_EQ(zt_converter3d_importobj("in.obj"), nullptr);
     }
-    output().clear();
-    ASSERT_NE(read("v 0 0 0\nv banana 0 0\nv 0 1 0\nv 1e38 0 0\nf 1 2 3\n"), nullptr);
-    EXPECT_FALSE(output().printed("Number out of range"));
-    EXPECT_FALSE(output().printed("Not a number"));
-    EXPECT_EQ(triangles(objat(importer, 0)), (std::vector<std::vector<corner>>{{at(1, 0), at(1, 0), at(4, 0)}}));
 }
 
 // An index that names no vertex or texture coordinate read before its line is taken as the
-// nearest one (the cases above), and the console names the line; the reading goes on. 0, how a
-// missing index reads, and indexes among those read are no fault.
+// nearest one (the cases above), and the console names the line; the reading goes on. 0 names
+// none, as OBJ counts from 1; a texture coordinate left out is no fault, a vertex left out is.
 TEST_F(Converter3dObjReadTest, IndexesOutsideTheEntriesReadAreNamed)
 {
     const struct
@@ -386,8 +442,13 @@ TEST_F(Converter3dObjReadTest, IndexesOutsideTheEntriesReadAreNamed)
         const char* face;
         bool named;
     } kCases[] = {
-        {"f 1/1 2/2 4/4", false}, {"f -4/-4 -3 -1//2", false}, {"f 0/0 1 2", false}, {"f 1 2 5", true},
-        {"f -5 1 2", true},       {"f 1/5 2 3", true},         {"f 1/-5 2 3", true}, {"f 1 2 2147483647", true},
+        {"f 1/1 2/2 4/4", false},    {"f -4/-4 -3 -1//2", false},
+        {"f 1/ 2// +3/+3", false},   {"f 1 2 5", true},
+        {"f -5 1 2", true},          {"f 1/5 2 3", true},
+        {"f 1/-5 2 3", true},        {"f 1 2 2147483647", true},
+        {"f 1 2 99999999999", true}, {"f -99999999999 1 2", true},
+        {"f 0 2 3", true},           {"f 1/0 2 3", true},
+        {"f 0/0 1 2", true},         {"f /1 2 3", true},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.face);
@@ -591,6 +652,8 @@ TEST_F(Converter3dTripTest, ShapesKeepTheirAreaThroughTheConversion)
         {"sixteen hexagons", hexagons(4, 4), 16 * 1.5 * std::sqrt(3.0)},
         {"an open tube", tube(), 12 * 4 * side},
         {"a concave star", star(), 10 * 4 * 1.5 * std::sin(std::numbers::pi / 5) / 2},
+        {"a square with a spike of no width, one face",
+         objshape({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4, 0}, {2, 8, 0}, {0, 4, 0}}, {{0, 1, 2, 3, 4, 3, 5}}), 16.0},
     };
     for (const tshape& shape : shapes) {
         SCOPED_TRACE(shape.name);

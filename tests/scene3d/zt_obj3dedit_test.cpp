@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -124,6 +125,55 @@ TEST_F(ZtObj3dEditTest, WeldKeepsNormalsAndMorphFramesInStep)
     for (int i = 0; i < 6; i++)
         EXPECT_EQ(obj->morphpoint[i].x, expected[i]) << i;
     EXPECT_EQ(obj->nbmorphnormal, 6);
+}
+
+// Each weld pass drops, in every face, the second corner of the first pair of neighbours on the
+// same point and then the last corner when it repeats the first, and at the end of the pass the
+// faces of fewer than three corners; the corners that stay keep their map coordinates. The same
+// whether the faces' corners follow one another in the faces' order or in the other, or an empty
+// face stands among them (which goes too).
+TEST_F(ZtObj3dEditTest, WeldDropsDoubledCornersAndSmallFaces)
+{
+    const std::vector<std::vector<int>> faces = {{0, 1, 1, 2}, {0, 1, 2, 0},    {0, 0, 1, 1, 2},
+                                                 {0, 1, 2, 2}, {0, 1, 2, 0, 0}, {3, 3, 3},
+                                                 {0, 1, 1},    {0, 1, 2, 3},    {0, 1, 1, 2, 0}};
+    // The map u of the corners left, corner k of face f having 10 f + k.
+    std::vector<std::vector<float>> expected = {{0, 1, 3},    {10, 11, 12},     {20, 22, 24}, {30, 31, 32},
+                                                {40, 41, 42}, {70, 71, 72, 73}, {80, 81, 83}};
+    std::sort(expected.begin(), expected.end());
+    for (const int layout : {0, 1, 2}) {
+        SCOPED_TRACE(layout == 0 ? "in order" : layout == 1 ? "faces reversed" : "with an empty face");
+        zt_tobj3d* obj = addobj3d({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+        for (size_t f = 0; f < faces.size(); f++) {
+            addface(obj, {faces[f][0], faces[f][1], faces[f][2]});
+            for (size_t k = 3; k < faces[f].size(); k++) {
+                zt_tobj3dpointface* c =
+                    zt_array_insertcell(&obj->nbpointface, &obj->pointface, obj->nbpointface, "test", __LINE__);
+                c->point = uint32_t(faces[f][k]);
+                obj->face[obj->nbface - 1].nbpointface++;
+            }
+            for (size_t k = 0; k < faces[f].size(); k++)
+                zt_obj3d_setpointfacecoordmap(obj, int(f), 0, int(k), float(10 * f + k), 0.0f);
+        }
+        if (layout == 1)
+            std::reverse(obj->face, obj->face + obj->nbface);
+        if (layout == 2)
+            zt_array_insertcell(&obj->nbface, &obj->face, 3, "test", __LINE__)->nbpointface = 0;
+        zt_obj3d_weld(obj);
+        std::vector<std::vector<float>> left;
+        for (int f = 0; f < zt_obj3d_getnbface(obj); f++) {
+            left.emplace_back();
+            for (int k = 0; k < zt_obj3d_getnbpointface(obj, f); k++) {
+                float u = 0, v = 0;
+                zt_obj3d_getpointfacecoordmap(obj, f, 0, k, &u, &v);
+                left.back().push_back(u);
+            }
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, expected);
+        EXPECT_EQ(obj->nbpointface, 22);
+        zt_scn3d_deleteobj3d(scene, 0);
+    }
 }
 
 TEST_F(ZtObj3dEditTest, DeletingPointsFacesAndCornersKeepsTheRangesConsecutive)

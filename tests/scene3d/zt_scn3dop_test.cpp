@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -190,6 +191,29 @@ TEST_F(ZtScn3dOpTest, NeighbouringTrianglesOfOneShadingMergeIntoAQuadrangle)
         }
         zt_scn3d_deleteobj3d(scene, 0);
     }
+}
+
+// Copies of the two triangles of a square, stacked on its four points, in turns or all of one
+// kind first: they merge in pairs into squares, which, stacked alike, merge no more, and the one
+// triangle left over stays, at every level.
+TEST_F(ZtScn3dOpTest, TrianglesStackedOnFewPointsMergeInPairs)
+{
+    constexpr int kCopies = 300;
+    for (const bool turns : {true, false})
+        for (const int level : {0, 1, 2}) {
+            zt_tobj3d* o = addobj3d({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+            for (int k = 0; k < 2 * kCopies + 1; k++)
+                addface(o, (turns ? k % 2 == 0 : k < kCopies + 1) ? std::initializer_list<int>{0, 1, 2}
+                                                                  : std::initializer_list<int>{0, 2, 3});
+            zt_scn3d_ngonify(scene, level);
+            ASSERT_EQ(scene->nbobj3d, 1);
+            ASSERT_EQ(obj(0)->nbface, kCopies + 1) << level;
+            int squares = 0;
+            for (int f = 0; f < obj(0)->nbface; f++)
+                squares += obj(0)->face[f].nbpointface == 4 ? 1 : 0;
+            EXPECT_EQ(squares, kCopies) << level;
+            zt_scn3d_deleteobj3d(scene, 0);
+        }
 }
 
 TEST_F(ZtScn3dOpTest, AFanOfTrianglesBecomesOnePolygonAtEveryLevel)
@@ -549,6 +573,162 @@ TEST(ZtScn3dSplitPolygon, TrianglesCoverThePolygonOnce)
         }
         EXPECT_NEAR(signedshadow, area, 1e-6 * area) << c.name;
         EXPECT_NEAR(shadow, area, 1e-6 * area) << c.name;
+    }
+}
+
+using tring = std::vector<std::array<float, 3>>;
+
+// The outline of unit squares of a 6 x 6 grid joined along the sides of a tree that grows from a
+// square at random (a fixed sequence of the seed), walked with the squares on its left. Squares
+// side by side that the tree does not join stay apart by a slit of no width, so the outline
+// passes their common corners, and sides, twice; its area is the count of squares.
+tring treeoutline(uint32_t seed, int squares)
+{
+    constexpr int kSide = 6;
+    const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}}; // across the bottom, right, top, left side
+    const auto next = [&seed](int below) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(below));
+    };
+    std::vector<std::array<int, 4>> child(kSide * kSide, {-1, -1, -1, -1}); // by side
+    std::vector<bool> in(kSide * kSide, false);
+    const int root = next(kSide * kSide);
+    in[size_t(root)] = true;
+    std::vector<std::array<int, 2>> frontier; // a square and a side
+    for (int s = 0; s < 4; s++)
+        frontier.push_back({root, s});
+    for (int count = 1; count < squares && !frontier.empty();) {
+        const size_t pick = size_t(next(int(frontier.size())));
+        const auto [square, side] = frontier[pick];
+        frontier[pick] = frontier.back();
+        frontier.pop_back();
+        const int x = square % kSide + step[side][0], y = square / kSide + step[side][1];
+        if (x < 0 || y < 0 || x >= kSide || y >= kSide || in[size_t(x + kSide * y)])
+            continue;
+        in[size_t(x + kSide * y)] = true;
+        child[size_t(square)][size_t(side)] = x + kSide * y;
+        count++;
+        for (int s = 0; s < 4; s++)
+            frontier.push_back({x + kSide * y, s});
+    }
+    tring outline;
+    const std::function<void(int, int)> walk = [&](int square, int entered) {
+        const float x = float(square % kSide), y = float(square / kSide);
+        const std::array<float, 3> corner[4] = {{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0}};
+        for (int k = entered < 0 ? 0 : 1; k < 4; k++) {
+            const int side = (entered < 0 ? 0 : entered) + k;
+            if (child[size_t(square)][size_t(side % 4)] >= 0)
+                walk(child[size_t(square)][size_t(side % 4)], (side + 2) % 4);
+            else
+                outline.push_back(corner[side % 4]);
+        }
+    };
+    walk(root, -1);
+    return outline;
+}
+
+// The number of the triangles that hold the point (x, y) inside, and the number of times the ring
+// winds round it, counted counter-clockwise.
+int covering(const std::vector<zt_testtriangle>& triangles, double x, double y)
+{
+    int count = 0;
+    for (const zt_testtriangle& t : triangles) {
+        const auto side = [&](size_t a, size_t b) {
+            return (t[b][0] - t[a][0]) * (y - t[a][1]) - (t[b][1] - t[a][1]) * (x - t[a][0]);
+        };
+        const double s0 = side(0, 1), s1 = side(1, 2), s2 = side(2, 0);
+        count += (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0) ? 1 : 0;
+    }
+    return count;
+}
+
+int winding(const tring& ring, double x, double y)
+{
+    int turns = 0;
+    for (size_t k = 0; k < ring.size(); k++) {
+        const std::array<float, 3>& a = ring[k];
+        const std::array<float, 3>& b = ring[(k + 1) % ring.size()];
+        const double side = (b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]);
+        if (a[1] <= y && b[1] > y && side > 0)
+            turns++;
+        else if (a[1] > y && b[1] <= y && side < 0)
+            turns--;
+    }
+    return turns;
+}
+
+// Polygons that pass a place twice: a spike of no width out of a square or into it, a frame whose
+// hole a bridge of no width joins to its outside, and outlines of squares along trees, which have
+// many such places and slits. From every corner as the first and in either winding, the
+// triangles cover the polygon once: every point of a lattice that misses their sides lies in as
+// many triangles as the polygon winds round it (1 inside, 0 outside), and no triangle turns
+// against the polygon, whose area they add up to.
+TEST(ZtScn3dSplitPolygon, PolygonsThatPassAPlaceTwiceAreCoveredOnceFromEveryCorner)
+{
+    struct tcase
+    {
+        std::string name;
+        tring corners;
+    };
+    const auto plane = [](std::initializer_list<std::array<float, 2>> corners) {
+        tring ring;
+        for (const auto& [x, y] : corners)
+            ring.push_back({x, y, 0.0f});
+        return ring;
+    };
+    std::vector<tcase> cases = {
+        {"a square with a spike out", plane({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 8}, {2, 4}, {0, 4}})},
+        {"a square with a spike in", plane({{0, 0}, {4, 0}, {4, 4}, {2, 4}, {2, 2}, {2, 4}, {0, 4}})},
+        {"a frame joined to its hole",
+         plane({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {3, 3}, {3, 7}, {7, 7}, {7, 3}, {3, 3}})},
+        {"a frame joined to its hole from a side",
+         plane({{0, 0}, {10, 0}, {10, 5}, {7, 5}, {7, 3}, {3, 3}, {3, 7}, {7, 7}, {7, 5}, {10, 5}, {10, 10}, {0, 10}})},
+    };
+    for (uint32_t seed = 1; seed <= 12; seed++)
+        cases.push_back({"a tree of squares, seed " + std::to_string(seed), treeoutline(seed, 3 + int(seed))});
+    for (const tcase& c : cases) {
+        const int n = int(c.corners.size());
+        std::array<double, 3> normal{};
+        for (int k = 1; k + 1 < n; k++) {
+            const auto& p = c.corners;
+            const zt_testtriangle t = {{{p[0][0], p[0][1], p[0][2]},
+                                        {p[size_t(k)][0], p[size_t(k)][1], p[size_t(k)][2]},
+                                        {p[size_t(k) + 1][0], p[size_t(k) + 1][1], p[size_t(k) + 1][2]}}};
+            normal[2] += zt_testturn(t)[2];
+        }
+        const double area = std::fabs(normal[2]) / 2;
+        ASSERT_GT(area, 0) << c.name;
+        std::vector<std::array<double, 2>> points;
+        for (int x = -1; x < 10; x++)
+            for (int y = -1; y < 10; y++)
+                if (winding(c.corners, x + 0.5, y + 0.5) != 0 || (x + y) % 3 == 0)
+                    points.insert(points.end(), {{x + 0.27, y + 0.61}, {x + 0.73, y + 0.39}});
+        for (const bool reversed : {false, true})
+            for (int first = 0; first < n; first++) {
+                tring ring = c.corners;
+                if (reversed)
+                    std::reverse(ring.begin(), ring.end());
+                std::rotate(ring.begin(), ring.begin() + first, ring.end());
+                std::vector<int32_t> split(size_t(3 * (n - 2)), -1);
+                zt_scn3d_splitpolygon(ring[0].data(), n, split.data());
+                std::vector<zt_testtriangle> triangles;
+                for (size_t k = 0; k < split.size(); k += 3) {
+                    zt_testtriangle t;
+                    for (size_t j = 0; j < 3; j++) {
+                        ASSERT_TRUE(split[k + j] >= 0 && split[k + j] < n);
+                        const std::array<float, 3>& p = ring[size_t(split[k + j])];
+                        t[j] = {p[0], p[1], p[2]};
+                    }
+                    triangles.push_back(t);
+                }
+                SCOPED_TRACE(c.name + (reversed ? ", clockwise" : "") + ", from corner " + std::to_string(first));
+                EXPECT_EQ(zt_testshadow(triangles, 2, false), area);
+                EXPECT_EQ(std::fabs(zt_testshadow(triangles, 2, true)), area);
+                int missed = 0; // points in each unit square on either side of its diagonals, off every side
+                for (const auto& [x, y] : points)
+                    missed += covering(triangles, x, y) != std::abs(winding(ring, x, y)) ? 1 : 0;
+                EXPECT_EQ(missed, 0);
+            }
     }
 }
 

@@ -8,7 +8,9 @@
 // 256 to the picture width with v running downward.
 #include "engine/editors/converters/zt_converter3d.hpp"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -230,9 +232,10 @@ std::string field(const char* line, int n)
     return zt_vek_getfield(text, line, n) < 0 ? std::string() : std::string(text);
 }
 
-// What is wrong with a line, as the console names it with the line. A number that is none or
-// beyond single precision would spoil every point the conversion centres or welds with it, so
-// it refuses the file; an index outside the entries read is clamped, and the reading goes on.
+// What is wrong with a line, as the console names it with the line. A number that is none (a
+// text that does not read whole as one) or beyond single precision would spoil every point the
+// conversion centres or welds with it, so it refuses the file; an index outside the entries read
+// is clamped, and the reading goes on.
 struct linefault
 {
     const char* what;
@@ -242,44 +245,99 @@ constexpr linefault kNotANumber{"Not a number", true};
 constexpr linefault kNumberOutOfRange{"Number out of range", true};
 constexpr linefault kIndexOutOfRange{"Index out of range", false};
 
-// A field's number. The words that other tools write for values that are not finite ("nan",
-// "inf", "infinity", signed or not, in any case) read as those values, not as 0, so that the
-// reader refuses them as it refuses a number beyond single precision.
-float number(const char* line, int n)
+// Keeps the fault that weighs most: one that refuses the file over one that does not.
+void note(const linefault** fault, const linefault& found)
 {
-    const std::string text = field(line, n);
-    const bool negative = text[0] == '-';
-    const char* word = text.c_str() + (negative || text[0] == '+' ? 1 : 0);
-    if (zt_str_cmpcase(word, "nan") == 0)
-        return std::numeric_limits<float>::quiet_NaN();
-    if (zt_str_cmpcase(word, "inf") == 0 || zt_str_cmpcase(word, "infinity") == 0)
-        return negative ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
-    return zt_str_dectofloat(text.c_str());
+    if (*fault == nullptr || (found.refuses && !(*fault)->refuses))
+        *fault = &found;
 }
 
-// Reads the numbers of fields 1 to N; the fault of the first one that is not finite, or null.
-template <size_t N>
-const linefault* numbers(const char* line, std::array<float, N>* values)
+// Reads the whole text as one number of type T, as written: a sign ("+" too), then what
+// std::from_chars reads (digits; for floats a fraction of any length, an exponent, and the words
+// other tools write for values that are not finite, "nan", "inf" and "infinity" in any case),
+// rounded once. invalid_argument for a text that is not one number whole (an empty one too),
+// result_out_of_range for one that T does not hold.
+template <typename T>
+std::errc readwhole(const std::string& text, T* value)
 {
+    const char* first = text.c_str();
+    const char* last = first + text.size();
+    if (first != last && *first == '+' && (last - first == 1 || first[1] != '-'))
+        first++;
+    const std::from_chars_result read = std::from_chars(first, last, *value);
+    return read.ptr != last ? std::errc::invalid_argument : read.ec;
+}
+
+// A field's number: NaN for a text that is none, infinity for one beyond single precision. One so
+// near 0 that single precision rounds it to 0 reads as 0 (a double tells it from a large one;
+// one that no double holds is out of range either way).
+float number(const std::string& text)
+{
+    float value = 0.0f;
+    const std::errc read = readwhole(text, &value);
+    if (read == std::errc::invalid_argument)
+        return std::numeric_limits<float>::quiet_NaN();
+    if (read == std::errc::result_out_of_range) {
+        double wide = 0.0;
+        const bool tiny = readwhole(text, &wide) == std::errc() && std::fabs(wide) < 1.0;
+        return tiny ? std::copysign(0.0f, float(wide)) : std::numeric_limits<float>::infinity();
+    }
+    return value;
+}
+
+// Whether the line holds a comma among its fields. OBJ separates numbers by blanks only: a comma
+// there is most likely a decimal comma ("1,5"), which the fields would read as two numbers.
+bool hascomma(const std::string& line)
+{
+    int codes[3];
+    const int count = zt_vek_getfieldcodes(line.c_str(), codes, 3);
+    return count > 2 || (count == 2 && codes[1] % 128 == ',');
+}
+
+// A new entry of the numbers of fields 1 to N of a "v" or "vt" line (raw: the line before its
+// blanks became commas), of which the first required must be there: OBJ leaves a texture
+// coordinate's v out for 0. The fault of the first number that does not read, or null.
+template <size_t N>
+const linefault* addentry(const std::string& raw, const std::string& line, size_t required,
+                          std::vector<std::array<float, N>>* entries)
+{
+    if (hascomma(raw))
+        return &kNotANumber;
+    std::array<float, N> values{};
     for (size_t k = 0; k < N; k++) {
-        (*values)[k] = number(line, static_cast<int>(k) + 1);
-        if (std::isnan((*values)[k]))
+        const std::string text = field(line.c_str(), static_cast<int>(k) + 1);
+        if (k >= required && text.empty())
+            break;
+        values[k] = number(text);
+        if (std::isnan(values[k]))
             return &kNotANumber;
-        if (!std::isfinite((*values)[k]))
+        if (!std::isfinite(values[k]))
             return &kNumberOutOfRange;
     }
+    entries->push_back(values);
     return nullptr;
 }
 
-// True when an OBJ index names none of the count entries read so far. 0 is how a missing index
-// reads, never a fault.
-bool outside(int index, int count) { return index != 0 && (index > count || index < -count); }
-
-// An OBJ index of an entry among count read so far: negative ones count back from the last,
-// positive ones from 1; 0 and every index outside the entries read give the nearest one.
-// kNone when nothing was read.
-int resolve(int index, int count)
+// An OBJ index as written: a whole integer, negative ones counting back from the last entry read,
+// positive ones from 1; one beyond an int reads as the farthest of its sign. *fault is noted when
+// the text is no integer.
+int readindex(const std::string& text, const linefault** fault)
 {
+    int value = 0;
+    const std::errc read = readwhole(text, &value);
+    if (read == std::errc::invalid_argument)
+        note(fault, kNotANumber);
+    if (read == std::errc::result_out_of_range)
+        return text[0] == '-' ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    return value;
+}
+
+// The entry among count read so far that an OBJ index names, or the nearest one when it names
+// none (0 among them, as there is no entry 0), which notes *fault. kNone when nothing was read.
+int resolve(int index, int count, const linefault** fault)
+{
+    if (index == 0 || index > count || index < -count)
+        note(fault, kIndexOutOfRange);
     if (count == 0)
         return kNone;
     int resolved = index < 0 ? index + count : index > 0 ? index - 1 : 0;
@@ -289,39 +347,38 @@ int resolve(int index, int count)
 }
 
 // One corner "v", "v/t", "v/t/n" or "v//n": the text before the first "/" and between the
-// first and the second; a part that is missing or empty reads as index 0. *clamped becomes true
-// when an index names no entry read.
-objcorner corner(const std::string& text, const objfile& file, bool* clamped)
+// first and the second. A texture coordinate left out (no "/" or an empty part) is the first
+// read, and no fault; a vertex left out names none.
+objcorner corner(const std::string& text, const objfile& file, const linefault** fault)
 {
     const size_t first = text.find('/');
     const std::string vertex = text.substr(0, first);
     std::string coordinate;
     if (first != std::string::npos)
         coordinate = text.substr(first + 1, text.find('/', first + 1) - first - 1);
-    const int v = zt_str_dectoint(vertex.c_str());
-    const int t = zt_str_dectoint(coordinate.c_str());
     const int vertices = static_cast<int>(file.vertices.size());
     const int coordinates = static_cast<int>(file.coordinates.size());
-    if (outside(v, vertices) || outside(t, coordinates))
-        *clamped = true;
-    return {resolve(v, vertices), resolve(t, coordinates)};
+    const int v = vertex.empty() ? 0 : readindex(vertex, fault);
+    if (coordinate.empty())
+        return {resolve(v, vertices, fault), coordinates == 0 ? kNone : 0};
+    return {resolve(v, vertices, fault), resolve(readindex(coordinate, fault), coordinates, fault)};
 }
 
-// The corners of an "f" line: its comma-separated words after the keyword, up to a comment.
-// "//" separates a corner's parts here, so the line is not split as a statement would be.
-std::vector<objcorner> corners(const char* line, const objfile& file, bool* clamped)
+// The corners of an "f" line: its comma-separated words after the keyword, up to a comment ("#",
+// also glued to a word). "//" separates a corner's parts here, so the line is not split as a
+// statement would be.
+std::vector<objcorner> corners(const char* line, const objfile& file, const linefault** fault)
 {
     std::vector<objcorner> found;
-    const std::string text(line);
+    std::string text(line);
+    text.erase(std::min(text.find('#'), text.size()));
     size_t start = text.find(',');
     while (start != std::string::npos) {
         const size_t end = text.find(',', start + 1);
         std::string word = text.substr(start + 1, end == std::string::npos ? end : end - start - 1);
         word.erase(0, word.find_first_not_of(' '));
-        if (word[0] == '#')
-            break;
         if (!word.empty())
-            found.push_back(corner(word, file, clamped));
+            found.push_back(corner(word, file, fault));
         start = end;
     }
     return found;
@@ -329,14 +386,13 @@ std::vector<objcorner> corners(const char* line, const objfile& file, bool* clam
 
 // A face of n corners becomes the n - 2 triangles that cover it: the fan of triangles 0, k + 1,
 // k + 2 when that does, as for every convex face, else ears cut off a concave one. Without any
-// vertex read before it, it has nothing to stand on and is dropped. The fault of an index that
-// names no entry read.
+// vertex read before it, it has nothing to stand on and is dropped. The line's fault: an index
+// that is no integer refuses the file, one that names no entry read does not.
 const linefault* addface(const char* line, objfile* file)
 {
-    bool clamped = false;
-    const std::vector<objcorner> found = corners(line, *file, &clamped);
-    const linefault* fault = clamped ? &kIndexOutOfRange : nullptr;
-    if (file->vertices.empty() || found.size() < 3)
+    const linefault* fault = nullptr;
+    const std::vector<objcorner> found = corners(line, *file, &fault);
+    if ((fault != nullptr && fault->refuses) || file->vertices.empty() || found.size() < 3)
         return fault;
     std::vector<float> points;
     for (const objcorner& c : found) {
@@ -356,27 +412,21 @@ const linefault* addface(const char* line, objfile* file)
 // and only the corners of a face run on to its end. The line's fault, or null.
 const linefault* readline(std::string line, objfile* file)
 {
+    const std::string raw = line.substr(0, ZT_STR_MAXLENGTH);
     separatefields(line.data());
     const std::string head = line.substr(0, ZT_STR_MAXLENGTH);
     const std::string keyword = field(head.c_str(), 0);
     const char* k = keyword.c_str();
-    if (zt_str_cmpcase(k, "v") == 0) {
-        std::array<float, 3> vertex;
-        if (const linefault* fault = numbers(head.c_str(), &vertex))
-            return fault;
-        file->vertices.push_back(vertex);
-    } else if (zt_str_cmpcase(k, "vt") == 0) {
-        std::array<float, 2> coordinate;
-        if (const linefault* fault = numbers(head.c_str(), &coordinate))
-            return fault;
-        file->coordinates.push_back(coordinate);
-    } else if (zt_str_cmpcase(k, "f") == 0) {
+    if (zt_str_cmpcase(k, "v") == 0)
+        return addentry(raw, head, 3, &file->vertices);
+    if (zt_str_cmpcase(k, "vt") == 0)
+        return addentry(raw, head, 1, &file->coordinates);
+    if (zt_str_cmpcase(k, "f") == 0)
         return addface(line.c_str(), file);
-    } else if (zt_str_cmpcase(k, "g") == 0) {
+    if (zt_str_cmpcase(k, "g") == 0)
         file->groups.push_back({field(head.c_str(), 1), {}});
-    } else if (zt_str_cmpcase(k, "usemtl") == 0) {
+    else if (zt_str_cmpcase(k, "usemtl") == 0)
         file->materials.push_back(field(head.c_str(), 1));
-    }
     return nullptr;
 }
 
