@@ -98,7 +98,7 @@ void BlockOver565(benchmark::State& state)
 BENCHMARK(BlockOver565)->Arg(0)->Arg(8);
 
 // The bytes of a file written by writer.
-std::string written(zt_tbitmap* b, void (*writer)(zt_tbitmap*, const char*), const char* name)
+std::string written(zt_tbitmap* b, int (*writer)(zt_tbitmap*, const char*), const char* name)
 {
     zt_filememory_directcreate(name);
     writer(b, name);

@@ -3,8 +3,9 @@
 # ship.obj.tmv) to TMV and on to a scene. The samples are copied into WORK, where compil runs and
 # every file is written; each run must end well and say what it wrote, and the scenes made must
 # convert again to OBJ files holding the groups the source had. A conversion that cannot be made
-# (an input that is no scene, an output it cannot write) ends with status 1, saying why on the
-# error output, and leaves the output as it was; a good one replaces an old output whole.
+# (an input that is no scene, an output or a picture it cannot write) ends with status 1, saying
+# why on the error output, and leaves the output as it was; a good one replaces an old output
+# whole. Neither leaves a temporary file or touches a file of the user's named like one.
 # With ASSIMP (the assimp command line tool) the OBJ files written from demo.scn and ship.obj are
 # read by assimp instead, which must find their objects and triangles; a run without assimp
 # installed says so and is skipped.
@@ -24,14 +25,16 @@ file(COPY ${SAMPLES}/scenes/demo.scn DESTINATION ${WORK}/samples/scenes)
 # A conversion that ends well, saying it wrote out; the error output it gave goes to ERRORS when
 # asked for.
 function(convert in out)
+  file(GLOB before ${WORK}/out/*.tmp)
   execute_process(COMMAND ${COMPIL} samples/tools/convert.vek ${in} ${out} WORKING_DIRECTORY ${WORK}
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${in} -> ${out}: compil ended with status ${status}\n${output}${errors}")
   endif()
+  file(GLOB after ${WORK}/out/*.tmp)
   string(FIND "${output}" "convert: written ${out}" at)
-  if(at EQUAL -1 OR NOT EXISTS ${WORK}/${out} OR EXISTS ${WORK}/${out}.tmp)
-    message(FATAL_ERROR "${in} -> ${out}: not written\n${output}${errors}")
+  if(at EQUAL -1 OR NOT EXISTS ${WORK}/${out} OR NOT before STREQUAL after)
+    message(FATAL_ERROR "${in} -> ${out}: not written, or temporary files ${after}\n${output}${errors}")
   endif()
   if(ARGC GREATER 2)
     set(${ARGV2} "${errors}" PARENT_SCOPE)
@@ -100,10 +103,13 @@ refusedconversion("convert: no faces in out/empty.tmv" out/empty.tmv out/kept.sc
 refusedconversion("convert: no faces in out/empty.scn" out/empty.scn out/kept.scn)
 
 # Outputs it cannot write, each over what stands there, which must stay: a kind it does not know
-# (a text, a script, a name without extension), a folder, a name in a missing folder, a name the
-# disc refuses (an absolute one).
+# (a text, a script, a name without extension), a folder (beside a file of the user's named as
+# its temporary file would be), a name in a missing folder, a name the disc refuses (an absolute
+# one), a TMV file whose first picture's name is a folder's.
 file(WRITE ${WORK}/out/notes.txt "notes to keep")
-file(MAKE_DIRECTORY ${WORK}/out/folder ${WORK}/out/folder.obj)
+file(MAKE_DIRECTORY ${WORK}/out/folder ${WORK}/out/folder.obj ${WORK}/out/pictures/floor.tga)
+file(WRITE ${WORK}/out/folder.obj.tmp "the user's own file")
+file(WRITE ${WORK}/out/pictures/demo.tmv "an old output")
 file(WRITE ${WORK}/out/absolute.obj "kept outside the disc")
 refusedconversion("convert: unknown file kind of out/notes.txt" samples/tools/ship.obj out/notes.txt)
 refusedconversion("convert: unknown file kind of samples/tools/convert.vek" samples/tools/ship.obj
@@ -112,6 +118,7 @@ refusedconversion("convert: unknown file kind of out/folder" samples/tools/ship.
 refusedconversion("convert: cannot write out/folder.obj" samples/tools/ship.obj out/folder.obj)
 refusedconversion("convert: cannot write out/missing/ship.obj" samples/tools/ship.obj out/missing/ship.obj)
 refusedconversion("convert: cannot write ${WORK}/out/absolute.obj" samples/tools/ship.obj ${WORK}/out/absolute.obj)
+refusedconversion("convert: cannot write out/pictures/floor.tga" samples/scenes/demo.scn out/pictures/demo.tmv)
 refused("usage: compil samples/tools/convert.vek IN OUT" "" samples/tools/convert.vek samples/tools/ship.obj)
 
 # An index outside the points read is taken as the nearest one, and its line is named.
@@ -128,9 +135,18 @@ if(NOT at EQUAL -1)
   message(FATAL_ERROR "out/index.obj: line 4 named\n${errors}")
 endif()
 
-# A good conversion replaces an old output whole.
+# A good conversion replaces an old output whole, and leaves the user's files named as its
+# temporary file might be as they were.
 file(WRITE ${WORK}/out/over.obj "an old output, longer than nothing")
+file(WRITE ${WORK}/out/over.obj.tmp "the user's own file")
+file(WRITE ${WORK}/out/over.obj.1.tmp "the user's other file")
 convert(samples/tools/ship.obj out/over.obj)
+foreach(kept over.obj.tmp over.obj.1.tmp)
+  file(READ ${WORK}/out/${kept} text)
+  if(NOT text MATCHES "^the user's")
+    message(FATAL_ERROR "out/${kept} became '${text}'")
+  endif()
+endforeach()
 convert(samples/tools/ship.obj out/fresh.obj)
 file(SHA256 ${WORK}/out/over.obj over)
 file(SHA256 ${WORK}/out/fresh.obj fresh)

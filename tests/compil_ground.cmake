@@ -4,7 +4,9 @@
 # generate and write the four tiles of the 32 x 32 height map, and both scenes must be the same;
 # a scene generated over an old one replaces it whole. A height picture that does not read, or an
 # output that is no scene file or cannot be written, ends the run with status 1, saying so on the
-# error output, and leaves the output as it was.
+# error output, and leaves the output's folder as it was: the pictures it would make are not
+# made. A picture it makes that cannot be saved is said, not said made, and ends the run with
+# status 1.
 #   cmake -DCOMPIL=<compil> -DSAMPLES=<samples folder> -DWORK=<scratch folder> -P compil_ground.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/compil_refused.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -67,3 +69,15 @@ refusedoutput("ground: unknown file kind of samples/tools/ground.vek" samples/to
 refusedoutput("ground: cannot write out/folder.scn" out/folder.scn)
 refusedoutput("ground: cannot write out/missing/ground.scn" out/missing/ground.scn)
 refusedoutput("ground: cannot write ${WORK}/out/absolute.scn" ${WORK}/out/absolute.scn)
+refused("ground: cannot write out/folder.scn" out/folder.scn samples/tools/ground.vek out/newheight.tga
+        out/newground.tga out/folder.scn)
+
+# A height picture named outside the disc folder cannot be saved: the run says so and says no
+# such picture made.
+execute_process(COMMAND ${COMPIL} samples/tools/ground.vek ../outside.tga out/ground.tga out/outside.scn
+                WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+string(FIND "${errors}" "ground: cannot write ../outside.tga" at)
+string(FIND "${output}" "ground: made" made)
+if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT made EQUAL -1 OR EXISTS ${WORK}/../outside.tga)
+  message(FATAL_ERROR "../outside.tga: status ${status}\n${output}${errors}")
+endif()

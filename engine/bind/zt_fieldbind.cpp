@@ -117,9 +117,8 @@ void* zt_gfield_load() { return zt_field_load(zt_tvekstringargument(0).text); }
 
 int zt_gfield_save()
 {
-    if (zt_tfield* field = fieldargument(__LINE__))
-        zt_field_save(field, zt_tvekstringargument(1).text);
-    return 0;
+    zt_tfield* field = fieldargument(__LINE__);
+    return field != nullptr ? zt_field_save(field, zt_tvekstringargument(1).text) : 0;
 }
 
 void* zt_gfield_loadchunck()

@@ -357,8 +357,6 @@ int zt_gfile_kill()
     return 0;
 }
 
-int zt_gfile_rename() { return zt_file_rename(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
-
 int zt_gfile_getsize() { return zt_file_getsize(zt_tvekstringargument(0).text); }
 
 int zt_gfile_copy()
@@ -485,7 +483,6 @@ int zt_file_ginstall(zt_tvek* vekclass)
         {"zt_file_resetcache", zt_gfile_resetcache},
         {"zt_file_close", zt_gfile_close},
         {"zt_file_kill", zt_gfile_kill},
-        {"zt_file_rename", zt_gfile_rename},
         {"zt_file_getsize", zt_gfile_getsize},
         {"zt_file_copy", zt_gfile_copy},
         {"zt_file_append", zt_gfile_append},

@@ -59,7 +59,6 @@ int zt_gfile_getpos();
 int zt_gfile_resetcache();
 int zt_gfile_close();
 int zt_gfile_kill();
-int zt_gfile_rename();
 int zt_gfile_getsize();
 int zt_gfile_copy();
 int zt_gfile_append();

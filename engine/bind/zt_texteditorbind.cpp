@@ -32,9 +32,8 @@ void* zt_gwinbox_texteditorloadchunck()
 
 int zt_gwinbox_texteditorsave()
 {
-    if (zt_ttexteditor* document = documentargument(0, __LINE__))
-        zt_winbox_texteditorsave(document, zt_tvekstringargument(1).text);
-    return 0;
+    zt_ttexteditor* document = documentargument(0, __LINE__);
+    return document != nullptr ? zt_winbox_texteditorsave(document, zt_tvekstringargument(1).text) : 0;
 }
 
 int zt_gwinbox_texteditorsavechunck()
@@ -48,9 +47,8 @@ void* zt_gwinbox_texteditorloadtxt() { return zt_winbox_texteditorloadtxt(zt_tve
 
 int zt_gwinbox_texteditorsavetxt()
 {
-    if (zt_ttexteditor* document = documentargument(0, __LINE__))
-        zt_winbox_texteditorsavetxt(document, zt_tvekstringargument(1).text);
-    return 0;
+    zt_ttexteditor* document = documentargument(0, __LINE__);
+    return document != nullptr ? zt_winbox_texteditorsavetxt(document, zt_tvekstringargument(1).text) : 0;
 }
 
 int zt_gwinbox_texteditorfree()

@@ -297,8 +297,11 @@ int zt_driver_gettimer();
 float zt_driver_getftimer();
 // A hook hands the date back in int slot 0 and the time in int slot 1.
 void zt_driver_getdate(int* date, int* time);
-// Files: mode 1 reads, 0 writes; size receives the file's size. Null when it cannot be opened.
-// A hook takes the name in slot 0 and the mode in slot 1 and hands the size back in int slot 2.
+// Files: mode 1 reads, 0 writes, ZT_DRIVER_FILECREATE creates a new file for writing and fails
+// when anything of that name exists; size receives the file's size. Null when it cannot be
+// opened. A hook takes the name in slot 0 and the mode in slot 1 and hands the size back in int
+// slot 2.
+constexpr int ZT_DRIVER_FILECREATE = 2;
 void* zt_driver_fileopen(const char* name, int mode, int* size);
 // Renames the file oldname to newname, replacing a file of that name; 0 on success. Writers
 // that replace a file write a temporary file beside it and rename it over the old one. A host
@@ -382,6 +385,7 @@ int zt_driver_fileasyncstop();
 int zt_driver_filewrite(void* a, const void* b, int c);
 int zt_driver_fileseek(void* a, int b, int c);
 int zt_driver_filetell(void* a);
+// 0 when the file is closed with all its bytes written, -1 when the last of them were lost.
 int zt_driver_fileclose(void* a);
 int zt_driver_filekill(const char* a);
 void zt_driver_getfirstfile(char* a);

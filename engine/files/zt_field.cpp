@@ -846,16 +846,16 @@ zt_tfield* zt_field_load(const char* filename)
     return zt_filechunck_loadfile(filename, zt_field_loadchunck);
 }
 
-void zt_field_save(zt_tfield* field, const char* filename)
+int zt_field_save(zt_tfield* field, const char* filename)
 {
     if (field == nullptr)
-        return;
+        return -1;
     int handle = -1;
     zt_filereplace_open(filename, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     zt_field_savechunck(field, handle);
-    zt_filereplace_close(filename, handle);
+    return zt_filereplace_close(filename, handle);
 }
 
 // ---------------------------------------------------------------------------------------------

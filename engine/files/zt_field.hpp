@@ -111,7 +111,8 @@ zt_tfield* zt_field_loadchunck(int handle, int end, int start);
 int zt_field_savechunck(zt_tfield* field, int handle);
 // 0 for a missing or empty file.
 zt_tfield* zt_field_load(const char* filename);
-void zt_field_save(zt_tfield* field, const char* filename);
+// 0 when the file is written, -1 when not (the old file stays).
+int zt_field_save(zt_tfield* field, const char* filename);
 
 // Text form: one key per line, name("value","control").
 // Import replaces the keys (and drops the document and graph) by the keys of the lines.

@@ -300,6 +300,19 @@ void zt_file_open(const char* name, int* handle, int mode)
         *handle = record_append();
 }
 
+// Memory files count as files of their names: a platform file is never created under one.
+void zt_file_create(const char* name, int* handle)
+{
+    *handle = -1;
+    zt_file_error = -1;
+    if (name == nullptr || name[0] == 0 || zt_filememory_find(name, true) >= 0)
+        return;
+    zt_file_error = 0;
+    *handle = record_append();
+    if (!open_platform(handle_at(*handle), name, ZT_DRIVER_FILECREATE))
+        record_drop(handle);
+}
+
 // A member whose archive has no file cannot be opened; placing the member at 0 must succeed.
 void zt_file_openmember(int archivefile, int entry, int offset, int size, int* handle)
 {
@@ -514,7 +527,8 @@ void zt_file_close(int handle)
         zt_file_error = -1;
     if (record->kind == ZT_FILE_PLATFORM) {
         zt_driver_fileasyncstop();
-        zt_driver_fileclose(record->platformfile);
+        if (zt_driver_fileclose(record->platformfile) != 0)
+            zt_file_error = -1;
         record->platformfile = nullptr;
         zt_mem_deallocdebug(record->cache, kFile, __LINE__);
         record->cache = nullptr;
@@ -689,17 +703,24 @@ void zt_file_copy(const char* source, const char* target)
 
 void zt_file_append(const char* source, const char* target)
 {
+    if (zt_file_getsize(source) == 0)
+        return;
+    int to = -1;
+    zt_file_open(target, &to, 0);
+    zt_file_seek(to, 0, 2);
+    zt_file_copyinto(source, to);
+    zt_file_close(to);
+}
+
+void zt_file_copyinto(const char* source, int handle)
+{
     int size = zt_file_getsize(source);
     if (size == 0)
         return;
-    int to = -1;
     int from = -1;
-    zt_file_open(target, &to, 0);
-    zt_file_seek(to, 0, 2);
     zt_file_open(source, &from, 1);
-    copy_bytes(from, to, size);
+    copy_bytes(from, handle, size);
     zt_file_close(from);
-    zt_file_close(to);
 }
 
 void zt_file_middle(const char* source, const char* target, int start, int length)

@@ -62,6 +62,9 @@ int zt_file_getcachesize();
 
 // mode 1 opens for reading, 0 for writing; *handle receives the new handle or -1.
 void zt_file_open(const char* name, int* handle, int mode);
+// Creates a new empty platform file for writing; *handle receives -1 when anything of that name
+// exists already (a file, a folder, a memory file) or it cannot be created.
+void zt_file_create(const char* name, int* handle);
 // Opens a member of an archive whose file is open as archivefile: size bytes at file position
 // offset, entry being its directory index. The member is positioned at 0.
 void zt_file_openmember(int archivefile, int entry, int offset, int size, int* handle);
@@ -82,6 +85,8 @@ int zt_file_getpos(int handle);
 int zt_file_getleft(int handle);
 // Drops the read cache, leaving the platform file at the handle's position.
 void zt_file_resetcache(int handle);
+// zt_file_error is -1 when the handle had failed or the platform could not write the last of
+// the file's bytes: a write is complete only once its close succeeds.
 void zt_file_close(int handle);
 // A memory file was removed from the list: handles on later memory files follow their file,
 // handles on the removed one fail from now on.
@@ -104,6 +109,8 @@ int zt_file_rename(const char* oldname, const char* newname);
 int zt_file_appendline(const char* name, const char* text, int size);
 void zt_file_copy(const char* source, const char* target);
 void zt_file_append(const char* source, const char* target);
+// Writes the whole named file at the handle's position.
+void zt_file_copyinto(const char* source, int handle);
 void zt_file_middle(const char* source, const char* target, int start, int length);
 // Copies the file to its name followed by ".bak".
 void zt_file_backup(const char* name);

@@ -136,14 +136,14 @@ T* zt_filechunck_loadfile(const char* name, T* (*loadchunck)(int handle, int end
 }
 
 // Writes the file through write(handle) (a chunk writer), replacing the file of that name only
-// once it is written whole; nothing when the file cannot be made.
+// once it is written whole: 0 when it stands there, -1 when it could not be made or written.
 template <typename Write>
-void zt_filechunck_savefile(const char* name, Write write)
+int zt_filechunck_savefile(const char* name, Write write)
 {
     int handle = -1;
     zt_filereplace_open(name, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     write(handle);
-    zt_filereplace_close(name, handle);
+    return zt_filereplace_close(name, handle);
 }

@@ -1,7 +1,9 @@
 // Writing a file that replaces another: the new bytes go to a temporary file beside the old
-// one (its name followed by ".tmp"), which takes the old one's name only once it has been
-// written completely, so that a failed write never loses the old file. Memory files are
-// written in place: they have no platform file to lose.
+// one, which takes the old one's name only once it has been written completely and closed, so
+// that a failed write never loses the old file. The temporary file is created new under a name
+// no other file has (the file's name followed by ".tmp", or by ".1.tmp" and on when that name is
+// taken), and only the write that created it removes it. Memory files are written in place:
+// they have no platform file to lose.
 #pragma once
 
 // Opens *handle for writing the new content of name; -1 when it cannot be opened. With keep
@@ -9,8 +11,9 @@
 // without keep it starts empty.
 void zt_filereplace_open(const char* name, int* handle, bool keep);
 // Closes the handle and puts the new content in place of name: 0 when it stands there, -1 when
-// a write or the rename failed (the temporary file is removed, name keeps its old content).
+// a write, the close or the rename failed (the temporary file is removed, name keeps its old
+// content). zt_file_error holds the same answer.
 int zt_filereplace_close(const char* name, int handle);
-// Closes the handle and drops the new content: name keeps its old content (a memory file keeps
-// what was written to it).
-void zt_filereplace_cancel(const char* name, int handle);
+// Closes the handle and drops the new content: the file keeps its old content (a memory file
+// keeps what was written to it).
+void zt_filereplace_cancel(int handle);

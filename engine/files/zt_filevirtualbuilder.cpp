@@ -70,7 +70,7 @@ void abandon()
         return;
     while (zt_filechunck_getsize(make.output) != 0)
         zt_filechunck_close(make.output);
-    zt_filereplace_cancel(make.name, make.output);
+    zt_filereplace_cancel(make.output);
     zt_stringarray_free(make.directory);
     make = kClosed;
 }

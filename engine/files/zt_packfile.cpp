@@ -135,7 +135,7 @@ int zt_packfile_save(const char* filename, const char* name, const void* data, i
     }
     if (write_package(handle, name, packed, method, stored, size) != 0) {
         zt_mem_deallocdebug(buffer, kFile, __LINE__);
-        zt_filereplace_cancel(filename, handle);
+        zt_filereplace_cancel(handle);
         return -1;
     }
     zt_mem_deallocdebug(buffer, kFile, __LINE__);

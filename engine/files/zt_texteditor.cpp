@@ -358,22 +358,24 @@ void zt_winbox_texteditorconverttobuffer(zt_ttexteditor* document, char** buffer
     }
 }
 
-void zt_winbox_texteditorsavetxt(zt_ttexteditor* document, const char* filename)
+int zt_winbox_texteditorsavetxt(zt_ttexteditor* document, const char* filename)
 {
     if (document == nullptr)
-        return;
+        return -1;
     char* text = nullptr;
     int size = 0;
     zt_winbox_texteditorconverttobuffer(document, &text, &size);
     int handle = -1;
+    int result = -1;
     zt_filereplace_open(filename, &handle, false);
     if (handle >= 0) {
         // Every line but the last ends with a line feed.
         if (size > 1)
             zt_file_write(handle, text, size - 1);
-        zt_filereplace_close(filename, handle);
+        result = zt_filereplace_close(filename, handle);
     }
     zt_mem_deallocdebug(text, kFile, __LINE__);
+    return result;
 }
 
 int zt_winbox_texteditorgetnbline(zt_ttexteditor* document) { return document ? document->nbline : 0; }
@@ -850,14 +852,14 @@ zt_ttexteditor* zt_winbox_texteditorload(const char* filename)
     return zt_filechunck_loadfile(filename, zt_winbox_texteditorloadchunck);
 }
 
-void zt_winbox_texteditorsave(zt_ttexteditor* document, const char* filename)
+int zt_winbox_texteditorsave(zt_ttexteditor* document, const char* filename)
 {
     if (document == nullptr)
-        return;
+        return -1;
     int handle = -1;
     zt_filereplace_open(filename, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     zt_winbox_texteditorsavechunck(document, handle);
-    zt_filereplace_close(filename, handle);
+    return zt_filereplace_close(filename, handle);
 }

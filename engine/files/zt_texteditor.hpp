@@ -59,9 +59,10 @@ zt_ttexteditor* zt_winbox_texteditorcopy(zt_ttexteditor* document);
 zt_ttexteditor* zt_winbox_texteditorloadchunck(int file, int end, int start);
 void zt_winbox_texteditorsavechunck(zt_ttexteditor* document, int file);
 zt_ttexteditor* zt_winbox_texteditorload(const char* filename);
-void zt_winbox_texteditorsave(zt_ttexteditor* document, const char* filename);
+// The saves answer 0 when the file is written, -1 when not (the old file stays).
+int zt_winbox_texteditorsave(zt_ttexteditor* document, const char* filename);
 zt_ttexteditor* zt_winbox_texteditorloadtxt(const char* filename);
-void zt_winbox_texteditorsavetxt(zt_ttexteditor* document, const char* filename);
+int zt_winbox_texteditorsavetxt(zt_ttexteditor* document, const char* filename);
 zt_ttexteditor* zt_winbox_texteditorcreatefrombuffer(const char* buffer, int size);
 // Every line followed by a line feed, in a new buffer the caller frees; null and 0 without lines.
 void zt_winbox_texteditorconverttobuffer(zt_ttexteditor* document, char** buffer, int* size);

@@ -423,12 +423,12 @@ void zt_winbox_windoweditornormalise(zt_twbeditorwindow* window)
         normaliseressource(&window->ressource[i]);
 }
 
-void zt_winbox_windoweditorsave(zt_twbeditorwindow* window, const char* name)
+int zt_winbox_windoweditorsave(zt_twbeditorwindow* window, const char* name)
 {
     int handle = -1;
     zt_filereplace_open(name, &handle, false);
     if (handle == -1)
-        return;
+        return -1;
     writebanner(handle);
     writewindow(handle, window);
     for (int i = 0; i < window->nbressource; i++)
@@ -436,7 +436,7 @@ void zt_winbox_windoweditorsave(zt_twbeditorwindow* window, const char* name)
     writestatement(handle, "wbeditor_end", "");
     zt_file_write(handle, "\n", 1);
     zt_winbox_windoweditorwritesource(window, handle);
-    zt_filereplace_close(name, handle);
+    return zt_filereplace_close(name, handle);
 }
 
 void zt_winbox_windoweditorload(zt_twbeditorwindow* window, const char* name)

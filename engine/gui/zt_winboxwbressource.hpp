@@ -90,9 +90,9 @@ int zt_winbox_windoweditoraddressource(zt_twbeditorwindow* window, const zt_twbe
 void zt_winbox_windoweditordeleteressource(zt_twbeditorwindow* window, int index);
 
 void zt_winbox_windoweditornormalise(zt_twbeditorwindow* window);
-// Writes the statement section and the generated source in place of the file; a failed write
-// leaves the old file.
-void zt_winbox_windoweditorsave(zt_twbeditorwindow* window, const char* name);
+// Writes the statement section and the generated source in place of the file: 0 when written,
+// -1 when not (the old file stays).
+int zt_winbox_windoweditorsave(zt_twbeditorwindow* window, const char* name);
 // Replaces the resource list and the window fields from the file's statements; what the file
 // does not reach keeps its value (window fields) or stays zero-filled (resources).
 void zt_winbox_windoweditorload(zt_twbeditorwindow* window, const char* name);

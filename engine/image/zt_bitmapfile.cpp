@@ -36,7 +36,7 @@ struct reader
 struct writer
 {
     const char* extension;
-    void (*save)(zt_tbitmap* bitmap, const char* name);
+    int (*save)(zt_tbitmap* bitmap, const char* name);
 };
 
 constexpr reader kReaders[] = {{"pkd", zt_bitmap_load},    {"pkr", zt_bitmap_loadpkr}, {"txc", zt_bitmap_loadtxc},
@@ -137,14 +137,14 @@ zt_tbitmapfile::zt_tbitmapfile(const char* name)
 
 zt_tbitmapfile::~zt_tbitmapfile() { zt_mem_deallocdebug(data, kFile, __LINE__); }
 
-void zt_bitmap_writefile(const char* name, const std::string& bytes)
+int zt_bitmap_writefile(const char* name, const std::string& bytes)
 {
     int handle = -1;
     zt_filereplace_open(name, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     zt_file_write(handle, bytes.data(), static_cast<int>(bytes.size()));
-    zt_filereplace_close(name, handle);
+    return zt_filereplace_close(name, handle);
 }
 
 bool zt_bitmap_fitsdata(int64_t raw, int64_t available, int64_t ratio)
@@ -167,17 +167,19 @@ zt_tbitmap* zt_bitmap_newpalettepicture(const char* name, int sizex, int sizey)
     return b;
 }
 
-void zt_bitmap_writecopy(zt_tbitmap* bitmap, const char* name, int bits, int largest,
-                         std::string (*encode)(const zt_tbitmap* copy))
+int zt_bitmap_writecopy(zt_tbitmap* bitmap, const char* name, int bits, int largest,
+                        std::string (*encode)(const zt_tbitmap* copy))
 {
     if (bitmap == nullptr || bitmap->sizex > largest || bitmap->sizey > largest)
-        return;
+        return -1;
     zt_tbitmap* copy = zt_bitmap_copy(bitmap);
     zt_bitmap_crunch(copy, 0);
     zt_bitmap_convert(copy, bits);
+    int result = -1;
     if (copy->bitpixel == bits && copy->crunch == 0)
-        zt_bitmap_writefile(name, encode(copy));
+        result = zt_bitmap_writefile(name, encode(copy));
     zt_bitmap_free(copy);
+    return result;
 }
 
 void zt_bitmap_fromfileorder(zt_tbitmap* b)
@@ -200,13 +202,10 @@ void zt_bitmap_fromfileorder(zt_tbitmap* b)
 
 void* zt_bitmap_loadbinding(zt_tbitmap* (*load)(const char*)) { return load(textargument(0).text); }
 
-int zt_bitmap_savebinding(void (*save)(zt_tbitmap*, const char*), int line)
+int zt_bitmap_savebinding(int (*save)(zt_tbitmap*, const char*), int line)
 {
     zt_tbitmap* b = zt_bitmap_argument(0, line);
-    if (b == nullptr)
-        return -1;
-    save(b, textargument(1).text);
-    return 0;
+    return b != nullptr ? save(b, textargument(1).text) : -1;
 }
 
 zt_tbitmap* zt_bitmap_loadall(const char* name)
@@ -224,19 +223,18 @@ zt_tbitmap* zt_bitmap_loadall(const char* name)
     return b != nullptr ? b : loadfallback(name);
 }
 
-void zt_bitmap_saveall(zt_tbitmap* b, const char* name)
+int zt_bitmap_saveall(zt_tbitmap* b, const char* name)
 {
     if (b == nullptr || name == nullptr)
-        return;
+        return -1;
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
     for (const writer& w : kWriters)
-        if (sameextension(extension, w.extension)) {
-            w.save(b, name);
-            return;
-        }
+        if (sameextension(extension, w.extension))
+            return w.save(b, name);
     if (!zt_plugin_extensionsave(kSaveHook, b, name, extension))
-        zt_bitmap_save(b, name);
+        return zt_bitmap_save(b, name);
+    return 0;
 }
 
 zt_tbitmap* zt_bitmap_loadtxc(const char* name)
@@ -251,10 +249,10 @@ zt_tbitmap* zt_bitmap_loadtxc(const char* name)
     return nullptr;
 }
 
-void zt_bitmap_savetxc(zt_tbitmap* b, const char* name)
+int zt_bitmap_savetxc(zt_tbitmap* b, const char* name)
 {
     if (b == nullptr)
-        return;
+        return -1;
     bool enabled = false;
     for (int type = 0; type < 8; type++)
         enabled |= zt_material3d_getcachedtexturedirectorymask(type) != 0;
@@ -263,16 +261,15 @@ void zt_bitmap_savetxc(zt_tbitmap* b, const char* name)
             zt_material3d_setcachedtexturedirectorymask(type, 1);
         zt_material3d_setcachedtexturedirectorymipmap(1);
     }
-    zt_material3d_generatetxc(b, name);
+    return zt_material3d_generatetxc(b, name);
 }
 
 void* zt_gbitmap_loadall() { return zt_bitmap_loadbinding(zt_bitmap_loadall); }
 
 int zt_gbitmap_saveall()
 {
-    if (auto* b = static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0)))
-        zt_bitmap_saveall(b, textargument(1).text);
-    return 0;
+    auto* b = static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0));
+    return b != nullptr ? zt_bitmap_saveall(b, textargument(1).text) : 0;
 }
 
 void* zt_gbitmap_loadtxc() { return zt_bitmap_loadbinding(zt_bitmap_loadtxc); }

@@ -24,10 +24,11 @@ struct zt_tbitmap;
 
 // A new picture read by extension, then by the hooks, then under the other extensions; null.
 zt_tbitmap* zt_bitmap_loadall(const char* name);
-// Writes by extension, else through a hook, else as a .pkd file under the name.
-void zt_bitmap_saveall(zt_tbitmap* bitmap, const char* name);
+// Writes by extension, else through a hook, else as a .pkd file under the name: 0 when written
+// (or handed to a hook), -1 when not.
+int zt_bitmap_saveall(zt_tbitmap* bitmap, const char* name);
 zt_tbitmap* zt_bitmap_loadtxc(const char* name);
-void zt_bitmap_savetxc(zt_tbitmap* bitmap, const char* name);
+int zt_bitmap_savetxc(zt_tbitmap* bitmap, const char* name);
 
 // A whole file in memory, read once by a reader.
 struct zt_tbitmapfile
@@ -88,8 +89,9 @@ struct zt_tbitmapreader
     const unsigned char* at() const { return data + pos; }
 };
 
-// Writes bytes as the file name through a temporary file that replaces it once complete.
-void zt_bitmap_writefile(const char* name, const std::string& bytes);
+// Writes bytes as the file name through a temporary file that replaces it once complete: 0
+// when written, -1 when not.
+int zt_bitmap_writefile(const char* name, const std::string& bytes);
 // True when a picture of raw bytes may be allocated for available bytes of file data that
 // unpack at most ratio to one: small pictures always, larger ones only when the data can fill
 // them, so that a few bytes of file never make a large allocation.
@@ -101,18 +103,19 @@ void zt_bitmap_setopaque(zt_tbitmap* bitmap, int index, int red, int green, int 
 zt_tbitmap* zt_bitmap_newpalettepicture(const char* name, int sizex, int sizey);
 
 // Writes the file made by encode from a raw copy of the picture at bits, through a temporary
-// file; the picture itself stays as it is. Nothing for a null picture, sides above largest,
-// which the format's fields cannot hold, or a copy that cannot take the depth.
-void zt_bitmap_writecopy(zt_tbitmap* bitmap, const char* name, int bits, int largest,
-                         std::string (*encode)(const zt_tbitmap* copy));
+// file; the picture itself stays as it is. 0 when written; -1 when not, as for a null picture,
+// sides above largest, which the format's fields cannot hold, or a copy that cannot take the
+// depth.
+int zt_bitmap_writecopy(zt_tbitmap* bitmap, const char* name, int bits, int largest,
+                        std::string (*encode)(const zt_tbitmap* copy));
 // Pixels of a TGA or BMP file to the engine's layouts: 1-5-5-5 to RGB565 (green moved up one
 // bit, the top bit dropped), blue, green, red to red, green, blue, and blue, green, red, alpha
 // to alpha, red, green, blue.
 void zt_bitmap_fromfileorder(zt_tbitmap* bitmap);
 // The bindings of a reader (file name) and of a writer (picture, file name: -1 after reporting
-// a null picture, else 0).
+// a null picture, else the writer's answer).
 void* zt_bitmap_loadbinding(zt_tbitmap* (*load)(const char*));
-int zt_bitmap_savebinding(void (*save)(zt_tbitmap*, const char*), int line);
+int zt_bitmap_savebinding(int (*save)(zt_tbitmap*, const char*), int line);
 
 void* zt_gbitmap_loadall();
 int zt_gbitmap_saveall();

@@ -311,9 +311,9 @@ void zt_bitmap_gifdecrunch(const unsigned char** source, const unsigned char* en
     *destination += static_cast<int64_t>(sizex) * sizey;
 }
 
-void zt_bitmap_savegif(zt_tbitmap* bitmap, const char* name)
+int zt_bitmap_savegif(zt_tbitmap* bitmap, const char* name)
 {
-    zt_bitmap_writecopy(bitmap, name, 8, kLargestSide, encodegif);
+    return zt_bitmap_writecopy(bitmap, name, 8, kLargestSide, encodegif);
 }
 
 void* zt_gbitmap_loadgif() { return zt_bitmap_loadbinding(zt_bitmap_loadgif); }

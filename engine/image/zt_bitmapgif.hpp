@@ -7,8 +7,9 @@
 struct zt_tbitmap;
 
 zt_tbitmap* zt_bitmap_loadgif(const char* name);
-// Nothing for a null picture or sides above 65535, which the file's fields cannot hold.
-void zt_bitmap_savegif(zt_tbitmap* bitmap, const char* name);
+// 0 when written; -1 when not, as for a null picture or sides above 65535, which the file's
+// fields cannot hold.
+int zt_bitmap_savegif(zt_tbitmap* bitmap, const char* name);
 // The image's LZW data (minimum code size, then sub-blocks) from *source, read up to end, into
 // the sizex x sizey pixels at *destination, rows interlaced when flags bit 6 is set; the source
 // advances past what was read, the destination by the whole picture. Pixels the data does not

@@ -212,16 +212,16 @@ int zt_bitmap_savechunck(zt_tbitmap* b, int handle)
     return zt_filechunck_close(handle);
 }
 
-void zt_bitmap_save(zt_tbitmap* b, const char* name)
+int zt_bitmap_save(zt_tbitmap* b, const char* name)
 {
     if (b == nullptr)
-        return;
+        return -1;
     int handle = -1;
     zt_filereplace_open(name, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     zt_bitmap_savechunck(b, handle);
-    zt_filereplace_close(name, handle);
+    return zt_filereplace_close(name, handle);
 }
 
 zt_tbitmap* zt_bitmap_load(const char* name)

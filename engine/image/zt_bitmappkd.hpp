@@ -16,8 +16,9 @@ int zt_bitmap_savechunck(zt_tbitmap* bitmap, int handle);
 // The picture of the first PKRD chunk from offset (inside the innermost open chunk, else up to
 // limit), or null when it is missing, incomplete or not sound.
 zt_tbitmap* zt_bitmap_loadchunck(int handle, int limit, int offset);
-// A .pkd file, replaced through a temporary file; nothing for a null picture.
-void zt_bitmap_save(zt_tbitmap* bitmap, const char* name);
+// A .pkd file, replaced through a temporary file: 0 when written, -1 when not (nothing for a
+// null picture).
+int zt_bitmap_save(zt_tbitmap* bitmap, const char* name);
 zt_tbitmap* zt_bitmap_load(const char* name);
 
 int zt_gbitmap_save();

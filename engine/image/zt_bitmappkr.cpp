@@ -88,9 +88,9 @@ std::string encodepkr(const zt_tbitmap* copy)
 
 zt_tbitmap* zt_bitmap_loadpkr(const char* name) { return readpkr(name, zt_tbitmapfile(name)); }
 
-void zt_bitmap_savepkr(zt_tbitmap* bitmap, const char* name)
+int zt_bitmap_savepkr(zt_tbitmap* bitmap, const char* name)
 {
-    zt_bitmap_writecopy(bitmap, name, 8, kLargestSide, encodepkr);
+    return zt_bitmap_writecopy(bitmap, name, 8, kLargestSide, encodepkr);
 }
 
 void* zt_gbitmap_loadpkr() { return zt_bitmap_loadbinding(zt_bitmap_loadpkr); }

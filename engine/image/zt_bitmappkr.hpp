@@ -7,8 +7,9 @@
 struct zt_tbitmap;
 
 zt_tbitmap* zt_bitmap_loadpkr(const char* name);
-// Nothing for a null picture or sides above 65536, which the header cannot hold.
-void zt_bitmap_savepkr(zt_tbitmap* bitmap, const char* name);
+// 0 when written; -1 when not, as for a null picture or sides above 65536, which the header
+// cannot hold.
+int zt_bitmap_savepkr(zt_tbitmap* bitmap, const char* name);
 
 void* zt_gbitmap_loadpkr();
 int zt_gbitmap_savepkr();

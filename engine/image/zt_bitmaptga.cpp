@@ -165,9 +165,9 @@ void zt_bitmap_tgadecrunch(const unsigned char** source, const unsigned char* en
     *destination = d;
 }
 
-void zt_bitmap_savetga(zt_tbitmap* bitmap, const char* name)
+int zt_bitmap_savetga(zt_tbitmap* bitmap, const char* name)
 {
-    zt_bitmap_writecopy(bitmap, name, 32, kLargestSide, encodetga);
+    return zt_bitmap_writecopy(bitmap, name, 32, kLargestSide, encodetga);
 }
 
 void* zt_gbitmap_loadtga() { return zt_bitmap_loadbinding(zt_bitmap_loadtga); }

@@ -8,8 +8,9 @@
 struct zt_tbitmap;
 
 zt_tbitmap* zt_bitmap_loadtga(const char* name);
-// Nothing for a null picture or sides above 65535, which the header cannot hold.
-void zt_bitmap_savetga(zt_tbitmap* bitmap, const char* name);
+// 0 when written; -1 when not, as for a null picture or sides above 65535, which the header
+// cannot hold.
+int zt_bitmap_savetga(zt_tbitmap* bitmap, const char* name);
 // TGA run-length packets of pixels of bytes bytes: a header of 128 or more repeats the next
 // pixel (header & 127) + 1 times, a smaller one is followed by header + 1 pixels. Reads up to
 // end, writes at most count bytes; advances both pointers.

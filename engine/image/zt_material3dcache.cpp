@@ -577,14 +577,15 @@ zt_tbitmap* zt_material3d_loadtxc(const char* name, int type, int size)
     return texture;
 }
 
-void zt_material3d_generatetxc(zt_tbitmap* bitmap, const char* name)
+int zt_material3d_generatetxc(zt_tbitmap* bitmap, const char* name)
 {
     if (bitmap == nullptr || name == nullptr)
-        return;
+        return -1;
     // One raw copy serves every texture, and leaves the source as it was.
     zt_tbitmap* picture = zt_bitmap_copy(bitmap);
     zt_bitmap_decrunch(picture);
     int handle = -1;
+    int result = -1;
     zt_filereplace_open(name, &handle, false);
     if (handle >= 0) {
         const int alpha = zt_bitmap_isalphapresent(picture);
@@ -595,7 +596,8 @@ void zt_material3d_generatetxc(zt_tbitmap* bitmap, const char* name)
             if (masked(type) && suits(type, alpha))
                 writetype(handle, picture, type);
         zt_filechunck_close(handle);
-        zt_filereplace_close(name, handle);
+        result = zt_filereplace_close(name, handle);
     }
     zt_bitmap_free(picture);
+    return result;
 }

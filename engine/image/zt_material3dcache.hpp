@@ -64,7 +64,8 @@ void zt_material3d_setcachedtexturememory(int on);
 // .txc files. getinfotxc answers 1 with the ALPH value and the SIZE of the first BTCH, else 0
 // (both outputs 0). loadtxc answers the first BTCH of that stored type and size as a raw
 // picture, or null; a texture whose size or depth disagrees with its BTCH is refused.
-// generatetxc writes the file with every stored type whose mask is on.
+// generatetxc writes the file with every stored type whose mask is on: 0 when written, -1 when
+// not.
 int zt_material3d_getinfotxc(const char* name, int* alpha, int* size);
 zt_tbitmap* zt_material3d_loadtxc(const char* name, int type, int size);
-void zt_material3d_generatetxc(zt_tbitmap* bitmap, const char* name);
+int zt_material3d_generatetxc(zt_tbitmap* bitmap, const char* name);

@@ -127,7 +127,8 @@ zt_tbase* zt_base_load(const char* filename);
 // Reader of the world's user chunk: reads the "BASE" chunk and makes the base the world's user
 // pointer; 0, or -1 when there is no base chunk.
 int zt_base_loadchunck(zt_tworld3d* world, int file, int end, int start);
-void zt_base_save(zt_tbase* base, const char* filename);
+// The base's world file with its BASE chunk; 0 when written, -1 when not (the old file stays).
+int zt_base_save(zt_tbase* base, const char* filename);
 // Writer of the world's user chunk: the "BASE" chunk of the base held as the world's user pointer.
 void zt_base_savechunck(zt_tworld3d* world, int file);
 // An installed base is uninstalled first.

@@ -202,7 +202,7 @@ int zt_base_ginstall(zt_tvek* vekclass)
     static const zt_tvekbinding bindings[] = {
         {"zt_base_ginstall", zt_gbase_ginstall},
         {"zt_base_loadchunck", zt_gbase_loadchunck},
-        {"zt_base_save", act<baserecord, zt_base_save, s>},
+        {"zt_base_save", answer<baserecord, zt_base_save, s>},
         {"zt_base_savechunck", zt_gbase_savechunck},
         {"zt_base_free", act<baserecord, zt_base_free>},
         {"zt_base_check", act<baserecord, zt_base_check>},

@@ -738,13 +738,13 @@ int zt_base_loadchunck(zt_tworld3d* world, int file, int end, int start)
     return 0;
 }
 
-void zt_base_save(zt_tbase* base, const char* filename)
+int zt_base_save(zt_tbase* base, const char* filename)
 {
     if (base == nullptr)
-        return;
+        return -1;
     zt_base_assertuninstalled(base, __LINE__);
     zt_world3d_setuserptr(base->world3d, base);
-    zt_world3d_save(base->world3d, filename, zt_base_savechunck);
+    return zt_world3d_save(base->world3d, filename, zt_base_savechunck);
 }
 
 void zt_base_savechunck(zt_tworld3d* world, int file)

@@ -477,11 +477,11 @@ zt_teventbox* zt_eventbox_loadchunck(int file, int end, int start)
 }
 
 // The file is replaced only once it is written whole.
-void zt_eventbox_save(zt_teventbox* box, const char* filename)
+int zt_eventbox_save(zt_teventbox* box, const char* filename)
 {
     if (box == nullptr)
-        return;
-    zt_filechunck_savefile(filename, [&](int handle) { zt_eventbox_savechunck(box, handle); });
+        return -1;
+    return zt_filechunck_savefile(filename, [&](int handle) { zt_eventbox_savechunck(box, handle); });
 }
 
 void zt_eventbox_savechunck(zt_teventbox* box, int file)

@@ -44,7 +44,8 @@ zt_teventbox* zt_eventbox_new();
 zt_teventbox* zt_eventbox_load(const char* filename);
 // A new box read from the first "EVTB" chunk from start; null when there is none.
 zt_teventbox* zt_eventbox_loadchunck(int file, int end, int start);
-void zt_eventbox_save(zt_teventbox* box, const char* filename);
+// 0 when the file is written, -1 when not (the old file stays).
+int zt_eventbox_save(zt_teventbox* box, const char* filename);
 // A null box is written as an empty "EVTB" chunk.
 void zt_eventbox_savechunck(zt_teventbox* box, int file);
 // Frees the field, deletes the handle through its free callback, frees the record.

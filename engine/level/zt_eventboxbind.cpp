@@ -98,10 +98,11 @@ int zt_geventbox_setparentclass()
 }
 
 // A null box saves nothing and is not reported.
+// A null box writes nothing.
 int zt_geventbox_save()
 {
-    zt_eventbox_save(zt_vek_argumentpointer<zt_teventbox>(0), zt_tvekstringargument(1).text);
-    return 0;
+    zt_teventbox* box = zt_vek_argumentpointer<zt_teventbox>(0);
+    return box != nullptr ? zt_eventbox_save(box, zt_tvekstringargument(1).text) : 0;
 }
 
 // A null box writes an empty chunk.

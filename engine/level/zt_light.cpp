@@ -216,11 +216,11 @@ zt_tlight* zt_light_loadchunck(int file, int end, int start)
     return light;
 }
 
-void zt_light_save(zt_tlight* light, const char* filename)
+int zt_light_save(zt_tlight* light, const char* filename)
 {
     if (light == nullptr)
-        return;
-    zt_filechunck_savefile(filename, [&](int handle) { zt_light_savechunck(light, handle); });
+        return -1;
+    return zt_filechunck_savefile(filename, [&](int handle) { zt_light_savechunck(light, handle); });
 }
 
 void zt_light_savechunck(zt_tlight* light, int file)

@@ -49,8 +49,9 @@ zt_tlight* zt_light_load(const char* filename);
 // A new light read from the first "LIGH" chunk from start; null when there is none (reported on
 // the console) or when one of its parts does not fit in its chunk or cannot be read.
 zt_tlight* zt_light_loadchunck(int file, int end, int start);
-// The file is replaced only once it is written whole; nothing for a null light.
-void zt_light_save(zt_tlight* light, const char* filename);
+// The file is replaced only once it is written whole: 0 when written, -1 when not (nothing
+// for a null light).
+int zt_light_save(zt_tlight* light, const char* filename);
 // A null light is written as an empty "LIGH" chunk.
 void zt_light_savechunck(zt_tlight* light, int file);
 // Frees the field, deletes the handle through its free callback, frees the record.

@@ -98,9 +98,8 @@ int zt_glight_setparentclass()
 
 int zt_glight_save()
 {
-    if (zt_tlight* light = lightargument(__LINE__))
-        zt_light_save(light, text(zt_tvekstringargument(1)));
-    return 0;
+    zt_tlight* light = lightargument(__LINE__);
+    return light != nullptr ? zt_light_save(light, text(zt_tvekstringargument(1))) : 0;
 }
 
 // A null light writes an empty chunk.

@@ -396,11 +396,11 @@ zt_tmodel* zt_model_loadchunck(zt_tbase* base, int file, int end, int start)
     return model;
 }
 
-void zt_model_save(zt_tmodel* model, const char* filename)
+int zt_model_save(zt_tmodel* model, const char* filename)
 {
     if (model == nullptr)
-        return;
-    zt_filechunck_savefile(filename, [&](int file) { zt_model_savechunck(model, file); });
+        return -1;
+    return zt_filechunck_savefile(filename, [&](int file) { zt_model_savechunck(model, file); });
 }
 
 int zt_model_savechunck(zt_tmodel* model, int file)

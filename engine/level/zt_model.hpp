@@ -57,7 +57,8 @@ zt_tmodel* zt_model_load(zt_tbase* base, const char* filename);
 // Reads the first "MDEL" chunk from start into a model of the base (a model of the same name is
 // reused, else one is appended); the model, or null.
 zt_tmodel* zt_model_loadchunck(zt_tbase* base, int file, int end, int start);
-void zt_model_save(zt_tmodel* model, const char* filename);
+// 0 when the file is written, -1 when not (the old file stays).
+int zt_model_save(zt_tmodel* model, const char* filename);
 int zt_model_savechunck(zt_tmodel* model, int file);
 
 // ---------------------------------------------------------------------------------------------

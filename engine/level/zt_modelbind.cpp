@@ -132,9 +132,8 @@ void* zt_gmodel_loadchunck()
 
 int zt_gmodel_save()
 {
-    if (zt_tmodel* model = modelargument(__LINE__))
-        zt_model_save(model, zt_tvekstringargument(1).text);
-    return 0;
+    zt_tmodel* model = modelargument(__LINE__);
+    return model != nullptr ? zt_model_save(model, zt_tvekstringargument(1).text) : 0;
 }
 
 int zt_gmodel_setfield()

@@ -232,14 +232,14 @@ zt_tsound* zt_sound_load(const char* name)
     return s;
 }
 
-void zt_sound_save(zt_tsound* s, const char* name)
+int zt_sound_save(zt_tsound* s, const char* name)
 {
     int handle = -1;
     zt_filereplace_open(name, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     zt_sound_savechunck(s, handle);
-    zt_filereplace_close(name, handle);
+    return zt_filereplace_close(name, handle);
 }
 
 zt_tsound* zt_sound_loadall(const char* name)
@@ -259,28 +259,29 @@ zt_tsound* zt_sound_loadall(const char* name)
     return s != nullptr ? s : zt_sound_load(name);
 }
 
-void zt_sound_saveall(zt_tsound* s, const char* name)
+int zt_sound_saveall(zt_tsound* s, const char* name)
 {
     if (s == nullptr || name == nullptr)
-        return;
+        return -1;
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
     if (zt_sound_isextension(name, "wav"))
-        zt_sound_savewav(s, name);
-    else if (zt_sound_isextension(name, "snd") || !zt_plugin_extensionsave(kSaveHook, s, name, extension))
-        zt_sound_save(s, name);
+        return zt_sound_savewav(s, name);
+    if (zt_sound_isextension(name, "snd") || !zt_plugin_extensionsave(kSaveHook, s, name, extension))
+        return zt_sound_save(s, name);
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Script bindings: names as texts, the sound first where one is needed.
 
 namespace {
-// The save operation on the sound of argument 0 with the name of argument 1.
-int savebinding(void (*save)(zt_tsound*, const char*), int line)
+// The save operation on the sound of argument 0 with the name of argument 1: its answer, 0 for
+// a null sound (reported).
+int savebinding(int (*save)(zt_tsound*, const char*), int line)
 {
-    if (zt_tsound* s = zt_sound_argument(0, line))
-        save(s, zt_tvekstringargument(1).text);
-    return 0;
+    zt_tsound* s = zt_sound_argument(0, line);
+    return s != nullptr ? save(s, zt_tvekstringargument(1).text) : 0;
 }
 } // namespace
 

@@ -23,12 +23,14 @@ zt_tsound* zt_sound_loadchunck(int handle, int end, int start);
 int zt_sound_savechunck(zt_tsound* sound, int handle);
 // A "SOUN" chunk from the start of the file; an empty name becomes the file's base name.
 zt_tsound* zt_sound_load(const char* name);
-// Writes the file as one "SOUN" chunk, replacing the old file only once it is complete.
-void zt_sound_save(zt_tsound* sound, const char* name);
+// Writes the file as one "SOUN" chunk, replacing the old file only once it is complete: 0 when
+// written, -1 when not (the old file stays).
+int zt_sound_save(zt_tsound* sound, const char* name);
 // "snd", "wav", then the load hooks, then a "SOUN" chunk whatever the extension.
 zt_tsound* zt_sound_loadall(const char* name);
-// "snd", "wav", else the first save hook of the extension, else a "SOUN" chunk.
-void zt_sound_saveall(zt_tsound* sound, const char* name);
+// "snd", "wav", else the first save hook of the extension, else a "SOUN" chunk; the answer of
+// zt_sound_save (0 for a hook's save).
+int zt_sound_saveall(zt_tsound* sound, const char* name);
 
 void* zt_gsound_load();
 void* zt_gsound_loadchunck();

@@ -224,10 +224,10 @@ zt_tsound* zt_sound_loadwav(const char* name)
     return s;
 }
 
-void zt_sound_savewav(zt_tsound* s, const char* name)
+int zt_sound_savewav(zt_tsound* s, const char* name)
 {
     if (s == nullptr)
-        return;
+        return -1;
     zt_sound_crunch(s, 0);
     const uint32_t n = static_cast<uint32_t>(s->size >> (s->stereo + 1)) << s->stereo;
     const int channels = s->stereo + 1;
@@ -251,7 +251,7 @@ void zt_sound_savewav(zt_tsound* s, const char* name)
     int handle = -1;
     zt_filereplace_open(name, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     zt_file_write(handle, out.data(), static_cast<int>(out.size()));
-    zt_filereplace_close(name, handle);
+    return zt_filereplace_close(name, handle);
 }

@@ -44,5 +44,6 @@ bool zt_sound_readwavdata(int file, const zt_tsoundwavinfo* info, int32_t* posit
                           bool rewind);
 // A raw sound of the file's 8-bit or 16-bit samples, named after the file; null otherwise.
 zt_tsound* zt_sound_loadwav(const char* name);
-// Writes the sound as a 16-bit PCM file (unpacking a packed sound first).
-void zt_sound_savewav(zt_tsound* sound, const char* name);
+// Writes the sound as a 16-bit PCM file (unpacking a packed sound first): 0 when written, -1
+// when not (the old file stays).
+int zt_sound_savewav(zt_tsound* sound, const char* name);

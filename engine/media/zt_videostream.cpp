@@ -162,14 +162,15 @@ int zt_videostream_open(zt_tvideostream* s, const char* name, int mode)
     return 1;
 }
 
-void zt_videostream_close(zt_tvideostream* s)
+int zt_videostream_close(zt_tvideostream* s)
 {
     if (s == nullptr)
-        return;
+        return 0;
+    int result = 0;
     if (s->videokind >= ZT_VIDEOSTREAM_PCX && s->videokind <= ZT_VIDEOSTREAM_PKD)
         zt_videostream_closesequence(s);
     else if (s->videokind == ZT_VIDEOSTREAM_VID)
-        zt_videostream_closevid(s);
+        result = zt_videostream_closevid(s);
     else if (s->videokind == ZT_VIDEOSTREAM_PLUGIN && s->plugin != nullptr)
         runplugin(s, kPluginClose);
     else if (s->soundkind == ZT_VIDEOSTREAM_WAV)
@@ -184,6 +185,7 @@ void zt_videostream_close(zt_tvideostream* s)
     s->plugin = nullptr;
     s->currentframe = -1;
     s->filemode = ZT_VIDEOSTREAM_CLOSED;
+    return result;
 }
 
 int zt_videostream_read(zt_tvideostream* s)
@@ -306,9 +308,8 @@ int zt_gvideostream_open()
 
 int zt_gvideostream_close()
 {
-    if (zt_tvideostream* s = streamargument(__LINE__))
-        zt_videostream_close(s);
-    return 0;
+    zt_tvideostream* s = streamargument(__LINE__);
+    return s != nullptr ? zt_videostream_close(s) : 0;
 }
 
 int zt_gvideostream_read()

@@ -66,7 +66,8 @@ void zt_videostream_free(zt_tvideostream* stream);
 // Opens the back-end of the file's extension, after closing the stream when it is still open:
 // 1, or 0 with the stream cleared (its parent class kept).
 int zt_videostream_open(zt_tvideostream* stream, const char* name, int mode);
-void zt_videostream_close(zt_tvideostream* stream);
+// -1 when the file written could not be completed (the old file stays), else 0.
+int zt_videostream_close(zt_tvideostream* stream);
 // The next frame into the picture and the sound: the back-end's result (the frame number, -1
 // for a frame that is missing), 0 when the stream is not open for reading.
 int zt_videostream_read(zt_tvideostream* stream);

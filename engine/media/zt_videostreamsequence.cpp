@@ -19,14 +19,14 @@ struct kind
 {
     const char* extension;
     zt_tbitmap* (*load)(const char*);
-    void (*save)(zt_tbitmap*, const char*); // null: no writer
+    int (*save)(zt_tbitmap*, const char*); // null: no writer
 };
 
 // A pkd frame is written packed at crunch level 5.
-void savepkd(zt_tbitmap* b, const char* name)
+int savepkd(zt_tbitmap* b, const char* name)
 {
     zt_bitmap_crunch(b, 5);
-    zt_bitmap_save(b, name);
+    return zt_bitmap_save(b, name);
 }
 
 const kind kKinds[] = {{".pcx", zt_bitmap_loadpcx, nullptr},           {".iff", zt_bitmap_loadiff, nullptr},
@@ -172,9 +172,9 @@ int zt_videostream_writesequence(zt_tvideostream* s)
     char name[ZT_STR_SIZE];
     framename(name, base(s), 0, s->currentframe, kindof(s).extension);
     zt_tbitmap* copy = zt_bitmap_copy(s->bitmap);
-    kindof(s).save(copy, name);
+    const int written = kindof(s).save(copy, name);
     zt_bitmap_free(copy);
-    return s->currentframe;
+    return written == 0 ? s->currentframe : -1;
 }
 
 void zt_videostream_closesequence(zt_tvideostream* s)

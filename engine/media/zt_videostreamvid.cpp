@@ -338,7 +338,7 @@ int zt_videostream_openvid(zt_tvideostream* s, const char* name, int mode)
     if (v->file >= 0 && mode == ZT_VIDEOSTREAM_READ)
         zt_file_close(v->file);
     else if (v->file >= 0)
-        zt_filereplace_cancel(name, v->file);
+        zt_filereplace_cancel(v->file);
     freestate(s);
     return 0;
 }
@@ -367,11 +367,12 @@ int zt_videostream_readvid(zt_tvideostream* s)
     return picture && sound ? s->currentframe : -1;
 }
 
-void zt_videostream_closevid(zt_tvideostream* s)
+int zt_videostream_closevid(zt_tvideostream* s)
 {
     vidstate* v = state(s);
     if (v == nullptr)
-        return;
+        return 0;
+    int result = 0;
     if (s->filemode == ZT_VIDEOSTREAM_READ) {
         zt_filechunck_close(v->file);
         zt_file_close(v->file);
@@ -381,7 +382,8 @@ void zt_videostream_closevid(zt_tvideostream* s)
         zt_file_writeint32(v->file, s->nbframe);
         zt_file_seek(v->file, end, 0);
         zt_filechunck_close(v->file);
-        zt_filereplace_close(v->path, v->file);
+        result = zt_filereplace_close(v->path, v->file);
     }
     freestate(s);
+    return result;
 }

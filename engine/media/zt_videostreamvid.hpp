@@ -18,7 +18,8 @@ constexpr int ZT_VIDEOSTREAM_MAXQUANTIZATION = 256;
 int zt_videostream_openvid(zt_tvideostream* stream, const char* name, int mode);
 int zt_videostream_readvid(zt_tvideostream* stream);
 int zt_videostream_writevid(zt_tvideostream* stream);
-void zt_videostream_closevid(zt_tvideostream* stream);
+// -1 when the file written could not be completed (the old file stays), else 0.
+int zt_videostream_closevid(zt_tvideostream* stream);
 // The quantisation after a frame packed to size bytes, against the maximum size per frame:
 // raised by 1 to 5 (at most 256) above 9/8 of it, lowered by 1 (not below lowest) at 7/8 of
 // it or less.

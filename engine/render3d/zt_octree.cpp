@@ -1199,8 +1199,7 @@ void* zt_goctree_load()
 int zt_goctree_save()
 {
     const zt_tvekstringargument name(1);
-    zt_filechunck_savefile(name.text, [&](int handle) { zt_octree_savechunck(p<zt_toctree>(0), handle); });
-    return 0;
+    return zt_filechunck_savefile(name.text, [&](int handle) { zt_octree_savechunck(p<zt_toctree>(0), handle); });
 }
 
 void* zt_goctree_loadchunck() { return zt_octree_loadchunck(i(0), i(1), i(2)); }

@@ -91,8 +91,7 @@ int zt_ggeom_save()
     if (geom == nullptr)
         return 0;
     const zt_tvekstringargument name(1);
-    zt_filechunck_savefile(name.text, [&](int handle) { zt_geom_savechunck(geom, handle); });
-    return 0;
+    return zt_filechunck_savefile(name.text, [&](int handle) { zt_geom_savechunck(geom, handle); });
 }
 
 void* zt_ggeom_loadchunck() { return zt_geom_loadchunck(i(0), i(1), i(2)); }

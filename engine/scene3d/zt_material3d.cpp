@@ -253,11 +253,11 @@ int zt_material3d_savechunck(zt_tmaterial3d* material, int handle)
 
 zt_tmaterial3d* zt_material3d_load(const char* name) { return zt_filechunck_loadfile(name, zt_material3d_loadchunck); }
 
-void zt_material3d_save(zt_tmaterial3d* material, const char* name)
+int zt_material3d_save(zt_tmaterial3d* material, const char* name)
 {
     if (material == nullptr)
-        return;
-    zt_filechunck_savefile(name, [&](int handle) { zt_material3d_savechunck(material, handle); });
+        return -1;
+    return zt_filechunck_savefile(name, [&](int handle) { zt_material3d_savechunck(material, handle); });
 }
 
 zt_tmaterial3d* zt_material3d_create(const char* name)

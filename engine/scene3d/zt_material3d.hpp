@@ -36,8 +36,9 @@ zt_tmaterial3d* zt_material3d_loadchunck(int handle, int end, int start);
 int zt_material3d_savechunck(zt_tmaterial3d* material, int handle);
 // The MATE at the start of a file, or null.
 zt_tmaterial3d* zt_material3d_load(const char* name);
-// A file holding the material's MATE, replaced through a temporary file.
-void zt_material3d_save(zt_tmaterial3d* material, const char* name);
+// A file holding the material's MATE, replaced through a temporary file: 0 when written, -1
+// when not.
+int zt_material3d_save(zt_tmaterial3d* material, const char* name);
 // A material holding the picture loaded from the file (any kind the picture module reads),
 // normalised; null when the picture does not load.
 zt_tmaterial3d* zt_material3d_create(const char* name);

@@ -58,9 +58,8 @@ void* zt_gmaterial3d_load() { return zt_material3d_load(text(zt_tvekstringargume
 
 int zt_gmaterial3d_save()
 {
-    if (zt_tmaterial3d* m = materialargument(0, __LINE__))
-        zt_material3d_save(m, text(zt_tvekstringargument(1)));
-    return 0;
+    zt_tmaterial3d* m = materialargument(0, __LINE__);
+    return m != nullptr ? zt_material3d_save(m, text(zt_tvekstringargument(1))) : 0;
 }
 
 void* zt_gmaterial3d_loadchunck() { return zt_material3d_loadchunck(i(0), i(1), i(2)); }

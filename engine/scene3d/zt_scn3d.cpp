@@ -211,9 +211,9 @@ zt_tscn3d* zt_scn3d_load(const char* filename)
 }
 
 // The new file replaces the old one only once it is written whole.
-void zt_scn3d_save(zt_tscn3d* scene, const char* filename)
+int zt_scn3d_save(zt_tscn3d* scene, const char* filename)
 {
-    zt_filechunck_savefile(filename, [&](int handle) { zt_scn3d_savechunck(scene, handle); });
+    return zt_filechunck_savefile(filename, [&](int handle) { zt_scn3d_savechunck(scene, handle); });
 }
 
 void zt_scn3d_free(zt_tscn3d* scene)

@@ -61,7 +61,8 @@ zt_tscn3d* zt_scn3d_new();
 // The scene of the file's SCEN chunk, named after the file when it has no name; null when the
 // file is missing or does not read.
 zt_tscn3d* zt_scn3d_load(const char* filename);
-void zt_scn3d_save(zt_tscn3d* scene, const char* filename);
+// 0 when the file is written, -1 when not (the old file stays).
+int zt_scn3d_save(zt_tscn3d* scene, const char* filename);
 // Frees the scene and everything it owns, calling the wrappers' delete callbacks; null is
 // ignored. Callers uninstall the scene first.
 void zt_scn3d_free(zt_tscn3d* scene);

@@ -44,6 +44,12 @@ void* zt_gscn3d_new() { return zt_scn3d_new(); }
 void* zt_gscn3d_load() { return zt_scn3d_load(text(zt_tvekstringargument(0))); }
 void* zt_gscn3d_loadchunck() { return zt_scn3d_loadchunck(i(0), i(1), i(2)); }
 
+int zt_gscn3d_save()
+{
+    zt_tscn3d* scene = sceneargument(__LINE__);
+    return scene != nullptr ? zt_scn3d_save(scene, text(zt_tvekstringargument(1))) : 0;
+}
+
 // The chunk writer has no result of its own.
 int zt_gscn3d_savechunck()
 {
@@ -396,7 +402,7 @@ int zt_scn3d_ginstall(zt_tvek* vekclass)
         {"zt_scn3d_new", zt_gscn3d_new},
         {"zt_scn3d_load", zt_gscn3d_load},
         {"zt_scn3d_loadchunck", zt_gscn3d_loadchunck},
-        {"zt_scn3d_save", storetext<zt_scn3d_save>},
+        {"zt_scn3d_save", zt_gscn3d_save},
         {"zt_scn3d_savechunck", zt_gscn3d_savechunck},
         {"zt_scn3d_free", act<scenerecord, zt_scn3d_free>},
         {"zt_scn3d_display", act<scenerecord, zt_scn3d_display>},

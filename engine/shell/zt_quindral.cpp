@@ -870,7 +870,7 @@ void zt_quindral_unpackfile()
         if (zt_file_write(handle, data, size) == size)
             zt_filereplace_close(stored, handle);
         else
-            zt_filereplace_cancel(stored, handle);
+            zt_filereplace_cancel(handle);
     }
     zt_mem_deallocdebug(data, kFile, __LINE__);
 }

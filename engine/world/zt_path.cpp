@@ -305,11 +305,11 @@ zt_tpath* zt_path_loadchunck(int handle, int end, int start)
     return path;
 }
 
-void zt_path_save(zt_tpath* path, const char* filename)
+int zt_path_save(zt_tpath* path, const char* filename)
 {
     if (path == nullptr)
-        return;
-    zt_filechunck_savefile(filename, [&](int handle) { zt_path_savechunck(path, handle); });
+        return -1;
+    return zt_filechunck_savefile(filename, [&](int handle) { zt_path_savechunck(path, handle); });
 }
 
 void zt_path_savechunck(zt_tpath* path, int handle)

@@ -40,8 +40,8 @@ zt_tpath* zt_path_load(const char* filename);
 // The PT3D chunk found from start; null when it is missing (reported), has no "PACK" chunk or
 // does not hold exactly its count of keys.
 zt_tpath* zt_path_loadchunck(int handle, int end, int start);
-// The file is replaced only once it is written whole.
-void zt_path_save(zt_tpath* path, const char* filename);
+// The file is replaced only once it is written whole: 0 when written, -1 when not.
+int zt_path_save(zt_tpath* path, const char* filename);
 // A null path is written as an empty PT3D chunk.
 void zt_path_savechunck(zt_tpath* path, int handle);
 // Frees the keys, deletes the handle through its free callback, frees the record.

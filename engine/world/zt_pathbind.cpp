@@ -26,10 +26,11 @@ int zt_gpath_setparentclass()
 }
 
 // A null path saves nothing and is not reported.
+// A null path writes nothing.
 int zt_gpath_save()
 {
-    zt_path_save(zt_vek_argumentpointer<zt_tpath>(0), text(zt_tvekstringargument(1)));
-    return 0;
+    zt_tpath* path = zt_vek_argumentpointer<zt_tpath>(0);
+    return path != nullptr ? zt_path_save(path, text(zt_tvekstringargument(1))) : 0;
 }
 
 // A null path writes an empty chunk.

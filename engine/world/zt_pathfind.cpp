@@ -398,9 +398,9 @@ zt_tpathfind* zt_pathfind_loadchunck(int handle, int end, int start)
     return graph;
 }
 
-void zt_pathfind_save(zt_tpathfind* graph, const char* filename)
+int zt_pathfind_save(zt_tpathfind* graph, const char* filename)
 {
-    zt_filechunck_savefile(filename, [&](int handle) { zt_pathfind_savechunck(graph, handle); });
+    return zt_filechunck_savefile(filename, [&](int handle) { zt_pathfind_savechunck(graph, handle); });
 }
 
 void zt_pathfind_savechunck(zt_tpathfind* graph, int handle)

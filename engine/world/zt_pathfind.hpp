@@ -66,8 +66,9 @@ zt_tpathfind* zt_pathfind_new();
 zt_tpathfind* zt_pathfind_load(const char* filename);
 // Reads the first "PATH" chunk from start; null when it is missing or does not hold a graph.
 zt_tpathfind* zt_pathfind_loadchunck(int handle, int end, int start);
-// The new file replaces the old one only once it is written whole.
-void zt_pathfind_save(zt_tpathfind* graph, const char* filename);
+// The new file replaces the old one only once it is written whole: 0 when written, -1 when
+// not.
+int zt_pathfind_save(zt_tpathfind* graph, const char* filename);
 // A null graph writes an empty "PATH" chunk.
 void zt_pathfind_savechunck(zt_tpathfind* graph, int handle);
 void zt_pathfind_free(zt_tpathfind* graph);

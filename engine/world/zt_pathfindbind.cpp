@@ -27,8 +27,7 @@ int zt_gpathfind_setparentclass()
 // The file functions take a null graph: it saves as an empty chunk.
 int zt_gpathfind_save()
 {
-    zt_pathfind_save(zt_vek_argumentpointer<zt_tpathfind>(0), text(zt_tvekstringargument(1)));
-    return 0;
+    return zt_pathfind_save(zt_vek_argumentpointer<zt_tpathfind>(0), text(zt_tvekstringargument(1)));
 }
 
 int zt_gpathfind_savechunck()

@@ -80,8 +80,7 @@ void* zt_gskin_loadchunck()
 int zt_gskin_save()
 {
     const zt_tvekstringargument name(1);
-    zt_filechunck_savefile(name.text, [](int file) { zt_skin_savechunck(p<zt_tskin>(0), file); });
-    return 0;
+    return zt_filechunck_savefile(name.text, [](int file) { zt_skin_savechunck(p<zt_tskin>(0), file); });
 }
 
 int zt_gskin_savechunck()

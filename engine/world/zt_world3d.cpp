@@ -448,9 +448,9 @@ zt_tworld3d* zt_world3d_loadchunck(int file, int end, int start, zt_tworld3dread
     return r.world;
 }
 
-void zt_world3d_save(zt_tworld3d* world, const char* filename, zt_tworld3dwriter writer)
+int zt_world3d_save(zt_tworld3d* world, const char* filename, zt_tworld3dwriter writer)
 {
-    zt_filechunck_savefile(filename, [&](int handle) { zt_world3d_savechunck(world, handle, writer); });
+    return zt_filechunck_savefile(filename, [&](int handle) { zt_world3d_savechunck(world, handle, writer); });
 }
 
 int zt_world3d_savechunck(zt_tworld3d* world, int file, zt_tworld3dwriter writer)

@@ -100,7 +100,8 @@ using zt_tworld3dwriter = void (*)(zt_tworld3d* world, int file);
 zt_tworld3d* zt_world3d_new(const char* name);
 zt_tworld3d* zt_world3d_load(const char* filename, zt_tworld3dreader reader);
 zt_tworld3d* zt_world3d_loadchunck(int file, int end, int start, zt_tworld3dreader reader);
-void zt_world3d_save(zt_tworld3d* world, const char* filename, zt_tworld3dwriter writer);
+// 0 when the file is written, -1 when not (the old file stays).
+int zt_world3d_save(zt_tworld3d* world, const char* filename, zt_tworld3dwriter writer);
 int zt_world3d_savechunck(zt_tworld3d* world, int file, zt_tworld3dwriter writer);
 void zt_world3d_free(zt_tworld3d* world);
 zt_tworld3d* zt_world3d_createemptyworld3d();

@@ -142,9 +142,10 @@ int zt_gworld3d_setparentclass()
 
 int zt_gworld3d_save()
 {
-    if (zt_tworld3d* world = worldargument(__LINE__))
-        zt_world3d_save(world, text(zt_tvekstringargument(1)), reinterpret_cast<zt_tworld3dwriter>(p<void>(2)));
-    return 0;
+    zt_tworld3d* world = worldargument(__LINE__);
+    return world != nullptr
+               ? zt_world3d_save(world, text(zt_tvekstringargument(1)), reinterpret_cast<zt_tworld3dwriter>(p<void>(2)))
+               : 0;
 }
 
 int zt_gworld3d_savechunck()

@@ -38,7 +38,7 @@ protected:
     }
 
     // The file the writer made of the scene.
-    std::string written(void (*write)(zt_tscn3d*, const char*), zt_tscn3d* from, const char* name = "out.txt")
+    std::string written(int (*write)(zt_tscn3d*, const char*), zt_tscn3d* from, const char* name = "out.txt")
     {
         write(from, name);
         return folder.read(name);

@@ -1,3 +1,4 @@
+#include "tests/support/zt_filesizelimit.hpp"
 #include "tests/support/zt_filetestenv.hpp"
 
 #include <filesystem>
@@ -35,6 +36,50 @@ TEST_F(FileTest, FailedOpensLeaveNoRecordAndSetTheError)
     int handle = 7;
     zt_file_open(nullptr, &handle, 1);
     EXPECT_EQ(handle, -1);
+}
+
+// A create makes a new file only: anything of that name already there (a file, a folder, a memory
+// file) refuses it and stays as it was.
+TEST_F(FileTest, CreateMakesOnlyNewFiles)
+{
+    disc.write("here.bin", "mine");
+    std::filesystem::create_directory(disc.path() + "/folder");
+    zt_filememory_directinstall("memory.bin", "m", 1);
+    for (const char* name : {"", "here.bin", "HERE.BIN", "folder", "memory.bin", "../new.bin", "missing/new.bin"}) {
+        int handle = 7;
+        zt_file_create(name, &handle);
+        EXPECT_EQ(handle, -1) << name;
+        EXPECT_EQ(zt_file_error, -1) << name;
+        EXPECT_EQ(ptr_tfileglobal.nbhandle, 0) << name;
+    }
+    EXPECT_EQ(disc.read("here.bin"), "mine");
+    EXPECT_TRUE(std::filesystem::is_directory(disc.path() + "/folder"));
+    zt_filememory_uninstall("memory.bin");
+    int handle = -1;
+    zt_file_create("new.bin", &handle);
+    ASSERT_GE(handle, 0);
+    zt_file_write(handle, "made", 4);
+    zt_file_close(handle);
+    EXPECT_EQ(zt_file_error, 0);
+    EXPECT_EQ(disc.read("new.bin"), "made");
+}
+
+// Bytes the platform holds back until the close, and cannot write then (a full disc), fail the
+// close: zt_file_error tells the writer that its file is short.
+TEST_F(FileTest, ACloseThatCannotWriteTheLastBytesFails)
+{
+    zt_filesizelimit limit(16);
+    int handle = open("short.bin", 0);
+    ASSERT_GE(handle, 0);
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(zt_file_write(handle, "0123", 4), 4);
+    zt_file_close(handle);
+    EXPECT_EQ(zt_file_error, -1);
+    EXPECT_EQ(ptr_tfileglobal.nbhandle, 0);
+    handle = open("fits.bin", 0);
+    zt_file_write(handle, "0123", 4);
+    zt_file_close(handle);
+    EXPECT_EQ(zt_file_error, 0);
 }
 
 TEST_F(FileTest, InvalidHandlesFailEveryOperationButZeroByteTransfersKeepTheError)
@@ -335,6 +380,26 @@ TEST_F(FileTest, SizeKillCopyAppendAndBackup)
     zt_file_kill("b.bin");
     EXPECT_EQ(zt_file_getsize("b.bin"), 0);
     zt_file_kill("");
+}
+
+// A rename replaces the file of the new name whole; one that cannot be made changes nothing.
+TEST_F(FileTest, RenameReplacesAFileInsideTheDisc)
+{
+    disc.write("new.txt", "new");
+    disc.write("old.txt", "old");
+    std::filesystem::create_directory(disc.path() + "/sub");
+    const struct
+    {
+        const char* from;
+        const char* to;
+    } kRefused[] = {{"missing.txt", "old.txt"}, {"new.txt", "../old.txt"}, {"new.txt", "sub"}, {"sub", "moved"}};
+    for (const auto& r : kRefused)
+        EXPECT_EQ(zt_file_rename(r.from, r.to), -1) << r.from << " -> " << r.to;
+    EXPECT_EQ(disc.read("old.txt"), "old");
+    EXPECT_TRUE(std::filesystem::is_directory(disc.path() + "/sub"));
+    EXPECT_EQ(zt_file_rename("new.txt", "old.txt"), 0);
+    EXPECT_EQ(disc.read("old.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists(disc.path() + "/new.txt"));
 }
 
 TEST_F(FileTest, MiddleCopiesASliceOrNothing)

@@ -10,6 +10,7 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tests/support/zt_drivertest.hpp"
+#include "tests/support/zt_filesizelimit.hpp"
 
 #include <cstring>
 #include <filesystem>
@@ -199,6 +200,24 @@ TEST_F(LowdriverTest, SaveChecksRoomBeforeDeletingAnOldFileOfAnotherSize)
     EXPECT_EQ(std::string(static_cast<char*>(data), static_cast<size_t>(size)), "abcdefgh");
     zt_mem_deallocdebug(data, __FILE__, __LINE__);
     host_nand_setfree(0x7FFFFFFF, 0x7FFFFFFF);
+    host_nand_setroot("nand");
+}
+
+// A save that the host cannot write whole (a full disc) fails and keeps the old save file as it
+// was, with nothing written beside it.
+TEST_F(LowdriverTest, ASaveTheDiscCannotHoldKeepsTheOldFile)
+{
+    zt_testfolder disc;
+    host_nand_setroot((disc.path() + "/nand").c_str());
+    const std::string old(256, 'a');
+    ASSERT_EQ(zt_lowdriver_memorycardsave("QURN", old.data(), 256), 1);
+    {
+        zt_filesizelimit limit(128);
+        EXPECT_EQ(zt_lowdriver_memorycardsave("QURN", std::string(256, 'b').data(), 256), -1);
+    }
+    EXPECT_EQ(disc.read("nand/QURN.sav"), old);
+    for (const auto& entry : std::filesystem::directory_iterator(disc.path() + "/nand"))
+        EXPECT_EQ(entry.path().extension(), ".sav") << entry.path();
     host_nand_setroot("nand");
 }
 

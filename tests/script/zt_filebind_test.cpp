@@ -85,7 +85,6 @@ TEST_F(FileBind, PublishesItsBindings)
                                        {"zt_file_resetcache", I},
                                        {"zt_file_close", I},
                                        {"zt_file_kill", I},
-                                       {"zt_file_rename", I},
                                        {"zt_file_getsize", I},
                                        {"zt_file_copy", I},
                                        {"zt_file_append", I},
@@ -202,30 +201,6 @@ TEST_F(FileBind, BuffersAndPackedData)
     EXPECT_TRUE(reported("zt_file.cpp"));
     EXPECT_EQ(runint("zt_file_ginstall"), 0);
     EXPECT_TRUE(reported("zt_file.cpp"));
-}
-
-// A rename replaces the file of the new name whole; one that cannot be made changes nothing.
-TEST_F(FileBind, RenameReplacesAFileInsideTheDisc)
-{
-    zt_testfolder folder;
-    folder.write("new.txt", "new");
-    folder.write("old.txt", "old");
-    std::filesystem::create_directory(folder.path() + "/sub");
-    const struct
-    {
-        const char* from;
-        const char* to;
-    } kRefused[] = {{"missing.txt", "old.txt"}, {"new.txt", "../old.txt"}, {"new.txt", "sub"}, {"sub", "moved"}};
-    for (const auto& r : kRefused) {
-        args(r.from, r.to);
-        EXPECT_EQ(runint("zt_file_rename"), -1) << r.from << " -> " << r.to;
-    }
-    EXPECT_EQ(folder.read("old.txt"), "old");
-    EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "/sub"));
-    args("new.txt", "old.txt");
-    EXPECT_EQ(runint("zt_file_rename"), 0);
-    EXPECT_EQ(folder.read("old.txt"), "new");
-    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/new.txt"));
 }
 
 TEST_F(FileBind, RecursiveDirectoriesFollowTheSlashes)

@@ -16,6 +16,7 @@
 #include "engine/script/zt_vekclass.hpp"
 #include "engine/script/zt_vekfile.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
+#include "tests/support/zt_filesizelimit.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
 namespace {
@@ -552,12 +553,12 @@ TEST_F(VekFile, FailedSaveKeepsTheOldFile)
     zt_vekbuilder b;
     makesmall(b, "A", 1);
     disc.write("a.vex", "old");
-    // The temporary file cannot be made: a folder of its name stands in the way.
-    std::filesystem::create_directory(disc.path() + "/a.vex.tmp");
-    disc.write("a.vex.tmp/keep", "x");
-    EXPECT_EQ(zt_vek_save(b.vekclass, "a.vex"), -1);
+    // A full disc: the new file cannot be written whole.
+    {
+        zt_filesizelimit full(0);
+        EXPECT_EQ(zt_vek_save(b.vekclass, "a.vex"), -1);
+    }
     EXPECT_EQ(disc.read("a.vex"), "old");
-    std::filesystem::remove_all(disc.path() + "/a.vex.tmp");
     EXPECT_EQ(zt_vek_save(b.vekclass, "a.vex"), 0);
     EXPECT_EQ(disc.read("a.vex").substr(0, 4), "VEKX");
     EXPECT_FALSE(std::filesystem::exists(disc.path() + "/a.vex.tmp"));

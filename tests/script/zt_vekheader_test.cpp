@@ -12,6 +12,7 @@
 #include "engine/script/zt_vekheader.hpp"
 #include "engine/script/zt_vekresolve.hpp"
 #include "tests/support/zt_chunckbytes.hpp"
+#include "tests/support/zt_filesizelimit.hpp"
 #include "tests/support/zt_vekcompiletest.hpp"
 
 namespace {
@@ -209,8 +210,8 @@ TEST_F(VekHeader, DamagedFilesAreRefusedWhole)
 TEST_F(VekHeader, FailedSaveKeepsTheOldFile)
 {
     disc.write("a.vph", "old");
-    std::filesystem::create_directory(disc.path() + "/a.vph.tmp");
-    disc.write("a.vph.tmp/keep", "x");
+    // A full disc: the new file cannot be written whole.
+    zt_filesizelimit full(0);
     EXPECT_EQ(make("define N,1", "a.vph"), 0);
     EXPECT_EQ(disc.read("a.vph"), "old");
 }

@@ -51,7 +51,7 @@ zt_tbitmap* sample(int sizex, int sizey, int bits)
 }
 
 // Writes with the writer under name in the target's folder, then frees the picture.
-void written(const fs::path& folder, const char* name, zt_tbitmap* b, void (*writer)(zt_tbitmap*, const char*))
+void written(const fs::path& folder, const char* name, zt_tbitmap* b, int (*writer)(zt_tbitmap*, const char*))
 {
     host_disc_setroot(tools_outputfolder(folder).c_str());
     tools_save(name, [b, writer](const char* file) { writer(b, file); });

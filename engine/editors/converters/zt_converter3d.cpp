@@ -172,18 +172,16 @@ void* zt_gconverter3d_importtmv() { return zt_converter3d_importtmv(zt_tvekstrin
 
 int zt_gconverter3d_exporttmv()
 {
-    if (auto* scene = zt_vek_requiredargument<zt_tscn3d>(0, kFile, __LINE__))
-        zt_converter3d_exporttmv(scene, zt_tvekstringargument(1).text);
-    return 0;
+    auto* scene = zt_vek_requiredargument<zt_tscn3d>(0, kFile, __LINE__);
+    return scene != nullptr ? zt_converter3d_exporttmv(scene, zt_tvekstringargument(1).text) : 0;
 }
 
 void* zt_gconverter3d_importobj() { return zt_converter3d_importobj(zt_tvekstringargument(0).text); }
 
 int zt_gconverter3d_exportobj()
 {
-    if (auto* scene = zt_vek_requiredargument<zt_tscn3d>(0, kFile, __LINE__))
-        zt_converter3d_exportobj(scene, zt_tvekstringargument(1).text);
-    return 0;
+    auto* scene = zt_vek_requiredargument<zt_tscn3d>(0, kFile, __LINE__);
+    return scene != nullptr ? zt_converter3d_exportobj(scene, zt_tvekstringargument(1).text) : 0;
 }
 
 int zt_converter3d_ginstall(zt_tvek* vekclass)

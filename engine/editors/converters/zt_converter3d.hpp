@@ -22,8 +22,9 @@ struct zt_tvek;
 zt_timporter3d* zt_converter3d_preimporttmv(const char* path);
 // The TMV file converted: a new scene owned by the caller, or null.
 zt_tscn3d* zt_converter3d_importtmv(const char* path);
-// Replaces the file with the scene's materials and objects as TMV; a null scene writes nothing.
-void zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path);
+// Replaces the file with the scene's materials and objects as TMV: 0 when written, -1 when not
+// (a null scene writes nothing).
+int zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path);
 // The OBJ file's groups of triangles as objects of a new importer: the importer of its
 // companion file (path + ".tmv") when that holds tmv_start, else one named after the file with
 // the OBJ's material names. The caller frees it; null for a missing or empty file, and for a
@@ -33,8 +34,9 @@ void zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path);
 zt_timporter3d* zt_converter3d_preimportobj(const char* path);
 // The OBJ file converted: a new scene owned by the caller, or null where preimportobj gives null.
 zt_tscn3d* zt_converter3d_importobj(const char* path);
-// Replaces the file with the scene's meshes as OBJ; a null scene writes nothing.
-void zt_converter3d_exportobj(zt_tscn3d* scene, const char* path);
+// Replaces the file with the scene's meshes as OBJ: 0 when written, -1 when not (a null scene
+// writes nothing).
+int zt_converter3d_exportobj(zt_tscn3d* scene, const char* path);
 
 int zt_converter3d_ginstall(zt_tvek* vekclass);
 

@@ -160,14 +160,14 @@ void writegroup(zt_tscn3d* scene, zt_tobj3d* obj, numbering* n, int handle)
 
 } // namespace
 
-void zt_converter3d_exportobj(zt_tscn3d* scene, const char* path)
+int zt_converter3d_exportobj(zt_tscn3d* scene, const char* path)
 {
     if (scene == nullptr)
-        return;
+        return -1;
     int handle = -1;
     zt_filereplace_open(path, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     writeheader(scene, handle);
     const int count = zt_scn3d_getnbobj3d(scene);
     for (int index = 0; index < count; index++)
@@ -177,7 +177,7 @@ void zt_converter3d_exportobj(zt_tscn3d* scene, const char* path)
     numbering n;
     for (int index = 0; index < count; index++)
         writegroup(scene, zt_scn3d_getindexedobj3d(scene, index), &n, handle);
-    zt_filereplace_close(path, handle);
+    return zt_filereplace_close(path, handle);
 }
 
 namespace {

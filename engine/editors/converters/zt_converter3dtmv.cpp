@@ -260,14 +260,14 @@ void writeobject(zt_tscn3d* scene, zt_tobj3d* obj, int handle)
 
 } // namespace
 
-void zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path)
+int zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path)
 {
     if (scene == nullptr)
-        return;
+        return -1;
     int handle = -1;
     zt_filereplace_open(path, &handle, false);
     if (handle < 0)
-        return;
+        return -1;
     for (const char* head : {"tmv_start()", "", "scene()"})
         zt_converter3d_writeline(handle, head);
     for (const char* setting : kSceneSettings)
@@ -278,7 +278,7 @@ void zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path)
         writeobject(scene, zt_scn3d_getindexedobj3d(scene, index), handle);
     zt_converter3d_writeline(handle, "");
     zt_converter3d_writeline(handle, "tmv_end()");
-    zt_filereplace_close(path, handle);
+    return zt_filereplace_close(path, handle);
 }
 
 namespace {

@@ -217,7 +217,8 @@ int zt_grapheditor_savechunck(zt_tgrapheditor* graph, int handle);
 zt_tgrapheditor* zt_grapheditor_loadchunck(int handle, int end, int start);
 // Null for a missing or empty file.
 zt_tgrapheditor* zt_grapheditor_load(const char* filename);
-void zt_grapheditor_save(zt_tgrapheditor* graph, const char* filename);
+// 0 when the file is written, -1 when not (the old file stays).
+int zt_grapheditor_save(zt_tgrapheditor* graph, const char* filename);
 
 // ---------------------------------------------------------------------------------------------
 // Display and the editor's file dialogs. The canvas starts 12 pixels below the top of the

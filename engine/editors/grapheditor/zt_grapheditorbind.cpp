@@ -78,11 +78,7 @@ int zt_ggrapheditor_setparentclass()
     });
 }
 
-int zt_ggrapheditor_save()
-{
-    zt_grapheditor_save(static_cast<G*>(ptr(0)), zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_ggrapheditor_save() { return zt_grapheditor_save(static_cast<G*>(ptr(0)), zt_tvekstringargument(1).text); }
 
 int zt_ggrapheditor_savechunck()
 {

@@ -407,7 +407,7 @@ zt_tgrapheditor* zt_grapheditor_load(const char* filename)
     return zt_filechunck_loadfile(filename, zt_grapheditor_loadchunck);
 }
 
-void zt_grapheditor_save(zt_tgrapheditor* graph, const char* filename)
+int zt_grapheditor_save(zt_tgrapheditor* graph, const char* filename)
 {
-    zt_filechunck_savefile(filename, [graph](int handle) { zt_grapheditor_savechunck(graph, handle); });
+    return zt_filechunck_savefile(filename, [graph](int handle) { zt_grapheditor_savechunck(graph, handle); });
 }

@@ -145,13 +145,4 @@ void zt_groundgenerator_load(const char* name)
     zt_file_close(handle);
 }
 
-void zt_groundgenerator_save(const char* name)
-{
-    zt_file_kill(name);
-    int handle = -1;
-    zt_file_open(name, &handle, 0);
-    if (handle < 0)
-        return;
-    zt_groundgenerator_savechunck(handle);
-    zt_file_close(handle);
-}
+int zt_groundgenerator_save(const char* name) { return zt_filechunck_savefile(name, zt_groundgenerator_savechunck); }

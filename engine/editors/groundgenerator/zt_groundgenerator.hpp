@@ -47,9 +47,10 @@ void zt_groundgenerator_savechunck(int handle);
 // to limit) into the state, pictures as stored. Without one it prints an error line and the
 // state stays.
 void zt_groundgenerator_loadchunck(int handle, int limit, int offset);
-// Whole ".gnd" files: a missing or empty file loads nothing; saving replaces the file.
+// Whole ".gnd" files: a missing or empty file loads nothing; saving replaces the file only once
+// the new one is written whole (0 when written, -1 when not).
 void zt_groundgenerator_load(const char* name);
-void zt_groundgenerator_save(const char* name);
+int zt_groundgenerator_save(const char* name);
 
 // Runs the "World builder" window; the pictures are freed when it closes, the flags stay.
 void zt_groundgenerator_launch();

@@ -49,8 +49,7 @@ int zt_ggroundgenerator_load()
 int zt_ggroundgenerator_save()
 {
     zt_tvekstringargument name(0);
-    zt_groundgenerator_save(name.text);
-    return 0;
+    return zt_groundgenerator_save(name.text);
 }
 
 int zt_ggroundgenerator_loadchunck()

@@ -27,9 +27,10 @@ zt_plug<zt_tbaseedworldbuilder> g_worldbuilder("zt_baseed_setworldbuilder");
 
 void nobase(zt_tbase*) {}
 void nofile(const char*) {}
+int nosave(const char*) { return -1; }
 void nothing() {}
 constexpr zt_tbaseedworldbuilder kNoWorldBuilder = {nobase, nobase, nobase, nobase, nofile,
-                                                    nofile, nothing, nofile, nofile};
+                                                    nosave, nothing, nofile, nofile};
 
 template <typename T>
 T indexed(T* cells, int32_t count, int32_t index)

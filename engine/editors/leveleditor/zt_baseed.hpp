@@ -124,7 +124,7 @@ struct zt_tbaseedworldbuilder
     void (*uninstalldisplay)(zt_tbase* base);
     void (*display2d)(zt_tbase* base);
     void (*load)(const char* filename);
-    void (*save)(const char* filename);
+    int (*save)(const char* filename);
     void (*free)();
     void (*importtexture)(const char* directory);
     void (*importmodel)(const char* directory);

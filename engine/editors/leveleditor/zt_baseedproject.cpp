@@ -92,7 +92,7 @@ bool writable(const char* name)
     zt_filereplace_open(name, &handle, true);
     if (handle < 0)
         return false;
-    zt_filereplace_cancel(name, handle);
+    zt_filereplace_cancel(handle);
     return true;
 }
 

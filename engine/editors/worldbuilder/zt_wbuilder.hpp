@@ -113,9 +113,10 @@ void zt_wbuilder_uninstall();
 // Releases the blocks, banks, lights and instances and empties the record.
 void zt_wbuilder_free();
 
-// Whole ".wbr" files: a missing or empty file loads nothing; saving replaces the file.
+// Whole ".wbr" files: a missing or empty file loads nothing; saving replaces the file (0 when
+// written, -1 when not).
 void zt_wbuilder_load(const char* filename);
-void zt_wbuilder_save(const char* filename);
+int zt_wbuilder_save(const char* filename);
 // Reads the first WBUI chunk from start (inside the chunk open on the handle, else the file up to
 // end) into the record; without one it prints an error line and the record stays.
 void zt_wbuilder_loadchunck(int handle, int end, int start);

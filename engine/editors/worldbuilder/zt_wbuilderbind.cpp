@@ -40,6 +40,8 @@ int ontext()
     return 0;
 }
 
+int zt_gwbuilder_save() { return zt_wbuilder_save(zt_tvekstringargument(0).text); }
+
 int zt_gwbuilder_ginstall() { return zt_vek_ginstallbinding(zt_wbuilder_ginstall, kFile, __LINE__); }
 
 int zt_gwbuilder_loadchunck()
@@ -74,7 +76,7 @@ int zt_wbuilder_ginstall(zt_tvek* vekclass)
         {"zt_wbuilder_uninstall", noresult<zt_wbuilder_uninstall>},
         {"zt_wbuilder_load", ontext<zt_wbuilder_load>},
         {"zt_wbuilder_loadchunck", zt_gwbuilder_loadchunck},
-        {"zt_wbuilder_save", ontext<zt_wbuilder_save>},
+        {"zt_wbuilder_save", zt_gwbuilder_save},
         {"zt_wbuilder_savechunck", zt_gwbuilder_savechunck},
         {"zt_wbuilder_free", noresult<zt_wbuilder_free>},
         {"zt_wbuilder_installdisplay", onbase<zt_wbuilder_installdisplay, __LINE__>},

@@ -408,9 +408,9 @@ void zt_wbuilder_load(const char* filename)
     zt_file_close(handle);
 }
 
-void zt_wbuilder_save(const char* filename)
+int zt_wbuilder_save(const char* filename)
 {
-    zt_filechunck_savefile(filename, [](int handle) { zt_wbuilder_savechunck(handle); });
+    return zt_filechunck_savefile(filename, [](int handle) { zt_wbuilder_savechunck(handle); });
 }
 
 // The editor's file commands: the file selector names the file, and "Save" writes back to the

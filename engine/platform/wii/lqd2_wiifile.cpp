@@ -43,6 +43,9 @@ void zt_lowdriver_convertnametofilesystem(char* name) { convert(name, false); }
 void zt_lowdriver_convertnamefromfilesystem(char* name) { zt_lowdriver::convertnamefromfilesystem(name); }
 void zt_lowdriver::convertnamefromfilesystem(char* name) { convert(name, true); }
 
+// The platform's open modes are the host disc's.
+static_assert(HOST_DISC_WRITE == 0 && HOST_DISC_READ == 1 && HOST_DISC_CREATE == ZT_DRIVER_FILECREATE);
+
 void* zt_lowdriver_fileopen(const char* name, int mode, int* size)
 {
     checks();
@@ -62,11 +65,7 @@ int zt_lowdriver_filewrite(void* file, const void* buffer, int size)
 int zt_lowdriver_fileseek(void* file, int offset, int mode) { return host_disc_seek(disc(file), offset, mode); }
 int zt_lowdriver_filetell(void* file) { return host_disc_tell(disc(file)); }
 
-int zt_lowdriver_fileclose(void* file)
-{
-    host_disc_close(disc(file));
-    return 0;
-}
+int zt_lowdriver_fileclose(void* file) { return host_disc_close(disc(file)); }
 
 int zt_lowdriver_filekill(const char* name) { return host_disc_remove(name); }
 int zt_lowdriver_filerename(const char* oldname, const char* newname) { return host_disc_rename(oldname, newname); }

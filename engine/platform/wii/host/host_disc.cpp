@@ -157,10 +157,12 @@ host_disc_file* host_disc_open(const char* name, int mode, int* size)
     // A folder is no file: the C library would open it and answer nonsense sizes and positions.
     if (path.empty() || isfolder(path))
         return nullptr;
-    FILE* stream = std::fopen(path.c_str(), "rb");
-    if (mode != 1) {
-        if (stream)
-            std::fclose(stream);
+    FILE* stream = nullptr;
+    if (mode == HOST_DISC_READ) {
+        stream = std::fopen(path.c_str(), "rb");
+    } else if (mode == HOST_DISC_CREATE) {
+        stream = std::fopen(path.c_str(), "wb+x");
+    } else {
         stream = std::fopen(path.c_str(), "r+b");
         if (!stream)
             stream = std::fopen(path.c_str(), "w+b");
@@ -209,10 +211,12 @@ int host_disc_seek(host_disc_file* file, int offset, int mode)
 
 int host_disc_tell(host_disc_file* file) { return static_cast<int>(std::ftell(file->stream)); }
 
-void host_disc_close(host_disc_file* file)
+// The bytes still buffered are written by the close: a close that cannot write them fails.
+int host_disc_close(host_disc_file* file)
 {
-    std::fclose(file->stream);
+    int result = std::fclose(file->stream) == 0 ? 0 : -1;
     delete file;
+    return result;
 }
 
 // Files only: the C library would remove an empty folder, and rename a folder or over an empty

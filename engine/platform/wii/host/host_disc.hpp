@@ -19,15 +19,22 @@ constexpr uint64_t HOST_DISC_READTICKS = 60;
 void host_disc_setroot(const char* folder);
 const char* host_disc_getroot();
 
-// mode 1 opens an existing file for reading, 0 opens or creates it for writing (keeping its
-// content, position at 0). Null when the file cannot be opened or the name is refused.
+// Modes of host_disc_open: HOST_DISC_READ opens an existing file for reading, HOST_DISC_WRITE
+// opens or creates it for writing (keeping its content, position at 0), HOST_DISC_CREATE creates
+// a new empty file for writing and fails when anything of that name exists.
+constexpr int HOST_DISC_WRITE = 0;
+constexpr int HOST_DISC_READ = 1;
+constexpr int HOST_DISC_CREATE = 2;
+// Null when the file cannot be opened or the name is refused.
 host_disc_file* host_disc_open(const char* name, int mode, int* size);
 int host_disc_read(host_disc_file* file, void* buffer, int size);
 int host_disc_write(host_disc_file* file, const void* buffer, int size);
 // mode 0 from the start, 1 from the position, 2 from the end; the position stays within the file.
 int host_disc_seek(host_disc_file* file, int offset, int mode);
 int host_disc_tell(host_disc_file* file);
-void host_disc_close(host_disc_file* file);
+// 0 when the file is closed with every byte written to it, -1 when the last buffered bytes
+// could not be written (the file is closed all the same).
+int host_disc_close(host_disc_file* file);
 // Removes a file; a folder is refused (-1).
 int host_disc_remove(const char* name);
 // Gives the file oldname the name newname, replacing a file of that name; both names stay

@@ -1,5 +1,7 @@
 #include "engine/platform/wii/host/host_nand.hpp"
 
+#include "engine/platform/wii/host/host_tempfile.hpp"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -54,19 +56,15 @@ bool readall(const std::string& path, std::vector<unsigned char>& bytes)
     return true;
 }
 
-// Writes the bytes beside the file and renames them over it.
+// Writes the bytes beside the file and renames them over it once written whole and closed: a
+// write that fails leaves the file as it was.
 int commit(const host_nand_file* file)
 {
-    std::string temporary = file->path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file->bytes.data()), static_cast<std::streamsize>(file->bytes.size()));
-        if (!out)
-            return HOST_NAND_UNKNOWN;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, file->path, error);
-    return error ? HOST_NAND_UNKNOWN : HOST_NAND_OK;
+    host_tempfile out;
+    if (!host_tempfile_open(&out, file->path.c_str()))
+        return HOST_NAND_UNKNOWN;
+    std::fwrite(file->bytes.data(), 1, file->bytes.size(), out.file);
+    return host_tempfile_commit(&out) ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
 }
 
 void putbig16(unsigned char* out, uint16_t value)
@@ -193,8 +191,8 @@ int host_nand_create(const char* name, int, int)
     if (std::filesystem::exists(path, error))
         return HOST_NAND_EXISTS;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    std::ofstream out(path, std::ios::binary);
-    return out ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
+    FILE* made = std::fopen(path.c_str(), "wb");
+    return made != nullptr && std::fclose(made) == 0 ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
 }
 
 int host_nand_delete(const char* name)
