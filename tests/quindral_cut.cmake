@@ -14,26 +14,12 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "the run without a limit: status ${status}: ${err}")
 endif()
 
-# The cuts over a file of size bytes: its start, every 4096 bytes (the buffers' edges), their
-# neighbours and its last byte.
-function(cuts size out)
-  set(list 0 1)
-  if(size GREATER 4096)
-    foreach(at RANGE 4096 ${size} 4096)
-      math(EXPR before "${at} - 1")
-      list(APPEND list ${before} ${at})
-    endforeach()
-  endif()
-  math(EXPR last "${size} - 1")
-  list(APPEND list ${last})
-  list(REMOVE_DUPLICATES list)
-  set(${out} ${list} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/filecuts.cmake)
 
 # cut(option name): the run writes the one output, over an old file of that name, at every cut.
 function(cut option name)
   file(SIZE ${WORK}/whole.${name} size)
-  cuts(${size} limits)
+  filecuts(${size} limits)
   foreach(limit ${limits})
     file(WRITE ${WORK}/out.${name} "old")
     execute_process(COMMAND ${LIMITED} ${limit} - ${QUINDRAL} ${run} ${option} ${WORK}/out.${name}
@@ -52,14 +38,8 @@ cut(--wav wav)
 
 # The frames: every frame at or under the limit is written whole, the first above it fails the run.
 file(GLOB frames RELATIVE ${WORK}/whole ${WORK}/whole/*.png)
-set(largest 0)
-foreach(frame ${frames})
-  file(SIZE ${WORK}/whole/${frame} size)
-  if(size GREATER largest)
-    set(largest ${size})
-  endif()
-endforeach()
-cuts(${largest} limits)
+largestfile(${WORK}/whole "${frames}" largest)
+filecuts(${largest} limits)
 foreach(limit ${limits})
   file(REMOVE_RECURSE ${WORK}/frames)
   execute_process(COMMAND ${LIMITED} ${limit} - ${QUINDRAL} ${run} --dump ${WORK}/frames RESULT_VARIABLE status

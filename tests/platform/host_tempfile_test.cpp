@@ -48,6 +48,28 @@ TEST_F(HostTempfile, ReplacesTheOldFileOnlyWhenComplete)
     EXPECT_FALSE(std::filesystem::exists(path("mix.wav.part")));
 }
 
+// A file of the user's under a temporary's name is neither written over nor removed: the
+// temporary takes the next free name, whether the write is committed or cancelled.
+TEST_F(HostTempfile, KeepsTheUsersFilesOfTheTemporarysName)
+{
+    std::ofstream(path("mix.wav.part")) << "mine";
+    std::ofstream(path("mix.wav.1.part")) << "mine too";
+    for (bool commit : {false, true}) {
+        host_tempfile file;
+        ASSERT_TRUE(host_tempfile_open(&file, path("mix.wav").c_str()));
+        EXPECT_EQ(file.temporary, path("mix.wav.2.part"));
+        std::fputs("new", file.file);
+        if (commit)
+            EXPECT_TRUE(host_tempfile_commit(&file));
+        else
+            host_tempfile_cancel(&file);
+        EXPECT_EQ(content(path("mix.wav")), commit ? "new" : "old");
+        EXPECT_EQ(content(path("mix.wav.part")), "mine");
+        EXPECT_EQ(content(path("mix.wav.1.part")), "mine too");
+        EXPECT_FALSE(std::filesystem::exists(path("mix.wav.2.part")));
+    }
+}
+
 // A symbolic link stays a link: the file it names is replaced, whole, through a temporary beside
 // that file; a link that names nothing yet is written through, which makes its file.
 TEST_F(HostTempfile, WritesThroughASymbolicLink)

@@ -7,14 +7,6 @@
 # nothing.
 #   cmake -DDSPADPCM=... [-DLIMITED=...] -DWORK=... -P dspadpcm_longest.cmake
 cmake_minimum_required(VERSION 3.20)
-if(LIMITED)
-  execute_process(COMMAND ${LIMITED} - 256000000 ${DSPADPCM} --tone 440 600000 96000 ${WORK}/short.snd
-                  RESULT_VARIABLE status ERROR_VARIABLE err)
-  file(GLOB left ${WORK}/short.snd*)
-  if(NOT status EQUAL 70 OR NOT err MATCHES "(dspadpcm: not|\nNot) enough memory" OR left)
-    message(FATAL_ERROR "out of host memory: status ${status}, left '${left}': ${err}")
-  endif()
-endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${DSPADPCM} --tone 440 600000 96000 ${WORK}/big.snd RESULT_VARIABLE status

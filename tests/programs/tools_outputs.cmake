@@ -6,6 +6,7 @@
 # cuts: it fails, and every file is either its old bytes or its new ones whole.
 #   cmake -DPROGRAMS=... -DLIMITED=... -DSAMPLES=... -DFIXTURES=... -DFONT=... -DWORK=... -P tools_outputs.cmake
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/../filecuts.cmake)
 file(REMOVE_RECURSE ${WORK})
 
 # A samples folder with what samples3d makes its samples from.
@@ -45,13 +46,7 @@ endif()
 
 execute_process(COMMAND ${PROGRAMS}/winboxskins ${WORK}/whole RESULT_VARIABLE status)
 file(GLOB_RECURSE skins RELATIVE ${WORK}/whole ${WORK}/whole/*)
-set(largest 0)
-foreach(skin ${skins})
-  file(SIZE ${WORK}/whole/${skin} size)
-  if(size GREATER largest)
-    set(largest ${size})
-  endif()
-endforeach()
+largestfile(${WORK}/whole "${skins}" largest)
 math(EXPR last "${largest} - 1")
 foreach(limit 0 1 4095 4096 4097 ${last})
   file(REMOVE_RECURSE ${WORK}/cut)

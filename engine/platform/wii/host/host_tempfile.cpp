@@ -13,6 +13,8 @@ namespace {
 // The temporaries being written. A signal handler reads them, so a slot's name is complete
 // before the slot is marked used, and a slot is marked free before its name changes.
 constexpr int kSlots = 4;
+// Names tried for a temporary, below this number.
+constexpr int kNames = 100;
 constexpr size_t kPathSize = 4096;
 struct slot
 {
@@ -77,23 +79,42 @@ bool close(host_tempfile* file)
     file->file = nullptr;
     return (closed || failed(file, errno)) && written;
 }
+
+// Creates the first temporary beside path that no file has yet ("<name>.part", then
+// "<name>.1.part" and on), so that a file of the user's is never written over or removed. It is
+// listed for the signal handler only once created: a name listed before would be removed even
+// while it still named someone else's file.
+bool create(host_tempfile* file)
+{
+    for (int number = 0; number < kNames; number++) {
+        file->temporary = file->path + (number > 0 ? "." + std::to_string(number) : "") + ".part";
+        file->file = std::fopen(file->temporary.c_str(), "wbx");
+        if (file->file != nullptr)
+            break;
+        if (errno != EEXIST)
+            return failed(file, errno);
+    }
+    if (file->file == nullptr)
+        return failed(file, EEXIST);
+    if ((file->slot = hold(file->temporary)) < 0) {
+        std::fclose(file->file);
+        file->file = nullptr;
+        std::remove(file->temporary.c_str());
+        return failed(file, ENAMETOOLONG);
+    }
+    return true;
+}
 } // namespace
 
 bool host_tempfile_open(host_tempfile* file, const char* path)
 {
     *file = host_tempfile{};
     file->path = followed(path);
-    file->temporary = direct(file->path) ? file->path : file->path + ".part";
-    if (file->temporary != file->path && (file->slot = hold(file->temporary)) < 0)
-        return failed(file, ENAMETOOLONG);
+    if (!direct(file->path))
+        return create(file);
+    file->temporary = file->path;
     file->file = std::fopen(file->temporary.c_str(), "wb");
-    if (file->file == nullptr) {
-        failed(file, errno);
-        release(file->slot);
-        file->slot = -1;
-        return false;
-    }
-    return true;
+    return file->file != nullptr || failed(file, errno);
 }
 
 bool host_tempfile_check(host_tempfile* file)

@@ -1,5 +1,6 @@
 // Files of the host written whole or not at all (frames, the sound mix). A file is written
-// under a temporary name beside its own ("<name>.part", in the same folder, so that the rename
+// under a temporary name beside its own ("<name>.part", or "<name>.1.part" and on when that name
+// is taken: a temporary is always a file of its own making; in the same folder, so that the rename
 // stays on one file system) and renamed over it once complete: a write that fails, or a program
 // that ends halfway, leaves the old file as it was and no half-written one. The temporaries
 // being written are listed, so that a program ended at once (a signal) removes them. A target
