@@ -8,6 +8,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/render3d/zt_obj3drecord.hpp"
 
@@ -143,6 +144,10 @@ void zt_obj3d_deletepoint(zt_tobj3d* obj, int32_t point);
 void zt_obj3d_deleteface(zt_tobj3d* obj, int32_t face);
 // Deletes one corner of a face; a face left with fewer than 3 corners stays until the next weld.
 void zt_obj3d_deletefacepoint(zt_tobj3d* obj, int32_t face, int32_t corner);
+// Removes the marked corners (cornergone, one entry a corner) and faces (facegone, one entry a
+// face) at once: the corners left keep their order and each face left its first corner less the
+// corners removed below it, as removing them one by one leaves them.
+void zt_obj3d_removemarked(zt_tobj3d* obj, const std::vector<char>& cornergone, const std::vector<char>& facegone);
 // Comparator of zt_obj3d_sortface: a goes after b by channel 0's material index, then its mode.
 int zt_obj3d_sortfacecb(void* a, void* b, void* user);
 // Stable sort of the faces by channel 0's material and render mode; corners stay where they are.

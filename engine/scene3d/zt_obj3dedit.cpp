@@ -189,8 +189,9 @@ void deleteunused(zt_tobj3d* obj)
 }
 
 // A grid of cells twice the welding size wide, each listing the indices filed in it in the order
-// they were filed. The cells within reach of a point hold every point close to it; a point off
-// the finite numbers is close to none and is neither filed nor looked up.
+// they were filed, which is rising order: every caller files its indices counting up. The cells
+// within reach of a point hold every point close to it; a point off the finite numbers is close
+// to none and is neither filed nor looked up.
 class weldgrid
 {
 public:
@@ -209,11 +210,11 @@ public:
     {
         int32_t found = -1;
         near(p, [&](const std::vector<int32_t>& indices) {
-            for (int32_t i : indices) {
-                if (found >= 0 && i >= found)
+            for (auto i = std::upper_bound(indices.begin(), indices.end(), after); i != indices.end(); ++i) {
+                if (found >= 0 && *i >= found)
                     break;
-                if (i > after && close(i)) {
-                    found = i;
+                if (close(*i)) {
+                    found = *i;
                     break;
                 }
             }
@@ -422,30 +423,6 @@ bool apart(const zt_tobj3d* obj)
     return true;
 }
 
-// Removes the marked corners and faces at once, in one pass over each array: the corners left
-// keep their order and each face left its first corner less the corners removed below it, as
-// removing them one by one leaves them (see shiftfaces).
-void removemarked(zt_tobj3d* obj, const std::vector<char>& cornergone, const std::vector<char>& facegone)
-{
-    std::vector<uint32_t> below(size_t(obj->nbpointface) + 1, 0); // corners removed below each index
-    int32_t corners = 0;
-    for (int32_t k = 0; k < obj->nbpointface; k++) {
-        below[size_t(k) + 1] = below[size_t(k)] + (cornergone[size_t(k)] != 0 ? 1 : 0);
-        if (cornergone[size_t(k)] == 0)
-            obj->pointface[corners++] = obj->pointface[k];
-    }
-    int32_t faces = 0;
-    for (int32_t f = 0; f < obj->nbface; f++) {
-        if (facegone[size_t(f)] != 0)
-            continue;
-        zt_tobj3dface& face = obj->face[faces++];
-        face = obj->face[f];
-        face.firstpointface -= below[std::min<size_t>(face.firstpointface, size_t(obj->nbpointface))];
-    }
-    zt_array_deleteblock(&obj->nbpointface, &obj->pointface, corners, obj->nbpointface - corners, kFile, __LINE__);
-    zt_array_deleteblock(&obj->nbface, &obj->face, faces, obj->nbface - faces, kFile, __LINE__);
-}
-
 // The corners of face f that a weld step drops, as offsets in the face, the larger first: the
 // second corner of the first pair of neighbours on the same point, then the last corner when it
 // repeats the first. Answers how many.
@@ -485,7 +462,7 @@ void dropdoubledcorners(zt_tobj3d* obj)
             obj->face[f].nbpointface -= count;
     }
     if (atonce)
-        removemarked(obj, gone, std::vector<char>(size_t(obj->nbface), 0));
+        zt_obj3d_removemarked(obj, gone, std::vector<char>(size_t(obj->nbface), 0));
 }
 
 // Weld step: the faces of fewer than three corners go, all at once when the faces lie apart.
@@ -507,7 +484,7 @@ void dropsmallfaces(zt_tobj3d* obj)
         facegone[size_t(f)] = 1;
         std::fill_n(cornergone.begin() + face.firstpointface, face.nbpointface, 1);
     }
-    removemarked(obj, cornergone, facegone);
+    zt_obj3d_removemarked(obj, cornergone, facegone);
 }
 
 // Minimum and maximum of the points and the morph points (model space); false without points.
@@ -742,6 +719,27 @@ void zt_obj3d_sortface(zt_tobj3d* obj)
     zt_octree_drop(&obj->octree);
     zt_tobj3dface temporary{};
     zt_array_sort(obj->nbface, obj->face, sizeof(zt_tobj3dface), zt_obj3d_sortfacecb, &temporary, nullptr);
+}
+
+void zt_obj3d_removemarked(zt_tobj3d* obj, const std::vector<char>& cornergone, const std::vector<char>& facegone)
+{
+    std::vector<uint32_t> below(size_t(obj->nbpointface) + 1, 0); // corners removed below each index
+    int32_t corners = 0;
+    for (int32_t k = 0; k < obj->nbpointface; k++) {
+        below[size_t(k) + 1] = below[size_t(k)] + (cornergone[size_t(k)] != 0 ? 1 : 0);
+        if (cornergone[size_t(k)] == 0)
+            obj->pointface[corners++] = obj->pointface[k];
+    }
+    int32_t faces = 0;
+    for (int32_t f = 0; f < obj->nbface; f++) {
+        if (facegone[size_t(f)] != 0)
+            continue;
+        zt_tobj3dface& face = obj->face[faces++];
+        face = obj->face[f];
+        face.firstpointface -= below[std::min<size_t>(face.firstpointface, size_t(obj->nbpointface))];
+    }
+    zt_array_deleteblock(&obj->nbpointface, &obj->pointface, corners, obj->nbpointface - corners, kFile, __LINE__);
+    zt_array_deleteblock(&obj->nbface, &obj->face, faces, obj->nbface - faces, kFile, __LINE__);
 }
 
 void zt_obj3d_weld(zt_tobj3d* obj)

@@ -567,6 +567,8 @@ public:
             return mReflex[size_t(place)] > 0 && place != own[0] && place != own[1] && place != own[2] &&
                    orient(t[0], t[1], p) >= 0.0 && orient(t[1], t[2], p) >= 0.0 && orient(t[2], t[0], p) >= 0.0;
         };
+        if (mLive.empty())
+            return false;
         if (rowspans(t) > int64_t(mLive.size()))
             return std::any_of(mLive.begin(), mLive.end(), holds);
         for (const tspan& span : mSpans)
@@ -638,13 +640,13 @@ private:
     }
 
     // Widens reach to the part between bottom and top of the line of the triangle's corners: the
-    // whole row when the line runs along it, or the whole plane when the corners share one place.
+    // whole row when the line runs along it.
     static void linereach(const std::array<tflat, 3>& t, bool level, double bottom, double top,
                           std::array<double, 2>* reach)
     {
         const tflat& p = t[0];
         const tflat& q = samepoint(t[0], t[2]) ? t[1] : t[2];
-        if (level || samepoint(p, q)) {
+        if (level) {
             widen(reach, -std::numeric_limits<double>::infinity());
             widen(reach, std::numeric_limits<double>::infinity());
             return;
@@ -1282,25 +1284,14 @@ private:
             for (int64_t k = first; k < end; k++)
                 owner[size_t(k)] |= mDead[size_t(f)] ? 1 : 2;
         }
-        std::vector<uint32_t> below(size_t(o.nbpointface) + 1, 0); // corners removed below each index
-        int32_t keptcorners = 0;
-        for (int32_t k = 0; k < o.nbpointface; k++) {
-            below[size_t(k) + 1] = below[size_t(k)] + (owner[size_t(k)] == 1 ? 1 : 0);
-            if (owner[size_t(k)] != 1)
-                o.pointface[keptcorners++] = o.pointface[k];
-        }
-        int32_t live = 0, kept = -1;
-        for (int32_t f = 0; f < o.nbface; f++) {
-            if (mDead[size_t(f)])
-                continue;
-            if (f == keep)
-                kept = live;
-            zt_tobj3dface& face = o.face[live++];
-            face = o.face[f];
-            face.firstpointface -= below[std::min<size_t>(face.firstpointface, size_t(o.nbpointface))];
-        }
-        zt_array_deleteblock(&o.nbpointface, &o.pointface, keptcorners, o.nbpointface - keptcorners, kFile, __LINE__);
-        zt_array_deleteblock(&o.nbface, &o.face, live, o.nbface - live, kFile, __LINE__);
+        std::vector<char> cornergone(size_t(o.nbpointface), 0);
+        for (int32_t k = 0; k < o.nbpointface; k++)
+            cornergone[size_t(k)] = owner[size_t(k)] == 1 ? 1 : 0;
+        const int32_t kept = keep >= 0 && keep < o.nbface && !mDead[size_t(keep)]
+                                 ? keep - int32_t(std::count_if(mDead.begin(), mDead.begin() + keep,
+                                                                [](char dead) { return dead != 0; }))
+                                 : -1;
+        zt_obj3d_removemarked(&o, cornergone, mDead);
         purgepoints(o);
         relink();
         return kept;
