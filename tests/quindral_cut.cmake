@@ -25,7 +25,7 @@ function(cut option name)
     execute_process(COMMAND ${LIMITED} ${limit} - ${QUINDRAL} ${run} ${option} ${WORK}/out.${name}
                     RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
     file(READ ${WORK}/out.${name} kept)
-    file(GLOB left ${WORK}/*.part)
+    file(GLOB left ${WORK}/*.tmp)
     if(NOT status EQUAL 1 OR NOT err MATCHES "cannot write.*out.${name}' \\(File too large\\)" OR NOT kept STREQUAL "old"
        OR left)
       message(SEND_ERROR "${option} cut at ${limit} of ${size} bytes: status ${status}, old file '${kept}', "

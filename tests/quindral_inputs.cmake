@@ -197,20 +197,20 @@ run(system-menu STATUS 73 FIRST "^quindral: the console returns to the system me
 run(data-management STATUS 74 FIRST "^quindral: the console opens its data management screen"
     ARGS --disc ${WORK}/datamanager --nand ${WORK}/nand)
 
-# SIGINT and SIGTERM end a run at once with 130 and 143, its own status (not a death by the
+# SIGINT, SIGTERM and SIGHUP end a run at once with 130, 143 and 129, its own status (not a death by the
 # signal: the wait status is read raw), say so on the error output, and leave no half-written
 # file: the old mix stays as it was, and no hash list is written. compil ends the same way.
 file(WRITE ${WORK}/signal.pl [=[
 my $signal = shift;
 my $pid = fork // die;
-if ($pid == 0) { $SIG{INT} = $SIG{TERM} = 'DEFAULT'; open STDOUT, '>', '/dev/null'; exec @ARGV; exit 127 }
+if ($pid == 0) { $SIG{INT} = $SIG{TERM} = $SIG{HUP} = 'DEFAULT'; open STDOUT, '>', '/dev/null'; exec @ARGV; exit 127 }
 sleep 2;
 kill $signal, $pid;
 waitpid $pid, 0;
 print $?;
 ]=])
 set(signal perl ${WORK}/signal.pl)
-foreach(case "INT;130" "TERM;143")
+foreach(case "INT;130" "TERM;143" "HUP;129")
   list(GET case 0 name)
   list(GET case 1 expected)
   file(WRITE ${WORK}/mix.wav "old")
@@ -219,7 +219,7 @@ foreach(case "INT;130" "TERM;143")
                           --hash ${WORK}/frames.sha256
                   TIMEOUT 60 RESULT_VARIABLE status OUTPUT_VARIABLE waited ERROR_VARIABLE err)
   file(READ ${WORK}/mix.wav mix)
-  file(GLOB parts ${WORK}/*.part)
+  file(GLOB parts ${WORK}/*.tmp)
   if(NOT waited STREQUAL raw OR NOT mix STREQUAL "old" OR parts OR EXISTS ${WORK}/frames.sha256)
     message(SEND_ERROR "SIG${name}: wait status '${waited}' (not ${raw}), mix '${mix}', left '${parts}'")
   endif()

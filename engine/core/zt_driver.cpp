@@ -9,8 +9,8 @@
 #include "engine/platform/wii/host/host_os.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <type_traits>
 
@@ -323,7 +323,7 @@ void* zt_driver_fileopen(const char* name, int mode, int* size)
     char work[ZT_STR_SIZE];
     convertin(work, name);
     zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_FILEOPENCB);
-    if (hook == nullptr)
+    if (hook == nullptr || mode == ZT_DRIVER_FILEREPLACE)
         return lowdriver().fileopen(work, mode, size);
     void* file = runhook<void*>(hook, static_cast<const void*>(work), mode);
     if (size != nullptr)
@@ -332,6 +332,23 @@ void* zt_driver_fileopen(const char* name, int mode, int* size)
 }
 
 int zt_driver_filerename(const char* oldname, const char* newname) { return lowdriver().filerename(oldname, newname); }
+
+void zt_driver_filediscard(void* file)
+{
+    zt_driver_fileasyncstop();
+    lowdriver().filediscard(file);
+}
+
+int zt_driver_filesame(const char* a, const char* b)
+{
+    char first[ZT_STR_SIZE];
+    char second[ZT_STR_SIZE];
+    convertin(first, a);
+    convertin(second, b);
+    return lowdriver().filesame(first, second);
+}
+
+void zt_driver_filegeterror(char* reason) { lowdriver().filegeterror(reason); }
 
 void* zt_driver_networkserverconnect(const char*) { return nullptr; }
 
@@ -416,7 +433,10 @@ int zt_driver_screenflush3d() { return dispatch<&zt_tlowdriver::screenflush3d>(Z
 
 int zt_driver_inkey() { return dispatch<&zt_tlowdriver::inkey>(ZT_PLUGIN_DRIVER_INKEYCB); }
 
-int zt_driver_installkeyboard() { return dispatch<&zt_tlowdriver::installkeyboard>(ZT_PLUGIN_DRIVER_INSTALLKEYBOARDCB); }
+int zt_driver_installkeyboard()
+{
+    return dispatch<&zt_tlowdriver::installkeyboard>(ZT_PLUGIN_DRIVER_INSTALLKEYBOARDCB);
+}
 
 int zt_driver_uninstallkeyboard()
 {
@@ -437,7 +457,10 @@ int zt_driver_inputconsol(const char* a, char* b)
     return dispatch<&zt_tlowdriver::inputconsol>(ZT_PLUGIN_DRIVER_INPUTCONSOLCB, a, b);
 }
 
-unsigned int zt_driver_getfasttimer() { return dispatch<&zt_tlowdriver::getfasttimer>(ZT_PLUGIN_DRIVER_GETFASTTIMERCB); }
+unsigned int zt_driver_getfasttimer()
+{
+    return dispatch<&zt_tlowdriver::getfasttimer>(ZT_PLUGIN_DRIVER_GETFASTTIMERCB);
+}
 
 int zt_driver_settimer() { return dispatch<&zt_tlowdriver::settimer>(ZT_PLUGIN_DRIVER_SETTIMERCB); }
 
@@ -618,7 +641,7 @@ int zt_driver_setcurrentdirectory(const char* a)
     char name[ZT_STR_SIZE];
     convertin(name, a);
     return dispatch<&zt_tlowdriver::setcurrentdirectory>(ZT_PLUGIN_DRIVER_SETCURRENTDIRECTORYCB,
-                                                      static_cast<const char*>(name));
+                                                         static_cast<const char*>(name));
 }
 
 int zt_driver_setrootdirectory()
@@ -635,14 +658,16 @@ int zt_driver_createdirectory(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<&zt_tlowdriver::createdirectory>(ZT_PLUGIN_DRIVER_CREATEDIRECTORYCB, static_cast<const char*>(name));
+    return dispatch<&zt_tlowdriver::createdirectory>(ZT_PLUGIN_DRIVER_CREATEDIRECTORYCB,
+                                                     static_cast<const char*>(name));
 }
 
 int zt_driver_deletedirectory(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<&zt_tlowdriver::deletedirectory>(ZT_PLUGIN_DRIVER_DELETEDIRECTORYCB, static_cast<const char*>(name));
+    return dispatch<&zt_tlowdriver::deletedirectory>(ZT_PLUGIN_DRIVER_DELETEDIRECTORYCB,
+                                                     static_cast<const char*>(name));
 }
 
 void zt_driver_getcurrentvolume(char* a)
@@ -655,7 +680,8 @@ int zt_driver_setcurrentvolume(const char* a)
 {
     char name[ZT_STR_SIZE];
     convertin(name, a);
-    return dispatch<&zt_tlowdriver::setcurrentvolume>(ZT_PLUGIN_DRIVER_SETCURRENTVOLUMECB, static_cast<const char*>(name));
+    return dispatch<&zt_tlowdriver::setcurrentvolume>(ZT_PLUGIN_DRIVER_SETCURRENTVOLUMECB,
+                                                      static_cast<const char*>(name));
 }
 
 void* zt_driver_openlibrary(const char* a)
@@ -715,7 +741,10 @@ int zt_driver_soundresume(int a) { return dispatch<&zt_tlowdriver::soundresume>(
 
 void zt_driver_soundmixer() { dispatch<&zt_tlowdriver::soundmixer>(ZT_PLUGIN_DRIVER_SOUNDMIXERCB); }
 
-int zt_driver_soundgetstate(int a) { return dispatch<&zt_tlowdriver::soundgetstate>(ZT_PLUGIN_DRIVER_SOUNDGETSTATECB, a); }
+int zt_driver_soundgetstate(int a)
+{
+    return dispatch<&zt_tlowdriver::soundgetstate>(ZT_PLUGIN_DRIVER_SOUNDGETSTATECB, a);
+}
 
 int zt_driver_soundgetpos(int a) { return dispatch<&zt_tlowdriver::soundgetpos>(ZT_PLUGIN_DRIVER_SOUNDGETPOSCB, a); }
 
@@ -724,7 +753,10 @@ int zt_driver_soundgetvolume(int a)
     return dispatch<&zt_tlowdriver::soundgetvolume>(ZT_PLUGIN_DRIVER_SOUNDGETVOLUMECB, a);
 }
 
-int zt_driver_soundgetpitch(int a) { return dispatch<&zt_tlowdriver::soundgetpitch>(ZT_PLUGIN_DRIVER_SOUNDGETPITCHCB, a); }
+int zt_driver_soundgetpitch(int a)
+{
+    return dispatch<&zt_tlowdriver::soundgetpitch>(ZT_PLUGIN_DRIVER_SOUNDGETPITCHCB, a);
+}
 
 int zt_driver_soundgetpanning(int a)
 {
@@ -780,9 +812,15 @@ int zt_driver_networkgetstatus(void* a)
     return dispatch<&zt_tlowdriver::networkgetstatus>(ZT_PLUGIN_DRIVER_NETWORKGETSTATUSCB, a);
 }
 
-int zt_driver_render3dinstall() { return dispatch<&zt_tlowdriver::render3dinstall>(ZT_PLUGIN_DRIVER_RENDER3DINSTALLCB); }
+int zt_driver_render3dinstall()
+{
+    return dispatch<&zt_tlowdriver::render3dinstall>(ZT_PLUGIN_DRIVER_RENDER3DINSTALLCB);
+}
 
-void zt_driver_render3duninstall() { dispatch<&zt_tlowdriver::render3duninstall>(ZT_PLUGIN_DRIVER_RENDER3DUNINSTALLCB); }
+void zt_driver_render3duninstall()
+{
+    dispatch<&zt_tlowdriver::render3duninstall>(ZT_PLUGIN_DRIVER_RENDER3DUNINSTALLCB);
+}
 
 int zt_driver_render3dstart() { return dispatch<&zt_tlowdriver::render3dstart>(ZT_PLUGIN_DRIVER_RENDER3DSTARTCB); }
 
@@ -879,7 +917,10 @@ void* zt_driver_extgetvoid(int a) { return dispatch<&zt_tlowdriver::extgetvoid>(
 
 void zt_driver_extsetint(int a, int b) { dispatch<&zt_tlowdriver::extsetint>(ZT_PLUGIN_DRIVER_EXTSETINTCB, a, b); }
 
-void zt_driver_extsetfloat(int a, float b) { dispatch<&zt_tlowdriver::extsetfloat>(ZT_PLUGIN_DRIVER_EXTSETFLOATCB, a, b); }
+void zt_driver_extsetfloat(int a, float b)
+{
+    dispatch<&zt_tlowdriver::extsetfloat>(ZT_PLUGIN_DRIVER_EXTSETFLOATCB, a, b);
+}
 
 void zt_driver_extsetvoid(int a, void* b) { dispatch<&zt_tlowdriver::extsetvoid>(ZT_PLUGIN_DRIVER_EXTSETVOIDCB, a, b); }
 
@@ -952,7 +993,7 @@ int unwrap(const unsigned char* raw, int rawsize, void** data, int* size)
         return -2;
     void* block = zt_mem_allocdebug(unpacked, kFile, __LINE__);
     if (packer.unpackcheck(raw + ZT_DRIVER_SAVEHEADER, static_cast<int>(packed), block, static_cast<int>(unpacked),
-                              static_cast<int>(method)) != 0) {
+                           static_cast<int>(method)) != 0) {
         zt_mem_deallocdebug(block, kFile, __LINE__);
         return -2;
     }

@@ -132,6 +132,9 @@ struct zt_tlowdriver
     int (*fileclose)(void* file);
     int (*filekill)(const char* name);
     int (*filerename)(const char* oldname, const char* newname);
+    void (*filediscard)(void* file);
+    int (*filesame)(const char* a, const char* b);
+    void (*filegeterror)(char* reason);
     void (*filereadasync)(void* file, void* buffer, int size);
     int (*fileisasyncready)();
     int (*fileasyncstop)();
@@ -297,16 +300,27 @@ int zt_driver_gettimer();
 float zt_driver_getftimer();
 // A hook hands the date back in int slot 0 and the time in int slot 1.
 void zt_driver_getdate(int* date, int* time);
-// Files: mode 1 reads, 0 writes, ZT_DRIVER_FILECREATE creates a new file for writing and fails
-// when anything of that name exists; size receives the file's size. Null when it cannot be
-// opened. A hook takes the name in slot 0 and the mode in slot 1 and hands the size back in int
-// slot 2.
-constexpr int ZT_DRIVER_FILECREATE = 2;
+// Files: mode 1 reads, 0 writes, ZT_DRIVER_FILEREPLACE opens the new content of a file, empty,
+// which takes the file's place only once closed whole (the platform writes it beside the file,
+// under a temporary of its own, keeping the file's permissions and a symbolic link to it);
+// zt_driver_filediscard drops it instead. size receives the file's size. Null when it cannot be
+// opened (zt_driver_filegeterror says why). A hook takes the name in slot 0 and the mode in slot
+// 1 and hands the size back in int slot 2; the replacing mode is a host addition that no hook
+// serves.
+constexpr int ZT_DRIVER_FILEREPLACE = 2;
 void* zt_driver_fileopen(const char* name, int mode, int* size);
-// Renames the file oldname to newname, replacing a file of that name; 0 on success. Writers
-// that replace a file write a temporary file beside it and rename it over the old one. A host
+// Closes a file opened with ZT_DRIVER_FILEREPLACE, dropping its new content. A host addition:
+// no hook, always the Wii driver's.
+void zt_driver_filediscard(void* file);
+// Renames the file oldname to newname, replacing a file of that name; 0 on success. A host
 // addition: no hook, always the Wii driver's.
 int zt_driver_filerename(const char* oldname, const char* newname);
+// 1 when both names are one file of the platform under any spelling or link, 0 otherwise. A
+// host addition: no hook, always the Wii driver's.
+int zt_driver_filesame(const char* a, const char* b);
+// The reason of the last file operation that failed, as a text (at most ZT_STR_SIZE bytes with
+// its end). A host addition: no hook, always the Wii driver's.
+void zt_driver_filegeterror(char* reason);
 // Always null: the platform offers no server connections, whatever hook is registered.
 void* zt_driver_networkserverconnect(const char* address);
 // The static camera and light: a hook gets the floats first (slots 0 to 2, or 0 to 3), then

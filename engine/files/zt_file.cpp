@@ -1,15 +1,18 @@
 #include "engine/files/zt_file.hpp"
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/zt_array.hpp"
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_filevirtual.hpp"
 
 zt_tfileglobal ptr_tfileglobal = {};
@@ -19,6 +22,7 @@ namespace {
 constexpr const char kFile[] = "zt_file.cpp";
 // Whole-file copies move the data in pieces of this size.
 constexpr int kCopyPiece = 65536;
+constexpr int kErrorColour = 0x8000;
 
 zt_tfilehandle* handle_at(int handle)
 {
@@ -300,8 +304,8 @@ void zt_file_open(const char* name, int* handle, int mode)
         *handle = record_append();
 }
 
-// Memory files count as files of their names: a platform file is never created under one.
-void zt_file_create(const char* name, int* handle)
+// Memory files count as files of their names: a platform file is never replaced under one.
+void zt_file_replace(const char* name, int* handle)
 {
     *handle = -1;
     zt_file_error = -1;
@@ -309,8 +313,10 @@ void zt_file_create(const char* name, int* handle)
         return;
     zt_file_error = 0;
     *handle = record_append();
-    if (!open_platform(handle_at(*handle), name, ZT_DRIVER_FILECREATE))
+    if (!open_platform(handle_at(*handle), name, ZT_DRIVER_FILEREPLACE))
         record_drop(handle);
+    else
+        handle_at(*handle)->replacing = 1;
 }
 
 // A member whose archive has no file cannot be opened; placing the member at 0 must succeed.
@@ -513,9 +519,24 @@ void zt_file_resetcache(int handle)
         record->cacheposition = -1;
 }
 
+namespace {
+// Closes the platform file of the record: a replacing one takes its file's place only when keep
+// holds and no write failed, and is dropped otherwise.
+void close_platform(zt_tfilehandle* record, bool keep)
+{
+    zt_driver_fileasyncstop();
+    if (record->replacing && (!keep || record->status != 0))
+        zt_driver_filediscard(record->platformfile);
+    else if (zt_driver_fileclose(record->platformfile) != 0)
+        zt_file_error = -1;
+    record->platformfile = nullptr;
+    zt_mem_deallocdebug(record->cache, kFile, __LINE__);
+    record->cache = nullptr;
+}
+
 // Closed records are removed from the end of the table only, so that the numbers of handles
 // still open never change.
-void zt_file_close(int handle)
+void close_record(int handle, bool keep)
 {
     if (handle < 0)
         return;
@@ -525,19 +546,18 @@ void zt_file_close(int handle)
         return;
     if (record->status != 0)
         zt_file_error = -1;
-    if (record->kind == ZT_FILE_PLATFORM) {
-        zt_driver_fileasyncstop();
-        if (zt_driver_fileclose(record->platformfile) != 0)
-            zt_file_error = -1;
-        record->platformfile = nullptr;
-        zt_mem_deallocdebug(record->cache, kFile, __LINE__);
-        record->cache = nullptr;
-    }
+    if (record->kind == ZT_FILE_PLATFORM)
+        close_platform(record, keep);
     record->kind = ZT_FILE_CLOSED;
     while (ptr_tfileglobal.nbhandle > 0 && handle_at(ptr_tfileglobal.nbhandle - 1)->kind == ZT_FILE_CLOSED)
         zt_array_deletecellenddebug(&ptr_tfileglobal.nbhandle, &ptr_tfileglobal.handle, sizeof(zt_tfilehandle), kFile,
                                     __LINE__);
 }
+} // namespace
+
+void zt_file_close(int handle) { close_record(handle, true); }
+
+void zt_file_discard(int handle) { close_record(handle, false); }
 
 void zt_file_memoryremoved(int index)
 {
@@ -664,52 +684,81 @@ int zt_file_rename(const char* oldname, const char* newname)
     return zt_driver_filerename(oldname, newname) == 0 ? 0 : -1;
 }
 
-namespace {
-// Copies size bytes between two handles in pieces; only the bytes actually read are written.
-void copy_bytes(int from, int to, int size)
+int zt_file_same(const char* a, const char* b)
 {
-    auto* buffer = static_cast<uint8_t*>(zt_mem_allocdebug(kCopyPiece, kFile, __LINE__));
-    for (int left = size; left > 0; left -= kCopyPiece) {
-        int count = zt_file_read(from, buffer, left < kCopyPiece ? left : kCopyPiece);
-        zt_file_write(to, buffer, count);
-    }
-    zt_mem_deallocdebug(buffer, kFile, __LINE__);
+    if (a == nullptr || b == nullptr)
+        return 0;
+    if (zt_filememory_find(a, true) >= 0 || zt_filememory_find(b, true) >= 0)
+        return zt_str_cmpcase(a, b) == 0 ? 1 : 0;
+    return zt_driver_filesame(a, b);
 }
 
-// Writes a fresh target from size bytes of the source, starting at start. A source and target
-// of the same name are one file, which clearing the target would destroy: nothing happens.
-void copy_into_new(const char* source, const char* target, int start, int size)
+namespace {
+// Copies size bytes between two handles in pieces; only the bytes actually read are written.
+// False when the source gave fewer.
+bool copy_bytes(int from, int to, int size)
 {
-    if (target == nullptr || zt_str_cmpcase(source, target) == 0)
-        return;
-    zt_file_kill(target);
-    int to = -1;
+    auto* buffer = static_cast<uint8_t*>(zt_mem_allocdebug(kCopyPiece, kFile, __LINE__));
+    int left = size;
+    while (left > 0) {
+        int count = zt_file_read(from, buffer, left < kCopyPiece ? left : kCopyPiece);
+        if (count <= 0)
+            break;
+        zt_file_write(to, buffer, count);
+        left -= count;
+    }
+    zt_mem_deallocdebug(buffer, kFile, __LINE__);
+    return left == 0;
+}
+
+// "what() error: text "name"" on the console; -1.
+int copy_refused(const char* what, const char* text, const char* name)
+{
+    char line[ZT_STR_SIZE * 2];
+    std::snprintf(line, sizeof line, "%s() error: %s \"%s\"", what, text, name);
+    zt_winbox_printcolorconsol(line, kErrorColour);
+    return -1;
+}
+
+// Writes the target anew, through a replace, as its old content (with keep) followed by size
+// bytes of the source from start. A source and target that are one file are refused: the
+// target's old content would be what the source reads.
+int copy_into_new(const char* what, const char* source, const char* target, int start, int size, bool keep)
+{
+    if (target == nullptr || target[0] == 0)
+        return -1;
+    if (zt_file_same(source, target))
+        return copy_refused(what, "the source is the target", target);
     int from = -1;
-    zt_file_open(target, &to, 0);
     zt_file_open(source, &from, 1);
-    zt_file_seek(from, start, 0);
-    copy_bytes(from, to, size);
+    if (from < 0)
+        return copy_refused(what, "cannot read", source);
+    int to = -1;
+    zt_filereplace_open(target, &to, keep);
+    bool read = false;
+    if (to >= 0) {
+        zt_file_seek(from, start, 0);
+        read = zt_file_getpos(from) == start && copy_bytes(from, to, size);
+    }
     zt_file_close(from);
-    zt_file_close(to);
+    if (to < 0)
+        return -1;
+    if (!read) {
+        zt_filereplace_cancel(to);
+        return copy_refused(what, "cannot read", source);
+    }
+    return zt_filereplace_close(target, to);
 }
 } // namespace
 
-void zt_file_copy(const char* source, const char* target)
+int zt_file_copy(const char* source, const char* target)
 {
-    int size = zt_file_getsize(source);
-    if (size != 0)
-        copy_into_new(source, target, 0, size);
+    return copy_into_new("zt_file_copy", source, target, 0, zt_file_getsize(source), false);
 }
 
-void zt_file_append(const char* source, const char* target)
+int zt_file_append(const char* source, const char* target)
 {
-    if (zt_file_getsize(source) == 0)
-        return;
-    int to = -1;
-    zt_file_open(target, &to, 0);
-    zt_file_seek(to, 0, 2);
-    zt_file_copyinto(source, to);
-    zt_file_close(to);
+    return copy_into_new("zt_file_append", source, target, 0, zt_file_getsize(source), true);
 }
 
 void zt_file_copyinto(const char* source, int handle)
@@ -723,22 +772,22 @@ void zt_file_copyinto(const char* source, int handle)
     zt_file_close(from);
 }
 
-void zt_file_middle(const char* source, const char* target, int start, int length)
+int zt_file_middle(const char* source, const char* target, int start, int length)
 {
     int size = zt_file_getsize(source);
-    if (size == 0 || start < 0 || length < 0 || start > size - length)
-        return;
-    copy_into_new(source, target, start, length);
+    if (start < 0 || length < 0 || start > size - length)
+        return copy_refused("zt_file_middle", "no such part in", source);
+    return copy_into_new("zt_file_middle", source, target, start, length, false);
 }
 
-void zt_file_backup(const char* name)
+int zt_file_backup(const char* name)
 {
     if (zt_file_getsize(name) == 0)
-        return;
+        return 0;
     char target[ZT_STR_SIZE];
-    zt_str_copy(target, name);
-    zt_str_append(target, ".bak");
-    zt_file_copy(name, target);
+    if (std::snprintf(target, sizeof target, "%s.bak", name) >= static_cast<int>(sizeof target))
+        return copy_refused("zt_file_backup", "the name is too long for a backup:", name);
+    return copy_into_new("zt_file_backup", name, target, 0, zt_file_getsize(name), false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -28,6 +28,7 @@ struct zt_tfilehandle
     int32_t cacheposition; // position of the next cached byte; -1 while the cache is idle
     int32_t cachestart;    // file position of the first byte of the cache buffer
     uint8_t* cache;        // cachesize bytes, allocated at the first cached read
+    int32_t replacing;     // 1: the new content of a platform file (zt_file_replace)
 };
 
 // Module state: the handle table, the memory files (newest last), the stack of open chunks of
@@ -62,9 +63,12 @@ int zt_file_getcachesize();
 
 // mode 1 opens for reading, 0 for writing; *handle receives the new handle or -1.
 void zt_file_open(const char* name, int* handle, int mode);
-// Creates a new empty platform file for writing; *handle receives -1 when anything of that name
-// exists already (a file, a folder, a memory file) or it cannot be created.
-void zt_file_create(const char* name, int* handle);
+// Opens the new content of a platform file, empty, for writing (and reading back): the platform
+// writes it beside the file and zt_file_close puts it in the file's place, whole, when every
+// write and the close succeeded (zt_file_error -1 when it could not: the file keeps its old
+// content); zt_file_discard drops it. *handle receives -1 for a memory file's name and when it
+// cannot be opened.
+void zt_file_replace(const char* name, int* handle);
 // Opens a member of an archive whose file is open as archivefile: size bytes at file position
 // offset, entry being its directory index. The member is positioned at 0.
 void zt_file_openmember(int archivefile, int entry, int offset, int size, int* handle);
@@ -98,8 +102,13 @@ zt_tfileasync* zt_file_asyncstart(int handle, int size, void* buffer, int blocks
 int zt_file_asyncread(zt_tfileasync* record);
 void zt_file_asyncstop(zt_tfileasync* record);
 
+// Closes the handle; the new content of a replacing handle is dropped, its file kept as it was.
+void zt_file_discard(int handle);
+
 // Whole files by name. A size of 0 means that the file does not exist.
 int zt_file_getsize(const char* name);
+// 1 when both names are one file, under any spelling or link (memory files: one name), else 0.
+int zt_file_same(const char* a, const char* b);
 void zt_file_kill(const char* name);
 // Gives the platform file oldname the name newname, replacing a file of that name: 0 when done,
 // -1 otherwise (nothing changed). Memory files and archive members keep their names.
@@ -107,13 +116,19 @@ int zt_file_rename(const char* oldname, const char* newname);
 // Appends the first size bytes of text and a line feed to the end of the named file, opened and
 // closed for this line alone; returns zt_file_error.
 int zt_file_appendline(const char* name, const char* text, int size);
-void zt_file_copy(const char* source, const char* target);
-void zt_file_append(const char* source, const char* target);
+// Whole-file copies: the target is written anew (zt_filereplace), so that a copy that fails
+// leaves it as it was. A source and target that are one file are refused, and so is a source
+// that does not exist or cannot be read whole. Each answers 0 when done, -1 otherwise (with a
+// line on the console that says why, for a refusal and a write that failed).
+int zt_file_copy(const char* source, const char* target);
+// The target followed by the source.
+int zt_file_append(const char* source, const char* target);
 // Writes the whole named file at the handle's position.
 void zt_file_copyinto(const char* source, int handle);
-void zt_file_middle(const char* source, const char* target, int start, int length);
-// Copies the file to its name followed by ".bak".
-void zt_file_backup(const char* name);
+// length bytes of the source from start.
+int zt_file_middle(const char* source, const char* target, int start, int length);
+// Copies the file to its name followed by ".bak"; 0 without a copy when it does not exist.
+int zt_file_backup(const char* name);
 
 // Single little-endian values; each returns the count of the underlying read or write.
 int zt_file_writeint8(int handle, int value);

@@ -1,9 +1,9 @@
-// Writing a file that replaces another: the new bytes go to a temporary file beside the old
-// one, which takes the old one's name only once it has been written completely and closed, so
-// that a failed write never loses the old file. The temporary file is created new under a name
-// no other file has (the file's name followed by ".tmp", or by ".1.tmp" and on when that name is
-// taken), and only the write that created it removes it. Memory files are written in place:
-// they have no platform file to lose.
+// Writing a file that replaces another: the new bytes go to a temporary file that the platform
+// makes beside the old one (under a name no other file has, keeping the old file's permissions
+// and a symbolic link that names it), which takes the old one's name only once it has been
+// written completely and closed, so that a failed write never loses the old file; a program
+// ended halfway leaves no temporary. Memory files are written in place: they have no platform
+// file to lose. A file that cannot be written says so on the console, with the reason.
 #pragma once
 
 // Opens *handle for writing the new content of name; -1 when it cannot be opened. With keep

@@ -38,30 +38,48 @@ TEST_F(FileTest, FailedOpensLeaveNoRecordAndSetTheError)
     EXPECT_EQ(handle, -1);
 }
 
-// A create makes a new file only: anything of that name already there (a file, a folder, a memory
-// file) refuses it and stays as it was.
-TEST_F(FileTest, CreateMakesOnlyNewFiles)
+// A replacing handle writes the file's new content beside it: the close puts it in place, a
+// discard or a write that failed drops it, and the old content stands until then. A name that
+// cannot be written (a folder, a memory file, outside the disc, in a missing folder) is refused
+// with nothing left open.
+TEST_F(FileTest, ReplaceWritesANewContentThatTakesThePlaceAtTheClose)
 {
     disc.write("here.bin", "mine");
     std::filesystem::create_directory(disc.path() + "/folder");
     zt_filememory_directinstall("memory.bin", "m", 1);
-    for (const char* name : {"", "here.bin", "HERE.BIN", "folder", "memory.bin", "../new.bin", "missing/new.bin"}) {
+    for (const char* name : {"", "folder", "memory.bin", "../new.bin", "missing/new.bin"}) {
         int handle = 7;
-        zt_file_create(name, &handle);
+        zt_file_replace(name, &handle);
         EXPECT_EQ(handle, -1) << name;
         EXPECT_EQ(zt_file_error, -1) << name;
         EXPECT_EQ(ptr_tfileglobal.nbhandle, 0) << name;
     }
-    EXPECT_EQ(disc.read("here.bin"), "mine");
     EXPECT_TRUE(std::filesystem::is_directory(disc.path() + "/folder"));
     zt_filememory_uninstall("memory.bin");
+
     int handle = -1;
-    zt_file_create("new.bin", &handle);
+    zt_file_replace("HERE.BIN", &handle);
     ASSERT_GE(handle, 0);
+    zt_file_write(handle, "dropped", 7);
+    zt_file_discard(handle);
+    EXPECT_EQ(disc.read("here.bin"), "mine");
+    {
+        zt_filesizelimit limit(4);
+        zt_file_replace("here.bin", &handle);
+        for (int i = 0; i < 4096; i++)
+            zt_file_write(handle, "0123", 4);
+        zt_file_close(handle);
+        EXPECT_EQ(zt_file_error, -1);
+    }
+    EXPECT_EQ(disc.read("here.bin"), "mine");
+    zt_file_replace("here.bin", &handle);
     zt_file_write(handle, "made", 4);
+    EXPECT_EQ(disc.read("here.bin"), "mine");
     zt_file_close(handle);
     EXPECT_EQ(zt_file_error, 0);
-    EXPECT_EQ(disc.read("new.bin"), "made");
+    EXPECT_EQ(disc.read("here.bin"), "made");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disc.path()), std::filesystem::directory_iterator()),
+              2);
 }
 
 // Bytes the platform holds back until the close, and cannot write then (a full disc), fail the

@@ -1,6 +1,7 @@
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 class HostTempfile : public testing::Test
@@ -42,31 +44,31 @@ TEST_F(HostTempfile, ReplacesTheOldFileOnlyWhenComplete)
     std::fputs("new", file.file);
     std::fflush(file.file);
     EXPECT_EQ(content(path("mix.wav")), "old");
-    EXPECT_EQ(content(path("mix.wav.part")), "new");
+    EXPECT_EQ(content(path("mix.wav.tmp")), "new");
     EXPECT_TRUE(host_tempfile_commit(&file));
     EXPECT_EQ(content(path("mix.wav")), "new");
-    EXPECT_FALSE(std::filesystem::exists(path("mix.wav.part")));
+    EXPECT_FALSE(std::filesystem::exists(path("mix.wav.tmp")));
 }
 
 // A file of the user's under a temporary's name is neither written over nor removed: the
 // temporary takes the next free name, whether the write is committed or cancelled.
 TEST_F(HostTempfile, KeepsTheUsersFilesOfTheTemporarysName)
 {
-    std::ofstream(path("mix.wav.part")) << "mine";
-    std::ofstream(path("mix.wav.1.part")) << "mine too";
+    std::ofstream(path("mix.wav.tmp")) << "mine";
+    std::ofstream(path("mix.wav.1.tmp")) << "mine too";
     for (bool commit : {false, true}) {
         host_tempfile file;
         ASSERT_TRUE(host_tempfile_open(&file, path("mix.wav").c_str()));
-        EXPECT_EQ(file.temporary, path("mix.wav.2.part"));
+        EXPECT_EQ(file.temporary, path("mix.wav.2.tmp"));
         std::fputs("new", file.file);
         if (commit)
             EXPECT_TRUE(host_tempfile_commit(&file));
         else
             host_tempfile_cancel(&file);
         EXPECT_EQ(content(path("mix.wav")), commit ? "new" : "old");
-        EXPECT_EQ(content(path("mix.wav.part")), "mine");
-        EXPECT_EQ(content(path("mix.wav.1.part")), "mine too");
-        EXPECT_FALSE(std::filesystem::exists(path("mix.wav.2.part")));
+        EXPECT_EQ(content(path("mix.wav.tmp")), "mine");
+        EXPECT_EQ(content(path("mix.wav.1.tmp")), "mine too");
+        EXPECT_FALSE(std::filesystem::exists(path("mix.wav.2.tmp")));
     }
 }
 
@@ -81,7 +83,7 @@ TEST_F(HostTempfile, WritesThroughASymbolicLink)
     std::fputs("new", linked.file);
     std::fflush(linked.file);
     EXPECT_EQ(content(path("mix.wav")), "old");
-    EXPECT_EQ(content(path("mix.wav.part")), "new");
+    EXPECT_EQ(content(path("mix.wav.tmp")), "new");
     EXPECT_TRUE(host_tempfile_commit(&linked));
     EXPECT_TRUE(std::filesystem::is_symlink(path("sub/link.wav")));
     EXPECT_EQ(content(path("mix.wav")), "new");
@@ -136,5 +138,107 @@ TEST_F(HostTempfile, FailuresSayWhy)
     EXPECT_EQ(file.error, ENOSPC);
     EXPECT_FALSE(host_tempfile_commit(&file));
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+} // namespace
+
+namespace {
+int mode(const std::string& file)
+{
+    struct stat status;
+    return ::stat(file.c_str(), &status) == 0 ? static_cast<int>(status.st_mode & 07777) : -1;
+}
+
+size_t count(const std::filesystem::path& folder)
+{
+    return static_cast<size_t>(
+        std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+// The replaced file keeps its permission bits, private ones included, and never shows more
+// while it is written; a file made new gets the usual bits of the umask.
+TEST_F(HostTempfile, KeepsThePermissionBits)
+{
+    for (int bits : {0600, 0640, 0755, 0444}) {
+        ::chmod(path("mix.wav").c_str(), bits);
+        host_tempfile file;
+        ASSERT_TRUE(host_tempfile_open(&file, path("mix.wav").c_str()));
+        EXPECT_EQ(mode(file.temporary), bits);
+        std::fputs("new", file.file);
+        ASSERT_TRUE(host_tempfile_commit(&file));
+        EXPECT_EQ(mode(path("mix.wav")), bits);
+        EXPECT_EQ(content(path("mix.wav")), "new");
+    }
+    const mode_t mask = ::umask(022);
+    host_tempfile fresh;
+    ASSERT_TRUE(host_tempfile_open(&fresh, path("fresh.wav").c_str()));
+    ASSERT_TRUE(host_tempfile_commit(&fresh));
+    EXPECT_EQ(mode(path("fresh.wav")), 0644);
+    ::umask(mask);
+}
+
+// However many files lie under the temporaries' names (120 here), and however long the name (a
+// name of 255 bytes leaves no room for ".tmp"), a temporary of its own is made beside the file,
+// and the user's files stay as they were.
+TEST_F(HostTempfile, NeverFailsBecauseOfOtherFiles)
+{
+    std::ofstream(path("out.obj.tmp")) << "mine";
+    for (int n = 1; n < 120; n++)
+        std::ofstream(path("out.obj." + std::to_string(n) + ".tmp")) << "mine";
+    const std::string longname(255, 'n');
+    std::ofstream(path(longname)) << "old";
+    for (const std::string& name : {std::string("out.obj"), longname}) {
+        host_tempfile file;
+        ASSERT_TRUE(host_tempfile_open(&file, path(name).c_str())) << host_tempfile_reason(&file);
+        EXPECT_EQ(file.temporary.find(folder.string()), 0u);
+        EXPECT_LE(std::filesystem::path(file.temporary).filename().string().size(), 255u);
+        std::fputs("new", file.file);
+        ASSERT_TRUE(host_tempfile_commit(&file));
+        EXPECT_EQ(content(path(name)), "new");
+    }
+    EXPECT_EQ(count(folder), 123u);
+    EXPECT_EQ(content(path("out.obj.57.tmp")), "mine");
+}
+
+// Every temporary open at once is listed for the signal handler, however many, folders (with
+// what they hold) included; what was committed or cancelled is no longer listed.
+TEST_F(HostTempfile, RemovesEveryOpenTemporary)
+{
+    std::vector<host_tempfile> files(12);
+    for (size_t i = 0; i < files.size(); i++)
+        ASSERT_TRUE(host_tempfile_open(&files[i], path("frame" + std::to_string(i) + ".png").c_str()));
+    host_tempfile_commit(&files[0]);
+    host_tempfile_cancel(&files[1]);
+    const std::string made = host_tempfile_makefolder(path("nand"));
+    ASSERT_EQ(made, path("nand.tmp"));
+    std::filesystem::create_directories(made + "/a/b");
+    std::ofstream(made + "/a/b/save.bin") << "half";
+    host_tempfile_removeall();
+    EXPECT_EQ(count(folder), 2u); // mix.wav and the committed frame0.png
+    for (host_tempfile& file : files)
+        host_tempfile_cancel(&file);
+    host_tempfile_dropfolder(made);
+}
+
+// A folder made beside its place takes it in one step: exchanged with the old folder, which goes
+// with all it holds, or renamed when there was none; a file in the place is refused and stays.
+TEST_F(HostTempfile, PutsAFolderInPlaceInOneStep)
+{
+    std::filesystem::create_directories(path("out/old"));
+    for (int run = 0; run < 2; run++) {
+        const std::string made = host_tempfile_makefolder(path("out"));
+        std::ofstream(made + "/new" + std::to_string(run)) << "new";
+        ASSERT_TRUE(host_tempfile_putfolder(made, path("out")));
+        EXPECT_FALSE(std::filesystem::exists(made));
+        EXPECT_EQ(count(path("out")), 1u);
+        EXPECT_TRUE(std::filesystem::exists(path("out/new" + std::to_string(run))));
+    }
+    const std::string fresh = host_tempfile_makefolder(path("fresh"));
+    EXPECT_TRUE(host_tempfile_putfolder(fresh, path("fresh")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("fresh")));
+    const std::string refused = host_tempfile_makefolder(path("mix.wav"));
+    EXPECT_FALSE(host_tempfile_putfolder(refused, path("mix.wav")));
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_EQ(content(path("mix.wav")), "old");
+    EXPECT_EQ(count(folder), 3u);
 }
 } // namespace

@@ -298,7 +298,7 @@ TEST_F(WiiSound, MixIsDumpedAsAWavFile)
     EXPECT_FALSE(std::filesystem::exists(path));
     host_audio_setwavfile(nullptr);
     EXPECT_EQ(host_audio_getwaverror(), 0);
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     std::ifstream in(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);

@@ -4,8 +4,6 @@
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -22,9 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 // The tool being run, whose name starts the messages.
 const ttool* g_tool = nullptr;
-// The folders made by tools_tempfolder that the tool's end removes.
-std::vector<fs::path> g_tempfolders;
-
 // A dash before a digit or a point starts a negative number, which is an argument.
 bool isoption(const std::string& argument)
 {
@@ -66,6 +61,7 @@ int tools_main(const ttool& tool, int argc, char** argv, int (*body)(const std::
 {
     g_tool = &tool;
     const std::vector<std::string> args = arguments(tool, argc, argv);
+    host_os_endonsignals(tool.name);
     try {
         return body(args);
     } catch (const fs::filesystem_error& error) {
@@ -142,70 +138,17 @@ void tools_copyfile(const fs::path& from, const fs::path& to)
     tools_writefile(to, bytes.data(), bytes.size());
 }
 
-namespace {
-void removetempfolders()
-{
-    for (const fs::path& folder : g_tempfolders) {
-        std::error_code error;
-        fs::remove_all(folder, error);
-    }
-    g_tempfolders.clear();
-}
-
-// A folder of tools_tempfolder that the tool's end leaves where it is.
-void keepfolder(const fs::path& folder)
-{
-    g_tempfolders.erase(std::remove(g_tempfolders.begin(), g_tempfolders.end(), folder), g_tempfolders.end());
-}
-
-[[noreturn]] void cannotreplace(const fs::path& path, const std::error_code& error, const std::string& more = "")
-{
-    tools_fail("cannot put the folder \"" + path.string() + "\" in place: " + error.message() + more, TOOLS_FILESTATUS);
-}
-} // namespace
-
 fs::path tools_tempfolder(const fs::path& path)
 {
-    static bool registered = false;
-    // mkdir makes the folder only when nothing has its name: a name taken by anything is passed.
-    for (int n = 0;; n++) {
-        fs::path folder = path;
-        folder += (n == 0 ? "" : "." + std::to_string(n)) + ".tmp";
-        if (::mkdir(folder.c_str(), 0777) == 0) {
-            if (!registered)
-                std::atexit(removetempfolders);
-            registered = true;
-            g_tempfolders.push_back(folder);
-            return folder;
-        }
-        if (errno != EEXIST)
-            tools_fail("cannot make the folder \"" + folder.string() + "\": " + std::strerror(errno), TOOLS_FILESTATUS);
-    }
+    const std::string made = host_tempfile_makefolder(path.string());
+    if (made.empty())
+        tools_fail("cannot make a folder beside \"" + path.string() + "\": " + std::strerror(errno), TOOLS_FILESTATUS);
+    return made;
 }
 
 void tools_replacefolder(const fs::path& temporary, const fs::path& path)
 {
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) {
-        fs::rename(temporary, path, error);
-        if (error)
-            cannotreplace(path, error);
-        keepfolder(temporary);
-        return;
-    }
-    // A folder is renamed over an empty folder only: the old one goes to a new one of our own,
-    // which from then on holds it and is not removed until the new folder stands in its place.
-    const fs::path aside = tools_tempfolder(path);
-    fs::rename(path, aside, error);
-    if (error)
-        cannotreplace(path, error);
-    keepfolder(aside);
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::error_code back;
-        fs::rename(aside, path, back);
-        cannotreplace(path, error, back ? " (the old folder is kept as \"" + aside.string() + "\")" : "");
-    }
-    keepfolder(temporary);
-    fs::remove_all(aside, error);
+    if (!host_tempfile_putfolder(temporary.string(), path.string()))
+        tools_fail("cannot put the folder \"" + path.string() + "\" in place: " + std::strerror(errno),
+                   TOOLS_FILESTATUS);
 }

@@ -52,10 +52,10 @@ void tools_copyfile(const std::filesystem::path& from, const std::filesystem::pa
 
 // A new folder for the run's work beside path: path's name followed by ".tmp" (".1.tmp",
 // ".2.tmp"... when that name is taken by anything), made by this run, and removed with all it
-// holds when the tool ends, whatever its end, unless it has taken path's place by then
-// (status 1 when it cannot be made).
+// holds when the tool ends, whatever its end (a signal included), unless it has taken path's
+// place by then (status 1 when it cannot be made).
 std::filesystem::path tools_tempfolder(const std::filesystem::path& path);
-// Puts the folder made by tools_tempfolder in the place of path: an old folder path is first
-// moved aside (to a folder of tools_tempfolder) and removed only once the new one stands in its
-// place (status 1 when it cannot be done: path then stays as it was).
+// Puts the folder made by tools_tempfolder in the place of path in one step: exchanged with an
+// old folder path, which then goes with all it holds, so that path always names a whole folder
+// (status 1 when it cannot be done: path then stays as it was).
 void tools_replacefolder(const std::filesystem::path& temporary, const std::filesystem::path& path);

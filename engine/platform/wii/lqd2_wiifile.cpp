@@ -5,6 +5,8 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/lqd2_wii.hpp"
 
+#include <cstdio>
+
 namespace {
 constexpr int kNameBuffer = 512;
 constexpr int kFiles = 0;
@@ -44,7 +46,7 @@ void zt_lowdriver_convertnamefromfilesystem(char* name) { zt_lowdriver::convertn
 void zt_lowdriver::convertnamefromfilesystem(char* name) { convert(name, true); }
 
 // The platform's open modes are the host disc's.
-static_assert(HOST_DISC_WRITE == 0 && HOST_DISC_READ == 1 && HOST_DISC_CREATE == ZT_DRIVER_FILECREATE);
+static_assert(HOST_DISC_WRITE == 0 && HOST_DISC_READ == 1 && HOST_DISC_REPLACE == ZT_DRIVER_FILEREPLACE);
 
 void* zt_lowdriver_fileopen(const char* name, int mode, int* size)
 {
@@ -69,6 +71,9 @@ int zt_lowdriver_fileclose(void* file) { return host_disc_close(disc(file)); }
 
 int zt_lowdriver_filekill(const char* name) { return host_disc_remove(name); }
 int zt_lowdriver_filerename(const char* oldname, const char* newname) { return host_disc_rename(oldname, newname); }
+void zt_lowdriver_filediscard(void* file) { host_disc_discard(disc(file)); }
+int zt_lowdriver_filesame(const char* a, const char* b) { return host_disc_same(a, b); }
+void zt_lowdriver_filegeterror(char* reason) { std::snprintf(reason, ZT_STR_SIZE, "%s", host_disc_geterror()); }
 
 void zt_lowdriver_filereadasync(void* file, void* buffer, int size)
 {

@@ -1,9 +1,12 @@
 #include "engine/platform/wii/host/host_disc.hpp"
 
+#include "engine/platform/wii/host/host_fileid.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_tempfile.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +21,7 @@ struct host_disc_file
     FILE* stream;
     long size;
     int last;
+    host_tempfile replacing; // the new content of a file opened with HOST_DISC_REPLACE
 };
 
 namespace {
@@ -29,6 +33,7 @@ int g_drivestatus = HOST_DISC_READY;
 // Path of the current directory from the disc's top, "" at the top, no trailing '/'.
 std::string g_current;
 uint32_t g_readcount = 0;
+std::string g_error;
 
 // A background read taken from the file but not yet landed in its destination.
 struct pending_read
@@ -46,6 +51,9 @@ struct listing
     size_t next = 0;
 };
 listing g_listing[2];
+
+// The reason of a name refused because it would leave the disc's folder.
+constexpr const char* kOutside = "the name leaves the disc folder (an absolute name or a \"..\" part)";
 
 // True when a name is relative and has no ".." part that could leave the folder.
 bool inside(const std::string& path)
@@ -133,6 +141,19 @@ void turn(host_disc_file* file, int direction)
     file->last = direction;
 }
 
+// A failure's reason, kept for host_disc_geterror; -1.
+int failed(const char* reason)
+{
+    g_error = reason;
+    return -1;
+}
+
+host_disc_file* refused(const char* reason)
+{
+    failed(reason);
+    return nullptr;
+}
+
 void copyname(const std::string& text, char* name, int max)
 {
     if (max <= 0)
@@ -154,22 +175,29 @@ const char* host_disc_getroot() { return g_root.c_str(); }
 host_disc_file* host_disc_open(const char* name, int mode, int* size)
 {
     std::string path = host_path(name);
+    if (path.empty())
+        return refused(kOutside);
     // A folder is no file: the C library would open it and answer nonsense sizes and positions.
-    if (path.empty() || isfolder(path))
-        return nullptr;
-    FILE* stream = nullptr;
+    if (isfolder(path))
+        return refused(std::strerror(EISDIR));
+    auto* file = new host_disc_file{nullptr, 0, 0, {}};
     if (mode == HOST_DISC_READ) {
-        stream = std::fopen(path.c_str(), "rb");
-    } else if (mode == HOST_DISC_CREATE) {
-        stream = std::fopen(path.c_str(), "wb+x");
+        file->stream = std::fopen(path.c_str(), "rb");
+    } else if (mode == HOST_DISC_REPLACE) {
+        if (host_tempfile_open(&file->replacing, path.c_str()))
+            file->stream = file->replacing.file;
+        else
+            errno = file->replacing.error;
     } else {
-        stream = std::fopen(path.c_str(), "r+b");
-        if (!stream)
-            stream = std::fopen(path.c_str(), "w+b");
+        file->stream = std::fopen(path.c_str(), "r+b");
+        if (!file->stream)
+            file->stream = std::fopen(path.c_str(), "w+b");
     }
-    if (!stream)
-        return nullptr;
-    auto* file = new host_disc_file{stream, stream_size(stream), 0};
+    if (!file->stream) {
+        delete file;
+        return refused(std::strerror(errno));
+    }
+    file->size = stream_size(file->stream);
     if (size)
         *size = static_cast<int>(file->size);
     return file;
@@ -191,6 +219,8 @@ int host_disc_write(host_disc_file* file, const void* buffer, int size)
         return 0;
     turn(file, kWrite);
     int written = static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(size), file->stream));
+    if (written < size)
+        failed(std::strerror(errno));
     long end = std::ftell(file->stream);
     if (end > file->size)
         file->size = end;
@@ -214,9 +244,34 @@ int host_disc_tell(host_disc_file* file) { return static_cast<int>(std::ftell(fi
 // The bytes still buffered are written by the close: a close that cannot write them fails.
 int host_disc_close(host_disc_file* file)
 {
-    int result = std::fclose(file->stream) == 0 ? 0 : -1;
+    int result = 0;
+    if (file->replacing.file == nullptr) {
+        if (std::fclose(file->stream) != 0)
+            result = failed(std::strerror(errno));
+    } else if (!host_tempfile_commit(&file->replacing)) {
+        result = failed(host_tempfile_reason(&file->replacing));
+    }
     delete file;
     return result;
+}
+
+void host_disc_discard(host_disc_file* file)
+{
+    if (file->replacing.file == nullptr) {
+        host_disc_close(file);
+        return;
+    }
+    host_tempfile_cancel(&file->replacing);
+    delete file;
+}
+
+const char* host_disc_geterror() { return g_error.c_str(); }
+
+int host_disc_same(const char* a, const char* b)
+{
+    const std::string x = host_path(a);
+    const std::string y = host_path(b);
+    return !x.empty() && !y.empty() && host_fileid_same(x, y) ? 1 : 0;
 }
 
 // Files only: the C library would remove an empty folder, and rename a folder or over an empty
@@ -224,16 +279,22 @@ int host_disc_close(host_disc_file* file)
 int host_disc_remove(const char* name)
 {
     std::string path = host_path(name);
-    return path.empty() || isfolder(path) ? -1 : std::remove(path.c_str());
+    if (path.empty())
+        return failed(kOutside);
+    if (isfolder(path))
+        return failed(std::strerror(EISDIR));
+    return std::remove(path.c_str()) == 0 ? 0 : failed(std::strerror(errno));
 }
 
 int host_disc_rename(const char* oldname, const char* newname)
 {
     std::string from = host_path(oldname);
     std::string to = host_path(newname);
-    if (from.empty() || to.empty() || isfolder(from) || isfolder(to))
-        return -1;
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+    if (from.empty() || to.empty())
+        return failed(kOutside);
+    if (isfolder(from) || isfolder(to))
+        return failed(std::strerror(EISDIR));
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : failed(std::strerror(errno));
 }
 
 uint32_t host_disc_getreadcount() { return g_readcount; }

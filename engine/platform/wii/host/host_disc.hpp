@@ -20,21 +20,32 @@ void host_disc_setroot(const char* folder);
 const char* host_disc_getroot();
 
 // Modes of host_disc_open: HOST_DISC_READ opens an existing file for reading, HOST_DISC_WRITE
-// opens or creates it for writing (keeping its content, position at 0), HOST_DISC_CREATE creates
-// a new empty file for writing and fails when anything of that name exists.
+// opens or creates it for writing (keeping its content, position at 0), HOST_DISC_REPLACE opens
+// the new content of the file, empty, for writing and reading: it is written under a temporary
+// beside the file (host_tempfile) and takes the file's place only when host_disc_close succeeds;
+// host_disc_discard drops it.
 constexpr int HOST_DISC_WRITE = 0;
 constexpr int HOST_DISC_READ = 1;
-constexpr int HOST_DISC_CREATE = 2;
-// Null when the file cannot be opened or the name is refused.
+constexpr int HOST_DISC_REPLACE = 2;
+// Null when the file cannot be opened or the name is refused (host_disc_geterror says why).
 host_disc_file* host_disc_open(const char* name, int mode, int* size);
 int host_disc_read(host_disc_file* file, void* buffer, int size);
 int host_disc_write(host_disc_file* file, const void* buffer, int size);
 // mode 0 from the start, 1 from the position, 2 from the end; the position stays within the file.
 int host_disc_seek(host_disc_file* file, int offset, int mode);
 int host_disc_tell(host_disc_file* file);
-// 0 when the file is closed with every byte written to it, -1 when the last buffered bytes
-// could not be written (the file is closed all the same).
+// 0 when the file is closed with every byte written to it (a replacing file: and stands in its
+// file's place), -1 when the last buffered bytes could not be written or the replacing failed
+// (the file is closed all the same; a replaced file keeps its old content).
 int host_disc_close(host_disc_file* file);
+// Closes a file opened with HOST_DISC_REPLACE and drops its new content: the file stays as it
+// was. Any other file is closed as host_disc_close closes it.
+void host_disc_discard(host_disc_file* file);
+// The reason of the last open, close, removal or rename that failed, as a text.
+const char* host_disc_geterror();
+// 1 when both names are one file on the host, under any spelling or link (or one file still to
+// be made), 0 otherwise.
+int host_disc_same(const char* a, const char* b);
 // Removes a file; a folder is refused (-1).
 int host_disc_remove(const char* name);
 // Gives the file oldname the name newname, replacing a file of that name; both names stay

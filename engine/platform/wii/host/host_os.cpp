@@ -78,14 +78,21 @@ void write_stream(int stream, const char* text)
     std::fflush(out);
 }
 
-// The line a signal's end prints, made when the handlers are set (SIGINT's, then SIGTERM's).
-char g_signalline[2][160];
+// The signals that end a run at once, and the line each one's end prints, made when the
+// handlers are set.
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr const char* kEndSignalNames[] = {"SIGINT", "SIGTERM", "SIGHUP"};
+constexpr int kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
+char g_signalline[kEndSignalCount][160];
 
 // Only what is safe in a signal handler: the removals, the line's write and _exit.
 void endonsignal(int signal)
 {
     host_tempfile_removeall();
-    const char* line = g_signalline[signal == SIGINT ? 0 : 1];
+    int which = 0;
+    while (which < kEndSignalCount - 1 && kEndSignals[which] != signal)
+        which++;
+    const char* line = g_signalline[which];
     const ssize_t written = ::write(STDERR_FILENO, line, std::strlen(line));
     static_cast<void>(written);
     _exit(128 + signal);
@@ -148,15 +155,15 @@ void host_os_panic(const char* text)
 
 void host_os_endonsignals(const char* program)
 {
-    std::snprintf(g_signalline[0], sizeof g_signalline[0], "%s: SIGINT ended the run at once\n", program);
-    std::snprintf(g_signalline[1], sizeof g_signalline[1], "%s: SIGTERM ended the run at once\n", program);
     struct sigaction action = {};
     action.sa_handler = endonsignal;
     sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int which = 0; which < kEndSignalCount; which++) {
+        std::snprintf(g_signalline[which], sizeof g_signalline[which], "%s: %s ended the run at once\n", program,
+                      kEndSignalNames[which]);
         struct sigaction before = {};
-        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
-            sigaction(signal, &action, nullptr);
+        if (sigaction(kEndSignals[which], nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
+            sigaction(kEndSignals[which], &action, nullptr);
     }
 }
 

@@ -57,8 +57,8 @@ void host_os_waitinput(bool fatalreport);
 void host_os_setexitthrows(bool throws);
 // The console's fatal stop: the text on the console, then HOST_EXIT_PANIC.
 [[noreturn]] void host_os_panic(const char* text);
-// From now on SIGINT and SIGTERM end the program at once with 128 + the signal's number (130,
-// 143), as a shell reports a program it interrupted, after removing the temporaries of the
+// From now on SIGINT, SIGTERM and SIGHUP end the program at once with 128 + the signal's number
+// (130, 143, 129), as a shell reports a program it interrupted, after removing the temporaries of the
 // files still being written (host_tempfile), so that no half-written file is left, and saying
 // so on the error output ("PROGRAM: SIGINT ended the run at once"). A signal that the program
 // was started with ignored (a shell's background job) stays ignored.

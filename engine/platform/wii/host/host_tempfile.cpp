@@ -1,71 +1,164 @@
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+
+#include "engine/platform/wii/host/host_fileid.hpp"
+
+// The list of temporaries being written. A signal handler walks it, so an entry's name is
+// complete before the entry is marked used, and the entry is marked free before its name
+// changes; entries are never unlinked, only used again, so the walk always finds whole ones.
+struct host_templisted
+{
+    host_templisted* next;
+    volatile sig_atomic_t used;
+    volatile sig_atomic_t folder;
+    std::string path;
+};
 
 namespace {
-// The temporaries being written. A signal handler reads them, so a slot's name is complete
-// before the slot is marked used, and a slot is marked free before its name changes.
-constexpr int kSlots = 4;
-// Names tried for a temporary, below this number.
-constexpr int kNames = 100;
-constexpr size_t kPathSize = 4096;
-struct slot
+std::atomic<host_templisted*> g_listed{nullptr};
+
+// Folders nested deeper than this in a temporary folder are left (none of ours are).
+constexpr int kMostDepth = 64;
+
+void removetree(int parent, const char* name, int depth);
+
+host_templisted* hold(const std::string& path, bool folder)
 {
-    volatile sig_atomic_t used;
-    char path[kPathSize];
+    static bool atexitset = false;
+    if (!atexitset)
+        std::atexit(host_tempfile_removeall);
+    atexitset = true;
+    host_templisted* entry = g_listed.load();
+    while (entry != nullptr && entry->used)
+        entry = entry->next;
+    if (entry == nullptr) {
+        entry = new host_templisted{g_listed.load(), 0, 0, {}};
+        g_listed.store(entry);
+    }
+    entry->path = path;
+    entry->folder = folder ? 1 : 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    entry->used = 1;
+    return entry;
+}
+
+void release(host_templisted* entry)
+{
+    if (entry == nullptr)
+        return;
+    entry->used = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    entry->path.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Removing a folder with all it holds, with system calls only, so that a signal handler can.
+
+struct direntry
+{
+    uint64_t inode;
+    int64_t offset;
+    unsigned short length;
+    unsigned char type;
+    char name[1];
 };
-slot g_slots[kSlots];
 
-int hold(const std::string& path)
+bool dots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
+
+// Removes what the open folder holds; true when a pass found something to remove.
+bool emptyfolder(int folder, int depth)
 {
-    if (path.size() >= kPathSize)
-        return -1;
-    for (int i = 0; i < kSlots; i++)
-        if (!g_slots[i].used) {
-            std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            g_slots[i].used = 1;
-            return i;
+    bool found = false;
+    alignas(8) char buffer[1024];
+    ::lseek(folder, 0, SEEK_SET);
+    for (;;) {
+        const long size = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
+        if (size <= 0)
+            return found;
+        for (long at = 0; at < size;) {
+            const auto* entry = reinterpret_cast<const direntry*>(buffer + at);
+            at += entry->length;
+            if (!dots(entry->name)) {
+                removetree(folder, entry->name, depth + 1);
+                found = true;
+            }
         }
-    return -1;
+    }
 }
 
-void release(int index)
+void removetree(int parent, const char* name, int depth)
 {
-    if (index >= 0)
-        g_slots[index].used = 0;
+    if (::unlinkat(parent, name, 0) == 0 || depth > kMostDepth)
+        return;
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    // Entries removed during a listing may hide others: list again until nothing is left.
+    for (int pass = 0; pass < 4 && emptyfolder(folder, depth); pass++) {}
+    ::close(folder);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
 }
 
-// The name to replace: a symbolic link is followed to the file it names, so that the link stays
-// and its file is replaced. A link that names nothing is kept as it is (and written through).
-std::string followed(const char* path)
+void removepath(const char* path, bool folder)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    const std::filesystem::path target = std::filesystem::canonical(path, error);
-    return error ? std::string(path) : target.string();
+    if (folder)
+        removetree(AT_FDCWD, path, 0);
+    else
+        ::unlink(path);
 }
 
-// A name that exists as something else than a regular file (a device, a pipe, a link that names
-// nothing) cannot be replaced by a rename.
-bool direct(const std::string& path)
+// ---------------------------------------------------------------------------------------------
+// Temporary names.
+
+// The name number of the temporaries beside path: "NAME.tmp", "NAME.1.tmp"...; the name is
+// shortened (on a character's boundary) when the whole would be too long for the folder.
+std::string temporaryname(const std::string& path, unsigned long number)
 {
-    struct stat status;
-    return ::lstat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+    const size_t slash = path.rfind('/');
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::string suffix = (number > 0 ? "." + std::to_string(number) : std::string()) + ".tmp";
+    size_t length = path.size() - start;
+    if (length + suffix.size() > NAME_MAX) {
+        length = NAME_MAX - suffix.size();
+        while (length > 0 && (static_cast<unsigned char>(path[start + length]) & 0xC0) == 0x80)
+            length--;
+    }
+    return path.substr(0, start + length) + suffix;
 }
 
+// Makes the first temporary name beside path that nothing has yet, through make (which answers
+// -1 with errno EEXIST for a name taken); its answer, or -1 with errno for another failure.
+template <typename Make>
+int firstfree(const std::string& path, std::string* made, Make make)
+{
+    for (unsigned long number = 0;; number++) {
+        *made = temporaryname(path, number);
+        const int answer = make(made->c_str());
+        if (answer >= 0 || errno != EEXIST)
+            return answer;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files.
+
+// Keeps the first failure's errno (and leaves it in errno for the caller); always false.
 bool failed(host_tempfile* file, int error)
 {
     if (file->error == 0)
         file->error = error != 0 ? error : EIO;
+    errno = file->error;
     return false;
 }
 
@@ -80,27 +173,29 @@ bool close(host_tempfile* file)
     return (closed || failed(file, errno)) && written;
 }
 
-// Creates the first temporary beside path that no file has yet ("<name>.part", then
-// "<name>.1.part" and on), so that a file of the user's is never written over or removed. It is
-// listed for the signal handler only once created: a name listed before would be removed even
-// while it still named someone else's file.
-bool create(host_tempfile* file)
+bool opendirect(host_tempfile* file)
 {
-    for (int number = 0; number < kNames; number++) {
-        file->temporary = file->path + (number > 0 ? "." + std::to_string(number) : "") + ".part";
-        file->file = std::fopen(file->temporary.c_str(), "wbx");
-        if (file->file != nullptr)
-            break;
-        if (errno != EEXIST)
-            return failed(file, errno);
-    }
-    if (file->file == nullptr)
-        return failed(file, EEXIST);
-    if ((file->slot = hold(file->temporary)) < 0) {
-        std::fclose(file->file);
-        file->file = nullptr;
-        std::remove(file->temporary.c_str());
-        return failed(file, ENAMETOOLONG);
+    file->temporary = file->path;
+    file->file = std::fopen(file->temporary.c_str(), "wb");
+    return file->file != nullptr || failed(file, errno);
+}
+
+// The temporary starts private (or with the usual bits for a new file) and takes the old file's
+// permission bits before anything is written to it.
+bool create(host_tempfile* file, const struct stat* old)
+{
+    const mode_t mode = old != nullptr ? 0600 : 0666;
+    const int fd = firstfree(file->path, &file->temporary, [mode](const char* name) {
+        return ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    });
+    if (fd < 0)
+        return failed(file, errno);
+    file->listed = hold(file->temporary, false);
+    if ((old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0) || (file->file = ::fdopen(fd, "w+b")) == nullptr) {
+        failed(file, errno);
+        ::close(fd);
+        host_tempfile_cancel(file);
+        return false;
     }
     return true;
 }
@@ -109,12 +204,13 @@ bool create(host_tempfile* file)
 bool host_tempfile_open(host_tempfile* file, const char* path)
 {
     *file = host_tempfile{};
-    file->path = followed(path);
-    if (!direct(file->path))
-        return create(file);
-    file->temporary = file->path;
-    file->file = std::fopen(file->temporary.c_str(), "wb");
-    return file->file != nullptr || failed(file, errno);
+    file->path = host_fileid_follow(path);
+    struct stat old;
+    if (::stat(file->path.c_str(), &old) != 0)
+        return create(file, nullptr);
+    if (S_ISDIR(old.st_mode))
+        return failed(file, EISDIR);
+    return S_ISREG(old.st_mode) ? create(file, &old) : opendirect(file);
 }
 
 bool host_tempfile_check(host_tempfile* file)
@@ -127,27 +223,68 @@ bool host_tempfile_check(host_tempfile* file)
 bool host_tempfile_commit(host_tempfile* file)
 {
     bool done = close(file);
-    if (done && file->slot >= 0 && std::rename(file->temporary.c_str(), file->path.c_str()) != 0)
+    if (done && file->listed != nullptr && std::rename(file->temporary.c_str(), file->path.c_str()) != 0)
         done = failed(file, errno);
-    if (!done && file->slot >= 0)
-        std::remove(file->temporary.c_str());
-    release(file->slot);
-    file->slot = -1;
+    if (!done && file->listed != nullptr)
+        ::unlink(file->temporary.c_str());
+    release(file->listed);
+    file->listed = nullptr;
     return done;
 }
 
 void host_tempfile_cancel(host_tempfile* file)
 {
     close(file);
-    if (file->slot >= 0)
-        std::remove(file->temporary.c_str());
-    release(file->slot);
-    file->slot = -1;
+    if (file->listed != nullptr)
+        ::unlink(file->temporary.c_str());
+    release(file->listed);
+    file->listed = nullptr;
 }
+
+const char* host_tempfile_reason(const host_tempfile* file) { return std::strerror(file->error); }
 
 void host_tempfile_removeall()
 {
-    for (slot& s : g_slots)
-        if (s.used)
-            ::unlink(s.path);
+    for (host_templisted* entry = g_listed.load(); entry != nullptr; entry = entry->next)
+        if (entry->used)
+            removepath(entry->path.c_str(), entry->folder != 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folders.
+
+std::string host_tempfile_makefolder(const std::string& path)
+{
+    std::string made;
+    if (firstfree(path, &made, [](const char* name) { return ::mkdir(name, 0777); }) < 0)
+        return {};
+    hold(made, true);
+    return made;
+}
+
+bool host_tempfile_putfolder(const std::string& made, const std::string& path)
+{
+    const std::string target = host_fileid_follow(path);
+    struct stat old;
+    bool put = false;
+    if (::lstat(target.c_str(), &old) != 0)
+        put = errno == ENOENT && ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    else if (!S_ISDIR(old.st_mode))
+        errno = ENOTDIR;
+    else
+        put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    const int error = errno;
+    // After an exchange the made folder's name holds the old folder.
+    host_tempfile_dropfolder(made);
+    errno = error;
+    return put;
+}
+
+void host_tempfile_dropfolder(const std::string& made)
+{
+    for (host_templisted* entry = g_listed.load(); entry != nullptr; entry = entry->next)
+        if (entry->used && entry->folder && entry->path == made) {
+            removetree(AT_FDCWD, made.c_str(), 0);
+            release(entry);
+        }
 }

@@ -1,26 +1,37 @@
-// Files of the host written whole or not at all (frames, the sound mix). A file is written
-// under a temporary name beside its own ("<name>.part", or "<name>.1.part" and on when that name
-// is taken: a temporary is always a file of its own making; in the same folder, so that the rename
-// stays on one file system) and renamed over it once complete: a write that fails, or a program
-// that ends halfway, leaves the old file as it was and no half-written one. The temporaries
-// being written are listed, so that a program ended at once (a signal) removes them. A target
-// that exists and is not a regular file (a device such as /dev/null or /dev/full, a pipe)
-// cannot be replaced: it is written directly. A symbolic link stays: the file it names is the
-// one replaced.
+// Files and folders of the host written whole or not at all: every writer of the programs (the
+// engine's savers through the disc, frames, the sound mix, hash lists, the internal memory, the
+// tools) goes through here.
+//
+// A file is written under a temporary created new beside it ("NAME.tmp", or "NAME.1.tmp" and on
+// when a file of that name is there already: a temporary is always a file of its own making, in
+// the same folder so that the rename stays on one file system; a name too long for the folder
+// is shortened first) and renamed over it once its last write and its close succeeded: a write
+// that fails, or a program that ends halfway, leaves the old file as it was and no half-written
+// one. The new file keeps the old one's permission bits (a file made new gets the usual ones,
+// the umask applied). A symbolic link stays: the file it names, followed link after link, is the
+// one replaced (made, for a link that names nothing yet). A rename makes a new file: a hard link
+// of the old one keeps the old content. A target that exists and is not a regular file (a
+// device such as /dev/null or /dev/full, a pipe) cannot be replaced: it is written directly.
+//
+// The temporaries being written, files and folders alike, are listed, however many: a program
+// ended at once (SIGINT, SIGTERM, SIGHUP: host_os_endonsignals) or through exit removes them.
 #pragma once
 #include <cstdio>
 #include <string>
 
+struct host_templisted;
+
 struct host_tempfile
 {
     FILE* file = nullptr;
-    std::string path;      // the file's own name (a symbolic link's: the file it names)
-    std::string temporary; // the name it is written under (the path itself when direct)
-    int slot = -1;         // its place in the list of temporaries, -1 when direct
-    int error = 0;         // the errno of the first failure, 0 while none
+    std::string path;                  // the file replaced (a symbolic link's: the file it names)
+    std::string temporary;             // the name it is written under (the path itself when direct)
+    host_templisted* listed = nullptr; // its place in the list of temporaries, null when direct
+    int error = 0;                     // the errno of the first failure, 0 while none
 };
 
-// Creates the temporary for writing; false (with error set) when it cannot be created.
+// Creates the temporary for writing (and reading back); false (with error set) when it cannot
+// be created.
 bool host_tempfile_open(host_tempfile* file, const char* path);
 // True while no write failed; the first failed write sets error.
 bool host_tempfile_check(host_tempfile* file);
@@ -29,5 +40,19 @@ bool host_tempfile_check(host_tempfile* file);
 bool host_tempfile_commit(host_tempfile* file);
 // Closes and removes the temporary: the old file stays as it was.
 void host_tempfile_cancel(host_tempfile* file);
-// Removes every temporary still being written; safe in a signal handler.
+// The reason of the first failure, as the system says it ("No space left on device").
+const char* host_tempfile_reason(const host_tempfile* file);
+// Removes every temporary still being written, files and folders with all they hold; safe in a
+// signal handler.
 void host_tempfile_removeall();
+
+// A new folder beside path for a run's work, named as a file's temporary is ("NAME.tmp",
+// "NAME.1.tmp"...) and listed like one; "" (errno set) when it cannot be made.
+std::string host_tempfile_makefolder(const std::string& path);
+// Puts the folder made by host_tempfile_makefolder in path's place in one step: exchanged with
+// an old folder path (which then goes, with all it holds), or renamed when path does not exist,
+// so that path always names a whole folder. False (errno set) when it cannot: path stays as it
+// was and the made folder is removed.
+bool host_tempfile_putfolder(const std::string& made, const std::string& path);
+// Removes the folder made by host_tempfile_makefolder, with all it holds.
+void host_tempfile_dropfolder(const std::string& made);
