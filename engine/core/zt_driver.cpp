@@ -333,8 +333,14 @@ void* zt_driver_fileopen(const char* name, int mode, int* size)
 
 int zt_driver_filerename(const char* oldname, const char* newname) { return lowdriver().filerename(oldname, newname); }
 
+// A file that a hook's close would close is closed by it: the hooks serve the files of their
+// own opens.
 void zt_driver_filediscard(void* file)
 {
+    if (zt_plugin_gethook(ZT_PLUGIN_DRIVER_FILECLOSECB) != nullptr) {
+        zt_driver_fileclose(file);
+        return;
+    }
     zt_driver_fileasyncstop();
     lowdriver().filediscard(file);
 }

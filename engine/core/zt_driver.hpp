@@ -309,8 +309,9 @@ void zt_driver_getdate(int* date, int* time);
 // serves.
 constexpr int ZT_DRIVER_FILEREPLACE = 2;
 void* zt_driver_fileopen(const char* name, int mode, int* size);
-// Closes a file opened with ZT_DRIVER_FILEREPLACE, dropping its new content. A host addition:
-// no hook, always the Wii driver's.
+// Closes a file opened with ZT_DRIVER_FILEREPLACE, dropping its new content; any other file is
+// closed as zt_driver_fileclose closes it (by the close hook when one is registered). A host
+// addition: no hook of its own.
 void zt_driver_filediscard(void* file);
 // Renames the file oldname to newname, replacing a file of that name; 0 on success. A host
 // addition: no hook, always the Wii driver's.

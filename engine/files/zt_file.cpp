@@ -315,8 +315,6 @@ void zt_file_replace(const char* name, int* handle)
     *handle = record_append();
     if (!open_platform(handle_at(*handle), name, ZT_DRIVER_FILEREPLACE))
         record_drop(handle);
-    else
-        handle_at(*handle)->replacing = 1;
 }
 
 // A member whose archive has no file cannot be opened; placing the member at 0 must succeed.
@@ -520,12 +518,13 @@ void zt_file_resetcache(int handle)
 }
 
 namespace {
-// Closes the platform file of the record: a replacing one takes its file's place only when keep
-// holds and no write failed, and is dropped otherwise.
+// Closes the platform file of the record: the new content of a replacing one takes its file's
+// place only when keep holds and no write failed, and is dropped otherwise (any other file is
+// closed as it stands either way).
 void close_platform(zt_tfilehandle* record, bool keep)
 {
     zt_driver_fileasyncstop();
-    if (record->replacing && (!keep || record->status != 0))
+    if (!keep || record->status != 0)
         zt_driver_filediscard(record->platformfile);
     else if (zt_driver_fileclose(record->platformfile) != 0)
         zt_file_error = -1;

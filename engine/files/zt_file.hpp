@@ -28,7 +28,6 @@ struct zt_tfilehandle
     int32_t cacheposition; // position of the next cached byte; -1 while the cache is idle
     int32_t cachestart;    // file position of the first byte of the cache buffer
     uint8_t* cache;        // cachesize bytes, allocated at the first cached read
-    int32_t replacing;     // 1: the new content of a platform file (zt_file_replace)
 };
 
 // Module state: the handle table, the memory files (newest last), the stack of open chunks of
