@@ -118,7 +118,9 @@ endif()
 
 # SIGTERM at the Nth write of the run (its console lines count): the old output or the whole new
 # one, and nothing beside it. A run that ends before its Nth write ends 0.
-set(killer ${STRACE} -f -qq -o /dev/null -e trace=write,rename,renameat2 -e inject=write:signal=SIGTERM:when=)
+# The leak check of a sanitizer build cannot run under strace (it traces the program itself).
+set(killer ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${STRACE} -f -qq -o /dev/null -e trace=write,rename,renameat2
+           -e inject=write:signal=SIGTERM:when=)
 list(APPEND writers
      "nand|nand|${GAMENAND} ${GAMEDISC} OUT"
      "frames|frames|${QUINDRAL} --disc disc --nand nand --events events.txt --frames 40 --dump OUT")
