@@ -42,10 +42,10 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_subtitle.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/media/zt_soundeditor.hpp"
 #include "engine/media/zt_soundfile.hpp"
 #include "engine/media/zt_soundplay.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -441,12 +441,19 @@ int runscript(const char* name, const char* extension)
     return failed ? -1 : 1;
 }
 
+// A text document freed however its scope ends: a run stopped while the editor waited for input
+// that cannot come leaves through it too.
+struct heldtext
+{
+    zt_ttexteditor* document;
+    ~heldtext() { zt_winbox_texteditorfree(document); }
+};
+
 // A text file opens in the text editor, where the user may save it; the document is freed after.
 int edittext(const char* name)
 {
-    zt_ttexteditor* document = zt_winbox_texteditorloadtxt(name);
-    zt_winbox_texteditor("Text file", &document, -1, -1, -1, -1, 0);
-    zt_winbox_texteditorfree(document);
+    heldtext held{zt_winbox_texteditorloadtxt(name)};
+    zt_winbox_texteditor("Text file", &held.document, -1, -1, -1, -1, 0);
     return 1;
 }
 

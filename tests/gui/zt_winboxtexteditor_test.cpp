@@ -1,3 +1,4 @@
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_texteditor.hpp"
@@ -54,6 +55,18 @@ protected:
     }
     zt_ttexteditor* document = nullptr;
 };
+
+// A run stopped while the editor waits for input that cannot come (a tool's window in compil)
+// leaves its window open: the toolkit's uninstall kills it, its picture, controls and menu with it.
+TEST_F(EditorTest, WindowOfARunStoppedWhileItWaitsGoesWithTheToolkit)
+{
+    zt_winbox_uninstall();
+    const int blocks = zt_lowmem_getnbusedblock();
+    ASSERT_EQ(zt_testwinbox_install(true), 0);
+    EXPECT_ANY_THROW(run({}, 0));
+    zt_winbox_uninstall();
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+}
 
 TEST_F(EditorTest, StartupCursorKeepsWhatWasSet)
 {
