@@ -6,8 +6,10 @@
 # output that is no scene file or cannot be written, ends the run with status 1, saying so on the
 # error output, and leaves the output's folder as it was: the pictures it would make are not
 # made. A picture it makes that cannot be saved is said, not said made, and ends the run with
-# status 1.
-#   cmake -DCOMPIL=<compil> -DSAMPLES=<samples folder> -DWORK=<scratch folder> -P compil_ground.cmake
+# status 1. A picture that does not read is said with the engine's reason (a TGA cut short, a grey
+# one), and no run, refused or not, leaves a block of the engine's memory allocated.
+#   cmake -DCOMPIL=<compil> -DSAMPLES=<samples folder> -DFIXTURES=<tests/image/fixtures>
+#         -DWORK=<scratch folder> -P compil_ground.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/compil_refused.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/samples/tools ${WORK}/out)
@@ -16,7 +18,7 @@ file(COPY ${SAMPLES}/tools/ground.vek DESTINATION ${WORK}/samples/tools)
 function(generate out made)
   execute_process(COMMAND ${COMPIL} samples/tools/ground.vek out/height.tga out/ground.tga ${out}
                   WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
-  if(NOT status EQUAL 0)
+  if(NOT status EQUAL 0 OR output MATCHES "Memory block still allocated")
     message(FATAL_ERROR "${out}: compil ended with status ${status}\n${output}${errors}")
   endif()
   string(REGEX MATCHALL "ground: made [^\n]*" pictures "${output}")
@@ -63,7 +65,18 @@ file(WRITE ${WORK}/out/kept.scn "an old output")
 file(WRITE ${WORK}/out/notes.txt "notes to keep")
 file(MAKE_DIRECTORY ${WORK}/out/folder.scn)
 file(WRITE ${WORK}/out/absolute.scn "kept outside the disc")
-refused("ground: cannot read out/bad.tga" out/kept.scn samples/tools/ground.vek out/bad.tga out/ground.tga out/kept.scn)
+file(COPY ${FIXTURES}/cut16.tga ${FIXTURES}/grey8.tga DESTINATION ${WORK}/out)
+refused("ground: cannot read out/bad.tga: a TGA file cut short: it holds less than the 18 bytes" out/kept.scn
+        samples/tools/ground.vek out/bad.tga out/ground.tga out/kept.scn)
+refused("ground: cannot read out/cut16.tga: a TGA file cut short: its pixels take 768 bytes" out/kept.scn
+        samples/tools/ground.vek out/cut16.tga out/ground.tga out/kept.scn)
+refused("ground: cannot read out/grey8.tga: a TGA file of a kind the engine does not read" out/kept.scn
+        samples/tools/ground.vek out/grey8.tga out/ground.tga out/kept.scn)
+refused("ground: cannot read out/cut16.tga: a TGA file cut short" out/kept.scn samples/tools/ground.vek out/height.tga
+        out/cut16.tga out/kept.scn)
+# A picture it would make beside one that does not read: refused, nothing made, nothing kept.
+refused("ground: cannot read out/grey8.tga" out/kept.scn samples/tools/ground.vek out/newheight.tga out/grey8.tga
+        out/kept.scn)
 refusedoutput("ground: unknown file kind of out/notes.txt" out/notes.txt)
 refusedoutput("ground: unknown file kind of samples/tools/ground.vek" samples/tools/ground.vek)
 refusedoutput("ground: cannot write out/folder.scn" out/folder.scn)
@@ -78,6 +91,7 @@ execute_process(COMMAND ${COMPIL} samples/tools/ground.vek ../outside.tga out/gr
                 WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
 string(FIND "${errors}" "ground: cannot write ../outside.tga" at)
 string(FIND "${output}" "ground: made" made)
-if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT made EQUAL -1 OR EXISTS ${WORK}/../outside.tga)
+if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT made EQUAL -1 OR EXISTS ${WORK}/../outside.tga
+   OR output MATCHES "Memory block still allocated")
   message(FATAL_ERROR "../outside.tga: status ${status}\n${output}${errors}")
 endif()

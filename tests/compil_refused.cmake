@@ -34,14 +34,15 @@ endfunction()
 
 # Runs compil with the arguments after out in WORK, which must end with status 1 and the reason
 # on the error output and leave out and everything beside it as it was (the same bytes, the same
-# folders, nothing more): no temporary file is left and no file of the user's is removed.
+# folders, nothing more): no temporary file is left and no file of the user's is removed. The
+# run frees what it took: the engine reports no block still allocated.
 function(refused reason out)
   folderstate("${out}" before)
   execute_process(COMMAND ${COMPIL} ${ARGN} WORKING_DIRECTORY ${WORK}
                   OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   folderstate("${out}" after)
   string(FIND "${errors}" "${reason}" at)
-  if(NOT status EQUAL 1 OR at EQUAL -1)
+  if(NOT status EQUAL 1 OR at EQUAL -1 OR output MATCHES "Memory block still allocated")
     message(FATAL_ERROR "'${ARGN}': status ${status}, expected 1 and '${reason}'\n${output}${errors}")
   endif()
   if(NOT before STREQUAL after)

@@ -111,7 +111,6 @@ void graphcolumn(int column, uint32_t count, uint32_t percolumn, int heap)
                        128 - red, 0, 0, 255, 255, 255, 255);
 }
 
-
 void freering()
 {
     zt_mem_deallocdebug(ptr_twinbox.consoltext, kFile, __LINE__);
@@ -150,6 +149,7 @@ const zt_twinboxfont* zt_winbox_textfont(int index)
 int zt_winbox_install()
 {
     ptr_twinbox = zt_twinbox{};
+    zt_winbox_windowforgetall();
     zt_file_getcurrentvolume(ptr_twinbox.volume);
     zt_file_getcurrentdirectory(ptr_twinbox.directory);
     ptr_twinbox.menunbperpage = 2;
@@ -172,6 +172,7 @@ void zt_winbox_uninstall()
 {
     if (!zt_winbox_isinstalled())
         return;
+    zt_winbox_windowkillall();
     zt_mem_deallocdebug(ptr_twinbox.texteditorbuffer, kFile, __LINE__);
     ptr_twinbox.texteditorbuffer = nullptr;
     ptr_twinbox.nbtexteditorbuffer = 0;

@@ -13,10 +13,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr const char kFile[] = "zt_winboxwindow.cpp";
 constexpr int kMenuBand = 18;
+// The windows made and not yet killed, oldest first.
+std::vector<zt_twbwindow*> g_open;
 
 uint16_t pixelword(int colour)
 {
@@ -287,6 +290,7 @@ zt_twbwindow* zt_winbox_windowcreate(const char* name, zt_tbitmap* bitmap, zt_tw
     win->saveunder = static_cast<uint16_t*>(
         zt_mem_allocdebug(static_cast<unsigned int>(std::max<int64_t>(pixels, 1) * 2), kFile, __LINE__));
     zt_winbox_windowsaveunder(win, true);
+    g_open.push_back(win);
     return win;
 }
 
@@ -322,7 +326,16 @@ void zt_winbox_windowkill(zt_twbwindow* window)
     zt_winbox_freemenu(window->menu);
     zt_mem_deallocdebug(window->saveunder, kFile, __LINE__);
     zt_mem_deallocdebug(window, kFile, __LINE__);
+    g_open.erase(std::remove(g_open.begin(), g_open.end(), window), g_open.end());
 }
+
+void zt_winbox_windowkillall()
+{
+    while (!g_open.empty())
+        zt_winbox_windowkill(g_open.back());
+}
+
+void zt_winbox_windowforgetall() { g_open.clear(); }
 
 void zt_winbox_windowsetpos(zt_twbwindow* window, int x, int y)
 {

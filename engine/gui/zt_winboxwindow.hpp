@@ -82,6 +82,12 @@ zt_tbitmap* zt_winbox_windowcreatebitmap(const char* name, int sizex, int sizey,
 zt_twbwindow* zt_winbox_windowcreate(const char* name, zt_tbitmap* bitmap, zt_twinboxmenu* menu, uint32_t flags, int x,
                                      int y);
 void zt_winbox_windowkill(zt_twbwindow* window);
+// Kills the windows still open, newest first: the toolkit's uninstall does, so that a run stopped
+// while a window waited for input that cannot come leaves none behind.
+void zt_winbox_windowkillall();
+// Forgets the open windows without touching them: the toolkit's install starts with none (the
+// memory of those of an earlier install may be gone).
+void zt_winbox_windowforgetall();
 void zt_winbox_windowsetpos(zt_twbwindow* window, int x, int y);
 int zt_winbox_windowgetposx(zt_twbwindow* window);
 int zt_winbox_windowgetposy(zt_twbwindow* window);

@@ -730,6 +730,7 @@ int zt_bitmap_ginstall(zt_tvek* vekclass)
         {"zt_bitmap_setvqcolor", zt_gbitmap_setvqcolor},
         {"zt_bitmap_getvqindex", zt_gbitmap_getvqindex},
         {"zt_bitmap_generatevq", zt_gbitmap_generatevq},
+        {"zt_bitmap_getloadfailure", zt_gbitmap_getloadfailure},
     };
     zt_vek_registerbindings(vekclass, bindings);
     return 0;

@@ -49,6 +49,9 @@ constexpr writer kWriters[] = {{"tga", zt_bitmap_savetga},
                                {"txc", zt_bitmap_savetxc},
                                {"pkd", zt_bitmap_save}};
 
+// Why the last picture asked for did not load.
+char g_loadfailure[ZT_STR_SIZE] = "";
+
 // The order in which a picture that failed to load is looked for under other extensions.
 constexpr const char* kFallback[] = {"pkd", "pkr", "txc", "iff", "lbm", "pcx", "tga", "gif", "bmp", "dds"};
 
@@ -210,6 +213,7 @@ int zt_bitmap_savebinding(int (*save)(zt_tbitmap*, const char*), int line)
 
 zt_tbitmap* zt_bitmap_loadall(const char* name)
 {
+    g_loadfailure[0] = 0;
     if (name == nullptr)
         return nullptr;
     char extension[ZT_STR_SIZE];
@@ -220,8 +224,23 @@ zt_tbitmap* zt_bitmap_loadall(const char* name)
         listed |= sameextension(extension, r.extension);
     if (b == nullptr && !listed)
         b = loadbyhook(name, extension);
-    return b != nullptr ? b : loadfallback(name);
+    if (b != nullptr)
+        return b;
+    // The reason is the requested file's: the readers tried on other names after it say nothing.
+    char reason[ZT_STR_SIZE];
+    zt_str_copy(reason, g_loadfailure);
+    if (reason[0] == 0) {
+        zt_str_copy(reason, listed ? "no picture the engine reads as a ." : "no reader takes files named .");
+        zt_str_append(reason, extension);
+        zt_str_append(reason, listed ? " file" : "");
+    }
+    b = loadfallback(name);
+    zt_str_copy(g_loadfailure, b != nullptr ? "" : reason);
+    return b;
 }
+
+const char* zt_bitmap_getloadfailure() { return g_loadfailure; }
+void zt_bitmap_setloadfailure(const char* reason) { zt_str_copy(g_loadfailure, reason); }
 
 int zt_bitmap_saveall(zt_tbitmap* b, const char* name)
 {
@@ -265,6 +284,7 @@ int zt_bitmap_savetxc(zt_tbitmap* b, const char* name)
 }
 
 void* zt_gbitmap_loadall() { return zt_bitmap_loadbinding(zt_bitmap_loadall); }
+void* zt_gbitmap_getloadfailure() { return const_cast<char*>(zt_bitmap_getloadfailure()); }
 
 int zt_gbitmap_saveall()
 {

@@ -24,6 +24,12 @@ struct zt_tbitmap;
 
 // A new picture read by extension, then by the hooks, then under the other extensions; null.
 zt_tbitmap* zt_bitmap_loadall(const char* name);
+// Why the last picture zt_bitmap_loadall or a reader was asked for did not load, for a message
+// after the file's name ("" after one that loaded): the reader's reason (the TGA reader gives
+// the kind, depth, sides or length it refuses), else the kind of file no reader took.
+const char* zt_bitmap_getloadfailure();
+// Sets the reason the picture being read is refused.
+void zt_bitmap_setloadfailure(const char* reason);
 // Writes by extension, else through a hook, else as a .pkd file under the name: 0 when written
 // (or handed to a hook), -1 when not.
 int zt_bitmap_saveall(zt_tbitmap* bitmap, const char* name);
@@ -118,6 +124,7 @@ void* zt_bitmap_loadbinding(zt_tbitmap* (*load)(const char*));
 int zt_bitmap_savebinding(int (*save)(zt_tbitmap*, const char*), int line);
 
 void* zt_gbitmap_loadall();
+void* zt_gbitmap_getloadfailure();
 int zt_gbitmap_saveall();
 void* zt_gbitmap_loadtxc();
 int zt_gbitmap_savetxc();

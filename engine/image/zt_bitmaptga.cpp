@@ -2,10 +2,13 @@
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_str.hpp"
+#include "engine/files/zt_crunch.hpp"
 #include "engine/image/zt_bitmap.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -49,16 +52,31 @@ void readmap(zt_tbitmapreader& r, zt_tbitmap* b, const tgaheader& h)
     r.skip(bytes);
 }
 
-// The pixels as stored in the file into b's buffer, unpacked for the run-length types.
-void readpixels(zt_tbitmapreader& r, zt_tbitmap* b, const tgaheader& h)
+// The pixels as stored in the file into b's buffer, unpacked for the run-length types; false
+// when the file ends before every pixel is given.
+bool readpixels(zt_tbitmapreader& r, zt_tbitmap* b, const tgaheader& h)
 {
     const unsigned char* source = r.at();
-    if (h.type >= 9) {
-        unsigned char* destination = b->picture;
-        zt_bitmap_tgadecrunch(&source, source + r.left(), &destination, b->size, h.bits / 8);
-    } else {
-        std::memcpy(b->picture, source, static_cast<size_t>(std::min(r.left(), b->size)));
+    if (h.type < 9) {
+        std::memcpy(b->picture, source, static_cast<size_t>(b->size));
+        return true;
     }
+    unsigned char* destination = b->picture;
+    zt_bitmap_tgadecrunch(&source, source + r.left(), &destination, b->size, h.bits / 8);
+    return destination == b->picture + b->size;
+}
+
+// Why a file is refused: the reason, then a number and the text after it when number is set.
+std::nullptr_t refuse(const char* reason, int64_t number = -1, const char* after = "")
+{
+    char text[ZT_STR_SIZE];
+    zt_str_copy(text, reason);
+    if (number >= 0) {
+        zt_str_appendlongdec(text, number);
+        zt_str_append(text, after);
+    }
+    zt_bitmap_setloadfailure(text);
+    return nullptr;
 }
 
 void reverserows(zt_tbitmap* b)
@@ -73,25 +91,41 @@ zt_tbitmap* readtga(const char* name, const zt_tbitmapfile& file)
 {
     zt_tbitmapreader r{file.data, file.size};
     const tgaheader h = readheader(r);
-    const bool type = h.type == 1 || h.type == 2 || h.type == 9 || h.type == 10;
-    if (r.overrun || !type || !zt_bitmap_isdepth(h.bits) || !zt_bitmap_isvalidsize(h.sizex, h.sizey, h.bits))
-        return nullptr;
+    if (h.type != 1 && h.type != 2 && h.type != 9 && h.type != 10)
+        return refuse("a TGA file of a kind the engine does not read (it reads colour-mapped and true-colour "
+                      "pixels, image types 1, 2, 9 and 10; grey ones are types 3 and 11): type ",
+                      h.type);
+    if (!zt_bitmap_isdepth(h.bits))
+        return refuse("a TGA file of a depth the engine does not read (8, 16, 24 or 32 bits per pixel): ", h.bits,
+                      " bits");
+    if (!zt_bitmap_isvalidsize(h.sizex, h.sizey, h.bits))
+        return refuse("a TGA file of sides no picture may have (1 or more, and at most ", ZT_CRUNCH_MAXSIZE,
+                      " bytes of pixels)");
     r.skip(h.idlength);
     zt_tbitmap* b = zt_bitmap_newrecord(name);
     for (int i = 0; i < ZT_BITMAP_PALETTEENTRIES; i++)
         zt_bitmap_setopaque(b, i, 0, 0, 0);
     readmap(r, b, h);
     const int64_t raw = zt_bitmap_rawsize(h.sizex, h.sizey, h.bits);
-    if (!zt_bitmap_fitsdata(raw, r.left(), h.type >= 9 ? kRunRatio : 1) || !zt_lowmem_canalloc(raw)) {
+    const bool runs = h.type >= 9;
+    // Raw pixels must all be there; packed ones are unpacked to the end, or refused after.
+    if (runs ? !zt_bitmap_fitsdata(raw, r.left(), kRunRatio) : r.left() < raw) {
         zt_bitmap_free(b);
-        return nullptr;
+        return refuse("a TGA file cut short: its pixels take ", raw, " bytes, more than the file holds");
+    }
+    if (!zt_lowmem_canalloc(raw)) {
+        zt_bitmap_free(b);
+        return refuse("a TGA file too large for the memory left: its pixels take ", raw, " bytes");
     }
     b->sizex = h.sizex;
     b->sizey = h.sizey;
     b->bitpixel = h.bits;
     b->size = static_cast<int32_t>(raw);
     b->picture = static_cast<unsigned char*>(zt_mem_clearallocdebug(b->size, kFile, __LINE__));
-    readpixels(r, b, h);
+    if (!readpixels(r, b, h)) {
+        zt_bitmap_free(b);
+        return refuse("a TGA file cut short: its packed pixels end before the ", raw, " bytes of the picture");
+    }
     if ((h.descriptor & kTopDown) == 0)
         reverserows(b);
     zt_bitmap_fromfileorder(b);
@@ -137,7 +171,10 @@ std::string encodetga(const zt_tbitmap* copy)
 zt_tbitmap* zt_bitmap_loadtga(const char* name)
 {
     zt_tbitmapfile file(name);
-    return file.size >= kHeader ? readtga(name, file) : nullptr;
+    if (file.size < kHeader)
+        return refuse(file.size == 0 ? "an empty or missing file" : "a TGA file cut short: it holds less than the ",
+                      file.size == 0 ? -1 : kHeader, " bytes of a TGA header");
+    return readtga(name, file);
 }
 
 void zt_bitmap_tgadecrunch(const unsigned char** source, const unsigned char* end, unsigned char** destination,

@@ -46,6 +46,13 @@ struct soundeditor
     zt_twbwindow* window = nullptr;
     int last = 0; // the last event: a menu entry's code, or 0
     bool leave = false;
+    // The editor's sound and play list go however its run ends: a run stopped while the editor
+    // waits for input that cannot come leaves through here too (its window goes with the toolkit).
+    ~soundeditor()
+    {
+        zt_winbox_texteditorfree(playlist);
+        zt_sound_free(sound);
+    }
 };
 
 zt_tsound* newsound() { return zt_sound_create("Sound", 11050, 0, 500); }
@@ -520,8 +527,6 @@ int zt_sound_editor(zt_tsound* sound)
         while (pass(e)) {}
         zt_winbox_windowkill(e.window);
     }
-    zt_winbox_texteditorfree(e.playlist);
-    zt_sound_free(e.sound);
     return 0;
 }
 

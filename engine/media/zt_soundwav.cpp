@@ -76,7 +76,6 @@ bool readinfo(const char* name, zt_tsoundwavinfo* info, bool checkbits)
     info->formattag = le16(format);
     info->channels = le16(format + 2);
     info->samplerate = static_cast<int32_t>(le32(format + 4));
-    info->samplerate = info->samplerate < 1 ? 1 : info->samplerate;
     info->byterate = static_cast<int32_t>(le32(format + 8));
     info->blockalign = le16(format + 12);
     info->bitspersample = le16(format + 14);
@@ -166,6 +165,8 @@ int zt_sound_openwavdata(const char* name, zt_tsoundwavinfo** info)
         return -1;
     }
     zt_file_seek(file, (*info)->dataoffset, 0);
+    // The players divide by the rate: a file's rate below 1 plays at 1.
+    (*info)->samplerate = (*info)->samplerate < 1 ? 1 : (*info)->samplerate;
     return file;
 }
 

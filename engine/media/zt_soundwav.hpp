@@ -15,7 +15,7 @@ struct zt_tsoundwavinfo
     int32_t formtype;
     int32_t formattag;
     int32_t channels;
-    int32_t samplerate; // at least 1
+    int32_t samplerate; // as written (a rate of 2^31 or more reads negative)
     int32_t byterate;
     int32_t blockalign;
     int32_t bitspersample;
@@ -34,7 +34,8 @@ void zt_sound_freewavinfo(zt_tsoundwavinfo* info);
 // True for data that can be streamed as they are: 16-bit samples in 1 or 2 channels, not empty.
 bool zt_sound_isstreamable(const zt_tsoundwavinfo* info);
 // Opens a streamable file for reading at its first data byte: the handle, *info receiving its
-// description; -1 (and *info null) when it cannot be streamed or opened.
+// description with a sample rate of at least 1; -1 (and *info null) when it cannot be streamed
+// or opened.
 int zt_sound_openwavdata(const char* name, zt_tsoundwavinfo** info);
 // Reads count bytes of the file's data into buffer from data byte *position on (the open file
 // standing there), going back to the start of the data as often as the count needs; with

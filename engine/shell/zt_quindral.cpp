@@ -42,10 +42,10 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_subtitle.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/media/zt_soundeditor.hpp"
 #include "engine/media/zt_soundfile.hpp"
 #include "engine/media/zt_soundplay.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -305,19 +305,27 @@ void enterfolder(const char* name, const char* extension, char* bare)
         zt_file_setcurrentdirectory(directory);
 }
 
+// A record freed however its scope ends: a run stopped while a tool waits for input that cannot
+// come (compil's) leaves through it too.
+template <class T, void (*Free)(T*)>
+struct held
+{
+    T* record;
+    ~held() { Free(record); }
+};
+
 // A picture of any kind the picture module reads, over the whole screen until the pointer moves
 // or a button is pressed.
 int showpicture(const char* name, const char* extension)
 {
     char bare[ZT_STR_SIZE];
     enterfolder(name, extension, bare);
-    zt_tbitmap* picture = zt_bitmap_loadall(bare);
-    if (picture == nullptr)
+    const held<zt_tbitmap, zt_bitmap_free> picture{zt_bitmap_loadall(bare)};
+    if (picture.record == nullptr)
         return 0;
-    zt_bitmap_setsize(picture, zt_screen_getsizex(), zt_screen_getsizey());
-    zt_screen_drawbitmap(0, 0, picture, 0, 255, 255, 255, 255);
+    zt_bitmap_setsize(picture.record, zt_screen_getsizex(), zt_screen_getsizey());
+    zt_screen_drawbitmap(0, 0, picture.record, 0, 255, 255, 255, 255);
     zt_mouse_display();
-    zt_bitmap_free(picture);
     return 1;
 }
 
@@ -444,9 +452,8 @@ int runscript(const char* name, const char* extension)
 // A text file opens in the text editor, where the user may save it; the document is freed after.
 int edittext(const char* name)
 {
-    zt_ttexteditor* document = zt_winbox_texteditorloadtxt(name);
-    zt_winbox_texteditor("Text file", &document, -1, -1, -1, -1, 0);
-    zt_winbox_texteditorfree(document);
+    held<zt_ttexteditor, zt_winbox_texteditorfree> text{zt_winbox_texteditorloadtxt(name)};
+    zt_winbox_texteditor("Text file", &text.record, -1, -1, -1, -1, 0);
     return 1;
 }
 

@@ -1,3 +1,4 @@
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_texteditor.hpp"
@@ -54,6 +55,21 @@ protected:
     }
     zt_ttexteditor* document = nullptr;
 };
+
+// A run stopped while the editor waits for input that cannot come (a tool's window in compil)
+// leaves its window open: the toolkit's uninstall kills it, its picture, controls and menu with
+// it; the document is its caller's to free.
+TEST_F(EditorTest, WindowOfARunStoppedWhileItWaitsGoesWithTheToolkit)
+{
+    EXPECT_ANY_THROW(run({}, 0));
+    zt_winbox_uninstall();
+    // The allocator keeps the last 15 characters of each block's file.
+    const std::string window = "inboxwindow.cpp", menu = "_winboxmenu.cpp", controls = "oxressource.cpp";
+    for (int i = 0; i < zt_lowmem_getnbusedblock(); i++) {
+        const std::string file = zt_lowmem_getblockfile(i);
+        EXPECT_TRUE(file != window && file != menu && file != controls) << file << " line " << zt_lowmem_getline(i);
+    }
+}
 
 TEST_F(EditorTest, StartupCursorKeepsWhatWasSet)
 {

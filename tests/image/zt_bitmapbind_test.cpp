@@ -155,11 +155,12 @@ TEST_F(BitmapBind, PublishesItsBindingsInOrder)
                                             "getvqcolor",
                                             "setvqcolor",
                                             "getvqindex",
-                                            "generatevq"};
-    const std::set<std::string> pointers = {"getparentclass", "load",          "loadchunck",   "loadall",   "loadpkr",
-                                            "loadtxc",        "loadiff",       "loadpcx",      "loadgif",   "loadtga",
-                                            "loadbmp",        "loaddds",       "create",       "copy",      "getname",
-                                            "getpicture",     "getptrpalette", "getdctbuffer", "newvqtable"};
+                                            "generatevq",
+                                            "getloadfailure"};
+    const std::set<std::string> pointers = {
+        "getparentclass", "load",       "loadchunck",    "loadall",      "loadpkr",    "loadtxc",       "loadiff",
+        "loadpcx",        "loadgif",    "loadtga",       "loadbmp",      "loaddds",    "create",        "copy",
+        "getname",        "getpicture", "getptrpalette", "getdctbuffer", "newvqtable", "getloadfailure"};
     std::vector<std::string> names;
     std::vector<zt_bindname> expected;
     for (const std::string& verb : verbs)

@@ -303,6 +303,48 @@ TEST_F(Foreign, TgaCornerCases)
     zt_bitmap_free(b);
 }
 
+// A TGA that does not give what its header says is refused, nothing kept, with the reason
+// zt_bitmap_loadall leaves for the message that names the file.
+TEST_F(Foreign, TgaFilesThatCannotBeReadAreRefusedWithTheirReason)
+{
+    const struct refusedcase
+    {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"30 bytes of a 16 x 16 picture", tga(2, 24, 0, std::string(12, 'a'), 16, 16),
+         "a TGA file cut short: its pixels take 768 bytes, more than the file holds"},
+        {"one byte short", tga(2, 8, 0, "abc", 2, 2), "a TGA file cut short: its pixels take 4 bytes"},
+        {"runs that end early", tga(10, 24, 0, "\x83\x01\x02\x03", 16, 16),
+         "a TGA file cut short: its packed pixels end before the 768 bytes of the picture"},
+        {"8-bit grey", tga(3, 8, 0, std::string(256, 'a'), 16, 16), "grey ones are types 3 and 11): type 3"},
+        {"grey runs", tga(11, 8, 0, "\xFF\x01", 16, 16), "type 11"},
+        {"15 bits", tga(2, 15, 0, "abcd"), "(8, 16, 24 or 32 bits per pixel): 15 bits"},
+        {"0 x 0", tga(2, 24, 0, "", 0, 0), "a TGA file of sides no picture may have"},
+        {"65535 x 65535", tga(2, 32, 0, "abcd", 65535, 65535), "a TGA file of sides no picture may have"},
+        {"a header cut short", tga(2, 24, 0, "").substr(0, 10), "a TGA file cut short: it holds less than the 18"},
+        {"an empty file", "", "an empty or missing file"},
+    };
+    for (const refusedcase& c : cases) {
+        const int blocks = zt_lowmem_getnbusedblock();
+        EXPECT_EQ(load("h.tga", c.bytes), nullptr) << c.what;
+        EXPECT_NE(std::string(zt_bitmap_getloadfailure()).find(c.reason), std::string::npos)
+            << c.what << ": " << zt_bitmap_getloadfailure();
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << c.what;
+    }
+    // A file of another kind that no reader takes is named by its kind; a picture that loads
+    // leaves no reason.
+    EXPECT_EQ(load("h.gif", "not a picture"), nullptr);
+    EXPECT_STREQ(zt_bitmap_getloadfailure(), "no picture the engine reads as a .gif file");
+    EXPECT_EQ(load("h.xyz", "not a picture"), nullptr);
+    EXPECT_STREQ(zt_bitmap_getloadfailure(), "no reader takes files named .xyz");
+    zt_tbitmap* b = load("h.tga", tga(2, 8, 0, "abcd", 2, 2));
+    ASSERT_NE(b, nullptr);
+    EXPECT_STREQ(zt_bitmap_getloadfailure(), "");
+    zt_bitmap_free(b);
+}
+
 std::string bmp(int bits, int compression, int height, const std::string& table, const std::string& rows)
 {
     const int offset = 54 + static_cast<int>(table.size());
@@ -415,8 +457,8 @@ TEST_F(Foreign, GifOfMorePixelsThanTheHeapsHoldIsRefused)
 
 // Every reader refuses a picture the heaps cannot hold before asking for it, and reads the same
 // file once they can. The files claim 64 KB to 200 KB of pixels in a few hundred bytes (the data
-// running short, which the readers take); the heaps are filled but for 32 KB, with no platform
-// heap above 16 KB to come.
+// running short, which the readers but TGA's take; the TGA's runs fill it in 2 KB); the heaps are
+// filled but for 32 KB, with no platform heap above 16 KB to come.
 TEST_F(Foreign, PicturesTheHeapsCannotHoldAreRefused)
 {
     std::string bigif = gif("", 1, 1, 0);
@@ -424,6 +466,10 @@ TEST_F(Foreign, PicturesTheHeapsCannotHoldAreRefused)
     std::string bigpcx = pcx(0, "", 12);
     bigpcx.replace(10, 2, le16(20000));
     std::string bigiff = iff("PBM ", 8, std::string(6, '\0'), std::string(8, '\0'), 0);
+    // A TGA must give every pixel: 512 runs of 128 grey pixels fill its 256 x 256.
+    std::string runs;
+    for (int i = 0; i < 512; i++)
+        runs += "\xFF\x40\x40\x40";
     bigiff.replace(22, 2, be16(30000));
     const std::string bigdds = "DDS " + le32(124) + le32(0) + le32(256) + le32(256) + std::string(4 * 14, '\0') +
                                le32(32) + le32(4) + "DXT1" + std::string(40, '\0') + std::string(64, '\0');
@@ -436,7 +482,7 @@ TEST_F(Foreign, PicturesTheHeapsCannotHoldAreRefused)
         std::string bytes;
         zt_tbitmap* (*loader)(const char*);
     } files[] = {{"g.gif", bigif, zt_bitmap_loadgif},
-                 {"t.tga", tga(2, 24, 0, "", 256, 256), zt_bitmap_loadtga},
+                 {"t.tga", tga(10, 24, 0, runs, 256, 256), zt_bitmap_loadtga},
                  {"b.bmp", bmp(8, 0, 32768, std::string(8, '\0'), ""), zt_bitmap_loadbmp},
                  {"p.pcx", bigpcx, zt_bitmap_loadpcx},
                  {"i.iff", bigiff, zt_bitmap_loadiff},

@@ -146,4 +146,22 @@ TEST_F(SoundWav, DescriptionReadsAnyFormatAndTellsWhatStreams)
     zt_sound_freewavinfo(info);
     EXPECT_EQ(zt_sound_loadwavinfo("missing.wav"), nullptr);
 }
+
+// The description gives the rate as the file writes it, so that a converter can refuse it; the
+// stream that plays the file takes a rate below 1 as 1.
+TEST_F(SoundWav, DescriptionGivesTheRateAsWrittenAndTheStreamAtLeastOne)
+{
+    for (const int rate : {0, -1, 1000000000}) {
+        disc.write("r.wav", riff(fmt(1, 1, rate, 16) + chunk("data", "abcd")));
+        zt_tsoundwavinfo* info = zt_sound_loadwavinfo("r.wav");
+        ASSERT_NE(info, nullptr) << rate;
+        EXPECT_EQ(info->samplerate, rate);
+        zt_sound_freewavinfo(info);
+        const int file = zt_sound_openwavdata("r.wav", &info);
+        ASSERT_GE(file, 0) << rate;
+        EXPECT_EQ(info->samplerate, rate < 1 ? 1 : rate);
+        zt_file_close(file);
+        zt_sound_freewavinfo(info);
+    }
+}
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/zt_driver.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/media/zt_sound.hpp"
+#include "engine/media/zt_soundfile.hpp"
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_sc.hpp"
@@ -254,6 +255,31 @@ TEST_F(WiiSound, LoopingPositionStaysWithinSixteenTimesTheData)
         EXPECT_LT(zt_lowdriver_soundgetpos(channel), 16000);
     }
     EXPECT_EQ(zt_lowdriver_soundgetstate(channel), 1) << "a looping voice never ends";
+}
+
+// A sound file whose rate is absurd (10^9 Hz, or 0) still plays one second of looping sound for
+// a bounded work: the voice steps at most 96 samples per output sample, where 10^9 Hz would have
+// it decode 31,250 and stall the mix for seconds.
+TEST_F(WiiSound, SoundsOfAbsurdRatesCostABoundedMix)
+{
+    const std::vector<uint8_t> looping = dspadpcm::encode(std::vector<int16_t>(700, 4000).data(), 700, 32000, true);
+    const zt_testfolder disc;
+    for (const int frequency : {1000000000, 0}) {
+        zt_tsound* made = record(looping, frequency);
+        ASSERT_EQ(zt_sound_save(made, "absurd.snd"), 0);
+        zt_tsound* s = zt_sound_load("absurd.snd");
+        ASSERT_NE(s, nullptr);
+        sounds.push_back(s);
+        host_audio_clearbuffer();
+        const uint64_t before = host_audio_getdecodedsamples();
+        const int channel = zt_lowdriver_soundplay(s, 255, 256, 0, 4);
+        ASSERT_GE(channel, 0) << frequency;
+        const std::vector<int> out = left(200);
+        EXPECT_EQ(out.size(), 200u * HOST_AUDIO_FRAMESAMPLES) << frequency;
+        EXPECT_LE(host_audio_getdecodedsamples() - before, 200u * HOST_AUDIO_FRAMESAMPLES * 96 + 2) << frequency;
+        EXPECT_EQ(zt_lowdriver_soundgetstate(channel), 1) << frequency;
+        zt_lowdriver_soundstop(channel);
+    }
 }
 
 TEST_F(WiiSound, DataAVoiceCannotPlayAreRefused)

@@ -6,6 +6,7 @@
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/files/zt_file.hpp"
 #include "engine/media/zt_sound.hpp"
 #include "engine/media/zt_soundwav.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
@@ -31,7 +32,12 @@ const ttool kTool = {"dspadpcm",
                      "Writes a level-0 \"SOUN\" sound file of DSP-ADPCM data for the console's voices from a\n"
                      "PCM WAV file of 8 or 16 bits, mono or stereo (stereo is mixed down to mono), or from a\n"
                      "sine tone of HZ hertz lasting MILLISECONDS (1 to 600000) at RATE samples per second\n"
-                     "(1 to 96000). --loop makes a sound that loops over all its samples.",
+                     "(1 to 96000). The WAV file's rate must lie in the same range, and its data chunk must\n"
+                     "hold every byte its header gives. --loop makes a sound that loops over all its samples.\n"
+                     "\n"
+                     "Exit status: 0 when the file is written; 1 for an input it cannot read or take or an\n"
+                     "output it cannot write; 2 for a wrong option or argument (a missing input included);\n"
+                     "70 when the engine stops on a fatal report or the host's memory runs out.",
                      "--loop --tone",
                      2,
                      6};
@@ -99,6 +105,15 @@ std::string channels(int count)
     return count == 1 ? "mono" : count == 2 ? "stereo" : std::to_string(count) + " channels";
 }
 
+// The size the data chunk's header gives: the description holds what the file has of it.
+int64_t writtendatasize(const char* name, const zt_tsoundwavinfo& info)
+{
+    int64_t chunk = info.dataoffset - 8;
+    int64_t end = zt_file_getsize(name);
+    zt_sound_findchunkriffwav(name, "data", &chunk, &end);
+    return end - info.dataoffset;
+}
+
 // The description of the WAV file, refused with the reason it cannot be read.
 zt_tsoundwavinfo readable(const std::string& path)
 {
@@ -114,8 +129,17 @@ zt_tsoundwavinfo readable(const std::string& path)
                        std::to_string(info.bitspersample) + "-bit samples, " + channels(info.channels) +
                        ": dspadpcm takes PCM samples (format 1) of 8 or 16 bits, mono or stereo",
                    TOOLS_FILESTATUS);
+    if (info.samplerate < 1 || info.samplerate > kMaxRate)
+        tools_fail("\"" + path + "\" has a rate of " + std::to_string(static_cast<uint32_t>(info.samplerate)) +
+                       " samples per second: dspadpcm takes 1 to " + std::to_string(kMaxRate),
+                   TOOLS_FILESTATUS);
     if (info.datasize < info.channels * info.bitspersample / 8)
         tools_fail("\"" + path + "\" holds no samples", TOOLS_FILESTATUS);
+    const int64_t written = writtendatasize(enter(path).c_str(), info);
+    if (written > info.datasize)
+        tools_fail("\"" + path + "\" is cut short: its data chunk gives " + std::to_string(written) +
+                       " bytes of samples and holds " + std::to_string(info.datasize),
+                   TOOLS_FILESTATUS);
     return info;
 }
 

@@ -14,6 +14,9 @@ constexpr int kFrameNibbles = 16;
 
 int clamp16(int64_t v) { return v < -32768 ? -32768 : v > 32767 ? 32767 : static_cast<int>(v); }
 
+// Samples decoded since the library started.
+uint64_t g_decoded = 0;
+
 // A decoded sample, or none once the data have ended.
 struct sample
 {
@@ -65,6 +68,7 @@ struct host_audio_voice
         }
         if (ended || memory == nullptr)
             return {0, false};
+        g_decoded++;
         const int shift = address & 1 ? 0 : 4;
         int code = byte(address / 2) >> shift & 15;
         code = code >= 8 ? code - 16 : code;
@@ -261,6 +265,7 @@ void host_audio_axinitspecifymem(int voices, void* memory)
         v = host_audio_voice{};
     g.epoch = host_os_gettime();
     g.frames = 0;
+    g_decoded = 0;
 }
 
 void host_audio_axsetmode(int mode) { g.state.mode = mode; }
@@ -286,6 +291,8 @@ void host_audio_update()
     for (const uint64_t due = (now - g.epoch) / kTicksPerFrame; g.frames < due; g.frames++)
         mixframe();
 }
+
+uint64_t host_audio_getdecodedsamples() { return g_decoded; }
 
 const std::vector<int16_t>& host_audio_getbuffer()
 {
@@ -397,7 +404,8 @@ void host_audio_axsetvoicesrc(host_audio_voice* voice, const host_audio_src* src
 {
     if (!catchup(voice))
         return;
-    voice->ratio = uint32_t{src->ratiohi} << 16 | src->ratiolo;
+    const uint32_t ratio = uint32_t{src->ratiohi} << 16 | src->ratiolo;
+    voice->ratio = ratio < HOST_AUDIO_MAXRATIO ? ratio : HOST_AUDIO_MAXRATIO;
     voice->fraction = src->fraction;
 }
 

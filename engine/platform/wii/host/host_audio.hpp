@@ -27,6 +27,10 @@ constexpr int HOST_AUDIO_FRAMESAMPLES = 160; // sample frames of one 5 ms audio 
 constexpr int HOST_AUDIO_MAXVOICES = 64;
 // The voice volume and mix level that leave a sample as it is.
 constexpr int HOST_AUDIO_UNITY = 0x8000;
+// The largest 16.16 sample-rate ratio a voice steps by: 96 input samples per output sample (a
+// 96,000 Hz sound at 32 times its pitch). A larger ratio, such as a sound file's rate of 10^9
+// gives, is taken as this one, so that no voice costs a frame more than 160 x 96 samples.
+constexpr uint32_t HOST_AUDIO_MAXRATIO = 96u << 16;
 
 struct host_audio_state
 {
@@ -110,6 +114,7 @@ void host_audio_axsetvoicemix(host_audio_voice* voice, const host_audio_mix* mix
 void host_audio_axsetvoiceve(host_audio_voice* voice, const host_audio_ve* ve);
 // 0 takes the nearest sample, any other type interpolates linearly.
 void host_audio_axsetvoicesrctype(host_audio_voice* voice, int type);
+// A ratio above HOST_AUDIO_MAXRATIO is taken as HOST_AUDIO_MAXRATIO.
 void host_audio_axsetvoicesrc(host_audio_voice* voice, const host_audio_src* src);
 // The voice's play state: non-zero while it runs; a one-shot voice stops by itself after its
 // last sample.
@@ -120,6 +125,8 @@ uint32_t host_audio_getvoiceaddress(host_audio_voice* voice);
 
 // Makes the audio frames due by the current time.
 void host_audio_update();
+// The samples the voices have decoded since the library started: the work of the mix.
+uint64_t host_audio_getdecodedsamples();
 // The output made since the last clear: interleaved left and right samples. A buffer that
 // nobody reads keeps its last 60 seconds.
 const std::vector<int16_t>& host_audio_getbuffer();
