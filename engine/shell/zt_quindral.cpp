@@ -42,10 +42,10 @@
 #include "engine/image/zt_screen.hpp"
 #include "engine/level/zt_base.hpp"
 #include "engine/level/zt_subtitle.hpp"
-#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/media/zt_soundeditor.hpp"
 #include "engine/media/zt_soundfile.hpp"
 #include "engine/media/zt_soundplay.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/render3d/zt_eng3d.hpp"
@@ -442,9 +442,12 @@ int runscript(const char* name, const char* extension)
 }
 
 // A text file opens in the text editor, where the user may save it; the document is freed after.
+// A refused file (a line too long, which the console names) does not open.
 int edittext(const char* name)
 {
     zt_ttexteditor* document = zt_winbox_texteditorloadtxt(name);
+    if (document == nullptr)
+        return -1;
     zt_winbox_texteditor("Text file", &document, -1, -1, -1, -1, 0);
     zt_winbox_texteditorfree(document);
     return 1;
