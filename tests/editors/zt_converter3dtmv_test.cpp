@@ -423,6 +423,10 @@ TEST_F(Converter3dTmvReadTest, LinesLongerThanAnEngineTextAreRefused)
         EXPECT_EQ(std::string(material(0)->name), std::string(501, 'a'));
         EXPECT_STREQ(material(1)->name, "second");
     }
+    // A comment line is skipped however long it is.
+    ASSERT_NE(read("; " + std::string(600, '.') + "\ntmv_start()\n  // " + std::string(600, '.') + "\nmaterial(m)\n"),
+              nullptr);
+    EXPECT_EQ(count(importer->material), 1);
     const std::string zeros = "0." + std::string(520, '0');
     const struct
     {
@@ -431,7 +435,7 @@ TEST_F(Converter3dTmvReadTest, LinesLongerThanAnEngineTextAreRefused)
     } kRefused[] = {
         {"tmv_start()\nobject(o,0,0,0)\nvertex(-300.00000," + zeros + ",-300.00000)\ntmv_end()\n", 3},
         {"tmv_start()\n" + first + "material(second)\n", 2},
-        {"# " + std::string(600, '#') + "\ntmv_start()\nmaterial(m)\n", 1},
+        {"tmv_start()\nmaterial(m) ; " + std::string(600, '.') + "\n", 2},
         {"tmv_start()\r\nmaterial(m)\r" + first + "x\n", 3},
     };
     for (const auto& c : kRefused) {

@@ -21,7 +21,8 @@ struct zt_tvek;
 // without tmv_start.
 zt_timporter3d* zt_converter3d_preimporttmv(const char* path);
 // The same, answering false (and a null importer) when the file is refused: a line longer than
-// the 511 characters of the statements' fields, which the console names with its line.
+// the 511 characters of the statements' fields (a comment line may be longer), which the console
+// names with its line.
 bool zt_converter3d_readtmv(const char* path, zt_timporter3d** importer);
 // The TMV file converted: a new scene owned by the caller, or null.
 zt_tscn3d* zt_converter3d_importtmv(const char* path);

@@ -612,6 +612,15 @@ void apply(zt_timporter3d* importer, const char* keyword, const arguments& a, co
     }
 }
 
+// Whether the line holds nothing but a comment (";", "#" or "//" before anything else), which
+// is skipped however long it is.
+bool iscomment(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(' ');
+    return first != std::string::npos &&
+           (line[first] == ';' || line[first] == '#' || line.compare(first, 2, "//") == 0);
+}
+
 } // namespace
 
 bool zt_converter3d_readtmv(const char* path, zt_timporter3d** importer)
@@ -625,7 +634,7 @@ bool zt_converter3d_readtmv(const char* path, zt_timporter3d** importer)
     bool refused = false;
     for (int number = 1; !refused && zt_converter3d_readwholeline(&reader, &line) != 0; number++) {
         // A statement's fields are engine texts: a longer line would lose its end.
-        refused = line.size() > ZT_STR_MAXLENGTH;
+        refused = line.size() > ZT_STR_MAXLENGTH && !iscomment(line);
         if (refused)
             zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, number, reader.path);
         if (refused || zt_vek_getfield(keyword, line.c_str(), 0) < 0)
