@@ -1,7 +1,7 @@
 // A program run as a whole process by a benchmark or a test: started from an argument vector
 // (looked up along the program path when it names no folder), never through a shell, its standard
-// input on /dev/null, its standard output kept or thrown away and its standard error thrown away
-// or kept with it, in the caller's folder or another.
+// input on /dev/null or a file, its standard output kept or thrown away and its standard error
+// thrown away or kept with it, in the caller's folder or another.
 #pragma once
 #include <fcntl.h>
 #include <spawn.h>
@@ -27,9 +27,10 @@ struct zt_spawnrun
 };
 
 // Runs the command to its end, in folder when one is given, keeping its standard output with
-// keepoutput, and its standard error in the same text with keeperrors as well.
+// keepoutput, and its standard error in the same text with keeperrors as well; its standard input
+// is the file input when one is given.
 inline zt_spawnrun zt_spawn(const std::vector<std::string>& command, const char* folder = nullptr,
-                            bool keepoutput = false, bool keeperrors = false)
+                            bool keepoutput = false, bool keeperrors = false, const char* input = nullptr)
 {
     zt_spawnrun run;
     std::vector<char*> argv;
@@ -41,7 +42,7 @@ inline zt_spawnrun zt_spawn(const std::vector<std::string>& command, const char*
         return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input != nullptr ? input : "/dev/null", O_RDONLY, 0);
     if (keepoutput) {
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);

@@ -56,7 +56,6 @@ void countline(int, const char*) { printedlines++; }
 
 void startengine(int debugmode)
 {
-    host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
     zt_quindral_connect();

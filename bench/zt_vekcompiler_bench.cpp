@@ -41,7 +41,6 @@ constexpr unsigned int kArena = 768u * 1048576u;
 void startengine()
 {
     static std::vector<char> arena(kArena);
-    host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
     zt_quindral_connect();

@@ -25,7 +25,6 @@ constexpr unsigned int kHeap = 64u * 1048576u;
 
 void BM_LoadStandardHeader(benchmark::State& state)
 {
-    host_os_setinputenabled(false);
     host_os_setsink(countline);
     printedlines = 0;
     zt_quindral_connect();

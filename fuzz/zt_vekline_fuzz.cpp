@@ -1,5 +1,5 @@
-// Line readers and field splitters over arbitrary bytes: every reader form runs through the
-// whole input (from memory, from a disc file and from a text document), every line it gives is
+// Line readers and field splitters over arbitrary bytes: every reader form (whole-line ones too)
+// runs through the whole input (from memory, from a disc file and from a text document), every line it gives is
 // cut into fields, and the input itself is cut as one long line. Output buffers are sized to
 // what the functions may use, so that a write past them shows.
 #include "engine/files/zt_file.hpp"
@@ -37,7 +37,8 @@ void cutfields(const unsigned short* line)
             zt_fuzzmemory_check(length(out.data()) <= length(line));
 }
 
-// Calls read until it reports the end; every line stays an engine string and is split.
+// Calls read until it reports the end; every line stays an engine string and is split. A line
+// that a whole-line reader refuses comes back empty, and the reading goes on past it.
 template <typename Unit, typename Read>
 void drain(Read read, int start)
 {
@@ -45,7 +46,12 @@ void drain(Read read, int start)
     int position = start;
     for (int guard = 0; guard < 1 << 20; guard++) {
         int before = position;
-        if (read(line, &position) < 0)
+        const int result = read(line, &position);
+        if (result == ZT_VEK_LINETOOLONG) {
+            zt_fuzzmemory_check(line[0] == 0 && position > before);
+            continue;
+        }
+        if (result < 0)
             return;
         zt_fuzzmemory_check(length(line) <= 511 && position > before - 2);
         cutfields(line);
@@ -76,6 +82,9 @@ void readfile(int end, int start)
     drain<unsigned short>([&](unsigned short* l, int* p) { return zt_vek_unicodereadrawline(handle, end, l, p); },
                           start);
     drain<unsigned short>([&](unsigned short* l, int* p) { return zt_vek_unicodereadline(handle, end, l, p); }, start);
+    drain<char>([&](char* l, int* p) { return zt_vek_readwholeline(handle, end, l, p); }, start);
+    drain<unsigned short>([&](unsigned short* l, int* p) { return zt_vek_unicodereadwholeline(handle, end, l, p); },
+                          start);
     zt_file_close(handle);
 }
 

@@ -84,6 +84,21 @@ void addentry(const unsigned short* line)
     cell->time = zt_unicode_dectoint(field);
 }
 
+// Whether every line of the table fits a slot's text (511 units, comments left out), so that
+// none would be cut; the console names the first that does not, and nothing is loaded.
+bool linesfit(int handle, int size, const char* name)
+{
+    unsigned short line[kTextSize];
+    int position = kByteOrderMark;
+    for (int number = 1;; number++) {
+        const int read = zt_vek_unicodereadwholeline(handle, size, line, &position);
+        if (read == ZT_VEK_LINETOOLONG)
+            zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, number, name);
+        if (read != 0)
+            return read != ZT_VEK_LINETOOLONG;
+    }
+}
+
 void createring()
 {
     ptr_tlocalizer.ring = zt_xarray_newarraydebug(sizeof(zt_tlocalizerentry), kFile, __LINE__);
@@ -143,8 +158,10 @@ void zt_localizer_load(const char* name)
         return;
     unsigned short line[kTextSize];
     int position = kByteOrderMark;
-    while (zt_vek_unicodereadline(handle, size, line, &position) == 0)
-        addentry(line);
+    if (linesfit(handle, size, name)) {
+        while (zt_vek_unicodereadwholeline(handle, size, line, &position) == 0)
+            addentry(line);
+    }
     zt_file_close(handle);
 }
 

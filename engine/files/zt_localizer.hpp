@@ -53,7 +53,8 @@ extern zt_tlocalizer ptr_tlocalizer;
 
 void zt_localizer_install();
 void zt_localizer_uninstall();
-// Appends the entries of a table file; a missing or empty file adds nothing.
+// Appends the entries of a table file; a missing or empty file adds nothing, and so does one with
+// a line longer than 511 units (comments left out), which the console names.
 void zt_localizer_load(const char* name);
 // Frees every entry's text and empties the table.
 void zt_localizer_free();

@@ -13,6 +13,7 @@
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filereplace.hpp"
+#include "engine/files/zt_vekline.hpp"
 
 namespace {
 constexpr const char kFile[] = "zt_texteditor.cpp";
@@ -212,13 +213,15 @@ void append_line(zt_ttexteditor* document)
 }
 
 // Splits text into lines at line feeds, dropping carriage returns; a line keeps at most 511
-// characters. Plain text files put two spaces in front of every tab; a byte 0 ends a buffer.
-zt_ttexteditor* parse_text(const char* text, int size, bool spacedtabs, bool stopatzero)
+// characters. A buffer's longer line is cut and a byte 0 ends it; a plain text file (filename)
+// puts two spaces in front of every tab, and a line of it that would pass 511 characters refuses
+// the file: null, the console naming the line.
+zt_ttexteditor* parse_text(const char* text, int size, const char* filename)
 {
     zt_ttexteditor* document = zt_winbox_texteditornew();
     append_line(document);
     int length = 0;
-    for (int i = 0; i < size && !(stopatzero && text[i] == 0); i++) {
+    for (int i = 0; i < size && (filename != nullptr || text[i] != 0); i++) {
         char c = text[i];
         if (c == '\n') {
             append_line(document);
@@ -227,8 +230,14 @@ zt_ttexteditor* parse_text(const char* text, int size, bool spacedtabs, bool sto
         }
         if (c == '\r')
             continue;
+        const int spaces = (c == '\t' && filename != nullptr) ? 2 : 0;
+        if (filename != nullptr && length + spaces >= ZT_STR_MAXLENGTH) {
+            zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, document->nbline, filename);
+            zt_winbox_texteditorfree(document);
+            return nullptr;
+        }
         char* cell = line_at(document, document->nbline - 1);
-        for (int space = (c == '\t' && spacedtabs) ? 2 : 0; space > 0 && length < ZT_STR_MAXLENGTH; space--)
+        for (int space = spaces; space > 0 && length < ZT_STR_MAXLENGTH; space--)
             cell[length++] = ' ';
         if (length < ZT_STR_MAXLENGTH)
             cell[length++] = c;
@@ -320,7 +329,7 @@ zt_ttexteditor* zt_winbox_texteditorcreatefrombuffer(const char* buffer, int siz
 {
     if (buffer == nullptr || size <= 0)
         return zt_winbox_texteditornew();
-    return parse_text(buffer, size, false, true);
+    return parse_text(buffer, size, nullptr);
 }
 
 zt_ttexteditor* zt_winbox_texteditorloadtxt(const char* filename)
@@ -334,7 +343,7 @@ zt_ttexteditor* zt_winbox_texteditorloadtxt(const char* filename)
     auto* text = static_cast<char*>(zt_mem_allocdebug(size, kFile, __LINE__));
     int read = zt_file_read(handle, text, size);
     zt_file_close(handle);
-    zt_ttexteditor* document = parse_text(text, read, true, false);
+    zt_ttexteditor* document = parse_text(text, read, filename);
     zt_mem_deallocdebug(text, kFile, __LINE__);
     return document;
 }

@@ -1,6 +1,10 @@
 #include "engine/files/zt_vekline.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/files/zt_file.hpp"
+
+#include <climits>
+#include <string>
 
 namespace {
 
@@ -30,29 +34,39 @@ constexpr unsigned kMarkAll = kMarkSemicolon | kMarkHash | kMarkSlashes;
 
 bool is_quote(int c) { return c == kDoubleQuote || c == kSingleQuote; }
 
-// The caller's line buffer, filled up to the 511-unit limit of engine strings.
+// Red 255, green 0, blue 0 in RGB565: the colour of the lines a reader refuses.
+constexpr int kRefusedColour = 0xF800;
+
+// The caller's line buffer, filled up to the 511-unit limit of engine strings. Units kept beyond
+// it are counted, not stored, so that a reader of whole lines knows the line did not fit.
 template <typename Unit>
 struct LineSink
 {
     Unit* line;
-    int size = 0;
+    int size = 0;   // units stored
+    int length = 0; // units kept, stored or only counted
 
     explicit LineSink(Unit* buffer) : line(buffer) { line[0] = 0; }
+    bool overflows() const { return length > kMaxUnits; }
     void append(int c)
     {
-        if (size >= kMaxUnits)
-            return;
-        line[size++] = static_cast<Unit>(c);
-        line[size] = 0;
+        if (size < kMaxUnits) {
+            line[size++] = static_cast<Unit>(c);
+            line[size] = 0;
+        }
+        length++;
     }
     void removelast()
     {
-        if (size > 0)
+        if (length == 0)
+            return;
+        if (length-- == size)
             line[--size] = 0;
     }
     void clear()
     {
         size = 0;
+        length = 0;
         line[0] = 0;
     }
 };
@@ -188,15 +202,15 @@ struct MemoryUnits
     }
 };
 
-// The common loop of the file and memory readers over positions counted in steps of the source.
-// Returns the position reached (past the failed unit after a failed read) and sets *result to
-// 0, or to -1 with the line emptied when a read failed.
+// The common loop of the file and memory readers over positions counted in steps of the source,
+// consuming at most limit units. Returns the position reached (past the failed unit after a
+// failed read) and sets *result to 0, or to -1 with the line emptied when a read failed.
 template <typename Source, typename Filter>
-int read_units(Source& source, Filter& filter, int position, int end, int* result)
+int read_units(Source& source, Filter& filter, int position, int end, int limit, int* result)
 {
     source.start(position);
     unsigned reached = static_cast<unsigned>(position);
-    for (int consumed = 0; consumed < kMaxUnits; consumed++) {
+    for (int consumed = 0; consumed < limit; consumed++) {
         int c = 0;
         bool ok = source.next(&c);
         reached += Source::step;
@@ -215,13 +229,19 @@ int read_units(Source& source, Filter& filter, int position, int end, int* resul
     return static_cast<int>(reached);
 }
 
+// One call reads at most 511 units, or with whole the physical line to its line feed, which
+// answers ZT_VEK_LINETOOLONG (the line emptied) when what the filter keeps of it passes 511 units.
 template <typename Source, typename Filter>
-int read_line(Source source, Filter filter, int end, int* position)
+int read_line(Source source, Filter filter, int end, int* position, bool whole = false)
 {
     if (*position < 0 || *position >= end)
         return -1;
     int result = 0;
-    *position = read_units(source, filter, *position, end, &result);
+    *position = read_units(source, filter, *position, end, whole ? INT_MAX : kMaxUnits, &result);
+    if (result == 0 && filter.sink.overflows()) {
+        filter.sink.clear();
+        return ZT_VEK_LINETOOLONG;
+    }
     return result;
 }
 
@@ -427,10 +447,27 @@ int zt_vek_readline(int handle, int end, char* line, int* position)
     return read_line(FileBytes{handle}, CommentFilter<char>(line, kMarkAll), end, position);
 }
 
+int zt_vek_readwholeline(int handle, int end, char* line, int* position)
+{
+    return read_line(FileBytes{handle}, CommentFilter<char>(line, kMarkAll), end, position, true);
+}
+
+void zt_vek_reportline(const char* what, int number, const char* path)
+{
+    const std::string message = std::string(what) + ", line " + std::to_string(number) + " of " + path;
+    zt_winbox_printcolorconsol(message.c_str(), kRefusedColour);
+}
+
 int zt_vek_unicodereadline(int handle, int end, unsigned short* line, int* position)
 {
     CommentFilter<unsigned short> filter(line, kMarkSemicolon | kMarkSlashes);
     return read_line(FileUnits{handle}, filter, end, position);
+}
+
+int zt_vek_unicodereadwholeline(int handle, int end, unsigned short* line, int* position)
+{
+    CommentFilter<unsigned short> filter(line, kMarkSemicolon | kMarkSlashes);
+    return read_line(FileUnits{handle}, filter, end, position, true);
 }
 
 int zt_vek_readvirtualline(const char* block, int end, char* line, int* position)

@@ -26,6 +26,17 @@ int zt_vek_unicodereadrawline(int handle, int end, unsigned short* line, int* po
 int zt_vek_readvirtualrawline(const char* block, int end, char* line, int* position);
 int zt_vek_unicodereadvirtualrawline(const unsigned short* block, int end, unsigned short* line, int* position);
 int zt_vek_readline(int handle, int end, char* line, int* position);
+// As zt_vek_readline, but one call consumes the whole physical line: ZT_VEK_LINETOOLONG (line
+// emptied, position past the line) when what it keeps of it, comments dropped, passes 511
+// characters, so that a reader refuses the line where the other readers hand it out in pieces.
+int zt_vek_readwholeline(int handle, int end, char* line, int* position);
+// The same for zt_vek_unicodereadline, in units.
+int zt_vek_unicodereadwholeline(int handle, int end, unsigned short* line, int* position);
+constexpr int ZT_VEK_LINETOOLONG = -2;
+// Names a line that a reader refuses in red on the console: "what, line N of path".
+void zt_vek_reportline(const char* what, int number, const char* path);
+// What zt_vek_reportline says of a line whose text passes the 511 characters of an engine string.
+constexpr const char* ZT_VEK_LINETOOLONGTEXT = "Line too long (more than 511 characters)";
 int zt_vek_unicodereadline(int handle, int end, unsigned short* line, int* position);
 int zt_vek_readvirtualline(const char* block, int end, char* line, int* position);
 int zt_vek_unicodereadvirtualline(const unsigned short* block, int end, unsigned short* line, int* position);

@@ -71,12 +71,16 @@ void zt_texteditorrun_load(zt_texteditorrun& run)
     char name[512];
     if (!choose("Load document", kDocuments, name))
         return;
+    const bool chunck = chunckfile(name);
+    zt_ttexteditor* document = chunck ? zt_winbox_texteditorload(name) : zt_winbox_texteditorloadtxt(name);
+    // A refused text file (a line too long, which the console names) leaves the document shown
+    // and its file name as they were, so that no save writes an empty document over the file.
+    if (document == nullptr && !chunck)
+        return;
     zt_str_copy(run.filename, name);
     run.anchorx = run.anchory = -1;
     zt_winbox_texteditorfree(run.document);
-    run.document = chunckfile(name) ? zt_winbox_texteditorload(name) : zt_winbox_texteditorloadtxt(name);
-    if (run.document == nullptr)
-        run.document = zt_winbox_texteditornew();
+    run.document = document != nullptr ? document : zt_winbox_texteditornew();
     zt_winbox_texteditorcrunch(run.document, 0);
     zt_winbox_texteditordecrypt(run.document, run.password);
 }

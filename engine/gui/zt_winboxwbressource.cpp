@@ -265,21 +265,35 @@ void writeressource(int handle, zt_twbeditorressource* ressource)
 
 // ---------------------------------------------------------------------------------------------
 // Reading: the statements come in the written order; each keyword is sought from where the last
-// one was found, skipping every other line.
+// one was found, skipping every other line. A line longer than an engine text refuses the file.
 
 struct Reader
 {
+    const char* name;
     int handle;
     int size;
     int position = 0;
+    int number = 0; // of the last line read
+    bool refused = false;
     char line[512] = "";
+
+    // The next line whole; false at the end of the file and, naming the line, at one too long.
+    bool next()
+    {
+        const int read = zt_vek_readwholeline(handle, size, line, &position);
+        number++;
+        refused = read == ZT_VEK_LINETOOLONG;
+        if (refused)
+            zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, number, name);
+        return read == 0;
+    }
 
     // Field 1 of the next line whose first field is the keyword, into argument; false at the
     // end of the file.
     bool seek(const char* keyword, char* argument)
     {
         char field[512];
-        while (zt_vek_readline(handle, size, line, &position) == 0) {
+        while (next()) {
             field[0] = 0;
             zt_vek_getfield(field, line, 0);
             if (zt_str_cmpcase(field, keyword) != 0)
@@ -441,17 +455,27 @@ int zt_winbox_windoweditorsave(zt_twbeditorwindow* window, const char* name)
 
 void zt_winbox_windoweditorload(zt_twbeditorwindow* window, const char* name)
 {
-    freeressources(window);
-    Reader r{-1, zt_file_getsize(name)};
-    if (r.size <= 0)
+    Reader r{name, -1, zt_file_getsize(name)};
+    if (r.size > 0)
+        zt_file_open(name, &r.handle, 1);
+    if (r.handle == -1) {
+        freeressources(window);
         return;
-    zt_file_open(name, &r.handle, 1);
-    if (r.handle == -1)
-        return;
+    }
+    // Read into a copy, which takes the window's place unless a line refuses the file.
+    zt_twbeditorwindow read = *window;
+    read.nbressource = 0;
+    read.ressource = nullptr;
     int32_t count = 0;
-    if (readwindow(r, window, &count))
-        readressources(r, window, count);
+    if (readwindow(r, &read, &count))
+        readressources(r, &read, count);
     zt_file_close(r.handle);
+    if (r.refused) {
+        freeressources(&read);
+        return;
+    }
+    freeressources(window);
+    *window = read;
 }
 
 void zt_winbox_windoweditorlinestart(zt_twbeditorline* line)

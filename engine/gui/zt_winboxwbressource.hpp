@@ -94,7 +94,9 @@ void zt_winbox_windoweditornormalise(zt_twbeditorwindow* window);
 // -1 when not (the old file stays).
 int zt_winbox_windoweditorsave(zt_twbeditorwindow* window, const char* name);
 // Replaces the resource list and the window fields from the file's statements; what the file
-// does not reach keeps its value (window fields) or stays zero-filled (resources).
+// does not reach keeps its value (window fields) or stays zero-filled (resources). A file with a
+// line longer than 511 characters (comments left out) is refused: the console names the line,
+// and the window stays as it was.
 void zt_winbox_windoweditorload(zt_twbeditorwindow* window, const char* name);
 
 // One line of the file, built in an engine text: what would not fit is cut, so that the line

@@ -450,9 +450,12 @@ int runscript(const char* name, const char* extension)
 }
 
 // A text file opens in the text editor, where the user may save it; the document is freed after.
+// A refused file (a line too long, which the console names) does not open.
 int edittext(const char* name)
 {
     held<zt_ttexteditor, zt_winbox_texteditorfree> text{zt_winbox_texteditorloadtxt(name)};
+    if (text.record == nullptr)
+        return -1;
     zt_winbox_texteditor("Text file", &text.record, -1, -1, -1, -1, 0);
     return 1;
 }

@@ -45,6 +45,8 @@ zt_tfield* HFUtils::CreateFieldFromFile(const char* path)
         return nullptr;
     }
     zt_ttexteditor* document = zt_winbox_texteditorloadtxt(path);
+    if (document == nullptr)
+        return nullptr;
     zt_tfield* field = zt_field_new();
     zt_field_importfromtexteditor(field, document);
     zt_winbox_texteditorfree(document);

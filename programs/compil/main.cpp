@@ -48,9 +48,10 @@ void usage(FILE* out)
                "the engine's command line (zt_sys_getcommandline, zt_vek_getfield), each as it was\n"
                "given (in quotes where the field reader needs them); a command reads its words alike.\n"
                "Arguments whose command line would be longer than the 511 characters the engine keeps\n"
-               "are refused (status 2), as is an empty first argument. The disc is the current folder;\n"
-               "a script outside it makes its own folder the disc, so that the files it names are\n"
-               "found beside it.\n"
+               "are refused (status 2), as is an empty first argument; a line of standard input longer\n"
+               "than that is refused and not run, and the run ends with status 1. The disc is the\n"
+               "current folder; a script outside it makes its own folder the disc, so that the files\n"
+               "it names are found beside it.\n"
                "  --help     show this text\n"
                "  --version  show the engine's version\n"
                "Errors and warnings go to standard error, each compile error first as\n"
@@ -59,7 +60,7 @@ void usage(FILE* out)
                "  0   the script ran, or the command succeeded\n"
                "  1   the script does not compile or load, or is empty, or an error stopped it while it\n"
                "      ran, or its main answered a negative number (a tool refused its input), or a build\n"
-               "      it ran found errors; the command failed\n"
+               "      it ran found errors; the command failed; a line of standard input was too long\n"
                "  2   a wrong option or argument, or a script file that does not exist\n"
                "  70  a fatal report: not enough memory or a damaged heap (the run stops there), or a\n"
                "      failed assertion (reported; the run goes on, as in console mode)\n"
@@ -250,8 +251,26 @@ int printconsol(zt_tvekcontainer*, zt_tplugin*)
     return 0;
 }
 
-// Shows the prompt and reads one line of standard input into the 512-byte line buffer (a longer
-// line is cut); -1 at the end of the input.
+// The lines of standard input read so far.
+int g_inputlines = 0;
+
+// The next line of standard input whole, without its end (a line feed, a carriage return, or
+// both); false at the end of the input.
+bool readinput(std::string* text)
+{
+    int c = std::fgetc(stdin);
+    if (c == EOF)
+        return false;
+    for (; c != EOF && c != '\n' && c != '\r'; c = std::fgetc(stdin))
+        text->push_back(static_cast<char>(c));
+    if (c == '\r' && (c = std::fgetc(stdin)) != '\n' && c != EOF)
+        std::ungetc(c, stdin);
+    return true;
+}
+
+// Shows the prompt and reads one line of standard input into the 512-byte line buffer; -1 at the
+// end of the input. A longer line is refused, said and not run (cut, it could name another file),
+// and the run fails.
 int inputconsol(zt_tvekcontainer*, zt_tplugin*)
 {
     const auto* prompt = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
@@ -259,15 +278,18 @@ int inputconsol(zt_tvekcontainer*, zt_tplugin*)
     std::fputs(prompt != nullptr ? prompt : "", stdout);
     std::fflush(stdout);
     line[0] = 0;
-    char text[kLineSize];
-    if (std::fgets(text, sizeof text, stdin) == nullptr)
+    std::string text;
+    if (!readinput(&text))
         return -1;
-    const size_t length = std::strcspn(text, "\r\n");
-    const bool whole = text[length] != 0 || std::feof(stdin);
-    text[length] = 0;
-    std::memcpy(line, text, length + 1);
-    for (int c = 0; !whole && c != '\n' && c != EOF;)
-        c = std::fgetc(stdin);
+    g_inputlines++;
+    const size_t most = kLineSize - 1;
+    if (text.size() <= most) {
+        std::memcpy(line, text.c_str(), text.size() + 1);
+        return 0;
+    }
+    complain("line " + std::to_string(g_inputlines) + " of the standard input does not fit the engine's line: " +
+             std::to_string(text.size()) + " characters, at most " + std::to_string(most) + "; it is not run");
+    g_failed = true;
     return 0;
 }
 

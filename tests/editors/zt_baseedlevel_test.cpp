@@ -233,6 +233,23 @@ TEST_F(LevelText, ReaderFollowsOpenBlocks)
     EXPECT_EQ(counts(base), "0 models 0 actors 0 lights") << "a missing text changes nothing";
 }
 
+// A level or project text with a line longer than a document's line is refused whole, the
+// console naming the line: nothing of it is read, where the line cut at 511 characters would have
+// given a name or a value that the text does not hold.
+TEST_F(LevelText, TextsWithALineTooLongAreRefused)
+{
+    disc.write("level01.cfg", "beginmodel(\"m\")\nendmodel\nbeginlight(\"" + std::string(600, 'l') + "\")\nendlight\n");
+    zt_baseed_importlevel();
+    EXPECT_EQ(counts(base), "0 models 0 actors 0 lights");
+    EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line 3 of level01.cfg"));
+    ptr_tbaseed.projectfield = zt_field_new();
+    zt_field_insertkey(ptr_tbaseed.projectfield, "quindraldir", "x", "string");
+    disc.write("project.cfg", "assetfield\nquindraldir(\"" + std::string(600, 'y') + "\",\"string\")\nendassetfield\n");
+    zt_baseed_importprojectfield();
+    EXPECT_STREQ(zt_field_getnamedkeyvalue(ptr_tbaseed.projectfield, "quindraldir"), "x");
+    EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line 2 of project.cfg"));
+}
+
 TEST_F(LevelText, ProjectTextGroupsAssetKeysAndKeepsTemplates)
 {
     ptr_tbaseed.projectfield = zt_field_new();

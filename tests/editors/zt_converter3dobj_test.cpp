@@ -224,10 +224,52 @@ const objcase kCorners[] = {
     {"runs of blanks, tabs, extra fields and a comment",
      "v  0 0 0 1\nv\t1 0 0\nv 1 1 0\nvt 0 0.5 0\nf 1  2\t3 # done\n",
      {{at(1, 1), at(2, 1), at(3, 1)}}},
-    {"one blank of indent is read, two are not",
-     " v 0 0 0\n v 1 0 0\n v 1 1 0\n  v 9 9 9\n f 1 2 3\n  f 1 1 1\n",
-     {{at(1, 0), at(2, 0), at(3, 0)}}},
     {"keywords in capitals", "V 0 0 0\nV 1 0 0\nV 1 1 0\nVT 0 0.5\nF 1/1 2/1 3/1\n", {{at(1, 1), at(2, 1), at(3, 1)}}},
+};
+
+// A number of digits digits in all: 1 or 0.5, then zeros, then the exponent.
+std::string longnumber(const char* head, size_t digits, const char* exponent)
+{
+    return head + std::string(digits - (std::string(head).size() - 1), '0') + exponent;
+}
+
+// The same text with each line feed as the line end given.
+std::string withends(const std::string& text, const std::string& end)
+{
+    std::string changed;
+    for (char c : text)
+        changed += c == '\n' ? end : std::string(1, c);
+    return changed;
+}
+
+// Lines as other tools write them: indented, with tabs, continued, with other line ends, longer
+// than an engine text. The vertex indented before the points is the first: the face names the
+// next three.
+const objcase kLines[] = {
+    {"two blanks before anything", "  v 9 9 9\n" + kPoints + "  f 2 3 4\n", {{at(1, 1), at(2, 1), at(3, 1)}}},
+    {"a blank and a tab, or tabs alone, before and after anything",
+     " \tv 9 9 9 \t\n\t\tvt 0 0.5\t\n" + kPoints + "\t f 2/1 3/1 4/1\t \n",
+     {{at(1, 1), at(2, 1), at(3, 1)}}},
+    {"blanks after the last corner", kPoints + "f 2/2 3/3 4/4    \n", {{at(2, 2), at(3, 3), at(4, 4)}}},
+    {"a face continued by a backslash at its end",
+     kPoints + "f 1/1 2/2 \\\n  3/3 \\  \n4/4\n",
+     {{at(1, 1), at(2, 2), at(3, 3)}, {at(1, 1), at(3, 3), at(4, 4)}}},
+    {"a vertex continued by a backslash", "v 0 0 0\nv 1 \\\n0 0\nv 1 1 0\nf 1 2 3\n", {{at(1, 0), at(2, 0), at(3, 0)}}},
+    {"CR LF line ends",
+     withends(kPoints + "f 1/1 2/2 3/3 4/4\n", "\r\n"),
+     {{at(1, 1), at(2, 2), at(3, 3)}, {at(1, 1), at(3, 3), at(4, 4)}}},
+    {"CR line ends",
+     withends(kPoints + "f 1/1 2/2 3/3 4/4\n", "\r"),
+     {{at(1, 1), at(2, 2), at(3, 3)}, {at(1, 1), at(3, 3), at(4, 4)}}},
+    {"CR line ends, a backslash, no end at the end",
+     withends(kPoints + "f 1/1 2/2 \\\n3/3", "\r"),
+     {{at(1, 1), at(2, 2), at(3, 3)}}},
+    {"a third number of 520 digits",
+     "v 0 0 0\nv 1 0 0\nv 1 0 " + longnumber("1.", 520, "e1") + "\nf 1 2 3\n",
+     {{at(1, 0), at(2, 0), corner{1, -10, 0, 0, 0}}}},
+    {"a texture coordinate of 520 digits",
+     "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt " + longnumber("0.5", 520, "") + " " + longnumber("0.5", 520, "e0") + "\nf 1 2 3\n",
+     {{corner{0, 0, 0, 128, 128}, corner{1, 0, 0, 128, 128}, corner{1, 0, 1, 128, 128}}}},
 };
 
 class Converter3dObjReadTest : public ZtConverter3dTest
@@ -261,6 +303,36 @@ TEST_F(Converter3dObjReadTest, CornersAndFaces)
         EXPECT_STREQ(objat(importer, 0)->name, "generic");
         EXPECT_EQ(triangles(objat(importer, 0)), c.expected);
     }
+}
+
+TEST_F(Converter3dObjReadTest, LinesAreReadWhole)
+{
+    for (const objcase& c : kLines) {
+        SCOPED_TRACE(c.name);
+        output().clear();
+        ASSERT_NE(read(c.text), nullptr);
+        EXPECT_FALSE(output().printed(" of in.obj"));
+        ASSERT_EQ(count(importer->obj), 1);
+        EXPECT_EQ(triangles(objat(importer, 0)), c.expected);
+    }
+}
+
+// A group or material name is read into an engine text: its line may hold 511 characters, one
+// longer refuses the file. Faults are named by the first of the lines that continue each other.
+TEST_F(Converter3dObjReadTest, LongNameLinesAndContinuedLinesAreNamed)
+{
+    const std::string name(509, 'n');
+    ASSERT_NE(read(kPoints + "g " + name + "\nusemtl " + name.substr(5) + "\nf 1 2 3\n"), nullptr);
+    EXPECT_EQ(std::string(objat(importer, 0)->name), name);
+    EXPECT_EQ(std::string(material(1)->name), name.substr(5));
+    for (const std::string& line : {"g " + name + "n", "usemtl " + name, "  g " + name + "n"}) {
+        output().clear();
+        EXPECT_EQ(read(kPoints + line + "\nf 1 2 3\n"), nullptr);
+        EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line 9 of in.obj"));
+    }
+    output().clear();
+    EXPECT_EQ(read("v 0 0 0\nv 1 \\\n0 \\\n0\nv 1 \\\n0 x\nf 1 2 3\n"), nullptr);
+    EXPECT_TRUE(output().printed("Not a number, line 5 of in.obj"));
 }
 
 // Each face carries one channel of full colour, no picture and the render mode "gm".
@@ -337,6 +409,14 @@ TEST_F(Converter3dObjReadTest, LongFaceLinesAreReadWhole)
     EXPECT_STREQ(objat(importer, 1)->name, "after") << "the line after the long one is read as a line";
 }
 
+// A companion file that is refused refuses the OBJ file: its settings would be lost.
+TEST_F(Converter3dObjReadTest, RefusedCompanionFileRefusesTheFile)
+{
+    folder.write("ship.obj.tmv", "tmv_start()\nscene_scale(512)\nmaterial(" + std::string(600, 'm') + ")\n");
+    EXPECT_EQ(read(kPoints + "f 1 2 3\n", "ship.obj"), nullptr);
+    EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line 3 of ship.obj.tmv"));
+}
+
 // A UTF-8 byte-order mark before the first line does not hide the first vertex.
 TEST_F(Converter3dObjReadTest, ByteOrderMarkIsSkipped)
 {
@@ -369,6 +449,11 @@ TEST_F(Converter3dObjReadTest, NumbersAreReadAsWritten)
         {"-0.000", 0.0f},
         {"1e-50", 0.0f},
         {"1.4e-45", 1.4e-45f},
+        {"1e-46", 0.0f},
+        {"-1e-400", -0.0f},
+        {"1e-400", 0.0f},
+        {"123.5e-99999999999999999999", 0.0f},
+        {"0.00000000000000000000000000000000000000000000000000000001e+10", 0.0f},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.text);
@@ -398,6 +483,12 @@ TEST_F(Converter3dObjReadTest, NumbersThatDoNotReadRefuseTheFile)
         {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 0\nvt 0 1000000000000000000000000000000000000000\nf 1 2 3\n",
          "Number out of range, line 5 "},
         {"v 0 0 0\nv 1e400 0 0\nv 0 1 0\nf 1 2 3\n", "Number out of range, line 2 "},
+        {"v 0 0 0\nv 0.001e+99999999999999999999 0 0\nv 0 1 0\nf 1 2 3\n", "Number out of range, line 2 "},
+        {"v 0 0 0\nv 10 0 1.#QNAN\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv -1.#IND 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1.#INF 0\nf 1 2 3\n", "Not a number, line 3 "},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0 1.#QNAN\nf 1 2 3\n", "Not a number, line 4 "},
+        {"v 0 0 0\nv 1 0 0#\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
         {"v 0 0 0\nv 3.4028236e38 0 0\nv 0 1 0\nf 1 2 3\n", "Number out of range, line 2 "},
         {"v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
         {"v 0 0 0\nv 1 0 -NaN\nv 0 1 0\nf 1 2 3\n", "Not a number, line 2 "},
@@ -598,8 +689,9 @@ std::string hexagons(int columns, int rows)
             const double cx = 1.5 * i, cy = std::sqrt(3.0) * (j + 0.5 * (i % 2));
             const int centre = at(cx, cy);
             for (int k = 0; k < 6; k++)
-                faces.push_back({centre, at(cx + std::cos(std::numbers::pi / 3 * k), cy + std::sin(std::numbers::pi / 3 * k)),
-                                 at(cx + std::cos(std::numbers::pi / 3 * (k + 1)), cy + std::sin(std::numbers::pi / 3 * (k + 1)))});
+                faces.push_back(
+                    {centre, at(cx + std::cos(std::numbers::pi / 3 * k), cy + std::sin(std::numbers::pi / 3 * k)),
+                     at(cx + std::cos(std::numbers::pi / 3 * (k + 1)), cy + std::sin(std::numbers::pi / 3 * (k + 1)))});
         }
     return objshape(points, faces);
 }
@@ -611,7 +703,8 @@ std::string tube()
     std::vector<std::vector<int>> faces;
     for (int z = 0; z <= 4; z++)
         for (int k = 0; k < 12; k++)
-            points.push_back({3 * std::cos(std::numbers::pi / 6 * k), 3 * std::sin(std::numbers::pi / 6 * k), double(z)});
+            points.push_back(
+                {3 * std::cos(std::numbers::pi / 6 * k), 3 * std::sin(std::numbers::pi / 6 * k), double(z)});
     for (int z = 0; z < 4; z++)
         for (int k = 0; k < 12; k++)
             faces.push_back({12 * z + k, 12 * z + (k + 1) % 12, 12 * (z + 1) + (k + 1) % 12, 12 * (z + 1) + k});

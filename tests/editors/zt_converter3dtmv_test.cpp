@@ -408,16 +408,44 @@ TEST_F(Converter3dTmvReadTest, FilesWithoutAnImporter)
     EXPECT_EQ(count(importer->obj), 0);
 }
 
-// A line longer than 511 characters goes on as the next line.
-TEST_F(Converter3dTmvReadTest, LongLinesAreSplit)
+// A statement's fields are engine texts: a line of 511 characters is read, a longer one (a
+// number of many digits too) refuses the file, the console naming its line. Lines end with LF,
+// CR LF or CR alone.
+TEST_F(Converter3dTmvReadTest, LinesLongerThanAnEngineTextAreRefused)
 {
     const std::string first = "material(" + std::string(501, 'a') + ")";
     ASSERT_EQ(first.size(), 511u);
-    read("tmv_start()\n" + first + "material(second)\n");
-    ASSERT_NE(importer, nullptr);
-    ASSERT_EQ(count(importer->material), 2);
-    EXPECT_EQ(std::string(material(0)->name), std::string(501, 'a'));
-    EXPECT_STREQ(material(1)->name, "second");
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == std::string("\r") ? "CR" : end == std::string("\n") ? "LF" : "CR LF");
+        read(std::string("tmv_start()") + end + first + end + "material(second)" + end);
+        ASSERT_NE(importer, nullptr);
+        ASSERT_EQ(count(importer->material), 2);
+        EXPECT_EQ(std::string(material(0)->name), std::string(501, 'a'));
+        EXPECT_STREQ(material(1)->name, "second");
+    }
+    // A comment line is skipped however long it is.
+    ASSERT_NE(read("; " + std::string(600, '.') + "\ntmv_start()\n  // " + std::string(600, '.') + "\nmaterial(m)\n"),
+              nullptr);
+    EXPECT_EQ(count(importer->material), 1);
+    const std::string zeros = "0." + std::string(520, '0');
+    const struct
+    {
+        std::string text;
+        int line;
+    } kRefused[] = {
+        {"tmv_start()\nobject(o,0,0,0)\nvertex(-300.00000," + zeros + ",-300.00000)\ntmv_end()\n", 3},
+        {"tmv_start()\n" + first + "material(second)\n", 2},
+        {"tmv_start()\nmaterial(m) ; " + std::string(600, '.') + "\n", 2},
+        {"tmv_start()\r\nmaterial(m)\r" + first + "x\n", 3},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.line);
+        output().clear();
+        EXPECT_EQ(read(c.text), nullptr);
+        EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line " + std::to_string(c.line) +
+                                     " of in.tmv"));
+        EXPECT_EQ(zt_converter3d_importtmv("in.tmv"), nullptr);
+    }
 }
 
 // What the writer writes reads back as the scene: points, triangles of each face's fan, corner
@@ -533,6 +561,15 @@ TEST_F(Converter3dTmvTripTest, ImportsLeaveNoBlockAllocated)
         zt_tscn3d* converted = import(name);
         ASSERT_NE(converted, nullptr);
         zt_scn3d_free(converted);
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    }
+    // A file refused at its last line frees what the lines before it loaded.
+    const std::string refused = body.substr(0, body.find("tmv_end")) + "material(" + std::string(600, 'm') + ")\n";
+    folder.write("in.tmv", refused);
+    folder.write("ship.obj.tmv", refused);
+    for (zt_tscn3d* (*import)(const char*) : {zt_converter3d_importtmv, zt_converter3d_importobj}) {
+        const int blocks = zt_lowmem_getnbusedblock();
+        EXPECT_EQ(import(import == zt_converter3d_importtmv ? "in.tmv" : "ship.obj"), nullptr);
         EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
     }
 }

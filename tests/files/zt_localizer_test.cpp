@@ -128,6 +128,23 @@ TEST_F(LocalizerTest, LoadsAppendAndLookupsFindTheFirstCopy)
     EXPECT_EQ(zt_localizer_getnbid(), 2);
 }
 
+// A line is read whole: one of 511 units (its comment left out) is an entry, one longer refuses
+// the file, the console naming its line, where it would have gone on as an entry of its own.
+TEST_F(LocalizerTest, LinesLongerThanASlotRefuseTheFile)
+{
+    const std::u16string text(500, u't');
+    const std::u16string fits = u"\"A\",\"\",\"" + text + u"\",1"; // 511 units
+    ASSERT_EQ(fits.size(), 511u);
+    load(u"\"Z\",\"\",\"z\",1\r\n" + fits + u";" + std::u16string(600, u'c') + u"\n");
+    ASSERT_EQ(zt_localizer_getnbid(), 2);
+    EXPECT_EQ(text16(zt_localizer_getunicode(1)), text);
+    EXPECT_FALSE(output().printed("of table.txt"));
+    zt_localizer_free();
+    load(u"\"Z\",\"\",\"z\",1\n" + fits + u"\"B\",\"\",\"b\",2\n\"C\",\"\",\"c\",3\n");
+    EXPECT_EQ(zt_localizer_getnbid(), 0);
+    EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line 2 of table.txt"));
+}
+
 TEST_F(LocalizerTest, MissingEmptyAndBrokenFilesAddNothing)
 {
     zt_localizer_load("absent.txt");

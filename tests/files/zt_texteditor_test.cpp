@@ -84,7 +84,8 @@ const TextCase kTextCases[] = {
     {"carriage return inside a line", "a\rb", {"ab"}, {"ab"}},
     // A file keeps the bytes after a zero in the cell, unseen; a buffer ends at the zero.
     {"zero byte", std::string("ab\0cd\ne", 7), {"ab", "e"}, {"ab"}},
-    {"long line cut", std::string(600, 'q') + "\nz", {std::string(511, 'q'), "z"}, {std::string(511, 'q'), "z"}},
+    // A buffer's longer line is cut; a file's refuses the file (below).
+    {"long line cut", std::string(600, 'q') + "\nz", {}, {std::string(511, 'q'), "z"}},
     {"empty", "", {}, {}},
 };
 
@@ -102,6 +103,35 @@ TEST_F(TextEditorTest, PlainTextAndBufferReading)
     }
     EXPECT_EQ(zt_winbox_texteditorgetnbline(keep(zt_winbox_texteditorloadtxt("absent.txt"))), 0);
     EXPECT_EQ(zt_winbox_texteditorgetnbline(keep(zt_winbox_texteditorcreatefrombuffer(nullptr, 4))), 0);
+}
+
+// A plain text file is read a whole line a line: a line of 511 characters (tabs with their two
+// spaces) fits a document's line, a longer one refuses the file, the console naming its line.
+TEST_F(TextEditorTest, PlainTextFilesWithLongerLinesAreRefused)
+{
+    const struct
+    {
+        std::string bytes;
+        int refusedline; // 0: read
+    } kCases[] = {
+        {"a\n" + std::string(511, 'x') + "\r\nb", 0}, {std::string(508, 'x') + "\t", 0},
+        {"a\n" + std::string(512, 'x') + "\nb\n", 2}, {"a\r\nb\r\n" + std::string(509, 'x') + "\t", 3},
+        {std::string(600, 'q') + "\nz", 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.bytes.substr(0, 8));
+        output().clear();
+        folder.write("t.txt", c.bytes);
+        zt_ttexteditor* document = keep(zt_winbox_texteditorloadtxt("t.txt"));
+        const std::string said =
+            "Line too long (more than 511 characters), line " + std::to_string(c.refusedline) + " of t.txt";
+        EXPECT_EQ(document == nullptr, c.refusedline > 0);
+        EXPECT_EQ(output().printed(said), c.refusedline > 0);
+    }
+    const int blocks = zt_lowmem_getnbusedblock();
+    folder.write("t.txt", "a\nb\n" + std::string(600, 'q'));
+    EXPECT_EQ(zt_winbox_texteditorloadtxt("t.txt"), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << "a refused file leaves nothing allocated";
 }
 
 TEST_F(TextEditorTest, TextOutput)

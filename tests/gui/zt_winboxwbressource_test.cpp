@@ -301,6 +301,52 @@ TEST_F(WbRessourceTest, ReaderTakesWhatTheFileHolds)
     EXPECT_EQ(missing.nbressource, 0);
 }
 
+// A statement's line is read whole: a line of 511 characters, or a longer one whose comment
+// leaves 511, loads; a longer one (among the statements or skipped between them) refuses the
+// file, the console naming it, and the window stays as it was, resources and all.
+TEST_F(WbRessourceTest, LinesLongerThanAnEngineTextRefuseTheFile)
+{
+    const std::string sizes = "wbeditor_sizex(40)\nwbeditor_sizey(30)\n";
+    const std::string name = "wbeditor_windowname(\"" + std::string(488, 'n') + "\")";
+    ASSERT_EQ(name.size(), 511u);
+    const std::string read = head("0x1900", sizes.c_str(), 1) + resource(1, "r0");
+    const struct
+    {
+        std::string file;
+        int refusedline; // 0: read
+    } kCases[] = {
+        {read.substr(0, read.find("wbeditor_windowname")) + name + read.substr(read.find("\nwbeditor_ptr")), 0},
+        {"wbeditor_start(0x1900) ;" + std::string(600, ';') + "\n" + read.substr(read.find('\n') + 1), 0},
+        {read.substr(0, read.find("wbeditor_windowname")) + name.substr(0, 509) + "n\")" +
+             read.substr(read.find("\nwbeditor_ptr")),
+         5},
+        {"noise(" + std::string(600, 'x') + ")\n" + read, 1},
+        {read + "wbeditor_resourcetype(" + std::string(600, '1') + ")\n", 0},
+        {head("0x1900", sizes.c_str(), 2) + resource(1, "r0") + "wbeditor_resourcetype(" + std::string(600, '1') +
+             ")\n",
+         static_cast<int>(lines(head("0x1900", sizes.c_str(), 2) + resource(1, "r0")).size()) + 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.refusedline);
+        output().clear();
+        Design d;
+        zt_str_copy(d.windowname, "keep");
+        d.add(7, 1, 1, "old");
+        put("in.rsc", c.file);
+        zt_winbox_windoweditorload(&d, "in.rsc");
+        zt_filememory_uninstall("in.rsc");
+        const std::string said =
+            "Line too long (more than 511 characters), line " + std::to_string(c.refusedline) + " of in.rsc";
+        EXPECT_EQ(output().printed(said), c.refusedline > 0);
+        ASSERT_EQ(d.nbressource, 1);
+        EXPECT_EQ(d.ressource[0].type, c.refusedline > 0 ? 7 : 1);
+        EXPECT_EQ(d.sizex, c.refusedline > 0 ? 256 : 40);
+        EXPECT_EQ(std::strlen(d.windowname), c.refusedline > 0                        ? 4u
+                                             : c.file.find(name) != std::string::npos ? 488u
+                                                                                      : 1u);
+    }
+}
+
 struct NormaliseCase
 {
     int type;

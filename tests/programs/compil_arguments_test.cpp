@@ -212,6 +212,52 @@ TEST_F(CompilArguments, TheConverterWritesTheOutputNamed)
     refused({"convert.vek", "demo.scn", other + "ab.scn"}, kTooLong);
 }
 
+// The shell reads its standard input a line at a time, whole, each line ended by LF, CR LF or CR:
+// a line longer than the 511 characters the engine keeps is refused, said and not run (cut at 511,
+// "rm  ./././.../sub/important.txt.bak" would remove sub/important.txt); the shell goes on with
+// the next line, and the run ends with status 1.
+TEST_F(CompilArguments, AnInputLineLongerThanTheEngineKeepsIsNotRun)
+{
+    // "rm", the blanks, then "./." pairs up to the length asked for.
+    const auto remove = [](size_t blanks, size_t length) {
+        std::string line = "rm" + std::string(blanks, ' ') + ".";
+        const std::string tail = "/sub/important.txt.bak";
+        while (line.size() + tail.size() < length)
+            line += "/.";
+        line += tail;
+        EXPECT_EQ(line.size(), length);
+        return line;
+    };
+    const struct
+    {
+        std::string line;
+        const char* end;
+        bool runs;
+    } kRows[] = {
+        {remove(2, 511), "\n", true},  {remove(2, 515), "\n", false}, {remove(3, 512), "\n", false},
+        {remove(2, 511), "\r", true},  {remove(2, 515), "\r", false}, {remove(2, 515), "\r\n", false},
+        {remove(2, 601), "\n", false},
+    };
+    for (const auto& row : kRows) {
+        const std::string end = row.end;
+        SCOPED_TRACE(std::to_string(row.line.size()) + (end == "\n" ? " LF" : end == "\r" ? " CR" : " CR LF"));
+        fs::remove_all(folder / "sub");
+        fs::create_directory(folder / "sub");
+        write("sub/important.txt", "keep");
+        write("sub/important.txt.bak", "old");
+        write("input.txt", "echo first" + end + row.line + end + "echo after" + end + "exit" + end);
+        const zt_spawnrun run = zt_spawn({ZT_COMPIL}, folder.c_str(), true, true, (folder / "input.txt").c_str());
+        EXPECT_EQ(read("sub/important.txt"), "keep") << run.output;
+        EXPECT_EQ(fs::exists(folder / "sub/important.txt.bak"), !row.runs) << run.output;
+        EXPECT_NE(run.output.find("after\n"), std::string::npos) << run.output;
+        const std::string said =
+            "compil: line 2 of the standard input does not fit the engine's line: " + std::to_string(row.line.size()) +
+            " characters, at most 511; it is not run\n";
+        EXPECT_EQ(run.output.find(said) != std::string::npos, !row.runs) << run.output;
+        EXPECT_EQ(run.status, row.runs ? 0 : 1) << run.output;
+    }
+}
+
 } // namespace
 
 // compil reads no controller: a command that opens a window waiting for input (the text editor

@@ -116,7 +116,6 @@ void zt_testclickatinput()
 void ZtEngineTest::SetUp()
 {
     host_os_setexitthrows(true);
-    host_os_setinputenabled(false);
     // Only the input a test scripts comes: a wait for any other (the click on a fatal report)
     // throws host_noinput instead of hanging.
     host_os_setinputcomes(false);

@@ -49,11 +49,16 @@ const char* zt_converter3d_getmaterialname(zt_tscn3d* scene, int index)
 zt_tscn3d* zt_converter3d_convert(zt_timporter3d* importer)
 {
     zt_tscn3d* scene = zt_importer3d_convert(importer);
+    zt_converter3d_freeimporter(importer);
+    return scene;
+}
+
+void zt_converter3d_freeimporter(zt_timporter3d* importer)
+{
     // The importer leaves its settings field to whoever asked for it; the readers hand it to no
     // one, so it goes with the importer.
     zt_importer3d_insertfield(importer, nullptr);
     zt_importer3d_free(importer);
-    return scene;
 }
 
 int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path)
@@ -69,10 +74,17 @@ int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path)
     return 1;
 }
 
-int zt_converter3d_readline(zt_tconverter3dreader* reader, char* line)
+namespace {
+// The byte at the reader's position, which it passes; false at the end of the data or on a read
+// error.
+bool readbyte(zt_tconverter3dreader* reader, unsigned int* byte)
 {
-    return zt_vek_readrawline(reader->handle, reader->size, line, &reader->position) == 0 ? 1 : 0;
+    if (reader->position >= reader->size)
+        return false;
+    reader->position++;
+    return zt_file_readuint8(reader->handle, byte) == 1 && zt_file_error == 0;
 }
+} // namespace
 
 int zt_converter3d_readwholeline(zt_tconverter3dreader* reader, std::string* line)
 {
@@ -82,16 +94,22 @@ int zt_converter3d_readwholeline(zt_tconverter3dreader* reader, std::string* lin
     zt_file_seek(reader->handle, reader->position, 0);
     while (reader->position < reader->size) {
         unsigned int byte = 0;
-        const bool read = zt_file_readuint8(reader->handle, &byte) == 1 && zt_file_error == 0;
-        reader->position++;
-        if (!read) {
+        if (!readbyte(reader, &byte)) {
             line->clear();
             return 0;
         }
         if (byte == '\n')
             break;
-        // As the engine's raw line reader: carriage returns and NULs go, tabs become blanks.
-        if (byte != '\r' && byte != 0)
+        // A carriage return ends the line too, with the line feed that follows it if any, so
+        // that CR LF and CR alone end lines as LF does.
+        if (byte == '\r') {
+            const int after = reader->position;
+            if (readbyte(reader, &byte) && byte != '\n')
+                reader->position = after;
+            break;
+        }
+        // As the engine's raw line reader: NULs go, tabs become blanks.
+        if (byte != 0)
             line->push_back(byte == '\t' ? ' ' : static_cast<char>(byte));
     }
     return 1;

@@ -20,6 +20,10 @@ struct zt_tvek;
 // which the caller frees with zt_importer3d_free; null for a missing or empty file or one
 // without tmv_start.
 zt_timporter3d* zt_converter3d_preimporttmv(const char* path);
+// The same, answering false (and a null importer) when the file is refused: a line longer than
+// the 511 characters of the statements' fields (a comment line may be longer), which the console
+// names with its line.
+bool zt_converter3d_readtmv(const char* path, zt_timporter3d** importer);
 // The TMV file converted: a new scene owned by the caller, or null.
 zt_tscn3d* zt_converter3d_importtmv(const char* path);
 // Replaces the file with the scene's materials and objects as TMV: 0 when written, -1 when not
@@ -27,9 +31,10 @@ zt_tscn3d* zt_converter3d_importtmv(const char* path);
 int zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path);
 // The OBJ file's groups of triangles as objects of a new importer: the importer of its
 // companion file (path + ".tmv") when that holds tmv_start, else one named after the file with
-// the OBJ's material names. The caller frees it; null for a missing or empty file, and for a
-// file with a number that is not one or too large for single precision, which the console
-// names with its line. An index that names no entry read before its line is taken as the
+// the OBJ's material names. The caller frees it; null for a missing or empty file, for a
+// refused companion file, and for a file with a number that is not one or too large for single
+// precision or a group or material line longer than 511 characters, which the console names
+// with its line. An index that names no entry read before its line is taken as the
 // nearest one, and the console names its line too.
 zt_timporter3d* zt_converter3d_preimportobj(const char* path);
 // The OBJ file converted: a new scene owned by the caller, or null where preimportobj gives null.
@@ -43,6 +48,8 @@ int zt_converter3d_ginstall(zt_tvek* vekclass);
 // The importer converted, then freed with its settings field: the scene of
 // zt_importer3d_convert (null for a null importer).
 zt_tscn3d* zt_converter3d_convert(zt_timporter3d* importer);
+// Frees the importer with its settings field.
+void zt_converter3d_freeimporter(zt_timporter3d* importer);
 
 // The name both writers give a material: its picture's name, "genericmaterial" for a material
 // without a picture (or a material index outside the scene).
@@ -58,11 +65,9 @@ struct zt_tconverter3dreader
     int position;
 };
 int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path);
-// The next line (at most 511 characters) into a 512-byte buffer; 0 at the end of the data or
-// on a read error.
-int zt_converter3d_readline(zt_tconverter3dreader* reader, char* line);
-// The next line whole, however long, with the same changes as readline (carriage returns and
-// NULs dropped, tabs as blanks); 0 at the end of the data or on a read error.
+// The next line whole, however long, without its end (a line feed, a carriage return, or both),
+// NULs dropped and tabs as blanks as the engine's raw line reader does; 0 at the end of the data
+// or on a read error.
 int zt_converter3d_readwholeline(zt_tconverter3dreader* reader, std::string* line);
 void zt_converter3d_closereader(zt_tconverter3dreader* reader);
 

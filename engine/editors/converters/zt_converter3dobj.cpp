@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -22,8 +23,6 @@
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/files/zt_filereplace.hpp"
 #include "engine/files/zt_vekline.hpp"
-#include "engine/gui/zt_winbox.hpp"
-#include "engine/image/zt_bitmapconvert.hpp"
 #include "engine/scene3d/zt_obj3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 
@@ -217,13 +216,34 @@ struct objfile
 };
 
 // The fields of OBJ lines are separated by blanks: each blank that does not follow a comma
-// becomes one, so that a run of blanks still separates one field from the next. A line that
-// starts with two blanks thereby starts with a comma and has no keyword.
+// becomes one, so that a run of blanks still separates one field from the next (the line's
+// blanks at either end are gone).
 void separatefields(char* line)
 {
     for (int i = 1; line[i] != 0; i++)
         if (line[i] == ' ' && line[i - 1] != ',')
             line[i] = ',';
+}
+
+// The line without the blanks at its ends (tabs became blanks as it was read).
+void trim(std::string* line)
+{
+    line->erase(line->find_last_not_of(' ') + 1);
+    line->erase(0, line->find_first_not_of(' '));
+}
+
+// The words of a line, between blanks, up to a comment: a word that starts with "#". A "#" inside
+// a word is part of it, so that a number written "1.#QNAN" or "-1.#IND" is no number.
+std::vector<std::string> words(const std::string& line)
+{
+    std::vector<std::string> found;
+    size_t start = line.find_first_not_of(' ');
+    while (start != std::string::npos && line[start] != '#') {
+        const size_t end = line.find(' ', start);
+        found.push_back(line.substr(start, end - start));
+        start = line.find_first_not_of(' ', end);
+    }
+    return found;
 }
 
 std::string field(const char* line, int n)
@@ -234,8 +254,9 @@ std::string field(const char* line, int n)
 
 // What is wrong with a line, as the console names it with the line. A number that is none (a
 // text that does not read whole as one) or beyond single precision would spoil every point the
-// conversion centres or welds with it, so it refuses the file; an index outside the entries read
-// is clamped, and the reading goes on.
+// conversion centres or welds with it, so it refuses the file, as does a group or material line
+// longer than the engine text its name is read into; an index outside the entries read is
+// clamped, and the reading goes on.
 struct linefault
 {
     const char* what;
@@ -244,6 +265,7 @@ struct linefault
 constexpr linefault kNotANumber{"Not a number", true};
 constexpr linefault kNumberOutOfRange{"Number out of range", true};
 constexpr linefault kIndexOutOfRange{"Index out of range", false};
+constexpr linefault kLineTooLong{ZT_VEK_LINETOOLONGTEXT, true};
 
 // Keeps the fault that weighs most: one that refuses the file over one that does not.
 void note(const linefault** fault, const linefault& found)
@@ -268,44 +290,57 @@ std::errc readwhole(const std::string& text, T* value)
     return read.ptr != last ? std::errc::invalid_argument : read.ec;
 }
 
+// Whether a number written in the text (one std::from_chars reads whole) is below 1 in magnitude:
+// the power of ten of its first significant digit, from its digits and its exponent, is negative.
+// An exponent of any length counts, saturated far beyond any that a float could follow.
+bool belowone(const std::string& text)
+{
+    constexpr long long kFar = 1000000000000LL;
+    long long order = -1;
+    bool point = false, significant = false;
+    size_t at = text.find_first_not_of("+-");
+    for (; at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.'); at++) {
+        if (text[at] == '.')
+            point = true;
+        else if (!significant && text[at] == '0')
+            order -= point ? 1 : 0;
+        else
+            significant = true;
+        if (significant && !point && text[at] != '.')
+            order++;
+    }
+    long long exponent = 0;
+    const bool negative = at + 1 < text.size() && text[at + 1] == '-';
+    for (at = text.find_first_of("0123456789", at); at < text.size(); at++)
+        exponent = std::min(kFar, exponent * 10 + (text[at] - '0'));
+    return order + (negative ? -exponent : exponent) < 0;
+}
+
 // A field's number: NaN for a text that is none, infinity for one beyond single precision. One so
-// near 0 that single precision rounds it to 0 reads as 0 (a double tells it from a large one;
-// one that no double holds is out of range either way).
+// near 0 that single precision holds no number as near reads as 0 of its sign, however many
+// digits its exponent has.
 float number(const std::string& text)
 {
     float value = 0.0f;
     const std::errc read = readwhole(text, &value);
     if (read == std::errc::invalid_argument)
         return std::numeric_limits<float>::quiet_NaN();
-    if (read == std::errc::result_out_of_range) {
-        double wide = 0.0;
-        const bool tiny = readwhole(text, &wide) == std::errc() && std::fabs(wide) < 1.0;
-        return tiny ? std::copysign(0.0f, float(wide)) : std::numeric_limits<float>::infinity();
-    }
+    if (read == std::errc::result_out_of_range)
+        return belowone(text) ? (text[0] == '-' ? -0.0f : 0.0f) : std::numeric_limits<float>::infinity();
     return value;
 }
 
-// Whether the line holds a comma among its fields. OBJ separates numbers by blanks only: a comma
-// there is most likely a decimal comma ("1,5"), which the fields would read as two numbers.
-bool hascomma(const std::string& line)
-{
-    int codes[3];
-    const int count = zt_vek_getfieldcodes(line.c_str(), codes, 3);
-    return count > 2 || (count == 2 && codes[1] % 128 == ',');
-}
-
-// A new entry of the numbers of fields 1 to N of a "v" or "vt" line (raw: the line before its
-// blanks became commas), of which the first required must be there: OBJ leaves a texture
-// coordinate's v out for 0. The fault of the first number that does not read, or null.
+// A new entry of the numbers of words 1 to N of a "v" or "vt" line, of which the first required
+// must be there: OBJ leaves a texture coordinate's v out for 0; words beyond N (a vertex's weight)
+// are not read. The fault of the first number that does not read, or null. A comma among the
+// numbers (most likely a decimal comma, "1,5") makes its word no number.
 template <size_t N>
-const linefault* addentry(const std::string& raw, const std::string& line, size_t required,
+const linefault* addentry(const std::vector<std::string>& words, size_t required,
                           std::vector<std::array<float, N>>* entries)
 {
-    if (hascomma(raw))
-        return &kNotANumber;
     std::array<float, N> values{};
     for (size_t k = 0; k < N; k++) {
-        const std::string text = field(line.c_str(), static_cast<int>(k) + 1);
+        const std::string text = k + 1 < words.size() ? words[k + 1] : std::string();
         if (k >= required && text.empty())
             break;
         values[k] = number(text);
@@ -408,47 +443,69 @@ const linefault* addface(const char* line, objfile* file)
     return fault;
 }
 
-// One line, whole: its fields are read from its first 511 characters, as a statement's are,
-// and only the corners of a face run on to its end. The line's fault, or null.
+// One line, whole, its blanks at either end ignored. The line's fault, or null.
 const linefault* readline(std::string line, objfile* file)
 {
-    const std::string raw = line.substr(0, ZT_STR_MAXLENGTH);
-    separatefields(line.data());
-    const std::string head = line.substr(0, ZT_STR_MAXLENGTH);
-    const std::string keyword = field(head.c_str(), 0);
-    const char* k = keyword.c_str();
+    trim(&line);
+    const std::vector<std::string> found = words(line);
+    if (found.empty())
+        return nullptr;
+    const char* k = found[0].c_str();
     if (zt_str_cmpcase(k, "v") == 0)
-        return addentry(raw, head, 3, &file->vertices);
+        return addentry(found, 3, &file->vertices);
     if (zt_str_cmpcase(k, "vt") == 0)
-        return addentry(raw, head, 1, &file->coordinates);
-    if (zt_str_cmpcase(k, "f") == 0)
+        return addentry(found, 1, &file->coordinates);
+    const bool group = zt_str_cmpcase(k, "g") == 0;
+    const bool material = zt_str_cmpcase(k, "usemtl") == 0;
+    if (!group && !material && zt_str_cmpcase(k, "f") != 0)
+        return nullptr;
+    separatefields(line.data());
+    if (!group && !material)
         return addface(line.c_str(), file);
-    if (zt_str_cmpcase(k, "g") == 0)
-        file->groups.push_back({field(head.c_str(), 1), {}});
-    else if (zt_str_cmpcase(k, "usemtl") == 0)
-        file->materials.push_back(field(head.c_str(), 1));
+    // A name is read as a statement's field, into an engine text.
+    if (line.size() > ZT_STR_MAXLENGTH)
+        return &kLineTooLong;
+    const std::string name = field(line.c_str(), 1);
+    if (group)
+        file->groups.push_back({name, {}});
+    else
+        file->materials.push_back(name);
     return nullptr;
 }
 
-// Names the fault in red on the console: what it is, its line and the file.
-void report(const linefault& fault, int number, const char* path)
+// The next line with the lines that continue it: a backslash at the end of a line (blanks after
+// it ignored) joins the next line in its place, as a blank. *count: the lines read for it.
+bool nextline(zt_tconverter3dreader* reader, std::string* line, int* count)
 {
-    const std::string message = std::string(fault.what) + ", line " + std::to_string(number) + " of " + path;
-    zt_winbox_printcolorconsol(message.c_str(), static_cast<int>(zt_bitmap_pixelconvert24to16(255, 0, 0)));
+    *count = 1;
+    if (zt_converter3d_readwholeline(reader, line) == 0)
+        return false;
+    std::string next;
+    for (line->erase(line->find_last_not_of(' ') + 1); !line->empty() && line->back() == '\\';
+         line->erase(line->find_last_not_of(' ') + 1)) {
+        line->back() = ' ';
+        if (zt_converter3d_readwholeline(reader, &next) == 0)
+            break;
+        *line += next;
+        ++*count;
+    }
+    return true;
 }
 
-// Reads every line of the file, naming each faulty line on the console; false at the first
-// fault that refuses the file. A UTF-8 byte-order mark before the first line is skipped.
+// Reads every line of the file, naming each faulty line on the console (by the first of the lines
+// that continue each other); false at the first fault that refuses the file. A UTF-8 byte-order
+// mark before the first line is skipped.
 bool readfile(zt_tconverter3dreader* reader, objfile* file)
 {
     static const std::string kByteOrderMark = "\xEF\xBB\xBF";
     std::string line;
-    for (int number = 1; zt_converter3d_readwholeline(reader, &line) != 0; number++) {
+    int count = 0;
+    for (int number = 1; nextline(reader, &line, &count); number += count) {
         if (number == 1 && line.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0)
             line.erase(0, kByteOrderMark.size());
         const linefault* fault = readline(line, file);
         if (fault != nullptr) {
-            report(*fault, number, reader->path);
+            zt_vek_reportline(fault->what, number, reader->path);
             if (fault->refuses)
                 return false;
         }
@@ -457,22 +514,23 @@ bool readfile(zt_tconverter3dreader* reader, objfile* file)
 }
 
 // The importer of the companion TMV file, or a new one named after the OBJ file with the OBJ's
-// material names.
-zt_timporter3d* newimporter(const char* path, const objfile& file)
+// material names; false (and no importer) when the companion file is refused.
+bool newimporter(const char* path, const objfile& file, zt_timporter3d** importer)
 {
     char companion[ZT_STR_SIZE];
     zt_str_copy(companion, path);
     zt_str_append(companion, ".tmv");
-    zt_timporter3d* importer = zt_converter3d_preimporttmv(companion);
-    if (importer != nullptr)
-        return importer;
-    importer = zt_importer3d_new();
+    if (!zt_converter3d_readtmv(companion, importer))
+        return false;
+    if (*importer != nullptr)
+        return true;
+    *importer = zt_importer3d_new();
     char name[ZT_STR_SIZE];
     zt_str_getfilename(name, path);
-    zt_importer3d_scenesetname(importer, name, path);
+    zt_importer3d_scenesetname(*importer, name, path);
     for (const std::string& material : file.materials)
-        zt_importer3d_materialinsert(importer, material.c_str());
-    return importer;
+        zt_importer3d_materialinsert(*importer, material.c_str());
+    return true;
 }
 
 // A triangle in the engine's axes with one channel of full colour and no picture.
@@ -507,9 +565,9 @@ zt_timporter3d* zt_converter3d_preimportobj(const char* path)
     objfile file;
     const bool read = readfile(&reader, &file);
     zt_converter3d_closereader(&reader);
-    if (!read)
+    zt_timporter3d* importer = nullptr;
+    if (!read || !newimporter(path, file, &importer))
         return nullptr;
-    zt_timporter3d* importer = newimporter(path, file);
     for (const objgroup& group : file.groups) {
         if (group.triangles.empty())
             continue;

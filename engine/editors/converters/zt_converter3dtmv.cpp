@@ -4,6 +4,7 @@
 #include "engine/editors/converters/zt_converter3d.hpp"
 
 #include <initializer_list>
+#include <string>
 
 #include "engine/editors/common/zt_baseedrender.hpp"
 #include "engine/editors/sceneimporter/zt_importer3d.hpp"
@@ -611,30 +612,55 @@ void apply(zt_timporter3d* importer, const char* keyword, const arguments& a, co
     }
 }
 
+// Whether the line holds nothing but a comment (";", "#" or "//" before anything else), which
+// is skipped however long it is.
+bool iscomment(const std::string& line)
+{
+    const size_t first = line.find_first_not_of(' ');
+    return first != std::string::npos &&
+           (line[first] == ';' || line[first] == '#' || line.compare(first, 2, "//") == 0);
+}
+
 } // namespace
 
-zt_timporter3d* zt_converter3d_preimporttmv(const char* path)
+bool zt_converter3d_readtmv(const char* path, zt_timporter3d** importer)
 {
+    *importer = nullptr;
     zt_tconverter3dreader reader;
     if (zt_converter3d_openreader(&reader, path) == 0)
-        return nullptr;
-    zt_timporter3d* importer = nullptr;
-    char line[ZT_STR_SIZE];
+        return true;
+    std::string line;
     char keyword[ZT_STR_SIZE];
-    while (zt_converter3d_readline(&reader, line) != 0) {
-        if (zt_vek_getfield(keyword, line, 0) < 0)
+    bool refused = false;
+    for (int number = 1; !refused && zt_converter3d_readwholeline(&reader, &line) != 0; number++) {
+        // A statement's fields are engine texts: a longer line would lose its end.
+        refused = line.size() > ZT_STR_MAXLENGTH && !iscomment(line);
+        if (refused)
+            zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, number, reader.path);
+        if (refused || zt_vek_getfield(keyword, line.c_str(), 0) < 0)
             continue;
         if (zt_str_cmpcase(keyword, "tmv_end") == 0)
             break;
         if (zt_str_cmpcase(keyword, "tmv_start") == 0) {
-            if (importer == nullptr)
-                importer = zt_importer3d_new();
+            if (*importer == nullptr)
+                *importer = zt_importer3d_new();
             continue;
         }
         // Before tmv_start the importer is none, which every importer operation ignores.
-        apply(importer, keyword, arguments{line}, reader.path);
+        apply(*importer, keyword, arguments{line.c_str()}, reader.path);
     }
     zt_converter3d_closereader(&reader);
+    if (refused) {
+        zt_converter3d_freeimporter(*importer);
+        *importer = nullptr;
+    }
+    return !refused;
+}
+
+zt_timporter3d* zt_converter3d_preimporttmv(const char* path)
+{
+    zt_timporter3d* importer = nullptr;
+    zt_converter3d_readtmv(path, &importer);
     return importer;
 }
 

@@ -127,6 +127,8 @@ void importsource(zt_tbaseedbasic& basic, const char* file)
         return;
     }
     zt_ttexteditor* document = zt_winbox_texteditorloadtxt(file);
+    if (document == nullptr)
+        return; // refused, and the console says why: the module keeps its source
     zt_winbox_texteditorsetname(document, basicname(basic));
     if (basic.source == nullptr || zt_winbox_texteditorcmp(document, basic.source) != 0) {
         replacesource(basic, document);

@@ -39,6 +39,8 @@ void edit(zt_tbaseedbasic& basic)
     char name[512];
     zt_str_copy(name, basicname(basic));
     zt_ttexteditor* copy = editcopy(basic);
+    if (copy == nullptr)
+        return; // the module's file was refused, and the console says why
     zt_winbox_texteditorsetstartupcursor(basic.pos[0], basic.pos[1]);
     zt_winbox_texteditordecrypt(copy, ptr_tbaseed.password);
     zt_winbox_texteditor("Basic", &copy, -1, -1, -1, -1, 0);
@@ -176,6 +178,8 @@ void zt_baseed_replacebasic(int32_t index)
     if (basic == nullptr || !choosefile("Select basic", "*", file) || zt_file_getsize(file) == 0)
         return;
     zt_ttexteditor* document = zt_winbox_texteditorloadtxt(file);
+    if (document == nullptr)
+        return;
     zt_winbox_texteditorsetname(document, basicname(*basic));
     replacesource(*basic, document);
 }

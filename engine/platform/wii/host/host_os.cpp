@@ -15,7 +15,6 @@
 namespace {
 host_os_sink g_sink = nullptr;
 bool g_exitthrows = false;
-bool g_inputenabled = true;
 bool g_inputcomes = true;
 bool g_watched = false;
 uint64_t g_time = 0;
@@ -116,16 +115,6 @@ void arena_setlo(arena& a, void* lo)
 void host_os_setsink(host_os_sink sink) { g_sink = sink; }
 void host_os_report(const char* text) { write_stream(1, text ? text : ""); }
 void host_os_messagebox(const char* text) { write_stream(2, text ? text : ""); }
-
-void host_os_setinputenabled(bool enabled) { g_inputenabled = enabled; }
-
-void host_os_readline(char* line, int max)
-{
-    line[0] = 0;
-    if (!g_inputenabled || max < 1 || !std::fgets(line, max, stdin))
-        return;
-    line[std::strcspn(line, "\r\n")] = 0;
-}
 
 void host_os_setinputcomes(bool comes) { g_inputcomes = comes; }
 

@@ -38,10 +38,6 @@ void host_os_setsink(host_os_sink sink);
 void host_os_report(const char* text);
 void host_os_messagebox(const char* text);
 
-// One line typed on the terminal (at most max - 1 characters, line end removed); empty when
-// standard input is closed or when input was switched off.
-void host_os_readline(char* line, int max);
-void host_os_setinputenabled(bool enabled);
 
 // Whether input can still come (the default) or not, and whether a person watches the screen
 // (a window shows it; nobody by default). A wait for input announces itself through
