@@ -1,8 +1,9 @@
 // The file layer's whole-file copies as a script runs them in compil: a script answers what
-// zt_file_copy, zt_file_append, zt_file_middle and zt_file_backup answer, so that a copy refused
-// (its target is its source under another name: "./a.txt", a folder's way round, a symbolic
-// link, a hard link) or one that cannot be written whole (a disc that fills up: a file-size limit)
-// ends compil with status 1 and a line that says why, every file of the folder as it was.
+// zt_file_copy, zt_file_append, zt_file_middle and zt_file_backup answer (and the toolchain's
+// byte listing, zt_vektools_convertbintoc, which also counts an error of the build), so that a
+// copy refused (its target is its source under another name: "./a.txt", a symbolic link, a hard
+// link) or one that cannot be written whole (a disc that fills up: a file-size limit) ends
+// compil with status 1 and a line that says why, every file of the folder as it was.
 #include "bench/zt_spawn.hpp"
 
 #include <unistd.h>
@@ -22,6 +23,7 @@ conststring copy,"copy"
 conststring append,"append"
 conststring middle,"middle"
 conststring backup,"backup"
+conststring listing,"listing"
 dim line,string
 dim operation,string
 dim source,string
@@ -44,6 +46,9 @@ label main
   endif
   if(zt_str_cmpcase(operation, backup),==,0)
     answer = zt_file_backup(source)
+  endif
+  if(zt_str_cmpcase(operation, listing),==,0)
+    answer = zt_vektools_convertbintoc(source, target, string::"bytes")
   endif
   return answer
 )";
@@ -132,6 +137,7 @@ TEST_F(CompilFileCopy, AWriteThatFailsEndsWithStatusOneAndKeepsTheOldFile)
         {{"copy", "big.bin", "old.bin"}, "old.bin"},
         {{"append", "big.bin", "old.bin"}, "old.bin"},
         {{"backup", "big.bin"}, "big.bin.bak"},
+        {{"listing", "big.bin", "old.bin"}, "old.bin"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.arguments[0]);
@@ -150,6 +156,8 @@ TEST_F(CompilFileCopy, AWriteThatFailsEndsWithStatusOneAndKeepsTheOldFile)
     EXPECT_EQ(folder.read("part.bin"), before.at("big.bin").substr(1, 3));
     EXPECT_EQ(run({"backup", "big.bin"}).status, 0);
     EXPECT_EQ(folder.read("big.bin.bak"), before.at("big.bin"));
+    EXPECT_EQ(run({"listing", "big.bin", "data.c"}).status, 0);
+    EXPECT_EQ(folder.read("data.c").substr(0, 24), "zt_uint8 bytes[]=\n{\n  0x");
 }
 
 } // namespace
