@@ -388,17 +388,9 @@ int zt_gdriver_setparentdirectory()
     return 0;
 }
 
-int zt_gdriver_createdirectory()
-{
-    zt_driver_createdirectory(zt_tvekstringargument(0).text);
-    return 0;
-}
+int zt_gdriver_createdirectory() { return zt_driver_createdirectory(zt_tvekstringargument(0).text); }
 
-int zt_gdriver_deletedirectory()
-{
-    zt_driver_deletedirectory(zt_tvekstringargument(0).text);
-    return 0;
-}
+int zt_gdriver_deletedirectory() { return zt_driver_deletedirectory(zt_tvekstringargument(0).text); }
 
 int zt_gdriver_getcurrentvolume()
 {

@@ -345,44 +345,30 @@ int zt_gfile_resetcache()
     return 0;
 }
 
+// A write is done only once its close succeeds: 0, or -1 for a handle that failed or whose last
+// bytes could not be written.
 int zt_gfile_close()
 {
-    zt_file_close(zt_vek_argumentint(0));
-    return 0;
+    const int handle = zt_vek_argumentint(0);
+    zt_file_close(handle);
+    return handle < 0 ? -1 : zt_file_error;
 }
 
-int zt_gfile_kill()
-{
-    zt_file_kill(zt_tvekstringargument(0).text);
-    return 0;
-}
+int zt_gfile_kill() { return zt_file_kill(zt_tvekstringargument(0).text); }
 
 int zt_gfile_getsize() { return zt_file_getsize(zt_tvekstringargument(0).text); }
 
-int zt_gfile_copy()
-{
-    zt_file_copy(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gfile_copy() { return zt_file_copy(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
 
-int zt_gfile_append()
-{
-    zt_file_append(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_gfile_append() { return zt_file_append(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
 
 int zt_gfile_middle()
 {
-    zt_file_middle(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text, zt_vek_argumentint(2),
-                   zt_vek_argumentint(3));
-    return 0;
+    return zt_file_middle(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text, zt_vek_argumentint(2),
+                          zt_vek_argumentint(3));
 }
 
-int zt_gfile_backup()
-{
-    zt_file_backup(zt_tvekstringargument(0).text);
-    return 0;
-}
+int zt_gfile_backup() { return zt_file_backup(zt_tvekstringargument(0).text); }
 
 int zt_gfile_getfirstfile() { return listbinding<zt_file_getfirstfile>(__LINE__); }
 int zt_gfile_getnextfile() { return listbinding<zt_file_getnextfile>(__LINE__); }

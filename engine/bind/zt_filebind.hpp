@@ -12,7 +12,9 @@ int zt_file_ginstall(zt_tvek* vekclass);
 // to. readdata and writedata take the handle, the sizes, the buffer and the compression method.
 // The recursive directory forms create (first to last) or delete (last to first) every prefix
 // of the path that ends with '/'. A null buffer or record is reported (read, readcpu, write,
-// writecpu, readstring and readpackedstring then give -1).
+// writecpu, readstring and readpackedstring then give -1). close, kill, copy, append, middle and
+// backup answer 0 when done, -1 when not (a close whose write failed, a copy refused or not
+// written).
 int zt_gfile_ginstall();
 int zt_gfile_getcachesize();
 int zt_gfile_setcachesize();

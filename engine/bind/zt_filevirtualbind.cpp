@@ -116,16 +116,11 @@ void* zt_gfilevirtual_findfile()
     return archive;
 }
 
-int zt_gfilevirtual_extract()
-{
-    zt_filevirtual_extract(zt_tvekstringargument(0).text);
-    return 0;
-}
+int zt_gfilevirtual_extract() { return zt_filevirtual_extract(zt_tvekstringargument(0).text); }
 
 int zt_gfilevirtual_attach()
 {
-    zt_filevirtual_attach(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
-    return 0;
+    return zt_filevirtual_attach(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
 }
 
 int zt_filevirtual_ginstall(zt_tvek* vekclass)

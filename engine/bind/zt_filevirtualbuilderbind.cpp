@@ -34,8 +34,4 @@ int zt_gfilevirtual_createaddpackdirectory()
                                                  zt_vek_argumentint(2), zt_vek_argumentint(3), zt_vek_argumentint(4));
 }
 
-int zt_gfilevirtual_createclose()
-{
-    zt_filevirtual_createclose();
-    return 0;
-}
+int zt_gfilevirtual_createclose() { return zt_filevirtual_createclose(); }

@@ -1,5 +1,6 @@
 #include "engine/core/zt_plugin.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_plug.hpp"
@@ -7,6 +8,7 @@
 #include "engine/core/zt_xarray.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -23,6 +25,7 @@ static_assert(ZT_PLUGIN_DRIVER_RENDER3DGETTEXTURESIZECB == 212 && ZT_PLUGIN_DRIV
 
 namespace {
 constexpr const char kFile[] = "zt_plugin.cpp";
+constexpr int kErrorColour = 0x8000;
 constexpr const char kGinstallName[] = "zt_externplugin_ginstallcb";
 
 struct zt_tpluginhookname
@@ -544,7 +547,7 @@ void* zt_plugin_extensionload(const char* hook, const char* name, const char* ex
     return nullptr;
 }
 
-bool zt_plugin_extensionsave(const char* hook, void* record, const char* name, const char* extension)
+bool zt_plugin_extensionsave(const char* hook, void* record, const char* name, const char* extension, int* answer)
 {
     for (zt_tplugincallback* h = zt_plugin_extensionnext(nullptr, hook); h != nullptr;
          h = zt_plugin_extensionnext(h, hook)) {
@@ -553,7 +556,13 @@ bool zt_plugin_extensionsave(const char* hook, void* record, const char* name, c
         zt_plugin_callbacksetvoidparameter(0, record);
         zt_plugin_callbacksetvoidparameter(1, const_cast<char*>(name));
         zt_plugin_callbacksetvoidparameter(2, nullptr);
-        zt_plugin_callbackrunintfunction(h);
+        *answer = zt_plugin_callbackrunintfunction(h) < 0 ? -1 : 0;
+        if (*answer != 0) {
+            char line[ZT_STR_SIZE * 2];
+            std::snprintf(line, sizeof line, "%s() error: cannot write %s: the plug-in's writer of \"%s\" failed", hook,
+                          name, extension);
+            zt_winbox_printcolorconsol(line, kErrorColour);
+        }
         return true;
     }
     return false;

@@ -381,14 +381,16 @@ int zt_plugin_runhookint(int slot, A... args)
 // extension, which it writes into a text buffer when asked. A load hook is asked with slot 0
 // null and slot 1 the buffer, then loads with slot 0 the file name and slot 1 null and answers
 // the new record or null; a save hook is asked with slots 0 and 1 null and slot 2 the buffer,
-// then saves with the record in slot 0, the file name in slot 1 and slot 2 null.
+// then saves with the record in slot 0, the file name in slot 1 and slot 2 null, and answers a
+// negative number when it could not write the file.
 // The next callback of the hook after record (the first for null), in registration order.
 zt_tplugincallback* zt_plugin_extensionnext(zt_tplugincallback* record, const char* hook);
 // The record of the first load hook of the extension that loads the file (one answering null
 // lets the next try); null when none does.
 void* zt_plugin_extensionload(const char* hook, const char* name, const char* extension);
-// Saves through the first save hook of the extension; false when there is none.
-bool zt_plugin_extensionsave(const char* hook, void* record, const char* name, const char* extension);
+// Saves through the first save hook of the extension, *answer receiving 0 when it wrote the
+// file and -1 when it did not; false when there is none (*answer untouched).
+bool zt_plugin_extensionsave(const char* hook, void* record, const char* name, const char* extension, int* answer);
 // Removes the first callback of the hook whose function is function.
 void zt_plugin_extensiondelete(const char* hook, void* function);
 

@@ -664,17 +664,17 @@ int zt_file_appendline(const char* name, const char* text, int size)
     return zt_file_error;
 }
 
-void zt_file_kill(const char* name)
+int zt_file_kill(const char* name)
 {
     if (name == nullptr || name[0] == 0)
-        return;
+        return -1;
     int memory = zt_filememory_find(name, true);
     if (memory >= 0) {
         zt_filememory_empty(zt_filememory_get(memory));
-        return;
+        return 0;
     }
     zt_driver_fileasyncstop();
-    zt_driver_filekill(name);
+    return zt_driver_filekill(name) == 0 ? 0 : -1;
 }
 
 int zt_file_rename(const char* oldname, const char* newname)
@@ -787,6 +787,13 @@ int zt_file_backup(const char* name)
     if (std::snprintf(target, sizeof target, "%s.bak", name) >= static_cast<int>(sizeof target))
         return copy_refused("zt_file_backup", "the name is too long for a backup:", name);
     return copy_into_new("zt_file_backup", name, target, 0, zt_file_getsize(name), false);
+}
+
+int zt_file_backupbeforesave(const char* name)
+{
+    if (zt_file_backup(name) == 0)
+        return 0;
+    return copy_refused("zt_file_backup", "not saved, no backup of", name);
 }
 
 // ---------------------------------------------------------------------------------------------

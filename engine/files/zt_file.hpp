@@ -108,7 +108,9 @@ void zt_file_discard(int handle);
 int zt_file_getsize(const char* name);
 // 1 when both names are one file, under any spelling or link (memory files: one name), else 0.
 int zt_file_same(const char* a, const char* b);
-void zt_file_kill(const char* name);
+// Deletes the platform file of that name (a memory file is emptied): 0, or -1 when no file was
+// deleted (there is none, or the platform refused: a folder, a file it may not delete).
+int zt_file_kill(const char* name);
 // Gives the platform file oldname the name newname, replacing a file of that name: 0 when done,
 // -1 otherwise (nothing changed). Memory files and archive members keep their names.
 int zt_file_rename(const char* oldname, const char* newname);
@@ -128,6 +130,11 @@ void zt_file_copyinto(const char* source, int handle);
 int zt_file_middle(const char* source, const char* target, int start, int length);
 // Copies the file to its name followed by ".bak"; 0 without a copy when it does not exist.
 int zt_file_backup(const char* name);
+// The backup an editor keeps before it saves over the file (zt_file_backup). A user who was
+// promised a backup gets one or no save: when the copy fails the console says that the file is
+// not saved (after the copy's own line with the reason), and the answer is -1, on which the
+// editor's save stops; 0 otherwise.
+int zt_file_backupbeforesave(const char* name);
 
 // Single little-endian values; each returns the count of the underlying read or write.
 int zt_file_writeint8(int handle, int value);

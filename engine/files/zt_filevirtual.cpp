@@ -1,6 +1,7 @@
 #include "engine/files/zt_filevirtual.hpp"
 
 #include <climits>
+#include <cstdio>
 
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -16,7 +17,7 @@ zt_txarray* filevirtual_txarray = nullptr;
 
 namespace {
 constexpr const char kFile[] = "zt_filevirtual.cpp";
-constexpr int kLoaderColour = 0x8000;
+constexpr int kErrorColour = 0x8000;
 // Older archives: the directory follows a header of this size.
 constexpr int kLegacyHeader = 80;
 // Older archives: a name holds at most this many characters before its terminator.
@@ -125,8 +126,8 @@ bool legacy_entry(zt_tfilevirtual* archive, char* name)
 
 void legacy_report(const char* name)
 {
-    zt_winbox_printcolorconsol("zt_filevirtual_insert() error: Terminal character not found:", kLoaderColour);
-    zt_winbox_printcolorconsol(name, kLoaderColour);
+    zt_winbox_printcolorconsol("zt_filevirtual_insert() error: Terminal character not found:", kErrorColour);
+    zt_winbox_printcolorconsol(name, kErrorColour);
 }
 
 // Older layout: an 80-byte header, the directory, then the data at which offsets count.
@@ -196,12 +197,16 @@ void copy_pieces(int from, int to, int size, void* buffer)
 // The member is read from this archive itself, not through the name lookup: a memory file or
 // an earlier archive holding the same name would otherwise be written out in its place (and a
 // memory file, emptied by the replacement of its name, would lose its bytes).
-void extract_member(zt_tfilevirtual* archive, int index, void* buffer)
+int extract_member(zt_tfilevirtual* archive, int index, void* buffer)
 {
     char name[ZT_STR_SIZE];
     zt_str_copy(name, zt_stringarray_getstring(archive->directory, index));
-    if (!inside_folder(name))
-        return;
+    if (!inside_folder(name)) {
+        char line[ZT_STR_SIZE * 2];
+        std::snprintf(line, sizeof line, "zt_filevirtual_extract() error: the name leaves the folder \"%s\"", name);
+        zt_winbox_printcolorconsol(line, kErrorColour);
+        return -1;
+    }
     int size = zt_filevirtual_getfilesize(archive, index);
     int from = -1;
     int to = -1;
@@ -214,7 +219,7 @@ void extract_member(zt_tfilevirtual* archive, int index, void* buffer)
     zt_winbox_showconsol(-1, -1);
     copy_pieces(from, to, size, buffer);
     zt_file_close(from);
-    zt_filereplace_close(name, to);
+    return zt_filereplace_close(name, to);
 }
 } // namespace
 
@@ -340,28 +345,30 @@ int zt_filevirtual_getnamedfile(zt_tfilevirtual* archive, const char* name)
     return archive ? zt_stringarray_getstringindex(archive->directory, name) : -1;
 }
 
-void zt_filevirtual_extract(const char* name)
+int zt_filevirtual_extract(const char* name)
 {
     if (name == nullptr || name[0] == 0)
-        return;
+        return -1;
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
     zt_tfilevirtual* archive = zt_filevirtual_insert(name, zt_str_cmpcase(extension, "dat") == 0 ? 0 : -1);
     if (archive == nullptr)
-        return;
+        return -1;
     void* buffer = zt_mem_allocdebug(kCopyPiece, kFile, __LINE__);
+    int answer = 0;
     for (int i = 0; i < zt_filevirtual_getnbfile(archive); i++)
-        extract_member(archive, i, buffer);
+        answer |= extract_member(archive, i, buffer);
     zt_mem_deallocdebug(buffer, kFile, __LINE__);
     zt_filevirtual_delete(archive);
+    return answer;
 }
 
-void zt_filevirtual_attach(const char* archive, const char* target)
+int zt_filevirtual_attach(const char* archive, const char* target)
 {
     int a = zt_file_getsize(archive);
     int t = zt_file_getsize(target);
     if (a == 0 || t == 0 || a > INT_MAX - kTrailer - t)
-        return;
+        return -1;
     int from = -1;
     int to = -1;
     zt_file_open(archive, &from, 1);
@@ -371,5 +378,5 @@ void zt_filevirtual_attach(const char* archive, const char* target)
     zt_file_writeint32(to, t);
     zt_mem_deallocdebug(buffer, kFile, __LINE__);
     zt_file_close(from);
-    zt_filereplace_close(target, to);
+    return zt_filereplace_close(target, to);
 }

@@ -256,18 +256,19 @@ int zt_filevirtual_createaddpackdirectory(const char* sourcedirectory, const cha
     return add_directory(sourcedirectory, archivedirectory, first, count, true, method);
 }
 
-void zt_filevirtual_createclose()
+int zt_filevirtual_createclose()
 {
     if (make.directory == nullptr)
-        return;
+        return -1;
     zt_filechunck_close(make.output);
     zt_stringarray_savechunck(make.directory, make.output);
     zt_filechunck_close(make.output);
-    zt_filereplace_close(make.name, make.output);
+    const int answer = zt_filereplace_close(make.name, make.output);
     zt_stringarray_free(make.directory);
     make = kClosed;
     zt_winbox_printconsol("Filevirtual builder terminated.");
     zt_winbox_showconsol(-1, -1);
+    return answer;
 }
 
 int zt_filevirtual_createadddirectorysort(void* a, void* b, void*)

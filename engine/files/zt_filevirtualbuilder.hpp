@@ -31,7 +31,9 @@ int zt_filevirtual_createadddirectory(const char* sourcedirectory, const char* a
 int zt_filevirtual_createaddpackfile(const char* source, const char* entryname, int method);
 int zt_filevirtual_createaddpackdirectory(const char* sourcedirectory, const char* archivedirectory, int method,
                                           int first, int count);
-// Writes the directory and gives the archive its name.
-void zt_filevirtual_createclose();
+// Writes the directory and gives the archive its name: 0, or -1 when no archive was open (its
+// file could not be opened) or it could not be written whole (the console says why; an older
+// file of that name stays as it was).
+int zt_filevirtual_createclose();
 // Cell-array sort comparison: 1 when the name a sorts after the name b without regard to case.
 int zt_filevirtual_createadddirectorysort(void* a, void* b, void* user);

@@ -30,19 +30,22 @@ bool choose(const char* title, const char* kinds, char* name)
     return name[0] != 0;
 }
 
-void write(zt_texteditorrun& run, const char* target)
+// The writer's answer; -1 without a name.
+int write(zt_texteditorrun& run, const char* target)
 {
     if (target[0] == 0)
-        return;
+        return -1;
     zt_winbox_texteditorencrypt(run.document, run.password);
+    int answer;
     if (chunckfile(target)) {
         zt_winbox_texteditorcrunch(run.document, 5);
-        zt_winbox_texteditorsave(run.document, target);
+        answer = zt_winbox_texteditorsave(run.document, target);
         zt_winbox_texteditorcrunch(run.document, 0);
     } else {
-        zt_winbox_texteditorsavetxt(run.document, target);
+        answer = zt_winbox_texteditorsavetxt(run.document, target);
     }
     zt_winbox_texteditordecrypt(run.document, run.password);
+    return answer;
 }
 } // namespace
 
@@ -86,23 +89,23 @@ void zt_texteditorrun_load(zt_texteditorrun& run)
 }
 
 // The file name of the run when its file has content, else a name asked for this save alone.
-void zt_texteditorrun_save(zt_texteditorrun& run)
+int zt_texteditorrun_save(zt_texteditorrun& run)
 {
     char target[512];
     if (run.filename[0] != 0 && zt_file_getsize(run.filename) != 0)
         zt_str_copy(target, run.filename);
     else
         choose("Save document", kDocuments, target);
-    write(run, target);
+    return write(run, target);
 }
 
-void zt_texteditorrun_saveas(zt_texteditorrun& run)
+int zt_texteditorrun_saveas(zt_texteditorrun& run)
 {
     char name[512];
     if (!choose("Save document", kDocuments, name))
-        return;
+        return -1;
     zt_str_copy(run.filename, name);
-    write(run, name);
+    return write(run, name);
 }
 
 void zt_texteditorrun_loadbuffer(zt_texteditorrun&)
@@ -134,18 +137,16 @@ void zt_texteditorrun_readclipboard(const char* name)
     zt_mem_deallocdebug(bytes, kFile, __LINE__);
 }
 
-void zt_texteditorrun_savebuffer(zt_texteditorrun&)
+int zt_texteditorrun_savebuffer(zt_texteditorrun&)
 {
     char name[512];
     if (!choose("Save document buffer", kBuffers, name))
-        return;
+        return -1;
     int handle = -1;
     zt_filereplace_open(name, &handle, false);
-    if (handle < 0)
-        return;
     for (int i = 0; i < ptr_twinbox.nbtexteditorbuffer; i++) {
         zt_file_write(handle, ptr_twinbox.texteditorbuffer[i], zt_str_getsize(ptr_twinbox.texteditorbuffer[i]));
         zt_file_write(handle, "\n", 1);
     }
-    zt_filereplace_close(name, handle);
+    return zt_filereplace_close(name, handle);
 }

@@ -109,10 +109,12 @@ void zt_texteditorrun_lowercase(zt_texteditorrun& run);
 void zt_texteditorrun_new(zt_texteditorrun& run);
 void zt_texteditorrun_setname(zt_texteditorrun& run);
 void zt_texteditorrun_load(zt_texteditorrun& run);
-void zt_texteditorrun_save(zt_texteditorrun& run);
-void zt_texteditorrun_saveas(zt_texteditorrun& run);
+// The saves answer 0 when the file was written, -1 when not (no name chosen, a write that failed:
+// the console says why; the old file stays).
+int zt_texteditorrun_save(zt_texteditorrun& run);
+int zt_texteditorrun_saveas(zt_texteditorrun& run);
 void zt_texteditorrun_loadbuffer(zt_texteditorrun& run);
-void zt_texteditorrun_savebuffer(zt_texteditorrun& run);
+int zt_texteditorrun_savebuffer(zt_texteditorrun& run);
 // Reads a file into the clipboard, one clipboard line per text line.
 void zt_texteditorrun_readclipboard(const char* name);
 

@@ -306,14 +306,15 @@ void saveas(Editor& e)
     zt_winbox_windoweditorsave(&e.design, e.filename);
 }
 
+// No ".bak" copy, no save.
 void save(Editor& e)
 {
     if (e.filename[0] == 0 || zt_file_getsize(e.filename) == 0) {
         saveas(e);
         return;
     }
-    zt_file_backup(e.filename);
-    zt_winbox_windoweditorsave(&e.design, e.filename);
+    if (zt_file_backupbeforesave(e.filename) == 0)
+        zt_winbox_windoweditorsave(&e.design, e.filename);
 }
 
 void load(Editor& e)

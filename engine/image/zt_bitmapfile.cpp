@@ -251,9 +251,10 @@ int zt_bitmap_saveall(zt_tbitmap* b, const char* name)
     for (const writer& w : kWriters)
         if (sameextension(extension, w.extension))
             return w.save(b, name);
-    if (!zt_plugin_extensionsave(kSaveHook, b, name, extension))
+    int answer = 0;
+    if (!zt_plugin_extensionsave(kSaveHook, b, name, extension, &answer))
         return zt_bitmap_save(b, name);
-    return 0;
+    return answer;
 }
 
 zt_tbitmap* zt_bitmap_loadtxc(const char* name)

@@ -30,8 +30,8 @@ zt_tbitmap* zt_bitmap_loadall(const char* name);
 const char* zt_bitmap_getloadfailure();
 // Sets the reason the picture being read is refused.
 void zt_bitmap_setloadfailure(const char* reason);
-// Writes by extension, else through a hook, else as a .pkd file under the name: 0 when written
-// (or handed to a hook), -1 when not.
+// Writes by extension, else through a hook, else as a .pkd file under the name: 0 when written,
+// -1 when not (a hook that answered a negative number included).
 int zt_bitmap_saveall(zt_tbitmap* bitmap, const char* name);
 zt_tbitmap* zt_bitmap_loadtxc(const char* name);
 int zt_bitmap_savetxc(zt_tbitmap* bitmap, const char* name);

@@ -77,39 +77,39 @@ zt_tsound* zt_sound_editorload()
     return zt_sound_loadall(name);
 }
 
-void zt_sound_editorsave(zt_tsound* sound)
+int zt_sound_editorsave(zt_tsound* sound)
 {
     if (sound == nullptr)
-        return;
+        return -1;
     const char* name = ptr_tglobalsound.filename;
-    if (name[0] == 0 || zt_file_getsize(name) == 0) {
-        zt_sound_editorsaveas(sound);
-        return;
-    }
-    zt_file_backup(name);
+    if (name[0] == 0 || zt_file_getsize(name) == 0)
+        return zt_sound_editorsaveas(sound);
+    if (zt_file_backupbeforesave(name) != 0)
+        return -1;
     crunchchoice(sound, name);
-    zt_sound_saveall(sound, name);
+    return zt_sound_saveall(sound, name);
 }
 
-void zt_sound_editorsaveas(zt_tsound* sound)
+int zt_sound_editorsaveas(zt_tsound* sound)
 {
     char name[512];
     if (sound == nullptr || !askname(name, "Save sound", "zt_sound_extensionsave", 2))
-        return;
+        return -1;
     crunchchoice(sound, name);
-    zt_sound_saveall(sound, name);
+    return zt_sound_saveall(sound, name);
 }
 
 void* zt_gsound_editorload() { return zt_sound_editorload(); }
 
+// The saves' answers; 0 for a null sound (reported).
 int zt_gsound_editorsave()
 {
-    zt_sound_editorsave(soundargument(__LINE__));
-    return 0;
+    zt_tsound* sound = soundargument(__LINE__);
+    return sound != nullptr ? zt_sound_editorsave(sound) : 0;
 }
 
 int zt_gsound_editorsaveas()
 {
-    zt_sound_editorsaveas(soundargument(__LINE__));
-    return 0;
+    zt_tsound* sound = soundargument(__LINE__);
+    return sound != nullptr ? zt_sound_editorsaveas(sound) : 0;
 }

@@ -9,10 +9,12 @@ struct zt_tsound;
 
 // Asks for a file and loads it: the new sound, the caller's, or 0.
 zt_tsound* zt_sound_editorload();
-// Saves to the remembered file when it exists, else as zt_sound_editorsaveas; nothing for 0.
-void zt_sound_editorsave(zt_tsound* sound);
+// Saves to the remembered file when it exists (after its ".bak" copy: no copy, no save), else as
+// zt_sound_editorsaveas; nothing for 0. 0 when written, -1 when not (a null sound, no name chosen,
+// a backup or a write that failed: the console says why).
+int zt_sound_editorsave(zt_tsound* sound);
 // Asks for a file name and saves there; nothing for 0.
-void zt_sound_editorsaveas(zt_tsound* sound);
+int zt_sound_editorsaveas(zt_tsound* sound);
 
 void* zt_gsound_editorload();
 int zt_gsound_editorsave();

@@ -267,9 +267,10 @@ int zt_sound_saveall(zt_tsound* s, const char* name)
     zt_str_getfileextension(extension, name);
     if (zt_sound_isextension(name, "wav"))
         return zt_sound_savewav(s, name);
-    if (zt_sound_isextension(name, "snd") || !zt_plugin_extensionsave(kSaveHook, s, name, extension))
+    int answer = 0;
+    if (zt_sound_isextension(name, "snd") || !zt_plugin_extensionsave(kSaveHook, s, name, extension, &answer))
         return zt_sound_save(s, name);
-    return 0;
+    return answer;
 }
 
 // ---------------------------------------------------------------------------------------------

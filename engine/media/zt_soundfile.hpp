@@ -28,8 +28,8 @@ zt_tsound* zt_sound_load(const char* name);
 int zt_sound_save(zt_tsound* sound, const char* name);
 // "snd", "wav", then the load hooks, then a "SOUN" chunk whatever the extension.
 zt_tsound* zt_sound_loadall(const char* name);
-// "snd", "wav", else the first save hook of the extension, else a "SOUN" chunk; the answer of
-// zt_sound_save (0 for a hook's save).
+// "snd", "wav", else the first save hook of the extension, else a "SOUN" chunk; the writer's
+// answer (for a hook's save 0, or -1 when the hook answered a negative number).
 int zt_sound_saveall(zt_tsound* sound, const char* name);
 
 void* zt_gsound_load();

@@ -212,9 +212,8 @@ void* zt_gmaterial3d_loadtxc() { return zt_material3d_loadtxc(text(zt_tvekstring
 
 int zt_gmaterial3d_generatetxc()
 {
-    if (zt_tbitmap* b = bitmapargument(0, __LINE__))
-        zt_material3d_generatetxc(b, text(zt_tvekstringargument(1)));
-    return 0;
+    zt_tbitmap* b = bitmapargument(0, __LINE__);
+    return b != nullptr ? zt_material3d_generatetxc(b, text(zt_tvekstringargument(1))) : 0;
 }
 
 int zt_gmaterial3d_getanimationsize()

@@ -32,9 +32,9 @@ struct zt_tscn3d
     uint32_t flag;
     void* parentclass;
     void (*parentclassdelete)(void* parentclass);
-    zt_tfield* field; // property record, owned, or 0
-    int32_t nbmaxanim; // frames of the longest track
-    uint32_t cameraspeed;  // 16.16 multipliers of the count
+    zt_tfield* field;     // property record, owned, or 0
+    int32_t nbmaxanim;    // frames of the longest track
+    uint32_t cameraspeed; // 16.16 multipliers of the count
     uint32_t quaternspeed;
     uint32_t morphspeed;
     int32_t nbmaterial;
@@ -134,8 +134,9 @@ int zt_scn3d_optimizeanim(zt_tscn3d* scene);
 // source's camera keys; mismatches are reported on the console.
 void zt_scn3d_insertanim(zt_tscn3d* scene, int32_t frame, const zt_tscn3d* source);
 // Writes the scene's animation as a SCEN file: a copy whose every object is a small tetrahedron
-// with the object's name, place, hierarchy and keys, without morph frames or materials.
-void zt_scn3d_exportanim(const zt_tscn3d* scene, const char* filename);
+// with the object's name, place, hierarchy and keys, without morph frames or materials. 0 when
+// written, -1 when not (a null scene, a write that failed: the old file stays).
+int zt_scn3d_exportanim(const zt_tscn3d* scene, const char* filename);
 
 // Camera keys: position, then the three angles as floats and 0. Inserting takes an index in
 // 0..count; deletecameraanim never deletes key 0. insertcameraanimangle and freecameraanim
@@ -193,9 +194,8 @@ void zt_scn3d_deleteobj3d(zt_tscn3d* scene, int32_t index);
 // materials, colours and render modes. Channel count held to 1..4, effect channel 3 outside
 // 0..3, smoothing group 1 outside 0..65535. Nothing for fewer than 3 vertices or a bad index.
 void zt_scn3d_insertobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel, int32_t effectchannel,
-                              int32_t smoothinggroup, const int32_t* material, const int32_t* alpha,
-                              const int32_t* red, const int32_t* green, const int32_t* blue, const int32_t* render,
-                              int twosided);
+                              int32_t smoothinggroup, const int32_t* material, const int32_t* alpha, const int32_t* red,
+                              const int32_t* green, const int32_t* blue, const int32_t* render, int twosided);
 // The same with one channel (its values in all four slots).
 void zt_scn3d_insertobj3dsimpleface(zt_tscn3d* scene, int32_t index, int32_t effectchannel, int32_t smoothinggroup,
                                     int32_t material, int32_t alpha, int32_t red, int32_t green, int32_t blue,
@@ -203,9 +203,8 @@ void zt_scn3d_insertobj3dsimpleface(zt_tscn3d* scene, int32_t index, int32_t eff
 // As zt_scn3d_insertobj3dface without remaking the object's run-time blocks, for a caller that
 // appends many faces and remakes them once (zt_obj3d_makepointer); true when a face was appended.
 bool zt_scn3d_appendobj3dface(zt_tscn3d* scene, int32_t index, int32_t nbchannel, int32_t effectchannel,
-                              int32_t smoothinggroup, const int32_t* material, const int32_t* alpha,
-                              const int32_t* red, const int32_t* green, const int32_t* blue, const int32_t* render,
-                              int twosided);
+                              int32_t smoothinggroup, const int32_t* material, const int32_t* alpha, const int32_t* red,
+                              const int32_t* green, const int32_t* blue, const int32_t* render, int twosided);
 
 // Bounds of the points of the shown objects plus their positions; zeros without any.
 void zt_scn3d_calculatebox(const zt_tscn3d* scene, float* minx, float* maxx, float* miny, float* maxy, float* minz,
@@ -348,8 +347,7 @@ int zt_scn3d_sampleobj3d(const zt_tscn3d* scene, const zt_tobj3d* obj, uint32_t 
 // Position and matrices of one object at the current count, keys absolute (the hierarchy plays no
 // part); the blend form samples as zt_scn3d_sampleobj3d.
 void zt_scn3d_updateobj3dmatrix(zt_tscn3d* scene, zt_tobj3d* obj);
-void zt_scn3d_updateobj3dmatrixblend(zt_tscn3d* scene, zt_tobj3d* obj, uint32_t count2, float factor,
-                                     int32_t flags);
+void zt_scn3d_updateobj3dmatrixblend(zt_tscn3d* scene, zt_tobj3d* obj, uint32_t count2, float factor, int32_t flags);
 // Camera and every object updated, nothing drawn.
 void zt_scn3d_updatematrix(zt_tscn3d* scene);
 
@@ -443,14 +441,14 @@ int zt_scn3d_addparallelomnidst(zt_tscn3d* scene, int32_t red, int32_t green, in
 int zt_scn3d_addomnistatic(zt_tscn3d* scene, zt_toctree* octree, const zt_teng3dmatrix* cameramatrix, int32_t red,
                            int32_t green, int32_t blue, float camerax, float cameray, float cameraz, float x, float y,
                            float z, float radius);
-int zt_scn3d_addambientstatic(zt_tscn3d* scene, zt_toctree* octree, const zt_teng3dmatrix* cameramatrix,
-                              int32_t red, int32_t green, int32_t blue, float camerax, float cameray, float cameraz,
-                              float x, float y, float z, float radius);
+int zt_scn3d_addambientstatic(zt_tscn3d* scene, zt_toctree* octree, const zt_teng3dmatrix* cameramatrix, int32_t red,
+                              int32_t green, int32_t blue, float camerax, float cameray, float cameraz, float x,
+                              float y, float z, float radius);
 // Their octree callbacks over ptr_tscn3daddomnicb: a node (null item) is entered (0) when its
 // sphere and box are visible and the light reaches its box, else skipped (-1); an item, an object
 // of the scene, is lit when visible and reached. 0 for every item.
-int zt_scn3d_addomnistaticcbk(void* item, void* user, float x, float y, float z, float sizex, float sizey,
-                              float sizez, float radius);
+int zt_scn3d_addomnistaticcbk(void* item, void* user, float x, float y, float z, float sizex, float sizey, float sizez,
+                              float radius);
 int zt_scn3d_addambientstaticcbk(void* item, void* user, float x, float y, float z, float sizex, float sizey,
                                  float sizez, float radius);
 

@@ -235,19 +235,20 @@ void zt_scn3d_insertanim(zt_tscn3d* scene, int32_t frame, const zt_tscn3d* sourc
     zt_scn3d_insertcameraanim(scene, frame, source);
 }
 
-void zt_scn3d_exportanim(const zt_tscn3d* scene, const char* filename)
+int zt_scn3d_exportanim(const zt_tscn3d* scene, const char* filename)
 {
     if (scene == nullptr)
-        return;
+        return -1;
     zt_tscn3d* copy = zt_scn3d_copy(scene);
     if (copy == nullptr)
-        return;
+        return -1;
     for (int32_t i = 0; i < copy->nbobj3d; i++)
         maketetrahedron(copy->obj3d[i], copy);
     dropmaterials(copy);
     // Saved as a scene is: the old file is replaced only once the new one is complete.
-    zt_scn3d_save(copy, filename);
+    const int answer = zt_scn3d_save(copy, filename);
     zt_scn3d_free(copy);
+    return answer;
 }
 
 int32_t zt_scn3d_getnbcameraanim(const zt_tscn3d* scene) { return scene != nullptr ? scene->nbcameraanim : 0; }

@@ -44,11 +44,15 @@ void* zt_gscn3d_new() { return zt_scn3d_new(); }
 void* zt_gscn3d_load() { return zt_scn3d_load(text(zt_tvekstringargument(0))); }
 void* zt_gscn3d_loadchunck() { return zt_scn3d_loadchunck(i(0), i(1), i(2)); }
 
-int zt_gscn3d_save()
+// The writers' answers: 0 written, -1 not (0 for a null scene, reported).
+template <auto write>
+int writer()
 {
     zt_tscn3d* scene = sceneargument(__LINE__);
-    return scene != nullptr ? zt_scn3d_save(scene, text(zt_tvekstringargument(1))) : 0;
+    return scene != nullptr ? write(scene, text(zt_tvekstringargument(1))) : 0;
 }
+
+int zt_gscn3d_save() { return writer<zt_scn3d_save>(); }
 
 // The chunk writer has no result of its own.
 int zt_gscn3d_savechunck()
@@ -454,7 +458,7 @@ int zt_scn3d_ginstall(zt_tvek* vekclass)
         {"zt_scn3d_addradiosity", zt_gscn3d_addradiosity},
         {"zt_scn3d_smoothlight", act<scenerecord, zt_scn3d_smoothlight>},
         {"zt_scn3d_updatenbmaxanim", act<scenerecord, zt_scn3d_updatenbmaxanim>},
-        {"zt_scn3d_exportanim", storetext<zt_scn3d_exportanim>},
+        {"zt_scn3d_exportanim", writer<zt_scn3d_exportanim>},
         {"zt_scn3d_optimizeanim", answer<scenerecord, zt_scn3d_optimizeanim>},
         {"zt_scn3d_copy", zt_gscn3d_copy},
         {"zt_scn3d_weld", act<scenerecord, zt_scn3d_weld>},

@@ -569,14 +569,14 @@ int zt_vek_disassemble(zt_tvek* vekclass, int address, char* where, char* what, 
     return 0;
 }
 
-void zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename)
+int zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename)
 {
     if (vekclass == nullptr)
-        return;
+        return -1;
     int handle = -1;
     zt_filereplace_open(filename, &handle, false);
     if (handle == -1)
-        return;
+        return -1;
     char line[ZT_STR_SIZE];
     zt_str_copy(line, "class ");
     zt_str_append(line, vekclass->name);
@@ -587,7 +587,7 @@ void zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename)
         writelabels(handle, vekclass, address);
         writeinstruction(handle, vekclass, address);
     }
-    zt_filereplace_close(filename, handle);
+    return zt_filereplace_close(filename, handle);
 }
 
 // ---------------------------------------------------------------- script bindings
@@ -694,9 +694,7 @@ int zt_gvek_disassembletofile()
 {
     zt_tvek* vekclass = classargument(0, __LINE__);
     const zt_tvekstringargument name(1);
-    if (vekclass != nullptr)
-        zt_vek_disassembletofile(vekclass, name.text);
-    return 0;
+    return vekclass != nullptr ? zt_vek_disassembletofile(vekclass, name.text) : -1;
 }
 
 int zt_gvek_getlabeladress()

@@ -55,8 +55,9 @@ int zt_vek_getlabeladress(zt_tvek* vekclass, const char* label);
 // keyword, or the called function with its result kind), operands (names, fields and current
 // values) and source (the source line when it starts here). 0, or -1 outside the class.
 int zt_vek_disassemble(zt_tvek* vekclass, int address, char* where, char* what, char* operands, char* source);
-// Writes the listing of the class to a text file.
-void zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename);
+// Writes the listing of the class to a text file, which replaces an old one only once whole: 0,
+// or -1 when nothing was written (a null class, a write that failed: the console says why).
+int zt_vek_disassembletofile(zt_tvek* vekclass, const char* filename);
 
 // Script bindings of the registry (registered by zt_vek_ginstall).
 int zt_gvek_free();

@@ -121,7 +121,8 @@ std::string escapehighlight(const char* text, bool highlight, bool breaks)
 // ---------------------------------------------------------------------------------------------
 // Documents and their index
 
-void opendocument(zt_thelpdocument& document, const char* name, const char* kind)
+// 0, or -1 when the file cannot be written (its writes then go nowhere and its close fails).
+int opendocument(zt_thelpdocument& document, const char* name, const char* kind)
 {
     std::string notice = std::string("Creating ") + kind + " document:\"" + name + "\"...";
     zt_winbox_printconsol(notice.c_str());
@@ -129,13 +130,16 @@ void opendocument(zt_thelpdocument& document, const char* name, const char* kind
     zt_filereplace_open(document.name, &document.handle, false);
     document.line = 1;
     document.page = 1;
+    return document.handle < 0 ? -1 : 0;
 }
 
-void closedocument(zt_thelpdocument& document)
+// 0 once the document's file stands whole in place of the old one, -1 when not.
+int closedocument(zt_thelpdocument& document)
 {
     zt_array_freedebug(&document.nbindex, &document.index, kFile, __LINE__);
-    zt_filereplace_close(document.name, document.handle);
+    const int answer = zt_filereplace_close(document.name, document.handle);
     document.handle = -1;
+    return answer;
 }
 
 char* getindex(const zt_thelpdocument& document, int i)
@@ -291,7 +295,7 @@ std::string entrytitle(const char* entry)
 
 int entrylevel(const char* entry) { return entry[0] - '0'; }
 
-void writecontent()
+int writecontent()
 {
     const zt_thelpdocument& document = ptr_thelp.html;
     zt_thelpdocument content = {};
@@ -302,7 +306,7 @@ void writecontent()
         write(content, "  zt_help_content \"" + entrytitle(entry) + "\",\"" + ptr_thelp.title + "\"," +
                            std::string(1, entry[0]) + "," + dectext(i) + "\n");
     }
-    zt_filereplace_close(content.name, content.handle);
+    return zt_filereplace_close(content.name, content.handle);
 }
 
 void writehtmlindex()
@@ -376,49 +380,48 @@ void zt_help_sethlinecolor(const char* picture, int a, int r, int g, int b)
 // ---------------------------------------------------------------------------------------------
 // Documents
 
-void zt_help_textopen(const char* name)
+int zt_help_textopen(const char* name)
 {
-    if (hasflag(ZT_HELP_TEXTOPEN))
-        zt_help_textclose();
-    opendocument(ptr_thelp.text, name, "text");
+    const int closed = zt_help_textclose();
+    const int opened = opendocument(ptr_thelp.text, name, "text");
     ptr_thelp.flags |= ZT_HELP_TEXTOPEN;
+    return closed | opened;
 }
 
-void zt_help_textclose()
+int zt_help_textclose()
 {
     if (!hasflag(ZT_HELP_TEXTOPEN))
-        return;
+        return 0;
     zt_thelpdocument& document = ptr_thelp.text;
     write(document, "==============\nDocument index\n==============\n");
     for (int i = 0; i < document.nbindex; i++)
         write(document, std::string(getindex(document, i)) + "\n");
-    closedocument(document);
     ptr_thelp.flags &= ~ZT_HELP_TEXTOPEN;
+    return closedocument(document);
 }
 
 void zt_help_htmlsetcontent(const char* name) { zt_str_copy(ptr_thelp.content, name); }
 
-void zt_help_htmlopen(const char* name, const char* title)
+int zt_help_htmlopen(const char* name, const char* title)
 {
-    if (hasflag(ZT_HELP_HTMLOPEN))
-        zt_help_htmlclose();
+    const int closed = zt_help_htmlclose();
     zt_str_copy(ptr_thelp.title, title);
-    opendocument(ptr_thelp.html, name, "html");
+    const int opened = opendocument(ptr_thelp.html, name, "html");
     write(ptr_thelp.html, htmlheader(ptr_thelp.title));
     ptr_thelp.flags |= ZT_HELP_HTMLOPEN;
+    return closed | opened;
 }
 
-void zt_help_htmlclose()
+int zt_help_htmlclose()
 {
     if (!hasflag(ZT_HELP_HTMLOPEN))
-        return;
-    if (ptr_thelp.content[0] != 0)
-        writecontent();
+        return 0;
+    const int content = ptr_thelp.content[0] != 0 ? writecontent() : 0;
     if (hasflag(ZT_HELP_CREATEINDEX))
         writehtmlindex();
     write(ptr_thelp.html, "</tt><br><br><br><br>\n</html>\n");
-    closedocument(ptr_thelp.html);
     ptr_thelp.flags &= ~ZT_HELP_HTMLOPEN;
+    return content | closedocument(ptr_thelp.html);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -595,17 +598,9 @@ int zt_ghelp_sethlinecolor()
     return 0;
 }
 
-int zt_ghelp_textopen()
-{
-    zt_help_textopen(zt_tvekstringargument(0).text);
-    return 0;
-}
+int zt_ghelp_textopen() { return zt_help_textopen(zt_tvekstringargument(0).text); }
 
-int zt_ghelp_textclose()
-{
-    zt_help_textclose();
-    return 0;
-}
+int zt_ghelp_textclose() { return zt_help_textclose(); }
 
 int zt_ghelp_htmlsetcontent()
 {
@@ -613,17 +608,9 @@ int zt_ghelp_htmlsetcontent()
     return 0;
 }
 
-int zt_ghelp_htmlopen()
-{
-    zt_help_htmlopen(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text);
-    return 0;
-}
+int zt_ghelp_htmlopen() { return zt_help_htmlopen(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
 
-int zt_ghelp_htmlclose()
-{
-    zt_help_htmlclose();
-    return 0;
-}
+int zt_ghelp_htmlclose() { return zt_help_htmlclose(); }
 
 int zt_ghelp_titl0() { return titlbinding(0); }
 

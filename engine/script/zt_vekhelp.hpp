@@ -80,12 +80,16 @@ void zt_help_setstylecolor(int style, int a, int r, int g, int b);
 void zt_help_setstylehtmltag(int style, const char* opentag, const char* closetag);
 void zt_help_sethlinecolor(const char* picture, int a, int r, int g, int b);
 
-// Opening a document that is already open closes the earlier one first.
-void zt_help_textopen(const char* name);
-void zt_help_textclose();
+// Opening a document that is already open closes the earlier one first. A document's file
+// replaces an old one only at its close, once written whole. The opens answer 0, or -1 when the
+// file cannot be written or the earlier document's close failed; the closes 0 (nothing open
+// included), or -1 when the document or the contents file could not be written (the console
+// says why).
+int zt_help_textopen(const char* name);
+int zt_help_textclose();
 void zt_help_htmlsetcontent(const char* name);
-void zt_help_htmlopen(const char* name, const char* title);
-void zt_help_htmlclose();
+int zt_help_htmlopen(const char* name, const char* title);
+int zt_help_htmlclose();
 
 // level 0 to 3.
 void zt_help_titl(int level, const char* text, int a, int r, int g, int b);
@@ -101,6 +105,7 @@ void zt_help_phtml(const char* text);
 int zt_help_ginstall(zt_tvek* vekclass);
 
 // Script bindings: arguments by position; texts of titles, paragraphs and raw HTML as written.
+// The opens and closes answer as their functions do, the others 0.
 int zt_ghelp_setflagcreateindex();
 int zt_ghelp_resetflagcreateindex();
 int zt_ghelp_setbackgroundcolor();

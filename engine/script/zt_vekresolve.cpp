@@ -833,9 +833,7 @@ int zt_gvek_save()
 {
     zt_tvek* vekclass = classargument(0, __LINE__);
     const zt_tvekstringargument name(1);
-    if (vekclass != nullptr)
-        zt_vek_save(vekclass, name.text);
-    return 0;
+    return vekclass != nullptr ? zt_vek_save(vekclass, name.text) : 0;
 }
 
 int zt_gvek_savechunck()
@@ -845,11 +843,7 @@ int zt_gvek_savechunck()
     return 0;
 }
 
-int zt_gvek_saveall()
-{
-    zt_vek_saveall(zt_tvekstringargument(0).text);
-    return 0;
-}
+int zt_gvek_saveall() { return zt_vek_saveall(zt_tvekstringargument(0).text); }
 
 int zt_gvek_saveallchunck()
 {

@@ -5,10 +5,10 @@
 #include "engine/core/zt_array.hpp"
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
-#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_dsp.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plug.hpp"
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_quindralversion.hpp"
 #include "engine/core/zt_str.hpp"
@@ -174,8 +174,9 @@ void writebytelines(int handle, const uint8_t* data, int size, const bytelisting
     }
 }
 
-// Writes source's bytes into target through a file that replaces target only once complete.
-void convertbytes(const char* source, const char* target, const char* name, const bytelisting& listing)
+// Writes source's bytes into target through a file that replaces target only once complete; a
+// target that cannot be written counts as an error of the build. 0, or -1 when not written.
+int convertbytes(const char* source, const char* target, const char* name, const bytelisting& listing)
 {
     paged({"Converting:\"", source, "\" to \"", target, "\" named \"", name, "\"..."});
     int size = 0;
@@ -187,8 +188,11 @@ void convertbytes(const char* source, const char* target, const char* name, cons
     zt_file_write(handle, text, zt_str_getsize(text));
     writebytelines(handle, reinterpret_cast<const uint8_t*>(data), size, listing);
     zt_file_write(handle, listing.tail, zt_str_getsize(listing.tail));
-    zt_filereplace_close(target, handle);
+    const int answer = zt_filereplace_close(target, handle);
     zt_mem_deallocdebug(data, kFile, __LINE__);
+    if (answer != 0)
+        pagederror("Error found when converting.");
+    return answer;
 }
 
 } // namespace
@@ -358,12 +362,17 @@ void zt_vektools_compilevek(const char* target)
     freecompilebuffer();
 }
 
-void zt_vektools_linkvex(const char* target, const char* source)
+int zt_vektools_linkvex(const char* target, const char* source)
 {
     paged({"Linking:\"", target, "\" with \"", source, "\"..."});
-    if (zt_file_getsize(source) <= 0)
-        return zt_vektools_print("Warning, file not found!");
-    zt_file_append(source, target);
+    if (zt_file_getsize(source) <= 0) {
+        zt_vektools_print("Warning, file not found!");
+        return 0;
+    }
+    if (zt_file_append(source, target) == 0)
+        return 0;
+    pagederror("Error found when linking.");
+    return -1;
 }
 
 int zt_vektools_packvez(const char* target, const char* source)
@@ -399,14 +408,14 @@ void zt_vektools_printvexmemory(const char* name)
     zt_winbox_printconsol(line);
 }
 
-void zt_vektools_convertbintoc(const char* source, const char* target, const char* name)
+int zt_vektools_convertbintoc(const char* source, const char* target, const char* name)
 {
-    convertbytes(source, target, name, kCListing);
+    return convertbytes(source, target, name, kCListing);
 }
 
-void zt_vektools_convertbintovek(const char* source, const char* target, const char* name)
+int zt_vektools_convertbintovek(const char* source, const char* target, const char* name)
 {
-    convertbytes(source, target, name, kVekListing);
+    return convertbytes(source, target, name, kVekListing);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -627,7 +636,8 @@ struct textargument
     explicit textargument(int index) { zt_vek_getargumentstring(index, text); }
 };
 
-// Bindings that hand their text arguments 0, 1, ... to an operation and answer 0.
+// Bindings that hand their text arguments 0, 1, ... to an operation: those of one text answer 0,
+// the others the operation's answer.
 template <typename R>
 int withtext(R (*operation)(const char*))
 {
@@ -635,16 +645,14 @@ int withtext(R (*operation)(const char*))
     return 0;
 }
 
-int withtext(void (*operation)(const char*, const char*))
+int withtext(int (*operation)(const char*, const char*))
 {
-    operation(textargument(0).text, textargument(1).text);
-    return 0;
+    return operation(textargument(0).text, textargument(1).text);
 }
 
-int withtext(void (*operation)(const char*, const char*, const char*))
+int withtext(int (*operation)(const char*, const char*, const char*))
 {
-    operation(textargument(0).text, textargument(1).text, textargument(2).text);
-    return 0;
+    return operation(textargument(0).text, textargument(1).text, textargument(2).text);
 }
 
 // Prints text argument 0, ":" and the number made text by write.
@@ -758,8 +766,7 @@ int zt_gvektools_killfile()
 {
     textargument name(0);
     paged({"Deleting file:\"", name.text, "\"..."});
-    zt_file_kill(name.text);
-    return 0;
+    return zt_file_kill(name.text);
 }
 
 int zt_gvektools_convertbintoc() { return withtext(zt_vektools_convertbintoc); }
@@ -896,20 +903,15 @@ int shellls(const char*, const char*)
 int shellmkdir(const char* name, const char*) { return status(zt_file_createdirectory(name)); }
 int shellrmdir(const char* name, const char*) { return status(zt_file_deletedirectory(name)); }
 
+// An empty file in place of any old one, which stays when the new one cannot be made.
 int shellmk(const char* name, const char*)
 {
-    zt_file_kill(name);
     int handle = -1;
-    zt_file_open(name, &handle, 0);
-    zt_file_close(handle);
-    return handle < 0 ? -1 : 0;
+    zt_filereplace_open(name, &handle, false);
+    return zt_filereplace_close(name, handle);
 }
 
-int shellrm(const char* name, const char*)
-{
-    zt_file_kill(name);
-    return 0;
-}
+int shellrm(const char* name, const char*) { return zt_file_kill(name); }
 
 // Programs start without a shell: the host splits the arguments into an argument vector.
 int shellexec(const char* file, const char* arguments) { return zt_driver_execute(file, arguments) < 0 ? -1 : 0; }

@@ -77,16 +77,19 @@ int zt_vektools_includevph(const char* name);
 void zt_vektools_loadstandardprecompiledheader();
 void zt_vektools_precompilevph(const char* target);
 void zt_vektools_compilevek(const char* target);
-// Appends the file source to the end of the file target.
-void zt_vektools_linkvex(const char* target, const char* source);
+// Appends the file source to the end of the file target, replacing target only once whole: 0
+// when done or source is missing (a warning), -1 when target could not be written (an error of
+// the build).
+int zt_vektools_linkvex(const char* target, const char* source);
 // Packs the file source into the single-file package target; -1 when source is empty or
 // missing or the package cannot be written, else 0.
 int zt_vektools_packvez(const char* target, const char* source);
 // Prints the memory that loading the executable takes.
 void zt_vektools_printvexmemory(const char* name);
-// Write the bytes of the file source into target as a C array or as Vek byte data named name.
-void zt_vektools_convertbintoc(const char* source, const char* target, const char* name);
-void zt_vektools_convertbintovek(const char* source, const char* target, const char* name);
+// Write the bytes of the file source into target as a C array or as Vek byte data named name: 0,
+// or -1 when target could not be written (an error of the build; the old file stays).
+int zt_vektools_convertbintoc(const char* source, const char* target, const char* name);
+int zt_vektools_convertbintovek(const char* source, const char* target, const char* name);
 
 // Compiles one source file with the files its include lines name (read by the source reader,
 // without notices, after the standard header) and binds the natives into the class; 0 when the
@@ -150,10 +153,11 @@ void zt_vektools_registerplugincallback();
 
 // Script bindings of the toolchain, arguments by position, texts as strings. They answer 0 but
 // for readline (the read's result; the new position written back into argument 3), compile and
-// loadvek (the class), getnberrorfound (the count), packvez (the pack's result), ginstall (a null
-// class is reported) and debugger (the address of zt_vektools_debugger). readvek writes the size
-// into argument 1 and the buffer into argument 2. printfloat and printvoid print text + ":" + the
-// number in decimal; killfile prints a notice and deletes the file.
+// loadvek (the class), getnberrorfound (the count), packvez, linkvex, convertbintoc and
+// convertbintovek (the operation's answer), ginstall (a null class is reported) and debugger
+// (the address of zt_vektools_debugger). readvek writes the size into argument 1 and the buffer
+// into argument 2. printfloat and printvoid print text + ":" + the number in decimal; killfile
+// prints a notice, deletes the file and answers as zt_file_kill.
 int zt_gvektools_install();
 int zt_gvektools_uninstall();
 int zt_gvektools_ginstall();

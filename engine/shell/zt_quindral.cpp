@@ -818,33 +818,34 @@ void zt_quindral_runvek(const char* label, int* d, float* f, void** a)
     showconsol("Operations done.");
 }
 
-void zt_quindral_extractfilevirtual()
+int zt_quindral_extractfilevirtual()
 {
     char name[ZT_STR_SIZE];
     if (!choosefile("Select resource", "dsk,dat,*", name))
-        return;
+        return -1;
     int handle;
     zt_file_open(name, &handle, 1);
     if (zt_file_error != 0)
-        return;
+        return -1;
     zt_file_close(handle);
-    zt_filevirtual_extract(name);
+    return zt_filevirtual_extract(name);
 }
 
-void zt_quindral_attachfilevirtual()
+int zt_quindral_attachfilevirtual()
 {
     char archive[ZT_STR_SIZE];
     char target[ZT_STR_SIZE];
     if (choosefile("Select ressource", "dsk,dat", archive) && choosefile("Select target", "*", target))
-        zt_filevirtual_attach(archive, target);
+        return zt_filevirtual_attach(archive, target);
+    return -1;
 }
 
-void zt_quindral_packfile()
+int zt_quindral_packfile()
 {
     char source[ZT_STR_SIZE];
     char target[ZT_STR_SIZE];
     if (!choosefile("Select file to pack", "*", source) || !choosefile("Select target pack", "pak", target))
-        return;
+        return -1;
     char line[ZT_STR_SIZE];
     for (int level = 0; level <= 5; level++) {
         zt_str_copy(line, "Crunch level ");
@@ -854,35 +855,34 @@ void zt_quindral_packfile()
     int level = zt_winbox_select("Select crunch level", nullptr, nullptr, -1, -1, 1);
     int size = zt_file_getsize(source);
     if (level < 0 || level > 5 || size <= 0)
-        return;
-    if (void* data = readwhole(source, size)) {
-        zt_packfile_save(target, source, data, level, size);
-        zt_mem_deallocdebug(data, kFile, __LINE__);
-    }
+        return -1;
+    void* data = readwhole(source, size);
+    if (data == nullptr)
+        return -1;
+    const int answer = zt_packfile_save(target, source, data, level, size);
+    zt_mem_deallocdebug(data, kFile, __LINE__);
+    return answer;
 }
 
 // The unpacked file is written beside its old self and takes its name only once complete, so
 // that a write that fails leaves the old file as it was.
-void zt_quindral_unpackfile()
+int zt_quindral_unpackfile()
 {
     char name[ZT_STR_SIZE];
     if (!choosefile("Select pack source", "pak", name))
-        return;
+        return -1;
     char stored[ZT_STR_SIZE] = "";
     void* data = nullptr;
     int size = 0;
     zt_packfile_load(name, stored, &data, &size);
     if (data == nullptr)
-        return;
+        return -1;
     int handle;
     zt_filereplace_open(stored, &handle, false);
-    if (handle >= 0) {
-        if (zt_file_write(handle, data, size) == size)
-            zt_filereplace_close(stored, handle);
-        else
-            zt_filereplace_cancel(handle);
-    }
+    zt_file_write(handle, data, size);
+    const int answer = zt_filereplace_close(stored, handle);
     zt_mem_deallocdebug(data, kFile, __LINE__);
+    return answer;
 }
 
 namespace {
@@ -1103,10 +1103,10 @@ int zt_quindral_ginstall(zt_tvek* vekclass)
         {"zt_quindral_uninstalleng3d", noresult<zt_quindral_uninstalleng3d>},
         {"zt_quindral_loadvek", zt_gquindral_loadvek},
         {"zt_quindral_runvek", zt_gquindral_runvek},
-        {"zt_quindral_extractfilevirtual", noresult<zt_quindral_extractfilevirtual>},
-        {"zt_quindral_attachfilevirtual", noresult<zt_quindral_attachfilevirtual>},
-        {"zt_quindral_packfile", noresult<zt_quindral_packfile>},
-        {"zt_quindral_unpackfile", noresult<zt_quindral_unpackfile>},
+        {"zt_quindral_extractfilevirtual", zt_quindral_extractfilevirtual},
+        {"zt_quindral_attachfilevirtual", zt_quindral_attachfilevirtual},
+        {"zt_quindral_packfile", zt_quindral_packfile},
+        {"zt_quindral_unpackfile", zt_quindral_unpackfile},
         {"zt_quindral_benchmark", noresult<zt_quindral_benchmark>},
         {"zt_quindral_display", zt_gquindral_display},
         {"zt_quindral_main", zt_gquindral_main},

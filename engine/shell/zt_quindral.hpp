@@ -128,16 +128,18 @@ zt_tvek* zt_quindral_loadvek();
 // the results go back through the pointers that are not null; the script is freed afterwards.
 void zt_quindral_runvek(const char* label, int* d, float* f, void** a);
 
-// Interactive tools: the user chooses the files in the toolkit's file selector.
+// Interactive tools: the user chooses the files in the toolkit's file selector. Each answers 0
+// when it wrote what it was asked to, -1 when not (a choice cancelled, a file that cannot be read,
+// a write that failed: the console says why).
 // Writes every member of a chosen archive out.
-void zt_quindral_extractfilevirtual();
+int zt_quindral_extractfilevirtual();
 // Appends a chosen archive to the end of a chosen target file.
-void zt_quindral_attachfilevirtual();
+int zt_quindral_attachfilevirtual();
 // Packs a chosen file into a chosen single-file package at a chosen crunch level 0 to 5.
-void zt_quindral_packfile();
+int zt_quindral_packfile();
 // Writes the content of a chosen package back under its stored name; the new file replaces an
 // old one only once it is written completely.
-void zt_quindral_unpackfile();
+int zt_quindral_unpackfile();
 
 // The rendering benchmark: after the user agrees, a white sphere is drawn in five passes
 // (wireframe and pure software, pure, dynamic and static hardware), each as many times a frame as

@@ -134,6 +134,13 @@ TEST_F(BaseedBaseTest, SaveAsThenSaveKeepsABackupAndReloads)
     EXPECT_EQ(disc.read("level.bse.bak"), first);
     EXPECT_NE(disc.read("level.bse"), first);
     EXPECT_TRUE(disc.read("level.bse.tmp").empty()) << "the write replaced the file whole";
+    // No backup, no save.
+    const std::string second = disc.read("level.bse");
+    ASSERT_TRUE(disc.blockbackup("level.bse"));
+    zt_base_insertmodel(base, "third");
+    EXPECT_EQ(zt_baseed_savebase(base), -1);
+    EXPECT_EQ(disc.read("level.bse"), second);
+    EXPECT_TRUE(output().printed("zt_file_backup() error: not saved, no backup of \"level.bse\""));
 
     ptr_tbaseed.camerapos[0] = 55.0f;
     ptr_tbaseed.cameraang[1] = 300;

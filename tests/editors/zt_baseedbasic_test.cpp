@@ -2,6 +2,7 @@
 // (cycles included), the compile of a project, the imports and exports of sources and objects,
 // the cipher of every source, the text editor run over a module, the property dialog driven by
 // scripted input and the modules' bindings.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -282,12 +283,23 @@ TEST_F(BaseedBasic, ExportsWriteSourcesAndObjects)
     const int32_t b = add("b.vek", "gamma");
     zt_baseed_basicsetvexname(b, "b.vex");
     zt_baseed_basicsetobject(b, 2, zt_mem_copyallocdebug("OB", 2, __FILE__, __LINE__));
-    zt_baseed_basicexportall();
+    EXPECT_EQ(zt_baseed_basicexportall(), 0);
     EXPECT_TRUE(output().printed("Exporting a.vek..."));
     EXPECT_FALSE(output().printed("Exporting b.vek...")) << "a compiled module without a location keeps its source";
     EXPECT_EQ(disc.read("a.vek"), "alpha\nbeta");
     EXPECT_EQ(disc.read("b.vex"), "OB");
     EXPECT_EQ(zt_file_getsize("b.vek"), 0);
+    // A source or an object that cannot be written (a folder in its place, a missing folder): the
+    // export answers -1 and the others are written.
+    std::filesystem::remove(disc.path() + "/b.vex");
+    std::filesystem::create_directory(disc.path() + "/b.vex");
+    disc.write("a.vek", "old");
+    EXPECT_EQ(zt_baseed_basicexportall(), -1);
+    EXPECT_EQ(disc.read("a.vek"), "alpha\nbeta");
+    EXPECT_EQ(zt_baseed_basicexport(b), -1);
+    zt_baseed_basicsetlocation(0, "missing/a.vek");
+    EXPECT_EQ(zt_baseed_basicexport(0), -1);
+    EXPECT_TRUE(output().printed("zt_filereplace() error: cannot write missing/a.vek: "));
 }
 
 TEST_F(BaseedBasic, CipherOfAllSourcesComesBack)

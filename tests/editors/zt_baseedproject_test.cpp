@@ -2,6 +2,7 @@
 // same bytes (older files with "SCPT", 512-byte strings and no "VERS" too); counts and sizes the
 // chunks cannot hold read as nothing; the level choice, the save with its backup and the free.
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -350,6 +351,31 @@ TEST_F(ProjectTest, SaveKeepsABackupAndWritesTheLevel)
     zt_baseed_saveprojectfile();
     EXPECT_EQ(seen().requests, std::vector<std::string>{"Base is read only, do you want to retry?"});
     EXPECT_EQ(zt_file_getsize("nofolder/lvl.bse"), 0);
+}
+
+// A file whose backup cannot be made is not saved, and the save answers so; the files whose
+// backups are made are saved.
+TEST_F(ProjectTest, AFileWithoutItsBackupIsNotSaved)
+{
+    for (const char* blocked : {"p.prj", "lvl.bse"}) {
+        SCOPED_TRACE(blocked);
+        seen() = answers{};
+        fill();
+        disc.write("p.prj", "old project");
+        disc.write("lvl.bse", "old base");
+        zt_str_copy(ptr_tbaseed.projectname, "p.prj");
+        zt_str_copy(ptr_tbaseed.basename, "lvl.bse");
+        ptr_tbaseed.base = zt_base_new();
+        ASSERT_TRUE(disc.blockbackup(blocked));
+        EXPECT_EQ(zt_baseed_saveprojectfile(), -1);
+        EXPECT_TRUE(
+            output().printed(std::string("zt_file_backup() error: not saved, no backup of \"") + blocked + "\""));
+        const bool project = std::string(blocked) == "p.prj";
+        EXPECT_EQ(disc.read("p.prj") == "old project", project);
+        EXPECT_EQ(disc.read("lvl.bse") == "old base", !project);
+        zt_baseed_freeproject();
+        std::filesystem::remove_all(disc.path() + "/" + blocked + ".bak");
+    }
 }
 
 // A base made by New base has no file name: the save asks for one with "Save base" and writes

@@ -55,9 +55,24 @@ TEST_F(BaseedSceneTest, SavesWriteByKindKeepABackupAndTextImportsHaveNoName)
     const std::string first = disc.read("shape.anm");
     ASSERT_FALSE(first.empty());
     zt_scn3d_createbox(scene, "o2", 0, 2, 255, 255, 255, 255, 0, 0, 0, 5, 5, 5);
-    zt_baseed_savescn3d(scene);
+    EXPECT_EQ(zt_baseed_savescn3d(scene), 0);
     EXPECT_EQ(disc.read("shape.anm.bak"), first);
     EXPECT_NE(disc.read("shape.anm"), first);
+    // No backup, no save: the file stays as the last save left it, and the console says why.
+    const std::string second = disc.read("shape.anm");
+    ASSERT_TRUE(disc.blockbackup("shape.anm"));
+    zt_scn3d_createbox(scene, "o3", 0, 2, 255, 255, 255, 255, 0, 0, 0, 5, 5, 5);
+    EXPECT_EQ(zt_baseed_savescn3d(scene), -1);
+    EXPECT_EQ(disc.read("shape.anm"), second);
+    EXPECT_TRUE(output().printed("zt_file_backup() error: not saved, no backup of \"shape.anm\""));
+    zt_tworld3d* world = zt_world3d_createemptyworld3d();
+    zt_baseedasked().files = {"w.wld"};
+    EXPECT_EQ(zt_baseed_saveworld3d(world), 0);
+    disc.write("w.wld", "the last saved world");
+    ASSERT_TRUE(disc.blockbackup("w.wld"));
+    EXPECT_EQ(zt_baseed_saveworld3d(world), -1);
+    EXPECT_EQ(disc.read("w.wld"), "the last saved world");
+    zt_world3d_free(world);
 
     zt_baseedasked().files = {"shape.obj"};
     zt_baseed_exportscn3d(scene);

@@ -127,6 +127,13 @@ TEST_F(GraphDisplay, EditorFileCommandsRememberTheNameAndKeepBackups)
     zt_grapheditor_editorsave(graph);
     EXPECT_EQ(disc.read("plan.grp.bak"), first);
     EXPECT_EQ(zt_file_getsize("elsewhere.grp"), 0) << "saved under the current name";
+    // No backup, no save.
+    const std::string second = disc.read("plan.grp");
+    ASSERT_TRUE(disc.blockbackup("plan.grp"));
+    zt_grapheditor_setname(graph, "third");
+    EXPECT_EQ(zt_grapheditor_editorsave(graph), -1);
+    EXPECT_EQ(disc.read("plan.grp"), second);
+    EXPECT_TRUE(output().printed("zt_file_backup() error: not saved, no backup of \"plan.grp\""));
 
     chosen() = "plan.grp";
     zt_tgrapheditor* loaded = zt_grapheditor_editorload();

@@ -120,6 +120,14 @@ TEST_F(SkenoFileTest, SaveBacksUpTheOldFileAndSaveAsAsksAName)
     EXPECT_EQ(disc.read("first.tga.bak"), first);
     EXPECT_NE(disc.read("first.tga"), first);
     EXPECT_TRUE(disc.read("other.tga").empty()) << "a remembered name asks nothing";
+
+    // No backup, no save.
+    const std::string second = disc.read("first.tga");
+    ASSERT_TRUE(disc.blockbackup("first.tga"));
+    zt_bitmap_drawpixel(ptr_tskeno->bitmap, 1, 0, 255, 255, 255, 255, 0, 255, 255, 255, 255);
+    EXPECT_EQ(zt_skeno_save(ptr_tskeno->bitmap), -1);
+    EXPECT_EQ(disc.read("first.tga"), second);
+    EXPECT_TRUE(output().printed("zt_file_backup() error: not saved, no backup of \"first.tga\""));
 }
 
 TEST_F(SkenoFileTest, APkdIsSavedAtTheChosenLevelAndThePictureStaysRaw)

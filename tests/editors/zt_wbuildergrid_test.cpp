@@ -241,6 +241,14 @@ TEST_F(ZtWbuilderGrid, SaveWritesBackToTheLoadedFileKeepingABackup)
     EXPECT_EQ(asked().size(), questions) << "Save asks nothing once a file is named";
     EXPECT_EQ(mFolder.read("level.wbr.bak"), first);
     EXPECT_NE(mFolder.read("level.wbr"), first);
+    // No backup, no save.
+    const std::string second = mFolder.read("level.wbr");
+    ASSERT_TRUE(mFolder.blockbackup("level.wbr"));
+    block(1, 1).floorlevel = 7;
+    EXPECT_EQ(zt_wbuilder_editorsave(), -1);
+    EXPECT_EQ(mFolder.read("level.wbr"), second);
+    EXPECT_TRUE(output().printed("zt_file_backup() error: not saved, no backup of \"level.wbr\""));
+    block(1, 1).floorlevel = 6;
 
     // A cancelled selector loads nothing and keeps the record.
     zt_wbuilder_editorload();

@@ -1,16 +1,24 @@
 // The engine's writers of every kind of file on a disc that is full: each answers that it did not
 // write and leaves the old file as it was, nothing written beside it; on a disc with room each
 // answers 0 and the file is new. The files are small, so that their bytes reach the disc only at
-// the close. The scripts' converters reach the writers through bindings that hand the answer on.
+// the close. The scripts reach the writers through bindings that hand the answer on.
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "engine/bind/zt_filebind.hpp"
+#include "engine/bind/zt_filevirtualbind.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/editors/converters/zt_converter3d.hpp"
 #include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_field.hpp"
+#include "engine/files/zt_file.hpp"
+#include "engine/files/zt_filememory.hpp"
+#include "engine/files/zt_filevirtual.hpp"
+#include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/files/zt_packfile.hpp"
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/image/zt_bitmap.hpp"
@@ -22,6 +30,8 @@
 #include "engine/media/zt_videostream.hpp"
 #include "engine/scene3d/zt_material3d.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
+#include "engine/script/zt_vekhelp.hpp"
+#include "engine/script/zt_vektools.hpp"
 #include "engine/world/zt_path.hpp"
 #include "engine/world/zt_pathfind.hpp"
 #include "engine/world/zt_world3d.hpp"
@@ -94,6 +104,43 @@ int text(const char* name, int (*save)(zt_ttexteditor*, const char*))
                                    [&](zt_ttexteditor* d) { return save(d, name); });
 }
 
+// The disc's file "in.bin", which the copies read (written before the disc is full).
+constexpr char kSource[] = "in.bin";
+
+// A plug-in writer of its extension: it writes through the engine's writer of its kind and
+// answers what that answers.
+template <const char* extension, typename Record, int (*save)(Record*, const char*)>
+int pluginwriter(zt_tvekcontainer*, zt_tplugin*)
+{
+    if (auto* buffer = static_cast<char*>(zt_plugin_callbackgetvoidparameter(2))) {
+        std::strcpy(buffer, extension);
+        return 0;
+    }
+    return save(static_cast<Record*>(zt_plugin_callbackgetvoidparameter(0)),
+                static_cast<const char*>(zt_plugin_callbackgetvoidparameter(1)));
+}
+constexpr char kJpg[] = "jpg";
+constexpr char kOgg[] = "ogg";
+
+// An archive in memory whose one member is named name: what extract writes out and attach
+// appends.
+void memoryarchive(const char* archive, const char* name)
+{
+    zt_filememory_directcreate(archive);
+    zt_filevirtual_createopen(archive);
+    zt_filevirtual_createaddfile(kSource, name);
+    zt_filevirtual_createclose();
+}
+
+// A help document of one title and one paragraph, closed.
+int help(const char* name, int (*open)(const char*), int (*close)())
+{
+    open(name);
+    zt_help_titl(0, "Title", 255, 0, 0, 0);
+    zt_help_paragraph(ZT_HELP_PRINT, "a paragraph", 255, 0, 0, 0);
+    return close();
+}
+
 const writer kWriters[] = {
     {"out.scn", zt_scn3d_save},
     {"out.obj", zt_converter3d_exportobj},
@@ -149,10 +196,51 @@ const writer kWriters[] = {
                                       [&](zt_tpathfind* p) { return zt_pathfind_save(p, name); });
      }},
     {"out.gnd", [](zt_tscn3d*, const char* name) { return zt_groundgenerator_save(name); }},
+    {"out.anm", [](zt_tscn3d* scene, const char* name) { return zt_scn3d_exportanim(scene, name); }},
+    {"out.jpg", [](zt_tscn3d*, const char* name) { return picture(name); }},
+    {"out.ogg", [](zt_tscn3d*, const char* name) { return sound(name); }},
+    {"out.copy", [](zt_tscn3d*, const char* name) { return zt_file_copy(kSource, name); }},
+    {"out.append", [](zt_tscn3d*, const char* name) { return zt_file_append(kSource, name); }},
+    {"out.middle", [](zt_tscn3d*, const char* name) { return zt_file_middle(kSource, name, 2, 5); }},
+    {"in.bin.bak", [](zt_tscn3d*, const char*) { return zt_file_backup(kSource); }},
+    {"out.c", [](zt_tscn3d*, const char* name) { return zt_vektools_convertbintoc(kSource, name, "bytes"); }},
+    {"out.vkd", [](zt_tscn3d*, const char* name) { return zt_vektools_convertbintovek(kSource, name, "bytes"); }},
+    {"out.vex", [](zt_tscn3d*, const char* name) { return zt_vektools_linkvex(name, kSource); }},
+    {"out.dsk",
+     [](zt_tscn3d*, const char* name) {
+         zt_filevirtual_createopen(name);
+         zt_filevirtual_createaddfile(kSource, "member");
+         return zt_filevirtual_createclose();
+     }},
+    {"out.member",
+     [](zt_tscn3d*, const char* name) {
+         memoryarchive("archive.dat", name);
+         const int answer = zt_filevirtual_extract("archive.dat");
+         zt_filememory_uninstall("archive.dat");
+         return answer;
+     }},
+    {"out.elf",
+     [](zt_tscn3d*, const char*) {
+         memoryarchive("archive.dsk", "member");
+         const int answer = zt_filevirtual_attach("archive.dsk", "out.elf");
+         zt_filememory_uninstall("archive.dsk");
+         return answer;
+     }},
+    {"out.hlp", [](zt_tscn3d*, const char* name) { return help(name, zt_help_textopen, zt_help_textclose); }},
+    {"out.htm",
+     [](zt_tscn3d*, const char* name) {
+         return help(
+             name, [](const char* file) { return zt_help_htmlopen(file, "title"); }, zt_help_htmlclose);
+     }},
 };
 
 TEST_F(WritersTest, AFullDiscKeepsEveryKindOfOldFile)
 {
+    zt_vektools_install();
+    zt_filevirtual_install();
+    zt_plugin_callbackinsert("zt_bitmap_extensionsave", pluginwriter<kJpg, zt_tbitmap, zt_bitmap_save>);
+    zt_plugin_callbackinsert("zt_sound_extensionsave", pluginwriter<kOgg, zt_tsound, zt_sound_save>);
+    folder.write(kSource, "the bytes a copy reads");
     for (const writer& w : kWriters) {
         SCOPED_TRACE(w.file);
         folder.write(w.file, "the old file");
@@ -168,6 +256,11 @@ TEST_F(WritersTest, AFullDiscKeepsEveryKindOfOldFile)
         EXPECT_EQ(w.write(scene, w.file), 0);
         EXPECT_NE(folder.read(w.file), "the old file");
     }
+    // The converters and the linking counted their failures as errors of a build.
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 3);
+    zt_vektools_install();
+    zt_filevirtual_uninstall();
+    zt_plugin_callbackfree();
 }
 
 class WriterBindTest : public ZtBindTest
@@ -210,6 +303,105 @@ TEST_F(WriterBindTest, BindingsAnswerWhatTheWritersAnswer)
     zt_bitmap_free(picture);
     zt_world3d_free(world);
     zt_scn3d_free(scene);
+}
+
+// The bindings of the other writers, each with its own arguments: a full disc answers -1, the
+// old file kept; a disc with room 0.
+TEST_F(WriterBindTest, EveryWritersBindingAnswersAFullDisc)
+{
+    for (auto ginstall :
+         {zt_file_ginstall, zt_filevirtual_ginstall, zt_help_ginstall, zt_scn3d_ginstall, zt_sound_ginstall})
+        ginstall(nullptr);
+    zt_filevirtual_install();
+    folder.write(kSource, "the bytes a copy reads");
+    zt_tscn3d* scene = zt_scn3d_new();
+    zt_tsound* sound = zt_sound_create("sound", 22050, 0, 64);
+    auto text = [](const char* t) { return static_cast<const void*>(t); };
+    const struct
+    {
+        const char* binding;
+        const char* file;
+        std::function<int()> run;
+    } kBindings[] = {
+        {"zt_file_copy", "out.copy",
+         [&] {
+             args(text(kSource), text("out.copy"));
+             return runint("zt_file_copy");
+         }},
+        {"zt_file_append", "out.append",
+         [&] {
+             args(text(kSource), text("out.append"));
+             return runint("zt_file_append");
+         }},
+        {"zt_file_middle", "out.middle",
+         [&] {
+             args(text(kSource), text("out.middle"), 1, 4);
+             return runint("zt_file_middle");
+         }},
+        {"zt_file_backup", "in.bin.bak",
+         [&] {
+             args(text(kSource));
+             return runint("zt_file_backup");
+         }},
+        {"zt_filevirtual_createclose", "out.dsk",
+         [&] {
+             zt_filevirtual_createopen("out.dsk");
+             zt_filevirtual_createaddfile(kSource, "member");
+             return runint("zt_filevirtual_createclose");
+         }},
+        {"zt_filevirtual_extract", "out.member",
+         [&] {
+             memoryarchive("archive.dat", "out.member");
+             args(text("archive.dat"));
+             const int answer = runint("zt_filevirtual_extract");
+             zt_filememory_uninstall("archive.dat");
+             return answer;
+         }},
+        {"zt_filevirtual_attach", "out.elf",
+         [&] {
+             memoryarchive("archive.dsk", "member");
+             args(text("archive.dsk"), text("out.elf"));
+             const int answer = runint("zt_filevirtual_attach");
+             zt_filememory_uninstall("archive.dsk");
+             return answer;
+         }},
+        {"zt_help_textclose", "out.hlp",
+         [&] {
+             args(text("out.hlp"));
+             runint("zt_help_textopen");
+             return runint("zt_help_textclose");
+         }},
+        {"zt_help_htmlclose", "out.htm",
+         [&] {
+             args(text("out.htm"), text("title"));
+             runint("zt_help_htmlopen");
+             return runint("zt_help_htmlclose");
+         }},
+        {"zt_scn3d_exportanim", "out.anm",
+         [&] {
+             args(static_cast<const void*>(scene), text("out.anm"));
+             return runint("zt_scn3d_exportanim");
+         }},
+        {"zt_sound_saveall", "out.snd",
+         [&] {
+             args(static_cast<const void*>(sound), text("out.snd"));
+             return runint("zt_sound_saveall");
+         }},
+    };
+    for (const auto& b : kBindings) {
+        SCOPED_TRACE(b.binding);
+        folder.write(b.file, "the old file");
+        {
+            zt_filesizelimit full(0);
+            EXPECT_EQ(b.run(), -1);
+        }
+        EXPECT_EQ(folder.read(b.file), "the old file");
+        EXPECT_EQ(b.run(), 0);
+        EXPECT_NE(folder.read(b.file), "the old file");
+    }
+    zt_sound_free(sound);
+    zt_scn3d_free(scene);
+    zt_filevirtual_uninstall();
 }
 
 } // namespace

@@ -269,8 +269,9 @@ TEST_F(FileVirtualTest, ExtractionWritesMembersInsideTheFolder)
                        {"b..c.bin", "dots"}});
     build("other.dsk", {{"A.BIN", "another archive's member"}});
     zt_tfilevirtual* other = zt_filevirtual_insert("other.dsk", 0);
-    zt_filevirtual_extract("ARCH.DAT");
+    EXPECT_EQ(zt_filevirtual_extract("ARCH.DAT"), -1) << "the members outside the folder are not written";
     zt_filevirtual_delete(other);
+    EXPECT_TRUE(output().printed("zt_filevirtual_extract() error: the name leaves the folder \"../evil.bin\""));
     EXPECT_EQ(disc.read("a.bin"), pattern(70000));
     EXPECT_EQ(disc.read("b..c.bin"), "dots");
     EXPECT_TRUE(output().printed("Extracting a.bin"));

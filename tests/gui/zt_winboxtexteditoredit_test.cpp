@@ -502,8 +502,14 @@ TEST_F(RunTest, ClipboardFiles)
     zt_texteditorrun_loadbuffer(run);
     EXPECT_EQ(clipboard(), (lines{"one", "two", "", "three"}));
     g_file = "saved.txt";
-    zt_texteditorrun_savebuffer(run);
+    EXPECT_EQ(zt_texteditorrun_savebuffer(run), 0);
     EXPECT_EQ(disc.read("saved.txt"), "one\ntwo\n\nthree\n");
+    // A name in a missing folder: nothing is written and the save answers so; so do the
+    // document's saves.
+    g_file = "missing/saved.txt";
+    EXPECT_EQ(zt_texteditorrun_savebuffer(run), -1);
+    EXPECT_EQ(zt_texteditorrun_saveas(run), -1);
+    EXPECT_TRUE(output().printed("zt_filereplace() error: cannot write missing/saved.txt: "));
     g_file = "";
     zt_texteditorrun_loadbuffer(run);
     EXPECT_EQ(clipboard().size(), 4u) << "a selector left without a name does nothing";

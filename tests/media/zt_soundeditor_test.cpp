@@ -443,6 +443,15 @@ TEST_F(SoundDialogTest, SaveAsksOnceThenBacksUpAndAsksTheCrunchLevel)
     read = zt_sound_load("tone.snd");
     EXPECT_EQ(zt_sound_getcrunch(read), zt_sys_getpack()) << "a cancelled choice takes the configured level";
     zt_sound_free(read);
+    // No backup, no save: nothing is asked and the file stays.
+    const std::string second = disc.read("tone.snd");
+    ASSERT_TRUE(disc.blockbackup("tone.snd"));
+    g.asked.clear();
+    zt_sound_setsample(s, 0, 1, 1);
+    EXPECT_EQ(zt_sound_editorsave(s), -1);
+    EXPECT_EQ(g.asked, std::vector<std::string>{});
+    EXPECT_EQ(disc.read("tone.snd"), second);
+    EXPECT_TRUE(output().printed("zt_file_backup() error: not saved, no backup of \"tone.snd\""));
     // A cancelled file selector keeps the name; a ".wav" gets no crunch question.
     g.filename.clear();
     zt_sound_editorsaveas(s);

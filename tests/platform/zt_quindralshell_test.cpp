@@ -200,7 +200,7 @@ TEST_F(QuindralShellTest, PackedFileUnpacksInPlaceOfTheOldOne)
     disc.write("data.bin", std::string(3000, 'x') + "tail");
     g_files = {"data.bin", "data.pak"};
     g_choices = {3};
-    zt_quindral_packfile();
+    EXPECT_EQ(zt_quindral_packfile(), 0);
     EXPECT_EQ(g_shown,
               (std::vector<std::string>{"Select file to pack", "Select target pack", "Crunch level 0", "Crunch level 1",
                                         "Crunch level 2", "Crunch level 3", "Crunch level 4", "Crunch level 5", "?"}));
@@ -208,19 +208,31 @@ TEST_F(QuindralShellTest, PackedFileUnpacksInPlaceOfTheOldOne)
 
     disc.write("data.bin", "an older file");
     g_files = {"data.pak"};
-    zt_quindral_unpackfile();
+    EXPECT_EQ(zt_quindral_unpackfile(), 0);
     EXPECT_EQ(disc.read("data.bin"), std::string(3000, 'x') + "tail");
     EXPECT_EQ(zt_file_getsize("data.bin.tmp"), 0);
 
     // A file that is no package writes nothing; nor does a cancelled choice.
     disc.write("data.bin", "kept");
     g_files = {"data.bin"};
-    zt_quindral_unpackfile();
-    zt_quindral_unpackfile();
+    EXPECT_EQ(zt_quindral_unpackfile(), -1);
+    EXPECT_EQ(zt_quindral_unpackfile(), -1);
     g_files = {"data.bin", "other.pak"};
-    zt_quindral_packfile();
+    EXPECT_EQ(zt_quindral_packfile(), -1);
     EXPECT_EQ(disc.read("data.bin"), "kept");
     EXPECT_EQ(zt_file_getsize("other.pak"), 0);
+
+    // Where the file cannot be written (a folder in its place) both answer -1 and it stays.
+    std::filesystem::remove(disc.path() + "/data.bin");
+    std::filesystem::create_directory(disc.path() + "/data.bin");
+    g_files = {"data.pak"};
+    EXPECT_EQ(zt_quindral_unpackfile(), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(disc.path() + "/data.bin"));
+    disc.write("source.bin", "to pack");
+    g_files = {"source.bin", "data.bin"};
+    g_choices = {0};
+    EXPECT_EQ(zt_quindral_packfile(), -1);
+    EXPECT_TRUE(output().printed("zt_filereplace() error: cannot write data.bin: "));
 }
 
 TEST_F(QuindralShellTest, ArchivesAreExtractedAndAttached)
@@ -234,12 +246,12 @@ TEST_F(QuindralShellTest, ArchivesAreExtractedAndAttached)
     const int archive = zt_file_getsize("set.dat");
     disc.write("a.txt", "changed");
     g_files = {"set.dat"};
-    zt_quindral_extractfilevirtual();
+    EXPECT_EQ(zt_quindral_extractfilevirtual(), 0);
     EXPECT_EQ(disc.read("a.txt"), "alpha");
 
     disc.write("target.bin", "0123456789");
     g_files = {"set.dat", "target.bin"};
-    zt_quindral_attachfilevirtual();
+    EXPECT_EQ(zt_quindral_attachfilevirtual(), 0);
     EXPECT_EQ(zt_file_getsize("target.bin"), 10 + archive + 4);
     disc.write("a.txt", "changed");
     g_files = {"target.bin"};
@@ -247,8 +259,14 @@ TEST_F(QuindralShellTest, ArchivesAreExtractedAndAttached)
     EXPECT_EQ(disc.read("a.txt"), "alpha");
     // Only the archive chosen: nothing attached.
     g_files = {"set.dat"};
-    zt_quindral_attachfilevirtual();
+    EXPECT_EQ(zt_quindral_attachfilevirtual(), -1);
     EXPECT_EQ(zt_file_getsize("target.bin"), 10 + archive + 4);
+    // A member that cannot be written out (a folder in its place): the extraction answers -1.
+    std::filesystem::remove(disc.path() + "/a.txt");
+    std::filesystem::create_directory(disc.path() + "/a.txt");
+    g_files = {"set.dat"};
+    EXPECT_EQ(zt_quindral_extractfilevirtual(), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(disc.path() + "/a.txt"));
 }
 
 TEST_F(QuindralShellTest, OptionsEditedInTheFieldEditorTakeEffect)

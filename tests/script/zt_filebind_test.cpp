@@ -7,6 +7,7 @@
 #include "engine/core/zt_str.hpp"
 #include "engine/files/zt_filememory.hpp"
 #include "tests/support/zt_bindtest.hpp"
+#include "tests/support/zt_filesizelimit.hpp"
 
 namespace {
 
@@ -216,6 +217,36 @@ TEST_F(FileBind, RecursiveDirectoriesFollowTheSlashes)
     args("a/b/c/");
     EXPECT_EQ(runint("zt_file_deletedirectoryrecursive"), 0);
     EXPECT_FALSE(std::filesystem::exists(folder.path() + "/a"));
+}
+
+// A script learns whether its file was written and removed: a close whose write failed (a full
+// disc) answers -1, and so does a kill that removed nothing (no such file, a folder).
+TEST_F(FileBind, CloseAndKillAnswerWhetherTheyWereDone)
+{
+    zt_testfolder folder;
+    const int out = open("out.bin", 0);
+    ASSERT_GE(out, 0);
+    {
+        zt_filesizelimit full(0);
+        args(out, static_cast<const void*>("bytes"), 5);
+        runint("zt_file_write");
+        args(out);
+        EXPECT_EQ(runint("zt_file_close"), -1);
+    }
+    args(-1);
+    EXPECT_EQ(runint("zt_file_close"), -1) << "a handle whose open failed";
+    folder.write("gone.bin", "x");
+    std::filesystem::create_directory(folder.path() + "/folder");
+    const struct
+    {
+        const char* name;
+        int answer;
+    } kKills[] = {{"gone.bin", 0}, {"gone.bin", -1}, {"folder", -1}};
+    for (const auto& k : kKills) {
+        args(k.name);
+        EXPECT_EQ(runint("zt_file_kill"), k.answer) << k.name;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "/folder"));
 }
 
 } // namespace

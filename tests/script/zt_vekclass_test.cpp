@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -360,15 +361,21 @@ TEST_F(VekClass, WritesTheListingFile)
     zt_tvek* c = finish(b, "A");
     c->instruction[1].operand[0].fieldtype = ZT_VEK_FIELDUINT16;
     c->instruction[1].operand[0].fieldoffset = 2;
-    zt_vek_disassembletofile(c, "a.lst");
+    EXPECT_EQ(zt_vek_disassembletofile(c, "a.lst"), 0);
     const std::string expected = "class A\n\ndim A::count,float\n" + padded("label top", 57) +
                                  " //top: count = \"a b\"\n" + padded("  mov", 21) +
                                  " count,string::\"a b\" //top: count = \"a b\"\n" + padded("  ifequ", 21) +
                                  " count.2.uint16,1,const::top\n" + padded("  goto", 21) + " const::top //goto top\n" +
                                  padded("  end", 21) + " 0\n";
     EXPECT_EQ(folder.read("a.lst"), expected);
-    zt_vek_disassembletofile(nullptr, "none.lst");
+    EXPECT_EQ(zt_vek_disassembletofile(nullptr, "none.lst"), -1);
     EXPECT_EQ(folder.read("none.lst"), "");
+    // A folder in the file's place and a missing folder: nothing written, and the answer says so.
+    std::filesystem::create_directory(folder.path() + "/dir.lst");
+    EXPECT_EQ(zt_vek_disassembletofile(c, "dir.lst"), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path() + "/dir.lst"));
+    EXPECT_EQ(zt_vek_disassembletofile(c, "missing/a.lst"), -1);
+    EXPECT_TRUE(output().printed("zt_filereplace() error: cannot write missing/a.lst: "));
 }
 
 TEST_F(VekClass, ScriptBindingsOfTheRegistry)

@@ -1,5 +1,6 @@
 #include "engine/script/zt_vektools.hpp"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -156,10 +157,16 @@ TEST_F(VekToolsBuild, LinkAppendsTheSource)
     zt_vektools_linkvex("all.vex", "part.vex");
     EXPECT_EQ(disc.read("all.vex"), "AB" + std::string(70000, 'c'));
     EXPECT_TRUE(output().printed("Linking:\"all.vex\" with \"part.vex\"..."));
-    zt_vektools_linkvex("all.vex", "missing.vex");
+    EXPECT_EQ(zt_vektools_linkvex("all.vex", "missing.vex"), 0);
     EXPECT_TRUE(output().printed("Warning, file not found!"));
     EXPECT_EQ(disc.read("all.vex").size(), 70002u);
     EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+    // A target that cannot be written: an error of the build.
+    std::filesystem::create_directory(disc.path() + "/dir.vex");
+    EXPECT_EQ(zt_vektools_linkvex("dir.vex", "part.vex"), -1);
+    EXPECT_TRUE(output().printed("Error found when linking."));
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 1);
+    zt_vektools_setflag(0);
 }
 
 // The package method is stored at byte 24.
@@ -228,12 +235,29 @@ TEST_F(VekToolsBuild, BytesBecomeSourceText)
         for (int i = 0; i < c.size; i++)
             bytes += static_cast<char>(i);
         disc.write("data.bin", bytes);
-        zt_vektools_convertbintoc("data.bin", "data.c", "blob");
-        zt_vektools_convertbintovek("data.bin", "data.vek", "blob");
+        EXPECT_EQ(zt_vektools_convertbintoc("data.bin", "data.c", "blob"), 0);
+        EXPECT_EQ(zt_vektools_convertbintovek("data.bin", "data.vek", "blob"), 0);
         EXPECT_EQ(disc.read("data.c"), c.c);
         EXPECT_EQ(disc.read("data.vek"), c.vek);
     }
     EXPECT_TRUE(output().printed("Converting:\"data.bin\" to \"data.c\" named \"blob\"..."));
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 0);
+}
+
+// A listing that cannot be written (a folder in its place, a missing folder) leaves what stood
+// there, answers -1 and counts as an error of the build, which makes compil end with status 1.
+TEST_F(VekToolsBuild, AListingThatCannotBeWrittenIsAnErrorOfTheBuild)
+{
+    disc.write("data.bin", "some bytes");
+    std::filesystem::create_directory(disc.path() + "/data.c");
+    zt_vektools_setflag(0);
+    EXPECT_EQ(zt_vektools_convertbintoc("data.bin", "data.c", "blob"), -1);
+    EXPECT_EQ(zt_vektools_convertbintovek("data.bin", "missing/data.vek", "blob"), -1);
+    EXPECT_TRUE(std::filesystem::is_directory(disc.path() + "/data.c"));
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 2);
+    EXPECT_EQ(output().times("Error found when converting."), 2);
+    EXPECT_TRUE(output().printed("zt_filereplace() error: cannot write missing/data.vek: "));
+    zt_vektools_setflag(0);
 }
 
 TEST_F(VekToolsBuild, VexMemoryLoadsAndFreesTheClasses)

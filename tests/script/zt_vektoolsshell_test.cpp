@@ -135,10 +135,19 @@ TEST_F(VekToolsShell, FileAndDirectoryCommands)
     command("mkdir sub");
     command("cd \"sub\"");
     EXPECT_EQ(command("pwd"), std::vector<std::string>{"dvd:/sub"});
+    disc.write("sub/new file.txt", "old text");
     command("mk \"new file.txt\"");
     EXPECT_EQ(disc.read("sub/new file.txt"), "");
     command("rm \"new file.txt\"");
     EXPECT_EQ(zt_file_getsize("new file.txt"), 0);
+    // What cannot be made or removed fails the command: a file in a missing folder, a folder, a
+    // file that is not there.
+    command("mk \"missing/new.txt\"", -1);
+    command("mkdir folder");
+    command("rm folder", -1);
+    command("rm \"new file.txt\"", -1);
+    command("mk folder", -1);
+    command("rmdir folder");
     command("cd /");
     command("rmdir sub");
     EXPECT_EQ(command("cd sub", -1), std::vector<std::string>{});

@@ -106,6 +106,16 @@ void zt_testfolder::write(const std::string& name, const std::string& bytes) con
     std::ofstream(mPath + "/" + name, std::ios::binary) << bytes;
 }
 
+bool zt_testfolder::blockbackup(const std::string& name) const
+{
+    const std::string backup = mPath + "/" + name + ".bak";
+    std::error_code error;
+    std::filesystem::remove(backup, error);
+    std::filesystem::create_directory(backup, error);
+    write(name + ".bak/kept", "the user's file");
+    return read(name + ".bak/kept") == "the user's file";
+}
+
 // The mouse's left button is the first button of the first pad; the driver's input callback takes
 // the place of the pads' reading.
 void zt_testclickatinput()

@@ -63,6 +63,9 @@ public:
     const std::string& path() const { return mPath; }
     std::string read(const std::string& name) const;
     void write(const std::string& name, const std::string& bytes) const;
+    // A folder holding a file of the user's in the place of name's backup (name + ".bak"), where
+    // no copy of name can be written; true when it stands there.
+    bool blockbackup(const std::string& name) const;
 
 private:
     std::string mPath;

@@ -54,7 +54,7 @@ zt_tbitmap* sample(int sizex, int sizey, int bits)
 void written(const fs::path& folder, const char* name, zt_tbitmap* b, int (*writer)(zt_tbitmap*, const char*))
 {
     host_disc_setroot(tools_outputfolder(folder).c_str());
-    tools_save(name, [b, writer](const char* file) { writer(b, file); });
+    tools_save(name, [b, writer](const char* file) { return writer(b, file); });
     zt_bitmap_free(b);
 }
 

@@ -123,7 +123,7 @@ void gradient(zt_tbitmap* b, colour top, colour bottom)
 void save(zt_tbitmap* b, const std::string& name)
 {
     zt_bitmap_crunch(b, 5);
-    tools_save(name.c_str(), [b](const char* file) { zt_bitmap_save(b, file); });
+    tools_save(name.c_str(), [b](const char* file) { return zt_bitmap_save(b, file); });
     zt_bitmap_free(b);
 }
 
@@ -197,18 +197,18 @@ void samplepictures()
             bool light = (x / 8 + y / 8) % 2 == 0;
             pixel(tiles, x, y, light ? colour{255 - x * 3, 160, 64 + x * 3} : colour{24, 48, 96}, light ? 255 : 128);
         }
-    tools_save("pictures/tiles.tga", [tiles](const char* name) { zt_bitmap_savetga(tiles, name); });
+    tools_save("pictures/tiles.tga", [tiles](const char* name) { return zt_bitmap_savetga(tiles, name); });
     zt_bitmap_free(tiles);
     // Rings around the centre, in a palette of greens.
     zt_tbitmap* rings = palettepicture(48, {96, 255, 128}, [](int x, int y) {
         int d = (x - 24) * (x - 24) + (y - 24) * (y - 24);
         return d / 24 % 2 == 0 ? 255 - d / 8 : 40;
     });
-    tools_save("pictures/rings.gif", [rings](const char* name) { zt_bitmap_savegif(rings, name); });
+    tools_save("pictures/rings.gif", [rings](const char* name) { return zt_bitmap_savegif(rings, name); });
     zt_bitmap_free(rings);
     // Diagonal stripes in a palette of reds.
     zt_tbitmap* stripes = palettepicture(48, {255, 96, 64}, [](int x, int y) { return (x + y) % 12 < 6 ? 255 : 64; });
-    tools_save("pictures/stripes.pkr", [stripes](const char* name) { zt_bitmap_savepkr(stripes, name); });
+    tools_save("pictures/stripes.pkr", [stripes](const char* name) { return zt_bitmap_savepkr(stripes, name); });
     zt_bitmap_free(stripes);
     // The font: characters 32 to 95 in cells of 6 x 8, 16 to a row, white on transparent.
     zt_tbitmap* font = zt_bitmap_create("font", 96, 32, 32);
@@ -244,16 +244,13 @@ int run(const std::vector<std::string>& args)
     for (const fs::directory_entry& e : fs::directory_iterator(staging / "winbox"))
         skins.push_back("winbox/" + e.path().filename().string());
     std::sort(skins.begin(), skins.end());
-    int failed = 0;
     const std::string archive = tools_capture("quindral_filebuffer.dsk", [&](const char* name) {
         zt_filevirtual_createopen(name);
-        failed = zt_filevirtual_createaddfile("splashscreen.pkd", "splashscreen.pkd");
+        int failed = zt_filevirtual_createaddfile("splashscreen.pkd", "splashscreen.pkd");
         for (const std::string& skin : skins)
             failed |= zt_filevirtual_createaddfile(skin.c_str(), skin.c_str());
-        zt_filevirtual_createclose();
+        return zt_filevirtual_createclose() | failed;
     });
-    if (failed != 0)
-        tools_fail("the archive could not be made", TOOLS_FILESTATUS);
     tools_writefile(repository / "engine/shell/quindral_filebuffer.dsk", archive.data(), archive.size());
     const std::pair<const char*, const char*> outputs[] = {{"wii", "samples/disc/wii"},
                                                            {"pictures", "samples/pictures"}};

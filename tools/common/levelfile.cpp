@@ -22,10 +22,11 @@ void tools_savelevel(zt_tbase* base, const char* path)
 {
     zt_field_insertkey(zt_sys_getfield(), "importer_texturecompression", "rgb", "");
     tools_save(path, [&base](const char* name) {
-        zt_base_save(base, name);
+        if (zt_base_save(base, name) != 0)
+            return -1;
         zt_base_free(base);
         base = zt_base_load(name);
-        zt_base_save(base, name);
+        return zt_base_save(base, name);
     });
     zt_base_free(base);
 }

@@ -16,17 +16,28 @@ std::string tools_takememory(const char* name)
     return bytes;
 }
 
-std::string tools_capture(const char* name, const std::function<void(const char*)>& write)
+namespace {
+// The bytes write(name) writes in memory; a writer that fails ends the tool, naming shown.
+std::string capture(const char* name, const std::function<int(const char*)>& write, const std::string& shown)
 {
     zt_filememory_directcreate(name);
-    write(name);
-    return tools_takememory(name);
+    const int answer = write(name);
+    std::string bytes = tools_takememory(name);
+    if (answer != 0)
+        tools_fail("cannot write \"" + shown + "\": the engine's writer failed", TOOLS_FILESTATUS);
+    return bytes;
+}
+} // namespace
+
+std::string tools_capture(const char* name, const std::function<int(const char*)>& write)
+{
+    return capture(name, write, name);
 }
 
-void tools_save(const char* name, const std::function<void(const char*)>& write)
+void tools_save(const char* name, const std::function<int(const char*)>& write)
 {
     const std::filesystem::path path = std::filesystem::path(host_disc_getroot()) / name;
-    const std::string bytes = tools_capture(name, write);
+    const std::string bytes = capture(name, write, path.string());
     if (bytes.empty())
         tools_fail("cannot write \"" + path.string() + "\": the engine's writer wrote nothing", TOOLS_FILESTATUS);
     tools_writefile(path, bytes.data(), bytes.size());

@@ -43,7 +43,7 @@ std::string savepicture(zt_tbitmap* picture, const std::string& name)
 {
     zt_bitmap_crunch(picture, 5);
     const std::string bytes =
-        tools_capture(name.c_str(), [picture](const char* file) { zt_bitmap_save(picture, file); });
+        tools_capture(name.c_str(), [picture](const char* file) { return zt_bitmap_save(picture, file); });
     zt_bitmap_free(picture);
     return bytes;
 }

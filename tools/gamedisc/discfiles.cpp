@@ -37,7 +37,7 @@ void writemissingtxc(zt_tworld3d* world)
             continue;
         const std::string path = std::string("textures/") + picture->name + ".txc";
         if (zt_file_getsize(path.c_str()) <= 0)
-            tools_save(path.c_str(), [picture](const char* name) { zt_material3d_generatetxc(picture, name); });
+            tools_save(path.c_str(), [picture](const char* name) { return zt_material3d_generatetxc(picture, name); });
     }
 }
 } // namespace
@@ -60,7 +60,7 @@ void disc_writefield(const std::string& path, const tkeys& keys)
     for (const auto& [key, value] : keys)
         zt_field_insertkey(field, key.c_str(), value.c_str(), "");
     zt_ttexteditor* document = zt_field_exporttotexteditor(field);
-    tools_save(path.c_str(), [document](const char* name) { zt_winbox_texteditorsavetxt(document, name); });
+    tools_save(path.c_str(), [document](const char* name) { return zt_winbox_texteditorsavetxt(document, name); });
     zt_winbox_texteditorfree(document);
     zt_field_free(field);
 }
@@ -68,14 +68,14 @@ void disc_writefield(const std::string& path, const tkeys& keys)
 void disc_savepkd(zt_tbitmap* picture, const std::string& path)
 {
     zt_bitmap_crunch(picture, 5);
-    tools_save(path.c_str(), [picture](const char* name) { zt_bitmap_save(picture, name); });
+    tools_save(path.c_str(), [picture](const char* name) { return zt_bitmap_save(picture, name); });
     zt_bitmap_free(picture);
 }
 
 void disc_savetxc(zt_tbitmap* picture)
 {
     tools_save((std::string("textures/") + picture->name + ".txc").c_str(),
-               [picture](const char* name) { zt_bitmap_savetxc(picture, name); });
+               [picture](const char* name) { return zt_bitmap_savetxc(picture, name); });
     zt_bitmap_free(picture);
 }
 

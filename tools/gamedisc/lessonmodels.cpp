@@ -116,7 +116,7 @@ bool lessonmodels_savemodel(const char* path, zt_tscn3d* skin, const std::vector
         zt_model_insertskin(scratch, model, skin);
     for (const tanimation& a : animations)
         zt_model_insertanim(model, a.scene, a.name.c_str());
-    tools_save(path, [model](const char* name) { zt_model_save(model, name); });
+    tools_save(path, [model](const char* name) { return zt_model_save(model, name); });
     zt_base_free(scratch);
     return zt_file_getsize(path) > 0;
 }

@@ -8,8 +8,8 @@
 //   actor, the keys of a path, the nodes of a path-finding graph and an event box, each an object
 //   named by what it marks.
 // Units as in the levels sample: y grows downwards, the floors' tops lie at y = 0.
-#include "engine/files/zt_texteditor.hpp"
 #include "tools/samples3d/editor.hpp"
+#include "engine/files/zt_texteditor.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -93,13 +93,13 @@ bool writemarkers()
     marker(scene, "pathfind-markers-far", 0.0f, 0.0f, -350.0f, 40.0f, 0, 0, 255);
     zt_scn3d_createbox(scene, "eventbox_stage", 0, 7, 255, 255, 255, 0, 0.0f, -40.0f, -420.0f, 80.0f, 40.0f, 60.0f);
     zt_scn3d_check(scene);
-    tools_save("editor/markers.scn", [scene](const char* name) { zt_scn3d_save(scene, name); });
+    tools_save("editor/markers.scn", [scene](const char* name) { return zt_scn3d_save(scene, name); });
     zt_scn3d_free(scene);
     zt_tscn3d* read = zt_scn3d_load("editor/markers.scn");
     const bool ok = read != nullptr && zt_scn3d_getnbobj3d(read) == 8;
     std::string again;
     if (read != nullptr) {
-        again = tools_capture("editor/markers.check", [read](const char* name) { zt_scn3d_save(read, name); });
+        again = tools_capture("editor/markers.check", [read](const char* name) { return zt_scn3d_save(read, name); });
         zt_scn3d_free(read);
     }
     return ok && samefile("editor/markers.scn", again);
@@ -221,16 +221,14 @@ bool writeproject()
 {
     zt_baseed_install();
     insertproject();
-    bool written = false;
-    tools_save("editor/demo.prj", [&written](const char* name) { written = zt_baseed_saveproject(name) == 0; });
+    tools_save("editor/demo.prj", zt_baseed_saveproject);
     zt_baseed_freeproject();
     zt_baseed_loadproject(nullptr, "editor/demo.prj");
     const bool read = zt_baseed_getnbbasic() == 2 && zt_baseed_getnbfield() == 1 && zt_baseed_getnbgrapheditor() == 1;
-    const std::string again =
-        tools_capture("editor/demo.prj.check", [](const char* name) { zt_baseed_saveproject(name); });
+    const std::string again = tools_capture("editor/demo.prj.check", zt_baseed_saveproject);
     zt_baseed_freeproject();
     zt_baseed_uninstall();
-    return written && read && samefile("editor/demo.prj", again);
+    return read && samefile("editor/demo.prj", again);
 }
 
 // The levels sample's level under both of the editor's names; the base reads back whole.

@@ -281,7 +281,7 @@ int run(const std::vector<std::string>& args)
     zt_sys_setfield(settings);
     zt_sys_setpack(5);
     zt_tscn3d* scene = build();
-    tools_save("scenes/demo.scn", [scene](const char* name) { zt_scn3d_save(scene, name); });
+    tools_save("scenes/demo.scn", [scene](const char* name) { return zt_scn3d_save(scene, name); });
     zt_scn3d_free(scene);
     zt_tbitmap* font = zt_bitmap_loadall("pictures/font.pkd");
     if (font == nullptr)

@@ -212,17 +212,17 @@ void samples3d_writeworlds(zt_tbitmap* font)
     // Sector octrees with cells of at least 32 units.
     zt_field_insertkey(zt_sys_getfield(), "quindral_octreedepth", "32", "");
     zt_tworld3d* world = buildworld(font);
-    tools_save("worlds/hall.wld", [world](const char* name) { zt_world3d_save(world, name, nullptr); });
+    tools_save("worlds/hall.wld", [world](const char* name) { return zt_world3d_save(world, name, nullptr); });
     zt_tskin* skin = buildskin(world);
     tools_save("worlds/dancer.skn", [skin](const char* name) {
-        zt_filechunck_savefile(name, [skin](int file) { zt_skin_savechunck(skin, file); });
+        return zt_filechunck_savefile(name, [skin](int file) { zt_skin_savechunck(skin, file); });
     });
     zt_skin_free(world, skin);
     zt_world3d_free(world);
     zt_tpath* route = buildroute();
-    tools_save("worlds/route.pt3d", [route](const char* name) { zt_path_save(route, name); });
+    tools_save("worlds/route.pt3d", [route](const char* name) { return zt_path_save(route, name); });
     zt_path_free(route);
     zt_tpathfind* graph = buildgraph();
-    tools_save("worlds/hall.path", [graph](const char* name) { zt_pathfind_save(graph, name); });
+    tools_save("worlds/hall.path", [graph](const char* name) { return zt_pathfind_save(graph, name); });
     zt_pathfind_free(graph);
 }

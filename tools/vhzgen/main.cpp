@@ -70,8 +70,7 @@ bool makelisting(const std::vector<std::string>& sources)
     zt_sys_setdebugmode(1);
     if (zt_vektools_getnberrorfound() != 0 || zt_vektools_packvez(kPackage, kHeader) != 0)
         return false;
-    zt_vektools_convertbintoc(kPackage, kListing, "zt_vektools_vhz");
-    return true;
+    return zt_vektools_convertbintoc(kPackage, kListing, "zt_vektools_vhz") == 0;
 }
 
 void writesource(const std::string& output)

@@ -57,7 +57,8 @@ void bevel(zt_tbitmap* b, int x, int y, int w, int h, colour light, colour shado
 void save(zt_tbitmap* b, const char* name)
 {
     zt_bitmap_crunch(b, 2);
-    tools_save((std::string("winbox/") + name + ".pkd").c_str(), [b](const char* file) { zt_bitmap_save(b, file); });
+    tools_save((std::string("winbox/") + name + ".pkd").c_str(),
+               [b](const char* file) { return zt_bitmap_save(b, file); });
     zt_bitmap_free(b);
 }
 

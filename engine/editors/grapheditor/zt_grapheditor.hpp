@@ -230,10 +230,12 @@ void zt_grapheditor_display(zt_tgrapheditor* graph);
 extern char ptr_tglobalgrapheditor[ZT_GRAPHEDITOR_NAMESIZE];
 // "Load graph" file selector, then the chosen file's graph; null when cancelled or unreadable.
 zt_tgrapheditor* zt_grapheditor_editorload();
-// Saves under the remembered name (keeping the old file as name + ".bak"), else as save-as.
-void zt_grapheditor_editorsave(zt_tgrapheditor* graph);
+// Saves under the remembered name (keeping the old file as name + ".bak": no copy, no save), else
+// as save-as. 0 when written, -1 when not (a null graph, no name chosen, a backup or a write that
+// failed: the console says why).
+int zt_grapheditor_editorsave(zt_tgrapheditor* graph);
 // "Save graph" file selector, then writes the graph and remembers the name.
-void zt_grapheditor_editorsaveas(zt_tgrapheditor* graph);
+int zt_grapheditor_editorsaveas(zt_tgrapheditor* graph);
 
 // ---------------------------------------------------------------------------------------------
 // The editor window: edits the graph (a new one for null) until File "Exit" is confirmed and

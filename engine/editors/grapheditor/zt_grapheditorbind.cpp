@@ -116,18 +116,12 @@ int zt_ggrapheditor_settinynode()
 
 int zt_ggrapheditor_editorsave()
 {
-    return with<G>(__LINE__, [](G* g) {
-        zt_grapheditor_editorsave(g);
-        return 0;
-    });
+    return with<G>(__LINE__, [](G* g) { return zt_grapheditor_editorsave(g); });
 }
 
 int zt_ggrapheditor_editorsaveas()
 {
-    return with<G>(__LINE__, [](G* g) {
-        zt_grapheditor_editorsaveas(g);
-        return 0;
-    });
+    return with<G>(__LINE__, [](G* g) { return zt_grapheditor_editorsaveas(g); });
 }
 
 int zt_ggrapheditor_getbackgroundcolor()

@@ -160,26 +160,26 @@ zt_tgrapheditor* zt_grapheditor_editorload()
     return zt_grapheditor_load(name);
 }
 
-void zt_grapheditor_editorsave(zt_tgrapheditor* graph)
+int zt_grapheditor_editorsave(zt_tgrapheditor* graph)
 {
     if (graph == nullptr)
-        return;
-    if (ptr_tglobalgrapheditor[0] == 0 || zt_file_getsize(ptr_tglobalgrapheditor) == 0) {
-        zt_grapheditor_editorsaveas(graph);
-        return;
-    }
-    zt_file_backup(ptr_tglobalgrapheditor);
-    zt_grapheditor_save(graph, ptr_tglobalgrapheditor);
+        return -1;
+    if (ptr_tglobalgrapheditor[0] == 0 || zt_file_getsize(ptr_tglobalgrapheditor) == 0)
+        return zt_grapheditor_editorsaveas(graph);
+    if (zt_file_backupbeforesave(ptr_tglobalgrapheditor) != 0)
+        return -1;
+    return zt_grapheditor_save(graph, ptr_tglobalgrapheditor);
 }
 
-void zt_grapheditor_editorsaveas(zt_tgrapheditor* graph)
+int zt_grapheditor_editorsaveas(zt_tgrapheditor* graph)
 {
     if (graph == nullptr)
-        return;
+        return -1;
     char name[ZT_STR_SIZE] = "";
     zt_winbox_fileselect("Save graph", "grp", name, -1, -1);
     if (name[0] == 0)
-        return;
-    zt_grapheditor_save(graph, name);
+        return -1;
+    const int answer = zt_grapheditor_save(graph, name);
     zt_str_copy(ptr_tglobalgrapheditor, name);
+    return answer;
 }

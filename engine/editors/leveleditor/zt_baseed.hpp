@@ -1,7 +1,10 @@
 // The level editor's state. The engine install creates the state and the uninstall clears it;
 // the editor's commands and the tools read and write it. Until the editor opens them the state
 // holds no base, world, scene or project, and the level runs as in the game. The names of the
-// render modes come with it (engine/editors/common/zt_baseedrender).
+// render modes come with it (engine/editors/common/zt_baseedrender). Every command that writes
+// a file (a save, a save-as, an export) answers 0 when the file was written and -1 when it was
+// not: nothing chosen, a backup that could not be made (then the save does not write), or a
+// write that failed (the console says why; the old file stays as it was).
 #pragma once
 #include <cstdint>
 
@@ -111,7 +114,6 @@ void zt_baseed_projectsetworkingdirectory(const char* directory);
 void zt_baseed_projectselectworkingdirectory();
 void zt_baseed_projectgotoworkingdirectory();
 
-
 // The world builder the editor works with, which stands above the level editor and hands its
 // pieces over when the shell connects the engine's pieces: the editor view draws its additions
 // (its hooks take the base shown), the project loads, saves and frees its file, and the asset
@@ -151,8 +153,8 @@ zt_tbase* zt_baseed_newbase(zt_tbase* old);
 void zt_baseed_setbasename(zt_tbase* base);
 zt_tbase* zt_baseed_loadbase(zt_tbase* old, const char* filename);
 zt_tbase* zt_baseed_safeloadbase(zt_tbase* old, const char* filename);
-void zt_baseed_savebase(zt_tbase* base);
-void zt_baseed_saveasbase(zt_tbase* base, const char* filename);
+int zt_baseed_savebase(zt_tbase* base);
+int zt_baseed_saveasbase(zt_tbase* base, const char* filename);
 void zt_baseed_mergebase(zt_tbase* base, const char* filename);
 void zt_baseed_closebase(zt_tbase* base);
 // Sorts the project's lists and the base's lists by name (equal names keep their order) and
@@ -183,19 +185,19 @@ void zt_baseed_exportbasefield(zt_tbase* base);
 // the new one (the caller makes it current); the test runs fly the editor camera until Escape.
 zt_tworld3d* zt_baseed_buildworld3d(zt_tworld3d* world);
 zt_tworld3d* zt_baseed_loadworld3d(zt_tworld3d* world);
-void zt_baseed_saveworld3d(zt_tworld3d* world);
-void zt_baseed_saveasworld3d(zt_tworld3d* world);
+int zt_baseed_saveworld3d(zt_tworld3d* world);
+int zt_baseed_saveasworld3d(zt_tworld3d* world);
 void zt_baseed_convertworld3dtoscn3d(zt_tworld3d* world);
 void zt_baseed_mergeworld3duserdata(zt_tworld3d* world);
 void zt_baseed_generateworld3dgeom(zt_tworld3d* world);
 void zt_baseed_testworld3d(zt_tworld3d* world);
 void zt_baseed_closeworld3d(zt_tworld3d* world);
 zt_tscn3d* zt_baseed_loadscn3d(zt_tscn3d* scene);
-void zt_baseed_savescn3d(zt_tscn3d* scene);
-void zt_baseed_saveasscn3d(zt_tscn3d* scene);
+int zt_baseed_savescn3d(zt_tscn3d* scene);
+int zt_baseed_saveasscn3d(zt_tscn3d* scene);
 void zt_baseed_mergescn3d(zt_tscn3d* scene);
 zt_tscn3d* zt_baseed_importscn3d(zt_tscn3d* scene);
-void zt_baseed_exportscn3d(zt_tscn3d* scene);
+int zt_baseed_exportscn3d(zt_tscn3d* scene);
 void zt_baseed_testscn3d(zt_tscn3d* scene);
 void zt_baseed_launchscn3dtools(zt_tscn3d* scene);
 void zt_baseed_closescn3d(zt_tscn3d* scene);
@@ -292,9 +294,9 @@ void zt_baseed_basicsetpassword(const char* text);
 void zt_baseed_basicencryptall();
 void zt_baseed_basicdecryptall();
 void zt_baseed_basicimport(int32_t index);
-void zt_baseed_basicexport(int32_t index);
+int zt_baseed_basicexport(int32_t index);
 void zt_baseed_basicimportall();
-void zt_baseed_basicexportall();
+int zt_baseed_basicexportall();
 
 // The editor project. loadproject reads a project file (a missing one changes nothing) after
 // closing the open project, and answers base (null when it was the open base, which the close
@@ -304,8 +306,10 @@ void zt_baseed_basicexportall();
 zt_tbase* zt_baseed_loadproject(zt_tbase* base, const char* name);
 int zt_baseed_saveproject(const char* name);
 zt_tbase* zt_baseed_loadprojectfile(zt_tbase* base);
-void zt_baseed_saveprojectfile();
-void zt_baseed_saveasprojectfile();
+// The project file, the level's base and world builder file, then the texts; -1 when one of them
+// was not written.
+int zt_baseed_saveprojectfile();
+int zt_baseed_saveasprojectfile();
 // Offers to save the project, then frees it.
 void zt_baseed_closeproject();
 // Frees everything the project holds, the open base included.
@@ -313,10 +317,10 @@ void zt_baseed_freeproject();
 void zt_baseed_projecteditfield();
 
 // The level text (the open base's name followed by ".cfg") and the project text ("project.cfg")
-// in the current directory. Nothing without an open base.
-void zt_baseed_exportlevel();
+// in the current directory. Nothing without an open base (the exports then answer 0).
+int zt_baseed_exportlevel();
 void zt_baseed_importlevel();
-void zt_baseed_exportprojectfield();
+int zt_baseed_exportprojectfield();
 void zt_baseed_importprojectfield();
 // View and navigation: the editor camera's start (also putting the 3D cursor at the origin), the
 // front, left and top views (angles only), the layout cycled 0, 1, 2 in "quindral_viewmode", the
@@ -379,8 +383,8 @@ void zt_baseed_newmodel(zt_tbase* base);
 void zt_baseed_deletemodel(zt_tbase* base, int32_t index);
 void zt_baseed_modelproperty(zt_tbase* base, int32_t index);
 void zt_baseed_loadmodel(zt_tbase* base, const char* filename);
-void zt_baseed_savemodel(zt_tbase* base, int32_t index, const char* filename);
-void zt_baseed_exportmodel(zt_tbase* base, int32_t index, int32_t lod, const char* filename);
+int zt_baseed_savemodel(zt_tbase* base, int32_t index, const char* filename);
+int zt_baseed_exportmodel(zt_tbase* base, int32_t index, int32_t lod, const char* filename);
 void zt_baseed_modelanimproperty(zt_tbase* base, int32_t index, int32_t anim);
 void zt_baseed_insertskin(zt_tbase* base, int32_t index);
 void zt_baseed_insertskinlod(zt_tbase* base, int32_t index);
@@ -407,7 +411,7 @@ void zt_baseed_pathinsert(zt_tbase* base);
 void zt_baseed_pathimport(zt_tbase* base);
 void zt_baseed_pathdelete(zt_tbase* base, int32_t index);
 void zt_baseed_pathload(zt_tbase* base, const char* filename);
-void zt_baseed_pathsave(zt_tbase* base, int32_t index, const char* filename);
+int zt_baseed_pathsave(zt_tbase* base, int32_t index, const char* filename);
 void zt_baseed_pathcopy(zt_tbase* base, int32_t index);
 void zt_baseed_pathproperty(zt_tbase* base, int32_t index);
 void zt_baseed_pathinsertkey(zt_tbase* base, int32_t index);
@@ -422,7 +426,7 @@ void zt_baseed_pathtessellate(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindinsert(zt_tbase* base);
 void zt_baseed_pathfinddelete(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindload(zt_tbase* base, const char* filename);
-void zt_baseed_pathfindsave(zt_tbase* base, int32_t index, const char* filename);
+int zt_baseed_pathfindsave(zt_tbase* base, int32_t index, const char* filename);
 void zt_baseed_pathfindrename(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindproperty(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindinsertnode(zt_tbase* base, int32_t index);
@@ -451,7 +455,7 @@ void zt_baseed_actoreditfield(zt_tbase* base, int index);
 void zt_baseed_insertlight(zt_tbase* base);
 void zt_baseed_deletelight(zt_tbase* base);
 void zt_baseed_loadlight(zt_tbase* base, const char* filename);
-void zt_baseed_savelight(zt_tbase* base, int index, const char* filename);
+int zt_baseed_savelight(zt_tbase* base, int index, const char* filename);
 void zt_baseed_lightproperty(zt_tbase* base, int index);
 void zt_baseed_optimizelight(zt_tbase* base);
 void zt_baseed_scalelight(zt_tbase* base);
@@ -462,7 +466,7 @@ void zt_baseed_eventboxinsert(zt_tbase* base);
 void zt_baseed_eventboxcopy(zt_tbase* base, int index);
 void zt_baseed_eventboxdelete(zt_tbase* base, int index);
 void zt_baseed_eventboxload(zt_tbase* base, const char* filename);
-void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* filename);
+int zt_baseed_eventboxsave(zt_tbase* base, int index, const char* filename);
 void zt_baseed_eventboxproperty(zt_tbase* base, int index);
 
 // A project opened by its file name as the file command opens the chosen one: the project is read,

@@ -230,31 +230,32 @@ zt_tbase* zt_baseed_safeloadbase(zt_tbase* old, const char* filename)
     return base;
 }
 
-// The old file is kept as name.bak; the base's writer replaces the file only once it is whole.
-void zt_baseed_savebase(zt_tbase* base)
+// The old file is kept as name.bak, or the base is not saved; the base's writer replaces the
+// file only once it is whole.
+int zt_baseed_savebase(zt_tbase* base)
 {
     if (base == nullptr)
-        return;
-    if (zt_file_getsize(ptr_tbaseed.basename) == 0) {
-        zt_baseed_saveasbase(base, "");
-        return;
-    }
-    zt_file_backup(ptr_tbaseed.basename);
+        return -1;
+    if (zt_file_getsize(ptr_tbaseed.basename) == 0)
+        return zt_baseed_saveasbase(base, "");
+    if (zt_file_backupbeforesave(ptr_tbaseed.basename) != 0)
+        return -1;
     zt_base_check(base);
-    zt_base_save(base, ptr_tbaseed.basename);
+    return zt_base_save(base, ptr_tbaseed.basename);
 }
 
-void zt_baseed_saveasbase(zt_tbase* base, const char* filename)
+int zt_baseed_saveasbase(zt_tbase* base, const char* filename)
 {
     if (base == nullptr)
-        return;
+        return -1;
     char name[ZT_STR_SIZE];
     zt_baseed_askfile(filename, "Save base", kBaseFilter, name);
     if (name[0] == 0)
-        return;
+        return -1;
     zt_base_check(base);
-    zt_base_save(base, name);
+    const int answer = zt_base_save(base, name);
     zt_str_copy(ptr_tbaseed.basename, name);
+    return answer;
 }
 
 void zt_baseed_mergebase(zt_tbase* base, const char* filename)
@@ -459,9 +460,17 @@ void* zt_gbaseed_loadbase() { return zt_baseed_loadbase(optionalbase(), zt_tveks
 
 void* zt_gbaseed_safeloadbase() { return zt_baseed_safeloadbase(optionalbase(), zt_tvekstringargument(1).text); }
 
-int zt_gbaseed_savebase() { return onbase<zt_baseed_savebase>(__LINE__); }
+int zt_gbaseed_savebase()
+{
+    zt_tbase* base = basearg(__LINE__);
+    return base != nullptr ? zt_baseed_savebase(base) : 0;
+}
 
-int zt_gbaseed_saveasbase() { return onfile<zt_baseed_saveasbase>(__LINE__); }
+int zt_gbaseed_saveasbase()
+{
+    zt_tbase* base = basearg(__LINE__);
+    return base != nullptr ? zt_baseed_saveasbase(base, zt_tvekstringargument(1).text) : 0;
+}
 
 int zt_gbaseed_mergebase() { return onfile<zt_baseed_mergebase>(__LINE__); }
 

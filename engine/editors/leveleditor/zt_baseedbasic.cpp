@@ -90,14 +90,12 @@ void* readwhole(const char* name, int32_t* size)
     return data;
 }
 
-void writewhole(const char* name, const void* data, int32_t size)
+int writewhole(const char* name, const void* data, int32_t size)
 {
     int handle = -1;
     zt_filereplace_open(name, &handle, false);
-    if (handle < 0)
-        return;
     zt_file_write(handle, data, size);
-    zt_filereplace_close(name, handle);
+    return zt_filereplace_close(name, handle);
 }
 
 void replaceobject(zt_tbaseedbasic& basic, const void* data, int32_t size)
@@ -181,19 +179,22 @@ using namespace zt_baseedbasicwork;
 
 namespace {
 
-void exportbasic(const zt_tbaseedbasic& basic, bool paged)
+// 0, or -1 when the source or the object code could not be written (the console says why).
+int exportbasic(const zt_tbaseedbasic& basic, bool paged)
 {
     char name[512];
     zt_str_copy(name, basicname(basic));
+    int answer = 0;
     if ((basic.vexname[0] == 0 || basic.location[0] != 0) && basic.source != nullptr) {
         char line[512] = "Exporting ";
         zt_str_append(line, name);
         zt_str_append(line, "...");
         print(paged, line);
-        zt_winbox_texteditorsavetxt(basic.source, basic.location[0] != 0 ? basic.location : name);
+        answer = zt_winbox_texteditorsavetxt(basic.source, basic.location[0] != 0 ? basic.location : name);
     }
     if (basic.vexname[0] != 0 && basic.objectsize != 0)
-        writewhole(basic.vexname, basic.object, basic.objectsize);
+        answer |= writewhole(basic.vexname, basic.object, basic.objectsize);
+    return answer;
 }
 
 void cipherall(const char* text, void (*cipher)(zt_ttexteditor*, const char*))
@@ -312,10 +313,10 @@ void zt_baseed_basicimport(int32_t index)
         importbasic(*basic, false);
 }
 
-void zt_baseed_basicexport(int32_t index)
+int zt_baseed_basicexport(int32_t index)
 {
-    if (zt_tbaseedbasic* basic = basicat(choosebasic(index, "Select basic to export")))
-        exportbasic(*basic, false);
+    zt_tbaseedbasic* basic = basicat(choosebasic(index, "Select basic to export"));
+    return basic != nullptr ? exportbasic(*basic, false) : -1;
 }
 
 void zt_baseed_basicimportall()
@@ -326,12 +327,14 @@ void zt_baseed_basicimportall()
         importbasic(ptr_tbaseed.basics[i], true);
 }
 
-void zt_baseed_basicexportall()
+int zt_baseed_basicexportall()
 {
     zt_vektools_print("");
     zt_vektools_print("Exporting all basic...");
+    int answer = 0;
     for (int32_t i = 0; i < ptr_tbaseed.nbbasic; i++)
-        exportbasic(ptr_tbaseed.basics[i], true);
+        answer |= exportbasic(ptr_tbaseed.basics[i], true);
+    return answer;
 }
 
 void zt_baseed_freeallbasic()
@@ -490,6 +493,6 @@ int zt_gbaseed_basicsetpassword()
 int zt_gbaseed_basicencryptall() { return plain<zt_baseed_basicencryptall>(); }
 int zt_gbaseed_basicdecryptall() { return plain<zt_baseed_basicdecryptall>(); }
 int zt_gbaseed_basicimport() { return byindex<zt_baseed_basicimport>(); }
-int zt_gbaseed_basicexport() { return byindex<zt_baseed_basicexport>(); }
+int zt_gbaseed_basicexport() { return zt_baseed_basicexport(zt_vek_argumentint(0)); }
 int zt_gbaseed_basicimportall() { return plain<zt_baseed_basicimportall>(); }
-int zt_gbaseed_basicexportall() { return plain<zt_baseed_basicexportall>(); }
+int zt_gbaseed_basicexportall() { return zt_baseed_basicexportall(); }

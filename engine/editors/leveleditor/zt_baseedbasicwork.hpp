@@ -18,8 +18,9 @@ void print(bool paged, const char* text);
 void warnnotfound();
 // The whole file in a new block of *size bytes, or null (and 0) when it is missing or empty.
 void* readwhole(const char* name, int32_t* size);
-// Replaces the file with size bytes of data.
-void writewhole(const char* name, const void* data, int32_t size);
+// Replaces the file with size bytes of data once they are written whole: 0, or -1 (the console
+// says why; the old file stays).
+int writewhole(const char* name, const void* data, int32_t size);
 // The module's object replaced by a copy of size bytes of data (none when size is 0).
 void replaceobject(zt_tbaseedbasic& basic, const void* data, int32_t size);
 // The module's source replaced by document, packed; the old one freed; the recompile flag set.

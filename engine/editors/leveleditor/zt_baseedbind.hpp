@@ -6,6 +6,7 @@
 // hands back through out-parameters are written into the script's argument variables.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/script/zt_vekbind.hpp"
 
@@ -43,13 +44,19 @@ int onfile(int line)
     return 0;
 }
 
-// An index and a file name (arguments 1 and 2).
-template <void (*command)(zt_tbase*, int32_t, const char*)>
+// An index and a file name (arguments 1 and 2); the command's answer when it has one (a save's).
+template <auto command>
 int onindexfile(int line)
 {
-    if (zt_tbase* base = basearg(line))
+    zt_tbase* base = basearg(line);
+    if (base == nullptr)
+        return 0;
+    if constexpr (std::is_void_v<decltype(command(base, 0, ""))>) {
         command(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
-    return 0;
+        return 0;
+    } else {
+        return command(base, zt_vek_argumentint(1), zt_tvekstringargument(2).text);
+    }
 }
 } // namespace zt_baseedbind
 

@@ -293,14 +293,15 @@ void zt_baseed_eventboxload(zt_tbase* base, const char* file)
         zt_base_inserteventbox(base, box);
 }
 
-void zt_baseed_eventboxsave(zt_tbase* base, int index, const char* file)
+int zt_baseed_eventboxsave(zt_tbase* base, int index, const char* file)
 {
     if (base == nullptr)
-        return;
+        return -1;
     index = resolvebox(base, index);
     char name[kNameSize];
     if (index >= 0 && zt_baseed_askfile(file, "Save eventbox", "evb", name))
-        zt_eventbox_save(boxat(base, index), name);
+        return zt_eventbox_save(boxat(base, index), name);
+    return -1;
 }
 
 // Closing the window leaves the actors and the base's camera as they are.

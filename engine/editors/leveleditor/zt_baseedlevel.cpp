@@ -458,28 +458,30 @@ void readprojectline(treader& r, const char* text)
 
 } // namespace
 
-void zt_baseed_exportlevel()
+int zt_baseed_exportlevel()
 {
     zt_tbase* base = ptr_tbaseed.base;
     if (base == nullptr)
-        return;
+        return 0;
     zt_ttexteditor* d = zt_winbox_texteditornew();
     writelevel(d, base);
     char name[512];
     zt_str_copy(name, zt_base_getname(base));
     zt_str_append(name, ".cfg");
-    zt_winbox_texteditorsavetxt(d, name);
+    const int answer = zt_winbox_texteditorsavetxt(d, name);
     zt_winbox_texteditorfree(d);
+    return answer;
 }
 
-void zt_baseed_exportprojectfield()
+int zt_baseed_exportprojectfield()
 {
     if (ptr_tbaseed.base == nullptr)
-        return;
+        return 0;
     zt_ttexteditor* d = zt_winbox_texteditornew();
     writeproject(d);
-    zt_winbox_texteditorsavetxt(d, kProjectText);
+    const int answer = zt_winbox_texteditorsavetxt(d, kProjectText);
     zt_winbox_texteditorfree(d);
+    return answer;
 }
 
 void zt_baseed_importprojectfield()
@@ -505,11 +507,7 @@ int zt_gbaseed_importprojectfield()
     return 0;
 }
 
-int zt_gbaseed_exportprojectfield()
-{
-    zt_baseed_exportprojectfield();
-    return 0;
-}
+int zt_gbaseed_exportprojectfield() { return zt_baseed_exportprojectfield(); }
 
 int zt_gbaseed_importlevel()
 {
@@ -517,8 +515,4 @@ int zt_gbaseed_importlevel()
     return 0;
 }
 
-int zt_gbaseed_exportlevel()
-{
-    zt_baseed_exportlevel();
-    return 0;
-}
+int zt_gbaseed_exportlevel() { return zt_baseed_exportlevel(); }

@@ -393,14 +393,15 @@ void zt_baseed_loadlight(zt_tbase* base, const char* file)
     zt_light_free(loaded);
 }
 
-void zt_baseed_savelight(zt_tbase* base, int index, const char* file)
+int zt_baseed_savelight(zt_tbase* base, int index, const char* file)
 {
     if (base == nullptr)
-        return;
+        return -1;
     index = resolvelight(base, index, "Select light");
     char name[kNameSize];
     if (index >= 0 && zt_baseed_askfile(file, "Save light", "lgh", name))
-        zt_light_save(lightat(base, index), name);
+        return zt_light_save(lightat(base, index), name);
+    return -1;
 }
 
 void zt_baseed_lightproperty(zt_tbase* base, int index)

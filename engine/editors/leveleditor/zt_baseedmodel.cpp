@@ -379,25 +379,27 @@ void zt_baseed_loadmodel(zt_tbase* base, const char* filename)
         zt_model_load(base, name);
 }
 
-void zt_baseed_savemodel(zt_tbase* base, int32_t index, const char* filename)
+int zt_baseed_savemodel(zt_tbase* base, int32_t index, const char* filename)
 {
     zt_tmodel* model = chosenmodel(base, index);
     char name[kNameSize];
     if (model != nullptr && zt_baseed_askfile(filename, "Save model", "mdl", name))
-        zt_model_save(model, name);
+        return zt_model_save(model, name);
+    return -1;
 }
 
-void zt_baseed_exportmodel(zt_tbase* base, int32_t index, int32_t lod, const char* filename)
+int zt_baseed_exportmodel(zt_tbase* base, int32_t index, int32_t lod, const char* filename)
 {
     zt_tmodel* model = chosenmodel(base, index);
     if (model == nullptr)
-        return;
+        return -1;
     if (lod == kAsk)
         lod = chooselod(model, "Select lod", "Lod ");
     zt_tscn3d* scene = lod >= 0 && lod < kLods ? zt_skin_getscn3d(skinof(model), lod) : nullptr;
     char name[kNameSize];
     if (scene != nullptr && zt_baseed_askfile(filename, "Export scene", "scn", name))
-        zt_scn3d_save(scene, name);
+        return zt_scn3d_save(scene, name);
+    return -1;
 }
 
 void zt_baseed_modelanimproperty(zt_tbase* base, int32_t index, int32_t anim)
@@ -560,9 +562,10 @@ int zt_gbaseed_savemodel() { return onindexfile<zt_baseed_savemodel>(__LINE__); 
 
 int zt_gbaseed_exportmodel()
 {
-    if (zt_tbase* base = basearg(__LINE__))
-        zt_baseed_exportmodel(base, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_tvekstringargument(3).text);
-    return 0;
+    zt_tbase* base = basearg(__LINE__);
+    if (base == nullptr)
+        return 0;
+    return zt_baseed_exportmodel(base, zt_vek_argumentint(1), zt_vek_argumentint(2), zt_tvekstringargument(3).text);
 }
 
 int zt_gbaseed_modelanimproperty()

@@ -400,14 +400,15 @@ void zt_baseed_pathload(zt_tbase* base, const char* filename)
         zt_base_insertpath(base, path);
 }
 
-void zt_baseed_pathsave(zt_tbase* base, int32_t index, const char* filename)
+int zt_baseed_pathsave(zt_tbase* base, int32_t index, const char* filename)
 {
     if (base == nullptr)
-        return;
+        return -1;
     zt_tpath* path = pathat(base, pickpath(base, index, "Select path"));
     char name[kNameSize];
     if (path != nullptr && zt_baseed_askfile(filename, "Save path", "pth", name))
-        zt_path_save(path, name);
+        return zt_path_save(path, name);
+    return -1;
 }
 
 void zt_baseed_pathcopy(zt_tbase* base, int32_t index)

@@ -452,12 +452,13 @@ void zt_baseed_pathfindload(zt_tbase* base, const char* filename)
         zt_base_insertpathfind(base, graph);
 }
 
-void zt_baseed_pathfindsave(zt_tbase* base, int32_t index, const char* filename)
+int zt_baseed_pathfindsave(zt_tbase* base, int32_t index, const char* filename)
 {
     zt_tpathfind* graph = pickgraph(base, &index);
     char name[kNameSize];
     if (graph != nullptr && zt_baseed_askfile(filename, "Save pathfind", "pfd", name))
-        zt_pathfind_save(graph, name);
+        return zt_pathfind_save(graph, name);
+    return -1;
 }
 
 void zt_baseed_pathfindrename(zt_tbase* base, int32_t index)

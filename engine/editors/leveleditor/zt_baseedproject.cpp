@@ -97,20 +97,44 @@ bool writable(const char* name)
 }
 
 // The base goes to the level's base file even when that file does not exist yet; a base that
-// has no file name (a new base) is saved under the name asked for with "Save base".
-void savelevelbase()
+// has no file name (a new base) is saved under the name asked for with "Save base". 0 when it was
+// saved (or there is none), -1 when not.
+int savelevelbase()
 {
     zt_tbase* base = ptr_tbaseed.base;
     if (base == nullptr)
-        return;
-    if (ptr_tbaseed.basename[0] == 0) {
-        zt_baseed_saveasbase(base, "");
-        return;
-    }
-    zt_file_backup(ptr_tbaseed.basename);
+        return 0;
+    if (ptr_tbaseed.basename[0] == 0)
+        return zt_baseed_saveasbase(base, "");
+    if (zt_file_backupbeforesave(ptr_tbaseed.basename) != 0)
+        return -1;
     while (!writable(ptr_tbaseed.basename) &&
            zt_winbox_request("Base is read only, do you want to retry?", -1, -1) == 0) {}
-    zt_base_save(base, ptr_tbaseed.basename);
+    return zt_base_save(base, ptr_tbaseed.basename);
+}
+
+// The project file after a copy of its old content is kept as name.bak; a write that cannot
+// replace the file (it is read only) asks to retry. 0 once written, -1 when not.
+int saveproject()
+{
+    if (zt_file_getsize(ptr_tbaseed.projectname) == 0)
+        return zt_baseed_saveasprojectfile();
+    if (zt_file_backupbeforesave(ptr_tbaseed.projectname) != 0)
+        return -1;
+    while (zt_baseed_saveproject(ptr_tbaseed.projectname) != 0)
+        if (zt_winbox_request("Project is read only, do you want to retry?", -1, -1) != 0)
+            return -1;
+    return 0;
+}
+
+// The level's world builder file, after a copy of its old content is kept as name.bak.
+int saveworldbuilder()
+{
+    if (ptr_tbaseed.wbuildername[0] == 0)
+        return 0;
+    if (zt_file_backupbeforesave(ptr_tbaseed.wbuildername) != 0)
+        return -1;
+    return zt_baseed_getworldbuilder().save(ptr_tbaseed.wbuildername);
 }
 
 // Frees a list of pointer cells and what they point to.
@@ -157,39 +181,32 @@ zt_tbase* zt_baseed_openproject(zt_tbase* base, const char* name)
 }
 
 // The project, then the base and the world builder, each after a copy of its old file is kept
-// as name.bak. A write that cannot replace the file (it is read only) asks to retry; the old
-// file stays as it was until a write succeeds.
-void zt_baseed_saveprojectfile()
+// as name.bak; the old file stays as it was until a write succeeds. A file whose backup cannot
+// be made is not saved; the others are.
+int zt_baseed_saveprojectfile()
 {
     zt_baseed_projectgotoworkingdirectory();
-    if (zt_file_getsize(ptr_tbaseed.projectname) != 0) {
-        zt_file_backup(ptr_tbaseed.projectname);
-        while (zt_baseed_saveproject(ptr_tbaseed.projectname) != 0 &&
-               zt_winbox_request("Project is read only, do you want to retry?", -1, -1) == 0) {}
-    } else {
-        zt_baseed_saveasprojectfile();
-    }
-    savelevelbase();
-    if (ptr_tbaseed.wbuildername[0] != 0) {
-        zt_file_backup(ptr_tbaseed.wbuildername);
-        zt_baseed_getworldbuilder().save(ptr_tbaseed.wbuildername);
-    }
+    int answer = saveproject();
+    answer |= savelevelbase();
+    answer |= saveworldbuilder();
     if (autoload()) {
-        zt_baseed_exportprojectfield();
-        zt_baseed_exportlevel();
+        answer |= zt_baseed_exportprojectfield();
+        answer |= zt_baseed_exportlevel();
     }
+    return answer;
 }
 
-void zt_baseed_saveasprojectfile()
+int zt_baseed_saveasprojectfile()
 {
     zt_baseed_projectgotoworkingdirectory();
     char name[512] = "";
     zt_winbox_fileselect("Save project", "prj", name, -1, -1);
     if (name[0] == 0)
-        return;
-    zt_baseed_saveproject(name);
+        return -1;
+    const int answer = zt_baseed_saveproject(name);
     zt_str_copy(ptr_tbaseed.projectname, name);
     zt_driver_getcurrentdirectory(ptr_tbaseed.workingdir);
+    return answer;
 }
 
 void zt_baseed_closeproject()
@@ -245,25 +262,13 @@ void* zt_gbaseed_loadproject()
     return zt_baseed_loadproject(static_cast<zt_tbase*>(zt_vek_argumentvoid(0)), zt_tvekstringargument(1).text);
 }
 
-int zt_gbaseed_saveproject()
-{
-    zt_baseed_saveproject(zt_tvekstringargument(0).text);
-    return 0;
-}
+int zt_gbaseed_saveproject() { return zt_baseed_saveproject(zt_tvekstringargument(0).text); }
 
 void* zt_gbaseed_loadprojectfile() { return zt_baseed_loadprojectfile(static_cast<zt_tbase*>(zt_vek_argumentvoid(0))); }
 
-int zt_gbaseed_saveprojectfile()
-{
-    zt_baseed_saveprojectfile();
-    return 0;
-}
+int zt_gbaseed_saveprojectfile() { return zt_baseed_saveprojectfile(); }
 
-int zt_gbaseed_saveasprojectfile()
-{
-    zt_baseed_saveasprojectfile();
-    return 0;
-}
+int zt_gbaseed_saveasprojectfile() { return zt_baseed_saveasprojectfile(); }
 
 // The argument (the base) is read and not used.
 int zt_gbaseed_closeproject()

@@ -61,16 +61,17 @@ zt_tscn3d* importtext(const char* name)
     return hasextension(name, "obj") ? zt_converter3d_importobj(name) : zt_converter3d_importtmv(name);
 }
 
-void writescene(zt_tscn3d* scene, const char* name)
+int writescene(zt_tscn3d* scene, const char* name)
 {
     if (hasextension(name, "scn"))
-        zt_scn3d_save(scene, name);
-    else if (hasextension(name, "anm"))
-        zt_scn3d_exportanim(scene, name);
-    else if (hasextension(name, "tmv"))
-        zt_converter3d_exporttmv(scene, name);
-    else if (hasextension(name, "obj"))
-        zt_converter3d_exportobj(scene, name);
+        return zt_scn3d_save(scene, name);
+    if (hasextension(name, "anm"))
+        return zt_scn3d_exportanim(scene, name);
+    if (hasextension(name, "tmv"))
+        return zt_converter3d_exporttmv(scene, name);
+    if (hasextension(name, "obj"))
+        return zt_converter3d_exportobj(scene, name);
+    return -1;
 }
 
 // The editor's scene is freed and forgotten.
@@ -175,12 +176,19 @@ zt_tworld3d* worldargument() { return zt_vek_requiredargument<zt_tworld3d>(0, kF
 zt_tscn3d* sceneargument() { return zt_vek_requiredargument<zt_tscn3d>(0, kFile, __LINE__); }
 
 // A binding over the world or the scene of argument 0, reported when null.
+// The command's answer (0 for a command without one, and for a null object).
 template <auto argument, auto command>
 int act()
 {
-    if (auto* object = argument())
+    auto* object = argument();
+    if (object == nullptr)
+        return 0;
+    if constexpr (std::is_void_v<decltype(command(object))>) {
         command(object);
-    return 0;
+        return 0;
+    } else {
+        return command(object);
+    }
 }
 
 template <auto argument, auto command>
@@ -268,26 +276,27 @@ zt_tworld3d* zt_baseed_loadworld3d(zt_tworld3d* world)
     return zt_world3d_load(name, nullptr);
 }
 
-// The old file is kept as name.bak; the world's writer replaces the file only once it is whole.
-void zt_baseed_saveworld3d(zt_tworld3d* world)
+// The old file is kept as name.bak, or the world is not saved; the world's writer replaces the
+// file only once it is whole.
+int zt_baseed_saveworld3d(zt_tworld3d* world)
 {
     if (world == nullptr)
-        return;
-    if (zt_file_getsize(ptr_tbaseed.world3dname) == 0) {
-        zt_baseed_saveasworld3d(world);
-        return;
-    }
-    zt_file_backup(ptr_tbaseed.world3dname);
-    zt_world3d_save(world, ptr_tbaseed.world3dname, nullptr);
+        return -1;
+    if (zt_file_getsize(ptr_tbaseed.world3dname) == 0)
+        return zt_baseed_saveasworld3d(world);
+    if (zt_file_backupbeforesave(ptr_tbaseed.world3dname) != 0)
+        return -1;
+    return zt_world3d_save(world, ptr_tbaseed.world3dname, nullptr);
 }
 
-void zt_baseed_saveasworld3d(zt_tworld3d* world)
+int zt_baseed_saveasworld3d(zt_tworld3d* world)
 {
     char name[ZT_STR_SIZE];
     if (world == nullptr || !zt_baseed_askfile("", "Save world3d", kWorldFilter, name))
-        return;
-    zt_world3d_save(world, name, nullptr);
+        return -1;
+    const int answer = zt_world3d_save(world, name, nullptr);
     zt_str_copy(ptr_tbaseed.world3dname, name);
+    return answer;
 }
 
 // The world's sectors become the editor's one scene; the world is gone.
@@ -388,26 +397,26 @@ zt_tscn3d* zt_baseed_loadscn3d(zt_tscn3d* scene)
     return readscene(name);
 }
 
-// The old file is kept as name.bak; the scene's writers replace the file only once it is whole.
-void zt_baseed_savescn3d(zt_tscn3d* scene)
+// The old file is kept as name.bak, or the scene is not saved; the scene's writers replace the
+// file only once it is whole.
+int zt_baseed_savescn3d(zt_tscn3d* scene)
 {
     if (scene == nullptr)
-        return;
-    if (zt_file_getsize(ptr_tbaseed.scn3dname) == 0) {
-        zt_baseed_saveasscn3d(scene);
-        return;
-    }
-    zt_file_backup(ptr_tbaseed.scn3dname);
-    writescene(scene, ptr_tbaseed.scn3dname);
+        return -1;
+    if (zt_file_getsize(ptr_tbaseed.scn3dname) == 0)
+        return zt_baseed_saveasscn3d(scene);
+    if (zt_file_backupbeforesave(ptr_tbaseed.scn3dname) != 0)
+        return -1;
+    return writescene(scene, ptr_tbaseed.scn3dname);
 }
 
-void zt_baseed_saveasscn3d(zt_tscn3d* scene)
+int zt_baseed_saveasscn3d(zt_tscn3d* scene)
 {
     char name[ZT_STR_SIZE];
     if (scene == nullptr || !zt_baseed_askfile("", "Save scn3d", kSceneFilter, name))
-        return;
+        return -1;
     zt_str_copy(ptr_tbaseed.scn3dname, name);
-    writescene(scene, name);
+    return writescene(scene, name);
 }
 
 // An "anm" file brings its animation in place of the scene's; another file adds its objects.
@@ -437,15 +446,14 @@ zt_tscn3d* zt_baseed_importscn3d(zt_tscn3d* scene)
     return zt_baseed_askfile("", "Import 3d scene file", kTextFilter, name) ? importtext(name) : nullptr;
 }
 
-void zt_baseed_exportscn3d(zt_tscn3d* scene)
+int zt_baseed_exportscn3d(zt_tscn3d* scene)
 {
     char name[ZT_STR_SIZE];
     if (scene == nullptr || !zt_baseed_askfile("", "Export 3d scene file", kTextFilter, name))
-        return;
+        return -1;
     if (hasextension(name, "obj"))
-        zt_converter3d_exportobj(scene, name);
-    else
-        zt_converter3d_exporttmv(scene, name);
+        return zt_converter3d_exportobj(scene, name);
+    return zt_converter3d_exporttmv(scene, name);
 }
 
 // Flies the editor camera through the scene, playing its animation, until Escape.

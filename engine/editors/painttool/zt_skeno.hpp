@@ -98,9 +98,10 @@ void zt_skeno_previewline(int x1, int y1, int x2, int y2);
 // Picture files and view. zt_skeno_load is also the picture chooser of the other editors: the
 // picture chosen and loaded, or null; its name becomes the file name.
 zt_tbitmap* zt_skeno_load();
-// Saves under the file name (a ".bak" copy of the old file first), or asks one.
-void zt_skeno_save(zt_tbitmap* bitmap);
-void zt_skeno_saveas(zt_tbitmap* bitmap);
+// Saves under the file name (a ".bak" copy of the old file first: no copy, no save), or asks one;
+// 0 when written, -1 when not (no name chosen, a backup or a write that failed).
+int zt_skeno_save(zt_tbitmap* bitmap);
+int zt_skeno_saveas(zt_tbitmap* bitmap);
 void zt_skeno_newpicture();
 void zt_skeno_setsize();
 void zt_skeno_changesize();

@@ -68,12 +68,12 @@ int zt_gskeno_getcurrentpalette() { return ptr_tskeno->currentpalette; }
 
 void* zt_gskeno_load() { return zt_skeno_load(); }
 
-template <void (*save)(zt_tbitmap*)>
+// The save's answer; 0 for a null picture (reported).
+template <int (*save)(zt_tbitmap*)>
 int saving(int line)
 {
-    if (auto* bitmap = zt_vek_requiredargument<zt_tbitmap>(0, kFile, line))
-        save(bitmap);
-    return 0;
+    auto* bitmap = zt_vek_requiredargument<zt_tbitmap>(0, kFile, line);
+    return bitmap != nullptr ? save(bitmap) : 0;
 }
 
 int zt_gskeno_save() { return saving<zt_skeno_save>(__LINE__); }

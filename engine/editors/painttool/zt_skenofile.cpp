@@ -72,17 +72,16 @@ int chooselevel()
 }
 
 // A .pkd is written from a copy packed at the chosen level, so the edited picture stays raw;
-// other kinds by extension.
-void write(zt_tbitmap* bitmap, const char* name)
+// other kinds by extension. The writer's answer.
+int write(zt_tbitmap* bitmap, const char* name)
 {
-    if (!ispkd(name)) {
-        zt_bitmap_saveall(bitmap, name);
-        return;
-    }
+    if (!ispkd(name))
+        return zt_bitmap_saveall(bitmap, name);
     zt_tbitmap* copy = zt_bitmap_copy(bitmap);
     zt_bitmap_crunch(copy, chooselevel());
-    zt_bitmap_saveall(copy, name);
+    const int answer = zt_bitmap_saveall(copy, name);
     zt_bitmap_free(copy);
+    return answer;
 }
 
 // The three number dialogs of the canvas operations; Cancel keeps the start value.
@@ -157,31 +156,30 @@ zt_tbitmap* zt_skeno_load()
     return zt_bitmap_loadall(name);
 }
 
-void zt_skeno_save(zt_tbitmap* bitmap)
+int zt_skeno_save(zt_tbitmap* bitmap)
 {
     if (bitmap == nullptr)
-        return;
+        return -1;
     const char* name = ptr_tskeno->filename;
-    if (name[0] == 0 || zt_file_getsize(name) == 0) {
-        zt_skeno_saveas(bitmap);
-        return;
-    }
-    zt_file_backup(name);
-    write(bitmap, name);
+    if (name[0] == 0 || zt_file_getsize(name) == 0)
+        return zt_skeno_saveas(bitmap);
+    if (zt_file_backupbeforesave(name) != 0)
+        return -1;
+    return write(bitmap, name);
 }
 
-void zt_skeno_saveas(zt_tbitmap* bitmap)
+int zt_skeno_saveas(zt_tbitmap* bitmap)
 {
     if (bitmap == nullptr)
-        return;
+        return -1;
     char list[ZT_STR_SIZE] = "pkd,pkr,txc,tga,gif";
     appendextensions(list, kSaveHook, 2);
     char name[ZT_STR_SIZE] = "";
     zt_winbox_fileselect("Save picture", list, name, -1, -1);
     if (name[0] == 0)
-        return;
+        return -1;
     zt_str_copy(ptr_tskeno->filename, name);
-    write(bitmap, name);
+    return write(bitmap, name);
 }
 
 void zt_skeno_newpicture()

@@ -148,10 +148,12 @@ void zt_wbuilder_importbitmap(zt_tbitmap* picture);
 void zt_wbuilder_generate(zt_tbase* base);
 void zt_wbuilder_ungenerate(zt_tbase* base);
 // The window's file commands: Load and Save as through the file selector; Save writes back to
-// the file last loaded or saved, keeping a ".bak" copy, or asks as Save as does.
+// the file last loaded or saved, keeping a ".bak" copy (no copy, no save), or asks as Save as
+// does. The saves answer 0 when written, -1 when not (no name chosen, a backup or a write that
+// failed: the console says why).
 void zt_wbuilder_editorload();
-void zt_wbuilder_editorsave();
-void zt_wbuilder_editorsaveas();
+int zt_wbuilder_editorsave();
+int zt_wbuilder_editorsaveas();
 // The texture bank: insert from the paint tool's chooser, delete and edit (in the paint tool)
 // from lists until cancelled; import reloads every picture from directory/<name>.pkd, the
 // dialog from the folder of a chosen file.

@@ -426,22 +426,21 @@ void zt_wbuilder_editorload()
     zt_str_copy(ptr_twbuilder.filename, name);
 }
 
-void zt_wbuilder_editorsave()
+int zt_wbuilder_editorsave()
 {
-    if (ptr_twbuilder.filename[0] == 0 || zt_file_getsize(ptr_twbuilder.filename) == 0) {
-        zt_wbuilder_editorsaveas();
-        return;
-    }
-    zt_file_backup(ptr_twbuilder.filename);
-    zt_wbuilder_save(ptr_twbuilder.filename);
+    if (ptr_twbuilder.filename[0] == 0 || zt_file_getsize(ptr_twbuilder.filename) == 0)
+        return zt_wbuilder_editorsaveas();
+    if (zt_file_backupbeforesave(ptr_twbuilder.filename) != 0)
+        return -1;
+    return zt_wbuilder_save(ptr_twbuilder.filename);
 }
 
-void zt_wbuilder_editorsaveas()
+int zt_wbuilder_editorsaveas()
 {
     char name[ZT_STR_SIZE] = "";
     zt_winbox_fileselect("Save world builder", "wbr", name, -1, -1);
     if (name[0] == 0)
-        return;
+        return -1;
     zt_str_copy(ptr_twbuilder.filename, name);
-    zt_wbuilder_save(name);
+    return zt_wbuilder_save(name);
 }
