@@ -6,7 +6,7 @@
 # output that is no scene file or cannot be written, ends the run with status 1, saying so on the
 # error output, and leaves the output's folder as it was: the pictures it would make are not
 # made. A picture it makes that cannot be saved is said, not said made, and ends the run with
-# status 1.
+# status 1. An output that cannot be written is refused before any terrain is generated.
 #   cmake -DCOMPIL=<compil> -DSAMPLES=<samples folder> -DWORK=<scratch folder> -P compil_ground.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/compil_refused.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -81,3 +81,16 @@ string(FIND "${output}" "ground: made" made)
 if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT made EQUAL -1 OR EXISTS ${WORK}/../outside.tga)
   message(FATAL_ERROR "../outside.tga: status ${status}\n${output}${errors}")
 endif()
+
+# An output that cannot be written is refused before any work: no terrain is generated, no
+# picture made; the engine's line says why, and the script where compil takes its names from.
+foreach(out out/missing/late.scn ${WORK}/out/late.scn)
+  execute_process(COMMAND ${COMPIL} samples/tools/ground.vek out/lateheight.tga out/lateground.tga ${out}
+                  WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+  string(FIND "${errors}" "ground: cannot write ${out}" at)
+  string(FIND "${errors}" "ground: names are read and written in the disc folder" said)
+  if(NOT status EQUAL 1 OR at EQUAL -1 OR said EQUAL -1 OR output MATCHES "ground: (tile|made)"
+     OR EXISTS ${WORK}/out/lateheight.tga)
+    message(FATAL_ERROR "${out}: status ${status}, or work done before the refusal\n${output}${errors}")
+  endif()
+endforeach()
