@@ -265,14 +265,16 @@ std::string host_tempfile_makefolder(const std::string& path)
 bool host_tempfile_putfolder(const std::string& made, const std::string& path)
 {
     const std::string target = host_fileid_follow(path);
-    struct stat old;
-    bool put = false;
-    if (::lstat(target.c_str(), &old) != 0)
-        put = errno == ENOENT && ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-    else if (!S_ISDIR(old.st_mode))
-        errno = ENOTDIR;
-    else
-        put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    // Renamed into a free place; a folder there (an old one, or one that another run has put there
+    // meanwhile) is exchanged.
+    bool put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    if (!put && errno == EEXIST) {
+        struct stat old;
+        if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode))
+            errno = ENOTDIR;
+        else
+            put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    }
     const int error = errno;
     // After an exchange the made folder's name holds the old folder.
     host_tempfile_dropfolder(made);
