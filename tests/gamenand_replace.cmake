@@ -3,7 +3,8 @@
 # Three runs at once to one OUT, missing or old, all end well and leave one whole OUT and nothing
 # beside it. A run ended by SIGTERM at moments of its work, or at its last rename (the exchange),
 # leaves OUT whole and removes the folder it was making; one killed there by SIGKILL leaves OUT
-# whole too (its folder beside OUT, which nothing can remove, is the only leftover allowed).
+# whole too (its folder beside OUT, which nothing can remove, is the only leftover allowed). A
+# SIGTERM as the new folder is made waits until the folder is listed, and so removes it.
 #   cmake -DGAMENAND=... -DDISC=... -DBUILT=... [-DSTRACE=<strace>] -DWORK=... -P gamenand_replace.cmake
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE ${WORK})
@@ -69,7 +70,7 @@ foreach(start missing old)
 endforeach()
 
 # SIGTERM at moments of the run (timeout sends it; a run that ends first is whole too).
-foreach(moment 0.02 0.05 0.08 0.12)
+foreach(moment 0.01 0.02 0.03 0.05 0.08 0.12)
   oldout()
   execute_process(COMMAND timeout -s TERM ${moment} ${GAMENAND} ${DISC} ${WORK}/out RESULT_VARIABLE status
                   OUTPUT_QUIET ERROR_QUIET)
@@ -97,6 +98,12 @@ if(NOT status EQUAL 0 OR last LESS 3)
   message(FATAL_ERROR "gamenand under strace: status ${status}, ${last} renames")
 endif()
 math(EXPR first "${last} - 2")
+# SIGTERM as the new folder is made: it waits until the folder is listed for removal, which the
+# signal's end then removes.
+oldout()
+execute_process(COMMAND ${STRACE} -f -qq -o /dev/null -e inject=mkdir:signal=SIGTERM:when=1 ${GAMENAND} ${DISC} ${WORK}/out
+                RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+whole(sigterm-at-the-new-folder)
 foreach(signal TERM KILL)
   foreach(when RANGE ${first} ${last})
     oldout()

@@ -37,6 +37,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -787,13 +788,20 @@ void watch()
 }
 
 // A headless run has its watchdog; in a window a person sees the run, and a text-console run
-// shows no frames at all.
+// shows no frames at all. The watchdog's thread takes none of the signals that end the run: the
+// main thread takes them, which holds them back while it makes and lists a temporary.
 void startwatchdog()
 {
     if (g_options.window || g_options.console)
         return;
     g_watch.lastframe = std::chrono::steady_clock::now();
+    sigset_t ends, before;
+    sigemptyset(&ends);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ends, signal);
+    pthread_sigmask(SIG_BLOCK, &ends, &before);
     g_watch.thread = std::thread(watch);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void stopwatchdog()
