@@ -5,7 +5,9 @@
 # convert again to OBJ files holding the groups the source had. A conversion that cannot be made
 # (an input that is no scene, an output or a picture it cannot write) ends with status 1, saying
 # why on the error output, and leaves the output as it was; a good one replaces an old output
-# whole. Neither leaves a temporary file or touches a file of the user's named like one.
+# whole. Neither leaves a temporary file or touches a file of the user's named like one. A name
+# outside the disc folder is refused with the reason and what to do, and an output that cannot be
+# written before the input is read.
 # With ASSIMP (the assimp command line tool) the OBJ files written from demo.scn and ship.obj are
 # read by assimp instead, which must find their objects and triangles; a run without assimp
 # installed says so and is skipped.
@@ -120,6 +122,28 @@ refusedconversion("convert: cannot write out/missing/ship.obj" samples/tools/shi
 refusedconversion("convert: cannot write ${WORK}/out/absolute.obj" samples/tools/ship.obj ${WORK}/out/absolute.obj)
 refusedconversion("convert: cannot write out/pictures/floor.tga" samples/scenes/demo.scn out/pictures/demo.tmv)
 refused("usage: compil samples/tools/convert.vek IN OUT" "" samples/tools/convert.vek samples/tools/ship.obj)
+
+# A name outside the disc folder (the folder compil runs in) is refused with the reason and what to
+# do, and an output that cannot be written before any work: the bad OBJ file is not read.
+set(outside "the name leaves the disc folder")
+set(todo "convert: names are read and written in the disc folder, the folder compil runs in: for a file outside it, run compil from a folder that holds both files")
+foreach(case "${SAMPLES}/tools/ship.obj;out/kept.scn;convert: cannot read ${SAMPLES}/tools/ship.obj;${outside}"
+             "out/bad.obj;${WORK}/out/absolute.obj;convert: cannot write ${WORK}/out/absolute.obj;${outside}"
+             "out/bad.obj;out/missing/bad.scn;convert: cannot write out/missing/bad.scn;No such file or directory"
+             "out/bad.obj;out/folder.obj;convert: cannot write out/folder.obj;Is a directory")
+  list(GET case 0 in)
+  list(GET case 1 out)
+  list(GET case 2 line)
+  list(GET case 3 reason)
+  refusedconversion("${line}" ${in} ${out})
+  execute_process(COMMAND ${COMPIL} samples/tools/convert.vek ${in} ${out} WORKING_DIRECTORY ${WORK}
+                  OUTPUT_QUIET ERROR_VARIABLE errors)
+  string(FIND "${errors}" "${reason}" at)
+  string(FIND "${errors}" "${todo}" said)
+  if(at EQUAL -1 OR said EQUAL -1 OR errors MATCHES "Number out of range")
+    message(FATAL_ERROR "${in} -> ${out}: no reason '${reason}' and what to do, or work done first:\n${errors}")
+  endif()
+endforeach()
 
 # An index outside the points read is taken as the nearest one, and its line is named.
 file(WRITE ${WORK}/out/index.obj "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 9\nf -4 1 2\n")

@@ -7,7 +7,8 @@
 # error output, and leaves the output's folder as it was: the pictures it would make are not
 # made. A picture it makes that cannot be saved is said, not said made, and ends the run with
 # status 1. A picture that does not read is said with the engine's reason (a TGA cut short, a grey
-# one), and no run, refused or not, leaves a block of the engine's memory allocated.
+# one), and no run, refused or not, leaves a block of the engine's memory allocated. An output that
+# cannot be written is refused before any terrain is generated.
 #   cmake -DCOMPIL=<compil> -DSAMPLES=<samples folder> -DFIXTURES=<tests/image/fixtures>
 #         -DWORK=<scratch folder> -P compil_ground.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/compil_refused.cmake)
@@ -95,3 +96,16 @@ if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT made EQUAL -1 OR EXISTS ${WORK}/../o
    OR output MATCHES "Memory block still allocated")
   message(FATAL_ERROR "../outside.tga: status ${status}\n${output}${errors}")
 endif()
+
+# An output that cannot be written is refused before any work: no terrain is generated, no
+# picture made; the engine's line says why, and the script where compil takes its names from.
+foreach(out out/missing/late.scn ${WORK}/out/late.scn)
+  execute_process(COMMAND ${COMPIL} samples/tools/ground.vek out/lateheight.tga out/lateground.tga ${out}
+                  WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
+  string(FIND "${errors}" "ground: cannot write ${out}" at)
+  string(FIND "${errors}" "ground: names are read and written in the disc folder" said)
+  if(NOT status EQUAL 1 OR at EQUAL -1 OR said EQUAL -1 OR output MATCHES "ground: (tile|made)"
+     OR EXISTS ${WORK}/out/lateheight.tga)
+    message(FATAL_ERROR "${out}: status ${status}, or work done before the refusal\n${output}${errors}")
+  endif()
+endforeach()

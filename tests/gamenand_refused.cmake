@@ -1,11 +1,12 @@
 # gamenand replaces its internal-memory folder (OUT) whole, so it refuses, before it makes or
 # removes anything, what would make it remove what is not its own: a disc folder without the
 # game, an OUT that is the disc folder (under any spelling, through a link), lies in it or holds
-# it, and an OUT that is a file. Each refused case ends with its status and first line and leaves
+# it, an OUT that holds files of the user's (anything an internal memory does not hold), and an
+# OUT that is a file. Each refused case ends with its status and first line and leaves
 # every file of the work folder as it was. A run that fails halfway (a disc whose walkthrough lacks
 # a file, an internal memory cut by a file-size limit) leaves OUT as it was too, and names each
 # missing file once; a run that succeeds puts the new internal memory (the build's bytes) in
-# OUT's place. No run leaves a folder of its own behind.
+# OUT's place, an old internal memory's files gone. No run leaves a folder of its own behind.
 #   cmake -DGAMENAND=... -DLIMITED=... -DDISC=... -DBUILT=... -DWORK=... -P gamenand_refused.cmake
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE ${WORK})
@@ -57,6 +58,17 @@ refused(out-inside-the-disc 2 "${same}" ${WORK}/disc ${WORK}/link/nand)
 refused(disc-inside-out 2 "${same}" ${WORK}/disc ${WORK})
 refused(out-a-file 1 "^gamenand: cannot write into \".*/file.txt\": it is not a folder" ${WORK}/disc
         ${WORK}/out/sub/file.txt)
+refused(out-the-users-files 2 "^gamenand: the internal memory folder \".*/out\" holds \"sub\", which is no internal memory's"
+        ${WORK}/disc ${WORK}/out)
+file(COPY ${BUILT}/ DESTINATION ${WORK}/nand-and-more)
+file(WRITE ${WORK}/nand-and-more/tmp/notes.txt "the user's notes")
+refused(out-an-internal-memory-and-more 2 "^gamenand: the internal memory folder \".*\" holds \"tmp/notes.txt\""
+        ${WORK}/disc ${WORK}/nand-and-more)
+# From here on OUT is an old internal memory: the build's, with an older save and one being made.
+file(REMOVE_RECURSE ${WORK}/out ${WORK}/nand-and-more)
+file(COPY ${BUILT}/ DESTINATION ${WORK}/out)
+file(WRITE ${WORK}/out/OLDER.sav "SAVE of an older run")
+file(WRITE ${WORK}/out/tmp/MADE.sav "")
 
 # Halfway failures: the save cut by a file-size limit, and a walkthrough file missing, which the
 # game reports at every save of the career.

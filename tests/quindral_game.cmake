@@ -167,23 +167,25 @@ if(NOT status EQUAL 2 OR left OR NOT err MATCHES "^quindral: the disc folder '\\
   message(SEND_ERROR "no-game: the refused run on the default disc ended with '${status}' and left '${left}': ${err}")
 endif()
 
-# The application's start checks the save banner in the internal memory: an internal-memory
-# folder that is a file, or that cannot be made, shows the console's fatal error screen at once,
-# before the start-up screens, which a headless run ends on with status 75 and the cause.
+# A game saves in its internal memory: an internal-memory folder that is a file, or that cannot be
+# made (in a file, or where nothing can be made, as in /proc), is refused with status 2 before the
+# first frame, not at the game's first save; no frame is written.
 file(COPY ${LESSONDISC}/ DESTINATION ${WORK}/lesson)
 file(WRITE ${WORK}/nandfile "a file, not a folder")
-case(nand-is-a-file DISC lesson NAND ${WORK}/nandfile STATUS 75
-     LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile' is not a folder"
+case(nand-is-a-file DISC lesson NAND ${WORK}/nandfile STATUS 2
+     LINE "quindral: the internal-memory folder '[^']*/nandfile' is not a folder: the run's saves would fail"
      ARGS --events ${WORK}/skip.txt --dump ${WORK}/nand-frames --dump-every 100)
-file(GLOB shown ${WORK}/nand-frames/*.png)
-list(SORT shown)
-list(GET shown -1 last)
-if(NOT last MATCHES "frame-000[0-9][0-9]\\.png$")
-  message(SEND_ERROR "nand-is-a-file: the run did not stop on the screen of the game's start: ${last}")
+if(EXISTS ${WORK}/nand-frames)
+  message(SEND_ERROR "nand-is-a-file: the refused run wrote frames")
 endif()
-case(nand-cannot-be-made DISC lesson NAND ${WORK}/nandfile/nand STATUS 75
-     LINE "quindral: the console shows a fatal error screen: the internal-memory folder '[^']*/nandfile/nand' cannot be made"
+case(nand-cannot-be-made DISC lesson NAND ${WORK}/nandfile/nand STATUS 2
+     LINE "quindral: the internal-memory folder '[^']*/nandfile/nand' cannot be made: the run's saves would fail"
      ARGS --events ${WORK}/skip.txt)
+if(EXISTS /proc/self)
+  case(nand-in-proc DISC lesson NAND /proc/zt-nand STATUS 2
+       LINE "quindral: the internal-memory folder '/proc/zt-nand' cannot be made: the run's saves would fail"
+       ARGS --events ${WORK}/skip.txt)
+endif()
 
 # The console's ways out end a run inside the game as its events do: switched off during the
 # lesson, the run says so and ends with the status of the power button.

@@ -37,6 +37,29 @@ file(WRITE ${WORK}/events/bad.txt "10 remote0 press x\n")
 file(WRITE ${WORK}/events/badmotion.txt "10 remote0 motion circle\n20 remote0 motion twirl\n")
 
 set(disc --disc ${SAMPLES}/disc --nand ${WORK}/nand)
+# An older hash list and sound mix, which a run that fails leaves as they were and a run that
+# ends as planned (its events, the console's ways out) replaces.
+set(older --hash ${WORK}/older.sha256 --wav ${WORK}/older.wav)
+function(older)
+  file(WRITE ${WORK}/older.sha256 "an older list")
+  file(WRITE ${WORK}/older.wav "an older mix")
+endfunction()
+# olderkept(name yes|no): whether the run left them as they were.
+function(olderkept name kept)
+  file(READ ${WORK}/older.sha256 list)
+  file(READ ${WORK}/older.wav mix LIMIT 12)
+  set(left NO)
+  if(list STREQUAL "an older list" AND mix STREQUAL "an older mix")
+    set(left YES)
+  endif()
+  if(NOT left STREQUAL kept OR (NOT kept AND (NOT list MATCHES "  frame-[0-9]+.png\n$" OR NOT mix MATCHES "^RIFF")))
+    message(SEND_ERROR "${name}: the older hash list and mix kept: ${left}, expected ${kept} ('${list}')")
+  endif()
+  file(GLOB left ${WORK}/older*.tmp)
+  if(left)
+    message(SEND_ERROR "${name}: temporaries left: ${left}")
+  endif()
+endfunction()
 set(events --events ${SAMPLES}/events.txt)
 set(nowindow env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
 
@@ -71,6 +94,8 @@ endfunction()
 
 # Options and arguments.
 run(version STATUS 0 FIRST "^$" STDOUT "^Quindral Zt v[0-9.]+ \\(" ARGS --version)
+run(version-with-a-word STATUS 2 FIRST "^quindral: --version takes no other option or file$" STDOUT "^$"
+    ARGS --version extra)
 run(help STATUS 0 FIRST "^$" STDOUT "remote0.*Exit status:.*  70 .*  75 " ARGS --help)
 run(unknown-option STATUS 2 FIRST "^quindral: unknown option --bogus$" ARGS ${disc} --bogus)
 run(no-frames-count STATUS 2 FIRST "^quindral: --frames needs a positive number$" ARGS ${disc} --frames 0)
@@ -123,9 +148,12 @@ run(file-script-does-not-compile STATUS 1 FIRST "^quindral: script 'bad.vek' doe
     ARGS --disc ${WORK}/printing --nand ${WORK}/nand bad.vek)
 run(loop-in-startup STATUS 75 FIRST "^quindral: the engine has shown no frame for ten seconds" LIMIT 30
     ARGS --disc ${WORK}/loopstartup --nand ${WORK}/nand ${events})
-# The watchdog writes the last frame kept, as every end of a run does.
+# The watchdog writes the last frame kept, as every end of a run does, and leaves the older hash
+# list and mix as they were.
+older()
 run(loop-in-main STATUS 75 FIRST "^quindral: the engine has shown no frame for ten seconds" LIMIT 30
-    ARGS --disc ${WORK}/loopmain --nand ${WORK}/nand ${events} --dump ${WORK}/loopframes --dump-every 1000)
+    ARGS --disc ${WORK}/loopmain --nand ${WORK}/nand ${events} --dump ${WORK}/loopframes --dump-every 1000 ${older})
+olderkept(loop-in-main YES)
 file(GLOB written ${WORK}/loopframes/*)
 list(LENGTH written count)
 if(NOT count EQUAL 2)
@@ -149,8 +177,10 @@ string(JOIN "" nomemoryreport ${nomemoryreport})
 set(assertionreport "\nAssertion error\n---------------\nMessage: Error, eng3d is allready installed!\n[^\n]*\n"
     "Click to continue or exit program...\nquindral: the engine stopped on a fatal report")
 string(JOIN "" assertionreport ${assertionreport})
+older()
 run(not-enough-memory STATUS 70 FIRST "^Crash address:" STDOUT "Not enough memory" STDERR "${nomemoryreport}"
-    ARGS ${nomemory})
+    ARGS ${nomemory} ${older})
+olderkept(not-enough-memory YES)
 run(not-enough-memory-events-end STATUS 70 FIRST "^Crash address:" STDOUT "Not enough memory" STDERR "${nomemoryreport}"
     ARGS ${nomemory} ${aftersplash})
 run(not-enough-memory-input-to-come STATUS 70 FIRST "^Crash address:" STDERR "${nomemoryreport}"
@@ -172,21 +202,32 @@ run(events-only-comments STATUS 0 FIRST "^$" STDOUT "Boot script ran"
 # Refused starts say why and leave no block of the engine behind.
 run(main-refuses STATUS 1 FIRST "^quindral: the boot script refused the start: its main answered 0$"
     REFUSE "still allocated" ARGS --disc ${WORK}/refusing --nand ${WORK}/nand)
-run(nand-is-a-file STATUS 1 FIRST "^quindral: the boot script refused the start: the internal-memory folder '.*/nandfile' is not a folder$"
-    REFUSE "still allocated" ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandfile ${events})
-run(nand-cannot-be-made STATUS 1 FIRST "^quindral: the boot script refused the start: the internal-memory folder '.*/nandfile/nand' cannot be made$"
-    REFUSE "still allocated" ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandfile/nand ${events})
+# An internal-memory folder named with --nand that cannot hold the saves is refused before the
+# run (status 2); one that fails inside the run makes the boot script refuse the start.
+run(nand-is-a-file STATUS 2 FIRST "^quindral: the internal-memory folder '.*/nandfile' is not a folder: the run's saves would fail$"
+    ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandfile ${events})
+run(nand-cannot-be-made STATUS 2 FIRST "^quindral: the internal-memory folder '.*/nandfile/nand' cannot be made: the run's saves would fail$"
+    ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandfile/nand ${events})
+file(COPY ${SAMPLES}/disc/ DESTINATION ${WORK}/nanddisc)
+file(REMOVE_RECURSE ${WORK}/nanddisc/nand)
+file(WRITE ${WORK}/nanddisc/nand "a file, not a folder")
+run(default-nand-is-a-file STATUS 1 FIRST "^quindral: the boot script refused the start: the internal-memory folder '.*/nanddisc/nand' is not a folder$"
+    REFUSE "still allocated" ARGS --disc ${WORK}/nanddisc ${events})
 
 # Files that cannot be written stop the run at the first failure.
+older()
 run(frame-cannot-be-written STATUS 1 FIRST "^quindral: cannot write '.*/frame-00002.png' \\(Is a directory\\)$"
-    ARGS ${disc} ${events} --dump ${WORK}/frames)
+    ARGS ${disc} ${events} --dump ${WORK}/frames ${older})
+olderkept(frame-cannot-be-written YES)
 if(EXISTS /dev/full)
   run(wav-on-a-full-disc STATUS 1 FIRST "^quindral: cannot write the sound mix to '/dev/full' \\(No space left on device\\)$"
       ARGS ${disc} ${events} --wav /dev/full)
 endif()
 
 # The console's ways out, each with its status and reason.
-run(reset STATUS 71 FIRST "^quindral: the console restarts" ARGS ${disc} --events ${WORK}/events/reset.txt)
+older()
+run(reset STATUS 71 FIRST "^quindral: the console restarts" ARGS ${disc} --events ${WORK}/events/reset.txt ${older})
+olderkept(reset NO)
 run(power STATUS 72 FIRST "^quindral: the console is switched off" ARGS ${disc} --events ${WORK}/events/power.txt)
 # A press on the event file's last line is the run's way out too: the run lasts until the
 # console acts on it.

@@ -357,6 +357,8 @@ int zt_gfile_close()
 int zt_gfile_kill() { return zt_file_kill(zt_tvekstringargument(0).text); }
 
 int zt_gfile_getsize() { return zt_file_getsize(zt_tvekstringargument(0).text); }
+int zt_gfile_same() { return zt_file_same(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
+int zt_gfile_check() { return zt_file_check(zt_tvekstringargument(0).text, zt_vek_argumentint(1)); }
 
 int zt_gfile_copy() { return zt_file_copy(zt_tvekstringargument(0).text, zt_tvekstringargument(1).text); }
 
@@ -470,6 +472,8 @@ int zt_file_ginstall(zt_tvek* vekclass)
         {"zt_file_close", zt_gfile_close},
         {"zt_file_kill", zt_gfile_kill},
         {"zt_file_getsize", zt_gfile_getsize},
+        {"zt_file_same", zt_gfile_same},
+        {"zt_file_check", zt_gfile_check},
         {"zt_file_copy", zt_gfile_copy},
         {"zt_file_append", zt_gfile_append},
         {"zt_file_middle", zt_gfile_middle},

@@ -692,6 +692,30 @@ int zt_file_same(const char* a, const char* b)
     return zt_driver_filesame(a, b);
 }
 
+int zt_file_check(const char* name, int mode)
+{
+    if (name == nullptr || name[0] == 0)
+        return -1;
+    int handle = -1;
+    if (mode == 1)
+        zt_file_open(name, &handle, 1);
+    else if (zt_filememory_find(name, true) >= 0)
+        return 0;
+    else
+        zt_file_replace(name, &handle);
+    if (handle >= 0) {
+        zt_file_discard(handle);
+        return 0;
+    }
+    char reason[ZT_STR_SIZE];
+    zt_driver_filegeterror(reason);
+    char line[ZT_STR_SIZE * 3];
+    std::snprintf(line, sizeof line, "zt_file_check() error: cannot %s %s: %s", mode == 1 ? "read" : "write", name,
+                  reason);
+    zt_winbox_printcolorconsol(line, kErrorColour);
+    return -1;
+}
+
 namespace {
 // Copies size bytes between two handles in pieces; only the bytes actually read are written.
 // False when the source gave fewer.

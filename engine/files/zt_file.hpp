@@ -108,6 +108,11 @@ void zt_file_discard(int handle);
 int zt_file_getsize(const char* name);
 // 1 when both names are one file, under any spelling or link (memory files: one name), else 0.
 int zt_file_same(const char* a, const char* b);
+// Whether the named file can be read (mode 1: it opens for reading) or written (mode 0: its new
+// content can be begun beside it, which is dropped at once; a memory file always can): 0 when it
+// can, -1 otherwise, with a line on the console that gives the platform's reason (a name outside
+// the disc, a missing file or folder, a folder). Nothing is left behind.
+int zt_file_check(const char* name, int mode);
 // Deletes the platform file of that name (a memory file is emptied): 0, or -1 when no file was
 // deleted (there is none, or the platform refused: a folder, a file it may not delete).
 int zt_file_kill(const char* name);

@@ -8,8 +8,9 @@
 //
 // Every end of a run comes back to main: the console's ways out throw host_exit (exits are made
 // catchable), the ends the shell decides throw runend from its observers, and main then writes
-// the last frame kept and completes the sound mix, whatever the end. Only a signal or the
-// watchdog end the process at once, leaving no half-written file.
+// the last frame kept, whatever the end, and completes the sound mix and the hash list unless
+// the run failed. Only a signal or the watchdog end the process at once, leaving no half-written
+// file.
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_plugin.hpp"
@@ -17,6 +18,7 @@
 #include "engine/platform/wii/host/host_audio.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_events.hpp"
+#include "engine/platform/wii/host/host_fileid.hpp"
 #include "engine/platform/wii/host/host_nand.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_png.hpp"
@@ -35,6 +37,7 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +67,7 @@ struct options
     long dumpevery = 0; // 0: not given, every frame
     long language = -1; // -1: the settings' own (English)
     bool discgiven = false;
+    bool nandgiven = false;
     bool embedded = false;
     bool console = false;
     bool window = false;
@@ -119,10 +123,11 @@ std::chrono::steady_clock::time_point g_nextprogress;
 // the shell's own watches the wall time of the last frame and touches nothing of the engine. It
 // shares with the main thread only that time and the frame dump, under the lock that the frame
 // observer and the run's finish hold, so it never meets a frame half-written. When it fires it
-// writes the last frame kept, removes the temporaries still being written (the sound mix: such
-// a run leaves none), says why and ends the process with _exit: exit would run the static
-// destructors under the engine, which goes on running in the main thread. The console's lines
-// need no flush: each one is flushed as it is written.
+// writes the last frame kept, removes the temporaries still being written (the sound mix and the
+// hash list: such a run has failed, and leaves older ones as they were), says why and ends the
+// process with _exit: exit would run the static destructors under the engine, which goes on
+// running in the main thread. The console's lines need no flush: each one is flushed as it is
+// written.
 struct watchdog
 {
     std::mutex lock;
@@ -212,7 +217,9 @@ void usage(FILE* out)
                "  1    the boot script refused the start or does not compile; a frame or the sound\n"
                "       mix cannot be written; the game missed files (each named once) or reached a\n"
                "       game state without a mini-game\n"
-               "  2    a bad option or argument\n"
+               "  2    a bad option or argument; an output that is, holds or lies in an input or\n"
+               "       another output, under any name; an internal-memory folder that cannot be made\n"
+               "       or written (a game's, or one named with --nand)\n"
                "  3    the engine raised a processor exception (as a failed assertion does once its\n"
                "       report is clicked in the window)\n"
                "  70   the engine stopped on a fatal report (not enough memory, a failed assertion;\n"
@@ -282,6 +289,8 @@ bool parse(int argc, char** argv)
             usage(stdout);
             std::exit(0);
         } else if (a == "--version") {
+            if (argc > 2)
+                return fail("--version takes no other option or file");
             std::printf("%s\n", zt_quindral_getname());
             std::exit(0);
         } else if (a == "--disc") {
@@ -289,6 +298,7 @@ bool parse(int argc, char** argv)
             g_options.discgiven = true;
         } else if (a == "--nand") {
             ok = value(argc, argv, i, &g_options.nand);
+            g_options.nandgiven = true;
         } else if (a == "--events") {
             ok = value(argc, argv, i, &g_options.events);
         } else if (a == "--dump") {
@@ -333,9 +343,11 @@ bool parse(int argc, char** argv)
     return !g_options.game || checkgame();
 }
 
+constexpr const char* kBootScripts[] = {"init.vez", "init.vex", "init.vek"};
+
 bool hasbootscript(const std::string& disc)
 {
-    for (const char* name : {"init.vez", "init.vex", "init.vek"})
+    for (const char* name : kBootScripts)
         if (std::filesystem::is_regular_file(disc + "/" + name))
             return true;
     return false;
@@ -444,6 +456,87 @@ bool loadevents()
 // Whether something scripts the run's input: an event file or a person at the window.
 bool scripted() { return !g_options.events.empty() || g_options.window; }
 
+// A file or folder of the run, as the messages name it.
+struct tplace
+{
+    const char* what;
+    std::string path;
+};
+
+// The files the run reads by their names: the event file, the disc's boot scripts and the file
+// argument.
+std::vector<tplace> inputfiles()
+{
+    std::vector<tplace> inputs;
+    if (!g_options.events.empty())
+        inputs.push_back({"the event file", g_options.events});
+    for (const char* name : kBootScripts)
+        if (std::filesystem::is_regular_file(g_options.disc + "/" + name))
+            inputs.push_back({"the boot script", g_options.disc + "/" + name});
+    if (!g_options.command.empty())
+        inputs.push_back({"the file", g_options.disc + "/" + g_options.command});
+    return inputs;
+}
+
+// False, with a message, when a is b or lies in it (unless inside is allowed), whatever their
+// spelling: a link to a file, a hard link of it and a name with "." or ".." parts are that file.
+bool apart(const tplace& a, const tplace& b, bool inside = false)
+{
+    if (a.path.empty() || b.path.empty())
+        return true;
+    const char* how = host_fileid_same(a.path, b.path)                ? "is"
+                      : !inside && host_fileid_within(a.path, b.path) ? "lies in"
+                                                                      : nullptr;
+    return how == nullptr || fail(std::string(a.what) + " '" + a.path + "' " + how + " " + b.what + " '" + b.path +
+                                  "': a run writes no output over its inputs or its other outputs");
+}
+
+// Before anything is written: no file output (the hash list, the sound mix) is an input file or
+// the other one, none lies in the internal-memory folder, and none is named as a frame in the
+// frame folder (a mix or a list beside the frames is allowed: the run removes and writes only
+// frames there); no folder output is the disc folder or holds it, nor holds an input file, nor
+// is, holds or lies in the other. A folder output inside the disc folder (the internal memory's
+// nand/) is allowed.
+bool checkoutputs()
+{
+    const std::vector<tplace> inputs = inputfiles();
+    const tplace files[] = {{"the hash list", g_options.hash}, {"the sound mix", g_options.wav}};
+    const tplace folders[] = {{"the frame folder", g_options.dump}, {"the internal-memory folder", g_options.nand}};
+    const tplace disc = {"the disc folder", g_options.disc};
+    for (const tplace& folder : folders) {
+        bool ok = apart(disc, folder);
+        for (const tplace& input : inputs)
+            ok = ok && apart(input, folder);
+        for (const tplace& file : files) {
+            const bool besideframes =
+                &folder == &folders[0] && !isframename(std::filesystem::path(file.path).filename().string());
+            ok = ok && apart(file, folder, besideframes);
+        }
+        if (!ok)
+            return false;
+    }
+    if (!apart(folders[0], folders[1]) || !apart(folders[1], folders[0]) || !apart(files[0], files[1]))
+        return false;
+    for (const tplace& file : files)
+        for (const tplace& input : inputs)
+            if (!apart(file, input))
+                return false;
+    return true;
+}
+
+std::string nandproblem();
+
+// A game saves in its internal memory, and a folder named with --nand is named for the saves:
+// one that cannot hold them is refused before the run, not at its first save.
+bool checknand()
+{
+    if (!g_options.game && !g_options.nandgiven)
+        return true;
+    host_nand_setroot(g_options.nand.c_str());
+    const std::string problem = nandproblem();
+    return problem.empty() || fail(problem + ": the run's saves would fail");
+}
+
 bool check()
 {
     std::error_code error;
@@ -455,6 +548,8 @@ bool check()
         return false;
     if (g_options.nand.empty())
         g_options.nand = g_options.disc + "/nand";
+    if (!checkoutputs())
+        return false;
     if (!g_options.events.empty() && !loadevents())
         return false;
     // The game loop never returns in play: something has to end the run.
@@ -463,7 +558,7 @@ bool check()
     // The desktop waits for the mouse between its passes.
     if (g_options.desktop && !g_options.console && !scripted() && g_options.frames == 0)
         return fail("--desktop needs an event file with events, --window or --frames: the desktop waits for the mouse");
-    if (g_options.game && !holdsgame())
+    if ((g_options.game && !holdsgame()) || !checknand())
         return false;
     std::string message;
     host_window_setkeyboard(g_options.keyboard || typedkind());
@@ -607,20 +702,31 @@ void keep(uint32_t count)
     g_dump.pending = true;
 }
 
-// The last frame kept, then the list of hashes, written whole or not at all.
+// The last frame kept, which every end of a run writes.
 bool writelast()
 {
-    if (g_dump.pending &&
-        !writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data())) {
-        host_tempfile_cancel(&g_dump.hashfile);
-        return false;
-    }
+    return !g_dump.pending ||
+           writeframe(g_dump.pendingcount, g_dump.pendingframe.empty() ? nullptr : g_dump.pendingframe.data());
+}
+
+// The ends of a run that complete its hash list and sound mix: its own end and the console's ways
+// out, which a player takes on purpose. Any other end is a failure, which leaves an older list and
+// mix of the same names as they were.
+bool completes(int status) { return status == 0 || (status >= HOST_EXIT_RESTART && status <= HOST_EXIT_DATAMANAGER); }
+
+// The list of hashes, written whole and put in its name's place, or dropped; false, with a
+// message, when it cannot be written.
+bool endhashes(bool complete)
+{
     if (g_options.hash.empty())
         return true;
-    std::fwrite(g_dump.hashes.data(), 1, g_dump.hashes.size(), g_dump.hashfile.file);
-    if (host_tempfile_commit(&g_dump.hashfile))
+    if (!complete) {
+        host_tempfile_cancel(&g_dump.hashfile);
         return true;
-    return fail("cannot write '" + g_options.hash + "'" + reason(g_dump.hashfile.error));
+    }
+    std::fwrite(g_dump.hashes.data(), 1, g_dump.hashes.size(), g_dump.hashfile.file);
+    return host_tempfile_commit(&g_dump.hashfile) ||
+           fail("cannot write '" + g_options.hash + "'" + reason(g_dump.hashfile.error));
 }
 
 // The hash list and the sound mix are created (under their temporary names) before the run, so
@@ -682,13 +788,20 @@ void watch()
 }
 
 // A headless run has its watchdog; in a window a person sees the run, and a text-console run
-// shows no frames at all.
+// shows no frames at all. The watchdog's thread takes none of the signals that end the run: the
+// main thread takes them, which holds them back while it makes and lists a temporary.
 void startwatchdog()
 {
     if (g_options.window || g_options.console)
         return;
     g_watch.lastframe = std::chrono::steady_clock::now();
+    sigset_t ends, before;
+    sigemptyset(&ends);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&ends, signal);
+    pthread_sigmask(SIG_BLOCK, &ends, &before);
     g_watch.thread = std::thread(watch);
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void stopwatchdog()
@@ -901,14 +1014,22 @@ void releasegame(int status)
     } catch (const host_exit&) {}
 }
 
-// Every end of a run writes its last frame and completes its sound mix; a failure there fails
-// a run that had not failed yet.
+// Every end of a run writes its last frame; a run that has not failed then completes its hash
+// list and its sound mix, and a failure there fails it.
 int finish(int status)
 {
     stopwatchdog();
     if (recording() && !writelast() && status == 0)
         status = kFailed;
     host_audio_axquit();
+    if (wavfailed() && status == 0)
+        status = kFailed;
+    bool complete = completes(status);
+    if (!endhashes(complete)) {
+        complete = false;
+        status = status == 0 ? kFailed : status;
+    }
+    host_audio_endwav(complete);
     if (wavfailed() && status == 0)
         status = kFailed;
     if (g_options.window)

@@ -1,6 +1,7 @@
 #include "tests/support/zt_filesizelimit.hpp"
 #include "tests/support/zt_filetestenv.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -451,6 +452,52 @@ TEST_F(FileTest, CopyOrMiddleOfAFileOntoItselfLeavesIt)
     zt_file_copy("a.bin", "A.BIN");
     zt_file_middle("a.bin", "a.bin", 2, 3);
     EXPECT_EQ(disc.read("a.bin"), "0123456789");
+}
+
+// A check tells before any work whether a name can be read or written, and why not on the
+// console (the platform's reason); it leaves no record open and nothing on the disc.
+TEST_F(FileTest, CheckSaysWhetherANameCanBeReadOrWrittenAndWhyNot)
+{
+    disc.write("here.bin", "mine");
+    std::filesystem::create_directory(disc.path() + "/folder");
+    zt_filememory_directinstall("memory.bin", "m", 1);
+    const struct
+    {
+        const char* name;
+        int mode;
+        int answer;
+        const char* reason; // "" when it can
+    } cases[] = {
+        {"here.bin", 1, 0, ""},
+        {"memory.bin", 1, 0, ""},
+        {"here.bin", 0, 0, ""},
+        {"new.bin", 0, 0, ""},
+        {"memory.bin", 0, 0, ""},
+        {"missing.bin", 1, -1, "zt_file_check() error: cannot read missing.bin: No such file or directory"},
+        {"folder", 1, -1, "zt_file_check() error: cannot read folder: Is a directory"},
+        {"folder", 0, -1, "zt_file_check() error: cannot write folder: Is a directory"},
+        {"missing/new.bin", 0, -1, "zt_file_check() error: cannot write missing/new.bin: No such file or directory"},
+        {"../here.bin", 1, -1, "zt_file_check() error: cannot read ../here.bin: the name leaves the disc folder"},
+        {"/tmp/new.bin", 0, -1, "zt_file_check() error: cannot write /tmp/new.bin: the name leaves the disc folder"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " mode " + std::to_string(c.mode));
+        output().clear();
+        EXPECT_EQ(zt_file_check(c.name, c.mode), c.answer);
+        EXPECT_EQ(ptr_tfileglobal.nbhandle, 0);
+        if (c.reason[0] != 0)
+            EXPECT_TRUE(output().printed(c.reason));
+        else
+            EXPECT_FALSE(output().printed("zt_file_check()"));
+    }
+    zt_filememory_uninstall("memory.bin");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(disc.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"folder", "here.bin"}));
+    EXPECT_EQ(disc.read("here.bin"), "mine");
+    EXPECT_FALSE(std::filesystem::exists("/tmp/new.bin.tmp"));
 }
 
 // ---------------------------------------------------------------------------------------------

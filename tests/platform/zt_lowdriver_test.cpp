@@ -177,6 +177,40 @@ TEST_F(LowdriverTest, OnlyASaveMakesTheInternalMemorysFolder)
     host_nand_setroot("nand");
 }
 
+// Whether the folder can hold the saves is found by making a folder where the saves would go,
+// and removing it: the permission bits do not tell it (root may write anywhere, yet nothing can
+// be made in /proc). The check leaves nothing behind.
+TEST_F(LowdriverTest, InternalMemoryFolderThatCannotBeMadeIsFoundBeforeASave)
+{
+    zt_testfolder disc;
+    disc.write("file", "a file, not a folder");
+    const struct
+    {
+        std::string folder;
+        host_nand_rootstate state;
+    } cases[] = {
+        {disc.path() + "/nand", HOST_NAND_ROOTSERVES},
+        {disc.path() + "/a/b/nand", HOST_NAND_ROOTSERVES},
+        {disc.path(), HOST_NAND_ROOTSERVES},
+        {disc.path() + "/file", HOST_NAND_ROOTNOTAFOLDER},
+        {disc.path() + "/file/nand", HOST_NAND_ROOTCANNOTBEMADE},
+        {"/proc/zt-nand", HOST_NAND_ROOTCANNOTBEMADE},
+        {"/proc", HOST_NAND_ROOTNOTWRITABLE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        if (c.folder.rfind("/proc", 0) == 0 && !std::filesystem::exists("/proc/self"))
+            continue;
+        host_nand_setroot(c.folder.c_str());
+        EXPECT_EQ(host_nand_getrootstate(), c.state);
+    }
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(disc.path()))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"file"});
+    host_nand_setroot("nand");
+}
+
 TEST_F(LowdriverTest, SaveChecksRoomBeforeDeletingAnOldFileOfAnotherSize)
 {
     zt_testfolder disc;

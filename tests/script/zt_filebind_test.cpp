@@ -87,6 +87,8 @@ TEST_F(FileBind, PublishesItsBindings)
                                        {"zt_file_close", I},
                                        {"zt_file_kill", I},
                                        {"zt_file_getsize", I},
+                                       {"zt_file_same", I},
+                                       {"zt_file_check", I},
                                        {"zt_file_copy", I},
                                        {"zt_file_append", I},
                                        {"zt_file_middle", I},
@@ -164,6 +166,22 @@ TEST_F(FileBind, TypedValuesRoundTripWithTheirWidths)
     args(in);
     EXPECT_EQ(runint("zt_file_getpos"), 1 + 2 + 4 + 8 + 4 + ZT_STR_SIZE + packed);
     zt_file_close(in);
+}
+
+// A script asks whether two names are one file, and whether a name can be read or written.
+TEST_F(FileBind, SameAndCheckAnswerForTheNames)
+{
+    zt_filememory_directcreate("here.bin");
+    args("here.bin", "HERE.BIN");
+    EXPECT_EQ(runint("zt_file_same"), 1);
+    args("here.bin", "other.bin");
+    EXPECT_EQ(runint("zt_file_same"), 0);
+    args("here.bin", 1);
+    EXPECT_EQ(runint("zt_file_check"), 0);
+    args("here.bin", 0);
+    EXPECT_EQ(runint("zt_file_check"), 0);
+    args("missing/none.bin", 1);
+    EXPECT_EQ(runint("zt_file_check"), -1);
 }
 
 TEST_F(FileBind, BuffersAndPackedData)

@@ -83,6 +83,8 @@ std::string iff()
 int run(const std::vector<std::string>& args)
 {
     const fs::path fixtures = tools_inputfolder(args[1]);
+    for (const auto& c : kCopies)
+        tools_apart(args[0], (fixtures / c[1]).string());
     const fs::path corpus = fs::absolute(tools_outputfolder(args[0]));
     for (const auto& c : kCopies)
         tools_inputfile((fixtures / c[1]).string());

@@ -41,6 +41,11 @@ const ttool kTool = {"builtinpictures",
                      2,
                      2};
 constexpr unsigned int kHeap = 4 * 1048576;
+// The outputs in the repository: the archive, and the folders that take the staging folder's
+// sub-folders' pictures.
+constexpr const char* kArchive = "engine/shell/quindral_filebuffer.dsk";
+constexpr std::pair<const char*, const char*> kPlaces[] = {{"wii", "samples/disc/wii"},
+                                                           {"pictures", "samples/pictures"}};
 // Pictures are small and scaled up to the screen where they are shown.
 constexpr int kWidth = 160;
 constexpr int kHeight = 132;
@@ -226,6 +231,9 @@ int run(const std::vector<std::string>& args)
     const fs::path repository = tools_inputfolder(args[0]);
     tools_inputfolder((repository / "engine/platform").string());
     const fs::path skinfolder = tools_inputfolder((fs::path(args[1]) / "winbox").string());
+    tools_apart((repository / kArchive).string(), skinfolder.string());
+    for (const auto& [folder, place] : kPlaces)
+        tools_apart((repository / place).string(), skinfolder.string());
     const fs::path staging = tools_tempfolder(fs::temp_directory_path() / "builtinpictures");
     fs::create_directories(staging / "wii");
     fs::create_directories(staging / "pictures");
@@ -251,10 +259,8 @@ int run(const std::vector<std::string>& args)
             failed |= zt_filevirtual_createaddfile(skin.c_str(), skin.c_str());
         return zt_filevirtual_createclose() | failed;
     });
-    tools_writefile(repository / "engine/shell/quindral_filebuffer.dsk", archive.data(), archive.size());
-    const std::pair<const char*, const char*> outputs[] = {{"wii", "samples/disc/wii"},
-                                                           {"pictures", "samples/pictures"}};
-    for (const auto& [folder, place] : outputs) {
+    tools_writefile(repository / kArchive, archive.data(), archive.size());
+    for (const auto& [folder, place] : kPlaces) {
         const fs::path target = tools_outputfolder(repository / place);
         for (const fs::directory_entry& e : fs::directory_iterator(staging / folder))
             tools_copyfile(e.path(), target / e.path().filename());

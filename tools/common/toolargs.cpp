@@ -1,6 +1,7 @@
 #include "tools/common/toolargs.hpp"
 
 #include "engine/core/zt_console.hpp"
+#include "engine/platform/wii/host/host_fileid.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
@@ -103,6 +104,26 @@ fs::path tools_inputfolder(const std::string& path)
     if (!fs::is_directory(path, error))
         tools_fail("input folder not found: \"" + path + "\"", TOOLS_USAGESTATUS);
     return path;
+}
+
+void tools_notinput(const std::string& output, const std::string& input)
+{
+    if (host_fileid_same(output, input))
+        tools_fail("the output \"" + output + "\" and the input \"" + input +
+                       "\" are one file: an output may not be an input",
+                   TOOLS_USAGESTATUS);
+}
+
+void tools_apart(const std::string& output, const std::string& input)
+{
+    if (host_fileid_within(input, output))
+        tools_fail("the output folder \"" + output + "\" is the input \"" + input +
+                       "\" or holds it: an output may not be an input",
+                   TOOLS_USAGESTATUS);
+    if (host_fileid_within(output, input))
+        tools_fail("the output \"" + output + "\" is the input folder \"" + input +
+                       "\" or lies in it: an output may not be an input",
+                   TOOLS_USAGESTATUS);
 }
 
 fs::path tools_outputfolder(const fs::path& path)

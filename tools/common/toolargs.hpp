@@ -41,6 +41,13 @@ int tools_main(const ttool& tool, int argc, char** argv, int (*body)(const std::
 // An input file or folder, which must exist as such (status 2 when missing).
 std::filesystem::path tools_inputfile(const std::string& path);
 std::filesystem::path tools_inputfolder(const std::string& path);
+// Refuses (status 2), before anything is written, an output that is an input: one file under
+// any spelling, through a symbolic link or as a hard link (or one file still to be made).
+void tools_notinput(const std::string& output, const std::string& input);
+// Refuses (status 2), before anything is written, an output folder that is the input or holds it,
+// and an output that is the input folder or lies in it, whatever their spelling: a tool writes
+// nothing among its inputs.
+void tools_apart(const std::string& output, const std::string& input);
 // An output folder, made when missing (status 1 when it cannot be made or is not a folder).
 std::filesystem::path tools_outputfolder(const std::filesystem::path& path);
 // Writes the bytes as the file, under a temporary name beside it that takes the file's name once

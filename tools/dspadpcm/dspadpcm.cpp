@@ -179,6 +179,7 @@ int run(const std::vector<std::string>& arguments)
         samples = tone(t);
         rate = static_cast<int>(t.rate);
     } else if (args.size() == 2 && args[0] != "--tone" && args[1] != "--tone" && args[1] != "--loop") {
+        tools_notinput(args[1], args[0]);
         rate = readable(args[0]).samplerate;
         samples = readwav(args[0]);
     } else {

@@ -2156,9 +2156,12 @@ void samples(const std::filesystem::path& folder)
 namespace {
 int run(const std::vector<std::string>& args)
 {
+    constexpr const char* inputs[] = {"editor/demo.wbr", "editor/demo.prj", "editor/demo_wii.wld"};
+    for (const char* input : inputs)
+        tools_apart(args[0], (std::filesystem::path(args[1]) / input).string());
     g_root = tools_outputfolder(args[0]);
     const std::filesystem::path samplesfolder = tools_inputfolder(args[1]);
-    for (const char* input : {"editor/demo.wbr", "editor/demo.prj", "editor/demo_wii.wld"})
+    for (const char* input : inputs)
         tools_inputfile((samplesfolder / input).string());
     // The platform started as the fuzz targets start it, with the engine shell's memory: the
     // ground sample's picture (1024 x 1024 at 24 bits) takes tens of MB to pack.

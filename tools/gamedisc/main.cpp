@@ -69,6 +69,10 @@ int run(const std::vector<std::string>& args)
     if (command != "builtins" && command != "disc" && command != "lesson")
         tools_fail("unknown command \"" + command + "\" (builtins, disc or lesson)", TOOLS_USAGESTATUS);
     tools_inputfile(args[2]);
+    if (command == "builtins")
+        tools_notinput(args[1], args[2]);
+    else
+        tools_apart(args[1], args[2]);
     tglyphs glyphs;
     if (!glyphs.open(args[2].c_str()))
         tools_fail("\"" + args[2] + "\" is not a TrueType font", TOOLS_FILESTATUS);

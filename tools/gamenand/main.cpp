@@ -17,10 +17,12 @@
 // The new folder then takes the place of the one named. A run whose player ends anywhere else, or
 // that shows a developer message, fails and leaves the folder named as it was; so does a disc
 // folder without the game, and an internal-memory folder that is a file, is the disc folder, lies
-// in it or holds it, each refused before anything is made.
+// in it or holds it, or holds anything that is not an internal memory's (the user's own files),
+// each refused before anything is made.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -239,9 +241,57 @@ fs::path discfolder(const std::string& argument)
     return fs::canonical(argument);
 }
 
+// Whether the file begins with the magic (an empty one is a file the internal memory has created
+// and not yet written).
+bool begins(const fs::path& file, const char (&magic)[5])
+{
+    std::ifstream in(file, std::ios::binary);
+    char head[4] = {};
+    in.read(head, sizeof head);
+    return in.gcount() == 0 || (in.gcount() == 4 && std::equal(head, head + 4, magic));
+}
+
+// An entry of an internal memory as the game's saves leave it: the save banner ("banner.bin",
+// "WIBN" first), save files ("NAME.sav", at most 8 characters before ".sav", "SAVE" first), and at
+// the top the "tmp" folder the saves pass through, which holds the same.
+bool nandentry(const fs::directory_entry& entry, bool top)
+{
+    std::error_code error;
+    const std::string name = entry.path().filename().string();
+    if (entry.is_symlink(error))
+        return false;
+    if (entry.is_directory(error))
+        return top && name == "tmp";
+    if (!entry.is_regular_file(error))
+        return false;
+    if (name == "banner.bin")
+        return begins(entry.path(), "WIBN");
+    const bool save = name.size() > 4 && name.size() <= 12 && name.compare(name.size() - 4, 4, ".sav") == 0;
+    return save && begins(entry.path(), "SAVE");
+}
+
+// The first entry of the folder (or of its tmp folder) that an internal memory does not hold,
+// "" when there is none: the folder is empty or an internal memory. A folder that cannot be listed
+// ends the tool (status 1).
+std::string strangeentry(const fs::path& folder, bool top = true)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        if (!nandentry(entry, top))
+            return entry.path().filename().string();
+        if (entry.is_directory(error)) {
+            const std::string inner = strangeentry(entry.path(), false);
+            if (!inner.empty())
+                return entry.path().filename().string() + "/" + inner;
+        }
+    }
+    return "";
+}
+
 // The internal-memory folder that the run replaces whole, a symbolic link followed to the folder
 // it names: a file is refused (status 1), and so is the disc folder, a folder inside it or one
-// that holds it, whatever their spelling (status 2).
+// that holds it, whatever their spelling, and a folder that holds anything an internal memory
+// does not (status 2): the run removes nothing it did not make.
 fs::path nandfolder(const std::string& argument, const fs::path& disc)
 {
     fs::path nand = fs::weakly_canonical(fs::absolute(argument));
@@ -253,6 +303,12 @@ fs::path nandfolder(const std::string& argument, const fs::path& disc)
     if (overlap(nand, disc))
         tools_fail("the internal memory folder \"" + argument +
                        "\" is the disc folder, lies in it or holds it: it is replaced whole",
+                   TOOLS_USAGESTATUS);
+    const std::string strange = fs::is_directory(nand, error) ? strangeentry(nand) : "";
+    if (!strange.empty())
+        tools_fail("the internal memory folder \"" + argument + "\" holds \"" + strange +
+                       "\", which is no internal memory's: it is replaced whole, so it must be missing, empty "
+                       "or an internal memory",
                    TOOLS_USAGESTATUS);
     return nand;
 }

@@ -89,8 +89,10 @@ int run(const std::vector<std::string>& args)
 {
     const std::filesystem::path folder = tools_inputfolder(args[0]);
     const std::vector<std::string> sources(args.begin() + 2, args.end());
-    for (const std::string& source : sources)
+    for (const std::string& source : sources) {
         tools_inputfile((folder / source).string());
+        tools_notinput(args[1], (folder / source).string());
+    }
     start(args[0].c_str());
     if (!makelisting(sources))
         tools_fail("the standard precompiled header could not be made", TOOLS_FILESTATUS);

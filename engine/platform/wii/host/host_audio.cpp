@@ -273,7 +273,6 @@ void host_audio_axsetmode(int mode) { g.state.mode = mode; }
 void host_audio_axquit()
 {
     host_audio_update();
-    closewav();
     g.state.voices = 0;
     g.state.memory = nullptr;
 }
@@ -320,6 +319,14 @@ bool host_audio_setwavfile(const char* path)
     }
     wavheader(g.wav.file, 0);
     return true;
+}
+
+void host_audio_endwav(bool complete)
+{
+    if (complete)
+        closewav();
+    else
+        host_tempfile_cancel(&g.wav);
 }
 
 int host_audio_getwaverror() { return g.waverror; }

@@ -133,8 +133,11 @@ const std::vector<int16_t>& host_audio_getbuffer();
 void host_audio_clearbuffer();
 // Writes the output from now on to a 16-bit stereo WAV file at that host path (null or empty:
 // none). The file is written whole or not at all (host_tempfile): it takes its name, complete,
-// when the library stops or another file is set. False when it cannot be created.
+// when another file is set or host_audio_endwav completes it; a program that ends before leaves
+// the old file as it was. False when it cannot be created.
 bool host_audio_setwavfile(const char* path);
+// Ends the WAV file: completed and put in its name's place, or dropped (the old file stays).
+void host_audio_endwav(bool complete);
 // The errno of the WAV file's failure (0 while none): it could not be created, a write failed
 // (the file is then abandoned at once and the old one left as it was), or its completion did.
 int host_audio_getwaverror();

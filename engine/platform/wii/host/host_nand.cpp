@@ -11,8 +11,6 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
 struct host_nand_file
 {
     std::string path;
@@ -78,6 +76,18 @@ void puttext(unsigned char* out, const uint16_t* text)
     for (int i = 0; text != nullptr && i < HOST_NAND_BANNERTITLE && text[i] != 0; i++)
         putbig16(out + 2 * i, text[i]);
 }
+
+// Whether a folder can be made in the folder: one is made there and removed at once. The
+// permission bits do not tell it: root may write anywhere, yet not on a read-only file system
+// nor in /proc.
+bool canmakein(const std::filesystem::path& folder)
+{
+    const std::string made = host_tempfile_makefolder((folder / "nand").string());
+    if (made.empty())
+        return false;
+    host_tempfile_dropfolder(made);
+    return true;
+}
 } // namespace
 
 void host_nand_setroot(const char* folder) { g_root = folder && folder[0] ? folder : "nand"; }
@@ -108,7 +118,7 @@ host_nand_rootstate host_nand_getrootstate()
         existing = ".";
     if (existing == root && !std::filesystem::is_directory(root, error))
         return HOST_NAND_ROOTNOTAFOLDER;
-    if (!std::filesystem::is_directory(existing, error) || access(existing.c_str(), W_OK) != 0)
+    if (!std::filesystem::is_directory(existing, error) || !canmakein(existing))
         return existing == root ? HOST_NAND_ROOTNOTWRITABLE : HOST_NAND_ROOTCANNOTBEMADE;
     return HOST_NAND_ROOTSERVES;
 }

@@ -53,6 +53,28 @@ host_templisted* hold(const std::string& path, bool folder)
     return entry;
 }
 
+// The signals that end a program at once (host_os_endonsignals) held back while a temporary is
+// made and listed: one that came in between would end the program with the temporary unlisted,
+// left behind.
+class endsignalsheld
+{
+public:
+    endsignalsheld()
+    {
+        sigset_t held;
+        sigemptyset(&held);
+        for (int signal : {SIGINT, SIGTERM, SIGHUP})
+            sigaddset(&held, signal);
+        pthread_sigmask(SIG_BLOCK, &held, &mBefore);
+    }
+    ~endsignalsheld() { pthread_sigmask(SIG_SETMASK, &mBefore, nullptr); }
+    endsignalsheld(const endsignalsheld&) = delete;
+    endsignalsheld& operator=(const endsignalsheld&) = delete;
+
+private:
+    sigset_t mBefore;
+};
+
 void release(host_templisted* entry)
 {
     if (entry == nullptr)
@@ -185,12 +207,16 @@ bool opendirect(host_tempfile* file)
 bool create(host_tempfile* file, const struct stat* old)
 {
     const mode_t mode = old != nullptr ? 0600 : 0666;
-    const int fd = firstfree(file->path, &file->temporary, [mode](const char* name) {
-        return ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    });
+    int fd = -1;
+    {
+        const endsignalsheld held;
+        fd = firstfree(file->path, &file->temporary,
+                       [mode](const char* name) { return ::open(name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode); });
+        if (fd >= 0)
+            file->listed = hold(file->temporary, false);
+    }
     if (fd < 0)
         return failed(file, errno);
-    file->listed = hold(file->temporary, false);
     if ((old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0) || (file->file = ::fdopen(fd, "w+b")) == nullptr) {
         failed(file, errno);
         ::close(fd);
@@ -256,6 +282,7 @@ void host_tempfile_removeall()
 std::string host_tempfile_makefolder(const std::string& path)
 {
     std::string made;
+    const endsignalsheld held;
     if (firstfree(path, &made, [](const char* name) { return ::mkdir(name, 0777); }) < 0)
         return {};
     hold(made, true);
@@ -265,14 +292,16 @@ std::string host_tempfile_makefolder(const std::string& path)
 bool host_tempfile_putfolder(const std::string& made, const std::string& path)
 {
     const std::string target = host_fileid_follow(path);
-    struct stat old;
-    bool put = false;
-    if (::lstat(target.c_str(), &old) != 0)
-        put = errno == ENOENT && ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
-    else if (!S_ISDIR(old.st_mode))
-        errno = ENOTDIR;
-    else
-        put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    // Renamed into a free place; a folder there (an old one, or one that another run has put there
+    // meanwhile) is exchanged.
+    bool put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    if (!put && errno == EEXIST) {
+        struct stat old;
+        if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode))
+            errno = ENOTDIR;
+        else
+            put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+    }
     const int error = errno;
     // After an exchange the made folder's name holds the old folder.
     host_tempfile_dropfolder(made);

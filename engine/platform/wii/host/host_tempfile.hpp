@@ -14,7 +14,8 @@
 // device such as /dev/null or /dev/full, a pipe) cannot be replaced: it is written directly.
 //
 // The temporaries being written, files and folders alike, are listed, however many: a program
-// ended at once (SIGINT, SIGTERM, SIGHUP: host_os_endonsignals) or through exit removes them.
+// ended at once (SIGINT, SIGTERM, SIGHUP: host_os_endonsignals) or through exit removes them. Such
+// a signal that comes while a temporary is made waits until it is listed.
 #pragma once
 #include <cstdio>
 #include <string>
