@@ -78,6 +78,13 @@ constexpr listwindow kListSelector = {
 struct listrun
 {
     explicit listrun(const listwindow& l) : layout(l), first(ptr_twinbox.*l.first) {}
+    // The window and the pending list go however the run ends: a run stopped while the list
+    // waited for input that cannot come leaves through here too.
+    ~listrun()
+    {
+        zt_winbox_windowkill(window);
+        zt_winbox_freeselect();
+    }
     const listwindow& layout;
     int32_t& first;
     zt_twbwindow* window = nullptr;
@@ -178,8 +185,6 @@ int runlist(const listwindow& layout, const char* title, int* id, char* text, in
         if (zt_winbox_windowtestdynamic(run.window, &px, &py) == -1)
             break;
     }
-    zt_winbox_windowkill(run.window);
-    zt_winbox_freeselect();
     return result;
 }
 

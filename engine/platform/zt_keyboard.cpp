@@ -2,6 +2,7 @@
 
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_dsp.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
@@ -133,6 +134,13 @@ int zt_keyboard_inkey()
     if (code != 0)
         zt_mouse_resetpower();
     return code;
+}
+
+// The driver gives no keys: without a host that hooks the key read, none can come.
+void zt_keyboard_waitkey()
+{
+    if (zt_plugin_gethook(ZT_PLUGIN_DRIVER_INKEYCB) == nullptr)
+        zt_driver_readinput();
 }
 
 void zt_keyboard_outkey(int code) { ptr_tkeyboard.injectedkey = code; }

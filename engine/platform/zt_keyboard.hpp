@@ -31,6 +31,11 @@ void zt_keyboard_settranslation(int key, int scan);
 int zt_keyboard_getkey(int key);
 // The platform's next key, else the injected one; 0 when none. Consumes the injected key.
 int zt_keyboard_inkey();
+// One pass of a loop that polls keys until the one it waits for comes (an editor's flight until
+// Escape) found none. Where no key can come (no host hooks the key read), the pass waits for
+// input as a modal wait does (zt_driver_readinput): a host where no input can come at all ends
+// the run there, where the loop would otherwise go on for ever.
+void zt_keyboard_waitkey();
 void zt_keyboard_outkey(int code);
 int zt_keyboard_getlastkey();
 void zt_keyboard_setlastkey(int code);

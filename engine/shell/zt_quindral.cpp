@@ -357,11 +357,10 @@ int testscene(const char* name, const char* extension)
 {
     char bare[ZT_STR_SIZE];
     enterfolder(name, extension, bare);
-    zt_tscn3d* scene = zt_scn3d_load(bare);
-    if (scene == nullptr)
+    const held<zt_tscn3d, zt_scn3d_free> scene{zt_scn3d_load(bare)};
+    if (scene.record == nullptr)
         return 0;
-    zt_baseed_testscn3d(scene);
-    zt_scn3d_free(scene);
+    zt_baseed_testscn3d(scene.record);
     return 1;
 }
 
@@ -369,11 +368,10 @@ int testworld(const char* name, const char* extension)
 {
     char bare[ZT_STR_SIZE];
     enterfolder(name, extension, bare);
-    zt_tworld3d* world = zt_world3d_load(bare, nullptr);
-    if (world == nullptr)
+    const held<zt_tworld3d, zt_world3d_free> world{zt_world3d_load(bare, nullptr)};
+    if (world.record == nullptr)
         return 0;
-    zt_baseed_testworld3d(world);
-    zt_world3d_free(world);
+    zt_baseed_testworld3d(world.record);
     return 1;
 }
 
@@ -418,13 +416,13 @@ void warnwithoutmain(zt_tvek* program, const char* name)
 int runscript(const char* name, const char* extension)
 {
     char bare[ZT_STR_SIZE];
-    zt_tvek* program = nullptr;
+    const char* file = name;
     if (zt_driver_isconsolemode() == 0) {
         enterfolder(name, extension, bare);
-        program = zt_vektools_loadvek(bare);
-    } else {
-        program = zt_vektools_loadvek(name);
+        file = bare;
     }
+    const held<zt_tvek, zt_vek_freelink> loaded{zt_vektools_loadvek(file)};
+    zt_tvek* program = loaded.record;
     // A script that does not compile or load answers -1, not 1: the command was taken but
     // failed, and compil's exit status tells it.
     if (program == nullptr) {
@@ -437,7 +435,6 @@ int runscript(const char* name, const char* extension)
     const bool hasmain = zt_vek_getlabeladress(program, "main") >= 0;
     runlabel(program, "main");
     const bool failed = hasmain && zt_vek_getvariabledresult() < 0;
-    zt_vek_freelink(program);
     int errors = zt_vektools_getnberrorfound();
     if (errors == 0) {
         zt_winbox_printconsol("Operations done.");
@@ -667,6 +664,9 @@ int zt_quindral_install(int word)
 
 void zt_quindral_uninstall()
 {
+    // What the editor holds when no desktop's exit freed it: a project that compil opened, or the
+    // base of a level test that a run stopped while it waited for input.
+    zt_baseed_freeall();
     releaseplugins();
     zt_field_free(zt_sys_getfield());
     zt_sys_setfield(nullptr);

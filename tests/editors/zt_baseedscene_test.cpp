@@ -1,10 +1,14 @@
 // The level editor's world and scene files: what the loads free first, which scene a world is
 // built from, saves by kind with their backups, merges, the scene tools menu by entry text, the
-// free flights' turn speeds and speed keys, and a flight that Escape ends after one frame.
+// free flights' turn speeds and speed keys, a flight that Escape ends after one frame, and one
+// that no key can end.
 #include "tests/editors/zt_baseedscenetest.hpp"
 
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/editors/leveleditor/zt_baseedscenework.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
+#include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/render3d/zt_eng3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 
 namespace {
@@ -155,6 +159,32 @@ TEST_F(BaseedSceneTest, FlightsEndOnEscapeReadOrHeld)
     zt_baseed_testworld3d(world);
     EXPECT_EQ(zt_testframes().size(), built + 1);
     EXPECT_EQ(ptr_tbaseed.camerapos[2], 2000.0f) << "no mouse: the camera stays";
+    zt_world3d_free(world);
+}
+
+// Without a host that hooks the key read no key can come, so no Escape: a flight then waits for
+// input at its first pass, which ends where none can come (compil), as any wait does, and the
+// pipeline and the install of what it showed are released on the way out.
+TEST_F(BaseedSceneTest, FlightsThatNoKeyCanEndStopAsWaitsForInput)
+{
+    struct flewon
+    {};
+    const uint32_t start = host_vi_getretracecount();
+    zt_testonretrace() = [start](uint32_t count) {
+        if (count - start > 50)
+            throw flewon{};
+    };
+    zt_tscn3d* scene = boxes(1);
+    int blocks = zt_lowmem_getnbusedblock();
+    EXPECT_THROW(zt_baseed_testscn3d(scene), host_noinput);
+    EXPECT_FALSE(zt_eng3d_isinstalled());
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    zt_tworld3d* world = zt_world3d_build("boxes", scene);
+    blocks = zt_lowmem_getnbusedblock();
+    EXPECT_THROW(zt_baseed_testworld3d(world), host_noinput);
+    EXPECT_FALSE(zt_eng3d_isinstalled());
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    zt_testonretrace() = nullptr;
     zt_world3d_free(world);
 }
 

@@ -1,10 +1,13 @@
 // The paint tool's video dialogs driven by scripted input, their file selectors and console
-// answered by host hooks: a conversion bounded by its frames, and a video's properties.
+// answered by host hooks: a conversion bounded by its frames, a viewing stopped while the player
+// waits, and a video's properties.
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/editors/painttool/zt_skeno.hpp"
 #include "engine/gui/zt_winboxconsol.hpp"
 #include "engine/image/zt_bitmapdraw.hpp"
 #include "engine/image/zt_bitmapfile.hpp"
 #include "engine/media/zt_videostream.hpp"
+#include "engine/platform/wii/host/host_os.hpp"
 #include "tests/support/zt_guitest.hpp"
 #include "tests/support/zt_scriptedinput.hpp"
 
@@ -135,6 +138,16 @@ TEST_F(SkenoVideoTest, TheMediaViewerShowsAPictureOfAnyKind)
     zt_skeno_viewpict();
     EXPECT_EQ(scripted.remaining(), 0);
     EXPECT_TRUE(filled) << "the picture scaled to the screen";
+}
+
+// The player reads input between its frames: where none can come (compil) the viewing stops at
+// the first such read, and the stream, the player and the sound go all the same.
+TEST_F(SkenoVideoTest, AViewingStoppedWhileThePlayerReadsInputFreesEverything)
+{
+    film("in.vid", 4);
+    const int blocks = zt_lowmem_getnbusedblock();
+    EXPECT_THROW(zt_skeno_viewvideo("in.vid", "", -1, -1, 0), host_noinput);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
 }
 
 TEST_F(SkenoVideoTest, VideoInfoPrintsTheStreamsProperties)

@@ -1,3 +1,4 @@
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/gui/zt_winboxselect.hpp"
 #include "engine/gui/zt_winboxtexteditor.hpp"
@@ -183,10 +184,19 @@ TEST_F(SelectTest, EachWindowKeepsItsScrollPositionClampedToTheNextList)
     EXPECT_EQ(listselect(input), 0) << "the List selector keeps its own position";
 }
 
+// A run that ends while the list waits (input that runs out, or none that can come in compil)
+// takes its window and the pending lines with it.
 TEST_F(SelectTest, InputThatRunsOutEndsTheRun)
 {
+    readings input;
+    add({{10, "one"}});
+    click(input, kSelectorAt.rowx(), kSelectorAt.rowy(0));
+    EXPECT_EQ(select(input), 0);
+    const int blocks = zt_lowmem_getnbusedblock();
     add({{10, "one"}});
     EXPECT_THROW(select({zt_testmove(300, 500)}), zt_testinputend);
+    EXPECT_EQ(ptr_twinbox.nbselect, 0);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << "as after a run that ended with a choice";
 }
 
 TEST_F(SelectTest, WithoutTheToolkitTheListStays)

@@ -89,7 +89,13 @@ bool zt_baseed_askfile(const char* given, const char* title, const char* filter,
     return name[0] != 0;
 }
 
-bool zt_baseed_escape(int key) { return key == kEscape || ptr_tkeyboard.table[kEscape] != 0; }
+bool zt_baseed_escape(int key)
+{
+    if (key == kEscape || ptr_tkeyboard.table[kEscape] != 0)
+        return true;
+    zt_keyboard_waitkey();
+    return false;
+}
 
 zt_tbaseed ptr_tbaseed{};
 

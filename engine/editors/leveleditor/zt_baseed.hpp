@@ -444,6 +444,10 @@ void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index);
 // The desktop's end: deletes the plug-ins, closes the project (offering to save it) and frees the
 // helper model, the base, the world and the scene the editor holds, emptying their file names.
 void zt_baseed_exit();
+// The same release without asking, for what the editor still holds when no desktop ended: the
+// shell's uninstall calls it (a project opened without a desktop, a run stopped while a tool
+// waited for input).
+void zt_baseed_freeall();
 // Actors, lights, shadows and event boxes of a base: index -1 asks with a list, an empty file name
 // with the file selector; a null base does nothing.
 void zt_baseed_insertactor(zt_tbase* base);
@@ -491,4 +495,6 @@ void zt_baseed_speedkey(int key);
 bool zt_baseed_askfile(const char* given, const char* title, const char* filter, char* name);
 
 // The end of the editor's modal loops: key (the key just read) is Escape (27), or Escape is held.
+// A loop that goes on waits for the key (zt_keyboard_waitkey): where none can come, the run ends
+// there as at any wait for input that cannot come.
 bool zt_baseed_escape(int key);

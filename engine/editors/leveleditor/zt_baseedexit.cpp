@@ -1,11 +1,11 @@
-// The editor's exit: everything the level editor holds is released when the desktop ends.
+// The editor's exit: everything the level editor holds is released when the desktop ends, or,
+// without asking, when the shell is uninstalled with it still held.
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 
 #include "engine/editors/leveleditor/zt_baseedbind.hpp"
 
 #include "engine/core/zt_str.hpp"
 #include "engine/gui/zt_winboxshell.hpp"
-#include "engine/level/zt_base.hpp"
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 
@@ -14,15 +14,12 @@ void zt_baseed_exit()
 {
     zt_winbox_getshell().releaseplugins();
     zt_baseed_closeproject();
-    if (ptr_tbaseed.helpermodel != nullptr) {
-        zt_scn3d_free(ptr_tbaseed.helpermodel);
-        ptr_tbaseed.helpermodel = nullptr;
-    }
-    if (ptr_tbaseed.base != nullptr) {
-        zt_base_free(ptr_tbaseed.base);
-        zt_baseed_setptrbase(nullptr);
-        zt_str_clear(ptr_tbaseed.basename);
-    }
+    zt_baseed_freeall();
+}
+
+void zt_baseed_freeall()
+{
+    zt_baseed_freeproject();
     if (ptr_tbaseed.world3d != nullptr) {
         zt_world3d_free(ptr_tbaseed.world3d);
         zt_baseed_setptrworld3d(nullptr);

@@ -109,6 +109,45 @@ int flightframe(zt_tbaseedflight* flight, int32_t t)
     return key;
 }
 
+// A flight's pipeline and timer, with the scene or the world it shows installed on them, are
+// released however the flight ends: a run stopped while the flight waited for Escape leaves
+// through the release too.
+struct sceneflight
+{
+    zt_tscn3d* scene;
+    explicit sceneflight(zt_tscn3d* s) : scene(s)
+    {
+        zt_quindral_installeng3d(kHardware);
+        zt_scn3d_install(scene);
+        zt_driver_settimer();
+    }
+    ~sceneflight()
+    {
+        zt_driver_resettimer();
+        zt_scn3d_uninstall(scene);
+        zt_eng3d_uninstall();
+    }
+};
+
+struct worldflight
+{
+    zt_tworld3d* world;
+    explicit worldflight(zt_tworld3d* w) : world(w)
+    {
+        zt_quindral_installeng3d(kHardware);
+        zt_world3d_install(world);
+        zt_world3d_installmaterial3d(world);
+        zt_driver_settimer();
+    }
+    ~worldflight()
+    {
+        zt_driver_resettimer();
+        zt_world3d_uninstallmaterial3d(world);
+        zt_world3d_uninstall(world);
+        zt_eng3d_uninstall();
+    }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Scene tools menu: entry texts and their tools.
 
@@ -347,10 +386,7 @@ void zt_baseed_testworld3d(zt_tworld3d* world)
 {
     if (world == nullptr)
         return;
-    zt_quindral_installeng3d(kHardware);
-    zt_world3d_install(world);
-    zt_world3d_installmaterial3d(world);
-    zt_driver_settimer();
+    const worldflight installed(world);
     zt_tbaseedflight flight{};
     uint32_t time = 0;
     int key = 0;
@@ -370,10 +406,6 @@ void zt_baseed_testworld3d(zt_tworld3d* world)
         zt_eng3d_flush();
         zt_eng3d_clearscreen();
     } while (!zt_baseed_escape(key));
-    zt_driver_resettimer();
-    zt_world3d_uninstallmaterial3d(world);
-    zt_world3d_uninstall(world);
-    zt_eng3d_uninstall();
 }
 
 void zt_baseed_closeworld3d(zt_tworld3d* world)
@@ -461,9 +493,7 @@ void zt_baseed_testscn3d(zt_tscn3d* scene)
 {
     if (scene == nullptr)
         return;
-    zt_quindral_installeng3d(kHardware);
-    zt_scn3d_install(scene);
-    zt_driver_settimer();
+    const sceneflight installed(scene);
     zt_tbaseedflight flight{};
     int key = 0;
     do {
@@ -483,9 +513,6 @@ void zt_baseed_testscn3d(zt_tscn3d* scene)
         zt_eng3d_end3d();
         zt_eng3d_flush();
     } while (!zt_baseed_escape(key));
-    zt_driver_resettimer();
-    zt_scn3d_uninstall(scene);
-    zt_eng3d_uninstall();
 }
 
 // Runs the scene tool whose entry the user picks (the text compared without case).

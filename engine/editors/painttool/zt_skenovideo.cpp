@@ -349,21 +349,39 @@ void zt_skeno_printvideoinfo()
     zt_winbox_consol(-1, -1);
 }
 
+namespace {
+// The viewer's sound, timer, stream and player, released however the playing ends: a run stopped
+// while the player waited for input that cannot come leaves through the release too.
+struct videoview
+{
+    zt_tvideostream* stream;
+    zt_tvideoplayer* player = nullptr;
+    videoview()
+    {
+        zt_sound_init();
+        zt_driver_settimer();
+        stream = zt_videostream_new();
+    }
+    ~videoview()
+    {
+        zt_videostream_freeplayer(player);
+        freestream(stream);
+        zt_driver_resettimer();
+        zt_sound_reset();
+    }
+};
+} // namespace
+
 int zt_skeno_viewvideo(const char* filename, const char* audiofilename, int, int, int flags)
 {
-    zt_sound_init();
-    zt_driver_settimer();
-    zt_tvideostream* stream = zt_videostream_new();
-    zt_videostream_open(stream, filename, ZT_VIDEOSTREAM_READ);
-    stemname(stream->name, filename);
-    if (zt_tvideoplayer* player = zt_videostream_newplayer(stream, flags | ZT_VIDEOPLAYER_DRAW)) {
-        zt_videostream_setplayeraudiostream(player, audiofilename != nullptr ? audiofilename : "");
-        zt_videostream_runplayer(player);
-        zt_videostream_freeplayer(player);
+    videoview view;
+    zt_videostream_open(view.stream, filename, ZT_VIDEOSTREAM_READ);
+    stemname(view.stream->name, filename);
+    view.player = zt_videostream_newplayer(view.stream, flags | ZT_VIDEOPLAYER_DRAW);
+    if (view.player != nullptr) {
+        zt_videostream_setplayeraudiostream(view.player, audiofilename != nullptr ? audiofilename : "");
+        zt_videostream_runplayer(view.player);
     }
-    freestream(stream);
-    zt_driver_resettimer();
-    zt_sound_reset();
     return 0;
 }
 
