@@ -66,7 +66,8 @@ void usage(FILE* out)
                "      failed assertion (reported; the run goes on, as in console mode)\n"
                "  3, 71-75  the script ended the program as the console leaves a game (exception,\n"
                "      restart, power off, system menu, data management, error screen)\n"
-               "  75  the engine waits for input (a tool's window, a dialog), which cannot come to compil\n",
+               "  75  the engine waits for input (a tool's window, a dialog), which cannot come to compil\n"
+               "  129, 130, 143  SIGHUP, SIGINT, SIGTERM: the run ends at once, without a half-written file\n",
                out);
 }
 

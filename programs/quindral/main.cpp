@@ -227,7 +227,7 @@ void usage(FILE* out)
                "  71   restart, 72 power off, 73 system menu, 74 data management\n"
                "  75   the engine waits for input that cannot come, shows no frame for ten seconds\n"
                "       of wall time (headless), or shows a fatal error screen\n"
-               "  130  SIGINT, 143 SIGTERM: the run ends at once, without a half-written file\n",
+               "  129  SIGHUP, 130 SIGINT, 143 SIGTERM: the run ends at once, without a half-written file\n",
                out);
 }
 
