@@ -7,23 +7,10 @@
 # SIGTERM as the new folder is made waits until the folder is listed, and so removes it.
 #   cmake -DGAMENAND=... -DDISC=... -DBUILT=... [-DSTRACE=<strace>] -DWORK=... -P gamenand_replace.cmake
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/digests.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-# The files of a folder, each with its digest.
-function(digests folder out)
-  file(GLOB_RECURSE files LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
-  set(lines "")
-  foreach(file ${files})
-    if(IS_DIRECTORY ${folder}/${file})
-      list(APPEND lines "${file}/")
-    else()
-      file(SHA256 ${folder}/${file} hash)
-      list(APPEND lines "${file} ${hash}")
-    endif()
-  endforeach()
-  set(${out} "${lines}" PARENT_SCOPE)
-endfunction()
 digests(${BUILT} built)
 
 # An old internal memory in OUT: the built one with a save of an older run beside.

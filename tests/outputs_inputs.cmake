@@ -7,6 +7,7 @@
 # what it writes.
 #   cmake -DPROGRAMS=<tools folder> -DQUINDRAL=... -DCOMPIL=... -DSAMPLES=... -DGAMEDISC=...
 #         -DWAV=<a WAV file> -DWORK=... -P outputs_inputs.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/digests.cmake)
 cmake_minimum_required(VERSION 3.20)
 file(REMOVE_RECURSE ${WORK})
 
@@ -43,24 +44,6 @@ file(WRITE ${WORK}/out/frames-game/frame-00001.png "a frame of another run")
 file(WRITE ${WORK}/out/mix.wav "a mix of another run")
 file(WRITE ${WORK}/badnand/banner.bin "not a banner")
 
-# Every file of the work folder with its digest, links as links.
-function(snapshot out)
-  file(GLOB_RECURSE files LIST_DIRECTORIES true RELATIVE ${WORK} ${WORK}/*)
-  set(lines "")
-  foreach(file ${files})
-    if(IS_SYMLINK ${WORK}/${file})
-      file(READ_SYMLINK ${WORK}/${file} target)
-      list(APPEND lines "${file} -> ${target}")
-    elseif(IS_DIRECTORY ${WORK}/${file})
-      list(APPEND lines "${file}/")
-    else()
-      file(SHA256 ${WORK}/${file} hash)
-      list(APPEND lines "${file} ${hash}")
-    endif()
-  endforeach()
-  set(${out} "${lines}" PARENT_SCOPE)
-endfunction()
-
 # row(name STATUS s [LINE regex] [DIR folder] [WRITES] ARGS program arguments...): runs the program
 # (a tool's name, quindral or compil) in WORK (or its folder DIR); the error output must hold a
 # line matching LINE (without LINE, it must be empty). Without WRITES the work folder must stay as it was; with it, every file that
@@ -76,10 +59,10 @@ function(row name)
   else()
     set(program ${PROGRAMS}/${program})
   endif()
-  snapshot(before)
+  digests(${WORK} before)
   execute_process(COMMAND ${program} ${row_ARGS} WORKING_DIRECTORY ${WORK}/${row_DIR} TIMEOUT 120
                   INPUT_FILE /dev/null RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE err)
-  snapshot(after)
+  digests(${WORK} after)
   set(problem "")
   if(NOT status STREQUAL row_STATUS)
     string(APPEND problem " status ${status}, not ${row_STATUS};")
