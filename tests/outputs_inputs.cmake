@@ -6,9 +6,9 @@
 # byte for byte. A folder output that a program only writes into keeps the user's files beside
 # what it writes.
 #   cmake -DPROGRAMS=<tools folder> -DQUINDRAL=... -DCOMPIL=... -DSAMPLES=... -DGAMEDISC=...
-#         -DWAV=<a WAV file> -DWORK=... -P outputs_inputs.cmake
-include(${CMAKE_CURRENT_LIST_DIR}/digests.cmake)
+#         -DWAV=<a WAV file> -DOTHERPNG=<a PNG of another writer> -DWORK=... -P outputs_inputs.cmake
 cmake_minimum_required(VERSION 3.20)
+include(${CMAKE_CURRENT_LIST_DIR}/digests.cmake)
 file(REMOVE_RECURSE ${WORK})
 
 # The files the rows read (a copy of FROM, or TEXT), each with a symbolic link ("-link") and a hard
@@ -42,6 +42,7 @@ file(WRITE ${WORK}/user/thesis.txt "a thesis")
 file(WRITE ${WORK}/user/src/main.c "int main() { return 0; }\n")
 file(WRITE ${WORK}/out/frames-game/frame-00001.png "a frame of another run")
 file(WRITE ${WORK}/out/mix.wav "a mix of another run")
+configure_file(${OTHERPNG} ${WORK}/pictures/frame-00002.png COPYONLY)
 file(WRITE ${WORK}/badnand/banner.bin "not a banner")
 
 # row(name STATUS s [LINE regex] [DIR folder] [WRITES] ARGS program arguments...): runs the program
@@ -166,8 +167,16 @@ row(quindral-frames-hold-the-events STATUS 2 LINE "quindral: the event file 'sub
 row(quindral-frames-in-the-internal-memory STATUS 2
     LINE "quindral: the frame folder 'nand/frames' lies in the internal-memory folder 'nand': ${q}"
     ARGS quindral ${disc} --dump nand/frames)
-# The frame folder removes only the frames of an earlier run: the user's files stay.
+# The frame folder removes only the frames of an earlier run: the user's files stay, and a file
+# named as a frame that is none (no PNG, or a PNG of another writer) refuses the run.
 row(quindral-frames-among-the-users-files STATUS 0 WRITES ARGS quindral ${disc} --frames 3 --dump user)
+set(noframe "which is no frame of an earlier run: a run replaces those, so move it away or name another folder with --dump")
+row(quindral-frames-over-a-text-named-as-a-frame STATUS 2
+    LINE "quindral: the frame folder 'out/frames-game' holds 'frame-00001.png', ${noframe}"
+    ARGS quindral ${disc} --frames 3 --dump out/frames-game)
+row(quindral-frames-over-another-png STATUS 2
+    LINE "quindral: the frame folder 'pictures' holds 'frame-00002.png', ${noframe}"
+    ARGS quindral ${disc} --frames 3 --dump pictures)
 
 # compil's scripts: convert.vek IN OUT and ground.vek HEIGHT GROUND OUT, which refuse with status 1.
 foreach(spelling ship.obj ./ship.obj ship-link.obj ship-hard.obj)

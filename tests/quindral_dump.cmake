@@ -1,17 +1,29 @@
 # Runs quindral on the sample's first retraces (the splash shows a frame at retrace 2 and at
 # every retrace from 4 on) with --dump-every and checks which frames it writes: the first frame
-# shown in each span of N retraces and the last one. The frame folder holds frames of earlier
-# runs and files of other kinds: the frames go before a run writes its own, the rest stays.
+# shown in each span of N retraces and the last one. The frame folder holds frames of an earlier
+# run and files of other kinds: the frames go when a run puts its own in place, the rest stays.
 # --hash lists the digests of the same frames, with --dump or without (when it writes no frame),
 # and a list that cannot be written fails the run. Then checks that --dump-every without --dump
 # or --hash or without a positive number stops it with status 2. An event file's dump lines pick
-# the frames written. A refused run removes no frame.
+# the frames written. A refused run removes no frame and puts none in place: refused before it
+# starts (for an option, or for a file named as a frame that is none of an earlier run's), or
+# from inside once it has shown frames (its boot script or its file).
+#   cmake -DQUINDRAL=... -DSAMPLES=... -DOTHERPNG=<a PNG of another writer> -DWORK=... -P quindral_dump.cmake
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/frames/frame-00003.png)
-foreach(name frame-00001.png frame-99999.png frame-123456.png frame-1.png frame-00001.png.keep frame-0000x.png notes.txt)
+# A frame of an earlier run, which the folders below hold under several names.
+execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${SAMPLES}/events.txt --frames 3
+                        --dump ${WORK}/earlier RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+set(oldframe ${WORK}/earlier/frame-00002.png)
+if(NOT status EQUAL 0 OR NOT EXISTS ${oldframe})
+  message(FATAL_ERROR "the earlier run: status ${status}: ${errors}")
+endif()
+foreach(name frame-00001.png frame-99999.png frame-123456.png)
+  configure_file(${oldframe} ${WORK}/frames/${name} COPYONLY)
+endforeach()
+foreach(name frame-1.png frame-00001.png.keep frame-0000x.png notes.txt)
   file(WRITE ${WORK}/frames/${name} "earlier")
 endforeach()
-set(kept frame-00001.png.keep frame-00003.png frame-0000x.png frame-1.png notes.txt)
+set(kept frame-00001.png.keep frame-0000x.png frame-1.png notes.txt)
 
 function(run every frames)
   execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${SAMPLES}/events.txt
@@ -102,7 +114,7 @@ expect("dump lines" 30 frame-00005.png frame-00012.png)
 # cannot be made refuses the run after the hash list and the mix are begun, and removes them.
 file(REMOVE_RECURSE ${WORK}/refused)
 file(MAKE_DIRECTORY ${WORK}/refused/frames ${WORK}/refused/folder)
-file(WRITE ${WORK}/refused/frames/frame-00001.png "earlier")
+configure_file(${oldframe} ${WORK}/refused/frames/frame-00001.png COPYONLY)
 file(WRITE ${WORK}/refused/file "a file, not a folder")
 set(nowindow env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER)
 foreach(case "--hash;${WORK}/refused/folder" "--wav;${WORK}/refused/folder" "--hash;${WORK}/refused/missing/list"
@@ -126,5 +138,78 @@ foreach(case "--dump-every;3" "--dump;${WORK}/frames;--dump-every;0" "--dump;${W
                   ERROR_VARIABLE text OUTPUT_QUIET)
   if(NOT status EQUAL 2 OR NOT text MATCHES "quindral: (option )?--dump-every needs")
     message(FATAL_ERROR "${case}: status ${status}, message '${text}'")
+  endif()
+endforeach()
+
+# Every entry of the folder, a file with its digest, a folder or a link as such.
+function(listing folder out)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
+  set(lines "")
+  foreach(entry ${entries})
+    if(IS_SYMLINK ${folder}/${entry})
+      file(READ_SYMLINK ${folder}/${entry} target)
+      list(APPEND lines "${entry} -> ${target}")
+    elseif(IS_DIRECTORY ${folder}/${entry})
+      list(APPEND lines "${entry}/")
+    else()
+      file(SHA256 ${folder}/${entry} hash)
+      list(APPEND lines "${entry} ${hash}")
+    endif()
+  endforeach()
+  set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# A file named as a frame that is no frame of an earlier run is the user's: a PNG of another
+# writer (of the same size, bit depth and colour type as a frame), a file that is no PNG, a
+# folder, a link to an earlier frame. The run is refused (status 2), naming it, and the folder
+# stays as it was, the earlier frame beside it too.
+foreach(case png text folder link)
+  file(REMOVE_RECURSE ${WORK}/users)
+  configure_file(${oldframe} ${WORK}/users/frame-00002.png COPYONLY)
+  file(WRITE ${WORK}/users/notes.txt "the user's notes")
+  if(case STREQUAL "png")
+    configure_file(${OTHERPNG} ${WORK}/users/frame-00001.png COPYONLY)
+  elseif(case STREQUAL "text")
+    file(WRITE ${WORK}/users/frame-00001.png "the user's own file")
+  elseif(case STREQUAL "folder")
+    file(MAKE_DIRECTORY ${WORK}/users/frame-00001.png)
+  else()
+    file(CREATE_LINK frame-00002.png ${WORK}/users/frame-00001.png SYMBOLIC)
+  endif()
+  listing(${WORK}/users before)
+  execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${SAMPLES}/events.txt
+                          --frames 10 --dump ${WORK}/users RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE text)
+  listing(${WORK}/users after)
+  if(NOT status EQUAL 2 OR NOT after STREQUAL before OR
+     NOT text MATCHES "^quindral: the frame folder '[^']*/users' holds 'frame-00001.png', which is no frame of an earlier run: a run replaces those, so move it away or name another folder with --dump\n$")
+    message(FATAL_ERROR "a user's frame-00001.png (${case}): status ${status}, '${text}', left '${after}'")
+  endif()
+endforeach()
+
+# A run refused from inside, after the splash has shown frames, leaves the earlier frames and adds
+# none: the boot script refuses the start (the internal-memory folder in the disc is a file), the
+# boot script does not compile, the file argument's script does not compile.
+file(COPY ${SAMPLES}/disc/ DESTINATION ${WORK}/nanddisc)
+file(REMOVE_RECURSE ${WORK}/nanddisc/nand)
+file(WRITE ${WORK}/nanddisc/nand "a file, not a folder")
+file(WRITE ${WORK}/badboot/init.vek "class badboot\nlabel main\n  x = = 1\n  return 1\n")
+file(WRITE ${WORK}/badfile/init.vek "class badfile\nlabel main\n  return 1\n")
+file(WRITE ${WORK}/badfile/bad.vek "class bad\nlabel main\n  x = = 1\n  return 1\n")
+foreach(case "--disc;${WORK}/nanddisc|the boot script refused the start: the internal-memory folder"
+             "--disc;${WORK}/badboot;--nand;${WORK}/nand|boot script 'init.vek' does not compile"
+             "--disc;${WORK}/badfile;--nand;${WORK}/nand;bad.vek|script 'bad.vek' does not compile")
+  string(REPLACE "|" ";" parts "${case}")
+  list(POP_BACK parts message)
+  file(REMOVE_RECURSE ${WORK}/kept)
+  foreach(name frame-00002.png frame-00050.png)
+    configure_file(${oldframe} ${WORK}/kept/${name} COPYONLY)
+  endforeach()
+  file(WRITE ${WORK}/kept/notes.txt "the user's notes")
+  listing(${WORK}/kept before)
+  execute_process(COMMAND ${QUINDRAL} ${parts} --events ${SAMPLES}/events.txt --dump ${WORK}/kept
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE text)
+  listing(${WORK}/kept after)
+  if(NOT status EQUAL 1 OR NOT after STREQUAL before OR NOT text MATCHES "^quindral: ${message}")
+    message(FATAL_ERROR "refused from inside (${message}): status ${status}, '${text}', left '${after}'")
   endif()
 endforeach()

@@ -214,10 +214,17 @@ file(WRITE ${WORK}/nanddisc/nand "a file, not a folder")
 run(default-nand-is-a-file STATUS 1 FIRST "^quindral: the boot script refused the start: the internal-memory folder '.*/nanddisc/nand' is not a folder$"
     REFUSE "still allocated" ARGS --disc ${WORK}/nanddisc ${events})
 
-# Files that cannot be written stop the run at the first failure.
+# A folder named as a frame in the frame folder is the user's: the run is refused before it starts.
 older()
-run(frame-cannot-be-written STATUS 1 FIRST "^quindral: cannot write '.*/frame-00002.png' \\(Is a directory\\)$"
+run(frame-named-folder STATUS 2
+    FIRST "^quindral: the frame folder '.*/frames' holds 'frame-00002.png', which is no frame of an earlier run: "
     ARGS ${disc} ${events} --dump ${WORK}/frames ${older})
+olderkept(frame-named-folder YES)
+# Files that cannot be written stop the run at the first failure (here a file-size limit, as a
+# full disc meets it).
+older()
+run(frame-cannot-be-written STATUS 1 FIRST "^quindral: cannot write '.*/cutframes/frame-00002.png' \\(File too large\\)$"
+    BEFORE ${LIMITED} 1000 - ARGS ${disc} ${events} --dump ${WORK}/cutframes --hash ${WORK}/older.sha256)
 olderkept(frame-cannot-be-written YES)
 if(EXISTS /dev/full)
   run(wav-on-a-full-disc STATUS 1 FIRST "^quindral: cannot write the sound mix to '/dev/full' \\(No space left on device\\)$"

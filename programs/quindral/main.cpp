@@ -8,8 +8,8 @@
 //
 // Every end of a run comes back to main: the console's ways out throw host_exit (exits are made
 // catchable), the ends the shell decides throw runend from its observers, and main then writes
-// the last frame kept, whatever the end, and completes the sound mix and the hash list unless
-// the run failed. Only a signal or the watchdog end the process at once, leaving no half-written
+// the last frame kept and puts the frames in place unless the run was refused, and completes the
+// sound mix and the hash list unless the run failed. Only a signal or the watchdog end the process at once, leaving no half-written
 // file.
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
@@ -86,6 +86,9 @@ struct runend
 options g_options;
 // Set when the file argument goes to the engine's command handler.
 bool g_command = false;
+// Set when the run is refused from inside: the boot script refused the start, or a script of the
+// run does not compile or load.
+bool g_refused = false;
 // Set when the engine's main loop starts: from then on the loop itself ends the run.
 bool g_mainloop = false;
 // The retrace of the last shown frame.
@@ -103,10 +106,12 @@ constexpr std::chrono::seconds kProgressEvery{5};
 // The frames a run writes (as PNG files, as the lines of their hashes, or both): how many, the
 // retrace of the last one written, a copy of the last shown frame while it is not written (the
 // run's end writes it), the hash lines so far and the hash list's file, created before the run
-// and written at its end.
+// and written at its end, and the folder made in the frame folder that holds the frame files
+// until the run's end puts them in their places.
 struct dumpstate
 {
     std::string hashes;
+    std::string staging;
     host_tempfile hashfile;
     uint32_t written = 0;
     uint32_t lastwritten = 0;
@@ -123,7 +128,7 @@ std::chrono::steady_clock::time_point g_nextprogress;
 // the shell's own watches the wall time of the last frame and touches nothing of the engine. It
 // shares with the main thread only that time and the frame dump, under the lock that the frame
 // observer and the run's finish hold, so it never meets a frame half-written. When it fires it
-// writes the last frame kept, removes the temporaries still being written (the sound mix and the
+// writes the last frame kept, puts the frames in place, removes the temporaries still being written (the sound mix and the
 // hash list: such a run has failed, and leaves older ones as they were), says why and ends the
 // process with _exit: exit would run the static destructors under the engine, which goes on
 // running in the main thread. The console's lines need no flush: each one is flushed as it is
@@ -163,9 +168,10 @@ void usage(FILE* out)
                "  --events FILE  the event file that scripts the input of the run\n"
                "  --frames N     stop after N frames (retraces) at the latest\n"
                "  --dump DIR     write every shown frame as DIR/frame-NNNNN.png (NNNNN: the retrace\n"
-               "                 that showed it); the frame-*.png files of an earlier run in DIR\n"
-               "                 are removed first; an event file with \"dump\" lines has only\n"
-               "                 the first frame shown after each of them written\n"
+               "                 that showed it), put in place at the run's end, when the frames of\n"
+               "                 an earlier run in DIR go (a refused run leaves DIR as it was); an\n"
+               "                 event file with \"dump\" lines has only the first frame shown after\n"
+               "                 each of them written\n"
                "  --dump-every N with --dump or --hash, write only the first frame shown in each N\n"
                "                 retraces (a frame every Nth retrace when each shows one) and the\n"
                "                 last one\n"
@@ -215,11 +221,12 @@ void usage(FILE* out)
                "Exit status:\n"
                "  0    the run ended: its event file or --frames, the window closed, the engine's stop\n"
                "  1    the boot script refused the start or does not compile; a frame or the sound\n"
-               "       mix cannot be written; the game missed files (each named once) or reached a\n"
-               "       game state without a mini-game\n"
+               "       mix cannot be written, or the frames put in place; the game missed files\n"
+               "       (each named once) or reached a game state without a mini-game\n"
                "  2    a bad option or argument; an output that is, holds or lies in an input or\n"
                "       another output, under any name; an internal-memory folder that cannot be made\n"
-               "       or written (a game's, or one named with --nand)\n"
+               "       or written (a game's, or one named with --nand); a file in the frame folder\n"
+               "       named as a frame that is no frame of an earlier run\n"
                "  3    the engine raised a processor exception (as a failed assertion does once its\n"
                "       report is clicked in the window)\n"
                "  70   the engine stopped on a fatal report (not enough memory, a failed assertion;\n"
@@ -412,12 +419,39 @@ bool isframename(const std::string& name)
     return true;
 }
 
-// A run never mixes its frames with an earlier run's: the frame files of the folder go first,
+// A frame that an earlier run wrote: a file (not a link) named as a frame, whose contents are
+// those of the frame writer's files.
+bool isoldframe(const std::filesystem::directory_entry& entry)
+{
+    std::error_code error;
+    return isframename(entry.path().filename().string()) &&
+           entry.symlink_status(error).type() == std::filesystem::file_type::regular &&
+           host_png_isframe(entry.path().c_str());
+}
+
+// The run replaces the frames of an earlier run in the frame folder: anything else there named as
+// a frame is the user's, and is refused before the run.
+bool checkoldframes()
+{
+    std::error_code error;
+    if (g_options.dump.empty() || !std::filesystem::is_directory(g_options.dump, error))
+        return true;
+    for (const auto& entry : std::filesystem::directory_iterator(g_options.dump, error)) {
+        const std::string name = entry.path().filename().string();
+        if (isframename(name) && !isoldframe(entry))
+            return fail("the frame folder '" + g_options.dump + "' holds '" + name +
+                        "', which is no frame of an earlier run: a run replaces those, so move it away "
+                        "or name another folder with --dump");
+    }
+    return !error || fail("cannot read the frame folder '" + g_options.dump + "'" + reason(error.value()));
+}
+
+// A run never mixes its frames with an earlier run's: the earlier frames of the folder go first,
 // and nothing else in it.
 bool removeoldframes(const std::string& folder, std::error_code& error)
 {
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error) && isframename(entry.path().filename().string()))
+        if (isoldframe(entry))
             std::filesystem::remove(entry.path(), error);
         if (error)
             return false;
@@ -425,8 +459,8 @@ bool removeoldframes(const std::string& folder, std::error_code& error)
     return !error;
 }
 
-// The frame folder, made when missing, without the frames of an earlier run. It comes after every
-// check that can refuse the run: a refused run removes nothing.
+// The frame folder, made when missing, and the folder in it that holds the run's frames until its
+// end (listed as a temporary: a signal removes it).
 bool preparedump()
 {
     if (g_options.dump.empty())
@@ -435,10 +469,28 @@ bool preparedump()
     std::filesystem::create_directories(g_options.dump, error);
     if (error)
         return fail("cannot make the frame folder '" + g_options.dump + "'" + reason(error.value()));
-    if (!removeoldframes(g_options.dump, error))
-        return fail("cannot remove the earlier frames of the frame folder '" + g_options.dump + "'" +
-                    reason(error.value()));
-    return true;
+    g_dump.staging = host_tempfile_makefolder(g_options.dump + "/frames");
+    return !g_dump.staging.empty() ||
+           fail("cannot write into the frame folder '" + g_options.dump + "'" + reason(errno));
+}
+
+// At the run's end its frames take their places in the frame folder, once the frames of an
+// earlier run there have gone; a refused run drops them, and leaves the folder as it was. False,
+// with a message, when they cannot be put in place.
+bool endframes()
+{
+    if (g_dump.staging.empty())
+        return true;
+    std::error_code error;
+    std::vector<std::filesystem::path> frames;
+    if (!g_refused && removeoldframes(g_options.dump, error))
+        for (const auto& entry : std::filesystem::directory_iterator(g_dump.staging, error))
+            frames.push_back(entry.path());
+    for (size_t i = 0; i < frames.size() && !error; i++)
+        std::filesystem::rename(frames[i], std::filesystem::path(g_options.dump) / frames[i].filename(), error);
+    host_tempfile_dropfolder(g_dump.staging);
+    g_dump.staging.clear();
+    return !error || fail("cannot put the frames in the frame folder '" + g_options.dump + "'" + reason(error.value()));
 }
 
 // An event file without any event gives no input, as no event file does: the run is not cut
@@ -548,7 +600,7 @@ bool check()
         return false;
     if (g_options.nand.empty())
         g_options.nand = g_options.disc + "/nand";
-    if (!checkoutputs())
+    if (!checkoutputs() || !checkoldframes())
         return false;
     if (!g_options.events.empty() && !loadevents())
         return false;
@@ -626,6 +678,7 @@ void checkscripts()
     const std::string extension = std::filesystem::path(name).extension().string();
     const bool source = extension.size() == 4 && std::tolower(extension[1]) == 'v' &&
                         std::tolower(extension[2]) == 'e' && std::tolower(extension[3]) == 'k';
+    g_refused = true;
     stop(kFailed, std::string(g_command ? "script '" : "boot script '") + name +
                       (source ? "' does not compile" : "' does not load"));
 }
@@ -673,10 +726,9 @@ bool writeframe(uint32_t count, const uint16_t* frame)
     std::snprintf(name, sizeof(name), "frame-%05u.png", count);
     const int stride = host_vi_getstride(), width = host_vi_getwidth(), height = host_vi_getheight();
     if (!g_options.dump.empty()) {
-        const std::string path = g_options.dump + "/" + name;
         errno = 0;
-        if (!host_png_write(path.c_str(), frame, stride, width, height))
-            return fail("cannot write '" + path + "'" + reason(errno));
+        if (!host_png_write((g_dump.staging + "/" + name).c_str(), frame, stride, width, height))
+            return fail("cannot write '" + g_options.dump + "/" + name + "'" + reason(errno));
     }
     std::string hash;
     if (!g_options.hash.empty()) {
@@ -778,6 +830,7 @@ void watch()
     while (!g_watch.finished) {
         if (std::chrono::steady_clock::now() - g_watch.lastframe >= kNoFrameWall) {
             writelast();
+            endframes();
             host_tempfile_removeall();
             fail("the engine has shown no frame for ten seconds (a script that loops without showing one?): "
                  "the run stops");
@@ -849,6 +902,7 @@ std::string nandproblem()
 // cannot serve (the sample disc keeps a record there) is the likely reason.
 void refused()
 {
+    g_refused = true;
     const std::string cause = nandproblem();
     fail("the boot script refused the start: " + (cause.empty() ? "its main answered 0" : cause));
 }
@@ -1019,7 +1073,9 @@ void releasegame(int status)
 int finish(int status)
 {
     stopwatchdog();
-    if (recording() && !writelast() && status == 0)
+    if (recording() && !g_refused && !writelast() && status == 0)
+        status = kFailed;
+    if (!endframes() && status == 0)
         status = kFailed;
     host_audio_axquit();
     if (wavfailed() && status == 0)

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,6 +75,171 @@ std::vector<uint16_t> visible(const uint16_t* cells, int stride = kStride, int w
 
 class HostPng : public testing::Test, protected scratchfolder
 {};
+
+std::vector<uint8_t> readbytes(const std::string& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writebytes(const std::string& file, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// A PNG file's chunks, type and data, after its signature.
+struct tchunk
+{
+    std::string type;
+    std::vector<uint8_t> data;
+};
+
+uint32_t big32(const uint8_t* in)
+{
+    return uint32_t(in[0]) << 24 | uint32_t(in[1]) << 16 | uint32_t(in[2]) << 8 | in[3];
+}
+
+std::vector<tchunk> chunks(const std::vector<uint8_t>& file)
+{
+    std::vector<tchunk> out;
+    for (size_t at = 8; at + 12 <= file.size(); at += 12 + big32(&file[at]))
+        out.push_back({std::string(file.begin() + at + 4, file.begin() + at + 8),
+                       std::vector<uint8_t>(file.begin() + at + 8, file.begin() + at + 8 + big32(&file[at]))});
+    return out;
+}
+
+// The file of the chunks, each with its size and its right CRC.
+std::vector<uint8_t> assemble(const std::vector<tchunk>& parts)
+{
+    std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto put32 = [&file](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            file.push_back(static_cast<uint8_t>(v >> shift));
+    };
+    for (const tchunk& part : parts) {
+        put32(static_cast<uint32_t>(part.data.size()));
+        const size_t at = file.size();
+        file.insert(file.end(), part.type.begin(), part.type.end());
+        file.insert(file.end(), part.data.begin(), part.data.end());
+        put32(static_cast<uint32_t>(crc32(0, &file[at], static_cast<uInt>(file.size() - at))));
+    }
+    return file;
+}
+
+// The chunk of the type among the parts.
+tchunk& part(std::vector<tchunk>& parts, const std::string& type)
+{
+    for (tchunk& p : parts)
+        if (p.type == type)
+            return p;
+    throw std::runtime_error("no " + type + " chunk");
+}
+
+// The image data compressed again at another level.
+std::vector<uint8_t> recompressed(const std::vector<uint8_t>& data, int level)
+{
+    std::vector<uint8_t> rows(1 << 20);
+    uLongf size = rows.size();
+    EXPECT_EQ(uncompress(rows.data(), &size, data.data(), data.size()), Z_OK);
+    std::vector<uint8_t> out(compressBound(size));
+    uLongf packed = out.size();
+    EXPECT_EQ(compress2(out.data(), &packed, rows.data(), size, level), Z_OK);
+    out.resize(packed);
+    return out;
+}
+
+// The files the encoder writes, indexed and RGB, black and of one pixel, are recognised as its own.
+TEST_F(HostPng, RecognisesItsOwnFiles)
+{
+    constexpr int kSide = 17;
+    std::vector<uint16_t> many(kSide * kSide);
+    for (size_t i = 0; i < many.size(); i++)
+        many[i] = static_cast<uint16_t>(i * 97 + 5);
+    const std::vector<uint16_t> few = frame(1);
+    const struct
+    {
+        const uint16_t* pixels;
+        int stride, width, height;
+        uint8_t type;
+    } frames[] = {{few.data(), kStride, kWidth, kHeight, 3},
+                  {many.data(), kSide, kSide, kSide, 2},
+                  {nullptr, kStride, kWidth, kHeight, 3},
+                  {few.data(), 1, 1, 1, 3}};
+    for (const auto& f : frames) {
+        const std::string file = path("frame-00001.png");
+        ASSERT_TRUE(host_png_write(file.c_str(), f.pixels, f.stride, f.width, f.height));
+        ASSERT_EQ(readbytes(file).at(25), f.type);
+        EXPECT_TRUE(host_png_isframe(file.c_str())) << f.width << " x " << f.height << ", colour type " << int(f.type);
+    }
+}
+
+// Anything else is not: no file, a folder, files that are no PNG, the encoder's files damaged in
+// any byte, cut or longer, and sound PNGs that differ from the encoder's in one mark, their CRCs
+// right: another compression level, another chunk, the image in two chunks, another bit depth,
+// interlacing, a palette colour that RGB565 does not make or a palette colour twice.
+TEST_F(HostPng, RecognisesNoOtherFile)
+{
+    EXPECT_FALSE(host_png_isframe(path("missing.png").c_str()));
+    EXPECT_FALSE(host_png_isframe(folder.c_str()));
+    const std::string other = path("other.png");
+    for (const std::vector<uint8_t>& bytes : {std::vector<uint8_t>{}, std::vector<uint8_t>{'e', 'a', 'r', 'l', 'y'},
+                                              std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}}) {
+        writebytes(other, bytes);
+        EXPECT_FALSE(host_png_isframe(other.c_str())) << bytes.size();
+    }
+    constexpr int kSide = 17;
+    std::vector<uint16_t> many(kSide * kSide);
+    for (size_t i = 0; i < many.size(); i++)
+        many[i] = static_cast<uint16_t>(i * 97 + 5);
+    const std::vector<uint16_t> few = frame(1);
+    for (const bool indexed : {true, false}) {
+        const std::string own = path("own.png");
+        ASSERT_TRUE(indexed ? host_png_write(own.c_str(), few.data(), kStride, kWidth, kHeight)
+                            : host_png_write(own.c_str(), many.data(), kSide, kSide, kSide));
+        const std::vector<uint8_t> file = readbytes(own);
+        ASSERT_TRUE(host_png_isframe(own.c_str()));
+        ASSERT_EQ(assemble(chunks(file)), file);
+        for (size_t i = 0; i < file.size(); i++) {
+            std::vector<uint8_t> damaged = file;
+            damaged[i] ^= 0x10;
+            writebytes(other, damaged);
+            EXPECT_FALSE(host_png_isframe(other.c_str())) << "byte " << i << " of " << file.size();
+        }
+        writebytes(other, std::vector<uint8_t>(file.begin(), file.end() - 1));
+        EXPECT_FALSE(host_png_isframe(other.c_str()));
+        std::vector<uint8_t> longer = file;
+        longer.push_back(0);
+        writebytes(other, longer);
+        EXPECT_FALSE(host_png_isframe(other.c_str()));
+
+        std::vector<std::vector<tchunk>> variants;
+        const std::vector<tchunk> parts = chunks(file);
+        variants.push_back(parts);
+        part(variants.back(), "IDAT").data = recompressed(part(variants.back(), "IDAT").data, 9);
+        variants.push_back(parts);
+        variants.back().insert(variants.back().end() - 2, {"tEXt", {'S', 'o', 'f', 't', 'w', 'a', 'r', 'e', 0, 'x'}});
+        variants.push_back(parts);
+        std::vector<uint8_t>& image = part(variants.back(), "IDAT").data;
+        const std::vector<uint8_t> tail(image.begin() + image.size() / 2, image.end());
+        image.resize(image.size() / 2);
+        variants.back().insert(variants.back().end() - 1, {"IDAT", tail});
+        variants.push_back(parts);
+        part(variants.back(), "IHDR").data[8] = 16;
+        variants.push_back(parts);
+        part(variants.back(), "IHDR").data[12] = 1;
+        if (indexed) {
+            variants.push_back(parts);
+            part(variants.back(), "PLTE").data[0] |= 1;
+            variants.push_back(parts);
+            std::vector<uint8_t>& palette = part(variants.back(), "PLTE").data;
+            std::copy(palette.begin(), palette.begin() + 3, palette.begin() + 3);
+        }
+        for (size_t i = 0; i < variants.size(); i++) {
+            writebytes(other, assemble(variants[i]));
+            EXPECT_FALSE(host_png_isframe(other.c_str())) << (indexed ? "indexed" : "RGB") << ", variant " << i;
+        }
+    }
+}
 
 // Frames one after another, each file read back as the frame it was given: the same frame
 // again (whose file is not encoded anew), a frame one pixel away, black frames.

@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -72,6 +73,13 @@ compressor g_zip;
 // encoding no faster (0.29 s for each of the three).
 constexpr uint8_t kFilterNone = 0;
 constexpr size_t kPaletteSize = 256;
+constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The header's colour types: RGB, 8 bits a channel, and indices into the palette, 8 bits each.
+constexpr uint8_t kRgb = 2;
+constexpr uint8_t kIndexed = 3;
+// The first two bytes of the compressor's stream at the fastest level (its header: deflate in a
+// 32 KB window, level 1), which the recogniser checks.
+constexpr uint8_t kZlibFastest[2] = {0x78, 0x01};
 
 void putrgb(uint8_t* out, uint16_t v)
 {
@@ -192,9 +200,8 @@ long deflaterows(uint8_t* out, size_t capacity)
 // an indexed image, the image in one IDAT chunk, end.
 bool encode(const uint16_t* frame, int stride, int width, int height)
 {
-    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     const bool indexed = putrows(frame, stride, width, height);
-    uint8_t header[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, static_cast<uint8_t>(indexed ? 3 : 2), 0, 0, 0};
+    uint8_t header[13] = {0, 0, 0, 0, 0, 0, 0, 0, 8, indexed ? kIndexed : kRgb, 0, 0, 0};
     putbig32(header, static_cast<uint32_t>(width));
     putbig32(header + 4, static_cast<uint32_t>(height));
     const size_t colours = indexed ? g_zip.palette.size() : 0;
@@ -226,6 +233,81 @@ bool fits(int width, int height)
     return width > 0 && height > 0 && static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * 3) <= INT_MAX;
 }
 
+// The signature and the header chunk, with which every file of the encoder begins.
+constexpr size_t kHead = sizeof kSignature + 12 + 13;
+
+uint32_t getbig32(const uint8_t* in)
+{
+    return static_cast<uint32_t>(in[0]) << 24 | static_cast<uint32_t>(in[1]) << 16 | static_cast<uint32_t>(in[2]) << 8 |
+           in[3];
+}
+
+// The data of the chunk of the type at `at`, whole and with its CRC, or null; its size in *size.
+const uint8_t* chunkat(const std::vector<uint8_t>& file, size_t at, const char* type, uint32_t* size)
+{
+    if (file.size() < at + 12)
+        return nullptr;
+    *size = getbig32(&file[at]);
+    if (file.size() - at - 12 < *size || std::memcmp(&file[at + 4], type, 4) != 0 ||
+        getbig32(&file[at + 8 + *size]) != crc32(0, &file[at + 4], 4 + *size))
+        return nullptr;
+    return &file[at + 8];
+}
+
+// The most bytes a file of the encoder holds when the file begins as the encoder begins one: the
+// signature and a header of a frame size it takes, 8 bits, RGB or indexed, no interlace (its
+// colour type in *type); 0 when it does not.
+size_t mostbytes(const std::vector<uint8_t>& file, uint8_t* type)
+{
+    uint32_t size = 0;
+    const uint8_t* header = file.size() >= kHead && std::memcmp(file.data(), kSignature, sizeof kSignature) == 0
+                                ? chunkat(file, sizeof kSignature, "IHDR", &size)
+                                : nullptr;
+    if (header == nullptr || size != 13)
+        return 0;
+    const uint32_t width = getbig32(header), height = getbig32(header + 4);
+    *type = header[9];
+    if (width > INT_MAX || height > INT_MAX || !fits(static_cast<int>(width), static_cast<int>(height)) ||
+        header[8] != 8 || (*type != kRgb && *type != kIndexed) || header[10] != 0 || header[11] != 0 || header[12] != 0)
+        return 0;
+    const size_t rows = static_cast<size_t>(height) * (1 + static_cast<size_t>(width) * (*type == kRgb ? 3 : 1));
+    return kHead + (12 + 3 * kPaletteSize) + (12 + compressBound(static_cast<uLong>(rows))) + 12;
+}
+
+// A palette of the encoder: 1 to 256 colours, each made from RGB565 by shifts, none twice.
+bool ownpalette(const uint8_t* data, uint32_t size)
+{
+    if (size == 0 || size % 3 != 0 || size > 3 * kPaletteSize)
+        return false;
+    std::vector<uint16_t> colours;
+    for (const uint8_t* p = data; p < data + size; p += 3) {
+        if ((p[0] & 7) != 0 || (p[1] & 3) != 0 || (p[2] & 7) != 0)
+            return false;
+        colours.push_back(static_cast<uint16_t>(p[0] << 8 | p[1] << 3 | p[2] >> 3));
+    }
+    std::sort(colours.begin(), colours.end());
+    return std::adjacent_find(colours.begin(), colours.end()) == colours.end();
+}
+
+// After the header, the chunks of the encoder in its order: the palette of an indexed image, the
+// image in one IDAT chunk compressed at the fastest level, the end, and nothing after it.
+bool ownchunks(const std::vector<uint8_t>& file, uint8_t type)
+{
+    size_t at = kHead;
+    uint32_t size = 0;
+    if (type == kIndexed) {
+        const uint8_t* palette = chunkat(file, at, "PLTE", &size);
+        if (palette == nullptr || !ownpalette(palette, size))
+            return false;
+        at += 12 + size;
+    }
+    const uint8_t* image = chunkat(file, at, "IDAT", &size);
+    if (image == nullptr || size < sizeof kZlibFastest || std::memcmp(image, kZlibFastest, sizeof kZlibFastest) != 0)
+        return false;
+    at += 12 + size;
+    return chunkat(file, at, "IEND", &size) != nullptr && size == 0 && at + 12 == file.size();
+}
+
 // The file of the frame: the last one's again when the frame is the same, else a new encoding;
 // false when the frame has no size the encoder takes or the encoding fails.
 bool encoded(const uint16_t* frame, int stride, int width, int height)
@@ -254,6 +336,27 @@ bool host_png_write(const char* path, const uint16_t* frame, int stride, int wid
         return true;
     errno = out.error;
     return false;
+}
+
+bool host_png_isframe(const char* path)
+{
+    std::FILE* in = std::fopen(path, "rb");
+    if (in == nullptr)
+        return false;
+    // The head first: the rest is read only when the head is the encoder's and the file is no
+    // longer than the encoder's files of that size.
+    std::vector<uint8_t> file(kHead);
+    file.resize(std::fread(file.data(), 1, file.size(), in));
+    uint8_t type = 0;
+    const size_t most = mostbytes(file, &type);
+    long size = -1;
+    if (most > 0 && std::fseek(in, 0, SEEK_END) == 0 && (size = std::ftell(in)) >= 0 &&
+        static_cast<unsigned long>(size) <= most && std::fseek(in, static_cast<long>(kHead), SEEK_SET) == 0) {
+        file.resize(static_cast<size_t>(size));
+        file.resize(kHead + std::fread(file.data() + kHead, 1, file.size() - kHead, in));
+    }
+    std::fclose(in);
+    return most > 0 && file.size() == static_cast<size_t>(size) && ownchunks(file, type);
 }
 
 bool host_png_hash(const uint16_t* frame, int stride, int width, int height, std::string* hash)
