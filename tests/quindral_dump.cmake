@@ -187,7 +187,7 @@ foreach(case png text folder link)
 endforeach()
 
 # A run refused from inside, after the splash has shown frames, leaves the earlier frames and adds
-# none: the boot script refuses the start (the internal-memory folder in the disc is a file), the
+# none (nor a frame folder it made): the boot script refuses the start (the internal-memory folder in the disc is a file), the
 # boot script does not compile, the file argument's script does not compile.
 file(COPY ${SAMPLES}/disc/ DESTINATION ${WORK}/nanddisc)
 file(REMOVE_RECURSE ${WORK}/nanddisc/nand)
@@ -211,5 +211,12 @@ foreach(case "--disc;${WORK}/nanddisc|the boot script refused the start: the int
   listing(${WORK}/kept after)
   if(NOT status EQUAL 1 OR NOT after STREQUAL before OR NOT text MATCHES "^quindral: ${message}")
     message(FATAL_ERROR "refused from inside (${message}): status ${status}, '${text}', left '${after}'")
+  endif()
+  # A frame folder the refused run made goes too.
+  file(REMOVE_RECURSE ${WORK}/new)
+  execute_process(COMMAND ${QUINDRAL} ${parts} --events ${SAMPLES}/events.txt --dump ${WORK}/new
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET)
+  if(NOT status EQUAL 1 OR EXISTS ${WORK}/new)
+    message(FATAL_ERROR "refused from inside (${message}): status ${status}, its new frame folder left")
   endif()
 endforeach()

@@ -107,11 +107,12 @@ constexpr std::chrono::seconds kProgressEvery{5};
 // retrace of the last one written, a copy of the last shown frame while it is not written (the
 // run's end writes it), the hash lines so far and the hash list's file, created before the run
 // and written at its end, and the folder made in the frame folder that holds the frame files
-// until the run's end puts them in their places.
+// until the run's end puts them in their places (and whether the run made the frame folder).
 struct dumpstate
 {
     std::string hashes;
     std::string staging;
+    bool madefolder = false;
     host_tempfile hashfile;
     uint32_t written = 0;
     uint32_t lastwritten = 0;
@@ -466,7 +467,7 @@ bool preparedump()
     if (g_options.dump.empty())
         return true;
     std::error_code error;
-    std::filesystem::create_directories(g_options.dump, error);
+    g_dump.madefolder = std::filesystem::create_directories(g_options.dump, error);
     if (error)
         return fail("cannot make the frame folder '" + g_options.dump + "'" + reason(error.value()));
     g_dump.staging = host_tempfile_makefolder(g_options.dump + "/frames");
@@ -490,6 +491,10 @@ bool endframes()
         std::filesystem::rename(frames[i], std::filesystem::path(g_options.dump) / frames[i].filename(), error);
     host_tempfile_dropfolder(g_dump.staging);
     g_dump.staging.clear();
+    // A refused run leaves no frame folder that it made either.
+    std::error_code kept;
+    if (g_refused && g_dump.madefolder)
+        std::filesystem::remove(g_options.dump, kept);
     return !error || fail("cannot put the frames in the frame folder '" + g_options.dump + "'" + reason(error.value()));
 }
 
