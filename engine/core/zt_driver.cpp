@@ -323,7 +323,7 @@ void* zt_driver_fileopen(const char* name, int mode, int* size)
     char work[ZT_STR_SIZE];
     convertin(work, name);
     zt_tplugincallback* hook = zt_plugin_gethook(ZT_PLUGIN_DRIVER_FILEOPENCB);
-    if (hook == nullptr || mode == ZT_DRIVER_FILEREPLACE)
+    if (hook == nullptr || mode == ZT_DRIVER_FILEREPLACE || mode == ZT_DRIVER_FILEAPPEND)
         return lowdriver().fileopen(work, mode, size);
     void* file = runhook<void*>(hook, static_cast<const void*>(work), mode);
     if (size != nullptr)

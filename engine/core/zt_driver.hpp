@@ -303,11 +303,13 @@ void zt_driver_getdate(int* date, int* time);
 // Files: mode 1 reads, 0 writes, ZT_DRIVER_FILEREPLACE opens the new content of a file, empty,
 // which takes the file's place only once closed whole (the platform writes it beside the file,
 // under a temporary of its own, keeping the file's permissions and a symbolic link to it);
-// zt_driver_filediscard drops it instead. size receives the file's size. Null when it cannot be
+// zt_driver_filediscard drops it instead; ZT_DRIVER_FILEAPPEND opens it so too, starting as a copy
+// of the old content, which must read whole. size receives the file's size. Null when it cannot be
 // opened (zt_driver_filegeterror says why). A hook takes the name in slot 0 and the mode in slot
-// 1 and hands the size back in int slot 2; the replacing mode is a host addition that no hook
+// 1 and hands the size back in int slot 2; the replacing modes are a host addition that no hook
 // serves.
 constexpr int ZT_DRIVER_FILEREPLACE = 2;
+constexpr int ZT_DRIVER_FILEAPPEND = 3;
 void* zt_driver_fileopen(const char* name, int mode, int* size);
 // Closes a file opened with ZT_DRIVER_FILEREPLACE, dropping its new content; any other file is
 // closed as zt_driver_fileclose closes it (by the close hook when one is registered). A host

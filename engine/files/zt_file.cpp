@@ -305,7 +305,7 @@ void zt_file_open(const char* name, int* handle, int mode)
 }
 
 // Memory files count as files of their names: a platform file is never replaced under one.
-void zt_file_replace(const char* name, int* handle)
+void zt_file_replace(const char* name, int* handle, bool keep)
 {
     *handle = -1;
     zt_file_error = -1;
@@ -313,8 +313,10 @@ void zt_file_replace(const char* name, int* handle)
         return;
     zt_file_error = 0;
     *handle = record_append();
-    if (!open_platform(handle_at(*handle), name, ZT_DRIVER_FILEREPLACE))
+    if (!open_platform(handle_at(*handle), name, keep ? ZT_DRIVER_FILEAPPEND : ZT_DRIVER_FILEREPLACE))
         record_drop(handle);
+    else if (keep)
+        zt_file_seek(*handle, 0, 2);
 }
 
 // A member whose archive has no file cannot be opened; placing the member at 0 must succeed.
@@ -782,17 +784,6 @@ int zt_file_copy(const char* source, const char* target)
 int zt_file_append(const char* source, const char* target)
 {
     return copy_into_new("zt_file_append", source, target, 0, zt_file_getsize(source), true);
-}
-
-void zt_file_copyinto(const char* source, int handle)
-{
-    int size = zt_file_getsize(source);
-    if (size == 0)
-        return;
-    int from = -1;
-    zt_file_open(source, &from, 1);
-    copy_bytes(from, handle, size);
-    zt_file_close(from);
 }
 
 int zt_file_middle(const char* source, const char* target, int start, int length)

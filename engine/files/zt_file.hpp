@@ -65,9 +65,10 @@ void zt_file_open(const char* name, int* handle, int mode);
 // Opens the new content of a platform file, empty, for writing (and reading back): the platform
 // writes it beside the file and zt_file_close puts it in the file's place, whole, when every
 // write and the close succeeded (zt_file_error -1 when it could not: the file keeps its old
-// content); zt_file_discard drops it. *handle receives -1 for a memory file's name and when it
-// cannot be opened.
-void zt_file_replace(const char* name, int* handle);
+// content); zt_file_discard drops it. With keep the new content starts as a copy of the old one,
+// the handle standing at its end. *handle receives -1 for a memory file's name and when it
+// cannot be opened (with keep: when an old file cannot be read whole).
+void zt_file_replace(const char* name, int* handle, bool keep = false);
 // Opens a member of an archive whose file is open as archivefile: size bytes at file position
 // offset, entry being its directory index. The member is positioned at 0.
 void zt_file_openmember(int archivefile, int entry, int offset, int size, int* handle);
@@ -129,8 +130,6 @@ int zt_file_appendline(const char* name, const char* text, int size);
 int zt_file_copy(const char* source, const char* target);
 // The target followed by the source.
 int zt_file_append(const char* source, const char* target);
-// Writes the whole named file at the handle's position.
-void zt_file_copyinto(const char* source, int handle);
 // length bytes of the source from start.
 int zt_file_middle(const char* source, const char* target, int start, int length);
 // Copies the file to its name followed by ".bak"; 0 without a copy when it does not exist.

@@ -38,11 +38,9 @@ void zt_filereplace_open(const char* name, int* handle, bool keep)
         if (*handle >= 0)
             zt_file_seek(*handle, 0, 2);
     } else {
-        zt_file_replace(name, handle);
+        zt_file_replace(name, handle, keep);
         if (*handle < 0)
             cannot_write(name);
-        else if (keep)
-            zt_file_copyinto(name, *handle);
     }
     zt_file_error = *handle < 0 ? -1 : 0;
 }

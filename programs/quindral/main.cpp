@@ -11,6 +11,7 @@
 // the last frame kept and puts the frames in place unless the run was refused, and completes the
 // sound mix and the hash list unless the run failed. Only a signal or the watchdog end the process at once, leaving no half-written
 // file.
+#include "game/frontend/Main.hpp"
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_plugin.hpp"
@@ -29,7 +30,6 @@
 #include "engine/platform/zt_keyboard.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/shell/zt_quindral.hpp"
-#include "game/frontend/Main.hpp"
 
 #include <unistd.h>
 
@@ -781,7 +781,7 @@ bool endhashes(bool complete)
         host_tempfile_cancel(&g_dump.hashfile);
         return true;
     }
-    std::fwrite(g_dump.hashes.data(), 1, g_dump.hashes.size(), g_dump.hashfile.file);
+    host_tempfile_write(&g_dump.hashfile, g_dump.hashes.data(), g_dump.hashes.size());
     return host_tempfile_commit(&g_dump.hashfile) ||
            fail("cannot write '" + g_options.hash + "'" + reason(g_dump.hashfile.error));
 }
@@ -891,14 +891,10 @@ std::string nandproblem()
 {
     const std::string folder = "the internal-memory folder '" + g_options.nand + "' ";
     switch (host_nand_getrootstate()) {
-    case HOST_NAND_ROOTNOTAFOLDER:
-        return folder + "is not a folder";
-    case HOST_NAND_ROOTNOTWRITABLE:
-        return folder + "cannot be written";
-    case HOST_NAND_ROOTCANNOTBEMADE:
-        return folder + "cannot be made";
-    case HOST_NAND_ROOTSERVES:
-        break;
+    case HOST_NAND_ROOTNOTAFOLDER: return folder + "is not a folder";
+    case HOST_NAND_ROOTNOTWRITABLE: return folder + "cannot be written";
+    case HOST_NAND_ROOTCANNOTBEMADE: return folder + "cannot be made";
+    case HOST_NAND_ROOTSERVES: break;
     }
     return "";
 }

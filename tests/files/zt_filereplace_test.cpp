@@ -93,10 +93,27 @@ TEST_F(FileReplaceTest, AFullDiscKeepsTheOldFile)
         EXPECT_EQ(zt_file_error, -1);
         EXPECT_EQ(disc.read("f.txt"), "the old content, 40 bytes of it, no more");
         EXPECT_EQ(names(), std::set<std::string>{"f.txt"});
+        // The console says which file and why, the reason of the write that failed.
+        EXPECT_TRUE(zt_testcapture().printed("zt_filereplace() error: cannot write f.txt: File too large"));
+        zt_testcapture().clear();
     }
     zt_filesizelimit limit(64);
     EXPECT_EQ(replace("f.txt", "fits", false), 0);
     EXPECT_EQ(disc.read("f.txt"), "fits");
+}
+
+// An append starts from the old content, whole (an old file that cannot be read refuses it: the
+// host's own test tries one as an ordinary user); a folder of the file's name is refused.
+TEST_F(FileReplaceTest, AnAppendStartsFromTheOldContent)
+{
+    disc.write("log.txt", "old lines");
+    EXPECT_EQ(replace("log.txt", "+new", true), 0);
+    EXPECT_EQ(disc.read("log.txt"), "old lines+new");
+    std::filesystem::create_directory(disc.path() + "/folder.txt");
+    int handle = 7;
+    zt_filereplace_open("folder.txt", &handle, true);
+    EXPECT_EQ(handle, -1);
+    EXPECT_TRUE(zt_testcapture().printed("cannot write folder.txt: Is a directory"));
 }
 
 // The temporary file is created new under a name nothing else has: the user's own files of the

@@ -16,7 +16,8 @@ std::string chunk(const char* tag, const std::string& content)
 
 std::string fmt(int tag, int channels, int rate, int bits)
 {
-    return chunk("fmt ", le16(tag) + le16(channels) + zt_testle32(rate) + zt_testle32(rate * channels * bits / 8) +
+    return chunk("fmt ", le16(tag) + le16(channels) + zt_testle32(rate) +
+                             zt_testle32(static_cast<int32_t>(static_cast<int64_t>(rate) * channels * bits / 8)) +
                              le16(channels * bits / 8) + le16(bits));
 }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,15 +156,15 @@ size_t count(const std::filesystem::path& folder)
         std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
 }
 
-// The replaced file keeps its permission bits, private ones included, and never shows more
-// while it is written; a file made new gets the usual bits of the umask.
+// The replaced file keeps its permission bits, private ones included, and shows none but its
+// owner's while it is written; a file made new gets the usual bits of the umask.
 TEST_F(HostTempfile, KeepsThePermissionBits)
 {
-    for (int bits : {0600, 0640, 0755, 0444}) {
+    for (int bits : {0600, 0640, 0755, 0444, 06755, 01777}) {
         ::chmod(path("mix.wav").c_str(), bits);
         host_tempfile file;
         ASSERT_TRUE(host_tempfile_open(&file, path("mix.wav").c_str()));
-        EXPECT_EQ(mode(file.temporary), bits);
+        EXPECT_EQ(mode(file.temporary), 0600);
         std::fputs("new", file.file);
         ASSERT_TRUE(host_tempfile_commit(&file));
         EXPECT_EQ(mode(path("mix.wav")), bits);
@@ -240,5 +242,112 @@ TEST_F(HostTempfile, PutsAFolderInPlaceInOneStep)
     EXPECT_EQ(errno, ENOTDIR);
     EXPECT_EQ(content(path("mix.wav")), "old");
     EXPECT_EQ(count(folder), 3u);
+}
+// Runs the body as an ordinary user (nobody) in a child process when the tests run as root, so
+// that the system's permission checks apply; its answer.
+bool asuser(const std::function<bool()>& body)
+{
+    if (::geteuid() != 0)
+        return body();
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(::setgid(65534) == 0 && ::setuid(65534) == 0 && body() ? 0 : 1);
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// As an ordinary user: the set-user and set-group bits survive the writes (the system clears them
+// on a write to such a file); a file its permissions keep from being written is refused, and so
+// is an append to one that cannot be read, the old file whole either way.
+TEST_F(HostTempfile, AnOrdinaryUsersFilesKeepTheirRights)
+{
+    ::chmod(folder.c_str(), 0777);
+    for (const char* name : {"setid.snd", "readonly.snd", "writeonly.snd"}) {
+        std::ofstream(path(name)) << "old";
+        ASSERT_EQ(
+            ::chown(path(name).c_str(), ::geteuid() == 0 ? 65534 : ::geteuid(), ::getegid() == 0 ? 65534 : ::getegid()),
+            0);
+    }
+    ::chmod(path("setid.snd").c_str(), 06755);
+    ::chmod(path("readonly.snd").c_str(), 0444);
+    ::chmod(path("writeonly.snd").c_str(), 0200);
+    const std::string setid = path("setid.snd"), readonly = path("readonly.snd"), writeonly = path("writeonly.snd");
+    EXPECT_TRUE(asuser([&] {
+        host_tempfile file;
+        return host_tempfile_open(&file, setid.c_str()) && host_tempfile_write(&file, "new", 3) &&
+               host_tempfile_commit(&file) && mode(setid) == 06755;
+    }));
+    EXPECT_TRUE(asuser([&] {
+        host_tempfile file;
+        return !host_tempfile_open(&file, readonly.c_str()) && file.error == EACCES;
+    }));
+    EXPECT_TRUE(asuser([&] {
+        host_tempfile file;
+        return !host_tempfile_open(&file, writeonly.c_str(), true) && file.error == EACCES;
+    }));
+    EXPECT_EQ(content(path("setid.snd")), "new");
+    EXPECT_EQ(content(path("readonly.snd")), "old");
+    EXPECT_EQ(mode(path("writeonly.snd")), 0200);
+    EXPECT_EQ(count(folder), 4u);
+}
+
+// With keep the new content starts as the old one, whole, and goes on after it.
+TEST_F(HostTempfile, AnAppendStartsFromTheOldContent)
+{
+    host_tempfile file;
+    ASSERT_TRUE(host_tempfile_open(&file, path("mix.wav").c_str(), true));
+    ASSERT_TRUE(host_tempfile_write(&file, "+new", 4));
+    EXPECT_EQ(content(path("mix.wav")), "old");
+    ASSERT_TRUE(host_tempfile_commit(&file));
+    EXPECT_EQ(content(path("mix.wav")), "old+new");
+    host_tempfile fresh;
+    ASSERT_TRUE(host_tempfile_open(&fresh, path("fresh.wav").c_str(), true));
+    ASSERT_TRUE(host_tempfile_commit(&fresh));
+    EXPECT_EQ(content(path("fresh.wav")), "");
+}
+
+// What cannot be replaced: a loop of links, and a temporary being written (a second output named
+// as the first one's temporary would be written into it). A pipe named through /dev/fd is
+// written as it is.
+TEST_F(HostTempfile, RefusesALoopAndItsOwnTemporariesAndWritesAPipe)
+{
+    std::filesystem::create_symlink("b", path("a"));
+    std::filesystem::create_symlink("a", path("b"));
+    host_tempfile loop;
+    EXPECT_FALSE(host_tempfile_open(&loop, path("a").c_str()));
+    EXPECT_EQ(loop.error, ELOOP);
+
+    host_tempfile first, second;
+    ASSERT_TRUE(host_tempfile_open(&first, path("list").c_str()));
+    EXPECT_FALSE(host_tempfile_open(&second, first.temporary.c_str()));
+    EXPECT_EQ(second.error, EBUSY);
+    host_tempfile_cancel(&first);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    host_tempfile piped;
+    ASSERT_TRUE(host_tempfile_open(&piped, ("/dev/fd/" + std::to_string(ends[1])).c_str()));
+    EXPECT_TRUE(host_tempfile_write(&piped, "through", 7));
+    EXPECT_TRUE(host_tempfile_commit(&piped));
+    ::close(ends[1]);
+    char text[16] = {};
+    EXPECT_EQ(::read(ends[0], text, sizeof text), 7);
+    ::close(ends[0]);
+    EXPECT_STREQ(text, "through");
+    EXPECT_EQ(count(folder), 3u);
+}
+
+// A folder deeper than the removal goes is left where it cannot be removed, at once: the removal
+// never walks it again and again.
+TEST_F(HostTempfile, ADeepFolderIsLeftAtOnce)
+{
+    const std::string made = host_tempfile_makefolder(path("deep"));
+    std::string at = made;
+    for (int depth = 0; depth < 80; depth++)
+        at += "/d";
+    std::filesystem::create_directories(at);
+    host_tempfile_dropfolder(made);
+    EXPECT_TRUE(std::filesystem::exists(made + "/d"));
+    std::filesystem::remove_all(made);
 }
 } // namespace

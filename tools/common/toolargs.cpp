@@ -141,7 +141,7 @@ void tools_writefile(const fs::path& path, const void* data, size_t size)
 {
     host_tempfile file;
     if (host_tempfile_open(&file, path.c_str())) {
-        std::fwrite(data, 1, size, file.file);
+        host_tempfile_write(&file, data, size);
         if (host_tempfile_commit(&file))
             return;
     }

@@ -46,7 +46,8 @@ void zt_lowdriver_convertnamefromfilesystem(char* name) { zt_lowdriver::convertn
 void zt_lowdriver::convertnamefromfilesystem(char* name) { convert(name, true); }
 
 // The platform's open modes are the host disc's.
-static_assert(HOST_DISC_WRITE == 0 && HOST_DISC_READ == 1 && HOST_DISC_REPLACE == ZT_DRIVER_FILEREPLACE);
+static_assert(HOST_DISC_WRITE == 0 && HOST_DISC_READ == 1 && HOST_DISC_REPLACE == ZT_DRIVER_FILEREPLACE &&
+              HOST_DISC_APPEND == ZT_DRIVER_FILEAPPEND);
 
 void* zt_lowdriver_fileopen(const char* name, int mode, int* size)
 {

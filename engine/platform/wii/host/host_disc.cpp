@@ -183,8 +183,8 @@ host_disc_file* host_disc_open(const char* name, int mode, int* size)
     auto* file = new host_disc_file{nullptr, 0, 0, {}};
     if (mode == HOST_DISC_READ) {
         file->stream = std::fopen(path.c_str(), "rb");
-    } else if (mode == HOST_DISC_REPLACE) {
-        if (host_tempfile_open(&file->replacing, path.c_str()))
+    } else if (mode == HOST_DISC_REPLACE || mode == HOST_DISC_APPEND) {
+        if (host_tempfile_open(&file->replacing, path.c_str(), mode == HOST_DISC_APPEND))
             file->stream = file->replacing.file;
         else
             errno = file->replacing.error;
@@ -219,8 +219,12 @@ int host_disc_write(host_disc_file* file, const void* buffer, int size)
         return 0;
     turn(file, kWrite);
     int written = static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(size), file->stream));
-    if (written < size)
-        failed(std::strerror(errno));
+    if (written < size) {
+        const int reason = errno;
+        failed(std::strerror(reason));
+        if (file->replacing.file != nullptr && file->replacing.error == 0)
+            file->replacing.error = reason;
+    }
     long end = std::ftell(file->stream);
     if (end > file->size)
         file->size = end;
@@ -261,6 +265,9 @@ void host_disc_discard(host_disc_file* file)
         host_disc_close(file);
         return;
     }
+    // The reason its new content is dropped for, when a write failed.
+    if (file->replacing.error != 0)
+        failed(host_tempfile_reason(&file->replacing));
     host_tempfile_cancel(&file->replacing);
     delete file;
 }

@@ -23,10 +23,12 @@ const char* host_disc_getroot();
 // opens or creates it for writing (keeping its content, position at 0), HOST_DISC_REPLACE opens
 // the new content of the file, empty, for writing and reading: it is written under a temporary
 // beside the file (host_tempfile) and takes the file's place only when host_disc_close succeeds;
-// host_disc_discard drops it.
+// host_disc_discard drops it. HOST_DISC_APPEND opens it so too, starting as a copy of the old
+// content (which must read whole), the position at its end.
 constexpr int HOST_DISC_WRITE = 0;
 constexpr int HOST_DISC_READ = 1;
 constexpr int HOST_DISC_REPLACE = 2;
+constexpr int HOST_DISC_APPEND = 3;
 // Null when the file cannot be opened or the name is refused (host_disc_geterror says why).
 host_disc_file* host_disc_open(const char* name, int mode, int* size);
 int host_disc_read(host_disc_file* file, void* buffer, int size);

@@ -331,7 +331,7 @@ bool host_png_write(const char* path, const uint16_t* frame, int stride, int wid
     host_tempfile out;
     if (!host_tempfile_open(&out, path))
         return false;
-    std::fwrite(g_last.file.data(), 1, g_last.file.size(), out.file);
+    host_tempfile_write(&out, g_last.file.data(), g_last.file.size());
     if (host_tempfile_commit(&out))
         return true;
     errno = out.error;

@@ -31,7 +31,7 @@ std::atomic<host_templisted*> g_listed{nullptr};
 // Folders nested deeper than this in a temporary folder are left (none of ours are).
 constexpr int kMostDepth = 64;
 
-void removetree(int parent, const char* name, int depth);
+bool removetree(int parent, const char* name, int depth);
 
 host_templisted* hold(const std::string& path, bool folder)
 {
@@ -98,38 +98,41 @@ struct direntry
 
 bool dots(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
-// Removes what the open folder holds; true when a pass found something to remove.
+// Removes what the open folder holds; true when a pass removed something.
 bool emptyfolder(int folder, int depth)
 {
-    bool found = false;
+    bool removed = false;
     alignas(8) char buffer[1024];
     ::lseek(folder, 0, SEEK_SET);
     for (;;) {
         const long size = ::syscall(SYS_getdents64, folder, buffer, sizeof buffer);
         if (size <= 0)
-            return found;
+            return removed;
         for (long at = 0; at < size;) {
             const auto* entry = reinterpret_cast<const direntry*>(buffer + at);
             at += entry->length;
-            if (!dots(entry->name)) {
-                removetree(folder, entry->name, depth + 1);
-                found = true;
-            }
+            if (!dots(entry->name) && removetree(folder, entry->name, depth + 1))
+                removed = true;
         }
     }
 }
 
-void removetree(int parent, const char* name, int depth)
+// True when the entry is gone.
+bool removetree(int parent, const char* name, int depth)
 {
-    if (::unlinkat(parent, name, 0) == 0 || depth > kMostDepth)
-        return;
+    if (::unlinkat(parent, name, 0) == 0)
+        return true;
+    if (depth > kMostDepth)
+        return false;
     const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (folder < 0)
-        return;
-    // Entries removed during a listing may hide others: list again until nothing is left.
-    for (int pass = 0; pass < 4 && emptyfolder(folder, depth); pass++) {}
+        return false;
+    // Entries removed during a listing may hide others: list again while a pass removes some.
+    int pass = 0;
+    while (pass < 4 && emptyfolder(folder, depth))
+        pass++;
     ::close(folder);
-    ::unlinkat(parent, name, AT_REMOVEDIR);
+    return ::unlinkat(parent, name, AT_REMOVEDIR) == 0;
 }
 
 void removepath(const char* path, bool folder)
@@ -184,15 +187,59 @@ bool failed(host_tempfile* file, int error)
     return false;
 }
 
-// Closes the file; false when its last writes or the close failed.
-bool close(host_tempfile* file)
+// Gives the written temporary the replaced file's owner, group and permission bits, once its
+// bytes have gone out: a write after them would clear the set-user and set-group bits. An owner
+// the system does not let the program give is left as it is.
+bool takemode(host_tempfile* file)
+{
+    if (file->mode < 0)
+        return true;
+    if (std::fflush(file->file) != 0)
+        return failed(file, errno);
+    const int fd = ::fileno(file->file);
+    if (::fchown(fd, file->owner, file->group) != 0 && ::fchown(fd, static_cast<uid_t>(-1), file->group) != 0)
+        errno = 0; // the new file stays the program's own
+    return ::fchmod(fd, static_cast<mode_t>(file->mode)) == 0 || failed(file, errno);
+}
+
+// Closes the file, once it has taken its mode when keep holds; false when its last writes or
+// the close failed.
+bool close(host_tempfile* file, bool keep)
 {
     if (file->file == nullptr)
         return file->error == 0;
-    bool written = host_tempfile_check(file);
+    bool written = host_tempfile_check(file) && (!keep || takemode(file));
     bool closed = std::fclose(file->file) == 0;
     file->file = nullptr;
     return (closed || failed(file, errno)) && written;
+}
+
+// Copies the replaced file's content into its new one; false (the new one dropped) when it
+// cannot be read whole.
+bool copyold(host_tempfile* file)
+{
+    FILE* old = std::fopen(file->path.c_str(), "rb");
+    char buffer[65536];
+    size_t count = 0;
+    while (old != nullptr && (count = std::fread(buffer, 1, sizeof buffer, old)) > 0 &&
+           host_tempfile_write(file, buffer, count)) {}
+    const int error = old == nullptr || std::ferror(old) ? errno : 0;
+    if (old != nullptr)
+        std::fclose(old);
+    if (error == 0 && file->error == 0)
+        return true;
+    failed(file, error);
+    host_tempfile_cancel(file);
+    return false;
+}
+
+// Whether the path is a temporary being written.
+bool listed(const std::string& path)
+{
+    for (host_templisted* entry = g_listed.load(); entry != nullptr; entry = entry->next)
+        if (entry->used && !entry->folder && host_fileid_same(entry->path, path))
+            return true;
+    return false;
 }
 
 bool opendirect(host_tempfile* file)
@@ -202,11 +249,16 @@ bool opendirect(host_tempfile* file)
     return file->file != nullptr || failed(file, errno);
 }
 
-// The temporary starts private (or with the usual bits for a new file) and takes the old file's
-// permission bits before anything is written to it.
+// The temporary of a file being replaced stays private until its end (takemode); a new file's
+// gets the usual bits.
 bool create(host_tempfile* file, const struct stat* old)
 {
     const mode_t mode = old != nullptr ? 0600 : 0666;
+    if (old != nullptr) {
+        file->mode = static_cast<int>(old->st_mode & 07777);
+        file->owner = old->st_uid;
+        file->group = old->st_gid;
+    }
     int fd = -1;
     {
         const endsignalsheld held;
@@ -217,7 +269,7 @@ bool create(host_tempfile* file, const struct stat* old)
     }
     if (fd < 0)
         return failed(file, errno);
-    if ((old != nullptr && ::fchmod(fd, old->st_mode & 07777) != 0) || (file->file = ::fdopen(fd, "w+b")) == nullptr) {
+    if ((file->file = ::fdopen(fd, "w+b")) == nullptr) {
         failed(file, errno);
         ::close(fd);
         host_tempfile_cancel(file);
@@ -227,16 +279,37 @@ bool create(host_tempfile* file, const struct stat* old)
 }
 } // namespace
 
-bool host_tempfile_open(host_tempfile* file, const char* path)
+// What the path names is asked of the system first, which follows every link itself (the
+// links of /proc/self/fd to a pipe too): a device or a pipe is written as the path names it, and
+// only a regular file, or a name still to be made, is replaced at the end of its links.
+bool host_tempfile_open(host_tempfile* file, const char* path, bool keep)
 {
     *file = host_tempfile{};
-    file->path = host_fileid_follow(path);
     struct stat old;
-    if (::stat(file->path.c_str(), &old) != 0)
+    if (::stat(path, &old) != 0) {
+        if (errno == ELOOP)
+            return failed(file, ELOOP);
+        file->path = host_fileid_follow(path);
         return create(file, nullptr);
+    }
     if (S_ISDIR(old.st_mode))
         return failed(file, EISDIR);
-    return S_ISREG(old.st_mode) ? create(file, &old) : opendirect(file);
+    file->path = path;
+    if (!S_ISREG(old.st_mode))
+        return opendirect(file);
+    if (::access(path, W_OK) != 0)
+        return failed(file, errno);
+    file->path = host_fileid_follow(path);
+    if (listed(file->path))
+        return failed(file, EBUSY);
+    return create(file, &old) && (!keep || copyold(file));
+}
+
+bool host_tempfile_write(host_tempfile* file, const void* data, size_t size)
+{
+    if (file->file == nullptr)
+        return false;
+    return std::fwrite(data, 1, size, file->file) == size || failed(file, errno);
 }
 
 bool host_tempfile_check(host_tempfile* file)
@@ -248,7 +321,7 @@ bool host_tempfile_check(host_tempfile* file)
 
 bool host_tempfile_commit(host_tempfile* file)
 {
-    bool done = close(file);
+    bool done = close(file, true);
     if (done && file->listed != nullptr && std::rename(file->temporary.c_str(), file->path.c_str()) != 0)
         done = failed(file, errno);
     if (!done && file->listed != nullptr)
@@ -260,7 +333,7 @@ bool host_tempfile_commit(host_tempfile* file)
 
 void host_tempfile_cancel(host_tempfile* file)
 {
-    close(file);
+    close(file, false);
     if (file->listed != nullptr)
         ::unlink(file->temporary.c_str());
     release(file->listed);

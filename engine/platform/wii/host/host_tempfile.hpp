@@ -7,11 +7,15 @@
 // the same folder so that the rename stays on one file system; a name too long for the folder
 // is shortened first) and renamed over it once its last write and its close succeeded: a write
 // that fails, or a program that ends halfway, leaves the old file as it was and no half-written
-// one. The new file keeps the old one's permission bits (a file made new gets the usual ones,
-// the umask applied). A symbolic link stays: the file it names, followed link after link, is the
-// one replaced (made, for a link that names nothing yet). A rename makes a new file: a hard link
-// of the old one keeps the old content. A target that exists and is not a regular file (a
-// device such as /dev/null or /dev/full, a pipe) cannot be replaced: it is written directly.
+// one. The temporary is private while it is written; at the end the new file takes the old
+// one's permission bits (and its owner and group, where the system lets the program give them),
+// a file made new the usual bits, the umask applied. A file that its permissions keep the program
+// from writing (a read-only file) is refused as writing it in place would be. A symbolic link
+// stays: the file it names, followed link after link, is the one replaced (made, for a link that
+// names nothing yet); a loop of links is refused. A rename makes a new file: a hard link of the
+// old one keeps the old content. A target that exists and is not a regular file (a device such
+// as /dev/null or /dev/full, a pipe, /dev/stdout) cannot be replaced: it is written directly. A
+// target that is a temporary being written is refused.
 //
 // The temporaries being written, files and folders alike, are listed, however many: a program
 // ended at once (SIGINT, SIGTERM, SIGHUP: host_os_endonsignals) or through exit removes them. Such
@@ -29,11 +33,17 @@ struct host_tempfile
     std::string temporary;             // the name it is written under (the path itself when direct)
     host_templisted* listed = nullptr; // its place in the list of temporaries, null when direct
     int error = 0;                     // the errno of the first failure, 0 while none
+    int mode = -1;                     // the replaced file's permission bits, -1 for a new file
+    unsigned owner = 0;                // and its owner and group
+    unsigned group = 0;
 };
 
 // Creates the temporary for writing (and reading back); false (with error set) when it cannot
-// be created.
-bool host_tempfile_open(host_tempfile* file, const char* path);
+// be created. With keep the new content starts as a copy of the old one, the file standing at
+// its end; false when the old one cannot be read whole.
+bool host_tempfile_open(host_tempfile* file, const char* path, bool keep = false);
+// Writes the bytes; false (with error set to the system's reason) when they were not all written.
+bool host_tempfile_write(host_tempfile* file, const void* data, size_t size);
 // True while no write failed; the first failed write sets error.
 bool host_tempfile_check(host_tempfile* file);
 // Closes the file and renames it over its name; false (with error set, the temporary removed)
