@@ -694,7 +694,7 @@ bool wavfailed()
     static bool said = false;
     const int error = host_audio_getwaverror();
     if (error != 0 && !said) {
-        fail("cannot write the sound mix to '" + g_options.wav + "'" + reason(error));
+        fail("cannot write the sound mix to '" + g_options.wav + "' (" + host_audio_getwavreason() + ")");
         said = true;
     }
     return error != 0;
