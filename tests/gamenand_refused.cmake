@@ -58,6 +58,9 @@ file(WRITE ${WORK}/out/tmp/MADE.sav "")
 # Halfway failures: the save cut by a file-size limit, and a walkthrough file missing, which the
 # game reports at every save of the career.
 refused(internal-memory-cut 1 "" ${WORK}/disc ${WORK}/out ${LIMITED} 4096 -)
+if(NOT err MATCHES "gamenand: the internal memory cannot be written: the game shows the console's fatal error screen: cannot write '[^']*/QURN.sav' \\(File too large\\)\n$")
+  message(SEND_ERROR "internal-memory-cut: the file and the reason not given: ${err}")
+endif()
 file(COPY ${DISC}/ DESTINATION ${WORK}/broken)
 file(REMOVE ${WORK}/broken/config/Walkthrough/Walktroughfinal.cfg)
 refused(walkthrough-missing 1 "" ${WORK}/broken ${WORK}/out)

@@ -3,9 +3,10 @@
 # names each file it misses, once, and runs until the events end or the frame limit comes; the
 # run then fails (status 1) with a line that says the game missed files. A run on a whole disc
 # whose events end, or whose frame limit comes, during the start-up screens ends there with
-# status 0. A game state without a mini-game and an internal memory that cannot serve the save
-# banner's check at the game's start end a headless run with a status that fails and a line that
-# says why; a folder that holds no game at all is refused before the game starts.
+# status 0. A game state without a mini-game, an internal memory that cannot serve the save
+# banner's check at the game's start and a save that cannot be written end a headless run with a
+# status that fails and a line that says why; a folder that holds no game at all is refused before
+# the game starts.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/empty)
 file(WRITE ${WORK}/nodata/config/LocalizationInfo.cfg "\"isTitleLocalized_en\", \"0\", \"\"\n")
@@ -20,19 +21,19 @@ endforeach()
 file(WRITE ${WORK}/skip.txt "${skip}1000 end\n")
 file(WRITE ${WORK}/short.txt "100 remote0 press a\n110 remote0 release a\n120 end\n")
 
-# case(name DISC folder LINE regex|NONE [STATUS s] [NAND folder] ARGS arguments...)
+# case(name DISC folder LINE regex|NONE [STATUS s] [NAND folder] [BEFORE command...] ARGS arguments...)
 # Whatever ends the run (its events, its frame limit, the console's fatal screen, the game's own
 # end), the game leaves nothing behind: a sanitized build checks for leaks, whose report is looked
 # for too, as a run that fails ends with the status of a leak.
 function(case name)
-  cmake_parse_arguments(case "" "DISC;LINE;STATUS;NAND" "ARGS" ${ARGN})
+  cmake_parse_arguments(case "" "DISC;LINE;STATUS;NAND" "ARGS;BEFORE" ${ARGN})
   if(NOT case_STATUS)
     set(case_STATUS 0)
   endif()
   if(NOT case_NAND)
     set(case_NAND ${WORK}/nand)
   endif()
-  execute_process(COMMAND ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${case_NAND} ${case_ARGS}
+  execute_process(COMMAND ${case_BEFORE} ${QUINDRAL} --game --disc ${WORK}/${case_DISC} --nand ${case_NAND} ${case_ARGS}
                   TIMEOUT 120 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL case_STATUS)
     message(SEND_ERROR "${name}: status '${status}', not ${case_STATUS}: ${err}")
@@ -186,6 +187,21 @@ if(EXISTS /proc/self)
        LINE "quindral: the internal-memory folder '/proc/zt-nand' cannot be made: the run's saves would fail"
        ARGS --events ${WORK}/skip.txt)
 endif()
+
+# A save that the internal memory cannot write (a file-size limit, as a full disc meets it) shows
+# the console's fatal error screen: the run stops at its first frame with status 75, naming the
+# file and the reason, and the old save and banner stay as they were.
+file(COPY ${GAMENAND}/ DESTINATION ${WORK}/cut-nand)
+case(nand-cut DISC lesson NAND ${WORK}/cut-nand STATUS 75 BEFORE ${LIMITED} 4096 -
+     LINE "quindral: the console shows a fatal error screen: the internal memory in '[^']*/cut-nand' cannot be read or written: cannot write '[^']*/cut-nand/QURN.sav' \\(File too large\\)"
+     ARGS --events ${SAMPLES}/lesson/events.txt)
+foreach(file QURN.sav banner.bin)
+  file(SHA256 ${GAMENAND}/${file} stored)
+  file(SHA256 ${WORK}/cut-nand/${file} kept)
+  if(NOT kept STREQUAL stored)
+    message(SEND_ERROR "nand-cut: the old ${file} was changed")
+  endif()
+endforeach()
 
 # The console's ways out end a run inside the game as its events do: switched off during the
 # lesson, the run says so and ends with the status of the power button.

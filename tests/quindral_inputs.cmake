@@ -213,6 +213,17 @@ file(REMOVE_RECURSE ${WORK}/nanddisc/nand)
 file(WRITE ${WORK}/nanddisc/nand "a file, not a folder")
 run(default-nand-is-a-file STATUS 1 FIRST "^quindral: the boot script refused the start: the internal-memory folder '.*/nanddisc/nand' is not a folder$"
     REFUSE "still allocated" ARGS --disc ${WORK}/nanddisc ${events})
+# A save that fails inside the run (a file-size limit, as a full disc meets it) keeps the old
+# record, of another size, whole and alone, and the refused start gives the file and the reason.
+file(WRITE ${WORK}/cutnand/bootreco.sav "an older record")
+run(nand-cut STATUS 1
+    FIRST "^quindral: the boot script refused the start: its main answered 0, after the internal memory failed: cannot write '.*/cutnand/bootreco.sav' \\(File too large\\)$"
+    BEFORE ${LIMITED} 0 - ARGS --disc ${SAMPLES}/disc --nand ${WORK}/cutnand ${events})
+file(READ ${WORK}/cutnand/bootreco.sav kept)
+file(GLOB_RECURSE left RELATIVE ${WORK}/cutnand ${WORK}/cutnand/*)
+if(NOT kept STREQUAL "an older record" OR NOT left STREQUAL "bootreco.sav")
+  message(SEND_ERROR "nand-cut: the old record became '${kept}', the folder holds '${left}'")
+endif()
 
 # A folder named as a frame in the frame folder is the user's: the run is refused before it starts.
 older()

@@ -694,7 +694,7 @@ bool wavfailed()
     static bool said = false;
     const int error = host_audio_getwaverror();
     if (error != 0 && !said) {
-        fail("cannot write the sound mix to '" + g_options.wav + "'" + reason(error));
+        fail("cannot write the sound mix to '" + g_options.wav + "' (" + host_audio_getwavreason() + ")");
         said = true;
     }
     return error != 0;
@@ -899,13 +899,23 @@ std::string nandproblem()
     return "";
 }
 
+// The internal memory's last failure in the run, with its file and the system's reason, after
+// the words that lead to it; "" when there was none.
+std::string nandfailure(const std::string& lead)
+{
+    const std::string& failure = host_nand_getfailure();
+    return failure.empty() ? "" : lead + failure;
+}
+
 // The boot script refuses the start when its main answers 0; an internal-memory folder that
-// cannot serve (the sample disc keeps a record there) is the likely reason.
+// cannot serve (the sample disc keeps a record there), or a save that failed in it, is the
+// likely reason.
 void refused()
 {
     g_refused = true;
     const std::string cause = nandproblem();
-    fail("the boot script refused the start: " + (cause.empty() ? "its main answered 0" : cause));
+    fail("the boot script refused the start: " +
+         (cause.empty() ? "its main answered 0" + nandfailure(", after the internal memory failed: ") : cause));
 }
 
 // A headless game run whose internal memory failed for good (the driver's save error -4 or -64)
@@ -918,7 +928,7 @@ void fatalsavescreen()
     std::string cause = nandproblem();
     if (cause.empty())
         cause = "the internal memory in '" + g_options.nand + "' cannot be read or written";
-    stoprun(HOST_EXIT_HALT, "the console shows a fatal error screen: " + cause);
+    stoprun(HOST_EXIT_HALT, "the console shows a fatal error screen: " + cause + nandfailure(": "));
 }
 
 // The files the game reported missing or short, by their path in the disc folder.

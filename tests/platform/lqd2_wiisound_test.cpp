@@ -78,6 +78,7 @@ protected:
     void TearDown() override
     {
         host_audio_setwavfile(nullptr);
+        host_audio_setwavmost(0);
         zt_lowdriver_soundreset();
         zt_lowdriver_stop(nullptr);
         host_sc_setsoundmode(1);
@@ -348,8 +349,54 @@ TEST_F(WiiSound, MixThatCannotBeWrittenSaysWhy)
         host_audio_update();
     }
     EXPECT_EQ(host_audio_getwaverror(), ENOSPC);
+    EXPECT_EQ(host_audio_getwavreason(), "No space left on device");
     EXPECT_FALSE(host_audio_setwavfile("/nonexistent folder/mix.wav"));
     EXPECT_EQ(host_audio_getwaverror(), ENOENT);
+}
+
+// A WAV file's sizes are 32 bits: a mix that would pass the most it holds (set small here) is
+// abandoned at the frame that would pass it, saying the limit, and the older mix stays; a mix of
+// the most it holds is written whole with its sizes.
+TEST_F(WiiSound, MixThatPassesWhatAWavFileHoldsKeepsTheOlderOne)
+{
+    EXPECT_EQ(HOST_AUDIO_WAVMOST, 4294967256u);
+    const std::string path = (std::filesystem::temp_directory_path() / "zt_wiisound_most.wav").string();
+    constexpr uint64_t kMost = 3 * HOST_AUDIO_FRAMESAMPLES * 4;
+    host_audio_setwavmost(kMost);
+    auto read = [&path] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto size32 = [](const std::string& bytes, int at) {
+        uint32_t value = 0;
+        for (int k = 3; k >= 0; k--)
+            value = value << 8 | static_cast<unsigned char>(bytes[static_cast<size_t>(at + k)]);
+        return value;
+    };
+    zt_lowdriver_soundplay(record(dspsound(kFrames, 27), 32000), 255, 256, 0, 0);
+    ASSERT_TRUE(host_audio_setwavfile(path.c_str()));
+    host_os_advance(kAudioFrame * 3);
+    host_audio_update();
+    host_audio_setwavfile(nullptr);
+    EXPECT_EQ(host_audio_getwaverror(), 0);
+    const std::string whole = read();
+    ASSERT_EQ(whole.size(), 44 + kMost);
+    EXPECT_EQ(size32(whole, 4), kMost + 36);
+    EXPECT_EQ(size32(whole, 40), kMost);
+
+    std::ofstream(path, std::ios::binary) << "an older mix";
+    ASSERT_TRUE(host_audio_setwavfile(path.c_str()));
+    host_os_advance(kAudioFrame * 3);
+    host_audio_update();
+    EXPECT_EQ(host_audio_getwaverror(), 0);
+    host_os_advance(kAudioFrame);
+    host_audio_update();
+    EXPECT_EQ(host_audio_getwaverror(), EFBIG);
+    EXPECT_EQ(host_audio_getwavreason(), "a WAV file holds at most 1920 bytes of samples");
+    host_audio_endwav(true);
+    EXPECT_EQ(read(), "an older mix");
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    std::filesystem::remove(path);
 }
 
 TEST_F(WiiSound, EncodedToneComesBackCloseToItsSamples)

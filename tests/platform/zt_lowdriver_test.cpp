@@ -255,6 +255,80 @@ TEST_F(LowdriverTest, ASaveTheDiscCannotHoldKeepsTheOldFile)
     host_nand_setroot("nand");
 }
 
+// A save file or banner that fails on its way, whatever the old file's size (the same, so that it
+// is written over, or another, so that it is deleted and created anew): without room, with the
+// disc full from the first byte (the close fails) or halfway (a write fails), or with no folder
+// for the banner's temporary. The old file stays as it was, no other file is left, and the host
+// names the file and the reason. Each done again without the failure replaces the old file.
+TEST_F(LowdriverTest, ASaveThatFailsKeepsTheOldFileAndBanner)
+{
+    enum failure
+    {
+        kNoRoom,
+        kFullAtOnce,
+        kFullHalfway,
+        kNoTemporaryFolder
+    };
+    const struct
+    {
+        const char* name;
+        const char* file;
+        int oldsize;
+        failure fails;
+        int result;
+    } cases[] = {
+        // A save file of the same size is written over without a room check.
+        {"QURN", "QURN.sav", 12000, kFullAtOnce, -1},
+        {"QURN", "QURN.sav", 12000, kFullHalfway, -1},
+        {"QURN", "QURN.sav", 100, kNoRoom, 0},
+        {"QURN", "QURN.sav", 100, kFullAtOnce, -1},
+        {"QURN", "QURN.sav", 100, kFullHalfway, -1},
+        {"banner.bin", "banner.bin", 12000, kNoRoom, 0},
+        {"banner.bin", "banner.bin", 12000, kFullAtOnce, -1},
+        {"banner.bin", "banner.bin", 12000, kFullHalfway, -1},
+        {"banner.bin", "banner.bin", 100, kFullAtOnce, -1},
+        {"banner.bin", "banner.bin", 100, kNoTemporaryFolder, -1},
+    };
+    const std::string fresh(12000, 'n');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " over " + std::to_string(c.oldsize) + " bytes, failure " +
+                     std::to_string(c.fails));
+        zt_testfolder disc;
+        host_nand_setroot((disc.path() + "/nand").c_str());
+        std::filesystem::create_directories(disc.path() + "/nand");
+        const std::string old(static_cast<size_t>(c.oldsize), 'o');
+        disc.write(std::string("nand/") + c.file, old);
+        if (c.fails == kNoTemporaryFolder)
+            disc.write("nand/tmp", "a file where the console's tmp folder goes");
+        if (c.fails == kNoRoom)
+            host_nand_setfree(0, 0);
+        {
+            zt_filesizelimit limit(c.fails == kFullAtOnce ? 0 : c.fails == kFullHalfway ? 6000 : RLIM_INFINITY);
+            EXPECT_EQ(zt_lowdriver_memorycardsave(c.name, fresh.data(), 12000), c.result);
+        }
+        host_nand_setfree(0x7FFFFFFF, 0x7FFFFFFF);
+        EXPECT_EQ(disc.read(std::string("nand/") + c.file), old);
+        std::vector<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(disc.path() + "/nand"))
+            if (!entry.is_directory())
+                files.push_back(entry.path().lexically_relative(disc.path() + "/nand").string());
+        std::vector<std::string> expected = {c.file};
+        if (c.fails == kNoTemporaryFolder)
+            expected.push_back("tmp");
+        EXPECT_EQ(files, expected);
+        const std::string& failure = host_nand_getfailure();
+        if (c.fails == kFullAtOnce || c.fails == kFullHalfway) {
+            EXPECT_NE(failure.find(std::string(c.file) + "' (File too large)"), std::string::npos) << failure;
+        } else if (c.fails == kNoTemporaryFolder) {
+            EXPECT_EQ(failure.rfind("cannot write '" + disc.path() + "/nand/tmp/banner.bin' (", 0), 0u) << failure;
+            continue;
+        }
+        EXPECT_EQ(zt_lowdriver_memorycardsave(c.name, fresh.data(), 12000), 1);
+        EXPECT_EQ(disc.read(std::string("nand/") + c.file), fresh);
+    }
+    host_nand_setroot("nand");
+}
+
 TEST_F(LowdriverTest, ReallocThatFailsKeepsTheOldBlock)
 {
     void* block = zt_lowdriver_memalloc(64);

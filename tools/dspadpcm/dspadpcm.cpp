@@ -32,8 +32,10 @@ const ttool kTool = {"dspadpcm",
                      "Writes a level-0 \"SOUN\" sound file of DSP-ADPCM data for the console's voices from a\n"
                      "PCM WAV file of 8 or 16 bits, mono or stereo (stereo is mixed down to mono), or from a\n"
                      "sine tone of HZ hertz lasting MILLISECONDS (1 to 600000) at RATE samples per second\n"
-                     "(1 to 96000). The WAV file's rate must lie in the same range, and its data chunk must\n"
-                     "hold every byte its header gives. --loop makes a sound that loops over all its samples.\n"
+                     "(1 to 96000), of one sample at least (RATE times MILLISECONDS 1000 or more).\n"
+                     "The WAV file's rate must lie in the same range, and its data chunk must hold every\n"
+                     "byte its header gives, one sample at least. --loop makes a sound that loops over all\n"
+                     "its samples.\n"
                      "\n"
                      "Exit status: 0 when the file is written; 1 for an input it cannot read or take or an\n"
                      "output it cannot write; 2 for a wrong option or argument (a missing input included);\n"
@@ -82,6 +84,11 @@ tonerequest parsetone(const std::string& hz, const std::string& milliseconds, co
     if (!wholenumber(milliseconds, 1, kMaxMilliseconds, &t.milliseconds))
         tools_fail("the length must be a whole number of milliseconds from 1 to " + std::to_string(kMaxMilliseconds) +
                        ": \"" + milliseconds + "\"",
+                   TOOLS_USAGESTATUS);
+    // A sound holds one sample at least, as a WAV file must.
+    if (t.rate * t.milliseconds < 1000)
+        tools_fail("a tone of " + std::to_string(t.milliseconds) + " ms at " + std::to_string(t.rate) +
+                       " samples per second holds no sample: the rate times the milliseconds must be at least 1000",
                    TOOLS_USAGESTATUS);
     char* end = nullptr;
     t.hz = std::strtod(hz.c_str(), &end);

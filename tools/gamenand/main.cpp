@@ -88,11 +88,15 @@ struct runfailed
 [[noreturn]] void fail(const std::string& what) { throw runfailed{what}; }
 
 // A save that the internal memory refuses for good makes the game show the console's fatal error
-// screen until the console is switched off: its first frame ends the run.
+// screen until the console is switched off: its first frame ends the run, saying why the save
+// failed.
 void fatalsavescreen(uint32_t)
 {
-    if (GameMainSaveFailed())
-        fail("the internal memory cannot be written: the game shows the console's fatal error screen");
+    if (!GameMainSaveFailed())
+        return;
+    const std::string& failure = host_nand_getfailure();
+    fail("the internal memory cannot be written: the game shows the console's fatal error screen" +
+         (failure.empty() ? "" : ": " + failure));
 }
 
 // The platform, the engine and the game's application, as the game's entry starts them.

@@ -98,6 +98,17 @@ int home()
 
 bool deleted(int result) { return result == HOST_NAND_OK || result == HOST_NAND_NOEXISTS; }
 
+// The calls of one save, which the host holds as one replace: an old save file or banner stays
+// whole until the new one takes its name, and a save that fails on the way leaves it as it was.
+class heldsave
+{
+public:
+    heldsave() { host_nand_beginsave(); }
+    ~heldsave() { host_nand_endsave(); }
+    heldsave(const heldsave&) = delete;
+    heldsave& operator=(const heldsave&) = delete;
+};
+
 int closefailed(host_nand_file* file)
 {
     int result = host_nand_close(file);
@@ -314,6 +325,7 @@ int zt_lowdriver::memorycardsave(const char* name, const void* data, int size)
     int result = home();
     if (result != HOST_NAND_OK)
         return report(kError, result, -1);
+    const heldsave held;
     char file[ZT_STR_SIZE];
     filename(file, name);
     bool banner = isbanner(name);

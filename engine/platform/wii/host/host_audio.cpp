@@ -4,7 +4,10 @@
 #include "engine/platform/wii/host/host_tempfile.hpp"
 #include "engine/platform/wii/host/host_window.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace {
 constexpr uint64_t kTicksPerFrame = HOST_OS_TICKSPERSECOND / (HOST_AUDIO_RATE / HOST_AUDIO_FRAMESAMPLES);
@@ -151,9 +154,11 @@ struct audio
     uint64_t epoch = 0;  // time of the first frame
     uint64_t frames = 0; // frames made since the epoch
     std::vector<int16_t> buffer;
-    host_tempfile wav; // open while wav.file is set
-    int waverror = 0;  // errno of the WAV file's failure, 0 while none
+    host_tempfile wav;      // open while wav.file is set
+    int waverror = 0;       // errno of the WAV file's failure, 0 while none
+    bool wavpassed = false; // the failure: the mix would have passed wavmost
     uint64_t wavsamples = 0;
+    uint64_t wavmost = HOST_AUDIO_WAVMOST;
 };
 audio g;
 
@@ -169,7 +174,8 @@ void put16(FILE* f, int v)
     std::fputc(v >> 8 & 0xFF, f);
 }
 
-// The 44-byte header of a 16-bit stereo PCM file of that many interleaved samples.
+// The 44-byte header of a 16-bit stereo PCM file of that many interleaved samples, which
+// writewav keeps within HOST_AUDIO_WAVMOST bytes.
 void wavheader(FILE* f, uint64_t samples)
 {
     const uint32_t bytes = static_cast<uint32_t>(samples * 2);
@@ -199,9 +205,16 @@ void closewav()
         g.waverror = g.wav.error;
 }
 
-// A write that fails (a full disc) abandons the file at once: the old one stays as it was.
+// A write that fails (a full disc), or a mix that would pass the most the file holds, abandons
+// the file at once: the old one stays as it was.
 void writewav(const int16_t* samples, int count)
 {
+    if ((g.wavsamples + static_cast<uint64_t>(count)) * 2 > g.wavmost) {
+        g.waverror = EFBIG;
+        g.wavpassed = true;
+        host_tempfile_cancel(&g.wav);
+        return;
+    }
     for (int i = 0; i < count; i++)
         put16(g.wav.file, samples[i]);
     g.wavsamples += count;
@@ -312,6 +325,7 @@ bool host_audio_setwavfile(const char* path)
     if (path == nullptr || path[0] == 0)
         return true;
     g.waverror = 0;
+    g.wavpassed = false;
     g.wavsamples = 0;
     if (!host_tempfile_open(&g.wav, path)) {
         g.waverror = g.wav.error;
@@ -330,6 +344,18 @@ void host_audio_endwav(bool complete)
 }
 
 int host_audio_getwaverror() { return g.waverror; }
+
+std::string host_audio_getwavreason()
+{
+    if (g.wavpassed)
+        return "a WAV file holds at most " + std::to_string(g.wavmost) + " bytes of samples";
+    return g.waverror != 0 ? std::strerror(g.waverror) : "";
+}
+
+void host_audio_setwavmost(uint64_t bytes)
+{
+    g.wavmost = bytes == 0 || bytes > HOST_AUDIO_WAVMOST ? HOST_AUDIO_WAVMOST : bytes;
+}
 
 host_audio_voice* host_audio_axacquirevoice(int, void (*)(void*), uint32_t)
 {

@@ -20,6 +20,7 @@
 // read; a setting also writes it to a WAV file.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 constexpr int HOST_AUDIO_RATE = 32000;
@@ -31,6 +32,9 @@ constexpr int HOST_AUDIO_UNITY = 0x8000;
 // 96,000 Hz sound at 32 times its pitch). A larger ratio, such as a sound file's rate of 10^9
 // gives, is taken as this one, so that no voice costs a frame more than 160 x 96 samples.
 constexpr uint32_t HOST_AUDIO_MAXRATIO = 96u << 16;
+// The most bytes of samples a WAV file holds: its RIFF size, 32 bits, counts them with the 36
+// bytes of header after it, in whole stereo sample frames of 4 bytes (9 h 19 min of the mix).
+constexpr uint64_t HOST_AUDIO_WAVMOST = (0xFFFFFFFFull - 36) / 4 * 4;
 
 struct host_audio_state
 {
@@ -139,5 +143,12 @@ bool host_audio_setwavfile(const char* path);
 // Ends the WAV file: completed and put in its name's place, or dropped (the old file stays).
 void host_audio_endwav(bool complete);
 // The errno of the WAV file's failure (0 while none): it could not be created, a write failed
-// (the file is then abandoned at once and the old one left as it was), or its completion did.
+// or the mix would pass the most the file may hold (EFBIG; the file is then abandoned at once and
+// the old one left as it was), or its completion failed.
 int host_audio_getwaverror();
+// The failure as a text: the system's reason ("No space left on device"), or the most the file
+// holds for a mix that would pass it; "" while none.
+std::string host_audio_getwavreason();
+// The most bytes of samples the WAV file takes: HOST_AUDIO_WAVMOST, or less (tests set a small
+// one); 0 sets HOST_AUDIO_WAVMOST again.
+void host_audio_setwavmost(uint64_t bytes);

@@ -2,11 +2,13 @@
 
 #include "engine/platform/wii/host/host_tempfile.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -17,13 +19,41 @@ struct host_nand_file
     std::vector<unsigned char> bytes;
     uint32_t position;
     int mode;
-    bool dirty;
+    bool dirty; // its bytes differ from the host file's (a file created in a save has none yet)
 };
 
 namespace {
 std::string g_root = "nand";
 uint32_t g_freeblocks = 0x7FFFFFFF;
 uint32_t g_freeinodes = 0x7FFFFFFF;
+std::string g_failure;
+
+// The save under way: how deep its begins nest, the host paths it deleted (still in the folder
+// until a new file takes their name) and those it created (made at the close of their file).
+int g_saves = 0;
+std::set<std::string> g_held;
+std::set<std::string> g_created;
+
+int failed(const char* doing, const std::string& path, const std::string& reason)
+{
+    g_failure = std::string("cannot ") + doing + " '" + path + "' (" + reason + ")";
+    return HOST_NAND_UNKNOWN;
+}
+
+// Whether the file is there as the internal memory answers it: one deleted in the save is gone,
+// one created in it is there.
+bool present(const std::string& path)
+{
+    std::error_code error;
+    return g_created.count(path) != 0 || (g_held.count(path) == 0 && std::filesystem::exists(path, error));
+}
+
+// A new file has taken the name: what the save deleted or created under it is settled.
+void replaced(const std::string& path)
+{
+    g_held.erase(path);
+    g_created.erase(path);
+}
 
 // Host path of a name, or "" when the name is refused.
 std::string hostpath(const char* name)
@@ -54,15 +84,22 @@ bool readall(const std::string& path, std::vector<unsigned char>& bytes)
     return true;
 }
 
-// Writes the bytes beside the file and renames them over it once written whole and closed: a
-// write that fails leaves the file as it was.
+// Writes the bytes beside the file (making the folders it lies in) and renames them over it once
+// written whole and closed: a write that fails leaves the file as it was.
 int commit(const host_nand_file* file)
 {
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(file->path).parent_path(), error);
+    if (error)
+        return failed("write", file->path, error.message());
     host_tempfile out;
     if (!host_tempfile_open(&out, file->path.c_str()))
-        return HOST_NAND_UNKNOWN;
+        return failed("write", file->path, host_tempfile_reason(&out));
     std::fwrite(file->bytes.data(), 1, file->bytes.size(), out.file);
-    return host_tempfile_commit(&out) ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
+    if (!host_tempfile_commit(&out))
+        return failed("write", file->path, host_tempfile_reason(&out));
+    replaced(file->path);
+    return HOST_NAND_OK;
 }
 
 void putbig16(unsigned char* out, uint16_t value)
@@ -90,7 +127,13 @@ bool canmakein(const std::filesystem::path& folder)
 }
 } // namespace
 
-void host_nand_setroot(const char* folder) { g_root = folder && folder[0] ? folder : "nand"; }
+void host_nand_setroot(const char* folder)
+{
+    g_root = folder && folder[0] ? folder : "nand";
+    g_held.clear();
+    g_created.clear();
+    g_failure.clear();
+}
 const char* host_nand_getroot() { return g_root.c_str(); }
 
 void host_nand_setfree(uint32_t blocks, uint32_t inodes)
@@ -138,13 +181,17 @@ int host_nand_open(const char* name, int mode, host_nand_file** file)
     std::string path = hostpath(name);
     if (path.empty() || mode < HOST_NAND_READ || mode > HOST_NAND_RW)
         return HOST_NAND_INVALID;
+    if (g_created.count(path) != 0) {
+        *file = new host_nand_file{path, {}, 0, mode, true};
+        return HOST_NAND_OK;
+    }
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (g_held.count(path) != 0 || !std::filesystem::is_regular_file(path, error))
         return HOST_NAND_NOEXISTS;
     auto* opened = new host_nand_file{path, {}, 0, mode, false};
     if (!readall(path, opened->bytes)) {
         delete opened;
-        return HOST_NAND_UNKNOWN;
+        return failed("read", path, std::strerror(errno));
     }
     *file = opened;
     return HOST_NAND_OK;
@@ -188,6 +235,9 @@ int host_nand_close(host_nand_file* file)
     if (file == nullptr)
         return HOST_NAND_INVALID;
     int result = file->dirty ? commit(file) : HOST_NAND_OK;
+    // A file created in the save that could not be made is not there.
+    if (result != HOST_NAND_OK)
+        g_created.erase(file->path);
     delete file;
     return result;
 }
@@ -197,12 +247,14 @@ int host_nand_create(const char* name, int, int)
     std::string path = hostpath(name);
     if (path.empty())
         return HOST_NAND_INVALID;
-    std::error_code error;
-    if (std::filesystem::exists(path, error))
+    if (present(path))
         return HOST_NAND_EXISTS;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    FILE* made = std::fopen(path.c_str(), "wb");
-    return made != nullptr && std::fclose(made) == 0 ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
+    if (g_saves > 0) {
+        g_created.insert(path);
+        return HOST_NAND_OK;
+    }
+    const host_nand_file empty{path, {}, 0, HOST_NAND_WRITE, true};
+    return commit(&empty);
 }
 
 int host_nand_delete(const char* name)
@@ -210,10 +262,15 @@ int host_nand_delete(const char* name)
     std::string path = hostpath(name);
     if (path.empty())
         return HOST_NAND_INVALID;
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!present(path))
         return HOST_NAND_NOEXISTS;
-    return std::filesystem::remove(path, error) ? HOST_NAND_OK : HOST_NAND_UNKNOWN;
+    if (g_saves > 0) {
+        if (g_created.erase(path) == 0)
+            g_held.insert(path);
+        return HOST_NAND_OK;
+    }
+    std::error_code error;
+    return std::filesystem::remove(path, error) ? HOST_NAND_OK : failed("delete", path, error.message());
 }
 
 int host_nand_move(const char* name, const char* directory)
@@ -223,11 +280,15 @@ int host_nand_move(const char* name, const char* directory)
     std::string folder = home ? g_root : hostpath(directory);
     if (from.empty() || folder.empty())
         return HOST_NAND_INVALID;
-    std::error_code error;
-    if (!std::filesystem::exists(from, error))
+    if (!present(from))
         return HOST_NAND_NOEXISTS;
-    std::filesystem::rename(from, folder + "/" + std::filesystem::path(from).filename().string(), error);
-    return error ? HOST_NAND_UNKNOWN : HOST_NAND_OK;
+    const std::string to = folder + "/" + std::filesystem::path(from).filename().string();
+    std::error_code error;
+    std::filesystem::rename(from, to, error);
+    if (error)
+        return failed("move", from, error.message());
+    replaced(to);
+    return HOST_NAND_OK;
 }
 
 int host_nand_check(uint32_t blocks, uint32_t inodes, uint32_t* answer)
@@ -239,6 +300,20 @@ int host_nand_check(uint32_t blocks, uint32_t inodes, uint32_t* answer)
         *answer |= HOST_NAND_HOMEINODES;
     return HOST_NAND_OK;
 }
+
+void host_nand_beginsave() { g_saves++; }
+
+// What the save deleted and no new file replaced stays; what it created and never closed is
+// not made.
+void host_nand_endsave()
+{
+    if (g_saves > 0 && --g_saves == 0) {
+        g_held.clear();
+        g_created.clear();
+    }
+}
+
+const std::string& host_nand_getfailure() { return g_failure; }
 
 void host_nand_initbanner(void* banner, uint32_t flags, const uint16_t* title, const uint16_t* subtitle)
 {

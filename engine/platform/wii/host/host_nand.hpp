@@ -6,8 +6,17 @@
 // close: the bytes go to a temporary file beside it, which is then renamed over the old one, so a
 // run that stops in the middle never leaves half a save. The free space that the room check
 // answers is a setting, plenty by default.
+//
+// A save replaces its old file through a delete, a create, the writes and the close (or a move of
+// the new file onto the old one's name), as the console's library has it. The host holds these
+// calls as one replace: between host_nand_beginsave and host_nand_endsave a deleted file stays
+// in the folder, answered as missing, until a new file takes its name whole (the close of a file
+// created under that name, or a move onto it), and a created file appears only at its close. A
+// save that fails on the way, or ends without replacing what it deleted, leaves the old files as
+// they were. Outside a save each call takes effect at once.
 #pragma once
 #include <cstdint>
+#include <string>
 
 constexpr int HOST_NAND_OK = 0;
 constexpr int HOST_NAND_EXISTS = -6;
@@ -32,6 +41,7 @@ constexpr int HOST_NAND_BANNERTITLE = 32; // 32 characters of 16 bits
 
 struct host_nand_file;
 
+// Also forgets the last failure.
 void host_nand_setroot(const char* folder);
 const char* host_nand_getroot();
 // Free blocks and inodes that the room check finds.
@@ -42,9 +52,9 @@ void host_nand_setfree(uint32_t blocks, uint32_t inodes);
 enum host_nand_rootstate
 {
     HOST_NAND_ROOTSERVES,
-    HOST_NAND_ROOTNOTAFOLDER,    // it is there and is not a folder
-    HOST_NAND_ROOTNOTWRITABLE,   // it is a folder that cannot be written
-    HOST_NAND_ROOTCANNOTBEMADE,  // it is missing and the nearest path above is not a folder that can be written
+    HOST_NAND_ROOTNOTAFOLDER,   // it is there and is not a folder
+    HOST_NAND_ROOTNOTWRITABLE,  // it is a folder that cannot be written
+    HOST_NAND_ROOTCANNOTBEMADE, // it is missing and the nearest path above is not a folder that can be written
 };
 host_nand_rootstate host_nand_getrootstate();
 
@@ -64,6 +74,14 @@ int host_nand_delete(const char* name);
 // Moves a file into a directory ("." is the home directory), keeping its name.
 int host_nand_move(const char* name, const char* directory);
 int host_nand_check(uint32_t blocks, uint32_t inodes, uint32_t* answer);
+
+// The calls of one save, held as one replace (see above); saves may nest, the outermost ends it.
+void host_nand_beginsave();
+void host_nand_endsave();
+
+// The last failure of the host's files, with the file and the system's reason ("cannot write
+// 'nand/QURN.sav' (File too large)"); "" while none.
+const std::string& host_nand_getfailure();
 
 // Fills the banner header: "WIBN", the flags, the icon speed word (0) and the two texts of at
 // most 32 characters, all big-endian.
