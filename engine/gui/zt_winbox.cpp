@@ -150,6 +150,7 @@ int zt_winbox_install()
 {
     ptr_twinbox = zt_twinbox{};
     zt_winbox_windowforgetall();
+    zt_winbox_forgetallmenu();
     zt_file_getcurrentvolume(ptr_twinbox.volume);
     zt_file_getcurrentdirectory(ptr_twinbox.directory);
     ptr_twinbox.menunbperpage = 2;
@@ -173,6 +174,7 @@ void zt_winbox_uninstall()
     if (!zt_winbox_isinstalled())
         return;
     zt_winbox_windowkillall();
+    zt_winbox_freeallmenu();
     zt_mem_deallocdebug(ptr_twinbox.texteditorbuffer, kFile, __LINE__);
     ptr_twinbox.texteditorbuffer = nullptr;
     ptr_twinbox.nbtexteditorbuffer = 0;

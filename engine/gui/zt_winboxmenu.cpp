@@ -14,12 +14,14 @@
 #include "engine/script/zt_vekbindtemplates.hpp"
 
 #include <algorithm>
-
 #include <cstring>
+#include <vector>
 
 namespace {
 constexpr const char kFile[] = "zt_winboxmenu.cpp";
 constexpr const char kSeparator[] = "--------------";
+// The menus made and not yet freed, oldest first.
+std::vector<zt_twinboxmenu*> g_made;
 
 int findtitle(const zt_twinboxmenu* menu, const char* title)
 {
@@ -105,7 +107,9 @@ int findentry(const zt_twinboxmenutitle& title, const char* entry)
 
 zt_twinboxmenu* zt_winbox_createmenu()
 {
-    return static_cast<zt_twinboxmenu*>(zt_mem_clearallocdebug(sizeof(zt_twinboxmenu), kFile, __LINE__));
+    auto* menu = static_cast<zt_twinboxmenu*>(zt_mem_clearallocdebug(sizeof(zt_twinboxmenu), kFile, __LINE__));
+    g_made.push_back(menu);
+    return menu;
 }
 
 void zt_winbox_freemenu(zt_twinboxmenu* menu)
@@ -120,7 +124,16 @@ void zt_winbox_freemenu(zt_twinboxmenu* menu)
     }
     zt_array_freedebug(&menu->nbtitle, reinterpret_cast<void**>(&menu->title), kFile, __LINE__);
     zt_mem_deallocdebug(menu, kFile, __LINE__);
+    g_made.erase(std::remove(g_made.begin(), g_made.end(), menu), g_made.end());
 }
+
+void zt_winbox_freeallmenu()
+{
+    while (!g_made.empty())
+        zt_winbox_freemenu(g_made.back());
+}
+
+void zt_winbox_forgetallmenu() { g_made.clear(); }
 
 void zt_winbox_addmenu(zt_twinboxmenu* menu, const char* title, const char* entry)
 {

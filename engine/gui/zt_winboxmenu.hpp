@@ -20,6 +20,13 @@ struct zt_twinboxmenu
 
 zt_twinboxmenu* zt_winbox_createmenu();
 void zt_winbox_freemenu(zt_twinboxmenu* menu);
+// Frees the menus still made, newest first: the toolkit's uninstall does, after killing the
+// windows (which free their own menus), so that a run stopped while an editor waited for input
+// that cannot come leaves none of the editor's menus behind.
+void zt_winbox_freeallmenu();
+// Forgets the menus made without touching them: the toolkit's install starts with none (the
+// memory of those of an earlier install may be gone).
+void zt_winbox_forgetallmenu();
 // Adds an entry under a title (made when missing); an entry already there is ignored, the
 // separator "--------------" excepted.
 void zt_winbox_addmenu(zt_twinboxmenu* menu, const char* title, const char* entry);

@@ -566,8 +566,8 @@ struct moduletable
 };
 zt_plug<moduletable> g_modules("zt_vektools_setmodules");
 
-// The engine shell's command handler, which opens a file by its kind.
-zt_plug<int (*)(const char* line)> g_opener("zt_vektools_setopener");
+// The engine shell's handlers, which open a file by its kind.
+zt_plug<zt_tvektoolsopener> g_opener("zt_vektools_setopener");
 
 // The toolchain's own bindings, published after the modules'.
 const zt_tvekbinding kBindings[] = {
@@ -622,7 +622,7 @@ void zt_vektools_setmodules(const zt_tvektoolsginstall* modules, int count)
     g_modules.settable(modules != nullptr ? &table : nullptr);
 }
 
-void zt_vektools_setopener(int (*opener)(const char* line)) { g_opener.set(opener); }
+void zt_vektools_setopener(const zt_tvektoolsopener& opener) { g_opener.set(opener); }
 
 // ---------------------------------------------------------------------------------------------
 // Script bindings.
@@ -920,8 +920,8 @@ int shellrun(const char* file, const char* arguments) { return zt_driver_run(fil
 // Without the shell's handler nothing can open the file: a failure.
 int shellopen(const char* name, const char*)
 {
-    auto opener = g_opener.get();
-    return opener != nullptr && opener(name) >= 0 ? 0 : -1;
+    const zt_tvektoolsopener* opener = g_opener.get();
+    return opener != nullptr ? opener->open(name) : -1;
 }
 
 struct shellcommand
@@ -1007,8 +1007,8 @@ int zt_vektools_main()
     zt_winbox_printconsol(line);
     zt_winbox_printconsol("");
     zt_str_copy(line, zt_sys_getcommandline());
-    auto opener = g_opener.get();
-    const int handled = opener != nullptr ? opener(line) : 0;
+    const zt_tvektoolsopener* opener = g_opener.get();
+    const int handled = opener != nullptr ? opener->command(line) : 0;
     if (handled != 0)
         return handled;
     return zt_vektools_command(line);

@@ -112,11 +112,18 @@ int zt_vektools_command(const char* line);
 // shell's.
 int zt_vektools_main();
 
-// The engine shell's command handler, which opens the file a line names by its kind (non-zero
-// when it took the line, -1 when that failed): the command shell's "open" and the compiler's
-// entry hand it their line. Plugged in by the shell's composition call; without it no file is
-// opened (the shell's "open" fails) and the console says so once.
-void zt_vektools_setopener(int (*opener)(const char* line));
+// The engine shell's handlers of the file a line names, which open it by its kind. command: the
+// compiler's entry hands it its line (non-zero when it took the line, -1 when that failed; 0
+// leaves the line to the command shell). open: the command shell's "open" (0 when the file
+// opened and ended well, -1 when it failed or opened nothing, which it says). Plugged in by the
+// shell's composition call; without them no file is opened (the shell's "open" fails) and the
+// console says so once.
+struct zt_tvektoolsopener
+{
+    int (*command)(const char* line);
+    int (*open)(const char* line);
+};
+void zt_vektools_setopener(const zt_tvektoolsopener& opener);
 
 // Reports a script error found by native code in source file cfile at line cline, and sets the
 // debugger to trace into so that the script stops before its next instruction.

@@ -283,15 +283,6 @@ char* pluginname(zt_tvek* program)
     return static_cast<char*>(zt_vek_getvariablearesult());
 }
 
-// True when the extension is one of the kinds, whatever its case.
-bool kindof(const char* extension, std::initializer_list<const char*> kinds)
-{
-    for (const char* kind : kinds)
-        if (zt_str_cmpcase(extension, kind) == 0)
-            return true;
-    return false;
-}
-
 // The file's folder becomes the current one, so that the files it names are found beside it;
 // bare receives the file's own name (name and extension).
 void enterfolder(const char* name, const char* extension, char* bare)
@@ -448,13 +439,62 @@ int runscript(const char* name, const char* extension)
 
 // A text file opens in the text editor, where the user may save it; the document is freed after.
 // A refused file (a line too long, which the console names) does not open.
-int edittext(const char* name)
+int edittext(const char* name, const char*)
 {
     held<zt_ttexteditor, zt_winbox_texteditorfree> text{zt_winbox_texteditorloadtxt(name)};
     if (text.record == nullptr)
         return -1;
     zt_winbox_texteditor("Text file", &text.record, -1, -1, -1, -1, 0);
     return 1;
+}
+
+// The kinds of file the shell opens, by extension (compared without regard to case). An opener
+// answers 1 when the file opened (a project 0: the desktop then starts with it), 0 when it does
+// not load, and -1 when it failed and said so; failure tells why a picture did not load.
+struct filekind
+{
+    const char* extensions[10];
+    int (*open)(const char* name, const char* extension);
+    const char* (*failure)();
+};
+const filekind kKinds[] = {
+    {{"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}, showpicture, zt_bitmap_getloadfailure},
+    {{"vid"}, playvideo, nullptr},
+    {{"snd", "wav"}, editsound, nullptr},
+    {{"scn"}, testscene, nullptr},
+    {{"wld"}, testworld, nullptr},
+    {{"bse"}, testbase, nullptr},
+    {{"prj"}, openproject, nullptr},
+    {{"vek", "vex", "vez"}, runscript, nullptr},
+    {{"txt", "asc", "htm", "xml", "c", "h", "cpp", "hpp", "py", "ms"}, edittext, nullptr},
+};
+
+// The kind of the named file, or null for one the shell does not open.
+const filekind* kindof(const char* name)
+{
+    char extension[ZT_STR_SIZE];
+    zt_str_getfileextension(extension, name);
+    for (const filekind& kind : kKinds)
+        for (const char* known : kind.extensions)
+            if (known != nullptr && zt_str_cmpcase(extension, known) == 0)
+                return &kind;
+    return nullptr;
+}
+
+// Why the shell's "open" opened nothing, in red on the console and to a host that names places
+// (compil's error output): the file's name and the reason ("open" and the reason without a name).
+int notopened(const char* name, const char* why)
+{
+    const bool named = name[0] != 0;
+    char line[ZT_STR_SIZE * 3];
+    std::snprintf(line, sizeof line, "%s: %s", named ? "not opened" : "open", why);
+    zt_vek_reportplace({named ? name : nullptr, 0, line, ZT_VEK_PLACEERROR});
+    if (named)
+        std::snprintf(line, sizeof line, "Error: %s not opened: %s", name, why);
+    else
+        std::snprintf(line, sizeof line, "Error: open: %s", why);
+    zt_winbox_printcolorconsol(line, ZT_VEK_ERRORCOLOR);
+    return -1;
 }
 
 int zt_gquindral_installeng3d() { return zt_quindral_installeng3d(zt_vek_argumentint(0)); }
@@ -573,7 +613,7 @@ void zt_quindral_connect()
     zt_winbox_texteditorsetpictures(&zt_bitmap_texteditorpictures);
     zt_quindral_connectmodules();
     zt_quindral_connecteditors();
-    zt_vektools_setopener(zt_quindral_command);
+    zt_vektools_setopener({zt_quindral_command, zt_quindral_open});
     zt_vektools_setdebuggerwindow(zt_winbox_debugger);
     zt_vek_setsqrt(zt_eng3d_sqrt);
     zt_profile_setinstructioncounter(zt_vek_getnbexecutedinstruction, zt_vek_resetnbexecutedinstruction);
@@ -1050,29 +1090,40 @@ int zt_quindral_command(const char* line)
     if (zt_vek_getfield(name, line, 0) < 0)
         return 0;
     zt_winbox_printconsol(name);
-    if (zt_file_getsize(name) == 0)
+    const filekind* kind = kindof(name);
+    if (zt_file_getsize(name) == 0 || kind == nullptr)
         return 0;
     char extension[ZT_STR_SIZE];
     zt_str_getfileextension(extension, name);
-    if (kindof(extension, {"pkr", "pkd", "iff", "lbm", "gif", "tga", "dds"}))
-        return showpicture(name, extension);
-    if (kindof(extension, {"vid"}))
-        return playvideo(name, extension);
-    if (kindof(extension, {"snd", "wav"}))
-        return editsound(name, extension);
-    if (kindof(extension, {"scn"}))
-        return testscene(name, extension);
-    if (kindof(extension, {"wld"}))
-        return testworld(name, extension);
-    if (kindof(extension, {"bse"}))
-        return testbase(name, extension);
-    if (kindof(extension, {"prj"}))
-        return openproject(name, extension);
-    if (kindof(extension, {"vek", "vex", "vez"}))
-        return runscript(name, extension);
-    if (kindof(extension, {"txt", "asc", "htm", "xml", "c", "h", "cpp", "hpp", "py", "ms"}))
-        return edittext(name);
-    return 0;
+    return kind->open(name, extension);
+}
+
+int zt_quindral_open(const char* line)
+{
+    char name[ZT_STR_SIZE] = "";
+    if (line != nullptr)
+        zt_vek_getfield(name, line, 0);
+    if (name[0] == 0)
+        return notopened(name, "no file named");
+    const filekind* kind = kindof(name);
+    if (zt_file_getsize(name) == 0)
+        return notopened(name, "no such file, or an empty one");
+    if (kind == nullptr) {
+        char extension[ZT_STR_SIZE];
+        zt_str_getfileextension(extension, name);
+        char why[ZT_STR_SIZE * 2];
+        std::snprintf(why, sizeof why, "the shell opens no file of the kind \"%s\"", extension);
+        return notopened(name, extension[0] != 0 ? why : "the shell opens no file without an extension");
+    }
+    const int result = zt_quindral_command(line);
+    if (result > 0 || (result == 0 && kind->open == openproject))
+        return 0;
+    if (result < 0)
+        return -1;
+    const char* reason = kind->failure != nullptr ? kind->failure() : "";
+    char why[ZT_STR_SIZE * 2];
+    std::snprintf(why, sizeof why, "it does not load%s%s", reason[0] != 0 ? ": " : "", reason);
+    return notopened(name, why);
 }
 
 int zt_gquindral_ginstall() { return zt_vek_ginstallbinding(zt_quindral_ginstall, kFile, __LINE__); }

@@ -151,9 +151,16 @@ void zt_quindral_benchmark();
 // kind; non-zero when it handled the line. A script ("vek" source, "vex" or "vez" executable) is
 // loaded with the natives bound, its label "main" runs and it is freed: 1 when done, -1 when it
 // did not compile or load (reported with "Errors found!" and the console shown). A picture is
-// shown. 0 for an empty line, a missing or empty file and the kinds whose modules (sounds,
-// scenes, worlds, levels, editors) are not part of the engine yet.
+// shown. 0 for an empty line, a missing or empty file, a kind the shell does not open and a file
+// of its kind that does not load; 0 also for a project that opened, which the desktop then
+// starts with.
 int zt_quindral_command(const char* line);
+// The command shell's "open": the file the line names first opened by its kind, as
+// zt_quindral_command does. 0 when it opened and ended well (a project: when it opened); -1 when
+// it failed, or when it opened nothing, which an error says on the console (and to a host that
+// names places) with the file and the reason: no name, a missing or empty file, a kind the shell
+// does not open, or a file of its kind that does not load.
+int zt_quindral_open(const char* line);
 
 // Draws the engine desktop: the tree always (but in the full-screen view mode), the menu bar and
 // the 3D view when full is not 0. Answers 0.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/editors/groundgenerator/zt_groundgenerator.hpp"
 #include "engine/editors/leveleditor/zt_baseed.hpp"
 #include "engine/files/zt_file.hpp"
@@ -96,6 +97,23 @@ protected:
     int mClientx = 0, mClienty = 0, mClosex = 0, mClosey = 0;
     zt_testfolder mFolder;
 };
+
+// A run stopped while the window waits for input that cannot come (compil's) takes the window
+// and the pictures with it, as closing the window does.
+TEST_F(GroundGeneratorWindowTest, ARunStoppedWhileTheWindowWaitsFreesItsPictures)
+{
+    const int blocks = zt_lowmem_getnbusedblock();
+    zt_groundgenerator_setbitmapheight(height());
+    zt_groundgenerator_setbitmapground(zt_bitmap_create("ground", 16, 16, 24));
+    ASSERT_NE(ptr_tgroundgenerator->ground, nullptr);
+    {
+        zt_scriptedinput none;
+        EXPECT_THROW(zt_groundgenerator_launch(), zt_testinputend);
+    }
+    EXPECT_EQ(ptr_tgroundgenerator->height, nullptr);
+    EXPECT_EQ(ptr_tgroundgenerator->ground, nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+}
 
 TEST_F(GroundGeneratorWindowTest, GenerateMakesTheEditorsSceneAndClosingKeepsOnlyTheOptions)
 {

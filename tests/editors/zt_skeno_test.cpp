@@ -63,20 +63,26 @@ protected:
         zt_mouse_setrightbutton(0);
         probe();
     }
-    // The centre of each control on the screen, from a run that stops at its first wait.
+    // The centre of each control on the screen, read at the first frame of a run that stops at
+    // its first wait (which takes the window with it).
     void probe()
     {
         zt_scriptedinput none;
+        none.onflush([this](int) {
+            if (centres.empty())
+                measure(ptr_tskeno->window);
+        });
         EXPECT_THROW(zt_skeno_main(nullptr), zt_testinputend);
-        zt_twbwindow* w = ptr_tskeno->window;
+        EXPECT_FALSE(centres.empty());
+    }
+    void measure(const zt_twbwindow* w)
+    {
         for (int i = 0; i < w->nbressource; i++) {
             const zt_twbressource& r = w->ressource[i];
             centres[r.name] = {w->posx + w->headsizex + r.posx + r.sizex / 2,
                                w->posy + w->headsizey + r.posy + r.sizey / 2};
             lefts[r.name] = {w->posx + w->headsizex + r.posx + 6, w->posy + w->headsizey + r.posy + r.sizey / 2};
         }
-        zt_winbox_windowkill(w);
-        zt_bitmap_free(ptr_tskeno->bitmap);
     }
     // A press on the named control, the buttons up before it.
     readings click(const std::string& name)
@@ -289,6 +295,39 @@ TEST_F(SkenoTest, TheMaterialDialogTakesThePictureTheToolAnswers)
     EXPECT_EQ(redat(material->bitmap, 3, 3), 0) << "the blank picture, normalised";
     zt_material3d_free(material);
     EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << "every picture freed once";
+}
+
+// A run stopped while the tool waits for input that cannot come (compil's) answers nothing: the
+// tool frees its window, its icons and every picture it holds but the one it was handed, which
+// its caller still holds and frees, as the picture it is or as the undo step.
+TEST_F(SkenoTest, ARunStoppedWhileItWaitsFreesAllButTheHandedPicture)
+{
+    const int blocks = zt_lowmem_getnbusedblock();
+    {
+        zt_scriptedinput none;
+        EXPECT_THROW(zt_skeno_main(nullptr), zt_testinputend);
+    }
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks) << "the picture the tool made goes with it";
+    for (const bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "the handed picture is the undo step" : "the handed picture is edited");
+        zt_tbitmap* given = picture(90);
+        const int withgiven = zt_lowmem_getnbusedblock();
+        {
+            zt_scriptedinput none;
+            none.onflush([undone](int frame) {
+                if (frame != 0)
+                    return;
+                zt_skeno_recordundo();
+                if (undone)
+                    zt_skeno_undo();
+            });
+            EXPECT_THROW(zt_skeno_main(given), zt_testinputend);
+        }
+        EXPECT_EQ(zt_lowmem_getnbusedblock(), withgiven);
+        EXPECT_EQ(redat(given, 3, 3), 90);
+        zt_bitmap_free(given);
+    }
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
 }
 
 TEST_F(SkenoTest, TheModeListSelectsTheModeItsLineNames)

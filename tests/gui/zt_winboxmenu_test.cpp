@@ -1,4 +1,6 @@
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/gui/zt_winboxmenu.hpp"
+#include "engine/gui/zt_winboxwindow.hpp"
 #include "engine/image/zt_screen.hpp"
 #include "engine/platform/zt_mouse.hpp"
 #include "tests/support/zt_guitest.hpp"
@@ -120,5 +122,24 @@ TEST_F(MenuTest, WithoutFontTwoAPageHoldsOneTitle)
     zt_scriptedinput input(readings{zt_testpress(20, 5)});
     zt_mouse_displaydynamic();
     ptr_twinbox.nbfont = 4;
+}
+// A run stopped while an editor waits for input that cannot come (compil's) leaves the menus it
+// made: the toolkit's uninstall frees them after the windows, each once; a menu freed by its maker
+// or with its window is not freed again.
+TEST_F(MenuTest, MenusLeftGoWithTheToolkitEachOnce)
+{
+    zt_winbox_freemenu(menu);
+    menu = nullptr;
+    zt_winbox_uninstall();
+    const int blocks = zt_lowmem_getnbusedblock();
+    ASSERT_EQ(zt_testwinbox_install(true), 0);
+    zt_winbox_addmenu(zt_winbox_createmenu(), "File", "Exit");
+    zt_winbox_freemenu(zt_winbox_createmenu());
+    zt_twinboxmenu* open = zt_winbox_createmenu();
+    ASSERT_NE(zt_winbox_windowcreate("open", client(40, 20, open), open, 0, -1, -1), nullptr);
+    zt_twinboxmenu* closed = zt_winbox_createmenu();
+    zt_winbox_windowkill(zt_winbox_windowcreate("closed", client(40, 20, closed), closed, 0, -1, -1));
+    zt_winbox_uninstall();
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
 }
 } // namespace

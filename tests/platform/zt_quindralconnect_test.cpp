@@ -46,7 +46,8 @@ TEST_F(QuindralConnectTest, EveryUnpluggedPieceSaysSoOnce)
         std::function<void()> ask;
     };
     const Case cases[] = {
-        {"zt_console_setwindow", [] { zt_console_setwindow(nullptr); }, [] { EXPECT_EQ(zt_winbox_showconsol(0, 0), 0); }},
+        {"zt_console_setwindow", [] { zt_console_setwindow(nullptr); },
+         [] { EXPECT_EQ(zt_winbox_showconsol(0, 0), 0); }},
         {"zt_console_setlogwriter", [] { zt_console_setlogwriter(nullptr); },
          [] {
              zt_sys_enablelog();
@@ -70,8 +71,7 @@ TEST_F(QuindralConnectTest, EveryUnpluggedPieceSaysSoOnce)
         {"zt_profile_setinstructioncounter", [] { zt_profile_setinstructioncounter(nullptr, nullptr); },
          [] { zt_profile_clear(); }},
         {"zt_profile_setdisplay", [] { zt_profile_setdisplay({}); }, [] { zt_profile_display2d(); }},
-        {"zt_vektools_setopener", [] { zt_vektools_setopener(nullptr); },
-         [] { zt_vektools_command("open missing.vek"); }},
+        {"zt_vektools_setopener", [] { zt_vektools_setopener({}); }, [] { zt_vektools_command("open missing.vek"); }},
         {"zt_vektools_setmodules", [] { zt_vektools_setmodules(nullptr, 0); },
          [] { zt_vektools_registerplugincallback(); }},
         {"zt_vektools_setdebuggerwindow", [] { zt_vektools_setdebuggerwindow(nullptr); },
@@ -114,7 +114,7 @@ TEST_F(QuindralConnectTest, EveryUnpluggedPieceSaysSoOnce)
 // The shell's "open" without the shell's handler fails: nothing can open the file.
 TEST_F(QuindralConnectTest, OpenWithoutTheShellsHandlerFails)
 {
-    zt_vektools_setopener(nullptr);
+    zt_vektools_setopener({});
     EXPECT_LT(zt_vektools_command("open missing.vek"), 0);
     zt_quindral_connect();
 }

@@ -6,8 +6,10 @@
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
 #include "engine/script/zt_vekbind.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "engine/shell/zt_quindral.hpp"
+#include "tests/support/zt_testenv.hpp"
 #include "tests/support/zt_vekbuilder.hpp"
 
 #include <cstring>
@@ -359,6 +361,62 @@ TEST_F(QuindralShellTest, CommandRunsScripts)
     EXPECT_TRUE(output().printed("Errors found!"));
     EXPECT_EQ(g_shown, std::vector<std::string>{"console"});
     EXPECT_EQ(zt_quindral_command("jobs/missing.vek"), 0);
+    zt_file_setcurrentdirectory("/");
+}
+
+std::vector<std::string> g_places;
+void collectplace(const zt_tvekplace& place)
+{
+    g_places.push_back(std::string(place.file != nullptr ? place.file : "-") + ": " + place.what);
+}
+
+// The command shell's "open" succeeds for a file that opened and ended well and fails for one
+// that failed; when it opened nothing, it fails too and says why, with the file's name, in red on
+// the console and to a host that names places (compil's error output).
+TEST_F(QuindralShellTest, OpenFailsAndSaysWhyWhenNothingOpened)
+{
+    zt_testfolder disc;
+    disc.write("job.vek", kJob);
+    disc.write("faulty.vek", kFaulty);
+    disc.write("notes.zzz", "a note");
+    disc.write("plain", "a note");
+    disc.write("empty.txt", "");
+    disc.write("short.tga", "junk");
+    struct opencase
+    {
+        const char* file;
+        int result;
+        const char* why; // after "not opened: "; null when nothing is said
+    };
+    const opencase cases[] = {
+        {"job.vek", 0, nullptr},
+        {"faulty.vek", -1, nullptr}, // its errors said by the compiler
+        {"missing.txt", -1, "no such file, or an empty one"},
+        {"empty.txt", -1, "no such file, or an empty one"},
+        {"notes.zzz", -1, "the shell opens no file of the kind \"zzz\""},
+        {"plain", -1, "the shell opens no file without an extension"},
+        {"short.tga", -1, "it does not load: a TGA file cut short: it holds less than the 18 bytes of a TGA header"},
+    };
+    zt_vek_setplacecallback(collectplace);
+    for (const opencase& c : cases) {
+        SCOPED_TRACE(c.file);
+        zt_file_setcurrentdirectory("/");
+        g_places.clear();
+        zt_testcapture().clear();
+        EXPECT_EQ(zt_vektools_command((std::string("open ") + c.file).c_str()), c.result);
+        const std::string place = std::string(c.file) + ": not opened: ";
+        if (c.why == nullptr) {
+            for (const std::string& said : g_places)
+                EXPECT_EQ(said.find(place), std::string::npos) << said;
+            continue;
+        }
+        EXPECT_EQ(g_places, std::vector<std::string>{place + c.why});
+        EXPECT_TRUE(output().printed(std::string("Error: ") + c.file + " not opened: " + c.why));
+    }
+    g_places.clear();
+    EXPECT_EQ(zt_vektools_command("open"), -1);
+    EXPECT_EQ(g_places, std::vector<std::string>{"-: open: no file named"});
+    zt_vek_setplacecallback(nullptr);
     zt_file_setcurrentdirectory("/");
 }
 } // namespace

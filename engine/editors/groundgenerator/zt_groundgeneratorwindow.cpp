@@ -154,21 +154,31 @@ void previews(zt_twbwindow* w)
     }
 }
 
+// The window and the four pictures, which do not outlive it, go however the window ends: a run
+// stopped while the window waited for input that cannot come leaves through here too.
+struct windowrun
+{
+    zt_twbwindow* window;
+    ~windowrun()
+    {
+        zt_winbox_windowkill(window);
+        zt_groundgenerator_free();
+    }
+};
+
 } // namespace
 
 void zt_groundgenerator_launch()
 {
-    zt_twbwindow* w = create();
-    if (w != nullptr) {
-        for (int code = 0; code != -1;) {
-            zt_keyboard_inkey();
-            events(w);
-            zt_winbox_windowdisplay(w);
-            previews(w);
-            int x = 0, y = 0;
-            code = zt_winbox_windowtest(w, &x, &y);
-        }
-        zt_winbox_windowkill(w);
+    const windowrun run{create()};
+    if (run.window == nullptr)
+        return;
+    for (int code = 0; code != -1;) {
+        zt_keyboard_inkey();
+        events(run.window);
+        zt_winbox_windowdisplay(run.window);
+        previews(run.window);
+        int x = 0, y = 0;
+        code = zt_winbox_windowtest(run.window, &x, &y);
     }
-    zt_groundgenerator_free();
 }

@@ -529,14 +529,37 @@ void end(zt_tbitmap** icons)
     zt_winbox_windowkill(s->window);
     freeicons(icons);
 }
+
+// One run of the tool, ended however it ends. A run that answers hands its picture back; one
+// stopped while the tool waited for input that cannot come answers nothing: the caller still
+// holds the picture it handed in and frees it as its own, so the tool frees every other picture
+// it holds (one it made or loaded, the undo step) with its own.
+struct skenorun
+{
+    zt_tbitmap* handed;
+    zt_tbitmap* icons[kNbIcon] = {};
+    bool answered = false;
+    ~skenorun()
+    {
+        zt_tskeno* s = ptr_tskeno;
+        if (!answered) {
+            if (s->undobitmap == handed)
+                s->undobitmap = nullptr;
+            if (s->bitmap != handed)
+                zt_bitmap_free(s->bitmap);
+            s->bitmap = nullptr;
+        }
+        end(icons);
+    }
+};
 } // namespace
 
 zt_tskeno* const ptr_tskeno = &g_skeno;
 
 zt_tbitmap* zt_skeno_main(zt_tbitmap* bitmap)
 {
-    zt_tbitmap* icons[kNbIcon] = {};
-    start(bitmap, icons);
+    skenorun run{bitmap};
+    start(bitmap, run.icons);
     for (int menucode = -1;;) {
         testsettings();
         if (testactions(menucode))
@@ -547,7 +570,7 @@ zt_tbitmap* zt_skeno_main(zt_tbitmap* bitmap)
         if (menucode == -1 && quitquestion())
             break;
     }
-    end(icons);
+    run.answered = true;
     return ptr_tskeno->bitmap;
 }
 
