@@ -1,7 +1,8 @@
 // Line readers and field splitters over arbitrary bytes: every reader form (whole-line ones too)
-// runs through the whole input (from memory, from a disc file and from a text document), every line it gives is
-// cut into fields, and the input itself is cut as one long line. Output buffers are sized to
-// what the functions may use, so that a write past them shows.
+// runs through the whole input (from memory, from a disc file and from a text document), every
+// line it gives is cut into fields, and the input itself is cut as one long line, kept as a
+// whole-line reader keeps it, and its fields measured. Output buffers are sized to what the
+// functions may use, so that a write past them shows.
 #include "engine/files/zt_file.hpp"
 #include "engine/files/zt_texteditor.hpp"
 #include "engine/files/zt_vekline.hpp"
@@ -24,9 +25,12 @@ size_t length(const Unit* text)
 void cutfields(const char* line)
 {
     std::vector<char> out(length(line) + 1);
-    for (int field = -1; field < 8; field++)
+    for (int field = -1; field < 8; field++) {
+        const int size = zt_vek_getfieldsize(line, field);
+        zt_fuzzmemory_check(size >= 0 && static_cast<size_t>(size) <= length(line));
         if (zt_vek_getfield(out.data(), line, field) >= 0)
-            zt_fuzzmemory_check(length(out.data()) <= length(line));
+            zt_fuzzmemory_check(length(out.data()) <= static_cast<size_t>(size));
+    }
 }
 
 void cutfields(const unsigned short* line)
@@ -47,7 +51,7 @@ void drain(Read read, int start)
     for (int guard = 0; guard < 1 << 20; guard++) {
         int before = position;
         const int result = read(line, &position);
-        if (result == ZT_VEK_LINETOOLONG) {
+        if (result == ZT_VEK_LINETOOLONG || result == ZT_VEK_LINEHOLDSNUL) {
             zt_fuzzmemory_check(line[0] == 0 && position > before);
             continue;
         }
@@ -99,6 +103,10 @@ void readdocument(const std::vector<char>& block)
 void cutwhole(const uint8_t* data, size_t size)
 {
     std::string line(reinterpret_cast<const char*>(data), size);
+    char kept[512];
+    const int result = zt_vek_keepline(line.data(), static_cast<int>(size), kept);
+    zt_fuzzmemory_check(result == 0 || (result <= ZT_VEK_LINETOOLONG && kept[0] == 0));
+    zt_fuzzmemory_check(length(kept) <= 511);
     cutfields(line.c_str());
     std::vector<unsigned short> units(size / 2 + 1, 0);
     for (size_t i = 0; i + 1 < size; i += 2)

@@ -34,6 +34,9 @@ file(WRITE ${WORK}/events/power-last.txt "100 console power\n")
 file(WRITE ${WORK}/events/menu.txt "100 remote0 press home\n101 remote0 release home\n110 home select 1\n300 end\n")
 file(WRITE ${WORK}/events/comments.txt "# no input at all\n\n")
 file(WRITE ${WORK}/events/bad.txt "10 remote0 press x\n")
+# Lines ended by CR alone are lines, not one comment line.
+file(WRITE ${WORK}/events/reset-cr.txt "# a reset\r100 console reset\r300 end\r")
+file(WRITE ${WORK}/events/bad-cr.txt "# a bad button\r10 remote0 press x\r")
 file(WRITE ${WORK}/events/badmotion.txt "10 remote0 motion circle\n20 remote0 motion twirl\n")
 
 set(disc --disc ${SAMPLES}/disc --nand ${WORK}/nand)
@@ -120,6 +123,8 @@ run(events-folder STATUS 2 FIRST "^quindral: cannot read the event file '.*/even
     ARGS ${disc} --events ${WORK}/events)
 run(events-bad-line STATUS 2 FIRST "^quindral: the event file '.*/events/bad.txt', line 1: unknown button 'x'$"
     ARGS ${disc} --events ${WORK}/events/bad.txt)
+run(events-bad-line-cr STATUS 2 FIRST "^quindral: the event file '.*/events/bad-cr.txt', line 2: unknown button 'x'$"
+    ARGS ${disc} --events ${WORK}/events/bad-cr.txt)
 run(events-bad-motion STATUS 2 FIRST "^quindral: the event file '.*/events/badmotion.txt', line 2: unknown motion 'twirl'$"
     ARGS ${disc} --events ${WORK}/events/badmotion.txt)
 run(wav-missing-folder STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/missing/mix.wav' \\(No such file"
@@ -246,6 +251,7 @@ endif()
 older()
 run(reset STATUS 71 FIRST "^quindral: the console restarts" ARGS ${disc} --events ${WORK}/events/reset.txt ${older})
 olderkept(reset NO)
+run(reset-cr STATUS 71 FIRST "^quindral: the console restarts" ARGS ${disc} --events ${WORK}/events/reset-cr.txt)
 run(power STATUS 72 FIRST "^quindral: the console is switched off" ARGS ${disc} --events ${WORK}/events/power.txt)
 # A press on the event file's last line is the run's way out too: the run lasts until the
 # console acts on it.

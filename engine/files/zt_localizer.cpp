@@ -84,18 +84,19 @@ void addentry(const unsigned short* line)
     cell->time = zt_unicode_dectoint(field);
 }
 
-// Whether every line of the table fits a slot's text (511 units, comments left out), so that
-// none would be cut; the console names the first that does not, and nothing is loaded.
+// Whether every line of the table fits a slot's text (511 units, comments and the blanks around
+// fields left out) and holds no unit 0, so that none would be cut; the console names the first
+// that does not, and nothing is loaded.
 bool linesfit(int handle, int size, const char* name)
 {
     unsigned short line[kTextSize];
     int position = kByteOrderMark;
     for (int number = 1;; number++) {
         const int read = zt_vek_unicodereadwholeline(handle, size, line, &position);
-        if (read == ZT_VEK_LINETOOLONG)
-            zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, number, name);
+        if (zt_vek_refuseline(read, number, name))
+            return false;
         if (read != 0)
-            return read != ZT_VEK_LINETOOLONG;
+            return true;
     }
 }
 

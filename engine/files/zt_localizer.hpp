@@ -54,7 +54,8 @@ extern zt_tlocalizer ptr_tlocalizer;
 void zt_localizer_install();
 void zt_localizer_uninstall();
 // Appends the entries of a table file; a missing or empty file adds nothing, and so does one with
-// a line longer than 511 units (comments left out), which the console names.
+// a line longer than 511 units (comments and the blanks around fields left out) or holding a unit
+// 0, which the console names. Lines end with LF, CR LF or CR.
 void zt_localizer_load(const char* name);
 // Frees every entry's text and empties the table.
 void zt_localizer_free();

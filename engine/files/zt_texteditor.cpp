@@ -214,8 +214,10 @@ void append_line(zt_ttexteditor* document)
 
 // Splits text into lines at line feeds, dropping carriage returns; a line keeps at most 511
 // characters. A buffer's longer line is cut and a byte 0 ends it; a plain text file (filename)
-// puts two spaces in front of every tab, and a line of it that would pass 511 characters refuses
-// the file: null, the console naming the line.
+// puts two spaces in front of every tab, and a line of it that would pass 511 characters or that
+// holds a byte 0 (which would end its text unseen) refuses the file: null, the console naming the
+// line. A document's line holds its text as written, blanks and all, as the editor shows it and
+// saves it back.
 zt_ttexteditor* parse_text(const char* text, int size, const char* filename)
 {
     zt_ttexteditor* document = zt_winbox_texteditornew();
@@ -231,8 +233,8 @@ zt_ttexteditor* parse_text(const char* text, int size, const char* filename)
         if (c == '\r')
             continue;
         const int spaces = (c == '\t' && filename != nullptr) ? 2 : 0;
-        if (filename != nullptr && length + spaces >= ZT_STR_MAXLENGTH) {
-            zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, document->nbline, filename);
+        if (filename != nullptr && (length + spaces >= ZT_STR_MAXLENGTH || c == 0)) {
+            zt_vek_reportline(c == 0 ? ZT_VEK_LINEHOLDSNULTEXT : ZT_VEK_LINETOOLONGTEXT, document->nbline, filename);
             zt_winbox_texteditorfree(document);
             return nullptr;
         }

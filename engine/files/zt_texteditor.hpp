@@ -61,9 +61,11 @@ void zt_winbox_texteditorsavechunck(zt_ttexteditor* document, int file);
 zt_ttexteditor* zt_winbox_texteditorload(const char* filename);
 // The saves answer 0 when the file is written, -1 when not (the old file stays).
 int zt_winbox_texteditorsave(zt_ttexteditor* document, const char* filename);
-// A plain text file as a document, a line a line: an empty document for a missing or empty file,
-// null for a file with a line longer than the 511 characters a document's line holds (the console
-// names it, "Line too long (more than 511 characters), line N of name").
+// A plain text file as a document, a line a line, blanks and tabs kept as written: an empty
+// document for a missing or empty file, null for a file with a line longer than the 511
+// characters a document's line holds or one that holds a NUL byte (the console names it, "Line
+// too long (more than 511 characters), line N of name", "Line holds a NUL character, line N of
+// name").
 zt_ttexteditor* zt_winbox_texteditorloadtxt(const char* filename);
 int zt_winbox_texteditorsavetxt(zt_ttexteditor* document, const char* filename);
 zt_ttexteditor* zt_winbox_texteditorcreatefrombuffer(const char* buffer, int size);

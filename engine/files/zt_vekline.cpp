@@ -3,8 +3,9 @@
 #include "engine/core/zt_console.hpp"
 #include "engine/files/zt_file.hpp"
 
-#include <climits>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -38,17 +39,23 @@ bool is_quote(int c) { return c == kDoubleQuote || c == kSingleQuote; }
 constexpr int kRefusedColour = 0xF800;
 
 // The caller's line buffer, filled up to the 511-unit limit of engine strings. Units kept beyond
-// it are counted, not stored, so that a reader of whole lines knows the line did not fit.
+// it are counted, not stored, so that a reader of whole lines knows the line did not fit. A sink
+// that squeezes blanks keeps none before the first unit, one for a run between units and none
+// after the last, so that blanks around fields do not count: a blank waits for the unit after it.
 template <typename Unit>
 struct LineSink
 {
     Unit* line;
     int size = 0;   // units stored
     int length = 0; // units kept, stored or only counted
+    bool squeeze = false;
+    bool waiting = false; // a squeezed blank waits for the next unit
+    int separated = -1;   // the length at which the last blank that waited was kept
+    bool zero = false;    // a unit 0 came, which the filters drop
 
     explicit LineSink(Unit* buffer) : line(buffer) { line[0] = 0; }
     bool overflows() const { return length > kMaxUnits; }
-    void append(int c)
+    void store(int c)
     {
         if (size < kMaxUnits) {
             line[size++] = static_cast<Unit>(c);
@@ -56,12 +63,34 @@ struct LineSink
         }
         length++;
     }
+    void append(int c)
+    {
+        if (waiting && length > 0) {
+            store(kSpace);
+            separated = length;
+        }
+        waiting = false;
+        store(c);
+    }
+    // A blank outside quotes: kept as it comes, or left waiting when blanks are squeezed.
+    void appendblank()
+    {
+        if (squeeze)
+            waiting = true;
+        else
+            append(kSpace);
+    }
+    // The last unit goes; a blank kept only to separate it from the unit before waits again.
     void removelast()
     {
         if (length == 0)
             return;
         if (length-- == size)
             line[--size] = 0;
+        if (length > 0 && length == separated) {
+            removelast();
+            waiting = true;
+        }
     }
     void clear()
     {
@@ -80,6 +109,7 @@ struct RawFilter
     explicit RawFilter(Unit* line) : sink(line) {}
     void put(int c)
     {
+        sink.zero = sink.zero || c == 0;
         if (c == kReturn || c == 0)
             return;
         sink.append(c == kTab ? kSpace : c);
@@ -96,7 +126,11 @@ struct CommentFilter
     bool dropping = false;
     int previous = 0; // the previous unit as it stood after the changes below
 
-    CommentFilter(Unit* line, unsigned known) : sink(line), markers(known) {}
+    // A filter that squeezes blanks squeezes those outside quotes (see LineSink).
+    CommentFilter(Unit* line, unsigned known, bool squeeze = false) : sink(line), markers(known)
+    {
+        sink.squeeze = squeeze;
+    }
 
     void followquotes(int c)
     {
@@ -131,13 +165,16 @@ struct CommentFilter
     }
     void put(int c)
     {
+        sink.zero = sink.zero || c == 0;
         followquotes(c);
         c = followcomments(c);
         if (c == kReturn)
             dropping = true;
         if (c == kTab)
             c = kSpace;
-        if (!dropping && c != 0)
+        if (!dropping && c == kSpace && quote == 0)
+            sink.appendblank();
+        else if (!dropping && c != 0)
             sink.append(c);
         previous = c;
     }
@@ -202,15 +239,17 @@ struct MemoryUnits
     }
 };
 
-// The common loop of the file and memory readers over positions counted in steps of the source,
-// consuming at most limit units. Returns the position reached (past the failed unit after a
-// failed read) and sets *result to 0, or to -1 with the line emptied when a read failed.
+// The common loop of the file and memory readers over positions counted in steps of the source.
+// One call consumes at most 511 units, or with whole the physical line, which a carriage return
+// ends too (with the line feed after it, if any), so that LF, CR LF and CR alone end lines alike.
+// Returns the position reached (past the failed unit after a failed read) and sets *result to 0,
+// or to -1 with the line emptied when a read failed.
 template <typename Source, typename Filter>
-int read_units(Source& source, Filter& filter, int position, int end, int limit, int* result)
+int read_units(Source& source, Filter& filter, int position, int end, bool whole, int* result)
 {
     source.start(position);
     unsigned reached = static_cast<unsigned>(position);
-    for (int consumed = 0; consumed < limit; consumed++) {
+    for (int consumed = 0; whole || consumed < kMaxUnits; consumed++) {
         int c = 0;
         bool ok = source.next(&c);
         reached += Source::step;
@@ -221,6 +260,11 @@ int read_units(Source& source, Filter& filter, int position, int end, int limit,
         }
         if (c == kLineFeed)
             break;
+        if (whole && c == kReturn) {
+            if (reached < static_cast<unsigned>(end) && source.next(&c) && c == kLineFeed)
+                reached += Source::step;
+            break;
+        }
         filter.put(c);
         if (reached >= static_cast<unsigned>(end))
             break;
@@ -229,18 +273,18 @@ int read_units(Source& source, Filter& filter, int position, int end, int limit,
     return static_cast<int>(reached);
 }
 
-// One call reads at most 511 units, or with whole the physical line to its line feed, which
-// answers ZT_VEK_LINETOOLONG (the line emptied) when what the filter keeps of it passes 511 units.
+// With whole, a line that holds a unit 0 answers ZT_VEK_LINEHOLDSNUL and one of which the filter
+// keeps more than 511 units ZT_VEK_LINETOOLONG, the line emptied.
 template <typename Source, typename Filter>
 int read_line(Source source, Filter filter, int end, int* position, bool whole = false)
 {
     if (*position < 0 || *position >= end)
         return -1;
     int result = 0;
-    *position = read_units(source, filter, *position, end, whole ? INT_MAX : kMaxUnits, &result);
-    if (result == 0 && filter.sink.overflows()) {
+    *position = read_units(source, filter, *position, end, whole, &result);
+    if (result == 0 && whole && (filter.sink.zero || filter.sink.overflows())) {
+        result = filter.sink.zero ? ZT_VEK_LINEHOLDSNUL : ZT_VEK_LINETOOLONG;
         filter.sink.clear();
-        return ZT_VEK_LINETOOLONG;
     }
     return result;
 }
@@ -277,6 +321,9 @@ public:
         return code < 0 ? -1 : copy(out, field, code);
     }
 
+    // The most units a copy wrote before their terminator, whatever cut answered.
+    int copied() const { return written; }
+
     // The codes that cut gives for fields 0, 1, 2 ... in turn, at most max of them and up to
     // the first -1; answers how many were stored. Each field is copied from a copy of the
     // cutter, which then passes over it: the line is walked once.
@@ -305,6 +352,7 @@ private:
     int at = 0;    // index of the unit under examination
     int quote = 0; // 0, or the quote character that opened the current part
     bool bracketcall = false;
+    int written = 0;
 
     bool commentstart() const
     {
@@ -395,6 +443,7 @@ private:
                 return code;
             out[size++] = static_cast<Unit>(c);
             out[size] = 0;
+            written = size > written ? size : written;
         }
     }
 
@@ -449,13 +498,30 @@ int zt_vek_readline(int handle, int end, char* line, int* position)
 
 int zt_vek_readwholeline(int handle, int end, char* line, int* position)
 {
-    return read_line(FileBytes{handle}, CommentFilter<char>(line, kMarkAll), end, position, true);
+    return read_line(FileBytes{handle}, CommentFilter<char>(line, kMarkAll, true), end, position, true);
+}
+
+int zt_vek_keepline(const char* text, int size, char* line)
+{
+    line[0] = 0;
+    int position = 0;
+    MemoryBytes source{reinterpret_cast<const unsigned char*>(text)};
+    return size <= 0 ? 0 : read_line(source, CommentFilter<char>(line, kMarkAll, true), size, &position, true);
 }
 
 void zt_vek_reportline(const char* what, int number, const char* path)
 {
     const std::string message = std::string(what) + ", line " + std::to_string(number) + " of " + path;
     zt_winbox_printcolorconsol(message.c_str(), kRefusedColour);
+}
+
+bool zt_vek_refuseline(int result, int number, const char* path)
+{
+    if (result == ZT_VEK_LINETOOLONG)
+        zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, number, path);
+    else if (result == ZT_VEK_LINEHOLDSNUL)
+        zt_vek_reportline(ZT_VEK_LINEHOLDSNULTEXT, number, path);
+    return result == ZT_VEK_LINETOOLONG || result == ZT_VEK_LINEHOLDSNUL;
 }
 
 int zt_vek_unicodereadline(int handle, int end, unsigned short* line, int* position)
@@ -466,7 +532,7 @@ int zt_vek_unicodereadline(int handle, int end, unsigned short* line, int* posit
 
 int zt_vek_unicodereadwholeline(int handle, int end, unsigned short* line, int* position)
 {
-    CommentFilter<unsigned short> filter(line, kMarkSemicolon | kMarkSlashes);
+    CommentFilter<unsigned short> filter(line, kMarkSemicolon | kMarkSlashes, true);
     return read_line(FileUnits{handle}, filter, end, position, true);
 }
 
@@ -498,6 +564,14 @@ int zt_vek_readwbtexteditorline(zt_ttexteditor* document, char* line, int* index
 }
 
 int zt_vek_getfield(char* out, const char* line, int field) { return FieldCutter<char>(line, true).cut(out, field); }
+
+int zt_vek_getfieldsize(const char* line, int field)
+{
+    std::vector<char> out(std::strlen(line) + 1);
+    FieldCutter<char> cutter(line, true);
+    cutter.cut(out.data(), field);
+    return cutter.copied();
+}
 
 int zt_vek_getfieldcodes(const char* line, int* codes, int max)
 {

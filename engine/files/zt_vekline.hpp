@@ -26,17 +26,30 @@ int zt_vek_unicodereadrawline(int handle, int end, unsigned short* line, int* po
 int zt_vek_readvirtualrawline(const char* block, int end, char* line, int* position);
 int zt_vek_unicodereadvirtualrawline(const unsigned short* block, int end, unsigned short* line, int* position);
 int zt_vek_readline(int handle, int end, char* line, int* position);
-// As zt_vek_readline, but one call consumes the whole physical line: ZT_VEK_LINETOOLONG (line
-// emptied, position past the line) when what it keeps of it, comments dropped, passes 511
-// characters, so that a reader refuses the line where the other readers hand it out in pieces.
+// As zt_vek_readline, but one call consumes the whole physical line, which a line feed, a
+// carriage return or both end, and squeezes its blanks outside quotes: none at either end, one
+// for a run, as blanks around fields do not count. ZT_VEK_LINEHOLDSNUL when the line holds a NUL
+// byte, and ZT_VEK_LINETOOLONG when what it keeps of it (comments dropped, blanks squeezed) passes
+// 511 characters (line emptied, position past the line), so that a reader refuses the line where
+// the other readers hand it out in pieces or drop its NULs.
 int zt_vek_readwholeline(int handle, int end, char* line, int* position);
 // The same for zt_vek_unicodereadline, in units.
 int zt_vek_unicodereadwholeline(int handle, int end, unsigned short* line, int* position);
 constexpr int ZT_VEK_LINETOOLONG = -2;
+constexpr int ZT_VEK_LINEHOLDSNUL = -3;
+// What zt_vek_readwholeline keeps of one line of text (size bytes without a line end) into line:
+// 0, ZT_VEK_LINEHOLDSNUL or ZT_VEK_LINETOOLONG (line emptied).
+int zt_vek_keepline(const char* text, int size, char* line);
 // Names a line that a reader refuses in red on the console: "what, line N of path".
 void zt_vek_reportline(const char* what, int number, const char* path);
-// What zt_vek_reportline says of a line whose text passes the 511 characters of an engine string.
+// What zt_vek_reportline says of a line whose text passes the 511 characters of an engine string,
+// of one with a field that does, and of one that holds a NUL byte (a unit 0).
 constexpr const char* ZT_VEK_LINETOOLONGTEXT = "Line too long (more than 511 characters)";
+constexpr const char* ZT_VEK_FIELDTOOLONGTEXT = "Field too long (more than 511 characters)";
+constexpr const char* ZT_VEK_LINEHOLDSNULTEXT = "Line holds a NUL character";
+// Names the line on the console when result is ZT_VEK_LINETOOLONG or ZT_VEK_LINEHOLDSNUL, which
+// refuse it; answers whether it did.
+bool zt_vek_refuseline(int result, int number, const char* path);
 int zt_vek_unicodereadline(int handle, int end, unsigned short* line, int* position);
 int zt_vek_readvirtualline(const char* block, int end, char* line, int* position);
 int zt_vek_unicodereadvirtualline(const unsigned short* block, int end, unsigned short* line, int* position);
@@ -44,6 +57,10 @@ int zt_vek_unicodereadvirtualline(const unsigned short* block, int end, unsigned
 int zt_vek_readwbtexteditorline(zt_ttexteditor* document, char* line, int* index);
 
 int zt_vek_getfield(char* out, const char* line, int field);
+// The characters zt_vek_getfield writes into out for the field (the terminator aside), whatever it
+// answers, a call's closing bracket that it takes back after included: more than 511 do not fit
+// an engine text.
+int zt_vek_getfieldsize(const char* line, int field);
 // The codes zt_vek_getfield gives for fields 0, 1, 2 ... of line, at most max of them and up to
 // the first -1, found in one walk of the line; answers how many were stored.
 int zt_vek_getfieldcodes(const char* line, int* codes, int max);

@@ -265,7 +265,8 @@ void writeressource(int handle, zt_twbeditorressource* ressource)
 
 // ---------------------------------------------------------------------------------------------
 // Reading: the statements come in the written order; each keyword is sought from where the last
-// one was found, skipping every other line. A line longer than an engine text refuses the file.
+// one was found, skipping every other line. A line longer than an engine text (its comment and
+// the blanks around its fields aside) or holding a NUL byte refuses the file.
 
 struct Reader
 {
@@ -277,14 +278,13 @@ struct Reader
     bool refused = false;
     char line[512] = "";
 
-    // The next line whole; false at the end of the file and, naming the line, at one too long.
+    // The next line whole; false at the end of the file and, naming the line, at one too long or
+    // holding a NUL byte.
     bool next()
     {
         const int read = zt_vek_readwholeline(handle, size, line, &position);
         number++;
-        refused = read == ZT_VEK_LINETOOLONG;
-        if (refused)
-            zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, number, name);
+        refused = zt_vek_refuseline(read, number, name);
         return read == 0;
     }
 

@@ -95,8 +95,9 @@ void zt_winbox_windoweditornormalise(zt_twbeditorwindow* window);
 int zt_winbox_windoweditorsave(zt_twbeditorwindow* window, const char* name);
 // Replaces the resource list and the window fields from the file's statements; what the file
 // does not reach keeps its value (window fields) or stays zero-filled (resources). A file with a
-// line longer than 511 characters (comments left out) is refused: the console names the line,
-// and the window stays as it was.
+// line longer than 511 characters (comments and the blanks around fields left out) or holding a
+// NUL byte is refused: the console names the line, and the window stays as it was. Lines end with
+// LF, CR LF or CR.
 void zt_winbox_windoweditorload(zt_twbeditorwindow* window, const char* name);
 
 // One line of the file, built in an engine text: what would not fit is cut, so that the line

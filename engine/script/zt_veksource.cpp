@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -15,10 +16,11 @@
 namespace {
 
 constexpr const char kFile[] = "zt_veksource.cpp";
-// Bytes one line read consumes at most; a longer line comes in pieces.
+// The characters a document's line, and so a line the compiler reads, holds at most.
 constexpr int kMaxLine = ZT_STR_MAXLENGTH;
-constexpr int kLineFeed = 10;
-constexpr int kReturn = 13;
+constexpr char kTab = 9;
+constexpr char kLineFeed = 10;
+constexpr char kReturn = 13;
 
 // The text being built, grown as lines are appended.
 struct zt_tveksourcetext
@@ -55,23 +57,18 @@ struct zt_tvekincludes
     }
 };
 
-// One line of the bytes from *position: a line feed ends it, carriage returns are dropped, at
-// most 511 bytes are consumed. True when the file's line ends there (a line feed or the end of
-// the bytes), false for a piece of a longer line.
-bool takeline(const char* bytes, int end, int* position, char* line)
+// The line of the bytes that starts at *position, whole: a line feed, a carriage return or both
+// end it, so that LF, CR LF and CR alone end lines alike. Answers its size; *position moves past
+// its end.
+int takeline(const char* bytes, int end, int* position)
 {
-    int n = 0;
-    for (int read = 0; *position < end && read < kMaxLine; read++) {
-        const int c = static_cast<unsigned char>(bytes[(*position)++]);
-        if (c == kLineFeed) {
-            line[n] = 0;
-            return true;
-        }
-        if (c != kReturn)
-            line[n++] = static_cast<char>(c);
-    }
-    line[n] = 0;
-    return *position >= end;
+    const int start = *position;
+    while (*position < end && bytes[*position] != kLineFeed && bytes[*position] != kReturn)
+        ++*position;
+    const int size = *position - start;
+    if (*position < end && bytes[(*position)++] == kReturn && *position < end && bytes[*position] == kLineFeed)
+        ++*position;
+    return size;
 }
 
 // The whole file through the file layer; null when it is missing or empty.
@@ -96,6 +93,7 @@ struct zt_tveksourcereader
     zt_tvekincludes* open;
     zt_vek_printfunction print;
     zt_tveksourcemap* map;
+    bool refused = false; // a line could not be handed to the compiler
 };
 
 void readfile(const char* name, zt_tveksourcereader& reader);
@@ -106,6 +104,18 @@ void warn(const char* message, const char* what, const char* included, const cha
 {
     zt_vek_reportplace({file, line, (zt_tvektext() << what << ": " << included).text, ZT_VEK_PLACEWARNING});
     zt_winbox_printcolorconsol(message, ZT_VEK_ERRORCOLOR);
+    zt_winbox_showconsol(-1, -1);
+}
+
+// A line that the compiler cannot be handed: an error at its place, named in red on the console
+// as the line readers name the lines they refuse, the console shown.
+void refuse(int fault, const char* file, int line)
+{
+    const char* what = fault == ZT_VEK_LINEHOLDSNUL
+                           ? "the line holds a NUL character"
+                           : "line too long: more than 511 characters without its comment and the blanks around fields";
+    zt_vek_reportplace({file, line, what, ZT_VEK_PLACEERROR});
+    zt_vek_refuseline(fault, line, file);
     zt_winbox_showconsol(-1, -1);
 }
 
@@ -124,7 +134,7 @@ void include(const char* text, const char* name, int line, zt_tveksourcereader& 
     }
     const int before = reader.out.size;
     readfile(file, reader);
-    if (reader.out.size == before)
+    if (reader.out.size == before && !reader.refused)
         warn("Warning, include file not found!", "include file not found", file, name, line);
 }
 
@@ -137,15 +147,20 @@ void readfile(const char* name, zt_tveksourcereader& reader)
     zt_str_copy(reader.open->name[reader.open->depth++], name);
     char line[ZT_STR_SIZE];
     char keyword[ZT_STR_SIZE];
-    for (int position = 0, fileline = 1; position < size;) {
-        const bool whole = takeline(bytes, size, &position, line);
+    for (int position = 0, fileline = 1; position < size && !reader.refused; fileline++) {
+        const char* start = bytes + position;
+        const int fault = zt_vek_sourceline(start, takeline(bytes, size, &position), line);
+        if (fault != 0) {
+            refuse(fault, name, fileline);
+            reader.refused = true;
+            break;
+        }
         reader.out.append(line, zt_str_getsize(line));
         reader.out.append("\n", 1);
         if (reader.map != nullptr)
             reader.map->add(name, fileline);
         if (zt_vek_getfield(keyword, line, 0) >= 0 && zt_str_cmpcase(keyword, "include") == 0)
             include(line, name, fileline, reader);
-        fileline += whole ? 1 : 0;
     }
     reader.open->depth--;
     zt_mem_deallocdebug(bytes, kFile, __LINE__);
@@ -154,6 +169,23 @@ void readfile(const char* name, zt_tveksourcereader& reader)
 void printconsole(const char* text) { zt_winbox_printconsol(text); }
 
 } // namespace
+
+int zt_vek_sourceline(const char* text, int size, char* line)
+{
+    if (std::memchr(text, 0, static_cast<size_t>(size)) != nullptr)
+        return ZT_VEK_LINEHOLDSNUL;
+    if (size + 2 * std::count(text, text + size, kTab) <= kMaxLine) {
+        std::memcpy(line, text, static_cast<size_t>(size));
+        line[size] = 0;
+        return 0;
+    }
+    // The line as a text file's document shows it, each tab after two blanks, which the
+    // compiler's reader turns into a third.
+    std::string shown;
+    for (int i = 0; i < size; i++)
+        shown.append(text[i] == kTab ? 3 : 1, text[i] == kTab ? ' ' : text[i]);
+    return zt_vek_keepline(shown.data(), static_cast<int>(shown.size()), line);
+}
 
 void zt_tveksourcemap::add(const char* file, int fileline)
 {
@@ -196,7 +228,8 @@ char* zt_vek_readsource(const char* name, int* size, char** text, zt_vek_printfu
     readfile(name, reader);
     zt_mem_deallocdebug(reader.open, kFile, __LINE__);
     zt_tveksourcetext& out = reader.out;
-    if (out.size == 0) {
+    if (out.size == 0 || reader.refused) {
+        out.size = 0;
         zt_mem_deallocdebug(out.text, kFile, __LINE__);
         out.text = nullptr;
     } else {

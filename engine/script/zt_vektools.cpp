@@ -114,14 +114,18 @@ void quiet(const char*) {}
 
 // Compiles a source file with the files it includes against the standard header, which is
 // loaded before the headers it includes. Reports name the file as shown (none when empty: the
-// command shell's lines).
+// command shell's lines). A source that gives no text (refused) gives no class, and the headers
+// loaded go with the compiler's tables.
 zt_tvek* compilesource(const char* name, const char* shown)
 {
     zt_vektools_loadstandardprecompiledheader();
     zt_tveksourcemap map;
     int size = 0;
     char* text = nullptr;
-    zt_vek_readsource(name, &size, &text, quiet, &map);
+    if (zt_vek_readsource(name, &size, &text, quiet, &map) == nullptr) {
+        zt_vek_precompile(nullptr);
+        return zt_vek_finishprecompilation();
+    }
     for (zt_tveksourcerun& run : map.runs)
         if (zt_str_cmp(run.file, name) == 0)
             zt_str_copy(run.file, shown);
@@ -274,8 +278,12 @@ void zt_vektools_includevek(const char* name)
     int size = 0;
     char* text = nullptr;
     zt_tveksourcemap map;
-    if (zt_vek_readsource(name, &size, &text, zt_vektools_print, &map) == nullptr)
+    if (zt_vek_readsource(name, &size, &text, zt_vektools_print, &map) == nullptr) {
+        // A file that is there but gives no text was refused, which fails the build.
+        if (zt_file_getsize(name) > 0)
+            counterror();
         return;
+    }
     buildmap.append(map);
     const uint32_t total = ptr_tvektools.textsize + static_cast<uint32_t>(size);
     ptr_tvektools.text = static_cast<char*>(zt_mem_reallocdebug(ptr_tvektools.text, total, kFile, __LINE__));

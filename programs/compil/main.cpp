@@ -17,11 +17,13 @@
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_plugin.hpp"
 #include "engine/core/zt_str.hpp"
+#include "engine/files/zt_vekline.hpp"
 #include "engine/platform/wii/host/host_disc.hpp"
 #include "engine/platform/wii/host/host_mem.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
 #include "engine/platform/wii/host/host_process.hpp"
 #include "engine/script/zt_vekcompiler.hpp"
+#include "engine/script/zt_veksource.hpp"
 #include "engine/script/zt_vektools.hpp"
 #include "engine/shell/zt_quindral.hpp"
 
@@ -49,9 +51,10 @@ void usage(FILE* out)
                "given (in quotes where the field reader needs them); a command reads its words alike.\n"
                "Arguments whose command line would be longer than the 511 characters the engine keeps\n"
                "are refused (status 2), as is an empty first argument; a line of standard input longer\n"
-               "than that is refused and not run, and the run ends with status 1. The disc is the\n"
-               "current folder; a script outside it makes its own folder the disc, so that the files\n"
-               "it names are found beside it.\n"
+               "than that (its comment and the blanks around fields aside) or holding a NUL byte is\n"
+               "refused and not run, and the run ends with status 1. The disc is the current folder; a\n"
+               "script outside it makes its own folder the disc, so that the files it names are found\n"
+               "beside it.\n"
                "  --help     show this text\n"
                "  --version  show the engine's version\n"
                "Errors and warnings go to standard error, each compile error first as\n"
@@ -60,7 +63,7 @@ void usage(FILE* out)
                "  0   the script ran, or the command succeeded\n"
                "  1   the script does not compile or load, or is empty, or an error stopped it while it\n"
                "      ran, or its main answered a negative number (a tool refused its input), or a build\n"
-               "      it ran found errors; the command failed; a line of standard input was too long\n"
+               "      it ran found errors; the command failed; a line of standard input was refused\n"
                "  2   a wrong option or argument, or a script file that does not exist\n"
                "  70  a fatal report: not enough memory or a damaged heap (the run stops there), or a\n"
                "      failed assertion (reported; the run goes on, as in console mode)\n"
@@ -270,8 +273,8 @@ bool readinput(std::string* text)
 }
 
 // Shows the prompt and reads one line of standard input into the 512-byte line buffer; -1 at the
-// end of the input. A longer line is refused, said and not run (cut, it could name another file),
-// and the run fails.
+// end of the input. A line that does not fit, or that holds a NUL byte, is refused, said and not
+// run (cut, it could name another file), and the run fails.
 int inputconsol(zt_tvekcontainer*, zt_tplugin*)
 {
     const auto* prompt = static_cast<const char*>(zt_plugin_callbackgetvoidparameter(0));
@@ -283,13 +286,16 @@ int inputconsol(zt_tvekcontainer*, zt_tplugin*)
     if (!readinput(&text))
         return -1;
     g_inputlines++;
-    const size_t most = kLineSize - 1;
-    if (text.size() <= most) {
-        std::memcpy(line, text.c_str(), text.size() + 1);
+    // Taken as a source line is, so that the shell's commands and the compiler read it alike.
+    const int fault = zt_vek_sourceline(text.data(), static_cast<int>(text.size()), line);
+    if (fault == 0)
         return 0;
-    }
-    complain("line " + std::to_string(g_inputlines) + " of the standard input does not fit the engine's line: " +
-             std::to_string(text.size()) + " characters, at most " + std::to_string(most) + "; it is not run");
+    const std::string which = "line " + std::to_string(g_inputlines) + " of the standard input ";
+    if (fault == ZT_VEK_LINEHOLDSNUL)
+        complain(which + "holds a NUL character; it is not run");
+    else
+        complain(which + "does not fit the engine's line: " + std::to_string(text.size()) + " characters, at most " +
+                 std::to_string(kLineSize - 1) + " without its comment and the blanks around fields; it is not run");
     g_failed = true;
     return 0;
 }

@@ -247,6 +247,10 @@ std::string withends(const std::string& text, const std::string& end)
 // next three.
 const objcase kLines[] = {
     {"two blanks before anything", "  v 9 9 9\n" + kPoints + "  f 2 3 4\n", {{at(1, 1), at(2, 1), at(3, 1)}}},
+    {"600 blanks around the words, and a line of blanks only",
+     std::string(600, ' ') + "v 9 9 9\n" + std::string(600, ' ') + "\n" + kPoints + "f" + std::string(600, ' ') +
+         "2 3" + std::string(600, ' ') + "4" + std::string(600, ' ') + "\n",
+     {{at(1, 1), at(2, 1), at(3, 1)}}},
     {"a blank and a tab, or tabs alone, before and after anything",
      " \tv 9 9 9 \t\n\t\tvt 0 0.5\t\n" + kPoints + "\t f 2/1 3/1 4/1\t \n",
      {{at(1, 1), at(2, 1), at(3, 1)}}},
@@ -317,18 +321,39 @@ TEST_F(Converter3dObjReadTest, LinesAreReadWhole)
     }
 }
 
-// A group or material name is read into an engine text: its line may hold 511 characters, one
-// longer refuses the file. Faults are named by the first of the lines that continue each other.
-TEST_F(Converter3dObjReadTest, LongNameLinesAndContinuedLinesAreNamed)
+// A group or material name is read into an engine text: it may hold 511 characters, one longer
+// refuses the file; the blanks around it do not count, however many. A line that holds a NUL byte,
+// which would end its text unseen, refuses the file. Faults are named by the first of the lines
+// that continue each other.
+TEST_F(Converter3dObjReadTest, LongNamesNulsAndContinuedLinesAreNamed)
 {
     const std::string name(509, 'n');
     ASSERT_NE(read(kPoints + "g " + name + "\nusemtl " + name.substr(5) + "\nf 1 2 3\n"), nullptr);
     EXPECT_EQ(std::string(objat(importer, 0)->name), name);
     EXPECT_EQ(std::string(material(1)->name), name.substr(5));
-    for (const std::string& line : {"g " + name + "n", "usemtl " + name, "  g " + name + "n"}) {
+    const std::string blanks(600, ' ');
+    const std::string longest(511, 'l');
+    ASSERT_NE(read(kPoints + "g" + blanks + longest + blanks + "\n\tusemtl\t" + blanks + "steel\t\nf 1 2 3\n"),
+              nullptr);
+    EXPECT_EQ(std::string(objat(importer, 0)->name), longest);
+    EXPECT_STREQ(material(1)->name, "steel");
+    const struct
+    {
+        std::string line;
+        const char* said;
+    } kRefused[] = {
+        {"g " + longest + "l", "Field too long (more than 511 characters), line 9 of in.obj"},
+        {"usemtl " + longest + "l # a comment", "Field too long (more than 511 characters), line 9 of in.obj"},
+        {blanks + "g\t" + longest + "l" + blanks, "Field too long (more than 511 characters), line 9 of in.obj"},
+        {"g a" + std::string(1, '\0') + "b", "Line holds a NUL character, line 9 of in.obj"},
+        {"v 1 2 3 # " + std::string(1, '\0'), "Line holds a NUL character, line 9 of in.obj"},
+        {"f 1 2 \\\n3" + std::string(1, '\0'), "Line holds a NUL character, line 9 of in.obj"},
+    };
+    for (const auto& c : kRefused) {
+        SCOPED_TRACE(c.said);
         output().clear();
-        EXPECT_EQ(read(kPoints + line + "\nf 1 2 3\n"), nullptr);
-        EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line 9 of in.obj"));
+        EXPECT_EQ(read(kPoints + c.line + "\nf 1 2 3\n"), nullptr);
+        EXPECT_TRUE(output().printed(c.said));
     }
     output().clear();
     EXPECT_EQ(read("v 0 0 0\nv 1 \\\n0 \\\n0\nv 1 \\\n0 x\nf 1 2 3\n"), nullptr);
@@ -414,7 +439,7 @@ TEST_F(Converter3dObjReadTest, RefusedCompanionFileRefusesTheFile)
 {
     folder.write("ship.obj.tmv", "tmv_start()\nscene_scale(512)\nmaterial(" + std::string(600, 'm') + ")\n");
     EXPECT_EQ(read(kPoints + "f 1 2 3\n", "ship.obj"), nullptr);
-    EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line 3 of ship.obj.tmv"));
+    EXPECT_TRUE(output().printed("Field too long (more than 511 characters), line 3 of ship.obj.tmv"));
 }
 
 // A UTF-8 byte-order mark before the first line does not hide the first vertex.

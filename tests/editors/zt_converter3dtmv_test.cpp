@@ -408,8 +408,10 @@ TEST_F(Converter3dTmvReadTest, FilesWithoutAnImporter)
     EXPECT_EQ(count(importer->obj), 0);
 }
 
-// A statement's fields are engine texts: a line of 511 characters is read, a longer one (a
-// number of many digits too) refuses the file, the console naming its line. Lines end with LF,
+// A statement's fields are engine texts: a field of 511 characters is read, a longer one (a
+// number of many digits too) refuses the file, the console naming its line. The line itself may
+// be longer: the blanks around its fields and a comment do not count, however many. A line that
+// holds a NUL byte, which would end its text unseen, refuses the file too. Lines end with LF,
 // CR LF or CR alone.
 TEST_F(Converter3dTmvReadTest, LinesLongerThanAnEngineTextAreRefused)
 {
@@ -423,27 +425,42 @@ TEST_F(Converter3dTmvReadTest, LinesLongerThanAnEngineTextAreRefused)
         EXPECT_EQ(std::string(material(0)->name), std::string(501, 'a'));
         EXPECT_STREQ(material(1)->name, "second");
     }
-    // A comment line is skipped however long it is.
-    ASSERT_NE(read("; " + std::string(600, '.') + "\ntmv_start()\n  // " + std::string(600, '.') + "\nmaterial(m)\n"),
+    // A comment line is skipped however long it is, and so is a comment after a statement; blanks
+    // before, after and between the fields do not count, nor does a line of blanks only.
+    const std::string blanks(600, ' ');
+    ASSERT_NE(read("; " + std::string(600, '.') + "\ntmv_start()\n  // " + std::string(600, '.') + "\n" + blanks +
+                   "material(m)" + blanks + "\nscene_welding(1) ; " + std::string(600, '.') + "\n" + blanks + "\n\t" +
+                   blanks + "scene_scale (" + blanks + "512" + blanks + ")\t\nmaterial(" + std::string(510, 'n') +
+                   ")\n"),
               nullptr);
-    EXPECT_EQ(count(importer->material), 1);
+    EXPECT_FALSE(output().printed(" of in.tmv"));
+    ASSERT_EQ(count(importer->material), 2);
+    EXPECT_STREQ(material(0)->name, "m");
+    EXPECT_EQ(std::string(material(1)->name), std::string(510, 'n'));
+    EXPECT_EQ(importer->welding, 1);
+    EXPECT_EQ(importer->scale, 512);
     const std::string zeros = "0." + std::string(520, '0');
+    constexpr const char* kFieldTooLong = "Field too long (more than 511 characters)";
+    constexpr const char* kNul = "Line holds a NUL character";
     const struct
     {
         std::string text;
         int line;
+        const char* what = kFieldTooLong;
     } kRefused[] = {
         {"tmv_start()\nobject(o,0,0,0)\nvertex(-300.00000," + zeros + ",-300.00000)\ntmv_end()\n", 3},
         {"tmv_start()\n" + first + "material(second)\n", 2},
-        {"tmv_start()\nmaterial(m) ; " + std::string(600, '.') + "\n", 2},
-        {"tmv_start()\r\nmaterial(m)\r" + first + "x\n", 3},
+        {"tmv_start()\nmaterial(" + std::string(511, 'n') + ")\n", 2},
+        {"tmv_start()\r\nmaterial(m)\r" + blanks + "material(" + std::string(600, 'n') + blanks + ")\n", 3},
+        {"tmv_start()\nface(" + std::string(12, ',') + std::string(600, 't') + ")\n", 2},
+        {"tmv_start()\nmaterial(a" + std::string(1, '\0') + "b)\nmaterial(c)\n", 2, kNul},
+        {"tmv_start()\r\nmaterial(m)\r\n; " + std::string(1, '\0') + "\r\n", 3, kNul},
     };
     for (const auto& c : kRefused) {
         SCOPED_TRACE(c.line);
         output().clear();
         EXPECT_EQ(read(c.text), nullptr);
-        EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line " + std::to_string(c.line) +
-                                     " of in.tmv"));
+        EXPECT_TRUE(output().printed(std::string(c.what) + ", line " + std::to_string(c.line) + " of in.tmv"));
         EXPECT_EQ(zt_converter3d_importtmv("in.tmv"), nullptr);
     }
 }

@@ -145,6 +145,24 @@ TEST_F(LocalizerTest, LinesLongerThanASlotRefuseTheFile)
     EXPECT_TRUE(output().printed("Line too long (more than 511 characters), line 2 of table.txt"));
 }
 
+// The blanks around a line's fields do not count, however many; lines end with LF, CR LF or CR
+// alone; a line that holds a unit 0, which would end its text unseen, refuses the file.
+TEST_F(LocalizerTest, BlanksAroundFieldsLineEndsAndNulUnits)
+{
+    const std::u16string blanks(300, u' ');
+    const std::u16string text(480, u't');
+    load(blanks + u"\"A\" ,  \"\"\t,\"" + text + u"\" , " + blanks + u"1" + blanks + u"\r" + blanks + u"\r\n" +
+         u"\"B\",\"\",\"b\",2\r\"C\",\"\",\"c\",3");
+    ASSERT_EQ(zt_localizer_getnbid(), 3);
+    EXPECT_EQ(text16(zt_localizer_getunicode(0)), text);
+    EXPECT_EQ(text16(zt_localizer_getunicode(2)), u"c");
+    EXPECT_FALSE(output().printed("of table.txt"));
+    zt_localizer_free();
+    load(u"\"Z\",\"\",\"z\",1\n\"A\",\"\",\"a" + std::u16string(1, u'\0') + u"b\",2\n");
+    EXPECT_EQ(zt_localizer_getnbid(), 0);
+    EXPECT_TRUE(output().printed("Line holds a NUL character, line 2 of table.txt"));
+}
+
 TEST_F(LocalizerTest, MissingEmptyAndBrokenFilesAddNothing)
 {
     zt_localizer_load("absent.txt");

@@ -82,8 +82,8 @@ const TextCase kTextCases[] = {
     {"tab", "a\tb", {"a  \tb"}, {"a\tb"}},
     {"carriage returns dropped", "x\r\ny\r\n", {"x", "y", ""}, {"x", "y", ""}},
     {"carriage return inside a line", "a\rb", {"ab"}, {"ab"}},
-    // A file keeps the bytes after a zero in the cell, unseen; a buffer ends at the zero.
-    {"zero byte", std::string("ab\0cd\ne", 7), {"ab", "e"}, {"ab"}},
+    // A file's line with a zero refuses the file (below); a buffer ends at the zero.
+    {"zero byte", std::string("ab\0cd\ne", 7), {}, {"ab"}},
     // A buffer's longer line is cut; a file's refuses the file (below).
     {"long line cut", std::string(600, 'q') + "\nz", {}, {std::string(511, 'q'), "z"}},
     {"empty", "", {}, {}},
@@ -106,25 +106,31 @@ TEST_F(TextEditorTest, PlainTextAndBufferReading)
 }
 
 // A plain text file is read a whole line a line: a line of 511 characters (tabs with their two
-// spaces) fits a document's line, a longer one refuses the file, the console naming its line.
-TEST_F(TextEditorTest, PlainTextFilesWithLongerLinesAreRefused)
+// spaces) fits a document's line, a longer one refuses the file, the console naming its line. A
+// document holds its text as written, so its blanks count. A line that holds a NUL byte, which
+// would end its text unseen, refuses the file too.
+TEST_F(TextEditorTest, PlainTextFilesWithLongerLinesOrNulsAreRefused)
 {
+    constexpr const char* kTooLong = "Line too long (more than 511 characters)";
+    constexpr const char* kNul = "Line holds a NUL character";
     const struct
     {
         std::string bytes;
         int refusedline; // 0: read
+        const char* what = kTooLong;
     } kCases[] = {
         {"a\n" + std::string(511, 'x') + "\r\nb", 0}, {std::string(508, 'x') + "\t", 0},
         {"a\n" + std::string(512, 'x') + "\nb\n", 2}, {"a\r\nb\r\n" + std::string(509, 'x') + "\t", 3},
-        {std::string(600, 'q') + "\nz", 1},
+        {std::string(600, 'q') + "\nz", 1},           {"a\n" + std::string(600, ' ') + "\n", 2},
+        {std::string("ab\0cd\ne", 7), 1, kNul},       {std::string("a\r\n\0", 4), 2, kNul},
+        {std::string("a\n\nb\0", 6), 3, kNul},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.bytes.substr(0, 8));
         output().clear();
         folder.write("t.txt", c.bytes);
         zt_ttexteditor* document = keep(zt_winbox_texteditorloadtxt("t.txt"));
-        const std::string said =
-            "Line too long (more than 511 characters), line " + std::to_string(c.refusedline) + " of t.txt";
+        const std::string said = std::string(c.what) + ", line " + std::to_string(c.refusedline) + " of t.txt";
         EXPECT_EQ(document == nullptr, c.refusedline > 0);
         EXPECT_EQ(output().printed(said), c.refusedline > 0);
     }

@@ -301,20 +301,42 @@ TEST_F(WbRessourceTest, ReaderTakesWhatTheFileHolds)
     EXPECT_EQ(missing.nbressource, 0);
 }
 
-// A statement's line is read whole: a line of 511 characters, or a longer one whose comment
-// leaves 511, loads; a longer one (among the statements or skipped between them) refuses the
-// file, the console naming it, and the window stays as it was, resources and all.
+// The lines of text, each between before and after, ended by end.
+std::string relined(const std::string& text, const std::string& before, const std::string& after,
+                    const std::string& end)
+{
+    std::string changed;
+    for (const std::string& line : lines(text))
+        changed += before + line + after + end;
+    return changed;
+}
+
+// A statement's line is read whole, ended by LF, CR LF or CR: a line of 511 characters, or a
+// longer one whose comment and blanks around fields leave 511, loads; a longer one (among the
+// statements or skipped between them) refuses the file, the console naming it, and the window
+// stays as it was, resources and all. So does a line that holds a NUL byte, which would end its
+// text unseen.
 TEST_F(WbRessourceTest, LinesLongerThanAnEngineTextRefuseTheFile)
 {
+    constexpr const char* kTooLong = "Line too long (more than 511 characters)";
     const std::string sizes = "wbeditor_sizex(40)\nwbeditor_sizey(30)\n";
     const std::string name = "wbeditor_windowname(\"" + std::string(488, 'n') + "\")";
     ASSERT_EQ(name.size(), 511u);
     const std::string read = head("0x1900", sizes.c_str(), 1) + resource(1, "r0");
+    const std::string blanks(600, ' ');
+    std::string withnul = read;
+    withnul.insert(withnul.find("(40)"), 1, '\0');
     const struct
     {
         std::string file;
         int refusedline; // 0: read
+        const char* what = kTooLong;
     } kCases[] = {
+        {relined(read, blanks + "\t", "\t" + blanks, "\r"), 0},
+        {relined(read, "\t", blanks, "\r\n") + blanks + "\r\n", 0},
+        {relined(read, blanks, blanks + "; " + blanks, "\n"), 0},
+        {withnul, 2, "Line holds a NUL character"},
+        {relined(withnul, "", "", "\r"), 2, "Line holds a NUL character"},
         {read.substr(0, read.find("wbeditor_windowname")) + name + read.substr(read.find("\nwbeditor_ptr")), 0},
         {"wbeditor_start(0x1900) ;" + std::string(600, ';') + "\n" + read.substr(read.find('\n') + 1), 0},
         {read.substr(0, read.find("wbeditor_windowname")) + name.substr(0, 509) + "n\")" +
@@ -335,8 +357,7 @@ TEST_F(WbRessourceTest, LinesLongerThanAnEngineTextRefuseTheFile)
         put("in.rsc", c.file);
         zt_winbox_windoweditorload(&d, "in.rsc");
         zt_filememory_uninstall("in.rsc");
-        const std::string said =
-            "Line too long (more than 511 characters), line " + std::to_string(c.refusedline) + " of in.rsc";
+        const std::string said = std::string(c.what) + ", line " + std::to_string(c.refusedline) + " of in.rsc";
         EXPECT_EQ(output().printed(said), c.refusedline > 0);
         ASSERT_EQ(d.nbressource, 1);
         EXPECT_EQ(d.ressource[0].type, c.refusedline > 0 ? 7 : 1);

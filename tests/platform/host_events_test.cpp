@@ -52,8 +52,8 @@ TEST(HostEventsCommentTest, ABadLineNamesTheFile)
     EXPECT_EQ(host_events_dumpcount(), 0);
     // A NUL byte makes a bad line wherever it stands, even where the rest would read as an event.
     using namespace std::string_literals;
-    for (const std::string& line : {"\0"s, "\0 12 remote0 release a"s, "12 remote0 release a\0"s,
-                                    "12 remote0 release a # \0"s}) {
+    for (const std::string& line :
+         {"\0"s, "\0 12 remote0 release a"s, "12 remote0 release a\0"s, "12 remote0 release a # \0"s}) {
         std::ofstream(file) << "10 remote0 press a\n" << line << "\n14 end\n";
         EXPECT_FALSE(host_events_load(file.c_str(), &error));
         EXPECT_EQ(error, "the event file '" + file.string() + "', line 2: a NUL byte");
@@ -63,6 +63,24 @@ TEST(HostEventsCommentTest, ABadLineNamesTheFile)
     host_events_clear();
     host_pad_init();
 }
+// LF, CR LF and CR alone end lines alike: a file written with CR alone is not one comment line.
+TEST(HostEventsCommentTest, LinesEndWithLfCrLfOrCr)
+{
+    for (const std::string end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(end == "\r" ? "CR" : end == "\n" ? "LF" : "CR LF");
+        std::string error;
+        const std::string text = "# input" + end + "10 remote0 press a # hit" + end + end + "12 remote0 release a";
+        ASSERT_TRUE(host_events_parse(text.c_str(), text.size(), &error)) << error;
+        EXPECT_EQ(host_events_count(), 2);
+        const std::string bad = "10 remote0 press a" + end + "# x" + end + "11 remote0 press x" + end;
+        EXPECT_FALSE(host_events_parse(bad.c_str(), bad.size(), &error));
+        EXPECT_EQ(error, "line 3: unknown button 'x'");
+        EXPECT_EQ(host_events_count(), 2);
+    }
+    host_events_clear();
+    host_pad_init();
+}
+
 // A dump line is taken once, after it was applied; lines added as a run goes count too.
 TEST(HostEventsDumpTest, ADumpLineIsTakenOnce)
 {

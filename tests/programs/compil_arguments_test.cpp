@@ -213,9 +213,11 @@ TEST_F(CompilArguments, TheConverterWritesTheOutputNamed)
 }
 
 // The shell reads its standard input a line at a time, whole, each line ended by LF, CR LF or CR:
-// a line longer than the 511 characters the engine keeps is refused, said and not run (cut at 511,
-// "rm  ./././.../sub/important.txt.bak" would remove sub/important.txt); the shell goes on with
-// the next line, and the run ends with status 1.
+// a line longer than the 511 characters the engine keeps, once its comment and the blanks around
+// its fields are left out, is refused, said and not run (cut at 511,
+// "rm  ./././.../sub/important.txt.bak" would remove sub/important.txt); so is a line that holds a
+// NUL byte (cut there, "rm sub/important.txt\0.bak" would too). The shell goes on with the next
+// line, and the run ends with status 1.
 TEST_F(CompilArguments, AnInputLineLongerThanTheEngineKeepsIsNotRun)
 {
     // "rm", the blanks, then "./." pairs up to the length asked for.
@@ -228,15 +230,25 @@ TEST_F(CompilArguments, AnInputLineLongerThanTheEngineKeepsIsNotRun)
         EXPECT_EQ(line.size(), length);
         return line;
     };
+    const std::string nul(1, '\0');
     const struct
     {
         std::string line;
         const char* end;
         bool runs;
+        bool holdsnul = false;
     } kRows[] = {
-        {remove(2, 511), "\n", true},  {remove(2, 515), "\n", false}, {remove(3, 512), "\n", false},
-        {remove(2, 511), "\r", true},  {remove(2, 515), "\r", false}, {remove(2, 515), "\r\n", false},
+        {remove(2, 511), "\n", true},
+        {remove(2, 515), "\n", false},
+        {remove(3, 512), "\n", true},
+        {remove(2, 511), "\r", true},
+        {remove(2, 515), "\r", false},
+        {remove(2, 515), "\r\n", false},
         {remove(2, 601), "\n", false},
+        {remove(600, 1101), "\n", true},
+        {"\t\t" + remove(1, 400) + std::string(600, ' ') + "; " + std::string(600, 'c'), "\r", true},
+        {remove(1, 200) + nul, "\n", false, true},
+        {"rm sub/important.txt" + nul + ".bak", "\n", false, true},
     };
     for (const auto& row : kRows) {
         const std::string end = row.end;
@@ -251,10 +263,58 @@ TEST_F(CompilArguments, AnInputLineLongerThanTheEngineKeepsIsNotRun)
         EXPECT_EQ(fs::exists(folder / "sub/important.txt.bak"), !row.runs) << run.output;
         EXPECT_NE(run.output.find("after\n"), std::string::npos) << run.output;
         const std::string said =
-            "compil: line 2 of the standard input does not fit the engine's line: " + std::to_string(row.line.size()) +
-            " characters, at most 511; it is not run\n";
+            "compil: line 2 of the standard input " +
+            (row.holdsnul ? std::string("holds a NUL character")
+                          : "does not fit the engine's line: " + std::to_string(row.line.size()) +
+                                " characters, at most 511 without its comment and the blanks around fields") +
+            "; it is not run\n";
         EXPECT_EQ(run.output.find(said) != std::string::npos, !row.runs) << run.output;
         EXPECT_EQ(run.status, row.runs ? 0 : 1) << run.output;
+    }
+    // What follows a NUL is not left out unsaid: nothing of the line is echoed.
+    write("input.txt", "echo \"abc" + nul + "def\"\necho after\n");
+    const zt_spawnrun run = zt_spawn({ZT_COMPIL}, folder.c_str(), true, true, (folder / "input.txt").c_str());
+    EXPECT_EQ(run.output.find("abc"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("compil: line 1 of the standard input holds a NUL character; it is not run\n"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.status, 1) << run.output;
+}
+
+// A script's source line is read whole, ended by LF, CR LF or CR: the tail of a long comment does
+// not run and names no include, the blanks around fields do not count, and a line that the
+// compiler cannot hold (or that holds a NUL byte) is a compile error at its place: nothing runs.
+TEST_F(CompilArguments, AScriptLineIsReadWholeOrRefused)
+{
+    const std::string comment = "  ; a comment that goes on " + std::string(484, '.');
+    const std::string print = "zt_vektools_print(string::\"this was in a comment\")";
+    write("part.vek", "label part\n  zt_vektools_print(string::\"this was included\")\n  return 1\n");
+    const struct
+    {
+        std::string body;
+        const char* end;
+        int status;
+        std::string said; // on the output; empty: nothing of the run is refused
+        const char* printed = "Operations done.";
+    } kRows[] = {
+        {comment + print, "\n", 0, ""},
+        {comment + "include \"part.vek\"", "\r\n", 0, ""},
+        {std::string(600, ' ') + "zt_vektools_print(string::\"ran\")" + std::string(600, '\t'), "\r", 0, "", "\nran\n"},
+        {"zt_vektools_print(string::\"" + std::string(600, 'x') + "\")", "\n", 1,
+         "s.vek:3: error: line too long: more than 511 characters without its comment and the blanks around fields\n"},
+        {"zt_vektools_print(string::\"abc" + std::string(1, '\0') + "def\")", "\r", 1,
+         "s.vek:3: error: the line holds a NUL character\n"},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.body.substr(0, 40));
+        const std::string end = row.end;
+        write("s.vek", "class s" + end + "label main" + end + row.body + end + "  return 1" + end);
+        const zt_spawnrun run = compil({"s.vek"});
+        EXPECT_EQ(run.status, row.status) << run.output;
+        EXPECT_EQ(run.output.find("this was"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("abc"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("Executing...") != std::string::npos, row.said.empty()) << run.output;
+        EXPECT_NE(run.output.find(row.said.empty() ? row.printed : row.said), std::string::npos) << run.output;
     }
 }
 

@@ -551,6 +551,59 @@ TEST_F(VeklineReader, FailedFileReadEmptiesTheLine)
 }
 
 // ---------------------------------------------------------------------------------------------
+// What a reader of whole lines keeps
+
+// Comments go as the interpreting readers drop them; the blanks outside quotes are squeezed (none
+// at either end, one for a run, one where a comment between two units was); what is left may
+// hold 511 characters; a NUL byte refuses the line wherever it stands.
+TEST(VeklineKeep, CommentsGoAndBlanksAroundFieldsAreSqueezed)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        std::string text;
+        int result;
+        std::string kept;
+    } kRows[] = {
+        {"a /* b */ c", 0, "a c"},
+        {"x ; y", 0, "x"},
+        {"a//b", 0, "a"},
+        {"u //v", 0, "u"},
+        {"\"a \"//c", 0, "\"a \""},
+        {"  p   q  ", 0, "p q"},
+        {"\t\tz\t=\t1\t", 0, "z = 1"},
+        {"'a  ;b'   \"# \" ;c", 0, "'a  ;b' \"# \""},
+        {"", 0, ""},
+        {std::string(600, ' ') + "k" + std::string(600, ' ') + "; " + std::string(600, 'c'), 0, "k"},
+        {std::string(511, 'k'), 0, std::string(511, 'k')},
+        {std::string(512, 'k'), ZT_VEK_LINETOOLONG, ""},
+        {"\"" + std::string(510, ' ') + "\"", ZT_VEK_LINETOOLONG, ""},
+        {"a\0b"s, ZT_VEK_LINEHOLDSNUL, ""},
+        {"a ;\0"s, ZT_VEK_LINEHOLDSNUL, ""},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.text.substr(0, 20));
+        char line[512] = "stale";
+        EXPECT_EQ(zt_vek_keepline(row.text.data(), static_cast<int>(row.text.size()), line), row.result);
+        EXPECT_EQ(std::string(line), row.kept);
+    }
+}
+
+// The size of what a cut writes, also where it answers -1 (an open quote, a call without its
+// closing bracket) and with the closing bracket of a call that it takes back after: a field
+// longer than 511 shows before any engine text receives it.
+TEST(VeklineKeep, FieldSizesCountWhatACutWrites)
+{
+    const std::string x(600, 'x');
+    EXPECT_EQ(zt_vek_getfieldsize(("f(" + x + ")").c_str(), 1), 601);
+    EXPECT_EQ(zt_vek_getfieldsize(("f(" + x).c_str(), 1), 600);
+    EXPECT_EQ(zt_vek_getfieldsize(("a \"" + x).c_str(), 1), 600);
+    EXPECT_EQ(zt_vek_getfieldsize(("a " + std::string(600, ' ') + "b").c_str(), 1), 1);
+    EXPECT_EQ(zt_vek_getfieldsize(("a b ; " + x).c_str(), 1), 1);
+    EXPECT_EQ(zt_vek_getfieldsize("a", 3), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Text document reader
 
 class VeklineDocument : public ZtEngineTest

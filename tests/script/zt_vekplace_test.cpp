@@ -4,9 +4,11 @@
 #include "engine/script/zt_vekcompiler.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/wii/host/host_os.hpp"
@@ -269,30 +271,54 @@ TEST_F(VekPlace, RunErrorsAndAssertionsAreReported)
     EXPECT_EQ(places(), (Lines{"-:0: fatal: failed assertion: checked (probe.cpp, line 12)"}));
 }
 
-TEST_F(VekPlace, TheSourceMapFollowsIncludesAndPieces)
+TEST_F(VekPlace, TheSourceMapFollowsIncludesAndLongLines)
 {
-    disc.write("m.vek", "a\ninclude p.vek\n" + std::string(600, 'b') + "\nc");
+    disc.write("m.vek", "a\ninclude p.vek\nb ; " + std::string(600, 'b') + "\nc");
     disc.write("p.vek", "p1\np2\n");
     zt_tveksourcemap map;
     int size = 0;
     char* text = nullptr;
     zt_vek_readsource("m.vek", &size, &text, quiet, &map);
     zt_mem_deallocdebug(text, "zt_vekplace_test.cpp", __LINE__);
-    // Text lines: a, include, p1, p2, b (2 pieces), c.
+    // Text lines: a, include, p1, p2, b (without its comment), c.
     const struct
     {
         int line;
         const char* file;
         int fileline;
-    } expected[] = {{1, "m.vek", 1}, {2, "m.vek", 2}, {3, "p.vek", 1}, {4, "p.vek", 2},
-                    {5, "m.vek", 3}, {6, "m.vek", 3}, {7, "m.vek", 4}};
+    } expected[] = {{1, "m.vek", 1}, {2, "m.vek", 2}, {3, "p.vek", 1},
+                    {4, "p.vek", 2}, {5, "m.vek", 3}, {6, "m.vek", 4}};
     for (const auto& e : expected) {
         const zt_tveksourcerun* run = map.find(e.line);
         ASSERT_NE(run, nullptr) << e.line;
         EXPECT_STREQ(run->file, e.file) << e.line;
         EXPECT_EQ(run->fileline + e.line - run->first, e.fileline) << e.line;
     }
-    EXPECT_EQ(map.lines(), 7);
+    EXPECT_EQ(map.lines(), 6);
+}
+
+// A line that the compiler cannot be handed is a compile error at its place, in an included file
+// too, and nothing compiles: the script gives no class, the build counts the error.
+TEST_F(VekPlace, ARefusedLineIsAnErrorAtItsPlace)
+{
+    const std::string what = "line too long: more than 511 characters without its comment and the blanks around fields";
+    disc.write("long.vek",
+               std::string(kHead) + "label main\nzt_str_copy(a, \"" + std::string(600, 'x') + "\")\nend 0\n");
+    disc.write("nul.vek", std::string("class t\n\0\n", 10));
+    disc.write("withlong.vek", "class w\ninclude \"long.vek\"\n");
+    const int blocks = zt_lowmem_getnbusedblock();
+    EXPECT_EQ(zt_vektools_compile("long.vek"), nullptr);
+    EXPECT_EQ(zt_vektools_compile("nul.vek"), nullptr);
+    EXPECT_EQ(zt_vektools_compile("withlong.vek"), nullptr);
+    EXPECT_EQ(zt_lowmem_getnbusedblock(), blocks);
+    EXPECT_EQ(places(),
+              (Lines{"long.vek:5: " + what, "nul.vek:2: the line holds a NUL character", "long.vek:5: " + what}));
+    places().clear();
+    zt_vektools_includevek("withlong.vek");
+    EXPECT_EQ(places(), (Lines{"long.vek:5: " + what}));
+    EXPECT_EQ(zt_vektools_getnberrorfound(), 1);
+    zt_vektools_compilevek("out.vex");
+    EXPECT_FALSE(std::filesystem::exists(disc.path() + "/out.vex"));
 }
 
 } // namespace

@@ -108,9 +108,8 @@ int zt_converter3d_readwholeline(zt_tconverter3dreader* reader, std::string* lin
                 reader->position = after;
             break;
         }
-        // As the engine's raw line reader: NULs go, tabs become blanks.
-        if (byte != 0)
-            line->push_back(byte == '\t' ? ' ' : static_cast<char>(byte));
+        // Tabs become blanks; a NUL stays, for the reader to refuse the line.
+        line->push_back(byte == '\t' ? ' ' : static_cast<char>(byte));
     }
     return 1;
 }

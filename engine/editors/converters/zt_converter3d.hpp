@@ -20,9 +20,10 @@ struct zt_tvek;
 // which the caller frees with zt_importer3d_free; null for a missing or empty file or one
 // without tmv_start.
 zt_timporter3d* zt_converter3d_preimporttmv(const char* path);
-// The same, answering false (and a null importer) when the file is refused: a line longer than
-// the 511 characters of the statements' fields (a comment line may be longer), which the console
-// names with its line.
+// The same, answering false (and a null importer) when the file is refused: a line with a field
+// longer than the 511 characters of an engine text (the line may be longer: the blanks around
+// fields and a comment do not count) or one that holds a NUL byte, which the console names with
+// its line.
 bool zt_converter3d_readtmv(const char* path, zt_timporter3d** importer);
 // The TMV file converted: a new scene owned by the caller, or null.
 zt_tscn3d* zt_converter3d_importtmv(const char* path);
@@ -33,9 +34,9 @@ int zt_converter3d_exporttmv(zt_tscn3d* scene, const char* path);
 // companion file (path + ".tmv") when that holds tmv_start, else one named after the file with
 // the OBJ's material names. The caller frees it; null for a missing or empty file, for a
 // refused companion file, and for a file with a number that is not one or too large for single
-// precision or a group or material line longer than 511 characters, which the console names
-// with its line. An index that names no entry read before its line is taken as the
-// nearest one, and the console names its line too.
+// precision, a group or material name longer than 511 characters or a line that holds a NUL byte,
+// which the console names with its line. An index that names no entry read before its line is
+// taken as the nearest one, and the console names its line too.
 zt_timporter3d* zt_converter3d_preimportobj(const char* path);
 // The OBJ file converted: a new scene owned by the caller, or null where preimportobj gives null.
 zt_tscn3d* zt_converter3d_importobj(const char* path);
@@ -66,8 +67,8 @@ struct zt_tconverter3dreader
 };
 int zt_converter3d_openreader(zt_tconverter3dreader* reader, const char* path);
 // The next line whole, however long, without its end (a line feed, a carriage return, or both),
-// NULs dropped and tabs as blanks as the engine's raw line reader does; 0 at the end of the data
-// or on a read error.
+// tabs as blanks and NULs kept, which the readers refuse; 0 at the end of the data or on a read
+// error.
 int zt_converter3d_readwholeline(zt_tconverter3dreader* reader, std::string* line);
 void zt_converter3d_closereader(zt_tconverter3dreader* reader);
 

@@ -254,9 +254,9 @@ std::string field(const char* line, int n)
 
 // What is wrong with a line, as the console names it with the line. A number that is none (a
 // text that does not read whole as one) or beyond single precision would spoil every point the
-// conversion centres or welds with it, so it refuses the file, as does a group or material line
-// longer than the engine text its name is read into; an index outside the entries read is
-// clamped, and the reading goes on.
+// conversion centres or welds with it, so it refuses the file, as do a group or material name
+// longer than the engine text it is read into and a NUL byte, which would end the line's text
+// unseen; an index outside the entries read is clamped, and the reading goes on.
 struct linefault
 {
     const char* what;
@@ -265,7 +265,8 @@ struct linefault
 constexpr linefault kNotANumber{"Not a number", true};
 constexpr linefault kNumberOutOfRange{"Number out of range", true};
 constexpr linefault kIndexOutOfRange{"Index out of range", false};
-constexpr linefault kLineTooLong{ZT_VEK_LINETOOLONGTEXT, true};
+constexpr linefault kFieldTooLong{ZT_VEK_FIELDTOOLONGTEXT, true};
+constexpr linefault kHoldsNul{ZT_VEK_LINEHOLDSNULTEXT, true};
 
 // Keeps the fault that weighs most: one that refuses the file over one that does not.
 void note(const linefault** fault, const linefault& found)
@@ -446,6 +447,8 @@ const linefault* addface(const char* line, objfile* file)
 // One line, whole, its blanks at either end ignored. The line's fault, or null.
 const linefault* readline(std::string line, objfile* file)
 {
+    if (line.find('\0') != std::string::npos)
+        return &kHoldsNul;
     trim(&line);
     const std::vector<std::string> found = words(line);
     if (found.empty())
@@ -462,9 +465,9 @@ const linefault* readline(std::string line, objfile* file)
     separatefields(line.data());
     if (!group && !material)
         return addface(line.c_str(), file);
-    // A name is read as a statement's field, into an engine text.
-    if (line.size() > ZT_STR_MAXLENGTH)
-        return &kLineTooLong;
+    // A name is read as a statement's field, into an engine text; the blanks around it do not count.
+    if (zt_vek_getfieldsize(line.c_str(), 1) > ZT_STR_MAXLENGTH)
+        return &kFieldTooLong;
     const std::string name = field(line.c_str(), 1);
     if (group)
         file->groups.push_back({name, {}});

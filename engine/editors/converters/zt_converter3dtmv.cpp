@@ -288,14 +288,19 @@ namespace {
 // Reading.
 
 // The arguments of a statement line, counted from 1, by kind: a missing argument is empty text,
-// which reads 0 as a number.
+// which reads 0 as a number. The line may be longer than an engine text (the blanks around its
+// fields and a comment after them do not count); a field that an engine text does not hold is
+// read as empty and noted, which refuses the file.
 struct arguments
 {
     const char* line;
+    mutable bool toolong = false;
 
     void text(int n, char* out) const
     {
-        if (zt_vek_getfield(out, line, n) < 0)
+        const bool fits = zt_vek_getfieldsize(line, n) <= ZT_STR_MAXLENGTH;
+        toolong = toolong || !fits;
+        if (!fits || zt_vek_getfield(out, line, n) < 0)
             out[0] = 0;
     }
     int integer(int n) const
@@ -612,13 +617,29 @@ void apply(zt_timporter3d* importer, const char* keyword, const arguments& a, co
     }
 }
 
-// Whether the line holds nothing but a comment (";", "#" or "//" before anything else), which
-// is skipped however long it is.
-bool iscomment(const std::string& line)
+// Applies the statement of one line to the importer, which tmv_start makes; false at tmv_end.
+// *refused: what refuses the file at the line, if anything (a NUL would end its text unseen).
+bool readstatement(const std::string& line, const char* path, zt_timporter3d** importer, const char** refused)
 {
-    const size_t first = line.find_first_not_of(' ');
-    return first != std::string::npos &&
-           (line[first] == ';' || line[first] == '#' || line.compare(first, 2, "//") == 0);
+    if (line.find('\0') != std::string::npos) {
+        *refused = ZT_VEK_LINEHOLDSNULTEXT;
+        return true;
+    }
+    const arguments a{line.c_str()};
+    char keyword[ZT_STR_SIZE];
+    a.text(0, keyword);
+    if (zt_str_cmpcase(keyword, "tmv_end") == 0)
+        return false;
+    if (zt_str_cmpcase(keyword, "tmv_start") == 0) {
+        if (*importer == nullptr)
+            *importer = zt_importer3d_new();
+    } else {
+        // Before tmv_start the importer is none, which every importer operation ignores.
+        apply(*importer, keyword, a, path);
+    }
+    if (a.toolong)
+        *refused = ZT_VEK_FIELDTOOLONGTEXT;
+    return true;
 }
 
 } // namespace
@@ -630,31 +651,19 @@ bool zt_converter3d_readtmv(const char* path, zt_timporter3d** importer)
     if (zt_converter3d_openreader(&reader, path) == 0)
         return true;
     std::string line;
-    char keyword[ZT_STR_SIZE];
-    bool refused = false;
-    for (int number = 1; !refused && zt_converter3d_readwholeline(&reader, &line) != 0; number++) {
-        // A statement's fields are engine texts: a longer line would lose its end.
-        refused = line.size() > ZT_STR_MAXLENGTH && !iscomment(line);
-        if (refused)
-            zt_vek_reportline(ZT_VEK_LINETOOLONGTEXT, number, reader.path);
-        if (refused || zt_vek_getfield(keyword, line.c_str(), 0) < 0)
-            continue;
-        if (zt_str_cmpcase(keyword, "tmv_end") == 0)
+    const char* refused = nullptr;
+    for (int number = 1; refused == nullptr && zt_converter3d_readwholeline(&reader, &line) != 0; number++) {
+        if (!readstatement(line, reader.path, importer, &refused))
             break;
-        if (zt_str_cmpcase(keyword, "tmv_start") == 0) {
-            if (*importer == nullptr)
-                *importer = zt_importer3d_new();
-            continue;
-        }
-        // Before tmv_start the importer is none, which every importer operation ignores.
-        apply(*importer, keyword, arguments{line.c_str()}, reader.path);
+        if (refused != nullptr)
+            zt_vek_reportline(refused, number, reader.path);
     }
     zt_converter3d_closereader(&reader);
-    if (refused) {
+    if (refused != nullptr) {
         zt_converter3d_freeimporter(*importer);
         *importer = nullptr;
     }
-    return !refused;
+    return refused == nullptr;
 }
 
 zt_timporter3d* zt_converter3d_preimporttmv(const char* path)

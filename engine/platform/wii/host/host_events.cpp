@@ -283,6 +283,18 @@ uint32_t lastframe(const host_event& e)
     return e.frame + (e.device == kConsole ? kConsoleActs : 0u);
 }
 
+// The line of text that starts at *at, without its end: a line feed, a carriage return, or both,
+// so that files written with any of them read alike. *at moves past it; false at the end.
+bool nextline(const std::string& text, size_t* at, std::string* line)
+{
+    if (*at >= text.size())
+        return false;
+    const size_t end = std::min(text.find_first_of("\r\n", *at), text.size());
+    line->assign(text, *at, end - *at);
+    *at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    return true;
+}
+
 void applykeyboard(const host_event& e)
 {
     if (e.kind == 0)
@@ -333,10 +345,9 @@ bool host_events_parseline(const char* line, host_event* event, std::string* err
 bool host_events_parse(const char* text, size_t size, std::string* error)
 {
     std::vector<host_event> events;
-    std::string all(text ? text : "", text ? size : 0);
-    std::istringstream in(all);
+    const std::string all(text ? text : "", text ? size : 0);
     std::string line, message;
-    for (int number = 1; std::getline(in, line); number++) {
+    for (size_t at = 0, number = 1; nextline(all, &at, &line); number++) {
         // The line reader stops at a NUL byte: a line that holds one would be cut there, and
         // one that starts with it would read as blank.
         if (line.find('\0') != std::string::npos)

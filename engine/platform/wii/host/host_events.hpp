@@ -40,8 +40,8 @@ struct host_event
 // Reads one line; false (with a message in error) when it is not an event. Comments and blank
 // lines read as false with an empty error.
 bool host_events_parseline(const char* line, host_event* event, std::string* error);
-// Replaces the scripted events with those of a text; false with "line N: message" on the first
-// bad line (nothing is then loaded).
+// Replaces the scripted events with those of a text, its lines ended by LF, CR LF or CR; false
+// with "line N: message" on the first bad line (nothing is then loaded).
 bool host_events_parse(const char* text, size_t size, std::string* error);
 // Adds one event after those of its frame, for a run that scripts its input as it goes (a test
 // that aims at what the screen shows); false when events of a later frame were applied already.
