@@ -242,6 +242,14 @@ older()
 run(frame-cannot-be-written STATUS 1 FIRST "^quindral: cannot write '.*/cutframes/frame-00002.png' \\(File too large\\)$"
     BEFORE ${LIMITED} 1000 - ARGS ${disc} ${events} --dump ${WORK}/cutframes --hash ${WORK}/older.sha256)
 olderkept(frame-cannot-be-written YES)
+# So does a run that the console ends (71 to 74) when a file of it cannot be written.
+if(EXISTS /dev/full)
+  older()
+  run(reset-wav-on-a-full-disc STATUS 1 FIRST "^quindral: the console restarts"
+      STDERR "quindral: cannot write the sound mix to '/dev/full' \\(No space left on device\\)"
+      ARGS ${disc} --events ${WORK}/events/reset.txt --wav /dev/full --hash ${WORK}/older.sha256)
+  olderkept(reset-wav-on-a-full-disc YES)
+endif()
 if(EXISTS /dev/full)
   run(wav-on-a-full-disc STATUS 1 FIRST "^quindral: cannot write the sound mix to '/dev/full' \\(No space left on device\\)$"
       ARGS ${disc} ${events} --wav /dev/full)

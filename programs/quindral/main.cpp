@@ -1079,26 +1079,31 @@ void releasegame(int status)
     } catch (const host_exit&) {}
 }
 
-// Every end of a run writes its last frame; a run that has not failed then completes its hash
-// list and its sound mix, and a failure there fails it.
+// Every end of a run writes its last frame; a run that has not failed (it ended as planned or by
+// one of the console's ways out) then completes its hash list and its sound mix, and a failure of
+// any of these writes fails it, so that it keeps the older ones.
 int finish(int status)
 {
     stopwatchdog();
-    if (recording() && !g_refused && !writelast() && status == 0)
-        status = kFailed;
-    if (!endframes() && status == 0)
-        status = kFailed;
+    const auto failed = [&status] {
+        if (completes(status))
+            status = kFailed;
+    };
+    if (recording() && !g_refused && !writelast())
+        failed();
+    if (!endframes())
+        failed();
     host_audio_axquit();
-    if (wavfailed() && status == 0)
-        status = kFailed;
-    bool complete = completes(status);
-    if (!endhashes(complete)) {
-        complete = false;
-        status = status == 0 ? kFailed : status;
-    }
+    if (wavfailed())
+        failed();
+    const bool complete = completes(status) && endhashes(true);
+    if (!complete && completes(status))
+        failed();
+    else if (!complete)
+        endhashes(false);
     host_audio_endwav(complete);
-    if (wavfailed() && status == 0)
-        status = kFailed;
+    if (wavfailed())
+        failed();
     if (g_options.window)
         host_window_close();
     return status;
