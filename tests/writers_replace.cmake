@@ -127,6 +127,10 @@ list(APPEND writers
 foreach(writer ${writers})
   unpack("${writer}")
   foreach(at 1 3 6 10 20 40)
+    # A sanitized program's runtime writes to a pipe of its own before main sets the handlers.
+    if(SANITIZED AND at LESS 3)
+      continue()
+    endif()
     file(REMOVE_RECURSE ${WORK}/out ${WORK}/nand)
     file(MAKE_DIRECTORY ${WORK}/out)
     file(WRITE ${WORK}/out/${output} "old")
