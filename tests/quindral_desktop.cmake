@@ -57,6 +57,15 @@ if(NOT status EQUAL 0 OR differ)
                       "(status ${status}, ${after} bytes after): ${console}${errors}")
 endif()
 
+# Options that cannot be saved at the Exit (a folder stands at quindral.fld) fail the run, saying so.
+file(MAKE_DIRECTORY ${WORK}/unsaved/quindral.fld)
+execute_process(COMMAND ${QUINDRAL} --desktop --disc ${WORK}/unsaved --events ${WORK}/events.txt
+                RESULT_VARIABLE status OUTPUT_VARIABLE console ERROR_VARIABLE errors)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "cannot save the desktop's options to 'quindral.fld'"
+   OR NOT IS_DIRECTORY ${WORK}/unsaved/quindral.fld)
+  message(FATAL_ERROR "options not saved: status ${status}: ${console}${errors}")
+endif()
+
 function(refused expected)
   execute_process(COMMAND ${QUINDRAL} ${ARGN} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
   if(NOT status EQUAL 2 OR NOT errors MATCHES "${expected}")

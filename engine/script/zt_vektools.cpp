@@ -990,11 +990,12 @@ int zt_vektools_command(const char* text)
     char line[ZT_STR_SIZE];
     zt_str_copy(line, text);
     const bool interactive = line[0] == 0;
-    int result = 0;
+    int failed = 0; // a session answers -1 when one of its lines failed
     while (!isexit(line)) {
-        result = runline(line);
+        const int result = runline(line);
         if (!interactive)
             return result;
+        failed = result < 0 ? -1 : failed;
         if (zt_driver_isconsolemode() == 0) {
             zt_winbox_consol(-1, -1);
             break;
@@ -1002,7 +1003,7 @@ int zt_vektools_command(const char* text)
         if (zt_driver_inputconsol("> ", line) < 0)
             break;
     }
-    return 0;
+    return failed;
 }
 
 int zt_vektools_main()

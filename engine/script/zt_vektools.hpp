@@ -102,8 +102,8 @@ zt_tvek* zt_vektools_loadvek(const char* name);
 // The command shell runs one line: a file or directory command, the start of a process, the
 // opening of a file by its kind, or any other line compiled and run as a one-line script. An
 // empty line makes the shell interactive: in console mode it reads lines with the prompt "> "
-// until "exit" or the end of the input (answering 0); without a console it opens the console
-// window. A single command answers 0, or -1 when it failed (a script line that does not compile
+// until "exit" or the end of the input (answering -1 when one of them failed, else 0); without a
+// console it opens the console window. A single command answers 0, or -1 when it failed (a script line that does not compile
 // or whose run fails, a file that the engine shell could not open...).
 int zt_vektools_command(const char* line);
 // Entry of the stand-alone compiler: prints its banner, then hands the system command line to

@@ -170,6 +170,8 @@ int zt_quindral_display(int full);
 // the 3D view until the user quits, after which the editor's objects are released and the
 // options saved as "quindral.fld".
 int zt_quindral_main();
+// False once a desktop has ended whose options could not be saved (the console said why).
+bool zt_quindral_isdesktopsaved();
 // One pass of the desktop's events on the tree window and the 3D view: the "Zoom" button, clicks
 // on the tree's lines and their context menus. Answers 0.
 int zt_quindral_managedesktop();

@@ -82,6 +82,7 @@ struct desktopstate
     int32_t vmin = 0, vnew = 0;
     int32_t hmin = 0, hmax = 504, hnew = 0;
     bool quit = false;
+    bool unsaved = false; // the options could not be saved when the desktop ended
 };
 desktopstate g_desktop;
 
@@ -692,7 +693,7 @@ void enddesktop()
     zt_winbox_freemenu(ptr_tquindral.menubar);
     ptr_tquindral.menubar = nullptr;
     zt_file_setcurrentdirectory(ptr_tquindral.startupdirectory);
-    zt_field_save(zt_sys_getfield(), "quindral.fld");
+    g_desktop.unsaved = zt_field_save(zt_sys_getfield(), "quindral.fld") != 0;
 }
 
 // The line of the tree with that number, walked as the draw walks it; false past the last line.
@@ -757,6 +758,8 @@ int zt_quindral_main()
     enddesktop();
     return 0;
 }
+
+bool zt_quindral_isdesktopsaved() { return !g_desktop.unsaved; }
 
 int zt_gquindral_main()
 {

@@ -1028,6 +1028,10 @@ int run()
         g_mainloop = true;
         while (shown && running())
             zt_mouse_displaydynamic();
+        if (!zt_quindral_isdesktopsaved()) {
+            fail("cannot save the desktop's options to 'quindral.fld' (the console says why)");
+            status = kFailed;
+        }
     } else {
         refused();
         status = kFailed;

@@ -281,6 +281,28 @@ TEST_F(CompilArguments, AnInputLineLongerThanTheEngineKeepsIsNotRun)
     EXPECT_EQ(run.status, 1) << run.output;
 }
 
+// A session on the standard input goes on after a command that fails and ends with status 1, as
+// the same command given as arguments does; a session whose commands all succeed ends with 0.
+TEST_F(CompilArguments, ASessionWithAFailedCommandEndsFailed)
+{
+    const struct
+    {
+        const char* input;
+        int status;
+    } kRows[] = {
+        {"echo first\nrm \"missing.txt\"\necho after\n", 1},
+        {"mkdir \"../escape\"\necho after\n", 1},
+        {"zt_vektools_print(string::\"no end\"\necho after\n", 1},
+        {"echo first\n\necho after\n", 0},
+    };
+    for (const auto& row : kRows) {
+        write("input.txt", row.input);
+        const zt_spawnrun run = zt_spawn({ZT_COMPIL}, folder.c_str(), true, true, (folder / "input.txt").c_str());
+        EXPECT_NE(run.output.find("after\n"), std::string::npos) << row.input << run.output;
+        EXPECT_EQ(run.status, row.status) << row.input << run.output;
+    }
+}
+
 // A script's source line is read whole, ended by LF, CR LF or CR: the tail of a long comment does
 // not run and names no include, the blanks around fields do not count, and a line that the
 // compiler cannot hold (or that holds a NUL byte) is a compile error at its place: nothing runs.
