@@ -121,26 +121,51 @@ refusedconversion("convert: cannot write out/folder.obj" samples/tools/ship.obj 
 refusedconversion("convert: cannot write out/missing/ship.obj" samples/tools/ship.obj out/missing/ship.obj)
 refusedconversion("convert: cannot write ${WORK}/out/absolute.obj" samples/tools/ship.obj ${WORK}/out/absolute.obj)
 refusedconversion("convert: cannot write out/pictures/floor.tga" samples/scenes/demo.scn out/pictures/demo.tmv)
+# A TMV file's picture that would be written over a picture the input reads (a TMV file in the disc
+# folder, whose pictures are read there, converted beside itself, or through a link to one of its
+# pictures) is refused before any picture is written.
+file(GLOB before ${WORK}/*.tga)
+convert(samples/scenes/demo.scn demo.tmv)
+file(MAKE_DIRECTORY ${WORK}/out/tmvlink)
+file(CREATE_LINK ../../crate.tga ${WORK}/out/tmvlink/crate.tga SYMBOLIC)
+file(SHA256 ${WORK}/floor.tga floor)
+set(clash "convert: the picture would be written over a file the conversion reads: ")
+refusedconversion("${clash}floor.tga" demo.tmv copy.tmv)
+refusedconversion("${clash}out/tmvlink/crate.tga" demo.tmv out/tmvlink/copy.tmv)
+file(SHA256 ${WORK}/floor.tga after)
+if(NOT after STREQUAL floor OR EXISTS ${WORK}/out/tmvlink/floor.tga)
+  message(FATAL_ERROR "a refused conversion wrote a picture")
+endif()
+file(GLOB made ${WORK}/*.tga)
+list(REMOVE_ITEM made ${before})
+file(REMOVE ${made} ${WORK}/demo.tmv)
+file(REMOVE_RECURSE ${WORK}/out/tmvlink)
 refused("usage: compil samples/tools/convert.vek IN OUT" "" samples/tools/convert.vek samples/tools/ship.obj)
 
 # A name outside the disc folder (the folder compil runs in) is refused with the reason and what to
-# do, and an output that cannot be written before any work: the bad OBJ file is not read.
+# do, and an output that cannot be written before any work: the bad OBJ file is not read. What to
+# do is said only for a name outside the disc folder.
 set(outside "the name leaves the disc folder")
 set(todo "convert: names are read and written in the disc folder, the folder compil runs in: for a file outside it, run compil from a folder that holds both files")
-foreach(case "${SAMPLES}/tools/ship.obj;out/kept.scn;convert: cannot read ${SAMPLES}/tools/ship.obj;${outside}"
-             "out/bad.obj;${WORK}/out/absolute.obj;convert: cannot write ${WORK}/out/absolute.obj;${outside}"
-             "out/bad.obj;out/missing/bad.scn;convert: cannot write out/missing/bad.scn;No such file or directory"
-             "out/bad.obj;out/folder.obj;convert: cannot write out/folder.obj;Is a directory")
+foreach(case "${SAMPLES}/tools/ship.obj;out/kept.scn;convert: cannot read ${SAMPLES}/tools/ship.obj;${outside};1"
+             "out/bad.obj;${WORK}/out/absolute.obj;convert: cannot write ${WORK}/out/absolute.obj;${outside};1"
+             "out/bad.obj;../out/kept.scn;convert: cannot write ../out/kept.scn;${outside};1"
+             "out/bad.obj;out/missing/bad.scn;convert: cannot write out/missing/bad.scn;No such file or directory;-1"
+             "out/bad.obj;out/folder.obj;convert: cannot write out/folder.obj;Is a directory;-1")
   list(GET case 0 in)
   list(GET case 1 out)
   list(GET case 2 line)
   list(GET case 3 reason)
+  list(GET case 4 told)
   refusedconversion("${line}" ${in} ${out})
   execute_process(COMMAND ${COMPIL} samples/tools/convert.vek ${in} ${out} WORKING_DIRECTORY ${WORK}
                   OUTPUT_QUIET ERROR_VARIABLE errors)
   string(FIND "${errors}" "${reason}" at)
   string(FIND "${errors}" "${todo}" said)
-  if(at EQUAL -1 OR said EQUAL -1 OR errors MATCHES "Number out of range")
+  if(said GREATER -1)
+    set(said 1)
+  endif()
+  if(at EQUAL -1 OR NOT said EQUAL told OR errors MATCHES "Number out of range")
     message(FATAL_ERROR "${in} -> ${out}: no reason '${reason}' and what to do, or work done first:\n${errors}")
   endif()
 endforeach()

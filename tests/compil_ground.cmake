@@ -78,6 +78,13 @@ refused("ground: cannot read out/cut16.tga: a TGA file cut short" out/kept.scn s
 # A picture it would make beside one that does not read: refused, nothing made, nothing kept.
 refused("ground: cannot read out/grey8.tga" out/kept.scn samples/tools/ground.vek out/newheight.tga out/grey8.tga
         out/kept.scn)
+# One picture to be made named twice (another spelling, a link to it) would be written over itself.
+file(CREATE_LINK same.tga ${WORK}/out/samelink.tga SYMBOLIC)
+foreach(other ./out/same.tga out/samelink.tga)
+  refused("ground: the height picture and the ground picture are one file to be made: ${other}" out/kept.scn
+          samples/tools/ground.vek out/same.tga ${other} out/kept.scn)
+endforeach()
+file(REMOVE ${WORK}/out/samelink.tga)
 refusedoutput("ground: unknown file kind of out/notes.txt" out/notes.txt)
 refusedoutput("ground: unknown file kind of samples/tools/ground.vek" samples/tools/ground.vek)
 refusedoutput("ground: cannot write out/folder.scn" out/folder.scn)
@@ -98,13 +105,19 @@ if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT made EQUAL -1 OR EXISTS ${WORK}/../o
 endif()
 
 # An output that cannot be written is refused before any work: no terrain is generated, no
-# picture made; the engine's line says why, and the script where compil takes its names from.
-foreach(out out/missing/late.scn ${WORK}/out/late.scn)
+# picture made; the engine's line says why, and the script, for a name outside the disc folder
+# only, where compil takes its names from.
+foreach(case "out/missing/late.scn;-1" "${WORK}/out/late.scn;1")
+  list(GET case 0 out)
+  list(GET case 1 told)
   execute_process(COMMAND ${COMPIL} samples/tools/ground.vek out/lateheight.tga out/lateground.tga ${out}
                   WORKING_DIRECTORY ${WORK} OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
   string(FIND "${errors}" "ground: cannot write ${out}" at)
   string(FIND "${errors}" "ground: names are read and written in the disc folder" said)
-  if(NOT status EQUAL 1 OR at EQUAL -1 OR said EQUAL -1 OR output MATCHES "ground: (tile|made)"
+  if(said GREATER -1)
+    set(said 1)
+  endif()
+  if(NOT status EQUAL 1 OR at EQUAL -1 OR NOT said EQUAL told OR output MATCHES "ground: (tile|made)"
      OR EXISTS ${WORK}/out/lateheight.tga)
     message(FATAL_ERROR "${out}: status ${status}, or work done before the refusal\n${output}${errors}")
   endif()
