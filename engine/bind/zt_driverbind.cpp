@@ -299,11 +299,7 @@ int zt_gdriver_fileseek()
 
 int zt_gdriver_filetell() { return zt_driver_filetell(zt_vek_argumentvoid(0)); }
 
-int zt_gdriver_fileclose()
-{
-    zt_driver_fileclose(zt_vek_argumentvoid(0));
-    return 0;
-}
+int zt_gdriver_fileclose() { return zt_driver_fileclose(zt_vek_argumentvoid(0)); }
 
 int zt_gdriver_filekill() { return zt_driver_filekill(zt_tvekstringargument(0).text); }
 

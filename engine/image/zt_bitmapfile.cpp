@@ -287,11 +287,7 @@ int zt_bitmap_savetxc(zt_tbitmap* b, const char* name)
 void* zt_gbitmap_loadall() { return zt_bitmap_loadbinding(zt_bitmap_loadall); }
 void* zt_gbitmap_getloadfailure() { return const_cast<char*>(zt_bitmap_getloadfailure()); }
 
-int zt_gbitmap_saveall()
-{
-    auto* b = static_cast<zt_tbitmap*>(zt_vek_argumentvoid(0));
-    return b != nullptr ? zt_bitmap_saveall(b, textargument(1).text) : 0;
-}
+int zt_gbitmap_saveall() { return zt_bitmap_savebinding(zt_bitmap_saveall, __LINE__); }
 
 void* zt_gbitmap_loadtxc() { return zt_bitmap_loadbinding(zt_bitmap_loadtxc); }
 

@@ -1,5 +1,6 @@
 #include "engine/media/zt_videostream.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_lowmem.hpp"
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_plugin.hpp"
@@ -9,6 +10,7 @@
 #include "engine/media/zt_sound.hpp"
 #include "engine/script/zt_vekbind.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -21,6 +23,7 @@ constexpr int kPluginRead = 3;
 constexpr int kPluginWrite = 4;
 constexpr int kDefaultSizeX = 320;
 constexpr int kDefaultSizeY = 240;
+constexpr int kErrorColour = 0x8000;
 
 int runplugin(zt_tvideostream* s, int operation)
 {
@@ -103,6 +106,15 @@ void makeframe(zt_tvideostream* s)
         s->sound = zt_sound_create(s->name, s->soundfrequency, s->soundstereo, s->sampleperframe);
 }
 
+// The console line of a stream still open whose close failed, by the stream's name (a vid file's
+// own line names the file and the reason).
+void unfinished(const char* name)
+{
+    char line[ZT_STR_SIZE * 2];
+    std::snprintf(line, sizeof line, "zt_videostream_open() error: cannot close the stream \"%s\" still open", name);
+    zt_winbox_printcolorconsol(line, kErrorColour);
+}
+
 bool reading(const zt_tvideostream* s) { return s != nullptr && s->filemode == ZT_VIDEOSTREAM_READ; }
 bool writing(const zt_tvideostream* s)
 {
@@ -144,8 +156,10 @@ int zt_videostream_open(zt_tvideostream* s, const char* name, int mode)
     if (s == nullptr || name == nullptr)
         return 0;
     // A stream still open is closed first: its back-end, picture and sound are made for the
-    // old file, and a refused open would otherwise lose them.
-    zt_videostream_close(s);
+    // old file, and a refused open would otherwise lose them. A file it was writing that cannot
+    // be completed is said, as no caller is left to hear the close's answer.
+    if (zt_videostream_close(s) != 0)
+        unfinished(s->name);
     if (mode == ZT_VIDEOSTREAM_READ && zt_file_getsize(name) <= 0) {
         zt_videostream_clear(s);
         return 0;
@@ -172,7 +186,7 @@ int zt_videostream_close(zt_tvideostream* s)
     else if (s->videokind == ZT_VIDEOSTREAM_VID)
         result = zt_videostream_closevid(s);
     else if (s->videokind == ZT_VIDEOSTREAM_PLUGIN && s->plugin != nullptr)
-        runplugin(s, kPluginClose);
+        result = runplugin(s, kPluginClose) < 0 ? -1 : 0;
     else if (s->soundkind == ZT_VIDEOSTREAM_WAV)
         zt_videostream_closewav(s);
     zt_bitmap_free(s->bitmap);

@@ -63,10 +63,12 @@ zt_tvideostream* zt_videostream_new();
 // Calls the delete callback with the parent class when set and frees the record (an open
 // stream stays open).
 void zt_videostream_free(zt_tvideostream* stream);
-// Opens the back-end of the file's extension, after closing the stream when it is still open:
-// 1, or 0 with the stream cleared (its parent class kept).
+// Opens the back-end of the file's extension, after closing the stream when it is still open
+// (a close that fails is said on the console): 1, or 0 with the stream cleared (its parent class
+// kept).
 int zt_videostream_open(zt_tvideostream* stream, const char* name, int mode);
-// -1 when the file written could not be completed (the old file stays), else 0.
+// -1 when the file written could not be completed (the old file stays) or a plug-in's close
+// answered a negative value, else 0.
 int zt_videostream_close(zt_tvideostream* stream);
 // The next frame into the picture and the sound: the back-end's result (the frame number, -1
 // for a frame that is missing), 0 when the stream is not open for reading.

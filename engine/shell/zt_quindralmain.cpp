@@ -219,9 +219,9 @@ const menurow kMenuBar[] = {
     {"Project", "Load", [] { zt_baseed_setptrbase(zt_baseed_loadprojectfile(base())); }},
     {"Project", "Save", [] { zt_baseed_saveprojectfile(); }},
     {"Project", "Save as", [] { zt_baseed_saveasprojectfile(); }},
-    {"Project", "Close", zt_baseed_closeproject},
+    {"Project", "Close", [] { zt_baseed_closeproject(); }},
     {"Project", "Create", [] { zt_baseed_projectcreate(); }},
-    {"Project", "Update", zt_baseed_projectupdate},
+    {"Project", "Update", [] { zt_baseed_projectupdate(); }},
     {"Project", "Project field", zt_baseed_projecteditfield},
     {"Project", "Import asset", [] { zt_baseed_projectimportasset(nullptr); }},
     {"Project", "Field help", zt_baseed_projectfieldassethelp},
@@ -685,15 +685,21 @@ void desktoppass()
     runchosen(chosen);
 }
 
-void enddesktop()
+// False when the editor's project could not be saved: the desktop then goes on, its project still
+// open, so that it can be saved elsewhere or closed without saving.
+bool enddesktop()
 {
-    zt_baseed_exit();
+    if (zt_baseed_exit() != 0) {
+        g_desktop.quit = false;
+        return false;
+    }
     zt_winbox_windowkill(ptr_tquindral.treewindow);
     ptr_tquindral.treewindow = nullptr;
     zt_winbox_freemenu(ptr_tquindral.menubar);
     ptr_tquindral.menubar = nullptr;
     zt_file_setcurrentdirectory(ptr_tquindral.startupdirectory);
     g_desktop.unsaved = zt_field_save(zt_sys_getfield(), "quindral.fld") != 0;
+    return true;
 }
 
 // The line of the tree with that number, walked as the draw walks it; false past the last line.
@@ -753,9 +759,10 @@ int zt_quindral_main()
     if (line != nullptr && line[0] != 0)
         return zt_vektools_command(line);
     startdesktop();
-    while (!g_desktop.quit)
-        desktoppass();
-    enddesktop();
+    do {
+        while (!g_desktop.quit)
+            desktoppass();
+    } while (!enddesktop());
     return 0;
 }
 

@@ -120,6 +120,28 @@ TEST_F(BaseedCreateTest, ADeclinedRequestCreatesNothing)
     }
 }
 
+// A workspace folder that cannot be made (a file stands in its place) stops the creation before
+// the project is written anywhere, and the console says which folder.
+TEST_F(BaseedCreateTest, AWorkspaceFolderThatCannotBeMadeStopsTheCreation)
+{
+    for (const char* blocked : {"workspaces", "workspaces/game", "workspaces/game/resources/docs"}) {
+        SCOPED_TRACE(blocked);
+        zt_testfolder disc;
+        const std::filesystem::path file = disc.path() + "/" + blocked;
+        std::filesystem::create_directories(file.parent_path());
+        disc.write(blocked, "a file");
+        dialogs().texts = {"Game"};
+        output().clear();
+        EXPECT_EQ(zt_baseed_projectcreate(), -1);
+        EXPECT_TRUE(
+            output().printed(std::string("zt_baseed_projectcreate() error: cannot make the folder ") + blocked));
+        EXPECT_EQ(ptr_tbaseed.projectfield, nullptr);
+        EXPECT_EQ(disc.read(blocked), "a file");
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(disc.path()))
+            EXPECT_NE(entry.path().filename(), "game.bak") << entry.path();
+    }
+}
+
 // A new project: the default keys in order, the standard modules with their places in the engine
 // folder, init.veh and init.vek, and the level's two modules last.
 TEST_F(BaseedCreateTest, ANewProjectHasTheDefaultKeysAndStandardModules)

@@ -378,6 +378,53 @@ TEST_F(ProjectTest, AFileWithoutItsBackupIsNotSaved)
     }
 }
 
+// A project whose save fails stays open with its edits: the close answers -1, and the commands
+// that close it first (the exit, loading another project, creating one) stop there, asking for
+// nothing more.
+TEST_F(ProjectTest, AProjectThatCannotBeSavedStaysOpen)
+{
+    disc.write("other.prj", zt_testchunck("PRJT", ""));
+    const struct
+    {
+        const char* name;
+        bool (*stopped)();
+    } cases[] = {
+        {"close", [] { return zt_baseed_closeproject() == -1; }},
+        {"exit", [] { return zt_baseed_exit() == -1; }},
+        {"load",
+         [] {
+             zt_tbase* open = ptr_tbaseed.base;
+             return zt_baseed_loadproject(open, "other.prj") == open;
+         }},
+        {"load file",
+         [] {
+             zt_tbase* open = ptr_tbaseed.base;
+             return zt_baseed_loadprojectfile(open) == open;
+         }},
+        {"create", [] { return zt_baseed_projectcreate() == -1; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen() = answers{};
+        fill();
+        zt_tfield* field = ptr_tbaseed.projectfield;
+        zt_tbase* open = ptr_tbaseed.base = zt_base_new();
+        disc.write("p.prj", "old project");
+        zt_str_copy(ptr_tbaseed.projectname, "p.prj");
+        zt_str_copy(ptr_tbaseed.basename, "lvl.bse");
+        ASSERT_TRUE(disc.blockbackup("p.prj"));
+        EXPECT_TRUE(c.stopped());
+        EXPECT_EQ(ptr_tbaseed.projectfield, field);
+        EXPECT_EQ(ptr_tbaseed.base, open);
+        EXPECT_EQ(zt_baseed_getnbbasic(), 2);
+        EXPECT_EQ(disc.read("p.prj"), "old project");
+        EXPECT_EQ(seen().selectors, std::vector<std::string>{}) << "no other project is asked for";
+        EXPECT_FALSE(std::filesystem::exists(disc.path() + "/workspaces"));
+        zt_baseed_freeproject();
+        std::filesystem::remove_all(disc.path() + "/p.prj.bak");
+    }
+}
+
 // A base made by New base has no file name: the save asks for one with "Save base" and writes
 // the base there; cancelled, it writes no base and asks nothing more.
 TEST_F(ProjectTest, SaveOfANamelessBaseAsksForItsName)

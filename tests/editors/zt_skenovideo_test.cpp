@@ -121,6 +121,58 @@ TEST_F(SkenoVideoTest, MakeVideoConvertsTheFramesBetweenStartAndEnd)
     zt_videostream_free(out);
 }
 
+// An output plug-in for "mov" whose writes answer g_write and whose close answers g_close,
+// counting its writes.
+int g_write = 0, g_close = 0, g_writes = 0;
+int movoutput(zt_tvekcontainer*, zt_tplugin*)
+{
+    switch (zt_plugin_callbackgetintparameter(4)) {
+    case 0: zt_str_copy(static_cast<char*>(zt_plugin_callbackgetvoidparameter(3)), "mov"); return 0;
+    case 2: return g_close;
+    case 4: g_writes++; return g_write;
+    default: return 1;
+    }
+}
+
+// Make video stops at the first frame it cannot write and says that the output was not written,
+// as it does when the output's close fails; only a video written whole finishes.
+TEST_F(SkenoVideoTest, MakeVideoSaysWhenTheOutputWasNotWritten)
+{
+    film("in.vid", 6);
+    hook("zt_videostream_extension", movoutput);
+    const struct
+    {
+        const char* output;
+        int write, close, writes;
+        bool written;
+    } cases[] = {
+        {"out.mov", 0, 0, 6, true},
+        {"out.mov", -1, 0, 1, false},
+        {"out.mov", 0, -1, 6, false},
+        {"nofolder/out.tga", 0, 0, 0, false},
+    };
+    place(204, 137);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.output) + " write " + std::to_string(c.write) + " close " + std::to_string(c.close));
+        g_write = c.write;
+        g_close = c.close;
+        g_writes = 0;
+        g_files = {"in.vid", c.output};
+        output().clear();
+        zt_scriptedinput scripted(
+            join({click(104, 111), click(104, 125), click(166, 2), readings(40, zt_testmove(0, 0)), click(166, 15)}));
+        zt_skeno_createvideo();
+        EXPECT_EQ(scripted.remaining(), 0);
+        if (c.writes > 0) {
+            EXPECT_EQ(g_writes, c.writes);
+        }
+        EXPECT_EQ(output().printed("Press Ok to finish."), c.written);
+        EXPECT_EQ(
+            output().printed(std::string("zt_skeno_createvideo() error: the video ") + c.output + " was not written"),
+            !c.written);
+    }
+}
+
 // "View as picture" reads any picture kind (here a TGA), shows it over the whole screen until a
 // press, and the viewer stays until Cancel.
 TEST_F(SkenoVideoTest, TheMediaViewerShowsAPictureOfAnyKind)

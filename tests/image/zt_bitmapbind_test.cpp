@@ -171,7 +171,7 @@ TEST_F(BitmapBind, PublishesItsBindingsInOrder)
     checkinstall(zt_bitmap_ginstall, expected);
 }
 
-// A null picture is reported, and the bindings of reads answer -1, the others 0.
+// A null picture is reported, and the bindings of reads and saves answer -1, the others 0.
 TEST_F(BitmapBind, NullPicturesAreReported)
 {
     struct nullcase
@@ -180,7 +180,8 @@ TEST_F(BitmapBind, NullPicturesAreReported)
         int want;
     } cases[] = {{"zt_bitmap_getsizex", -1},  {"zt_bitmap_getpixel", -1},  {"zt_bitmap_crunch", -1},
                  {"zt_bitmap_savepkr", -1},   {"zt_bitmap_setpalette", 0}, {"zt_bitmap_drawbox", 0},
-                 {"zt_bitmap_drawpixel", -1}, {"zt_bitmap_convert", 0},    {"zt_bitmap_limitcolor", 0}};
+                 {"zt_bitmap_drawpixel", -1}, {"zt_bitmap_convert", 0},    {"zt_bitmap_limitcolor", 0},
+                 {"zt_bitmap_saveall", -1}};
     for (const nullcase& c : cases) {
         args(static_cast<void*>(nullptr));
         EXPECT_EQ(runint(c.name), c.want) << c.name;

@@ -478,8 +478,10 @@ TEST_F(VideoStream, WavStreamsFillEachBlockGoingRound)
     zt_videostream_free(s);
 }
 
-// A plug-in back-end for the extension "mov" that counts its frames.
+// A plug-in back-end for the extension "mov" that counts its frames; its close answers
+// g_closeanswer.
 int g_operations[5];
+int g_closeanswer = 1;
 int movbackend(zt_tvekcontainer*, zt_tplugin*)
 {
     const int operation = zt_plugin_callbackgetintparameter(4);
@@ -491,12 +493,15 @@ int movbackend(zt_tvekcontainer*, zt_tplugin*)
     auto* s = static_cast<zt_tvideostream*>(zt_plugin_callbackgetvoidparameter(0));
     if (operation == 1)
         s->framepersecond = 25;
+    if (operation == 2)
+        return g_closeanswer;
     return operation == 3 ? ++s->currentframe : 1;
 }
 
 TEST_F(VideoStream, PluginsOpenOtherExtensions)
 {
     std::fill(std::begin(g_operations), std::end(g_operations), 0);
+    g_closeanswer = 1;
     disc.write("a.mov", "movie");
     zt_tvideostream* s = zt_videostream_new();
     EXPECT_EQ(zt_videostream_open(s, "a.mov", 1), 0) << "no plug-in yet";
@@ -511,6 +516,28 @@ TEST_F(VideoStream, PluginsOpenOtherExtensions)
     EXPECT_EQ(g_operations[2], 1);
     EXPECT_EQ(g_operations[3], 2);
     zt_videostream_free(s);
+}
+
+// A plug-in's close that answers a negative value fails the stream's close; an open that has to
+// close the stream first says so on the console, naming the stream.
+TEST_F(VideoStream, APluginsFailedCloseIsReported)
+{
+    zt_plugin_callbackinsert("zt_videostream_extension", movbackend);
+    for (const int answer : {1, 0, -1}) {
+        SCOPED_TRACE(answer);
+        g_closeanswer = answer;
+        zt_tvideostream* s = zt_videostream_new();
+        ASSERT_EQ(zt_videostream_open(s, "out.mov", 0), 1);
+        EXPECT_EQ(zt_videostream_close(s), answer < 0 ? -1 : 0);
+        ASSERT_EQ(zt_videostream_open(s, "out.mov", 0), 1);
+        output().clear();
+        ASSERT_EQ(zt_videostream_open(s, "again.mov", 0), 1);
+        EXPECT_EQ(output().printed("zt_videostream_open() error: cannot close the stream \"out\" still open"),
+                  answer < 0);
+        g_closeanswer = 1;
+        zt_videostream_close(s);
+        zt_videostream_free(s);
+    }
 }
 
 TEST_F(VideoStream, PicturesAndSoundsAreFittedToTheStream)

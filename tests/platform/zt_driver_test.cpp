@@ -260,6 +260,27 @@ TEST_F(DriverTransformTest, PointTransformsFallBackOnThePipeline)
     args(static_cast<const void*>(&job));
     EXPECT_EQ(runint("zt_driver_rotatepts3dfix"), 7);
 }
+// A script's replacing file whose new content cannot take the old one's place (a folder holding a
+// file now stands there) is no success: the close binding answers the driver's -1.
+TEST_F(DriverTransformTest, TheCloseBindingAnswersAFailedCommit)
+{
+    zt_driver_ginstall(nullptr);
+    for (const int mode : {ZT_DRIVER_FILEREPLACE, ZT_DRIVER_FILEAPPEND}) {
+        zt_testfolder disc;
+        disc.write("out.bin", "old");
+        int size = 0;
+        void* file = zt_driver_fileopen("out.bin", mode, &size);
+        ASSERT_NE(file, nullptr) << mode;
+        EXPECT_EQ(zt_driver_filewrite(file, "new", 3), 3);
+        std::filesystem::remove(disc.path() + "/out.bin");
+        std::filesystem::create_directory(disc.path() + "/out.bin");
+        disc.write("out.bin/kept", "the user's");
+        args(static_cast<const void*>(file));
+        EXPECT_EQ(runint("zt_driver_fileclose"), -1) << mode;
+        EXPECT_EQ(disc.read("out.bin/kept"), "the user's") << mode;
+    }
+}
+
 // Until a low-level driver is plugged in, an operation says so and ends the program; the depth
 // limits, which objects made before the program's main read, are the console's all the same.
 TEST_F(DriverTest, OperationsWithoutALowDriverReportItAndEnd)

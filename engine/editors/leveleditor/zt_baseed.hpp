@@ -302,7 +302,8 @@ int zt_baseed_basicexportall();
 // closing the open project, and answers base (null when it was the open base, which the close
 // freed); saveproject writes it, 0 once it replaced the file. The file commands ask for their file
 // with the file selector; loadprojectfile also opens the level chosen among the project's levels
-// and answers the open base.
+// and answers the open base. Both load nothing and answer base when the open project could not
+// be saved (it stays open).
 zt_tbase* zt_baseed_loadproject(zt_tbase* base, const char* name);
 int zt_baseed_saveproject(const char* name);
 zt_tbase* zt_baseed_loadprojectfile(zt_tbase* base);
@@ -310,8 +311,9 @@ zt_tbase* zt_baseed_loadprojectfile(zt_tbase* base);
 // was not written.
 int zt_baseed_saveprojectfile();
 int zt_baseed_saveasprojectfile();
-// Offers to save the project, then frees it.
-void zt_baseed_closeproject();
+// Offers to save the project, then frees it: 0, or -1 when the save failed and the project stays
+// open.
+int zt_baseed_closeproject();
 // Frees everything the project holds, the open base included.
 void zt_baseed_freeproject();
 void zt_baseed_projecteditfield();
@@ -369,12 +371,14 @@ void zt_baseed_generategeom(zt_tbase* base);
 
 // New workspaces and project assets. Create closes the open project (saved on request) and
 // answers the first declined request's answer, else the project file's write result (0 once
-// written); a typed project name keeps one folder name. Update adds the default keys and standard modules
-// a project lacks (without a project it creates one). The asset import works on the open base:
+// written); -1 when the open project could not be saved (it stays open) or a workspace folder
+// could not be made (said on the console). A typed project name keeps one folder name. Update
+// adds the default keys and standard modules a project lacks, answering 0 (without a project it
+// creates one and answers as create). The asset import works on the open base:
 // with a label it imports that line of the asset list once, without one it shows the list until
 // cancelled.
 int zt_baseed_projectcreate();
-void zt_baseed_projectupdate();
+int zt_baseed_projectupdate();
 void zt_baseed_projectimportasset(const char* label);
 void zt_baseed_projectfieldassethelp();
 // Models of a base: commands that ask what they lack (index -1, an empty file name) and end
@@ -441,9 +445,10 @@ void zt_baseed_pathfindtessellate(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindautolink(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindcleanup(zt_tbase* base, int32_t index);
 void zt_baseed_pathfindbuildway(zt_tbase* base, int32_t index);
-// The desktop's end: deletes the plug-ins, closes the project (offering to save it) and frees the
+// The desktop's end: closes the project (offering to save it), deletes the plug-ins and frees the
 // helper model, the base, the world and the scene the editor holds, emptying their file names.
-void zt_baseed_exit();
+// A project whose save failed stops the exit: -1, with everything still held; else 0.
+int zt_baseed_exit();
 // The same release without asking, for what the editor still holds when no desktop ended: the
 // shell's uninstall calls it (a project opened without a desktop, a run stopped while a tool
 // waited for input).

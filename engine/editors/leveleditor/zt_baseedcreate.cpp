@@ -123,6 +123,13 @@ constexpr const char* kHelp[] = {
     "- bitmap(bitmapname,bitmapfile,forceflag[all;basename]) -> Bitmap name, file location and forceflag",
 };
 
+// An error line, with the console shown.
+void printerror(const char* text)
+{
+    zt_baseedasset_printerror(text);
+    zt_winbox_consol(-1, -1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Creation and update.
 
@@ -138,16 +145,28 @@ void foldername(char* name)
         name[0] = 0;
 }
 
-// The workspace's folder tree under "workspaces" at the disc's top; it is left current.
-void makeworkspace(const char* name)
+// Makes the folder in the current one, and makes it current when entered; false, with the
+// folder's path from the disc's top said, when it cannot be made or entered.
+bool makefolder(const char* folder, const std::string& path, bool entered)
+{
+    if (zt_driver_createdirectory(folder) == 0 && (!entered || zt_driver_setcurrentdirectory(folder) == 0))
+        return true;
+    printerror(("zt_baseed_projectcreate() error: cannot make the folder " + path).c_str());
+    return false;
+}
+
+// The workspace's folder tree under "workspaces" at the disc's top; it is left current. It stops
+// at the first folder that cannot be made, so that no project is written anywhere else.
+bool makeworkspace(const char* name)
 {
     zt_driver_setrootdirectory();
-    zt_driver_createdirectory("workspaces");
-    zt_driver_setcurrentdirectory("workspaces");
-    zt_driver_createdirectory(name);
-    zt_driver_setcurrentdirectory(name);
+    const std::string workspace = std::string("workspaces/") + name;
+    if (!makefolder("workspaces", "workspaces", true) || !makefolder(name, workspace, true))
+        return false;
     for (const char* folder : kFolders)
-        zt_driver_createdirectory(folder);
+        if (!makefolder(folder, workspace + "/" + folder, false))
+            return false;
+    return true;
 }
 
 void addkey(zt_tfield* field, const projectkey& key) { zt_field_insertkey(field, key.name, key.value, key.control); }
@@ -196,12 +215,6 @@ void appendautosave(const char* name)
 
 // ---------------------------------------------------------------------------------------------
 // Asset import.
-
-void printerror(const char* text)
-{
-    zt_baseedasset_printerror(text);
-    zt_winbox_consol(-1, -1);
-}
 
 void printnotfound(const char* name)
 {
@@ -445,11 +458,8 @@ int zt_baseed_projectcreate()
         "This will create a new Quindral Zt project into workspaces, do you want to continue?", -1, -1);
     if (answer != 0)
         return answer;
-    if (ptr_tbaseed.projectfield != nullptr) {
-        if (zt_winbox_request("Do you want to save your project and level?", -1, -1) == 0)
-            zt_baseed_saveprojectfile();
-        zt_baseed_freeproject();
-    }
+    if (ptr_tbaseed.projectfield != nullptr && zt_baseed_closeproject() != 0)
+        return -1;
     const int named = zt_winbox_request("Set the new project name, press Ok to continue.", -1, -1);
     if (named != 0)
         return named;
@@ -458,9 +468,10 @@ int zt_baseed_projectcreate()
     foldername(name);
     if (name[0] == 0)
         return -1;
+    if (!makeworkspace(name))
+        return -1;
     zt_str_copy(ptr_tbaseed.projectname, name);
     zt_str_append(ptr_tbaseed.projectname, ".bak");
-    makeworkspace(name);
     zt_driver_getcurrentdirectory(ptr_tbaseed.workingdir);
     ptr_tbaseed.projectfield = zt_field_new();
     for (const projectkey& key : kKeys)
@@ -478,13 +489,11 @@ int zt_baseed_projectcreate()
     return zt_baseed_saveproject(ptr_tbaseed.projectname);
 }
 
-void zt_baseed_projectupdate()
+int zt_baseed_projectupdate()
 {
     zt_tfield* field = ptr_tbaseed.projectfield;
-    if (field == nullptr) {
-        zt_baseed_projectcreate();
-        return;
-    }
+    if (field == nullptr)
+        return zt_baseed_projectcreate();
     for (int k = 0; k < kUpdatedKeys; k++)
         if (zt_field_getkeyindex(field, kKeys[k].name) < 0)
             addkey(field, kKeys[k]);
@@ -493,6 +502,7 @@ void zt_baseed_projectupdate()
         appendstandard(module, engine != nullptr ? engine : ".");
     appendautosave("init.veh");
     appendautosave("init.vek");
+    return 0;
 }
 
 void zt_baseed_projectimportasset(const char* label)
@@ -524,17 +534,9 @@ void zt_baseed_projectfieldassethelp()
     zt_winbox_consol(-1, -1);
 }
 
-int zt_gbaseed_projectcreate()
-{
-    zt_baseed_projectcreate();
-    return 0;
-}
+int zt_gbaseed_projectcreate() { return zt_baseed_projectcreate(); }
 
-int zt_gbaseed_projectupdate()
-{
-    zt_baseed_projectupdate();
-    return 0;
-}
+int zt_gbaseed_projectupdate() { return zt_baseed_projectupdate(); }
 
 int zt_gbaseed_projectimportasset()
 {

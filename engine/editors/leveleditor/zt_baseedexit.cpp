@@ -9,12 +9,15 @@
 #include "engine/scene3d/zt_scn3d.hpp"
 #include "engine/world/zt_world3d.hpp"
 
-// Every step runs, whatever the steps before it found.
-void zt_baseed_exit()
+// Every step runs whatever the project dialog answered; only a project whose save failed stops
+// the exit, before the plug-ins go, so that the desktop can go on with everything it held.
+int zt_baseed_exit()
 {
+    if (zt_baseed_closeproject() != 0)
+        return -1;
     zt_winbox_getshell().releaseplugins();
-    zt_baseed_closeproject();
     zt_baseed_freeall();
+    return 0;
 }
 
 void zt_baseed_freeall()
@@ -32,8 +35,4 @@ void zt_baseed_freeall()
     }
 }
 
-int zt_gbaseed_exit()
-{
-    zt_baseed_exit();
-    return 0;
-}
+int zt_gbaseed_exit() { return zt_baseed_exit(); }

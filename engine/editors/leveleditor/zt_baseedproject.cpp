@@ -153,9 +153,11 @@ void freelist(int32_t* count, T*** cells, void (*free)(T*))
 
 zt_tbase* zt_baseed_loadprojectfile(zt_tbase* base)
 {
+    zt_tbase* const kept = base;
     if (base == ptr_tbaseed.base)
         base = nullptr;
-    zt_baseed_closeproject();
+    if (zt_baseed_closeproject() != 0)
+        return kept;
     char name[512] = "";
     zt_winbox_fileselect("Load project", "prj", name, -1, -1);
     if (name[0] == 0)
@@ -209,12 +211,15 @@ int zt_baseed_saveasprojectfile()
     return answer;
 }
 
-void zt_baseed_closeproject()
+// A project whose save failed stays open, so that its edits can still be saved elsewhere.
+int zt_baseed_closeproject()
 {
     if (ptr_tbaseed.projectfield != nullptr &&
-        zt_winbox_request("Do you want to save your project and level?", -1, -1) == 0)
-        zt_baseed_saveprojectfile();
+        zt_winbox_request("Do you want to save your project and level?", -1, -1) == 0 &&
+        zt_baseed_saveprojectfile() != 0)
+        return -1;
     zt_baseed_freeproject();
+    return 0;
 }
 
 void zt_baseed_freeproject()
@@ -274,8 +279,7 @@ int zt_gbaseed_saveasprojectfile() { return zt_baseed_saveasprojectfile(); }
 int zt_gbaseed_closeproject()
 {
     zt_vek_argumentvoid(0);
-    zt_baseed_closeproject();
-    return 0;
+    return zt_baseed_closeproject();
 }
 
 int zt_gbaseed_freeproject()

@@ -265,9 +265,11 @@ zt_tbase* zt_baseed_loadproject(zt_tbase* base, const char* name)
 {
     if (name == nullptr || zt_file_getsize(name) == 0)
         return base;
+    zt_tbase* const kept = base;
     if (base == ptr_tbaseed.base)
         base = nullptr;
-    zt_baseed_closeproject();
+    if (zt_baseed_closeproject() != 0)
+        return kept;
     int size = 0;
     const int handle = zt_filechunck_openfile(name, &size);
     if (handle < 0)

@@ -3,6 +3,7 @@
 // shows a picture or plays a video.
 #include "engine/editors/painttool/zt_skenovideo.hpp"
 
+#include "engine/core/zt_console.hpp"
 #include "engine/core/zt_driver.hpp"
 #include "engine/core/zt_str.hpp"
 #include "engine/editors/painttool/zt_skeno.hpp"
@@ -27,9 +28,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 namespace {
 constexpr int kEsc = 27;
+constexpr int kErrorColour = 0x8000;
 
 // The budget presets: the name of each button and its speed factor.
 struct preset
@@ -91,13 +94,15 @@ bool openoutput(zt_tvideostream* in, zt_tvideostream* out, const zt_tskenovideo*
     return zt_videostream_open(out, v->output, ZT_VIDEOSTREAM_WRITE) != 0;
 }
 
-// Copies the input's frames to the output, within the frame bounds, until the input ends or Esc.
-void convertframes(zt_tvideostream* in, zt_tvideostream* out, const zt_tskenovideo* v)
+// Copies the input's frames to the output, within the frame bounds, until the input ends or Esc;
+// false at the first frame that could not be written, where it stops.
+bool convertframes(zt_tvideostream* in, zt_tvideostream* out, const zt_tskenovideo* v)
 {
     zt_twbwindow* progress = zt_winbox_installprogress(-1, -1);
     zt_winbox_progress(progress, "Crunching video...", 0, 0);
     const int nbframe = zt_videostream_getnbframe(in);
-    for (int k = 0; k < nbframe; k++) {
+    bool written = true;
+    for (int k = 0; k < nbframe && written; k++) {
         zt_winbox_progress(progress, "Crunching video...", 0, static_cast<int>(256LL * k / nbframe));
         const int read = zt_videostream_read(in);
         if (read < 0 || (k > 0 && read == 0))
@@ -108,7 +113,7 @@ void convertframes(zt_tvideostream* in, zt_tvideostream* out, const zt_tskenovid
             zt_videostream_setbitmap(out, picture);
         if (zt_tsound* sound = zt_videostream_getsound(in))
             zt_videostream_setsound(out, sound);
-        zt_videostream_write(out);
+        written = zt_videostream_write(out) >= 0;
         if (zt_tbitmap* shown = zt_videostream_getbitmap(out))
             zt_screen_drawbitmap(0, 0, shown, 0, 255, 255, 255, 255);
         if (zt_keyboard_inkey() == kEsc || (v->endframe != 0 && k >= v->endframe))
@@ -116,6 +121,7 @@ void convertframes(zt_tvideostream* in, zt_tvideostream* out, const zt_tskenovid
     }
     zt_winbox_progress(progress, "Crunching video...", 0, 256);
     zt_winbox_uninstallprogress(progress);
+    return written;
 }
 
 void freestream(zt_tvideostream* stream)
@@ -139,10 +145,17 @@ bool generate(const zt_tskenovideo* v)
         zt_videostream_free(out);
         return false;
     }
-    convertframes(in, out, v);
+    const bool converted = convertframes(in, out, v);
     freestream(in);
-    freestream(out);
-    zt_winbox_printconsol("Press Ok to finish.");
+    const bool closed = zt_videostream_close(out) == 0;
+    zt_videostream_free(out);
+    if (converted && closed) {
+        zt_winbox_printconsol("Press Ok to finish.");
+    } else {
+        char line[ZT_STR_SIZE * 2];
+        std::snprintf(line, sizeof line, "zt_skeno_createvideo() error: the video %s was not written", v->output);
+        zt_winbox_printcolorconsol(line, kErrorColour);
+    }
     zt_winbox_consol(-1, -1);
     return true;
 }
