@@ -169,15 +169,18 @@ int memory_read(zt_tfilehandle* record, void* buffer, int n)
 }
 
 // Grows the memory file to hold the written bytes, whatever its size meanwhile (another handle
-// may have emptied it); a gap before the position reads as zeros.
-int memory_write(zt_tfilehandle* record, const void* buffer, int n)
+// may have emptied it); a gap before the position reads as zeros. A memory file ends at the
+// largest position: bytes past it are not written, and the handle fails as a platform file's
+// does when the disc is full.
+int memory_write(zt_tfilehandle* record, const void* buffer, int size)
 {
     zt_tfilememory* memory = zt_filememory_get(record->entry);
+    int n = size < INT_MAX - record->position ? size : INT_MAX - record->position;
+    if (memory == nullptr || n != size)
+        fail(record);
     if (memory == nullptr)
         return 0;
-    n = n < INT_MAX - record->position ? n : INT_MAX - record->position;
-    int need = record->position + n;
-    zt_filememory_grow(memory, need);
+    zt_filememory_grow(memory, record->position + n);
     zt_dsp_move(buffer, static_cast<uint8_t*>(memory->data) + record->position, n);
     record->position += n;
     return n;

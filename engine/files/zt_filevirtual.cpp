@@ -185,13 +185,32 @@ bool inside_folder(const char* name)
     return true;
 }
 
-// Copies size bytes between two handles in pieces of the buffer's size.
-void copy_pieces(int from, int to, int size, void* buffer)
+// Copies size bytes between two handles in pieces of the buffer's size; only the bytes read are
+// written. False when the source gave fewer (it could not be opened, shrank or failed a read).
+bool copy_pieces(int from, int to, int size, void* buffer)
 {
-    for (int left = size; left > 0; left -= kCopyPiece) {
+    int left = size;
+    while (left > 0) {
         int count = zt_file_read(from, buffer, left < kCopyPiece ? left : kCopyPiece);
+        if (count <= 0)
+            break;
         zt_file_write(to, buffer, count);
+        left -= count;
     }
+    return left == 0;
+}
+
+// Puts the copy in place of target when the source was read whole; otherwise drops it, so that
+// target keeps its old content, and says so on the console. 0 or -1.
+int copy_finish(const char* what, const char* source, const char* target, int to, bool whole)
+{
+    if (whole)
+        return zt_filereplace_close(target, to);
+    zt_filereplace_cancel(to);
+    char line[ZT_STR_SIZE * 3];
+    std::snprintf(line, sizeof line, "%s() error: cannot write \"%s\": a short read of \"%s\"", what, target, source);
+    zt_winbox_printcolorconsol(line, kErrorColour);
+    return -1;
 }
 
 // The member is read from this archive itself, not through the name lookup: a memory file or
@@ -217,9 +236,9 @@ int extract_member(zt_tfilevirtual* archive, int index, void* buffer)
     zt_str_append(line, name);
     zt_winbox_printconsol(line);
     zt_winbox_showconsol(-1, -1);
-    copy_pieces(from, to, size, buffer);
+    bool whole = copy_pieces(from, to, size, buffer);
     zt_file_close(from);
-    return zt_filereplace_close(name, to);
+    return copy_finish("zt_filevirtual_extract", archive->name, name, to, whole);
 }
 } // namespace
 
@@ -374,9 +393,9 @@ int zt_filevirtual_attach(const char* archive, const char* target)
     zt_file_open(archive, &from, 1);
     zt_filereplace_open(target, &to, true);
     void* buffer = zt_mem_allocdebug(kCopyPiece, kFile, __LINE__);
-    copy_pieces(from, to, a, buffer);
+    bool whole = copy_pieces(from, to, a, buffer);
     zt_file_writeint32(to, t);
     zt_mem_deallocdebug(buffer, kFile, __LINE__);
     zt_file_close(from);
-    return zt_filereplace_close(target, to);
+    return copy_finish("zt_filevirtual_attach", archive, target, to, whole);
 }

@@ -62,8 +62,10 @@ int zt_filevirtual_getnamedfile(zt_tfilevirtual* archive, const char* name);
 // Writes every member of the archive out as a file of its own, below the current directory.
 // A name ending in ".dat" is a bare archive, any other a file with an appended archive. 0, or -1
 // when the archive cannot be read or a member was not written (a name that leaves the folder, a
-// write that failed: the console says which; the other members are written).
+// member that could not be read whole, a write that failed: the console says which; the other
+// members are written).
 int zt_filevirtual_extract(const char* name);
 // Appends the archive file to the target file, followed by the 4-byte trailer: 0, or -1 when
-// either file is missing or the target could not be written (it keeps its old content).
+// either file is missing, the archive cannot be read whole or the target could not be written
+// (it keeps its old content; the console says which).
 int zt_filevirtual_attach(const char* archive, const char* target);

@@ -1,6 +1,7 @@
 #include "engine/files/zt_filevirtualbuilder.hpp"
 
 #include <climits>
+#include <cstdio>
 
 #include "engine/core/zt_console.hpp"
 #include "engine/core/zt_mem.hpp"
@@ -47,20 +48,24 @@ void report(const char* error, const char* name)
     zt_winbox_printcolorconsol(name, kErrorColour);
 }
 
-// Copies the source into the open "FILE" chunk; returns the bytes copied.
-int copy_member(const char* source, int size)
+// Copies the size bytes of the source into the open "FILE" chunk; only the bytes read are
+// written. False when the source gave fewer (it could not be opened, shrank or failed a read).
+bool copy_member(const char* source, int size)
 {
     int from = -1;
     zt_file_open(source, &from, 1);
     void* buffer = zt_mem_allocdebug(kCopyPiece, kFile, __LINE__);
-    int copied = 0;
-    for (int left = size; left > 0; left -= kCopyPiece) {
+    int left = size;
+    while (left > 0) {
         int count = zt_file_read(from, buffer, left < kCopyPiece ? left : kCopyPiece);
-        copied += zt_filechunck_write(make.output, buffer, count);
+        if (count <= 0)
+            break;
+        zt_filechunck_write(make.output, buffer, count);
+        left -= count;
     }
     zt_mem_deallocdebug(buffer, kFile, __LINE__);
     zt_file_close(from);
-    return copied;
+    return left == 0;
 }
 
 // Drops an archive under construction without giving it its name.
@@ -73,6 +78,19 @@ void abandon()
     zt_filereplace_cancel(make.output);
     zt_stringarray_free(make.directory);
     make = kClosed;
+}
+
+// A source that could not be read whole: the archive under construction is dropped, so that no
+// archive with a short member takes the output's name (an older file of that name stays). -1.
+int unreadable(const char* source)
+{
+    char line[ZT_STR_SIZE * 3];
+    std::snprintf(line, sizeof line,
+                  "zt_filevirtual_createaddfile() error: cannot write \"%s\": a short read of \"%s\"", make.name,
+                  source);
+    zt_winbox_printcolorconsol(line, kErrorColour);
+    abandon();
+    return -1;
 }
 
 // The names of the files of the current directory, sorted, as 512-byte cells.
@@ -162,15 +180,19 @@ int add_directory(const char* sourcedirectory, const char* archivedirectory, int
     return result;
 }
 
-// The whole file source in a new block; the caller frees it.
+// The whole file source in a new block, which the caller frees; null when fewer bytes could be
+// read.
 void* read_whole(const char* source, int size)
 {
     void* buffer = zt_mem_allocdebug(static_cast<unsigned>(size), kFile, __LINE__);
     int handle = -1;
     zt_file_open(source, &handle, 1);
-    zt_file_read(handle, buffer, size);
+    int count = zt_file_read(handle, buffer, size);
     zt_file_close(handle);
-    return buffer;
+    if (count == size)
+        return buffer;
+    zt_mem_deallocdebug(buffer, kFile, __LINE__);
+    return nullptr;
 }
 
 void print_compression(const char* source, int packed, int size)
@@ -218,11 +240,12 @@ int zt_filevirtual_createaddfile(const char* source, const char* entryname)
     if (make.directory == nullptr || size > INT_MAX - make.next)
         return -1;
     zt_winbox_showconsol(-1, -1);
-    int copied = copy_member(source, size);
+    if (!copy_member(source, size))
+        return unreadable(source);
     int index = zt_stringarray_insertstring(make.directory, entryname);
-    zt_stringarray_setuservalue(make.directory, index, static_cast<uint32_t>(copied));
+    zt_stringarray_setuservalue(make.directory, index, static_cast<uint32_t>(size));
     zt_stringarray_setuserid(make.directory, index, static_cast<uint32_t>(make.next));
-    make.next += copied;
+    make.next += size;
     return 0;
 }
 
@@ -233,8 +256,12 @@ int zt_filevirtual_createaddpackfile(const char* source, const char* entryname, 
         report("Error: File not found!", source);
         return -1;
     }
+    if (make.directory == nullptr)
+        return -1;
     zt_winbox_showconsol(-1, -1);
     void* buffer = read_whole(source, size);
+    if (buffer == nullptr)
+        return unreadable(source);
     zt_filememory_directcreate(kPackage);
     zt_packfile_save(kPackage, source, buffer, method, size);
     zt_mem_deallocdebug(buffer, kFile, __LINE__);

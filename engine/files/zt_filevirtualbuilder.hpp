@@ -20,7 +20,8 @@ extern zt_tfilevirtualmake ptr_tfilevirtualmake;
 // Starts an archive that will be called name.
 void zt_filevirtual_createopen(const char* name);
 // Adds the file source under entryname: 0, or -1 (reported on the console) when the source is
-// missing or empty.
+// missing or empty. A source that cannot be read whole drops the whole archive too (an older
+// file of its name stays): this add and the close answer -1.
 int zt_filevirtual_createaddfile(const char* source, const char* entryname);
 // Adds the files of sourcedirectory (which ends with a separator) in ascending order without
 // regard to case, from the first-th, count of them (0: all), under archivedirectory/. 0, or -1

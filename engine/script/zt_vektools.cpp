@@ -1,5 +1,6 @@
 #include "engine/script/zt_vektools.hpp"
 
+#include <cstdio>
 #include <initializer_list>
 
 #include "engine/core/zt_array.hpp"
@@ -908,8 +909,39 @@ int shellls(const char*, const char*)
     return 0;
 }
 
-int shellmkdir(const char* name, const char*) { return status(zt_file_createdirectory(name)); }
-int shellrmdir(const char* name, const char*) { return status(zt_file_deletedirectory(name)); }
+// Runs a shell command's operation on the named file or folder. One that changes nothing says
+// why as "open" does: in red on the console and to a host that names places (compil's error
+// output), with the name and the platform's reason ("rm: no file named" without a name). 0 or -1.
+int shellonname(const char* command, const char* noun, const char* undone, int (*operation)(const char*),
+                const char* name)
+{
+    char line[ZT_STR_SIZE * 3];
+    if (name[0] == 0) {
+        std::snprintf(line, sizeof line, "%s: no %s named", command, noun);
+        zt_vek_reportplace({nullptr, 0, line, ZT_VEK_PLACEERROR});
+        std::snprintf(line, sizeof line, "Error: %s: no %s named", command, noun);
+    } else if (operation(name) == 0) {
+        return 0;
+    } else {
+        char why[ZT_STR_SIZE];
+        zt_driver_filegeterror(why);
+        std::snprintf(line, sizeof line, "%s: %s", undone, why);
+        zt_vek_reportplace({name, 0, line, ZT_VEK_PLACEERROR});
+        std::snprintf(line, sizeof line, "Error: %s %s: %s", name, undone, why);
+    }
+    zt_winbox_printcolorconsol(line, ZT_VEK_ERRORCOLOR);
+    return -1;
+}
+
+int shellmkdir(const char* name, const char*)
+{
+    return shellonname("mkdir", "folder", "not made", zt_file_createdirectory, name);
+}
+
+int shellrmdir(const char* name, const char*)
+{
+    return shellonname("rmdir", "folder", "not removed", zt_file_deletedirectory, name);
+}
 
 // An empty file in place of any old one, which stays when the new one cannot be made.
 int shellmk(const char* name, const char*)
@@ -919,7 +951,7 @@ int shellmk(const char* name, const char*)
     return zt_filereplace_close(name, handle);
 }
 
-int shellrm(const char* name, const char*) { return zt_file_kill(name); }
+int shellrm(const char* name, const char*) { return shellonname("rm", "file", "not removed", zt_file_kill, name); }
 
 // Programs start without a shell: the host splits the arguments into an argument vector.
 int shellexec(const char* file, const char* arguments) { return zt_driver_execute(file, arguments) < 0 ? -1 : 0; }

@@ -47,10 +47,10 @@ public:
     static char* GetLanguage();
 
     // Save banner: checked at start-up, written before the first save; a memory error found
-    // goes to the error screens.
+    // (by the last operation on the save memory) goes to the error screens.
     void CheckGameBanner();
     void CheckSaveBanner();
-    void BannerErrorCheck();
+    static void BannerErrorCheck();
     // Builds the error font from a picture and a font description held in memory; the
     // application owns it and frees the one it replaces.
     void InsertErrorFont(const char* name, const void* pictureData, int pictureSize, const void* cfgData, int cfgSize);

@@ -17,9 +17,12 @@
 
 namespace {
 
-constexpr float kAcceptAfter = 1100.0f; // ms a save screen ignores A
+constexpr float kAcceptAfter = 1100.0f;   // ms a save screen ignores A
 constexpr float kControllerLost = 600.0f; // ms of lost remote before its message
 constexpr const char kSaveName[] = "QURN";
+// The first save-memory status that is an error (2 memory error, 3 no free blocks, 4 no free
+// files).
+constexpr int kSaveError = 2;
 
 // Disc statuses of the driver.
 constexpr int kDiscFatal = -1;
@@ -214,8 +217,16 @@ int HFWiiError::FatalSaveError(int code)
         ShowMessage(text);
 }
 
+// A delete that fails goes to the error screens as a save that fails does, before a later save
+// can clear its status: a damaged memory or an access error shows its screen for good, any other
+// error the corrupted-save screen again. The A that chose this delete is taken as read first, so
+// that only a new press tries again.
 void HFWiiError::DeleteCorruptedSaves()
 {
     zt_driver_extsetvoid(zt_driverext_deletesave, const_cast<char*>(kSaveName));
     zt_driver_extrun(zt_driverext_deletesave);
+    if (zt_driver_extgetint(zt_driverext_savestatus) < kSaveError)
+        return;
+    zt_singleton<HFInput>::getinstance()->Update();
+    HFApp::BannerErrorCheck();
 }

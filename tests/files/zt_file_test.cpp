@@ -2,6 +2,7 @@
 #include "tests/support/zt_filetestenv.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -99,6 +100,35 @@ TEST_F(FileTest, ACloseThatCannotWriteTheLastBytesFails)
     zt_file_write(handle, "0123", 4);
     zt_file_close(handle);
     EXPECT_EQ(zt_file_error, 0);
+}
+
+// A memory file ends at the largest position: a write that reaches past it writes what fits and
+// fails the handle, so that its close answers -1 as a platform file's does on a full disc.
+TEST_F(FileTest, AMemoryFileWriteThatDoesNotFitFailsTheClose)
+{
+    zt_filememory_directinstall("m", "abcd", 4);
+    zt_tfilememory* memory = zt_filememory_get(zt_filememory_find("m", true));
+    const zt_tfilememory kept = *memory;
+    // The file looks nearly 2 GiB long without holding that much: its data stands so far before
+    // a small buffer that its last bytes fall in the buffer.
+    char tail[16] = {};
+    memory->data = tail - (INT_MAX - 8);
+    memory->size = INT_MAX - 4;
+    memory->capacity = INT_MAX;
+    int handle = open("m", 0);
+    zt_file_seek(handle, 0, 2);
+    EXPECT_EQ(zt_file_write(handle, "01234567", 8), 4);
+    EXPECT_EQ(zt_file_write(handle, "8", 1), 0) << "the failed handle takes nothing more";
+    zt_file_close(handle);
+    EXPECT_EQ(zt_file_error, -1);
+    EXPECT_EQ(std::string(tail + 4, 4), "0123");
+    *memory = kept;
+    handle = open("m", 0);
+    zt_file_seek(handle, 0, 2);
+    EXPECT_EQ(zt_file_write(handle, "ef", 2), 2);
+    zt_file_close(handle);
+    EXPECT_EQ(zt_file_error, 0);
+    zt_filememory_uninstall("m");
 }
 
 TEST_F(FileTest, InvalidHandlesFailEveryOperationButZeroByteTransfersKeepTheError)

@@ -1,4 +1,5 @@
 #include "engine/core/zt_mem.hpp"
+#include "engine/core/zt_plugin.hpp"
 #include "engine/files/zt_filechunck.hpp"
 #include "engine/files/zt_filevirtual.hpp"
 #include "engine/files/zt_filevirtualbuilder.hpp"
@@ -8,6 +9,7 @@
 #include "tests/support/zt_filetestenv.hpp"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,6 +289,68 @@ TEST_F(FileVirtualTest, ExtractionWritesMembersInsideTheFolder)
     zt_filevirtual_attach("small.dsk", "host.exe");
     zt_filevirtual_extract("host.exe");
     EXPECT_EQ(disc.read("s.bin"), "small");
+}
+
+// A disc whose reads larger than the file cache deliver nothing, as a read error halfway through
+// a large file would; reads through the cache still work, so that archives still mount.
+int largereadsfail(zt_tvekcontainer*, zt_tplugin*)
+{
+    int size = zt_plugin_callbackgetintparameter(2);
+    if (size > zt_file_getcachesize())
+        return 0;
+    return host_disc_read(static_cast<host_disc_file*>(zt_plugin_callbackgetvoidparameter(0)),
+                          zt_plugin_callbackgetvoidparameter(1), size);
+}
+
+// A copy whose source gives fewer bytes than its size is not written: the target keeps its old
+// content, the writer answers -1 and the console names the target and the source.
+TEST_F(FileVirtualTest, AShortReadOfTheSourceWritesNothing)
+{
+    build("ARCH.DAT", {{"a.bin", pattern(70000)}, {"s.bin", "small"}});
+    build("big.dsk", {{"m", pattern(70000)}});
+    disc.write("big.bin", pattern(70000));
+    const struct
+    {
+        const char* target;
+        int (*write)();
+        const char* line;
+    } cases[] = {
+        {"a.bin", [] { return zt_filevirtual_extract("ARCH.DAT"); },
+         "zt_filevirtual_extract() error: cannot write \"a.bin\": a short read of \"ARCH.DAT\""},
+        {"host.exe", [] { return zt_filevirtual_attach("big.dsk", "host.exe"); },
+         "zt_filevirtual_attach() error: cannot write \"host.exe\": a short read of \"big.dsk\""},
+        {"new.dsk",
+         [] {
+             zt_filevirtual_createopen("new.dsk");
+             int added = zt_filevirtual_createaddfile("big.bin", "b");
+             return zt_filevirtual_createclose() | added;
+         },
+         "zt_filevirtual_createaddfile() error: cannot write \"new.dsk\": a short read of \"big.bin\""},
+        {"packed.dsk",
+         [] {
+             zt_filevirtual_createopen("packed.dsk");
+             int added = zt_filevirtual_createaddpackfile("big.bin", "b.pak", 3);
+             return zt_filevirtual_createclose() | added;
+         },
+         "zt_filevirtual_createaddfile() error: cannot write \"packed.dsk\": a short read of \"big.bin\""},
+    };
+    for (const auto& c : cases) {
+        disc.write(c.target, "old");
+        zt_plugin_install();
+        zt_plugin_callbackinsert("zt_driver_filereadcb", largereadsfail);
+        EXPECT_EQ(c.write(), -1) << c.target;
+        zt_plugin_uninstall();
+        EXPECT_TRUE(output().printed(c.line)) << c.line;
+        EXPECT_EQ(disc.read(c.target), "old") << c.target;
+    }
+    EXPECT_EQ(disc.read("s.bin"), "small") << "the other members are written";
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disc.path()))
+        names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"ARCH.DAT", "a.bin", "big.bin", "big.dsk", "host.exe", "new.dsk",
+                                            "packed.dsk", "s.bin"}))
+        << "no temporary is left";
+    EXPECT_EQ(ptr_tfileglobal.nbmemory, 0);
 }
 
 class FileVirtualDirectoryTest : public FileVirtualTest

@@ -7,8 +7,10 @@
 #include "engine/core/zt_mem.hpp"
 #include "engine/core/zt_sys.hpp"
 #include "engine/platform/wii/host/host_vi.hpp"
+#include "engine/platform/wii/lqd2_wii.hpp"
 #include "tests/frontend/zt_profiletest.hpp"
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -252,6 +254,39 @@ TEST_F(ProfileManagerTest, ADamagedSaveEndsOnTheCorruptedSaveScreenAndIsDeleted)
         EXPECT_EQ(savefile(), "") << "the damaged save is deleted";
         EXPECT_EQ(recordof(*manager->GetProfile(0)), before);
     }
+}
+
+// A damaged save that the memory then fails to delete is not left for the next save to hide: the
+// delete's failure goes to the error screens as a failed save's does, here the fatal screen of
+// an access error, which stays.
+TEST_F(ProfileManagerTest, ADamagedSaveThatCannotBeDeletedEndsOnTheFatalScreen)
+{
+    struct stillshown
+    {};
+    noerror();
+    manager->SaveAllProfiles();
+    const std::string save = disc.path() + "/nand/QURN.sav";
+    disc.write("nand/QURN.sav", savefile().substr(0, 16));
+    zt_sys_forcetimer(100.0f);
+    const uint32_t start = host_vi_getretracecount();
+    zt_testonretrace() = [start, save](uint32_t count) {
+        if (count - start == 16) {
+            // A folder that holds a file in the save's place: the delete fails.
+            std::filesystem::remove(save);
+            std::filesystem::create_directories(save + "/held");
+            remote({"remote0 press a"});
+        }
+        if (count - start == 40)
+            throw stillshown{};
+    };
+    EXPECT_THROW(manager->LoadAllProfiles(), stillshown) << "the load returned after a failed delete";
+    zt_testonretrace() = nullptr;
+    remote({"remote0 release a"});
+    EXPECT_EQ(zt_driver_extgetint(zt_driverext_saveerror), -64);
+    EXPECT_NE(ptr_tlowdriverglobal.flags & ZT_LOWDRIVER_HOMEBLOCKED, 0u) << "the fatal screen blocks the HOME menu";
+    zt_driver_extsetint(zt_driverext_homemenuenable, 1);
+    zt_driver_extsetint(zt_driverext_resethandling, 1);
+    EXPECT_TRUE(std::filesystem::is_directory(save + "/held"));
 }
 
 // A payload longer than three records holds them at their offsets: the career is loaded and the

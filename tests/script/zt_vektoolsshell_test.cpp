@@ -6,6 +6,7 @@
 
 #include "engine/core/zt_str.hpp"
 #include "engine/core/zt_sys.hpp"
+#include "engine/script/zt_vekcompiler.hpp"
 #include "tests/support/zt_vektoolsenv.hpp"
 
 namespace {
@@ -152,6 +153,51 @@ TEST_F(VekToolsShell, FileAndDirectoryCommands)
     command("rmdir sub");
     EXPECT_EQ(command("cd sub", -1), std::vector<std::string>{});
     EXPECT_EQ(command("pwd"), std::vector<std::string>{"dvd:/"});
+}
+
+std::vector<std::string> places;
+void collectplace(const zt_tvekplace& place)
+{
+    places.push_back(std::string(place.file != nullptr ? place.file : "-") + ": " + place.what);
+}
+
+// rm, mkdir and rmdir that change nothing say why as "open" does: with the name and the
+// platform's reason for that very command, in red on the console and to a host that names places.
+TEST_F(VekToolsShell, FileAndDirectoryCommandsThatFailSayWhy)
+{
+    disc.write("file.txt", "x");
+    command("mkdir full");
+    disc.write("full/inside.txt", "y");
+    const struct
+    {
+        const char* line;
+        const char* name; // "-" for none
+        const char* what;
+    } cases[] = {
+        {"rm missing.txt", "missing.txt", "not removed: No such file or directory"},
+        {"rm full", "full", "not removed: Is a directory"},
+        {"mkdir file.txt", "file.txt", "not made: File exists"},
+        {"mkdir missing/sub", "missing/sub", "not made: No such file or directory"},
+        {"mkdir ../out", "../out", "not made: the name leaves the disc folder (an absolute name or a \"..\" part)"},
+        {"rmdir full", "full", "not removed: Directory not empty"},
+        {"rmdir file.txt", "file.txt", "not removed: Not a directory"},
+        {"rmdir missing", "missing", "not removed: No such file or directory"},
+        {"rmdir ../out", "../out", "not removed: the name leaves the disc folder (an absolute name or a \"..\" part)"},
+        {"rm", "-", "rm: no file named"},
+        {"mkdir", "-", "mkdir: no folder named"},
+        {"rmdir", "-", "rmdir: no folder named"},
+    };
+    zt_vek_setplacecallback(collectplace);
+    for (const auto& c : cases) {
+        places.clear();
+        const std::string name = c.name;
+        const std::string said = "Error: " + (name == "-" ? "" : name + " ") + c.what;
+        EXPECT_EQ(command(c.line, -1), std::vector<std::string>{said}) << c.line;
+        EXPECT_EQ(places, std::vector<std::string>{name + ": " + c.what}) << c.line;
+    }
+    zt_vek_setplacecallback(nullptr);
+    EXPECT_EQ(disc.read("file.txt"), "x");
+    EXPECT_EQ(disc.read("full/inside.txt"), "y");
 }
 
 TEST_F(VekToolsShell, ListPadsNamesToTheSizeColumn)

@@ -94,4 +94,18 @@ TEST_F(ToolSaveTest, AFileThatCannotBeWrittenEndsTheToolWithItsName)
                 testing::ExitedWithCode(TOOLS_FILESTATUS),
                 "^probe: cannot write \"kept.bin\": the engine's writer failed\n$");
 }
+
+// A writer whose file the generator takes later (a seed loaded back first, a save the platform
+// hands to a hook) is checked by its answer: a failed one ends the tool naming the file, a good
+// one goes on.
+TEST_F(ToolSaveTest, AWriterThatFailedEndsTheToolWithTheFilesName)
+{
+    EXPECT_EXIT(endtool([](const std::vector<std::string>&) {
+                    tools_checkwrite("seed.grp", true);
+                    tools_checkwrite("seed.grp", false);
+                    return 0;
+                }),
+                testing::ExitedWithCode(TOOLS_FILESTATUS),
+                "^probe: cannot write \"seed.grp\": the engine's writer failed\n$");
+}
 } // namespace

@@ -6,6 +6,12 @@
 
 #include <filesystem>
 
+void tools_checkwrite(const std::string& shown, bool written)
+{
+    if (!written)
+        tools_fail("cannot write \"" + shown + "\": the engine's writer failed", TOOLS_FILESTATUS);
+}
+
 std::string tools_takememory(const char* name)
 {
     void* data = nullptr;
@@ -23,8 +29,7 @@ std::string capture(const char* name, const std::function<int(const char*)>& wri
     zt_filememory_directcreate(name);
     const int answer = write(name);
     std::string bytes = tools_takememory(name);
-    if (answer != 0)
-        tools_fail("cannot write \"" + shown + "\": the engine's writer failed", TOOLS_FILESTATUS);
+    tools_checkwrite(shown, answer == 0);
     return bytes;
 }
 } // namespace

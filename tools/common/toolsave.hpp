@@ -7,6 +7,9 @@
 #include <functional>
 #include <string>
 
+// Ends the tool (status 1) when an engine writer did not write the file shown: "cannot write
+// "SHOWN": the engine's writer failed".
+void tools_checkwrite(const std::string& shown, bool written);
 // The bytes of the memory file name, which is then removed ("" when there is none).
 std::string tools_takememory(const char* name);
 // The bytes that write(name) writes as the file name, kept in memory only; a writer that answers

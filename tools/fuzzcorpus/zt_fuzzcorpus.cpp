@@ -214,11 +214,11 @@ void archives()
                                     : zt_filevirtual_createaddpackfile(name, name, method);
             require(result == 0, "archive member");
         }
-        zt_filevirtual_createclose();
+        tools_checkwrite("archive.dsk", zt_filevirtual_createclose() == 0);
         mountable("archive.dsk", 0);
         // The same archive attached to the end of another file, found through its trailer.
         zt_filememory_directinstall("game.elf", "host program bytes", 18);
-        zt_filevirtual_attach("archive.dsk", "game.elf");
+        tools_checkwrite("game.elf", zt_filevirtual_attach("archive.dsk", "game.elf") == 0);
         mountable("game.elf", -1);
         std::string name = method < 0 ? "plain" : "packed";
         put("zt_filevirtual_fuzz", name, tools_takememory("archive.dsk"));
@@ -244,7 +244,7 @@ void fields()
 {
     zt_tfield* field = samplefield();
     zt_filememory_directcreate("field.fld");
-    zt_field_save(field, "field.fld");
+    tools_checkwrite("field.fld", zt_field_save(field, "field.fld") == 0);
     zt_tfield* back = zt_field_load("field.fld");
     require(back != nullptr, "field load");
     zt_field_free(back);
@@ -252,7 +252,7 @@ void fields()
 
     zt_ttexteditor* document = zt_field_exporttotexteditor(field);
     zt_filememory_directcreate("options.cfg");
-    zt_winbox_texteditorsavetxt(document, "options.cfg");
+    tools_checkwrite("options.cfg", zt_winbox_texteditorsavetxt(document, "options.cfg") == 0);
     put("zt_field_text_fuzz", "exported", tools_takememory("options.cfg"));
     zt_winbox_texteditorfree(document);
     zt_field_free(field);
@@ -300,13 +300,13 @@ void documents()
     for (int i = 0; i < 4; i++)
         zt_winbox_texteditorinsertline(document, lines[i], i * 0x1111, 0, i);
     zt_filememory_directcreate("document.etx");
-    zt_winbox_texteditorsave(document, "document.etx");
+    tools_checkwrite("document.etx", zt_winbox_texteditorsave(document, "document.etx") == 0);
     zt_ttexteditor* back = zt_winbox_texteditorload("document.etx");
     require(back != nullptr, "document load");
     zt_winbox_texteditorfree(back);
     put("zt_texteditor_etxt_fuzz", "document", tools_takememory("document.etx"));
     zt_filememory_directcreate("document.txt");
-    zt_winbox_texteditorsavetxt(document, "document.txt");
+    tools_checkwrite("document.txt", zt_winbox_texteditorsavetxt(document, "document.txt") == 0);
     put("zt_texteditor_txt_fuzz", "document", tools_takememory("document.txt"));
     zt_winbox_texteditorfree(document);
     put("zt_texteditor_txt_fuzz", "mixed", "unix\nwindows\r\nold mac\rtabs\tand trailing spaces   \n\n");
@@ -497,7 +497,7 @@ void texturecache(const char* seed, int bits, const int (&masks)[ZT_MATERIAL3D_S
     zt_material3d_setcachedtexturedirectorymipmap(mipmap);
     zt_tbitmap* p = texturepicture(bits);
     zt_filememory_directcreate("seed.txc");
-    zt_material3d_generatetxc(p, "seed.txc");
+    tools_checkwrite("seed.txc", zt_material3d_generatetxc(p, "seed.txc") == 0);
     zt_bitmap_free(p);
     zt_tbitmap* back = zt_bitmap_loadtxc("seed.txc");
     require(back != nullptr, std::string("texture cache file does not load: ") + seed);
@@ -843,7 +843,7 @@ void videos()
                     static_cast<int16_t*>(s->sound->buffer)[i] = static_cast<int16_t>(9000 * std::sin(i * 0.1 + frame));
             require(zt_videostream_write(s) == frame, "a vid frame not written");
         }
-        zt_videostream_close(s);
+        tools_checkwrite("seed.vid", zt_videostream_close(s) == 0);
         zt_videostream_free(s);
         put("zt_videostream_vid_fuzz",
             "method" + std::to_string(f.method) + "_fps" + std::to_string(f.fps) + "_sound" +
@@ -959,7 +959,7 @@ void grapheditors()
 {
     const auto seed = [](const char* name, zt_tgrapheditor* g) {
         zt_filememory_directcreate("seed.grp");
-        zt_grapheditor_save(g, "seed.grp");
+        tools_checkwrite("seed.grp", zt_grapheditor_save(g, "seed.grp") == 0);
         zt_tgrapheditor* loaded = zt_grapheditor_load("seed.grp");
         require(loaded != nullptr, std::string("grapheditor seed ") + name);
         zt_grapheditor_free(loaded);
@@ -2008,7 +2008,7 @@ void leveltexts()
     zt_base_inserteventbox(base, box);
     ptr_tbaseed.base = base;
     zt_filememory_directcreate("seed.cfg");
-    zt_baseed_exportlevel();
+    tools_checkwrite("seed.cfg", zt_baseed_exportlevel() == 0);
     ptr_tbaseed.base = nullptr;
     zt_base_free(base);
     put("zt_baseed_leveltext_fuzz", "base", tools_takememory("seed.cfg"));
@@ -2059,7 +2059,7 @@ void sampleplan()
     }
     zt_grapheditor_nodeinsertlink(plan, zt_grapheditor_getindexednode(plan, 2), 0);
     zt_filememory_directcreate("plan.grp");
-    zt_grapheditor_save(plan, "plan.grp");
+    tools_checkwrite("plan.grp", zt_grapheditor_save(plan, "plan.grp") == 0);
     zt_grapheditor_free(plan);
     put("zt_grapheditor_grph_fuzz", "sample_plan", tools_takememory("plan.grp"));
 }
@@ -2069,7 +2069,7 @@ void sampleplan()
 zt_tbitmap* sampleloaded(zt_tbitmap* picture, const char* name)
 {
     zt_filememory_directcreate(name);
-    zt_bitmap_saveall(picture, name);
+    tools_checkwrite(name, zt_bitmap_saveall(picture, name) == 0);
     zt_bitmap_free(picture);
     zt_tbitmap* loaded = zt_bitmap_loadall(name);
     zt_filememory_uninstall(name);
@@ -2108,7 +2108,7 @@ void sampleworldbuilder()
     zt_wbuilder_load("demo.wbr");
     require(ptr_twbuilder.gridx > 0, "samples/editor/demo.wbr does not load");
     zt_filememory_directcreate("saved.wbr");
-    zt_wbuilder_save("saved.wbr");
+    tools_checkwrite("saved.wbr", zt_wbuilder_save("saved.wbr") == 0);
     zt_wbuilder_uninstall();
     put("zt_wbuilder_wbui_fuzz", "sample_demo", tools_takememory("saved.wbr"));
 }
@@ -2129,9 +2129,9 @@ void sampleproject()
     ptr_tbaseed.base = base;
     const std::string level = std::string(zt_base_getname(base)) + ".cfg";
     zt_filememory_directcreate(level.c_str());
-    zt_baseed_exportlevel();
+    tools_checkwrite(level, zt_baseed_exportlevel() == 0);
     zt_filememory_directcreate("project.cfg");
-    zt_baseed_exportprojectfield();
+    tools_checkwrite("project.cfg", zt_baseed_exportprojectfield() == 0);
     ptr_tbaseed.base = nullptr;
     zt_base_free(base);
     zt_baseed_freeproject();

@@ -12,6 +12,7 @@
 #include "engine/platform/wii/lqd2_wii.hpp"
 #include "engine/shell/zt_quindral.hpp"
 #include "tools/common/toolargs.hpp"
+#include "tools/common/toolsave.hpp"
 
 #include <cstdint>
 #include <cstdio>
@@ -60,8 +61,10 @@ void containers(const std::filesystem::path& folder)
     for (int size : {64, 7692})
         for (int method = 0; method <= ZT_CRUNCH_MAXMETHOD; method++) {
             const bytes data = savebytes(size);
-            zt_driver_memorycardsave("seed", data.data(), size, method);
-            write(folder / ("save" + std::to_string(size) + "-method" + std::to_string(method)), g_container);
+            const std::filesystem::path file =
+                folder / ("save" + std::to_string(size) + "-method" + std::to_string(method));
+            tools_checkwrite(file.string(), zt_driver_memorycardsave("seed", data.data(), size, method) == 1);
+            write(file, g_container);
         }
 }
 

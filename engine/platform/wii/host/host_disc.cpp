@@ -386,20 +386,26 @@ int host_disc_setparent()
 int host_disc_createdirectory(const char* name)
 {
     std::string path = host_path(name);
-    std::error_code error;
     if (path.empty())
-        return -1;
+        return failed(kOutside);
+    std::error_code error;
     std::filesystem::create_directory(path, error);
-    return std::filesystem::is_directory(path, error) ? 0 : -1;
+    if (isfolder(path))
+        return 0;
+    return failed(error ? error.message().c_str() : std::strerror(EEXIST));
 }
 
 int host_disc_deletedirectory(const char* name)
 {
     std::string path = host_path(name);
+    if (path.empty())
+        return failed(kOutside);
     std::error_code error;
-    if (path.empty() || !std::filesystem::is_directory(path, error))
-        return -1;
-    return std::filesystem::remove(path, error) ? 0 : -1;
+    if (!isfolder(path))
+        return failed(std::strerror(std::filesystem::exists(path, error) ? ENOTDIR : ENOENT));
+    if (std::filesystem::remove(path, error))
+        return 0;
+    return failed(error ? error.message().c_str() : std::strerror(ENOENT));
 }
 
 int host_disc_getdrivestatus() { return g_drivestatus; }

@@ -80,7 +80,8 @@ void host_disc_getcurrent(char* path, int max);
 // top. 0 on success, -1 (nothing changed) otherwise.
 int host_disc_setcurrent(const char* name);
 int host_disc_setparent();
-// 0 when the directory exists afterwards (create) or was removed (delete, empty directories only).
+// 0 when the directory exists afterwards (create) or was removed (delete, empty directories
+// only); -1 otherwise, host_disc_geterror saying why.
 int host_disc_createdirectory(const char* name);
 int host_disc_deletedirectory(const char* name);
 
