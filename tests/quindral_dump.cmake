@@ -141,23 +141,7 @@ foreach(case "--dump-every;3" "--dump;${WORK}/frames;--dump-every;0" "--dump;${W
   endif()
 endforeach()
 
-# Every entry of the folder, a file with its digest, a folder or a link as such.
-function(listing folder out)
-  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${folder} ${folder}/*)
-  set(lines "")
-  foreach(entry ${entries})
-    if(IS_SYMLINK ${folder}/${entry})
-      file(READ_SYMLINK ${folder}/${entry} target)
-      list(APPEND lines "${entry} -> ${target}")
-    elseif(IS_DIRECTORY ${folder}/${entry})
-      list(APPEND lines "${entry}/")
-    else()
-      file(SHA256 ${folder}/${entry} hash)
-      list(APPEND lines "${entry} ${hash}")
-    endif()
-  endforeach()
-  set(${out} "${lines}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/digests.cmake)
 
 # A file named as a frame that is no frame of an earlier run is the user's: a PNG of another
 # writer (of the same size, bit depth and colour type as a frame), a file that is no PNG, a
@@ -176,10 +160,10 @@ foreach(case png text folder link)
   else()
     file(CREATE_LINK frame-00002.png ${WORK}/users/frame-00001.png SYMBOLIC)
   endif()
-  listing(${WORK}/users before)
+  digests(${WORK}/users before)
   execute_process(COMMAND ${QUINDRAL} --disc ${SAMPLES}/disc --nand ${WORK}/nand --events ${SAMPLES}/events.txt
                           --frames 10 --dump ${WORK}/users RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE text)
-  listing(${WORK}/users after)
+  digests(${WORK}/users after)
   if(NOT status EQUAL 2 OR NOT after STREQUAL before OR
      NOT text MATCHES "^quindral: the frame folder '[^']*/users' holds 'frame-00001.png', which is no frame of an earlier run: a run replaces those, so move it away or name another folder with --dump\n$")
     message(FATAL_ERROR "a user's frame-00001.png (${case}): status ${status}, '${text}', left '${after}'")
@@ -205,10 +189,10 @@ foreach(case "--disc;${WORK}/nanddisc|the boot script refused the start: the int
     configure_file(${oldframe} ${WORK}/kept/${name} COPYONLY)
   endforeach()
   file(WRITE ${WORK}/kept/notes.txt "the user's notes")
-  listing(${WORK}/kept before)
+  digests(${WORK}/kept before)
   execute_process(COMMAND ${QUINDRAL} ${parts} --events ${SAMPLES}/events.txt --dump ${WORK}/kept
                   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE text)
-  listing(${WORK}/kept after)
+  digests(${WORK}/kept after)
   if(NOT status EQUAL 1 OR NOT after STREQUAL before OR NOT text MATCHES "^quindral: ${message}")
     message(FATAL_ERROR "refused from inside (${message}): status ${status}, '${text}', left '${after}'")
   endif()
