@@ -42,16 +42,25 @@ endfunction()
 
 # Three runs at once, to a missing OUT and to an old one: each ends well, the last one's folder
 # stays.
+# A private old OUT stays private: the new folder and its save keep the old modes.
 foreach(start missing old)
   file(REMOVE_RECURSE ${WORK}/out)
   if(start STREQUAL "old")
     oldout()
+    file(CHMOD ${WORK}/out PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    file(CHMOD ${WORK}/out/QURN.sav PERMISSIONS OWNER_READ OWNER_WRITE)
   endif()
   execute_process(COMMAND ${GAMENAND} ${DISC} ${WORK}/out COMMAND ${GAMENAND} ${DISC} ${WORK}/out
                   COMMAND ${GAMENAND} ${DISC} ${WORK}/out RESULTS_VARIABLE statuses OUTPUT_QUIET ERROR_VARIABLE err)
   digests(${WORK}/out now)
   if(NOT statuses STREQUAL "0;0;0" OR NOT now STREQUAL built)
     message(SEND_ERROR "three runs at once to a ${start} OUT: statuses ${statuses}, OUT ${now}: ${err}")
+  endif()
+  if(start STREQUAL "old")
+    execute_process(COMMAND stat -c %a ${WORK}/out ${WORK}/out/QURN.sav OUTPUT_VARIABLE modes)
+    if(NOT modes STREQUAL "700\n600\n")
+      message(SEND_ERROR "three runs at once to a private OUT: the modes of OUT and QURN.sav are now ${modes}")
+    endif()
   endif()
   whole(three-at-once-${start})
 endforeach()

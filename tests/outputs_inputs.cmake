@@ -5,8 +5,12 @@
 # says why, before anything is written: every file and folder of the work folder stays as it was,
 # byte for byte. A folder output that a program only writes into keeps the user's files beside
 # what it writes.
+# A generator also checks each file as it writes it against the run's inputs: a file of its output
+# folder that is a symbolic link onto an input, or a hard link of one, ends it with status 1 and
+# the input stays whole.
 #   cmake -DPROGRAMS=<tools folder> -DQUINDRAL=... -DCOMPIL=... -DSAMPLES=... -DGAMEDISC=...
-#         -DWAV=<a WAV file> -DOTHERPNG=<a PNG of another writer> -DWORK=... -P outputs_inputs.cmake
+#         -DWAV=<a WAV file> -DOTHERPNG=<a PNG of another writer> -DFONT=<a TrueType font>
+#         -DFIXTURES=<the picture test fixtures> -DWORK=... -P outputs_inputs.cmake
 cmake_minimum_required(VERSION 3.20)
 include(${CMAKE_CURRENT_LIST_DIR}/digests.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -133,6 +137,46 @@ row(gamenand-no-banner STATUS 2
 foreach(tool winboxseeds gameseeds platformseeds winboxskins)
   row(${tool}-into-the-users-files STATUS 0 WRITES ARGS ${tool} user)
 endforeach()
+
+# The files the generators write, each checked as it is written: a link in an output folder onto
+# an input (or into an input folder), or a hard link of one, refuses the write. What the tool
+# wrote before stays; the input stays whole.
+configure_file(${FONT} ${WORK}/realfont.ttf COPYONLY)
+foreach(sample s3-script s3-font)
+  configure_file(${SAMPLES}/pictures/font.pkd ${WORK}/${sample}/pictures/font.pkd COPYONLY)
+  configure_file(${SAMPLES}/levels/demo.vek ${WORK}/${sample}/levels/demo.vek COPYONLY)
+endforeach()
+file(MAKE_DIRECTORY ${WORK}/s3-script/worlds ${WORK}/s3-font/scenes ${WORK}/gd-link/config ${WORK}/gd-hard/config
+     ${WORK}/repo-link/engine/platform ${WORK}/repo-link/engine/shell ${WORK}/repo-link/samples/pictures
+     ${WORK}/bc/zt_bitmap_pkd_fuzz)
+file(CREATE_LINK ../levels/demo.vek ${WORK}/s3-script/worlds/hall.path SYMBOLIC)
+file(CREATE_LINK ../pictures/font.pkd ${WORK}/s3-font/scenes/demo.scn SYMBOLIC)
+file(CREATE_LINK ../../realfont.ttf ${WORK}/gd-link/config/Tanzelle.cfg SYMBOLIC)
+file(CREATE_LINK ${WORK}/realfont.ttf ${WORK}/gd-hard/config/Tanzelle.cfg)
+file(WRITE ${WORK}/skins/winbox/cursor.pkd "the user's cursor")
+file(CREATE_LINK ../../../skins/winbox/cursor.pkd ${WORK}/repo-link/samples/pictures/tiles.tga SYMBOLIC)
+foreach(fixture interlaced.gif tc24rle.tga cm8.tga cm8.bmp tc24.bmp pal8.pcx dxt1.dds dxt5.dds)
+  configure_file(${FIXTURES}/${fixture} ${WORK}/bfix/${fixture} COPYONLY)
+endforeach()
+file(CREATE_LINK ../../bfix/cm8.tga ${WORK}/bc/zt_bitmap_pkd_fuzz/palette.pkd SYMBOLIC)
+row(samples3d-link-onto-the-script STATUS 1 WRITES
+    LINE "samples3d: the output \"[^\"]*/s3-script/worlds/hall.path\" and the input \"s3-script/levels/demo.vek\" are one file: ${tool}"
+    ARGS samples3d s3-script)
+row(samples3d-link-onto-the-font STATUS 1 WRITES
+    LINE "samples3d: the output \"[^\"]*/s3-font/scenes/demo.scn\" and the input \"s3-font/pictures/font.pkd\" are one file: ${tool}"
+    ARGS samples3d s3-font)
+row(gamedisc-link-onto-the-font STATUS 1 WRITES
+    LINE "gamedisc: the output \"[^\"]*/gd-link/config/Tanzelle.cfg\" and the input \"realfont.ttf\" are one file: ${tool}"
+    ARGS gamedisc lesson gd-link realfont.ttf)
+row(gamedisc-hard-link-of-the-font STATUS 1 WRITES
+    LINE "gamedisc: the output \"[^\"]*/gd-hard/config/Tanzelle.cfg\" and the input \"realfont.ttf\" are one file: ${tool}"
+    ARGS gamedisc disc gd-hard realfont.ttf)
+row(builtinpictures-link-into-the-skins STATUS 1 WRITES
+    LINE "builtinpictures: the output \"repo-link/samples/pictures/tiles.tga\" is the input folder \"skins/winbox\" or lies in it: ${tool}"
+    ARGS builtinpictures repo-link skins)
+row(bitmapseeds-link-onto-a-fixture STATUS 1 WRITES
+    LINE "bitmapseeds: the output \"[^\"]*/bc/zt_bitmap_pkd_fuzz/palette.pkd\" and the input \"bfix/cm8.tga\" are one file: ${tool}"
+    ARGS bitmapseeds bc bfix)
 
 # quindral: the event file, the boot script and the file argument against the hash list and the
 # sound mix; the folder outputs against the disc, the inputs and each other.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
@@ -181,5 +182,139 @@ TEST_F(ToolFoldersTest, AWriteCutAnywhereEndsTheToolAndKeepsTheOldFile)
         EXPECT_EQ(read(g_folder / "out.bin"), "old") << cut;
         EXPECT_EQ(names(g_folder), std::vector<std::string>{"out.bin"}) << cut;
     }
+}
+
+// An empty argument names nothing: every tool refuses it as a usage error, saying which one,
+// before its body runs.
+TEST_F(ToolMainTest, AnEmptyArgumentIsAUsageError)
+{
+    static const ttool kTwo = {"probe", "usage: probe <a> <b>", "Takes two arguments.", "", 2, 2};
+    char name[] = "probe";
+    char first[] = "game";
+    char empty[] = "";
+    char* argv[] = {name, first, empty, nullptr};
+    EXPECT_EXIT(tools_main(kTwo, 3, argv, [](const std::vector<std::string>&) { return 0; }),
+                testing::ExitedWithCode(TOOLS_USAGESTATUS),
+                "^probe: argument 2 is empty: it names no file, folder or value\nusage: probe <a> <b>\n$");
+}
+
+// An input file that is there but no regular file is refused for what it is (status 2), a
+// missing one as not found.
+TEST_F(ToolFoldersTest, AnInputFileThatIsNoRegularFileIsRefusedForWhatItIs)
+{
+    fs::create_directory(g_folder / "folder");
+    ASSERT_EQ(mkfifo((g_folder / "fifo").c_str(), 0600), 0);
+    const std::pair<std::string, std::string> cases[] = {
+        {(g_folder / "folder").string(), "is a folder, not a regular file"},
+        {(g_folder / "fifo").string(), "is a fifo, not a regular file"},
+        {"/dev/zero", "is a device, not a regular file"},
+    };
+    for (const auto& [path, why] : cases) {
+        static std::string input;
+        input = path;
+        EXPECT_EXIT(endtool([](const std::vector<std::string>&) {
+                        tools_inputfile(input);
+                        return 0;
+                    }),
+                    testing::ExitedWithCode(TOOLS_USAGESTATUS), "^probe: the input file \".*\" " + why + "\n$")
+            << path;
+    }
+    EXPECT_EXIT(endtool([](const std::vector<std::string>&) {
+                    tools_inputfile((g_folder / "missing").string());
+                    return 0;
+                }),
+                testing::ExitedWithCode(TOOLS_USAGESTATUS), "^probe: input file not found: \".*missing\"\n$");
+}
+
+// Every file a tool writes is checked, as it is written, against every input of the run, however
+// the input was taken: a symbolic link in the output folder onto an input (or onto its folder),
+// a hard link and another spelling are refused naming the file (status 1), and the input stays
+// whole. Another file beside the inputs is written.
+TEST_F(ToolFoldersTest, AFileWrittenOverAnInputOfTheRunIsRefused)
+{
+    struct tcase
+    {
+        const char* output;  // the file written, in the test folder
+        const char* message; // what the error output says, "" when the write is allowed
+    };
+    const tcase cases[] = {
+        {"out/link-to-font", "and the input \".*in/font.ttf\" are one file"},
+        {"out/hard-font", "and the input \".*in/font.ttf\" are one file"},
+        {"out/../in/./font.ttf", "and the input \".*in/font.ttf\" are one file"},
+        {"out/link-to-wav", "and the input \".*in/tone.wav\" are one file"},
+        {"out/link-to-source", "and the input \".*in/source.bin\" are one file"},
+        {"out/link-to-skins/cursor.pkd", "is the input folder \".*in/skins\" or lies in it"},
+        {"out/link-to-skins/new.pkd", "is the input folder \".*in/skins\" or lies in it"},
+        {"out/copy.bin", ""},
+        {"in/beside.bin", ""},
+    };
+    for (const tcase& c : cases) {
+        fs::remove_all(g_folder);
+        fs::create_directories(g_folder / "in/skins");
+        fs::create_directories(g_folder / "out");
+        for (const char* input : {"in/font.ttf", "in/tone.wav", "in/source.bin", "in/skins/cursor.pkd"})
+            write(g_folder / input, input);
+        fs::create_symlink("../in/font.ttf", g_folder / "out/link-to-font");
+        fs::create_hard_link(g_folder / "in/font.ttf", g_folder / "out/hard-font");
+        fs::create_symlink("../in/tone.wav", g_folder / "out/link-to-wav");
+        fs::create_symlink("../in/source.bin", g_folder / "out/link-to-source");
+        fs::create_directory_symlink("../in/skins", g_folder / "out/link-to-skins");
+        static const char* output;
+        output = c.output;
+        const bool refused = c.message[0] != '\0';
+        EXPECT_EXIT(endtool([](const std::vector<std::string>&) {
+                        tools_inputfile((g_folder / "in/font.ttf").string());
+                        tools_notinput((g_folder / "out/tone.snd").string(), (g_folder / "in/tone.wav").string());
+                        tools_apart((g_folder / "out").string(), (g_folder / "in/skins").string());
+                        tools_copyfile(g_folder / "in/source.bin", g_folder / "out/copy.bin");
+                        tools_writefile(g_folder / output, "new", 3);
+                        return 0;
+                    }),
+                    testing::ExitedWithCode(refused ? TOOLS_FILESTATUS : 0),
+                    refused ? "^probe: the output \".*" + std::string(c.output) + "\" " + c.message +
+                                  ": an output may not be an input\n$"
+                            : "^$")
+            << c.output;
+        for (const char* input : {"in/font.ttf", "in/tone.wav", "in/source.bin", "in/skins/cursor.pkd"})
+            EXPECT_EQ(read(g_folder / input), input) << c.output;
+        EXPECT_EQ(fs::exists(g_folder / "in/skins/new.pkd"), false) << c.output;
+        if (!refused) {
+            EXPECT_EQ(read(g_folder / c.output), "new") << c.output;
+        }
+    }
+}
+
+// A folder that replaces an old one keeps the old one's permission bits, and each file and
+// folder in it those of the old one's of the same name; a new name keeps the mode it was made
+// with.
+TEST_F(ToolFoldersTest, AReplacedFolderKeepsTheOldModes)
+{
+    fs::create_directories(g_folder / "old/tmp");
+    for (const char* name : {"old/kept.sav", "old/tmp/kept.sav"})
+        write(g_folder / name, "old");
+    fs::permissions(g_folder / "old/kept.sav", fs::perms(0600));
+    fs::permissions(g_folder / "old/tmp/kept.sav", fs::perms(0640));
+    fs::permissions(g_folder / "old/tmp", fs::perms(0750));
+    fs::permissions(g_folder / "old", fs::perms(0700));
+    EXPECT_EXIT(endtool([](const std::vector<std::string>&) {
+                    const fs::path made = tools_tempfolder(g_folder / "old");
+                    fs::create_directories(made / "tmp");
+                    for (const char* name : {"kept.sav", "tmp/kept.sav", "new.sav"}) {
+                        write(made / name, "new");
+                        fs::permissions(made / name, fs::perms(0644));
+                    }
+                    tools_replacefolder(made, g_folder / "old");
+                    return 0;
+                }),
+                testing::ExitedWithCode(0), "");
+    const auto mode = [](const char* name) {
+        return static_cast<int>(fs::status(g_folder / name).permissions() & fs::perms::mask);
+    };
+    EXPECT_EQ(mode("old"), 0700);
+    EXPECT_EQ(mode("old/tmp"), 0750);
+    EXPECT_EQ(mode("old/kept.sav"), 0600);
+    EXPECT_EQ(mode("old/tmp/kept.sav"), 0640);
+    EXPECT_EQ(mode("old/new.sav"), 0644);
+    EXPECT_EQ(read(g_folder / "old/kept.sav"), "new");
 }
 } // namespace
