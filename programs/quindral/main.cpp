@@ -246,6 +246,8 @@ bool value(int argc, char** argv, int& i, std::string* out)
 {
     if (i + 1 >= argc)
         return fail(std::string("option ") + argv[i] + " needs a value");
+    if (argv[i + 1][0] == 0)
+        return fail(std::string("option ") + argv[i] + " needs a value, not an empty one");
     *out = argv[++i];
     return true;
 }
