@@ -170,6 +170,30 @@ foreach(case png text folder link)
   endif()
 endforeach()
 
+# In a folder with the sticky bit (as /tmp), a frame of an earlier run that is another user's
+# cannot be removed: the run is refused before it starts (status 2), naming it, and the folder
+# stays as it was. Tried where the test can run quindral as another user (as root, with setpriv).
+find_program(SETPRIV setpriv)
+execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(SETPRIV AND user STREQUAL "0")
+  file(REMOVE_RECURSE ${WORK}/sticky ${WORK}/stickynand)
+  file(MAKE_DIRECTORY ${WORK}/sticky ${WORK}/stickynand)
+  foreach(name frame-00002.png frame-00050.png)
+    configure_file(${oldframe} ${WORK}/sticky/${name} COPYONLY)
+  endforeach()
+  execute_process(COMMAND chmod 1777 ${WORK}/sticky ${WORK}/stickynand)
+  execute_process(COMMAND chown 65534 ${WORK}/sticky/frame-00002.png)
+  listing(${WORK}/sticky before)
+  execute_process(COMMAND ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups ${QUINDRAL} --disc ${SAMPLES}/disc
+                          --nand ${WORK}/stickynand --events ${SAMPLES}/events.txt --frames 10 --dump ${WORK}/sticky
+                  RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE text)
+  listing(${WORK}/sticky after)
+  if(NOT status EQUAL 2 OR NOT after STREQUAL before OR
+     NOT text MATCHES "^quindral: cannot remove '[^']*/sticky/frame-00050.png', a frame of an earlier run \\(Operation not permitted\\)")
+    message(FATAL_ERROR "another user's earlier frame in a sticky folder: status ${status}, '${text}', left '${after}'")
+  endif()
+endif()
+
 # A run refused from inside, after the splash has shown frames, leaves the earlier frames and adds
 # none (nor a frame folder it made): the boot script refuses the start (the internal-memory folder in the disc is a file), the
 # boot script does not compile, the file argument's script does not compile.

@@ -101,6 +101,12 @@ run(version-with-a-word STATUS 2 FIRST "^quindral: --version takes no other opti
     ARGS --version extra)
 run(help STATUS 0 FIRST "^$" STDOUT "remote0.*Exit status:.*  70 .*  75 " ARGS --help)
 run(unknown-option STATUS 2 FIRST "^quindral: unknown option --bogus$" ARGS ${disc} --bogus)
+# An empty value is refused as a bad one (an empty argument cannot pass through a CMake list: the
+# shell adds it).
+foreach(option --disc --nand --events --dump --hash --wav --frames --dump-every --language)
+  run(empty${option} STATUS 2 FIRST "^quindral: option ${option} needs a value, not an empty one$"
+      ARGS ${disc} BEFORE sh -c "exec \"$0\" \"$@\" ${option} ''")
+endforeach()
 run(no-frames-count STATUS 2 FIRST "^quindral: --frames needs a positive number$" ARGS ${disc} --frames 0)
 run(missing-disc STATUS 2 FIRST "^quindral: the disc folder '.*/missing' does not exist$" ARGS --disc ${WORK}/missing)
 run(no-boot-script STATUS 2 FIRST "^quindral: no boot script \\(init.vez, init.vex or init.vek\\) in the disc folder '.*/empty'$"

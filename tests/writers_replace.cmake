@@ -123,7 +123,8 @@ set(killer ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${STRACE} -f -qq 
            -e inject=write:signal=SIGTERM:when=)
 list(APPEND writers
      "nand|nand|${GAMENAND} ${GAMEDISC} OUT"
-     "frames|frames|${QUINDRAL} --disc disc --nand nand --events events.txt --frames 40 --dump OUT")
+     "frames|frames|${QUINDRAL} --disc disc --nand nand --events events.txt --frames 40 --dump OUT"
+     "newframes|newframes|${QUINDRAL} --disc disc --nand nand --events events.txt --frames 40 --dump OUT")
 foreach(writer ${writers})
   unpack("${writer}")
   foreach(at 1 3 6 10 20 40)
@@ -134,19 +135,95 @@ foreach(writer ${writers})
     file(REMOVE_RECURSE ${WORK}/out ${WORK}/nand)
     file(MAKE_DIRECTORY ${WORK}/out)
     file(WRITE ${WORK}/out/${output} "old")
-    if(name STREQUAL "nand" OR name STREQUAL "frames")
+    if(name MATCHES "nand|frames")
       file(REMOVE ${WORK}/out/${output})
+    endif()
+    if(name STREQUAL "nand" OR name STREQUAL "frames")
       file(MAKE_DIRECTORY ${WORK}/out/${output})
     endif()
     write("${command}" out/${output} PREFIX ${killer}${at})
     leftovers(left)
     check("${name}, SIGTERM at write ${at}: status ${status}, left ${left}: ${errors}"
           (status EQUAL 143 OR status EQUAL 0) AND NOT left)
-    if(NOT IS_DIRECTORY ${WORK}/out/${output})
+    # A frame folder that the run made goes with it.
+    if(name STREQUAL "newframes")
+      check("newframes, SIGTERM at write ${at}: status ${status}, the frame folder it made left"
+            status EQUAL 0 OR NOT EXISTS ${WORK}/out/${output})
+    elseif(NOT IS_DIRECTORY ${WORK}/out/${output})
       file(READ ${WORK}/out/${output} now LIMIT 3)
       file(SHA256 ${WORK}/out/${output} hash)
       check("${name}, SIGTERM at write ${at}: neither the old output nor the whole new one"
             now STREQUAL old OR hash STREQUAL whole_${name})
     endif()
   endforeach()
+endforeach()
+
+# The end of a run puts its frames in place and completes its hash list and mix as one step, over
+# an earlier run's: SIGTERM at a rename, a removal or a write of its end waits until the step is
+# done, then ends the run (143). One before the end ends it at once, and the earlier files stay.
+# Either way the frames, the list and the mix are all the earlier ones or all the new ones. A
+# rename of the end that fails (strace injects EPERM) leaves the earlier frames, list and mix,
+# names the file and its reason, and ends the run with 1. The earlier run wrote every 5th retrace
+# to retrace 45 (10 frames), the new one every 7th to retrace 40.
+set(endrun --disc disc --nand nand --events events.txt --dump out/frames --hash out/frames.sha256 --wav out/mix.wav)
+# The frame folder's entries with their digests, the list's and the mix's digests, and the
+# temporaries beside them.
+function(outputs result)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${WORK}/out/frames ${WORK}/out/frames/*)
+  set(files "")
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${WORK}/out/frames/${entry})
+      list(APPEND files "${entry}/")
+    else()
+      file(SHA256 ${WORK}/out/frames/${entry} hash)
+      list(APPEND files "${entry} ${hash}")
+    endif()
+  endforeach()
+  file(SHA256 ${WORK}/out/frames.sha256 list)
+  file(SHA256 ${WORK}/out/mix.wav mix)
+  file(GLOB left ${WORK}/out/*.tmp)
+  set(${result} "${files}|${list}|${mix}|${left}" PARENT_SCOPE)
+endfunction()
+# Runs quindral to the end of the retrace given writing a frame every N retraces, over what out/
+# holds (nothing with FRESH); COMMAND names a program that runs it (strace).
+function(endrun every frames)
+  cmake_parse_arguments(E "FRESH" "" "COMMAND" ${ARGN})
+  if(E_FRESH)
+    file(REMOVE_RECURSE ${WORK}/out ${WORK}/nand)
+    file(MAKE_DIRECTORY ${WORK}/out)
+  endif()
+  execute_process(COMMAND ${E_COMMAND} ${QUINDRAL} ${endrun} --frames ${frames} --dump-every ${every} WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE err)
+  set(status ${result} PARENT_SCOPE)
+  set(errors "${err}" PARENT_SCOPE)
+endfunction()
+endrun(7 40 FRESH)
+outputs(new)
+endrun(5 45 FRESH)
+outputs(earlier)
+check("the earlier run and the new one: status ${status}, ${errors}" status EQUAL 0 AND NOT earlier STREQUAL new)
+set(tracer ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 ${STRACE} -f -qq -o /dev/null -e inject=)
+# The renames of the new run: its frames (the second one the internal memory's record), the last
+# frame kept at the end; then the end's moves (renameat2), the list and the mix.
+foreach(at "rename:signal=SIGTERM:when=3" "rename:signal=SIGTERM:when=8" "rename:signal=SIGTERM:when=9"
+           "rename:signal=SIGTERM:when=10" "rename:signal=SIGTERM:when=12" "rename:signal=SIGTERM:when=16"
+           "renameat2:signal=SIGTERM:when=1" "renameat2:signal=SIGTERM:when=10" "unlink:signal=SIGTERM:when=2"
+           "unlinkat:signal=SIGTERM:when=9" "write:signal=SIGTERM:when=100")
+  endrun(5 45 FRESH)
+  endrun(7 40 COMMAND ${tracer}${at})
+  outputs(now)
+  check("SIGTERM at ${at}: status ${status}, ${errors}"
+        (status EQUAL 143 AND now STREQUAL earlier) OR
+        ((status EQUAL 143 OR status EQUAL 0) AND now STREQUAL new))
+endforeach()
+foreach(at "renameat2:error=EPERM:when=2|cannot remove the frame 'out/frames/frame-[0-9]+.png' of an earlier run"
+           "renameat2:error=EPERM:when=12|cannot put the frame 'out/frames/frame-[0-9]+.png' in its place")
+  string(REPLACE "|" ";" parts "${at}")
+  list(GET parts 0 at)
+  list(GET parts 1 said)
+  endrun(5 45 FRESH)
+  endrun(7 40 COMMAND ${tracer}${at})
+  outputs(now)
+  check("${at}: status ${status}, ${errors}" status EQUAL 1 AND now STREQUAL earlier AND
+        errors MATCHES "quindral: ${said} \\(Operation not permitted\\): the frame folder keeps the earlier frames\n")
 endforeach()

@@ -31,6 +31,8 @@
 #include "engine/platform/zt_mouse.hpp"
 #include "engine/shell/zt_quindral.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -107,12 +109,13 @@ constexpr std::chrono::seconds kProgressEvery{5};
 // retrace of the last one written, a copy of the last shown frame while it is not written (the
 // run's end writes it), the hash lines so far and the hash list's file, created before the run
 // and written at its end, and the folder made in the frame folder that holds the frame files
-// until the run's end puts them in their places (and whether the run made the frame folder).
+// until the run's end puts them in their places (the frame folder itself, made under a temporary
+// name beside it, when it was missing).
 struct dumpstate
 {
     std::string hashes;
     std::string staging;
-    bool madefolder = false;
+    bool newfolder = false;
     host_tempfile hashfile;
     uint32_t written = 0;
     uint32_t lastwritten = 0;
@@ -247,6 +250,8 @@ bool value(int argc, char** argv, int& i, std::string* out)
 {
     if (i + 1 >= argc)
         return fail(std::string("option ") + argv[i] + " needs a value");
+    if (argv[i + 1][0] == 0)
+        return fail(std::string("option ") + argv[i] + " needs a value, not an empty one");
     *out = argv[++i];
     return true;
 }
@@ -431,8 +436,22 @@ bool isoldframe(const std::filesystem::directory_entry& entry)
            host_png_isframe(entry.path().c_str());
 }
 
+// Whether the system lets the user remove the file from the frame folder: in a folder with the
+// sticky bit (as /tmp), only the owner of the file or of the folder may (the folder's write
+// permission is checked as the run's frames are begun there). errno says why not.
+bool removable(const std::filesystem::directory_entry& entry)
+{
+    struct stat folder, file;
+    if (::stat(g_options.dump.c_str(), &folder) != 0 || ::lstat(entry.path().c_str(), &file) != 0)
+        return false;
+    const uid_t user = ::geteuid();
+    errno = EPERM;
+    return (folder.st_mode & S_ISVTX) == 0 || user == 0 || file.st_uid == user || folder.st_uid == user;
+}
+
 // The run replaces the frames of an earlier run in the frame folder: anything else there named as
-// a frame is the user's, and is refused before the run.
+// a frame is the user's, and is refused before the run, as is an earlier frame that the run could
+// not remove.
 bool checkoldframes()
 {
     std::error_code error;
@@ -444,59 +463,140 @@ bool checkoldframes()
             return fail("the frame folder '" + g_options.dump + "' holds '" + name +
                         "', which is no frame of an earlier run: a run replaces those, so move it away "
                         "or name another folder with --dump");
+        if (isframename(name) && !removable(entry))
+            return fail("cannot remove '" + entry.path().string() + "', a frame of an earlier run" + reason(errno) +
+                        ": a run replaces those, so move it away or name another folder with --dump");
     }
     return !error || fail("cannot read the frame folder '" + g_options.dump + "'" + reason(error.value()));
 }
 
-// A run never mixes its frames with an earlier run's: the earlier frames of the folder go first,
-// and nothing else in it.
-bool removeoldframes(const std::string& folder, std::error_code& error)
-{
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (isoldframe(entry))
-            std::filesystem::remove(entry.path(), error);
-        if (error)
-            return false;
-    }
-    return !error;
-}
-
-// The frame folder, made when missing, and the folder in it that holds the run's frames until its
-// end (listed as a temporary: a signal removes it).
+// The folder that holds the run's frames until its end, listed as a temporary (a signal removes
+// it): in the frame folder, or, when that is missing, the frame folder itself, made under a
+// temporary name beside it (its parents made first), so that a run that does not end as planned
+// leaves no frame folder behind.
 bool preparedump()
 {
     if (g_options.dump.empty())
         return true;
+    while (g_options.dump.size() > 1 && g_options.dump.back() == '/')
+        g_options.dump.pop_back();
+    const std::filesystem::path folder(g_options.dump);
     std::error_code error;
-    g_dump.madefolder = std::filesystem::create_directories(g_options.dump, error);
+    g_dump.newfolder = !std::filesystem::is_directory(folder, error);
+    if (g_dump.newfolder) {
+        error.clear();
+        if (folder.has_parent_path())
+            std::filesystem::create_directories(folder.parent_path(), error);
+        struct stat there;
+        if (!error && ::lstat(g_options.dump.c_str(), &there) == 0)
+            error = std::make_error_code(std::errc::not_a_directory);
+        else if (!error && errno != ENOENT)
+            error = std::error_code(errno, std::generic_category());
+    }
     if (error)
         return fail("cannot make the frame folder '" + g_options.dump + "'" + reason(error.value()));
-    g_dump.staging = host_tempfile_makefolder(g_options.dump + "/frames");
-    return !g_dump.staging.empty() ||
-           fail("cannot write into the frame folder '" + g_options.dump + "'" + reason(errno));
+    g_dump.staging = host_tempfile_makefolder(g_dump.newfolder ? g_options.dump : g_options.dump + "/frames");
+    return !g_dump.staging.empty() || fail(std::string(g_dump.newfolder ? "cannot make" : "cannot write into") +
+                                           " the frame folder '" + g_options.dump + "'" + reason(errno));
 }
 
-// At the run's end its frames take their places in the frame folder, once the frames of an
-// earlier run there have gone; a refused run drops them, and leaves the folder as it was. False,
-// with a message, when they cannot be put in place.
+// The names of the files in a folder; with earlier, only of the frames of an earlier run.
+std::vector<std::string> filenames(const std::string& folder, bool earlier, std::error_code& error)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (!earlier || isoldframe(entry))
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+// Moves the file of the name from one folder into another, never over a file there.
+bool movefile(const std::string& name, const std::string& from, const std::string& to)
+{
+    return ::renameat2(AT_FDCWD, (from + "/" + name).c_str(), AT_FDCWD, (to + "/" + name).c_str(), RENAME_NOREPLACE) ==
+           0;
+}
+
+// The first of a set of moves that failed, and whether the files moved before it went back.
+struct tmoves
+{
+    std::string failed;
+    int error = 0;
+    bool restored = true;
+};
+
+// Moves the first count files back; false when one stays where it is.
+bool moveback(const std::vector<std::string>& names, size_t count, const std::string& from, const std::string& to)
+{
+    bool all = true;
+    for (size_t i = 0; i < count; i++)
+        all = movefile(names[i], from, to) && all;
+    return all;
+}
+
+// Moves the named files from one folder into another, all of them or none: when one cannot be
+// moved, those moved before it go back.
+bool moveall(const std::vector<std::string>& names, const std::string& from, const std::string& to, tmoves* moves)
+{
+    for (size_t i = 0; i < names.size(); i++)
+        if (!movefile(names[i], from, to)) {
+            moves->error = errno;
+            moves->failed = names[i];
+            moves->restored = moveback(names, i, to, from);
+            return false;
+        }
+    return true;
+}
+
+// The run's frames take their places in the frame folder that was there, all of them or none: the
+// frames of an earlier run are moved aside into a folder of their own first, then the run's are
+// moved in, and a move that fails moves back those made, so that the folder holds the earlier
+// frames or the new ones, never some of each; the earlier frames go once the new ones are in.
+bool putframes()
+{
+    const std::string& folder = g_options.dump;
+    std::error_code error;
+    const std::vector<std::string> earlier = filenames(folder, true, error);
+    const std::vector<std::string> frames =
+        error ? std::vector<std::string>() : filenames(g_dump.staging, false, error);
+    std::string aside = folder + "/earlier-frames.XXXXXX";
+    if (error || ::mkdtemp(aside.data()) == nullptr)
+        return fail("cannot write into the frame folder '" + folder + "'" + reason(error ? error.value() : errno));
+    tmoves moves;
+    const bool moved = moveall(earlier, folder, aside, &moves);
+    const bool put = moved && moveall(frames, g_dump.staging, folder, &moves);
+    if (moved && !put)
+        moves.restored = moveback(earlier, earlier.size(), aside, folder) && moves.restored;
+    if (put)
+        std::filesystem::remove_all(aside, error);
+    else if (!std::filesystem::remove(aside, error))
+        fail("the earlier frames that could not be put back are in '" + aside + "'");
+    if (put)
+        return true;
+    const std::string what = moved ? "put the frame '" + folder + "/" + moves.failed + "' in its place"
+                                   : "remove the frame '" + folder + "/" + moves.failed + "' of an earlier run";
+    return fail("cannot " + what + reason(moves.error) +
+                (moves.restored ? ": the frame folder keeps the earlier frames" : ""));
+}
+
+// At the run's end its frames take their places: a new frame folder is renamed into its own, and
+// in a folder that was there they replace the frames of an earlier run. A refused run drops them,
+// and leaves the folder as it was (or missing). False, with a message, when they cannot be put in
+// place.
 bool endframes()
 {
     if (g_dump.staging.empty())
         return true;
-    std::error_code error;
-    std::vector<std::filesystem::path> frames;
-    if (!g_refused && removeoldframes(g_options.dump, error))
-        for (const auto& entry : std::filesystem::directory_iterator(g_dump.staging, error))
-            frames.push_back(entry.path());
-    for (size_t i = 0; i < frames.size() && !error; i++)
-        std::filesystem::rename(frames[i], std::filesystem::path(g_options.dump) / frames[i].filename(), error);
+    bool put = g_refused;
+    if (!put && g_dump.newfolder)
+        put = ::renameat2(AT_FDCWD, g_dump.staging.c_str(), AT_FDCWD, g_options.dump.c_str(), RENAME_NOREPLACE) == 0 ||
+              fail("cannot put the frames in the frame folder '" + g_options.dump + "'" + reason(errno));
+    else if (!put)
+        put = putframes();
+    // A folder renamed into its place is gone from its temporary name: only its listing goes.
     host_tempfile_dropfolder(g_dump.staging);
     g_dump.staging.clear();
-    // A refused run leaves no frame folder that it made either.
-    std::error_code kept;
-    if (g_refused && g_dump.madefolder)
-        std::filesystem::remove(g_options.dump, kept);
-    return !error || fail("cannot put the frames in the frame folder '" + g_options.dump + "'" + reason(error.value()));
+    return put;
 }
 
 // An event file without any event gives no input, as no event file does: the run is not cut
@@ -835,11 +935,13 @@ void watch()
     std::unique_lock<std::mutex> guard(g_watch.lock);
     while (!g_watch.finished) {
         if (std::chrono::steady_clock::now() - g_watch.lastframe >= kNoFrameWall) {
+            host_os_holdsignals();
             writelast();
             endframes();
             host_tempfile_removeall();
             fail("the engine has shown no frame for ten seconds (a script that loops without showing one?): "
                  "the run stops");
+            host_os_releasesignals();
             _exit(HOST_EXIT_HALT);
         }
         g_watch.wake.wait_for(guard, std::chrono::milliseconds(200));
@@ -1086,10 +1188,13 @@ void releasegame(int status)
 
 // Every end of a run writes its last frame; a run that has not failed (it ended as planned or by
 // one of the console's ways out) then completes its hash list and its sound mix, and a failure of
-// any of these writes fails it, so that it keeps the older ones.
+// any of these writes fails it, so that it keeps the older ones. A signal that comes meanwhile
+// waits until all of them are done (the frames, the list and the mix always agree), then ends
+// the run as it would have at once.
 int finish(int status)
 {
     stopwatchdog();
+    host_os_holdsignals();
     const auto failed = [&status] {
         if (completes(status))
             status = kFailed;
@@ -1109,6 +1214,7 @@ int finish(int status)
     host_audio_endwav(complete);
     if (wavfailed())
         failed();
+    host_os_releasesignals();
     if (g_options.window)
         host_window_close();
     return status;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -33,6 +38,38 @@ TEST(HostOs, ArenasHoldTheConsolesSizes)
             *p = kept;
         }
     }
+}
+
+// SIGTERM taken while the signals are held, by the holding thread or by another, waits for the
+// release, which then ends the program as the signal would have at once: what was done in
+// between is done whole.
+void heldsignal(bool otherthread)
+{
+    host_os_endonsignals("held");
+    std::atomic<int> step{0};
+    std::thread other([&step, otherthread] {
+        while (step.load() == 0) {}
+        if (otherthread)
+            ::pthread_kill(::pthread_self(), SIGTERM);
+        step.store(2);
+    });
+    host_os_holdsignals();
+    if (!otherthread)
+        ::raise(SIGTERM);
+    step.store(1);
+    other.join();
+    const ssize_t written = ::write(STDERR_FILENO, "done\n", 5);
+    static_cast<void>(written);
+    host_os_releasesignals();
+    ::_exit(0);
+}
+
+TEST(HostOsDeathTest, AHeldSignalEndsTheProgramAtTheRelease)
+{
+    for (bool otherthread : {false, true})
+        EXPECT_EXIT(heldsignal(otherthread), ::testing::ExitedWithCode(143),
+                    "done\nheld: SIGTERM ended the run at once")
+            << (otherthread ? "another thread" : "the holding thread");
 }
 
 } // namespace

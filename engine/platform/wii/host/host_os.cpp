@@ -5,8 +5,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,8 +84,14 @@ constexpr const char* kEndSignalNames[] = {"SIGINT", "SIGTERM", "SIGHUP"};
 constexpr int kEndSignalCount = sizeof kEndSignals / sizeof kEndSignals[0];
 char g_signalline[kEndSignalCount][160];
 
+// While signals are held (host_os_holdsignals), the one that came last; held stays set until
+// the release. Lock-free atomics are safe in a signal handler.
+std::atomic<int> g_held{0};
+std::atomic<int> g_heldsignal{0};
+sigset_t g_beforehold;
+
 // Only what is safe in a signal handler: the removals, the line's write and _exit.
-void endonsignal(int signal)
+[[noreturn]] void endnow(int signal)
 {
     host_tempfile_removeall();
     int which = 0;
@@ -95,6 +101,30 @@ void endonsignal(int signal)
     const ssize_t written = ::write(STDERR_FILENO, line, std::strlen(line));
     static_cast<void>(written);
     _exit(128 + signal);
+}
+
+// A signal taken by a thread that does not hold it while another holds the signals is kept for
+// the release; one that comes as the hold ends is acted on here or there, whichever takes it.
+void endonsignal(int signal)
+{
+    if (g_held.load() != 0) {
+        g_heldsignal.store(signal);
+        if (g_held.load() != 0)
+            return;
+        signal = g_heldsignal.exchange(0);
+        if (signal == 0)
+            return;
+    }
+    endnow(signal);
+}
+
+sigset_t endsignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kEndSignals)
+        sigaddset(&set, signal);
+    return set;
 }
 
 void* arena_lo(arena& a)
@@ -146,6 +176,8 @@ void host_os_endonsignals(const char* program)
 {
     struct sigaction action = {};
     action.sa_handler = endonsignal;
+    // A handler that keeps a held signal returns: the system calls it cut short go on.
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (int which = 0; which < kEndSignalCount; which++) {
         std::snprintf(g_signalline[which], sizeof g_signalline[which], "%s: %s ended the run at once\n", program,
@@ -154,6 +186,21 @@ void host_os_endonsignals(const char* program)
         if (sigaction(kEndSignals[which], nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
             sigaction(kEndSignals[which], &action, nullptr);
     }
+}
+
+void host_os_holdsignals()
+{
+    const sigset_t held = endsignals();
+    pthread_sigmask(SIG_BLOCK, &held, &g_beforehold);
+    g_held.store(1);
+}
+
+void host_os_releasesignals()
+{
+    g_held.store(0);
+    if (const int signal = g_heldsignal.exchange(0))
+        endnow(signal);
+    pthread_sigmask(SIG_SETMASK, &g_beforehold, nullptr);
 }
 
 uint64_t host_os_gettime() { return g_time; }

@@ -17,8 +17,7 @@ struct host_exit
 // scripted input is over), and by the wait for the click on a fatal report while nobody watches
 // the screen (no window shows it): such a wait would otherwise never end.
 struct host_noinput
-{
-};
+{};
 
 // Exit statuses of the calls that never return, one per way the console leaves a game.
 constexpr int HOST_EXIT_STOP = 0;          // the program stopped the platform
@@ -37,7 +36,6 @@ void host_os_setsink(host_os_sink sink);
 // One console line; the text is printed as it is, never read as a format.
 void host_os_report(const char* text);
 void host_os_messagebox(const char* text);
-
 
 // Whether input can still come (the default) or not, and whether a person watches the screen
 // (a window shows it; nobody by default). A wait for input announces itself through
@@ -59,6 +57,12 @@ void host_os_setexitthrows(bool throws);
 // so on the error output ("PROGRAM: SIGINT ended the run at once"). A signal that the program
 // was started with ignored (a shell's background job) stays ignored.
 void host_os_endonsignals(const char* program);
+// Holds those signals back, in every thread, from host_os_holdsignals until
+// host_os_releasesignals, which then lets one that came meanwhile end the program as above: what
+// the program does in between (putting several files in their places) is done whole. One hold at
+// a time.
+void host_os_holdsignals();
+void host_os_releasesignals();
 
 // Tick clock: the console's timer runs at a quarter of its 243 MHz bus clock.
 constexpr uint64_t HOST_OS_TICKSPERSECOND = 60750000;
