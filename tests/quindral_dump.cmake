@@ -183,11 +183,11 @@ if(SETPRIV AND user STREQUAL "0")
   endforeach()
   execute_process(COMMAND chmod 1777 ${WORK}/sticky ${WORK}/stickynand)
   execute_process(COMMAND chown 65534 ${WORK}/sticky/frame-00002.png)
-  listing(${WORK}/sticky before)
+  digests(${WORK}/sticky before)
   execute_process(COMMAND ${SETPRIV} --reuid=65534 --regid=65534 --clear-groups ${QUINDRAL} --disc ${SAMPLES}/disc
                           --nand ${WORK}/stickynand --events ${SAMPLES}/events.txt --frames 10 --dump ${WORK}/sticky
                   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE text)
-  listing(${WORK}/sticky after)
+  digests(${WORK}/sticky after)
   if(NOT status EQUAL 2 OR NOT after STREQUAL before OR
      NOT text MATCHES "^quindral: cannot remove '[^']*/sticky/frame-00050.png', a frame of an earlier run \\(Operation not permitted\\)")
     message(FATAL_ERROR "another user's earlier frame in a sticky folder: status ${status}, '${text}', left '${after}'")
