@@ -460,16 +460,15 @@ bool removeoldframes(const std::string& folder, std::error_code& error)
     return !error;
 }
 
-// The frame folder, made when missing, and the folder in it that holds the run's frames until its
-// end (listed as a temporary: a signal removes it).
+// The frame folder, made when missing (where it leads, for a symbolic link that names nothing
+// yet), and the folder in it that holds the run's frames until its end (listed as a temporary: a
+// signal removes it).
 bool preparedump()
 {
     if (g_options.dump.empty())
         return true;
-    std::error_code error;
-    g_dump.madefolder = std::filesystem::create_directories(g_options.dump, error);
-    if (error)
-        return fail("cannot make the frame folder '" + g_options.dump + "'" + reason(error.value()));
+    if (!host_tempfile_makefolders(g_options.dump, &g_dump.madefolder))
+        return fail("cannot make the frame folder '" + g_options.dump + "'" + reason(errno));
     g_dump.staging = host_tempfile_makefolder(g_options.dump + "/frames");
     return !g_dump.staging.empty() ||
            fail("cannot write into the frame folder '" + g_options.dump + "'" + reason(errno));
@@ -491,10 +490,10 @@ bool endframes()
         std::filesystem::rename(frames[i], std::filesystem::path(g_options.dump) / frames[i].filename(), error);
     host_tempfile_dropfolder(g_dump.staging);
     g_dump.staging.clear();
-    // A refused run leaves no frame folder that it made either.
+    // A refused run leaves no frame folder that it made either (a link to it stays, as it was).
     std::error_code kept;
     if (g_refused && g_dump.madefolder)
-        std::filesystem::remove(g_options.dump, kept);
+        std::filesystem::remove(host_fileid_follow(g_options.dump), kept);
     return !error || fail("cannot put the frames in the frame folder '" + g_options.dump + "'" + reason(error.value()));
 }
 
@@ -894,6 +893,7 @@ std::string nandproblem()
     case HOST_NAND_ROOTNOTAFOLDER: return folder + "is not a folder";
     case HOST_NAND_ROOTNOTWRITABLE: return folder + "cannot be written";
     case HOST_NAND_ROOTCANNOTBEMADE: return folder + "cannot be made";
+    case HOST_NAND_ROOTLINKLOOP: return folder + "cannot be reached" + reason(ELOOP);
     case HOST_NAND_ROOTSERVES: break;
     }
     return "";
