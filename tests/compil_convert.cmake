@@ -143,15 +143,17 @@ file(REMOVE_RECURSE ${WORK}/out/tmvlink)
 refused("usage: compil samples/tools/convert.vek IN OUT" "" samples/tools/convert.vek samples/tools/ship.obj)
 
 # A name outside the disc folder (the folder compil runs in) is refused with the reason and what to
-# do, and an output that cannot be written before any work: the bad OBJ file is not read. What to
-# do is said only for a name outside the disc folder.
+# do, and an output that cannot be written (a name too long for its folder too) before any work:
+# the bad OBJ file is not read. What to do is said only for a name outside the disc folder.
 set(outside "the name leaves the disc folder")
 set(todo "convert: names are read and written in the disc folder, the folder compil runs in: for a file outside it, run compil from a folder that holds both files")
+string(REPEAT h 300 longname)
 foreach(case "${SAMPLES}/tools/ship.obj;out/kept.scn;convert: cannot read ${SAMPLES}/tools/ship.obj;${outside};1"
              "out/bad.obj;${WORK}/out/absolute.obj;convert: cannot write ${WORK}/out/absolute.obj;${outside};1"
              "out/bad.obj;../out/kept.scn;convert: cannot write ../out/kept.scn;${outside};1"
              "out/bad.obj;out/missing/bad.scn;convert: cannot write out/missing/bad.scn;No such file or directory;-1"
-             "out/bad.obj;out/folder.obj;convert: cannot write out/folder.obj;Is a directory;-1")
+             "out/bad.obj;out/folder.obj;convert: cannot write out/folder.obj;Is a directory;-1"
+             "out/bad.obj;out/${longname}.scn;convert: cannot write out/${longname}.scn;File name too long;-1")
   list(GET case 0 in)
   list(GET case 1 out)
   list(GET case 2 line)

@@ -203,6 +203,26 @@ foreach(file QURN.sav banner.bin)
   endif()
 endforeach()
 
+# A save file whose name a folder has taken (empty, or holding the user's files) is no save that
+# is missing: the internal memory fails as on a full disc, the run stops with status 75 naming
+# the file and the reason, and the folder stays with what it holds.
+foreach(holds empty mine)
+  file(REMOVE_RECURSE ${WORK}/folder-nand)
+  file(COPY ${GAMENAND}/ DESTINATION ${WORK}/folder-nand)
+  file(REMOVE ${WORK}/folder-nand/QURN.sav)
+  file(MAKE_DIRECTORY ${WORK}/folder-nand/QURN.sav)
+  if(holds STREQUAL "mine")
+    file(WRITE ${WORK}/folder-nand/QURN.sav/mine.txt "the user's own file")
+  endif()
+  case(nand-save-is-a-folder-${holds} DISC lesson NAND ${WORK}/folder-nand STATUS 75
+       LINE "quindral: the console shows a fatal error screen: the internal memory in '[^']*/folder-nand' cannot be read or written: cannot [a-z]+ '[^']*/folder-nand/QURN.sav' \\(Is a directory\\)"
+       ARGS --events ${SAMPLES}/lesson/events.txt)
+  file(GLOB_RECURSE left LIST_DIRECTORIES true RELATIVE ${WORK}/folder-nand/QURN.sav ${WORK}/folder-nand/QURN.sav/*)
+  if(NOT IS_DIRECTORY ${WORK}/folder-nand/QURN.sav OR (holds STREQUAL "mine" AND NOT left STREQUAL "mine.txt"))
+    message(SEND_ERROR "nand-save-is-a-folder-${holds}: the folder was not kept as it was: '${left}'")
+  endif()
+endforeach()
+
 # The console's ways out end a run inside the game as its events do: switched off during the
 # lesson, the run says so and ends with the status of the power button.
 file(WRITE ${WORK}/power.txt "${skip}700 console power\n1000 end\n")

@@ -139,6 +139,24 @@ run(dump-folder-cannot-be-made STATUS 2 FIRST "^quindral: cannot make the frame 
     ARGS ${disc} ${events} --dump ${WORK}/nandfile/frames)
 run(hash-to-a-folder STATUS 2 FIRST "^quindral: cannot write '.*/events' \\(Is a directory\\)$"
     ARGS ${disc} ${events} --dump ${WORK}/hashframes --hash ${WORK}/events)
+# A hash list or a sound mix whose name is longer than its folder holds could never take it: it
+# is refused before the run, not by the rename at its end.
+string(REPEAT h 300 longname)
+run(hash-name-too-long STATUS 2 FIRST "^quindral: cannot write '.*/h+' \\(File name too long\\)$"
+    ARGS ${disc} ${events} --dump ${WORK}/longframes --hash ${WORK}/${longname})
+run(wav-name-too-long STATUS 2 FIRST "^quindral: cannot write the sound mix to '.*/h+' \\(File name too long\\)$"
+    ARGS ${disc} ${events} --wav ${WORK}/${longname})
+if(EXISTS ${WORK}/longframes)
+  message(SEND_ERROR "hash-name-too-long: the refused run made its frame folder")
+endif()
+# A frame folder that is a symbolic link naming nothing yet is written through: the run makes
+# the folder it names and leaves the link.
+file(CREATE_LINK linkedframes/made ${WORK}/framelink SYMBOLIC)
+run(dump-through-a-link STATUS 0 FIRST "^$" ARGS ${disc} ${events} --dump ${WORK}/framelink --dump-every 1000)
+file(GLOB linked ${WORK}/linkedframes/made/frame-*.png)
+if(NOT IS_SYMLINK ${WORK}/framelink OR NOT linked)
+  message(SEND_ERROR "dump-through-a-link: no frames in the folder the link names: '${linked}'")
+endif()
 run(language-past-the-settings STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language 10)
 run(language-not-a-number STATUS 2 FIRST "^quindral: --language needs a number from 0 to 9$" ARGS ${disc} --language en)
 run(game-with-a-file STATUS 2 FIRST "^quindral: --game takes no file, not 'init.vek'$"
@@ -219,6 +237,18 @@ run(nand-is-a-file STATUS 2 FIRST "^quindral: the internal-memory folder '.*/nan
     ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandfile ${events})
 run(nand-cannot-be-made STATUS 2 FIRST "^quindral: the internal-memory folder '.*/nandfile/nand' cannot be made: the run's saves would fail$"
     ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandfile/nand ${events})
+# An internal-memory folder that is a symbolic link naming nothing yet is written through, as
+# a file's link is: the boot script's record is made in the folder it names. A loop of links can
+# hold nothing, and is refused before the run with the reason.
+file(CREATE_LINK linkednand/made ${WORK}/nandlink SYMBOLIC)
+run(nand-through-a-link STATUS 0 FIRST "^$" ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandlink ${events})
+if(NOT IS_SYMLINK ${WORK}/nandlink OR NOT EXISTS ${WORK}/linkednand/made/bootreco.sav)
+  message(SEND_ERROR "nand-through-a-link: no record in the folder the link names")
+endif()
+file(CREATE_LINK nandloop ${WORK}/nandloop SYMBOLIC)
+run(nand-is-a-loop STATUS 2
+    FIRST "^quindral: the internal-memory folder '.*/nandloop' cannot be reached \\(Too many levels of symbolic links\\): the run's saves would fail$"
+    ARGS --disc ${SAMPLES}/disc --nand ${WORK}/nandloop ${events})
 file(COPY ${SAMPLES}/disc/ DESTINATION ${WORK}/nanddisc)
 file(REMOVE_RECURSE ${WORK}/nanddisc/nand)
 file(WRITE ${WORK}/nanddisc/nand "a file, not a folder")

@@ -480,6 +480,9 @@ bool preparedump()
         return true;
     while (g_options.dump.size() > 1 && g_options.dump.back() == '/')
         g_options.dump.pop_back();
+    // A symbolic link that names no folder yet is written through: the folder is made where it
+    // leads, and the link stays.
+    g_options.dump = host_fileid_follow(g_options.dump);
     const std::filesystem::path folder(g_options.dump);
     std::error_code error;
     g_dump.newfolder = !std::filesystem::is_directory(folder, error);
@@ -997,6 +1000,7 @@ std::string nandproblem()
     case HOST_NAND_ROOTNOTAFOLDER: return folder + "is not a folder";
     case HOST_NAND_ROOTNOTWRITABLE: return folder + "cannot be written";
     case HOST_NAND_ROOTCANNOTBEMADE: return folder + "cannot be made";
+    case HOST_NAND_ROOTLINKLOOP: return folder + "cannot be reached" + reason(ELOOP);
     case HOST_NAND_ROOTSERVES: break;
     }
     return "";

@@ -5,6 +5,7 @@
 #include "tests/support/zt_filesizelimit.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -198,5 +199,64 @@ TEST_F(HostNand, FailureNamesTheFileAndTheReason)
         << host_nand_getfailure();
     host_nand_setroot(folder.c_str());
     EXPECT_EQ(host_nand_getfailure(), "");
+}
+
+// A save's name that the host has taken by something that is no file (an empty folder, a folder
+// holding the user's files, a pipe, a loop of links) is never answered as missing: opening,
+// creating, deleting or moving it fails, inside a save or outside, with the file and the reason,
+// and it stays as it was.
+TEST_F(HostNand, ANameTakenByAnythingButAFileFailsEveryCall)
+{
+    const std::string save = (folder / "QURN.sav").string();
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        std::string reason;
+        bool holds; // the user's file in it
+    } cases[] = {
+        {"an empty folder", [&] { std::filesystem::create_directory(save); }, "Is a directory", false},
+        {"a folder of the user's",
+         [&] {
+             std::filesystem::create_directory(save);
+             put("QURN.sav/mine.txt", "the user's own file");
+         },
+         "Is a directory", true},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(save.c_str(), 0600), 0); }, "not a regular file", false},
+        {"a loop of links", [&] { std::filesystem::create_symlink("QURN.sav", save); },
+         "Too many levels of symbolic links", false},
+    };
+    for (const auto& c : cases) {
+        for (bool insave : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (insave ? " in a save" : ""));
+            std::filesystem::remove_all(save);
+            c.make();
+            const auto before = std::filesystem::symlink_status(save).type();
+            if (insave)
+                host_nand_beginsave();
+            host_nand_file* file = nullptr;
+            EXPECT_EQ(host_nand_open("QURN.sav", HOST_NAND_READ, &file), HOST_NAND_UNKNOWN);
+            EXPECT_EQ(host_nand_getfailure(), "cannot read '" + save + "' (" + c.reason + ")");
+            EXPECT_EQ(host_nand_open("QURN.sav", HOST_NAND_RW, &file), HOST_NAND_UNKNOWN);
+            EXPECT_EQ(file, nullptr);
+            EXPECT_EQ(host_nand_create("QURN.sav", 0x30, 0), HOST_NAND_UNKNOWN);
+            EXPECT_EQ(host_nand_getfailure(), "cannot write '" + save + "' (" + c.reason + ")");
+            EXPECT_EQ(host_nand_delete("QURN.sav"), HOST_NAND_UNKNOWN);
+            EXPECT_EQ(host_nand_getfailure(), "cannot delete '" + save + "' (" + c.reason + ")");
+            EXPECT_EQ(host_nand_move("QURN.sav", "/tmp"), HOST_NAND_UNKNOWN);
+            EXPECT_EQ(host_nand_getfailure(), "cannot move '" + save + "' (" + c.reason + ")");
+            if (insave)
+                host_nand_endsave();
+            EXPECT_EQ(std::filesystem::symlink_status(save).type(), before);
+            std::vector<std::string> names;
+            for (const auto& entry : std::filesystem::directory_iterator(folder))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            EXPECT_EQ(names, (std::vector<std::string>{"QURN.sav", "banner.bin"}));
+            if (c.holds) {
+                EXPECT_EQ(content("QURN.sav/mine.txt"), "the user's own file");
+            }
+        }
+    }
 }
 } // namespace

@@ -201,6 +201,57 @@ TEST_F(HostTempfile, NeverFailsBecauseOfOtherFiles)
     EXPECT_EQ(content(path("out.obj.57.tmp")), "mine");
 }
 
+// A file whose own name is longer than its folder holds (256 bytes, counted in bytes however it
+// is spelled, or named by a link) is refused at once: its temporary would fit, shortened, and
+// only the rename at the end of the work would fail. A folder made for such a name alike.
+TEST_F(HostTempfile, RefusesANameTooLongForItsFolderAtOnce)
+{
+    std::string wide;
+    for (int n = 0; n < 128; n++)
+        wide += "\xc3\xa9"; // 128 two-byte characters
+    const std::string toolong(256, 'n');
+    std::filesystem::create_symlink(toolong, path("link"));
+    for (const std::string& name : {toolong, std::string(300, 'h'), wide, std::string("link")}) {
+        SCOPED_TRACE(name);
+        host_tempfile file;
+        EXPECT_FALSE(host_tempfile_open(&file, path(name).c_str()));
+        EXPECT_EQ(file.error, ENAMETOOLONG);
+        EXPECT_EQ(host_tempfile_makefolder(path(name)), "");
+        EXPECT_EQ(errno, ENAMETOOLONG);
+    }
+    EXPECT_EQ(count(folder), 2u); // mix.wav and the link
+}
+
+// The folders of a path are made where they are missing, through a link that names nothing yet
+// (the link stays); a file in the way or a loop of links is refused with its reason.
+TEST_F(HostTempfile, MakesFoldersThroughALinkThatNamesNothingYet)
+{
+    std::filesystem::create_symlink("made/frames", path("frames"));
+    bool made = false;
+    ASSERT_TRUE(host_tempfile_makefolders(path("frames"), &made));
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(std::filesystem::is_directory(path("made/frames")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("frames")));
+    ASSERT_TRUE(host_tempfile_makefolders(path("frames/"), &made));
+    EXPECT_FALSE(made) << "it was there";
+    ASSERT_TRUE(host_tempfile_makefolders(path("frames/a/b")));
+    EXPECT_TRUE(std::filesystem::is_directory(path("made/frames/a/b")));
+    std::filesystem::create_symlink("b", path("a"));
+    std::filesystem::create_symlink("a", path("b"));
+    const struct
+    {
+        const char* name;
+        int error;
+    } refused[] = {{"mix.wav", ENOTDIR}, {"mix.wav/x", ENOTDIR}, {"a", ELOOP}, {"a/x", ELOOP}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(host_tempfile_makefolders(path(c.name), &made));
+        EXPECT_EQ(errno, c.error);
+        EXPECT_FALSE(made);
+    }
+    EXPECT_EQ(count(folder), 5u);
+}
+
 // Every temporary open at once is listed for the signal handler, however many, folders (with
 // what they hold) included; what was committed or cancelled is no longer listed.
 TEST_F(HostTempfile, RemovesEveryOpenTemporary)

@@ -12,6 +12,7 @@
 #include "tests/support/zt_drivertest.hpp"
 #include "tests/support/zt_filesizelimit.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -177,6 +178,40 @@ TEST_F(LowdriverTest, OnlyASaveMakesTheInternalMemorysFolder)
     host_nand_setroot("nand");
 }
 
+// A save whose file name is taken by a folder (empty, or holding the user's files) fails as a
+// full disc does, with the internal memory's fatal result and the file named, and never removes
+// the folder; a load of it fails too rather than finding no save. The banner alike.
+TEST_F(LowdriverTest, ASaveWhoseNameIsAFolderFailsAndKeepsTheFolder)
+{
+    for (const char* name : {"QURN", "banner.bin"}) {
+        for (bool holds : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (holds ? ", the folder holds a file" : ""));
+            zt_testfolder disc;
+            const std::string file = std::string(name) == "QURN" ? "QURN.sav" : name;
+            const std::string taken = disc.path() + "/nand/" + file;
+            host_nand_setroot((disc.path() + "/nand").c_str());
+            std::filesystem::create_directories(taken);
+            if (holds)
+                disc.write("nand/" + file + "/mine.txt", "the user's own file");
+            EXPECT_EQ(zt_lowdriver_memorycardsave(name, "abcd", 4), -1);
+            EXPECT_EQ(zt_driver_extgetint(zt_driverext_savestatus), 2);
+            EXPECT_EQ(zt_driver_extgetint(zt_driverext_saveerror), HOST_NAND_UNKNOWN);
+            EXPECT_EQ(host_nand_getfailure().rfind("cannot ", 0), 0u) << host_nand_getfailure();
+            EXPECT_NE(host_nand_getfailure().find(" '" + taken + "' (Is a directory)"), std::string::npos)
+                << host_nand_getfailure();
+            void* data = nullptr;
+            int size = 0;
+            EXPECT_EQ(zt_lowdriver_memorycardload(name, &data, &size), -1);
+            EXPECT_EQ(zt_driver_extgetint(zt_driverext_saveerror), HOST_NAND_UNKNOWN);
+            EXPECT_TRUE(std::filesystem::is_directory(taken));
+            if (holds) {
+                EXPECT_EQ(disc.read("nand/" + file + "/mine.txt"), "the user's own file");
+            }
+        }
+    }
+    host_nand_setroot("nand");
+}
+
 // Whether the folder can hold the saves is found by making a folder where the saves would go,
 // and removing it: the permission bits do not tell it (root may write anywhere, yet nothing can
 // be made in /proc). The check leaves nothing behind.
@@ -184,6 +219,9 @@ TEST_F(LowdriverTest, InternalMemoryFolderThatCannotBeMadeIsFoundBeforeASave)
 {
     zt_testfolder disc;
     disc.write("file", "a file, not a folder");
+    std::filesystem::create_symlink("made/nand", disc.path() + "/dangling");
+    std::filesystem::create_symlink("file/nand", disc.path() + "/tofile");
+    std::filesystem::create_symlink("loop", disc.path() + "/loop");
     const struct
     {
         std::string folder;
@@ -196,6 +234,12 @@ TEST_F(LowdriverTest, InternalMemoryFolderThatCannotBeMadeIsFoundBeforeASave)
         {disc.path() + "/file/nand", HOST_NAND_ROOTCANNOTBEMADE},
         {"/proc/zt-nand", HOST_NAND_ROOTCANNOTBEMADE},
         {"/proc", HOST_NAND_ROOTNOTWRITABLE},
+        // A link that names nothing yet is answered for the folder it names; a loop of links,
+        // or a folder below one, can never be reached.
+        {disc.path() + "/dangling", HOST_NAND_ROOTSERVES},
+        {disc.path() + "/tofile", HOST_NAND_ROOTCANNOTBEMADE},
+        {disc.path() + "/loop", HOST_NAND_ROOTLINKLOOP},
+        {disc.path() + "/loop/nand", HOST_NAND_ROOTLINKLOOP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -205,9 +249,23 @@ TEST_F(LowdriverTest, InternalMemoryFolderThatCannotBeMadeIsFoundBeforeASave)
         EXPECT_EQ(host_nand_getrootstate(), c.state);
     }
     std::vector<std::string> left;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(disc.path()))
+    for (const auto& entry : std::filesystem::directory_iterator(disc.path()))
         left.push_back(entry.path().filename().string());
-    EXPECT_EQ(left, std::vector<std::string>{"file"});
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"dangling", "file", "loop", "tofile"}));
+    host_nand_setroot("nand");
+}
+
+// An internal-memory folder that is a symbolic link naming nothing yet is written through: the
+// first save makes the folder it names (the folders above too), and the link stays.
+TEST_F(LowdriverTest, ASaveMakesTheFolderALinkNames)
+{
+    zt_testfolder disc;
+    std::filesystem::create_symlink("made/nand", disc.path() + "/link");
+    host_nand_setroot((disc.path() + "/link").c_str());
+    EXPECT_EQ(zt_lowdriver_memorycardsave("QURN", "abcd", 4), 1);
+    EXPECT_EQ(disc.read("made/nand/QURN.sav"), "abcd");
+    EXPECT_TRUE(std::filesystem::is_symlink(disc.path() + "/link"));
     host_nand_setroot("nand");
 }
 

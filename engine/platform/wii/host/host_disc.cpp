@@ -134,18 +134,38 @@ long stream_size(FILE* stream)
     return size;
 }
 
-void turn(host_disc_file* file, int direction)
-{
-    if (file->last != 0 && file->last != direction)
-        std::fseek(file->stream, 0, SEEK_CUR);
-    file->last = direction;
-}
-
 // A failure's reason, kept for host_disc_geterror; -1.
 int failed(const char* reason)
 {
     g_error = reason;
     return -1;
+}
+
+// A write (or the seek that writes out the bytes buffered before it) failed: its reason is kept,
+// and a file being replaced keeps it as the first failure of its new content, so that the close
+// reports it rather than a later errno.
+void writefailed(host_disc_file* file)
+{
+    const int reason = errno;
+    failed(std::strerror(reason));
+    if (file->replacing.file != nullptr && file->replacing.error == 0)
+        file->replacing.error = reason;
+}
+
+// A seek writes out the bytes still buffered; its answer.
+int seek(host_disc_file* file, long offset, int whence)
+{
+    const int result = std::fseek(file->stream, offset, whence);
+    if (result != 0)
+        writefailed(file);
+    return result;
+}
+
+void turn(host_disc_file* file, int direction)
+{
+    if (file->last != 0 && file->last != direction)
+        seek(file, 0, SEEK_CUR);
+    file->last = direction;
 }
 
 host_disc_file* refused(const char* reason)
@@ -219,12 +239,8 @@ int host_disc_write(host_disc_file* file, const void* buffer, int size)
         return 0;
     turn(file, kWrite);
     int written = static_cast<int>(std::fwrite(buffer, 1, static_cast<size_t>(size), file->stream));
-    if (written < size) {
-        const int reason = errno;
-        failed(std::strerror(reason));
-        if (file->replacing.file != nullptr && file->replacing.error == 0)
-            file->replacing.error = reason;
-    }
+    if (written < size)
+        writefailed(file);
     long end = std::ftell(file->stream);
     if (end > file->size)
         file->size = end;
@@ -240,7 +256,7 @@ int host_disc_seek(host_disc_file* file, int offset, int mode)
     if (target > file->size)
         target = file->size;
     file->last = 0;
-    return std::fseek(file->stream, target, SEEK_SET);
+    return seek(file, target, SEEK_SET);
 }
 
 int host_disc_tell(host_disc_file* file) { return static_cast<int>(std::ftell(file->stream)); }

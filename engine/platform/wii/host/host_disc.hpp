@@ -43,7 +43,7 @@ int host_disc_close(host_disc_file* file);
 // Closes a file opened with HOST_DISC_REPLACE and drops its new content: the file stays as it
 // was. Any other file is closed as host_disc_close closes it.
 void host_disc_discard(host_disc_file* file);
-// The reason of the last open, close, removal or rename that failed, as a text.
+// The reason of the last open, write, seek, close, removal or rename that failed, as a text.
 const char* host_disc_geterror();
 // 1 when both names are one file on the host, under any spelling or link (or one file still to
 // be made), 0 otherwise.

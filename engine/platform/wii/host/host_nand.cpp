@@ -1,6 +1,10 @@
 #include "engine/platform/wii/host/host_nand.hpp"
 
+#include "engine/platform/wii/host/host_fileid.hpp"
 #include "engine/platform/wii/host/host_tempfile.hpp"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -40,12 +44,23 @@ int failed(const char* doing, const std::string& path, const std::string& reason
     return HOST_NAND_UNKNOWN;
 }
 
-// Whether the file is there as the internal memory answers it: one deleted in the save is gone,
-// one created in it is there.
-bool present(const std::string& path)
+// Whether the file is there as the internal memory answers it (HOST_NAND_OK, or
+// HOST_NAND_NOEXISTS): one deleted in the save is gone, one created in it is there. A name that
+// the host has taken by something other than a file (a folder, a device, a loop of links) is
+// neither: the call doing it fails, so that a save never takes it as missing, writes its file
+// past it or removes it.
+int lookup(const char* doing, const std::string& path)
 {
-    std::error_code error;
-    return g_created.count(path) != 0 || (g_held.count(path) == 0 && std::filesystem::exists(path, error));
+    if (g_created.count(path) != 0)
+        return HOST_NAND_OK;
+    if (g_held.count(path) != 0)
+        return HOST_NAND_NOEXISTS;
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? HOST_NAND_NOEXISTS : failed(doing, path, std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
+        return failed(doing, path, std::strerror(EISDIR));
+    return S_ISREG(status.st_mode) ? HOST_NAND_OK : failed(doing, path, "not a regular file");
 }
 
 // A new file has taken the name: what the save deleted or created under it is settled.
@@ -88,10 +103,8 @@ bool readall(const std::string& path, std::vector<unsigned char>& bytes)
 // written whole and closed: a write that fails leaves the file as it was.
 int commit(const host_nand_file* file)
 {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(file->path).parent_path(), error);
-    if (error)
-        return failed("write", file->path, error.message());
+    if (!host_tempfile_makefolders(std::filesystem::path(file->path).parent_path().string()))
+        return failed("write", file->path, std::strerror(errno));
     host_tempfile out;
     if (!host_tempfile_open(&out, file->path.c_str()))
         return failed("write", file->path, host_tempfile_reason(&out));
@@ -150,13 +163,19 @@ int host_nand_gethomedir(char* path, int max)
     return HOST_NAND_OK;
 }
 
+// A folder that is a symbolic link naming nothing yet is answered for the place it leads to,
+// where the first save makes it.
 host_nand_rootstate host_nand_getrootstate()
 {
-    const std::filesystem::path root = g_root;
+    const std::filesystem::path root = host_fileid_follow(g_root);
     std::error_code error;
     std::filesystem::path existing = root;
-    while (!existing.empty() && !std::filesystem::exists(existing, error))
+    struct stat status;
+    while (!existing.empty() && ::stat(existing.c_str(), &status) != 0) {
+        if (errno == ELOOP)
+            return HOST_NAND_ROOTLINKLOOP;
         existing = existing.parent_path();
+    }
     if (existing.empty())
         existing = ".";
     if (existing == root && !std::filesystem::is_directory(root, error))
@@ -185,9 +204,9 @@ int host_nand_open(const char* name, int mode, host_nand_file** file)
         *file = new host_nand_file{path, {}, 0, mode, true};
         return HOST_NAND_OK;
     }
-    std::error_code error;
-    if (g_held.count(path) != 0 || !std::filesystem::is_regular_file(path, error))
-        return HOST_NAND_NOEXISTS;
+    const int there = lookup("read", path);
+    if (there != HOST_NAND_OK)
+        return there;
     auto* opened = new host_nand_file{path, {}, 0, mode, false};
     if (!readall(path, opened->bytes)) {
         delete opened;
@@ -247,8 +266,9 @@ int host_nand_create(const char* name, int, int)
     std::string path = hostpath(name);
     if (path.empty())
         return HOST_NAND_INVALID;
-    if (present(path))
-        return HOST_NAND_EXISTS;
+    const int there = lookup("write", path);
+    if (there != HOST_NAND_NOEXISTS)
+        return there == HOST_NAND_OK ? HOST_NAND_EXISTS : there;
     if (g_saves > 0) {
         g_created.insert(path);
         return HOST_NAND_OK;
@@ -262,15 +282,15 @@ int host_nand_delete(const char* name)
     std::string path = hostpath(name);
     if (path.empty())
         return HOST_NAND_INVALID;
-    if (!present(path))
-        return HOST_NAND_NOEXISTS;
+    const int there = lookup("delete", path);
+    if (there != HOST_NAND_OK)
+        return there;
     if (g_saves > 0) {
         if (g_created.erase(path) == 0)
             g_held.insert(path);
         return HOST_NAND_OK;
     }
-    std::error_code error;
-    return std::filesystem::remove(path, error) ? HOST_NAND_OK : failed("delete", path, error.message());
+    return ::unlink(path.c_str()) == 0 ? HOST_NAND_OK : failed("delete", path, std::strerror(errno));
 }
 
 int host_nand_move(const char* name, const char* directory)
@@ -280,8 +300,9 @@ int host_nand_move(const char* name, const char* directory)
     std::string folder = home ? g_root : hostpath(directory);
     if (from.empty() || folder.empty())
         return HOST_NAND_INVALID;
-    if (!present(from))
-        return HOST_NAND_NOEXISTS;
+    const int there = lookup("move", from);
+    if (there != HOST_NAND_OK)
+        return there;
     const std::string to = folder + "/" + std::filesystem::path(from).filename().string();
     std::error_code error;
     std::filesystem::rename(from, to, error);

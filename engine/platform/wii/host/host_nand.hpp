@@ -48,13 +48,15 @@ const char* host_nand_getroot();
 void host_nand_setfree(uint32_t blocks, uint32_t inodes);
 
 // Whether the folder can hold the saves: a folder that can be written, or a missing one whose
-// nearest existing folder above can be written (the first save makes it).
+// nearest existing folder above can be written (the first save makes it). A symbolic link that
+// names nothing yet is answered for the folder it names, which the first save makes.
 enum host_nand_rootstate
 {
     HOST_NAND_ROOTSERVES,
     HOST_NAND_ROOTNOTAFOLDER,   // it is there and is not a folder
     HOST_NAND_ROOTNOTWRITABLE,  // it is a folder that cannot be written
     HOST_NAND_ROOTCANNOTBEMADE, // it is missing and the nearest path above is not a folder that can be written
+    HOST_NAND_ROOTLINKLOOP,     // it, or a folder above it, is a loop of symbolic links
 };
 host_nand_rootstate host_nand_getrootstate();
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/platform/wii/host/host_fileid.hpp"
 
@@ -162,6 +163,23 @@ std::string temporaryname(const std::string& path, unsigned long number)
     return path.substr(0, start + length) + suffix;
 }
 
+// Whether the last part of the path can be a name in its folder (the folder's own limit, NAME_MAX
+// where the folder cannot tell): a temporary's name is shortened to fit, so without this a name
+// too long would be found only by the rename at the end of the work.
+bool fits(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    long most = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (most < 0)
+        most = NAME_MAX;
+    const size_t length = path.size() - (slash == std::string::npos ? 0 : slash + 1);
+    if (length <= static_cast<size_t>(most))
+        return true;
+    errno = ENAMETOOLONG;
+    return false;
+}
+
 // Makes the first temporary name beside path that nothing has yet, through make (which answers
 // -1 with errno EEXIST for a name taken); its answer, or -1 with errno for another failure.
 template <typename Make>
@@ -290,6 +308,8 @@ bool host_tempfile_open(host_tempfile* file, const char* path, bool keep)
         if (errno == ELOOP)
             return failed(file, ELOOP);
         file->path = host_fileid_follow(path);
+        if (!fits(file->path))
+            return failed(file, ENAMETOOLONG);
         return create(file, nullptr);
     }
     if (S_ISDIR(old.st_mode))
@@ -355,6 +375,8 @@ void host_tempfile_removeall()
 std::string host_tempfile_makefolder(const std::string& path)
 {
     std::string made;
+    if (!fits(host_fileid_follow(path)))
+        return {};
     const endsignalsheld held;
     if (firstfree(path, &made, [](const char* name) { return ::mkdir(name, 0777); }) < 0)
         return {};
@@ -380,6 +402,31 @@ bool host_tempfile_putfolder(const std::string& made, const std::string& path)
     host_tempfile_dropfolder(made);
     errno = error;
     return put;
+}
+
+bool host_tempfile_makefolders(const std::string& path, bool* made)
+{
+    bool mine = false;
+    if (made == nullptr)
+        made = &mine;
+    *made = false;
+    std::filesystem::path folder = path;
+    if (!folder.has_filename() && folder.has_relative_path())
+        folder = folder.parent_path();
+    struct stat status;
+    if (folder.empty() || ::stat(folder.c_str(), &status) == 0) {
+        if (folder.empty() || S_ISDIR(status.st_mode))
+            return true;
+        errno = ENOTDIR;
+        return false;
+    }
+    if (errno == ELOOP)
+        return false;
+    const std::filesystem::path target = host_fileid_follow(folder.string());
+    if (!host_tempfile_makefolders(target.parent_path().string()))
+        return false;
+    *made = ::mkdir(target.c_str(), 0777) == 0;
+    return *made || (errno == EEXIST && ::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
 }
 
 void host_tempfile_dropfolder(const std::string& made)

@@ -5,7 +5,8 @@
 // A file is written under a temporary created new beside it ("NAME.tmp", or "NAME.1.tmp" and on
 // when a file of that name is there already: a temporary is always a file of its own making, in
 // the same folder so that the rename stays on one file system; a name too long for the folder
-// is shortened first) and renamed over it once its last write and its close succeeded: a write
+// is shortened first, while a file whose own name is too long for its folder is refused at once,
+// ENAMETOOLONG) and renamed over it once its last write and its close succeeded: a write
 // that fails, or a program that ends halfway, leaves the old file as it was and no half-written
 // one. The temporary is private while it is written; at the end the new file takes the old
 // one's permission bits (and its owner and group, where the system lets the program give them),
@@ -58,12 +59,18 @@ const char* host_tempfile_reason(const host_tempfile* file);
 void host_tempfile_removeall();
 
 // A new folder beside path for a run's work, named as a file's temporary is ("NAME.tmp",
-// "NAME.1.tmp"...) and listed like one; "" (errno set) when it cannot be made.
+// "NAME.1.tmp"...) and listed like one; "" (errno set) when it cannot be made, ENAMETOOLONG when
+// path's own name is too long for its folder.
 std::string host_tempfile_makefolder(const std::string& path);
 // Puts the folder made by host_tempfile_makefolder in path's place in one step: exchanged with
 // an old folder path (which then goes, with all it holds), or renamed when path does not exist,
 // so that path always names a whole folder. False (errno set) when it cannot: path stays as it
 // was and the made folder is removed.
 bool host_tempfile_putfolder(const std::string& made, const std::string& path);
+// Makes the folder and the folders above it that are missing; a symbolic link that names nothing
+// yet is made where it leads, as a file's link is written through. True when the folder is there
+// (made, when given, tells whether this call made it); false (errno set) when it cannot be:
+// ENOTDIR when a file holds its place, ELOOP for a loop of links.
+bool host_tempfile_makefolders(const std::string& path, bool* made = nullptr);
 // Removes the folder made by host_tempfile_makefolder, with all it holds.
 void host_tempfile_dropfolder(const std::string& made);
