@@ -221,3 +221,15 @@ groups(out/ship.obj ship)
 if(NOT ship STREQUAL "g deck;g hull;g mast;g sail")
   message(FATAL_ERROR "ship.obj -> TMV -> scn holds the groups ${ship}")
 endif()
+
+# A file-size limit stops the write, not the program (SIGXFSZ left as the shell sets it): the old
+# output stays, no temporary is left, and the reason is said.
+file(WRITE ${WORK}/out/limited.scn "old")
+execute_process(COMMAND sh -c "ulimit -f 1 && exec \"$0\" samples/tools/convert.vek samples/tools/ship.obj out/limited.scn"
+                        ${COMPIL} WORKING_DIRECTORY ${WORK} RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE errors)
+file(READ ${WORK}/out/limited.scn kept)
+file(GLOB left ${WORK}/out/limited.scn*tmp)
+if(NOT status EQUAL 1 OR NOT errors MATCHES "cannot write out/limited.scn: File too large" OR NOT kept STREQUAL "old"
+   OR left)
+  message(FATAL_ERROR "under a file-size limit: status ${status}, '${kept}', left ${left}: ${errors}")
+endif()

@@ -227,13 +227,10 @@ TEST_F(HostTempfile, RefusesANameTooLongForItsFolderAtOnce)
 TEST_F(HostTempfile, MakesFoldersThroughALinkThatNamesNothingYet)
 {
     std::filesystem::create_symlink("made/frames", path("frames"));
-    bool made = false;
-    ASSERT_TRUE(host_tempfile_makefolders(path("frames"), &made));
-    EXPECT_TRUE(made);
+    ASSERT_TRUE(host_tempfile_makefolders(path("frames")));
     EXPECT_TRUE(std::filesystem::is_directory(path("made/frames")));
     EXPECT_TRUE(std::filesystem::is_symlink(path("frames")));
-    ASSERT_TRUE(host_tempfile_makefolders(path("frames/"), &made));
-    EXPECT_FALSE(made) << "it was there";
+    ASSERT_TRUE(host_tempfile_makefolders(path("frames/")));
     ASSERT_TRUE(host_tempfile_makefolders(path("frames/a/b")));
     EXPECT_TRUE(std::filesystem::is_directory(path("made/frames/a/b")));
     std::filesystem::create_symlink("b", path("a"));
@@ -245,9 +242,8 @@ TEST_F(HostTempfile, MakesFoldersThroughALinkThatNamesNothingYet)
     } refused[] = {{"mix.wav", ENOTDIR}, {"mix.wav/x", ENOTDIR}, {"a", ELOOP}, {"a/x", ELOOP}};
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(host_tempfile_makefolders(path(c.name), &made));
+        EXPECT_FALSE(host_tempfile_makefolders(path(c.name)));
         EXPECT_EQ(errno, c.error);
-        EXPECT_FALSE(made);
     }
     EXPECT_EQ(count(folder), 5u);
 }

@@ -186,6 +186,9 @@ void host_os_endonsignals(const char* program)
         if (sigaction(kEndSignals[which], nullptr, &before) == 0 && before.sa_handler != SIG_IGN)
             sigaction(kEndSignals[which], &action, nullptr);
     }
+    // A write past the file-size limit fails (EFBIG) as on a full disc, so that its writer keeps
+    // the old file and says why, instead of the program ending with its temporaries left.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void host_os_holdsignals()

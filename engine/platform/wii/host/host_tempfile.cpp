@@ -404,12 +404,8 @@ bool host_tempfile_putfolder(const std::string& made, const std::string& path)
     return put;
 }
 
-bool host_tempfile_makefolders(const std::string& path, bool* made)
+bool host_tempfile_makefolders(const std::string& path)
 {
-    bool mine = false;
-    if (made == nullptr)
-        made = &mine;
-    *made = false;
     std::filesystem::path folder = path;
     if (!folder.has_filename() && folder.has_relative_path())
         folder = folder.parent_path();
@@ -425,8 +421,7 @@ bool host_tempfile_makefolders(const std::string& path, bool* made)
     const std::filesystem::path target = host_fileid_follow(folder.string());
     if (!host_tempfile_makefolders(target.parent_path().string()))
         return false;
-    *made = ::mkdir(target.c_str(), 0777) == 0;
-    return *made || (errno == EEXIST && ::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
+    return ::mkdir(target.c_str(), 0777) == 0 || (errno == EEXIST && ::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
 }
 
 void host_tempfile_dropfolder(const std::string& made)

@@ -68,9 +68,9 @@ std::string host_tempfile_makefolder(const std::string& path);
 // was and the made folder is removed.
 bool host_tempfile_putfolder(const std::string& made, const std::string& path);
 // Makes the folder and the folders above it that are missing; a symbolic link that names nothing
-// yet is made where it leads, as a file's link is written through. True when the folder is there
-// (made, when given, tells whether this call made it); false (errno set) when it cannot be:
-// ENOTDIR when a file holds its place, ELOOP for a loop of links.
-bool host_tempfile_makefolders(const std::string& path, bool* made = nullptr);
+// yet is made where it leads, as a file's link is written through. True when the folder is there;
+// false (errno set) when it cannot be: ENOTDIR when a file holds its place, ELOOP for a loop of
+// links.
+bool host_tempfile_makefolders(const std::string& path);
 // Removes the folder made by host_tempfile_makefolder, with all it holds.
 void host_tempfile_dropfolder(const std::string& made);
