@@ -591,13 +591,19 @@ bool endframes()
     if (g_dump.staging.empty())
         return true;
     bool put = g_refused;
+    bool renamed = false;
     if (!put && g_dump.newfolder)
-        put = ::renameat2(AT_FDCWD, g_dump.staging.c_str(), AT_FDCWD, g_options.dump.c_str(), RENAME_NOREPLACE) == 0 ||
-              fail("cannot put the frames in the frame folder '" + g_options.dump + "'" + reason(errno));
+        put = renamed =
+            ::renameat2(AT_FDCWD, g_dump.staging.c_str(), AT_FDCWD, g_options.dump.c_str(), RENAME_NOREPLACE) == 0 ||
+            fail("cannot put the frames in the frame folder '" + g_options.dump + "'" + reason(errno));
     else if (!put)
         put = putframes();
-    // A folder renamed into its place is gone from its temporary name: only its listing goes.
-    host_tempfile_dropfolder(g_dump.staging);
+    // A folder renamed into its place is gone from its temporary name: only its listing goes, and
+    // what another run may have made under that name since stays.
+    if (renamed)
+        host_tempfile_forgetfolder(g_dump.staging);
+    else
+        host_tempfile_dropfolder(g_dump.staging);
     g_dump.staging.clear();
     return put;
 }

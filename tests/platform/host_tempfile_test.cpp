@@ -290,6 +290,21 @@ TEST_F(HostTempfile, PutsAFolderInPlaceInOneStep)
     EXPECT_EQ(content(path("mix.wav")), "old");
     EXPECT_EQ(count(folder), 3u);
 }
+
+// A made folder renamed away is forgotten, not removed: what its name holds since (another run's
+// new folder) stays, at the end of the program too.
+TEST_F(HostTempfile, AFolderRenamedAwayIsForgotten)
+{
+    const std::string made = host_tempfile_makefolder(path("out"));
+    std::filesystem::rename(made, path("out"));
+    std::filesystem::create_directory(made);
+    std::ofstream(made + "/theirs") << "theirs";
+    host_tempfile_forgetfolder(made);
+    host_tempfile_removeall();
+    EXPECT_TRUE(std::filesystem::exists(made + "/theirs"));
+    EXPECT_TRUE(std::filesystem::is_directory(path("out")));
+}
+
 // Runs the body as an ordinary user (nobody) in a child process when the tests run as root, so
 // that the system's permission checks apply; its answer.
 bool asuser(const std::function<bool()>& body)

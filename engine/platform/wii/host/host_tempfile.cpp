@@ -76,6 +76,15 @@ private:
     sigset_t mBefore;
 };
 
+// The listing of a folder made by host_tempfile_makefolder, or null.
+host_templisted* listedfolder(const std::string& made)
+{
+    for (host_templisted* entry = g_listed.load(); entry != nullptr; entry = entry->next)
+        if (entry->used && entry->folder && entry->path == made)
+            return entry;
+    return nullptr;
+}
+
 void release(host_templisted* entry)
 {
     if (entry == nullptr)
@@ -390,16 +399,21 @@ bool host_tempfile_putfolder(const std::string& made, const std::string& path)
     // Renamed into a free place; a folder there (an old one, or one that another run has put there
     // meanwhile) is exchanged.
     bool put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0;
+    bool exchanged = false;
     if (!put && errno == EEXIST) {
         struct stat old;
         if (::lstat(target.c_str(), &old) == 0 && !S_ISDIR(old.st_mode))
             errno = ENOTDIR;
         else
-            put = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
+            put = exchanged = ::renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0;
     }
     const int error = errno;
-    // After an exchange the made folder's name holds the old folder.
-    host_tempfile_dropfolder(made);
+    // After an exchange the made folder's name holds the old folder, which goes; after a rename
+    // the name is free, and what another run may have made under it since stays.
+    if (put && !exchanged)
+        host_tempfile_forgetfolder(made);
+    else
+        host_tempfile_dropfolder(made);
     errno = error;
     return put;
 }
@@ -421,14 +435,16 @@ bool host_tempfile_makefolders(const std::string& path)
     const std::filesystem::path target = host_fileid_follow(folder.string());
     if (!host_tempfile_makefolders(target.parent_path().string()))
         return false;
-    return ::mkdir(target.c_str(), 0777) == 0 || (errno == EEXIST && ::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
+    return ::mkdir(target.c_str(), 0777) == 0 ||
+           (errno == EEXIST && ::stat(target.c_str(), &status) == 0 && S_ISDIR(status.st_mode));
 }
 
 void host_tempfile_dropfolder(const std::string& made)
 {
-    for (host_templisted* entry = g_listed.load(); entry != nullptr; entry = entry->next)
-        if (entry->used && entry->folder && entry->path == made) {
-            removetree(AT_FDCWD, made.c_str(), 0);
-            release(entry);
-        }
+    if (host_templisted* entry = listedfolder(made)) {
+        removetree(AT_FDCWD, made.c_str(), 0);
+        release(entry);
+    }
 }
+
+void host_tempfile_forgetfolder(const std::string& made) { release(listedfolder(made)); }

@@ -74,3 +74,6 @@ bool host_tempfile_putfolder(const std::string& made, const std::string& path);
 bool host_tempfile_makefolders(const std::string& path);
 // Removes the folder made by host_tempfile_makefolder, with all it holds.
 void host_tempfile_dropfolder(const std::string& made);
+// Forgets the folder made by host_tempfile_makefolder once it has been renamed away: what its name
+// holds since (another run's new folder, perhaps) stays.
+void host_tempfile_forgetfolder(const std::string& made);
