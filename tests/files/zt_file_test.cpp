@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -112,7 +113,7 @@ TEST_F(FileTest, AMemoryFileWriteThatDoesNotFitFailsTheClose)
     // The file looks nearly 2 GiB long without holding that much: its data stands so far before
     // a small buffer that its last bytes fall in the buffer.
     char tail[16] = {};
-    memory->data = tail - (INT_MAX - 8);
+    memory->data = reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(tail) - (INT_MAX - 8));
     memory->size = INT_MAX - 4;
     memory->capacity = INT_MAX;
     int handle = open("m", 0);
