@@ -148,6 +148,7 @@ foreach(sample s3-script s3-font)
 endforeach()
 file(MAKE_DIRECTORY ${WORK}/s3-script/worlds ${WORK}/s3-font/scenes ${WORK}/gd-link/config ${WORK}/gd-hard/config
      ${WORK}/repo-link/engine/platform ${WORK}/repo-link/engine/shell ${WORK}/repo-link/samples/pictures
+     ${WORK}/repo-hard/engine/platform ${WORK}/repo-hard/engine/shell ${WORK}/repo-hard/samples/pictures
      ${WORK}/bc/zt_bitmap_pkd_fuzz)
 file(CREATE_LINK ../levels/demo.vek ${WORK}/s3-script/worlds/hall.path SYMBOLIC)
 file(CREATE_LINK ../pictures/font.pkd ${WORK}/s3-font/scenes/demo.scn SYMBOLIC)
@@ -155,6 +156,7 @@ file(CREATE_LINK ../../realfont.ttf ${WORK}/gd-link/config/Tanzelle.cfg SYMBOLIC
 file(CREATE_LINK ${WORK}/realfont.ttf ${WORK}/gd-hard/config/Tanzelle.cfg)
 file(WRITE ${WORK}/skins/winbox/cursor.pkd "the user's cursor")
 file(CREATE_LINK ../../../skins/winbox/cursor.pkd ${WORK}/repo-link/samples/pictures/tiles.tga SYMBOLIC)
+file(CREATE_LINK ${WORK}/skins/winbox/cursor.pkd ${WORK}/repo-hard/samples/pictures/tiles.tga)
 foreach(fixture interlaced.gif tc24rle.tga cm8.tga cm8.bmp tc24.bmp pal8.pcx dxt1.dds dxt5.dds)
   configure_file(${FIXTURES}/${fixture} ${WORK}/bfix/${fixture} COPYONLY)
 endforeach()
@@ -174,6 +176,9 @@ row(gamedisc-hard-link-of-the-font STATUS 1 WRITES
 row(builtinpictures-link-into-the-skins STATUS 1 WRITES
     LINE "builtinpictures: the output \"repo-link/samples/pictures/tiles.tga\" is the input folder \"skins/winbox\" or lies in it: ${tool}"
     ARGS builtinpictures repo-link skins)
+row(builtinpictures-hard-link-of-a-skin STATUS 1 WRITES
+    LINE "builtinpictures: the output \"repo-hard/samples/pictures/tiles.tga\" and the input \"[^\"]*skins/winbox/cursor.pkd\" are one file: ${tool}"
+    ARGS builtinpictures repo-hard skins)
 row(bitmapseeds-link-onto-a-fixture STATUS 1 WRITES
     LINE "bitmapseeds: the output \"[^\"]*/bc/zt_bitmap_pkd_fuzz/palette.pkd\" and the input \"bfix/cm8.tga\" are one file: ${tool}"
     ARGS bitmapseeds bc bfix)

@@ -244,6 +244,9 @@ int run(const std::vector<std::string>& args)
     host_disc_setroot(staging.c_str());
     zt_bitmap_install();
     splash();
+    // Each skin is an input of its own, so that an output that is a hard link of one is refused.
+    for (const fs::directory_entry& e : fs::directory_iterator(skinfolder))
+        tools_inputfile(e.path().string());
     fs::copy(skinfolder, staging / "winbox", fs::copy_options::recursive);
     straps();
     samplepictures();
